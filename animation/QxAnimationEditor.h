@@ -4,7 +4,7 @@
 // frame slider, the edit mode, the compact bar and the editor's commands.
 // It is also the document's animation manager; frame count, interval, image
 // size and camera path are the view manager's QxAnimationSettings (one copy).
-// The Qt window (view/QxFullAnimationDlg) shows this state and forwards its
+// The Qt window (app/dialogs/QxFullAnimationDlg) shows this state and forwards its
 // controls' events here.
 
 #include "animation/QxAnimationTreeItem.h"

@@ -5,7 +5,7 @@
 // reads the context, and nothing of the adapter is touched after a callback
 // returns (a callback may end the interaction and so delete the adapter).
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 
 class QxApiContext;
 

@@ -51,7 +51,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxHistoryItemTexts.h"
 #include "figures/core/QxApplicationOptions.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
 

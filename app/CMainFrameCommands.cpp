@@ -13,7 +13,7 @@
 #include "document/QxDocumentPrompts.h"
 #include "document/QxOutOfMemory.h"
 #include "figures/core/QxApplicationOptions.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
 

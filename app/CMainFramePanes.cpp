@@ -12,11 +12,11 @@
 #include "app/QxProfile.h"
 #include "app/QxSelectTextureDlg.h"
 #include "view/Qx3DViewManager.h"
-#include "view/QxEyePositionsDlg.h"
-#include "view/QxFullAnimationDlg.h"
-#include "view/QxRotateViewDynamicDlg.h"
-#include "view/QxUCSListDlg.h"
-#include "view/QxViewpointExRdDlg.h"
+#include "app/dialogs/QxEyePositionsDlg.h"
+#include "app/dialogs/QxFullAnimationDlg.h"
+#include "app/dialogs/QxRotateViewDynamicDlg.h"
+#include "app/dialogs/QxUCSListDlg.h"
+#include "app/dialogs/QxViewpointExRdDlg.h"
 
 #include <QGuiApplication>
 #include <QLayout>

@@ -6,7 +6,7 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxColorFrameCtrl.h"
 #include "app/controls/QxStandardMessages.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 
 #include <QAbstractSlider>
 #include <QButtonGroup>

@@ -5,7 +5,7 @@
 #include "render/window/QxRenderWnd.h"
 #include "render/window/QxRenderWndUi.h"
 #include "view/Qx3DViewManager.h"
-#include "view/QxFullAnimationDlg.h"
+#include "app/dialogs/QxFullAnimationDlg.h"
 #include "view/QxToolWindows.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "app/QxSettingsValues.h"
 
 #include "view/Qx3DViewManager.h"
-#include "view/QxFullAnimationDlg.h"
+#include "app/dialogs/QxFullAnimationDlg.h"
 #include "view/QxToolWindows.h"
 
 namespace {

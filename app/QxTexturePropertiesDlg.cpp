@@ -4,7 +4,7 @@
 #include "app/controls/QxColorFrameCtrl.h"
 #include "app/controls/QxInputEdit.h"
 #include "app/controls/QxStandardMessages.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMetaDialogParts.h"
 #include "figures/materials/QxTexture.h"
 #include "geometry/QxImageBuffer.h"

@@ -2,7 +2,7 @@
 
 #include "app/QxBmpFileIODlg.h"
 #include "app/dialogs/QxCameraPathChoiceDlg.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxWalkthroughAnimationDlg.h"
 #include "app/dialogs/QxWalkthroughAnimationSetupDlg.h"
 #include "app/dialogs/QxWalkthroughDlg.h"

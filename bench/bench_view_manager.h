@@ -6,7 +6,7 @@
 #include "document/QxRenderSettings.h"
 #include "document/QxViewManagerServices.h"
 #include "geometry/QxImageBuffer.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 
 #include <cstdint>
 #include <functional>

@@ -122,7 +122,8 @@ include([==[${km_suite_discovery_script}]==])
 endfunction()
 
 # km_test_folder(<folder> DEPENDS <targets>...)
-# One test program per tests/<folder>; each GoogleTest suite becomes one CTest test.
+# One test program per tests/<folder>; each GoogleTest suite becomes one CTest
+# test, except the "...ChildProcess" suites, which a test starts by itself.
 function(km_test_folder folder)
   cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -134,7 +135,8 @@ function(km_test_folder folder)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE km_test_main ${ARG_DEPENDS})
   km_test_program_settings(${target})
-  km_discover_suites(${target} PREFIX "${folder}." LABELS ${folder} ${ARG_LABELS})
+  km_discover_suites(${target} PREFIX "${folder}." FILTER "-${km_child_suites}"
+    LABELS ${folder} ${ARG_LABELS})
 endfunction()
 
 # km_benchmark(<name> SOURCES <files>... DEPENDS <targets>...)

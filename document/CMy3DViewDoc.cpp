@@ -11,7 +11,7 @@
 #include "figures/materials/QxTexture.h"
 #include "figures/core/QxUndoRecord.h"
 #include "geometry/QxTransforms.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 
 #include <algorithm>
 

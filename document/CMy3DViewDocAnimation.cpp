@@ -9,7 +9,7 @@
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxMaterialUndoRecords.h"
 #include "figures/core/QxModelFigure.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 
 #include <algorithm>
 #include <vector>

@@ -14,7 +14,7 @@
 #include "figures/materials/QxTexture.h"
 #include "geometry/QxException.h"
 #include "geometry/QxUtf8Text.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 
 #include <algorithm>
 #include <exception>

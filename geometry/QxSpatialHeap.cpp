@@ -9,9 +9,13 @@
 #include <sys/mman.h>
 #endif
 
+// The heaps are never destroyed: a tree kept in a static object (a cache of a
+// benchmark, a scene kept for the next render) may be made before the heap's
+// first use and so be destroyed after it at exit. The pool's chunks stay
+// reachable through the heap until the process ends.
 std::pmr::memory_resource& qxSpatialHeap() {
-    static std::pmr::synchronized_pool_resource heap;
-    return heap;
+    static auto* const heap = new std::pmr::synchronized_pool_resource;
+    return *heap;
 }
 
 namespace {
@@ -101,8 +105,8 @@ private:
 } // namespace
 
 std::pmr::memory_resource& qxSpatialBlockHeap() {
-    static BlockHeap heap;
-    return heap;
+    static auto* const heap = new BlockHeap;
+    return *heap;
 }
 
 void* QxSpatialHeapObject::operator new(std::size_t size) {

@@ -1,9 +1,9 @@
 #pragma once
 // The private heap of the box trees: one process-wide synchronised pool, made
-// on first use and destroyed at process exit. Tree objects, nodes, items and
+// on first use and never destroyed, so a tree kept in a static object may be
+// destroyed at exit after every other static. Tree objects, nodes, items and
 // item links come from it, so parallel builds may allocate concurrently.
-// Exhaustion throws std::bad_alloc. No tree may be a static object: it would
-// outlive the pool.
+// Exhaustion throws std::bad_alloc.
 
 #include <cstddef>
 #include <memory>
@@ -18,7 +18,7 @@ std::pmr::memory_resource& qxSpatialHeap();
 // system is asked to back with huge pages (faulting such a block in 4 KiB pages
 // can cost more than the build itself); smaller ones go to the spatial heap.
 // Freed large blocks are kept for later builds, up to 1 GiB, until process
-// exit. Thread-safe.
+// exit (this heap, too, is never destroyed). Thread-safe.
 std::pmr::memory_resource& qxSpatialBlockHeap();
 
 // Base whose class allocation functions serve the object from the spatial heap.

@@ -5,7 +5,7 @@
 // usable; Cancel puts the cursor back as it was.
 
 #include "interaction/Qx3DCursorClickForm.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 // the mode's part to the opening state.
 
 #include "interaction/Qx3DCursorDragForm.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 
 #include <memory>

@@ -8,7 +8,7 @@
 // cursor) and 33105 (reset it) are disabled while the operation runs.
 
 #include "interaction/Qx3DCursorSetupForm.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 
 #include <memory>
 

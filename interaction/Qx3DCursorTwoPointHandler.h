@@ -4,7 +4,7 @@
 // cursor; a right click forgets the first point.
 
 #include "interaction/Qx3DCursorTwoPointForm.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "interaction/QxRubberBandHolder.h"
 

@@ -6,7 +6,7 @@
 // completed arc or OK, unless cancelled.
 
 #include "interaction/QxAddArcForm.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxInteractionView.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 // "追加して次へ" fixes it and the next click starts another text.
 
 #include "interaction/QxAddTextForm.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxInteractionView.h"
 
 #include <memory>

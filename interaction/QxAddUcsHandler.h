@@ -7,7 +7,7 @@
 // plane.
 
 #include "interaction/QxAddUcsForm.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "interaction/QxRubberBandHolder.h"
 

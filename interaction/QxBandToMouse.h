@@ -4,7 +4,7 @@
 
 #include "geometry/Qx3DPoint.h"
 #include "geometry/QxCamera.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxInteractionView.h"
 
 class QxBandToMouse {

@@ -7,7 +7,7 @@
 
 #include "geometry/Qx3DTriangle.h"
 #include "interaction/QxDrawingPlaneBasePointForm.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // Bodies that many mouse operations share: the right button acting as the
 // left one, the release of a drag, and the placement cursor.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxInteractionView.h"
 
 namespace QxInteractionBodies {

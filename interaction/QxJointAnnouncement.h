@@ -5,7 +5,7 @@
 // of joint poses (undo, redo, a pose command, the end of a drag), hands the
 // changed joints to the current operation through announceJointsToOperation.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 
 #include <algorithm>
 #include <vector>

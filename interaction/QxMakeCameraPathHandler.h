@@ -6,7 +6,7 @@
 
 #include "geometry/Qx3DPoint.h"
 #include "interaction/QxBandToMouse.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "interaction/QxMeasureHandlerPieces.h"
 
 #include "document/QxViewManagerServices.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxInteractionView.h"
 
 void showMeasureMarks(QxViewManagerServices& views, const QxMeasureMarks& marks) {

@@ -6,7 +6,7 @@
 
 #include "interaction/QxAngleMeasureSteps.h"
 #include "interaction/QxBandToMouse.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxMeasureAngleForm.h"
 #include "interaction/QxMeasureLengthForm.h"
 #include "interaction/QxMeasurePositionForm.h"

@@ -3,7 +3,7 @@
 // points, the window "中心軸の指定" shows and takes them, and the main view's
 // specified axis takes them when the operation ends unless it was cancelled.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxMoveAxisForm.h"
 #include "interaction/QxOptionWindow.h"
 #include "interaction/QxRubberBandHolder.h"

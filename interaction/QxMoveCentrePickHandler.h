@@ -3,7 +3,7 @@
 // the window "中心点の指定" shows and takes it, and the main view's specified
 // point takes it when the operation ends (also after Cancel).
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxMoveCentreForm.h"
 #include "interaction/QxOptionWindow.h"
 

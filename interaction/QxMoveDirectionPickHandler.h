@@ -4,7 +4,7 @@
 // shows and takes the vector, and the main view's specified direction takes
 // it when the operation ends unless it was cancelled.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxMoveDirectionForm.h"
 #include "interaction/QxOptionWindow.h"
 #include "interaction/QxRubberBandHolder.h"

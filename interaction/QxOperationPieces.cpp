@@ -1,6 +1,6 @@
 #include "interaction/QxOperationPieces.h"
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 
 int loadOperationCursor() { return placementCursorId; }

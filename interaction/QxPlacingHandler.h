@@ -5,7 +5,7 @@
 // the form; an operation that commits when it ends does so in its own
 // destructor, before this one closes the window.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOperationBand.h"
 #include "interaction/QxOperationPieces.h"
 #include "interaction/QxOptionWindow.h"

@@ -2,7 +2,7 @@
 
 #include "figures/core/QxGLEngine.h"
 #include "geometry/QxCamera.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxInteractionView.h"
 #include "interaction/QxManipulatorDrawing.h"
 #include "interaction/QxManipulatorGeometry.h"

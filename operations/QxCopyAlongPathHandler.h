@@ -5,7 +5,7 @@
 // line segments and polylines (Shift keeps the earlier ones), the right
 // button or Ctrl deselects. The window's OK copies (QxCopyAlongPathForm).
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxInteractionView.h"
 #include "interaction/QxOptionWindow.h"
 #include "operations/QxCopyAlongPathForm.h"

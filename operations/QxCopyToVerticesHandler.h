@@ -6,7 +6,7 @@
 // of the destinations (QxCopyToVerticesForm). At the end the figures that
 // existed at the start get their selection back; the copies stay selected.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxInteractionView.h"
 #include "interaction/QxOptionWindow.h"
 #include "operations/QxCopyToVerticesForm.h"

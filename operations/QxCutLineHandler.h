@@ -4,7 +4,7 @@
 // undone, and only after the first cut). A double click with a line of two
 // points or more cuts in the clicked view; the window's "切断" cuts too.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "operations/QxCutLineForms.h"
 #include "operations/QxCutLineInput.h"

@@ -7,7 +7,7 @@
 // selection; a right pick (and a left one with Ctrl) deselects. A pick
 // without a hit changes nothing.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxRubberBandHolder.h"
 #include "operations/QxEdgePickDrawer.h"
 

@@ -6,7 +6,7 @@
 // stopped), and a refused swap changes nothing and redraws nothing. Undo
 // cannot go below the history at the start while the operation runs.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "operations/QxEdgeSwapForm.h"
 #include "operations/QxMeshEdgeDrawer.h"

@@ -10,7 +10,7 @@
 // under the counted drawing lock.
 
 #include "geometry/Qx3DPoint.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "operations/QxEdgePickList.h"
 #include "operations/QxExtendEdgesForms.h"

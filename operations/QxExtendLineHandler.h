@@ -11,7 +11,7 @@
 
 #include "geometry/Qx3DPoint.h"
 #include "geometry/QxArc.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "interaction/QxRubberBandHolder.h"
 #include "operations/QxExtendLineForm.h"

@@ -8,7 +8,7 @@
 // start. A double click ends the operation. Picks run while the drawing is
 // locked; every change of a surface runs under the counted drawing lock.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxRubberBandHolder.h"
 
 #include <memory>

@@ -8,7 +8,7 @@
 // the scaled selection. "複製実行" makes the copies as one step.
 
 #include "geometry/Qx3DPoint.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "interaction/QxRubberBandHolder.h"
 #include "operations/QxFigureReproduceForm.h"

@@ -7,7 +7,7 @@
 
 #include "document/QxViewManagerServices.h"
 #include "geometry/Qx3DPoint.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 
 #include <functional>

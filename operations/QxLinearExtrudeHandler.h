@@ -7,7 +7,7 @@
 // figures as one step and ends the operation; nothing else changes the
 // document.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "interaction/QxRubberBandHolder.h"
 #include "operations/QxLinearExtrudeForm.h"

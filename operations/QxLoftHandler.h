@@ -7,7 +7,7 @@
 // ends the operation. Only the pending candidate is shown selected; the
 // selection from before the operation is back when it ends.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "interaction/QxRubberBandHolder.h"
 #include "operations/QxLoftForm.h"

@@ -15,7 +15,7 @@
 // runs the history has a floor at the step that was current when it began.
 
 #include "geometry/Qx3DPoint.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "operations/QxControlPointAnimationFile.h"
 
 #include <array>

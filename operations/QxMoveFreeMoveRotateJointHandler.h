@@ -8,7 +8,7 @@
 // stops at the step where it began.
 
 #include "geometry/Qx3DPoint.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxJointAnnouncement.h"
 #include "operations/QxMoveFreeMoveRotateJointForm.h"
 

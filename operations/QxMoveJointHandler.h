@@ -8,7 +8,7 @@
 // becomes one history entry "関節の移動"; while the operation runs the
 // history stops at the step where it began.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxJointAnnouncement.h"
 #include "operations/QxMoveJointForm.h"
 

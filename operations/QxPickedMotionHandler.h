@@ -8,7 +8,7 @@
 
 #include "geometry/Qx3DPoint.h"
 #include "interaction/QxFormCoordinates.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "interaction/QxRubberBandHolder.h"
 

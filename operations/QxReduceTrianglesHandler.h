@@ -7,7 +7,7 @@
 // undo); only "ｷｬﾝｾﾙ" and Esc give the mesh back unchanged. Every change of
 // the collapses waits for the drawing threads and holds the drawing lock.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "operations/QxReduceTrianglesForm.h"
 

@@ -6,7 +6,7 @@
 // "三次元カーソル" the cursor's Z axis. The window's OK (or a double click)
 // builds the new figures as one step and ends the operation.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "interaction/QxRubberBandHolder.h"
 #include "operations/QxRevolveForm.h"

@@ -5,7 +5,7 @@
 // on), which are composed after the rotation at the drag's start.
 
 #include "geometry/Qx3DPoint.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 
 class QxInteractionView;
 

@@ -7,7 +7,7 @@
 // the operation brings the cut edges back picked; it cannot go below the
 // history at the start.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "operations/QxEdgePickList.h"
 #include "operations/QxSlitForm.h"

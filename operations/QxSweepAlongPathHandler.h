@@ -6,7 +6,7 @@
 // section along every path (QxSweepAlongPathForm). At the end the
 // selection from before the start comes back.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxInteractionView.h"
 #include "interaction/QxOptionWindow.h"
 #include "operations/QxSweepAlongPathForm.h"

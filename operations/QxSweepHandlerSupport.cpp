@@ -6,7 +6,7 @@
 #include "figures/core/QxModelFigure.h"
 #include "figures/materials/QxMaterial.h"
 #include "geometry/QxPointList.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxInteractionView.h"
 #include "interaction/QxOperationPieces.h"
 #include "interaction/QxPointMarkerDrawer.h"

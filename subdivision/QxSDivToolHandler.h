@@ -4,7 +4,7 @@
 // dialog; the tool (a member of the derived handler) goes first, so its
 // teardown still reaches this host.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "subdivision/QxSDivToolDialog.h"
 #include "subdivision/QxSDivToolViews.h"
 

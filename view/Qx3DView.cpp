@@ -1,7 +1,7 @@
 #include "view/Qx3DView.h"
 #include "interaction/QxExtensionCursorIds.h"
 
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxApplicationOptions.h"
@@ -10,7 +10,7 @@
 #include "figures/core/QxModelFigure.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxTransforms.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "view/QxGLViewEngine.h"
 #include "view/QxOperationCursors.h"
 #include "view/QxSelectionCursors.h"

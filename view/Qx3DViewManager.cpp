@@ -6,7 +6,7 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "geometry/Qx3DPoint.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "view/Qx3DCursorDrawer.h"
 #include "view/Qx3DView.h"
 #include "view/QxCameraFrame.h"

@@ -8,7 +8,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxFormDialog.h"
 #include "interaction/QxInteractionFactories.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "view/Qx3DView.h"
 #include "view/QxCameraFrameView.h"
 #include "view/QxCommandRegistry.h"

@@ -5,7 +5,7 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxModelFigure.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "view/Qx3DCursorDrawer.h"
 #include "view/Qx3DView.h"
 #include "view/QxCameraFrameView.h"

@@ -7,7 +7,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxCommandSelectionRequest.h"
 #include "figures/core/QxModelFigure.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxJointAnnouncement.h"
 #include "operations/QxDeformCommands.h"
 #include "operations/QxOperationCommands.h"

@@ -6,7 +6,7 @@
 // without a context is skipped by every operation here.
 #include "view/Qx3DViewManager.h"
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "view/Qx3DView.h"
 #include "view/QxCameraFrameView.h"
 #include "view/QxGLViewEngine.h"

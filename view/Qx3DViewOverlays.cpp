@@ -8,7 +8,7 @@
 #include "figures/materials/QxMaterial.h"
 #include "figures/basic/QxPointFigure.h"
 #include "figures/materials/QxTexture.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "mesh/QxTriangleFigure.h"
 #include "view/QxGLViewEngine.h"
 

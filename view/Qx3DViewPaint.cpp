@@ -1,12 +1,12 @@
 #include "view/Qx3DView.h"
 
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxRenderSettings.h"
 #include "document/QxViewManagerServices.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxGeometricQueries.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "view/QxGLViewEngine.h"
 
 #include <QMetaObject>

@@ -1,6 +1,6 @@
 #include "view/QxCameraFrameView.h"
 
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "geometry/QxCamera.h"

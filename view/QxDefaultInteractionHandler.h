@@ -3,7 +3,7 @@
 // in the main view turns it, a left click selects or deselects the nearest
 // figure with its group, and the right button opens the views' context menu.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,7 +4,7 @@
 // line between) or typed into "視点位置を指定". OK, or being ended by
 // another command, places the camera; Cancel leaves it.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "interaction/QxRubberBandHolder.h"
 #include "view/QxEyeDirectionForm.h"

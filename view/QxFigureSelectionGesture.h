@@ -7,7 +7,7 @@
 // accepted types only, locked figures never deselected by rectangle, the
 // polygon follows every move) are switched on by `waitRules`.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxInteractionView.h"
 
 #include <cstdint>

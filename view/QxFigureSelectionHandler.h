@@ -5,7 +5,7 @@
 // change is one undo entry; the operation stays until it is replaced, its
 // command is issued again or its dialog is closed.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "view/QxFigureSelectionGesture.h"
 #include "view/QxSelectionForms.h"

@@ -4,7 +4,7 @@
 // OK make it the gaze point. Cancel puts the starting gaze point back; being
 // ended by another command keeps what was applied.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "view/QxGazePointForm.h"
 

@@ -5,7 +5,7 @@
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxFormDialog.h"
 #include "interaction/QxInteractionFactories.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxMeasureRangeForm.h"
 
 namespace {

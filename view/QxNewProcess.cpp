@@ -1,6 +1,6 @@
 #include "view/Qx3DView.h"
 
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 
 #include <QCoreApplication>
 #include <QProcess>

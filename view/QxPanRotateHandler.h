@@ -3,7 +3,7 @@
 // the cursor), a right drag turns it like a trackball, half a turn per
 // shorter side of the views. The drags wrap the cursor at the screen edges.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 
 class QxViewManagerServices;
 

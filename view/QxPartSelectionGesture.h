@@ -8,7 +8,7 @@
 // the latter's rules are switched on by `waitRules`.
 
 #include "geometry/Qx3DPoint.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxInteractionView.h"
 #include "view/QxPartPickDrawers.h"
 

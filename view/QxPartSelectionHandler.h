@@ -5,7 +5,7 @@
 // option dialog "図形の部分選択" (388), which restricts picking to selected
 // figures and to faces turned towards the viewer.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "view/QxPartSelectionGesture.h"
 #include "view/QxSelectionForms.h"

@@ -5,7 +5,7 @@
 // values; Cancel puts the starting ones back (the camera stays in
 // perspective).
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "view/QxPerspectiveForm.h"
 

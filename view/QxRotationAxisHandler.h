@@ -5,7 +5,7 @@
 // Z axis. The axis is shown as a white temporary segment. Unless cancelled,
 // the main view takes the shown axis when the tool ends.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "interaction/QxRubberBandHolder.h"
 #include "view/QxRotationAxisForm.h"

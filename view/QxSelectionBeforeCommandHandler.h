@@ -9,7 +9,7 @@
 // kinds the command accepts.
 
 #include "document/QxCommandSelectionRequest.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "view/QxFigureSelectionGesture.h"
 #include "view/QxPartSelectionGesture.h"

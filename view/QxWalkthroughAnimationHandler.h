@@ -4,7 +4,7 @@
 // the operation itself handles no mouse input and keeps the undo history
 // disabled. Its end closes the window.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "view/QxWalkthroughAnimationForm.h"
 
 #include <memory>

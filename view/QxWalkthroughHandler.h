@@ -5,7 +5,7 @@
 // camera stations, and when the walkthrough ends they become one camera
 // path, undoable as "カメラ経路の作成".
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "view/QxWalkthroughForm.h"
 
 #include <memory>

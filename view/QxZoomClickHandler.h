@@ -3,7 +3,7 @@
 // the clicked point, a dragged rectangle zooms so that it fills the view, a
 // right click zooms out by 1.5. The pan offsets stay.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxRubberBandHolder.h"
 
 class QxViewManagerServices;

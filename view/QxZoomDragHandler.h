@@ -4,7 +4,7 @@
 // a right drag pans. The drags wrap the cursor at the screen edges.
 
 #include "geometry/Qx3DPoint.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 
 class QxViewManagerServices;
 

@@ -6,7 +6,7 @@
 
 #include "document/QxViewpoint.h"
 #include "geometry/Qx3DPoint.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "view/QxZoomSphereDrawer.h"
 
 class QxViewManagerServices;

@@ -14,7 +14,7 @@
 
 #include "FuncMaterials/frame/QxParameterBlock.h"
 #include "FuncMaterials/frame/QxPluginExport.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 #include <cstdint>
 #include <span>

@@ -4,7 +4,7 @@
 // Every entry point lets no exception out into the host: the body runs in
 // pluginGuard(), which answers `failure` for any exception.
 
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 #include <cstdint>
 #include <type_traits>

@@ -5,7 +5,7 @@
 // with recording services of their own). A wrapper whose service is missing
 // does nothing and returns 0 / null.
 
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 #include <cstdint>
 

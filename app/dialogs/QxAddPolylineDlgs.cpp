@@ -1,6 +1,6 @@
 #include "app/dialogs/QxAddPolylineDlgs.h"
 
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "commands/QxAddPolylineForms.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "app/dialogs/QxAddRoundSolidDlgs.h"
 
 #include "app/controls/QxStandardMessages.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "commands/QxAddCylinderForm.h"
 #include "commands/QxAddDiscForm.h"
 #include "commands/QxAddRoundedConeForm.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/QxDialogNumberFields.h"
 
 #include "app/controls/QxStandardMessages.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 
 #include <QLineEdit>
 #include <QString>

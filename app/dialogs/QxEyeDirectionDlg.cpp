@@ -1,7 +1,7 @@
 #include "app/dialogs/QxEyeDirectionDlg.h"
 
 #include "app/dialogs/QxAxisLabelColours.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 
 #include <QGroupBox>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "app/dialogs/QxLoftDlg.h"
 
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "app/dialogs/QxMakeCurveDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
 #include <QButtonGroup>

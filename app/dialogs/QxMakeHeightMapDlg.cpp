@@ -1,7 +1,7 @@
 #include "app/dialogs/QxMakeHeightMapDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 #include "app/dialogs/QxTriangleMeshPropertyDlg.h"
 #include "materials/textures/QxImageFile.h"

@@ -3,7 +3,7 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/controls/QxNumberText.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMetaDialogParts.h"
 #include "app/dialogs/QxMetaWarpDlg.h"
 

@@ -4,7 +4,7 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/controls/QxNumberText.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

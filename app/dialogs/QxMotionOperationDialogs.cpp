@@ -4,7 +4,7 @@
 #include "app/controls/QxIconToggleButton.h"
 #include "app/controls/QxNumberText.h"
 #include "app/dialogs/QxAxisLabelColours.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "interaction/QxFormCoordinates.h"
 #include "operations/QxMoveByTwoPointsForm.h"
 #include "operations/QxMoveFiguresForm.h"

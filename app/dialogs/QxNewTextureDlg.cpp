@@ -3,7 +3,7 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxColorFrameCtrl.h"
 #include "app/dialogs/QxAxisLabelColours.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 #include "app/dialogs/QxSpinButtons.h"
 #include "figures/materials/QxTextureSizeSteps.h"

@@ -3,7 +3,7 @@
 #include "app/controls/QxStandardMessages.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "mesh/QxTriangleMeshPropertyForm.h"
 
 #include <QButtonGroup>

@@ -2,7 +2,7 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxAxisLabelColours.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // What the sweep operations' windows share: their OK, which the form may
 // refuse with a message, and their opening at the form's place.
 
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxOptionDialogBase.h"
 
 #include <QPoint>

@@ -4,7 +4,7 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxMFCColorDialog.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "mesh/QxTriangleMeshPropertyForm.h"
 
 #include <QCheckBox>

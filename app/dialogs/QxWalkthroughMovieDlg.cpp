@@ -2,7 +2,7 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "view/QxWalkthroughAnimationSettings.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "app/materials/QxSelectMaterialDlg.h"
 
 #include "app/controls/QxDibPreview.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/materials/QxMaterialFolders.h"
 #include "app/materials/QxMaterialIOFileDlg.h"
 #include "app/materials/QxMaterialListIcon.h"

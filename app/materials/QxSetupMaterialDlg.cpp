@@ -4,7 +4,7 @@
 #include "app/controls/QxIconToggleButton.h"
 #include "app/controls/QxMFCColorDialog.h"
 #include "app/controls/QxMFCColorPickerCtrl.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/materials/QxMaterialFolders.h"
 #include "app/materials/QxMaterialIOFileDlg.h"
 #include "app/materials/QxMaterialPreviewBox.h"

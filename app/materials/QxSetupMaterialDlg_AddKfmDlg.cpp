@@ -1,6 +1,6 @@
 #include "app/materials/QxSetupMaterialDlg_AddKfmDlg.h"
 
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/materials/QxMaterialFolders.h"
 #include "app/materials/QxMaterialPreviewBox.h"
 #include "app/materials/QxSetupMaterialDlg_EraseKfmFileDlg.h"

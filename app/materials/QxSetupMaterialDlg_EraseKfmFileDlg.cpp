@@ -1,6 +1,6 @@
 #include "app/materials/QxSetupMaterialDlg_EraseKfmFileDlg.h"
 
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "materials/material/QxFunctionalMaterialFiles.h"
 
 #include <QListWidget>

@@ -1,7 +1,7 @@
 #include "app/render/QxRenderWndImageSizeDlg.h"
 
 #include "app/controls/QxStandardMessages.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/render/QxRenderWndSetupControls.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "app/controls/QxColorFrameCtrl.h"
 #include "app/controls/QxCtrlItemListBox.h"
 #include "app/controls/QxStandardMessages.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/render/QxRenderWndSetupControls.h"
 #include "app/render/QxRenderWndSetupPages.h"
 #include "app/render/QxRenderWndSetupSheet.h"

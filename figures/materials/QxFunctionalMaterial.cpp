@@ -1,7 +1,7 @@
 #include "figures/materials/QxFunctionalMaterial.h"
 
 #include "figures/materials/QxPluginLibrary.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 #include <cstring>
 

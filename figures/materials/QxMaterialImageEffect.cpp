@@ -3,7 +3,7 @@
 
 #include "figures/materials/QxMaterial.h"
 
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 bool QxMaterial::hasImageEffect(const QxMaterial& material) {
     for (int i = 0; i < material.getEffectCount(); ++i) {

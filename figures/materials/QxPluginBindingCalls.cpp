@@ -1,6 +1,6 @@
 #include "figures/materials/QxPluginBindingCalls.h"
 
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // entry: OK, or an end by another command, keeps the direction and marks the
 // document modified; Cancel puts the start direction back.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "materials/lights/QxEditLightDirectionForm.h"
 

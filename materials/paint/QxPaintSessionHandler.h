@@ -5,7 +5,7 @@
 // stroke is one history entry; while painting, Undo cannot go back past the
 // start and the history stays off until the first recorded stroke.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "materials/paint/QxPaintBrush.h"
 #include "materials/paint/QxPaintIndex.h"

@@ -3,7 +3,7 @@
 #include "figures/materials/QxPluginLibrary.h"
 #include "materials/plugins/QxPluginFolders.h"
 #include "materials/plugins/QxPluginWaitCursor.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 #include <dlfcn.h>
 

@@ -6,7 +6,7 @@
 // the kind's mapping as "テクスチャの設定削除", Cancel (or any other end) undoes
 // them.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "materials/textures/QxTextureMappingForm.h"
 #include "materials/textures/QxTextureProjectionFrame.h"

@@ -13,8 +13,9 @@ QxOctree::QxOctree(float ax, float ay, float az, float bx, float by, float bz)
     tree_.setInsertionRule(QxBoxTreeInsertion::Cache);
 }
 
+// Takes no gate: nobody else may use an octree while it is destroyed, and a
+// destructor that waited at a gate could wait for ever at exit.
 QxOctree::~QxOctree() {
-    QxGateWriter writer(gate_);
     tree_.clear();
 }
 

@@ -10,7 +10,7 @@
 // group matrices and has-transform 1), otherwise its own box.
 
 #include "figures/materials/QxFunctionalMaterial.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 #include "render/primitives/QxRayPrimitive.h"
 
 class QxModelFigure;

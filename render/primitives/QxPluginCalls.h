@@ -5,7 +5,7 @@
 
 #include "figures/materials/QxFunctionalBackground.h"
 #include "figures/materials/QxFunctionalMaterial.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 // Stores a typed entry point in a binding's untyped slot.
 template <class Record>

@@ -5,7 +5,7 @@
 // only read, so getColor runs on all render threads at once.
 
 #include "geometry/Qx3DPoint.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 #include <array>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "materials/plugins/QxPluginFolders.h"
 #include "materials/plugins/QxPluginHostState.h"
 #include "materials/plugins/QxPluginLoader.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 #include <QApplication>
 #include <QDialog>

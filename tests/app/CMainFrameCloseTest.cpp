@@ -4,7 +4,7 @@
 
 #include "tests/app/main_frame_fixture.h"
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -4,8 +4,8 @@
 #include "app/CMainFrame.h"
 #include "app/QxProfile.h"
 #include "tests/app/main_frame_fixture.h"
-#include "view/QxEyePositionsDlg.h"
-#include "view/QxUCSListDlg.h"
+#include "app/dialogs/QxEyePositionsDlg.h"
+#include "app/dialogs/QxUCSListDlg.h"
 
 #include <QMainWindow>
 #include <QScreen>

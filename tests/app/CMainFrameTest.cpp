@@ -12,7 +12,7 @@
 #include "app/QxToolBarIcons.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "geometry/QxException.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "view/Qx3DView.h"
 
 #include <QAction>

@@ -25,7 +25,7 @@
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxAnimationEditorIcons.h"
-#include "view/QxFullAnimationDlg.h"
+#include "app/dialogs/QxFullAnimationDlg.h"
 
 #include <QAction>
 #include <QApplication>

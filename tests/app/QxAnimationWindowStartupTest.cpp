@@ -17,8 +17,8 @@
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxGLViewEngine.h"
-#include "view/QxFullAnimationDlg.h"
-#include "view/QxFullAnimationDlg_DrawFrame.h"
+#include "app/dialogs/QxFullAnimationDlg.h"
+#include "app/dialogs/QxFullAnimationDlg_DrawFrame.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/materials/QxFunctionalMaterial.h"
 #include "figures/materials/QxPluginRegistry.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/document/wqz_test_support.h"
 

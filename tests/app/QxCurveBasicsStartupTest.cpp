@@ -14,7 +14,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxMakeCurveForm.h"
 #include "interaction/QxMakeMeshFromSurfaceForm.h"
 #include "interaction/QxMakePolylineFromCurveForm.h"

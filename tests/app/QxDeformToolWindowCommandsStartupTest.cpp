@@ -19,7 +19,7 @@
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
-#include "view/QxRotateViewDynamicDlg.h"
+#include "app/dialogs/QxRotateViewDynamicDlg.h"
 
 #include <QAction>
 #include <QApplication>

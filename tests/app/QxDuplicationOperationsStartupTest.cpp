@@ -14,7 +14,7 @@
 #include "app/CMy3DViewApp.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxCreateBlockDlg.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxUndoHistory.h"
 #include "commands/document/QxCommandDialogs.h"

@@ -3,7 +3,7 @@
 #include "app/QxEnvSettings.h"
 #include "app/CMy3DViewApp.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/view/view_manager_test_host.h"
 #include "view/QxGLViewEngine.h"

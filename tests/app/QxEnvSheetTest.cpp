@@ -4,7 +4,7 @@
 #include "app/QxEnvSheet.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxStandardMessages.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/main_frame_fixture.h"
 #include "view/Qx3DView.h"

@@ -26,7 +26,7 @@
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
-#include "view/QxFullAnimationDlg.h"
+#include "app/dialogs/QxFullAnimationDlg.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -297,7 +297,7 @@ TEST_F(ExtensionMenuStartupTest, AHostileExtensionGetsFailuresAndTheProgramStays
 
 } // namespace
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxInteractionView.h"
 
 namespace {

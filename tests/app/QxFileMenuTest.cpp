@@ -10,7 +10,7 @@
 #include "app/QxMainMenu.h"
 #include "app/QxProfile.h"
 #include "app/QxRecentFileMenu.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "exchange/QxFileMenuCommands.h"
 #include "figures/basic/QxPointFigure.h"
 #include "view/Qx3DView.h"

@@ -14,7 +14,7 @@
 #include "view/Qx3DViewManager.h"
 #include "app/dialogs/QxFullAnimationPositionsDummyDlg.h"
 #include "view/QxAnimationEditorIcons.h"
-#include "view/QxFullAnimationDlg.h"
+#include "app/dialogs/QxFullAnimationDlg.h"
 
 #include <QAction>
 #include <QApplication>

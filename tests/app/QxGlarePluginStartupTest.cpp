@@ -11,7 +11,7 @@
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxPluginRegistry.h"
 #include "materials/plugins/QxPluginFolders.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/document/wqz_test_support.h"
 

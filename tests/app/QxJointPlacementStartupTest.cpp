@@ -8,7 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "app/dialogs/QxSelectGroupDlg.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/basic/QxPointFigure.h"
 #include "figures/core/QxApplicationOptions.h"

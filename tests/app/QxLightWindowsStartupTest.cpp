@@ -18,7 +18,7 @@
 #include "figures/basic/QxLightFigure.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "interaction/QxInteractionFactories.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "materials/textures/QxImageFile.h"
 #include "render/engine/QxRenderBackgroundSetup.h"
 #include "render/primitives/QxRenderBackground.h"

@@ -9,7 +9,7 @@
 #include "app/CMy3DViewApp.h"
 #include "app/QxSettingsSections.h"
 #include "app/controls/QxIconToggleButton.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMotionOperationDialogs.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxUndoHistory.h"

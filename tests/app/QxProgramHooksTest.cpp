@@ -33,7 +33,7 @@
 #include "view/QxWalkthroughForm.h"
 #include "app/QxMainMenu.h"
 #include "app/dialogs/QxViewToolWindows.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/basic/QxCameraPathFigure.h"
 #include "figures/basic/QxHeightFieldFigure.h"

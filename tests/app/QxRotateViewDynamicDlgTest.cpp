@@ -5,7 +5,7 @@
 #include "tests/app/main_frame_fixture.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
-#include "view/QxRotateViewDynamicDlg.h"
+#include "app/dialogs/QxRotateViewDynamicDlg.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>

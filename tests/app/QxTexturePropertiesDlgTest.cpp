@@ -4,7 +4,7 @@
 
 #include "app/QxTexturePropertiesDlg.h"
 #include "app/controls/QxStandardMessages.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "commands/document/QxTexturePropertiesForm.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/materials/QxTexture.h"

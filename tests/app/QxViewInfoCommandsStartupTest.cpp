@@ -15,7 +15,7 @@
 #include "figures/basic/QxPolylineFigure.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "geometry/QxPointList.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
 #include "tests/document/wqz_test_support.h"

@@ -13,7 +13,7 @@
 #include "view/Qx3DViewManager.h"
 #include "view/QxControlPanelRules.h"
 #include "view/QxGLViewEngine.h"
-#include "view/QxViewpointExRdDlg.h"
+#include "app/dialogs/QxViewpointExRdDlg.h"
 
 #include <QAbstractButton>
 #include <QCursor>

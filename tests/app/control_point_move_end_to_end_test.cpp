@@ -15,7 +15,7 @@
 #include "app/CMy3DViewApp.h"
 #include "app/QxMainMenu.h"
 #include "app/controls/QxAxisColorButton.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMotionOperationDialogs.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxUndoHistory.h"

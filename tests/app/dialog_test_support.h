@@ -3,7 +3,7 @@
 // Driving modal dialogs from a test: a script runs on the dialog from inside
 // its own event loop, and controls are found by their object names.
 
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 
 #include <QApplication>
 #include <QFileDialog>

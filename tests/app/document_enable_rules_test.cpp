@@ -14,7 +14,7 @@
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxJointFigure.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "mesh/QxTriangleFigure.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/main_frame_fixture.h"

@@ -14,7 +14,7 @@
 #include "app/CMy3DViewApp.h"
 #include "app/QxMainMenu.h"
 #include "app/QxSelectTextureDlg.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxUndoHistory.h"
 #include "exchange/QxFileMenuCommands.h"

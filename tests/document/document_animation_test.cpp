@@ -3,7 +3,7 @@
 #include "figures/groups/QxGroupNode.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxMaterialUndoRecords.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "tests/document/document_test_support.h"
 #include "tests/figures/figure_test_support.h"

@@ -8,7 +8,7 @@
 #include "figures/materials/QxTexture.h"
 #include "geometry/QxException.h"
 #include "geometry/QxTransforms.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "tests/document/document_test_support.h"
 #include "tests/figures/figure_test_support.h"
 

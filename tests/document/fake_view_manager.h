@@ -11,7 +11,7 @@
 #include "document/QxViewpoint.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxImageBuffer.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxInteractionView.h"
 #include "interaction/QxJointAnnouncement.h"
 

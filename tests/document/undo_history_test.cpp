@@ -2,7 +2,7 @@
 
 #include "document/QxUndoHistory.h"
 #include "figures/core/QxUndoRecord.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The defaults every mouse operation inherits, and the shared bodies.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "tests/interaction/scripted_view.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "geometry/QxCamera.h"
 #include "interaction/QxAxisManipulator.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxTwoAxisManipulator.h"
 #include "tests/interaction/scripted_view.h"
 

@@ -12,7 +12,7 @@
 #include "interaction/QxAddSegmentForm.h"
 #include "interaction/QxAddTriangleForm.h"
 #include "interaction/QxAddTriangleMeshForm.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxPlacingOperations.h"
 #include "tests/document/document_test_support.h"
 #include "tests/interaction/scripted_view.h"

@@ -6,7 +6,7 @@
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTriangle.h"
 #include "geometry/QxCamera.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxInteractionView.h"
 
 #include <cmath>

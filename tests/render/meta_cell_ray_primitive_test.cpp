@@ -2,7 +2,7 @@
 #include "figures/metafield/QxMetaCell.h"
 #include "figures/metafield/QxMetaSurface.h"
 #include "render/primitives/QxMetaCellRayPrimitive.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 #include "tests/figures/meta_test_ball.h"
 #include "tests/render/ray_primitive_test_support.h"
 #include "tests/render/render_material_support.h"

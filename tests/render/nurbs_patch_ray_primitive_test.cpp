@@ -4,7 +4,7 @@
 #include "figures/curves/QxTrimRegion.h"
 #include "figures/materials/QxTexture.h"
 #include "render/primitives/QxNurbsPatchRayPrimitive.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 #include "tests/figures/nurbs_surface_test_shapes.h"
 #include "tests/nurbs/tessellation_shapes.h"
 #include "tests/render/ray_primitive_test_support.h"

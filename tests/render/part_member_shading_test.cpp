@@ -6,7 +6,7 @@
 #include "figures/groups/QxPartReference.h"
 #include "render/engine/QxFigurePrimitiveBuild.h"
 #include "render/primitives/QxPartRayPrimitive.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 #include "render/primitives/QxRayPrimitiveProxy.h"
 #include "tests/render/ray_primitive_test_support.h"
 #include "tests/render/render_material_support.h"

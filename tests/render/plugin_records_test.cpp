@@ -1,4 +1,4 @@
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 #include <gtest/gtest.h>
 

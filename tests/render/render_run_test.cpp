@@ -9,7 +9,7 @@
 #include "figures/groups/QxPartReference.h"
 #include "figures/materials/QxFunctionalMaterial.h"
 #include "render/engine/QxRenderSceneContext.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 #include "tests/document/document_test_support.h"
 #include "tests/render/golden_ppm.h"
 #include "tests/render/render_run_support.h"

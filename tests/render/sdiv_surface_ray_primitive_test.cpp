@@ -3,7 +3,7 @@
 #include "figures/materials/QxTexture.h"
 #include "render/engine/QxFigurePrimitiveBuild.h"
 #include "render/engine/QxRenderSceneContext.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 #include "render/primitives/QxSDivSurfaceRayPrimitive.h"
 #include "render/primitives/QxSurfaceTextures.h"
 #include "subdivision/QxSDivSurfaceCache.h"

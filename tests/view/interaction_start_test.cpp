@@ -3,7 +3,7 @@
 // an interrupted persistent operation with a fresh instance, the undo gate,
 // the drawing plane of mode 24 and where option windows open.
 
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "tests/view/view_manager_test_host.h"
 #include "view/QxDefaultInteractionHandler.h"
 

@@ -4,7 +4,7 @@
 // refreshes, the engine's initialisation with its retry, and the status-bar
 // coordinates.
 
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "geometry/QxCamera.h"
 #include "tests/view/gl_engine_test_drawers.h"
 #include "tests/view/view_test_host.h"

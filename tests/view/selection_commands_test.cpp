@@ -5,7 +5,7 @@
 #include "figures/basic/QxPointFigure.h"
 #include "figures/basic/QxPolylineFigure.h"
 #include "geometry/QxPointList.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "tests/view/view_manager_test_host.h"
 #include "view/QxCommandRegistry.h"
 

@@ -2,7 +2,7 @@
 // selection dialogs, and the view manager's part of switching systems.
 
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxUserCoordinateSystem.h"
 #include "document/QxViewpoint.h"
@@ -14,12 +14,12 @@
 #include "tests/view/view_manager_test_host.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
-#include "view/QxEyePositionAttributeDlg.h"
-#include "view/QxEyePositionsDlg.h"
+#include "app/dialogs/QxEyePositionAttributeDlg.h"
+#include "app/dialogs/QxEyePositionsDlg.h"
 #include "view/QxGLViewEngine.h"
 #include "view/QxRegisterEyePositionForm.h"
 #include "view/QxSelectEyePositionDlg.h"
-#include "view/QxUCSListDlg.h"
+#include "app/dialogs/QxUCSListDlg.h"
 #include "view/QxCommandRegistry.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "geometry/QxPointList.h"
 #include "geometry/QxTransforms.h"
 #include "interaction/QxInteractionFactories.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxMeasureRangeForm.h"
 #include "mesh/QxTriangleFigure.h"
 #include "tests/document/fake_view_manager.h"

@@ -5,7 +5,7 @@
 #include "document/QxSelectionUndoRecord.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/basic/QxPointFigure.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxJointAnnouncement.h"
 #include "tests/view/view_manager_test_host.h"
 #include "view/Qx3DView.h"

@@ -11,7 +11,7 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxApplicationOptions.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"

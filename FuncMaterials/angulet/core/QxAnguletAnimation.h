@@ -2,7 +2,7 @@
 // The angulet's animatable parameters: 11 entries.
 
 #include "FuncMaterials/angulet/core/QxAnguletParams.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 #include <cstdint>
 #include <span>

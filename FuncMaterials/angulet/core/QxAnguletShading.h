@@ -4,7 +4,7 @@
 // ray or to be seen edge-on. Both entry points write only their record.
 
 #include "FuncMaterials/angulet/core/QxAnguletParams.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 namespace angulet {
 

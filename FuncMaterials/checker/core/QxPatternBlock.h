@@ -7,7 +7,7 @@
 // lattice's 0 X … 6 XYZ (default X).
 
 #include "FuncMaterials/frame/QxParameterBlock.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // the render workers call these concurrently.
 
 #include "FuncMaterials/checker/core/QxPatternBlock.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 namespace pattern {
 

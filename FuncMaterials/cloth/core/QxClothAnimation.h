@@ -3,7 +3,7 @@
 // and the two term switches.
 
 #include "FuncMaterials/cloth/core/QxClothBlock.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 #include <cstdint>
 #include <span>

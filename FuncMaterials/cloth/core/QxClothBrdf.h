@@ -3,7 +3,7 @@
 // Schlick Fresnel term, normalised by the sheen table, added to the record's
 // result in place of the built-in shading.
 
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 namespace cloth {
 

@@ -4,7 +4,7 @@
 
 #include "FuncMaterials/frame/QxParameterBlock.h"
 #include "FuncMaterials/glare/core/QxGlareParameters.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 #include <cstdint>
 #include <span>

@@ -7,7 +7,7 @@
 // static scheduling; every pixel is computed by one thread from its own
 // neighbourhood, so any thread count gives the same image bit for bit.
 
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 namespace glare {
 

@@ -5,7 +5,7 @@
 // lower hemisphere and blended over the host's background colour. Calls the
 // host's noise, colour spline and spot angle through the frame's services.
 
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 namespace gradient {
 

@@ -3,7 +3,7 @@
 // the working copy of a block.
 
 #include "FuncMaterials/nebulo/core/QxVaporParams.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 #include <cstdint>
 #include <span>

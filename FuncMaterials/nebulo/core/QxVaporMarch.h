@@ -5,7 +5,7 @@
 // extinction (and, for view rays, colour lit by the scene's lights).
 // Runs concurrently on render and preview workers: writes only its record.
 
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 namespace vapor {
 

@@ -2,7 +2,7 @@
 // The wood's twelve animatable parameters.
 
 #include "FuncMaterials/wood/core/QxWoodBlock.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 #include <cstdint>
 #include <span>

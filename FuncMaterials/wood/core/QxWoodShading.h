@@ -3,7 +3,7 @@
 // blended over the surface, relief by tilting the normal, and relief by
 // moving vertices.
 
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "geometry/QxSignedNoise.h"
 #include "materials/plugins/QxPluginHostState.h"
 #include "render/engine/QxRenderSceneContext.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 #include <algorithm>
 #include <new>

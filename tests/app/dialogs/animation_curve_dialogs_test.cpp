@@ -8,7 +8,7 @@
 #include "app/dialogs/QxFullAnimation_CurveRangeDlgs.h"
 #include "tests/animation/animation_curve_fake_editor.h"
 #include "tests/app/dialog_test_support.h"
-#include "view/QxFullAnimationDlg_DrawFrame.h"
+#include "app/dialogs/QxFullAnimationDlg_DrawFrame.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

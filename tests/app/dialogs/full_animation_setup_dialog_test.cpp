@@ -2,7 +2,7 @@
 // settings command fills from a real document.
 #include "animation/QxAnimationSetUpForm.h"
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxFullAnimationSetUpDlg.h"
 #include "tests/animation/playback_test_support.h"
 #include "tests/app/dialog_test_support.h"

@@ -2,7 +2,7 @@
 // edit with a script playing the user.
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxControlsHooks.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxHeightFieldPropertyDlg.h"
 #include "app/dialogs/QxTriangleMeshPropertyDlg.h"
 #include "figures/core/QxCompoundUndoRecord.h"

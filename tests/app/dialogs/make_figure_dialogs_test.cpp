@@ -3,7 +3,7 @@
 // and what the forms remember when the dialogs close.
 
 #include "app/controls/QxControlsHooks.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMakeCurveDlg.h"
 #include "app/dialogs/QxMakeHeightMapDlg.h"
 #include "app/dialogs/QxMakeMeshFromSDivSurfaceDlg.h"

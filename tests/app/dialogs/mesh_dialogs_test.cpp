@@ -1,6 +1,6 @@
 // The mesh, triangle and partial subdivision dialogs driven as a user would.
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxPartialSubdivisionDlg.h"
 #include "app/dialogs/QxTriangleMeshPropertyDlg.h"
 #include "app/dialogs/QxTrianglePropertyDlg.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Records the messages dialogs show while it lives, instead of message boxes.
 
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 
 #include <QString>
 

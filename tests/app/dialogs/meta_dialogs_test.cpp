@@ -4,7 +4,7 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxControlsHooks.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMetaApproximationDlg.h"
 #include "app/dialogs/QxMetaBallPropertyDlg.h"
 #include "app/dialogs/QxMetaWarpDlg.h"

@@ -4,7 +4,7 @@
 // the form, the torus radius check and the disabled controls.
 
 #include "app/controls/QxControlsHooks.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMetaBoxPropertyDlg.h"
 #include "app/dialogs/QxMetaEllipsoidPropertyDlg.h"
 #include "app/dialogs/QxMetaLinePropertyDlg.h"

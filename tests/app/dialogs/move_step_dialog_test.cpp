@@ -1,7 +1,7 @@
 // The movement-step dialog: a negative step is refused with its message,
 // 0 or more is accepted with the check box.
 
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMoveStepDlg.h"
 #include "tests/app/dialog_test_support.h"
 

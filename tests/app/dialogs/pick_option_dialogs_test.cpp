@@ -7,7 +7,7 @@
 #include "app/dialogs/Qx3DCursorClickDlg.h"
 #include "app/dialogs/Qx3DCursorDragDlg.h"
 #include "app/dialogs/QxAddUcsDlg.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMovePickDialogs.h"
 #include "app/dialogs/QxOptionDialogBase.h"
 #include "interaction/Qx3DCursorTwoPointForm.h"

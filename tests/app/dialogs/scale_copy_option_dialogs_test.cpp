@@ -4,7 +4,7 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxCopyAlongPathDlg.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxScaleFiguresDlg.h"
 #include "document/CMy3DViewDoc.h"
 #include "tests/document/fake_view_manager.h"

@@ -4,7 +4,7 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxControlsHooks.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxExtendLineDlg.h"
 #include "app/dialogs/QxLinearExtrudeDlg.h"
 #include "app/dialogs/QxRevolveDlg.h"

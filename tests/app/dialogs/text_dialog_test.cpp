@@ -1,7 +1,7 @@
 // The text attribute dialog ("文字列の属性") driven as a user would, through
 // the text figure's attribute command.
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxTextFigurePropertyDlg.h"
 #include "app/dialogs/QxTriangleMeshPropertyDlg.h"
 #include "figures/core/QxCompoundUndoRecord.h"

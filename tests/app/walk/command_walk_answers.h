@@ -6,7 +6,7 @@
 // window and an opened web page noted and refused. A watchdog ends the test
 // program, naming the command, when a command does not return.
 
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
 

@@ -3,7 +3,7 @@
 // command (checked in a second run of this program: a ...ChildProcess suite,
 // which CTest does not run by itself).
 
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "document/CMy3DViewDoc.h"
 #include "tests/app/walk/command_walk_answers.h"
 #include "tests/document/wqz_test_support.h"

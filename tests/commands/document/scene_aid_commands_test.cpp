@@ -14,7 +14,7 @@
 #include "geometry/QxPointList.h"
 #include "geometry/QxTransforms.h"
 #include "interaction/Qx3DCursorState.h"
-#include "interaction/QxInteractionHandler.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "tests/commands/document/command_test_support.h"
 
 #include <gtest/gtest.h>

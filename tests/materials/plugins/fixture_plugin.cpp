@@ -10,7 +10,7 @@
 // Every out and in/out field of a record it receives gets a distinct value:
 // 1000 + the field's offset + the element's index.
 
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 #include <dlfcn.h>
 

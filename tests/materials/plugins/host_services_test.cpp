@@ -5,7 +5,7 @@
 #include "geometry/QxViewVolume.h"
 #include "materials/plugins/QxPluginHostState.h"
 #include "render/engine/QxRenderSceneContext.h"
-#include "render/primitives/QxPluginRecords.h"
+#include "interfaces/QxPluginRecords.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "view/QxFullAnimationDlg_DrawFrame.h"
+#include "app/dialogs/QxFullAnimationDlg_DrawFrame.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -1,4 +1,7 @@
 #pragma once
+// Message boxes and the wait cursor that the views and every dialog above them
+// share: a refused value or a failed step is shown through one replaceable
+// handler, which tests replace to read the message while the dialog stays open.
 
 #include <QString>
 

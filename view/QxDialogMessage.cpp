@@ -1,4 +1,4 @@
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 
 #include <QApplication>
 #include <QMessageBox>

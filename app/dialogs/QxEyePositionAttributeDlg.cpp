@@ -1,4 +1,4 @@
-#include "view/QxEyePositionAttributeDlg.h"
+#include "app/dialogs/QxEyePositionAttributeDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
 

@@ -1,4 +1,4 @@
-#include "view/QxViewpointExRdDlg.h"
+#include "app/dialogs/QxViewpointExRdDlg.h"
 
 #include "app/controls/QxCtrlLayout.h"
 #include "document/CMy3DViewDoc.h"

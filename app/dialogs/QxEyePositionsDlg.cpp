@@ -1,12 +1,12 @@
-#include "view/QxEyePositionsDlg.h"
+#include "app/dialogs/QxEyePositionsDlg.h"
 
 #include "app/controls/QxCtrlLayout.h"
-#include "app/dialogs/QxDialogMessage.h"
+#include "view/QxDialogMessage.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxEyePositionUndoRecords.h"
 #include "document/QxViewManagerServices.h"
 #include "document/QxViewpoint.h"
-#include "view/QxEyePositionAttributeDlg.h"
+#include "app/dialogs/QxEyePositionAttributeDlg.h"
 
 #include <QListWidget>
 #include <QPushButton>

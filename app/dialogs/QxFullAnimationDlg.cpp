@@ -1,4 +1,4 @@
-#include "view/QxFullAnimationDlg.h"
+#include "app/dialogs/QxFullAnimationDlg.h"
 
 #include "animation/QxAnimationCameraPath.h"
 #include "animation/QxAnimationCurveDialogs.h"
@@ -17,7 +17,7 @@
 #include "view/Qx3DViewManager.h"
 #include "view/QxGLViewEngine.h"
 #include "view/QxAnimationEditorIcons.h"
-#include "view/QxFullAnimationDlg_DrawFrame.h"
+#include "app/dialogs/QxFullAnimationDlg_DrawFrame.h"
 
 #include <QCursor>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "view/QxUCSListDlg.h"
+#include "app/dialogs/QxUCSListDlg.h"
 
 #include "app/controls/QxCtrlLayout.h"
 #include "document/CMy3DViewDoc.h"

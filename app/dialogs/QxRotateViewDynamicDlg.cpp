@@ -1,4 +1,4 @@
-#include "view/QxRotateViewDynamicDlg.h"
+#include "app/dialogs/QxRotateViewDynamicDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "document/CMy3DViewDoc.h"

@@ -6,9 +6,8 @@
 //
 // Each record is a standard-layout struct in natural 64-bit layout: pointers
 // take 8 bytes, no packing. The static_asserts below freeze every offset and
-// size; docs/architecture.md tables them. Bytes no field names (reserved
-// arrays and alignment gaps) are zeroed by the host before the first call and
-// carry nothing.
+// size. Bytes no field names (reserved arrays and alignment gaps) are zeroed
+// by the host before the first call and carry nothing.
 //
 // Every entry point is a plain C function of one record pointer that returns
 // nothing; before each call the host writes the binding's parameter block and
