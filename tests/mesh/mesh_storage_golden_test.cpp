@@ -2,9 +2,10 @@
 // positions (exact bits), face corner lists and face attributes: two spheres
 // booleaned (union), the kept piece subdivided along smoothed edges, cut by a
 // view line into pieces, then triangles removed with their undo record and
-// restored by undo. The digests were recorded from the program before its
-// mesh records moved into contiguous storage; any change in element order,
-// position or topology shows here.
+// restored by undo. Any change in element order, position or topology shows
+// here. The boolean's cut faces are filled by the constrained Delaunay
+// triangulation on exact predicates; the digests of the boolean and of every
+// step after it were recorded with it.
 
 #include "figures/sdiv/QxSDivMesh.h"
 #include "figures/trimesh/QxBooleanMesh.h"
@@ -130,8 +131,8 @@ TEST(MeshStorageGolden, BooleanSubdivisionCutRemovalAndUndoKeepTheirResults) {
     ASSERT_TRUE(meshBoolean(*b, *a, piecesOfA, piecesOfB, 2));
     ASSERT_FALSE(piecesOfA.empty());
     ASSERT_FALSE(piecesOfB.empty());
-    check("union A", digestOf(*piecesOfA.front()), {260, 658, 399, 0xd66b1b3dae502ef4ull});
-    check("union B", digestOf(*piecesOfB.front()), {256, 646, 391, 0xe9bd5c424efbeedeull});
+    check("union A", digestOf(*piecesOfA.front()), {260, 658, 399, 0xafe476134ca12359ull});
+    check("union B", digestOf(*piecesOfB.front()), {256, 646, 391, 0xdad07929dd830f8eull});
 
     // The union's piece of A as an 8-bit mesh, every triangle subdivided.
     auto mesh = std::make_unique<QxTriangleMeshShape>();
@@ -147,7 +148,7 @@ TEST(MeshStorageGolden, BooleanSubdivisionCutRemovalAndUndoKeepTheirResults) {
     ASSERT_TRUE(subdivideMeshTriangles(*mesh, weightsA, weightsB, pieceCounts,
                                        std::vector<bool>(static_cast<std::size_t>(mesh->getFaceCount()), true),
                                        true, false, 40.0));
-    check("subdivided", digestOf(*mesh), {918, 2513, 1596, 0xaaf0dffb9f047f7aull});
+    check("subdivided", digestOf(*mesh), {918, 2513, 1596, 0xadc56a529eefb9b7ull});
 
     // Cut by a slanted view line through the middle.
     std::vector<std::unique_ptr<QxTriangleMesh>> pieces;
@@ -156,8 +157,8 @@ TEST(MeshStorageGolden, BooleanSubdivisionCutRemovalAndUndoKeepTheirResults) {
         Qx3DSegment(Qx3DPoint(40.0, 60.0, 100.0), Qx3DPoint(40.0, 60.0, -100.0))};
     ASSERT_TRUE(cutMeshByLines(pieces, *mesh, lines, false));
     ASSERT_GE(pieces.size(), 2u);
-    check("cut piece 0", digestOf(*pieces[0]), {555, 1370, 816, 0x54699f51d3942f24ull});
-    check("cut piece 1", digestOf(*pieces[1]), {611, 1636, 1026, 0x6e90c7ec78d3c3d2ull});
+    check("cut piece 0", digestOf(*pieces[0]), {555, 1370, 816, 0xa98c2a4926c6d188ull});
+    check("cut piece 1", digestOf(*pieces[1]), {611, 1636, 1026, 0x595bfd15732f3ddaull});
 
     // Every third triangle of the first piece removed with its record, then undone.
     QxTriangleMeshFigure figure;
@@ -170,11 +171,11 @@ TEST(MeshStorageGolden, BooleanSubdivisionCutRemovalAndUndoKeepTheirResults) {
     QxTriangleMeshFacesUndoRecord record(false, &figure);
     record.valid = true;
     ASSERT_TRUE(removeSelectedTriangles(flags, record, false));
-    check("removed", digestOf(edited), {543, 1196, 544, 0xc963095047ad3a79ull});
+    check("removed", digestOf(edited), {547, 1205, 544, 0xd28537d7ce6b709full});
     ASSERT_TRUE(record.undo());
     check("undone", digestOf(edited), before);
     ASSERT_TRUE(record.redo());
-    check("redone", digestOf(edited), {543, 1196, 544, 0xc963095047ad3a79ull});
+    check("redone", digestOf(edited), {547, 1205, 544, 0xd28537d7ce6b709full});
     ASSERT_TRUE(record.undo());
     check("undone again", digestOf(edited), before);
 }
