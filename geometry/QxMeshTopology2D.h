@@ -57,3 +57,10 @@ inline Qx2DVector& vertexPosition(QxMeshVertex* v) {
 inline const Qx2DVector& vertexPosition(const QxMeshVertex* v) {
     return planarVertex(v)->position;
 }
+
+// Links three half-edges into the triangle f, a -> b -> c -> a.
+void linkTriangleCycle(QxMeshFace* f, QxMeshEdge* a, QxMeshEdge* b, QxMeshEdge* c);
+// Replaces the diagonal a - b of the triangles (a, b, p) and (b, a, q) by
+// p - q, where e runs a -> b in the first: e becomes q -> p, its twin p -> q;
+// the first face keeps e, the second the twin.
+void flipTriangleDiagonal(QxMeshEdge* e);

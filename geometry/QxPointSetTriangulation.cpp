@@ -464,14 +464,7 @@ private:
     }
 
     static void linkCycle(QxMeshFace* f, QxMeshEdge* a, QxMeshEdge* b, QxMeshEdge* c) {
-        a->next = b;
-        b->next = c;
-        c->next = a;
-        a->prev = c;
-        b->prev = a;
-        c->prev = b;
-        a->face = b->face = c->face = f;
-        f->edge = a;
+        linkTriangleCycle(f, a, b, c);
     }
 
     static void makeTwins(QxMeshEdge* a, QxMeshEdge* b) {
@@ -594,28 +587,12 @@ private:
         return flip && isConvexQuad(a->position, b->position, p->position, q->position);
     }
 
-    // Replaces the diagonal e/t of the two faces by the other diagonal.
+    // Replaces the diagonal e/t of the two faces by the other diagonal and
+    // queues the two far sides for legalizing.
     void flip(QxMeshEdge* e, QxMeshEdge* t) {
-        QxMeshFace* f1 = e->face;
-        QxMeshFace* f2 = t->face;
-        QxMeshEdge* en = e->next;
-        QxMeshEdge* ep = e->prev;
         QxMeshEdge* tn = t->next;
         QxMeshEdge* tp = t->prev;
-        QxMeshVertex* a = e->origin;
-        QxMeshVertex* b = t->origin;
-        QxMeshVertex* p = ep->origin;
-        QxMeshVertex* q = tp->origin;
-        if (a->edge == e) {
-            a->edge = tn;
-        }
-        if (b->edge == t) {
-            b->edge = en;
-        }
-        e->origin = q;
-        t->origin = p;
-        linkCycle(f1, e, ep, tn);
-        linkCycle(f2, t, tp, en);
+        flipTriangleDiagonal(e);
         stack_.push_back(tn);
         stack_.push_back(tp);
     }

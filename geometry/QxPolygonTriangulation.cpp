@@ -395,7 +395,7 @@ public:
             if (inCircleSign(a, b, p, q) <= 0) {
                 continue;
             }
-            flipEdge(e);
+            flipTriangleDiagonal(e);
             stack.push_back(e->next);
             stack.push_back(e->next->next);
             stack.push_back(t->next);
@@ -416,40 +416,6 @@ private:
         QxMeshVertex* to;
         std::int32_t id;
     };
-
-    // Replaces the diagonal a - b of the triangles (a, b, p) and (b, a, q)
-    // (e runs a -> b) by p - q: e becomes q -> p, its twin p -> q.
-    void flipEdge(QxMeshEdge* e) {
-        QxMeshEdge* t = e->twin;
-        QxMeshFace* f1 = e->face;
-        QxMeshFace* f2 = t->face;
-        QxMeshEdge* en = e->next;
-        QxMeshEdge* ep = e->prev;
-        QxMeshEdge* tn = t->next;
-        QxMeshEdge* tp = t->prev;
-        QxMeshVertex* a = e->origin;
-        QxMeshVertex* b = t->origin;
-        if (a->edge == e) {
-            a->edge = tn;
-        }
-        if (b->edge == t) {
-            b->edge = en;
-        }
-        e->origin = tp->origin;
-        t->origin = ep->origin;
-        const auto link = [](QxMeshFace* f, QxMeshEdge* x, QxMeshEdge* y, QxMeshEdge* z) {
-            x->next = y;
-            y->next = z;
-            z->next = x;
-            x->prev = z;
-            y->prev = x;
-            z->prev = y;
-            x->face = y->face = z->face = f;
-            f->edge = x;
-        };
-        link(f1, e, ep, tn);
-        link(f2, t, tp, en);
-    }
 
     // One more segment on the edge of h (both half-edges).
     void countSegment(QxMeshEdge* h) {
