@@ -26,6 +26,7 @@
 #endif
 
 #include "bench_busy_cores.h"
+#include "bench_exchange.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,12 +41,7 @@
 namespace {
 
 std::filesystem::path colladaImportBenchFolder() {
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / "km-bench-collada-import";
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
+    return benchExchangeFolder("km-bench-collada-import");
 }
 
 // A textured square grid of about `triangles` triangles.

@@ -5,6 +5,7 @@
 // a private temporary folder by independent text and binary writers here.
 
 #include "bench_busy_cores.h"
+#include "bench_exchange.h"
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentLoader.h"
@@ -35,12 +36,7 @@
 namespace {
 
 std::filesystem::path loaderBenchFolder() {
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / "km-bench-loader-imports";
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
+    return benchExchangeFolder("km-bench-loader-imports");
 }
 
 // A height grid of `columns` × `rows` squares, two triangles each.

@@ -8,8 +8,6 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  # the peer of the mesh assembly and subdivision step benchmarks
-  libopenmesh-dev
   # file formats
   zlib1g-dev libtinyxml-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev
   # an independent reader and writer the exchange-format tests check our files against
