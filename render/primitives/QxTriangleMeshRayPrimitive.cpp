@@ -6,6 +6,7 @@
 #include "render/primitives/QxMaterialPluginCalls.h"
 #include "render/primitives/QxPrimitiveSupport.h"
 #include "render/primitives/QxSurfaceTextures.h"
+#include "render/primitives/QxTexturedLightCross.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,22 +191,10 @@ bool QxTriangleMeshRayPrimitive::intersectLightRay(
         return false;
     }
     shadingNormal = shadingNormalAt(w, geometricNormal);
-    QxMaterial* material = getTriangleMaterial();
-    const QxSurfaceSample sample = copyRenderSample(material);
-    QxLightCrossState state{};
-    state.opacity = sample.opacity;
-    state.refractiveIndex = sample.refractiveIndex;
-    refractiveIndex = sample.refractiveIndex;
-    for (int c = 0; c < 3; ++c) {
-        state.filter[c] = sample.diffuse[c];
-    }
-    state.shadingNormal = shadingNormal;
-    applyLightTextures(textures, state.filter, state.opacity, state.shadingNormal, corners, w);
-    applyLightCross(meshHead(*figure), material, sample, state, transmission,
-                    origin + segment * t, origin, segment, lightDirection, lightColor,
-                    atInfinity, quasiCaustics, quasiCausticsStrength);
-    shadingNormal = state.shadingNormal;
-    refractiveIndex = state.refractiveIndex;
+    crossTexturedElementLight(meshHead(*figure), getTriangleMaterial(), textures, corners, w,
+                              shadingNormal, refractiveIndex, transmission, origin + segment * t,
+                              origin, segment, lightDirection, lightColor, atInfinity,
+                              quasiCaustics, quasiCausticsStrength);
     return true;
 }
 
