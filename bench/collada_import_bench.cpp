@@ -21,8 +21,7 @@
 #include "nurbs/QxBSplineCurve.h"
 
 #ifdef KM_BENCH_WITH_ASSIMP
-#include <assimp/Importer.hpp>
-#include <assimp/scene.h>
+#include "bench_assimp.h"
 #endif
 
 #include "bench_busy_cores.h"
@@ -161,18 +160,7 @@ BENCHMARK(BM_ColladaImportRig)->Unit(benchmark::kMillisecond)->UseRealTime();
 #ifdef KM_BENCH_WITH_ASSIMP
 void colladaImportBenchAssimp(benchmark::State& state, const std::string& path) {
     const std::uint64_t bytes = std::filesystem::file_size(path);
-    for (auto _ : state) {
-        Assimp::Importer importer;
-        const aiScene* scene = importer.ReadFile(path, 0);
-        if (scene == nullptr) {
-            state.SkipWithError(importer.GetErrorString());
-            break;
-        }
-        benchmark::DoNotOptimize(scene->mNumMeshes);
-        state.PauseTiming();
-        importer.FreeScene();
-        state.ResumeTiming();
-    }
+    timeAssimpImport(state, path);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
 }
 

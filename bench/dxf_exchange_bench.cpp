@@ -22,8 +22,7 @@
 #include "bench_exchange.h"
 
 #ifdef KM_BENCH_WITH_ASSIMP
-#include <assimp/Importer.hpp>
-#include <assimp/scene.h>
+#include "bench_assimp.h"
 #endif
 #ifdef KM_BENCH_WITH_GLU
 #include <GL/glu.h>
@@ -213,18 +212,7 @@ BENCHMARK(BM_DxfExportMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_DxfImportFacesAssimp(benchmark::State& state) {
     const std::string& path = dxfBenchFiles().faces;
     const std::uint64_t bytes = std::filesystem::file_size(path);
-    for (auto _ : state) {
-        Assimp::Importer importer;
-        const aiScene* scene = importer.ReadFile(path, 0);
-        if (scene == nullptr) {
-            state.SkipWithError(importer.GetErrorString());
-            break;
-        }
-        benchmark::DoNotOptimize(scene->mNumMeshes);
-        state.PauseTiming();
-        importer.FreeScene();
-        state.ResumeTiming();
-    }
+    timeAssimpImport(state, path);
     state.SetItemsProcessed(state.iterations() * kDxfBenchTriangles);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
 }

@@ -11,6 +11,8 @@
 #include "operations/QxIkJointMarker.h"
 #include "operations/QxInverseKinematics.h"
 
+#include "bench_point_cloud_figure.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -26,68 +28,6 @@
 #endif
 
 namespace {
-
-class BenchPoints : public Qx3DFigure {
-public:
-    explicit BenchPoints(std::vector<Qx3DPoint> p) : points(std::move(p)) {}
-    bool transform(const Qx3DTMatrix& m) override {
-        for (Qx3DPoint& p : points) {
-            p.transform(m);
-        }
-        return true;
-    }
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override {
-        maxX = maxY = maxZ = minX = minY = minZ = 0.0;
-    }
-    std::vector<Qx3DPoint> points;
-};
-
-// A cloud of control points: the least figure that posing can deform.
-class BenchFigure : public QxModelFigure {
-public:
-    explicit BenchFigure(std::vector<Qx3DPoint> p) : QxModelFigure(nullptr, new BenchPoints(p)) {}
-    std::vector<Qx3DPoint>& pts() { return static_cast<BenchPoints*>(getShape())->points; }
-
-    int getType() const override { return kFigurePolyline; }
-    void getVertices(std::vector<Qx3DPoint>&) const override {}
-    Qx3DFigure* newShapeCopy() const override {
-        return new BenchPoints(static_cast<BenchPoints*>(getShape())->points);
-    }
-    QxDrawer* getDrawer() override { return nullptr; }
-    QxDrawer* getDrawerForMode(int, int) override { return nullptr; }
-    void move(const Qx3DPoint&) override {}
-    void moveInverse(const Qx3DPoint&) override {}
-    void rotate(double, double, double, const Qx3DPoint&) override {}
-    void rotateInverse(double, double, double, const Qx3DPoint&) override {}
-    QxUndoRecord* transformWithUndo(const Qx3DTMatrix&) override { return nullptr; }
-    void collectControlPoints(std::vector<QxControlPoint*>& out, bool) override {
-        std::vector<Qx3DPoint>& p = pts();
-        out.reserve(out.size() + p.size());
-        for (std::size_t i = 0; i < p.size(); ++i) {
-            out.push_back(new QxControlPoint(static_cast<int>(i), &p[i], this, 0));
-        }
-    }
-    void offsetControlPoints(const std::vector<Qx3DPoint>& offsets, const std::vector<int>& indices,
-                             bool) override {
-        for (std::size_t k = 0; k < indices.size(); ++k) {
-            pts()[static_cast<std::size_t>(indices[k])] += offsets[k];
-        }
-    }
-    void unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
-                             const std::vector<int>& indices) override {
-        for (std::size_t k = 0; k < indices.size(); ++k) {
-            pts()[static_cast<std::size_t>(indices[k])] -= offsets[k];
-        }
-    }
-    void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
-                           const QxInfluenceFunction&) override {
-        offsetControlPoints(offsets, indices, false);
-    }
-    QxModelFigure* clone() const override { return nullptr; }
-    void assign(const QxModelFigure&) override {}
-    void reverse() override {}
-};
 
 // A chain of rotate bone joints along x, one unit apart, and a skin of n
 // points around it bound to the chain's root.

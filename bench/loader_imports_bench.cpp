@@ -17,8 +17,7 @@
 #include "figures/materials/QxTexture.h"
 
 #ifdef KM_BENCH_WITH_ASSIMP
-#include <assimp/Importer.hpp>
-#include <assimp/scene.h>
+#include "bench_assimp.h"
 #endif
 
 #include <benchmark/benchmark.h>
@@ -243,18 +242,7 @@ BENCHMARK(BM_LoaderImport)
 #ifdef KM_BENCH_WITH_ASSIMP
 void BM_LoaderImportAssimp(benchmark::State& state) {
     const std::string& path = loaderBenchFile(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        Assimp::Importer importer;
-        const aiScene* scene = importer.ReadFile(path, 0);
-        if (scene == nullptr) {
-            state.SkipWithError(importer.GetErrorString());
-            break;
-        }
-        benchmark::DoNotOptimize(scene->mNumMeshes);
-        state.PauseTiming();
-        importer.FreeScene();
-        state.ResumeTiming();
-    }
+    timeAssimpImport(state, path);
 }
 // assimp reads no VRML.
 BENCHMARK(BM_LoaderImportAssimp)

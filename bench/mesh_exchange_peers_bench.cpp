@@ -26,9 +26,8 @@
 
 #ifdef KM_BENCH_WITH_ASSIMP
 #include <assimp/Exporter.hpp>
-#include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
-#include <assimp/scene.h>
+#include "bench_assimp.h"
 #endif
 
 #include "bench_busy_cores.h"
@@ -341,18 +340,7 @@ BENCHMARK(BM_Export3ds)->Unit(benchmark::kMillisecond)->UseRealTime();
 // the work our readers' shared corners stand for).
 void meshBenchAssimpImport(benchmark::State& state, const std::string& path) {
     const unsigned flags = state.range(0) != 0 ? aiProcess_JoinIdenticalVertices : 0u;
-    for (auto _ : state) {
-        Assimp::Importer importer;
-        const aiScene* scene = importer.ReadFile(path, flags);
-        if (scene == nullptr) {
-            state.SkipWithError(importer.GetErrorString());
-            break;
-        }
-        benchmark::DoNotOptimize(scene->mNumMeshes);
-        state.PauseTiming();
-        importer.FreeScene();
-        state.ResumeTiming();
-    }
+    timeAssimpImport(state, path, flags);
     state.SetItemsProcessed(state.iterations() * kMeshBenchTriangles);
 }
 
