@@ -31,3 +31,14 @@ if(NOT KM_COMPILER_ROUNDS_FLOAT_PAIRS)
   target_compile_options(km_build_settings INTERFACE
                          $<$<NOT:$<CONFIG:Debug>>:-fno-tree-slp-vectorize>)
 endif()
+
+# GCC 12's optimiser reports the standard library's own string copies, once
+# inlined (a string assigned from a literal, a table of texts), as out of
+# bounds or overlapping: false positives of its bounds, string-overflow and
+# restrict warnings in libstdc++'s basic_string, gone in GCC 13. They are left
+# out of optimised builds only; the sanitizer build runs the same code with
+# every access checked and keeps every warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(km_build_settings INTERFACE
+    $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict>)
+endif()

@@ -91,14 +91,6 @@ function(km_test_program_settings target)
   # within the program.
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   target_link_options(${target} PRIVATE -no-pie)
-  # GCC 12's optimiser reports the standard library's own string copies,
-  # inlined into the tests' tables of texts, as out of bounds (false
-  # positives of its bounds and string-overflow warnings, gone in GCC 13).
-  # The sanitizer build runs the same code with every access checked.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE
-      $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread>)
-  endif()
 endfunction()
 
 # km_discover_suites(<target> PREFIX <p> [FILTER <f>] [ENVIRONMENT <e>] LABELS <l>...)
