@@ -4,7 +4,8 @@
 //   the same two curves after making them compatible);
 // - the four-curve patch whose bottom and top are such cubics and whose sides
 //   are short cubics with different knots (against GeomFill_BSplineCurves in
-//   its Coons style on the same four curves);
+//   its Coons style on the same four curves, at 500 control points, where it
+//   ends in seconds);
 // - two bicubic surfaces of 4 x 10^4 control points with different v knots
 //   joined along a u edge through a bridging span (no peer: OpenCASCADE has
 //   no surface join);
@@ -129,7 +130,7 @@ void BM_FourCurvePatch(benchmark::State& state) {
     state.counters["rows"] = rows;
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_FourCurvePatch)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FourCurvePatch)->Arg(500)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A bicubic surface of 4 x count control points starting at u = `x`, its v
 // knots even or uneven.
@@ -220,7 +221,10 @@ void BM_OcctFourCurvePatch(benchmark::State& state) {
     state.counters["rows"] = rows;
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_OcctFourCurvePatch)->Arg(10000)->Unit(benchmark::kMillisecond);
+// GeomFill_BSplineCurves grows about as the cube of the control points (1.7 s
+// at 500, 16 s at 1000, 140 s at 2000 here): it is run at 500 only, beside
+// our row of the same size.
+BENCHMARK(BM_OcctFourCurvePatch)->Arg(500)->Unit(benchmark::kMillisecond);
 
 #endif
 
