@@ -4,7 +4,7 @@
 #include "view/QxEyeDirectionHandler.h"
 #include "view/QxGazePointHandler.h"
 #include "view/QxPanRotateHandler.h"
-#include "view/QxPerspectiveHandler.h"
+#include "view/QxViewAngleHandler.h"
 #include "view/QxRotationAxisHandler.h"
 #include "view/QxZoomClickHandler.h"
 #include "view/QxZoomDragHandler.h"
@@ -37,7 +37,7 @@ void registerViewToolOperations() {
     registerTool<QxZoomDragHandler>();
     registerTool<QxZoomSphereHandler>();
     registerTool<QxPanRotateHandler>();
-    registerTool<QxPerspectiveHandler>();
+    registerTool<QxViewAngleHandler>();
     registerTool<QxEyeDirectionHandler>();
     registerTool<QxGazePointHandler>();
     registerTool<QxRotationAxisHandler>();

@@ -2,7 +2,7 @@
 
 #include "app/dialogs/QxEyeDirectionDlg.h"
 #include "app/dialogs/QxGazePointDlg.h"
-#include "app/dialogs/QxPerspectiveDlg.h"
+#include "app/dialogs/QxViewAngleDlg.h"
 #include "app/dialogs/QxRotationAxisDlg.h"
 #include "app/dialogs/QxRotationStepDlg.h"
 
@@ -16,8 +16,8 @@ std::unique_ptr<QxRotationStepDialogRunner>& rotationStepRunner() {
 } // namespace
 
 void installViewToolWindows(QWidget* dialogParent) {
-    installOptionWindow<QxPerspectiveForm>([dialogParent](QxPerspectiveForm& form) {
-        return openPerspectiveDlg(form, dialogParent);
+    installOptionWindow<QxViewAngleForm>([dialogParent](QxViewAngleForm& form) {
+        return openViewAngleDlg(form, dialogParent);
     });
     installOptionWindow<QxGazePointForm>([dialogParent](QxGazePointForm& form) {
         return openGazePointDlg(form, dialogParent);
@@ -38,7 +38,7 @@ void removeViewToolWindows() {
     installOptionWindow<QxRotationAxisForm>(nullptr);
     installOptionWindow<QxEyeDirectionForm>(nullptr);
     installOptionWindow<QxGazePointForm>(nullptr);
-    installOptionWindow<QxPerspectiveForm>(nullptr);
+    installOptionWindow<QxViewAngleForm>(nullptr);
 }
 
 bool viewToolWindowsInstalled() { return rotationStepRunner() != nullptr; }

@@ -110,7 +110,7 @@
 #include "view/QxCommandRegistry.h"
 #include "view/QxEyeDirectionForm.h"
 #include "view/QxGazePointForm.h"
-#include "view/QxPerspectiveForm.h"
+#include "view/QxViewAngleForm.h"
 #include "view/QxRotationAxisForm.h"
 #include "view/QxRotationStepForm.h"
 #include "view/QxViewToolOperations.h"
@@ -196,7 +196,7 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
         {"deformation axis dialog", installedFormDialog<QxDeformDirectionForm>() != nullptr},
         {"bend window", static_cast<bool>(optionWindowMaker<QxBendForm>())},
         {"view tool windows",
-         viewToolWindowsInstalled() && optionWindowMaker<QxPerspectiveForm>() &&
+         viewToolWindowsInstalled() && optionWindowMaker<QxViewAngleForm>() &&
              optionWindowMaker<QxGazePointForm>() && optionWindowMaker<QxEyeDirectionForm>() &&
              optionWindowMaker<QxRotationAxisForm>() &&
              installedFormDialog<QxRotationStepForm>() != nullptr},

@@ -6,7 +6,7 @@
 #include "view/QxEyeDirectionHandler.h"
 #include "view/QxGazePointHandler.h"
 #include "view/QxPanRotateHandler.h"
-#include "view/QxPerspectiveHandler.h"
+#include "view/QxViewAngleHandler.h"
 #include "view/QxRotationAxisHandler.h"
 #include "view/QxViewToolOperations.h"
 #include "view/QxZoomClickHandler.h"
@@ -39,7 +39,7 @@ TEST_F(ViewToolStartTest, EveryModeStartsItsOperationAndThePersistentOnesResume)
         {2, [](QxInteractionHandler* h) { return dynamic_cast<QxZoomDragHandler*>(h) != nullptr; }},
         {3, [](QxInteractionHandler* h) { return dynamic_cast<QxZoomSphereHandler*>(h) != nullptr; }},
         {5, [](QxInteractionHandler* h) { return dynamic_cast<QxPanRotateHandler*>(h) != nullptr; }},
-        {10, [](QxInteractionHandler* h) { return dynamic_cast<QxPerspectiveHandler*>(h) != nullptr; }},
+        {10, [](QxInteractionHandler* h) { return dynamic_cast<QxViewAngleHandler*>(h) != nullptr; }},
         {13, [](QxInteractionHandler* h) { return dynamic_cast<QxEyeDirectionHandler*>(h) != nullptr; }},
         {27, [](QxInteractionHandler* h) { return dynamic_cast<QxGazePointHandler*>(h) != nullptr; }},
         {54, [](QxInteractionHandler* h) { return dynamic_cast<QxRotationAxisHandler*>(h) != nullptr; }},

@@ -6,7 +6,7 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxEyeDirectionDlg.h"
 #include "app/dialogs/QxGazePointDlg.h"
-#include "app/dialogs/QxPerspectiveDlg.h"
+#include "app/dialogs/QxViewAngleDlg.h"
 #include "app/dialogs/QxRotationAxisDlg.h"
 #include "app/dialogs/QxRotationStepDlg.h"
 #include "tests/app/dialogs/message_log.h"
@@ -38,14 +38,14 @@ void viewToolType(QWidget& dialog, int id, const QString& text) {
 
 TEST(ViewToolDialogsTest, PerspectiveRefusesAnAngleAbove90AndAppliesTypedValues) {
     MessageLog log;
-    QxPerspectiveForm form;
+    QxViewAngleForm form;
     form.angle = 20.0f;
     form.distance = 2.5f;
     int applied = 0;
     int ended = 0;
     form.apply = [&] { ++applied; };
     form.endOperation = [&] { ++ended; };
-    QxPerspectiveDlg dialog(form);
+    QxViewAngleDlg dialog(form);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("パースの設定"));
     EXPECT_EQ(viewToolEdit(dialog, 1010)->text(), QStringLiteral("20"));

@@ -1,4 +1,4 @@
-#include "view/QxPerspectiveHandler.h"
+#include "view/QxViewAngleHandler.h"
 
 #include "document/QxViewManagerServices.h"
 #include "geometry/QxCamera.h"
@@ -15,7 +15,7 @@ double screenDistance(const QxCamera& camera) {
 
 } // namespace
 
-QxPerspectiveHandler::QxPerspectiveHandler(QxViewManagerServices& viewManager)
+QxViewAngleHandler::QxViewAngleHandler(QxViewManagerServices& viewManager)
     : viewManager_(viewManager) {
     if (QxInteractionView* main = viewManager_.getMainInteractionView()) {
         if (!main->camera().perspective && main->viewType == 6) {
@@ -36,7 +36,7 @@ QxPerspectiveHandler::QxPerspectiveHandler(QxViewManagerServices& viewManager)
     window_ = openOptionWindow(form_);
 }
 
-QxPerspectiveHandler::~QxPerspectiveHandler() {
+QxViewAngleHandler::~QxViewAngleHandler() {
     if (form_.applyOnClose)
         setMainCamera(form_.angle, form_.distance);
     else
@@ -44,7 +44,7 @@ QxPerspectiveHandler::~QxPerspectiveHandler() {
     window_.reset();
 }
 
-void QxPerspectiveHandler::setMainCamera(double angleDegrees, double distance) {
+void QxViewAngleHandler::setMainCamera(double angleDegrees, double distance) {
     QxInteractionView* main = viewManager_.getMainInteractionView();
     if (main == nullptr)
         return;
@@ -56,7 +56,7 @@ void QxPerspectiveHandler::setMainCamera(double angleDegrees, double distance) {
     main->redrawNow();
 }
 
-void QxPerspectiveHandler::apply() {
+void QxViewAngleHandler::apply() {
     double angle = form_.angle;
     if (angle <= 0.0)
         angle = smallest;
@@ -68,7 +68,7 @@ void QxPerspectiveHandler::apply() {
     setMainCamera(angle, distance);
 }
 
-void QxPerspectiveHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
+void QxViewAngleHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
     press_ = point;
     leftDrag_ = true;
     if (QxInteractionView* main = viewManager_.getMainInteractionView())
@@ -76,7 +76,7 @@ void QxPerspectiveHandler::onLButtonDown(QxMousePoint& point, QxInteractionView&
     view.captureMouse();
 }
 
-void QxPerspectiveHandler::onRButtonDown(QxMousePoint& point, QxInteractionView& view) {
+void QxViewAngleHandler::onRButtonDown(QxMousePoint& point, QxInteractionView& view) {
     press_ = point;
     rightDrag_ = true;
     if (QxInteractionView* main = viewManager_.getMainInteractionView())
@@ -84,7 +84,7 @@ void QxPerspectiveHandler::onRButtonDown(QxMousePoint& point, QxInteractionView&
     view.captureMouse();
 }
 
-void QxPerspectiveHandler::onMouseMove(QxMousePoint& point, QxInteractionView& view) {
+void QxViewAngleHandler::onMouseMove(QxMousePoint& point, QxInteractionView& view) {
     if (!leftDrag_ && !rightDrag_)
         return;
     QxInteractionView* main = viewManager_.getMainInteractionView();
@@ -118,7 +118,7 @@ void QxPerspectiveHandler::onMouseMove(QxMousePoint& point, QxInteractionView& v
     main->redrawNow();
 }
 
-void QxPerspectiveHandler::endDrag(QxInteractionView& view) {
+void QxViewAngleHandler::endDrag(QxInteractionView& view) {
     const bool dragging = leftDrag_ || rightDrag_;
     leftDrag_ = false;
     rightDrag_ = false;
@@ -126,16 +126,16 @@ void QxPerspectiveHandler::endDrag(QxInteractionView& view) {
         view.releaseMouseCapture();
 }
 
-void QxPerspectiveHandler::onLButtonUp(QxMousePoint&, QxInteractionView& view) { endDrag(view); }
+void QxViewAngleHandler::onLButtonUp(QxMousePoint&, QxInteractionView& view) { endDrag(view); }
 
-void QxPerspectiveHandler::onRButtonUp(QxMousePoint&, QxInteractionView& view) { endDrag(view); }
+void QxViewAngleHandler::onRButtonUp(QxMousePoint&, QxInteractionView& view) { endDrag(view); }
 
-void QxPerspectiveHandler::onCaptureLost(QxInteractionView&) {
+void QxViewAngleHandler::onCaptureLost(QxInteractionView&) {
     leftDrag_ = false;
     rightDrag_ = false;
 }
 
-void QxPerspectiveHandler::getHelpText(std::u16string& text) {
+void QxViewAngleHandler::getHelpText(std::u16string& text) {
     text = u"左ドラッグ：視点から注視点までの距離を設定します。　"
            u"右ドラッグ：パース角度を設定します。";
 }

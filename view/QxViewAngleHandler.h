@@ -7,19 +7,19 @@
 
 #include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
-#include "view/QxPerspectiveForm.h"
+#include "view/QxViewAngleForm.h"
 
 #include <memory>
 
 class QxViewManagerServices;
 
-class QxPerspectiveHandler : public QxInteractionHandler {
+class QxViewAngleHandler : public QxInteractionHandler {
 public:
     static constexpr int mode = 10;
     static constexpr int cursorId = 460;
 
-    explicit QxPerspectiveHandler(QxViewManagerServices& viewManager);
-    ~QxPerspectiveHandler() override;
+    explicit QxViewAngleHandler(QxViewManagerServices& viewManager);
+    ~QxViewAngleHandler() override;
 
     void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
     void onLButtonUp(QxMousePoint& point, QxInteractionView& view) override;
@@ -30,7 +30,7 @@ public:
     void getHelpText(std::u16string& text) override;
     int getCursor() override { return cursorId; }
 
-    QxPerspectiveForm& form() { return form_; }
+    QxViewAngleForm& form() { return form_; }
 
     // "適用": the dialog's values, clamped, go to the main camera.
     void apply();
@@ -40,7 +40,7 @@ private:
     void endDrag(QxInteractionView& view);
 
     QxViewManagerServices& viewManager_;
-    QxPerspectiveForm form_;
+    QxViewAngleForm form_;
     bool leftDrag_ = false;
     bool rightDrag_ = false;
     QxMousePoint press_;

@@ -7,7 +7,7 @@
 #include "tests/interaction/pick_operation_fixture.h"
 #include "view/QxEyeDirectionHandler.h"
 #include "view/QxGazePointHandler.h"
-#include "view/QxPerspectiveHandler.h"
+#include "view/QxViewAngleHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ double perspectiveToolDegrees(const QxCamera& camera) {
     return camera.perspectiveAngle * 180.0 / std::numbers::pi;
 }
 
-class PerspectiveToolsTest : public PickOperationFixture {
+class ViewAngleToolsTest : public PickOperationFixture {
 protected:
     void startSomethingElse() { views.startInteraction(17, [] { return nullptr; }); }
     void drag(QxInteractionHandler& handler, bool right, QxMousePoint from, QxMousePoint to) {
@@ -37,9 +37,9 @@ protected:
     }
 };
 
-TEST_F(PerspectiveToolsTest, StartingOnAParallelFrontViewLeavesItsProjection) {
+TEST_F(ViewAngleToolsTest, StartingOnAParallelFrontViewLeavesItsProjection) {
     view.viewType = 2;
-    auto& tool = start<QxPerspectiveHandler>();
+    auto& tool = start<QxViewAngleHandler>();
     EXPECT_FALSE(view.camera().perspective);
     EXPECT_FLOAT_EQ(tool.form().distance, 0.0f);
     startSomethingElse();
@@ -47,23 +47,23 @@ TEST_F(PerspectiveToolsTest, StartingOnAParallelFrontViewLeavesItsProjection) {
     EXPECT_TRUE(view.camera().perspective);
 }
 
-TEST_F(PerspectiveToolsTest, StartingOnTheFreeViewSwitchesToPerspective) {
-    auto& tool = start<QxPerspectiveHandler>();
+TEST_F(ViewAngleToolsTest, StartingOnTheFreeViewSwitchesToPerspective) {
+    auto& tool = start<QxViewAngleHandler>();
     EXPECT_TRUE(view.camera().perspective);
     EXPECT_NEAR(tool.form().angle, 20.0, 1e-4);
     EXPECT_NEAR(tool.form().distance, view.camera().perspectiveNear, 1e-4);
 }
 
-TEST_F(PerspectiveToolsTest, RightDragLeftByHalfTheWidthGivesTheSmallestAngle) {
-    auto& tool = start<QxPerspectiveHandler>();
+TEST_F(ViewAngleToolsTest, RightDragLeftByHalfTheWidthGivesTheSmallestAngle) {
+    auto& tool = start<QxViewAngleHandler>();
     drag(tool, true, {500, 500}, {0, 500});
     EXPECT_FLOAT_EQ(tool.form().angle, 0.00005f);
     EXPECT_NEAR(perspectiveToolDegrees(view.camera()), 1.0, 1e-9);
     EXPECT_FALSE(view.captured);
 }
 
-TEST_F(PerspectiveToolsTest, LeftDragScalesTheDistanceToTheScreen) {
-    auto& tool = start<QxPerspectiveHandler>();
+TEST_F(ViewAngleToolsTest, LeftDragScalesTheDistanceToTheScreen) {
+    auto& tool = start<QxViewAngleHandler>();
     const double start = view.camera().perspectiveNear;
     // g = 2 * 250 / 1000 + 1 = 1.5.
     drag(tool, false, {500, 500}, {750, 500});
@@ -71,9 +71,9 @@ TEST_F(PerspectiveToolsTest, LeftDragScalesTheDistanceToTheScreen) {
     EXPECT_NEAR(view.camera().perspectiveNear, 1.5 * start, 1e-9);
 }
 
-TEST_F(PerspectiveToolsTest, CancelAfterAppliesRestoresTheStartButStaysInPerspective) {
+TEST_F(ViewAngleToolsTest, CancelAfterAppliesRestoresTheStartButStaysInPerspective) {
     view.viewType = 2;
-    auto& tool = start<QxPerspectiveHandler>();
+    auto& tool = start<QxViewAngleHandler>();
     tool.form().angle = 40.0f;
     tool.form().distance = 3.0f;
     tool.form().pressApply();
@@ -85,7 +85,7 @@ TEST_F(PerspectiveToolsTest, CancelAfterAppliesRestoresTheStartButStaysInPerspec
     EXPECT_NEAR(perspectiveToolDegrees(view.camera()), 20.0, 1e-9);
 }
 
-TEST_F(PerspectiveToolsTest, PerspectiveOkChecksTheAngleThenTheDistance) {
+TEST_F(ViewAngleToolsTest, PerspectiveOkChecksTheAngleThenTheDistance) {
     struct Case {
         float angle;
         float distance;
@@ -98,7 +98,7 @@ TEST_F(PerspectiveToolsTest, PerspectiveOkChecksTheAngleThenTheDistance) {
         {30.0f, 2.0f, u""},
     };
     for (const Case& c : cases) {
-        QxPerspectiveForm form;
+        QxViewAngleForm form;
         int ended = 0;
         form.endOperation = [&] { ++ended; };
         form.applyOnClose = false;
@@ -110,7 +110,7 @@ TEST_F(PerspectiveToolsTest, PerspectiveOkChecksTheAngleThenTheDistance) {
     }
 }
 
-TEST_F(PerspectiveToolsTest, GazeCancelPutsTheStartBackAnotherCommandKeepsTheApplied) {
+TEST_F(ViewAngleToolsTest, GazeCancelPutsTheStartBackAnotherCommandKeepsTheApplied) {
     for (bool cancel : {true, false}) {
         views.gazePoints.clear();
         auto& tool = start<QxGazePointHandler>();
@@ -134,7 +134,7 @@ TEST_F(PerspectiveToolsTest, GazeCancelPutsTheStartBackAnotherCommandKeepsTheApp
     }
 }
 
-TEST_F(PerspectiveToolsTest, EyeRightClickBeforeTheFirstPointDoesNothing) {
+TEST_F(ViewAngleToolsTest, EyeRightClickBeforeTheFirstPointDoesNothing) {
     auto& tool = start<QxEyeDirectionHandler>();
     rightClick(tool);
     EXPECT_TRUE(tool.form().nextClickGivesEye);
@@ -147,7 +147,7 @@ TEST_F(PerspectiveToolsTest, EyeRightClickBeforeTheFirstPointDoesNothing) {
     EXPECT_FALSE(tool.bandShown());
 }
 
-TEST_F(PerspectiveToolsTest, EyeTwoClicksPlaceTheCameraOnOk) {
+TEST_F(ViewAngleToolsTest, EyeTwoClicksPlaceTheCameraOnOk) {
     auto& tool = start<QxEyeDirectionHandler>();
     click(tool, {50, 0, 0});
     click(tool, {0, 0, 0});
@@ -165,7 +165,7 @@ TEST_F(PerspectiveToolsTest, EyeTwoClicksPlaceTheCameraOnOk) {
     EXPECT_NEAR(views.lastViewAngles[2], 0.0, 1e-9);
 }
 
-TEST_F(PerspectiveToolsTest, EyeOkRefusesADirectionWithEveryComponentBelowTheTolerance) {
+TEST_F(ViewAngleToolsTest, EyeOkRefusesADirectionWithEveryComponentBelowTheTolerance) {
     for (float x : {0.00001f, 0.0001f}) {
         QxEyeDirectionForm form(nullptr);
         int ended = 0;
@@ -179,7 +179,7 @@ TEST_F(PerspectiveToolsTest, EyeOkRefusesADirectionWithEveryComponentBelowTheTol
     }
 }
 
-TEST_F(PerspectiveToolsTest, EyeCancelLeavesTheCamera) {
+TEST_F(ViewAngleToolsTest, EyeCancelLeavesTheCamera) {
     const QxCamera before = view.camera();
     auto& tool = start<QxEyeDirectionHandler>();
     tool.form().direction = {1, 0, 0};

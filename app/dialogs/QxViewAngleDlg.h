@@ -1,18 +1,18 @@
 #pragma once
-// "パースの設定" (dialog 152) over a QxPerspectiveForm: "パース角度：" 1010
+// "パースの設定" (dialog 152) over a QxViewAngleForm: "パース角度：" 1010
 // and "画面までの距離：" 1168 (non-negative reals), "適用" 1078, OK and
 // Cancel (also Escape and the close box).
 
 #include "app/dialogs/QxOptionDialogBase.h"
-#include "view/QxPerspectiveForm.h"
+#include "view/QxViewAngleForm.h"
 
 class Qx3DViewInputEdit;
 
-class QxPerspectiveDlg : public QxOptionDialogBase {
+class QxViewAngleDlg : public QxOptionDialogBase {
     Q_OBJECT
 
 public:
-    QxPerspectiveDlg(QxPerspectiveForm& form, QWidget* parent = nullptr);
+    QxViewAngleDlg(QxViewAngleForm& form, QWidget* parent = nullptr);
 
     void accept() override;
     void reject() override;
@@ -22,9 +22,9 @@ public:
 private:
     void readFields();
 
-    QxPerspectiveForm* form_;
+    QxViewAngleForm* form_;
     Qx3DViewInputEdit* angle_ = nullptr;
     Qx3DViewInputEdit* distance_ = nullptr;
 };
 
-std::unique_ptr<QxOptionWindow> openPerspectiveDlg(QxPerspectiveForm& form, QWidget* parent);
+std::unique_ptr<QxOptionWindow> openViewAngleDlg(QxViewAngleForm& form, QWidget* parent);

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-class QxPerspectiveForm {
+class QxViewAngleForm {
 public:
     static constexpr int angleId = 1010;
     static constexpr int distanceId = 1168;

@@ -1,4 +1,4 @@
-#include "app/dialogs/QxPerspectiveDlg.h"
+#include "app/dialogs/QxViewAngleDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
@@ -8,11 +8,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-QxPerspectiveDlg::QxPerspectiveDlg(QxPerspectiveForm& form, QWidget* parent)
+QxViewAngleDlg::QxViewAngleDlg(QxViewAngleForm& form, QWidget* parent)
     : QxOptionDialogBase(QStringLiteral("パースの設定"), parent), form_(&form) {
     auto* grid = new QGridLayout;
     const QString labels[2] = {QStringLiteral("パース角度："), QStringLiteral("画面までの距離：")};
-    const int ids[2] = {QxPerspectiveForm::angleId, QxPerspectiveForm::distanceId};
+    const int ids[2] = {QxViewAngleForm::angleId, QxViewAngleForm::distanceId};
     Qx3DViewInputEdit** edits[2] = {&angle_, &distance_};
     for (int row = 0; row < 2; ++row) {
         grid->addWidget(new QLabel(labels[row], this), row, 0);
@@ -22,7 +22,7 @@ QxPerspectiveDlg::QxPerspectiveDlg(QxPerspectiveForm& form, QWidget* parent)
         grid->addWidget(edit, row, 1);
         *edits[row] = edit;
     }
-    QPushButton* apply = makeButton(QStringLiteral("適用"), QxPerspectiveForm::applyId);
+    QPushButton* apply = makeButton(QStringLiteral("適用"), QxViewAngleForm::applyId);
     grid->addWidget(apply, 2, 1);
     connect(apply, &QPushButton::clicked, this, [this] {
         if (form_ == nullptr)
@@ -34,19 +34,19 @@ QxPerspectiveDlg::QxPerspectiveDlg(QxPerspectiveForm& form, QWidget* parent)
     showFormValues();
 }
 
-void QxPerspectiveDlg::readFields() {
+void QxViewAngleDlg::readFields() {
     form_->angle = static_cast<float>(parseLeadingReal(angle_->text().toStdU16String()));
     form_->distance = static_cast<float>(parseLeadingReal(distance_->text().toStdU16String()));
 }
 
-void QxPerspectiveDlg::showFormValues() {
+void QxViewAngleDlg::showFormValues() {
     if (form_ == nullptr)
         return;
     angle_->setText(QString::fromStdU16String(formatReal(form_->angle, 9)));
     distance_->setText(QString::fromStdU16String(formatReal(form_->distance, 9)));
 }
 
-void QxPerspectiveDlg::accept() {
+void QxViewAngleDlg::accept() {
     if (form_ == nullptr)
         return;
     readFields();
@@ -55,12 +55,12 @@ void QxPerspectiveDlg::accept() {
         showDialogMessage(this, QString::fromStdU16String(refusal));
 }
 
-void QxPerspectiveDlg::reject() {
+void QxViewAngleDlg::reject() {
     if (form_ != nullptr)
         form_->pressCancel();
 }
 
-std::unique_ptr<QxOptionWindow> openPerspectiveDlg(QxPerspectiveForm& form, QWidget* parent) {
-    return showOptionDialog(new QxPerspectiveDlg(form, parent),
+std::unique_ptr<QxOptionWindow> openViewAngleDlg(QxViewAngleForm& form, QWidget* parent) {
+    return showOptionDialog(new QxViewAngleDlg(form, parent),
                             {form.windowPlace.x, form.windowPlace.y});
 }
