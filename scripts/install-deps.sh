@@ -18,6 +18,8 @@ packages=(
   libocct-data-exchange-dev
   # Open CASCADE's CMake targets name libtbb.so by path: without it the IGES test programs cannot link
   libtbb-dev
+  # an independent constrained Delaunay triangulation (CGAL) for the triangulation tests
+  libcgal-dev
   # an independent DXF reader and writer (ezdxf) for the DXF tests
   python3-ezdxf
   # an independent Collada reader and writer (pycollada) for the Collada tests
