@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -326,6 +327,38 @@ private:
     std::vector<QxMicroTriangleBvh::Node>& wide;
 };
 
+// Lane l of a packet takes triangle t. A sliver (height below 1e-7 of its
+// longest edge, or none) is never filtered: its owners' double tests round
+// its weights too coarsely for the filter's bound.
+void fillLane(QxMicroTriangleBvh::Packet& packet, int lane, const QxMicroTriangleBvh::Triangle& t) {
+    const auto l = static_cast<std::size_t>(lane);
+    float magnitude = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        for (int j = 0; j < 3; ++j) {
+            packet.corners[k][j][l] = t.corners[3 * k + j];
+            magnitude = std::max(magnitude, std::fabs(t.corners[3 * k + j]));
+        }
+    }
+    packet.magnitude[l] = magnitude;
+    packet.payload[l] = t.payload;
+    packet.lanes |= 1u << l;
+    double e[3][3];
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 3; ++j)
+            e[k][j] = static_cast<double>(t.corners[3 * ((k + 1) % 3) + j]) -
+                      static_cast<double>(t.corners[3 * k + j]);
+    const double n[3] = {e[0][1] * e[2][2] - e[0][2] * e[2][1],
+                         e[0][2] * e[2][0] - e[0][0] * e[2][2],
+                         e[0][0] * e[2][1] - e[0][1] * e[2][0]};
+    double longest = 0.0;
+    for (const auto& edge : e)
+        longest = std::max(longest, edge[0] * edge[0] + edge[1] * edge[1] + edge[2] * edge[2]);
+    const double area = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    // area = height * longest edge; the magnitude caps keep it finite.
+    if (!(area >= 1e-7 * longest) || !(magnitude < 1e30f))
+        packet.unfiltered |= 1u << l;
+}
+
 } // namespace
 
 QxMicroTriangleBvh::QxMicroTriangleBvh(std::vector<Triangle> source) {
@@ -348,20 +381,55 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(std::vector<Triangle> source) {
     nodes.reserve(binary.size() / 2 + 1);
     MicroBvhCollapse(binary, nodes).collapse(root);
     nodes.shrink_to_fit();
-    triangles.resize(n);
+    // Each leaf's run of triangles moves to whole packets of its own, in the
+    // order the nodes were laid out.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> runs; // item begin, packet
+    std::uint32_t packetCount = 0;
+    for (Node& node : nodes) {
+        for (int slot = 0; slot < 4; ++slot) {
+            if (node.count[slot] == 0)
+                continue;
+            runs.emplace_back(node.child[slot], packetCount);
+            node.child[slot] = 4 * packetCount;
+            packetCount += (node.count[slot] + 3u) / 4u;
+        }
+    }
+    count = n;
+    packets.assign(packetCount, Packet{});
+    std::vector<std::uint32_t> runCounts(runs.size());
+    {
+        std::size_t r = 0;
+        for (const Node& node : nodes)
+            for (int slot = 0; slot < 4; ++slot)
+                if (node.count[slot] != 0)
+                    runCounts[r++] = node.count[slot];
+    }
+    const auto runTotal = static_cast<std::ptrdiff_t>(runs.size());
 #pragma omp parallel for schedule(static) if (parallel)
-    for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(n); ++i)
-        triangles[static_cast<std::size_t>(i)] =
-            source[items[static_cast<std::size_t>(i)].triangle];
+    for (std::ptrdiff_t r = 0; r < runTotal; ++r) {
+        const auto [begin, packet] = runs[static_cast<std::size_t>(r)];
+        const std::uint32_t length = runCounts[static_cast<std::size_t>(r)];
+        for (std::uint32_t j = 0; j < length; ++j) {
+            const std::size_t i = 4 * static_cast<std::size_t>(packet) + j;
+            fillLane(packets[i / 4], static_cast<int>(i % 4), source[items[begin + j].triangle]);
+        }
+    }
 }
 
 QxMicroTriangleBvh::Ray QxMicroTriangleBvh::prepare(const Qx3DPoint& origin,
                                                     const Qx3DPoint& direction) {
     Ray ray{};
+    // The next float below a finite f (std::nextafter is a library call).
+    const auto stepDown = [](float f) {
+        if (f == 0.0f)
+            return -std::numeric_limits<float>::denorm_min();
+        auto bits = std::bit_cast<std::uint32_t>(f);
+        bits = f > 0.0f ? bits - 1u : bits + 1u;
+        return std::bit_cast<float>(bits);
+    };
     const double o[3] = {origin.x, origin.y, origin.z};
     const double d[3] = {direction.x, direction.y, direction.z};
     ray.valid = true;
-    constexpr float up = std::numeric_limits<float>::infinity();
     for (int k = 0; k < 3; ++k) {
         if (!std::isfinite(o[k]) || !std::isfinite(d[k]) || std::fabs(o[k]) > 1e37) {
             ray.valid = false;
@@ -372,9 +440,9 @@ QxMicroTriangleBvh::Ray QxMicroTriangleBvh::prepare(const Qx3DPoint& origin,
         float below = static_cast<float>(o[k]);
         float above = below;
         if (static_cast<double>(below) > o[k])
-            below = std::nextafter(below, -up);
+            below = stepDown(below);
         if (static_cast<double>(above) < o[k])
-            above = std::nextafter(above, up);
+            above = -stepDown(-above);
         // A direction along a plane (or nearly so) steps with a huge finite
         // factor, so that no product is 0 * inf; it sorts as positive.
         double inverse = d[k] == 0.0 ? 1e30 : 1.0 / d[k];
@@ -392,6 +460,25 @@ QxMicroTriangleBvh::Ray QxMicroTriangleBvh::prepare(const Qx3DPoint& origin,
             ray.farOrigin[k] = above;
         }
     }
+    // The filter's frame: the ray along its largest axis.
+    float reach = 0.0f;
+    int kz = 0;
+    for (int k = 0; k < 3; ++k) {
+        ray.origin[k] = static_cast<float>(o[k]);
+        reach = std::max(reach, std::fabs(ray.origin[k]));
+        if (std::fabs(d[k]) > std::fabs(d[kz]))
+            kz = k;
+    }
+    const double largest = std::fabs(d[kz]);
+    ray.filter = largest >= 1e-18 && largest <= 1e18 && reach <= 1e18f;
+    ray.axis[0] = (kz + 1) % 3;
+    ray.axis[1] = (kz + 2) % 3;
+    ray.axis[2] = kz;
+    const double along = 1.0 / d[kz];
+    ray.shear[0] = static_cast<float>(d[ray.axis[0]] * along);
+    ray.shear[1] = static_cast<float>(d[ray.axis[1]] * along);
+    ray.shear[2] = static_cast<float>(along);
+    ray.reach = reach * (1.0f + 2.4e-7f);
     return ray;
 }
 

@@ -14,6 +14,16 @@
 // arithmetic, so no box a ray truly meets is ever missed. The walk visits the
 // nearer children first and prunes by a bound the caller may lower while it
 // runs; it allocates nothing and any number of threads may walk at once.
+//
+// The walks hand out only the triangles that the ray may meet: a float
+// ray/triangle test on a packet drops a triangle only when, with every
+// rounding of the float arithmetic (the ray's, the corners', its own) bounded
+// and doubled, the ray passes outside the triangle grown by 1e-4 of its
+// barycentric range, or meets its plane only behind the origin or beyond the
+// bound. The owners' tests (barycentric tolerances up to 5e-5, in double or
+// long double) never hit such a triangle. Slivers, whose owners' tests round
+// too coarsely for that bound, and rays too long or too short for float are
+// not filtered.
 
 #include "geometry/Qx3DPoint.h"
 
@@ -27,6 +37,7 @@
 #include <vector>
 
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 class QxMicroTriangleBvh {
 public:
@@ -39,7 +50,7 @@ public:
     // Up to four children. Box planes by [plane][child], planes in the order
     // low x, low y, low z, high x, high y, high z; an unused slot has an
     // empty box (low +inf, high -inf) that no ray meets.
-    struct alignas(16) Node {
+    struct alignas(64) Node {
         float planes[6][4];
         // Inner child: node index; leaf child: first triangle.
         std::uint32_t child[4];
@@ -52,20 +63,47 @@ public:
     // Builds over the triangles (taken over; reordered).
     explicit QxMicroTriangleBvh(std::vector<Triangle> triangles);
 
-    bool empty() const { return triangles.empty(); }
-    std::size_t getTriangleCount() const { return triangles.size(); }
+    // Four triangles of a leaf: corner k's coordinate j of lane l at
+    // corners[k][j][l].
+    struct alignas(64) Packet {
+        float corners[3][3][4];
+        // The largest coordinate magnitude of each lane's corners.
+        float magnitude[4];
+        std::int32_t payload[4];
+        // Lanes that hold triangles, and lanes never filtered (slivers).
+        std::uint32_t lanes;
+        std::uint32_t unfiltered;
+    };
+    static_assert(sizeof(Packet) == 192);
+
+    bool empty() const { return count == 0; }
+    std::size_t getTriangleCount() const { return count; }
     std::size_t getNodeCount() const { return nodes.size(); }
     // Node 0 is the root; with a single leaf the root has one used slot.
     const std::vector<Node>& getNodes() const { return nodes; }
-    const Triangle& getTriangle(std::size_t i) const { return triangles[i]; }
+    Triangle getTriangle(std::size_t i) const {
+        const Packet& p = packets[i / 4];
+        const std::size_t l = i % 4;
+        Triangle t;
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 3; ++j)
+                t.corners[3 * k + j] = p.corners[k][j][l];
+        t.payload = p.payload[l];
+        return t;
+    }
     // The root's box: max x, y, z, then min x, y, z.
     void getBox(double box[6]) const;
 
-    // The corners of triangle i as double points.
+    // Triangle i is one the walks handed out (or one of a leaf's run).
+    // The payload of triangle i, read from its packet (which a walk that
+    // handed i out has just read).
+    std::int32_t getPayload(std::size_t i) const { return packets[i / 4].payload[i % 4]; }
+    // The corners of triangle i as double points, from its packet.
     void getCorners(std::size_t i, Qx3DPoint corners[3]) const {
-        const float* c = triangles[i].corners;
+        const Packet& p = packets[i / 4];
+        const std::size_t l = i % 4;
         for (int k = 0; k < 3; ++k)
-            corners[k] = Qx3DPoint(c[3 * k], c[3 * k + 1], c[3 * k + 2]);
+            corners[k] = Qx3DPoint(p.corners[k][0][l], p.corners[k][1][l], p.corners[k][2][l]);
     }
 
     // Walks the leaves whose boxes the ray O + t * D meets at some t in
@@ -108,11 +146,21 @@ public:
         // Offsets of the near and far planes of each axis in Node::planes.
         int nearPlane[3], farPlane[3];
         bool valid;
+        // The triangle filter: the origin rounded to nearest, the axes with
+        // the direction's largest component last, the shear taking the
+        // direction to that axis, and the origin's largest magnitude; off
+        // (every lane passes) for directions out of the float range.
+        bool filter;
+        int axis[3];
+        float origin[3], shear[3], reach;
     };
     static Ray prepare(const Qx3DPoint& origin, const Qx3DPoint& direction);
     // The children of node whose boxes the ray meets within [0, bound]:
     // a bit per slot; entry[i] the entry parameter of slot i.
     static int meet(const Node& node, const Ray& ray, float bound, float entry[4]);
+    // The lanes of packet that the ray may meet within [0, bound]: a bit
+    // per lane.
+    static int candidates(const Packet& packet, const Ray& ray, float bound);
 
 private:
     // A stack entry of the walks: a node or leaf reference and its entry
@@ -123,8 +171,25 @@ private:
         float entry;
     };
     // Pushes the children of node that the ray meets, the nearest last.
-    static void pushChildren(const Node& node, const Ray& ray, float limit, Entry* stack,
-                             int& top);
+    void pushChildren(const Node& node, const Ray& ray, float limit, Entry* stack,
+                      int& top) const;
+    // The same, but the nearest goes to next instead of the stack; false
+    // when the ray meets no child.
+    bool descend(const Node& node, const Ray& ray, float limit, Entry* stack, int& top,
+                 Entry& next) const;
+    // Starts loading what entry e refers to.
+    void prefetch(const Entry& e) const {
+        if (e.count == 0) {
+            const char* p = reinterpret_cast<const char*>(&nodes[e.child]);
+            _mm_prefetch(p, _MM_HINT_T0);
+            _mm_prefetch(p + 64, _MM_HINT_T0);
+        } else {
+            const char* p = reinterpret_cast<const char*>(&packets[e.child / 4]);
+            _mm_prefetch(p, _MM_HINT_T0);
+            _mm_prefetch(p + 64, _MM_HINT_T0);
+            _mm_prefetch(p + 128, _MM_HINT_T0);
+        }
+    }
     // The bound as a float not below it, saturated at the float range.
     static float widened(double b) {
         const float f = b >= 3.0e38 ? 3.0e38f : static_cast<float>(b);
@@ -133,13 +198,17 @@ private:
     }
 
     std::vector<Node> nodes;
-    std::vector<Triangle> triangles;
+    // Triangle i is lane i % 4 of packet i / 4.
+    std::vector<Packet> packets;
+    std::size_t count = 0;
 };
 
-inline void QxMicroTriangleBvh::pushChildren(const Node& node, const Ray& ray, float limit,
-                                             Entry* stack, int& top) {
+inline bool QxMicroTriangleBvh::descend(const Node& node, const Ray& ray, float limit,
+                                        Entry* stack, int& top, Entry& next) const {
     float entry[4];
     int mask = meet(node, ray, limit, entry);
+    if (mask == 0)
+        return false;
     // Sorted by falling entry; equal entries keep the slot order.
     Entry found[4];
     int n = 0;
@@ -154,8 +223,20 @@ inline void QxMicroTriangleBvh::pushChildren(const Node& node, const Ray& ray, f
         }
         found[j] = f;
     }
-    for (int j = 0; j < n; ++j)
+    for (int j = 0; j + 1 < n; ++j) {
+        prefetch(found[j]);
         stack[top++] = found[j];
+    }
+    next = found[n - 1];
+    prefetch(next);
+    return true;
+}
+
+inline void QxMicroTriangleBvh::pushChildren(const Node& node, const Ray& ray, float limit,
+                                             Entry* stack, int& top) const {
+    Entry next;
+    if (descend(node, ray, limit, stack, top, next))
+        stack[top++] = next;
 }
 
 template <class Test>
@@ -168,21 +249,36 @@ bool QxMicroTriangleBvh::search(const Qx3DPoint& origin, const Qx3DPoint& direct
         return false;
     Entry stack[stackSize];
     int top = 0;
-    stack[top++] = {0u, 0u, 0.0f};
-    while (top > 0) {
-        const Entry e = stack[--top];
-        const float limit = widened(bound);
-        if (!(e.entry <= limit))
-            continue;
-        if (e.count != 0) {
-            for (std::uint32_t i = e.child; i < e.child + e.count; ++i)
-                if (test(static_cast<std::size_t>(i)))
-                    return true;
-            continue;
+    float limit = widened(bound);
+    if (!(0.0f <= limit))
+        return false;
+    // The entry in hand; the stack's entries are taken nearest first, as if
+    // the one in hand had been pushed last.
+    Entry e{0u, 0u, 0.0f};
+    for (;;) {
+        if (e.count == 0) {
+            if (descend(nodes[e.child], ray, limit, stack, top, e))
+                continue;
+        } else {
+            const std::uint32_t end = e.child + e.count;
+            for (std::uint32_t p = e.child; p < end; p += 4) {
+                int lanes = candidates(packets[p / 4], ray, widened(bound));
+                while (lanes != 0) {
+                    const std::uint32_t i = p + static_cast<std::uint32_t>(
+                                                    __builtin_ctz(static_cast<unsigned>(lanes)));
+                    lanes &= lanes - 1;
+                    if (test(static_cast<std::size_t>(i)))
+                        return true;
+                }
+            }
+            limit = widened(bound);
         }
-        pushChildren(nodes[e.child], ray, limit, stack, top);
+        do {
+            if (top == 0)
+                return false;
+            e = stack[--top];
+        } while (!(e.entry <= limit));
     }
-    return false;
 }
 
 template <class Hit, class Take>
@@ -214,11 +310,18 @@ bool QxMicroTriangleBvh::walkInOrder(const Qx3DPoint& origin, const Qx3DPoint& d
     while (top > 0) {
         const Entry e = stack[--top];
         if (e.count != 0) {
-            for (std::uint32_t i = e.child; i < e.child + e.count; ++i) {
-                double t = 0.0;
-                if (hit(static_cast<std::size_t>(i), t)) {
-                    pending.push_back({t, triangles[i].payload});
-                    std::push_heap(pending.begin(), pending.end(), later);
+            const std::uint32_t end = e.child + e.count;
+            for (std::uint32_t p = e.child; p < end; p += 4) {
+                int lanes = candidates(packets[p / 4], ray, limit);
+                while (lanes != 0) {
+                    const std::uint32_t i = p + static_cast<std::uint32_t>(
+                                                    __builtin_ctz(static_cast<unsigned>(lanes)));
+                    lanes &= lanes - 1;
+                    double t = 0.0;
+                    if (hit(static_cast<std::size_t>(i), t)) {
+                        pending.push_back({t, getPayload(i)});
+                        std::push_heap(pending.begin(), pending.end(), later);
+                    }
                 }
             }
         } else {
@@ -256,4 +359,77 @@ inline int QxMicroTriangleBvh::meet(const Node& node, const Ray& ray, float boun
     const __m128 hit = _mm_cmple_ps(near, _mm_mul_ps(far, _mm_set1_ps(1.0f + 4e-6f)));
     _mm_storeu_ps(entry, _mm_mul_ps(near, _mm_set1_ps(1.0f - 2e-6f)));
     return _mm_movemask_ps(hit);
+}
+
+inline int QxMicroTriangleBvh::candidates(const Packet& packet, const Ray& ray, float bound) {
+    const int lanes = static_cast<int>(packet.lanes);
+    if (!ray.filter)
+        return lanes;
+    // The corners relative to the origin, sheared so that the ray runs along
+    // the last axis through (0, 0): x, y across it, z its parameter.
+    constexpr float eps = 5.9604645e-8f; // 2^-24
+    const int kx = ray.axis[0], ky = ray.axis[1], kz = ray.axis[2];
+    const __m128 ox = _mm_set1_ps(ray.origin[kx]), oy = _mm_set1_ps(ray.origin[ky]),
+                 oz = _mm_set1_ps(ray.origin[kz]);
+    const __m128 sx = _mm_set1_ps(ray.shear[0]), sy = _mm_set1_ps(ray.shear[1]),
+                 sz = _mm_set1_ps(ray.shear[2]);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    __m128 x[3], y[3], z[3];
+    __m128 across = _mm_setzero_ps(), along = _mm_setzero_ps();
+    for (int k = 0; k < 3; ++k) {
+        const __m128 px = _mm_sub_ps(_mm_load_ps(packet.corners[k][kx]), ox);
+        const __m128 py = _mm_sub_ps(_mm_load_ps(packet.corners[k][ky]), oy);
+        const __m128 pz = _mm_sub_ps(_mm_load_ps(packet.corners[k][kz]), oz);
+        x[k] = _mm_sub_ps(px, _mm_mul_ps(sx, pz));
+        y[k] = _mm_sub_ps(py, _mm_mul_ps(sy, pz));
+        z[k] = _mm_mul_ps(sz, pz);
+        across = _mm_max_ps(across, _mm_max_ps(_mm_andnot_ps(sign, x[k]), _mm_andnot_ps(sign, y[k])));
+        along = _mm_max_ps(along, _mm_andnot_ps(sign, z[k]));
+    }
+    // Twice the signed areas the ray's point makes with each edge: corner k's
+    // barycentric weight times det.
+    const __m128 u = _mm_sub_ps(_mm_mul_ps(x[2], y[1]), _mm_mul_ps(y[2], x[1]));
+    const __m128 v = _mm_sub_ps(_mm_mul_ps(x[0], y[2]), _mm_mul_ps(y[0], x[2]));
+    const __m128 w = _mm_sub_ps(_mm_mul_ps(x[1], y[0]), _mm_mul_ps(y[1], x[0]));
+    const __m128 det = _mm_add_ps(_mm_add_ps(u, v), w);
+    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_andnot_ps(sign, u), _mm_andnot_ps(sign, v)),
+                                  _mm_andnot_ps(sign, w));
+    // delta bounds the error of every x, y (a third of it in fact); error
+    // bounds the error of u, v and w, edet that of det.
+    const __m128 delta = _mm_mul_ps(
+        _mm_set1_ps(32.0f * eps),
+        _mm_add_ps(_mm_load_ps(packet.magnitude), _mm_set1_ps(ray.reach)));
+    const __m128 error = _mm_add_ps(
+        _mm_add_ps(_mm_mul_ps(_mm_mul_ps(_mm_set1_ps(4.0f), delta), _mm_add_ps(across, delta)),
+                   _mm_mul_ps(_mm_set1_ps(6.0f * eps), _mm_mul_ps(across, across))),
+        _mm_set1_ps(1e-37f));
+    const __m128 edet = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(3.0f), error),
+                                   _mm_mul_ps(_mm_set1_ps(2.0f * eps), sum));
+    const __m128 size = _mm_andnot_ps(sign, det);
+    // det's sign known: else the ray grazes the plane and the lane passes.
+    const __m128 certain = _mm_cmpgt_ps(size, _mm_add_ps(edet, edet));
+    const __m128 flip = _mm_and_ps(det, sign);
+    const __m128 lowest = _mm_min_ps(_mm_min_ps(_mm_xor_ps(u, flip), _mm_xor_ps(v, flip)),
+                                     _mm_xor_ps(w, flip));
+    // Outside the grown triangle by twice the error.
+    const __m128 margin = _mm_add_ps(
+        _mm_mul_ps(_mm_set1_ps(1e-4f), _mm_add_ps(size, edet)), _mm_add_ps(error, error));
+    const __m128 outside = _mm_cmplt_ps(_mm_add_ps(lowest, margin), _mm_setzero_ps());
+    // t * det and its error.
+    const __m128 tdet = _mm_xor_ps(
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(u, z[0]), _mm_mul_ps(v, z[1])), _mm_mul_ps(w, z[2])),
+        flip);
+    const __m128 ez = _mm_add_ps(_mm_mul_ps(delta, _mm_andnot_ps(sign, sz)),
+                                 _mm_mul_ps(_mm_set1_ps(3.0f * eps), along));
+    const __m128 et = _mm_add_ps(
+        _mm_add_ps(_mm_mul_ps(_mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(3.0f), error)), ez),
+                   _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(3.0f), error), along)),
+        _mm_mul_ps(_mm_set1_ps(4.0f * eps), _mm_mul_ps(sum, along)));
+    const __m128 et2 = _mm_add_ps(et, et);
+    const __m128 behind = _mm_cmplt_ps(_mm_add_ps(tdet, et2), _mm_setzero_ps());
+    const __m128 beyond = _mm_cmpgt_ps(_mm_sub_ps(tdet, et2),
+                                       _mm_mul_ps(_mm_set1_ps(bound), _mm_add_ps(size, edet)));
+    const __m128 miss =
+        _mm_and_ps(certain, _mm_or_ps(outside, _mm_or_ps(behind, beyond)));
+    return (lanes & ~_mm_movemask_ps(miss)) | (lanes & static_cast<int>(packet.unfiltered));
 }

@@ -68,7 +68,7 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
 
 bool QxMicroTriangleHierarchy::hitsTriangle(std::size_t i, const Qx3DPoint& origin,
                                             const Qx3DPoint& direction, double& t) const {
-    const auto j = static_cast<std::size_t>(bvh.getTriangle(i).payload);
+    const auto j = static_cast<std::size_t>(bvh.getPayload(i));
     Qx3DPoint corners[3];
     double w[3];
     Qx3DPoint normal;

@@ -227,7 +227,7 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
             !(t < search.distance)) {
             return;
         }
-        consider(primitives[static_cast<std::size_t>(bvh.getTriangle(i).payload)]);
+        consider(primitives[static_cast<std::size_t>(bvh.getPayload(i))]);
         bound = std::min(search.distance, farLimit);
     });
     if (voxelGrid->collectCellsAlongRay(segment, origin, octant, walk)) {

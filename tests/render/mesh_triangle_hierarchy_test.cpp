@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -184,6 +186,96 @@ TEST_P(MeshTriangleHierarchyHits, SameHitsAsEveryPrimitiveInTurn) {
     }
     EXPECT_GT(hits, 150);
     EXPECT_GT(blocked, 50);
+}
+
+// A tessellated sphere (as the ray benchmarks' scene) and a soup of small
+// triangles around it, pictured pixel by pixel through the hierarchy: at
+// every pixel of a perspective view the nearest hit and the shadow towards a
+// light are those of asking every primitive in turn.
+TEST(MeshTriangleHierarchyPicture, EveryPixelIsTheBruteForcePixel) {
+    std::vector<Qx3DPoint> corners;
+    std::vector<std::int32_t> c0, c1, c2;
+    const int rings = 20, segments = 40;
+    for (int i = 0; i <= rings; ++i)
+        for (int j = 0; j < segments; ++j) {
+            const double theta = std::numbers::pi * i / rings;
+            const double phi = 2.0 * std::numbers::pi * j / segments;
+            corners.emplace_back(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                                 std::cos(theta));
+        }
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < segments; ++j) {
+            const std::int32_t a = i * segments + j, b = i * segments + (j + 1) % segments;
+            c0.insert(c0.end(), {a, a});
+            c1.insert(c1.end(), {a + segments, b + segments});
+            c2.insert(c2.end(), {b + segments, b});
+        }
+    std::mt19937 random(5u);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (int i = 0; i < 600; ++i) {
+        const Qx3DPoint at(1.4 * unit(random), 1.4 * unit(random), 1.4 * unit(random));
+        for (int k = 0; k < 3; ++k) {
+            corners.push_back(at + Qx3DPoint(unit(random), unit(random), unit(random)) * 0.1);
+            (k == 0 ? c0 : k == 1 ? c1 : c2).push_back(static_cast<std::int32_t>(corners.size()) -
+                                                       1);
+        }
+    }
+    MeshHierarchyWorld w;
+    meshHierarchyBuild(w, corners, c0, c1, c2);
+    w.scene.computeBounds(w.list);
+    w.scene.build(renderSceneTestPlainCamera(), false);
+    ASSERT_EQ(w.scene.getMicroTriangles().getCount(), w.list.size());
+
+    const Qx3DPoint eye(2.0, -2.2, 1.6), light(3.0, -1.0, 4.0);
+    const Qx3DPoint forward = (Qx3DPoint(0, 0, 0) - eye).normalized();
+    const Qx3DPoint right = Qx3DPoint::cross(forward, Qx3DPoint(0, 0, 1)).normalized();
+    const Qx3DPoint up = Qx3DPoint::cross(right, forward);
+    const int width = 64, height = 48;
+    int hits = 0, shadowed = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double sx = (x + 0.5) / width - 0.5, sy = 0.5 - (y + 0.5) / height;
+            const Qx3DPoint direction = (forward + right * (0.9 * sx) + up * (0.675 * sy)).normalized();
+            SCOPED_TRACE(testing::Message() << "pixel " << x << " " << y);
+            const RenderSceneTestHit nearest = renderSceneTestNearest(w.scene, eye, direction);
+            // The brute force's nearest, and every primitive hit as near.
+            double best = 9999999999.0;
+            std::vector<double> ts(w.list.size(), -1.0);
+            for (std::size_t i = 0; i < w.list.size(); ++i) {
+                double t = 0.0;
+                Qx3DPoint shading, geometric;
+                QxSurfaceSample sample;
+                std::unique_ptr<QxHitContext> context;
+                QxMaterial* material = nullptr;
+                if (w.list[i]->intersect(t, shading, geometric, sample, context, material, eye,
+                                         direction)) {
+                    ts[i] = t;
+                    best = std::min(best, t);
+                }
+            }
+            const bool expectHit = best < 9999999999.0;
+            ASSERT_EQ(nearest.primitive != nullptr, expectHit);
+            if (!expectHit)
+                continue;
+            ++hits;
+            bool sameOrTied = false;
+            for (std::size_t i = 0; i < w.list.size(); ++i)
+                sameOrTied = sameOrTied || (w.list[i] == nearest.primitive && ts[i] == best);
+            EXPECT_TRUE(sameOrTied);
+            EXPECT_NEAR((nearest.point - eye).length(), best, 1e-9);
+            // Lit or not: from just before the surface to the light.
+            const Qx3DPoint from = eye + direction * (best - 1e-4);
+            const Qx3DPoint segment = light - from;
+            double transmission[3];
+            const float white[3] = {1, 1, 1};
+            const bool lit = w.scene.traceShadowRay(segment, transmission, from,
+                                                    segment.normalized(), white, false);
+            EXPECT_EQ(lit, !meshBruteForceBlocked(w, from, segment));
+            shadowed += lit ? 0 : 1;
+        }
+    }
+    EXPECT_GT(hits, 600);
+    EXPECT_GT(shadowed, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Meshes, MeshTriangleHierarchyHits,

@@ -5,9 +5,11 @@
 
 #include "geometry/QxRayTriangle.h"
 #include "render/accel/QxMicroTriangleBvh.h"
+#include "render/primitives/QxTriangleMeshRayPrimitive.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -179,6 +181,89 @@ TEST_P(MicroTriangleBvhSoups, OcclusionFindsAHitExactlyWhenOneIsWithinTheBound) 
     }
     EXPECT_GT(blocked, 300);
     EXPECT_GT(free, 100);
+}
+
+// The walks drop a triangle only where no owner's test hits it: every
+// triangle that the exact test or the double test with the largest owner
+// tolerance (on double corners that round to the stored floats) hits within
+// the bound is handed out, for rays aimed just inside and just outside edges
+// and corners, grazing rays and rays of any length.
+TEST_P(MicroTriangleBvhSoups, WalksHandOutEveryTriangleAnOwnerTestHits) {
+    const SoupCase& c = GetParam();
+    const Soup soup = bvhTestSoup(c, 12u);
+    std::mt19937 random(21u);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    // Corners as an owner may hold them: within half a float step of the
+    // stored ones.
+    std::vector<std::array<Qx3DPoint, 3>> corners(soup.triangles.size());
+    for (std::size_t i = 0; i < soup.triangles.size(); ++i) {
+        for (int k = 0; k < 3; ++k) {
+            double p[3];
+            for (int j = 0; j < 3; ++j) {
+                const float f = soup.triangles[i].corners[3 * k + j];
+                const double step = static_cast<double>(std::nextafter(std::fabs(f), 1e38f)) -
+                                    static_cast<double>(std::fabs(f));
+                p[j] = static_cast<double>(f) + 0.49 * step * unit(random);
+            }
+            corners[i][static_cast<std::size_t>(k)] = Qx3DPoint(p[0], p[1], p[2]);
+        }
+    }
+    int aimed = 0;
+    for (int r = 0; r < 3000; ++r) {
+        const auto& target = corners[static_cast<std::size_t>(r) % corners.size()];
+        // Weights with one or two of them near zero (edges, corners), on
+        // either side.
+        double w[3] = {std::fabs(unit(random)), std::fabs(unit(random)), 0.0};
+        const double near = 3e-4 * unit(random);
+        w[r % 3] = near;
+        if (r % 4 == 0)
+            w[(r + 1) % 3] = 3e-4 * unit(random);
+        const double rest = 1.0 - w[r % 3] - (r % 4 == 0 ? w[(r + 1) % 3] : 0.0);
+        const double others = w[(r + 1) % 3] + w[(r + 2) % 3];
+        if (r % 4 != 0 && others > 0.0) {
+            w[(r + 1) % 3] *= rest / others;
+            w[(r + 2) % 3] *= rest / others;
+        } else if (r % 4 == 0) {
+            w[(r + 2) % 3] = rest;
+        }
+        const Qx3DPoint aim = target[0] * w[0] + target[1] * w[1] + target[2] * w[2];
+        const Qx3DPoint normal = Qx3DPoint::cross(target[1] - target[0], target[2] - target[0]);
+        const double reach = (r % 3 == 0 ? 1.0 : r % 3 == 1 ? 10.0 : 1000.0) * c.size;
+        Qx3DPoint origin = aim + Qx3DPoint(unit(random), unit(random), unit(random)) * reach;
+        if (r % 5 == 0 && normal.length() > 0.0) {
+            // Grazing: nearly in the plane.
+            const Qx3DPoint n = normal.normalized();
+            Qx3DPoint inPlane = origin - aim;
+            inPlane = inPlane - n * Qx3DPoint::dot(inPlane, n);
+            origin = aim + inPlane + n * (inPlane.length() * 1e-5 * unit(random));
+        }
+        const Qx3DPoint direction = (aim - origin) * (r % 2 == 0 ? 1.0 : 1e-3);
+        const double bound = r % 3 == 2 ? 1e30 : (r % 2 == 0 ? 1.0 : 1e3) * (0.5 + unit(random));
+        std::vector<char> visited(soup.triangles.size(), 0);
+        soup.bvh.walk(origin, direction, bound, [&](std::size_t i) {
+            ++visited[static_cast<std::size_t>(soup.bvh.getPayload(i))];
+        });
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            double t = 0.0, u = 0.0, v = 0.0, weights[3];
+            Qx3DPoint n;
+            const bool owner = intersectRayTriangleWeights(corners[i].data(), origin, direction,
+                                                           5e-5, t, weights, n) &&
+                               t <= bound;
+            const auto& f = soup.triangles[i].corners;
+            const bool exact = intersectRayTriangle(Qx3DPoint(f[0], f[1], f[2]),
+                                                    Qx3DPoint(f[3], f[4], f[5]),
+                                                    Qx3DPoint(f[6], f[7], f[8]), direction, origin,
+                                                    t, u, v) &&
+                               u >= 0.0 && v >= 0.0 && u + v <= 1.0 && t <= bound;
+            if (owner || exact) {
+                EXPECT_EQ(visited[i], 1) << "ray " << r << " triangle " << i;
+                aimed += i == static_cast<std::size_t>(r) % corners.size() ? 1 : 0;
+            }
+        }
+    }
+    // Many aimed rays hit their triangle (a third of the triangles are
+    // degenerate, half the rays aim just outside).
+    EXPECT_GT(aimed, 500);
 }
 
 INSTANTIATE_TEST_SUITE_P(
