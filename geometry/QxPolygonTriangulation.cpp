@@ -1,5 +1,6 @@
 #include "geometry/QxPolygonTriangulation.h"
 
+#include "geometry/QxDelaunayTriangulation.h"
 #include "geometry/QxEarClipping.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxGeometryConstants.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -77,11 +79,19 @@ bool segmentsAreValid(const std::vector<Qx2DVector>& points,
         minX = static_cast<float>(std::min(s.x, e.x));
         minY = static_cast<float>(std::min(s.y, e.y));
     };
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        float maxX = 0, maxY = 0, minX = 0, minY = 0;
-        box(i, maxX, maxY, minX, minY);
-        tree.insert(maxX, maxY, minX, minY, static_cast<std::int32_t>(i));
+    if (starts.empty()) {
+        return true;
     }
+    // One bulk build: the boxes and the query results are those of single
+    // insertions.
+    std::vector<float> boxMaxX(starts.size()), boxMaxY(starts.size());
+    std::vector<float> boxMinX(starts.size()), boxMinY(starts.size());
+    std::vector<std::int32_t> payloads(starts.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        box(i, boxMaxX[i], boxMaxY[i], boxMinX[i], boxMinY[i]);
+        payloads[i] = static_cast<std::int32_t>(i);
+    }
+    tree.build(boxMaxX, boxMaxY, boxMinX, boxMinY, payloads);
     auto inside = [](double t) { return t > validationTolerance && t < 1.0 - validationTolerance; };
     std::vector<std::int32_t> found;
     for (std::size_t i = 0; i < starts.size(); ++i) {
@@ -664,6 +674,352 @@ void removeOutsideFaces(QxMeshTopology2D& topology, const SegmentInserter& segme
     removeFaces(topology, doomed);
 }
 
+// Constrained Delaunay triangulation on the index arrays of the Delaunay step
+// (triangle t has corners 3t ... 3t+2 and neighbour 3t + k across the side
+// opposite corner k; ghosts join the hull edges to the vertex at infinity).
+// A segment is recovered by walking from its start through the triangles it
+// crosses and triangulating the two pseudo-polygons on either side by
+// Anglada's method, which leaves every other edge alone and gives the
+// constrained Delaunay triangles at once; no flip pass follows.
+class ArrayConstrainedTriangulation {
+public:
+    explicit ArrayConstrainedTriangulation(QxDelaunayContext& c)
+        : c_(c), infinite_(c.vertexCount), count_(c.corner.size(), 0),
+          vertexTriangle_(static_cast<std::size_t>(c.vertexCount), -1) {
+        for (std::size_t t = 0; t < c_.stamp.size(); ++t) {
+            const std::int32_t* v = &c_.corner[3 * t];
+            if (v[0] < 0) {
+                continue;
+            }
+            for (int k = 0; k < 3; ++k) {
+                if (v[k] != infinite_) {
+                    vertexTriangle_[static_cast<std::size_t>(v[k])] = static_cast<std::int32_t>(t);
+                }
+            }
+        }
+    }
+
+    // Whether every vertex lies in some triangle (coinciding points leave
+    // vertices that were never inserted).
+    bool allVerticesUsed() const {
+        return std::find(vertexTriangle_.begin(), vertexTriangle_.end(), -1) ==
+               vertexTriangle_.end();
+    }
+
+    // Whether two vertices joined by an edge lie within `tolerance` of each
+    // other on both axes.
+    bool hasNearTwins(double tolerance) const {
+        for (std::size_t t = 0; t < c_.stamp.size(); ++t) {
+            const std::int32_t* v = &c_.corner[3 * t];
+            if (v[0] < 0 || isGhost(static_cast<std::int32_t>(t))) {
+                continue;
+            }
+            for (int k = 0; k < 3; ++k) {
+                const Qx2DVector& a = c_.position[v[k]];
+                const Qx2DVector& b = c_.position[v[(k + 1) % 3]];
+                if (std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Makes a -> b an edge carrying one more segment. False when the segment
+    // runs through a vertex, crosses a segment or leaves the hull.
+    bool insert(std::int32_t a, std::int32_t b) {
+        if (a == b) {
+            return false;
+        }
+        const Qx2DVector& pa = c_.position[a];
+        const Qx2DVector& pb = c_.position[b];
+        // Around a: the edge to b, or the triangle whose far side b lies beyond.
+        std::int32_t t = vertexTriangle_[static_cast<std::size_t>(a)];
+        const std::int32_t first = t;
+        int k = -1;
+        for (std::size_t turns = 0;; ++turns) {
+            if (turns > c_.stamp.size()) {
+                return false;
+            }
+            const int ka = cornerOf(t, a);
+            const std::int32_t p = c_.corner[3 * t + (ka + 1) % 3];
+            const std::int32_t q = c_.corner[3 * t + (ka + 2) % 3];
+            if (p == b) {
+                addSegment(t, (ka + 2) % 3);
+                return true;
+            }
+            if (q == b) {
+                addSegment(t, (ka + 1) % 3);
+                return true;
+            }
+            if (p != infinite_ && q != infinite_) {
+                const Qx2DVector& pp = c_.position[p];
+                const int o1 = orientationSign(pa, pp, pb);
+                if (o1 == 0 &&
+                    (pp.x - pa.x) * (pb.x - pa.x) + (pp.y - pa.y) * (pb.y - pa.y) > 0.0) {
+                    return false; // p lies on the segment
+                }
+                if (o1 > 0 && orientationSign(pa, c_.position[q], pb) < 0) {
+                    k = ka;
+                    break;
+                }
+            }
+            t = c_.neighbour[3 * t + (ka + 2) % 3]; // across a -> p
+            if (t == first) {
+                return false;
+            }
+        }
+        // Walk along the segment; p stays on its right, q on its left.
+        std::int32_t p = c_.corner[3 * t + (k + 1) % 3];
+        std::int32_t q = c_.corner[3 * t + (k + 2) % 3];
+        left_.assign({a, q});
+        right_.assign({a, p});
+        cavity_.assign({t});
+        for (std::size_t steps = 0;; ++steps) {
+            if (steps > c_.stamp.size() || count_[3 * t + k] > 0) {
+                return false;
+            }
+            const std::int32_t u = c_.neighbour[3 * t + k];
+            if (isGhost(u)) {
+                return false;
+            }
+            const int j = sideTowards(u, t);
+            if (j < 0) {
+                return false;
+            }
+            cavity_.push_back(u);
+            const std::int32_t r = c_.corner[3 * u + j];
+            if (r == b) {
+                break;
+            }
+            const int o = orientationSign(pa, pb, c_.position[r]);
+            if (o == 0) {
+                return false;
+            }
+            if (o > 0) {
+                left_.push_back(r);
+                q = r;
+                k = (j + 1) % 3; // p - r
+            } else {
+                right_.push_back(r);
+                p = r;
+                k = (j + 2) % 3; // r - q
+            }
+            t = u;
+        }
+        left_.push_back(b);
+        right_.push_back(b);
+        std::reverse(right_.begin(), right_.end());
+        return retriangulate(a, b);
+    }
+
+    // Appends the triangles of odd nesting depth (the fewest segments crossed
+    // from the outside), as input indices.
+    void collectInside(std::vector<std::int32_t>& c0, std::vector<std::int32_t>& c1,
+                       std::vector<std::int32_t>& c2) {
+        constexpr std::int32_t unreached = std::numeric_limits<std::int32_t>::max();
+        const std::size_t triangleCount = c_.stamp.size();
+        std::vector<std::int32_t> depth(triangleCount, unreached);
+        std::vector<std::vector<std::int32_t>> buckets(1);
+        for (std::size_t t = 0; t < triangleCount; ++t) {
+            if (c_.corner[3 * t] >= 0 && isGhost(static_cast<std::int32_t>(t))) {
+                depth[t] = 0;
+                buckets[0].push_back(static_cast<std::int32_t>(t));
+            }
+        }
+        for (std::size_t d = 0; d < buckets.size(); ++d) {
+            for (std::size_t i = 0; i < buckets[d].size(); ++i) {
+                const std::int32_t t = buckets[d][i];
+                if (static_cast<std::size_t>(depth[static_cast<std::size_t>(t)]) != d) {
+                    continue;
+                }
+                for (int k = 0; k < 3; ++k) {
+                    const std::int32_t u = c_.neighbour[3 * t + k];
+                    const std::size_t e = d + static_cast<std::size_t>(count_[3 * t + k]);
+                    if (static_cast<std::int64_t>(e) < depth[static_cast<std::size_t>(u)]) {
+                        depth[static_cast<std::size_t>(u)] = static_cast<std::int32_t>(e);
+                        if (buckets.size() <= e) {
+                            buckets.resize(e + 1);
+                        }
+                        buckets[e].push_back(u);
+                    }
+                }
+            }
+        }
+        for (std::size_t t = 0; t < triangleCount; ++t) {
+            const std::int32_t* v = &c_.corner[3 * t];
+            if (v[0] < 0 || depth[t] == unreached || depth[t] % 2 == 0) {
+                continue;
+            }
+            c0.push_back(c_.input[v[0]]);
+            c1.push_back(c_.input[v[1]]);
+            c2.push_back(c_.input[v[2]]);
+        }
+    }
+
+private:
+    struct Side {
+        std::int32_t from;
+        std::int32_t to;
+        std::int32_t triangle;
+        std::int32_t side;
+        bool outer;
+    };
+
+    bool isGhost(std::int32_t t) const {
+        const std::int32_t* v = &c_.corner[3 * t];
+        return v[0] == infinite_ || v[1] == infinite_ || v[2] == infinite_;
+    }
+
+    int cornerOf(std::int32_t t, std::int32_t v) const {
+        const std::int32_t* c = &c_.corner[3 * t];
+        return c[0] == v ? 0 : (c[1] == v ? 1 : 2);
+    }
+
+    int sideTowards(std::int32_t t, std::int32_t other) const {
+        for (int k = 0; k < 3; ++k) {
+            if (c_.neighbour[3 * t + k] == other) {
+                return k;
+            }
+        }
+        return -1;
+    }
+
+    void addSegment(std::int32_t t, int k) {
+        const std::int32_t u = c_.neighbour[3 * t + k];
+        ++count_[3 * t + k];
+        const int j = sideTowards(u, t);
+        if (j >= 0) {
+            ++count_[3 * u + j];
+        }
+    }
+
+    // Triangles polygon[i], polygon[j], polygon[c] (counter-clockwise) fill
+    // the pseudo-polygon whose corners between i and j lie left of
+    // polygon[i] -> polygon[j]; c is the corner whose circle through the base
+    // holds no other.
+    void fillPseudoPolygon(const std::vector<std::int32_t>& polygon) {
+        ranges_.clear();
+        ranges_.push_back({0, static_cast<std::int32_t>(polygon.size()) - 1});
+        while (!ranges_.empty()) {
+            const auto [i, j] = ranges_.back();
+            ranges_.pop_back();
+            if (j - i < 2) {
+                continue;
+            }
+            const Qx2DVector& pi = c_.position[polygon[i]];
+            const Qx2DVector& pj = c_.position[polygon[j]];
+            std::int32_t c = i + 1;
+            for (std::int32_t m = i + 2; m < j; ++m) {
+                if (inCircleSign(pi, pj, c_.position[polygon[c]], c_.position[polygon[m]]) > 0) {
+                    c = m;
+                }
+            }
+            const std::int32_t t = reused_[used_++];
+            c_.corner[3 * t] = polygon[i];
+            c_.corner[3 * t + 1] = polygon[j];
+            c_.corner[3 * t + 2] = polygon[c];
+            ranges_.push_back({i, c});
+            ranges_.push_back({c, j});
+        }
+    }
+
+    // Replaces the cavity's triangles by those of the two pseudo-polygons and
+    // links them to each other and to the triangles around.
+    bool retriangulate(std::int32_t a, std::int32_t b) {
+        if (left_.size() + right_.size() - 4 != cavity_.size()) {
+            return false;
+        }
+        ++c_.currentStamp;
+        for (std::int32_t t : cavity_) {
+            c_.stamp[static_cast<std::size_t>(t)] = c_.currentStamp;
+        }
+        sides_.clear();
+        for (std::int32_t t : cavity_) {
+            for (int k = 0; k < 3; ++k) {
+                const std::int32_t u = c_.neighbour[3 * t + k];
+                if (c_.stamp[static_cast<std::size_t>(u)] == c_.currentStamp) {
+                    continue;
+                }
+                const int j = sideTowards(u, t);
+                if (j < 0) {
+                    return false;
+                }
+                sides_.push_back(
+                    {c_.corner[3 * t + (k + 1) % 3], c_.corner[3 * t + (k + 2) % 3], u, j, true});
+            }
+        }
+        reused_ = cavity_;
+        used_ = 0;
+        fillPseudoPolygon(left_);
+        const std::int32_t leftTop = reused_[0];
+        const std::size_t leftCount = used_;
+        fillPseudoPolygon(right_);
+        const std::int32_t rightTop = reused_[leftCount];
+        for (std::size_t n = 0; n < used_; ++n) {
+            const std::int32_t t = reused_[n];
+            for (int k = 0; k < 3; ++k) {
+                const std::int32_t v = c_.corner[3 * t + k];
+                vertexTriangle_[static_cast<std::size_t>(v)] = t;
+                sides_.push_back({c_.corner[3 * t + (k + 1) % 3], c_.corner[3 * t + (k + 2) % 3], t,
+                                  static_cast<std::int32_t>(k), false});
+                count_[3 * t + k] = 0;
+            }
+        }
+        // Every edge now has two sides: two new ones (a diagonal or the
+        // segment) or a new one in the place of an old one (the cavity's
+        // border, same direction) and the outer triangle's.
+        std::sort(sides_.begin(), sides_.end(), [](const Side& x, const Side& y) {
+            const auto kx = std::minmax(x.from, x.to);
+            const auto ky = std::minmax(y.from, y.to);
+            return kx != ky ? kx < ky : x.outer < y.outer;
+        });
+        if (sides_.size() % 2 != 0) {
+            return false;
+        }
+        for (std::size_t n = 0; n < sides_.size(); n += 2) {
+            const Side& x = sides_[n];
+            const Side& y = sides_[n + 1];
+            if (std::minmax(x.from, x.to) != std::minmax(y.from, y.to) || x.outer) {
+                return false;
+            }
+            c_.neighbour[3 * x.triangle + x.side] = y.triangle;
+            if (y.outer) {
+                if (x.from != y.from) {
+                    return false;
+                }
+                c_.neighbour[3 * y.triangle + y.side] = x.triangle;
+                count_[3 * x.triangle + x.side] = count_[3 * y.triangle + y.side];
+            } else {
+                if (x.from != y.to) {
+                    return false;
+                }
+                c_.neighbour[3 * y.triangle + y.side] = x.triangle;
+            }
+        }
+        // The segment is side 2 of both top triangles (a -> b and b -> a).
+        if (c_.corner[3 * leftTop] != a || c_.corner[3 * rightTop] != b) {
+            return false;
+        }
+        ++count_[3 * leftTop + 2];
+        ++count_[3 * rightTop + 2];
+        return true;
+    }
+
+    QxDelaunayContext& c_;
+    std::int32_t infinite_;
+    std::vector<std::int32_t> count_; // by side: segments on its edge
+    std::vector<std::int32_t> vertexTriangle_;
+    // Scratch of one segment, kept between segments.
+    std::vector<std::int32_t> left_;
+    std::vector<std::int32_t> right_;
+    std::vector<std::int32_t> cavity_;
+    std::vector<std::int32_t> reused_;
+    std::size_t used_ = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> ranges_;
+    std::vector<Side> sides_;
+};
+
 } // namespace
 
 bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D& topology,
@@ -786,6 +1142,66 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
     }
 
     shiftVertices(topology, minX, minY);
+    return true;
+}
+
+bool triangulatePolygonInterior(const std::vector<Qx2DVector>& points,
+                                const std::vector<std::int32_t>& segmentStarts,
+                                const std::vector<std::int32_t>& segmentEnds,
+                                std::vector<std::int32_t>& c0, std::vector<std::int32_t>& c1,
+                                std::vector<std::int32_t>& c2) {
+    if (segmentStarts.size() != segmentEnds.size()) {
+        return false;
+    }
+    const auto n = static_cast<std::int64_t>(points.size());
+    auto outside = [n](std::int32_t i) { return i < 0 || i >= n; };
+    if (std::any_of(segmentStarts.begin(), segmentStarts.end(), outside) ||
+        std::any_of(segmentEnds.begin(), segmentEnds.end(), outside) ||
+        !std::all_of(points.begin(), points.end(), polygonTriangulationIsFinitePoint)) {
+        return false;
+    }
+    double maxX = -emptyBoxValue, maxY = -emptyBoxValue;
+    double minX = emptyBoxValue, minY = emptyBoxValue;
+    for (const Qx2DVector& p : points) {
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+    }
+    const double width = maxX - minX;
+    const double height = maxY - minY;
+    // The coordinates triangulatePolygons works on, so that the exact tests
+    // decide alike.
+    std::vector<Qx2DVector> shifted;
+    shifted.reserve(points.size());
+    for (const Qx2DVector& p : points) {
+        shifted.emplace_back(p.x - minX, p.y - minY);
+    }
+    if (!segmentsAreValid(shifted, segmentStarts, segmentEnds, width, height)) {
+        return false;
+    }
+    QxDelaunayContext context;
+    std::vector<std::array<std::int32_t, 3>> triangles;
+    if (!triangulateDelaunay(context, triangles, shifted) || triangles.empty()) {
+        return false;
+    }
+    ArrayConstrainedTriangulation cdt(context);
+    // Points that coincide or nearly so (see triangulatePointSet) are left to
+    // the general path.
+    if (!cdt.allVerticesUsed() || cdt.hasNearTwins(std::max(width, height) * 0x1p-31)) {
+        return false;
+    }
+    std::vector<std::int32_t> vertexOf(points.size(), -1);
+    for (std::int32_t v = 0; v < context.vertexCount; ++v) {
+        vertexOf[static_cast<std::size_t>(context.input[static_cast<std::size_t>(v)])] = v;
+    }
+    for (std::size_t i = 0; i < segmentStarts.size(); ++i) {
+        if (!cdt.insert(vertexOf[static_cast<std::size_t>(segmentStarts[i])],
+                        vertexOf[static_cast<std::size_t>(segmentEnds[i])])) {
+            return false;
+        }
+    }
+    cdt.collectInside(c0, c1, c2);
     return true;
 }
 

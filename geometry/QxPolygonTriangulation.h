@@ -36,6 +36,20 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
                          const std::vector<std::int32_t>& segmentIds, bool removeOutside,
                          bool addFrame);
 
+// The triangles (point indices, counter-clockwise) that triangulatePolygons
+// keeps with the outside removed, appended to c0, c1, c2: the constrained
+// Delaunay triangulation inside the segment loops by the even-odd rule, built
+// on index arrays without the mesh records. False, appending nothing, where
+// that call takes one of its special ways: arrays of unequal length, an index
+// outside the points, a non-finite coordinate, points that coincide or nearly
+// coincide, a segment of one point, segments that cross or run through a
+// point, or a failed Delaunay step.
+bool triangulatePolygonInterior(const std::vector<Qx2DVector>& points,
+                                const std::vector<std::int32_t>& segmentStarts,
+                                const std::vector<std::int32_t>& segmentEnds,
+                                std::vector<std::int32_t>& c0, std::vector<std::int32_t>& c1,
+                                std::vector<std::int32_t>& c2);
+
 // Numbers the vertices 0, 1, 2 ... in list order (writing their index) and
 // appends their positions to outPoints; then appends, per triangular face in
 // list order, the corners of its first edge and the next two, and the marks of

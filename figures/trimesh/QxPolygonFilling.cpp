@@ -128,14 +128,21 @@ bool crossesItself(const Outline& outline, const std::atomic<bool>* stop) {
         float maxX, maxY, minX, minY;
     };
     std::vector<Box> boxes(count);
+    std::vector<float> boxMaxX(count), boxMaxY(count), boxMinX(count), boxMinY(count);
+    std::vector<std::int32_t> payloads(count);
     for (std::size_t k = 0; k < count; ++k) {
         const Qx2DVector& a = outline.points[outline.starts[k]];
         const Qx2DVector& b = outline.points[outline.ends[k]];
         boxes[k] = {floatAbove(std::max(a.x, b.x)), floatAbove(std::max(a.y, b.y)),
                     floatBelow(std::min(a.x, b.x)), floatBelow(std::min(a.y, b.y))};
-        tree.insert(boxes[k].maxX, boxes[k].maxY, boxes[k].minX, boxes[k].minY,
-                    static_cast<std::int32_t>(k));
+        boxMaxX[k] = boxes[k].maxX;
+        boxMaxY[k] = boxes[k].maxY;
+        boxMinX[k] = boxes[k].minX;
+        boxMinY[k] = boxes[k].minY;
+        payloads[k] = static_cast<std::int32_t>(k);
     }
+    // One bulk build answers the queries as single insertions would.
+    tree.build(boxMaxX, boxMaxY, boxMinX, boxMinY, payloads);
     std::vector<std::int32_t> near;
     for (std::size_t k = 0; k < count; ++k) {
         if (k % stopPollSteps == 0 && stopSeen(stop)) {
@@ -165,11 +172,16 @@ bool crossesItself(const Outline& outline, const std::atomic<bool>* stop) {
     return false;
 }
 
-// Constrained triangulation with the segments as constraints. False when the
-// engine fails or leaves some segment out of its result (it then falls back
-// to an unconstrained triangulation, which would fill the convex hull).
+// Constrained triangulation with the segments as constraints: on index arrays,
+// or through the mesh records where that declines (coinciding points and the
+// like). False when the engine fails or leaves some segment out of its result
+// (it then falls back to an unconstrained triangulation, which would fill the
+// convex hull).
 bool triangulateOutline(const Outline& outline, std::vector<std::int32_t>& c0,
                         std::vector<std::int32_t>& c1, std::vector<std::int32_t>& c2) {
+    if (triangulatePolygonInterior(outline.points, outline.starts, outline.ends, c0, c1, c2)) {
+        return true;
+    }
     std::vector<std::int32_t> ids(outline.starts.size());
     for (std::size_t k = 0; k < ids.size(); ++k) {
         ids[k] = static_cast<std::int32_t>(k);

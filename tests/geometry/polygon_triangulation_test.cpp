@@ -1,15 +1,19 @@
 #include "geometry/QxPointSetTriangulation.h"
 #include "geometry/QxPolygonTriangulation.h"
+#include "geometry/QxRobustPredicates.h"
 
 #include "planar_mesh_checks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -441,6 +445,197 @@ TEST(TriangulatePolygons, LongSegmentsAreRecoveredThroughScatteredPoints) {
             EXPECT_TRUE(isInsideLoop(star, centroid(f)));
         }
     }
+}
+
+// Corner triples, each rotated to start at its lowest index, sorted.
+std::vector<std::array<std::int32_t, 3>> triangleSet(const std::vector<std::int32_t>& c0,
+                                                     const std::vector<std::int32_t>& c1,
+                                                     const std::vector<std::int32_t>& c2) {
+    std::vector<std::array<std::int32_t, 3>> set;
+    for (std::size_t i = 0; i < c0.size(); ++i) {
+        std::array<std::int32_t, 3> t{c0[i], c1[i], c2[i]};
+        std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
+        set.push_back(t);
+    }
+    std::sort(set.begin(), set.end());
+    return set;
+}
+
+// A ring of n corners (radius 100, waves of `amplitude`), `holes` squares
+// (clockwise) inside it and `extra` random points scattered over it, which
+// stand in the way of the outline's segments.
+PolygonTriangulationInput wavyRegion(int n, double amplitude, int holes, int extra, unsigned seed) {
+    PolygonTriangulationInput in;
+    std::vector<Qx2DVector> ring;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / n;
+        const double r = 100.0 + amplitude * std::sin(37.0 * a);
+        ring.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    in.addLoop(ring);
+    for (int h = 0; h < holes; ++h) {
+        const double a = 2.0 * std::numbers::pi * h / holes;
+        in.addLoop(reversed(square(40.0 * std::cos(a), 40.0 * std::sin(a), 3.0)));
+    }
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> coordinate(-130.0, 130.0);
+    for (int i = 0; i < extra; ++i) {
+        in.points.emplace_back(coordinate(random), coordinate(random));
+    }
+    return in;
+}
+
+// The array path keeps exactly the triangles of the mesh path with the
+// outside removed, also where many segments must be recovered through
+// crossed edges, loops nest three deep and a segment is given twice.
+TEST(PolygonTriangulation, InteriorOnArraysKeepsTheTrianglesOfTheMeshPath) {
+    struct Case {
+        const char* name;
+        PolygonTriangulationInput input;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"plain ring", wavyRegion(400, 0.0, 0, 0, 1)});
+    cases.push_back({"waves, holes and scattered points", wavyRegion(600, 40.0, 12, 3000, 2)});
+    cases.push_back({"dense points across few segments", wavyRegion(60, 30.0, 3, 5000, 3)});
+    PolygonTriangulationInput nested;
+    nested.addLoop(square(0, 0, 30));
+    nested.addLoop(reversed(square(5, 5, 20)));
+    nested.addLoop(square(10, 10, 10));
+    nested.points.push_back({20.0, 3.0});
+    nested.points.push_back({12.0, 27.0});
+    cases.push_back({"island in a hole", nested});
+    PolygonTriangulationInput doubled = nested;
+    doubled.starts.push_back(doubled.starts[0]);
+    doubled.ends.push_back(doubled.ends[0]);
+    doubled.ids.push_back(99);
+    cases.push_back({"segment given twice", doubled});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QxMeshTopology2D topology;
+        ASSERT_TRUE(c.input.run(topology, true, false));
+        std::vector<std::int32_t> m0, m1, m2;
+        collectTriangles(topology, m0, m1, m2);
+        std::vector<std::int32_t> a0, a1, a2;
+        ASSERT_TRUE(
+            triangulatePolygonInterior(c.input.points, c.input.starts, c.input.ends, a0, a1, a2));
+        EXPECT_FALSE(a0.empty());
+        EXPECT_EQ(triangleSet(a0, a1, a2), triangleSet(m0, m1, m2));
+    }
+}
+
+// Where the mesh path takes a special way, the array path declines and
+// appends nothing.
+TEST(PolygonTriangulation, InteriorOnArraysDeclinesTheSpecialCases) {
+    struct Case {
+        const char* name;
+        PolygonTriangulationInput input;
+    };
+    std::vector<Case> cases;
+    PolygonTriangulationInput crossing;
+    crossing.addLoop(square(0, 0, 10));
+    crossing.addLoop(square(5, 5, 10));
+    cases.push_back({"crossing loops", crossing});
+    PolygonTriangulationInput throughPoint;
+    throughPoint.addLoop(square(0, 0, 10));
+    throughPoint.points.push_back({5.0, 0.0});
+    cases.push_back({"point on a segment", throughPoint});
+    PolygonTriangulationInput twins;
+    twins.addLoop(square(0, 0, 10));
+    twins.points.push_back({10.0, 10.0});
+    cases.push_back({"coinciding points", twins});
+    PolygonTriangulationInput oneEnd;
+    oneEnd.addLoop(square(0, 0, 10));
+    oneEnd.starts.push_back(1);
+    oneEnd.ends.push_back(1);
+    cases.push_back({"segment of one point", oneEnd});
+    PolygonTriangulationInput badIndex;
+    badIndex.addLoop(square(0, 0, 10));
+    badIndex.ends.back() = 7;
+    cases.push_back({"index outside the points", badIndex});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::int32_t> c0{-5}, c1{-5}, c2{-5};
+        EXPECT_FALSE(
+            triangulatePolygonInterior(c.input.points, c.input.starts, c.input.ends, c0, c1, c2));
+        EXPECT_EQ(c0.size(), 1u);
+        EXPECT_EQ(c1.size(), 1u);
+        EXPECT_EQ(c2.size(), 1u);
+    }
+}
+
+// Corners far closer together than the geometric tolerance: every segment is
+// an edge of a triangle kept, the region has n + 2h - 2 triangles of the
+// loops' area, and no edge between two kept triangles has the far corner of
+// one strictly inside the other's circle unless it carries a segment.
+TEST(PolygonTriangulation, InteriorOnArraysHandlesCornersCloserThanTheTolerance) {
+    const int n = 20000;
+    const double radius = 0.1; // corners about 3e-5 apart
+    PolygonTriangulationInput in;
+    std::vector<Qx2DVector> ring;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / n;
+        ring.emplace_back(radius * std::cos(a),
+                          radius * (1.0 + 0.2 * std::sin(5.0 * a)) * std::sin(a));
+    }
+    in.addLoop(ring);
+    const int holes = 40;
+    double area = std::fabs(loopArea(ring));
+    for (int h = 0; h < holes; ++h) {
+        const double a = 2.0 * std::numbers::pi * h / holes;
+        const auto hole = reversed(square(0.05 * std::cos(a), 0.05 * std::sin(a), 0.002));
+        in.addLoop(hole);
+        area -= std::fabs(loopArea(hole));
+    }
+    // Lowest coordinates 0, so that the triangulation decides on exactly
+    // these coordinates.
+    double minX = in.points[0].x, minY = in.points[0].y;
+    for (const Qx2DVector& p : in.points) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+    }
+    for (Qx2DVector& p : in.points) {
+        p = Qx2DVector(p.x - minX, p.y - minY);
+    }
+    std::vector<std::int32_t> c0, c1, c2;
+    ASSERT_TRUE(triangulatePolygonInterior(in.points, in.starts, in.ends, c0, c1, c2));
+    const std::size_t corners = in.points.size();
+    ASSERT_EQ(c0.size(), corners + 2 * holes - 2);
+    double sum = 0.0;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>
+        apexOf; // directed edge -> far corner
+    for (std::size_t i = 0; i < c0.size(); ++i) {
+        const std::int32_t t[3] = {c0[i], c1[i], c2[i]};
+        const Qx2DVector& a = in.points[t[0]];
+        const Qx2DVector& b = in.points[t[1]];
+        const Qx2DVector& c = in.points[t[2]];
+        const double twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        ASSERT_GT(twice, 0.0);
+        sum += 0.5 * twice;
+        for (int k = 0; k < 3; ++k) {
+            apexOf[{t[k], t[(k + 1) % 3]}] = t[(k + 2) % 3];
+        }
+    }
+    EXPECT_NEAR(sum, area, 1e-9 * area);
+    std::set<std::pair<std::int32_t, std::int32_t>> segments;
+    for (std::size_t k = 0; k < in.starts.size(); ++k) {
+        segments.insert(std::minmax(in.starts[k], in.ends[k]));
+        EXPECT_TRUE(apexOf.count({in.starts[k], in.ends[k]}) +
+                        apexOf.count({in.ends[k], in.starts[k]}) ==
+                    1)
+            << "segment " << k;
+    }
+    int violations = 0;
+    for (const auto& [edge, apex] : apexOf) {
+        const auto back = apexOf.find({edge.second, edge.first});
+        if (back == apexOf.end() || segments.count(std::minmax(edge.first, edge.second)) > 0) {
+            continue;
+        }
+        if (inCircleSign(in.points[edge.first], in.points[edge.second], in.points[apex],
+                         in.points[back->second]) > 0) {
+            ++violations;
+        }
+    }
+    EXPECT_EQ(violations, 0);
 }
 
 } // namespace
