@@ -27,105 +27,153 @@ constexpr double microBvhRelativePad = 1e-4;
 constexpr double microBvhMagnitudePad = 1e-6;
 // Ranges at least this large build their two halves as separate tasks.
 constexpr std::size_t microBvhTaskItems = 4096;
+// Ranges at least this large bin their items in parallel pieces.
+constexpr std::size_t microBvhParallelBinItems = 65536;
 
-struct MicroBvhBounds {
-    double low[3] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-                     std::numeric_limits<double>::max()};
-    double high[3] = {std::numeric_limits<double>::lowest(),
-                      std::numeric_limits<double>::lowest(),
-                      std::numeric_limits<double>::lowest()};
+// A float box during the build: x, y, z in lanes 0 to 2.
+struct MicroBvhBox {
+    __m128 low = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    __m128 high = _mm_set1_ps(-std::numeric_limits<float>::infinity());
 
-    void grow(const MicroBvhBounds& other) {
-        for (int k = 0; k < 3; ++k) {
-            low[k] = std::min(low[k], other.low[k]);
-            high[k] = std::max(high[k], other.high[k]);
-        }
+    void grow(__m128 l, __m128 h) {
+        low = _mm_min_ps(low, l);
+        high = _mm_max_ps(high, h);
     }
-    void grow(const double p[3]) {
-        for (int k = 0; k < 3; ++k) {
-            low[k] = std::min(low[k], p[k]);
-            high[k] = std::max(high[k], p[k]);
-        }
-    }
-    bool valid() const { return low[0] <= high[0]; }
-    double halfArea() const {
-        if (!valid())
-            return 0.0;
-        const double x = high[0] - low[0], y = high[1] - low[1], z = high[2] - low[2];
-        return x * y + y * z + z * x;
+    void grow(const MicroBvhBox& b) { grow(b.low, b.high); }
+    float halfArea() const {
+        alignas(16) float e[4];
+        _mm_store_ps(e, _mm_sub_ps(high, low));
+        if (!(e[0] >= 0.0f))
+            return 0.0f;
+        return e[0] * e[1] + e[1] * e[2] + e[2] * e[0];
     }
 };
 
-// A triangle's padded box and centroid during the build.
-struct MicroBvhItem {
-    MicroBvhBounds bounds;
-    double centroid[3];
-    std::uint32_t triangle;
+// A triangle's padded box during the build (lane 3 of low holds the
+// triangle's index); low + high is twice its centroid.
+struct alignas(32) MicroBvhItem {
+    __m128 low, high;
+
+    std::uint32_t triangle() const {
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(_mm_castps_si128(low), 12)));
+    }
+    __m128 centroid() const { return _mm_add_ps(low, high); }
 };
 
 MicroBvhItem microBvhItem(const QxMicroTriangleBvh::Triangle& t, std::uint32_t index) {
-    MicroBvhItem item;
-    item.triangle = index;
-    MicroBvhBounds raw;
+    double low[3], high[3];
     for (int k = 0; k < 3; ++k) {
-        const double p[3] = {t.corners[3 * k], t.corners[3 * k + 1], t.corners[3 * k + 2]};
-        raw.grow(p);
+        low[k] = std::min({double{t.corners[k]}, double{t.corners[3 + k]}, double{t.corners[6 + k]}});
+        high[k] = std::max({double{t.corners[k]}, double{t.corners[3 + k]}, double{t.corners[6 + k]}});
     }
     double extent = 0.0, magnitude = 0.0;
     for (int k = 0; k < 3; ++k) {
-        extent = std::max(extent, raw.high[k] - raw.low[k]);
-        magnitude = std::max({magnitude, std::fabs(raw.low[k]), std::fabs(raw.high[k])});
+        extent = std::max(extent, high[k] - low[k]);
+        magnitude = std::max({magnitude, std::fabs(low[k]), std::fabs(high[k])});
     }
     const double pad = microBvhRelativePad * extent + microBvhMagnitudePad * magnitude + 1e-12;
+    alignas(16) float l[4], h[4];
     for (int k = 0; k < 3; ++k) {
-        item.bounds.low[k] = raw.low[k] - pad;
-        item.bounds.high[k] = raw.high[k] + pad;
-        item.centroid[k] = 0.5 * (raw.low[k] + raw.high[k]);
+        // Rounded outward to float.
+        l[k] = static_cast<float>(low[k] - pad);
+        h[k] = static_cast<float>(high[k] + pad);
+        if (static_cast<double>(l[k]) > low[k] - pad)
+            l[k] = std::nextafter(l[k], -std::numeric_limits<float>::infinity());
+        if (static_cast<double>(h[k]) < high[k] + pad)
+            h[k] = std::nextafter(h[k], std::numeric_limits<float>::infinity());
     }
-    return item;
+    l[3] = std::bit_cast<float>(index);
+    h[3] = 0.0f;
+    return {_mm_load_ps(l), _mm_load_ps(h)};
 }
+
+using MicroBvhItems = std::vector<MicroBvhItem, QxHugePageAllocator<MicroBvhItem>>;
 
 // A node of the binary tree the build makes first.
 struct MicroBvhBinaryNode {
-    MicroBvhBounds bounds;
-    std::uint32_t left = 0, right = 0;
-    std::uint32_t begin = 0;
+    float low[3], high[3];
+    // Inner node: children; leaf: first item (left) and count.
+    std::uint32_t left, right;
     // Triangles of a leaf, 0 for an inner node.
-    std::uint32_t count = 0;
+    std::uint32_t count;
+
+    float halfArea() const {
+        const float x = high[0] - low[0], y = high[1] - low[1], z = high[2] - low[2];
+        return x * y + y * z + z * x;
+    }
+};
+using MicroBvhBinaryNodes =
+    std::vector<MicroBvhBinaryNode, QxHugePageAllocator<MicroBvhBinaryNode>>;
+
+// Bins of one pass over items: per axis, the boxes and counts of the items
+// whose centroids fall in each bin.
+struct MicroBvhBins {
+    MicroBvhBox boxes[3][microBvhBins];
+    std::uint32_t counts[3][microBvhBins] = {};
+
+    void add(const MicroBvhItem* items, std::size_t count, __m128 origin, __m128 scale) {
+        const __m128 top = _mm_set1_ps(static_cast<float>(microBvhBins - 1));
+        for (std::size_t i = 0; i < count; ++i) {
+            const MicroBvhItem& item = items[i];
+            const __m128 f = _mm_min_ps(
+                _mm_max_ps(_mm_mul_ps(_mm_sub_ps(item.centroid(), origin), scale), _mm_setzero_ps()),
+                top);
+            alignas(16) std::int32_t b[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(b), _mm_cvttps_epi32(f));
+            for (int k = 0; k < 3; ++k) {
+                boxes[k][b[k]].grow(item.low, item.high);
+                ++counts[k][b[k]];
+            }
+        }
+    }
+    void merge(const MicroBvhBins& other) {
+        for (int k = 0; k < 3; ++k)
+            for (int b = 0; b < microBvhBins; ++b) {
+                boxes[k][b].grow(other.boxes[k][b]);
+                counts[k][b] += other.counts[k][b];
+            }
+    }
 };
 
 class MicroBvhBuilder {
 public:
-    MicroBvhBuilder(std::vector<MicroBvhItem>& items, std::vector<MicroBvhBinaryNode>& nodes)
-        : items(items), nodes(nodes) {}
+    MicroBvhBuilder(MicroBvhItems& items, MicroBvhBinaryNodes& nodes) : items(items), nodes(nodes) {}
 
-    std::uint32_t build(std::size_t begin, std::size_t end, int depth) {
+    // bounds and centroids: the boxes and the centroids (doubled) of the
+    // range's items.
+    std::uint32_t build(std::size_t begin, std::size_t end, int depth, const MicroBvhBox& bounds,
+                        const MicroBvhBox& centroids) {
         const std::uint32_t self = next.fetch_add(1, std::memory_order_relaxed);
-        MicroBvhBounds bounds, centroids;
-        for (std::size_t i = begin; i < end; ++i) {
-            bounds.grow(items[i].bounds);
-            centroids.grow(items[i].centroid);
+        MicroBvhBinaryNode& node = nodes[self];
+        alignas(16) float l[4], h[4];
+        _mm_store_ps(l, bounds.low);
+        _mm_store_ps(h, bounds.high);
+        for (int k = 0; k < 3; ++k) {
+            node.low[k] = l[k];
+            node.high[k] = h[k];
         }
-        nodes[self].bounds = bounds;
         const std::size_t count = end - begin;
         std::size_t middle = begin;
-        if (count > microBvhLeafSize && chooseSplit(begin, end, depth, bounds, centroids, middle)) {
+        MicroBvhBox halves[2][2];
+        if (count > microBvhLeafSize &&
+            chooseSplit(begin, end, depth, bounds, centroids, middle, halves)) {
             std::uint32_t left = 0, right = 0;
             if (count >= microBvhTaskItems) {
-#pragma omp task shared(left) firstprivate(begin, middle, depth)
-                left = build(begin, middle, depth + 1);
-                right = build(middle, end, depth + 1);
+#pragma omp task shared(left, halves) firstprivate(begin, middle, depth)
+                left = build(begin, middle, depth + 1, halves[0][0], halves[0][1]);
+                right = build(middle, end, depth + 1, halves[1][0], halves[1][1]);
 #pragma omp taskwait
             } else {
-                left = build(begin, middle, depth + 1);
-                right = build(middle, end, depth + 1);
+                left = build(begin, middle, depth + 1, halves[0][0], halves[0][1]);
+                right = build(middle, end, depth + 1, halves[1][0], halves[1][1]);
             }
             nodes[self].left = left;
             nodes[self].right = right;
             nodes[self].count = 0;
             return self;
         }
-        nodes[self].begin = static_cast<std::uint32_t>(begin);
+        nodes[self].left = static_cast<std::uint32_t>(begin);
+        nodes[self].right = 0;
         nodes[self].count = static_cast<std::uint32_t>(count);
         return self;
     }
@@ -134,16 +182,19 @@ public:
 
 private:
     // The split of [begin, end) into [begin, middle) and [middle, end), items
-    // partitioned; false for a leaf.
-    bool chooseSplit(std::size_t begin, std::size_t end, int depth, const MicroBvhBounds& bounds,
-                     const MicroBvhBounds& centroids, std::size_t& middle) {
+    // partitioned, and the boxes and centroid boxes of both halves; false
+    // for a leaf.
+    bool chooseSplit(std::size_t begin, std::size_t end, int depth, const MicroBvhBox& bounds,
+                     const MicroBvhBox& centroids, std::size_t& middle, MicroBvhBox halves[2][2]) {
         const std::size_t count = end - begin;
+        alignas(16) float cl[4], ch[4];
+        _mm_store_ps(cl, centroids.low);
+        _mm_store_ps(ch, centroids.high);
         int widest = 0;
         for (int k = 1; k < 3; ++k)
-            if (centroids.high[k] - centroids.low[k] >
-                centroids.high[widest] - centroids.low[widest])
+            if (ch[k] - cl[k] > ch[widest] - cl[widest])
                 widest = k;
-        const bool allTogether = !(centroids.high[widest] > centroids.low[widest]);
+        const bool allTogether = !(ch[widest] > cl[widest]);
         if (depth >= microBvhSahDepth || allTogether) {
             // Median split: always halves, whatever the geometry.
             middle = begin + count / 2;
@@ -151,56 +202,73 @@ private:
                              items.begin() + static_cast<std::ptrdiff_t>(middle),
                              items.begin() + static_cast<std::ptrdiff_t>(end),
                              [axis = widest](const MicroBvhItem& a, const MicroBvhItem& b) {
-                                 return a.centroid[axis] < b.centroid[axis] ||
-                                        (a.centroid[axis] == b.centroid[axis] &&
-                                         a.triangle < b.triangle);
+                                 alignas(16) float ca[4], cb[4];
+                                 _mm_store_ps(ca, a.centroid());
+                                 _mm_store_ps(cb, b.centroid());
+                                 return ca[axis] < cb[axis] ||
+                                        (ca[axis] == cb[axis] && a.triangle() < b.triangle());
                              });
-            return count > 65535 || !allTogether || depth >= microBvhSahDepth;
+            const bool split = count > 65535 || !allTogether || depth >= microBvhSahDepth;
+            if (split)
+                measure(begin, middle, halves[0]), measure(middle, end, halves[1]);
+            return split;
         }
-        // All three axes binned in one pass over the items.
-        std::array<std::array<MicroBvhBounds, microBvhBins>, 3> binBounds;
-        std::array<std::array<std::size_t, microBvhBins>, 3> binCounts{};
-        double scales[3];
+        // All three axes binned in one pass over the items (large ranges in
+        // parallel pieces).
+        alignas(16) float sc[4];
         for (int k = 0; k < 3; ++k) {
-            const double width = centroids.high[k] - centroids.low[k];
-            scales[k] = width > 0.0 ? microBvhBins / width : 0.0;
+            const float width = ch[k] - cl[k];
+            // Just under microBvhBins per width, so the far end stays in the
+            // last bin.
+            sc[k] = width > 0.0f ? microBvhBins * 0.99999f / width : 0.0f;
         }
-        for (std::size_t i = begin; i < end; ++i) {
-            for (int k = 0; k < 3; ++k) {
-                const auto b = static_cast<std::size_t>(
-                    binOf(items[i].centroid[k], centroids.low[k], scales[k]));
-                binBounds[k][b].grow(items[i].bounds);
-                ++binCounts[k][b];
+        sc[3] = 0.0f;
+        const __m128 scale = _mm_load_ps(sc);
+        MicroBvhBins bins;
+        if (count >= microBvhParallelBinItems) {
+            constexpr int pieces = 16;
+            std::array<MicroBvhBins, pieces> parts;
+            for (int piece = 0; piece < pieces; ++piece) {
+                const std::size_t from = begin + count * static_cast<std::size_t>(piece) / pieces;
+                const std::size_t to = begin + count * static_cast<std::size_t>(piece + 1) / pieces;
+#pragma omp task shared(parts) firstprivate(from, to, piece)
+                parts[static_cast<std::size_t>(piece)].add(items.data() + from, to - from,
+                                                           centroids.low, scale);
             }
+#pragma omp taskwait
+            for (const MicroBvhBins& part : parts)
+                bins.merge(part);
+        } else {
+            bins.add(items.data() + begin, count, centroids.low, scale);
         }
-        double bestCost = std::numeric_limits<double>::infinity();
+        float bestCost = std::numeric_limits<float>::infinity();
         int bestAxis = -1;
         int bestBin = 0;
         for (int k = 0; k < 3; ++k) {
-            if (!(scales[k] > 0.0))
+            if (!(sc[k] > 0.0f))
                 continue;
             // Right-hand sweep, then the left-hand sweep with the costs.
-            std::array<double, microBvhBins> rightArea{};
-            std::array<std::size_t, microBvhBins> rightCount{};
-            MicroBvhBounds right;
-            std::size_t rightN = 0;
+            std::array<float, microBvhBins> rightArea{};
+            std::array<std::uint32_t, microBvhBins> rightCount{};
+            MicroBvhBox right;
+            std::uint32_t rightN = 0;
             for (int b = microBvhBins - 1; b > 0; --b) {
-                right.grow(binBounds[k][static_cast<std::size_t>(b)]);
-                rightN += binCounts[k][static_cast<std::size_t>(b)];
+                right.grow(bins.boxes[k][b]);
+                rightN += bins.counts[k][b];
                 rightArea[static_cast<std::size_t>(b)] = right.halfArea();
                 rightCount[static_cast<std::size_t>(b)] = rightN;
             }
-            MicroBvhBounds left;
-            std::size_t leftN = 0;
+            MicroBvhBox left;
+            std::uint32_t leftN = 0;
             for (int b = 0; b + 1 < microBvhBins; ++b) {
-                left.grow(binBounds[k][static_cast<std::size_t>(b)]);
-                leftN += binCounts[k][static_cast<std::size_t>(b)];
-                const std::size_t rn = rightCount[static_cast<std::size_t>(b + 1)];
+                left.grow(bins.boxes[k][b]);
+                leftN += bins.counts[k][b];
+                const std::uint32_t rn = rightCount[static_cast<std::size_t>(b + 1)];
                 if (leftN == 0 || rn == 0)
                     continue;
-                const double cost = left.halfArea() * static_cast<double>(leftN) +
-                                    rightArea[static_cast<std::size_t>(b + 1)] *
-                                        static_cast<double>(rn);
+                const float cost = left.halfArea() * static_cast<float>(leftN) +
+                                   rightArea[static_cast<std::size_t>(b + 1)] *
+                                       static_cast<float>(rn);
                 if (cost < bestCost) {
                     bestCost = cost;
                     bestAxis = k;
@@ -210,37 +278,63 @@ private:
         }
         const double area = bounds.halfArea();
         const double leafCost = static_cast<double>(count);
-        const double splitCost =
-            area > 0.0 ? microBvhNodeCost + bestCost / area : std::numeric_limits<double>::infinity();
+        const double splitCost = area > 0.0 ? microBvhNodeCost + bestCost / area
+                                            : std::numeric_limits<double>::infinity();
         if (bestAxis < 0 || (splitCost >= leafCost && count <= 4 * microBvhLeafSize))
             return false;
+        // In place, measuring both halves on the way.
         const int axis = bestAxis;
-        const double low = centroids.low[axis];
-        const double scale = scales[axis];
-        const auto split = std::partition(
-            items.begin() + static_cast<std::ptrdiff_t>(begin),
-            items.begin() + static_cast<std::ptrdiff_t>(end), [&](const MicroBvhItem& item) {
-                return binOf(item.centroid[axis], low, scale) <= bestBin;
-            });
-        middle = static_cast<std::size_t>(split - items.begin());
+        const float low = cl[axis];
+        const float factor = sc[axis];
+        const auto inLeft = [&](const MicroBvhItem& item) {
+            alignas(16) float c[4];
+            _mm_store_ps(c, item.centroid());
+            const float f = std::min(std::max((c[axis] - low) * factor, 0.0f),
+                                     static_cast<float>(microBvhBins - 1));
+            return static_cast<int>(f) <= bestBin;
+        };
+        MicroBvhItem* first = items.data() + begin;
+        MicroBvhItem* last = items.data() + end;
+        for (;;) {
+            while (first != last && inLeft(*first)) {
+                halves[0][0].grow(first->low, first->high);
+                halves[0][1].grow(first->centroid(), first->centroid());
+                ++first;
+            }
+            while (first != last && !inLeft(*(last - 1))) {
+                --last;
+                halves[1][0].grow(last->low, last->high);
+                halves[1][1].grow(last->centroid(), last->centroid());
+            }
+            if (first == last)
+                break;
+            --last;
+            std::swap(*first, *last);
+            halves[1][0].grow(last->low, last->high);
+            halves[1][1].grow(last->centroid(), last->centroid());
+        }
+        middle = static_cast<std::size_t>(first - items.data());
         return middle > begin && middle < end;
     }
 
-    static int binOf(double value, double low, double scale) {
-        const int b = static_cast<int>((value - low) * scale);
-        return std::clamp(b, 0, microBvhBins - 1);
+    // The box and centroid box of [begin, end).
+    void measure(std::size_t begin, std::size_t end, MicroBvhBox out[2]) const {
+        for (std::size_t i = begin; i < end; ++i) {
+            out[0].grow(items[i].low, items[i].high);
+            out[1].grow(items[i].centroid(), items[i].centroid());
+        }
     }
 
-    std::vector<MicroBvhItem>& items;
-    std::vector<MicroBvhBinaryNode>& nodes;
+    MicroBvhItems& items;
+    MicroBvhBinaryNodes& nodes;
     std::atomic<std::uint32_t> next{0};
 };
 
 // The binary tree collapsed into four-wide nodes, parents before children.
 class MicroBvhCollapse {
 public:
-    MicroBvhCollapse(const std::vector<MicroBvhBinaryNode>& binary,
-                     std::vector<QxMicroTriangleBvh::Node>& wide)
+    MicroBvhCollapse(const MicroBvhBinaryNodes& binary,
+                     QxMicroTriangleBvh::NodeArray& wide)
         : binary(binary), wide(wide) {}
 
     void collapse(std::uint32_t root) {
@@ -269,20 +363,12 @@ private:
     }
 
     void setSlot(std::size_t node, int slot, std::uint32_t b) {
-        const MicroBvhBounds& bounds = binary[b].bounds;
         for (int k = 0; k < 3; ++k) {
-            // Rounded outward to float.
-            float low = static_cast<float>(bounds.low[k]);
-            float high = static_cast<float>(bounds.high[k]);
-            if (static_cast<double>(low) > bounds.low[k])
-                low = std::nextafter(low, -std::numeric_limits<float>::infinity());
-            if (static_cast<double>(high) < bounds.high[k])
-                high = std::nextafter(high, std::numeric_limits<float>::infinity());
-            wide[node].planes[k][slot] = low;
-            wide[node].planes[k + 3][slot] = high;
+            wide[node].planes[k][slot] = binary[b].low[k];
+            wide[node].planes[k + 3][slot] = binary[b].high[k];
         }
         if (binary[b].count != 0) {
-            wide[node].child[slot] = binary[b].begin;
+            wide[node].child[slot] = binary[b].left;
             wide[node].count[slot] = static_cast<std::uint16_t>(binary[b].count);
         }
     }
@@ -294,11 +380,11 @@ private:
         int n = 2;
         while (n < 4) {
             int open = -1;
-            double largest = -1.0;
+            float largest = -1.0f;
             for (int i = 0; i < n; ++i) {
                 const MicroBvhBinaryNode& c = binary[children[static_cast<std::size_t>(i)]];
-                if (c.count == 0 && c.bounds.halfArea() > largest) {
-                    largest = c.bounds.halfArea();
+                if (c.count == 0 && c.halfArea() > largest) {
+                    largest = c.halfArea();
                     open = i;
                 }
             }
@@ -323,8 +409,8 @@ private:
         return self;
     }
 
-    const std::vector<MicroBvhBinaryNode>& binary;
-    std::vector<QxMicroTriangleBvh::Node>& wide;
+    const MicroBvhBinaryNodes& binary;
+    QxMicroTriangleBvh::NodeArray& wide;
 };
 
 // Lane l of a packet takes triangle t. A sliver (height below 1e-7 of its
@@ -361,22 +447,40 @@ void fillLane(QxMicroTriangleBvh::Packet& packet, int lane, const QxMicroTriangl
 
 } // namespace
 
-QxMicroTriangleBvh::QxMicroTriangleBvh(std::vector<Triangle> source) {
+QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
     if (source.empty())
         return;
     const std::size_t n = source.size();
-    std::vector<MicroBvhItem> items(n);
+    MicroBvhItems items(n);
     const bool parallel = n >= static_cast<std::size_t>(QxParallelWork::kCheapItems);
 #pragma omp parallel for schedule(static) if (parallel)
     for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(n); ++i)
         items[static_cast<std::size_t>(i)] = microBvhItem(source[static_cast<std::size_t>(i)],
                                                           static_cast<std::uint32_t>(i));
-    std::vector<MicroBvhBinaryNode> binary(2 * n);
+    // The root's box and centroid box, by pieces.
+    constexpr int pieces = 64;
+    std::array<std::array<MicroBvhBox, 2>, pieces> parts;
+#pragma omp parallel for schedule(static) if (parallel)
+    for (int piece = 0; piece < pieces; ++piece) {
+        const std::size_t from = n * static_cast<std::size_t>(piece) / pieces;
+        const std::size_t to = n * static_cast<std::size_t>(piece + 1) / pieces;
+        auto& part = parts[static_cast<std::size_t>(piece)];
+        for (std::size_t i = from; i < to; ++i) {
+            part[0].grow(items[i].low, items[i].high);
+            part[1].grow(items[i].centroid(), items[i].centroid());
+        }
+    }
+    MicroBvhBox bounds, centroids;
+    for (const auto& part : parts) {
+        bounds.grow(part[0]);
+        centroids.grow(part[1]);
+    }
+    MicroBvhBinaryNodes binary(2 * n);
     MicroBvhBuilder builder(items, binary);
     std::uint32_t root = 0;
 #pragma omp parallel if (parallel)
 #pragma omp single
-    root = builder.build(0, n, 0);
+    root = builder.build(0, n, 0, bounds, centroids);
     binary.resize(builder.getNodeCount());
     nodes.reserve(binary.size() / 2 + 1);
     MicroBvhCollapse(binary, nodes).collapse(root);
@@ -411,7 +515,7 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(std::vector<Triangle> source) {
         const std::uint32_t length = runCounts[static_cast<std::size_t>(r)];
         for (std::uint32_t j = 0; j < length; ++j) {
             const std::size_t i = 4 * static_cast<std::size_t>(packet) + j;
-            fillLane(packets[i / 4], static_cast<int>(i % 4), source[items[begin + j].triangle]);
+            fillLane(packets[i / 4], static_cast<int>(i % 4), source[items[begin + j].triangle()]);
         }
     }
 }

@@ -26,6 +26,7 @@
 // not filtered.
 
 #include "geometry/Qx3DPoint.h"
+#include "render/accel/QxHugePageAllocator.h"
 
 #include <cmath>
 #include <cstddef>
@@ -58,10 +59,11 @@ public:
         std::uint16_t count[4];
     };
     static_assert(sizeof(Node) == 128);
+    using NodeArray = std::vector<Node, QxHugePageAllocator<Node>>;
 
     QxMicroTriangleBvh() = default;
-    // Builds over the triangles (taken over; reordered).
-    explicit QxMicroTriangleBvh(std::vector<Triangle> triangles);
+    // Builds over the triangles (copied into the leaves' packets).
+    explicit QxMicroTriangleBvh(const std::vector<Triangle>& triangles);
 
     // Four triangles of a leaf: corner k's coordinate j of lane l at
     // corners[k][j][l].
@@ -80,7 +82,7 @@ public:
     std::size_t getTriangleCount() const { return count; }
     std::size_t getNodeCount() const { return nodes.size(); }
     // Node 0 is the root; with a single leaf the root has one used slot.
-    const std::vector<Node>& getNodes() const { return nodes; }
+    const NodeArray& getNodes() const { return nodes; }
     Triangle getTriangle(std::size_t i) const {
         const Packet& p = packets[i / 4];
         const std::size_t l = i % 4;
@@ -197,9 +199,9 @@ private:
         return static_cast<double>(f) < b ? f + std::fabs(f) * 1.2e-7f + 1e-37f : f;
     }
 
-    std::vector<Node> nodes;
+    NodeArray nodes;
     // Triangle i is lane i % 4 of packet i / 4.
-    std::vector<Packet> packets;
+    std::vector<Packet, QxHugePageAllocator<Packet>> packets;
     std::size_t count = 0;
 };
 
