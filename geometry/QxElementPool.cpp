@@ -1,4 +1,5 @@
 #include "geometry/QxElementPool.h"
+#include "geometry/QxUninitialisedVector.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -47,6 +48,7 @@ struct QxElementPool::Storage {
     struct Chunk {
         char* base = nullptr;
         std::size_t granules = 0;
+        bool large = false; // from qx_large_blocks
     };
     // At the start of every granule.
     struct Header {
@@ -60,15 +62,23 @@ struct QxElementPool::Storage {
     Storage& operator=(const Storage&) = delete;
     ~Storage() {
         for (const Chunk& c : chunks) {
-            ::operator delete(c.base, granuleAlignment);
+            if (c.large)
+                qx_large_blocks::freeLarge(c.base);
+            else
+                ::operator delete(c.base, granuleAlignment);
         }
     }
 
     void addChunk(std::size_t granules) {
         chunks.reserve(chunks.size() + 1);
-        auto* base =
-            static_cast<char*>(::operator new(granules * granuleBytes, granuleAlignment));
-        chunks.push_back(Chunk{base, granules});
+        // A large chunk (a reserve) comes in huge pages, or as a freed block
+        // whose pages are in place already: a page fault per 4 KiB would
+        // cost more than carving the records.
+        const std::size_t bytes = granules * granuleBytes;
+        const bool large = bytes >= qx_large_blocks::threshold;
+        auto* base = static_cast<char*>(large ? qx_large_blocks::allocateLarge(bytes)
+                                              : ::operator new(bytes, granuleAlignment));
+        chunks.push_back(Chunk{base, granules, large});
         if (granules * granuleBytes >= touchedChunkBytes)
             touchChunkPages(base, granules * granuleBytes);
     }

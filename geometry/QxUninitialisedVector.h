@@ -62,3 +62,32 @@ template <typename T> struct QxUninitialisedAllocator {
 };
 
 template <typename T> using QxUninitialisedVector = std::vector<T, QxUninitialisedAllocator<T>>;
+
+// The same large blocks for elements constructed as usual (a type with a
+// default value or a virtual table).
+template <typename T> struct QxLargeBlockAllocator {
+    using value_type = T;
+
+    QxLargeBlockAllocator() = default;
+    template <typename U> QxLargeBlockAllocator(const QxLargeBlockAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (n * sizeof(T) >= qx_large_blocks::threshold) {
+            return static_cast<T*>(qx_large_blocks::allocateLarge(n * sizeof(T)));
+        }
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (n * sizeof(T) >= qx_large_blocks::threshold) {
+            qx_large_blocks::freeLarge(p);
+            return;
+        }
+        std::allocator<T>().deallocate(p, n);
+    }
+
+    template <typename U> bool operator==(const QxLargeBlockAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+template <typename T> using QxLargeBlockVector = std::vector<T, QxLargeBlockAllocator<T>>;

@@ -15,6 +15,7 @@
 #include "figures/trimesh/QxTriangleTexCoords.h"
 #include "geometry/Qx3DSegment.h"
 #include "geometry/Qx3DTriangle.h"
+#include "geometry/QxUninitialisedVector.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <algorithm>
@@ -187,7 +188,7 @@ void QxColladaGeometryConverter::convertTriangles(QxColladaTriangles& group,
     std::vector<std::int32_t> fileVertices;
     if (mode_ == QxColladaGeometryMode::scene) {
         // The triangles are welded in one go, as adding them one by one would.
-        std::vector<Qx3DTriangle> triangles;
+        QxLargeBlockVector<Qx3DTriangle> triangles;
         std::vector<std::size_t> fileTriangle;
         triangles.reserve(count);
         fileTriangle.reserve(count);

@@ -11,6 +11,7 @@
 #include "exchange/stl/QxStlAsciiFacetScan.h"
 #include "exchange/stl/QxStlReadBuffer.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxUninitialisedVector.h"
 
 #include <sys/stat.h>
 
@@ -113,7 +114,7 @@ bool forEachStlBinaryRecord(std::FILE* file, std::uint64_t count, QxFileReadCont
 // `triangles`, a block at a time, each block's records converted on all
 // threads; false when stopped. A record the file no longer holds (it shrank
 // since it was measured) ends the reading.
-bool readStlBinaryBlocks(std::FILE* file, std::uint64_t count, std::vector<Qx3DTriangle>& triangles,
+bool readStlBinaryBlocks(std::FILE* file, std::uint64_t count, QxLargeBlockVector<Qx3DTriangle>& triangles,
                          QxFileReadContext& context, StlProgress& progress) {
     // The size rule ties the count to the file's bytes, so this is bounded
     // by the file.
@@ -153,7 +154,7 @@ bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& 
             mesh.addTriangle(t, tolerance);
         });
     }
-    std::vector<Qx3DTriangle> triangles;
+    QxLargeBlockVector<Qx3DTriangle> triangles;
     if (!readStlBinaryBlocks(file, count, triangles, context, progress))
         return false;
     mesh.addTriangleSoup(triangles, tolerance);

@@ -1,4 +1,5 @@
 #include "figures/trimesh/QxMeshNormals.h"
+#include "geometry/QxUninitialisedVector.h"
 
 #include <algorithm>
 #include <atomic>
@@ -83,7 +84,7 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
     const double cosLimit = std::cos((smoothingAngle - 0.05) * 0.0174532925199433);
 
     const std::size_t size = static_cast<std::size_t>(n);
-    std::unique_ptr<TriangleData[]> data(new TriangleData[size]);
+    QxUninitialisedVector<TriangleData> data(size);
     // A corner is written by the worker that claims it; a corner claimed by
     // another worker gets the same group normal from that worker.
     std::unique_ptr<unsigned char[]> claims(new unsigned char[size * 3]);

@@ -445,7 +445,7 @@ int QxTriangleMeshT<A>::addTriangleSoup(std::span<const Qx3DTriangle> triangles,
     matchTriangleSoup(triangles, tolerance, start, match);
     makeSoupRecords(triangles, attributes, match);
     if (faces != nullptr) {
-        *faces = std::move(match.triangleFace);
+        faces->assign(match.triangleFace.begin(), match.triangleFace.end());
     }
     return match.faceCount;
 }
@@ -459,6 +459,14 @@ void QxTriangleMeshT<A>::makeBlankRecords(std::size_t faceCount, std::size_t edg
     growCapacity(faces_, faceCount);
     growCapacity(edges_, edgeCount);
     growCapacity(vertices_, vertexCount);
+    // A pool that holds nothing yet takes one chunk for all its records: its
+    // pages are touched and its granules carved on all threads at once.
+    for (auto [pool, count] : {std::pair{&facePool_, faceCount}, std::pair{&edgePool_, edgeCount},
+                               std::pair{&vertexPool_, vertexCount}}) {
+        if (pool->heldBytes() == 0) {
+            pool->reserve(count);
+        }
+    }
     PoolSlots faceSlots(facePool_, faceCount);
     PoolSlots edgeSlots(edgePool_, edgeCount);
     PoolSlots vertexSlots(vertexPool_, vertexCount);
@@ -496,8 +504,8 @@ void QxTriangleMeshT<A>::makeBlankRecords(std::size_t faceCount, std::size_t edg
 
 template <typename A>
 template <typename AttributeOf, typename Shares>
-void QxTriangleMeshT<A>::linkFaces(const std::vector<std::int32_t>& triangleFace,
-                                   const std::vector<std::int32_t>& sideEdge,
+void QxTriangleMeshT<A>::linkFaces(std::span<const std::int32_t> triangleFace,
+                                   std::span<const std::int32_t> sideEdge,
                                    AttributeOf attributeOf, Shares shares) {
     const auto triangleCount = static_cast<std::ptrdiff_t>(triangleFace.size());
 #pragma omp for schedule(static) nowait

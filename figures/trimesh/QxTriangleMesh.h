@@ -264,8 +264,8 @@ private:
     // that made one (triangleFace[t] >= 0) takes attributeOf(t) and the edges
     // of its sides 3t + k, and becomes the faceB of those where shares(side).
     template <typename AttributeOf, typename Shares>
-    void linkFaces(const std::vector<std::int32_t>& triangleFace,
-                   const std::vector<std::int32_t>& sideEdge, AttributeOf attributeOf, Shares shares);
+    void linkFaces(std::span<const std::int32_t> triangleFace, std::span<const std::int32_t> sideEdge,
+                   AttributeOf attributeOf, Shares shares);
     // The records of a matched soup on an empty mesh.
     void makeSoupRecords(std::span<const Qx3DTriangle> triangles,
                          std::span<const Attribute> attributes,

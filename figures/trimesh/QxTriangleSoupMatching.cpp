@@ -186,7 +186,7 @@ bool refusedByAddTriangle(const Qx3DTriangle& t, double tolerance) {
 // only ever sees that cell's keys. False (nothing settled) when a key lies
 // out of the cells' reach.
 bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
-               const std::vector<std::uint8_t>& accepted, std::vector<std::int32_t>& candidate,
+               const std::vector<std::uint8_t>& accepted, QxTriangleSoupMatch::List& candidate,
                std::vector<std::uint8_t>& ordered) {
     const std::size_t n = triangles.size();
     const std::size_t blocks = (n + kBlockTriangles - 1) / kBlockTriangles;
@@ -235,7 +235,7 @@ bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
         return false;
     }
     // Left unset: the scatter writes every record, in parallel.
-    const auto records = std::make_unique_for_overwrite<Record[]>(total);
+    QxUninitialisedVector<Record> records(total);
 
 #pragma omp parallel for schedule(static)
     for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
@@ -260,8 +260,8 @@ bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
 
 #pragma omp parallel for schedule(dynamic, 4)
     for (std::ptrdiff_t p = 0; p < static_cast<std::ptrdiff_t>(kPartitions); ++p) {
-        Record* first = records.get() + partitionStart[static_cast<std::size_t>(p)];
-        Record* last = records.get() + partitionStart[static_cast<std::size_t>(p) + 1];
+        Record* first = records.data() + partitionStart[static_cast<std::size_t>(p)];
+        Record* last = records.data() + partitionStart[static_cast<std::size_t>(p) + 1];
         // Within a run of one hash the sides then come in order (a spanning
         // side last, whose run is never settled).
         std::sort(first, last);

@@ -14,6 +14,7 @@
 
 #include "geometry/Qx3DTriangle.h"
 #include "geometry/QxGeometryConstants.h"
+#include "geometry/QxUninitialisedVector.h"
 
 #include <cstdint>
 #include <span>
@@ -26,25 +27,29 @@ struct QxEdgeKeyBox {
     double min[3] = {emptyBoxValue, emptyBoxValue, emptyBoxValue};
 };
 
+// The per-triangle, per-side and per-corner lists take large blocks
+// (geometry/QxUninitialisedVector.h): a soup of a million triangles would
+// otherwise fault in their pages one by one.
 struct QxTriangleSoupMatch {
+    using List = QxLargeBlockVector<std::int32_t>;
     // Per triangle: its face number, or -1 when two corners lie within the
     // tolerance (refused).
-    std::vector<std::int32_t> triangleFace;
+    List triangleFace;
     // Per side 3t + i (corner i to corner i + 1) of an accepted triangle: the
     // edge it lies on, numbered in the order addTriangle would make them;
     // -1 for a refused triangle.
-    std::vector<std::int32_t> sideEdge;
+    List sideEdge;
     // Per side: the earlier side whose edge it shares (its face becomes that
     // edge's faceB); -1 when it makes its own edge or is refused.
-    std::vector<std::int32_t> sharedSide;
+    List sharedSide;
     // Per edge: the side that made it (its face is the edge's faceA).
-    std::vector<std::int32_t> edgeSide;
+    List edgeSide;
     // Per corner 3t + k of an accepted triangle: its vertex record, numbered
     // in the order addTriangle would make them; -1 when refused.
-    std::vector<std::int32_t> cornerVertex;
+    List cornerVertex;
     // Per vertex record: the corner that made it (the record's position and
     // incident face).
-    std::vector<std::int32_t> vertexCorner;
+    List vertexCorner;
     std::int32_t faceCount = 0;
     // `start` widened by the key of every edge made.
     QxEdgeKeyBox keyBox;
