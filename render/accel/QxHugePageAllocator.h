@@ -1,6 +1,6 @@
 #pragma once
 // A std::vector allocator for the large arrays of the acceleration
-// structures: blocks of 4 MiB and more are 2 MiB aligned and marked for
+// structures: blocks of 1 MiB and more are 2 MiB aligned and marked for
 // transparent huge pages, so that filling them costs a few page faults
 // instead of one per 4 KiB (on virtual machines each fault is dear); smaller
 // blocks come from operator new. Honours the element type's alignment.
@@ -50,5 +50,5 @@ public:
 
 private:
     static constexpr std::size_t pageBytes = std::size_t{2} << 20;
-    static constexpr std::size_t largeBytes = std::size_t{4} << 20;
+    static constexpr std::size_t largeBytes = std::size_t{1} << 20;
 };

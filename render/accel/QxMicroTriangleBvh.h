@@ -211,6 +211,25 @@ inline bool QxMicroTriangleBvh::descend(const Node& node, const Ray& ray, float 
     int mask = meet(node, ray, limit, entry);
     if (mask == 0)
         return false;
+    const int first = __builtin_ctz(static_cast<unsigned>(mask));
+    if ((mask & (mask - 1)) == 0) {
+        next = {node.child[first], node.count[first], entry[first]};
+        prefetch(next);
+        return true;
+    }
+    const int rest = mask & (mask - 1);
+    if ((rest & (rest - 1)) == 0) {
+        // As the sort below: the nearer first, the later slot on a tie.
+        const int second = __builtin_ctz(static_cast<unsigned>(rest));
+        const Entry a{node.child[first], node.count[first], entry[first]};
+        const Entry b{node.child[second], node.count[second], entry[second]};
+        const bool aFirst = a.entry < b.entry;
+        stack[top++] = aFirst ? b : a;
+        next = aFirst ? a : b;
+        prefetch(stack[top - 1]);
+        prefetch(next);
+        return true;
+    }
     // Sorted by falling entry; equal entries keep the slot order.
     Entry found[4];
     int n = 0;
