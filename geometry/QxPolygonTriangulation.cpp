@@ -93,42 +93,73 @@ bool segmentsAreValid(const std::vector<Qx2DVector>& points,
     }
     tree.build(boxMaxX, boxMaxY, boxMinX, boxMinY, payloads);
     auto inside = [](double t) { return t > validationTolerance && t < 1.0 - validationTolerance; };
+    struct Box {
+        float maxX, maxY, minX, minY;
+    };
+    // The query of the old one-box-per-test scheme: boxes overlap, borders
+    // included.
+    auto overlaps = [](const Box& a, const Box& b) {
+        return !(a.maxX < b.minX || a.maxY < b.minY || a.minX > b.maxX || a.minY > b.maxY);
+    };
+    auto pointBox = [](const Qx2DVector& p) {
+        return Box{static_cast<float>(p.x + validationTolerance),
+                   static_cast<float>(p.y + validationTolerance),
+                   static_cast<float>(p.x - validationTolerance),
+                   static_cast<float>(p.y - validationTolerance)};
+    };
+    auto pointOnSegment = [&](std::int32_t k, std::size_t j) {
+        if (starts[j] == k || ends[j] == k) {
+            return false;
+        }
+        const Qx2DVector& p = points[static_cast<std::size_t>(k)];
+        const Qx2DVector& s = points[starts[j]];
+        const Qx2DVector& e = points[ends[j]];
+        double t = 0.0;
+        return isPointOnLine2D(s.x, s.y, e.x, e.y, p.x, p.y, validationTolerance, t) && inside(t);
+    };
+    // One query per segment, widened by the tolerance, serves its crossings
+    // and the tests of its two ends; every candidate is then held to the
+    // rectangle of the test it stands for.
+    std::vector<char> isEnd(points.size(), 0);
     std::vector<std::int32_t> found;
     for (std::size_t i = 0; i < starts.size(); ++i) {
-        float maxX = 0, maxY = 0, minX = 0, minY = 0;
-        box(i, maxX, maxY, minX, minY);
+        const Qx2DVector& s = points[starts[i]];
+        const Qx2DVector& e = points[ends[i]];
+        isEnd[static_cast<std::size_t>(starts[i])] = 1;
+        isEnd[static_cast<std::size_t>(ends[i])] = 1;
+        const Box own{boxMaxX[i], boxMaxY[i], boxMinX[i], boxMinY[i]};
+        const Box ps = pointBox(s);
+        const Box pe = pointBox(e);
         found.clear();
-        tree.query(found, maxX, maxY, minX, minY, 2);
-        for (std::int32_t j : found) {
-            if (static_cast<std::size_t>(j) == i) {
-                continue;
-            }
+        tree.query(found, static_cast<float>(std::max(s.x, e.x) + validationTolerance),
+                   static_cast<float>(std::max(s.y, e.y) + validationTolerance),
+                   static_cast<float>(std::min(s.x, e.x) - validationTolerance),
+                   static_cast<float>(std::min(s.y, e.y) - validationTolerance), 2);
+        for (std::int32_t index : found) {
+            const auto j = static_cast<std::size_t>(index);
+            const Box other{boxMaxX[j], boxMaxY[j], boxMinX[j], boxMinY[j]};
             double t = 0.0;
             double u = 0.0;
-            if (intersectSegments2D(points[starts[i]], points[ends[i]], points[starts[j]],
-                                    points[ends[j]], t, u) &&
-                inside(t) && inside(u)) {
+            if (j != i && overlaps(own, other) &&
+                intersectSegments2D(s, e, points[starts[j]], points[ends[j]], t, u) && inside(t) &&
+                inside(u)) {
+                return false;
+            }
+            if ((overlaps(ps, other) && pointOnSegment(starts[i], j)) ||
+                (overlaps(pe, other) && pointOnSegment(ends[i], j))) {
                 return false;
             }
         }
     }
     for (std::size_t k = 0; k < points.size(); ++k) {
-        const Qx2DVector& p = points[k];
+        if (isEnd[k] != 0) {
+            continue;
+        }
+        const Box q = pointBox(points[k]);
         found.clear();
-        tree.query(found, static_cast<float>(p.x + validationTolerance),
-                   static_cast<float>(p.y + validationTolerance),
-                   static_cast<float>(p.x - validationTolerance),
-                   static_cast<float>(p.y - validationTolerance), 2);
+        tree.query(found, q.maxX, q.maxY, q.minX, q.minY, 2);
         for (std::int32_t j : found) {
-            if (starts[j] == static_cast<std::int32_t>(k) ||
-                ends[j] == static_cast<std::int32_t>(k)) {
-                continue;
-            }
-            const Qx2DVector& s = points[starts[j]];
-            const Qx2DVector& e = points[ends[j]];
-            double t = 0.0;
-            if (isPointOnLine2D(s.x, s.y, e.x, e.y, p.x, p.y, validationTolerance, t) &&
-                inside(t)) {
+            if (pointOnSegment(static_cast<std::int32_t>(k), static_cast<std::size_t>(j))) {
                 return false;
             }
         }
@@ -733,9 +764,24 @@ public:
         }
         const Qx2DVector& pa = c_.position[a];
         const Qx2DVector& pb = c_.position[b];
-        // Around a: the edge to b, or the triangle whose far side b lies beyond.
+        // Around a: the edge to b (by index alone, the usual case), else the
+        // triangle whose far side b lies beyond.
         std::int32_t t = vertexTriangle_[static_cast<std::size_t>(a)];
         const std::int32_t first = t;
+        for (std::size_t turns = 0;; ++turns) {
+            if (turns > c_.stamp.size()) {
+                return false;
+            }
+            const int ka = cornerOf(t, a);
+            if (c_.corner[3 * t + (ka + 1) % 3] == b) {
+                addSegment(t, (ka + 2) % 3);
+                return true;
+            }
+            t = c_.neighbour[3 * t + (ka + 2) % 3]; // across a -> p
+            if (t == first) {
+                break;
+            }
+        }
         int k = -1;
         for (std::size_t turns = 0;; ++turns) {
             if (turns > c_.stamp.size()) {
@@ -744,14 +790,6 @@ public:
             const int ka = cornerOf(t, a);
             const std::int32_t p = c_.corner[3 * t + (ka + 1) % 3];
             const std::int32_t q = c_.corner[3 * t + (ka + 2) % 3];
-            if (p == b) {
-                addSegment(t, (ka + 2) % 3);
-                return true;
-            }
-            if (q == b) {
-                addSegment(t, (ka + 1) % 3);
-                return true;
-            }
             if (p != infinite_ && q != infinite_) {
                 const Qx2DVector& pp = c_.position[p];
                 const int o1 = orientationSign(pa, pp, pb);
@@ -1183,6 +1221,23 @@ bool triangulatePolygonInterior(const std::vector<Qx2DVector>& points,
     QxDelaunayContext context;
     std::vector<std::array<std::int32_t, 3>> triangles;
     if (!triangulateDelaunay(context, triangles, shifted) || triangles.empty()) {
+        return false;
+    }
+    // Only flat triangles (area below 1e-7 of the longest side squared) make
+    // triangulatePointSet fail.
+    const bool allFlat =
+        std::all_of(triangles.begin(), triangles.end(), [&](const std::array<std::int32_t, 3>& t) {
+            const Qx2DVector& a = shifted[static_cast<std::size_t>(t[0])];
+            const Qx2DVector& b = shifted[static_cast<std::size_t>(t[1])];
+            const Qx2DVector& c = shifted[static_cast<std::size_t>(t[2])];
+            const Qx2DVector ab = b - a;
+            const Qx2DVector bc = c - b;
+            const Qx2DVector ca = a - c;
+            const double longest = std::max(
+                {ab.x * ab.x + ab.y * ab.y, bc.x * bc.x + bc.y * bc.y, ca.x * ca.x + ca.y * ca.y});
+            return !(0.5 * std::fabs(ab.x * bc.y - ab.y * bc.x) >= 1e-7 * longest);
+        });
+    if (allFlat) {
         return false;
     }
     ArrayConstrainedTriangulation cdt(context);

@@ -43,7 +43,7 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
 // that call takes one of its special ways: arrays of unequal length, an index
 // outside the points, a non-finite coordinate, points that coincide or nearly
 // coincide, a segment of one point, segments that cross or run through a
-// point, or a failed Delaunay step.
+// point, or a failed Delaunay step (or one that gives only flat triangles).
 bool triangulatePolygonInterior(const std::vector<Qx2DVector>& points,
                                 const std::vector<std::int32_t>& segmentStarts,
                                 const std::vector<std::int32_t>& segmentEnds,
