@@ -17,6 +17,7 @@
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxPart.h"
 #include "figures/materials/QxTexture.h"
+#include "geometry/QxLargeBlockCache.h"
 #include "geometry/QxUtf8Text.h"
 
 #include <sys/stat.h>
@@ -276,6 +277,9 @@ void runLoader(QxLoaderState& state, std::mutex& fileLock) {
         // A read that saw the stop request is cancelled, whatever it returned.
         if (context.stopped())
             state.cancelled = true;
+        // The reader's large work arrays were kept for reuse when freed: no
+        // rebuild follows a read, so their pages go back now.
+        qx_large_blocks::releaseKept();
     }
     state.loadResult = result ? QxLoadResult::succeeded : QxLoadResult::failed;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -48,7 +49,7 @@ struct QxElementPool::Storage {
     struct Chunk {
         char* base = nullptr;
         std::size_t granules = 0;
-        bool large = false; // from qx_large_blocks
+        bool large = false; // from std::aligned_alloc, advised to use huge pages
     };
     // At the start of every granule.
     struct Header {
@@ -63,7 +64,7 @@ struct QxElementPool::Storage {
     ~Storage() {
         for (const Chunk& c : chunks) {
             if (c.large)
-                qx_large_blocks::freeLarge(c.base);
+                std::free(c.base);
             else
                 ::operator delete(c.base, granuleAlignment);
         }
@@ -71,13 +72,18 @@ struct QxElementPool::Storage {
 
     void addChunk(std::size_t granules) {
         chunks.reserve(chunks.size() + 1);
-        // A large chunk (a reserve) comes in huge pages, or as a freed block
-        // whose pages are in place already: a page fault per 4 KiB would
-        // cost more than carving the records.
         const std::size_t bytes = granules * granuleBytes;
-        const bool large = bytes >= qx_large_blocks::threshold;
-        auto* base = static_cast<char*>(large ? qx_large_blocks::allocateLarge(bytes)
-                                              : ::operator new(bytes, granuleAlignment));
+        const bool large = bytes >= touchedChunkBytes;
+        char* base = nullptr;
+        if (large) {
+            base = static_cast<char*>(std::aligned_alloc(granuleBytes, bytes));
+            if (base == nullptr)
+                throw std::bad_alloc();
+            // A page fault per 4 KiB would cost more than carving the records.
+            qx_large_blocks::adviseHugePages(base, bytes);
+        } else {
+            base = static_cast<char*>(::operator new(bytes, granuleAlignment));
+        }
         chunks.push_back(Chunk{base, granules, large});
         if (granules * granuleBytes >= touchedChunkBytes)
             touchChunkPages(base, granules * granuleBytes);

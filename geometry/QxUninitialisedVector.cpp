@@ -4,6 +4,7 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
@@ -72,6 +73,14 @@ void* allocateLarge(std::size_t bytes) {
     std::lock_guard lock(p.mutex);
     p.live.emplace(block, rounded);
     return block;
+}
+
+void adviseHugePages(void* base, std::size_t bytes) noexcept {
+    const auto start = reinterpret_cast<std::uintptr_t>(base);
+    const std::uintptr_t first = (start + hugePage - 1) / hugePage * hugePage;
+    const std::uintptr_t last = (start + bytes) / hugePage * hugePage;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 void freeLarge(void* block) noexcept {

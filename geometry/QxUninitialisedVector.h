@@ -8,6 +8,7 @@
 // Qt-free.
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -24,6 +25,9 @@ void* allocateLarge(std::size_t bytes);
 // Keeps the block for reuse, giving back the oldest kept ones beyond the
 // bound.
 void freeLarge(void* block) noexcept;
+// Asks for the whole 2 MiB pages inside [base, base + bytes) as huge pages
+// (advice only), for a large block that stays in use (no kept block).
+void adviseHugePages(void* base, std::size_t bytes) noexcept;
 
 } // namespace qx_large_blocks
 
@@ -91,3 +95,30 @@ template <typename T> struct QxLargeBlockAllocator {
 };
 
 template <typename T> using QxLargeBlockVector = std::vector<T, QxLargeBlockAllocator<T>>;
+
+// A fixed array of trivial elements left uninitialised; a large one is
+// advised to use huge pages (it is held as long as its owner, not kept).
+template <typename T> struct QxLargeArrayDeleter {
+    bool large = false;
+    void operator()(T* p) const noexcept {
+        if (large)
+            std::free(p);
+        else
+            delete[] p;
+    }
+};
+
+template <typename T> using QxLargeArray = std::unique_ptr<T[], QxLargeArrayDeleter<T>>;
+
+template <typename T> QxLargeArray<T> makeLargeArray(std::size_t n) {
+    static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>);
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < qx_large_blocks::threshold)
+        return QxLargeArray<T>(new T[n]);
+    void* block = std::malloc(bytes);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    qx_large_blocks::adviseHugePages(block, bytes);
+    return QxLargeArray<T>(static_cast<T*>(block), QxLargeArrayDeleter<T>{true});
+}

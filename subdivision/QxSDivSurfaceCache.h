@@ -24,6 +24,7 @@
 #include "geometry/Qx3DPoint.h"
 #include "geometry/QxElementPool.h"
 #include "geometry/QxMeshTopology.h"
+#include "geometry/QxUninitialisedVector.h"
 #include "geometry/QxVectors.h"
 #include "subdivision/QxPointDisplacementCall.h"
 #include "subdivision/QxSDivCacheTexCoords.h"
@@ -274,7 +275,7 @@ private:
     std::vector<QxSDivEdge*> edges_;
     std::vector<QxSDivCacheVertex*> vertices_;
     std::vector<std::uint8_t> edgeSides_;
-    std::unique_ptr<float[]> storage_; // every face's grids at the current level
+    QxLargeArray<float> storage_; // every face's grids at the current level
     std::size_t storageFloats_ = 0;
     // Chunked storage of the records (a build makes millions of them).
     QxElementPool vertexPool_ = makeRecordPool<QxSDivCacheVertex>();

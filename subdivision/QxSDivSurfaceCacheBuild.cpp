@@ -183,7 +183,7 @@ void QxSDivSurfaceCache::finishQuadRecords(const std::vector<std::int32_t>& firs
     cellsPerFace_ = 1;
     storageFloats_ = faces_.size() * faceFloats();
     probeAllocation(storageFloats_ * sizeof(float));
-    storage_ = std::make_unique_for_overwrite<float[]>(storageFloats_);
+    storage_ = makeLargeArray<float>(storageFloats_);
     if (smooth) {
         initialiseFaceGrids(firstEdges, positions, nullptr);
     } else {

@@ -382,8 +382,7 @@ void QxSDivSurfaceCache::assembleFaceGrids(LevelWork& w) {
     const std::size_t a2 = w.a2;
     const std::size_t newFaceFloats = 6 * newPlane;
     probeAllocation(faces_.size() * newFaceFloats * sizeof(float));
-    std::unique_ptr<float[]> next =
-        std::make_unique_for_overwrite<float[]>(faces_.size() * newFaceFloats);
+    QxLargeArray<float> next = makeLargeArray<float>(faces_.size() * newFaceFloats);
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
 #pragma omp parallel for schedule(static) if (worthParallel(count))
     for (std::int64_t i = 0; i < count; ++i) {
