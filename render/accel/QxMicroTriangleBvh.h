@@ -4,8 +4,10 @@
 // by binned surface-area heuristic (subtrees of large inputs on all threads)
 // into a binary tree, which is then collapsed into four-wide nodes: each node
 // holds the float boxes of up to four children side by side, so that one ray
-// meets all four with a few SSE2 instructions. The triangles are reordered so
-// that every leaf owns a run of them. Each triangle carries an int32 payload
+// meets all four with a few SSE2 instructions. Every leaf owns a run of
+// triangles starting at a multiple of four and padded to one (the padding is
+// never handed out): its triangles sit in packets of four, corners side by
+// side, that one ray meets at once. Each triangle carries an int32 payload
 // for its owner (the scene's primitive index).
 //
 // Boxes are padded outward so that a ray/triangle test with a small
@@ -110,8 +112,8 @@ public:
 
     // Walks the leaves whose boxes the ray O + t * D meets at some t in
     // [0, bound], nearer children first, and calls visit(i) for each of their
-    // triangles. bound is read again before every node, so the visitor may
-    // lower it.
+    // triangles that the packet filter keeps. bound is read again before
+    // every node and packet, so the visitor may lower it.
     template <class Visit>
     void walk(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
               Visit&& visit) const {
