@@ -2,6 +2,7 @@
 // back-patched lengths and the compressed container around it.
 
 #include "document/QxWqzFileIO.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <zlib.h>
 
@@ -214,7 +215,7 @@ void QxWqzFileIO::writeContainer(QxAtomicFileWriter& destination, std::uint64_t 
             if (!readAllAt(streamFile_.get(), slices[i].data(), n, static_cast<long long>(offset)))
                 throwCannotOpen();
         }
-#pragma omp parallel for schedule(static) if (count > 1)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count > 1)
         for (int i = 0; i < count; ++i) {
             packedLengths[i] = packed[i].size();
             results[i] = compressor_(packed[i].data(), &packedLengths[i], slices[i].data(),

@@ -1,5 +1,6 @@
 #include "geometry/QxBoxTree.h"
 
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 
 #include <algorithm>
@@ -641,7 +642,7 @@ bool QxBoxTreeCore::build(const std::array<const std::vector<float>*, 6>& boxes,
     auto* items = static_cast<QxBoxTreeItem*>(
         first.allocate(n * sizeof(QxBoxTreeItem), alignof(QxBoxTreeItem)));
     BuildList all(n, &qxSpatialBlockHeap());
-#pragma omp parallel for schedule(static) if (count >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= QxParallelWork::kCheapItems)
     for (std::int64_t j = 0; j < count; ++j) {
         const auto u = static_cast<std::size_t>(j);
         QxFloatBox box;
@@ -686,7 +687,7 @@ bool QxBoxTreeCore::build(const std::array<const std::vector<float>*, 6>& boxes,
                                                            octantBlocks[k]));
             }
         }
-#pragma omp parallel for schedule(static) if (count >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= QxParallelWork::kCheapItems)
         for (int k = 0; k < 8; ++k) {
             if (!octants[k].empty()) {
                 BuildLists lists(limit);

@@ -1,4 +1,5 @@
 #include "geometry/QxElementPool.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxUninitialisedVector.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ constexpr std::size_t parallelCarveSlots = std::size_t{1} << 16;
 
 void touchChunkPages(char* base, std::size_t bytes) {
     const auto pages = static_cast<std::int64_t>(bytes / touchPageBytes);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
     for (std::int64_t page = 0; page < pages; ++page)
         base[static_cast<std::size_t>(page) * touchPageBytes] = 0;
 }
@@ -120,7 +121,7 @@ struct QxElementPool::Storage {
             return 0;
         char* const first = chunks[carveChunk].base + carveGranule * granuleBytes;
         const auto loop = static_cast<std::int64_t>(granules);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
         for (std::int64_t g = 0; g < loop; ++g) {
             char* granule = first + static_cast<std::size_t>(g) * granuleBytes;
             ::new (granule) Header{this};

@@ -1,4 +1,5 @@
 #include "geometry/QxLeastSquares.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 
 #include <algorithm>
@@ -133,7 +134,7 @@ void numericJacobian(const QxLeastSquaresFunction& function, double* values, int
     function.evaluate(f0, x);
     // Nested inside another parallel loop (the curve fits) this runs serially:
     // nested parallelism stays off.
-#pragma omp parallel for schedule(static) if (static_cast<long>(n) * m >= QxParallelWork::kEvaluationItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (static_cast<long>(n) * m >= QxParallelWork::kEvaluationItems)
     for (int j = 0; j < n; ++j) {
         std::vector<double> xj(x);
         std::vector<double> fj(static_cast<std::size_t>(m));

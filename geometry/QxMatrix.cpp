@@ -4,6 +4,7 @@
 #include "geometry/QxMatrixTileKernel.h"
 #include "geometry/QxPivotedElimination.h"
 #include "geometry/QxGeometryConstants.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <algorithm>
 #include <cmath>
@@ -236,7 +237,7 @@ QxMatrix<double> operator*(const QxMatrix<double>& a, const QxMatrix<double>& b)
     const int rows = a.rows();
     if (work > 8000000.0) {
         // Each thread takes one contiguous range of whole row tiles.
-#pragma omp parallel
+#pragma omp parallel num_threads(QxParallelTeam::size())
         {
             const int tiles = (rows + matrix_tiles::tileRows - 1) / matrix_tiles::tileRows;
             const int threads = omp_get_num_threads();

@@ -4,6 +4,8 @@
 // ran it. Small ranges run on the calling thread; the partial-sum storage is
 // made once, so running the loop allocates nothing.
 
+#include "geometry/QxParallelTeam.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -21,7 +23,7 @@ public:
     template <typename Body> Sums run(Body&& body) {
         const long blocks = static_cast<long>(partial_.size());
         if (parallel_) {
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
             for (long k = 0; k < blocks; ++k)
                 partial_[static_cast<std::size_t>(k)] = runBlock(body, k);
         } else {

@@ -5,6 +5,8 @@
 // heap object per record and miss the cache on every probe. A key and its
 // number share one slot, so a hit reads one cache line.
 
+#include "geometry/QxParallelTeam.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -42,7 +44,7 @@ public:
         }
         std::size_t placed = 0;
         const auto loop = static_cast<std::int64_t>(count);
-#pragma omp parallel for schedule(static) reduction(+ : placed) if (loop >= 8192)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(+ : placed) if (loop >= 8192)
         for (std::int64_t i = 0; i < loop; ++i)
             placed += placeShared(toWord(keys[i]), static_cast<std::int32_t>(i)) ? 1 : 0;
         size_ += placed;
@@ -89,7 +91,7 @@ private:
         constexpr std::size_t pageBytes = 4096;
         const auto pages = static_cast<std::int64_t>(slots * sizeof(Entry) / pageBytes);
         auto* bytes = reinterpret_cast<volatile char*>(entries);
-#pragma omp parallel for schedule(static) if (pages >= 1024)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (pages >= 1024)
         for (std::int64_t page = 0; page < pages; ++page)
             bytes[static_cast<std::size_t>(page) * pageBytes] = 0;
         entries_.reset(entries);

@@ -1,3 +1,4 @@
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxPolygonMesh.h"
 #include "geometry/QxParallelWork.h"
 
@@ -29,7 +30,7 @@ bool QxPolygonMesh::transform(const Qx3DTMatrix& m) {
         vertices.push_back(v);
     }
     const long n = static_cast<long>(vertices.size());
-#pragma omp parallel for schedule(static) if (n >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (n >= QxParallelWork::kCheapItems)
     for (long i = 0; i < n; ++i) {
         Qx3DPoint& p = positionOf(vertices[static_cast<std::size_t>(i)]);
         p = p.transformed(m);

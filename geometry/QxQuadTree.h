@@ -13,6 +13,7 @@
 // takes); only `build` runs in parallel internally.
 
 #include "geometry/QxGeometryConstants.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxSpatialHeap.h"
 
@@ -538,7 +539,7 @@ bool QxQuadTree<Payload>::build(const std::vector<float>& maxX, const std::vecto
     root_.reset(placeInBlock<Node>(first, bmaxX, bmaxY, bminX, bminY, &first));
     auto* items = static_cast<Item*>(first.allocate(n * sizeof(Item), alignof(Item)));
     EntryList all(n, &qxSpatialBlockHeap());
-#pragma omp parallel for schedule(static) if (count >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= QxParallelWork::kCheapItems)
     for (std::int64_t j = 0; j < count; ++j) {
         const auto i = static_cast<std::size_t>(j);
         Item* item = ::new (items + j) Item{maxX[i], maxY[i], minX[i], minY[i], payloads[i]};
@@ -578,7 +579,7 @@ bool QxQuadTree<Payload>::build(const std::vector<float>& maxX, const std::vecto
                                                      quadrantBlocks[k]));
             }
         }
-#pragma omp parallel for schedule(static) if (count >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= QxParallelWork::kCheapItems)
         for (int k = 0; k < 4; ++k) {
             if (!quadrants[k].empty()) {
                 BuildLists lists(limit);

@@ -3,6 +3,7 @@
 
 #include "figures/metafield/QxMetaSurface.h"
 #include "geometry/QxGeometryConstants.h"
+#include "geometry/QxParallelTeam.h"
 #include "mesh/QxFieldGradient.h"
 #include "mesh/QxMeshElementQueries.h"
 
@@ -128,7 +129,7 @@ void computeRelaxOffsets(QxTriangleMesh& mesh, std::vector<Qx3DPoint>& offsets) 
     auto& vertices = mesh.getVertices();
     const auto n = static_cast<std::int64_t>(vertices.size());
     offsets.assign(vertices.size(), Qx3DPoint());
-#pragma omp parallel if (n >= QxParallelWork::kEvaluationItems)
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (n >= QxParallelWork::kEvaluationItems)
     {
         std::vector<QxMeshEdgeRef> ring;
         std::vector<Qx3DPoint> d;
@@ -144,7 +145,7 @@ void projectRelaxedVertices(QxTriangleMesh& mesh, const QxMetaSurface& field,
                             const std::vector<Qx3DPoint>& offsets, double tol) {
     auto& vertices = mesh.getVertices();
     const auto n = static_cast<std::int64_t>(std::min(vertices.size(), offsets.size()));
-#pragma omp parallel for schedule(static) if (n >= QxParallelWork::kEvaluationItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (n >= QxParallelWork::kEvaluationItems)
     for (std::int64_t i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         Vertex& v = *vertices[k];

@@ -2,6 +2,7 @@
 
 #include "geometry/Qx3DSegment.h"
 #include "geometry/QxGeometricQueries.h"
+#include "geometry/QxParallelTeam.h"
 #include "nurbs/QxNurbsCurve.h"
 
 #include <algorithm>
@@ -157,7 +158,7 @@ std::vector<QxBiarcArc> fitBiarcs(const QxNurbsCurve& curve) {
 
     // One interval is a few microseconds of work: a short curve is fitted
     // faster than a thread team can be woken.
-#pragma omp parallel for schedule(static) if (intervals >= minParallelIntervals)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (intervals >= minParallelIntervals)
     for (int i = 0; i < intervals; ++i) {
         std::array<Qx3DPoint, 4> interior;
         for (int s = 0; s < 4; ++s) {

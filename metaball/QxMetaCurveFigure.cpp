@@ -4,6 +4,7 @@
 #include "figures/core/QxFigureServices.h"
 #include "figures/core/QxInfluenceFunction.h"
 #include "figures/curves/QxNurbsControlPoint.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaCurveDrawer.h"
 #include "metaball/QxMetaCurveElement.h"
@@ -365,7 +366,7 @@ void QxMetaCurveFigure::updateDrawPoints() {
     std::vector<float> points(static_cast<std::size_t>(total) * 3);
     std::vector<int> written(static_cast<std::size_t>(spans), 0);
     const int steps = divisions;
-#pragma omp parallel for schedule(static) if (total >= QxParallelWork::kEvaluationItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (total >= QxParallelWork::kEvaluationItems)
     for (int s = 0; s < spans; ++s) {
         const double a = k[degree + s];
         const double b = k[degree + s + 1];

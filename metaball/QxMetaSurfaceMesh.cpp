@@ -3,6 +3,7 @@
 #include "figures/metafield/QxMetaCell.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTriangle.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 
 #include <array>
@@ -296,7 +297,7 @@ bool hasOneFanPerVertex(QxTriangleMeshShape& mesh) {
             ++QxTriangleMeshShape::getFaceCorner(f.get(), k)->tag;
     const auto n = static_cast<std::int64_t>(vertices.size());
     bool simple = true;
-#pragma omp parallel for schedule(static) reduction(&& : simple) if (n >= QxParallelWork::kEvaluationItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(&& : simple) if (n >= QxParallelWork::kEvaluationItems)
     for (std::int64_t i = 0; i < n; ++i) {
         const Vertex* v = vertices[static_cast<std::size_t>(i)].get();
         simple = simple && isOneFan(v, static_cast<int>(v->tag));

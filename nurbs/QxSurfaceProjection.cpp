@@ -2,6 +2,7 @@
 #include "geometry/QxParallelWork.h"
 
 #include "geometry/QxBoxTree.h"
+#include "geometry/QxParallelTeam.h"
 #include "nurbs/QxClosestPoint.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
@@ -369,7 +370,7 @@ void projectPointsOntoSurface(std::vector<double>& u, std::vector<double>& v,
     // Bytes, not the caller's bits: the threads must not share words.
     std::vector<char> hits(points.size(), 0);
     if (tree) {
-#pragma omp parallel for schedule(static) if (count >= QxParallelWork::kHeavyItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= QxParallelWork::kHeavyItems)
         for (int i = 0; i < count; ++i) {
             QxSurfaceQueryRecord record{infinity, Qx3DPoint(), 0.0, 0.0};
             double radius = infinity;

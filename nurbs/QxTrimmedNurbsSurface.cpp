@@ -3,6 +3,7 @@
 
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxMeshTopology2D.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxPointIndex2D.h"
 #include "geometry/QxPolygonTriangulation.h"
 #include "geometry/QxQuadTree.h"
@@ -339,7 +340,7 @@ bool tessellateTrimmedNurbsSurface(
     std::vector<Qx3DPoint> outPositions(vertices.size());
     std::vector<Qx3DPoint> outNormals(vertices.size());
     const auto vertexCount = static_cast<std::ptrdiff_t>(vertices.size());
-#pragma omp parallel for schedule(static) if (vertexCount >= QxParallelWork::kEvaluationItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexCount >= QxParallelWork::kEvaluationItems)
     for (std::ptrdiff_t i = 0; i < vertexCount; ++i) {
         const double u = vertices[i].x;
         const double v = vertices[i].y;

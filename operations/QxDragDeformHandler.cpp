@@ -8,6 +8,7 @@
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxGroupUndoRecords.h"
 #include "figures/core/QxCompoundUndoRecord.h"
+#include "geometry/QxParallelTeam.h"
 #include "interaction/QxInteractionView.h"
 
 #include <algorithm>
@@ -87,7 +88,7 @@ void QxDragDeformHandler::applyDeformation() {
         offsets_.resize(list.size());
         indices_.resize(list.size());
         // deformVertex only reads the operation's state.
-#pragma omp parallel for schedule(static) if (count > 4096)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count > 4096)
         for (std::ptrdiff_t i = 0; i < count; ++i) {
             const QxControlPoint* point = list[static_cast<std::size_t>(i)];
             Qx3DPoint before;

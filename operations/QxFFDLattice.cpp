@@ -1,6 +1,7 @@
 #include "operations/QxFFDLattice.h"
 
 #include "geometry/QxBSplineBasis.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxTransforms.h"
 #include "operations/QxOperationMatrices.h"
 
@@ -81,7 +82,7 @@ bool QxFFDLattice::deformPoints(std::vector<Qx3DPoint>& list) const {
     const int degreeY = static_cast<int>(ny) - 1;
     const int degreeZ = static_cast<int>(nz) - 1;
     const auto count = static_cast<std::ptrdiff_t>(mapped);
-#pragma omp parallel for schedule(static) if (count > 256)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count > 256)
     for (std::ptrdiff_t m = 0; m < count; ++m) {
         Qx3DPoint& p = list[static_cast<std::size_t>(m)];
         const Qx3DPoint t = parameters(p);

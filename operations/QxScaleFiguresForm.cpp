@@ -7,6 +7,7 @@
 #include "figures/core/QxDrawer.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/core/QxMoveControlPointsUndoRecord.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxTransforms.h"
 #include "operations/QxOperationMatrices.h"
 
@@ -176,7 +177,7 @@ void QxScaleFiguresForm::applyMatrix(const Qx3DTMatrix& ucsTransform) {
         std::vector<Qx3DPoint>& offsets = pointRecord_->offsets[entry++];
         const auto count = static_cast<std::ptrdiff_t>(points.size());
         // Every iteration writes its own entry only.
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
         for (std::ptrdiff_t j = 0; j < count; ++j) {
             Qx3DPoint p;
             points[static_cast<std::size_t>(j)]->getPosition(p);

@@ -5,6 +5,7 @@
 #include "subdivision/QxLoopSurface.h"
 
 #include "geometry/Qx3DPoint.h"
+#include "geometry/QxParallelTeam.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void QxLoopSurface::computeNormalSums(NormalSums& sums) const {
     sums.assign(faces_.size(), {});
     const auto count = static_cast<std::int64_t>(faces_.size());
     // 1. Sub-triangle normals, unnormalised (larger sub-triangles weigh more).
-#pragma omp parallel for schedule(static) if (count * n * n >= 16384)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count * n * n >= 16384)
     for (std::int64_t i = 0; i < count; ++i) {
         const auto& g = faces_[static_cast<std::size_t>(i)]->grid;
         auto& sum = sums[static_cast<std::size_t>(i)];
@@ -161,7 +162,7 @@ bool QxLoopSurface::makePatches(std::vector<std::unique_ptr<QxLoopSurfacePatch>>
     const std::size_t first = out.size();
     out.resize(first + faces_.size());
     const auto count = static_cast<std::int64_t>(faces_.size());
-#pragma omp parallel for schedule(static) if (count * n * n >= 16384)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count * n * n >= 16384)
     for (std::int64_t i = 0; i < count; ++i) {
         QxLoopSurfaceFace* face = faces_[static_cast<std::size_t>(i)];
         auto patch = std::make_unique<QxLoopSurfacePatch>();

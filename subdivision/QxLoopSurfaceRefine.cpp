@@ -5,6 +5,7 @@
 // vertex. Sums are formed in double and rounded once when stored as float,
 // and every pass writes only its own element's slots, so the result does not
 // depend on the thread count.
+#include "geometry/QxParallelTeam.h"
 #include "subdivision/QxLoopSurface.h"
 
 #include <cmath>
@@ -144,7 +145,7 @@ void QxLoopSurface::refine() {
 void QxLoopSurface::computeEdgeRows(RefineWork& w) const {
     const int n = w.n;
     const auto count = static_cast<std::int64_t>(edges_.size());
-#pragma omp parallel for schedule(static) if (count * n >= 16384)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count * n >= 16384)
     for (std::int64_t i = 0; i < count; ++i) {
         const QxLoopSurfaceEdge* e = edges_[static_cast<std::size_t>(i)];
         if (w.owner[static_cast<std::size_t>(i)] != e->mark || !e->face)
@@ -190,7 +191,7 @@ void QxLoopSurface::computeEdgeRows(RefineWork& w) const {
 void QxLoopSurface::computeVertexPoints(RefineWork& w) const {
     const int n = w.n;
     const auto count = static_cast<std::int64_t>(vertices_.size());
-#pragma omp parallel if (count >= 4096)
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (count >= 4096)
     {
         std::vector<QxMeshFace*> ring;
         std::vector<QxMeshEdge*> outCreases;
@@ -277,7 +278,7 @@ void QxLoopSurface::assembleGrids(RefineWork& w) {
     const int n = w.n;
     const int nn = w.nNext;
     const auto count = static_cast<std::int64_t>(faces_.size());
-#pragma omp parallel for schedule(static) if (count * n * n >= 16384)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count * n * n >= 16384)
     for (std::int64_t i = 0; i < count; ++i) {
         QxLoopSurfaceFace* face = faces_[static_cast<std::size_t>(i)];
         const LoopRefineGrid g{face};

@@ -1,6 +1,7 @@
 #include "subdivision/QxSDivFitSolve.h"
 
 #include "geometry/QxJacobiLeastSquares.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 
 #include <cstddef>
@@ -21,7 +22,7 @@ void solveThreeSections(const std::array<const Matrix*, 3>& matrices,
                         std::array<std::vector<double>, 3>& results) {
     // The sections share nothing writable: each has its right side and
     // result, and the matrices are only read.
-#pragma omp parallel sections if (matrices[0]->rows() >= QxParallelWork::kEvaluationItems)
+#pragma omp parallel sections num_threads(QxParallelTeam::size()) if (matrices[0]->rows() >= QxParallelWork::kEvaluationItems)
     {
 #pragma omp section
         solveCoordinate(*matrices[0], rightSides[0], results[0]);

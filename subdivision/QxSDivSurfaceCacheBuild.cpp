@@ -2,6 +2,7 @@
 // them, and the size estimate that guards a build.
 #include "subdivision/QxSDivSurfaceCache.h"
 
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 
 #include <algorithm>
@@ -150,7 +151,7 @@ void QxSDivSurfaceCache::buildFromQuads(QxSDivMesh& quads, bool smooth) {
     }
     // The links, each iteration writing its own record only.
     const auto edgeLoop = static_cast<std::int64_t>(quadEdges.size());
-#pragma omp parallel for schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t i = 0; i < edgeLoop; ++i) {
         const QxMeshEdge* e = quadEdges[static_cast<std::size_t>(i)];
         QxSDivEdge* edge = edges_[static_cast<std::size_t>(i)];
@@ -162,7 +163,7 @@ void QxSDivSurfaceCache::buildFromQuads(QxSDivMesh& quads, bool smooth) {
         edge->twin = e->twin ? edges_[static_cast<std::size_t>(e->twin->mark)] : nullptr;
     }
     const auto vertexLoop = static_cast<std::int64_t>(quadVertices.size());
-#pragma omp parallel for schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t i = 0; i < vertexLoop; ++i) {
         const QxMeshVertex* v = quadVertices[static_cast<std::size_t>(i)];
         if (v->edge)
@@ -207,7 +208,7 @@ void QxSDivSurfaceCache::initialiseFaceGrids(const std::vector<std::int32_t>& fi
                                              FlatNormalWork* flat) {
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
     const std::size_t stride = faceFloats();
-#pragma omp parallel for schedule(static) if (worthParallel(count))
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
     for (std::int64_t i = 0; i < count; ++i) {
         QxSDivCacheFace* face = faces_[static_cast<std::size_t>(i)];
         face->edge = edges_[static_cast<std::size_t>(firstEdges[static_cast<std::size_t>(i)])];
@@ -246,7 +247,7 @@ void QxSDivSurfaceCache::computeFlatNormals(const FlatNormalWork& work) {
         // corner 0, which lies in quad 1) round to quad 0.
         const std::vector<std::size_t>& runs = *work.quadRuns;
         const auto polygonTotal = static_cast<std::int64_t>(runs.size() - 1);
-#pragma omp parallel for schedule(static) if (worthParallel(polygonTotal))
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(polygonTotal))
         for (std::int64_t at = 0; at < polygonTotal; ++at) {
             const std::size_t first = runs[static_cast<std::size_t>(at)];
             const std::size_t n = runs[static_cast<std::size_t>(at) + 1] - first;
@@ -270,7 +271,7 @@ void QxSDivSurfaceCache::computeFlatNormals(const FlatNormalWork& work) {
     // One pass over the centres: every face's corner 2 is written by its own
     // centre vertex only.
     const std::int64_t vertexTotal = static_cast<std::int64_t>(vertices_.size());
-#pragma omp parallel if (worthParallel(vertexTotal))
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (worthParallel(vertexTotal))
     {
         std::vector<QxMeshEdge*> ring;
 #pragma omp for schedule(static)
@@ -303,7 +304,7 @@ void QxSDivSurfaceCache::computeFlatNormals(const FlatNormalWork& work) {
 
 void QxSDivSurfaceCache::releaseFaceData() {
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
-#pragma omp parallel for schedule(static) if (worthParallel(count))
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
     for (std::int64_t i = 0; i < count; ++i) {
         faces_[static_cast<std::size_t>(i)]->texCoords.reset();
         faces_[static_cast<std::size_t>(i)]->grids = nullptr;

@@ -3,6 +3,7 @@
 #include "subdivision/QxSDivSurfaceCache.h"
 
 #include "figures/materials/QxTexture.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "subdivision/QxSharedDisplacement.h"
@@ -61,7 +62,7 @@ void QxSDivSurfaceCache::displaceForRendering(const QxSDivSurfaceFigure& figure,
     // 2. - 5. Side normals and tangents, then the shared directions.
     QxSharedDisplacement shared({a, &edges_, &vertices_});
     const long edgeCount = static_cast<long>(edges_.size());
-#pragma omp parallel for schedule(static) if (edgeCount >= QxParallelWork::kEvaluationItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeCount >= QxParallelWork::kEvaluationItems)
     for (long index = 0; index < edgeCount; ++index) {
         const QxSDivEdge* e = edges_[static_cast<std::size_t>(index)];
         const auto own = static_cast<std::size_t>(e->mark);
@@ -172,7 +173,7 @@ void QxSDivSurfaceCache::displaceForRendering(const QxSDivSurfaceFigure& figure,
     for (std::size_t first = 0; first < faceCount; first += batch) {
         const long count = static_cast<long>(std::min(batch, faceCount - first));
         const bool parallel = count * static_cast<long>(plane) >= cacheDisplacementParallelPoints;
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
         for (long j = 0; j < count; ++j) {
             const QxSDivCacheFace* f = faces_[first + static_cast<std::size_t>(j)];
             works[static_cast<std::size_t>(j)] = faceWork(f);
@@ -182,7 +183,7 @@ void QxSDivSurfaceCache::displaceForRendering(const QxSDivSurfaceFigure& figure,
             callFace(faces_[first + static_cast<std::size_t>(j)], works[static_cast<std::size_t>(j)],
                      &interiors[static_cast<std::size_t>(j) * plane]);
         // c. Interior points move now.
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
         for (long j = 0; j < count; ++j) {
             QxSDivCacheFace* f = faces_[first + static_cast<std::size_t>(j)];
             const Qx3DPoint* interior = &interiors[static_cast<std::size_t>(j) * plane];
@@ -197,7 +198,7 @@ void QxSDivSurfaceCache::displaceForRendering(const QxSDivSurfaceFigure& figure,
     // 7. Shared points: one offset per side point and per vertex.
     shared.shareOffsets();
     const long faceTotal = static_cast<long>(faces_.size());
-#pragma omp parallel for schedule(static) if (faceTotal * a >= cacheDisplacementParallelPoints)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceTotal * a >= cacheDisplacementParallelPoints)
     for (long index = 0; index < faceTotal; ++index) {
         QxSDivCacheFace* f = faces_[static_cast<std::size_t>(index)];
         const QxMeshEdge* e = f->edge;

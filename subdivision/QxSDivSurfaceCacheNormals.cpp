@@ -4,6 +4,7 @@
 // into its own slots, and the sums over a shared side or corner are then
 // formed by one iteration in a fixed order, so the normals do not depend on
 // the thread count.
+#include "geometry/QxParallelTeam.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 
 #include <cmath>
@@ -56,7 +57,7 @@ void QxSDivSurfaceCache::accumulateNormals(std::vector<float>& sideSums,
     const std::size_t plane = static_cast<std::size_t>(a) * static_cast<std::size_t>(a);
     const std::size_t a2 = static_cast<std::size_t>(a - 2);
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
-#pragma omp parallel for schedule(static) if (worthParallel(count))
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
     for (std::int64_t i = 0; i < count; ++i) {
         const std::size_t f = static_cast<std::size_t>(i);
         float* g = faces_[f]->grids;
@@ -110,7 +111,7 @@ void QxSDivSurfaceCache::computeNormals() {
     // by its owner (the lower list position) and stored for both.
     if (a2 > 0) {
         const std::int64_t edgeTotal = static_cast<std::int64_t>(edges_.size());
-#pragma omp parallel for schedule(static) if (worthParallel(edgeTotal))
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(edgeTotal))
         for (std::int64_t i = 0; i < edgeTotal; ++i) {
             const QxSDivEdge* e = edges_[static_cast<std::size_t>(i)];
             float* own = sideSums.data() + static_cast<std::size_t>(i) * 3 * a2;
@@ -136,7 +137,7 @@ void QxSDivSurfaceCache::computeNormals() {
             }
         }
         const std::int64_t faceTotal = static_cast<std::int64_t>(faces_.size());
-#pragma omp parallel for schedule(static) if (worthParallel(faceTotal))
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(faceTotal))
         for (std::int64_t i = 0; i < faceTotal; ++i) {
             float* g = faces_[static_cast<std::size_t>(i)]->grids;
             QxMeshEdge* e = faces_[static_cast<std::size_t>(i)]->edge;
@@ -156,7 +157,7 @@ void QxSDivSurfaceCache::computeNormals() {
     // faces around it: one normal for a smooth vertex; per sector of faces
     // between crease edges for a creased vertex or a cusp.
     const std::int64_t vertexTotal = static_cast<std::int64_t>(vertices_.size());
-#pragma omp parallel if (worthParallel(vertexTotal))
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (worthParallel(vertexTotal))
     {
         std::vector<QxMeshEdge*> ring;
 #pragma omp for schedule(static)

@@ -3,6 +3,7 @@
 // its own element's slots of the level's side storage, sized before the
 // passes run; shared sides are computed once, by the half-edge that owns the
 // pair (the one without twin, or the lower list position of two twins).
+#include "geometry/QxParallelTeam.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ void QxSDivSurfaceCache::computeFacePoints(LevelWork& w) {
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
     const std::size_t a = static_cast<std::size_t>(a_);
     const std::size_t n1 = w.n1;
-#pragma omp parallel for schedule(static) if (worthParallel(count))
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
     for (std::int64_t i = 0; i < count; ++i) {
         const std::size_t f = static_cast<std::size_t>(i);
         const float* g = faces_[f]->grids;
@@ -127,7 +128,7 @@ void QxSDivSurfaceCache::computeEdgeSums(LevelWork& w) {
     const std::size_t as = static_cast<std::size_t>(a);
     const std::size_t n1 = w.n1;
     const std::size_t a2 = w.a2;
-#pragma omp parallel for schedule(static) if (worthParallel(count))
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
     for (std::int64_t i = 0; i < count; ++i) {
         const std::size_t f = static_cast<std::size_t>(i);
         const float* g = faces_[f]->grids;
@@ -192,7 +193,7 @@ void QxSDivSurfaceCache::computeVertexPoints(LevelWork& w) {
     const std::int64_t count = static_cast<std::int64_t>(vertices_.size());
     const int a = a_;
     const std::size_t plane = static_cast<std::size_t>(a) * static_cast<std::size_t>(a);
-#pragma omp parallel if (worthParallel(count))
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (worthParallel(count))
     {
         std::vector<QxMeshEdge*> ring;
 #pragma omp for schedule(static)
@@ -282,7 +283,7 @@ void QxSDivSurfaceCache::computeEdgeInteriorPoints(LevelWork& w) {
     const std::int64_t count = static_cast<std::int64_t>(edges_.size());
     const int a = a_;
     const std::size_t plane = static_cast<std::size_t>(a) * static_cast<std::size_t>(a);
-#pragma omp parallel for schedule(static) if (worthParallel(count))
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
     for (std::int64_t i = 0; i < count; ++i) {
         const QxSDivEdge* e = edges_[static_cast<std::size_t>(i)];
         if (!ownsPair(e))
@@ -321,7 +322,7 @@ void QxSDivSurfaceCache::computeEdgeInteriorPoints(LevelWork& w) {
 void QxSDivSurfaceCache::computeEdgePoints(LevelWork& w) {
     const std::int64_t count = static_cast<std::int64_t>(edges_.size());
     const int a = a_;
-#pragma omp parallel for schedule(static) if (worthParallel(count))
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
     for (std::int64_t i = 0; i < count; ++i) {
         const QxSDivEdge* e = edges_[static_cast<std::size_t>(i)];
         if (!ownsPair(e))
@@ -352,7 +353,7 @@ void QxSDivSurfaceCache::computeInteriorPoints(LevelWork& w) {
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
     const std::size_t a = static_cast<std::size_t>(a_);
     const std::size_t a2 = w.a2;
-#pragma omp parallel for schedule(static) if (worthParallel(count))
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
     for (std::int64_t i = 0; i < count; ++i) {
         const std::size_t f = static_cast<std::size_t>(i);
         const float* g = faces_[f]->grids;
@@ -384,7 +385,7 @@ void QxSDivSurfaceCache::assembleFaceGrids(LevelWork& w) {
     probeAllocation(faces_.size() * newFaceFloats * sizeof(float));
     QxLargeArray<float> next = makeLargeArray<float>(faces_.size() * newFaceFloats);
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
-#pragma omp parallel for schedule(static) if (worthParallel(count))
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
     for (std::int64_t i = 0; i < count; ++i) {
         const std::size_t f = static_cast<std::size_t>(i);
         float* g = next.get() + f * newFaceFloats;

@@ -12,6 +12,7 @@
 //             midpoint of the edge before it.
 #include "subdivision/QxSDivSurfaceCache.h"
 
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxPointerIndexMap.h"
 
@@ -75,7 +76,7 @@ bool numberSplitLinks(QxSDivSplitPlan& plan, const QxPointerIndexMap& vertexNumb
     plan.twinOf.resize(edgeCount);
     int broken = 0;
     const auto edgeLoop = splitLoop(edgeCount);
-#pragma omp parallel for schedule(static)                                                          \
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)                                                          \
     reduction(|                                                                                    \
               : broken) if (edgeLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < edgeLoop; ++at) {
@@ -99,7 +100,7 @@ bool numberSplitLinks(QxSDivSplitPlan& plan, const QxPointerIndexMap& vertexNumb
             return false;
     plan.vertexEdgeOf.assign(plan.oldVertices.size(), -1);
     const auto vertexLoop = splitLoop(plan.oldVertices.size());
-#pragma omp parallel for schedule(static)                                                          \
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)                                                          \
     reduction(|                                                                                    \
               : broken) if (vertexLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < vertexLoop; ++at) {
@@ -147,7 +148,7 @@ bool numberSplitFaces(const QxSDivSurfaceMesh& control, QxSDivSplitPlan& plan,
     plan.faceEdges.resize(cornerTotal);
     int broken = 0;
     const auto faceLoop = splitLoop(plan.faceCount());
-#pragma omp parallel for schedule(static)                                                          \
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)                                                          \
     reduction(|                                                                                    \
               : broken) if (faceLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < faceLoop; ++at) {
@@ -201,7 +202,7 @@ void placeSplitPoints(QxSDivSplitPlan& plan) {
     plan.newPositions = reinterpret_cast<Qx3DPoint*>(plan.newPointBytes.get());
     plan.madeBy.resize(plan.midpointCount);
     const auto edgeLoop = splitLoop(edgeCount);
-#pragma omp parallel for schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < edgeLoop; ++at) {
         const auto i = static_cast<std::size_t>(at);
         const std::int32_t twin = plan.twinOf[i];
@@ -217,7 +218,7 @@ void placeSplitPoints(QxSDivSplitPlan& plan) {
         plan.madeBy[m] = static_cast<std::int32_t>(i);
     }
     const auto faceLoop = splitLoop(plan.faceCount());
-#pragma omp parallel for schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < faceLoop; ++at) {
         const auto fi = static_cast<std::size_t>(at);
         Qx3DPoint centroid;
@@ -309,7 +310,7 @@ void QxSDivSurfaceCache::makeSplitFaces(const QxSDivSplitPlan& plan,
     faces_.resize(base + cornerTotal);
     int outOfMemory = 0;
     const auto faceLoop = splitLoop(plan.faceCount());
-#pragma omp parallel for schedule(static)                                                          \
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)                                                          \
     reduction(|                                                                                    \
               : outOfMemory) if (faceLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < faceLoop; ++at) {
@@ -349,7 +350,7 @@ void QxSDivSurfaceCache::makeSplitFaces(const QxSDivSplitPlan& plan,
     }
     QxMeshFace* const before = lastFace;
     const auto newFaceLoop = splitLoop(cornerTotal);
-#pragma omp parallel for schedule(static) if (newFaceLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (newFaceLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < newFaceLoop; ++at) {
         const auto i = base + static_cast<std::size_t>(at);
         faces_[i]->prev = at > 0 ? faces_[i - 1] : before;
@@ -378,7 +379,7 @@ void QxSDivSurfaceCache::makeSplitVertices(const QxSDivSplitPlan& plan,
     const std::size_t base = vertices_.size();
     vertices_.resize(base + vertexCount);
     const auto newVertexLoop = splitLoop(vertexCount);
-#pragma omp parallel for schedule(static) if (newVertexLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (newVertexLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < newVertexLoop; ++at) {
         const auto i = static_cast<std::size_t>(at);
         QxSDivCacheVertex* vertex = ::new (slots[i]) QxPooledRecord<QxSDivCacheVertex>();
@@ -389,7 +390,7 @@ void QxSDivSurfaceCache::makeSplitVertices(const QxSDivSplitPlan& plan,
                                           : plan.newPositions + (i - oldVertexCount);
     }
     QxMeshVertex* const before = lastVertex;
-#pragma omp parallel for schedule(static) if (newVertexLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (newVertexLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < newVertexLoop; ++at) {
         const auto i = base + static_cast<std::size_t>(at);
         vertices_[i]->prev = at > 0 ? vertices_[i - 1] : before;
@@ -418,7 +419,7 @@ void QxSDivSurfaceCache::makeSplitEdges(const QxSDivSplitPlan& plan) {
     const std::size_t base = edges_.size();
     edges_.resize(base + newEdgeCount);
     const auto newEdgeLoop = splitLoop(newEdgeCount);
-#pragma omp parallel for schedule(static) if (newEdgeLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (newEdgeLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < newEdgeLoop; ++at) {
         const auto i = static_cast<std::size_t>(at);
         QxSDivEdge* edge = ::new (slots[i]) QxPooledRecord<QxSDivEdge>();
@@ -427,7 +428,7 @@ void QxSDivSurfaceCache::makeSplitEdges(const QxSDivSplitPlan& plan) {
         edges_[base + i] = edge;
     }
     QxMeshEdge* const before = lastEdge;
-#pragma omp parallel for schedule(static) if (newEdgeLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (newEdgeLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < newEdgeLoop; ++at) {
         const auto i = base + static_cast<std::size_t>(at);
         edges_[i]->listPrev = at > 0 ? edges_[i - 1] : before;
@@ -450,7 +451,7 @@ void QxSDivSurfaceCache::makeSplitEdges(const QxSDivSplitPlan& plan) {
 void QxSDivSurfaceCache::linkSplitRecords(const QxSDivSplitPlan& plan) {
     const auto edgeAt = [this](std::size_t i) { return edges_[i]; };
     const auto edgeLoop = splitLoop(plan.edgeCount());
-#pragma omp parallel for schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < edgeLoop; ++at) {
         const auto i = static_cast<std::size_t>(at);
         QxSDivEdge* firstHalf = edgeAt(2 * i);
@@ -463,12 +464,12 @@ void QxSDivSurfaceCache::linkSplitRecords(const QxSDivSplitPlan& plan) {
         }
     }
     const auto vertexLoop = splitLoop(plan.oldVertices.size());
-#pragma omp parallel for schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < vertexLoop; ++at)
         if (const auto i = static_cast<std::size_t>(at); plan.vertexEdgeOf[i] >= 0)
             vertices_[i]->edge = edgeAt(2 * static_cast<std::size_t>(plan.vertexEdgeOf[i]));
     const auto midpointLoop = splitLoop(plan.madeBy.size());
-#pragma omp parallel for schedule(static) if (midpointLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (midpointLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t m = 0; m < midpointLoop; ++m)
         vertices_[plan.oldVertices.size() + static_cast<std::size_t>(m)]->edge =
             edgeAt(2 * static_cast<std::size_t>(plan.madeBy[static_cast<std::size_t>(m)]) + 1);
@@ -476,7 +477,7 @@ void QxSDivSurfaceCache::linkSplitRecords(const QxSDivSplitPlan& plan) {
     const std::size_t spokes = 2 * plan.edgeCount();
     const std::size_t firstCentre = plan.firstCentre();
     const auto faceLoop = splitLoop(plan.faceCount());
-#pragma omp parallel for schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < faceLoop; ++at) {
         const auto fi = static_cast<std::size_t>(at);
         const std::size_t first = plan.firstEdgeOf[fi];

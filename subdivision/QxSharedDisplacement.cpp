@@ -3,6 +3,7 @@
 #include "geometry/Qx3DSegment.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxMeshTopology.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 
 #include <cmath>
@@ -83,7 +84,7 @@ void QxSharedDisplacement::computeSideDirections() {
     const std::vector<QxSDivEdge*>& edges = *topology_.edges;
     const long count = static_cast<long>(edges.size());
     // Each pair of halves is written by its lower half alone.
-#pragma omp parallel for schedule(static) if (sharedWorthParallel(count))
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (sharedWorthParallel(count))
     for (long index = 0; index < count; ++index) {
         const QxSDivEdge* e = edges[static_cast<std::size_t>(index)];
         const std::size_t own = sharedEdgeNumber(e);
@@ -110,7 +111,7 @@ void QxSharedDisplacement::computeSideDirections() {
 void QxSharedDisplacement::computeVertexDirections() {
     const std::vector<QxSDivCacheVertex*>& vertices = *topology_.vertices;
     const long count = static_cast<long>(vertices.size());
-#pragma omp parallel if (sharedWorthParallel(count))
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (sharedWorthParallel(count))
     {
     std::vector<QxMeshEdge*> ring;
     std::vector<QxMeshEdge*> visit;
@@ -183,7 +184,7 @@ void QxSharedDisplacement::blendSideDirections() {
     const double span = static_cast<double>(n_ - 1);
     const std::vector<QxSDivEdge*>& edges = *topology_.edges;
     const long count = static_cast<long>(edges.size());
-#pragma omp parallel for schedule(static) if (sharedWorthParallel(count))
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (sharedWorthParallel(count))
     for (long index = 0; index < count; ++index) {
         const QxSDivEdge* e = edges[static_cast<std::size_t>(index)];
         const std::size_t own = sharedEdgeNumber(e);
@@ -203,7 +204,7 @@ void QxSharedDisplacement::shareOffsets() {
     // faces around the vertex, at a border as well as inside.
     const std::vector<QxSDivCacheVertex*>& vertices = *topology_.vertices;
     const long vertexCount = static_cast<long>(vertices.size());
-#pragma omp parallel if (sharedWorthParallel(vertexCount))
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (sharedWorthParallel(vertexCount))
     {
         std::vector<QxMeshEdge*> ring;
 #pragma omp for schedule(static)
@@ -224,7 +225,7 @@ void QxSharedDisplacement::shareOffsets() {
     // lower half alone.
     const std::vector<QxSDivEdge*>& edges = *topology_.edges;
     const long edgeCount = static_cast<long>(edges.size());
-#pragma omp parallel if (sharedWorthParallel(edgeCount))
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (sharedWorthParallel(edgeCount))
     {
 #pragma omp for schedule(static)
         for (long index = 0; index < edgeCount; ++index) {

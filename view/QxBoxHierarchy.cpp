@@ -1,8 +1,7 @@
 #include "view/QxBoxHierarchy.h"
 
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
-
-#include <omp.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,7 +22,7 @@ constexpr float infinity = std::numeric_limits<float>::infinity();
 // few hundred thousand items keeps the team small (on a busy machine every
 // thread of a team may hold up its barrier).
 int teamFor(std::int64_t n) {
-    return static_cast<int>(std::clamp<std::int64_t>(n >> 17, 1, omp_get_max_threads()));
+    return static_cast<int>(std::clamp<std::int64_t>(n >> 17, 1, QxParallelTeam::size()));
 }
 
 // The nearest float at or below (at or above) a double.

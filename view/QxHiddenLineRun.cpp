@@ -5,6 +5,7 @@
 #include "geometry/QxBoxTree.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxGeometricQueries.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxQuadTree.h"
 #include "geometry/QxRayTriangle.h"
 #include "view/QxHiddenLineFigures.h"
@@ -386,7 +387,7 @@ void QxHiddenLineRun::resolveVisibility(PieceSink& sink, QxHiddenLineProgress& p
     std::vector<std::vector<char>> hidden(parameters.size());
     for (int first = 0; first < n; first += blockLines) {
         const int last = std::min(n, first + blockLines);
-#pragma omp parallel for schedule(dynamic, 16)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(dynamic, 16)
         for (int i = first; i < last; ++i) {
             const auto si = static_cast<std::size_t>(i);
             std::vector<double>& bounds = parameters[static_cast<std::size_t>(i - first)];

@@ -1,6 +1,7 @@
 // Lifting the list bodies of a Collada text out before the XML parse.
 
 #include "exchange/collada/QxColladaBulkText.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <tinyxml.h>
 
@@ -72,7 +73,7 @@ bool appendColladaBulkBody(std::string& bodies, std::string_view body) {
     } else {
         const auto blocks = static_cast<std::ptrdiff_t>((body.size() + colladaBulkBlockBytes - 1) /
                                                         colladaBulkBlockBytes);
-#pragma omp parallel for schedule(dynamic, 1) reduction(&& : plain)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(dynamic, 1) reduction(&& : plain)
         for (std::ptrdiff_t b = 0; b < blocks; ++b) {
             const std::size_t first = static_cast<std::size_t>(b) * colladaBulkBlockBytes;
             plain = copyColladaBulkBlock(out + first, body.data() + first,

@@ -7,6 +7,7 @@
 
 #include "figures/materials/QxTexCoords.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
+#include "geometry/QxParallelTeam.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ bool objFacesAreValid(const QxObjVertexLists& lists, const QxObjGroupFaces& face
     const auto faceCount = static_cast<std::ptrdiff_t>(faces.cornerCounts.size());
     const std::int32_t* const indices = faces.vertexIndices.data();
     int invalid = 0;
-#pragma omp parallel if (static_cast<std::size_t>(faceCount) >= objParallelFaces) reduction(| : invalid)
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (static_cast<std::size_t>(faceCount) >= objParallelFaces) reduction(| : invalid)
     {
         std::vector<std::int32_t> sorted;
 #pragma omp for schedule(static)
@@ -125,7 +126,7 @@ std::vector<std::int32_t> objControlPointNumbers(const QxObjVertexLists& lists,
     const std::size_t vertexCount = lists.positions.size();
     std::vector<std::int32_t> number(vertexCount, -1);
     const auto cornerTotal = static_cast<std::ptrdiff_t>(faces.vertexIndices.size());
-#pragma omp parallel for schedule(static) if (faces.cornerCounts.size() >= objParallelFaces)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faces.cornerCounts.size() >= objParallelFaces)
     for (std::ptrdiff_t c = 0; c < cornerTotal; ++c)
         std::atomic_ref<std::int32_t>(
             number[static_cast<std::size_t>(faces.vertexIndices[static_cast<std::size_t>(c)])])
@@ -185,7 +186,7 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
         const std::vector<std::int32_t> number = objControlPointNumbers(lists, faces, out.positions);
         out.corners.resize(faces.vertexIndices.size());
         const auto cornerTotal = static_cast<std::ptrdiff_t>(faces.vertexIndices.size());
-#pragma omp parallel for schedule(static) if (faceCount >= objParallelFaces)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceCount >= objParallelFaces)
         for (std::ptrdiff_t c = 0; c < cornerTotal; ++c)
             out.corners[static_cast<std::size_t>(c)] =
                 number[static_cast<std::size_t>(faces.vertexIndices[static_cast<std::size_t>(c)])];

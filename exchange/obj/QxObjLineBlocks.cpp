@@ -4,6 +4,7 @@
 
 #include "exchange/common/QxTextLineReader.h"
 #include "exchange/obj/QxObjLineSource.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <algorithm>
 #include <exception>
@@ -191,7 +192,7 @@ bool QxObjLineBlocks::next(bool topYtoZ, std::vector<QxObjLineBlock>& blocks) {
     blocks.resize(texts.size());
     const auto n = static_cast<std::ptrdiff_t>(texts.size());
     std::exception_ptr failure;
-#pragma omp parallel for schedule(dynamic, 1) if (run.size() >= objParallelRunBytes)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(dynamic, 1) if (run.size() >= objParallelRunBytes)
     for (std::ptrdiff_t b = 0; b < n; ++b) {
         const auto i = static_cast<std::size_t>(b);
         try {

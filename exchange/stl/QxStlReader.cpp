@@ -11,6 +11,7 @@
 #include "exchange/stl/QxStlAsciiFacetScan.h"
 #include "exchange/stl/QxStlReadBuffer.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxUninitialisedVector.h"
 
 #include <sys/stat.h>
@@ -126,7 +127,7 @@ bool readStlBinaryBlocks(std::FILE* file, std::uint64_t count, QxLargeBlockVecto
         const std::size_t got = std::fread(block.data(), kStlRecordBytes, wanted, file);
         const auto records = static_cast<std::ptrdiff_t>(got);
         Qx3DTriangle* const out = triangles.data() + done;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
         for (std::ptrdiff_t r = 0; r < records; ++r) {
             const unsigned char* record = block.data() + static_cast<std::size_t>(r) * kStlRecordBytes;
             out[r] = Qx3DTriangle(stlCornerAt(record + 12), stlCornerAt(record + 24),

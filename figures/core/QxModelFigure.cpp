@@ -9,6 +9,7 @@
 #include "figures/core/QxMoveControlPointsUndoRecord.h"
 #include "figures/core/QxPointwiseTransform.h"
 #include "geometry/QxGeometryConstants.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <array>
 #include <atomic>
@@ -243,7 +244,7 @@ QxUndoRecord* QxModelFigure::deform(const QxPointwiseTransform& pointwise) {
     // Offsets come from the positions before any point moves, so no point sees
     // the movement of another; each iteration writes only its own entries. The
     // matrix is per thread, so the loop allocates nothing per point.
-#pragma omp parallel if (n >= QxParallelWork::kCheapItems)
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (n >= QxParallelWork::kCheapItems)
     {
         Qx3DTMatrix m;
 #pragma omp for schedule(static)

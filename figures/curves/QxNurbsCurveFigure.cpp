@@ -11,6 +11,7 @@
 #include "geometry/QxCamera.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxGeometryConstants.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxTransforms.h"
 #include "nurbs/QxKnotInsertion.h"
 #include "nurbs/QxNewtonIntersections.h"
@@ -287,7 +288,7 @@ void QxNurbsCurveFigure::updateDrawPoints() {
     std::vector<int> written(static_cast<std::size_t>(S), 0);
     int* writtenOut = written.data();
 
-#pragma omp parallel for schedule(static) if (static_cast<long>(S) * D >= QxParallelWork::kEvaluationItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (static_cast<long>(S) * D >= QxParallelWork::kEvaluationItems)
     for (int s = 0; s < S; ++s) {
         const double ta = knot[p + s];
         const double tb = knot[p + s + 1];

@@ -2,6 +2,7 @@
 #include "geometry/QxParallelWork.h"
 
 #include "geometry/Qx3DTMatrix.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxPointIndex2D.h"
 #include "nurbs/QxCurveFitting.h"
 #include "nurbs/QxCurveSampling.h"
@@ -309,7 +310,7 @@ void projectTrimCurvesToParameterSpace(
 
     const double angle = std::numbers::pi / angleDivisor - 1e-5;
     std::vector<std::vector<Qx3DPoint>> samples(curves.size());
-#pragma omp parallel for schedule(static) if (curveCount >= QxParallelWork::kHeavyItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (curveCount >= QxParallelWork::kHeavyItems)
     for (int k = 0; k < curveCount; ++k) {
         std::vector<double> parameters;
         sampleNurbsCurveByAngle(normalisedCurves[static_cast<std::size_t>(k)],
@@ -348,7 +349,7 @@ void projectTrimCurvesToParameterSpace(
         seamPass(normalised, line);
     closeGaps(frame, lines);
 
-#pragma omp parallel for schedule(static) if (curveCount >= QxParallelWork::kHeavyItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (curveCount >= QxParallelWork::kHeavyItems)
     for (int k = 0; k < curveCount; ++k) {
         auto fitted = std::make_unique<QxBSplineCurve>();
         if (fitBSplineToPoints(*fitted, lines[static_cast<std::size_t>(k)].points, fitTolerance))

@@ -1,5 +1,6 @@
 #include "figures/sdiv/QxSDivMesh.h"
 
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxPointerIndexMap.h"
 
@@ -137,13 +138,13 @@ void QxSDivMesh::copyFrom(const QxSDivMesh& source) {
         return copies[static_cast<std::size_t>(number)];
     };
     const auto vertexLoop = static_cast<std::int64_t>(vertexCopies.size());
-#pragma omp parallel for schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t i = 0; i < vertexLoop; ++i) {
         const auto at = static_cast<std::size_t>(i);
         vertexCopies[at]->edge = copyOf(edgeNumbers, edgeCopies, sourceVertices[at]->edge);
     }
     const auto edgeLoop = static_cast<std::int64_t>(edgeCopies.size());
-#pragma omp parallel for schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t i = 0; i < edgeLoop; ++i) {
         const auto at = static_cast<std::size_t>(i);
         QxMeshEdge* e = edgeCopies[at];
@@ -155,7 +156,7 @@ void QxSDivMesh::copyFrom(const QxSDivMesh& source) {
         e->face = copyOf(faceNumbers, faceCopies, se->face);
     }
     const auto faceLoop = static_cast<std::int64_t>(faceCopies.size());
-#pragma omp parallel for schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t i = 0; i < faceLoop; ++i) {
         const auto at = static_cast<std::size_t>(i);
         faceCopies[at]->edge = copyOf(edgeNumbers, edgeCopies, sourceFaces[at]->edge);

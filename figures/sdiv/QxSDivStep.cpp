@@ -1,4 +1,5 @@
 #include "figures/sdiv/QxSDivStep.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <algorithm>
 
@@ -95,7 +96,7 @@ void QxSDivStep::prepare() {
     edgeWork_.resize(edges_.size());
 
     const std::int64_t vertexCount = count64(vertices_.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
     for (std::int64_t i = 0; i < vertexCount; ++i) {
         vertices_[i]->scratch = std::make_unique<VertexWork>();
     }
@@ -103,7 +104,7 @@ void QxSDivStep::prepare() {
 
 void QxSDivStep::computeControlFacePoints() {
     const std::int64_t faceCount = count64(faces_.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
     for (std::int64_t i = 0; i < faceCount; ++i) {
         auto work = std::make_unique<FaceWork>();
         QxMeshFace* f = faces_[i];
@@ -204,7 +205,7 @@ void QxSDivStep::computeEdgePoints() {
 
 void QxSDivStep::computeSideTextureMidpoints() {
     const std::int64_t faceCount = count64(faces_.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
     for (std::int64_t i = 0; i < faceCount; ++i) {
         const QxSDivFace* face = QxSDivMesh::sdivFace(faces_[i]);
         FaceWork& work = faceWork(face);
@@ -230,7 +231,7 @@ void QxSDivStep::computeSideTextureMidpoints() {
 
 void QxSDivStep::computeControlVertexPoints() {
     const std::int64_t vertexCount = count64(vertices_.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
     for (std::int64_t i = 0; i < vertexCount; ++i) {
         const QxMeshVertex* v = vertices_[i];
         VertexWork& w = vertexWork(v);
@@ -262,7 +263,7 @@ void QxSDivStep::createEdgeVertices() {
     for (std::int64_t i = 0; i < edgeCount; ++i) {
         newVertices_[i] = mesh_.newVertex();
     }
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
     for (std::int64_t i = 0; i < edgeCount; ++i) {
         QxPolygonMesh::positionOf(newVertices_[i]) =
             edgeWork_[static_cast<std::size_t>(owners_[i])].point;
@@ -275,7 +276,7 @@ void QxSDivStep::splitHalfEdges() {
     for (std::size_t j = 0; j < 2 * edges_.size(); ++j) {
         newEdges_[j] = mesh_.newEdge();
     }
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
     for (std::int64_t j = 0; j < edgeCount; ++j) {
         const QxMeshEdge* e = edges_[j];
         EdgeWork& w = edgeWork_[j];
@@ -299,7 +300,7 @@ void QxSDivStep::linkSplitEdges() {
     const std::int64_t edgeCount = count64(edges_.size());
     const std::int64_t vertexCount = count64(vertices_.size());
     const std::size_t centreBase = owners_.size();
-#pragma omp parallel sections
+#pragma omp parallel sections num_threads(QxParallelTeam::size())
     {
 #pragma omp section
         {
@@ -350,7 +351,7 @@ void QxSDivStep::buildCornerQuads() {
             newFaces_[base + k] = mesh_.newFace();
         }
     }
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
     for (std::int64_t i = 0; i < faceCount; ++i) {
         const QxSDivFace* face = QxSDivMesh::sdivFace(faces_[i]);
         const FaceWork& work = faceWork(face);
@@ -411,7 +412,7 @@ void QxSDivStep::buildCornerQuads() {
 }
 
 void QxSDivStep::replaceMeshLists() {
-#pragma omp parallel sections
+#pragma omp parallel sections num_threads(QxParallelTeam::size())
     {
 #pragma omp section
         {

@@ -1,6 +1,7 @@
 #include "figures/trimesh/QxCoincidentFaces.h"
 
 #include "geometry/QxBoxTree.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,7 +124,7 @@ std::vector<std::int8_t> findCoincidentFaces(const QxTriangleMesh32& mesh,
 
     const auto count = static_cast<std::int64_t>(faces.size());
     // Each face costs one box query: only large meshes are worth a team.
-#pragma omp parallel for schedule(static) if (count >= 4096)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= 4096)
     for (std::int64_t i = 0; i < count; ++i) {
         const auto f = static_cast<std::size_t>(i);
         const Corners corners = cornersOf(faces[f].get());

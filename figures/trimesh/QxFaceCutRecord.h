@@ -11,6 +11,7 @@
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DSegment.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -122,7 +123,7 @@ void triangulateCutFaces(const std::vector<QxFaceCutRecordT<Attribute>*>& record
     results.resize(records.size());
     const auto n = static_cast<std::int64_t>(records.size());
     // A handful of records is triangulated faster than a team wakes up.
-#pragma omp parallel for schedule(static) if (n >= 16)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (n >= 16)
     for (std::int64_t i = 0; i < n; ++i) {
         QxFaceCutRecordT<Attribute>& record = *records[static_cast<std::size_t>(i)];
         if (!record.isCut()) {

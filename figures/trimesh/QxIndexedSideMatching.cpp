@@ -1,4 +1,5 @@
 #include "figures/trimesh/QxIndexedSideMatching.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <algorithm>
 #include <atomic>
@@ -134,7 +135,7 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     const auto triangles = static_cast<std::ptrdiff_t>(count);
     std::vector<Index> groupStart(pointCount + 1, 0);
     const auto owner = std::make_unique_for_overwrite<Index[]>(sideCount);
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (std::ptrdiff_t at = 0; at < triangles; ++at) {
         const auto t = static_cast<std::size_t>(at);
         for (std::size_t side = 3 * t; side < 3 * t + 3; ++side) {
@@ -149,7 +150,7 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     const auto records = std::make_unique_for_overwrite<std::uint64_t[]>(placedSides);
     {
         std::vector<Index> cursor(groupStart.begin(), groupStart.end() - 1);
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
         for (std::ptrdiff_t at = 0; at < triangles; ++at) {
             const auto t = static_cast<std::size_t>(at);
             if (out.triangleFace[t] < 0)
@@ -171,7 +172,7 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     out.sideShares.resize(sideCount, 0);
     std::vector<Index> openAt(pointCount, 0);
     const auto points = static_cast<std::ptrdiff_t>(pointCount);
-#pragma omp parallel if (parallelPoints)
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallelPoints)
     {
         std::vector<KeyEdge> keyEdges;
 #pragma omp for schedule(dynamic, 1024)
@@ -220,7 +221,7 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     });
     out.edgeSide.resize(edgeCount);
     const auto sides = static_cast<std::ptrdiff_t>(sideCount);
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (std::ptrdiff_t at = 0; at < sides; ++at) {
         const auto side = static_cast<std::size_t>(at);
         const Index maker = owner[side];
@@ -233,7 +234,7 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     // Vertices: the points of accepted triangles, in point order, each with
     // the first face at it.
     std::vector<Index> firstFace(pointCount, unused);
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (std::ptrdiff_t at = 0; at < triangles; ++at) {
         const auto t = static_cast<std::size_t>(at);
         if (const Index face = out.triangleFace[t]; face >= 0)
@@ -245,7 +246,7 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     out.vertexPoint.resize(vertexCount);
     out.vertexFace.resize(vertexCount);
     int crowded = 0;
-#pragma omp parallel for schedule(static) reduction(| : crowded) if (parallelPoints)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : crowded) if (parallelPoints)
     for (std::ptrdiff_t at = 0; at < points; ++at) {
         const auto p = static_cast<std::size_t>(at);
         if (const Index v = out.pointVertex[p]; v >= 0) {

@@ -1,4 +1,5 @@
 #include "figures/trimesh/QxMeshNormals.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxUninitialisedVector.h"
 
 #include <algorithm>
@@ -94,7 +95,7 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
 
     // Small meshes stay on the calling thread: forking costs more than they do.
     const bool parallel = n >= 2048;
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (long t = 0; t < n; ++t) {
         // Each face's number, for the walks below (which start after every
         // face has its own).
@@ -120,7 +121,7 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
             claims[static_cast<std::size_t>(t * 3 + k)] = 0;
     }
 
-#pragma omp parallel if (parallel)
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
     {
         std::vector<std::pair<long, int>> group;
 #pragma omp for schedule(static)
@@ -226,7 +227,7 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
         }
     }
 
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (long t = 0; t < n; ++t)
         faces[static_cast<std::size_t>(t)]->tag = 0;
 }

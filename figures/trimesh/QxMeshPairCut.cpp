@@ -2,6 +2,7 @@
 
 #include "geometry/QxBoxTree.h"
 #include "geometry/QxGeometricQueries.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <algorithm>
 #include <array>
@@ -152,7 +153,7 @@ void intersectCandidateFaces(const QxFaceCutRecordList32& shortRecords,
     std::vector<std::unique_ptr<ShortSideLists>> shortLists(ns);
     const auto count = static_cast<std::int64_t>(ns);
     // A few hundred triangle tests cost less than waking a team.
-#pragma omp parallel for schedule(static) if (count >= 256)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= 256)
     for (std::int64_t i = 0; i < count; ++i) {
         const auto f = static_cast<std::size_t>(i);
         intersectCandidateFace(*shortRecords[f], longFaces, *index, shortLists[f]);

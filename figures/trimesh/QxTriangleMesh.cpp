@@ -2,6 +2,7 @@
 
 #include "figures/trimesh/QxTriangleSoupMatching.h"
 #include "geometry/QxGeometryConstants.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <algorithm>
 #include <array>
@@ -154,7 +155,7 @@ template <typename A> QxTriangleMeshT<A>::~QxTriangleMeshT() {
 template <typename A> bool QxTriangleMeshT<A>::transform(const Qx3DTMatrix& m) {
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(vertices_.size());
     // A few thousand vertices move faster than a team wakes up.
-#pragma omp parallel for schedule(static) if (n >= 8192)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (n >= 8192)
     for (std::ptrdiff_t i = 0; i < n; ++i) {
         Vertex* v = vertices_[static_cast<std::size_t>(i)].get();
         const Qx3DPoint p = v->transformed(m);
@@ -482,7 +483,7 @@ void QxTriangleMeshT<A>::makeBlankRecords(std::size_t faceCount, std::size_t edg
     const auto faces = static_cast<std::ptrdiff_t>(faceCount);
     const auto edges = static_cast<std::ptrdiff_t>(edgeCount);
     const auto vertices = static_cast<std::ptrdiff_t>(vertexCount);
-#pragma omp parallel if (parallel)
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
     {
 #pragma omp for schedule(static) nowait
         for (std::ptrdiff_t f = 0; f < faces; ++f) {
@@ -550,7 +551,7 @@ void QxTriangleMeshT<A>::makeSoupRecords(std::span<const Qx3DTriangle> triangles
         const std::int32_t f = match.triangleFace[static_cast<std::size_t>(corner / 3)];
         return faces_[static_cast<std::size_t>(f)].get();
     };
-#pragma omp parallel if (parallel)
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
     {
         // The links: a face writes its own record and the faceB of the edges
         // it shares, an edge its faceA and ends, a vertex its face.
@@ -694,7 +695,7 @@ void QxTriangleMeshT<A>::makeIndexedRecords(const std::vector<Qx3DPoint>& points
         const auto point = static_cast<std::size_t>((*corners[k])[t]);
         return vertices_[static_cast<std::size_t>(match.pointVertex[point])].get();
     };
-#pragma omp parallel if (parallel)
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
     {
         // The links: a face writes its own record and the faceB of the edges
         // it shares, an edge its faceA and ends, a vertex its face.

@@ -7,6 +7,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "figures/trimesh/QxTriangleMeshServices.h"
 #include "geometry/QxCamera.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxUninitialisedVector.h"
 
@@ -378,7 +379,7 @@ struct QxTriangleMeshDrawer::FillArrays {
         float* const p = positions.data();
         float* const n = normals.data();
         float* const uv = texCoords.data();
-#pragma omp parallel for schedule(static) if (count >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= QxParallelWork::kCheapItems)
         for (int i = 0; i < count; ++i) {
             const Corners t = getCorners(source.mesh, i);
             const auto base = 9 * static_cast<std::size_t>(i);
@@ -420,7 +421,7 @@ struct QxTriangleMeshDrawer::EdgeArrays {
         const auto count = static_cast<long>(edges.size());
         positions.resize(6 * edges.size());
         float* const out = positions.data();
-#pragma omp parallel for schedule(static) if (count >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= QxParallelWork::kCheapItems)
         for (long e = 0; e < count; ++e) {
             const QxTriangleMeshVertex* ends[2] = {edges[static_cast<std::size_t>(e)]->vertexA,
                                                    edges[static_cast<std::size_t>(e)]->vertexB};

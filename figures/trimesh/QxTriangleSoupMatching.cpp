@@ -1,5 +1,6 @@
 #include "figures/trimesh/QxTriangleSoupMatching.h"
 
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxPointGrid.h"
 
 #include <algorithm>
@@ -197,7 +198,7 @@ bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
     std::vector<std::uint8_t> blockFailed(blocks, 0);
     const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
 
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
     for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
         std::uint32_t* counts = offsets.data() + static_cast<std::size_t>(b) * kPartitions;
         const std::size_t end = std::min(n, (static_cast<std::size_t>(b) + 1) * kBlockTriangles);
@@ -237,7 +238,7 @@ bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
     // Left unset: the scatter writes every record, in parallel.
     QxUninitialisedVector<Record> records(total);
 
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
     for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
         std::uint32_t* cursor = offsets.data() + static_cast<std::size_t>(b) * kPartitions;
         const std::size_t end = std::min(n, (static_cast<std::size_t>(b) + 1) * kBlockTriangles);
@@ -258,7 +259,7 @@ bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
         }
     }
 
-#pragma omp parallel for schedule(dynamic, 4)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(dynamic, 4)
     for (std::ptrdiff_t p = 0; p < static_cast<std::ptrdiff_t>(kPartitions); ++p) {
         Record* first = records.data() + partitionStart[static_cast<std::size_t>(p)];
         Record* last = records.data() + partitionStart[static_cast<std::size_t>(p) + 1];
@@ -295,7 +296,7 @@ bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
     // Each side is the later one of at most one pair, and the earlier one of
     // a pair is never a later one.
     const auto sideCount = static_cast<std::ptrdiff_t>(3 * n);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
     for (std::ptrdiff_t s = 0; s < sideCount; ++s) {
         const std::int32_t earlierSide = candidate[static_cast<std::size_t>(s)];
         if (earlierSide < 0) {
@@ -440,7 +441,7 @@ void matchTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance
     out.sharedSide.assign(3 * n, -1);
 
     std::vector<std::uint8_t> accepted(n, 0);
-#pragma omp parallel for schedule(static) if (n >= kTriangleSoupParallelMinimum)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (n >= kTriangleSoupParallelMinimum)
     for (std::ptrdiff_t t = 0; t < count; ++t) {
         accepted[static_cast<std::size_t>(t)] =
             refusedByAddTriangle(triangles[static_cast<std::size_t>(t)], tolerance) ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "render/engine/QxPreviewPixels.h"
 
+#include "geometry/QxParallelTeam.h"
 #include "render/engine/QxPreviewPlanes.h"
 #include "render/engine/QxRenderScene.h"
 
@@ -43,7 +44,7 @@ void tracePreviewPixels(QxPreviewPlanes& planes, const QxPreviewPixelTracer& tra
     const int height = planes.height;
     std::exception_ptr failure;
     std::mutex failureLock;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
     for (int row = 0; row < height; ++row) {
         try {
             for (int column = 0; column < width; ++column) {
