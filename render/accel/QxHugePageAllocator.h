@@ -5,13 +5,11 @@
 // instead of one per 4 KiB (on virtual machines each fault is dear); smaller
 // blocks come from operator new. Honours the element type's alignment.
 
+#include "geometry/QxUninitialisedVector.h"
+
 #include <cstddef>
 #include <cstdlib>
 #include <new>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 template <class T>
 class QxHugePageAllocator {
@@ -29,9 +27,7 @@ public:
             void* p = std::aligned_alloc(pageBytes, rounded);
             if (p == nullptr)
                 throw std::bad_alloc();
-#ifdef __linux__
-            ::madvise(p, rounded, MADV_HUGEPAGE);
-#endif
+            qx_large_blocks::adviseHugePages(p, rounded);
             return static_cast<T*>(p);
         }
         return static_cast<T*>(::operator new(bytes, std::align_val_t(alignof(T))));
