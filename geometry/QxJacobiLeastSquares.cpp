@@ -29,7 +29,9 @@ bool solveJacobiLeastSquares(double* x, const QxCompressedMatrix& A, const doubl
     const auto r = jacobiWork(size); // b - A x
     const auto g = jacobiWork(size); // A^T r
     const auto z = jacobiWork(size); // preconditioned gradient
-    const auto t = jacobiWork(size); // search direction
+    // The search direction starts at zero: the first gradient(0.0) reads it
+    // (0 * t), and a NaN left in fresh memory would spoil x.
+    const auto t = std::make_unique<double[]>(size);
     const auto q = jacobiWork(size); // A t
     const auto w = jacobiWork(size); // inverse squared column lengths
     // The products spread over threads for large systems; the plain vector

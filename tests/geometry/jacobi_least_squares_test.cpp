@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <omp.h>
 #include <vector>
 
@@ -203,6 +205,33 @@ TEST(JacobiLeastSquares, RefusesNonSquareAndEmptyAndKeepsASolvedStart) {
     std::vector<double> start = solution;
     EXPECT_TRUE(solveJacobiLeastSquares(start.data(), p.compressed, rhs.data(), 1e-8));
     EXPECT_EQ(start, solution);
+}
+
+TEST(JacobiLeastSquares, FreshMemoryHoldingNaNsNeverReachesTheSolution) {
+    // Blocks of the work arrays' size, filled with NaNs and freed just
+    // before the solve, are what the allocator hands out next: a work array
+    // read before it is written turns x into NaNs.
+    QxCompressedMatrix a;
+    a.reset(3, 3, 3);
+    for (int i = 0; i < 3; ++i) {
+        a.startRow();
+        a.add(i, 2.0);
+    }
+    a.finish();
+    const double b[3] = {2.0, 4.0, 6.0};
+    for (int round = 0; round < 4; ++round) {
+        {
+            std::vector<std::unique_ptr<double[]>> poisoned;
+            for (int k = 0; k < 8; ++k) {
+                poisoned.push_back(std::make_unique_for_overwrite<double[]>(3));
+                std::fill_n(poisoned.back().get(), 3, std::numeric_limits<double>::quiet_NaN());
+            }
+        }
+        double x[3] = {0.0, 0.0, 0.0};
+        ASSERT_TRUE(solveJacobiLeastSquares(x, a, b, 1e-12));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(x[i], i + 1.0, 1e-9) << "round " << round << ", x" << i;
+    }
 }
 
 TEST(JacobiLeastSquares, InconsistentSystemEndsAtALeastSquaresPoint) {
