@@ -12,9 +12,13 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -32,6 +36,34 @@ void pinSoftwareGLDriver() {
         if (::dlopen(path, RTLD_NOW | RTLD_NODELETE) != nullptr) {
             return;
         }
+    }
+}
+
+bool processHasThreadNamed(const std::string& name) {
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string taskName;
+        if (std::getline(comm, taskName) && taskName == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Qt's D-Bus thread (the accessibility bridge starts it) is detached:
+// QThread::wait() in its manager's destructor returns before the thread has
+// run its thread-local destructors, the last of which frees the thread's data.
+// LeakSanitizer checks at exit and no longer scans a thread that is ending,
+// so on a loaded machine that data was now and then reported as leaked. Run
+// from atexit, registered before the QApplication exists and so after Qt's
+// D-Bus manager has been destroyed, this waits until the thread has gone.
+void waitForQtDBusThreadToEnd() {
+    // Linux keeps 15 characters of a thread's name: Qt names it after the class.
+    const std::string name = "QDBusConnection";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (processHasThreadNamed(name) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
@@ -66,6 +98,7 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     pinSoftwareGLDriver();
+    std::atexit(waitForQtDBusThreadToEnd);
     QApplication app(argc, argv);
     guardTheSharedDisplay();
     return RUN_ALL_TESTS();
