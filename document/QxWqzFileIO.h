@@ -17,6 +17,7 @@
 
 #include "document/QxTemporaryFiles.h"
 #include "geometry/QxException.h"
+#include "geometry/QxUninitialisedVector.h"
 
 #include <atomic>
 #include <cstdint>
@@ -244,8 +245,10 @@ private:
     void writeContainer(QxAtomicFileWriter& destination, std::uint64_t streamSize);
     bool expectType(std::uint16_t type);
     void reportProgress();
-    void readPixelBlock(std::vector<std::uint8_t>& packed, std::int64_t width,
-                        std::int64_t height, int channels);
+    // Checks a pixel block's size against an image's and returns its packed
+    // bytes.
+    QxUninitialisedVector<unsigned char> readPixelBlock(std::int64_t width, std::int64_t height,
+                                                        int channels);
 
     // Writing.
     std::vector<std::uint64_t> openChunks_;

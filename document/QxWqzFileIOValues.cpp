@@ -4,6 +4,7 @@
 #include "document/QxWqzFileIO.h"
 #include "figures/core/QxExtraDataStore.h"
 #include "geometry/QxImageBuffer.h"
+#include "geometry/QxUninitialisedVector.h"
 
 #include <zlib.h>
 
@@ -273,8 +274,8 @@ void QxWqzFileIO::writeGrayImagePixels(const QxGrayImage& image) {
     writeBytes(block.data(), block.size());
 }
 
-void QxWqzFileIO::readPixelBlock(std::vector<std::uint8_t>& packed, std::int64_t width,
-                                 std::int64_t height, int channels) {
+QxUninitialisedVector<unsigned char>
+QxWqzFileIO::readPixelBlock(std::int64_t width, std::int64_t height, int channels) {
     if (width <= 0 || height <= 0 || width > INT_MAX / channels || height > INT_MAX)
         throwDamaged();
     const std::uint64_t size = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) *
@@ -285,7 +286,9 @@ void QxWqzFileIO::readPixelBlock(std::vector<std::uint8_t>& packed, std::int64_t
     requireInChunk(packedLength);
     if (size > zlibMaximumExpansion * packedLength)
         throwDamaged();
-    std::vector<unsigned char> data;
+    // The packed bytes are read before the image is made, so that its size
+    // is vouched for by bytes really in the file.
+    QxUninitialisedVector<unsigned char> data;
     while (data.size() < packedLength) {
         const std::size_t take = std::min<std::size_t>(readPiece, packedLength - data.size());
         const std::size_t at = data.size();
@@ -293,37 +296,65 @@ void QxWqzFileIO::readPixelBlock(std::vector<std::uint8_t>& packed, std::int64_t
         if (!readBytes(data.data() + at, take))
             throwDamaged();
     }
-    packed.resize(size);
-    uLongf length = static_cast<uLongf>(size);
-    if (uncompress(packed.data(), &length, data.data(), packedLength) != Z_OK || length != size)
-        throwDamaged();
-    // Undo the row filter in place.
+    return data;
+}
+
+namespace {
+
+// Inflates a pixel block straight into the rows of a new image and undoes the
+// row filter on each row while it is still in the cache. The block must hold
+// exactly the image's bytes (as uncompress with the image's size would
+// accept it); otherwise the damaged error, and `out` is left as it was.
+template <typename Image>
+void inflatePixelRows(QxUninitialisedVector<unsigned char>& data, Image& out, std::int64_t width,
+                      std::int64_t height, int channels) {
+    Image image;
+    if (!image.create(static_cast<int>(width), static_cast<int>(height)))
+        QxWqzFileIO::throwDamaged();
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        QxWqzFileIO::throwDamaged();
+    struct End {
+        z_stream* s;
+        ~End() { inflateEnd(s); }
+    } end{&stream};
+    stream.next_in = data.data();
+    stream.avail_in = static_cast<uInt>(data.size());
     const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
-    for (std::int64_t y = 0; y < height; ++y) {
-        std::uint8_t* row = packed.data() + y * rowBytes;
+    int status = Z_OK;
+    for (int y = 0; y < image.height(); ++y) {
+        std::uint8_t* row = image.pixels() + static_cast<std::size_t>(y) * image.stride();
+        stream.next_out = row;
+        stream.avail_out = static_cast<uInt>(rowBytes);
+        while (stream.avail_out > 0) {
+            status = inflate(&stream, Z_NO_FLUSH);
+            // The stream ends early, is broken or runs out of input.
+            if (status == Z_STREAM_END ? stream.avail_out > 0 : status != Z_OK)
+                QxWqzFileIO::throwDamaged();
+        }
         for (std::size_t i = channels; i < rowBytes; ++i)
             row[i] = static_cast<std::uint8_t>(row[i] + row[i - channels]);
     }
+    // Every byte is there: the stream must end now, without one byte more.
+    if (status != Z_STREAM_END) {
+        unsigned char extra = 0;
+        stream.next_out = &extra;
+        stream.avail_out = 1;
+        status = inflate(&stream, Z_NO_FLUSH);
+        if (status != Z_STREAM_END || stream.avail_out != 1)
+            QxWqzFileIO::throwDamaged();
+    }
+    out = std::move(image);
 }
 
+} // namespace
+
 void QxWqzFileIO::readImagePixels(QxImageBuffer& image, std::int64_t width, std::int64_t height) {
-    std::vector<std::uint8_t> packed;
-    readPixelBlock(packed, width, height, 3);
-    if (!image.create(static_cast<int>(width), static_cast<int>(height)))
-        throwDamaged();
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(image.pixels() + static_cast<std::size_t>(y) * image.stride(),
-                    packed.data() + y * rowBytes, rowBytes);
+    QxUninitialisedVector<unsigned char> data = readPixelBlock(width, height, 3);
+    inflatePixelRows(data, image, width, height, 3);
 }
 
 void QxWqzFileIO::readGrayImagePixels(QxGrayImage& image, std::int64_t width, std::int64_t height) {
-    std::vector<std::uint8_t> packed;
-    readPixelBlock(packed, width, height, 1);
-    if (!image.create(static_cast<int>(width), static_cast<int>(height)))
-        throwDamaged();
-    const std::size_t rowBytes = static_cast<std::size_t>(width);
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(image.pixels() + static_cast<std::size_t>(y) * image.stride(),
-                    packed.data() + y * rowBytes, rowBytes);
+    QxUninitialisedVector<unsigned char> data = readPixelBlock(width, height, 1);
+    inflatePixelRows(data, image, width, height, 1);
 }

@@ -1,5 +1,7 @@
 #include "geometry/QxImageBuffer.h"
 
+#include "geometry/QxUninitialisedVector.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -103,7 +105,13 @@ bool QxPixelRows<Channels>::create(int width, int height) {
     if (!imageLayout(width, height, Channels, stride, bytes)) {
         return false;
     }
-    std::vector<std::uint8_t> pixels(bytes, 0);
+    // A large image (a texture, a rendering) is asked for in huge pages before
+    // the zeroing touches it: a fraction of the page faults.
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(bytes);
+    if (bytes >= qx_large_blocks::threshold)
+        qx_large_blocks::adviseHugePages(pixels.data(), bytes);
+    pixels.resize(bytes);
     pixels_ = std::move(pixels);
     width_ = width;
     height_ = height;
