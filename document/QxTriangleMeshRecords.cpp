@@ -7,6 +7,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -26,6 +27,24 @@ enum : std::uint16_t {
 constexpr std::uint16_t textureChunkTag(int kind) {
     return static_cast<std::uint16_t>(meshChunkTextureFirst + 8 * kind);
 }
+
+std::uint32_t getUInt32(const unsigned char* in) {
+    return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
+           static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
+}
+
+float getFloat(const unsigned char* in) {
+    const std::uint32_t bits = getUInt32(in);
+    float out;
+    std::memcpy(&out, &bits, 4);
+    return out;
+}
+
+// The usual elements, read in place when the block holds them whole: a vertex
+// chunk of one point and a triangle chunk of three indices without texture or
+// material sub-chunks. Anything else goes through the chunk reader.
+constexpr std::size_t plainVertexBytes = 6 + 2 + 12;
+constexpr std::size_t plainTriangleBytes = 6 + 12;
 
 // The kind of a triangle's texture sub-chunk, or -1.
 int textureKindOfTag(std::uint16_t tag) {
@@ -123,19 +142,35 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
     const auto readTriangles = [&] {
         // Each triangle: a chunk header and three indices.
         const std::size_t count = requireCount(io, readInt32(io), 6 + 12);
-        c0.assign(count, 0);
-        c1.assign(count, 0);
-        c2.assign(count, 0);
+        for (auto* corners : {&c0, &c1, &c2}) {
+            corners->clear();
+            corners->reserve(count);
+        }
         textures = {};
-        materials.assign(count, nullptr);
+        // Per-triangle lists grow with the triangles that have an entry and
+        // take the full length at the end.
+        materials.clear();
         hasMaterials = false;
         for (std::size_t t = 0; t < count; ++t) {
+            if (const unsigned char* p = io.peekBuffered(plainTriangleBytes);
+                p && getUInt32(p + 2) == 12) {
+                c0.push_back(static_cast<std::int32_t>(getUInt32(p + 6)));
+                c1.push_back(static_cast<std::int32_t>(getUInt32(p + 10)));
+                c2.push_back(static_cast<std::int32_t>(getUInt32(p + 14)));
+                io.consumeBuffered(plainTriangleBytes);
+                continue;
+            }
+            c0.push_back(0);
+            c1.push_back(0);
+            c2.push_back(0);
             readElementChunk(io, [&] {
                 c0[t] = readInt32(io);
                 c1[t] = readInt32(io);
                 c2[t] = readInt32(io);
                 forEachSubChunk(io, [&](const QxChunkHeader& header) {
                     if (header.tag == meshChunkTriangleMaterial) {
+                        if (materials.size() <= t)
+                            materials.resize(t + 1, nullptr);
                         materials[t] = common.batch.materialForReference(readInt32(io));
                         hasMaterials = true;
                         return;
@@ -149,11 +184,18 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
                         readFloat2(io, entry->u[c], entry->v[c]);
                     // The kind's list appears with its first entry.
                     if (!textures[kind])
-                        textures[kind] = std::make_unique<QxTriangleTexCoordsList>(count);
+                        textures[kind] = std::make_unique<QxTriangleTexCoordsList>();
+                    if (textures[kind]->size() <= t)
+                        textures[kind]->resize(t + 1);
                     (*textures[kind])[t] = std::move(entry);
                 });
             });
         }
+        for (auto& list : textures)
+            if (list)
+                list->resize(count);
+        if (hasMaterials)
+            materials.resize(count, nullptr);
     };
 
     forEachSubChunk(io, [&](const QxChunkHeader& header) {
@@ -177,8 +219,15 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
             const std::size_t count = requireCount(io, readInt32(io), 6 + 14);
             vertices.clear();
             vertices.reserve(count);
-            for (std::size_t i = 0; i < count; ++i)
+            for (std::size_t i = 0; i < count; ++i) {
+                if (const unsigned char* p = io.peekBuffered(plainVertexBytes);
+                    p && getUInt32(p + 2) == 14 && (p[6] | p[7] << 8) == wqzTypePoint) {
+                    vertices.emplace_back(getFloat(p + 8), getFloat(p + 12), getFloat(p + 16));
+                    io.consumeBuffered(plainVertexBytes);
+                    continue;
+                }
                 readElementChunk(io, [&] { vertices.push_back(readPoint(io)); });
+            }
             break;
         }
         case meshChunkTriangles:

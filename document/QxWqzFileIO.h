@@ -164,6 +164,18 @@ public:
     // Raises the damaged error when the bytes would leave the current chunk.
     bool readBytes(void* destination, std::size_t n);
     void skipBytes(std::uint64_t n);
+    // The next n bytes in place when the current block holds them all and
+    // they stay within the current chunk; null otherwise. Nothing is read
+    // until consumeBuffered(n): a caller peeks at a small record, takes it
+    // whole when it has the usual form and else reads it value by value.
+    const unsigned char* peekBuffered(std::size_t n) const noexcept {
+        if (bufferFill_ - bufferPosition_ < n ||
+            (!chunkEnds_.empty() && streamPosition_ + n > chunkEnds_.back()))
+            return nullptr;
+        return buffer_.data() + bufferPosition_;
+    }
+    // Passes n bytes that peekBuffered(n) has shown.
+    void consumeBuffered(std::size_t n);
     bool readNextBlock();
     bool readBool(bool& out);
     bool readInt16(std::uint16_t& out);

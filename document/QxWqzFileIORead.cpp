@@ -144,6 +144,14 @@ bool QxWqzFileIO::readBytes(void* destination, std::size_t n) {
     return true;
 }
 
+void QxWqzFileIO::consumeBuffered(std::size_t n) {
+    bufferPosition_ += static_cast<std::uint32_t>(n);
+    streamPosition_ += n;
+    if (stopFlag_ && stopFlag_->load(std::memory_order_relaxed))
+        throw QxException<int>(u"", 5);
+    reportProgress();
+}
+
 void QxWqzFileIO::reportProgress() {
     if (!progress_ || streamPosition_ <= progressStep_ * 50000)
         return;

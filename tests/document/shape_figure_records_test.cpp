@@ -535,6 +535,58 @@ TEST(ShapeFigureRecords, TriangleWithOnlyAKindTwoChunkMakesOnlyThatArray) {
     EXPECT_EQ(mesh.smoothingAngle, 90.0f);
 }
 
+TEST(ShapeFigureRecords, LongMeshKeepsEveryElementAndEntryAcrossBlocks) {
+    // A strip of 40,000 vertices and 39,998 triangles: both lists cross block
+    // boundaries. Plain triangles surround the few with entries, and the last
+    // triangles have none, so the lists end in empty entries.
+    constexpr int vertexCount = 40000;
+    std::vector<RawTriangle> triangles;
+    for (int k = 0; 2 * k + 3 < vertexCount; ++k) {
+        triangles.push_back({2 * k, 2 * k + 1, 2 * k + 2, {}});
+        triangles.push_back({2 * k + 1, 2 * k + 3, 2 * k + 2, {}});
+    }
+    const std::map<std::size_t, float> textured = {{0, 1.0f}, {17001, 2.0f}, {32768, 3.0f}};
+    for (const auto& [t, u] : textured)
+        triangles[t].textureKinds[3] = u;
+    triangles[20000].material = 2; // the second material
+    FigureRecordFile file;
+    file.writeFiguresChunkBody([&](QxWqzFileIO& io) { writeRawMeshRecord(io, vertexCount, triangles); });
+    QxNativeReadBatch batch;
+    file.prepare(batch);
+    file.readFigures(batch);
+    auto& mesh = shapeFigureRecordsFigureAt<QxTriangleMeshFigure>(batch, 0);
+    ASSERT_EQ(mesh.getTriangleCount(), static_cast<int>(triangles.size()));
+    ASSERT_EQ(mesh.getMesh()->getVertexCount(), vertexCount);
+    for (int i : {0, 1, 29999, vertexCount - 1}) {
+        Qx3DPoint p;
+        mesh.getMesh()->getVertex(p, i);
+        EXPECT_EQ(p, Qx3DPoint(i % 2, i / 2, 0)) << i;
+    }
+    std::vector<std::int32_t> c0, c1, c2;
+    mesh.getMesh()->getFaceCorners(c0, c1, c2);
+    ASSERT_EQ(c0.size(), triangles.size());
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        ASSERT_EQ(c0[t], triangles[t].a) << t;
+        ASSERT_EQ(c1[t], triangles[t].b) << t;
+        ASSERT_EQ(c2[t], triangles[t].c) << t;
+    }
+    ASSERT_NE(mesh.getTextureCoordsOfKind(3), nullptr);
+    ASSERT_EQ(mesh.getTextureCoordsOfKind(3)->size(), triangles.size());
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        const QxTriangleTexCoords* entry = mesh.getTriangleTextureCoords(3, static_cast<int>(t));
+        const auto found = textured.find(t);
+        ASSERT_EQ(entry != nullptr, found != textured.end()) << t;
+        if (entry) {
+            EXPECT_EQ(entry->u[1], found->second) << t;
+        }
+    }
+    ASSERT_NE(mesh.getPartialMaterials(), nullptr);
+    ASSERT_EQ(mesh.getPartialMaterials()->size(), triangles.size());
+    for (std::size_t t = 0; t < triangles.size(); ++t)
+        ASSERT_EQ((*mesh.getPartialMaterials())[t],
+                  t == 20000 ? batch.materials[1].get() : nullptr) << t;
+}
+
 TEST(ShapeFigureRecords, MeshReferencesOutOfRangeDamageTheFile) {
     struct Case {
         const char* name;
