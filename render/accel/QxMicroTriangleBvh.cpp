@@ -19,8 +19,15 @@ constexpr std::size_t microBvhLeafSize = 4;
 // tree is longer than 40 + 32 nodes; a four-wide node pushes at most four
 // entries and takes one, so the walk's stack of 256 always suffices.
 constexpr int microBvhSahDepth = 40;
-// Relative traversal cost of one node against one triangle test.
+// Relative traversal cost of one node against one packet of four
+// triangles; leaves cost by whole packets, so that the build fills them.
 constexpr double microBvhNodeCost = 1.0;
+// A leaf that the costs favour holds at most two packets.
+constexpr std::size_t microBvhLargestLeaf = 2 * microBvhLeafSize;
+// Packets of four holding n triangles.
+constexpr std::uint32_t microBvhPackets(std::uint32_t n) {
+    return (n + 3) / 4;
+}
 // The hit test accepts barycentric weights down to -5e-6; boxes grow by far
 // more than that share of their triangle's extent, plus the rounding of the
 // coordinates.
@@ -267,9 +274,9 @@ private:
                 const std::uint32_t rn = rightCount[static_cast<std::size_t>(b + 1)];
                 if (leftN == 0 || rn == 0)
                     continue;
-                const float cost = left.halfArea() * static_cast<float>(leftN) +
+                const float cost = left.halfArea() * static_cast<float>(microBvhPackets(leftN)) +
                                    rightArea[static_cast<std::size_t>(b + 1)] *
-                                       static_cast<float>(rn);
+                                       static_cast<float>(microBvhPackets(rn));
                 if (cost < bestCost) {
                     bestCost = cost;
                     bestAxis = k;
@@ -278,10 +285,11 @@ private:
             }
         }
         const double area = bounds.halfArea();
-        const double leafCost = static_cast<double>(count);
+        const double leafCost =
+            static_cast<double>(microBvhPackets(static_cast<std::uint32_t>(count)));
         const double splitCost = area > 0.0 ? microBvhNodeCost + bestCost / area
                                             : std::numeric_limits<double>::infinity();
-        if (bestAxis < 0 || (splitCost >= leafCost && count <= 4 * microBvhLeafSize))
+        if (bestAxis < 0 || (splitCost >= leafCost && count <= microBvhLargestLeaf))
             return false;
         // In place, measuring both halves on the way.
         const int axis = bestAxis;
@@ -523,7 +531,7 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
 
 QxMicroTriangleBvh::Ray QxMicroTriangleBvh::prepare(const Qx3DPoint& origin,
                                                     const Qx3DPoint& direction) {
-    Ray ray{};
+    Ray ray;
     // The next float below a finite f (std::nextafter is a library call).
     const auto stepDown = [](float f) {
         if (f == 0.0f)
@@ -534,56 +542,53 @@ QxMicroTriangleBvh::Ray QxMicroTriangleBvh::prepare(const Qx3DPoint& origin,
     };
     const double o[3] = {origin.x, origin.y, origin.z};
     const double d[3] = {direction.x, direction.y, direction.z};
-    ray.valid = true;
-    for (int k = 0; k < 3; ++k) {
-        if (!std::isfinite(o[k]) || !std::isfinite(d[k]) || std::fabs(o[k]) > 1e37) {
-            ray.valid = false;
-            return ray;
-        }
-        // The origin rounded both ways: the near plane is measured from the
-        // side that makes its parameter smaller, the far plane from the other.
-        float below = static_cast<float>(o[k]);
-        float above = below;
-        if (static_cast<double>(below) > o[k])
-            below = stepDown(below);
-        if (static_cast<double>(above) < o[k])
-            above = -stepDown(-above);
-        // A direction along a plane (or nearly so) steps with a huge finite
-        // factor, so that no product is 0 * inf; it sorts as positive.
-        double inverse = d[k] == 0.0 ? 1e30 : 1.0 / d[k];
-        inverse = std::clamp(inverse, -1e30, 1e30);
-        ray.inverse[k] = static_cast<float>(inverse);
-        if (inverse >= 0.0) {
-            ray.nearPlane[k] = k;
-            ray.farPlane[k] = k + 3;
-            ray.nearOrigin[k] = above;
-            ray.farOrigin[k] = below;
-        } else {
-            ray.nearPlane[k] = k + 3;
-            ray.farPlane[k] = k;
-            ray.nearOrigin[k] = below;
-            ray.farOrigin[k] = above;
-        }
-    }
-    // The filter's frame: the ray along its largest axis.
+    ray.valid = false;
+    ray.filter = false;
+    double reciprocal[3];
+    float nearest[3];
     float reach = 0.0f;
     int kz = 0;
     for (int k = 0; k < 3; ++k) {
-        ray.origin[k] = static_cast<float>(o[k]);
-        reach = std::max(reach, std::fabs(ray.origin[k]));
+        if (!std::isfinite(o[k]) || !std::isfinite(d[k]) || std::fabs(o[k]) > 1e37)
+            return ray;
+        // The origin rounded both ways: the near plane is measured from the
+        // side that makes its parameter smaller, the far plane from the other.
+        const float rounded = static_cast<float>(o[k]);
+        nearest[k] = rounded;
+        reach = std::max(reach, std::fabs(rounded));
+        float below = rounded;
+        float above = rounded;
+        if (static_cast<double>(rounded) > o[k])
+            below = stepDown(rounded);
+        else if (static_cast<double>(rounded) < o[k])
+            above = -stepDown(-rounded);
+        // A direction along a plane (or nearly so) steps with a huge finite
+        // factor, so that no product is 0 * inf; it sorts as positive.
+        reciprocal[k] = 1.0 / d[k];
+        const double inverse = d[k] == 0.0 ? 1e30 : std::clamp(reciprocal[k], -1e30, 1e30);
+        ray.inverse[k] = _mm_set1_ps(static_cast<float>(inverse));
+        const bool positive = inverse >= 0.0;
+        ray.nearPlane[k] = static_cast<std::uint32_t>(16 * (positive ? k : k + 3));
+        ray.farPlane[k] = static_cast<std::uint32_t>(16 * (positive ? k + 3 : k));
+        ray.nearOrigin[k] = _mm_set1_ps(positive ? above : below);
+        ray.farOrigin[k] = _mm_set1_ps(positive ? below : above);
         if (std::fabs(d[k]) > std::fabs(d[kz]))
             kz = k;
     }
+    ray.valid = true;
+    // The filter's frame: the ray along its largest axis.
     const double largest = std::fabs(d[kz]);
     ray.filter = largest >= 1e-18 && largest <= 1e18 && reach <= 1e18f;
-    ray.axis[0] = (kz + 1) % 3;
-    ray.axis[1] = (kz + 2) % 3;
-    ray.axis[2] = kz;
-    const double along = 1.0 / d[kz];
-    ray.shear[0] = static_cast<float>(d[ray.axis[0]] * along);
-    ray.shear[1] = static_cast<float>(d[ray.axis[1]] * along);
-    ray.shear[2] = static_cast<float>(along);
-    ray.reach = reach * (1.0f + 2.4e-7f);
+    const int axis[3] = {(kz + 1) % 3, (kz + 2) % 3, kz};
+    const double along = reciprocal[kz];
+    for (int j = 0; j < 3; ++j) {
+        ray.axis[j] = static_cast<std::uint32_t>(16 * axis[j]);
+        ray.origin[j] = _mm_set1_ps(nearest[axis[j]]);
+    }
+    ray.shear[0] = _mm_set1_ps(static_cast<float>(d[axis[0]] * along));
+    ray.shear[1] = _mm_set1_ps(static_cast<float>(d[axis[1]] * along));
+    ray.shear[2] = _mm_set1_ps(static_cast<float>(along));
+    ray.reach = _mm_set1_ps(reach * (1.0f + 2.4e-7f));
     return ray;
 }
 

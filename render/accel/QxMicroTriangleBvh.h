@@ -116,15 +116,11 @@ public:
     // every node and packet, so the visitor may lower it.
     template <class Visit>
     void walk(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
-              Visit&& visit) const {
-        search(origin, direction, bound, [&](std::size_t i) {
-            visit(i);
-            return false;
-        });
-    }
+              Visit&& visit) const;
 
-    // The same walk, ended as soon as test(i) returns true (an occlusion
-    // query: the first blocking triangle ends it). True when it was ended so.
+    // An occlusion query: the leaves of the same walk, but children taken in
+    // slot order (any blocking triangle will do, so sorting them is wasted),
+    // ended as soon as test(i) returns true. True when it was ended so.
     template <class Test>
     bool search(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
                 Test&& test) const;
@@ -144,19 +140,23 @@ public:
     // The depth limit of the walk's stack (entries pushed at most).
     static constexpr int stackSize = 256;
 
-    // One ray prepared for the float slab test.
+    // One ray prepared for the float slab test and the packet filter, its
+    // numbers broadcast to all four lanes.
     struct Ray {
-        float nearOrigin[3], farOrigin[3], inverse[3];
-        // Offsets of the near and far planes of each axis in Node::planes.
-        int nearPlane[3], farPlane[3];
+        // Per axis: the origin rounded to the side that makes the near
+        // plane's parameter smaller, and the far plane's larger; the
+        // inverse direction.
+        __m128 nearOrigin[3], farOrigin[3], inverse[3];
+        // The triangle filter: the origin rounded to nearest and the shear
+        // taking the direction to the axis of its largest component, both in
+        // the order (across, across, along); the origin's largest magnitude.
+        __m128 origin[3], shear[3], reach;
+        // Byte offsets of the near and far plane rows of each axis in
+        // Node::planes, and of the filter's axes in a corner of a Packet.
+        std::uint32_t nearPlane[3], farPlane[3], axis[3];
         bool valid;
-        // The triangle filter: the origin rounded to nearest, the axes with
-        // the direction's largest component last, the shear taking the
-        // direction to that axis, and the origin's largest magnitude; off
-        // (every lane passes) for directions out of the float range.
+        // Off (every lane passes) for directions out of the float range.
         bool filter;
-        int axis[3];
-        float origin[3], shear[3], reach;
     };
     static Ray prepare(const Qx3DPoint& origin, const Qx3DPoint& direction);
     // The children of node whose boxes the ray meets within [0, bound]:
@@ -200,6 +200,20 @@ private:
         // One float step up from f < b (ties and NaN stay as they are).
         return static_cast<double>(f) < b ? f + std::fabs(f) * 1.2e-7f + 1e-37f : f;
     }
+    // The caller's bound as widened: recomputed only when the caller has
+    // changed it.
+    struct Limit {
+        double seen;
+        float value;
+        explicit Limit(double b) : seen(b), value(widened(b)) {}
+        float operator()(double b) {
+            if (!(b == seen)) {
+                seen = b;
+                value = widened(b);
+            }
+            return value;
+        }
+    };
 
     NodeArray nodes;
     // Triangle i is lane i % 4 of packet i / 4.
@@ -232,26 +246,24 @@ inline bool QxMicroTriangleBvh::descend(const Node& node, const Ray& ray, float 
         prefetch(next);
         return true;
     }
-    // Sorted by falling entry; equal entries keep the slot order.
-    Entry found[4];
+    // Sorted by falling entry on the stack itself; equal entries keep the
+    // slot order.
+    Entry* const base = stack + top;
     int n = 0;
     while (mask != 0) {
         const int slot = __builtin_ctz(static_cast<unsigned>(mask));
         mask &= mask - 1;
         const Entry f{node.child[slot], node.count[slot], entry[slot]};
+        prefetch(f);
         int j = n++;
-        while (j > 0 && found[j - 1].entry < f.entry) {
-            found[j] = found[j - 1];
+        while (j > 0 && base[j - 1].entry < f.entry) {
+            base[j] = base[j - 1];
             --j;
         }
-        found[j] = f;
+        base[j] = f;
     }
-    for (int j = 0; j + 1 < n; ++j) {
-        prefetch(found[j]);
-        stack[top++] = found[j];
-    }
-    next = found[n - 1];
-    prefetch(next);
+    top += n - 1;
+    next = base[n - 1];
     return true;
 }
 
@@ -262,6 +274,48 @@ inline void QxMicroTriangleBvh::pushChildren(const Node& node, const Ray& ray, f
         stack[top++] = next;
 }
 
+template <class Visit>
+void QxMicroTriangleBvh::walk(const Qx3DPoint& origin, const Qx3DPoint& direction,
+                              const double& bound, Visit&& visit) const {
+    if (nodes.empty())
+        return;
+    const Ray ray = prepare(origin, direction);
+    if (!ray.valid)
+        return;
+    Limit limit(bound);
+    if (!(0.0f <= limit.value))
+        return;
+    Entry stack[stackSize];
+    int top = 0;
+    // The entry in hand; the stack's entries are taken nearest first, as if
+    // the one in hand had been pushed last.
+    Entry e{0u, 0u, 0.0f};
+    for (;;) {
+        if (e.count == 0) {
+            if (descend(nodes[e.child], ray, limit.value, stack, top, e))
+                continue;
+        } else {
+            const Packet* packet = &packets[e.child / 4];
+            const Packet* const end = packet + (e.count + 3u) / 4u;
+            for (std::uint32_t p = e.child; packet != end; ++packet, p += 4) {
+                int lanes = candidates(*packet, ray, limit(bound));
+                while (lanes != 0) {
+                    const std::uint32_t i = p + static_cast<std::uint32_t>(
+                                                    __builtin_ctz(static_cast<unsigned>(lanes)));
+                    lanes &= lanes - 1;
+                    visit(static_cast<std::size_t>(i));
+                }
+            }
+            limit(bound);
+        }
+        do {
+            if (top == 0)
+                return;
+            e = stack[--top];
+        } while (!(e.entry <= limit.value));
+    }
+}
+
 template <class Test>
 bool QxMicroTriangleBvh::search(const Qx3DPoint& origin, const Qx3DPoint& direction,
                                 const double& bound, Test&& test) const {
@@ -270,22 +324,41 @@ bool QxMicroTriangleBvh::search(const Qx3DPoint& origin, const Qx3DPoint& direct
     const Ray ray = prepare(origin, direction);
     if (!ray.valid)
         return false;
-    Entry stack[stackSize];
-    int top = 0;
-    float limit = widened(bound);
-    if (!(0.0f <= limit))
+    Limit limit(bound);
+    if (!(0.0f <= limit.value))
         return false;
-    // The entry in hand; the stack's entries are taken nearest first, as if
-    // the one in hand had been pushed last.
-    Entry e{0u, 0u, 0.0f};
+    // Any blocking triangle ends the walk, so children are taken in slot
+    // order without sorting; an entry's parameter is not kept.
+    struct Reference {
+        std::uint32_t child, count;
+    };
+    Reference stack[stackSize];
+    int top = 0;
+    Reference e{0u, 0u};
     for (;;) {
         if (e.count == 0) {
-            if (descend(nodes[e.child], ray, limit, stack, top, e))
+            const Node& node = nodes[e.child];
+            float entry[4];
+            int mask = meet(node, ray, limit.value, entry);
+            if (mask != 0) {
+                const int first = __builtin_ctz(static_cast<unsigned>(mask));
+                mask &= mask - 1;
+                while (mask != 0) {
+                    const int slot = 31 - __builtin_clz(static_cast<unsigned>(mask));
+                    mask &= ~(1 << slot);
+                    stack[top] = {node.child[slot], node.count[slot]};
+                    prefetch({stack[top].child, static_cast<std::uint16_t>(stack[top].count), 0.0f});
+                    ++top;
+                }
+                e = {node.child[first], node.count[first]};
+                prefetch({e.child, static_cast<std::uint16_t>(e.count), 0.0f});
                 continue;
+            }
         } else {
-            const std::uint32_t end = e.child + e.count;
-            for (std::uint32_t p = e.child; p < end; p += 4) {
-                int lanes = candidates(packets[p / 4], ray, widened(bound));
+            const Packet* packet = &packets[e.child / 4];
+            const Packet* const end = packet + (e.count + 3u) / 4u;
+            for (std::uint32_t p = e.child; packet != end; ++packet, p += 4) {
+                int lanes = candidates(*packet, ray, limit(bound));
                 while (lanes != 0) {
                     const std::uint32_t i = p + static_cast<std::uint32_t>(
                                                     __builtin_ctz(static_cast<unsigned>(lanes)));
@@ -294,13 +367,11 @@ bool QxMicroTriangleBvh::search(const Qx3DPoint& origin, const Qx3DPoint& direct
                         return true;
                 }
             }
-            limit = widened(bound);
+            limit(bound);
         }
-        do {
-            if (top == 0)
-                return false;
-            e = stack[--top];
-        } while (!(e.entry <= limit));
+        if (top == 0)
+            return false;
+        e = stack[--top];
     }
 }
 
@@ -363,16 +434,18 @@ bool QxMicroTriangleBvh::walkInOrder(const Qx3DPoint& origin, const Qx3DPoint& d
 
 inline int QxMicroTriangleBvh::meet(const Node& node, const Ray& ray, float bound,
                                     float entry[4]) {
+    const char* const planes = reinterpret_cast<const char*>(node.planes);
     __m128 near = _mm_setzero_ps();
     __m128 far = _mm_set1_ps(bound);
     for (int k = 0; k < 3; ++k) {
-        const __m128 inverse = _mm_set1_ps(ray.inverse[k]);
         const __m128 a = _mm_mul_ps(
-            _mm_sub_ps(_mm_load_ps(node.planes[ray.nearPlane[k]]), _mm_set1_ps(ray.nearOrigin[k])),
-            inverse);
+            _mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(planes + ray.nearPlane[k])),
+                       ray.nearOrigin[k]),
+            ray.inverse[k]);
         const __m128 b = _mm_mul_ps(
-            _mm_sub_ps(_mm_load_ps(node.planes[ray.farPlane[k]]), _mm_set1_ps(ray.farOrigin[k])),
-            inverse);
+            _mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(planes + ray.farPlane[k])),
+                       ray.farOrigin[k]),
+            ray.inverse[k]);
         near = _mm_max_ps(near, a);
         far = _mm_min_ps(far, b);
     }
@@ -391,18 +464,18 @@ inline int QxMicroTriangleBvh::candidates(const Packet& packet, const Ray& ray, 
     // The corners relative to the origin, sheared so that the ray runs along
     // the last axis through (0, 0): x, y across it, z its parameter.
     constexpr float eps = 5.9604645e-8f; // 2^-24
-    const int kx = ray.axis[0], ky = ray.axis[1], kz = ray.axis[2];
-    const __m128 ox = _mm_set1_ps(ray.origin[kx]), oy = _mm_set1_ps(ray.origin[ky]),
-                 oz = _mm_set1_ps(ray.origin[kz]);
-    const __m128 sx = _mm_set1_ps(ray.shear[0]), sy = _mm_set1_ps(ray.shear[1]),
-                 sz = _mm_set1_ps(ray.shear[2]);
+    const __m128 sx = ray.shear[0], sy = ray.shear[1], sz = ray.shear[2];
     const __m128 sign = _mm_set1_ps(-0.0f);
+    const char* const corners = reinterpret_cast<const char*>(packet.corners);
+    const auto coordinate = [&](int k, int j) {
+        return _mm_load_ps(reinterpret_cast<const float*>(corners + 48 * k + ray.axis[j]));
+    };
     __m128 x[3], y[3], z[3];
     __m128 across = _mm_setzero_ps(), along = _mm_setzero_ps();
     for (int k = 0; k < 3; ++k) {
-        const __m128 px = _mm_sub_ps(_mm_load_ps(packet.corners[k][kx]), ox);
-        const __m128 py = _mm_sub_ps(_mm_load_ps(packet.corners[k][ky]), oy);
-        const __m128 pz = _mm_sub_ps(_mm_load_ps(packet.corners[k][kz]), oz);
+        const __m128 px = _mm_sub_ps(coordinate(k, 0), ray.origin[0]);
+        const __m128 py = _mm_sub_ps(coordinate(k, 1), ray.origin[1]);
+        const __m128 pz = _mm_sub_ps(coordinate(k, 2), ray.origin[2]);
         x[k] = _mm_sub_ps(px, _mm_mul_ps(sx, pz));
         y[k] = _mm_sub_ps(py, _mm_mul_ps(sy, pz));
         z[k] = _mm_mul_ps(sz, pz);
@@ -421,7 +494,7 @@ inline int QxMicroTriangleBvh::candidates(const Packet& packet, const Ray& ray, 
     // bounds the error of u, v and w, edet that of det.
     const __m128 delta = _mm_mul_ps(
         _mm_set1_ps(32.0f * eps),
-        _mm_add_ps(_mm_load_ps(packet.magnitude), _mm_set1_ps(ray.reach)));
+        _mm_add_ps(_mm_load_ps(packet.magnitude), ray.reach));
     const __m128 error = _mm_add_ps(
         _mm_add_ps(_mm_mul_ps(_mm_mul_ps(_mm_set1_ps(4.0f), delta), _mm_add_ps(across, delta)),
                    _mm_mul_ps(_mm_set1_ps(6.0f * eps), _mm_mul_ps(across, across))),
