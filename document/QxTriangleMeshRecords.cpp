@@ -28,13 +28,13 @@ constexpr std::uint16_t textureChunkTag(int kind) {
     return static_cast<std::uint16_t>(meshChunkTextureFirst + 8 * kind);
 }
 
-std::uint32_t getUInt32(const unsigned char* in) {
+std::uint32_t elementUInt32(const unsigned char* in) {
     return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
            static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
 }
 
-float getFloat(const unsigned char* in) {
-    const std::uint32_t bits = getUInt32(in);
+float elementFloat(const unsigned char* in) {
+    const std::uint32_t bits = elementUInt32(in);
     float out;
     std::memcpy(&out, &bits, 4);
     return out;
@@ -153,10 +153,10 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
         hasMaterials = false;
         for (std::size_t t = 0; t < count; ++t) {
             if (const unsigned char* p = io.peekBuffered(plainTriangleBytes);
-                p && getUInt32(p + 2) == 12) {
-                c0.push_back(static_cast<std::int32_t>(getUInt32(p + 6)));
-                c1.push_back(static_cast<std::int32_t>(getUInt32(p + 10)));
-                c2.push_back(static_cast<std::int32_t>(getUInt32(p + 14)));
+                p && elementUInt32(p + 2) == 12) {
+                c0.push_back(static_cast<std::int32_t>(elementUInt32(p + 6)));
+                c1.push_back(static_cast<std::int32_t>(elementUInt32(p + 10)));
+                c2.push_back(static_cast<std::int32_t>(elementUInt32(p + 14)));
                 io.consumeBuffered(plainTriangleBytes);
                 continue;
             }
@@ -221,8 +221,8 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
             vertices.reserve(count);
             for (std::size_t i = 0; i < count; ++i) {
                 if (const unsigned char* p = io.peekBuffered(plainVertexBytes);
-                    p && getUInt32(p + 2) == 14 && (p[6] | p[7] << 8) == wqzTypePoint) {
-                    vertices.emplace_back(getFloat(p + 8), getFloat(p + 12), getFloat(p + 16));
+                    p && elementUInt32(p + 2) == 14 && (p[6] | p[7] << 8) == wqzTypePoint) {
+                    vertices.emplace_back(elementFloat(p + 8), elementFloat(p + 12), elementFloat(p + 16));
                     io.consumeBuffered(plainVertexBytes);
                     continue;
                 }

@@ -43,6 +43,10 @@ class QxImageBuffer;
 // reader accepts.
 inline constexpr std::uint32_t wqzBlockSize = 0x8ffff;
 
+// zlib never expands data by more than this factor, so a size claimed beyond
+// it cannot come from real packed bytes.
+inline constexpr std::uint64_t wqzZlibMaximumExpansion = 1032;
+
 // Type codes of typed values.
 enum : std::uint16_t {
     wqzTypeColor = 0x0010,
@@ -204,7 +208,8 @@ public:
     void enterChunk(const QxChunkHeader& header);
     void leaveChunk();
     // Bytes left in the current chunk; outside any chunk, the most the rest
-    // of the stream can hold (the unread blocks at their full size).
+    // of the stream can hold (the unread blocks at the most their packed
+    // bytes can expand to, within the block size).
     std::uint64_t bytesLeftInChunk() const;
     // The damaged error unless `bytes` (computed by the caller in 64 bits
     // from a count read from the file) fit in the current chunk.
@@ -275,6 +280,9 @@ private:
     // Blocks the pre-scan found, and those read so far.
     std::uint64_t blockCount_ = 0;
     std::uint64_t blocksRead_ = 0;
+    // The most stream bytes the unread blocks can hold, from their packed
+    // sizes.
+    std::uint64_t unreadContentBound_ = 0;
     std::uint64_t progressStep_ = 0;
     std::vector<std::uint64_t> chunkEnds_;
     std::vector<unsigned char> compressed_;

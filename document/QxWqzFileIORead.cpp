@@ -18,6 +18,13 @@ std::uint32_t getUInt32(const unsigned char* in) {
            static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
 }
 
+// The most stream bytes a block of `packed` bytes can hold. Never 0, so that
+// reading still reaches (and refuses) a block that cannot be inflated.
+std::uint64_t blockContentBound(std::uint64_t packed, std::uint32_t capacity) {
+    const std::uint64_t most = std::min<std::uint64_t>(capacity, wqzZlibMaximumExpansion * packed);
+    return std::max<std::uint64_t>(1, most);
+}
+
 std::u16string asciiDecimal(std::uint64_t v) {
     const std::string digits = std::to_string(v);
     return std::u16string(digits.begin(), digits.end());
@@ -60,12 +67,16 @@ void QxWqzFileIO::openForReading(const std::string& path) {
     // Pre-scan for the progress denominator.
     blockCount_ = 0;
     blocksRead_ = 0;
+    unreadContentBound_ = 0;
     for (std::uint64_t offset = fileOffset_; offset + 4 <= fileSize_;) {
         unsigned char word[4];
         if (!readAllAt(file_.get(), word, 4, static_cast<long long>(offset)))
             break;
         ++blockCount_;
-        offset += 4 + static_cast<std::uint64_t>(getUInt32(word));
+        const std::uint64_t packed = getUInt32(word);
+        unreadContentBound_ +=
+            blockContentBound(std::min(packed, fileSize_ - offset - 4), capacity_);
+        offset += 4 + packed;
     }
     expectedSize_ = blockCount_ * capacity_;
     buffer_.assign(capacity_, 0);
@@ -108,6 +119,8 @@ bool QxWqzFileIO::readNextBlock() {
         throwDamaged(); // a block cut short: the file was truncated
     fileOffset_ += 4 + static_cast<std::uint64_t>(packedLength);
     ++blocksRead_;
+    unreadContentBound_ -=
+        std::min(unreadContentBound_, blockContentBound(packedLength, capacity_));
     uLongf length = capacity_;
     if (uncompress(buffer_.data(), &length, compressed_.data(), packedLength) != Z_OK)
         throw QxException<int>(u"", 1);
@@ -222,10 +235,11 @@ bool QxWqzFileIO::readDouble(double& out) {
 std::uint64_t QxWqzFileIO::bytesLeftInChunk() const {
     if (!chunkEnds_.empty())
         return chunkEnds_.back() - streamPosition_;
-    // No block holds more than the block size, so a top-level chunk that
-    // claims more than this is damage, refused before anything is reserved.
-    const std::uint64_t unreadBlocks = blockCount_ > blocksRead_ ? blockCount_ - blocksRead_ : 0;
-    return (bufferFill_ - bufferPosition_) + unreadBlocks * capacity_;
+    // No block holds more than the block size, nor more than zlib can expand
+    // its packed bytes to, so a top-level chunk that claims more than the
+    // unread blocks can hold is damage, refused before anything is reserved:
+    // every count checked against a chunk is bounded by the file's real size.
+    return (bufferFill_ - bufferPosition_) + unreadContentBound_;
 }
 
 void QxWqzFileIO::requireInChunk(std::uint64_t bytes) const {

@@ -14,9 +14,6 @@
 
 namespace {
 
-// zlib never expands data by more than this factor, so a claimed image size
-// beyond it cannot come from a real block.
-constexpr std::uint64_t zlibMaximumExpansion = 1032;
 // Values whose length comes from outside any chunk are read in pieces, so a
 // bogus length costs no more memory than the bytes really there.
 constexpr std::size_t readPiece = 1 << 16;
@@ -284,7 +281,7 @@ QxWqzFileIO::readPixelBlock(std::int64_t width, std::int64_t height, int channel
     if (!readUInt32(packedLength))
         throwDamaged();
     requireInChunk(packedLength);
-    if (size > zlibMaximumExpansion * packedLength)
+    if (size > wqzZlibMaximumExpansion * packedLength)
         throwDamaged();
     // The packed bytes are read before the image is made, so that its size
     // is vouched for by bytes really in the file.

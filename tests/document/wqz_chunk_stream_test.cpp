@@ -317,6 +317,44 @@ TEST(WqzChunkStream, UnknownChunksAreSkippedAtAnyLengthAndTheStreamEndReadsFalse
     EXPECT_FALSE(r.readBytes(&byte, 1));
 }
 
+TEST(WqzChunkStream, TopLevelClaimsAreBoundedByThePackedBytesOfTheUnreadBlocks) {
+    // One block holding a chunk header that claims `claimed` bytes, then
+    // `emptyBlocks` block headers of length 0 (4 file bytes each, no content).
+    struct Case {
+        const char* what;
+        std::uint32_t claimed;
+        int emptyBlocks;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a claim that block headers alone would cover", 50'000'000, 1000, false},
+        {"a claim beyond the one real block", 100'000, 0, false},
+        {"a claim the real block holds", 2, 0, true},
+    };
+    WqzTestFolder folder;
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> stream{0x00, 0x01};
+        putLe32(stream, c.claimed);
+        stream.insert(stream.end(), {7, 8});
+        std::vector<std::uint8_t> file = makeContainer(stream);
+        for (int i = 0; i < c.emptyBlocks; ++i)
+            putLe32(file, 0);
+        const std::string path = folder.file("claims.kme");
+        writeWholeFile(path, file);
+        QxWqzFileIO r(true);
+        r.openForReading(path);
+        QxChunkHeader h;
+        if (c.accepted) {
+            ASSERT_TRUE(r.readChunkHeader(h)) << c.what;
+            EXPECT_EQ(h.length, c.claimed) << c.what;
+            continue;
+        }
+        const auto error = catchError([&] { r.readChunkHeader(h); });
+        EXPECT_EQ(error.code(), 1) << c.what;
+        EXPECT_EQ(error.message(), damagedText()) << c.what;
+    }
+}
+
 TEST(WqzContainer, OpeningReportsEachFault) {
     WqzTestFolder folder;
     std::vector<std::uint8_t> tinyStream{1, 0, 0, 0, 0, 0};
