@@ -17,7 +17,8 @@ double distance(const Qx2DVector& a, const Qx2DVector& b) {
 // Whether a corner of the polygon other than the ear's own lies in the ear
 // P, O, N (inside, on an edge or at a corner).
 bool isEarBlocked(QxPointIndex2D<QxMeshEdge*>& corners, std::vector<QxMeshEdge*>& found,
-                  const QxMeshVertex* vp, const QxMeshVertex* vo, const QxMeshVertex* vn) {
+                  const QxMeshVertex* vp, const QxMeshVertex* vo, const QxMeshVertex* vn,
+                  double margin) {
     const Qx2DVector& p = vertexPosition(vp);
     const Qx2DVector& o = vertexPosition(vo);
     const Qx2DVector& n = vertexPosition(vn);
@@ -25,8 +26,7 @@ bool isEarBlocked(QxPointIndex2D<QxMeshEdge*>& corners, std::vector<QxMeshEdge*>
     minMax3(p.x, o.x, n.x, maxX, minX);
     minMax3(p.y, o.y, n.y, maxY, minY);
     found.clear();
-    corners.collectInBox(found, maxX + geometricTolerance, maxY + geometricTolerance,
-                         minX - geometricTolerance, minY - geometricTolerance);
+    corners.collectInBox(found, maxX + margin, maxY + margin, minX - margin, minY - margin);
     for (const QxMeshEdge* y : found) {
         const QxMeshVertex* vy = y->origin;
         if (vy == vp || vy == vo || vy == vn) {
@@ -43,7 +43,7 @@ bool isEarBlocked(QxPointIndex2D<QxMeshEdge*>& corners, std::vector<QxMeshEdge*>
 
 } // namespace
 
-void triangulateFace(QxMeshTopology2D& topology, QxMeshFace* face) {
+void triangulateFace(QxMeshTopology2D& topology, QxMeshFace* face, double flatHeight) {
     QxPointIndex2D<QxMeshEdge*> corners;
     std::vector<QxMeshEdge*> cycle;
     collectFaceEdges(face, cycle);
@@ -82,7 +82,7 @@ void triangulateFace(QxMeshTopology2D& topology, QxMeshFace* face) {
         const Qx2DVector& p = vertexPosition(vp);
         const double z = (nn.x - o.x) * (p.y - o.y) - (nn.y - o.y) * (p.x - o.x);
         const double longest = std::max({distance(p, o), distance(p, nn), distance(nn, o)});
-        if (!(longest * geometricTolerance < z)) {
+        if (!(longest * flatHeight < z)) {
             ++rejections;
             ++failuresInRow;
             if (rejections > cutsNeeded) {
@@ -91,7 +91,7 @@ void triangulateFace(QxMeshTopology2D& topology, QxMeshFace* face) {
             stack.push_back(h->next);
             continue;
         }
-        if (isEarBlocked(corners, found, vp, vo, vn)) {
+        if (isEarBlocked(corners, found, vp, vo, vn, flatHeight)) {
             ++failuresInRow;
             stack.push_back(h->next);
             continue;

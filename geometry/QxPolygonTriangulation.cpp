@@ -8,7 +8,6 @@
 #include "geometry/QxPointSetTriangulation.h"
 #include "geometry/QxQuadTree.h"
 #include "geometry/QxRobustPredicates.h"
-#include "geometry/QxTrianglePredicates.h"
 
 #include <algorithm>
 #include <array>
@@ -20,9 +19,52 @@
 
 namespace {
 
+// Every distance tolerance is a fraction of the points' extent (the larger
+// side of their box), so that a uniformly scaled or moved input gives the
+// same triangulation; signs are decided by the exact predicates.
+
 // Window of the validation: crossings and points on segments closer than this
-// (in segment parameter or distance) to a segment end do not count.
+// to a segment end (in segment parameter) do not count; a point lies on a
+// segment within this fraction of the extent.
 constexpr double validationTolerance = 1e-7;
+
+// Points within this fraction of the extent of each other on both axes are
+// one point to the segment recovery: a segment end looks up the first vertex
+// so near (5e-5 at an extent of 5). Ears no higher than that are left to
+// finishFace.
+constexpr double samePointFraction = 1e-5;
+
+// Distance tolerances of one input, from its extent.
+struct Tolerances {
+    explicit Tolerances(double extent)
+        : validation(validationTolerance * extent), samePoint(samePointFraction * extent) {}
+    double validation;
+    double samePoint;
+};
+
+// Parameters of the crossing of s1-e1 and s2-e2 (s1 + t (e1 - s1) = s2 + u
+// (e2 - s2)) when each segment's ends lie strictly on both sides of the other's
+// line by the exact orientation test; false otherwise, t and u untouched.
+bool crossSegments(const Qx2DVector& s1, const Qx2DVector& e1, const Qx2DVector& s2,
+                   const Qx2DVector& e2, double& t, double& u) {
+    if (orientationSign(s1, e1, s2) * orientationSign(s1, e1, e2) >= 0 ||
+        orientationSign(s2, e2, s1) * orientationSign(s2, e2, e1) >= 0) {
+        return false;
+    }
+    const double d1x = e1.x - s1.x;
+    const double d1y = e1.y - s1.y;
+    const double d2x = e2.x - s2.x;
+    const double d2y = e2.y - s2.y;
+    const double det = d2x * d1y - d2y * d1x;
+    if (det == 0.0) {
+        return false; // crossing at an angle below the doubles' resolution
+    }
+    const double e = s2.x - s1.x;
+    const double f = s2.y - s1.y;
+    t = (d2x * f - d2y * e) / det;
+    u = (d1x * f - d1y * e) / det;
+    return true;
+}
 
 struct Segment {
     Qx2DVector s;
@@ -68,7 +110,9 @@ void removeFaces(QxMeshTopology2D& topology, const std::vector<QxMeshFace*>& doo
 // No two segments cross properly and no point lies inside a segment.
 bool segmentsAreValid(const std::vector<Qx2DVector>& points,
                       const std::vector<std::int32_t>& starts,
-                      const std::vector<std::int32_t>& ends, double width, double height) {
+                      const std::vector<std::int32_t>& ends, double width, double height,
+                      const Tolerances& tolerances) {
+    const double reach = tolerances.validation;
     QxQuadTree<std::int32_t> tree(static_cast<float>(width), static_cast<float>(height), 0.0f,
                                   0.0f);
     auto box = [&](std::size_t i, float& maxX, float& maxY, float& minX, float& minY) {
@@ -101,11 +145,9 @@ bool segmentsAreValid(const std::vector<Qx2DVector>& points,
     auto overlaps = [](const Box& a, const Box& b) {
         return !(a.maxX < b.minX || a.maxY < b.minY || a.minX > b.maxX || a.minY > b.maxY);
     };
-    auto pointBox = [](const Qx2DVector& p) {
-        return Box{static_cast<float>(p.x + validationTolerance),
-                   static_cast<float>(p.y + validationTolerance),
-                   static_cast<float>(p.x - validationTolerance),
-                   static_cast<float>(p.y - validationTolerance)};
+    auto pointBox = [reach](const Qx2DVector& p) {
+        return Box{static_cast<float>(p.x + reach), static_cast<float>(p.y + reach),
+                   static_cast<float>(p.x - reach), static_cast<float>(p.y - reach)};
     };
     auto pointOnSegment = [&](std::int32_t k, std::size_t j) {
         if (starts[j] == k || ends[j] == k) {
@@ -115,7 +157,7 @@ bool segmentsAreValid(const std::vector<Qx2DVector>& points,
         const Qx2DVector& s = points[starts[j]];
         const Qx2DVector& e = points[ends[j]];
         double t = 0.0;
-        return isPointOnLine2D(s.x, s.y, e.x, e.y, p.x, p.y, validationTolerance, t) && inside(t);
+        return isPointOnLine2D(s.x, s.y, e.x, e.y, p.x, p.y, reach, t) && inside(t);
     };
     // One query per segment, widened by the tolerance, serves its crossings
     // and the tests of its two ends; every candidate is then held to the
@@ -131,17 +173,17 @@ bool segmentsAreValid(const std::vector<Qx2DVector>& points,
         const Box ps = pointBox(s);
         const Box pe = pointBox(e);
         found.clear();
-        tree.query(found, static_cast<float>(std::max(s.x, e.x) + validationTolerance),
-                   static_cast<float>(std::max(s.y, e.y) + validationTolerance),
-                   static_cast<float>(std::min(s.x, e.x) - validationTolerance),
-                   static_cast<float>(std::min(s.y, e.y) - validationTolerance), 2);
+        tree.query(found, static_cast<float>(std::max(s.x, e.x) + reach),
+                   static_cast<float>(std::max(s.y, e.y) + reach),
+                   static_cast<float>(std::min(s.x, e.x) - reach),
+                   static_cast<float>(std::min(s.y, e.y) - reach), 2);
         for (std::int32_t index : found) {
             const auto j = static_cast<std::size_t>(index);
             const Box other{boxMaxX[j], boxMaxY[j], boxMinX[j], boxMinY[j]};
             double t = 0.0;
             double u = 0.0;
             if (j != i && overlaps(own, other) &&
-                intersectSegments2D(s, e, points[starts[j]], points[ends[j]], t, u) && inside(t) &&
+                crossSegments(s, e, points[starts[j]], points[ends[j]], t, u) && inside(t) &&
                 inside(u)) {
                 return false;
             }
@@ -223,7 +265,7 @@ bool finishFace(QxMeshTopology2D& topology, QxMeshFace* face) {
             const Qx2DVector& a = vertexPosition(va);
             const Qx2DVector& b = vertexPosition(vb);
             const Qx2DVector& c = vertexPosition(vc);
-            if (!(turn(a, b, c) > 0.0)) {
+            if (orientationSign(a, b, c) <= 0) {
                 continue;
             }
             const bool blocked = std::any_of(cycle.begin(), cycle.end(), [&](const QxMeshEdge* x) {
@@ -232,7 +274,8 @@ bool finishFace(QxMeshTopology2D& topology, QxMeshFace* face) {
                     return false;
                 }
                 const Qx2DVector& p = vertexPosition(v);
-                return turn(a, b, p) >= 0.0 && turn(b, c, p) >= 0.0 && turn(c, a, p) >= 0.0;
+                return orientationSign(a, b, p) >= 0 && orientationSign(b, c, p) >= 0 &&
+                       orientationSign(c, a, p) >= 0;
             });
             if (!blocked) {
                 ear = e;
@@ -252,7 +295,8 @@ bool finishFace(QxMeshTopology2D& topology, QxMeshFace* face) {
 // halves are triangulated again.
 class SegmentInserter {
 public:
-    explicit SegmentInserter(QxMeshTopology2D& topology) : topology_(topology) {
+    SegmentInserter(QxMeshTopology2D& topology, const Tolerances& tolerances)
+        : topology_(topology), tolerances_(tolerances) {
         for (QxMeshVertex* v = topology.firstVertex; v != nullptr; v = v->next) {
             const Qx2DVector& p = vertexPosition(v);
             vertices_.insert(p.x, p.y, v);
@@ -261,15 +305,21 @@ public:
 
     // False when the recovery had to be abandoned; skipped segments count as
     // handled.
-    bool insert(const Qx2DVector& s, const Qx2DVector& e, std::int32_t id) {
-        QxMeshVertex* vs = vertices_.findPointNear(s).value_or(nullptr);
-        QxMeshVertex* ve = vertices_.findPointNear(e).value_or(nullptr);
+    bool insert(const Qx2DVector& from, const Qx2DVector& to, std::int32_t id) {
+        QxMeshVertex* vs = vertexNear(from);
+        QxMeshVertex* ve = vertexNear(to);
         if (vs == nullptr || ve == nullptr || vs == ve) {
             return true;
         }
+        // The edge joins the vertices found, so its way through the faces is
+        // traced from theirs (an end may have been looked up at another
+        // point's vertex).
+        const Qx2DVector s = vertexPosition(vs);
+        const Qx2DVector e = vertexPosition(ve);
         const Qx2DVector d = e - s;
         const double length = std::hypot(d.x, d.y);
-        const Qx2DVector dir = length < geometricTolerance ? Qx2DVector() : d * (1.0 / length);
+        const Qx2DVector dir =
+            length < tolerances_.samePoint ? Qx2DVector() : d * (1.0 / length);
 
         collectVertexRing(ring_, vs);
         for (QxMeshEdge* h : ring_) {
@@ -292,8 +342,10 @@ public:
             if (h->origin != vs) {
                 continue;
             }
-            const Qx2DVector u =
-                (vertexPosition(h->next->origin) - vertexPosition(vs)).normalized();
+            // Divided by the length itself: normalized() drops edges shorter
+            // than an absolute tolerance.
+            const Qx2DVector r = vertexPosition(h->next->origin) - vertexPosition(vs);
+            const Qx2DVector u = r * (1.0 / std::hypot(r.x, r.y));
             if (dir.x * u.y - dir.y * u.x <= 0.0) {
                 const double dot = dir.x * u.x + dir.y * u.y;
                 if (start == nullptr || dot > best) {
@@ -307,19 +359,19 @@ public:
         }
         const Qx2DVector& w = vertexPosition(start->next->origin);
         double t = 0.0;
-        if (isPointOnLine2D(s.x, s.y, e.x, e.y, w.x, w.y, validationTolerance, t) &&
+        if (isPointOnLine2D(s.x, s.y, e.x, e.y, w.x, w.y, tolerances_.validation, t) &&
             t > validationTolerance && t < 1.0 - validationTolerance) {
             return true; // the segment runs through an existing vertex
         }
-        if (std::fabs(w.x - e.x) < geometricTolerance &&
-            std::fabs(w.y - e.y) < geometricTolerance) {
+        if (std::fabs(w.x - e.x) < tolerances_.samePoint &&
+            std::fabs(w.y - e.y) < tolerances_.samePoint) {
             return true;
         }
 
         QxMeshFace* face = start->face;
         enclosed_.clear();
         lostSegments_.clear();
-        if (!mergeCrossedFaces(s, e, length, start, face, vs, ve)) {
+        if (!mergeCrossedFaces(s, e, start, face, vs, ve)) {
             return false;
         }
         if (!isOnCycle(face, vs) || !isOnCycle(face, ve)) {
@@ -344,10 +396,10 @@ public:
         splitMeshFace(forward, backward, face, other, vs, ve, face);
         const bool faceKept = polygonTriangulationIsTriangle(face);
         if (!faceKept) {
-            triangulateFace(topology_, face);
+            triangulateFace(topology_, face, tolerances_.samePoint);
         }
         if (!polygonTriangulationIsTriangle(other)) {
-            triangulateFace(topology_, other);
+            triangulateFace(topology_, other, tolerances_.samePoint);
         }
         // The faces the two sides became: `face` when it stayed a triangle, and
         // every face appended since.
@@ -391,8 +443,8 @@ public:
     // triangulation dropped fails; a segment whose ends merged into one
     // vertex is never inserted and counts as held.
     bool holds(const Qx2DVector& s, const Qx2DVector& e) {
-        QxMeshVertex* vs = vertices_.findPointNear(s).value_or(nullptr);
-        QxMeshVertex* ve = vertices_.findPointNear(e).value_or(nullptr);
+        QxMeshVertex* vs = vertexNear(s);
+        QxMeshVertex* ve = vertexNear(e);
         if (vs == nullptr || ve == nullptr) {
             return false;
         }
@@ -468,6 +520,14 @@ private:
     }
 
     void forgetEdge(QxMeshEdge* h) { segmentCounts_.erase(h); }
+
+    // The first vertex in the index's scan order within the same-point
+    // distance of p on both axes, or null.
+    QxMeshVertex* vertexNear(const Qx2DVector& p) const {
+        const double r = tolerances_.samePoint;
+        QxMeshVertex* v = nullptr;
+        return vertices_.findFirstInBox(p.x + r, p.y + r, p.x - r, p.y - r, v) ? v : nullptr;
+    }
 
     // Links v into the triangle of `candidates` that holds it: three new edge
     // pairs from v to the corners, the triangle becoming three. False when v
@@ -552,10 +612,12 @@ private:
     // Walks the boundary of `face` from the edge opposite vs, absorbing every
     // face across a crossed edge, until the walk reaches ve. False when the
     // segment leaves the triangulation or the walk circles the face.
-    bool mergeCrossedFaces(const Qx2DVector& s, const Qx2DVector& e, double length,
+    bool mergeCrossedFaces(const Qx2DVector& s, const Qx2DVector& e,
                            QxMeshEdge* start, QxMeshFace* face, const QxMeshVertex* vs,
                            const QxMeshVertex* ve) {
-        const double eps1 = 1e-9 * length;
+        // Crossings within this parameter of an end of either segment do not
+        // count (the exact test already rejects edges through s or e).
+        constexpr double window = 1e-9;
         QxMeshEdge* restart = start->next;
         QxMeshEdge* g = restart;
         // Every step either absorbs a face or moves on towards `restart`, so
@@ -567,11 +629,10 @@ private:
             }
             const Qx2DVector& a = vertexPosition(g->origin);
             const Qx2DVector& b = vertexPosition(g->next->origin);
-            const double eps2 = 1e-9 * std::hypot(b.x - a.x, b.y - a.y);
             double t = 0.0;
             double u = 0.0;
-            const bool crossed = intersectSegments2D(s, e, a, b, t, u) && t > eps1 &&
-                                 t < 1.0 - eps1 && u > eps2 && u < 1.0 - eps2;
+            const bool crossed = crossSegments(s, e, a, b, t, u) && t > window &&
+                                 t < 1.0 - window && u > window && u < 1.0 - window;
             if (!crossed) {
                 g = g->next;
                 if (g->origin != ve && g->next == restart) {
@@ -632,6 +693,7 @@ private:
     }
 
     QxMeshTopology2D& topology_;
+    Tolerances tolerances_;
     QxPointIndex2D<QxMeshVertex*> vertices_;
     std::vector<QxMeshEdge*> ring_;
     std::vector<QxMeshEdge*> removedEdges_;
@@ -1092,7 +1154,9 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
         shifted.emplace_back(p.x - minX, p.y - minY);
     }
 
-    const bool valid = segmentsAreValid(shifted, segmentStarts, segmentEnds, width, height);
+    const Tolerances tolerances(std::max(width, height));
+    const bool valid =
+        segmentsAreValid(shifted, segmentStarts, segmentEnds, width, height, tolerances);
 
     std::array<Qx2DVector, 4> frame{};
     const bool framed = addFrame && valid;
@@ -1121,7 +1185,7 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
     for (std::size_t i = 0; i < segmentStarts.size(); ++i) {
         segments.push_back({shifted[segmentStarts[i]], shifted[segmentEnds[i]]});
     }
-    SegmentInserter inserter(topology);
+    SegmentInserter inserter(topology, tolerances);
     bool recovered = true;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         if (!inserter.insert(segments[i].s, segments[i].e, segmentIds[i])) {
@@ -1155,8 +1219,8 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
         for (QxMeshVertex* v = topology.firstVertex; v != nullptr; v = v->next) {
             const Qx2DVector& p = vertexPosition(v);
             const bool corner = std::any_of(frame.begin(), frame.end(), [&](const Qx2DVector& c) {
-                return std::fabs(p.x - c.x) < geometricTolerance &&
-                       std::fabs(p.y - c.y) < geometricTolerance;
+                return std::fabs(p.x - c.x) < tolerances.samePoint &&
+                       std::fabs(p.y - c.y) < tolerances.samePoint;
             });
             planarVertex(v)->index = corner ? 1 : 0;
         }
@@ -1215,7 +1279,8 @@ bool triangulatePolygonInterior(const std::vector<Qx2DVector>& points,
     for (const Qx2DVector& p : points) {
         shifted.emplace_back(p.x - minX, p.y - minY);
     }
-    if (!segmentsAreValid(shifted, segmentStarts, segmentEnds, width, height)) {
+    if (!segmentsAreValid(shifted, segmentStarts, segmentEnds, width, height,
+                          Tolerances(std::max(width, height)))) {
         return false;
     }
     QxDelaunayContext context;

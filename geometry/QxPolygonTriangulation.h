@@ -30,6 +30,11 @@
 // frame asked for, a segment left out of the result (its stretch of hull was
 // trimmed as flat, or its end point dropped) makes the call start again with
 // the frame.
+// Distances are fractions of the points' extent (the larger side of their
+// box) and signs are exact, so a scaled or moved input gives the same
+// triangles (up to exact ties among co-circular corners). A segment end joins
+// the first vertex within 1e-5 of the extent of it on both axes, which may be
+// another point's.
 bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D& topology,
                          const std::vector<std::int32_t>& segmentStarts,
                          const std::vector<std::int32_t>& segmentEnds,

@@ -282,8 +282,8 @@ TEST(TriangulatePolygons, InvalidSegmentsGiveThePlainDelaunayTriangulation) {
 
 TEST(TriangulatePolygons, SegmentEndNearAPointOfAnotherLoopUsesThatVertex) {
     // The polyline's first point lies 0.00004 from the loop's corner (1, 1) on
-    // both axes; the point index finds the corner's vertex first, so the
-    // polyline's first segment starts there.
+    // both axes, within 1e-5 of the extent (6); the point index finds the
+    // corner's vertex first, so the polyline's first segment starts there.
     PolygonTriangulationInput in;
     in.addLoop(square(-1, -1, 6), 0);
     in.addLoop({{1, 1}, {1.3, 0.2}, {2, 0.5}}, 10);
@@ -312,6 +312,112 @@ TEST(TriangulatePolygons, SegmentEndNearAPointOfAnotherLoopUsesThatVertex) {
         for (const QxMeshEdge* h : edges(t)) {
             if (pos(h->origin).x == 1.00004 || to(h).x == 1.00004) {
                 EXPECT_EQ(h->mark, -1) << "an edge of the polyline's own first point";
+            }
+        }
+    }
+}
+
+// The triangles as sorted (corner, corner, corner, mark, mark, mark) rows,
+// each rotated to start at its smallest corner; corners are the indices of
+// the input points at the vertices' positions.
+std::set<std::array<std::int32_t, 6>> indexedTriangles(const QxMeshTopology2D& t,
+                                                       const std::vector<Qx2DVector>& points) {
+    auto indexOf = [&](const Qx2DVector& q) {
+        std::int32_t best = -1;
+        double nearest = std::numeric_limits<double>::infinity();
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const double d = std::hypot(points[k].x - q.x, points[k].y - q.y);
+            if (d < nearest) {
+                nearest = d;
+                best = static_cast<std::int32_t>(k);
+            }
+        }
+        return best;
+    };
+    std::set<std::array<std::int32_t, 6>> rows;
+    for (const QxMeshFace* f : faces(t)) {
+        std::vector<QxMeshEdge*> cycle = faceCycle(f);
+        if (cycle.size() != 3) {
+            rows.insert({-1, static_cast<std::int32_t>(cycle.size()), 0, 0, 0, 0});
+            continue;
+        }
+        const auto first = std::min_element(cycle.begin(), cycle.end(), [&](auto a, auto b) {
+            return indexOf(from(a)) < indexOf(from(b));
+        });
+        std::rotate(cycle.begin(), first, cycle.end());
+        rows.insert({indexOf(from(cycle[0])), indexOf(from(cycle[1])), indexOf(from(cycle[2])),
+                     cycle[0]->mark, cycle[1]->mark, cycle[2]->mark});
+    }
+    return rows;
+}
+
+// Every tolerance of the recovery is a fraction of the extent and every sign
+// is exact, so a scaled and moved input gives the same triangles and marks.
+// The outline has a slit whose bottom corners lie 4e-5 apart (3.4e-5 of the
+// extent: apart at any scale), and an open chain starts 6e-6 from a corner of
+// the hole on both axes (5e-6 of the extent: at that corner at any scale).
+// No four corners lie on one circle, so the triangles are unique.
+TEST(TriangulatePolygons, ScaledAndMovedInputGivesTheSameTriangles) {
+    PolygonTriangulationInput unit;
+    unit.addLoop({{0.0, 0.0},
+                  {0.53, -0.04},
+                  {1.07, 0.05},
+                  {1.12, 0.61},
+                  {0.97, 1.08},
+                  {0.63, 1.03},
+                  {0.62003, 0.41},
+                  {0.61999, 0.41},
+                  {0.61, 1.02},
+                  {0.08, 0.94},
+                  {-0.06, 0.47}},
+                 0);
+    unit.addLoop({{0.2, 0.2}, {0.25, 0.55}, {0.45, 0.5}, {0.41, 0.18}}, 20);
+    const auto first = static_cast<std::int32_t>(unit.points.size());
+    unit.points.insert(unit.points.end(), {{0.450006, 0.500006}, {0.5, 0.8}, {0.3, 0.85}});
+    unit.starts.insert(unit.starts.end(), {first, first + 1});
+    unit.ends.insert(unit.ends.end(), {first + 1, first + 2});
+    unit.ids.insert(unit.ids.end(), {30, 31});
+
+    struct Placement {
+        double scale;
+        double shift; // in units of the scale, on both axes
+    };
+    const Placement placements[] = {{1e-4, 0.0}, {1e-2, 0.0}, {1e2, 0.0},  {1e4, 0.0},
+                                    {1e-4, 1e5}, {1e-2, 1e5}, {1.0, 1e5}, {1e2, 1e5},
+                                    {1e4, 1e5}};
+    for (bool removeOutside : {false, true}) {
+        for (bool frame : {false, true}) {
+            SCOPED_TRACE(std::string(removeOutside ? "outside removed" : "all faces") +
+                         (frame ? ", with frame" : ""));
+            seedTriangulationRandom(1);
+            QxMeshTopology2D reference;
+            ASSERT_TRUE(unit.run(reference, removeOutside, frame));
+            const auto expected = indexedTriangles(reference, unit.points);
+            // The slit keeps its bottom and the chain starts at the hole's corner.
+            auto edgeMark = [&](const Qx2DVector& a, const Qx2DVector& b) {
+                const QxMeshEdge* e = findEdge(reference, a, b);
+                e = e != nullptr ? e : findEdge(reference, b, a);
+                return e != nullptr ? e->mark : -2;
+            };
+            EXPECT_EQ(edgeMark({0.62003, 0.41}, {0.61999, 0.41}), 6);
+            EXPECT_EQ(edgeMark({0.45, 0.5}, {0.5, 0.8}), 30);
+            if (removeOutside) {
+                // 11 + 4 corners and one hole: 15 triangles; the chain's three
+                // points (its first one too, as a vertex of its own) add 6.
+                EXPECT_EQ(expected.size(), 21u);
+            }
+            for (const Placement& m : placements) {
+                SCOPED_TRACE("scale " + std::to_string(m.scale) + ", shift " +
+                             std::to_string(m.shift));
+                PolygonTriangulationInput in = unit;
+                for (Qx2DVector& p : in.points) {
+                    p = Qx2DVector(m.scale * (p.x + m.shift), m.scale * (p.y - 0.7 * m.shift));
+                }
+                seedTriangulationRandom(1);
+                QxMeshTopology2D t;
+                ASSERT_TRUE(in.run(t, removeOutside, frame));
+                EXPECT_TRUE(isConsistent(t));
+                EXPECT_EQ(indexedTriangles(t, in.points), expected);
             }
         }
     }

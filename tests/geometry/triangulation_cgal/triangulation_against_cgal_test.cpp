@@ -584,13 +584,10 @@ TEST_P(PolygonAgainstCgal, SameConstrainedDelaunayTrianglesOfTheRegion) {
     comparePolygonsWithCgal(GetParam(), 1.0, 4.0);
 }
 
-// Below a scale of about 1, corners of the spikes and slits come closer than
-// geometricTolerance (5e-5): segment recovery looks a segment's ends up as
-// the first vertex within that distance on both axes, which may be a
-// neighbouring corner; the segment is then skipped or joins the wrong corner,
-// and the outside removal keeps the wrong faces (or none). Enable once the
-// recovery finds the segment's own corners.
-TEST_P(PolygonAgainstCgal, DISABLED_SameTrianglesAtScalesBelowOne) {
+// Below a scale of 1 the corners of the spikes and slits lie closer than 5e-5
+// (the former absolute snapping distance); the recovery's distances follow the
+// extent, so they keep their own segments.
+TEST_P(PolygonAgainstCgal, SameTrianglesAtScalesBelowOne) {
     comparePolygonsWithCgal(GetParam(), -3.0, 0.0);
 }
 
@@ -610,13 +607,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, PolygonAgainstCgal, ::testing::ValuesIn(polygonC
                              return std::string(info.param.name);
                          });
 
-// The smallest case of the failures below a scale of 1: a square with a slit
-// 4e-5 wide, whose bottom corners lie within geometricTolerance of each other.
-// Ours comes back empty (true, no faces); CGAL's has 6 triangles.
-TEST(PolygonAgainstCgalAtSmallScales, DISABLED_CornersCloserThanTheToleranceKeepTheirSegments) {
+// The smallest case of the former failures below a scale of 1: a unit square
+// with a slit 4e-5 wide, whose bottom corners lay within the absolute 5e-5
+// snapping distance of each other (the result came back empty). The slit is
+// off the centre, so that its bottom corners and the square's lower corners
+// are not co-circular and the constrained Delaunay triangulation is unique.
+TEST(PolygonAgainstCgalAtSmallScales, CornersCloserThanTheToleranceKeepTheirSegments) {
     planar_mesh::PolygonInput in;
     const std::vector<Qx2DVector> loop = {
-        {0, 0}, {1, 0}, {1, 1}, {0.50002, 1}, {0.50002, 0.3}, {0.49998, 0.3}, {0.49998, 1}, {0, 1}};
+        {0, 0}, {1, 0}, {1, 1}, {0.40002, 1}, {0.40002, 0.3}, {0.39998, 0.3}, {0.39998, 1}, {0, 1}};
     in.addLoop(loop);
     const std::set<Triple> theirs = canonicalSet(cgalPolygonTriangles(in));
     EXPECT_EQ(theirs.size(), 6u);
