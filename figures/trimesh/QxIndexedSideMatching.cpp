@@ -1,5 +1,6 @@
 #include "figures/trimesh/QxIndexedSideMatching.h"
 #include "geometry/QxParallelTeam.h"
+#include "geometry/QxUninitialisedVector.h"
 
 #include <algorithm>
 #include <atomic>
@@ -134,7 +135,9 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     const std::size_t sideCount = 3 * count;
     const auto triangles = static_cast<std::ptrdiff_t>(count);
     std::vector<Index> groupStart(pointCount + 1, 0);
-    const auto owner = std::make_unique_for_overwrite<Index[]>(sideCount);
+    // The two largest work arrays (a mesh of 10^6 triangles: 12 and 24 MB)
+    // take huge pages, a fraction of the page faults of their first touch.
+    const auto owner = makeLargeArray<Index>(sideCount);
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (std::ptrdiff_t at = 0; at < triangles; ++at) {
         const auto t = static_cast<std::size_t>(at);
@@ -147,7 +150,7 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     for (std::size_t p = 0; p < pointCount; ++p)
         groupStart[p + 1] += groupStart[p];
     const auto placedSides = static_cast<std::size_t>(groupStart[pointCount]);
-    const auto records = std::make_unique_for_overwrite<std::uint64_t[]>(placedSides);
+    const auto records = makeLargeArray<std::uint64_t>(placedSides);
     {
         std::vector<Index> cursor(groupStart.begin(), groupStart.end() - 1);
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
