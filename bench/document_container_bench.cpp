@@ -1,16 +1,22 @@
 // The native container's costs: compressing one stream slice with zlib (what
-// the writer does) against libdeflate at the same level, and storing a 4096²
-// texture as an image pixel block against libpng with its Sub filter.
+// the writer does) against libdeflate at the same level, storing a 4096²
+// texture as an image pixel block against libpng with its Sub filter, and
+// loading that block from its file against zlib inflating the same bytes
+// (the container's blocks, then the pixel block) on one thread.
+#include "document/QxTemporaryFiles.h"
 #include "document/QxWqzFileIO.h"
 #include "geometry/QxImageBuffer.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #if KM_BENCH_HAVE_LIBDEFLATE
@@ -104,6 +110,90 @@ void BM_TexturePixelBlock(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0) * state.range(0) * 3);
 }
 BENCHMARK(BM_TexturePixelBlock)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+// A container holding one 4096² texture's pixel block, written once and
+// removed at exit.
+class TextureFile {
+public:
+    TextureFile()
+        : path_(temporaryDirectory() + "/km-bench-container-" + std::to_string(::getpid()) +
+                ".kme") {
+        QxWqzFileIO io(true);
+        io.beginWriting();
+        io.writeImagePixels(makeTexture(side));
+        io.finishWriting(path_);
+    }
+    ~TextureFile() { std::remove(path_.c_str()); }
+    TextureFile(const TextureFile&) = delete;
+    TextureFile& operator=(const TextureFile&) = delete;
+    const std::string& path() const { return path_; }
+    static constexpr int side = 4096;
+
+private:
+    std::string path_;
+};
+
+const TextureFile& textureFile() {
+    static const TextureFile file;
+    return file;
+}
+
+void BM_LoadTexturePixelBlock(benchmark::State& state) {
+    const TextureFile& file = textureFile();
+    for (auto _ : state) {
+        QxWqzFileIO io(true);
+        io.openForReading(file.path());
+        QxImageBuffer image;
+        io.readImagePixels(image, TextureFile::side, TextureFile::side);
+        benchmark::DoNotOptimize(image.pixels());
+    }
+    state.SetBytesProcessed(state.iterations() * TextureFile::side * TextureFile::side * 3);
+}
+BENCHMARK(BM_LoadTexturePixelBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer of the load: reading the same file and inflating its blocks, then
+// the pixel block they hold, with zlib's uncompress into buffers made before.
+void BM_InflateTexturePixelBlock(benchmark::State& state) {
+    const TextureFile& file = textureFile();
+    std::FILE* f = std::fopen(file.path().c_str(), "rb");
+    if (f == nullptr) {
+        state.SkipWithError("no texture file");
+        return;
+    }
+    std::fseek(f, 0, SEEK_END);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(std::ftell(f)));
+    std::fclose(f);
+    std::vector<unsigned char> pixels(std::size_t{3} * TextureFile::side * TextureFile::side);
+    // The stream: the block's length and its packed bytes.
+    std::vector<unsigned char> stream(4 + compressBound(pixels.size()) + wqzBlockSize);
+    bool ok = true;
+    for (auto _ : state) {
+        f = std::fopen(file.path().c_str(), "rb");
+        ok = f != nullptr && std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (f != nullptr)
+            std::fclose(f);
+        // Header: magic, version, random value, block size; then the blocks.
+        std::size_t in = 12;
+        std::size_t out = 0;
+        while (ok && in + 4 <= bytes.size() && out + wqzBlockSize <= stream.size()) {
+            std::uint32_t packed = 0;
+            std::memcpy(&packed, &bytes[in], 4);
+            uLongf length = wqzBlockSize;
+            ok = uncompress(stream.data() + out, &length, bytes.data() + in + 4, packed) == Z_OK;
+            in += 4 + packed;
+            out += length;
+        }
+        std::uint32_t packed = 0;
+        std::memcpy(&packed, stream.data(), 4);
+        uLongf length = pixels.size();
+        ok = ok && uncompress(pixels.data(), &length, stream.data() + 4, packed) == Z_OK;
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    if (!ok)
+        state.SkipWithError("the texture file did not inflate");
+    state.SetBytesProcessed(state.iterations() * TextureFile::side * TextureFile::side * 3);
+}
+BENCHMARK(BM_InflateTexturePixelBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #if KM_BENCH_HAVE_LIBPNG
 void appendToVector(png_structp png, png_bytep data, png_size_t length) {
