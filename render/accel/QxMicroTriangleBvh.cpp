@@ -2,6 +2,7 @@
 
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
+#include "geometry/QxUninitialisedVector.h"
 
 #include <algorithm>
 #include <array>
@@ -36,7 +37,16 @@ constexpr double microBvhMagnitudePad = 1e-6;
 // Ranges at least this large build their two halves as separate tasks.
 constexpr std::size_t microBvhTaskItems = 4096;
 // Ranges at least this large bin their items in parallel pieces.
-constexpr std::size_t microBvhParallelBinItems = 65536;
+constexpr std::size_t microBvhParallelBinItems = 16384;
+
+// The next float below a finite f (std::nextafter is a library call).
+float floatBelow(float f) {
+    if (f == 0.0f)
+        return -std::numeric_limits<float>::denorm_min();
+    auto bits = std::bit_cast<std::uint32_t>(f);
+    bits = f > 0.0f ? bits - 1u : bits + 1u;
+    return std::bit_cast<float>(bits);
+}
 
 // A float box during the build: x, y, z in lanes 0 to 2.
 struct MicroBvhBox {
@@ -86,16 +96,18 @@ MicroBvhItem microBvhItem(const QxMicroTriangleBvh::Triangle& t, std::uint32_t i
         l[k] = static_cast<float>(low[k] - pad);
         h[k] = static_cast<float>(high[k] + pad);
         if (static_cast<double>(l[k]) > low[k] - pad)
-            l[k] = std::nextafter(l[k], -std::numeric_limits<float>::infinity());
+            l[k] = floatBelow(l[k]);
         if (static_cast<double>(h[k]) < high[k] + pad)
-            h[k] = std::nextafter(h[k], std::numeric_limits<float>::infinity());
+            h[k] = -floatBelow(-h[k]);
     }
     l[3] = std::bit_cast<float>(index);
     h[3] = 0.0f;
     return {_mm_load_ps(l), _mm_load_ps(h)};
 }
 
-using MicroBvhItems = std::vector<MicroBvhItem, QxHugePageAllocator<MicroBvhItem>>;
+// The build's work arrays: written in full before they are read, so left
+// uninitialised, and their large blocks kept for the next build.
+using MicroBvhItems = QxUninitialisedVector<MicroBvhItem>;
 
 // A node of the binary tree the build makes first.
 struct MicroBvhBinaryNode {
@@ -110,8 +122,7 @@ struct MicroBvhBinaryNode {
         return x * y + y * z + z * x;
     }
 };
-using MicroBvhBinaryNodes =
-    std::vector<MicroBvhBinaryNode, QxHugePageAllocator<MicroBvhBinaryNode>>;
+using MicroBvhBinaryNodes = QxUninitialisedVector<MicroBvhBinaryNode>;
 
 // Bins of one pass over items: per axis, the boxes and counts of the items
 // whose centroids fall in each bin.
@@ -532,14 +543,6 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
 QxMicroTriangleBvh::Ray QxMicroTriangleBvh::prepare(const Qx3DPoint& origin,
                                                     const Qx3DPoint& direction) {
     Ray ray;
-    // The next float below a finite f (std::nextafter is a library call).
-    const auto stepDown = [](float f) {
-        if (f == 0.0f)
-            return -std::numeric_limits<float>::denorm_min();
-        auto bits = std::bit_cast<std::uint32_t>(f);
-        bits = f > 0.0f ? bits - 1u : bits + 1u;
-        return std::bit_cast<float>(bits);
-    };
     const double o[3] = {origin.x, origin.y, origin.z};
     const double d[3] = {direction.x, direction.y, direction.z};
     ray.valid = false;
@@ -559,9 +562,9 @@ QxMicroTriangleBvh::Ray QxMicroTriangleBvh::prepare(const Qx3DPoint& origin,
         float below = rounded;
         float above = rounded;
         if (static_cast<double>(rounded) > o[k])
-            below = stepDown(rounded);
+            below = floatBelow(rounded);
         else if (static_cast<double>(rounded) < o[k])
-            above = -stepDown(-rounded);
+            above = -floatBelow(-rounded);
         // A direction along a plane (or nearly so) steps with a huge finite
         // factor, so that no product is 0 * inf; it sorts as positive.
         reciprocal[k] = 1.0 / d[k];

@@ -163,7 +163,10 @@ public:
     // a bit per slot; entry[i] the entry parameter of slot i.
     static int meet(const Node& node, const Ray& ray, float bound, float entry[4]);
     // The lanes of packet that the ray may meet within [0, bound]: a bit
-    // per lane.
+    // per lane. Without checkRange a lane is dropped only when the ray's
+    // line passes outside the triangle (nearly every drop), which spares
+    // a third of the arithmetic.
+    template <bool checkRange = true>
     static int candidates(const Packet& packet, const Ray& ray, float bound);
 
 private:
@@ -358,7 +361,7 @@ bool QxMicroTriangleBvh::search(const Qx3DPoint& origin, const Qx3DPoint& direct
             const Packet* packet = &packets[e.child / 4];
             const Packet* const end = packet + (e.count + 3u) / 4u;
             for (std::uint32_t p = e.child; packet != end; ++packet, p += 4) {
-                int lanes = candidates(*packet, ray, limit(bound));
+                int lanes = candidates<false>(*packet, ray, limit(bound));
                 while (lanes != 0) {
                     const std::uint32_t i = p + static_cast<std::uint32_t>(
                                                     __builtin_ctz(static_cast<unsigned>(lanes)));
@@ -457,6 +460,7 @@ inline int QxMicroTriangleBvh::meet(const Node& node, const Ray& ray, float boun
     return _mm_movemask_ps(hit);
 }
 
+template <bool checkRange>
 inline int QxMicroTriangleBvh::candidates(const Packet& packet, const Ray& ray, float bound) {
     const int lanes = static_cast<int>(packet.lanes);
     if (!ray.filter)
@@ -511,21 +515,26 @@ inline int QxMicroTriangleBvh::candidates(const Packet& packet, const Ray& ray, 
     const __m128 margin = _mm_add_ps(
         _mm_mul_ps(_mm_set1_ps(1e-4f), _mm_add_ps(size, edet)), _mm_add_ps(error, error));
     const __m128 outside = _mm_cmplt_ps(_mm_add_ps(lowest, margin), _mm_setzero_ps());
-    // t * det and its error.
-    const __m128 tdet = _mm_xor_ps(
-        _mm_add_ps(_mm_add_ps(_mm_mul_ps(u, z[0]), _mm_mul_ps(v, z[1])), _mm_mul_ps(w, z[2])),
-        flip);
-    const __m128 ez = _mm_add_ps(_mm_mul_ps(delta, _mm_andnot_ps(sign, sz)),
-                                 _mm_mul_ps(_mm_set1_ps(3.0f * eps), along));
-    const __m128 et = _mm_add_ps(
-        _mm_add_ps(_mm_mul_ps(_mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(3.0f), error)), ez),
-                   _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(3.0f), error), along)),
-        _mm_mul_ps(_mm_set1_ps(4.0f * eps), _mm_mul_ps(sum, along)));
-    const __m128 et2 = _mm_add_ps(et, et);
-    const __m128 behind = _mm_cmplt_ps(_mm_add_ps(tdet, et2), _mm_setzero_ps());
-    const __m128 beyond = _mm_cmpgt_ps(_mm_sub_ps(tdet, et2),
-                                       _mm_mul_ps(_mm_set1_ps(bound), _mm_add_ps(size, edet)));
-    const __m128 miss =
-        _mm_and_ps(certain, _mm_or_ps(outside, _mm_or_ps(behind, beyond)));
+    __m128 miss = outside;
+    if constexpr (checkRange) {
+        // t * det and its error.
+        const __m128 tdet = _mm_xor_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(u, z[0]), _mm_mul_ps(v, z[1])), _mm_mul_ps(w, z[2])),
+            flip);
+        const __m128 ez = _mm_add_ps(_mm_mul_ps(delta, _mm_andnot_ps(sign, sz)),
+                                     _mm_mul_ps(_mm_set1_ps(3.0f * eps), along));
+        const __m128 et = _mm_add_ps(
+            _mm_add_ps(_mm_mul_ps(_mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(3.0f), error)), ez),
+                       _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(3.0f), error), along)),
+            _mm_mul_ps(_mm_set1_ps(4.0f * eps), _mm_mul_ps(sum, along)));
+        const __m128 et2 = _mm_add_ps(et, et);
+        const __m128 behind = _mm_cmplt_ps(_mm_add_ps(tdet, et2), _mm_setzero_ps());
+        const __m128 beyond = _mm_cmpgt_ps(_mm_sub_ps(tdet, et2),
+                                           _mm_mul_ps(_mm_set1_ps(bound), _mm_add_ps(size, edet)));
+        miss = _mm_or_ps(miss, _mm_or_ps(behind, beyond));
+    } else {
+        (void)bound;
+    }
+    miss = _mm_and_ps(certain, miss);
     return (lanes & ~_mm_movemask_ps(miss)) | (lanes & static_cast<int>(packet.unfiltered));
 }
