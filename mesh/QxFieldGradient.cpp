@@ -12,8 +12,11 @@ namespace {
 std::array<double, 6> sampleAround(const QxMetaSurface& field, float x, float y, float z) {
     const float h = fieldGradientStep;
     const std::array<float, 3> p{x, y, z};
-    const std::vector<const QxMetaElement*> elements =
-        field.getElementIndex().findInBox(QxFloatBox{x + h, y + h, z + h, x - h, y - h, z - h});
+    // Reused per thread: the relaxation samples around millions of points.
+    thread_local std::vector<const QxMetaElement*> elements;
+    elements.clear();
+    field.getElementIndex().queryBox(elements, QxFloatBox{x + h, y + h, z + h, x - h, y - h, z - h},
+                                     2);
     const auto count = static_cast<int>(elements.size());
     std::array<double, 6> out{};
     for (int axis = 0; axis < 3; ++axis) {

@@ -4,12 +4,15 @@
 #include "figures/metafield/QxMetaSurface.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxParallelTeam.h"
+#include "geometry/QxUninitialisedVector.h"
 #include "mesh/QxFieldGradient.h"
 #include "mesh/QxMeshElementQueries.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -27,18 +30,9 @@ bool isZeroVector(const Qx3DPoint& p) {
     return p == Qx3DPoint(0.0, 0.0, 0.0);
 }
 
-Qx3DPoint relaxOffset(QxTriangleMesh& mesh, Vertex* v, std::vector<QxMeshEdgeRef>& ring,
-                      std::vector<Qx3DPoint>& d) {
-    ring.clear();
-    collectVertexEdgeRing(QxMeshVertexRef(v, &mesh), ring);
-    if (ring.empty() || ring.front().element->faceB == nullptr)
-        return {};
-    const Qx3DPoint at = position(*v);
-    d.clear();
-    for (const QxMeshEdgeRef& e : ring) {
-        const Vertex* other = e.element->vertexA == v ? e.element->vertexB : e.element->vertexA;
-        d.push_back(position(*other) - at);
-    }
+// Half the way to the angle-weighted mean of the midpoints of the ring pairs,
+// from the vectors `d` from the vertex to its ring's other ends, in ring order.
+Qx3DPoint ringOffset(const std::vector<Qx3DPoint>& d) {
     const std::size_t n = d.size();
     double weight = 0.0;
     Qx3DPoint sum;
@@ -56,6 +50,29 @@ Qx3DPoint relaxOffset(QxTriangleMesh& mesh, Vertex* v, std::vector<QxMeshEdgeRef
     if (weight <= 0.0)
         return {};
     return sum * (0.25 / weight);
+}
+
+// Whether a vertex moves: its ring is not empty and does not start with an
+// open edge.
+bool hasRelaxedRing(const std::vector<QxMeshEdgeRef>& ring) {
+    return !ring.empty() && ring.front().element->faceB != nullptr;
+}
+
+const Vertex* otherEnd(const QxMeshEdgeRef& e, const Vertex* v) {
+    return e.element->vertexA == v ? e.element->vertexB : e.element->vertexA;
+}
+
+Qx3DPoint relaxOffset(QxTriangleMesh& mesh, Vertex* v, std::vector<QxMeshEdgeRef>& ring,
+                      std::vector<Qx3DPoint>& d) {
+    ring.clear();
+    collectVertexEdgeRing(QxMeshVertexRef(v, &mesh), ring);
+    if (!hasRelaxedRing(ring))
+        return {};
+    const Qx3DPoint at = position(*v);
+    d.clear();
+    for (const QxMeshEdgeRef& e : ring)
+        d.push_back(position(*otherEnd(e, v)) - at);
+    return ringOffset(d);
 }
 
 // The new position of one vertex (see projectRelaxedVertices).
@@ -156,12 +173,122 @@ void projectRelaxedVertices(QxTriangleMesh& mesh, const QxMetaSurface& field,
     }
 }
 
+namespace {
+
+// The rings of every vertex as vertex numbers (list order), each in the order
+// collectVertexEdgeRing walks it: vertex v's ring is others[start[v]] to
+// others[start[v + 1]], empty for a vertex that does not move. The topology
+// stays while the relaxation moves vertices, so the walks run once.
+struct VertexRings {
+    QxUninitialisedVector<std::size_t> start;
+    QxUninitialisedVector<std::uint32_t> others;
+};
+
+VertexRings collectRings(QxTriangleMesh& mesh, bool parallel) {
+    auto& vertices = mesh.getVertices();
+    const std::size_t n = vertices.size();
+    for (std::size_t k = 0; k < n; ++k)
+        vertices[k]->tag = static_cast<std::intptr_t>(k);
+    // Chunks of vertices gather their rings on their own, then one copy
+    // lays them out in vertex order.
+    const std::size_t chunkCount = std::clamp<std::size_t>(n / 4096, 1, 1024);
+    auto chunkStart = [&](std::size_t c) { return n * c / chunkCount; };
+    std::vector<std::vector<std::uint32_t>> chunkOthers(chunkCount);
+    VertexRings rings;
+    rings.start.resize(n + 1);
+    const auto chunks = static_cast<std::int64_t>(chunkCount);
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
+    {
+        std::vector<QxMeshEdgeRef> ring;
+#pragma omp for schedule(static)
+        for (std::int64_t c = 0; c < chunks; ++c) {
+            std::vector<std::uint32_t>& others = chunkOthers[static_cast<std::size_t>(c)];
+            for (std::size_t k = chunkStart(static_cast<std::size_t>(c));
+                 k < chunkStart(static_cast<std::size_t>(c) + 1); ++k) {
+                const Vertex* v = vertices[k].get();
+                rings.start[k] = others.size();
+                ring.clear();
+                collectVertexEdgeRing(QxMeshVertexRef(vertices[k].get(), &mesh), ring);
+                if (!hasRelaxedRing(ring))
+                    continue;
+                for (const QxMeshEdgeRef& e : ring)
+                    others.push_back(static_cast<std::uint32_t>(otherEnd(e, v)->tag));
+            }
+        }
+    }
+    std::vector<std::size_t> chunkFirst(chunkCount + 1, 0);
+    for (std::size_t c = 0; c < chunkCount; ++c)
+        chunkFirst[c + 1] = chunkFirst[c] + chunkOthers[c].size();
+    rings.others.resize(chunkFirst[chunkCount]);
+    rings.start[n] = chunkFirst[chunkCount];
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::int64_t c = 0; c < chunks; ++c) {
+        const auto at = static_cast<std::size_t>(c);
+        std::copy(chunkOthers[at].begin(), chunkOthers[at].end(),
+                  rings.others.begin() + static_cast<std::ptrdiff_t>(chunkFirst[at]));
+        for (std::size_t k = chunkStart(at); k < chunkStart(at + 1); ++k)
+            rings.start[k] += chunkFirst[at];
+    }
+    for (std::size_t k = 0; k < n; ++k)
+        vertices[k]->tag = 0;
+    return rings;
+}
+
+struct Position {
+    double x, y, z;
+};
+
+} // namespace
+
+// The same steps as computeRelaxOffsets and projectRelaxedVertices, on the
+// rings as numbers and the positions in one array, written back at the end.
 void relaxMetaSurfaceMesh(QxTriangleMesh& mesh, const QxMetaSurface& field) {
     const std::array<double, 3>& voxel = field.getVoxelSize();
     const double tol = 0.1 * std::min({voxel[0], voxel[1], voxel[2]});
-    std::vector<Qx3DPoint> offsets;
+    auto& vertices = mesh.getVertices();
+    const std::size_t n = vertices.size();
+    const auto items = static_cast<std::int64_t>(n);
+    const bool parallel = items >= QxParallelWork::kEvaluationItems;
+    const VertexRings rings = collectRings(mesh, parallel);
+    QxUninitialisedVector<Position> at(n);
+    QxUninitialisedVector<Position> offsets(n);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::int64_t i = 0; i < items; ++i) {
+        const Vertex& v = *vertices[static_cast<std::size_t>(i)];
+        at[static_cast<std::size_t>(i)] = {v.x, v.y, v.z};
+    }
+    auto point = [](const Position& p) { return Qx3DPoint(p.x, p.y, p.z); };
     for (int iteration = 0; iteration < relaxIterations; ++iteration) {
-        computeRelaxOffsets(mesh, offsets);
-        projectRelaxedVertices(mesh, field, offsets, tol);
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
+        {
+            std::vector<Qx3DPoint> d;
+#pragma omp for schedule(static)
+            for (std::int64_t i = 0; i < items; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                Qx3DPoint offset;
+                if (rings.start[k] != rings.start[k + 1]) {
+                    const Qx3DPoint from = point(at[k]);
+                    d.clear();
+                    for (std::size_t r = rings.start[k]; r < rings.start[k + 1]; ++r)
+                        d.push_back(point(at[rings.others[r]]) - from);
+                    offset = ringOffset(d);
+                }
+                offsets[k] = {offset.x, offset.y, offset.z};
+            }
+#pragma omp for schedule(static)
+            for (std::int64_t i = 0; i < items; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                const Qx3DPoint p = projectVertex(field, point(at[k]), point(offsets[k]), tol);
+                at[k] = {p.x, p.y, p.z};
+            }
+        }
+    }
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::int64_t i = 0; i < items; ++i) {
+        Vertex& v = *vertices[static_cast<std::size_t>(i)];
+        const Position& p = at[static_cast<std::size_t>(i)];
+        v.x = p.x;
+        v.y = p.y;
+        v.z = p.z;
     }
 }

@@ -16,8 +16,9 @@ inline constexpr int relaxMarchLimit = 400;
 inline constexpr int relaxIterations = 5;
 
 // Five times: computeRelaxOffsets, then projectRelaxedVertices with
-// tol = 0.1 * the smallest voxel edge. Only vertex positions change. The
-// mesh's topology must be built.
+// tol = 0.1 * the smallest voxel edge. Only vertex positions change (the
+// vertices' tags are used during the call and left 0). The mesh's topology
+// must be built.
 void relaxMetaSurfaceMesh(QxTriangleMesh& mesh, const QxMetaSurface& field);
 
 // Per vertex (list order) half the way to the angle-weighted mean of the

@@ -5,7 +5,9 @@
 #include "geometry/Qx3DTriangle.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
+#include "geometry/QxUninitialisedVector.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -73,6 +75,47 @@ private:
     std::size_t size_ = 0;
 };
 
+// Bucket coordinates of the merge: per axis floor(coordinate / bucket size).
+struct BucketKey {
+    std::int64_t i = 0, j = 0, k = 0;
+    bool operator==(const BucketKey&) const = default;
+};
+
+std::uint64_t hashOf(const BucketKey& key) {
+    std::uint64_t h = static_cast<std::uint64_t>(key.i) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(key.j) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+    h ^= static_cast<std::uint64_t>(key.k) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+// The buckets a merge looks into for a point: per axis those that
+// [c - tolerance, c + tolerance] meets. False when a bound is not finite or
+// beyond any grid: such a point is kept alone, in no bucket.
+bool searchedBuckets(const Qx3DPoint& p, double tolerance, double bucket,
+                     std::array<std::int64_t, 3>& low, std::array<std::int64_t, 3>& high) {
+    const double c[3] = {p.x, p.y, p.z};
+    for (std::size_t a = 0; a < 3; ++a) {
+        const double lo = std::floor((c[a] - tolerance) / bucket);
+        const double hi = std::floor((c[a] + tolerance) / bucket);
+        if (!(std::abs(lo) < 1e15 && std::abs(hi) < 1e15))
+            return false;
+        low[a] = static_cast<std::int64_t>(lo);
+        high[a] = static_cast<std::int64_t>(hi);
+    }
+    return true;
+}
+
+BucketKey bucketOf(const Qx3DPoint& p, double bucket) {
+    return {static_cast<std::int64_t>(std::floor(p.x / bucket)),
+            static_cast<std::int64_t>(std::floor(p.y / bucket)),
+            static_cast<std::int64_t>(std::floor(p.z / bucket))};
+}
+
+bool withinTolerance(const Qx3DPoint& q, const Qx3DPoint& p, double tolerance) {
+    return std::abs(q.x - p.x) <= tolerance && std::abs(q.y - p.y) <= tolerance &&
+           std::abs(q.z - p.z) <= tolerance;
+}
+
 // Merges positions that lie within a tolerance of an earlier one on every
 // axis. The field's vertices sit on grid edges, so two of their coordinates
 // repeat along whole grid planes: a sorted-axis scan would walk those planes,
@@ -88,56 +131,38 @@ public:
     // The index of the earliest kept position within the tolerance, or of the
     // point itself, which is kept.
     std::int32_t merge(const Qx3DPoint& p) {
-        const double c[3] = {p.x, p.y, p.z};
         std::array<std::int64_t, 3> low{};
         std::array<std::int64_t, 3> high{};
-        for (int a = 0; a < 3; ++a) {
-            const double lo = std::floor((c[a] - tolerance_) / cell_);
-            const double hi = std::floor((c[a] + tolerance_) / cell_);
-            if (!(std::abs(lo) < 1e15 && std::abs(hi) < 1e15))
-                return keep(p, nullptr); // not finite or beyond any grid: kept alone
-            low[a] = static_cast<std::int64_t>(lo);
-            high[a] = static_cast<std::int64_t>(hi);
-        }
+        if (!searchedBuckets(p, tolerance_, cell_, low, high))
+            return keep(p, nullptr);
         std::int32_t best = -1;
         for (std::int64_t i = low[0]; i <= high[0]; ++i)
             for (std::int64_t j = low[1]; j <= high[1]; ++j)
                 for (std::int64_t k = low[2]; k <= high[2]; ++k) {
-                    for (std::int32_t v = heads_.find(Key{i, j, k}); v >= 0;
+                    for (std::int32_t v = heads_.find(BucketKey{i, j, k}); v >= 0;
                          v = next_[static_cast<std::size_t>(v)]) {
                         const Qx3DPoint& q = points_[static_cast<std::size_t>(v)];
-                        if (std::abs(q.x - p.x) <= tolerance_ &&
-                            std::abs(q.y - p.y) <= tolerance_ &&
-                            std::abs(q.z - p.z) <= tolerance_ && (best < 0 || v < best))
+                        if (withinTolerance(q, p, tolerance_) && (best < 0 || v < best))
                             best = v;
                     }
                 }
         if (best >= 0)
             return best;
-        const Key key{static_cast<std::int64_t>(std::floor(p.x / cell_)),
-                      static_cast<std::int64_t>(std::floor(p.y / cell_)),
-                      static_cast<std::int64_t>(std::floor(p.z / cell_))};
+        const BucketKey key = bucketOf(p, cell_);
         return keep(p, &key);
     }
 
     const std::vector<Qx3DPoint>& points() const { return points_; }
 
 private:
-    struct Key {
-        std::int64_t i = 0, j = 0, k = 0;
-        bool operator==(const Key&) const = default;
-    };
     struct KeyHash {
-        std::size_t operator()(const Key& key) const {
-            std::uint64_t h = static_cast<std::uint64_t>(key.i) * 0x9E3779B97F4A7C15ull;
-            h ^= static_cast<std::uint64_t>(key.j) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-            h ^= static_cast<std::uint64_t>(key.k) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-            return static_cast<std::size_t>(h);
+        std::size_t operator()(const BucketKey& key) const {
+            return static_cast<std::size_t>(hashOf(key));
         }
     };
 
     // Keeps the point, in the bucket of `key` unless it has none.
-    std::int32_t keep(const Qx3DPoint& p, const Key* key) {
+    std::int32_t keep(const Qx3DPoint& p, const BucketKey* key) {
         const auto index = static_cast<std::int32_t>(points_.size());
         points_.push_back(p);
         if (key == nullptr) {
@@ -154,48 +179,406 @@ private:
     double cell_;
     std::vector<Qx3DPoint> points_;
     std::vector<std::int32_t> next_; // the previous vertex of the same bucket, or -1
-    FlatIndexMap<Key, KeyHash> heads_;
+    FlatIndexMap<BucketKey, KeyHash> heads_;
 };
 
-// The merged corner indexes of every polygon, polygon after polygon; the
-// merge runs in that order, so the earliest corner of a cluster wins.
+// The merged corner indexes of every polygon, polygon after polygon: the
+// indexes VertexMerger gives when the corners are merged in that order, each
+// field vertex once (the earliest corner of a cluster wins).
+// A point of the merge: a field vertex's position.
+struct MergePoint {
+    float x, y, z;
+    Qx3DPoint point() const { return Qx3DPoint(x, y, z); }
+};
+
 struct MergedCorners {
-    std::vector<Qx3DPoint> points;
-    std::vector<std::int32_t> corners;
-    std::vector<std::size_t> starts; // polygon p owns corners [starts[p], starts[p + 1])
+    QxUninitialisedVector<MergePoint> points;
+    QxUninitialisedVector<std::int32_t> corners;
+    QxUninitialisedVector<std::uint32_t> starts; // polygon p owns [starts[p], starts[p + 1])
 };
 
-struct VertexHash {
-    std::size_t operator()(const QxMetaVertex* v) const {
-        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(v) >> 4) *
-                                        0x9E3779B97F4A7C15ull >> 20);
+// Corner and vertex numbers below. The field's cell limit keeps a surface far
+// below 2^31 corners.
+using Index = std::uint32_t;
+
+// Below this many corners the merge runs on the calling thread.
+constexpr std::size_t parallelCorners = 16384;
+
+std::uint64_t mixBits(std::uint64_t h) {
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    return h;
+}
+
+// Scatters the records that `emit(item, sink)` hands to `sink(partition,
+// record)` for the items 0..items-1 into partitions: `records` holds them
+// partition after partition, from begin[p] to begin[p + 1], each partition in
+// item order and then in the order emitted, whatever the thread count.
+template <typename Record, typename Emit>
+void scatterRecords(std::size_t items, std::size_t parts, bool parallel, const Emit& emit,
+                    QxUninitialisedVector<Record>& records, std::vector<std::size_t>& begin) {
+    const auto chunks = static_cast<std::int64_t>(std::clamp<std::size_t>(items / 8192, 1, 256));
+    auto chunkStart = [&](std::int64_t c) {
+        return items * static_cast<std::size_t>(c) / static_cast<std::size_t>(chunks);
+    };
+    std::vector<std::size_t> next(static_cast<std::size_t>(chunks) * parts, 0);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::int64_t c = 0; c < chunks; ++c) {
+        std::size_t* count = next.data() + static_cast<std::size_t>(c) * parts;
+        for (std::size_t i = chunkStart(c); i < chunkStart(c + 1); ++i)
+            emit(i, [count](std::size_t part, const Record&) { ++count[part]; });
     }
-};
-
-MergedCorners mergeCorners(const std::vector<const QxMetaPolygon*>& polygons, double tolerance) {
-    MergedCorners out;
-    out.starts.reserve(polygons.size() + 1);
-    std::size_t total = 0;
-    for (const QxMetaPolygon* polygon : polygons)
-        total += static_cast<std::size_t>(polygon->getCount());
-    out.corners.reserve(total);
-    // A field vertex is shared by the polygons around it: it is merged once.
-    FlatIndexMap<const QxMetaVertex*, VertexHash> seen(total / 3);
-    VertexMerger merger(tolerance, total / 3);
-    for (const QxMetaPolygon* polygon : polygons) {
-        out.starts.push_back(out.corners.size());
-        for (int k = 0; k < polygon->getCount(); ++k) {
-            const QxMetaVertex* v = polygon->getVertex(k);
-            std::int32_t index = seen.find(v);
-            if (index < 0) {
-                index = merger.merge(Qx3DPoint(v->x, v->y, v->z));
-                seen.tryEmplace(v, index);
-            }
-            out.corners.push_back(index);
+    begin.assign(parts + 1, 0);
+    std::size_t at = 0;
+    for (std::size_t p = 0; p < parts; ++p) {
+        begin[p] = at;
+        for (std::size_t c = 0; c < static_cast<std::size_t>(chunks); ++c) {
+            const std::size_t n = next[c * parts + p];
+            next[c * parts + p] = at;
+            at += n;
         }
     }
-    out.starts.push_back(out.corners.size());
-    out.points = merger.points();
+    begin[parts] = at;
+    records.resize(at);
+    Record* out = records.data();
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::int64_t c = 0; c < chunks; ++c) {
+        std::size_t* slot = next.data() + static_cast<std::size_t>(c) * parts;
+        for (std::size_t i = chunkStart(c); i < chunkStart(c + 1); ++i)
+            emit(i, [slot, out](std::size_t part, const Record& r) { out[slot[part]++] = r; });
+    }
+}
+
+// Partitions of about 2^15 records, so that each partition's table stays in
+// the core's cache; a power of two.
+std::size_t partitionCount(std::size_t records) {
+    std::size_t parts = 1;
+    while (parts < 4096 && parts * 32768 < records)
+        parts *= 2;
+    return parts;
+}
+
+int partitionBits(std::size_t parts) {
+    int bits = 0;
+    while ((std::size_t{1} << bits) < parts)
+        ++bits;
+    return bits;
+}
+
+// The partition of a hash: its top bits.
+std::size_t partitionOf(std::uint64_t hash, int bits) {
+    return bits == 0 ? 0 : static_cast<std::size_t>(hash >> (64 - bits));
+}
+
+// An open-addressing table from 64-bit keys to indexes, cleared per
+// partition and reused.
+class PartitionTable {
+public:
+    void reset(std::size_t entries) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * entries + 2)
+            capacity *= 2;
+        if (keys_.size() < capacity) {
+            keys_.resize(capacity);
+            values_.resize(capacity);
+        }
+        mask_ = capacity - 1;
+        std::fill(values_.begin(), values_.begin() + static_cast<std::ptrdiff_t>(capacity), empty);
+    }
+    // The value slot of the key (`empty` when new: the caller fills it).
+    Index& slot(std::uint64_t key, std::uint64_t hash) {
+        for (std::size_t i = static_cast<std::size_t>(hash) & mask_;; i = (i + 1) & mask_) {
+            if (values_[i] == empty) {
+                keys_[i] = key;
+                return values_[i];
+            }
+            if (keys_[i] == key)
+                return values_[i];
+        }
+    }
+    // The value of the key, or `empty`.
+    Index find(std::uint64_t key, std::uint64_t hash) const {
+        for (std::size_t i = static_cast<std::size_t>(hash) & mask_;; i = (i + 1) & mask_) {
+            if (values_[i] == empty || keys_[i] == key)
+                return values_[i];
+        }
+    }
+
+    static constexpr Index empty = ~Index{0};
+
+private:
+    QxUninitialisedVector<std::uint64_t> keys_;
+    QxUninitialisedVector<Index> values_;
+    std::size_t mask_ = 0;
+};
+
+// The merge of mergeCorners, in parallel passes with the same result. Each
+// field vertex is found once (by its address, in partitions of the
+// corners); the pairs of vertices where a later one would find an earlier
+// one in VertexMerger's buckets are found in partitions of the buckets; and
+// only those pairs are settled in vertex order, since whether the earlier
+// vertex was kept decides.
+MergedCorners mergeCorners(const std::vector<const QxMetaPolygon*>& polygons, double tolerance) {
+    MergedCorners out;
+    const std::size_t polygonCount = polygons.size();
+    const auto polygonItems = static_cast<std::int64_t>(polygonCount);
+    out.starts.resize(polygonCount + 1);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (polygonCount >= parallelCorners / 4)
+    for (std::int64_t p = 0; p < polygonItems; ++p)
+        out.starts[static_cast<std::size_t>(p)] =
+            static_cast<Index>(polygons[static_cast<std::size_t>(p)]->getCount());
+    Index total = 0;
+    for (std::size_t p = 0; p < polygonCount; ++p)
+        total += std::exchange(out.starts[p], total);
+    out.starts[polygonCount] = total;
+    const bool parallel = total >= parallelCorners;
+
+    QxUninitialisedVector<const QxMetaVertex*> vertexAt(total);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::int64_t p = 0; p < polygonItems; ++p) {
+        const QxMetaPolygon* polygon = polygons[static_cast<std::size_t>(p)];
+        const Index first = out.starts[static_cast<std::size_t>(p)];
+        for (int k = 0; k < polygon->getCount(); ++k)
+            vertexAt[first + static_cast<Index>(k)] = polygon->getVertex(k);
+    }
+
+    // Each corner's earliest corner with the same vertex.
+    QxUninitialisedVector<Index> firstCorner(total);
+    {
+        struct Record {
+            std::uintptr_t address;
+            Index corner;
+        };
+        const std::size_t parts = partitionCount(total);
+        const int bits = partitionBits(parts);
+        QxUninitialisedVector<Record> records;
+        std::vector<std::size_t> begin;
+        scatterRecords<Record>(
+            total, parts, parallel,
+            [&](std::size_t c, auto sink) {
+                const auto address = reinterpret_cast<std::uintptr_t>(vertexAt[c]);
+                sink(partitionOf(mixBits(address), bits), Record{address, static_cast<Index>(c)});
+            },
+            records, begin);
+        const auto partItems = static_cast<std::int64_t>(parts);
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
+        {
+            PartitionTable table;
+#pragma omp for schedule(dynamic, 1)
+            for (std::int64_t part = 0; part < partItems; ++part) {
+                const std::size_t from = begin[static_cast<std::size_t>(part)];
+                const std::size_t to = begin[static_cast<std::size_t>(part) + 1];
+                table.reset(to - from);
+                for (std::size_t r = from; r < to; ++r) {
+                    const Record record = records[r];
+                    Index& seen = table.slot(record.address, mixBits(record.address));
+                    if (seen == PartitionTable::empty)
+                        seen = record.corner;
+                    firstCorner[record.corner] = seen;
+                }
+            }
+        }
+    }
+
+    // The vertices in order of first use, and each corner's vertex.
+    std::vector<Index> firstCorners;
+    QxUninitialisedVector<Index> vertexOf(total);
+    {
+        const auto chunks = static_cast<std::int64_t>(std::clamp<Index>(total / 8192, 1, 256));
+        auto chunkStart = [&](std::int64_t c) {
+            return static_cast<Index>(std::uint64_t{total} * static_cast<std::uint64_t>(c) /
+                                      static_cast<std::uint64_t>(chunks));
+        };
+        std::vector<Index> counts(static_cast<std::size_t>(chunks) + 1, 0);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+        for (std::int64_t c = 0; c < chunks; ++c) {
+            Index n = 0;
+            for (Index i = chunkStart(c); i < chunkStart(c + 1); ++i)
+                n += firstCorner[i] == i ? 1 : 0;
+            counts[static_cast<std::size_t>(c)] = n;
+        }
+        Index vertices = 0;
+        for (Index& n : counts)
+            vertices += std::exchange(n, vertices);
+        firstCorners.resize(vertices);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+        for (std::int64_t c = 0; c < chunks; ++c) {
+            Index v = counts[static_cast<std::size_t>(c)];
+            for (Index i = chunkStart(c); i < chunkStart(c + 1); ++i) {
+                if (firstCorner[i] == i) {
+                    vertexOf[i] = v;
+                    firstCorners[v++] = i;
+                }
+            }
+        }
+        // A later corner reads the vertex its first corner got above.
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+        for (std::int64_t c = 0; c < chunks; ++c) {
+            for (Index i = chunkStart(c); i < chunkStart(c + 1); ++i) {
+                if (firstCorner[i] != i)
+                    vertexOf[i] = vertexOf[firstCorner[i]];
+            }
+        }
+    }
+    const auto vertexCount = static_cast<Index>(firstCorners.size());
+    const bool parallelVertices = parallel && vertexCount >= parallelCorners / 4;
+    QxUninitialisedVector<MergePoint> position(vertexCount);
+    const auto vertexItems = static_cast<std::int64_t>(vertexCount);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallelVertices)
+    for (std::int64_t v = 0; v < vertexItems; ++v) {
+        const QxMetaVertex* vertex = vertexAt[firstCorners[static_cast<std::size_t>(v)]];
+        position[static_cast<std::size_t>(v)] = {vertex->x, vertex->y, vertex->z};
+    }
+
+    // The pairs (later, earlier) where the later vertex would find the
+    // earlier one in VertexMerger's buckets. The buckets go to partitions in
+    // blocks of 16^3, so that a vertex mostly asks one partition; a record
+    // carries its point, so that a partition reads nothing else. Every vertex
+    // enters its bucket after asking the buckets it looks into, so a bucket's
+    // chain holds only earlier vertices when asked.
+    const double bucket = 4.0 * tolerance;
+    std::vector<std::pair<Index, Index>> pairs;
+    {
+        const std::size_t parts = partitionCount(vertexCount * 2);
+        const int bits = partitionBits(parts);
+        auto partitionOfBucket = [bits](const BucketKey& key) {
+            return partitionOf(mixBits(hashOf(BucketKey{key.i >> 4, key.j >> 4, key.k >> 4})),
+                               bits);
+        };
+        constexpr Index asking = Index{1} << 31;
+        struct Record {
+            MergePoint point;
+            Index vertex; // with `asking` set for a question
+        };
+        QxUninitialisedVector<Record> records;
+        std::vector<std::size_t> begin;
+        scatterRecords<Record>(
+            vertexCount, parts, parallelVertices,
+            [&](std::size_t v, auto sink) {
+                const MergePoint& point = position[v];
+                const Qx3DPoint p = point.point();
+                std::array<std::int64_t, 3> low{};
+                std::array<std::int64_t, 3> high{};
+                if (!searchedBuckets(p, tolerance, bucket, low, high))
+                    return;
+                const auto vertex = static_cast<Index>(v);
+                std::array<std::size_t, 8> asked{};
+                std::size_t askedCount = 0;
+                for (std::int64_t i = low[0]; i <= high[0]; ++i)
+                    for (std::int64_t j = low[1]; j <= high[1]; ++j)
+                        for (std::int64_t k = low[2]; k <= high[2]; ++k) {
+                            const std::size_t part = partitionOfBucket(BucketKey{i, j, k});
+                            const auto end = asked.begin() + static_cast<std::ptrdiff_t>(askedCount);
+                            if (std::find(asked.begin(), end, part) != end)
+                                continue;
+                            if (askedCount < asked.size())
+                                asked[askedCount++] = part;
+                            sink(part, Record{point, vertex | asking});
+                        }
+                sink(partitionOfBucket(bucketOf(p, bucket)), Record{point, vertex});
+            },
+            records, begin);
+        std::vector<std::vector<std::pair<Index, Index>>> found(parts);
+        const auto partItems = static_cast<std::int64_t>(parts);
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallelVertices)
+        {
+            struct Member {
+                BucketKey key;
+                MergePoint point;
+                Index vertex;
+                Index next; // the member entered before in the same chain
+            };
+            PartitionTable heads;
+            std::vector<Member> members;
+#pragma omp for schedule(dynamic, 1)
+            for (std::int64_t part = 0; part < partItems; ++part) {
+                const std::size_t from = begin[static_cast<std::size_t>(part)];
+                const std::size_t to = begin[static_cast<std::size_t>(part) + 1];
+                heads.reset(to - from);
+                members.clear();
+                for (std::size_t r = from; r < to; ++r) {
+                    const Record record = records[r];
+                    const Qx3DPoint p = record.point.point();
+                    if ((record.vertex & asking) == 0) {
+                        const BucketKey key = bucketOf(p, bucket);
+                        const std::uint64_t h = mixBits(hashOf(key));
+                        Index& head = heads.slot(h, h);
+                        members.push_back(Member{key, record.point, record.vertex, head});
+                        head = static_cast<Index>(members.size() - 1);
+                        continue;
+                    }
+                    const Index later = record.vertex & ~asking;
+                    std::array<std::int64_t, 3> low{};
+                    std::array<std::int64_t, 3> high{};
+                    searchedBuckets(p, tolerance, bucket, low, high);
+                    for (std::int64_t i = low[0]; i <= high[0]; ++i)
+                        for (std::int64_t j = low[1]; j <= high[1]; ++j)
+                            for (std::int64_t k = low[2]; k <= high[2]; ++k) {
+                                const BucketKey b{i, j, k};
+                                if (partitionOfBucket(b) != static_cast<std::size_t>(part))
+                                    continue;
+                                const std::uint64_t h = mixBits(hashOf(b));
+                                // Buckets whose hashes are equal share a chain:
+                                // the exact test below sorts them out.
+                                for (Index m = heads.find(h, h); m != PartitionTable::empty;
+                                     m = members[m].next) {
+                                    const Member& earlier = members[m];
+                                    const BucketKey& key = earlier.key;
+                                    if (key.i >= low[0] && key.i <= high[0] && key.j >= low[1] &&
+                                        key.j <= high[1] && key.k >= low[2] && key.k <= high[2] &&
+                                        withinTolerance(earlier.point.point(), p, tolerance))
+                                        found[static_cast<std::size_t>(part)].emplace_back(
+                                            later, earlier.vertex);
+                                }
+                            }
+                }
+            }
+        }
+        for (const auto& list : found)
+            pairs.insert(pairs.end(), list.begin(), list.end());
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    }
+
+    // In vertex order: a vertex joins the earliest kept vertex it finds.
+    QxUninitialisedVector<Index> target(vertexCount);
+    std::vector<std::uint8_t> kept(vertexCount, 1);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallelVertices)
+    for (std::int64_t v = 0; v < vertexItems; ++v)
+        target[static_cast<std::size_t>(v)] = static_cast<Index>(v);
+    for (std::size_t n = 0; n < pairs.size();) {
+        const Index later = pairs[n].first;
+        for (; n < pairs.size() && pairs[n].first == later; ++n) {
+            const Index earlier = pairs[n].second;
+            if (kept[later] != 0 && kept[earlier] != 0) {
+                kept[later] = 0;
+                target[later] = earlier; // the pairs of a vertex come earliest first
+            }
+        }
+    }
+    QxUninitialisedVector<Index> keptIndex(vertexCount);
+    Index keptCount = 0;
+    for (Index v = 0; v < vertexCount; ++v) {
+        keptIndex[v] = keptCount;
+        keptCount += kept[v];
+    }
+    out.points.resize(keptCount);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallelVertices)
+    for (std::int64_t v = 0; v < vertexItems; ++v) {
+        const auto at = static_cast<std::size_t>(v);
+        if (kept[at] != 0)
+            out.points[keptIndex[at]] = position[at];
+    }
+    out.corners.resize(total);
+    const auto cornerItems = static_cast<std::int64_t>(total);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::int64_t c = 0; c < cornerItems; ++c) {
+        const auto at = static_cast<std::size_t>(c);
+        out.corners[at] = static_cast<std::int32_t>(keptIndex[target[vertexOf[at]]]);
+    }
     return out;
 }
 
@@ -209,33 +592,62 @@ struct IndexedFans {
 IndexedFans fanPolygons(const MergedCorners& merged) {
     IndexedFans out;
     const std::size_t polygons = merged.starts.size() - 1;
-    const std::size_t triangles = merged.corners.size() - 2 * polygons;
-    out.corner0.reserve(triangles);
-    out.corner1.reserve(triangles);
-    out.corner2.reserve(triangles);
-    std::vector<std::int32_t> renumbered(merged.points.size(), -1);
-    out.points.reserve(merged.points.size());
-    auto use = [&](std::int32_t c) {
-        std::int32_t& r = renumbered[static_cast<std::size_t>(c)];
-        if (r < 0) {
-            r = static_cast<std::int32_t>(out.points.size());
-            out.points.push_back(merged.points[static_cast<std::size_t>(c)]);
-        }
-        return r;
-    };
-    for (std::size_t p = 0; p < polygons; ++p) {
+    const auto polygonItems = static_cast<std::int64_t>(polygons);
+    const bool parallel = merged.corners.size() >= parallelCorners;
+    auto fanAt = [&](std::size_t p, auto take) {
         const std::int32_t* c = merged.corners.data() + merged.starts[p];
         const std::size_t count = merged.starts[p + 1] - merged.starts[p];
         for (std::size_t k = 2; k < count; ++k) {
             const std::int32_t a = c[0];
             const std::int32_t b = c[k - 1];
             const std::int32_t d = c[k];
-            if (a == b || b == d || d == a)
-                continue;
-            out.corner0.push_back(use(a));
-            out.corner1.push_back(use(b));
-            out.corner2.push_back(use(d));
+            if (a != b && b != d && d != a)
+                take(a, b, d);
         }
+    };
+    // Where each polygon's triangles start.
+    QxUninitialisedVector<std::size_t> firstTriangle(polygons + 1);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::int64_t p = 0; p < polygonItems; ++p) {
+        std::size_t n = 0;
+        fanAt(static_cast<std::size_t>(p), [&n](std::int32_t, std::int32_t, std::int32_t) { ++n; });
+        firstTriangle[static_cast<std::size_t>(p)] = n;
+    }
+    std::size_t triangles = 0;
+    for (std::size_t p = 0; p < polygons; ++p)
+        triangles += std::exchange(firstTriangle[p], triangles);
+    firstTriangle[polygons] = triangles;
+    out.corner0.resize(triangles);
+    out.corner1.resize(triangles);
+    out.corner2.resize(triangles);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::int64_t p = 0; p < polygonItems; ++p) {
+        std::size_t t = firstTriangle[static_cast<std::size_t>(p)];
+        fanAt(static_cast<std::size_t>(p), [&](std::int32_t a, std::int32_t b, std::int32_t d) {
+            out.corner0[t] = a;
+            out.corner1[t] = b;
+            out.corner2[t] = d;
+            ++t;
+        });
+    }
+    // Renumbered by first use, corner after corner.
+    std::vector<std::int32_t> renumbered(merged.points.size(), -1);
+    std::int32_t used = 0;
+    for (std::size_t t = 0; t < triangles; ++t) {
+        for (std::vector<std::int32_t>* corner : {&out.corner0, &out.corner1, &out.corner2}) {
+            std::int32_t& r = renumbered[static_cast<std::size_t>((*corner)[t])];
+            if (r < 0)
+                r = used++;
+            (*corner)[t] = r;
+        }
+    }
+    out.points.resize(static_cast<std::size_t>(used));
+    const auto pointItems = static_cast<std::int64_t>(merged.points.size());
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::int64_t c = 0; c < pointItems; ++c) {
+        const std::int32_t r = renumbered[static_cast<std::size_t>(c)];
+        if (r >= 0)
+            out.points[static_cast<std::size_t>(r)] = merged.points[static_cast<std::size_t>(c)].point();
     }
     return out;
 }

@@ -16,7 +16,8 @@ QxMetaSample QxMetaSurface::evaluateCorner(float x, float y, float z,
 }
 
 double QxMetaSurface::valueAt(float x, float y, float z) const {
-    const std::vector<const QxMetaElement*> elements = getElementIndex().collectAtPoint(x, y, z);
-    return evaluateScalarField(threshold_, elements.data(), static_cast<int>(elements.size()), x, y,
-                               z);
+    // Reused per thread: the relaxation asks millions of points.
+    thread_local std::vector<const QxMetaElement*> elements;
+    const int count = getElementIndex().queryPoint(elements, x, y, z);
+    return evaluateScalarField(threshold_, elements.data(), count, x, y, z);
 }

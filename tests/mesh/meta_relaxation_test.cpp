@@ -27,10 +27,14 @@ void addBall(QxMetaSurface& surface, const MetaTestBall& ball) {
         &ball));
 }
 
-// The polygonizer's surface as a mesh, each polygon as a fan.
-std::unique_ptr<QxTriangleMeshShape> meshFromPolygons(const QxMetaSurface& surface) {
+// The polygonizer's surface as a mesh, each polygon as a fan; with
+// `belowZ`, only the polygons whose first corner lies below it.
+std::unique_ptr<QxTriangleMeshShape> meshFromPolygons(const QxMetaSurface& surface,
+                                                      double belowZ = HUGE_VAL) {
     auto mesh = std::make_unique<QxTriangleMeshShape>();
     for (const QxMetaPolygon* polygon : surface.collectPolygons()) {
+        if (!(polygon->getVertex(0)->z < belowZ))
+            continue;
         auto corner = [&](int k) {
             const QxMetaVertex* v = polygon->getVertex(k);
             return Qx3DPoint(v->x, v->y, v->z);
@@ -114,6 +118,34 @@ TEST_F(MetaRelaxation, ResultDoesNotDependOnTheThreadCount) {
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t v = 0; v < a.size(); ++v)
         EXPECT_TRUE(a[v].equals(b[v], 0.0)) << v;
+}
+
+// The relaxation gives, to the bit, what its steps give run one after the
+// other, on a closed mesh and on one with a border.
+TEST_F(MetaRelaxation, IsItsStepsRunFiveTimes) {
+    for (const double belowZ : {HUGE_VAL, 0.5}) {
+        SCOPED_TRACE(belowZ);
+        auto relaxed = meshFromPolygons(surface, belowZ);
+        auto stepped = meshFromPolygons(surface, belowZ);
+        const std::vector<Qx3DPoint> before = positions(*relaxed);
+        ASSERT_EQ(relaxed->isClosed(), belowZ == HUGE_VAL);
+        relaxMetaSurfaceMesh(*relaxed, surface);
+        const double tol = 0.1 * surface.getVoxelSize()[0];
+        std::vector<Qx3DPoint> offsets;
+        for (int iteration = 0; iteration < relaxIterations; ++iteration) {
+            computeRelaxOffsets(*stepped, offsets);
+            projectRelaxedVertices(*stepped, surface, offsets, tol);
+        }
+        const std::vector<Qx3DPoint> a = positions(*relaxed);
+        const std::vector<Qx3DPoint> b = positions(*stepped);
+        ASSERT_EQ(a.size(), b.size());
+        int moved = 0;
+        for (std::size_t v = 0; v < a.size(); ++v) {
+            EXPECT_TRUE(a[v].x == b[v].x && a[v].y == b[v].y && a[v].z == b[v].z) << v;
+            moved += a[v].equals(before[v], 0.0) ? 0 : 1;
+        }
+        EXPECT_GT(moved, 0);
+    }
 }
 
 TEST(MetaRelaxOffsets, HalfWayToTheAngleWeightedMidpointsAndZeroOnBorders) {

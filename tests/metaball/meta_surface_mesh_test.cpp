@@ -122,6 +122,15 @@ Elements fineBall() {
     return e;
 }
 
+// A large ball on a grid where some field vertices lie within the merge
+// tolerance of each other: enough corners for the merge's partitioned passes.
+Elements largeBall() {
+    Elements e;
+    e.push_back(std::make_unique<QxMetaBallElement>(10.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), 200,
+                                                    200, 200, nullptr));
+    return e;
+}
+
 } // namespace
 
 // The indexed conversion gives, record for record, the mesh the
@@ -132,6 +141,7 @@ TEST(MetaSurfaceMesh, IndexedBuildMatchesTriangleByTriangleBuild) {
         {"torus", 0.3f, torus, true},
         {"thin box near a ball", 0.25f, boxNearBall, true},
         {"one ball, fine", 0.05f, fineBall, false},
+        {"large ball, corners merged", 0.09f, largeBall, true},
     };
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(scene.name);
