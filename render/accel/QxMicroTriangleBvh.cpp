@@ -39,12 +39,13 @@ constexpr std::size_t microBvhTaskItems = 4096;
 // Ranges at least this large bin their items in parallel pieces.
 constexpr std::size_t microBvhParallelBinItems = 16384;
 
-// The next float below a finite f (std::nextafter is a library call).
+// The next float below a finite f (std::nextafter is a library call);
+// without branches, since signs of ray coordinates are anyone's guess.
 float floatBelow(float f) {
-    if (f == 0.0f)
-        return -std::numeric_limits<float>::denorm_min();
     auto bits = std::bit_cast<std::uint32_t>(f);
-    bits = f > 0.0f ? bits - 1u : bits + 1u;
+    // Zero steps to the smallest negative float, as -0 does.
+    bits = f == 0.0f ? 0x80000000u : bits;
+    bits = static_cast<std::int32_t>(bits) < 0 ? bits + 1u : bits - 1u;
     return std::bit_cast<float>(bits);
 }
 
@@ -545,44 +546,42 @@ QxMicroTriangleBvh::Ray QxMicroTriangleBvh::prepare(const Qx3DPoint& origin,
     Ray ray;
     const double o[3] = {origin.x, origin.y, origin.z};
     const double d[3] = {direction.x, direction.y, direction.z};
-    ray.valid = false;
-    ray.filter = false;
+    // Every number is worked out first and the ray's validity decided at the
+    // end: no branch on a sign or a rounding direction.
+    bool valid = true;
     double reciprocal[3];
     float nearest[3];
     float reach = 0.0f;
     int kz = 0;
     for (int k = 0; k < 3; ++k) {
-        if (!std::isfinite(o[k]) || !std::isfinite(d[k]) || std::fabs(o[k]) > 1e37)
-            return ray;
+        valid &= std::fabs(o[k]) <= 1e37 && std::fabs(d[k]) <= std::numeric_limits<double>::max();
         // The origin rounded both ways: the near plane is measured from the
         // side that makes its parameter smaller, the far plane from the other.
         const float rounded = static_cast<float>(o[k]);
         nearest[k] = rounded;
         reach = std::max(reach, std::fabs(rounded));
-        float below = rounded;
-        float above = rounded;
-        if (static_cast<double>(rounded) > o[k])
-            below = floatBelow(rounded);
-        else if (static_cast<double>(rounded) < o[k])
-            above = -floatBelow(-rounded);
+        const double back = static_cast<double>(rounded);
+        const float below = back > o[k] ? floatBelow(rounded) : rounded;
+        const float above = back < o[k] ? -floatBelow(-rounded) : rounded;
         // A direction along a plane (or nearly so) steps with a huge finite
         // factor, so that no product is 0 * inf; it sorts as positive.
         reciprocal[k] = 1.0 / d[k];
-        const double inverse = d[k] == 0.0 ? 1e30 : std::clamp(reciprocal[k], -1e30, 1e30);
+        const double inverse =
+            d[k] == 0.0 ? 1e30 : std::min(std::max(reciprocal[k], -1e30), 1e30);
         ray.inverse[k] = _mm_set1_ps(static_cast<float>(inverse));
         const bool positive = inverse >= 0.0;
-        ray.nearPlane[k] = static_cast<std::uint32_t>(16 * (positive ? k : k + 3));
-        ray.farPlane[k] = static_cast<std::uint32_t>(16 * (positive ? k + 3 : k));
+        ray.nearPlane[k] = static_cast<std::uint32_t>(16 * k + (positive ? 0 : 48));
+        ray.farPlane[k] = static_cast<std::uint32_t>(16 * k + (positive ? 48 : 0));
         ray.nearOrigin[k] = _mm_set1_ps(positive ? above : below);
         ray.farOrigin[k] = _mm_set1_ps(positive ? below : above);
-        if (std::fabs(d[k]) > std::fabs(d[kz]))
-            kz = k;
+        kz = std::fabs(d[k]) > std::fabs(d[kz]) ? k : kz;
     }
-    ray.valid = true;
+    ray.valid = valid;
     // The filter's frame: the ray along its largest axis.
     const double largest = std::fabs(d[kz]);
-    ray.filter = largest >= 1e-18 && largest <= 1e18 && reach <= 1e18f;
-    const int axis[3] = {(kz + 1) % 3, (kz + 2) % 3, kz};
+    ray.filter = valid && largest >= 1e-18 && largest <= 1e18 && reach <= 1e18f;
+    static constexpr int axes[3][3] = {{1, 2, 0}, {2, 0, 1}, {0, 1, 2}};
+    const int* const axis = axes[kz];
     const double along = reciprocal[kz];
     for (int j = 0; j < 3; ++j) {
         ray.axis[j] = static_cast<std::uint32_t>(16 * axis[j]);

@@ -330,8 +330,8 @@ bool QxMicroTriangleBvh::search(const Qx3DPoint& origin, const Qx3DPoint& direct
     Limit limit(bound);
     if (!(0.0f <= limit.value))
         return false;
-    // Any blocking triangle ends the walk, so children are taken in slot
-    // order without sorting; an entry's parameter is not kept.
+    // Any blocking triangle ends the walk, so children are taken without
+    // sorting; an entry's parameter is not kept.
     struct Reference {
         std::uint32_t child, count;
     };
@@ -344,17 +344,23 @@ bool QxMicroTriangleBvh::search(const Qx3DPoint& origin, const Qx3DPoint& direct
             float entry[4];
             int mask = meet(node, ray, limit.value, entry);
             if (mask != 0) {
-                const int first = __builtin_ctz(static_cast<unsigned>(mask));
-                mask &= mask - 1;
+                // Inner children go below the leaves on the stack: the leaves'
+                // packets are tested while the inner nodes load.
+                Reference leaves[4];
+                int found = 0;
                 while (mask != 0) {
-                    const int slot = 31 - __builtin_clz(static_cast<unsigned>(mask));
-                    mask &= ~(1 << slot);
-                    stack[top] = {node.child[slot], node.count[slot]};
-                    prefetch({stack[top].child, static_cast<std::uint16_t>(stack[top].count), 0.0f});
-                    ++top;
+                    const int slot = __builtin_ctz(static_cast<unsigned>(mask));
+                    mask &= mask - 1;
+                    const Reference r{node.child[slot], node.count[slot]};
+                    prefetch({r.child, static_cast<std::uint16_t>(r.count), 0.0f});
+                    if (r.count == 0)
+                        stack[top++] = r;
+                    else
+                        leaves[found++] = r;
                 }
-                e = {node.child[first], node.count[first]};
-                prefetch({e.child, static_cast<std::uint16_t>(e.count), 0.0f});
+                for (int j = 0; j < found; ++j)
+                    stack[top++] = leaves[j];
+                e = stack[--top];
                 continue;
             }
         } else {
