@@ -90,6 +90,10 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
     // another worker gets the same group normal from that worker.
     std::unique_ptr<unsigned char[]> claims(new unsigned char[size * 3]);
     normals.reset(new float[size * 9]);
+    // Both are first touched below: a large mesh's (36 and 3 MB for 10^6
+    // triangles) take huge pages, a fraction of the page faults.
+    qx_large_blocks::adviseHugePages(normals.get(), size * 9 * sizeof(float));
+    qx_large_blocks::adviseHugePages(claims.get(), size * 3);
     count = static_cast<std::uint32_t>(size * 9);
     float* out = normals.get();
 
