@@ -42,13 +42,34 @@ struct Tolerances {
     double samePoint;
 };
 
+// orientationSign with its first floating stage here, so that the segment
+// tests call into the exact test only where rounding could flip the sign
+// (the bound is that stage's).
+int filteredOrientation(const Qx2DVector& a, const Qx2DVector& b, const Qx2DVector& c) {
+    if ((c.x == a.x && c.y == a.y) || (c.x == b.x && c.y == b.y)) {
+        return 0; // a shared end, as between neighbouring segments
+    }
+    constexpr double relativeError = (3.0 + 16.0 * 0x1p-53) * 0x1p-53;
+    const double left = (a.x - c.x) * (b.y - c.y);
+    const double right = (a.y - c.y) * (b.x - c.x);
+    const double det = left - right;
+    const double bound = relativeError * (std::fabs(left) + std::fabs(right));
+    if (det > bound) {
+        return 1;
+    }
+    if (-det > bound) {
+        return -1;
+    }
+    return orientationSign(a, b, c);
+}
+
 // Parameters of the crossing of s1-e1 and s2-e2 (s1 + t (e1 - s1) = s2 + u
 // (e2 - s2)) when each segment's ends lie strictly on both sides of the other's
 // line by the exact orientation test; false otherwise, t and u untouched.
 bool crossSegments(const Qx2DVector& s1, const Qx2DVector& e1, const Qx2DVector& s2,
                    const Qx2DVector& e2, double& t, double& u) {
-    if (orientationSign(s1, e1, s2) * orientationSign(s1, e1, e2) >= 0 ||
-        orientationSign(s2, e2, s1) * orientationSign(s2, e2, e1) >= 0) {
+    if (filteredOrientation(s1, e1, s2) * filteredOrientation(s1, e1, e2) >= 0 ||
+        filteredOrientation(s2, e2, s1) * filteredOrientation(s2, e2, e1) >= 0) {
         return false;
     }
     const double d1x = e1.x - s1.x;
