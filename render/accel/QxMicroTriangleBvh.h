@@ -521,26 +521,30 @@ inline int QxMicroTriangleBvh::candidates(const Packet& packet, const Ray& ray, 
     const __m128 margin = _mm_add_ps(
         _mm_mul_ps(_mm_set1_ps(1e-4f), _mm_add_ps(size, edet)), _mm_add_ps(error, error));
     const __m128 outside = _mm_cmplt_ps(_mm_add_ps(lowest, margin), _mm_setzero_ps());
-    __m128 miss = outside;
+    int missed = _mm_movemask_ps(_mm_and_ps(certain, outside));
+    // Only lanes left after that are worth the parameter's range.
     if constexpr (checkRange) {
-        // t * det and its error.
-        const __m128 tdet = _mm_xor_ps(
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(u, z[0]), _mm_mul_ps(v, z[1])), _mm_mul_ps(w, z[2])),
-            flip);
-        const __m128 ez = _mm_add_ps(_mm_mul_ps(delta, _mm_andnot_ps(sign, sz)),
-                                     _mm_mul_ps(_mm_set1_ps(3.0f * eps), along));
-        const __m128 et = _mm_add_ps(
-            _mm_add_ps(_mm_mul_ps(_mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(3.0f), error)), ez),
-                       _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(3.0f), error), along)),
-            _mm_mul_ps(_mm_set1_ps(4.0f * eps), _mm_mul_ps(sum, along)));
-        const __m128 et2 = _mm_add_ps(et, et);
-        const __m128 behind = _mm_cmplt_ps(_mm_add_ps(tdet, et2), _mm_setzero_ps());
-        const __m128 beyond = _mm_cmpgt_ps(_mm_sub_ps(tdet, et2),
-                                           _mm_mul_ps(_mm_set1_ps(bound), _mm_add_ps(size, edet)));
-        miss = _mm_or_ps(miss, _mm_or_ps(behind, beyond));
+        if ((lanes & ~missed) != 0) {
+            // t * det and its error.
+            const __m128 tdet = _mm_xor_ps(
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(u, z[0]), _mm_mul_ps(v, z[1])),
+                           _mm_mul_ps(w, z[2])),
+                flip);
+            const __m128 ez = _mm_add_ps(_mm_mul_ps(delta, _mm_andnot_ps(sign, sz)),
+                                         _mm_mul_ps(_mm_set1_ps(3.0f * eps), along));
+            const __m128 et = _mm_add_ps(
+                _mm_add_ps(_mm_mul_ps(_mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(3.0f), error)), ez),
+                           _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(3.0f), error), along)),
+                _mm_mul_ps(_mm_set1_ps(4.0f * eps), _mm_mul_ps(sum, along)));
+            const __m128 et2 = _mm_add_ps(et, et);
+            const __m128 behind = _mm_cmplt_ps(_mm_add_ps(tdet, et2), _mm_setzero_ps());
+            const __m128 beyond =
+                _mm_cmpgt_ps(_mm_sub_ps(tdet, et2),
+                             _mm_mul_ps(_mm_set1_ps(bound), _mm_add_ps(size, edet)));
+            missed |= _mm_movemask_ps(_mm_and_ps(certain, _mm_or_ps(behind, beyond)));
+        }
     } else {
         (void)bound;
     }
-    miss = _mm_and_ps(certain, miss);
-    return (lanes & ~_mm_movemask_ps(miss)) | (lanes & static_cast<int>(packet.unfiltered));
+    return (lanes & ~missed) | (lanes & static_cast<int>(packet.unfiltered));
 }
