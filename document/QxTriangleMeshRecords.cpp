@@ -5,6 +5,7 @@
 #include "document/QxShapeFigureRecordsDetail.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxUninitialisedVector.h"
 
 #include <array>
 #include <cstring>
@@ -142,9 +143,11 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
     const auto readTriangles = [&] {
         // Each triangle: a chunk header and three indices.
         const std::size_t count = requireCount(io, readInt32(io), 6 + 12);
+        // Filled right after: large lists take huge pages.
         for (auto* corners : {&c0, &c1, &c2}) {
             corners->clear();
             corners->reserve(count);
+            qx_large_blocks::adviseHugePages(corners->data(), count * sizeof(std::int32_t));
         }
         textures = {};
         // Per-triangle lists grow with the triangles that have an entry and
@@ -219,6 +222,8 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
             const std::size_t count = requireCount(io, readInt32(io), 6 + 14);
             vertices.clear();
             vertices.reserve(count);
+            // Filled right after: a large list takes huge pages.
+            qx_large_blocks::adviseHugePages(vertices.data(), count * sizeof(Qx3DPoint));
             for (std::size_t i = 0; i < count; ++i) {
                 if (const unsigned char* p = io.peekBuffered(plainVertexBytes);
                     p && elementUInt32(p + 2) == 14 && (p[6] | p[7] << 8) == wqzTypePoint) {
