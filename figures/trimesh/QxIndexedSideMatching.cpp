@@ -26,11 +26,20 @@ int chunkCount(bool parallel) {
 #endif
 }
 
+// Makes the list n copies of value; a large new one is asked for in huge
+// pages before the filling touches it.
+template <typename T> void sizeList(std::vector<T>& list, std::size_t n, T value) {
+    list.clear();
+    list.reserve(n);
+    qx_large_blocks::adviseHugePages(list.data(), n * sizeof(T));
+    list.resize(n, value);
+}
+
 // numbers[i]: how many items before i are kept, for a kept item; `none` for
 // the others. Returns the number kept. `keep` is asked twice per item.
 template <typename Keep>
 std::size_t numberKept(std::size_t count, bool parallel, std::vector<Index>& numbers, Keep keep) {
-    numbers.resize(count);
+    sizeList(numbers, count, Index{0});
     const int chunks = chunkCount(parallel);
     std::vector<std::size_t> starts(static_cast<std::size_t>(chunks) + 1, 0);
     auto from = [&](int c) { return count * static_cast<std::size_t>(c) / static_cast<std::size_t>(chunks); };
@@ -134,7 +143,8 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     // The sides grouped by their lower point: counted, then placed.
     const std::size_t sideCount = 3 * count;
     const auto triangles = static_cast<std::ptrdiff_t>(count);
-    std::vector<Index> groupStart(pointCount + 1, 0);
+    std::vector<Index> groupStart;
+    sizeList(groupStart, pointCount + 1, Index{0});
     // The two largest work arrays (a mesh of 10^6 triangles: 12 and 24 MB)
     // take huge pages, a fraction of the page faults of their first touch.
     const auto owner = makeLargeArray<Index>(sideCount);
@@ -172,8 +182,9 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     // Each pair of points in side order: a side takes the earliest open edge
     // between the two that runs the other way (with firstOpen, only when the
     // earliest open edge does), else makes its own.
-    out.sideShares.resize(sideCount, 0);
-    std::vector<Index> openAt(pointCount, 0);
+    sizeList(out.sideShares, sideCount, std::uint8_t{0});
+    std::vector<Index> openAt;
+    sizeList(openAt, pointCount, Index{0});
     const auto points = static_cast<std::ptrdiff_t>(pointCount);
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (parallelPoints)
     {
@@ -222,7 +233,7 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     const std::size_t edgeCount = numberKept(sideCount, parallel, out.sideEdge, [&](std::size_t side) {
         return owner[side] == static_cast<Index>(side);
     });
-    out.edgeSide.resize(edgeCount);
+    sizeList(out.edgeSide, edgeCount, Index{0});
     const auto sides = static_cast<std::ptrdiff_t>(sideCount);
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (std::ptrdiff_t at = 0; at < sides; ++at) {
@@ -236,7 +247,8 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
 
     // Vertices: the points of accepted triangles, in point order, each with
     // the first face at it.
-    std::vector<Index> firstFace(pointCount, unused);
+    std::vector<Index> firstFace;
+    sizeList(firstFace, pointCount, unused);
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (std::ptrdiff_t at = 0; at < triangles; ++at) {
         const auto t = static_cast<std::size_t>(at);
@@ -246,8 +258,8 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     }
     const std::size_t vertexCount = numberKept(pointCount, parallelPoints, out.pointVertex,
                                                [&](std::size_t p) { return firstFace[p] != unused; });
-    out.vertexPoint.resize(vertexCount);
-    out.vertexFace.resize(vertexCount);
+    sizeList(out.vertexPoint, vertexCount, Index{0});
+    sizeList(out.vertexFace, vertexCount, Index{0});
     int crowded = 0;
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : crowded) if (parallelPoints)
     for (std::ptrdiff_t at = 0; at < points; ++at) {
