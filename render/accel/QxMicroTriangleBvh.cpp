@@ -37,7 +37,7 @@ constexpr double microBvhMagnitudePad = 1e-6;
 // Ranges at least this large build their two halves as separate tasks.
 constexpr std::size_t microBvhTaskItems = 4096;
 // Ranges at least this large bin their items in parallel pieces.
-constexpr std::size_t microBvhParallelBinItems = 16384;
+constexpr std::size_t microBvhParallelBinItems = 65536;
 
 // The next float below a finite f (std::nextafter is a library call);
 // without branches, since signs of ray coordinates are anyone's guess.
