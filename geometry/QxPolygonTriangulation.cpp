@@ -339,8 +339,7 @@ public:
         const Qx2DVector e = vertexPosition(ve);
         const Qx2DVector d = e - s;
         const double length = std::hypot(d.x, d.y);
-        const Qx2DVector dir =
-            length < tolerances_.samePoint ? Qx2DVector() : d * (1.0 / length);
+        const Qx2DVector dir = length < tolerances_.samePoint ? Qx2DVector() : d * (1.0 / length);
 
         collectVertexRing(ring_, vs);
         for (QxMeshEdge* h : ring_) {
@@ -633,9 +632,8 @@ private:
     // Walks the boundary of `face` from the edge opposite vs, absorbing every
     // face across a crossed edge, until the walk reaches ve. False when the
     // segment leaves the triangulation or the walk circles the face.
-    bool mergeCrossedFaces(const Qx2DVector& s, const Qx2DVector& e,
-                           QxMeshEdge* start, QxMeshFace* face, const QxMeshVertex* vs,
-                           const QxMeshVertex* ve) {
+    bool mergeCrossedFaces(const Qx2DVector& s, const Qx2DVector& e, QxMeshEdge* start,
+                           QxMeshFace* face, const QxMeshVertex* vs, const QxMeshVertex* ve) {
         // Crossings within this parameter of an end of either segment do not
         // count (the exact test already rejects edges through s or e).
         constexpr double window = 1e-9;

@@ -382,9 +382,8 @@ TEST(TriangulatePolygons, ScaledAndMovedInputGivesTheSameTriangles) {
         double scale;
         double shift; // in units of the scale, on both axes
     };
-    const Placement placements[] = {{1e-4, 0.0}, {1e-2, 0.0}, {1e2, 0.0},  {1e4, 0.0},
-                                    {1e-4, 1e5}, {1e-2, 1e5}, {1.0, 1e5}, {1e2, 1e5},
-                                    {1e4, 1e5}};
+    const Placement placements[] = {{1e-4, 0.0}, {1e-2, 0.0}, {1e2, 0.0}, {1e4, 0.0}, {1e-4, 1e5},
+                                    {1e-2, 1e5}, {1.0, 1e5},  {1e2, 1e5}, {1e4, 1e5}};
     for (bool removeOutside : {false, true}) {
         for (bool frame : {false, true}) {
             SCOPED_TRACE(std::string(removeOutside ? "outside removed" : "all faces") +
