@@ -1153,12 +1153,15 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
     auto outside = [n](std::int32_t i) { return i < 0 || i >= n; };
     if (std::any_of(segmentStarts.begin(), segmentStarts.end(), outside) ||
         std::any_of(segmentEnds.begin(), segmentEnds.end(), outside) ||
-        !std::all_of(points.begin(), points.end(), polygonTriangulationIsFinitePoint)) {
-        return false;
+        !std::all_of(points.begin(), points.end(), polygonTriangulationIsFinitePoint) ||
+        points.empty()) {
+        return false; // without points the Delaunay step fails
     }
 
-    double maxX = -emptyBoxValue, maxY = -emptyBoxValue;
-    double minX = emptyBoxValue, minY = emptyBoxValue;
+    // From infinity, not emptyBoxValue: coordinates beyond 1e10 are finite too.
+    constexpr double unbounded = std::numeric_limits<double>::infinity();
+    double maxX = -unbounded, maxY = -unbounded;
+    double minX = unbounded, minY = unbounded;
     for (const Qx2DVector& p : points) {
         maxX = std::max(maxX, p.x);
         maxY = std::max(maxY, p.y);
@@ -1278,11 +1281,14 @@ bool triangulatePolygonInterior(const std::vector<Qx2DVector>& points,
     auto outside = [n](std::int32_t i) { return i < 0 || i >= n; };
     if (std::any_of(segmentStarts.begin(), segmentStarts.end(), outside) ||
         std::any_of(segmentEnds.begin(), segmentEnds.end(), outside) ||
-        !std::all_of(points.begin(), points.end(), polygonTriangulationIsFinitePoint)) {
-        return false;
+        !std::all_of(points.begin(), points.end(), polygonTriangulationIsFinitePoint) ||
+        points.empty()) {
+        return false; // without points the Delaunay step fails
     }
-    double maxX = -emptyBoxValue, maxY = -emptyBoxValue;
-    double minX = emptyBoxValue, minY = emptyBoxValue;
+    // From infinity, not emptyBoxValue: coordinates beyond 1e10 are finite too.
+    constexpr double unbounded = std::numeric_limits<double>::infinity();
+    double maxX = -unbounded, maxY = -unbounded;
+    double minX = unbounded, minY = unbounded;
     for (const Qx2DVector& p : points) {
         maxX = std::max(maxX, p.x);
         maxY = std::max(maxY, p.y);

@@ -352,7 +352,8 @@ std::set<std::array<std::int32_t, 6>> indexedTriangles(const QxMeshTopology2D& t
 }
 
 // Every tolerance of the recovery is a fraction of the extent and every sign
-// is exact, so a scaled and moved input gives the same triangles and marks.
+// is exact, so a scaled and moved input gives the same triangles and marks
+// (moved 1e7 extents away, the largest coordinates pass 1e10).
 // The outline has a slit whose bottom corners lie 4e-5 apart (3.4e-5 of the
 // extent: apart at any scale), and an open chain starts 6e-6 from a corner of
 // the hole on both axes (5e-6 of the extent: at that corner at any scale).
@@ -382,8 +383,8 @@ TEST(TriangulatePolygons, ScaledAndMovedInputGivesTheSameTriangles) {
         double scale;
         double shift; // in units of the scale, on both axes
     };
-    const Placement placements[] = {{1e-4, 0.0}, {1e-2, 0.0}, {1e2, 0.0}, {1e4, 0.0}, {1e-4, 1e5},
-                                    {1e-2, 1e5}, {1.0, 1e5},  {1e2, 1e5}, {1e4, 1e5}};
+    const Placement placements[] = {{1e-4, 0.0}, {1e-2, 0.0}, {1e2, 0.0}, {1e4, 0.0}, {1e-4, 1e7},
+                                    {1e-2, 1e7}, {1.0, 1e7},  {1e2, 1e7}, {1e4, 1e7}};
     for (bool removeOutside : {false, true}) {
         for (bool frame : {false, true}) {
             SCOPED_TRACE(std::string(removeOutside ? "outside removed" : "all faces") +
