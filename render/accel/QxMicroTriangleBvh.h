@@ -191,10 +191,17 @@ private:
             _mm_prefetch(p, _MM_HINT_T0);
             _mm_prefetch(p + 64, _MM_HINT_T0);
         } else {
+            // The leaf's first two packets (a leaf the costs chose holds
+            // at most two).
             const char* p = reinterpret_cast<const char*>(&packets[e.child / 4]);
             _mm_prefetch(p, _MM_HINT_T0);
             _mm_prefetch(p + 64, _MM_HINT_T0);
             _mm_prefetch(p + 128, _MM_HINT_T0);
+            if (e.count > 4) {
+                _mm_prefetch(p + 192, _MM_HINT_T0);
+                _mm_prefetch(p + 256, _MM_HINT_T0);
+                _mm_prefetch(p + 320, _MM_HINT_T0);
+            }
         }
     }
     // The bound as a float not below it, saturated at the float range.
