@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -702,20 +703,31 @@ bool isOneFan(const Vertex* v, int corners) {
 // records around a fan, so only then does it make one vertex per point.
 bool hasOneFanPerVertex(QxTriangleMeshShape& mesh) {
     auto& vertices = mesh.getVertices();
-    for (const auto& v : vertices)
-        v->tag = 0;
-    for (const auto& f : mesh.getFaces())
-        for (int k = 0; k < 3; ++k)
-            ++QxTriangleMeshShape::getFaceCorner(f.get(), k)->tag;
+    const auto& faces = mesh.getFaces();
     const auto n = static_cast<std::int64_t>(vertices.size());
+    const auto faceItems = static_cast<std::int64_t>(faces.size());
+    const bool parallel = faceItems >= QxParallelWork::kEvaluationItems;
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::int64_t i = 0; i < n; ++i)
+        vertices[static_cast<std::size_t>(i)]->tag = 0;
+    // Each vertex's face count; neighbouring faces may be counted by
+    // different threads.
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::int64_t i = 0; i < faceItems; ++i) {
+        const Face* f = faces[static_cast<std::size_t>(i)].get();
+        for (int k = 0; k < 3; ++k)
+            std::atomic_ref<std::intptr_t>(QxTriangleMeshShape::getFaceCorner(f, k)->tag)
+                .fetch_add(1, std::memory_order_relaxed);
+    }
     bool simple = true;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(&& : simple) if (n >= QxParallelWork::kEvaluationItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(&& : simple) if (parallel)
     for (std::int64_t i = 0; i < n; ++i) {
         const Vertex* v = vertices[static_cast<std::size_t>(i)].get();
         simple = simple && isOneFan(v, static_cast<int>(v->tag));
     }
-    for (const auto& v : vertices)
-        v->tag = 0;
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::int64_t i = 0; i < n; ++i)
+        vertices[static_cast<std::size_t>(i)]->tag = 0;
     return simple;
 }
 
