@@ -1,8 +1,11 @@
 // Conversion of the polygonized metaball field into a triangle-mesh figure,
 // from about 10^4 to 10^6 polygons: one ball polygonized at finer and finer
-// voxel sizes (the polygon count is reported as a counter).
+// voxel sizes (the polygon count is reported as a counter). Each size runs on
+// one thread and on all, idle and with every core busy.
 
+#include "bench/bench_busy_cores.h"
 #include "bench/bench_document.h"
+#include "bench/bench_thread_count.h"
 #include "figures/core/QxFigureServices.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/metafield/QxMetaSurface.h"
@@ -26,7 +29,8 @@ float voxelForPolygons(double polygons) {
     return static_cast<float>(std::sqrt(1.5 * area / polygons));
 }
 
-void BM_ConvertField(benchmark::State& state) {
+void convertField(benchmark::State& state, bool all) {
+    const ThreadCount threads(all ? allThreads() : 1);
     BenchDocument document;
     QxMetaballDocument meta(document);
     meta.setVoxelSizeValue(voxelForPolygons(static_cast<double>(state.range(0))));
@@ -47,8 +51,26 @@ void BM_ConvertField(benchmark::State& state) {
     state.counters["triangles"] = faces;
     state.SetItemsProcessed(state.iterations() * field->getPolygonTotal());
 }
-BENCHMARK(BM_ConvertField)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertFieldOneThread(benchmark::State& state) {
+    convertField(state, false);
+}
+void BM_ConvertFieldAllThreads(benchmark::State& state) {
+    convertField(state, true);
+}
+BENCHMARK(BM_ConvertFieldOneThread)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ConvertFieldAllThreads)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

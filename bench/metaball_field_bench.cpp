@@ -2,6 +2,7 @@
 // balls that all blend (one sum), and clusters of 2 to 8 balls that blend with
 // none of the others, where the choice search over the non-blending pairs
 // grows exponentially (8 is the worst case the field is expected to meet).
+#include "bench/bench_busy_cores.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/metafield/QxMetaFieldEvaluation.h"
 #include "metaball/QxMetaBallElement.h"
@@ -76,4 +77,4 @@ BENCHMARK(BM_NonBlendingClusterCorner)->Arg(8);
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

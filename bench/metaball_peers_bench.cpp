@@ -4,6 +4,7 @@
 // comparison only when its library is installed). The peers time only their
 // polygonization; the dense sampling they need is timed on its own.
 
+#include "bench/bench_busy_cores.h"
 #include "figures/metafield/QxMetaSurface.h"
 #include "metaball/QxMetaBallElement.h"
 
@@ -234,4 +235,4 @@ BENCHMARK(vtkFlyingEdges)->Apply(applyArguments);
 BENCHMARK(openVdbVolumeToMesh)->Apply(applyArguments);
 #endif
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

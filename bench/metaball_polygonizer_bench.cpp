@@ -2,6 +2,7 @@
 // sizes: visited cells and triangles (polygons fanned) per second, and the
 // time the polygonizer waits at the end for the normal worker.
 
+#include "bench/bench_busy_cores.h"
 #include "figures/metafield/QxMetaSurface.h"
 #include "metaball/QxMetaBallElement.h"
 
@@ -71,4 +72,4 @@ BENCHMARK(polygonizeBalls)
     ->ArgsProduct({{10, 100, 1000}, {400, 200, 100}})
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();
