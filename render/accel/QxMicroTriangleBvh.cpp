@@ -532,6 +532,18 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
     const auto runTotal = static_cast<std::ptrdiff_t>(runs.size());
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (std::ptrdiff_t r = 0; r < runTotal; ++r) {
+        // The input triangles come in the leaves' order, scattered over the
+        // input: those of a run a few ahead start loading now.
+        constexpr std::ptrdiff_t ahead = 4;
+        if (r + ahead < runTotal) {
+            const auto later = static_cast<std::size_t>(r + ahead);
+            for (std::uint32_t j = 0; j < runCounts[later]; ++j) {
+                const char* t =
+                    reinterpret_cast<const char*>(&source[items[runs[later].first + j].triangle()]);
+                _mm_prefetch(t, _MM_HINT_T0);
+                _mm_prefetch(t + sizeof(Triangle) - 1, _MM_HINT_T0);
+            }
+        }
         const auto [begin, packet] = runs[static_cast<std::size_t>(r)];
         const std::uint32_t length = runCounts[static_cast<std::size_t>(r)];
         for (std::uint32_t j = 0; j < length; ++j) {
