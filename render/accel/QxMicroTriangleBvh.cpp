@@ -22,7 +22,7 @@ constexpr std::size_t microBvhLeafSize = 4;
 constexpr int microBvhSahDepth = 40;
 // Relative traversal cost of one node against one packet of four
 // triangles; leaves cost by whole packets, so that the build fills them.
-constexpr double microBvhNodeCost = 1.0;
+constexpr double microBvhNodeCost = 2.0;
 // A leaf that the costs favour holds at most two packets.
 constexpr std::size_t microBvhLargestLeaf = 2 * microBvhLeafSize;
 // Packets of four holding n triangles.
