@@ -473,15 +473,18 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
         return;
     const std::size_t n = source.size();
     MicroBvhItems items(n);
-    const bool parallel = n >= static_cast<std::size_t>(QxParallelWork::kCheapItems);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    // One team size for the whole build: with a single thread free no
+    // region starts at all and the subtrees are built as plain recursion.
+    const int team = QxParallelTeam::size();
+    const bool parallel = team > 1 && n >= static_cast<std::size_t>(QxParallelWork::kCheapItems);
+#pragma omp parallel for num_threads(team) schedule(static) if (parallel)
     for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(n); ++i)
         items[static_cast<std::size_t>(i)] = microBvhItem(source[static_cast<std::size_t>(i)],
                                                           static_cast<std::uint32_t>(i));
     // The root's box and centroid box, by pieces.
     constexpr int pieces = 64;
     std::array<std::array<MicroBvhBox, 2>, pieces> parts;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+#pragma omp parallel for num_threads(team) schedule(static) if (parallel)
     for (int piece = 0; piece < pieces; ++piece) {
         const std::size_t from = n * static_cast<std::size_t>(piece) / pieces;
         const std::size_t to = n * static_cast<std::size_t>(piece + 1) / pieces;
@@ -499,7 +502,7 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
     MicroBvhBinaryNodes binary(2 * n);
     MicroBvhBuilder builder(items, binary);
     std::uint32_t root = 0;
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
+#pragma omp parallel num_threads(team) if (parallel)
 #pragma omp single
     root = builder.build(0, n, 0, bounds, centroids);
     binary.resize(builder.getNodeCount());
@@ -530,7 +533,7 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
                     runCounts[r++] = node.count[slot];
     }
     const auto runTotal = static_cast<std::ptrdiff_t>(runs.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+#pragma omp parallel for num_threads(team) schedule(static) if (parallel)
     for (std::ptrdiff_t r = 0; r < runTotal; ++r) {
         // The input triangles come in the leaves' order, scattered over the
         // input: those of a run a few ahead start loading now.
