@@ -202,8 +202,9 @@ struct MergedCorners {
 // below 2^31 corners.
 using Index = std::uint32_t;
 
-// Below this many corners the merge runs on the calling thread.
-constexpr std::size_t parallelCorners = 16384;
+// Below this many corners the merge runs on the calling thread: its passes
+// are short, and a team meets at the end of each.
+constexpr std::size_t parallelCorners = 131072;
 
 std::uint64_t mixBits(std::uint64_t h) {
     h ^= h >> 30;
