@@ -2,6 +2,7 @@
 
 #include "exchange/common/QxExchangeNumbers.h"
 #include "exchange/stl/QxStlReadBuffer.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <omp.h>
 
@@ -179,7 +180,8 @@ public:
             starts_[i] = lineStartFrom(bytes, size / parts * i, size);
         starts_[parts] = size;
         const auto partCount = static_cast<std::int64_t>(parts);
-        const int threads = static_cast<int>(parts);
+        // The parts are fixed by the window; the team is what the machine has free.
+        const int threads = std::min(static_cast<int>(parts), QxParallelTeam::size());
 #pragma omp parallel for schedule(static) num_threads(threads) if (parts > 1)
         for (std::int64_t part = 0; part < partCount; ++part)
             findTextLines(bytes, static_cast<std::size_t>(part), size);

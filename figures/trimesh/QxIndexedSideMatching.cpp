@@ -19,7 +19,8 @@ constexpr Index unused = std::numeric_limits<Index>::max();
 
 int chunkCount(bool parallel) {
 #ifdef _OPENMP
-    return parallel ? std::max(1, omp_get_max_threads()) : 1;
+    // One chunk per thread the machine has free: the numbering does not depend on it.
+    return parallel ? QxParallelTeam::size() : 1;
 #else
     (void)parallel;
     return 1;

@@ -4,6 +4,7 @@
 #include "figures/trimesh/QxCoincidentFaces.h"
 #include "figures/trimesh/QxMeshPairCut.h"
 #include "geometry/QxGeometricQueries.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <algorithm>
 #include <array>
@@ -342,7 +343,7 @@ bool meshBoolean(const QxTriangleMesh32& meshB, const QxTriangleMesh32& meshA, P
     std::int32_t regionCount[2] = {0, 0};
     // One thread per mesh, and only when both are large enough to pay for it.
     const bool large = std::min(workA.getFaceCount(), workB.getFaceCount()) >= 20000;
-#pragma omp parallel for schedule(static) num_threads(2) if (large)
+#pragma omp parallel for schedule(static) num_threads(std::min(2, QxParallelTeam::size())) if (large)
     for (int m = 0; m < 2; ++m) {
         regionCount[m] = labelRegions(*work[m], minLength);
     }
@@ -354,7 +355,7 @@ bool meshBoolean(const QxTriangleMesh32& meshB, const QxTriangleMesh32& meshA, P
         verdict[1] = decideRegions(workB, regionCount[1], workA, false, mode);
     }
 
-#pragma omp parallel sections num_threads(2) if (large)
+#pragma omp parallel sections num_threads(std::min(2, QxParallelTeam::size())) if (large)
     {
 #pragma omp section
         assembleResultMeshes(workA, regionCount[0], verdict[0], piecesOfA);

@@ -377,7 +377,7 @@ void cutMeshPair(QxBooleanMesh& workA, const QxTriangleMesh32& meshA, QxBooleanM
     // One iteration per mesh: a team only when both meshes are large.
     const bool large = std::min(workA.getFaceCount(), workB.getFaceCount()) >= largeMeshFaces;
     std::vector<Face*> candidates[2];
-#pragma omp parallel for schedule(static) num_threads(2) if (large)
+#pragma omp parallel for schedule(static) num_threads(std::min(2, QxParallelTeam::size())) if (large)
     for (int m = 0; m < 2; ++m) {
         collectOverlapFaces(*meshes[m], overlap, candidates[m]);
     }
@@ -398,7 +398,7 @@ void cutMeshPair(QxBooleanMesh& workA, const QxTriangleMesh32& meshA, QxBooleanM
     shareSideSplits(records[0]);
     shareSideSplits(records[1]);
 
-#pragma omp parallel for schedule(static) num_threads(2) if (large)
+#pragma omp parallel for schedule(static) num_threads(std::min(2, QxParallelTeam::size())) if (large)
     for (int m = 0; m < 2; ++m) {
         removeRecordFaces(*meshes[m], records[m]);
     }

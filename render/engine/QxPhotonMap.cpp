@@ -1,5 +1,7 @@
 #include "render/engine/QxPhotonMap.h"
 
+#include "geometry/QxParallelTeam.h"
+
 #include <omp.h>
 
 #include <algorithm>
@@ -206,7 +208,7 @@ void QxPhotonMap::balanceParallel(std::uint32_t* src, std::uint32_t* dst) {
     const float cut = root.position[axis];
     // The two sections touch disjoint parts of src, disjoint heap nodes and
     // disjoint photons, and only read the box.
-#pragma omp parallel sections num_threads(2)
+#pragma omp parallel sections num_threads(std::min(2, QxParallelTeam::size()))
     {
 #pragma omp section
         {
