@@ -1139,25 +1139,28 @@ private:
     std::vector<Side> sides_;
 };
 
-} // namespace
+// The input of both entry points, moved so that its box starts at the
+// origin: they work on the same coordinates, so the exact tests decide alike.
+struct ShiftedInput {
+    std::vector<Qx2DVector> points;
+    double minX = 0.0, minY = 0.0, width = 0.0, height = 0.0;
+};
 
-bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D& topology,
-                         const std::vector<std::int32_t>& segmentStarts,
-                         const std::vector<std::int32_t>& segmentEnds,
-                         const std::vector<std::int32_t>& segmentIds, bool removeOutside,
-                         bool addFrame) {
-    if (segmentStarts.size() != segmentEnds.size() || segmentStarts.size() != segmentIds.size()) {
-        return false;
-    }
+// False for a segment end outside the points, a point that is not finite, or
+// no points (the Delaunay step needs some). `spare` reserves room for more
+// points after the shifted ones.
+bool shiftInput(const std::vector<Qx2DVector>& points,
+                const std::vector<std::int32_t>& segmentStarts,
+                const std::vector<std::int32_t>& segmentEnds, std::size_t spare,
+                ShiftedInput& input) {
     const auto n = static_cast<std::int64_t>(points.size());
     auto outside = [n](std::int32_t i) { return i < 0 || i >= n; };
     if (std::any_of(segmentStarts.begin(), segmentStarts.end(), outside) ||
         std::any_of(segmentEnds.begin(), segmentEnds.end(), outside) ||
         !std::all_of(points.begin(), points.end(), polygonTriangulationIsFinitePoint) ||
         points.empty()) {
-        return false; // without points the Delaunay step fails
+        return false;
     }
-
     // From infinity, not emptyBoxValue: coordinates beyond 1e10 are finite too.
     constexpr double unbounded = std::numeric_limits<double>::infinity();
     double maxX = -unbounded, maxY = -unbounded;
@@ -1168,13 +1171,35 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
         minX = std::min(minX, p.x);
         minY = std::min(minY, p.y);
     }
-    const double width = maxX - minX;
-    const double height = maxY - minY;
-    std::vector<Qx2DVector> shifted;
-    shifted.reserve(points.size() + 4);
+    input.minX = minX;
+    input.minY = minY;
+    input.width = maxX - minX;
+    input.height = maxY - minY;
+    input.points.clear();
+    input.points.reserve(points.size() + spare);
     for (const Qx2DVector& p : points) {
-        shifted.emplace_back(p.x - minX, p.y - minY);
+        input.points.emplace_back(p.x - minX, p.y - minY);
     }
+    return true;
+}
+
+} // namespace
+
+bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D& topology,
+                         const std::vector<std::int32_t>& segmentStarts,
+                         const std::vector<std::int32_t>& segmentEnds,
+                         const std::vector<std::int32_t>& segmentIds, bool removeOutside,
+                         bool addFrame) {
+    if (segmentStarts.size() != segmentEnds.size() || segmentStarts.size() != segmentIds.size()) {
+        return false;
+    }
+    ShiftedInput input;
+    if (!shiftInput(points, segmentStarts, segmentEnds, 4, input)) {
+        return false;
+    }
+    std::vector<Qx2DVector>& shifted = input.points;
+    const double minX = input.minX, minY = input.minY;
+    const double width = input.width, height = input.height;
 
     const Tolerances tolerances(std::max(width, height));
     const bool valid =
@@ -1277,33 +1302,12 @@ bool triangulatePolygonInterior(const std::vector<Qx2DVector>& points,
     if (segmentStarts.size() != segmentEnds.size()) {
         return false;
     }
-    const auto n = static_cast<std::int64_t>(points.size());
-    auto outside = [n](std::int32_t i) { return i < 0 || i >= n; };
-    if (std::any_of(segmentStarts.begin(), segmentStarts.end(), outside) ||
-        std::any_of(segmentEnds.begin(), segmentEnds.end(), outside) ||
-        !std::all_of(points.begin(), points.end(), polygonTriangulationIsFinitePoint) ||
-        points.empty()) {
-        return false; // without points the Delaunay step fails
+    ShiftedInput input;
+    if (!shiftInput(points, segmentStarts, segmentEnds, 0, input)) {
+        return false;
     }
-    // From infinity, not emptyBoxValue: coordinates beyond 1e10 are finite too.
-    constexpr double unbounded = std::numeric_limits<double>::infinity();
-    double maxX = -unbounded, maxY = -unbounded;
-    double minX = unbounded, minY = unbounded;
-    for (const Qx2DVector& p : points) {
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-    }
-    const double width = maxX - minX;
-    const double height = maxY - minY;
-    // The coordinates triangulatePolygons works on, so that the exact tests
-    // decide alike.
-    std::vector<Qx2DVector> shifted;
-    shifted.reserve(points.size());
-    for (const Qx2DVector& p : points) {
-        shifted.emplace_back(p.x - minX, p.y - minY);
-    }
+    const std::vector<Qx2DVector>& shifted = input.points;
+    const double width = input.width, height = input.height;
     if (!segmentsAreValid(shifted, segmentStarts, segmentEnds, width, height,
                           Tolerances(std::max(width, height)))) {
         return false;
