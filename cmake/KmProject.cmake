@@ -42,11 +42,24 @@ set(km_library_pch_headers <algorithm> <array> <cmath> <cstdint> <functional> <m
 set(km_qt_library_pch_headers <QDialog> <QGridLayout> <QHBoxLayout> <QLabel> <QPainter>
     <QPushButton> <QString> <QVBoxLayout> <QWidget>)
 
+# Precompiled headers are large (70 to 210 MB each in a sanitizer build) and
+# each costs as much to build as several source files, so targets compiled with
+# the same flags share one: a donor target of each kind builds it from an empty
+# file (cmake/pch/), and the others reuse it. GCC checks that a reusing file's
+# flags and macros fit the header (-Winvalid-pch warns where they do not), so a
+# donor links exactly what gives its kind's flags.
+set(km_pch_donor_source ${CMAKE_CURRENT_LIST_DIR}/pch/KmPchDonor.cpp)
+add_library(km_pch_library STATIC ${km_pch_donor_source})
+target_link_libraries(km_pch_library PRIVATE km_build_settings)
+target_precompile_headers(km_pch_library PRIVATE ${km_library_pch_headers})
+
 # km_library(<target> [RECURSE] [DEPENDS <targets>...])
 # One static library per source folder; every *.cpp of the folder belongs to it
 # (with RECURSE, also those of its sub-folders: a large folder grouped by family).
+# PCH_DONOR names the target whose precompiled header the library reuses
+# (km_qt_library's; OWN: one of its own); by default the plain libraries'.
 function(km_library target)
-  cmake_parse_arguments(ARG "RECURSE" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "PCH_DONOR" "DEPENDS" ${ARGN})
   if(ARG_RECURSE)
     set(glob GLOB_RECURSE)
   else()
@@ -62,7 +75,14 @@ function(km_library target)
   endif()
   add_library(${target} STATIC ${sources} ${headers})
   target_link_libraries(${target} PUBLIC km_build_settings ${ARG_DEPENDS})
-  target_precompile_headers(${target} PRIVATE ${km_library_pch_headers})
+  if(NOT ARG_PCH_DONOR)
+    set(ARG_PCH_DONOR km_pch_library)
+  endif()
+  if(ARG_PCH_DONOR STREQUAL "OWN")
+    target_precompile_headers(${target} PRIVATE ${km_library_pch_headers})
+  else()
+    target_precompile_headers(${target} REUSE_FROM ${ARG_PCH_DONOR})
+  endif()
   # Sources compile in batches of eight: a batch parses the shared headers and
   # emits their inline and template code once. Names in a file's anonymous
   # namespace must therefore be unique within the library.
@@ -77,20 +97,50 @@ endfunction()
 # noticeable part of every short test's run.
 set(km_test_pch_headers <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint>
     <functional> <limits> <memory> <random> <string> <vector>)
-set(km_gui_test_pch_headers <QApplication> <QString> <QTest> <QTimer> <QWidget>)
+# <QTest> stays out: its headers test QT_TESTCASE_SOURCEDIR, which Qt defines
+# as each test program's own folder, so no two programs could share them.
+set(km_gui_test_pch_headers <QApplication> <QString> <QTimer> <QWidget>)
 function(km_test_program_settings target)
   cmake_parse_arguments(ARG "GUI" "" "" ${ARGN})
-  set(headers ${km_test_pch_headers})
   if(ARG_GUI)
-    list(APPEND headers ${km_gui_test_pch_headers})
+    km_test_pch_donor(km_pch_gui_test GUI)
+    target_precompile_headers(${target} REUSE_FROM km_pch_gui_test)
+  else()
+    km_test_pch_donor(km_pch_test)
+    target_precompile_headers(${target} REUSE_FROM km_pch_test)
   endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
   # Test files compile in batches of sixteen: most of an unoptimised test file's code is
   # the inline and template code of the headers, which a batch emits once.
   # Helpers in a test file's anonymous namespace therefore need names unique
   # within the program.
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   target_link_options(${target} PRIVATE -no-pie)
+endfunction()
+
+# The precompiled-header donor of the test programs (GUI: of the GUI ones),
+# made by the first program that needs it. The donor of the plain programs is
+# a test program without tests, so that its flags are theirs. That of the GUI
+# programs is a library: Qt's test library defines the program's own folders
+# as macros, which GCC compares with those the header was built with, and
+# Qt's position-independent code overrides the programs' -fPIE anyway.
+function(km_test_pch_donor donor)
+  cmake_parse_arguments(ARG "GUI" "" "" ${ARGN})
+  if(TARGET ${donor})
+    return()
+  endif()
+  set(headers ${km_test_pch_headers})
+  if(ARG_GUI)
+    add_library(${donor} STATIC ${km_pch_donor_source})
+    target_link_libraries(${donor} PRIVATE GTest::gtest GTest::gmock Qt6::Widgets
+                                           km_build_settings)
+    list(APPEND headers ${km_gui_test_pch_headers})
+  else()
+    add_executable(${donor} ${km_pch_donor_source})
+    target_link_libraries(${donor} PRIVATE km_test_main)
+    target_link_options(${donor} PRIVATE -no-pie)
+  endif()
+  set_target_properties(${donor} PROPERTIES KM_TEST_CODE ON)
+  target_precompile_headers(${donor} PRIVATE ${headers})
 endfunction()
 
 # km_discover_suites(<target> PREFIX <p> [FILTER <f>] [ENVIRONMENT <e>] LABELS <l>...)
@@ -146,18 +196,36 @@ function(km_benchmark name)
   target_link_libraries(${name} PRIVATE benchmark::benchmark km_build_settings ${ARG_DEPENDS})
 endfunction()
 
-# km_qt_library(<target> [DEPENDS <targets>...])
+# km_qt_library(<target> [HIDDEN] [DEPENDS <targets>...])
 # A user-interface library: km_library plus AUTOMOC/AUTORCC; links Qt Widgets.
+# HIDDEN: compiled with hidden visibility, for a library that plug-ins compile
+# in; its declarations differ from the shared precompiled header's, so it
+# builds its own.
 function(km_qt_library target)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  km_library(${target} DEPENDS Qt6::Widgets ${ARG_DEPENDS})
+  cmake_parse_arguments(ARG "HIDDEN" "" "DEPENDS" ${ARGN})
+  if(ARG_HIDDEN)
+    set(donor OWN)
+  else()
+    set(donor km_pch_qt_library)
+    if(NOT TARGET ${donor})
+      add_library(${donor} STATIC ${km_pch_donor_source})
+      target_link_libraries(${donor} PRIVATE km_build_settings Qt6::Widgets)
+      target_precompile_headers(${donor} PRIVATE ${km_library_pch_headers}
+                                ${km_qt_library_pch_headers})
+    endif()
+  endif()
+  km_library(${target} PCH_DONOR ${donor} DEPENDS Qt6::Widgets ${ARG_DEPENDS})
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
     return()
   endif()
   file(GLOB resources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   target_sources(${target} PRIVATE ${resources})
-  target_precompile_headers(${target} PRIVATE ${km_qt_library_pch_headers})
+  if(ARG_HIDDEN)
+    target_precompile_headers(${target} PRIVATE ${km_qt_library_pch_headers})
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON
+                          CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  endif()
   # Batched like every library (km_library): most of a widget file's compile
   # time is parsing Qt's headers and instantiating their templates.
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)

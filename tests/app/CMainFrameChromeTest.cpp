@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>

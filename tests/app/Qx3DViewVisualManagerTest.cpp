@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 

@@ -14,6 +14,7 @@
 #include "view/QxGLViewEngine.h"
 
 #include <QStandardPaths>
+#include <QTest>
 
 #include <sys/resource.h>
 #include <unistd.h>

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 

@@ -19,6 +19,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "tests/view/view_manager_test_host.h"
 
 #include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdint>

@@ -10,6 +10,7 @@
 
 #include <QCursor>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QTest>
 
 #include <atomic>
 #include <chrono>

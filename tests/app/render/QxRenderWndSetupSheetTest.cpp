@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
