@@ -14,12 +14,13 @@ constexpr std::int64_t widestCellSpan = 3;
 // size: points on round coordinates (whole numbers, binary fractions) then sit
 // inside a cell, and a small cube around one reads one cell instead of eight.
 constexpr double cellBorderShift = 0.3819660112501051;
-// The table holds at most this many cells per slot (it doubles beyond).
-constexpr std::size_t cellsPerSlotDenominator = 2;
+// The table keeps at least this many buckets per live entry (it doubles
+// beyond), so that chains stay short.
+constexpr std::size_t bucketsPerEntry = 2;
 
-std::size_t tableSizeFor(std::size_t cells) {
+std::size_t tableSizeFor(std::size_t entries) {
     std::size_t size = 64;
-    while (size < cells * cellsPerSlotDenominator) {
+    while (size < entries * bucketsPerEntry) {
         size *= 2;
     }
     return size;
@@ -29,86 +30,88 @@ double coordinate(const Qx3DPoint& p, int axis) {
     return axis == 0 ? p.x : (axis == 1 ? p.y : p.z);
 }
 
+// floor(v) for |v| < largestCellCoordinate, without a library call on
+// processors that lack a rounding instruction.
+std::int64_t floorToInteger(double v) {
+    const auto t = static_cast<std::int64_t>(v); // toward zero
+    return t - static_cast<std::int64_t>(v < static_cast<double>(t));
+}
+
 } // namespace
 
 QxPointGrid::QxPointGrid(double cellSize)
     : inverseCellSize_(1.0 / cellSize) {}
 
-bool QxPointGrid::cellOf(const Qx3DPoint& p, CellKey& out) const {
-    const double c[3] = {std::floor(p.x * inverseCellSize_ + cellBorderShift),
-                         std::floor(p.y * inverseCellSize_ + cellBorderShift),
-                         std::floor(p.z * inverseCellSize_ + cellBorderShift)};
-    for (double v : c) {
-        // Also false for NaN.
-        if (!(std::fabs(v) < largestCellCoordinate)) {
-            return false;
-        }
+inline bool QxPointGrid::cellOf(const Qx3DPoint& p, CellKey& out) const {
+    const double x = p.x * inverseCellSize_ + cellBorderShift;
+    const double y = p.y * inverseCellSize_ + cellBorderShift;
+    const double z = p.z * inverseCellSize_ + cellBorderShift;
+    // |floor(v)| stays below the bound exactly when |v| does (no double lies
+    // strictly between the bound's negative and the next whole number up).
+    // Also false for NaN.
+    if (!(std::fabs(x) < largestCellCoordinate && std::fabs(y) < largestCellCoordinate &&
+          std::fabs(z) < largestCellCoordinate)) {
+        return false;
     }
-    out.x = static_cast<std::int64_t>(c[0]);
-    out.y = static_cast<std::int64_t>(c[1]);
-    out.z = static_cast<std::int64_t>(c[2]);
+    out.x = floorToInteger(x);
+    out.y = floorToInteger(y);
+    out.z = floorToInteger(z);
     return true;
 }
 
-std::size_t QxPointGrid::slotOf(const CellKey& key) const {
+inline std::size_t QxPointGrid::bucketOf(const CellKey& key) const {
     std::uint64_t h = static_cast<std::uint64_t>(key.x) * 0x9E3779B97F4A7C15ull;
     h ^= static_cast<std::uint64_t>(key.y) * 0xC2B2AE3D27D4EB4Full;
     h ^= static_cast<std::uint64_t>(key.z) * 0x165667B19E3779F9ull;
     h ^= h >> 31;
     h *= 0xD6E8FEB86659FD93ull;
     h ^= h >> 32;
-    return static_cast<std::size_t>(h) & (cells_.size() - 1);
+    return static_cast<std::size_t>(h) & (buckets_.size() - 1);
 }
 
-std::size_t QxPointGrid::findSlot(const CellKey& key) const {
-    const std::size_t mask = cells_.size() - 1;
-    std::size_t slot = slotOf(key);
-    while (cells_[slot].head != none && !(cells_[slot].key == key)) {
-        slot = (slot + 1) & mask;
+std::size_t QxPointGrid::bucketOfEntry(Id id) const {
+    if (id == foundId_) {
+        return foundBucket_;
     }
-    return slot;
+    CellKey key;
+    return cellOf(entries_[static_cast<std::size_t>(id)].point, key) ? bucketOf(key) : noBucket;
 }
 
-void QxPointGrid::removeSlot(std::size_t slot) {
-    // Backward shift: later cells of the same probe run move up so that no
-    // lookup stops at the hole.
-    const std::size_t mask = cells_.size() - 1;
-    std::size_t hole = slot;
-    std::size_t next = slot;
-    cells_[hole].head = none;
-    for (;;) {
-        next = (next + 1) & mask;
-        if (cells_[next].head == none) {
-            break;
-        }
-        const std::size_t home = slotOf(cells_[next].key);
-        // The cell may fill the hole unless its home lies cyclically in (hole, next].
-        const bool homeBetween =
-            hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
-        if (!homeBetween) {
-            cells_[hole] = cells_[next];
-            cells_[next].head = none;
-            hole = next;
-        }
+inline void QxPointGrid::widenAxis(int axis, double c) {
+    max_[axis] = std::max(max_[axis], c);
+    min_[axis] = std::min(min_[axis], c);
+    extent_[axis] = max_[axis] - min_[axis];
+}
+
+inline void QxPointGrid::link(Id id, Id* head) {
+    Entry& e = entries_[static_cast<std::size_t>(id)];
+    e.previous = none;
+    e.next = *head;
+    if (e.next != none) {
+        entries_[static_cast<std::size_t>(e.next)].previous = id;
     }
-    --usedCells_;
+    *head = id;
 }
 
-void QxPointGrid::growTable() {
-    resizeTable(std::max<std::size_t>(64, cells_.size() * 2));
-}
-
-void QxPointGrid::resizeTable(std::size_t slots) {
-    std::vector<Cell> old = std::move(cells_);
-    cells_.assign(slots, Cell{});
-    for (const Cell& c : old) {
-        if (c.head != none) {
-            cells_[findSlot(c.key)] = c;
+void QxPointGrid::resizeBuckets(std::size_t buckets) {
+    foundId_ = none;
+    buckets_.assign(buckets, none);
+    // Only the side list keeps its chain; the order within a chain decides
+    // nothing (lookups compare positions and insertion counters, removals
+    // match by value).
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        CellKey key;
+        if (entries_[i].order != 0 && cellOf(entries_[i].point, key)) {
+            link(static_cast<Id>(i), &buckets_[bucketOf(key)]);
         }
     }
 }
 
 QxPointGrid::Id QxPointGrid::insert(const Qx3DPoint& p, QxPointIndexValue value) {
+    if ((live_ + 1) * bucketsPerEntry > buckets_.size()) {
+        resizeBuckets(std::max<std::size_t>(64, buckets_.size() * 2));
+    }
+    foundId_ = none;
     Id id = freeHead_;
     if (id != none) {
         freeHead_ = entries_[static_cast<std::size_t>(id)].next;
@@ -120,32 +123,14 @@ QxPointGrid::Id QxPointGrid::insert(const Qx3DPoint& p, QxPointIndexValue value)
     e.point = p;
     e.value = value;
     e.order = nextOrder_++;
-    e.previous = none;
     CellKey key;
-    Id* head = &sideHead_;
-    if (cellOf(p, key)) {
-        if ((usedCells_ + 1) * cellsPerSlotDenominator > cells_.size()) {
-            growTable();
-        }
-        Cell& cell = cells_[findSlot(key)];
-        if (cell.head == none) {
-            cell.key = key;
-            ++usedCells_;
-        }
-        head = &cell.head;
-    }
-    e.next = *head;
-    if (e.next != none) {
-        entries_[static_cast<std::size_t>(e.next)].previous = id;
-    }
-    *head = id;
+    link(id, cellOf(p, key) ? &buckets_[bucketOf(key)] : &sideHead_);
     ++live_;
-    const double c[3] = {p.x, p.y, p.z};
-    for (int a = 0; a < 3; ++a) {
-        max_[a] = std::max(max_[a], c[a]);
-        min_[a] = std::min(min_[a], c[a]);
-        extent_[a] = max_[a] - min_[a];
-    }
+    // Axis by axis from the point: a local copy of the coordinates cost a
+    // stalled reload of fresh stores.
+    widenAxis(0, p.x);
+    widenAxis(1, p.y);
+    widenAxis(2, p.z);
     return id;
 }
 
@@ -154,17 +139,8 @@ void QxPointGrid::erase(Id id) {
     if (e.previous != none) {
         entries_[static_cast<std::size_t>(e.previous)].next = e.next;
     } else {
-        CellKey key;
-        if (!cellOf(e.point, key)) {
-            sideHead_ = e.next;
-        } else {
-            const std::size_t slot = findSlot(key);
-            if (e.next == none) {
-                removeSlot(slot);
-            } else {
-                cells_[slot].head = e.next;
-            }
-        }
+        const std::size_t bucket = bucketOfEntry(id);
+        (bucket == noBucket ? sideHead_ : buckets_[bucket]) = e.next;
     }
     if (e.next != none) {
         entries_[static_cast<std::size_t>(e.next)].previous = e.previous;
@@ -174,6 +150,7 @@ void QxPointGrid::erase(Id id) {
     e.next = freeHead_;
     freeHead_ = id;
     --live_;
+    foundId_ = none;
 }
 
 int QxPointGrid::scanAxis() const {
@@ -202,47 +179,43 @@ void QxPointGrid::scanCube(const Qx3DPoint& p, double d, Visit visit) const {
                e.point.y <= p.y + d && e.point.z >= p.z - d && e.point.z <= p.z + d;
     };
     CellKey lo, hi;
-    const bool placed = cellOf(Qx3DPoint(p.x - d, p.y - d, p.z - d), lo) &&
-                        cellOf(Qx3DPoint(p.x + d, p.y + d, p.z + d), hi);
+    // A cube of no width (exact keys) lies in the cell of its centre.
+    const bool placed = d == 0.0 ? cellOf(p, lo) && ((hi = lo), true)
+                                 : cellOf(Qx3DPoint(p.x - d, p.y - d, p.z - d), lo) &&
+                                       cellOf(Qx3DPoint(p.x + d, p.y + d, p.z + d), hi);
     if (!placed || hi.x - lo.x >= widestCellSpan || hi.y - lo.y >= widestCellSpan ||
         hi.z - lo.z >= widestCellSpan) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].order != 0 && inside(entries_[i]) && !visit(static_cast<Id>(i))) {
+            if (entries_[i].order != 0 && inside(entries_[i]) &&
+                !visit(static_cast<Id>(i), noBucket)) {
                 return;
             }
         }
         return;
     }
     // The next entry is read before the visit, which may erase this one.
-    auto walk = [&](Id id) {
+    // Entries of other cells in a bucket fail the cube test; a bucket that
+    // two of the cube's cells share is walked twice, which neither the
+    // lookup nor the removal minds.
+    auto walk = [&](Id id, std::size_t bucket) {
         while (id != none) {
             const Entry& e = entries_[static_cast<std::size_t>(id)];
             const Id next = e.next;
-            if (inside(e) && !visit(id)) {
+            if (inside(e) && !visit(id, bucket)) {
                 return false;
             }
             id = next;
         }
         return true;
     };
-    if (!walk(sideHead_) || usedCells_ == 0) {
+    if (!walk(sideHead_, noBucket) || buckets_.empty()) {
         return;
     }
-    // The cells' home slots lie far apart in the table: their fetches are
-    // started together, so the probes below wait on memory once, not once
-    // per cell.
     for (std::int64_t x = lo.x; x <= hi.x; ++x) {
         for (std::int64_t y = lo.y; y <= hi.y; ++y) {
             for (std::int64_t z = lo.z; z <= hi.z; ++z) {
-                __builtin_prefetch(&cells_[slotOf(CellKey{x, y, z})]);
-            }
-        }
-    }
-    for (std::int64_t x = lo.x; x <= hi.x; ++x) {
-        for (std::int64_t y = lo.y; y <= hi.y; ++y) {
-            for (std::int64_t z = lo.z; z <= hi.z; ++z) {
-                const Cell& cell = cells_[findSlot(CellKey{x, y, z})];
-                if (cell.head != none && !walk(cell.head)) {
+                const std::size_t bucket = bucketOf(CellKey{x, y, z});
+                if (!walk(buckets_[bucket], bucket)) {
                     return;
                 }
             }
@@ -251,25 +224,38 @@ void QxPointGrid::scanCube(const Qx3DPoint& p, double d, Visit visit) const {
 }
 
 QxPointGrid::Id QxPointGrid::findFirstWithin(const Qx3DPoint& p, double d) const {
+    foundId_ = none;
     if (live_ == 0) {
         return none;
     }
-    const int axis = scanAxis();
+    // The scan axis matters only once a second entry lies in the cube.
+    int axis = -1;
     Id best = none;
-    scanCube(p, d, [&](Id id) {
-        if (best == none || before(id, best, axis)) {
-            best = id;
+    std::size_t bestBucket = noBucket;
+    scanCube(p, d, [&](Id id, std::size_t bucket) {
+        if (best != none) {
+            if (axis < 0) {
+                axis = scanAxis();
+            }
+            if (!before(id, best, axis)) {
+                return true;
+            }
         }
+        best = id;
+        bestBucket = bucket;
         return true;
     });
+    if (bestBucket != noBucket) {
+        foundId_ = best;
+        foundBucket_ = bestBucket;
+    }
     return best;
 }
 
 bool QxPointGrid::removeNear(const Qx3DPoint& p, QxPointIndexValue value, double d) {
-    // Erased in place: the scan re-finds every cell by its key, and a cell
-    // emptied on the way simply reads as empty.
+    // Erased in place: a walk has read the next entry before the visit.
     bool any = false;
-    scanCube(p, d, [&](Id id) {
+    scanCube(p, d, [&](Id id, std::size_t) {
         if (entries_[static_cast<std::size_t>(id)].value == value) {
             erase(id);
             any = true;
@@ -280,9 +266,9 @@ bool QxPointGrid::removeNear(const Qx3DPoint& p, QxPointIndexValue value, double
 }
 
 void QxPointGrid::clear() {
+    foundId_ = none;
     entries_.clear();
-    std::fill(cells_.begin(), cells_.end(), Cell{});
-    usedCells_ = 0;
+    std::fill(buckets_.begin(), buckets_.end(), none);
     freeHead_ = none;
     sideHead_ = none;
     live_ = 0;
@@ -293,10 +279,9 @@ void QxPointGrid::reserve(std::size_t entries) {
     if (needed > entries_.capacity()) {
         entries_.reserve(std::max(needed, 2 * entries_.capacity()));
     }
-    // Every entry may need a cell of its own.
-    const std::size_t slots = tableSizeFor(usedCells_ + entries);
-    if (slots > cells_.size()) {
-        resizeTable(slots);
+    const std::size_t buckets = tableSizeFor(needed);
+    if (buckets > buckets_.size()) {
+        resizeBuckets(buckets);
     }
 }
 

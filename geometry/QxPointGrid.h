@@ -4,12 +4,13 @@
 // being assembled). Queries give exactly what QxPointIndex gives for the same
 // insertions and removals: the first entry in the cube along the axis of
 // greatest spread of every point ever inserted, equal keys in insertion
-// order. Entries live in one block and cells in one open-addressing table, so
-// nothing is allocated per entry once the block has grown.
+// order. Entries live in one block and hang in chains from one table of
+// buckets, so nothing is allocated per entry once the block has grown.
 //
 // A point that cannot be placed in a cell (not finite, or too far out) sits
 // on a side list that every query scans; so does every entry when a query's
-// cube spans too many cells.
+// cube spans too many cells. A lookup remembers what it found (see erase), so
+// not even lookups may run on one grid from two threads at once.
 
 #include "geometry/Qx3DPoint.h"
 #include "geometry/QxGeometryConstants.h"
@@ -30,7 +31,7 @@ public:
     // Adds an entry and widens the extents; the id stays valid until the
     // entry is erased.
     Id insert(const Qx3DPoint& p, QxPointIndexValue value);
-    // Removes a live entry.
+    // Removes a live entry; quickest for the one the last lookup found.
     void erase(Id id);
     // The entry QxPointIndex::findFirstWithin would name, or none.
     Id findFirstWithin(const Qx3DPoint& p, double d) const;
@@ -39,8 +40,8 @@ public:
     bool removeNear(const Qx3DPoint& p, QxPointIndexValue value, double d);
     // Removes every entry; the extents stay, as in QxPointIndex.
     void clear();
-    // Room for `entries` more entries, each in a cell of its own, without
-    // growing the block or the cell table.
+    // Room for `entries` more entries without growing the block or the
+    // bucket table.
     void reserve(std::size_t entries);
 
     std::size_t size() const { return live_; }
@@ -69,18 +70,16 @@ private:
         std::int64_t x = 0, y = 0, z = 0;
         bool operator==(const CellKey&) const = default;
     };
-    struct Cell {
-        CellKey key;
-        Id head = none; // none for an empty slot
-    };
+    // No bucket: the side list, or no lookup kept.
+    static constexpr std::size_t noBucket = ~std::size_t{0};
 
     bool cellOf(const Qx3DPoint& p, CellKey& out) const;
-    std::size_t slotOf(const CellKey& key) const;
-    // The slot holding the cell, or the empty slot where it would go.
-    std::size_t findSlot(const CellKey& key) const;
-    void removeSlot(std::size_t slot);
-    void growTable();
-    void resizeTable(std::size_t slots);
+    std::size_t bucketOf(const CellKey& key) const;
+    // The bucket holding a live entry (noBucket on the side list).
+    std::size_t bucketOfEntry(Id id) const;
+    void link(Id id, Id* head);
+    void widenAxis(int axis, double c);
+    void resizeBuckets(std::size_t buckets);
     int scanAxis() const;
     // Whether a lies before b in the scan order along `axis`.
     bool before(Id a, Id b, int axis) const;
@@ -88,12 +87,19 @@ private:
 
     double inverseCellSize_;
     std::vector<Entry> entries_;
-    std::vector<Cell> cells_; // power-of-two size
-    std::size_t usedCells_ = 0;
+    // Chains of the entries whose cells hash alike (a bucket may hold several
+    // cells; a lookup's cube test sorts them out): at 4 bytes a bucket, the
+    // table of a mesh's open edges stays in the first-level cache.
+    std::vector<Id> buckets_; // power-of-two size
     Id freeHead_ = none;
     Id sideHead_ = none; // entries in no cell
     std::size_t live_ = 0;
     std::uint64_t nextOrder_ = 1;
+    // The entry the last lookup found and its bucket, so that erasing it
+    // right after (as a mesh does with a matched edge) skips finding the
+    // bucket again; any change to the grid forgets it.
+    mutable Id foundId_ = none;
+    mutable std::size_t foundBucket_ = noBucket;
     double max_[3] = {-emptyBoxValue, -emptyBoxValue, -emptyBoxValue};
     double min_[3] = {emptyBoxValue, emptyBoxValue, emptyBoxValue};
     double extent_[3] = {-emptyBoxValue, -emptyBoxValue, -emptyBoxValue};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -105,6 +106,68 @@ TEST(QxPointGrid, AgreesWithPointIndexUnderChurn) {
             live.pop_back();
         } else {
             pair.find(nearLattice(), widths[step % 5]);
+        }
+        ASSERT_EQ(pair.grid.size(), pair.index.getEntries().size());
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+// The mesh's pattern: an entry is erased right after the lookup that found
+// it, or removed by value; exact (zero-width) lookups among repeated points.
+TEST(QxPointGrid, AgreesWithPointIndexWhenErasingWhatItFinds) {
+    std::mt19937 random(4321);
+    std::uniform_int_distribution<int> lattice(-8, 8);
+    std::uniform_real_distribution<double> jitter(-2e-4, 2e-4);
+    std::uniform_int_distribution<int> action(0, 9);
+    const double widths[] = {0.0, 5e-5, cell, 0.5};
+    Pair pair;
+    std::vector<std::size_t> live;
+    auto forget = [&](QxPointIndexValue value) {
+        const auto it = std::find(live.begin(), live.end(), static_cast<std::size_t>(value));
+        ASSERT_NE(it, live.end());
+        *it = live.back();
+        live.pop_back();
+    };
+    auto nearLattice = [&] {
+        // Half on the lattice itself, so that exact keys repeat.
+        const double j = random() % 2 == 0 ? 0.0 : 1.0;
+        return Qx3DPoint(lattice(random) * cell + j * jitter(random),
+                         lattice(random) * 0.5 * cell + j * jitter(random), lattice(random) * 0.01);
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const int a = action(random);
+        const Qx3DPoint p = nearLattice();
+        const double d = widths[step % 4];
+        if (a < 5 || live.empty()) {
+            live.push_back(pair.gridIds.size());
+            pair.insert(p);
+        } else if (a < 8) {
+            const QxPointGrid::Id g = pair.grid.findFirstWithin(p, d);
+            const QxPointIndexEntry* e = pair.index.findFirstWithin(p, d);
+            ASSERT_EQ(g == QxPointGrid::none, e == nullptr);
+            if (e != nullptr) {
+                ASSERT_EQ(pair.grid.value(g), e->value);
+                const QxPointIndexValue value = e->value;
+                pair.grid.erase(g);
+                pair.index.erase(e);
+                pair.gridIds[static_cast<std::size_t>(value)] = QxPointGrid::none;
+                forget(value);
+            }
+        } else if (a < 9) {
+            const QxPointIndexValue value = static_cast<QxPointIndexValue>(
+                live[std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(random)]);
+            // Around the entry's own point, or a random one.
+            const Qx3DPoint at =
+                (step / 4) % 2 == 0 ? pair.grid.point(pair.gridIds[static_cast<std::size_t>(value)]) : p;
+            const bool fromGrid = pair.grid.removeNear(at, value, d);
+            ASSERT_EQ(fromGrid, pair.index.removeNear(at, value, d));
+            if (fromGrid) {
+                pair.gridIds[static_cast<std::size_t>(value)] = QxPointGrid::none;
+                forget(value);
+            }
+        } else {
+            pair.find(p, d);
         }
         ASSERT_EQ(pair.grid.size(), pair.index.getEntries().size());
         if (::testing::Test::HasFailure())
