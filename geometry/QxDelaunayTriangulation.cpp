@@ -11,21 +11,60 @@ namespace {
 
 using Context = QxDelaunayContext;
 
-// Position of grid point (x, y), both in 0 ... 2^31 - 1, along a Hilbert
-// curve through the 2^31 x 2^31 grid.
-std::uint64_t delaunayHilbertIndex(std::uint32_t x, std::uint32_t y) {
-    std::uint64_t d = 0;
-    for (std::uint32_t s = 1u << 30; s > 0; s >>= 1) {
-        const std::uint32_t rx = (x & s) != 0 ? 1 : 0;
-        const std::uint32_t ry = (y & s) != 0 ? 1 : 0;
-        d += static_cast<std::uint64_t>(s) * s * ((3 * rx) ^ ry);
-        if (ry == 0) {
-            if (rx == 1) {
-                x = ~x; // only the bits below s matter from here on
-                y = ~y;
+// One step of the Hilbert curve's recursion on four bits of each coordinate:
+// indexed by the orientation (bit 0: x and y swapped, bit 1: both
+// complemented) and the bits, it holds the eight index bits and the
+// orientation after them. Decided one bit at a time, a walk down the 31
+// levels branches on every bit; the table makes it eight lookups.
+struct HilbertStep {
+    std::uint8_t index;
+    std::uint8_t orientation;
+};
+
+constexpr std::array<HilbertStep, 4 * 256> makeHilbertSteps() {
+    std::array<HilbertStep, 4 * 256> table{};
+    for (std::uint32_t orientation = 0; orientation < 4; ++orientation) {
+        for (std::uint32_t bits = 0; bits < 256; ++bits) {
+            std::uint32_t state = orientation;
+            std::uint32_t index = 0;
+            for (int level = 3; level >= 0; --level) {
+                std::uint32_t bx = (bits >> (4 + level)) & 1;
+                std::uint32_t by = (bits >> level) & 1;
+                if ((state & 1) != 0) {
+                    const std::uint32_t t = bx;
+                    bx = by;
+                    by = t;
+                }
+                const std::uint32_t rx = bx ^ (state >> 1);
+                const std::uint32_t ry = by ^ (state >> 1);
+                index = (index << 2) | ((3 * rx) ^ ry);
+                if (ry == 0) {
+                    state ^= rx != 0 ? 3 : 1;
+                }
             }
-            std::swap(x, y);
+            table[orientation * 256 + bits] = {static_cast<std::uint8_t>(index),
+                                               static_cast<std::uint8_t>(state)};
         }
+    }
+    return table;
+}
+
+constexpr std::array<HilbertStep, 4 * 256> hilbertSteps = makeHilbertSteps();
+
+// Position of grid point (x, y), both in 0 ... 2^31 - 1, along a Hilbert
+// curve through the 2^31 x 2^31 grid (quadrant order (0,0), (0,1), (1,1),
+// (1,0) at the top level).
+std::uint64_t delaunayHilbertIndex(std::uint32_t x, std::uint32_t y) {
+    // Bit 31 is clear: the 32 bits, read as eight groups of four, are the 31
+    // levels after a leading level of zeros. That level adds nothing to the
+    // index and swaps the axes, so starting swapped leaves them as they are.
+    std::uint64_t d = 0;
+    std::uint32_t state = 1;
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        const std::uint32_t bits = (((x >> shift) & 15) << 4) | ((y >> shift) & 15);
+        const HilbertStep step = hilbertSteps[state * 256 + bits];
+        d = (d << 8) | step.index;
+        state = step.orientation;
     }
     return d;
 }
@@ -59,11 +98,13 @@ std::vector<std::int32_t> insertionOrder(const std::vector<Qx2DVector>& points, 
                                          double minY, double extent) {
     struct Key {
         std::uint64_t curve;
-        std::int32_t round;
         std::int32_t index;
     };
+    constexpr int rounds = 21;
     const std::size_t n = points.size();
     std::vector<Key> keys(n);
+    std::vector<std::uint8_t> roundOf(n);
+    std::array<std::size_t, rounds + 1> roundStart{};
     const double scale = 2147483647.0 / extent;
     for (std::size_t i = 0; i < n; ++i) {
         const Qx2DVector& p = points[i];
@@ -71,20 +112,68 @@ std::vector<std::int32_t> insertionOrder(const std::vector<Qx2DVector>& points, 
         const auto gy = static_cast<std::uint32_t>(std::clamp((p.y - minY) * scale, 0.0, 2147483647.0));
         const int round = std::min(20, std::countr_zero(coordinateHash(p) | (std::uint64_t{1} << 40)));
         const std::uint64_t curve = delaunayHilbertIndex(gx, gy);
-        keys[i] = {(round & 1) != 0 ? ~curve : curve, round, static_cast<std::int32_t>(i)};
+        keys[i] = {(round & 1) != 0 ? ~curve : curve, static_cast<std::int32_t>(i)};
+        roundOf[i] = static_cast<std::uint8_t>(round);
+        ++roundStart[static_cast<std::size_t>(rounds - 1 - round) + 1];
     }
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.round != b.round) {
-            return a.round > b.round;
+    // The rounds from the sparsest, each in index order, then each round by
+    // its curve key and index. The sort is by radix on the top 24 bits of the
+    // 62 the curve uses (stable, so index order holds among equal digits);
+    // the rare runs that share those bits are sorted on the whole key.
+    for (int r = 0; r < rounds; ++r) {
+        roundStart[static_cast<std::size_t>(r) + 1] += roundStart[static_cast<std::size_t>(r)];
+    }
+    std::vector<Key> sorted(n);
+    {
+        std::array<std::size_t, rounds> fill{};
+        std::copy(roundStart.begin(), roundStart.end() - 1, fill.begin());
+        for (std::size_t i = 0; i < n; ++i) {
+            sorted[fill[static_cast<std::size_t>(rounds - 1 - roundOf[i])]++] = keys[i];
         }
-        if (a.curve != b.curve) {
-            return a.curve < b.curve;
+    }
+    const auto byKey = [](const Key& a, const Key& b) {
+        return a.curve != b.curve ? a.curve < b.curve : a.index < b.index;
+    };
+    constexpr int lowBit = 38;
+    for (int r = 0; r < rounds; ++r) {
+        const std::size_t begin = roundStart[static_cast<std::size_t>(r)];
+        const std::size_t end = roundStart[static_cast<std::size_t>(r) + 1];
+        Key* const first = sorted.data() + begin;
+        Key* const last = sorted.data() + end;
+        if (end - begin < 256) {
+            std::sort(first, last, byKey);
+            continue;
         }
-        return a.index < b.index;
-    });
+        Key* from = first;
+        Key* to = keys.data() + begin;
+        for (int shift = lowBit; shift < 62; shift += 8) {
+            std::array<std::size_t, 257> count{};
+            for (const Key* k = from; k != from + (end - begin); ++k) {
+                ++count[((k->curve >> shift) & 255) + 1];
+            }
+            for (std::size_t d = 0; d < 256; ++d) {
+                count[d + 1] += count[d];
+            }
+            for (const Key* k = from; k != from + (end - begin); ++k) {
+                to[count[(k->curve >> shift) & 255]++] = *k;
+            }
+            std::swap(from, to);
+        }
+        // Three passes leave the keys in `keys`; copy them back in runs.
+        std::size_t run = 0;
+        for (std::size_t i = 1; i <= end - begin; ++i) {
+            if (i == end - begin || (from[i].curve >> lowBit) != (from[run].curve >> lowBit)) {
+                if (i - run > 1) {
+                    std::sort(from + run, from + i, byKey);
+                }
+                run = i;
+            }
+        }
+        std::copy(from, from + (end - begin), first);
+    }
     std::vector<std::int32_t> order(n);
     for (std::size_t i = 0; i < n; ++i) {
-        order[i] = keys[i].index;
+        order[i] = sorted[i].index;
     }
     return order;
 }
@@ -425,6 +514,8 @@ bool triangulateDelaunay(QxDelaunayContext& context,
     }
 
     const std::int32_t infinite = c.vertexCount;
+    // A planar triangulation of n points has at most 2n - 5 triangles.
+    triangles.reserve(triangles.size() + 2 * n);
     for (std::size_t t = 0; t < c.stamp.size(); ++t) {
         const std::int32_t* v = &c.corner[3 * t];
         if (v[0] < 0 || v[0] == infinite || v[1] == infinite || v[2] == infinite) {

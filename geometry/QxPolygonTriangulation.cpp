@@ -8,11 +8,13 @@
 #include "geometry/QxPointSetTriangulation.h"
 #include "geometry/QxQuadTree.h"
 #include "geometry/QxRobustPredicates.h"
+#include "geometry/QxSegmentBoxGrid.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -134,33 +136,49 @@ bool segmentsAreValid(const std::vector<Qx2DVector>& points,
                       const std::vector<std::int32_t>& ends, double width, double height,
                       const Tolerances& tolerances) {
     const double reach = tolerances.validation;
-    QxQuadTree<std::int32_t> tree(static_cast<float>(width), static_cast<float>(height), 0.0f,
-                                  0.0f);
-    auto box = [&](std::size_t i, float& maxX, float& maxY, float& minX, float& minY) {
-        const Qx2DVector& s = points[starts[i]];
-        const Qx2DVector& e = points[ends[i]];
-        maxX = static_cast<float>(std::max(s.x, e.x));
-        maxY = static_cast<float>(std::max(s.y, e.y));
-        minX = static_cast<float>(std::min(s.x, e.x));
-        minY = static_cast<float>(std::min(s.y, e.y));
-    };
     if (starts.empty()) {
         return true;
     }
-    // One bulk build: the boxes and the query results are those of single
-    // insertions.
-    std::vector<float> boxMaxX(starts.size()), boxMaxY(starts.size());
-    std::vector<float> boxMinX(starts.size()), boxMinY(starts.size());
-    std::vector<std::int32_t> payloads(starts.size());
+    using Box = QxSegmentBoxGrid::Box;
+    std::vector<Box> boxes(starts.size());
     for (std::size_t i = 0; i < starts.size(); ++i) {
-        box(i, boxMaxX[i], boxMaxY[i], boxMinX[i], boxMinY[i]);
-        payloads[i] = static_cast<std::int32_t>(i);
+        const Qx2DVector& s = points[starts[i]];
+        const Qx2DVector& e = points[ends[i]];
+        boxes[i] = {static_cast<float>(std::max(s.x, e.x)), static_cast<float>(std::max(s.y, e.y)),
+                    static_cast<float>(std::min(s.x, e.x)), static_cast<float>(std::min(s.y, e.y))};
     }
-    tree.build(boxMaxX, boxMaxY, boxMinX, boxMinY, payloads);
-    auto inside = [](double t) { return t > validationTolerance && t < 1.0 - validationTolerance; };
-    struct Box {
-        float maxX, maxY, minX, minY;
+    // Both indexes report exactly the boxes that overlap a query, so they give
+    // the same verdict; the tree serves inputs with many long segments.
+    QxSegmentBoxGrid grid;
+    std::unique_ptr<QxQuadTree<std::int32_t>> tree;
+    if (!grid.build(boxes)) {
+        tree = std::make_unique<QxQuadTree<std::int32_t>>(static_cast<float>(width),
+                                                          static_cast<float>(height), 0.0f, 0.0f);
+        // One bulk build: the boxes and the query results are those of single
+        // insertions.
+        std::vector<float> boxMaxX(starts.size()), boxMaxY(starts.size());
+        std::vector<float> boxMinX(starts.size()), boxMinY(starts.size());
+        std::vector<std::int32_t> payloads(starts.size());
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            boxMaxX[i] = boxes[i].maxX;
+            boxMaxY[i] = boxes[i].maxY;
+            boxMinX[i] = boxes[i].minX;
+            boxMinY[i] = boxes[i].minY;
+            payloads[i] = static_cast<std::int32_t>(i);
+        }
+        tree->build(boxMaxX, boxMaxY, boxMinX, boxMinY, payloads);
+    }
+    std::vector<std::int32_t> found;
+    // True when visit(j) holds for some segment j whose box overlaps q.
+    auto anyOverlapping = [&](const Box& q, auto&& visit) {
+        if (!tree) {
+            return grid.anyOverlapping(q, visit);
+        }
+        found.clear();
+        tree->query(found, q.maxX, q.maxY, q.minX, q.minY, 2);
+        return std::any_of(found.begin(), found.end(), visit);
     };
+    auto inside = [](double t) { return t > validationTolerance && t < 1.0 - validationTolerance; };
     // The query of the old one-box-per-test scheme: boxes overlap, borders
     // included.
     auto overlaps = [](const Box& a, const Box& b) {
@@ -184,47 +202,44 @@ bool segmentsAreValid(const std::vector<Qx2DVector>& points,
     // and the tests of its two ends; every candidate is then held to the
     // rectangle of the test it stands for.
     std::vector<char> isEnd(points.size(), 0);
-    std::vector<std::int32_t> found;
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const Qx2DVector& s = points[starts[i]];
         const Qx2DVector& e = points[ends[i]];
         isEnd[static_cast<std::size_t>(starts[i])] = 1;
         isEnd[static_cast<std::size_t>(ends[i])] = 1;
-        const Box own{boxMaxX[i], boxMaxY[i], boxMinX[i], boxMinY[i]};
+        const Box& own = boxes[i];
         const Box ps = pointBox(s);
         const Box pe = pointBox(e);
-        found.clear();
-        tree.query(found, static_cast<float>(std::max(s.x, e.x) + reach),
-                   static_cast<float>(std::max(s.y, e.y) + reach),
-                   static_cast<float>(std::min(s.x, e.x) - reach),
-                   static_cast<float>(std::min(s.y, e.y) - reach), 2);
-        for (std::int32_t index : found) {
+        const Box query{static_cast<float>(std::max(s.x, e.x) + reach),
+                        static_cast<float>(std::max(s.y, e.y) + reach),
+                        static_cast<float>(std::min(s.x, e.x) - reach),
+                        static_cast<float>(std::min(s.y, e.y) - reach)};
+        const bool fault = anyOverlapping(query, [&](std::int32_t index) {
             const auto j = static_cast<std::size_t>(index);
-            const Box other{boxMaxX[j], boxMaxY[j], boxMinX[j], boxMinY[j]};
+            const Box& other = boxes[j];
             double t = 0.0;
             double u = 0.0;
             if (j != i && overlaps(own, other) &&
                 crossSegments(s, e, points[starts[j]], points[ends[j]], t, u) && inside(t) &&
                 inside(u)) {
-                return false;
+                return true;
             }
-            if ((overlaps(ps, other) && pointOnSegment(starts[i], j)) ||
-                (overlaps(pe, other) && pointOnSegment(ends[i], j))) {
-                return false;
-            }
+            return (overlaps(ps, other) && pointOnSegment(starts[i], j)) ||
+                   (overlaps(pe, other) && pointOnSegment(ends[i], j));
+        });
+        if (fault) {
+            return false;
         }
     }
     for (std::size_t k = 0; k < points.size(); ++k) {
         if (isEnd[k] != 0) {
             continue;
         }
-        const Box q = pointBox(points[k]);
-        found.clear();
-        tree.query(found, q.maxX, q.maxY, q.minX, q.minY, 2);
-        for (std::int32_t j : found) {
-            if (pointOnSegment(static_cast<std::int32_t>(k), static_cast<std::size_t>(j))) {
-                return false;
-            }
+        const bool fault = anyOverlapping(pointBox(points[k]), [&](std::int32_t j) {
+            return pointOnSegment(static_cast<std::int32_t>(k), static_cast<std::size_t>(j));
+        });
+        if (fault) {
+            return false;
         }
     }
     return true;
@@ -965,9 +980,19 @@ public:
                 }
             }
         }
+        const auto inside = [&](std::size_t t) {
+            return c_.corner[3 * t] >= 0 && depth[t] != unreached && depth[t] % 2 != 0;
+        };
+        std::size_t insideCount = 0;
+        for (std::size_t t = 0; t < triangleCount; ++t) {
+            insideCount += inside(t) ? 1 : 0;
+        }
+        for (std::vector<std::int32_t>* c : {&c0, &c1, &c2}) {
+            c->reserve(c->size() + insideCount);
+        }
         for (std::size_t t = 0; t < triangleCount; ++t) {
             const std::int32_t* v = &c_.corner[3 * t];
-            if (v[0] < 0 || depth[t] == unreached || depth[t] % 2 == 0) {
+            if (!inside(t)) {
                 continue;
             }
             c0.push_back(c_.input[v[0]]);

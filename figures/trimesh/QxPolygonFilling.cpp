@@ -6,6 +6,7 @@
 #include "geometry/QxPlaneFitting.h"
 #include "geometry/QxPolygonTriangulation.h"
 #include "geometry/QxQuadTree.h"
+#include "geometry/QxSegmentBoxGrid.h"
 #include "geometry/QxVectors.h"
 
 #include <algorithm>
@@ -122,51 +123,64 @@ bool crossesItself(const Outline& outline, const std::atomic<bool>* stop) {
         minX = std::min(minX, p.x);
         minY = std::min(minY, p.y);
     }
-    QxQuadTree<std::int32_t> tree(floatAbove(maxX), floatAbove(maxY), floatBelow(minX),
-                                  floatBelow(minY));
-    struct Box {
-        float maxX, maxY, minX, minY;
-    };
+    using Box = QxSegmentBoxGrid::Box;
     std::vector<Box> boxes(count);
-    std::vector<float> boxMaxX(count), boxMaxY(count), boxMinX(count), boxMinY(count);
-    std::vector<std::int32_t> payloads(count);
     for (std::size_t k = 0; k < count; ++k) {
         const Qx2DVector& a = outline.points[outline.starts[k]];
         const Qx2DVector& b = outline.points[outline.ends[k]];
         boxes[k] = {floatAbove(std::max(a.x, b.x)), floatAbove(std::max(a.y, b.y)),
                     floatBelow(std::min(a.x, b.x)), floatBelow(std::min(a.y, b.y))};
-        boxMaxX[k] = boxes[k].maxX;
-        boxMaxY[k] = boxes[k].maxY;
-        boxMinX[k] = boxes[k].minX;
-        boxMinY[k] = boxes[k].minY;
-        payloads[k] = static_cast<std::int32_t>(k);
     }
-    // One bulk build answers the queries as single insertions would.
-    tree.build(boxMaxX, boxMaxY, boxMinX, boxMinY, payloads);
+    // Both indexes report exactly the boxes that overlap a query; the grid is
+    // much quicker on many short segments, the tree serves many long ones.
+    QxSegmentBoxGrid grid;
+    std::unique_ptr<QxQuadTree<std::int32_t>> tree;
+    if (!grid.build(boxes)) {
+        tree = std::make_unique<QxQuadTree<std::int32_t>>(floatAbove(maxX), floatAbove(maxY),
+                                                          floatBelow(minX), floatBelow(minY));
+        std::vector<float> boxMaxX(count), boxMaxY(count), boxMinX(count), boxMinY(count);
+        std::vector<std::int32_t> payloads(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            boxMaxX[k] = boxes[k].maxX;
+            boxMaxY[k] = boxes[k].maxY;
+            boxMinX[k] = boxes[k].minX;
+            boxMinY[k] = boxes[k].minY;
+            payloads[k] = static_cast<std::int32_t>(k);
+        }
+        // One bulk build answers the queries as single insertions would.
+        tree->build(boxMaxX, boxMaxY, boxMinX, boxMinY, payloads);
+    }
     std::vector<std::int32_t> near;
     for (std::size_t k = 0; k < count; ++k) {
         if (k % stopPollSteps == 0 && stopSeen(stop)) {
             return true;
         }
-        near.clear();
-        tree.query(near, boxes[k].maxX, boxes[k].maxY, boxes[k].minX, boxes[k].minY, 2);
         const Qx2DVector& p0 = outline.points[outline.starts[k]];
         const Qx2DVector& p1 = outline.points[outline.ends[k]];
-        for (const std::int32_t j : near) {
+        const auto crosses = [&](std::int32_t j) {
             if (static_cast<std::size_t>(j) == k) {
-                continue;
+                return false;
             }
             const Qx2DVector& q0 = outline.points[outline.starts[j]];
             const Qx2DVector& q1 = outline.points[outline.ends[j]];
             double tk = 0.0;
             double tj = 0.0;
             if (!intersect2DSegments(p0.x, p0.y, p1.x, p1.y, q0.x, q0.y, q1.x, q1.y, tk, tj)) {
-                continue;
+                return false;
             }
             auto inner = [](double t) { return t > crossingMargin && t < 1.0 - crossingMargin; };
-            if (inner(tk) || inner(tj)) {
+            return inner(tk) || inner(tj);
+        };
+        if (!tree) {
+            if (grid.anyOverlapping(boxes[k], crosses)) {
                 return true;
             }
+            continue;
+        }
+        near.clear();
+        tree->query(near, boxes[k].maxX, boxes[k].maxY, boxes[k].minX, boxes[k].minY, 2);
+        if (std::any_of(near.begin(), near.end(), crosses)) {
+            return true;
         }
     }
     return false;
