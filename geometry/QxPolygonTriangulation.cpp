@@ -6,9 +6,8 @@
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxPointIndex2D.h"
 #include "geometry/QxPointSetTriangulation.h"
-#include "geometry/QxQuadTree.h"
 #include "geometry/QxRobustPredicates.h"
-#include "geometry/QxSegmentBoxGrid.h"
+#include "geometry/QxSegmentBoxSearch.h"
 
 #include <algorithm>
 #include <array>
@@ -139,7 +138,7 @@ bool segmentsAreValid(const std::vector<Qx2DVector>& points,
     if (starts.empty()) {
         return true;
     }
-    using Box = QxSegmentBoxGrid::Box;
+    using Box = QxSegmentBoxSearch::Box;
     std::vector<Box> boxes(starts.size());
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const Qx2DVector& s = points[starts[i]];
@@ -147,36 +146,10 @@ bool segmentsAreValid(const std::vector<Qx2DVector>& points,
         boxes[i] = {static_cast<float>(std::max(s.x, e.x)), static_cast<float>(std::max(s.y, e.y)),
                     static_cast<float>(std::min(s.x, e.x)), static_cast<float>(std::min(s.y, e.y))};
     }
-    // Both indexes report exactly the boxes that overlap a query, so they give
-    // the same verdict; the tree serves inputs with many long segments.
-    QxSegmentBoxGrid grid;
-    std::unique_ptr<QxQuadTree<std::int32_t>> tree;
-    if (!grid.build(boxes)) {
-        tree = std::make_unique<QxQuadTree<std::int32_t>>(static_cast<float>(width),
-                                                          static_cast<float>(height), 0.0f, 0.0f);
-        // One bulk build: the boxes and the query results are those of single
-        // insertions.
-        std::vector<float> boxMaxX(starts.size()), boxMaxY(starts.size());
-        std::vector<float> boxMinX(starts.size()), boxMinY(starts.size());
-        std::vector<std::int32_t> payloads(starts.size());
-        for (std::size_t i = 0; i < starts.size(); ++i) {
-            boxMaxX[i] = boxes[i].maxX;
-            boxMaxY[i] = boxes[i].maxY;
-            boxMinX[i] = boxes[i].minX;
-            boxMinY[i] = boxes[i].minY;
-            payloads[i] = static_cast<std::int32_t>(i);
-        }
-        tree->build(boxMaxX, boxMaxY, boxMinX, boxMinY, payloads);
-    }
-    std::vector<std::int32_t> found;
-    // True when visit(j) holds for some segment j whose box overlaps q.
-    auto anyOverlapping = [&](const Box& q, auto&& visit) {
-        if (!tree) {
-            return grid.anyOverlapping(q, visit);
-        }
-        found.clear();
-        tree->query(found, q.maxX, q.maxY, q.minX, q.minY, 2);
-        return std::any_of(found.begin(), found.end(), visit);
+    QxSegmentBoxSearch search(boxes, Box{static_cast<float>(width), static_cast<float>(height),
+                                         0.0f, 0.0f});
+    auto anyOverlapping = [&search](const Box& q, auto&& visit) {
+        return search.anyOverlapping(q, visit);
     };
     auto inside = [](double t) { return t > validationTolerance && t < 1.0 - validationTolerance; };
     // The query of the old one-box-per-test scheme: boxes overlap, borders

@@ -5,8 +5,7 @@
 #include "geometry/QxMeshTopology2D.h"
 #include "geometry/QxPlaneFitting.h"
 #include "geometry/QxPolygonTriangulation.h"
-#include "geometry/QxQuadTree.h"
-#include "geometry/QxSegmentBoxGrid.h"
+#include "geometry/QxSegmentBoxSearch.h"
 #include "geometry/QxVectors.h"
 
 #include <algorithm>
@@ -123,7 +122,7 @@ bool crossesItself(const Outline& outline, const std::atomic<bool>* stop) {
         minX = std::min(minX, p.x);
         minY = std::min(minY, p.y);
     }
-    using Box = QxSegmentBoxGrid::Box;
+    using Box = QxSegmentBoxSearch::Box;
     std::vector<Box> boxes(count);
     for (std::size_t k = 0; k < count; ++k) {
         const Qx2DVector& a = outline.points[outline.starts[k]];
@@ -131,26 +130,8 @@ bool crossesItself(const Outline& outline, const std::atomic<bool>* stop) {
         boxes[k] = {floatAbove(std::max(a.x, b.x)), floatAbove(std::max(a.y, b.y)),
                     floatBelow(std::min(a.x, b.x)), floatBelow(std::min(a.y, b.y))};
     }
-    // Both indexes report exactly the boxes that overlap a query; the grid is
-    // much quicker on many short segments, the tree serves many long ones.
-    QxSegmentBoxGrid grid;
-    std::unique_ptr<QxQuadTree<std::int32_t>> tree;
-    if (!grid.build(boxes)) {
-        tree = std::make_unique<QxQuadTree<std::int32_t>>(floatAbove(maxX), floatAbove(maxY),
-                                                          floatBelow(minX), floatBelow(minY));
-        std::vector<float> boxMaxX(count), boxMaxY(count), boxMinX(count), boxMinY(count);
-        std::vector<std::int32_t> payloads(count);
-        for (std::size_t k = 0; k < count; ++k) {
-            boxMaxX[k] = boxes[k].maxX;
-            boxMaxY[k] = boxes[k].maxY;
-            boxMinX[k] = boxes[k].minX;
-            boxMinY[k] = boxes[k].minY;
-            payloads[k] = static_cast<std::int32_t>(k);
-        }
-        // One bulk build answers the queries as single insertions would.
-        tree->build(boxMaxX, boxMaxY, boxMinX, boxMinY, payloads);
-    }
-    std::vector<std::int32_t> near;
+    QxSegmentBoxSearch search(boxes, Box{floatAbove(maxX), floatAbove(maxY), floatBelow(minX),
+                                         floatBelow(minY)});
     for (std::size_t k = 0; k < count; ++k) {
         if (k % stopPollSteps == 0 && stopSeen(stop)) {
             return true;
@@ -171,15 +152,7 @@ bool crossesItself(const Outline& outline, const std::atomic<bool>* stop) {
             auto inner = [](double t) { return t > crossingMargin && t < 1.0 - crossingMargin; };
             return inner(tk) || inner(tj);
         };
-        if (!tree) {
-            if (grid.anyOverlapping(boxes[k], crosses)) {
-                return true;
-            }
-            continue;
-        }
-        near.clear();
-        tree->query(near, boxes[k].maxX, boxes[k].maxY, boxes[k].minX, boxes[k].minY, 2);
-        if (std::any_of(near.begin(), near.end(), crosses)) {
+        if (search.anyOverlapping(boxes[k], crosses)) {
             return true;
         }
     }
