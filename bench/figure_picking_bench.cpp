@@ -2,7 +2,9 @@
 // 10^5 and 10^6 triangles in solid and wire-frame display, a subdivision
 // surface of about 500,000 displayed triangles and a 1024 x 1024 height map
 // in wire-frame display. The solid mesh is compared with Embree's ray query
-// (its BVH build measured apart) when Embree is installed.
+// (its BVH build measured apart) when Embree is installed. The mesh picks
+// also report the heap bytes per triangle that the first pick's picking
+// hierarchy takes (pick_bytes).
 
 #include "figures/basic/QxHeightField.h"
 #include "figures/basic/QxHeightFieldFigure.h"
@@ -10,10 +12,13 @@
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxCamera.h"
+#include "geometry/QxLargeBlockCache.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "view/QxFigurePicking.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdint>
@@ -64,6 +69,13 @@ std::unique_ptr<QxTriangleMeshFigure> meshFigure(const GridMesh& g) {
     return figure;
 }
 
+// Heap bytes in use, less the freed large blocks kept for reuse.
+std::int64_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<std::int64_t>(info.uordblks + info.hblkhd) -
+           static_cast<std::int64_t>(qx_large_blocks::keptBytesNow());
+}
+
 // The default view on 800 x 600 pixels fitted to [-1, 1]^3.
 QxCamera gridCamera() {
     QxCamera camera;
@@ -92,10 +104,13 @@ void BM_PickTriangleMesh(benchmark::State& state) {
     Qx3DPoint point;
     Qx3DPoint normal;
     int part = 0;
+    const std::int64_t heapBefore = heapInUse();
     if (!intersectRayWithFigure(point, normal, part, *figure, ray, probe, wireFrame, 0)) {
         state.SkipWithError("the ray misses the mesh");
         return;
     }
+    state.counters["pick_bytes"] =
+        static_cast<double>(heapInUse() - heapBefore) / static_cast<double>(triangles);
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             intersectRayWithFigure(point, normal, part, *figure, ray, probe, wireFrame, 0));

@@ -436,3 +436,172 @@ TEST(MeshPickHierarchy, RaysThroughVerticesAndAlongEdgesAsTheScan) {
 }
 
 } // namespace
+
+namespace {
+
+// A grid of side x side squares (two faces each) over [-1, 1]^2, tilted and
+// waved, scaled by `scale` and moved by `offset`; extra faces far beyond the
+// float range when `outsiders` is set.
+std::unique_ptr<QxTriangleMeshFigure> placedGrid(std::mt19937& random, int side, double scale,
+                                                 const Qx3DPoint& offset, bool outsiders) {
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::vector<Qx3DPoint> points;
+    std::vector<std::int32_t> c0, c1, c2;
+    for (int j = 0; j <= side; ++j) {
+        for (int i = 0; i <= side; ++i) {
+            const double x = 2.0 * i / side - 1.0 + 0.3 * unit(random) / side;
+            const double y = 2.0 * j / side - 1.0 + 0.3 * unit(random) / side;
+            points.push_back(offset + Qx3DPoint(x, y, 0.2 * x + 0.1 * std::sin(4.0 * y)) * scale);
+        }
+    }
+    for (int j = 0; j < side; ++j) {
+        for (int i = 0; i < side; ++i) {
+            const int a = j * (side + 1) + i;
+            c0.insert(c0.end(), {a, a});
+            c1.insert(c1.end(), {a + 1, a + side + 2});
+            c2.insert(c2.end(), {a + side + 2, a + side + 1});
+        }
+    }
+    if (outsiders) {
+        // One face across the ray's line, beyond the float range.
+        const auto first = static_cast<std::int32_t>(points.size());
+        points.insert(points.end(), {offset + Qx3DPoint(-1e39, -1e39, -3.0 * scale),
+                                     offset + Qx3DPoint(1e39, -1e39, -3.0 * scale),
+                                     offset + Qx3DPoint(0.0, 1e39, -3.0 * scale)});
+        c0.push_back(first);
+        c1.push_back(first + 1);
+        c2.push_back(first + 2);
+    }
+    auto* mesh = new QxTriangleMeshShape();
+    std::vector<bool> accepted;
+    mesh->build(accepted, points, c0, c1, c2);
+    auto figure = std::make_unique<QxTriangleMeshFigure>();
+    figure->setShape(mesh);
+    return figure;
+}
+
+enum class PickRays {
+    Random,        // from around the mesh towards points of its box
+    SharedEdges,   // through points of edges between two faces
+    GrazingEdges,  // along shared edges, in the plane of one of their faces
+    Misses,        // beside the mesh, or pointing away from it
+};
+
+struct SolidPickCase {
+    const char* name;
+    int side;
+    double scale;
+    Qx3DPoint offset;
+    bool outsiders;
+    PickRays rays;
+};
+
+// A ray of the given kind, in the mesh's frame.
+Qx3DSegment pickRay(std::mt19937& random, const QxTriangleMesh& mesh, const SolidPickCase& c) {
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const Qx3DPoint from = Qx3DPoint(unit(random), unit(random), 2.0 + unit(random)) * 2.0;
+    const auto& edges = mesh.getEdges();
+    const auto sharedEdge = [&]() -> const QxTriangleMesh::Edge& {
+        for (;;) {
+            const auto& e = *edges[random() % edges.size()];
+            if (e.faceA != nullptr && e.faceB != nullptr) {
+                return e;
+            }
+        }
+    };
+    const auto placed = [&c](const Qx3DPoint& p) { return c.offset + p * c.scale; };
+    switch (c.rays) {
+    case PickRays::Random:
+        return {placed(from), placed(Qx3DPoint(unit(random), unit(random), 0.3 * unit(random)))};
+    case PickRays::SharedEdges: {
+        const auto& e = sharedEdge();
+        const double s = std::uniform_real_distribution<double>(0.0, 1.0)(random);
+        const Qx3DPoint on = *e.vertexA + (*e.vertexB - *e.vertexA) * s;
+        return {on + (placed(from) - c.offset), on};
+    }
+    case PickRays::GrazingEdges: {
+        const auto& e = sharedEdge();
+        const Qx3DPoint a = *e.vertexA;
+        const Qx3DPoint b = *e.vertexB;
+        // Tilted off the edge within the plane of one face, by an angle from
+        // exactly zero to a few degrees.
+        const QxTriangleMesh::Face* face = random() % 2 == 0 ? e.faceA : e.faceB;
+        const Qx3DPoint n = Qx3DPoint::cross(*QxTriangleMesh::getFaceCorner(face, 1) -
+                                                 *QxTriangleMesh::getFaceCorner(face, 0),
+                                             *QxTriangleMesh::getFaceCorner(face, 2) -
+                                                 *QxTriangleMesh::getFaceCorner(face, 0));
+        const Qx3DPoint across = Qx3DPoint::cross(n, b - a).normalized() * (b - a).length();
+        const double tilt = (random() % 3 == 0 ? 0.0 : 0.05) * unit(random);
+        const Qx3DPoint d = (b - a) + across * tilt;
+        return {a - d * 3.0, a + d};
+    }
+    case PickRays::Misses:
+        if (random() % 2 == 0) {
+            // Past the mesh's side.
+            const Qx3DPoint beside(1.5 + std::fabs(unit(random)), unit(random), 0.0);
+            return {placed(from), placed(beside + (beside - from) * 0.1)};
+        }
+        // Away from it.
+        return {placed(from), placed(from + Qx3DPoint(unit(random), unit(random), 1.0))};
+    }
+    return {};
+}
+
+} // namespace
+
+// The solid pick of a mesh through the ray tracer's hierarchy against a loop
+// over every face, for the picked face, point and distance: rays through and
+// along shared edges, where neighbours tie and the float filter is at its
+// edge, rays that miss, meshes far from the origin and faces beyond the float
+// range.
+TEST(MeshPickHierarchy, SolidPicksAsTheLoopOverEveryFace) {
+    const SolidPickCase cases[] = {
+        {"random rays", 40, 1.0, {0, 0, 0}, false, PickRays::Random},
+        {"through shared edges", 30, 1.0, {0, 0, 0}, false, PickRays::SharedEdges},
+        {"grazing shared edges", 30, 1.0, {0, 0, 0}, false, PickRays::GrazingEdges},
+        {"misses", 30, 1.0, {0, 0, 0}, false, PickRays::Misses},
+        {"small faces far out", 60, 0.05, {300, -400, 200}, false, PickRays::SharedEdges},
+        {"large faces", 20, 1e6, {0, 0, 0}, false, PickRays::Random},
+        {"faces beyond floats", 20, 1.0, {0, 0, 0}, true, PickRays::Random},
+        {"misses beside faces beyond floats", 20, 1.0, {0, 0, 0}, true, PickRays::Misses},
+    };
+    const MeshPickHierarchyFixedProbe probe(0.01);
+    std::mt19937 random(20261218);
+    for (const SolidPickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto figure = placedGrid(random, c.side, c.scale, c.offset, c.outsiders);
+        const QxTriangleMesh& mesh = *figure->getMesh();
+        int hits = 0;
+        int outsiderHits = 0;
+        for (int r = 0; r < 300; ++r) {
+            const Qx3DSegment ray = pickRay(random, mesh, c);
+            SCOPED_TRACE(testing::Message() << "ray " << r);
+            const Hit expected = scanFaces(mesh, ray);
+            Qx3DPoint point(0, 0, 0);
+            Qx3DPoint normal(0, 0, 0);
+            int picked = -1;
+            const bool hit =
+                intersectRayWithFigure(point, normal, picked, *figure, ray, probe, false, 0);
+            ASSERT_EQ(hit, expected.hit);
+            if (hit) {
+                ++hits;
+                outsiderHits +=
+                    c.outsiders && picked + 1 == static_cast<int>(mesh.getFaces().size()) ? 1 : 0;
+                EXPECT_EQ(picked, expected.index);
+                EXPECT_EQ(point, expected.point);
+                EXPECT_EQ((point - ray.getStart()).length(),
+                          (expected.point - ray.getStart()).length());
+            }
+        }
+        if (c.outsiders) {
+            // The face beyond the float range is picked too.
+            EXPECT_GT(outsiderHits, 0);
+        }
+        if (c.rays == PickRays::Misses) {
+            EXPECT_EQ(hits, outsiderHits);
+        } else {
+            // Enough hits for the comparison to mean much.
+            EXPECT_GT(hits, 100);
+        }
+    }
+}
