@@ -75,6 +75,31 @@ Hit scanEdges(const QxTriangleMesh& mesh, const Qx3DSegment& ray,
     return h;
 }
 
+// The two faces of each square of a grid of (side + 1)^2 points, row by row.
+void appendGridFaces(int side, std::vector<std::int32_t>& c0, std::vector<std::int32_t>& c1,
+                     std::vector<std::int32_t>& c2) {
+    for (int j = 0; j < side; ++j) {
+        for (int i = 0; i < side; ++i) {
+            const int a = j * (side + 1) + i;
+            c0.insert(c0.end(), {a, a});
+            c1.insert(c1.end(), {a + 1, a + side + 2});
+            c2.insert(c2.end(), {a + side + 2, a + side + 1});
+        }
+    }
+}
+
+std::unique_ptr<QxTriangleMeshFigure> meshFigure(const std::vector<Qx3DPoint>& points,
+                                                 const std::vector<std::int32_t>& c0,
+                                                 const std::vector<std::int32_t>& c1,
+                                                 const std::vector<std::int32_t>& c2) {
+    auto* mesh = new QxTriangleMeshShape();
+    std::vector<bool> accepted;
+    mesh->build(accepted, points, c0, c1, c2);
+    auto figure = std::make_unique<QxTriangleMeshFigure>();
+    figure->setShape(mesh);
+    return figure;
+}
+
 // A random mesh: a wavy grid with jittered points plus loose triangles of
 // every size, some of them slivers, so that faces overlap along most rays.
 std::unique_ptr<QxTriangleMeshFigure> randomMesh(std::mt19937& random, int side, int loose) {
@@ -88,14 +113,7 @@ std::unique_ptr<QxTriangleMeshFigure> randomMesh(std::mt19937& random, int side,
                                 0.3 * std::sin(3.0 * i / side) + 0.05 * unit(random));
         }
     }
-    for (int j = 0; j < side; ++j) {
-        for (int i = 0; i < side; ++i) {
-            const int a = j * (side + 1) + i;
-            c0.insert(c0.end(), {a, a});
-            c1.insert(c1.end(), {a + 1, a + side + 2});
-            c2.insert(c2.end(), {a + side + 2, a + side + 1});
-        }
-    }
+    appendGridFaces(side, c0, c1, c2);
     for (int k = 0; k < loose; ++k) {
         const Qx3DPoint centre(unit(random), unit(random), unit(random));
         const double size = k % 3 == 0 ? 0.01 : 0.4;
@@ -112,12 +130,7 @@ std::unique_ptr<QxTriangleMeshFigure> randomMesh(std::mt19937& random, int side,
         c1.push_back(first + 1);
         c2.push_back(first + 2);
     }
-    auto* mesh = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    mesh->build(accepted, points, c0, c1, c2);
-    auto figure = std::make_unique<QxTriangleMeshFigure>();
-    figure->setShape(mesh);
-    return figure;
+    return meshFigure(points, c0, c1, c2);
 }
 
 Qx3DSegment randomRay(std::mt19937& random) {
@@ -294,18 +307,14 @@ TEST(MeshPickHierarchy, EqualDistancesKeepTheFirstListedFace) {
         c1.push_back(first + 1);
         c2.push_back(first + 2);
     }
-    auto* mesh = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    mesh->build(accepted, points, c0, c1, c2);
-    QxTriangleMeshFigure figure;
-    figure.setShape(mesh);
+    const auto figure = meshFigure(points, c0, c1, c2);
     const Qx3DSegment ray(Qx3DPoint(0.1, 0.1, 5), Qx3DPoint(0.1, 0.1, -5));
-    const Hit expected = scanFaces(*figure.getMesh(), ray);
+    const Hit expected = scanFaces(*figure->getMesh(), ray);
     ASSERT_TRUE(expected.hit);
     Qx3DPoint p;
     Qx3DPoint n;
     int part = -1;
-    ASSERT_TRUE(intersectRayWithFigure(p, n, part, figure, ray, MeshPickHierarchyFixedProbe(0.01), false, 0));
+    ASSERT_TRUE(intersectRayWithFigure(p, n, part, *figure, ray, MeshPickHierarchyFixedProbe(0.01), false, 0));
     EXPECT_EQ(part, expected.index);
 }
 
@@ -454,14 +463,7 @@ std::unique_ptr<QxTriangleMeshFigure> placedGrid(std::mt19937& random, int side,
             points.push_back(offset + Qx3DPoint(x, y, 0.2 * x + 0.1 * std::sin(4.0 * y)) * scale);
         }
     }
-    for (int j = 0; j < side; ++j) {
-        for (int i = 0; i < side; ++i) {
-            const int a = j * (side + 1) + i;
-            c0.insert(c0.end(), {a, a});
-            c1.insert(c1.end(), {a + 1, a + side + 2});
-            c2.insert(c2.end(), {a + side + 2, a + side + 1});
-        }
-    }
+    appendGridFaces(side, c0, c1, c2);
     if (outsiders) {
         // One face across the ray's line, beyond the float range.
         const auto first = static_cast<std::int32_t>(points.size());
@@ -472,12 +474,7 @@ std::unique_ptr<QxTriangleMeshFigure> placedGrid(std::mt19937& random, int side,
         c1.push_back(first + 1);
         c2.push_back(first + 2);
     }
-    auto* mesh = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    mesh->build(accepted, points, c0, c1, c2);
-    auto figure = std::make_unique<QxTriangleMeshFigure>();
-    figure->setShape(mesh);
-    return figure;
+    return meshFigure(points, c0, c1, c2);
 }
 
 enum class PickRays {
