@@ -13,7 +13,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -148,9 +147,6 @@ bool segmentsAreValid(const std::vector<Qx2DVector>& points,
     }
     QxSegmentBoxSearch search(boxes, Box{static_cast<float>(width), static_cast<float>(height),
                                          0.0f, 0.0f});
-    auto anyOverlapping = [&search](const Box& q, auto&& visit) {
-        return search.anyOverlapping(q, visit);
-    };
     auto inside = [](double t) { return t > validationTolerance && t < 1.0 - validationTolerance; };
     // The query of the old one-box-per-test scheme: boxes overlap, borders
     // included.
@@ -187,7 +183,7 @@ bool segmentsAreValid(const std::vector<Qx2DVector>& points,
                         static_cast<float>(std::max(s.y, e.y) + reach),
                         static_cast<float>(std::min(s.x, e.x) - reach),
                         static_cast<float>(std::min(s.y, e.y) - reach)};
-        const bool fault = anyOverlapping(query, [&](std::int32_t index) {
+        const bool fault = search.anyOverlapping(query, [&](std::int32_t index) {
             const auto j = static_cast<std::size_t>(index);
             const Box& other = boxes[j];
             double t = 0.0;
@@ -208,7 +204,7 @@ bool segmentsAreValid(const std::vector<Qx2DVector>& points,
         if (isEnd[k] != 0) {
             continue;
         }
-        const bool fault = anyOverlapping(pointBox(points[k]), [&](std::int32_t j) {
+        const bool fault = search.anyOverlapping(pointBox(points[k]), [&](std::int32_t j) {
             return pointOnSegment(static_cast<std::int32_t>(k), static_cast<std::size_t>(j));
         });
         if (fault) {
