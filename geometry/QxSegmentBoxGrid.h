@@ -65,8 +65,12 @@ public:
 
 private:
     // Cell coordinates, clamped to the grid (NaN and the far side included).
-    std::int64_t column(float v) const { return clamp((static_cast<double>(v) - originX_) / cell_, columns_); }
-    std::int64_t row(float v) const { return clamp((static_cast<double>(v) - originY_) / cell_, rows_); }
+    std::int64_t column(float v) const {
+        return clamp((static_cast<double>(v) - originX_) / cell_, columns_);
+    }
+    std::int64_t row(float v) const {
+        return clamp((static_cast<double>(v) - originY_) / cell_, rows_);
+    }
     static std::int64_t clamp(double k, std::int64_t count) {
         if (!(k > 0.0)) {
             return 0;

@@ -314,7 +314,8 @@ TEST(MeshPickHierarchy, EqualDistancesKeepTheFirstListedFace) {
     Qx3DPoint p;
     Qx3DPoint n;
     int part = -1;
-    ASSERT_TRUE(intersectRayWithFigure(p, n, part, *figure, ray, MeshPickHierarchyFixedProbe(0.01), false, 0));
+    ASSERT_TRUE(intersectRayWithFigure(p, n, part, *figure, ray, MeshPickHierarchyFixedProbe(0.01),
+                                       false, 0));
     EXPECT_EQ(part, expected.index);
 }
 
