@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <omp.h>
+
 using StlCorners = std::array<Qx3DPoint, 3>;
 
 inline void putStlFloat(std::vector<std::uint8_t>& out, float value) {
@@ -153,8 +155,15 @@ inline bool sameStlCorners(const std::vector<StlCorners>& a, const std::vector<S
     return true;
 }
 
-// Threads of this process (from /proc).
+// Threads of this process (from /proc). The OpenMP runtime keeps the threads
+// of its largest team for later regions, and how large a region's team is
+// depends on how busy the machine is; a region of the largest size first
+// means no region in between adds a thread, so a change in the count is a
+// thread the code under test left running.
 inline int processThreadCount() {
+#pragma omp parallel num_threads(omp_get_max_threads())
+    {
+    }
     int count = 0;
     std::error_code ignored;
     for (auto it = std::filesystem::directory_iterator("/proc/self/task", ignored);
