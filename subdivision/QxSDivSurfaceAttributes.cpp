@@ -66,10 +66,11 @@ void addTextureNames(const QxSDivSurfaceFigure& figure, int kind, std::set<std::
     const QxSDivSurfaceCache* cache = figure.subdivisionCache.get();
     if (cache == nullptr || kind >= cache->textureKindCount())
         return;
-    for (const QxSDivCacheFace* face : cache->faceArray()) {
-        if (!face->texCoords)
+    for (int face = 0; face < cache->faceCount(); ++face) {
+        const std::unique_ptr<QxTexCoords>* texCoords = cache->faceTexCoords(face);
+        if (!texCoords)
             continue;
-        const QxTexCoords* sets = face->texCoords[static_cast<std::size_t>(kind)].get();
+        const QxTexCoords* sets = texCoords[static_cast<std::size_t>(kind)].get();
         if (sets == nullptr)
             continue;
         if (const QxTexture* texture = textureOf(sets->identifier))

@@ -48,6 +48,7 @@ QxMeshFace* QxSDivSurfaceCache::newFace() {
 void QxSDivSurfaceCache::clear() {
     dropRecordsInBulk();
     releaseFaceData();
+    faceTable_.clear();
     faceArray_.clear();
     QxMeshTopology::clear();
     a_ = 0;
@@ -99,15 +100,62 @@ void QxSDivSurfaceCache::rebuildFaceArray() {
         faceArray_.push_back(cacheFace(f));
 }
 
+void QxSDivSurfaceCache::buildLevels(const QxSDivSurfaceMesh& control, bool mirror,
+                                     const Qx3DPoint& mirrorPoint,
+                                     const Qx3DVector& mirrorDirection, bool connectRim,
+                                     int levels, bool keepRecords) {
+    if (!keepRecords && !mirror && levels <= 0) {
+        clear();
+        if (buildSplitControl(control, false))
+            return;
+    }
+    build(control, mirror, mirrorPoint, mirrorDirection, connectRim, levels > 0);
+    for (int i = 1; i < levels; ++i)
+        refine();
+    rebuildFaceArray();
+    if (levels > 0)
+        computeNormals();
+}
+
+QxSDivFaceMaterial QxSDivSurfaceCache::faceMaterial(int face) const {
+    if (face < 0 || face >= faceCount())
+        return {};
+    const auto at = static_cast<std::size_t>(face);
+    if (!hasRecords())
+        return faceTable_.material(at);
+    return {faceArray_[at]->material, faceArray_[at]->texture};
+}
+
+const std::unique_ptr<QxTexCoords>* QxSDivSurfaceCache::faceTexCoords(int face) const {
+    if (face < 0 || face >= faceCount())
+        return nullptr;
+    const auto at = static_cast<std::size_t>(face);
+    return hasRecords() ? faceArray_[at]->texCoords.get() : faceTable_.texCoords(at);
+}
+
 QxSDivCacheFaceGrids QxSDivSurfaceCache::getFaceGrids(int face) const {
     QxSDivCacheFaceGrids out;
-    if (face < 0 || static_cast<std::size_t>(face) >= faceArray_.size())
+    if (face < 0 || face >= faceCount())
         return out;
+    const std::size_t plane = static_cast<std::size_t>(a_) * static_cast<std::size_t>(a_);
+    if (!hasRecords()) {
+        const auto at = static_cast<std::size_t>(face);
+        if (!storage_)
+            return out;
+        out.a = a_;
+        const float* grids = gridsOf(at);
+        for (int k = 0; k < 6; ++k)
+            out.grid[k] = grids + plane * static_cast<std::size_t>(k);
+        out.texCoords = faceTable_.texCoords(at);
+        const QxSDivFaceMaterial material = faceTable_.material(at);
+        out.material = material.material;
+        out.texture = material.texture;
+        return out;
+    }
     const QxSDivCacheFace* f = faceArray_[static_cast<std::size_t>(face)];
     if (!f->grids)
         return out;
     out.a = a_;
-    const std::size_t plane = static_cast<std::size_t>(a_) * static_cast<std::size_t>(a_);
     for (int k = 0; k < 6; ++k)
         out.grid[k] = f->grids + plane * static_cast<std::size_t>(k);
     out.texCoords = f->texCoords.get();
@@ -117,7 +165,7 @@ QxSDivCacheFaceGrids QxSDivSurfaceCache::getFaceGrids(int face) const {
 }
 
 std::int64_t QxSDivSurfaceCache::subdividedTriangleCount() const {
-    return 2 * static_cast<std::int64_t>(faceArray_.size()) * cellsPerFace_;
+    return 2 * static_cast<std::int64_t>(faceCount()) * cellsPerFace_;
 }
 
 bool QxSDivSurfaceCache::getSubdividedTriangle(std::int64_t t,

@@ -3,7 +3,11 @@
 // one Catmull-Clark step (quads only), each quad carrying six square float
 // grids (positions x, y, z and normals nx, ny, nz) that further levels refine
 // in place of the topology. The figure rebuilds it from scratch after every
-// change: build, refine L - 1 times, rebuildFaceArray, computeNormals (L > 0).
+// change: build, refine L - 1 times, rebuildFaceArray, computeNormals (L > 0),
+// through buildLevels. The figure's level-0 cache without mirror keeps no
+// vertex, edge or face records, only the grids and a table of face data:
+// nothing reads the records at that level before a displacement, which
+// makes them again.
 //
 // Grid layout (read by the drawer and the triangle accessors): a points per
 // side, grid k of a face stored row-major, G[r][c] = grid[k][r * a + c] with r,
@@ -27,6 +31,7 @@
 #include "geometry/QxUninitialisedVector.h"
 #include "geometry/QxVectors.h"
 #include "subdivision/QxPointDisplacementCall.h"
+#include "subdivision/QxSDivCacheFaceTable.h"
 #include "subdivision/QxSDivCacheTexCoords.h"
 
 #include <cstddef>
@@ -142,6 +147,18 @@ public:
     // copy the build makes, after subdivide or splitFaces); its texture
     // coordinates are taken. Leaves the cache empty when a face is no quad.
     void buildFromQuads(QxSDivMesh& quads, bool smooth);
+    // The surface at `levels`: build (smooth for levels > 0), refine
+    // levels - 1 times, rebuildFaceArray, computeNormals (levels > 0).
+    // Without `keepRecords`, level 0 without mirror is made straight into
+    // the grids and the face table, without records (see hasRecords); the
+    // grids, faces and triangles read the same either way.
+    void buildLevels(const QxSDivSurfaceMesh& control, bool mirror, const Qx3DPoint& mirrorPoint,
+                     const Qx3DVector& mirrorDirection, bool connectRim, int levels,
+                     bool keepRecords);
+    // Whether the faces have vertex, edge and face records (refine,
+    // computeNormals and displaceForRendering work on them; faceArray lists
+    // them). False for a surface built without them, and for an empty cache.
+    bool hasRecords() const { return faceTable_.size() == 0; }
     // One further level (a -> 2a - 1); nothing without faces.
     void refine();
     // Refills the face numbering from the face list.
@@ -154,17 +171,26 @@ public:
     // drawing box) and by `call` at every point a face displaces, with the
     // face's material (else the figure's); shared side points and corners
     // stay together. Then recomputes the normals. The cache no longer equals
-    // the plain refinement until the figure's next updateSubdivision. The
-    // caller holds the views' drawing lock.
+    // the plain refinement until the figure's next updateSubdivision. A
+    // cache without records is first built again with them, from the
+    // figure. The caller holds the views' drawing lock.
     void displaceForRendering(const QxSDivSurfaceFigure& figure, QxPointDisplacementCall call);
 
     int textureKindCount() const { return textureKindCount_; }
     int pointsPerSide() const { return a_; }
     int cellsPerFace() const { return cellsPerFace_; }
-    // The face array's length (the topology's own count is
-    // QxMeshTopology::faceCount, hidden by this name).
-    int faceCount() const { return static_cast<int>(faceArray_.size()); }
+    // The number of faces: the face array's length, or the face table's
+    // without records (the topology's own count is QxMeshTopology::faceCount,
+    // hidden by this name).
+    int faceCount() const {
+        return static_cast<int>(hasRecords() ? faceArray_.size() : faceTable_.size());
+    }
+    // The face records in number order; empty without records.
     const std::vector<QxSDivCacheFace*>& faceArray() const { return faceArray_; }
+    // Face `face`'s partial material and texture-coordinate array (may be
+    // null); a null pair and null for a face number out of range.
+    QxSDivFaceMaterial faceMaterial(int face) const;
+    const std::unique_ptr<QxTexCoords>* faceTexCoords(int face) const;
 
     // Face `face` of the face array; a = 0 and null grids when out of range.
     QxSDivCacheFaceGrids getFaceGrids(int face) const;
@@ -202,11 +228,18 @@ private:
         return static_cast<const QxSDivCacheFace*>(f);
     }
     std::size_t faceFloats() const { return 6 * static_cast<std::size_t>(a_) * a_; }
+    // Face `number`'s grids in storage_.
+    float* gridsOf(std::size_t number) const { return storage_.get() + faceFloats() * number; }
     // Small loops run on the calling thread: forking costs more than they do
     // (the results are the same either way).
     bool worthParallel(std::int64_t iterations) const {
         return iterations * (static_cast<std::int64_t>(a_) * a_ + 8) >= 16384;
     }
+    // Grid index of corner k in a 2 x 2 grid: G[0][0], G[0][1], G[1][1], G[1][0].
+    static constexpr int cornerIndex2[4] = {0, 1, 3, 2};
+    // The level-0 normals of a 2 x 2 grid whose positions are set (corner 2's
+    // product left unnormalised in centreProduct, x, y, z).
+    static void flatCornerNormals(float* g, double* centreProduct);
     // Points every face at its grids in storage_ (a_ must be set).
     void placeGrids();
     // Runs the allocation probe, if any, for an allocation of `bytes`.
@@ -216,7 +249,9 @@ private:
     // order and with the values the copy and split give; false, nothing
     // made, for a mesh this path does not take (broken links, a corner count
     // other than the cycle length, texture coordinates shorter than the face).
-    bool buildSplitControl(const QxSDivSurfaceMesh& control);
+    // Without `records`, the grids and the face table only (makeSplitSurface).
+    bool buildSplitControl(const QxSDivSurfaceMesh& control, bool records);
+    void makeSplitSurface(const QxSDivSplitPlan& plan);
     // Its steps once the control mesh is numbered: the quads (each corner's
     // first edge into `firstEdges`), the vertices (their points into
     // `positions`), the edges, then the links between them.
@@ -275,7 +310,8 @@ private:
     std::vector<QxSDivEdge*> edges_;
     std::vector<QxSDivCacheVertex*> vertices_;
     std::vector<std::uint8_t> edgeSides_;
-    QxLargeArray<float> storage_; // every face's grids at the current level
+    QxLargeArray<float> storage_; // every face's grids at the current level, by number
+    QxSDivCacheFaceTable faceTable_; // face data of a cache without records
     std::size_t storageFloats_ = 0;
     // Chunked storage of the records (a build makes millions of them).
     QxElementPool vertexPool_ = makeRecordPool<QxSDivCacheVertex>();

@@ -26,14 +26,13 @@ double lengthOf(const Qx3DVector& v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
-// Grid index of corner k in a 2 x 2 grid: G[0][0], G[0][1], G[1][1], G[1][0].
-constexpr int cornerIndex2[4] = {0, 1, 3, 2};
+} // namespace
 
 // The level-0 normals of a 2 x 2 grid whose positions are set: corners 0, 1
 // and 3 their own unit cross products; corner 2, a split polygon's centre,
 // keeps its product unnormalised in centreProduct (x, y, z) for the average
 // over the faces around the centre.
-void flatCornerNormals(float* g, double* centreProduct) {
+void QxSDivSurfaceCache::flatCornerNormals(float* g, double* centreProduct) {
     const float* x = g;
     const float* y = g + 4;
     const float* z = g + 8;
@@ -55,13 +54,11 @@ void flatCornerNormals(float* g, double* centreProduct) {
     }
 }
 
-} // namespace
-
 bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
                                const Qx3DPoint& mirrorPoint, const Qx3DVector& mirrorDirection,
                                bool connectRim, bool smooth) {
     clear();
-    if (!mirror && !smooth && buildSplitControl(control))
+    if (!mirror && !smooth && buildSplitControl(control, true))
         return true;
     QxSDivMesh quads(control.textureKindCount);
     if (mirror) {
@@ -259,7 +256,7 @@ void QxSDivSurfaceCache::computeFlatNormals(const FlatNormalWork& work) {
             const double length = lengthOf(sum);
             sum = length < 1e-9 ? Qx3DVector() : sum * (1.0 / length);
             for (std::size_t j = 0; j < n; ++j) {
-                float* g = faces_[first + j]->grids;
+                float* g = gridsOf(first + j);
                 g[12 + 3] = static_cast<float>(sum.x);
                 g[16 + 3] = static_cast<float>(sum.y);
                 g[20 + 3] = static_cast<float>(sum.z);
@@ -374,7 +371,7 @@ std::optional<std::size_t> QxSDivSurfaceCache::estimateCacheBytes(const QxSDivSu
 }
 
 std::size_t QxSDivSurfaceCache::memoryBytes() const {
-    return storageFloats_ * sizeof(float) +
+    return storageFloats_ * sizeof(float) + faceTable_.bytes() +
            faces_.size() * (sizeof(QxSDivCacheFace) + sizeof(void*)) +
            edges_.size() * (sizeof(QxSDivEdge) + sizeof(void*) + 1) +
            vertices_.size() * (sizeof(QxSDivCacheVertex) + sizeof(void*));

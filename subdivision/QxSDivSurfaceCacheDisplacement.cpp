@@ -33,6 +33,14 @@ const QxTexture* cacheDisplacementTexture(const QxTexCoords* coords) {
 
 void QxSDivSurfaceCache::displaceForRendering(const QxSDivSurfaceFigure& figure,
                                               QxPointDisplacementCall call) {
+    if (!hasRecords()) {
+        // Only a level-0 surface without mirror is kept without records:
+        // the same surface again, with them.
+        const QxSDivSurfaceMesh* control = figure.controlMesh();
+        if (control == nullptr)
+            return;
+        buildLevels(*control, false, Qx3DPoint(), Qx3DVector(1.0, 0.0, 0.0), true, 0, true);
+    }
     if (faces_.empty() || a_ < 2)
         return;
     const int a = a_;

@@ -230,6 +230,20 @@ void placeSplitPoints(QxSDivSplitPlan& plan) {
     }
 }
 
+// What a control face gives its quads in place of texture coordinates: no
+// array, the shared empty array, or arrays of their own.
+enum SplitTexCoords : int { splitNoArray = 1, splitEmptyArray = 2, splitOwnArrays = 4 };
+
+SplitTexCoords splitTexCoordsOf(const QxSDivFace* face, std::int32_t cacheKinds,
+                                std::int32_t controlKinds) {
+    if (!face->texCoords || cacheKinds <= 0)
+        return splitNoArray;
+    for (std::int32_t k = 0; k < cacheKinds && k < controlKinds; ++k)
+        if (face->texCoords[k] != nullptr)
+            return splitOwnArrays;
+    return splitEmptyArray;
+}
+
 // The corner's quad texture coordinates of kind k: corner, midpoint of its
 // edge, centre, midpoint of the edge before it.
 std::unique_ptr<QxTexCoords> splitQuadTexCoords(const QxTexCoords& t, std::size_t j,
@@ -261,7 +275,7 @@ std::unique_ptr<QxTexCoords> splitQuadTexCoords(const QxTexCoords& t, std::size_
 
 } // namespace
 
-bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
+bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control, bool records) {
     // Number the control records; any link outside the lists leaves this path.
     // The lists are walked first; the tables are then filled on all threads.
     QxSDivSplitPlan plan;
@@ -278,6 +292,10 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control) {
         !numberSplitFaces(control, plan, edgeNumbers))
         return false;
     placeSplitPoints(plan);
+    if (!records) {
+        makeSplitSurface(plan);
+        return true;
+    }
 
     // The records, in list order.
     vertexPool_.reserve(plan.vertexTotal());
@@ -505,4 +523,102 @@ void QxSDivSurfaceCache::linkSplitRecords(const QxSDivSplitPlan& plan) {
             }
         }
     }
+}
+
+// The quads of makeSplitFaces without records: their grids, made as
+// initialiseFaceGrids and computeFlatNormals make them from the records,
+// and the face table (a material or an array that every quad has is held
+// once). Each control face writes its own quads' grids and slots; a failed
+// allocation of texture coordinates is raised once the loop is over.
+void QxSDivSurfaceCache::makeSplitSurface(const QxSDivSplitPlan& plan) {
+    const std::size_t cornerTotal = plan.cornerTotal;
+    const auto faceLoop = splitLoop(plan.faceCount());
+    QxSDivFaceMaterial common;
+    if (plan.faceCount() > 0)
+        common = {plan.oldFaces[0]->material, plan.oldFaces[0]->texture};
+    int seen = 0;
+    int differ = 0;
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)                                                          \
+    reduction(| : seen, differ) if (faceLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t at = 0; at < faceLoop; ++at) {
+        const QxSDivFace* old = plan.oldFaces[static_cast<std::size_t>(at)];
+        seen |= splitTexCoordsOf(old, textureKindCount_, plan.kinds);
+        differ |= old->material != common.material || old->texture != common.texture ? 1 : 0;
+    }
+    QxSDivCacheTexCoords commonTexCoords;
+    if (seen == splitEmptyArray)
+        commonTexCoords = emptyCacheTexCoords(textureKindCount_);
+    faceTable_.reset(cornerTotal, differ ? QxSDivFaceMaterial{} : common,
+                     std::move(commonTexCoords));
+    if (differ)
+        faceTable_.makeOwnMaterials();
+    const bool ownTexCoords = seen != 0 && seen != splitNoArray && seen != splitEmptyArray;
+    if (ownTexCoords)
+        faceTable_.makeOwnTexCoords();
+
+    a_ = 2;
+    cellsPerFace_ = 1;
+    storageFloats_ = cornerTotal * faceFloats();
+    probeAllocation(storageFloats_ * sizeof(float));
+    storage_ = makeLargeArray<float>(storageFloats_);
+    FlatNormalWork work{std::make_unique_for_overwrite<double[]>(3 * cornerTotal), nullptr,
+                        &plan.firstEdgeOf};
+    const std::size_t oldVertexCount = plan.oldVertices.size();
+    const auto midpoint = [&](std::int32_t edge) {
+        return plan.newPositions +
+               (static_cast<std::size_t>(plan.vertexOf[static_cast<std::size_t>(edge)]) -
+                oldVertexCount);
+    };
+    int outOfMemory = 0;
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)                                                          \
+    reduction(| : outOfMemory) if (worthParallel(faceLoop))
+    for (std::int64_t at = 0; at < faceLoop; ++at) {
+        const auto fi = static_cast<std::size_t>(at);
+        const QxSDivFace* old = plan.oldFaces[fi];
+        const std::size_t first = plan.firstEdgeOf[fi];
+        const std::size_t n = plan.firstEdgeOf[fi + 1] - first;
+        const SplitTexCoords given =
+            ownTexCoords ? splitTexCoordsOf(old, textureKindCount_, plan.kinds) : splitNoArray;
+        const Qx3DPoint* centre = plan.newPositions + plan.midpointCount + fi;
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t corner = first + j;
+            const std::size_t jp = (j + n - 1) % n;
+            const std::int32_t edge = plan.faceEdges[corner];
+            // Corner, midpoint of its edge, centre, midpoint of the edge before.
+            const Qx3DPoint* points[4] = {
+                &QxPolygonMesh::positionOf(
+                    plan.oldVertices[static_cast<std::size_t>(plan.originOf[static_cast<std::size_t>(edge)])]),
+                midpoint(edge), centre, midpoint(plan.faceEdges[first + jp])};
+            float* g = gridsOf(corner);
+            for (int k = 0; k < 4; ++k) {
+                const int c = cornerIndex2[k];
+                g[c] = static_cast<float>(points[k]->x);
+                g[4 + c] = static_cast<float>(points[k]->y);
+                g[8 + c] = static_cast<float>(points[k]->z);
+            }
+            for (int i = 12; i < 24; ++i)
+                g[i] = 0.0f;
+            flatCornerNormals(g, work.centreProducts.get() + 3 * corner);
+            if (differ)
+                faceTable_.materialSlot(corner) = {old->material, old->texture};
+            if (given == splitNoArray)
+                continue;
+            if (given == splitEmptyArray) {
+                faceTable_.texCoordsSlot(corner) = emptyCacheTexCoords(textureKindCount_);
+                continue;
+            }
+            try {
+                QxSDivCacheTexCoords& sets = faceTable_.texCoordsSlot(corner);
+                sets = makeCacheTexCoords(textureKindCount_);
+                for (std::int32_t k = 0; k < textureKindCount_ && k < plan.kinds; ++k)
+                    if (const QxTexCoords* t = old->texCoords[k].get())
+                        sets[k] = splitQuadTexCoords(*t, j, n);
+            } catch (const std::bad_alloc&) {
+                outOfMemory |= 1;
+            }
+        }
+    }
+    if (outOfMemory)
+        throw std::bad_alloc();
+    computeFlatNormals(work);
 }

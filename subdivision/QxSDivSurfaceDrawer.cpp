@@ -327,7 +327,7 @@ struct DrawSource {
         }
         if (i < 0 || i >= cacheFaces)
             return false;
-        own = cache->faceArray()[static_cast<std::size_t>(i)]->material;
+        own = cache->faceMaterial(i).material;
         return true;
     }
 };

@@ -79,18 +79,15 @@ bool QxSDivSurfaceFigure::updateSubdivision() {
     bool built = false;
     try {
         if (QxSDivSurfaceCache::estimateCacheBytes(*mesh, mirror, levels)) {
-            subdivisionCache->build(*mesh, mirror, mirrorPoint, getMirrorUnitNormal(),
-                                    connectRim, levels > 0);
-            for (int i = 1; i < levels; ++i)
-                subdivisionCache->refine();
+            // Nothing reads a level-0 cache's records before a displacement.
+            subdivisionCache->buildLevels(*mesh, mirror, mirrorPoint, getMirrorUnitNormal(),
+                                          connectRim, levels, false);
             built = true;
         } else {
             // Too large to hold: an empty cache, so that only the control polygon draws.
             subdivisionCache->clear();
+            subdivisionCache->rebuildFaceArray();
         }
-        subdivisionCache->rebuildFaceArray();
-        if (built && levels > 0)
-            subdivisionCache->computeNormals();
     } catch (const std::bad_alloc&) {
         // Out of memory part way: nothing of the half-built cache may be
         // drawn or picked; the control polygon still draws.

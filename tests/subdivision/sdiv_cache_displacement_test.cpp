@@ -108,6 +108,31 @@ TEST(SDivCacheDisplacement, LevelOneMovesCornersByTheMeanOfTheirFaces) {
     expectClosedCacheSeams(before, after, 4);
 }
 
+// A level-0 figure's cache keeps no records: a displacement makes them
+// first and moves the grids exactly as on a cache that kept them.
+TEST(SDivCacheDisplacement, LevelZeroWithoutRecordsMovesAsWithRecords) {
+    for (const QxPointDisplacementCall call : {&cacheShiftAlongX, &cacheShiftAlongNormal}) {
+        const auto figure = sdivfig::makeCubeFigure();
+        QxMaterial material;
+        figure->setMaterial(&material);
+        figure->level = 0;
+        ASSERT_TRUE(figure->updateSubdivision());
+        QxSDivSurfaceCache& cache = *figure->subdivisionCache;
+        ASSERT_FALSE(cache.hasRecords());
+        QxSDivSurfaceCache kept(QxSDivSurfaceFigure::kTextureKindCount);
+        kept.buildLevels(*figure->controlMesh(), false, Qx3DPoint(), Qx3DVector(1, 0, 0), true,
+                         0, true);
+        ASSERT_TRUE(kept.hasRecords());
+        const auto before = cacheGrids(kept);
+        EXPECT_EQ(cacheGrids(cache), before);
+        cache.displaceForRendering(*figure, call);
+        kept.displaceForRendering(*figure, call);
+        EXPECT_TRUE(cache.hasRecords());
+        EXPECT_EQ(cacheGrids(cache), cacheGrids(kept));
+        EXPECT_NE(cacheGrids(cache), before);
+    }
+}
+
 // Marks every control face with a displacing bump of the one texel.
 void setCacheBump(QxSDivSurfaceFigure& figure, QxTexture& texture) {
     QxSDivSurfaceMesh& mesh = *figure.controlMesh();

@@ -27,6 +27,8 @@ struct SplitControlCase {
     int rows = 3;          // build's parallel passes)
     bool emptyArrays = false; // every fifth face an array of null entries, the
                               // one after it without kind 1
+    bool plain = false;       // every face the figure's material and an array of
+                              // null entries, as an imported mesh
 };
 
 void PrintTo(const SplitControlCase& c, std::ostream* os) {
@@ -64,9 +66,12 @@ std::size_t splitControlBuildMesh(QxSDivSurfaceMesh& mesh, const SplitControlCas
     for (std::size_t f = 0; f < faces.size(); ++f) {
         const auto n = static_cast<std::int64_t>(faces[f].size());
         counts.push_back(static_cast<std::int32_t>(n));
-        materials.push_back(f % 3 == 0 ? QxSDivFaceMaterial{red, wood} : QxSDivFaceMaterial{});
+        materials.push_back(f % 3 == 0 && !shape.plain ? QxSDivFaceMaterial{red, wood}
+                                                       : QxSDivFaceMaterial{});
         QxSDivFaceTexCoords array;
-        if (f % 4 != 3) {
+        if (shape.plain) {
+            array = std::make_unique<std::unique_ptr<QxTexCoords>[]>(7);
+        } else if (f % 4 != 3) {
             array = std::make_unique<std::unique_ptr<QxTexCoords>[]>(7);
             for (const int kind : {1, 4, 6}) {
                 if ((kind == 4 && f % 2 == 0) || (kind == 6 && f % 3 != 1))
@@ -201,6 +206,90 @@ TEST_P(SDivCacheSplitControl, DirectLevelZeroEqualsCopyAndSplit) {
     EXPECT_EQ(control.faceCount, controlFaces);
 }
 
+// What every reader of the cache sees of face `i`, equal between a cache
+// with records and one without.
+void expectSameFaceReads(const QxSDivSurfaceCache& kept, const QxSDivSurfaceCache& dropped,
+                         int i, int kinds) {
+    const QxSDivCacheFaceGrids f = kept.getFaceGrids(i);
+    const QxSDivCacheFaceGrids g = dropped.getFaceGrids(i);
+    ASSERT_EQ(f.a, g.a) << "face " << i;
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(std::memcmp(f.grid[k], g.grid[k], 4 * sizeof(float)), 0) << i << " " << k;
+    EXPECT_EQ(f.material, g.material);
+    EXPECT_EQ(f.texture, g.texture);
+    EXPECT_EQ(kept.faceMaterial(i), dropped.faceMaterial(i));
+    ASSERT_EQ(f.texCoords, kept.faceTexCoords(i));
+    ASSERT_EQ(g.texCoords, dropped.faceTexCoords(i));
+    ASSERT_EQ(f.texCoords != nullptr, g.texCoords != nullptr) << "face " << i;
+    for (int k = 0; f.texCoords && k < kinds; ++k) {
+        const QxTexCoords* s = f.texCoords[k].get();
+        const QxTexCoords* t = g.texCoords[k].get();
+        ASSERT_EQ(s != nullptr, t != nullptr) << "face " << i << " kind " << k;
+        if (s == nullptr)
+            continue;
+        EXPECT_EQ(s->identifier, t->identifier);
+        ASSERT_EQ(s->getLength(), t->getLength());
+        EXPECT_EQ(std::memcmp(s->getU(), t->getU(), sizeof(float) * 4), 0) << i << " " << k;
+        EXPECT_EQ(std::memcmp(s->getV(), t->getV(), sizeof(float) * 4), 0) << i << " " << k;
+    }
+    for (std::int64_t t = 2 * static_cast<std::int64_t>(i); t < 2 * i + 2; ++t) {
+        QxSDivSubdividedTriangle x, y;
+        ASSERT_TRUE(kept.getSubdividedTriangle(t, x));
+        ASSERT_TRUE(dropped.getSubdividedTriangle(t, y));
+        for (int c = 0; c < 3; ++c) {
+            const Qx3DPoint& p = x.positions[c];
+            const Qx3DPoint& q = y.positions[c];
+            EXPECT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z) << "triangle " << t;
+            const Qx3DVector& m = x.normals[c];
+            const Qx3DVector& n = y.normals[c];
+            EXPECT_TRUE(m.x == n.x && m.y == n.y && m.z == n.z) << "triangle " << t;
+        }
+        EXPECT_EQ(std::memcmp(x.parameters, y.parameters, sizeof x.parameters), 0);
+        EXPECT_EQ(x.material, y.material);
+        EXPECT_EQ(x.texture, y.texture);
+        EXPECT_EQ(x.texCoords != nullptr, y.texCoords != nullptr);
+    }
+}
+
+// The figure's level-0 cache keeps no records; it reads as the cache that
+// keeps them, and is the smaller one. A control mesh the direct split does
+// not take keeps its records.
+TEST_P(SDivCacheSplitControl, WithoutRecordsReadsAsWithRecords) {
+    const SplitControlCase c = GetParam();
+    QxSDivSurfaceMesh control(7);
+    splitControlBuildMesh(control, c);
+    QxSDivSurfaceCache kept(c.cacheKinds);
+    kept.buildLevels(control, false, Qx3DPoint(), Qx3DVector(1, 0, 0), true, 0, true);
+    QxSDivSurfaceCache dropped(c.cacheKinds);
+    dropped.buildLevels(control, false, Qx3DPoint(), Qx3DVector(1, 0, 0), true, 0, false);
+    ASSERT_TRUE(kept.hasRecords());
+    EXPECT_EQ(dropped.hasRecords(), c.shortTexCoords);
+    if (!c.shortTexCoords) {
+        EXPECT_EQ(dropped.firstEdge, nullptr);
+        EXPECT_TRUE(dropped.faceArray().empty());
+        EXPECT_LT(dropped.memoryBytes() * 3, kept.memoryBytes());
+    }
+    if (c.plain) {
+        // Nothing per face but the grids.
+        EXPECT_EQ(dropped.memoryBytes(),
+                  static_cast<std::size_t>(dropped.faceCount()) * 24 * sizeof(float));
+    }
+    ASSERT_EQ(kept.faceCount(), dropped.faceCount());
+    ASSERT_EQ(kept.pointsPerSide(), dropped.pointsPerSide());
+    ASSERT_EQ(kept.cellsPerFace(), dropped.cellsPerFace());
+    ASSERT_EQ(kept.subdividedTriangleCount(), dropped.subdividedTriangleCount());
+    for (int i = 0; i < kept.faceCount(); ++i)
+        expectSameFaceReads(kept, dropped, i, c.cacheKinds);
+    for (const int outside : {-1, kept.faceCount()}) {
+        EXPECT_EQ(dropped.getFaceGrids(outside).a, 0);
+        EXPECT_EQ(dropped.faceTexCoords(outside), nullptr);
+        EXPECT_EQ(dropped.faceMaterial(outside), QxSDivFaceMaterial{});
+    }
+    dropped.clear();
+    EXPECT_EQ(dropped.faceCount(), 0);
+    EXPECT_TRUE(dropped.hasRecords());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SDivCacheSplitControl,
     testing::Values(SplitControlCase{"SameKinds", 7, false}, SplitControlCase{"FewerKinds", 3, false},
@@ -209,7 +298,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitControlCase{"LargeGrid", 7, false, 100, 90},
                     SplitControlCase{"EmptyArrays", 7, false, 4, 3, true},
                     SplitControlCase{"EmptyArraysFewerKinds", 3, false, 4, 3, true},
-                    SplitControlCase{"EmptyArraysLargeGrid", 7, false, 100, 90, true}),
+                    SplitControlCase{"EmptyArraysLargeGrid", 7, false, 100, 90, true},
+                    SplitControlCase{"Plain", 7, false, 4, 3, false, true},
+                    SplitControlCase{"PlainLargeGrid", 7, false, 100, 90, false, true}),
     [](const testing::TestParamInfo<SplitControlCase>& info) { return std::string(info.param.name); });
 
 } // namespace
