@@ -603,12 +603,12 @@ void QxSDivSurfaceCache::makeSplitSurface(const QxSDivSplitPlan& plan) {
                 faceTable_.materialSlot(corner) = {old->material, old->texture};
             if (given == splitNoArray)
                 continue;
-            if (given == splitEmptyArray) {
-                faceTable_.texCoordsSlot(corner) = emptyCacheTexCoords(textureKindCount_);
-                continue;
-            }
             try {
                 QxSDivCacheTexCoords& sets = faceTable_.texCoordsSlot(corner);
+                if (given == splitEmptyArray) {
+                    sets = emptyCacheTexCoords(textureKindCount_);
+                    continue;
+                }
                 sets = makeCacheTexCoords(textureKindCount_);
                 for (std::int32_t k = 0; k < textureKindCount_ && k < plan.kinds; ++k)
                     if (const QxTexCoords* t = old->texCoords[k].get())
