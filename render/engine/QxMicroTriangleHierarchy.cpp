@@ -1,18 +1,28 @@
 #include "render/engine/QxMicroTriangleHierarchy.h"
 
+#include "figures/materials/QxFunctionalMaterial.h"
+#include "figures/materials/QxMaterial.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "render/primitives/QxLoopSurfaceRayPrimitive.h"
+#include "render/primitives/QxMaterialPluginCalls.h"
 #include "render/primitives/QxSDivSurfaceRayPrimitive.h"
+#include "render/primitives/QxSurfaceSample.h"
+#include "render/primitives/QxSurfaceTextures.h"
 #include "render/primitives/QxTriangleMeshRayPrimitive.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include <xmmintrin.h>
 
 namespace {
 
 // The tolerances of the primitives' own tests.
 constexpr double meshTolerance = 5e-6;
 constexpr double subdivisionTolerance = 5e-5;
+// The nearest-hit search's opacity limit on the last ray level.
+constexpr double lastLevelOpacity = 0.5;
 
 bool finiteCorners(const Qx3DPoint corners[3]) {
     for (int k = 0; k < 3; ++k)
@@ -22,75 +32,160 @@ bool finiteCorners(const Qx3DPoint corners[3]) {
     return true;
 }
 
+// A mesh triangle whose intersect changes nothing of a geometric hit: no
+// texture entry (so no hole and no texture on the sample) and no
+// cross-material entry on its material (so no plug-in hole).
+bool isPlainMeshTriangle(const QxTriangleMeshRayPrimitive& mesh) {
+    QxElementTextures textures;
+    mesh.getTextures(textures);
+    return !textures.any() &&
+           !hasMaterialEntry(mesh.getTriangleMaterial(), &QxFunctionalMaterial::getCrossMaterial);
+}
+
 } // namespace
 
 QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimitive*>& list)
     : kinds(list.size(), Kind::none), primitives(list.begin(), list.end()) {
     std::vector<QxMicroTriangleBvh::Triangle> triangles;
+    // By input triangle: the records of mesh and subdivision triangles.
+    std::vector<Record> made;
+    std::vector<std::uint32_t> madeOf(list.size(), noRecord);
+    bool anyLoop = false;
     for (std::size_t j = 0; j < list.size(); ++j) {
-        Qx3DPoint corners[3];
+        Qx3DPoint c[3];
         Kind kind = Kind::none;
         if (const auto* micro = dynamic_cast<const QxLoopSurfaceRayPrimitive*>(list[j])) {
-            QxLoopSurfaceRayPrimitive::Corner c[3];
-            micro->getCorners(c);
+            QxLoopSurfaceRayPrimitive::Corner loop[3];
+            micro->getCorners(loop);
             for (int k = 0; k < 3; ++k)
-                corners[k] = c[k].position;
+                c[k] = loop[k].position;
             kind = Kind::loop;
         } else if (const auto* mesh = dynamic_cast<const QxTriangleMeshRayPrimitive*>(list[j])) {
-            mesh->getCorners(corners);
-            kind = Kind::mesh;
+            mesh->getCorners(c);
+            kind = isPlainMeshTriangle(*mesh) ? Kind::plainMesh : Kind::mesh;
         } else if (const auto* sdiv = dynamic_cast<const QxSDivSurfaceRayPrimitive*>(list[j])) {
             QxSDivSubdividedTriangle cell;
             if (!sdiv->readTriangle(cell))
                 continue;
             for (int k = 0; k < 3; ++k)
-                corners[k] = cell.positions[k];
+                c[k] = cell.positions[k];
             kind = Kind::subdivision;
         } else {
             continue;
         }
-        if (!finiteCorners(corners))
+        if (!finiteCorners(c))
             continue;
         QxMicroTriangleBvh::Triangle t;
         for (int k = 0; k < 3; ++k) {
             // Exact for the Loop patches' floats; the boxes' padding covers
             // the rounding of the others.
-            t.corners[3 * k] = static_cast<float>(corners[k].x);
-            t.corners[3 * k + 1] = static_cast<float>(corners[k].y);
-            t.corners[3 * k + 2] = static_cast<float>(corners[k].z);
+            t.corners[3 * k] = static_cast<float>(c[k].x);
+            t.corners[3 * k + 1] = static_cast<float>(c[k].y);
+            t.corners[3 * k + 2] = static_cast<float>(c[k].z);
         }
         t.payload = static_cast<std::int32_t>(j);
         triangles.push_back(t);
         kinds[j] = kind;
+        if (kind == Kind::loop) {
+            anyLoop = true;
+            continue;
+        }
+        madeOf[j] = static_cast<std::uint32_t>(made.size());
+        Record& r = made.emplace_back();
+        for (int k = 0; k < 3; ++k) {
+            r.xyz[3 * k] = c[k].x;
+            r.xyz[3 * k + 1] = c[k].y;
+            r.xyz[3 * k + 2] = c[k].z;
+        }
+        r.primitive = list[j];
+        r.kind = kind;
     }
-    bvh = QxMicroTriangleBvh(std::move(triangles));
+    bvh = QxMicroTriangleBvh(triangles);
+    triangles = {};
+    // Every leaf's run starts a packet of its own and ends in its last packet.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
+    std::size_t slots = 0;
+    for (const QxMicroTriangleBvh::Node& node : bvh.getNodes()) {
+        for (int slot = 0; slot < 4; ++slot) {
+            if (node.count[slot] == 0)
+                continue;
+            runs.emplace_back(node.child[slot], node.count[slot]);
+            slots = std::max<std::size_t>(slots,
+                                          node.child[slot] + 4u * ((node.count[slot] + 3u) / 4u));
+        }
+    }
+    // Runs in hierarchy order, so that the records follow it.
+    std::sort(runs.begin(), runs.end());
+    if (anyLoop) {
+        recordOf.assign(slots, noRecord);
+        records.reserve(made.size());
+    } else {
+        records.assign(slots, Record{{}, nullptr, Kind::none});
+    }
+    for (const auto& [first, count] : runs) {
+        for (std::uint32_t i = first; i < first + count; ++i) {
+            const std::uint32_t m = madeOf[static_cast<std::size_t>(bvh.getPayload(i))];
+            if (m == noRecord)
+                continue;
+            if (anyLoop) {
+                recordOf[i] = static_cast<std::uint32_t>(records.size());
+                records.push_back(made[m]);
+            } else {
+                records[i] = made[m];
+            }
+        }
+    }
 }
 
 bool QxMicroTriangleHierarchy::hitsTriangle(std::size_t i, const Qx3DPoint& origin,
                                             const Qx3DPoint& direction, double& t) const {
-    const auto j = static_cast<std::size_t>(bvh.getPayload(i));
-    Qx3DPoint corners[3];
+    Qx3DPoint c[3];
+    const Record* r = record(i);
+    if (r == nullptr) {
+        bvh.getCorners(i, c);
+        return QxLoopSurfaceRayPrimitive::hitsCorners(c, origin, direction, t);
+    }
+    r->get(c);
     double w[3];
     Qx3DPoint normal;
-    switch (kinds[j]) {
-    case Kind::loop:
-        bvh.getCorners(i, corners);
-        return QxLoopSurfaceRayPrimitive::hitsCorners(corners, origin, direction, t);
-    case Kind::mesh:
-        static_cast<const QxTriangleMeshRayPrimitive*>(primitives[j])->getCorners(corners);
-        return intersectRayTriangleWeights(corners, origin, direction, meshTolerance, t, w,
-                                           normal);
-    case Kind::subdivision: {
-        QxSDivSubdividedTriangle cell;
-        if (!static_cast<const QxSDivSurfaceRayPrimitive*>(primitives[j])->readTriangle(cell))
-            return false;
-        for (int k = 0; k < 3; ++k)
-            corners[k] = cell.positions[k];
-        return intersectRayTriangleWeights(corners, origin, direction, subdivisionTolerance, t,
-                                           w, normal);
+    return intersectRayTriangleWeights(
+        c, origin, direction, r->kind == Kind::subdivision ? subdivisionTolerance : meshTolerance,
+        t, w, normal);
+}
+
+bool QxMicroTriangleHierarchy::acceptsOnGeometry(std::size_t i, bool lastLevel) const {
+    const Record* r = record(i);
+    if (r == nullptr || r->kind != Kind::plainMesh)
+        return false;
+    if (lastLevel) {
+        // The sample's opacity is its material's render sample's
+        // (copyRenderSample; no texture changes it).
+        const QxMaterial* material =
+            static_cast<const QxTriangleMeshRayPrimitive*>(r->primitive)->getTriangleMaterial();
+        if (material != nullptr) {
+            const QxSurfaceSample* sample = material->getRenderSample();
+            if (sample == nullptr || !(sample->opacity >= lastLevelOpacity))
+                return false;
+        }
     }
-    case Kind::none:
-        break;
+    // Its full hit is likely to be asked for soon.
+    _mm_prefetch(reinterpret_cast<const char*>(r->primitive), _MM_HINT_T0);
+    return true;
+}
+
+bool QxMicroTriangleHierarchy::intersect(std::size_t i, double& t, Qx3DPoint& shadingNormal,
+                                         Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+                                         std::unique_ptr<QxHitContext>& context,
+                                         QxMaterial*& material, const Qx3DPoint& origin,
+                                         const Qx3DPoint& direction) const {
+    const Record* r = record(i);
+    if (r != nullptr && (r->kind == Kind::mesh || r->kind == Kind::plainMesh)) {
+        Qx3DPoint c[3];
+        r->get(c);
+        return static_cast<const QxTriangleMeshRayPrimitive*>(r->primitive)
+            ->intersectCorners(c, t, shadingNormal, geometricNormal, sample, material, origin,
+                               direction);
     }
-    return false;
+    return primitives[static_cast<std::size_t>(bvh.getPayload(i))]->intersect(
+        t, shadingNormal, geometricNormal, sample, context, material, origin, direction);
 }

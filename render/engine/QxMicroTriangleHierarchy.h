@@ -6,15 +6,29 @@
 // primitive's own geometric test (same corners, same tolerance) before the
 // primitive itself is asked, so the scene sees the same hits as if every
 // triangle were filed in the grid.
+//
+// The corners of mesh and subdivision triangles are copied (as doubles, the
+// values their primitives read) with their primitives into a flat array in
+// the hierarchy's triangle order, so that a candidate's test reads the lines
+// next to the packet the walk has just read instead of following the mesh's
+// linked records. A mesh triangle without textures whose material has no
+// cross-material entry is "plain": its primitive's intersect accepts every
+// geometric hit unchanged, so a nearest-hit search may take its full hit once,
+// after the walk (see acceptsOnGeometry).
 
 #include "geometry/Qx3DPoint.h"
 #include "render/accel/QxMicroTriangleBvh.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <vector>
 
+class QxHitContext;
+class QxMaterial;
 class QxRayPrimitive;
+class QxSurfaceSample;
 
 class QxMicroTriangleHierarchy {
 public:
@@ -35,11 +49,51 @@ public:
     bool hitsTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
                       double& t) const;
 
+    // True when the primitive of hierarchy triangle i, asked for a hit its
+    // geometric test found, is sure to accept it with the same t, and (on
+    // the last ray level, where the nearest-hit search passes through
+    // surfaces of opacity below 0.5) with an opacity of 0.5 or more.
+    bool acceptsOnGeometry(std::size_t i, bool lastLevel) const;
+
+    // The primitive's intersect for hierarchy triangle i; a mesh triangle's
+    // is given its corners from the flat array (the same values).
+    bool intersect(std::size_t i, double& t, Qx3DPoint& shadingNormal,
+                   Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+                   std::unique_ptr<QxHitContext>& context, QxMaterial*& material,
+                   const Qx3DPoint& origin, const Qx3DPoint& direction) const;
+
 private:
-    enum class Kind : std::uint8_t { none, loop, mesh, subdivision };
+    enum class Kind : std::uint8_t { none, loop, mesh, plainMesh, subdivision };
+    static constexpr std::uint32_t noRecord = std::numeric_limits<std::uint32_t>::max();
+
+    // A mesh or subdivision triangle: its corners as doubles, its primitive.
+    struct Record {
+        double xyz[9];
+        const QxRayPrimitive* primitive;
+        Kind kind;
+        void get(Qx3DPoint out[3]) const {
+            for (int k = 0; k < 3; ++k)
+                out[k] = Qx3DPoint(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
+        }
+    };
+    // The record of hierarchy triangle i, null for a Loop triangle (whose
+    // packet corners are exact).
+    const Record* record(std::size_t i) const {
+        if (recordOf.empty())
+            return &records[i];
+        const std::uint32_t r = recordOf[i];
+        return r == noRecord ? nullptr : &records[r];
+    }
 
     QxMicroTriangleBvh bvh;
     // By scene index.
     std::vector<Kind> kinds;
     std::vector<const QxRayPrimitive*> primitives;
+    // Without Loop triangles, one record per hierarchy triangle (padding lanes
+    // included) and recordOf empty; else the records of mesh and subdivision
+    // triangles in hierarchy order, and recordOf gives each hierarchy
+    // triangle's (noRecord for Loop triangles), so that Loop micro-triangles
+    // cost no record.
+    std::vector<Record> records;
+    std::vector<std::uint32_t> recordOf;
 };

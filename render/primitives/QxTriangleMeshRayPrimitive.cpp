@@ -162,6 +162,16 @@ bool QxTriangleMeshRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
                                            const Qx3DPoint& direction) const {
     Qx3DPoint corners[3];
     getCorners(corners);
+    return intersectCorners(corners, t, shadingNormal, geometricNormal, sample, material, origin,
+                            direction);
+}
+
+bool QxTriangleMeshRayPrimitive::intersectCorners(const Qx3DPoint corners[3], double& t,
+                                                  Qx3DPoint& shadingNormal,
+                                                  Qx3DPoint& geometricNormal,
+                                                  QxSurfaceSample& sample, QxMaterial*& material,
+                                                  const Qx3DPoint& origin,
+                                                  const Qx3DPoint& direction) const {
     QxElementTextures textures;
     getTextures(textures);
     double w[3];
