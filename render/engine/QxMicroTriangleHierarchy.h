@@ -17,6 +17,7 @@
 // after the walk (see acceptsOnGeometry).
 
 #include "geometry/Qx3DPoint.h"
+#include "render/accel/QxHugePageAllocator.h"
 #include "render/accel/QxMicroTriangleBvh.h"
 
 #include <cstddef>
@@ -94,6 +95,8 @@ private:
     // triangles in hierarchy order, and recordOf gives each hierarchy
     // triangle's (noRecord for Loop triangles), so that Loop micro-triangles
     // cost no record.
-    std::vector<Record> records;
-    std::vector<std::uint32_t> recordOf;
+    // On huge pages, as the hierarchy's own arrays: candidates read them at
+    // random.
+    std::vector<Record, QxHugePageAllocator<Record>> records;
+    std::vector<std::uint32_t, QxHugePageAllocator<std::uint32_t>> recordOf;
 };
