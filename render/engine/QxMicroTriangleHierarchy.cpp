@@ -2,6 +2,7 @@
 
 #include "figures/materials/QxFunctionalMaterial.h"
 #include "figures/materials/QxMaterial.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "render/primitives/QxLoopSurfaceRayPrimitive.h"
 #include "render/primitives/QxMaterialPluginCalls.h"
@@ -98,6 +99,14 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
             r.xyz[3 * k + 2] = c[k].z;
         }
         r.primitive = list[j];
+        r.normals = nullptr;
+        if (kind == Kind::mesh || kind == Kind::plainMesh) {
+            const auto& mesh = static_cast<const QxTriangleMeshRayPrimitive&>(*list[j]);
+            const QxTriangleMeshFigure& figure = mesh.getFigure();
+            const auto end = 9u * (static_cast<std::uint32_t>(mesh.getTriangleIndex()) + 1u);
+            if (figure.getNormals() != nullptr && figure.getNormalCount() >= end)
+                r.normals = figure.getNormals() + (end - 9u);
+        }
         r.kind = kind;
     }
     bvh = QxMicroTriangleBvh(triangles);
@@ -120,7 +129,7 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
         recordOf.assign(slots, noRecord);
         records.reserve(made.size());
     } else {
-        records.assign(slots, Record{{}, nullptr, Kind::none});
+        records.assign(slots, Record{{}, nullptr, nullptr, Kind::none});
     }
     for (const auto& [first, count] : runs) {
         for (std::uint32_t i = first; i < first + count; ++i) {
@@ -170,6 +179,10 @@ bool QxMicroTriangleHierarchy::acceptsOnGeometry(std::size_t i, bool lastLevel) 
     }
     // Its full hit is likely to be asked for soon.
     _mm_prefetch(reinterpret_cast<const char*>(r->primitive), _MM_HINT_T0);
+    if (r->normals != nullptr) {
+        _mm_prefetch(reinterpret_cast<const char*>(r->normals), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(r->normals + 8), _MM_HINT_T0);
+    }
     return true;
 }
 

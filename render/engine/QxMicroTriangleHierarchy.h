@@ -67,10 +67,13 @@ private:
     enum class Kind : std::uint8_t { none, loop, mesh, plainMesh, subdivision };
     static constexpr std::uint32_t noRecord = std::numeric_limits<std::uint32_t>::max();
 
-    // A mesh or subdivision triangle: its corners as doubles, its primitive.
+    // A mesh or subdivision triangle: its corners as doubles, its primitive
+    // and, for a mesh triangle, where its shading normals lie (loaded ahead
+    // of its full hit; null when the figure has none).
     struct Record {
         double xyz[9];
         const QxRayPrimitive* primitive;
+        const float* normals;
         Kind kind;
         void get(Qx3DPoint out[3]) const {
             for (int k = 0; k < 3; ++k)

@@ -250,7 +250,9 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         return askHierarchy(deferred) && search.distance == distance;
     };
     if (!walkHierarchy(true)) {
-        // Never expected: the deferred triangle refused its hit after all.
+        // Never expected (acceptsOnGeometry vouched for it): the deferred
+        // triangle refused its hit after all. Walked again asking every
+        // candidate, the result stays the same as without deferring.
         search = HitSearch();
         walkHierarchy(false);
     }
