@@ -56,6 +56,14 @@ public:
     // surfaces of opacity below 0.5) with an opacity of 0.5 or more.
     bool acceptsOnGeometry(std::size_t i, bool lastLevel) const;
 
+    // The primitive of hierarchy triangle i (from its record when it has one,
+    // which the triangle's test has just read).
+    const QxRayPrimitive* getPrimitive(std::size_t i) const {
+        const Record* r = record(i);
+        return r != nullptr ? r->primitive
+                            : primitives[static_cast<std::size_t>(bvh.getPayload(i))];
+    }
+
     // The primitive's intersect for hierarchy triangle i; a mesh triangle's
     // is given its corners from the flat array (the same values).
     bool intersect(std::size_t i, double& t, Qx3DPoint& shadingNormal,

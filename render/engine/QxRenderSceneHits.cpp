@@ -5,7 +5,9 @@
 #include "render/primitives/QxSurfaceSample.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -24,9 +26,10 @@ Qx3DPoint bilinear(const Qx3DPoint c[8], double u, double v) {
 }
 
 // The best hit of one query so far; two sample buffers so that the best one is
-// never overwritten by a candidate's intersect.
+// never overwritten by a candidate's intersect. The buffers are made when a
+// candidate is first asked: most rays of a large mesh ask none.
 struct HitSearch {
-    QxSurfaceSample samples[2];
+    std::optional<std::array<QxSurfaceSample, 2>> samples;
     int best = 0;
     const QxRayPrimitive* primitive = nullptr;
     double distance = noHit;
@@ -35,7 +38,12 @@ struct HitSearch {
     QxMaterial* material = nullptr;
     std::unique_ptr<QxHitContext> context;
 
-    QxSurfaceSample& scratch() { return samples[1 - best]; }
+    QxSurfaceSample& scratch() {
+        if (!samples) {
+            samples.emplace();
+        }
+        return (*samples)[static_cast<std::size_t>(1 - best)];
+    }
 
     void accept(const QxRayPrimitive* hit, double t, const Qx3DPoint& shading,
                 const Qx3DPoint& geometric, QxMaterial* hitMaterial,
@@ -53,7 +61,7 @@ struct HitSearch {
                  QxMaterial*& hitMaterial, std::unique_ptr<QxHitContext>& hitContext) {
         shading = shadingNormal;
         geometric = geometricNormal;
-        sample = samples[best];
+        sample = (*samples)[static_cast<std::size_t>(best)];
         hitMaterial = material;
         hitContext = std::move(context);
     }
@@ -219,8 +227,8 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         if (lastLevel && !(search.scratch().opacity >= opacityLimit)) {
             return false;
         }
-        search.accept(primitives[static_cast<std::size_t>(bvh.getPayload(i))], t, shading,
-                      geometric, hitMaterial, hitContext);
+        search.accept(microTriangles.getPrimitive(i), t, shading, geometric, hitMaterial,
+                      hitContext);
         return true;
     };
     constexpr std::size_t noTriangle = static_cast<std::size_t>(-1);
