@@ -82,8 +82,11 @@ void QxTriangleMeshRayPrimitive::getCorners(Qx3DPoint corners[3]) const {
 void QxTriangleMeshRayPrimitive::getTextures(QxElementTextures& textures) const {
     textures.viewBumpGreyDivisor = 765.0;
     textures.bumpDeterminantThreshold = 5e-6;
+    // Most meshes have no texture list at all: one look instead of seven.
+    const bool any = figure->hasTextureCoords();
     for (int kind = 0; kind < kTextureKindCount; ++kind) {
-        const QxTriangleTexCoords* entry = figure->getTriangleTextureCoords(kind, triangle);
+        const QxTriangleTexCoords* entry =
+            any ? figure->getTriangleTextureCoords(kind, triangle) : nullptr;
         QxElementTexture& out = textures.kinds[kind];
         if (entry == nullptr || entry->texture == nullptr) {
             out.texture = nullptr;
