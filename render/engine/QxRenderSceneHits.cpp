@@ -29,6 +29,10 @@ Qx3DPoint bilinear(const Qx3DPoint c[8], double u, double v) {
 // never overwritten by a candidate's intersect. The buffers are made when a
 // candidate is first asked: most rays of a large mesh ask none.
 struct HitSearch {
+    // User-provided, so that a search is not zero-filled before its members
+    // are set.
+    HitSearch() noexcept {}
+
     std::optional<std::array<QxSurfaceSample, 2>> samples;
     int best = 0;
     const QxRayPrimitive* primitive = nullptr;
