@@ -15,13 +15,9 @@
 #include <cmath>
 #include <utility>
 
-#include <xmmintrin.h>
 
 namespace {
 
-// The tolerances of the primitives' own tests.
-constexpr double meshTolerance = 5e-6;
-constexpr double subdivisionTolerance = 5e-5;
 // The nearest-hit search's opacity limit on the last ray level.
 constexpr double lastLevelOpacity = 0.5;
 
@@ -146,44 +142,22 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
     }
 }
 
-bool QxMicroTriangleHierarchy::hitsTriangle(std::size_t i, const Qx3DPoint& origin,
-                                            const Qx3DPoint& direction, double& t) const {
+bool QxMicroTriangleHierarchy::hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin,
+                                                const Qx3DPoint& direction, double& t) const {
     Qx3DPoint c[3];
-    const Record* r = record(i);
-    if (r == nullptr) {
-        bvh.getCorners(i, c);
-        return QxLoopSurfaceRayPrimitive::hitsCorners(c, origin, direction, t);
-    }
-    r->get(c);
-    double w[3];
-    Qx3DPoint normal;
-    return intersectRayTriangleWeights(
-        c, origin, direction, r->kind == Kind::subdivision ? subdivisionTolerance : meshTolerance,
-        t, w, normal);
+    bvh.getCorners(i, c);
+    return QxLoopSurfaceRayPrimitive::hitsCorners(c, origin, direction, t);
 }
 
-bool QxMicroTriangleHierarchy::acceptsOnGeometry(std::size_t i, bool lastLevel) const {
-    const Record* r = record(i);
-    if (r == nullptr || r->kind != Kind::plainMesh)
-        return false;
-    if (lastLevel) {
-        // The sample's opacity is its material's render sample's
-        // (copyRenderSample; no texture changes it).
-        const QxMaterial* material =
-            static_cast<const QxTriangleMeshRayPrimitive*>(r->primitive)->getTriangleMaterial();
-        if (material != nullptr) {
-            const QxSurfaceSample* sample = material->getRenderSample();
-            if (sample == nullptr || !(sample->opacity >= lastLevelOpacity))
-                return false;
-        }
-    }
-    // Its full hit is likely to be asked for soon.
-    _mm_prefetch(reinterpret_cast<const char*>(r->primitive), _MM_HINT_T0);
-    if (r->normals != nullptr) {
-        _mm_prefetch(reinterpret_cast<const char*>(r->normals), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(r->normals + 8), _MM_HINT_T0);
-    }
-    return true;
+bool QxMicroTriangleHierarchy::opaque(const Record& r) {
+    // The sample's opacity is its material's render sample's
+    // (copyRenderSample; no texture changes it).
+    const QxMaterial* material =
+        static_cast<const QxTriangleMeshRayPrimitive*>(r.primitive)->getTriangleMaterial();
+    if (material == nullptr)
+        return true;
+    const QxSurfaceSample* sample = material->getRenderSample();
+    return sample != nullptr && sample->opacity >= lastLevelOpacity;
 }
 
 bool QxMicroTriangleHierarchy::intersect(std::size_t i, double& t, Qx3DPoint& shadingNormal,

@@ -19,12 +19,15 @@
 #include "geometry/Qx3DPoint.h"
 #include "render/accel/QxHugePageAllocator.h"
 #include "render/accel/QxMicroTriangleBvh.h"
+#include "render/primitives/QxTriangleMeshRayPrimitive.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
+
+#include <xmmintrin.h>
 
 class QxHitContext;
 class QxMaterial;
@@ -46,15 +49,38 @@ public:
     std::size_t getCount() const { return bvh.getTriangleCount(); }
 
     // The primitive's geometric test of hierarchy triangle i: t on a hit.
-    // The primitive's own intersect gives the same t.
+    // The primitive's own intersect gives the same t. Inline: the walks call
+    // it for every candidate.
     bool hitsTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
-                      double& t) const;
+                      double& t) const {
+        const Record* r = record(i);
+        if (r == nullptr)
+            return hitsLoopTriangle(i, origin, direction, t);
+        Qx3DPoint c[3];
+        r->get(c);
+        double w[3];
+        Qx3DPoint normal;
+        return intersectRayTriangleWeights(
+            c, origin, direction,
+            r->kind == Kind::subdivision ? subdivisionTolerance : meshTolerance, t, w, normal);
+    }
 
     // True when the primitive of hierarchy triangle i, asked for a hit its
     // geometric test found, is sure to accept it with the same t, and (on
     // the last ray level, where the nearest-hit search passes through
     // surfaces of opacity below 0.5) with an opacity of 0.5 or more.
-    bool acceptsOnGeometry(std::size_t i, bool lastLevel) const;
+    bool acceptsOnGeometry(std::size_t i, bool lastLevel) const {
+        const Record* r = record(i);
+        if (r == nullptr || r->kind != Kind::plainMesh || (lastLevel && !opaque(*r)))
+            return false;
+        // Its full hit is likely to be asked for soon.
+        _mm_prefetch(reinterpret_cast<const char*>(r->primitive), _MM_HINT_T0);
+        if (r->normals != nullptr) {
+            _mm_prefetch(reinterpret_cast<const char*>(r->normals), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(r->normals + 8), _MM_HINT_T0);
+        }
+        return true;
+    }
 
     // The primitive of hierarchy triangle i (from its record when it has one,
     // which the triangle's test has just read).
@@ -74,6 +100,9 @@ public:
 private:
     enum class Kind : std::uint8_t { none, loop, mesh, plainMesh, subdivision };
     static constexpr std::uint32_t noRecord = std::numeric_limits<std::uint32_t>::max();
+    // The tolerances of the primitives' own tests.
+    static constexpr double meshTolerance = 5e-6;
+    static constexpr double subdivisionTolerance = 5e-5;
 
     // A mesh or subdivision triangle: its corners as doubles, its primitive
     // and, for a mesh triangle, where its shading normals lie (loaded ahead
@@ -96,6 +125,12 @@ private:
         const std::uint32_t r = recordOf[i];
         return r == noRecord ? nullptr : &records[r];
     }
+
+    // The Loop patch's test of hierarchy triangle i, on its packet corners.
+    bool hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
+                          double& t) const;
+    // A plain mesh triangle's sample has an opacity of 0.5 or more.
+    static bool opaque(const Record& r);
 
     QxMicroTriangleBvh bvh;
     // By scene index.
