@@ -8,7 +8,8 @@
 // geometry goes through rtcIntersect1: sphere points, round linear curves,
 // and triangles for the mesh, the height map and the surface's tessellation.
 // Further: the seven texture kinds at textured-triangle hits on 1K^2 and 4K^2
-// textures; the builds of a 10^6-triangle mesh, of 1000 part figures sharing
+// textures; the builds of a 10^6-triangle mesh (its primitives, and the
+// render scene over them), of 1000 part figures sharing
 // a definition of 10^4 primitives and of a trimmed surface cut into 10^4
 // patches; and the nearest-hit picture of a small scene of every kind at
 // 640 x 480.
@@ -499,6 +500,26 @@ void BM_BuildMesh(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * mesh->getTriangleCount());
 }
 BENCHMARK(BM_BuildMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The render scene's build over the 10^6 primitives of the mesh: its
+// triangle hierarchy (and the empty voxel grid beside it); threads.
+void BM_BuildMeshScene(benchmark::State& state) {
+    const PrimTraced& traced = primTraced(primMesh);
+    const ThreadCount threads(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QxRenderScene scene;
+        scene.computeBounds(traced.result.getPrimitives());
+        scene.build(makeRenderCameraValues(primCamera(1000, 1000)), false);
+        benchmark::DoNotOptimize(scene.getMicroTriangles().getCount());
+    }
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<std::int64_t>(traced.result.getPrimitives().size()));
+}
+BENCHMARK(BM_BuildMeshScene)
+    ->Arg(1)
+    ->Arg(allThreads())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // 1000 part figures of one definition holding 10^4 points; the first part
 // builds the shared instance (its members and its own scene).

@@ -43,9 +43,13 @@ bool isPlainMeshTriangle(const QxTriangleMeshRayPrimitive& mesh) {
 
 QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimitive*>& list)
     : kinds(list.size(), Kind::none), primitives(list.begin(), list.end()) {
+    // Room for every primitive (pages are touched only as they fill), so
+    // that 10^6 triangles are not copied as the arrays grow.
     std::vector<QxMicroTriangleBvh::Triangle> triangles;
+    triangles.reserve(list.size());
     // By input triangle: the records of mesh and subdivision triangles.
-    std::vector<Record> made;
+    std::vector<Record, QxHugePageAllocator<Record>> made;
+    made.reserve(list.size());
     std::vector<std::uint32_t> madeOf(list.size(), noRecord);
     bool anyLoop = false;
     for (std::size_t j = 0; j < list.size(); ++j) {
@@ -127,17 +131,23 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
     } else {
         records.assign(slots, Record{{}, nullptr, nullptr, Kind::none});
     }
+    meshRecordOf.assign(list.size(), noRecord);
     for (const auto& [first, count] : runs) {
         for (std::uint32_t i = first; i < first + count; ++i) {
-            const std::uint32_t m = madeOf[static_cast<std::size_t>(bvh.getPayload(i))];
+            const auto j = static_cast<std::size_t>(bvh.getPayload(i));
+            const std::uint32_t m = madeOf[j];
             if (m == noRecord)
                 continue;
+            std::uint32_t at = i;
             if (anyLoop) {
-                recordOf[i] = static_cast<std::uint32_t>(records.size());
+                at = static_cast<std::uint32_t>(records.size());
+                recordOf[i] = at;
                 records.push_back(made[m]);
             } else {
                 records[i] = made[m];
             }
+            if (kinds[j] == Kind::mesh || kinds[j] == Kind::plainMesh)
+                meshRecordOf[j] = at;
         }
     }
 }
@@ -175,4 +185,20 @@ bool QxMicroTriangleHierarchy::intersect(std::size_t i, double& t, Qx3DPoint& sh
     }
     return primitives[static_cast<std::size_t>(bvh.getPayload(i))]->intersect(
         t, shadingNormal, geometricNormal, sample, context, material, origin, direction);
+}
+
+bool QxMicroTriangleHierarchy::intersectPrimitive(
+    std::size_t j, double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
+    QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context, QxMaterial*& material,
+    const Qx3DPoint& origin, const Qx3DPoint& direction, const QxRayPrimitive& primitive) const {
+    if (j < meshRecordOf.size() && meshRecordOf[j] != noRecord) {
+        const Record& r = records[meshRecordOf[j]];
+        Qx3DPoint c[3];
+        r.get(c);
+        return static_cast<const QxTriangleMeshRayPrimitive*>(r.primitive)
+            ->intersectCorners(c, t, shadingNormal, geometricNormal, sample, material, origin,
+                               direction);
+    }
+    return primitive.intersect(t, shadingNormal, geometricNormal, sample, context, material,
+                               origin, direction);
 }

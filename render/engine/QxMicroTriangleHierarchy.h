@@ -82,6 +82,15 @@ public:
         return true;
     }
 
+    // The intersect of scene primitive j (any primitive of the scene, as the
+    // screen grid hands them out); a mesh triangle's is given its corners
+    // from its record.
+    bool intersectPrimitive(std::size_t j, double& t, Qx3DPoint& shadingNormal,
+                            Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+                            std::unique_ptr<QxHitContext>& context, QxMaterial*& material,
+                            const Qx3DPoint& origin, const Qx3DPoint& direction,
+                            const QxRayPrimitive& primitive) const;
+
     // The primitive of hierarchy triangle i (from its record when it has one,
     // which the triangle's test has just read).
     const QxRayPrimitive* getPrimitive(std::size_t i) const {
@@ -145,4 +154,6 @@ private:
     // random.
     std::vector<Record, QxHugePageAllocator<Record>> records;
     std::vector<std::uint32_t, QxHugePageAllocator<std::uint32_t>> recordOf;
+    // By scene index: the record of a mesh triangle, noRecord for the rest.
+    std::vector<std::uint32_t, QxHugePageAllocator<std::uint32_t>> meshRecordOf;
 };

@@ -131,8 +131,9 @@ const QxRayPrimitive* QxRenderScene::findPrimaryHit(double x, double y, Qx3DPoin
         Qx3DPoint shading, geometric;
         QxMaterial* hitMaterial = nullptr;
         std::unique_ptr<QxHitContext> hitContext;
-        if (!primitive->intersect(t, shading, geometric, search.scratch(), hitContext, hitMaterial,
-                                  origin, direction)) {
+        if (!microTriangles.intersectPrimitive(static_cast<std::size_t>(index), t, shading,
+                                               geometric, search.scratch(), hitContext,
+                                               hitMaterial, origin, direction, *primitive)) {
             continue;
         }
         t += offset;
