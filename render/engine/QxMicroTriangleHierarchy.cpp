@@ -47,11 +47,10 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
     // that 10^6 triangles are not copied as the arrays grow.
     std::vector<QxMicroTriangleBvh::Triangle> triangles;
     triangles.reserve(list.size());
-    // By input triangle: the records of mesh and subdivision triangles.
-    std::vector<Record, QxHugePageAllocator<Record>> made;
-    made.reserve(list.size());
+    records.reserve(list.size());
+    meshRecordOf.assign(list.size(), noRecord);
+    // By scene index: the record of a mesh or subdivision triangle.
     std::vector<std::uint32_t> madeOf(list.size(), noRecord);
-    bool anyLoop = false;
     for (std::size_t j = 0; j < list.size(); ++j) {
         Qx3DPoint c[3];
         Kind kind = Kind::none;
@@ -87,12 +86,12 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
         t.payload = static_cast<std::int32_t>(j);
         triangles.push_back(t);
         kinds[j] = kind;
-        if (kind == Kind::loop) {
-            anyLoop = true;
+        if (kind == Kind::loop)
             continue;
-        }
-        madeOf[j] = static_cast<std::uint32_t>(made.size());
-        Record& r = made.emplace_back();
+        madeOf[j] = static_cast<std::uint32_t>(records.size());
+        if (kind != Kind::subdivision)
+            meshRecordOf[j] = madeOf[j];
+        Record& r = records.emplace_back();
         for (int k = 0; k < 3; ++k) {
             r.xyz[3 * k] = c[k].x;
             r.xyz[3 * k + 1] = c[k].y;
@@ -112,44 +111,17 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
     bvh = QxMicroTriangleBvh(triangles);
     triangles = {};
     // Every leaf's run starts a packet of its own and ends in its last packet.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
     std::size_t slots = 0;
-    for (const QxMicroTriangleBvh::Node& node : bvh.getNodes()) {
-        for (int slot = 0; slot < 4; ++slot) {
-            if (node.count[slot] == 0)
-                continue;
-            runs.emplace_back(node.child[slot], node.count[slot]);
-            slots = std::max<std::size_t>(slots,
-                                          node.child[slot] + 4u * ((node.count[slot] + 3u) / 4u));
-        }
-    }
-    // Runs in hierarchy order, so that the records follow it.
-    std::sort(runs.begin(), runs.end());
-    if (anyLoop) {
-        recordOf.assign(slots, noRecord);
-        records.reserve(made.size());
-    } else {
-        records.assign(slots, Record{{}, nullptr, nullptr, Kind::none});
-    }
-    meshRecordOf.assign(list.size(), noRecord);
-    for (const auto& [first, count] : runs) {
-        for (std::uint32_t i = first; i < first + count; ++i) {
-            const auto j = static_cast<std::size_t>(bvh.getPayload(i));
-            const std::uint32_t m = madeOf[j];
-            if (m == noRecord)
-                continue;
-            std::uint32_t at = i;
-            if (anyLoop) {
-                at = static_cast<std::uint32_t>(records.size());
-                recordOf[i] = at;
-                records.push_back(made[m]);
-            } else {
-                records[i] = made[m];
-            }
-            if (kinds[j] == Kind::mesh || kinds[j] == Kind::plainMesh)
-                meshRecordOf[j] = at;
-        }
-    }
+    for (const QxMicroTriangleBvh::Node& node : bvh.getNodes())
+        for (int slot = 0; slot < 4; ++slot)
+            if (node.count[slot] != 0)
+                slots = std::max<std::size_t>(
+                    slots, node.child[slot] + 4u * ((node.count[slot] + 3u) / 4u));
+    recordOf.assign(slots, noRecord);
+    for (const QxMicroTriangleBvh::Node& node : bvh.getNodes())
+        for (int slot = 0; slot < 4; ++slot)
+            for (std::uint32_t i = node.child[slot]; i < node.child[slot] + node.count[slot]; ++i)
+                recordOf[i] = madeOf[static_cast<std::size_t>(bvh.getPayload(i))];
 }
 
 bool QxMicroTriangleHierarchy::hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin,

@@ -8,9 +8,8 @@
 // triangle were filed in the grid.
 //
 // The corners of mesh and subdivision triangles are copied (as doubles, the
-// values their primitives read) with their primitives into a flat array in
-// the hierarchy's triangle order, so that a candidate's test reads the lines
-// next to the packet the walk has just read instead of following the mesh's
+// values their primitives read) with their primitives into a flat array, so
+// that a candidate's test reads one record instead of following the mesh's
 // linked records. A mesh triangle without textures whose material has no
 // cross-material entry is "plain": its primitive's intersect accepts every
 // geometric hit unchanged, so a nearest-hit search may take its full hit once,
@@ -129,8 +128,6 @@ private:
     // The record of hierarchy triangle i, null for a Loop triangle (whose
     // packet corners are exact).
     const Record* record(std::size_t i) const {
-        if (recordOf.empty())
-            return &records[i];
         const std::uint32_t r = recordOf[i];
         return r == noRecord ? nullptr : &records[r];
     }
@@ -145,15 +142,13 @@ private:
     // By scene index.
     std::vector<Kind> kinds;
     std::vector<const QxRayPrimitive*> primitives;
-    // Without Loop triangles, one record per hierarchy triangle (padding lanes
-    // included) and recordOf empty; else the records of mesh and subdivision
-    // triangles in hierarchy order, and recordOf gives each hierarchy
-    // triangle's (noRecord for Loop triangles), so that Loop micro-triangles
-    // cost no record.
-    // On huge pages, as the hierarchy's own arrays: candidates read them at
-    // random.
+    // The records of mesh and subdivision triangles in the scene's order,
+    // written once as the primitives are read (a copy in hierarchy order
+    // would touch as many fresh pages again); recordOf gives each hierarchy
+    // triangle's (noRecord for Loop triangles and padding lanes), so that
+    // Loop micro-triangles cost no record.
     std::vector<Record, QxHugePageAllocator<Record>> records;
     std::vector<std::uint32_t, QxHugePageAllocator<std::uint32_t>> recordOf;
     // By scene index: the record of a mesh triangle, noRecord for the rest.
-    std::vector<std::uint32_t, QxHugePageAllocator<std::uint32_t>> meshRecordOf;
+    std::vector<std::uint32_t> meshRecordOf;
 };
