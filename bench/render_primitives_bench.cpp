@@ -8,7 +8,8 @@
 // geometry goes through rtcIntersect1: sphere points, round linear curves,
 // and triangles for the mesh, the height map and the surface's tessellation.
 // Further: the seven texture kinds at textured-triangle hits on 1K^2 and 4K^2
-// textures; the builds of a 10^6-triangle mesh, of 1000 part figures sharing
+// textures; the builds of a 10^6-triangle mesh (its primitives, and the
+// render scene over them), of 1000 part figures sharing
 // a definition of 10^4 primitives and of a trimmed surface cut into 10^4
 // patches; and the nearest-hit picture of a small scene of every kind at
 // 640 x 480.
@@ -33,8 +34,10 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxArc.h"
 #include "geometry/QxPointList.h"
+#include "geometry/QxRayTriangle.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "nurbs/QxNurbsSurface.h"
+#include "render/accel/QxMicroTriangleBvh.h"
 #include "render/engine/QxFigurePrimitiveBuild.h"
 #include "render/engine/QxRenderCameraValues.h"
 #include "render/engine/QxRenderScene.h"
@@ -359,6 +362,43 @@ BENCHMARK(BM_PrimitiveRays)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The walk alone under BM_PrimitiveRays: the scene's triangle hierarchy
+// (for the mesh, every triangle) walked by the same rays as there, each
+// candidate tested on the hierarchy's float corners, no primitive asked.
+// kind, rays (0 primary, 1 secondary), threads.
+void BM_PrimitiveHierarchyWalk(benchmark::State& state) {
+    const std::vector<BenchRay>& rays = primRays(static_cast<int>(state.range(1)));
+    const QxMicroTriangleBvh& bvh =
+        primTraced(static_cast<int>(state.range(0))).scene.getMicroTriangles().getBvh();
+    const ThreadCount threads(static_cast<int>(state.range(2)));
+    std::int64_t hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+#pragma omp parallel for reduction(+ : hits) schedule(dynamic, 1000)
+        for (std::size_t i = 0; i < rays.size(); ++i) {
+            const BenchRay& r = rays[i];
+            double best = 1e30;
+            bvh.walk(r.origin, r.direction, best, [&](std::size_t k) {
+                Qx3DPoint c[3];
+                bvh.getCorners(k, c);
+                double t = 0.0, u = 0.0, v = 0.0;
+                if (intersectRayTriangle(c[0], c[1], c[2], r.direction, r.origin, t, u, v) &&
+                    u >= 0.0 && v >= 0.0 && u + v <= 1.0 && t >= 5e-5 && t < best)
+                    best = t;
+            });
+            hits += best < 1e30 ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(rays.size());
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));
+}
+BENCHMARK(BM_PrimitiveHierarchyWalk)
+    ->ArgsProduct({{primMesh}, {0, 1}, {1, allThreads()}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // ---- textured hits --------------------------------------------------------------------
 
 // Seven textures of random texels, size x size, bound to a triangle whose
@@ -460,6 +500,26 @@ void BM_BuildMesh(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * mesh->getTriangleCount());
 }
 BENCHMARK(BM_BuildMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The render scene's build over the 10^6 primitives of the mesh: its
+// triangle hierarchy (and the empty voxel grid beside it); threads.
+void BM_BuildMeshScene(benchmark::State& state) {
+    const PrimTraced& traced = primTraced(primMesh);
+    const ThreadCount threads(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QxRenderScene scene;
+        scene.computeBounds(traced.result.getPrimitives());
+        scene.build(makeRenderCameraValues(primCamera(1000, 1000)), false);
+        benchmark::DoNotOptimize(scene.getMicroTriangles().getCount());
+    }
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<std::int64_t>(traced.result.getPrimitives().size()));
+}
+BENCHMARK(BM_BuildMeshScene)
+    ->Arg(1)
+    ->Arg(allThreads())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // 1000 part figures of one definition holding 10^4 points; the first part
 // builds the shared instance (its members and its own scene).

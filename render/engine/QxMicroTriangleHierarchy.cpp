@@ -1,18 +1,25 @@
 #include "render/engine/QxMicroTriangleHierarchy.h"
 
+#include "figures/materials/QxFunctionalMaterial.h"
+#include "figures/materials/QxMaterial.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "render/primitives/QxLoopSurfaceRayPrimitive.h"
+#include "render/primitives/QxMaterialPluginCalls.h"
 #include "render/primitives/QxSDivSurfaceRayPrimitive.h"
+#include "render/primitives/QxSurfaceSample.h"
+#include "render/primitives/QxSurfaceTextures.h"
 #include "render/primitives/QxTriangleMeshRayPrimitive.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
+
 namespace {
 
-// The tolerances of the primitives' own tests.
-constexpr double meshTolerance = 5e-6;
-constexpr double subdivisionTolerance = 5e-5;
+// The nearest-hit search's opacity limit on the last ray level.
+constexpr double lastLevelOpacity = 0.5;
 
 bool finiteCorners(const Qx3DPoint corners[3]) {
     for (int k = 0; k < 3; ++k)
@@ -22,75 +29,148 @@ bool finiteCorners(const Qx3DPoint corners[3]) {
     return true;
 }
 
+// A mesh triangle whose intersect changes nothing of a geometric hit: no
+// texture entry (so no hole and no texture on the sample) and no
+// cross-material entry on its material (so no plug-in hole).
+bool isPlainMeshTriangle(const QxTriangleMeshRayPrimitive& mesh) {
+    QxElementTextures textures;
+    mesh.getTextures(textures);
+    return !textures.any() &&
+           !hasMaterialEntry(mesh.getTriangleMaterial(), &QxFunctionalMaterial::getCrossMaterial);
+}
+
 } // namespace
 
 QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimitive*>& list)
     : kinds(list.size(), Kind::none), primitives(list.begin(), list.end()) {
+    // Room for every primitive (pages are touched only as they fill), so
+    // that 10^6 triangles are not copied as the arrays grow.
     std::vector<QxMicroTriangleBvh::Triangle> triangles;
+    triangles.reserve(list.size());
+    records.reserve(list.size());
+    meshRecordOf.assign(list.size(), noRecord);
+    // By scene index: the record of a mesh or subdivision triangle.
+    std::vector<std::uint32_t> madeOf(list.size(), noRecord);
     for (std::size_t j = 0; j < list.size(); ++j) {
-        Qx3DPoint corners[3];
+        Qx3DPoint c[3];
         Kind kind = Kind::none;
         if (const auto* micro = dynamic_cast<const QxLoopSurfaceRayPrimitive*>(list[j])) {
-            QxLoopSurfaceRayPrimitive::Corner c[3];
-            micro->getCorners(c);
+            QxLoopSurfaceRayPrimitive::Corner loop[3];
+            micro->getCorners(loop);
             for (int k = 0; k < 3; ++k)
-                corners[k] = c[k].position;
+                c[k] = loop[k].position;
             kind = Kind::loop;
         } else if (const auto* mesh = dynamic_cast<const QxTriangleMeshRayPrimitive*>(list[j])) {
-            mesh->getCorners(corners);
-            kind = Kind::mesh;
+            mesh->getCorners(c);
+            kind = isPlainMeshTriangle(*mesh) ? Kind::plainMesh : Kind::mesh;
         } else if (const auto* sdiv = dynamic_cast<const QxSDivSurfaceRayPrimitive*>(list[j])) {
             QxSDivSubdividedTriangle cell;
             if (!sdiv->readTriangle(cell))
                 continue;
             for (int k = 0; k < 3; ++k)
-                corners[k] = cell.positions[k];
+                c[k] = cell.positions[k];
             kind = Kind::subdivision;
         } else {
             continue;
         }
-        if (!finiteCorners(corners))
+        if (!finiteCorners(c))
             continue;
         QxMicroTriangleBvh::Triangle t;
         for (int k = 0; k < 3; ++k) {
             // Exact for the Loop patches' floats; the boxes' padding covers
             // the rounding of the others.
-            t.corners[3 * k] = static_cast<float>(corners[k].x);
-            t.corners[3 * k + 1] = static_cast<float>(corners[k].y);
-            t.corners[3 * k + 2] = static_cast<float>(corners[k].z);
+            t.corners[3 * k] = static_cast<float>(c[k].x);
+            t.corners[3 * k + 1] = static_cast<float>(c[k].y);
+            t.corners[3 * k + 2] = static_cast<float>(c[k].z);
         }
         t.payload = static_cast<std::int32_t>(j);
         triangles.push_back(t);
         kinds[j] = kind;
+        if (kind == Kind::loop)
+            continue;
+        madeOf[j] = static_cast<std::uint32_t>(records.size());
+        if (kind != Kind::subdivision)
+            meshRecordOf[j] = madeOf[j];
+        Record& r = records.emplace_back();
+        for (int k = 0; k < 3; ++k) {
+            r.xyz[3 * k] = c[k].x;
+            r.xyz[3 * k + 1] = c[k].y;
+            r.xyz[3 * k + 2] = c[k].z;
+        }
+        r.primitive = list[j];
+        r.normals = nullptr;
+        if (kind == Kind::mesh || kind == Kind::plainMesh) {
+            const auto& mesh = static_cast<const QxTriangleMeshRayPrimitive&>(*list[j]);
+            const QxTriangleMeshFigure& figure = mesh.getFigure();
+            const auto end = 9u * (static_cast<std::uint32_t>(mesh.getTriangleIndex()) + 1u);
+            if (figure.getNormals() != nullptr && figure.getNormalCount() >= end)
+                r.normals = figure.getNormals() + (end - 9u);
+        }
+        r.kind = kind;
     }
-    bvh = QxMicroTriangleBvh(std::move(triangles));
+    bvh = QxMicroTriangleBvh(triangles);
+    triangles = {};
+    // Every leaf's run starts a packet of its own and ends in its last packet.
+    std::size_t slots = 0;
+    for (const QxMicroTriangleBvh::Node& node : bvh.getNodes())
+        for (int slot = 0; slot < 4; ++slot)
+            if (node.count[slot] != 0)
+                slots = std::max<std::size_t>(
+                    slots, node.child[slot] + 4u * ((node.count[slot] + 3u) / 4u));
+    recordOf.assign(slots, noRecord);
+    for (const QxMicroTriangleBvh::Node& node : bvh.getNodes())
+        for (int slot = 0; slot < 4; ++slot)
+            for (std::uint32_t i = node.child[slot]; i < node.child[slot] + node.count[slot]; ++i)
+                recordOf[i] = madeOf[static_cast<std::size_t>(bvh.getPayload(i))];
 }
 
-bool QxMicroTriangleHierarchy::hitsTriangle(std::size_t i, const Qx3DPoint& origin,
-                                            const Qx3DPoint& direction, double& t) const {
-    const auto j = static_cast<std::size_t>(bvh.getPayload(i));
-    Qx3DPoint corners[3];
-    double w[3];
-    Qx3DPoint normal;
-    switch (kinds[j]) {
-    case Kind::loop:
-        bvh.getCorners(i, corners);
-        return QxLoopSurfaceRayPrimitive::hitsCorners(corners, origin, direction, t);
-    case Kind::mesh:
-        static_cast<const QxTriangleMeshRayPrimitive*>(primitives[j])->getCorners(corners);
-        return intersectRayTriangleWeights(corners, origin, direction, meshTolerance, t, w,
-                                           normal);
-    case Kind::subdivision: {
-        QxSDivSubdividedTriangle cell;
-        if (!static_cast<const QxSDivSurfaceRayPrimitive*>(primitives[j])->readTriangle(cell))
-            return false;
-        for (int k = 0; k < 3; ++k)
-            corners[k] = cell.positions[k];
-        return intersectRayTriangleWeights(corners, origin, direction, subdivisionTolerance, t,
-                                           w, normal);
+bool QxMicroTriangleHierarchy::hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin,
+                                                const Qx3DPoint& direction, double& t) const {
+    Qx3DPoint c[3];
+    bvh.getCorners(i, c);
+    return QxLoopSurfaceRayPrimitive::hitsCorners(c, origin, direction, t);
+}
+
+bool QxMicroTriangleHierarchy::opaque(const Record& r) {
+    // The sample's opacity is its material's render sample's
+    // (copyRenderSample; no texture changes it).
+    const QxMaterial* material =
+        static_cast<const QxTriangleMeshRayPrimitive*>(r.primitive)->getTriangleMaterial();
+    if (material == nullptr)
+        return true;
+    const QxSurfaceSample* sample = material->getRenderSample();
+    return sample != nullptr && sample->opacity >= lastLevelOpacity;
+}
+
+bool QxMicroTriangleHierarchy::intersect(std::size_t i, double& t, Qx3DPoint& shadingNormal,
+                                         Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+                                         std::unique_ptr<QxHitContext>& context,
+                                         QxMaterial*& material, const Qx3DPoint& origin,
+                                         const Qx3DPoint& direction) const {
+    const Record* r = record(i);
+    if (r != nullptr && (r->kind == Kind::mesh || r->kind == Kind::plainMesh)) {
+        Qx3DPoint c[3];
+        r->get(c);
+        return static_cast<const QxTriangleMeshRayPrimitive*>(r->primitive)
+            ->intersectCorners(c, t, shadingNormal, geometricNormal, sample, material, origin,
+                               direction);
     }
-    case Kind::none:
-        break;
+    return primitives[static_cast<std::size_t>(bvh.getPayload(i))]->intersect(
+        t, shadingNormal, geometricNormal, sample, context, material, origin, direction);
+}
+
+bool QxMicroTriangleHierarchy::intersectPrimitive(
+    std::size_t j, double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
+    QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context, QxMaterial*& material,
+    const Qx3DPoint& origin, const Qx3DPoint& direction, const QxRayPrimitive& primitive) const {
+    if (j < meshRecordOf.size() && meshRecordOf[j] != noRecord) {
+        const Record& r = records[meshRecordOf[j]];
+        Qx3DPoint c[3];
+        r.get(c);
+        return static_cast<const QxTriangleMeshRayPrimitive*>(r.primitive)
+            ->intersectCorners(c, t, shadingNormal, geometricNormal, sample, material, origin,
+                               direction);
     }
-    return false;
+    return primitive.intersect(t, shadingNormal, geometricNormal, sample, context, material,
+                               origin, direction);
 }

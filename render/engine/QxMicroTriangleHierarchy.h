@@ -6,15 +6,32 @@
 // primitive's own geometric test (same corners, same tolerance) before the
 // primitive itself is asked, so the scene sees the same hits as if every
 // triangle were filed in the grid.
+//
+// The corners of mesh and subdivision triangles are copied (as doubles, the
+// values their primitives read) with their primitives into a flat array, so
+// that a candidate's test reads one record instead of following the mesh's
+// linked records. A mesh triangle without textures whose material has no
+// cross-material entry is "plain": its primitive's intersect accepts every
+// geometric hit unchanged, so a nearest-hit search may take its full hit once,
+// after the walk (see acceptsOnGeometry).
 
 #include "geometry/Qx3DPoint.h"
+#include "render/accel/QxHugePageAllocator.h"
 #include "render/accel/QxMicroTriangleBvh.h"
+#include "render/primitives/QxTriangleMeshRayPrimitive.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <vector>
 
+#include <xmmintrin.h>
+
+class QxHitContext;
+class QxMaterial;
 class QxRayPrimitive;
+class QxSurfaceSample;
 
 class QxMicroTriangleHierarchy {
 public:
@@ -31,15 +48,107 @@ public:
     std::size_t getCount() const { return bvh.getTriangleCount(); }
 
     // The primitive's geometric test of hierarchy triangle i: t on a hit.
-    // The primitive's own intersect gives the same t.
+    // The primitive's own intersect gives the same t. Inline: the walks call
+    // it for every candidate.
     bool hitsTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
-                      double& t) const;
+                      double& t) const {
+        const Record* r = record(i);
+        if (r == nullptr)
+            return hitsLoopTriangle(i, origin, direction, t);
+        Qx3DPoint c[3];
+        r->get(c);
+        double w[3];
+        Qx3DPoint normal;
+        return intersectRayTriangleWeights(
+            c, origin, direction,
+            r->kind == Kind::subdivision ? subdivisionTolerance : meshTolerance, t, w, normal);
+    }
+
+    // True when the primitive of hierarchy triangle i, asked for a hit its
+    // geometric test found, is sure to accept it with the same t, and (on
+    // the last ray level, where the nearest-hit search passes through
+    // surfaces of opacity below 0.5) with an opacity of 0.5 or more.
+    bool acceptsOnGeometry(std::size_t i, bool lastLevel) const {
+        const Record* r = record(i);
+        if (r == nullptr || r->kind != Kind::plainMesh || (lastLevel && !opaque(*r)))
+            return false;
+        // Its full hit is likely to be asked for soon.
+        _mm_prefetch(reinterpret_cast<const char*>(r->primitive), _MM_HINT_T0);
+        if (r->normals != nullptr) {
+            _mm_prefetch(reinterpret_cast<const char*>(r->normals), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(r->normals + 8), _MM_HINT_T0);
+        }
+        return true;
+    }
+
+    // The intersect of scene primitive j (any primitive of the scene, as the
+    // screen grid hands them out); a mesh triangle's is given its corners
+    // from its record.
+    bool intersectPrimitive(std::size_t j, double& t, Qx3DPoint& shadingNormal,
+                            Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+                            std::unique_ptr<QxHitContext>& context, QxMaterial*& material,
+                            const Qx3DPoint& origin, const Qx3DPoint& direction,
+                            const QxRayPrimitive& primitive) const;
+
+    // The primitive of hierarchy triangle i (from its record when it has one,
+    // which the triangle's test has just read).
+    const QxRayPrimitive* getPrimitive(std::size_t i) const {
+        const Record* r = record(i);
+        return r != nullptr ? r->primitive
+                            : primitives[static_cast<std::size_t>(bvh.getPayload(i))];
+    }
+
+    // The primitive's intersect for hierarchy triangle i; a mesh triangle's
+    // is given its corners from the flat array (the same values).
+    bool intersect(std::size_t i, double& t, Qx3DPoint& shadingNormal,
+                   Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+                   std::unique_ptr<QxHitContext>& context, QxMaterial*& material,
+                   const Qx3DPoint& origin, const Qx3DPoint& direction) const;
 
 private:
-    enum class Kind : std::uint8_t { none, loop, mesh, subdivision };
+    enum class Kind : std::uint8_t { none, loop, mesh, plainMesh, subdivision };
+    static constexpr std::uint32_t noRecord = std::numeric_limits<std::uint32_t>::max();
+    // The tolerances of the primitives' own tests.
+    static constexpr double meshTolerance = 5e-6;
+    static constexpr double subdivisionTolerance = 5e-5;
+
+    // A mesh or subdivision triangle: its corners as doubles, its primitive
+    // and, for a mesh triangle, where its shading normals lie (loaded ahead
+    // of its full hit; null when the figure has none).
+    struct Record {
+        double xyz[9];
+        const QxRayPrimitive* primitive;
+        const float* normals;
+        Kind kind;
+        void get(Qx3DPoint out[3]) const {
+            for (int k = 0; k < 3; ++k)
+                out[k] = Qx3DPoint(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
+        }
+    };
+    // The record of hierarchy triangle i, null for a Loop triangle (whose
+    // packet corners are exact).
+    const Record* record(std::size_t i) const {
+        const std::uint32_t r = recordOf[i];
+        return r == noRecord ? nullptr : &records[r];
+    }
+
+    // The Loop patch's test of hierarchy triangle i, on its packet corners.
+    bool hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
+                          double& t) const;
+    // A plain mesh triangle's sample has an opacity of 0.5 or more.
+    static bool opaque(const Record& r);
 
     QxMicroTriangleBvh bvh;
     // By scene index.
     std::vector<Kind> kinds;
     std::vector<const QxRayPrimitive*> primitives;
+    // The records of mesh and subdivision triangles in the scene's order,
+    // written once as the primitives are read (a copy in hierarchy order
+    // would touch as many fresh pages again); recordOf gives each hierarchy
+    // triangle's (noRecord for Loop triangles and padding lanes), so that
+    // Loop micro-triangles cost no record.
+    std::vector<Record, QxHugePageAllocator<Record>> records;
+    std::vector<std::uint32_t, QxHugePageAllocator<std::uint32_t>> recordOf;
+    // By scene index: the record of a mesh triangle, noRecord for the rest.
+    std::vector<std::uint32_t> meshRecordOf;
 };

@@ -5,7 +5,9 @@
 #include "render/primitives/QxSurfaceSample.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -24,9 +26,14 @@ Qx3DPoint bilinear(const Qx3DPoint c[8], double u, double v) {
 }
 
 // The best hit of one query so far; two sample buffers so that the best one is
-// never overwritten by a candidate's intersect.
+// never overwritten by a candidate's intersect. The buffers are made when a
+// candidate is first asked: most rays of a large mesh ask none.
 struct HitSearch {
-    QxSurfaceSample samples[2];
+    // User-provided, so that a search is not zero-filled before its members
+    // are set.
+    HitSearch() noexcept {}
+
+    std::optional<std::array<QxSurfaceSample, 2>> samples;
     int best = 0;
     const QxRayPrimitive* primitive = nullptr;
     double distance = noHit;
@@ -35,7 +42,12 @@ struct HitSearch {
     QxMaterial* material = nullptr;
     std::unique_ptr<QxHitContext> context;
 
-    QxSurfaceSample& scratch() { return samples[1 - best]; }
+    QxSurfaceSample& scratch() {
+        if (!samples) {
+            samples.emplace();
+        }
+        return (*samples)[static_cast<std::size_t>(1 - best)];
+    }
 
     void accept(const QxRayPrimitive* hit, double t, const Qx3DPoint& shading,
                 const Qx3DPoint& geometric, QxMaterial* hitMaterial,
@@ -53,7 +65,7 @@ struct HitSearch {
                  QxMaterial*& hitMaterial, std::unique_ptr<QxHitContext>& hitContext) {
         shading = shadingNormal;
         geometric = geometricNormal;
-        sample = samples[best];
+        sample = (*samples)[static_cast<std::size_t>(best)];
         hitMaterial = material;
         hitContext = std::move(context);
     }
@@ -119,8 +131,9 @@ const QxRayPrimitive* QxRenderScene::findPrimaryHit(double x, double y, Qx3DPoin
         Qx3DPoint shading, geometric;
         QxMaterial* hitMaterial = nullptr;
         std::unique_ptr<QxHitContext> hitContext;
-        if (!primitive->intersect(t, shading, geometric, search.scratch(), hitContext, hitMaterial,
-                                  origin, direction)) {
+        if (!microTriangles.intersectPrimitive(static_cast<std::size_t>(index), t, shading,
+                                               geometric, search.scratch(), hitContext,
+                                               hitMaterial, origin, direction, *primitive)) {
             continue;
         }
         t += offset;
@@ -196,47 +209,96 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
             }
         }
     }
-    QxVoxelTraversal walk;
     const bool lastLevel = rayLevel >= getTracedMaxRayLevel();
     HitSearch search;
-    auto consider = [&](const QxRayPrimitive* primitive) {
+    // The hierarchy's triangles first: only those whose geometry is hit
+    // nearer than the best hit so far are asked for the full hit. A triangle
+    // whose primitive is sure to accept its geometric hit unchanged is asked
+    // only if it is still the best when the walk ends: the walk prunes by the
+    // same bound either way, so it finds the same hit.
+    const QxMicroTriangleBvh& bvh = microTriangles.getBvh();
+    auto askHierarchy = [&](std::size_t i) {
         double t = 0.0;
         Qx3DPoint shading, geometric;
         QxMaterial* hitMaterial = nullptr;
         std::unique_ptr<QxHitContext> hitContext;
-        if (!primitive->intersect(t, shading, geometric, search.scratch(), hitContext, hitMaterial,
-                                  origin, segment)) {
-            return;
+        if (!microTriangles.intersect(i, t, shading, geometric, search.scratch(), hitContext,
+                                      hitMaterial, origin, segment)) {
+            return false;
         }
         if (t > farLimit || !(t < search.distance)) {
-            return;
+            return false;
         }
         if (lastLevel && !(search.scratch().opacity >= opacityLimit)) {
-            return;
+            return false;
         }
-        search.accept(primitive, t, shading, geometric, hitMaterial, hitContext);
-        walk.setHitBound(t);
+        search.accept(microTriangles.getPrimitive(i), t, shading, geometric, hitMaterial,
+                      hitContext);
+        return true;
     };
-    // The Loop patches' micro-triangles first: only those whose geometry is
-    // hit nearer than the best hit so far are asked for the full hit.
-    const QxMicroTriangleBvh& bvh = microTriangles.getBvh();
-    double bound = std::min(search.distance, farLimit);
-    bvh.walk(origin, segment, bound, [&](std::size_t i) {
-        double t = 0.0;
-        if (!microTriangles.hitsTriangle(i, origin, segment, t) || t > farLimit ||
-            !(t < search.distance)) {
-            return;
+    constexpr std::size_t noTriangle = static_cast<std::size_t>(-1);
+    auto walkHierarchy = [&](bool deferPlain) {
+        // The triangle accepted on its geometry; search.distance is its t.
+        std::size_t deferred = noTriangle;
+        double bound = std::min(search.distance, farLimit);
+        bvh.walk(origin, segment, bound, [&](std::size_t i) {
+            double t = 0.0;
+            if (!microTriangles.hitsTriangle(i, origin, segment, t) || t > farLimit ||
+                !(t < search.distance)) {
+                return;
+            }
+            if (deferPlain && microTriangles.acceptsOnGeometry(i, lastLevel)) {
+                deferred = i;
+                search.distance = t;
+            } else if (askHierarchy(i)) {
+                deferred = noTriangle;
+            }
+            bound = std::min(search.distance, farLimit);
+        });
+        if (deferred == noTriangle) {
+            return true;
         }
-        consider(primitives[static_cast<std::size_t>(bvh.getPayload(i))]);
-        bound = std::min(search.distance, farLimit);
-    });
-    if (voxelGrid->collectCellsAlongRay(segment, origin, octant, walk)) {
-        if (search.primitive != nullptr) {
-            walk.setHitBound(search.distance);
-        }
-        std::int32_t index = -1;
-        while (voxelGrid->nextCandidate(walk, index)) {
-            consider(primitives[static_cast<std::size_t>(index)]);
+        const double distance = search.distance;
+        search.distance = noHit;
+        return askHierarchy(deferred) && search.distance == distance;
+    };
+    if (!walkHierarchy(true)) {
+        // Never expected (acceptsOnGeometry vouched for it): the deferred
+        // triangle refused its hit after all. Walked again asking every
+        // candidate, the result stays the same as without deferring.
+        search = HitSearch();
+        walkHierarchy(false);
+    }
+    // The grid's candidates after the hierarchy's (a grid without items has
+    // none to give).
+    if (voxelGrid->getItemCount() != 0) {
+        QxVoxelTraversal walk;
+        auto consider = [&](const QxRayPrimitive* primitive) {
+            double t = 0.0;
+            Qx3DPoint shading, geometric;
+            QxMaterial* hitMaterial = nullptr;
+            std::unique_ptr<QxHitContext> hitContext;
+            if (!primitive->intersect(t, shading, geometric, search.scratch(), hitContext,
+                                      hitMaterial, origin, segment)) {
+                return;
+            }
+            if (t > farLimit || !(t < search.distance)) {
+                return;
+            }
+            if (lastLevel && !(search.scratch().opacity >= opacityLimit)) {
+                return;
+            }
+            search.accept(primitive, t, shading, geometric, hitMaterial, hitContext);
+            walk.setHitBound(t);
+        };
+        if (voxelGrid->collectCellsAlongRay(segment, origin, octant, walk)) {
+            if (search.primitive != nullptr) {
+                walk.setHitBound(search.distance);
+            }
+            std::int32_t index = -1;
+            while (voxelGrid->nextCandidate(walk, index)) {
+                consider(primitives[static_cast<std::size_t>(index)]);
+            }
         }
     }
     if (search.primitive == nullptr) {

@@ -82,8 +82,11 @@ void QxTriangleMeshRayPrimitive::getCorners(Qx3DPoint corners[3]) const {
 void QxTriangleMeshRayPrimitive::getTextures(QxElementTextures& textures) const {
     textures.viewBumpGreyDivisor = 765.0;
     textures.bumpDeterminantThreshold = 5e-6;
+    // Most meshes have no texture list at all: one look instead of seven.
+    const bool any = figure->hasTextureCoords();
     for (int kind = 0; kind < kTextureKindCount; ++kind) {
-        const QxTriangleTexCoords* entry = figure->getTriangleTextureCoords(kind, triangle);
+        const QxTriangleTexCoords* entry =
+            any ? figure->getTriangleTextureCoords(kind, triangle) : nullptr;
         QxElementTexture& out = textures.kinds[kind];
         if (entry == nullptr || entry->texture == nullptr) {
             out.texture = nullptr;
@@ -162,6 +165,16 @@ bool QxTriangleMeshRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
                                            const Qx3DPoint& direction) const {
     Qx3DPoint corners[3];
     getCorners(corners);
+    return intersectCorners(corners, t, shadingNormal, geometricNormal, sample, material, origin,
+                            direction);
+}
+
+bool QxTriangleMeshRayPrimitive::intersectCorners(const Qx3DPoint corners[3], double& t,
+                                                  Qx3DPoint& shadingNormal,
+                                                  Qx3DPoint& geometricNormal,
+                                                  QxSurfaceSample& sample, QxMaterial*& material,
+                                                  const Qx3DPoint& origin,
+                                                  const Qx3DPoint& direction) const {
     QxElementTextures textures;
     getTextures(textures);
     double w[3];

@@ -1,7 +1,7 @@
 #pragma once
 // The ray primitive of one triangle of a triangle-mesh figure. Corners,
 // shading normals, the triangle's material and its textures are read from the
-// figure at every call. The triangle's material is its per-triangle material
+// figure at every call (the corners may be handed in instead). The triangle's material is its per-triangle material
 // when it has one, else the figure's; every plug-in call uses it.
 
 #include "render/primitives/QxRayPrimitive.h"
@@ -55,6 +55,12 @@ public:
     void getCorners(Qx3DPoint corners[3]) const;
     // The triangle's entries of the seven texture kinds.
     void getTextures(QxElementTextures& textures) const;
+    // intersect given the triangle's corners as getCorners reads them (the
+    // scene's triangle hierarchy keeps a flat copy).
+    bool intersectCorners(const Qx3DPoint corners[3], double& t, Qx3DPoint& shadingNormal,
+                          Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+                          QxMaterial*& material, const Qx3DPoint& origin,
+                          const Qx3DPoint& direction) const;
 
 private:
     // The ray/triangle test with the texture holes: t, the weights of V1, V2,

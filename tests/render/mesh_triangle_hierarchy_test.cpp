@@ -4,7 +4,8 @@
 // on a rippled grid (many shared edges and corners), a random soup with
 // tiny, huge and degenerate triangles, and a mesh beside a grid-filed
 // triangle figure, for random rays, rays through shared corners and
-// axis-parallel rays.
+// axis-parallel rays; and, with per-triangle materials, their full hits on
+// both ray levels.
 
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
@@ -277,6 +278,114 @@ TEST(MeshTriangleHierarchyPicture, EveryPixelIsTheBruteForcePixel) {
     EXPECT_GT(hits, 600);
     EXPECT_GT(shadowed, 100);
 }
+
+// Triangles of one mesh with materials of their own: plain ones (taken on
+// their geometry and asked for the full hit after the walk), transparent
+// ones (passed through on the last ray level) and ones whose cross-material
+// entry always reports a hole. On both ray levels the scene's nearest hit,
+// its normals, material and opacity are those of asking every primitive in
+// turn.
+struct MeshMaterialCase {
+    const char* name;
+    int transparentEvery; // every n-th triangle transparent, 0 none
+    int holeEvery;        // every n-th triangle a hole, 0 none
+};
+
+void PrintTo(const MeshMaterialCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MeshTriangleHierarchyMaterials : public ::testing::TestWithParam<MeshMaterialCase> {};
+
+TEST_P(MeshTriangleHierarchyMaterials, SameFullHitsAsEveryPrimitiveInTurn) {
+    const MeshMaterialCase& c = GetParam();
+    RenderTestMaterial clear(0x00406080u);
+    clear.material.setOpacity(0.3f);
+    clear.refresh();
+    RenderTestMaterial holes(0x00804020u);
+    addRenderHoleBinding(holes, 1 << 30);
+    MeshHierarchyWorld w;
+    meshHierarchyGrid(w);
+    w.figure.updateNormals();
+    for (int i = 0; i < w.figure.getTriangleCount(); ++i) {
+        if (c.transparentEvery != 0 && i % c.transparentEvery == 0)
+            w.figure.setPartialMaterial(i, &clear.material);
+        else if (c.holeEvery != 0 && i % c.holeEvery == 1)
+            w.figure.setPartialMaterial(i, &holes.material);
+    }
+    w.scene.computeBounds(w.list);
+    w.scene.build(renderSceneTestPlainCamera(), false);
+    ASSERT_EQ(w.scene.getMicroTriangles().getCount(), w.list.size());
+    ASSERT_EQ(w.scene.getTracedMaxRayLevel(), 1);
+
+    std::mt19937 random(31u);
+    std::uniform_real_distribution<double> inside(-1.3, 1.3), axis(-1.0, 1.0);
+    int hits = 0;
+    for (int ray = 0; ray < 600; ++ray) {
+        // At a point of the grid's square, often through several ripples.
+        const Qx3DPoint origin(inside(random), inside(random), 2.0 * inside(random));
+        Qx3DPoint direction = Qx3DPoint(axis(random), axis(random), 0.0) - origin;
+        if (!(direction.length() > 1e-3))
+            continue;
+        direction.normalize();
+        for (const int level : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "ray " << ray << " level " << level);
+            Qx3DPoint point, shading, geometric;
+            QxSurfaceSample sample;
+            QxMaterial* material = nullptr;
+            std::unique_ptr<QxHitContext> context;
+            const QxRayPrimitive* found = w.scene.findNearestHit(
+                origin, direction, level, point, shading, geometric, sample, material, context);
+            double best = 9999999999.0;
+            std::vector<double> ts(w.list.size(), -1.0);
+            for (std::size_t i = 0; i < w.list.size(); ++i) {
+                double t = 0.0;
+                Qx3DPoint s, g;
+                QxSurfaceSample own;
+                std::unique_ptr<QxHitContext> ownContext;
+                QxMaterial* ownMaterial = nullptr;
+                if (w.list[i]->intersect(t, s, g, own, ownContext, ownMaterial, origin,
+                                         direction) &&
+                    (level == 0 || own.opacity >= 0.5)) {
+                    ts[i] = t;
+                    best = std::min(best, t);
+                }
+            }
+            if (best < 1e-3)
+                continue;
+            ASSERT_EQ(found != nullptr, best < 9999999999.0);
+            if (found == nullptr)
+                continue;
+            ++hits;
+            const auto at = std::find(w.list.begin(), w.list.end(), found) - w.list.begin();
+            EXPECT_NEAR(ts[static_cast<std::size_t>(at)], best, 1e-9 * (1.0 + best));
+            EXPECT_NEAR((point - origin).length(), best, 1e-9 * (1.0 + best));
+            // The full hit is the primitive's own (the scene hands it the ray
+            // scaled to the box exit, so the last digits may differ).
+            double t = 0.0;
+            Qx3DPoint s, g;
+            QxSurfaceSample own;
+            std::unique_ptr<QxHitContext> ownContext;
+            QxMaterial* ownMaterial = nullptr;
+            ASSERT_TRUE(found->intersect(t, s, g, own, ownContext, ownMaterial, origin, direction));
+            EXPECT_EQ(material, ownMaterial);
+            EXPECT_EQ(sample.opacity, own.opacity);
+            EXPECT_NEAR(sample.diffuse[0], own.diffuse[0], 0.0f);
+            EXPECT_LT((shading - s).length(), 1e-9);
+            EXPECT_LT((geometric - g).length(), 1e-9);
+        }
+    }
+    EXPECT_GT(hits, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Materials, MeshTriangleHierarchyMaterials,
+                         ::testing::Values(MeshMaterialCase{"plain", 0, 0},
+                                           MeshMaterialCase{"transparentThirds", 3, 0},
+                                           MeshMaterialCase{"holeThirds", 0, 3},
+                                           MeshMaterialCase{"transparentAndHoles", 4, 2}),
+                         [](const ::testing::TestParamInfo<MeshMaterialCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Meshes, MeshTriangleHierarchyHits,
                          ::testing::Values(MeshHierarchyCase{"rippledGrid", false},
