@@ -27,7 +27,10 @@
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdint>
@@ -277,8 +280,10 @@ void BM_LoadDocument(benchmark::State& state) {
                  static_cast<double>(streamBytes));
 }
 
-// The peer of loading: opening the same file and inflating its blocks
-// without reading any chunk.
+// The peer of loading: zlib inflating the same file's blocks one by one into
+// one block buffer (read with pread as the reader does), without reading any
+// chunk. The reader's own inflater may be faster than zlib; the peer stays
+// zlib's uncompress.
 void BM_InflateDocumentBlocks(benchmark::State& state) {
     if (!scratch().isValid()) {
         state.SkipWithError("no temporary folder");
@@ -286,15 +291,33 @@ void BM_InflateDocumentBlocks(benchmark::State& state) {
     }
     const std::string& path = sceneFile();
     const ThreadCount threads(static_cast<int>(state.range(0)));
+    std::vector<unsigned char> packed(compressBound(wqzBlockSize));
+    std::vector<unsigned char> block(wqzBlockSize);
     std::uint64_t blocks = 0;
+    bool ok = true;
     for (auto _ : state) {
-        QxWqzFileIO io(true);
-        io.openDocumentForReading(path);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = fd >= 0;
         blocks = 0;
-        while (io.readNextBlock())
+        // Header: magic, version, random value, block size; then the blocks.
+        off_t at = 12;
+        unsigned char word[4];
+        while (ok && ::pread(fd, word, 4, at) == 4) {
+            std::uint32_t length = 0;
+            std::memcpy(&length, word, 4);
+            ok = length <= packed.size() &&
+                 ::pread(fd, packed.data(), length, at + 4) == static_cast<ssize_t>(length);
+            uLongf out = static_cast<uLongf>(block.size());
+            ok = ok && uncompress(block.data(), &out, packed.data(), length) == Z_OK;
+            benchmark::DoNotOptimize(block.data());
+            at += 4 + static_cast<off_t>(length);
             ++blocks;
-        io.closeReading();
+        }
+        if (fd >= 0)
+            ::close(fd);
     }
+    if (!ok)
+        state.SkipWithError("the document did not inflate");
     state.counters["blocks"] = static_cast<double>(blocks);
 }
 

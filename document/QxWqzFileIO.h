@@ -27,6 +27,7 @@
 #include <vector>
 
 class CMy3DViewDoc;
+class QxBlockInflater;
 class QxExtraDataStore;
 class QxFileProgressSink;
 class QxGroupNode;
@@ -261,6 +262,8 @@ private:
     void flushBuffer();
     void writeContainer(QxAtomicFileWriter& destination, std::uint64_t streamSize);
     bool expectType(std::uint16_t type);
+    // The reader's inflater, made on first use.
+    QxBlockInflater& inflater();
     void reportProgress();
     // Checks a pixel block's size against an image's and returns its packed
     // bytes.
@@ -286,6 +289,8 @@ private:
     std::uint64_t progressStep_ = 0;
     std::vector<std::uint64_t> chunkEnds_;
     std::vector<unsigned char> compressed_;
+    // Made by the first open and kept for later reads of the same object.
+    std::unique_ptr<QxBlockInflater> inflater_;
     const std::atomic<bool>* stopFlag_ = nullptr;
     QxFileProgressSink* progress_ = nullptr;
     // Both.

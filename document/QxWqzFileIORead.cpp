@@ -1,6 +1,7 @@
 // Reading side of the native container: header, block refill, buffered
 // reads with progress and cancellation, and chunk walking within bounds.
 
+#include "document/QxBlockInflater.h"
 #include "document/QxFileProgressSink.h"
 #include "document/QxWqzFileIO.h"
 
@@ -81,11 +82,18 @@ void QxWqzFileIO::openForReading(const std::string& path) {
     expectedSize_ = blockCount_ * capacity_;
     buffer_.assign(capacity_, 0);
     compressed_.assign(compressBound(capacity_), 0);
+    inflater();
     bufferPosition_ = 0;
     bufferFill_ = 0;
     streamPosition_ = 0;
     progressStep_ = 0;
     chunkEnds_.clear();
+}
+
+QxBlockInflater& QxWqzFileIO::inflater() {
+    if (!inflater_)
+        inflater_ = std::make_unique<QxBlockInflater>();
+    return *inflater_;
 }
 
 void QxWqzFileIO::openDocumentForReading(const std::string& path) {
@@ -121,8 +129,8 @@ bool QxWqzFileIO::readNextBlock() {
     ++blocksRead_;
     unreadContentBound_ -=
         std::min(unreadContentBound_, blockContentBound(packedLength, capacity_));
-    uLongf length = capacity_;
-    if (uncompress(buffer_.data(), &length, compressed_.data(), packedLength) != Z_OK)
+    std::size_t length = 0;
+    if (!inflater_->inflateUpTo(buffer_.data(), capacity_, compressed_.data(), packedLength, length))
         throw QxException<int>(u"", 1);
     bufferFill_ = static_cast<std::uint32_t>(length);
     bufferPosition_ = 0;
