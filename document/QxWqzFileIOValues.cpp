@@ -305,6 +305,20 @@ namespace {
 // left as it was. The rows arrive packed at the start of the image's storage
 // and move to their padded places from the last one up, so no row is
 // overwritten before it has moved.
+// Undoes filterRow on a row of whole pixels. The running sums stay in
+// registers: adding the byte just stored back from memory would wait for that
+// store on every byte.
+template <int Channels> void unfilterRow(std::uint8_t* row, std::size_t rowBytes) {
+    std::uint8_t sum[Channels];
+    for (int k = 0; k < Channels; ++k)
+        sum[k] = row[k];
+    for (std::size_t i = Channels; i < rowBytes; i += Channels)
+        for (int k = 0; k < Channels; ++k) {
+            sum[k] = static_cast<std::uint8_t>(sum[k] + row[i + static_cast<std::size_t>(k)]);
+            row[i + static_cast<std::size_t>(k)] = sum[k];
+        }
+}
+
 template <typename Image>
 void inflatePixelRows(QxBlockInflater& inflater, const QxUninitialisedVector<unsigned char>& data,
                       Image& out, std::int64_t width, std::int64_t height, int channels) {
@@ -321,8 +335,10 @@ void inflatePixelRows(QxBlockInflater& inflater, const QxUninitialisedVector<uns
         std::uint8_t* row = pixels + y * stride;
         if (stride != rowBytes)
             std::memmove(row, pixels + y * rowBytes, rowBytes);
-        for (std::size_t i = channels; i < rowBytes; ++i)
-            row[i] = static_cast<std::uint8_t>(row[i] + row[i - channels]);
+        if (channels == 3)
+            unfilterRow<3>(row, rowBytes);
+        else
+            unfilterRow<1>(row, rowBytes);
     }
     out = std::move(image);
 }
