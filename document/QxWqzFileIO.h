@@ -179,6 +179,15 @@ public:
             return nullptr;
         return buffer_.data() + bufferPosition_;
     }
+    // How many bytes peekBuffered can show at most: those the current block
+    // still holds, within the current chunk. A list of small records takes
+    // a run of them in one peek.
+    std::size_t bufferedInChunk() const noexcept {
+        std::size_t n = bufferFill_ - bufferPosition_;
+        if (!chunkEnds_.empty() && chunkEnds_.back() - streamPosition_ < n)
+            n = static_cast<std::size_t>(chunkEnds_.back() - streamPosition_);
+        return n;
+    }
     // Passes n bytes that peekBuffered(n) has shown.
     void consumeBuffered(std::size_t n);
     bool readNextBlock();
