@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -167,7 +168,18 @@ public:
 
     // The next n bytes of the stream; false when the stream ends first.
     // Raises the damaged error when the bytes would leave the current chunk.
-    bool readBytes(void* destination, std::size_t n);
+    bool readBytes(void* destination, std::size_t n) {
+        // Most values lie in the current block: copied here, without the loop
+        // over blocks.
+        if (destination != nullptr) {
+            if (const unsigned char* in = peekBuffered(n)) {
+                std::memcpy(destination, in, n);
+                consumeBuffered(n);
+                return true;
+            }
+        }
+        return readBytesAcrossBlocks(destination, n);
+    }
     void skipBytes(std::uint64_t n);
     // The next n bytes in place when the current block holds them all and
     // they stay within the current chunk; null otherwise. Nothing is read
@@ -189,7 +201,13 @@ public:
         return n;
     }
     // Passes n bytes that peekBuffered(n) has shown.
-    void consumeBuffered(std::size_t n);
+    void consumeBuffered(std::size_t n) {
+        bufferPosition_ += static_cast<std::uint32_t>(n);
+        streamPosition_ += n;
+        if (stopFlag_ && stopFlag_->load(std::memory_order_relaxed))
+            throwStopped();
+        reportProgress();
+    }
     bool readNextBlock();
     bool readBool(bool& out);
     bool readInt16(std::uint16_t& out);
@@ -273,7 +291,14 @@ private:
     bool expectType(std::uint16_t type);
     // The reader's inflater, made on first use.
     QxBlockInflater& inflater();
-    void reportProgress();
+    // Shows the position every 50,000 bytes.
+    void reportProgress() {
+        if (progress_ && streamPosition_ > progressStep_ * 50000)
+            showProgress();
+    }
+    void showProgress();
+    bool readBytesAcrossBlocks(void* destination, std::size_t n);
+    [[noreturn]] static void throwStopped();
     // Checks a pixel block's size against an image's and returns its packed
     // bytes.
     QxUninitialisedVector<unsigned char> readPixelBlock(std::int64_t width, std::int64_t height,

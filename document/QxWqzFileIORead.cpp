@@ -137,7 +137,9 @@ bool QxWqzFileIO::readNextBlock() {
     return true;
 }
 
-bool QxWqzFileIO::readBytes(void* destination, std::size_t n) {
+void QxWqzFileIO::throwStopped() { throw QxException<int>(u"", 5); }
+
+bool QxWqzFileIO::readBytesAcrossBlocks(void* destination, std::size_t n) {
     if (!chunkEnds_.empty() && streamPosition_ + n > chunkEnds_.back())
         throwDamaged();
     auto* out = static_cast<unsigned char*>(destination);
@@ -160,22 +162,12 @@ bool QxWqzFileIO::readBytes(void* destination, std::size_t n) {
     }
     streamPosition_ += n;
     if (stopFlag_ && stopFlag_->load(std::memory_order_relaxed))
-        throw QxException<int>(u"", 5);
+        throwStopped();
     reportProgress();
     return true;
 }
 
-void QxWqzFileIO::consumeBuffered(std::size_t n) {
-    bufferPosition_ += static_cast<std::uint32_t>(n);
-    streamPosition_ += n;
-    if (stopFlag_ && stopFlag_->load(std::memory_order_relaxed))
-        throw QxException<int>(u"", 5);
-    reportProgress();
-}
-
-void QxWqzFileIO::reportProgress() {
-    if (!progress_ || streamPosition_ <= progressStep_ * 50000)
-        return;
+void QxWqzFileIO::showProgress() {
     const std::uint64_t shown = std::min(streamPosition_, expectedSize_);
     progress_->setText(asciiDecimal(shown) + u" / " + asciiDecimal(expectedSize_) + u"バイト");
     progressStep_ = streamPosition_ / 50000 + 1;
