@@ -1,5 +1,9 @@
 // Saving and opening a large native document: a mesh of 10^6 triangles, a
-// 4096 × 4096 texture and 10,000 small figures. Save reports file bytes and
+// 4096 × 4096 texture and 10,000 small figures. That document's load is the
+// one mesh and the one texture; a mixed document (many mid-size meshes, some
+// with per-triangle texture coordinates and materials, NURBS surfaces and
+// curves, subdivision surfaces, small figures, a few small textures) is
+// loaded beside it against its own peer. Save reports file bytes and
 // uncompressed stream bytes per second; load reads the file into a batch on
 // the calling thread (as the loader thread does), beside inflating the file's
 // blocks alone (the floor a load is measured against), and the apply step appends
@@ -17,17 +21,24 @@
 #include "figures/materials/QxMaterial.h"
 #include "figures/groups/QxPart.h"
 #include "figures/basic/QxPointFigure.h"
+#include "figures/curves/QxNurbsCurveFigure.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/materials/QxTexture.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DSegment.h"
 #include "geometry/QxImageBuffer.h"
+#include "subdivision/QxSDivSurfaceFigure.h"
 
 #include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdint>
@@ -208,7 +219,154 @@ std::unique_ptr<CMy3DViewDoc> makeSceneDocument(const char* autosaveName) {
     return document;
 }
 
-// The scene's file, written once for the loading benchmarks.
+// ---- The mixed scene ---------------------------------------------------------------
+
+constexpr int mixedMeshCount = 100;      // tori of 2 x 50 x 50 = 5000 triangles
+constexpr int mixedSurfaceCount = 400;   // bicubic, 6 x 6 control points
+constexpr int mixedCurveCount = 1000;    // cubic, 8 control points
+constexpr int mixedSDivCount = 50;       // 12 x 12 quads
+constexpr int mixedSmallFigureCount = 4000;
+constexpr int mixedTextureCount = 4;     // 512 x 512
+
+QxTriangleMeshShape* makeSmallTorus(double offset) {
+    constexpr int rings = 50;
+    constexpr int tubes = 50;
+    std::vector<Qx3DPoint> points;
+    const double pi = 3.14159265358979;
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < tubes; ++j) {
+            const double a = 2.0 * pi * i / rings;
+            const double b = 2.0 * pi * j / tubes;
+            const double r = 3.0 + std::cos(b);
+            points.emplace_back(offset + r * std::cos(a), r * std::sin(a), std::sin(b));
+        }
+    auto index = [](int i, int j) { return static_cast<std::int32_t>((i % rings) * tubes + j % tubes); };
+    std::vector<std::int32_t> c0, c1, c2;
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < tubes; ++j) {
+            c0.insert(c0.end(), {index(i, j), index(i, j)});
+            c1.insert(c1.end(), {index(i + 1, j), index(i + 1, j + 1)});
+            c2.insert(c2.end(), {index(i + 1, j + 1), index(i, j + 1)});
+        }
+    auto* shape = new QxTriangleMeshShape();
+    std::vector<bool> accepted;
+    shape->build(accepted, points, c0, c1, c2);
+    return shape;
+}
+
+QxTexture* makeSmallTexture(int seed) {
+    auto* texture = new QxTexture();
+    texture->name = u"mixed" + std::u16string(1, static_cast<char16_t>(u'0' + seed));
+    QxImageBuffer& image = texture->getImage();
+    image.create(512, 512);
+    std::mt19937 random(static_cast<unsigned>(seed));
+    std::uniform_int_distribution<int> grain(0, 7);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            image.setPixel(x, y, static_cast<std::uint8_t>(x / 4 + grain(random)),
+                           static_cast<std::uint8_t>(y / 4 + seed), static_cast<std::uint8_t>(x + y));
+    return texture;
+}
+
+void addMixedMesh(std::vector<QxModelFigure*>& figures, int n, QxMaterial* material,
+                  QxMaterial* other, QxTexture* texture) {
+    auto* figure = new QxTriangleMeshFigure();
+    figure->smoothShading = n % 2 == 0;
+    figure->setShape(makeSmallTorus(10.0 * n));
+    figure->setMaterial(material);
+    // Every fourth mesh is textured triangle by triangle, with a few
+    // triangles of another material.
+    if (n % 4 == 0) {
+        for (int t = 0; t < figure->getTriangleCount(); ++t) {
+            auto coords = std::make_unique<QxTriangleTexCoords>();
+            coords->texture = texture;
+            for (int c = 0; c < 3; ++c) {
+                coords->u[c] = static_cast<float>((t + c) % 7) / 7.0f;
+                coords->v[c] = static_cast<float>((t + 2 * c) % 5) / 5.0f;
+            }
+            figure->setTriangleTextureCoords(std::move(coords), t, 0);
+            if (t % 16 == 0)
+                figure->setPartialMaterial(t, other);
+        }
+    }
+    figures.push_back(figure);
+}
+
+QxNurbsSurfaceFigure* makeMixedSurface(int n, QxMaterial* material) {
+    constexpr int count = 6;
+    std::vector<double> knots = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3};
+    std::vector<Qx4DPoint> grid;
+    for (int v = 0; v < count; ++v)
+        for (int u = 0; u < count; ++u)
+            grid.emplace_back(u + 8.0 * (n % 20), v + 8.0 * (n / 20), std::sin(u * 0.7 + v * 0.3 + n), 1.0);
+    auto* figure = new QxNurbsSurfaceFigure();
+    figure->setShape(new QxNurbsSurface(knots, knots, count, count, std::move(grid), 3, 3, false, false));
+    figure->setMaterial(material);
+    return figure;
+}
+
+QxNurbsCurveFigure* makeMixedCurve(int n, QxMaterial* material) {
+    std::vector<Qx4DPoint> points;
+    for (int i = 0; i < 8; ++i)
+        points.emplace_back(i, std::cos(i * 0.5 + n), 0.01 * n, 1.0);
+    return new QxNurbsCurveFigure(
+        new QxNurbsCurve({0, 0, 0, 0, 1, 2, 3, 4, 5, 5, 5, 5}, 3, std::move(points), false), material);
+}
+
+QxSDivSurfaceFigure* makeMixedSDiv(int n, QxMaterial* material) {
+    constexpr int side = 12;
+    std::vector<Qx3DPoint> positions;
+    for (int y = 0; y <= side; ++y)
+        for (int x = 0; x <= side; ++x)
+            positions.emplace_back(x + 20.0 * n, y, 0.3 * std::sin(x + y + n));
+    std::vector<std::vector<std::int32_t>> faces;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const std::int32_t a = y * (side + 1) + x;
+            faces.push_back({a, a + 1, a + side + 2, a + side + 1});
+        }
+    auto control = std::make_unique<QxSDivSurfaceMesh>(7);
+    control->build(positions, faces, std::vector<std::int32_t>(faces.size(), 4), {}, {});
+    control->rebuildArrays();
+    auto* figure = new QxSDivSurfaceFigure();
+    figure->setShape(control.release());
+    figure->setMaterial(material);
+    return figure;
+}
+
+std::unique_ptr<CMy3DViewDoc> makeMixedDocument() {
+    auto document = std::make_unique<CMy3DViewDoc>(scratch().file("autosave-mixed"));
+    auto* red = new QxMaterial(u"赤");
+    document->getMaterialList().push_back(red);
+    QxMaterial* standard = document->getMaterialList().front();
+    std::vector<QxTexture*> textures;
+    for (int k = 0; k < mixedTextureCount; ++k) {
+        textures.push_back(makeSmallTexture(k + 1));
+        document->getTextureList().push_back(textures.back());
+    }
+    auto& figures = document->getFigureList();
+    for (int n = 0; n < mixedMeshCount; ++n)
+        addMixedMesh(figures, n, n % 3 == 0 ? red : standard, red,
+                     textures[static_cast<std::size_t>(n) % textures.size()]);
+    for (int n = 0; n < mixedSurfaceCount; ++n)
+        figures.push_back(makeMixedSurface(n, n % 2 == 0 ? red : standard));
+    for (int n = 0; n < mixedCurveCount; ++n)
+        figures.push_back(makeMixedCurve(n, standard));
+    for (int n = 0; n < mixedSDivCount; ++n)
+        figures.push_back(makeMixedSDiv(n, red));
+    for (int i = 0; i < mixedSmallFigureCount; ++i) {
+        const double x = (i % 100) * 0.5;
+        const double y = (i / 100) * 0.5;
+        if (i % 2 == 0)
+            figures.push_back(new QxPointFigure(Qx3DPoint(x, y, -1.0), standard));
+        else
+            figures.push_back(new QxLineSegmentFigure(
+                Qx3DSegment(Qx3DPoint(x, y, -1.0), Qx3DPoint(x + 0.3, y, -0.8)), red));
+    }
+    return document;
+}
+
+// The scenes' files, written once for the loading benchmarks.
 const std::string& sceneFile() {
     static const std::string path = [] {
         const std::string p = scratch().file("scene.kme");
@@ -217,6 +375,22 @@ const std::string& sceneFile() {
         return p;
     }();
     return path;
+}
+
+const std::string& mixedSceneFile() {
+    static const std::string path = [] {
+        const std::string p = scratch().file("mixed.kme");
+        auto document = makeMixedDocument();
+        QxWqzFileIO(true).writeDocument(p, nullptr, *document);
+        return p;
+    }();
+    return path;
+}
+
+// The argument of the loading rows: the number of threads, and whether the
+// mixed scene is read.
+const std::string& loadedFile(const benchmark::State& state) {
+    return state.range(1) != 0 ? mixedSceneFile() : sceneFile();
 }
 
 void setByteRates(benchmark::State& state, double fileBytes, double streamBytes) {
@@ -255,7 +429,7 @@ void BM_LoadDocument(benchmark::State& state) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::string& path = sceneFile();
+    const std::string& path = loadedFile(state);
     const ThreadCount threads(static_cast<int>(state.range(0)));
     CMy3DViewDoc target(scratch().file("autosave-load"));
     std::uint64_t streamBytes = 0;
@@ -277,24 +451,44 @@ void BM_LoadDocument(benchmark::State& state) {
                  static_cast<double>(streamBytes));
 }
 
-// The peer of loading: opening the same file and inflating its blocks
-// without reading any chunk.
+// The peer of loading: zlib inflating the same file's blocks one by one into
+// one block buffer (read with pread as the reader does), without reading any
+// chunk. The reader's own inflater may be faster than zlib; the peer stays
+// zlib's uncompress.
 void BM_InflateDocumentBlocks(benchmark::State& state) {
     if (!scratch().isValid()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::string& path = sceneFile();
+    const std::string& path = loadedFile(state);
     const ThreadCount threads(static_cast<int>(state.range(0)));
+    std::vector<unsigned char> packed(compressBound(wqzBlockSize));
+    std::vector<unsigned char> block(wqzBlockSize);
     std::uint64_t blocks = 0;
+    bool ok = true;
     for (auto _ : state) {
-        QxWqzFileIO io(true);
-        io.openDocumentForReading(path);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = fd >= 0;
         blocks = 0;
-        while (io.readNextBlock())
+        // Header: magic, version, random value, block size; then the blocks.
+        off_t at = 12;
+        unsigned char word[4];
+        while (ok && ::pread(fd, word, 4, at) == 4) {
+            std::uint32_t length = 0;
+            std::memcpy(&length, word, 4);
+            ok = length <= packed.size() &&
+                 ::pread(fd, packed.data(), length, at + 4) == static_cast<ssize_t>(length);
+            uLongf out = static_cast<uLongf>(block.size());
+            ok = ok && uncompress(block.data(), &out, packed.data(), length) == Z_OK;
+            benchmark::DoNotOptimize(block.data());
+            at += 4 + static_cast<off_t>(length);
             ++blocks;
-        io.closeReading();
+        }
+        if (fd >= 0)
+            ::close(fd);
     }
+    if (!ok)
+        state.SkipWithError("the document did not inflate");
     state.counters["blocks"] = static_cast<double>(blocks);
 }
 
@@ -323,9 +517,18 @@ void BM_ApplyReadBatch(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
-// Loading and inflating on one thread and on all (the argument).
-BENCHMARK(BM_LoadDocument)->Arg(1)->Arg(allThreads())->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_InflateDocumentBlocks)->Arg(1)->Arg(allThreads())->Unit(benchmark::kMillisecond)->UseRealTime();
+// Loading and inflating on one thread and on all (the first argument), the
+// large scene and the mixed one (the second, 1).
+BENCHMARK(BM_LoadDocument)
+    ->ArgNames({"threads", "mixed"})
+    ->ArgsProduct({{1, allThreads()}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_InflateDocumentBlocks)
+    ->ArgNames({"threads", "mixed"})
+    ->ArgsProduct({{1, allThreads()}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 // Each iteration reads the file untimed first: a few iterations are enough.
 BENCHMARK(BM_ApplyReadBatch)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 

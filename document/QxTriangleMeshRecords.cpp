@@ -7,6 +7,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxUninitialisedVector.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -154,14 +155,22 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
         // take the full length at the end.
         materials.clear();
         hasMaterials = false;
-        for (std::size_t t = 0; t < count; ++t) {
-            if (const unsigned char* p = io.peekBuffered(plainTriangleBytes);
-                p && elementUInt32(p + 2) == 12) {
-                c0.push_back(static_cast<std::int32_t>(elementUInt32(p + 6)));
-                c1.push_back(static_cast<std::int32_t>(elementUInt32(p + 10)));
-                c2.push_back(static_cast<std::int32_t>(elementUInt32(p + 14)));
-                io.consumeBuffered(plainTriangleBytes);
-                continue;
+        for (std::size_t t = 0; t < count;) {
+            // The run of plain triangles the block holds, taken in one step.
+            const std::size_t most =
+                std::min(count - t, io.bufferedInChunk() / plainTriangleBytes);
+            if (const unsigned char* p = io.peekBuffered(most * plainTriangleBytes)) {
+                std::size_t run = 0;
+                for (; run < most && elementUInt32(p + 2) == 12; ++run, p += plainTriangleBytes) {
+                    c0.push_back(static_cast<std::int32_t>(elementUInt32(p + 6)));
+                    c1.push_back(static_cast<std::int32_t>(elementUInt32(p + 10)));
+                    c2.push_back(static_cast<std::int32_t>(elementUInt32(p + 14)));
+                }
+                if (run > 0) {
+                    io.consumeBuffered(run * plainTriangleBytes);
+                    t += run;
+                    continue;
+                }
             }
             c0.push_back(0);
             c1.push_back(0);
@@ -193,6 +202,7 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
                     (*textures[kind])[t] = std::move(entry);
                 });
             });
+            ++t;
         }
         for (auto& list : textures)
             if (list)
@@ -224,14 +234,24 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
             vertices.reserve(count);
             // Filled right after: a large list takes huge pages.
             qx_large_blocks::adviseHugePages(vertices.data(), count * sizeof(Qx3DPoint));
-            for (std::size_t i = 0; i < count; ++i) {
-                if (const unsigned char* p = io.peekBuffered(plainVertexBytes);
-                    p && elementUInt32(p + 2) == 14 && (p[6] | p[7] << 8) == wqzTypePoint) {
-                    vertices.emplace_back(elementFloat(p + 8), elementFloat(p + 12), elementFloat(p + 16));
-                    io.consumeBuffered(plainVertexBytes);
-                    continue;
+            for (std::size_t i = 0; i < count;) {
+                const std::size_t most =
+                    std::min(count - i, io.bufferedInChunk() / plainVertexBytes);
+                if (const unsigned char* p = io.peekBuffered(most * plainVertexBytes)) {
+                    std::size_t run = 0;
+                    for (; run < most && elementUInt32(p + 2) == 14 &&
+                           (p[6] | p[7] << 8) == wqzTypePoint;
+                         ++run, p += plainVertexBytes)
+                        vertices.emplace_back(elementFloat(p + 8), elementFloat(p + 12),
+                                              elementFloat(p + 16));
+                    if (run > 0) {
+                        io.consumeBuffered(run * plainVertexBytes);
+                        i += run;
+                        continue;
+                    }
                 }
                 readElementChunk(io, [&] { vertices.push_back(readPoint(io)); });
+                ++i;
             }
             break;
         }

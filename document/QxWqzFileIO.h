@@ -21,12 +21,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CMy3DViewDoc;
+class QxBlockInflater;
 class QxExtraDataStore;
 class QxFileProgressSink;
 class QxGroupNode;
@@ -166,7 +168,18 @@ public:
 
     // The next n bytes of the stream; false when the stream ends first.
     // Raises the damaged error when the bytes would leave the current chunk.
-    bool readBytes(void* destination, std::size_t n);
+    bool readBytes(void* destination, std::size_t n) {
+        // Most values lie in the current block: copied here, without the loop
+        // over blocks.
+        if (destination != nullptr) {
+            if (const unsigned char* in = peekBuffered(n)) {
+                std::memcpy(destination, in, n);
+                consumeBuffered(n);
+                return true;
+            }
+        }
+        return readBytesAcrossBlocks(destination, n);
+    }
     void skipBytes(std::uint64_t n);
     // The next n bytes in place when the current block holds them all and
     // they stay within the current chunk; null otherwise. Nothing is read
@@ -178,8 +191,23 @@ public:
             return nullptr;
         return buffer_.data() + bufferPosition_;
     }
+    // How many bytes peekBuffered can show at most: those the current block
+    // still holds, within the current chunk. A list of small records takes
+    // a run of them in one peek.
+    std::size_t bufferedInChunk() const noexcept {
+        std::size_t n = bufferFill_ - bufferPosition_;
+        if (!chunkEnds_.empty() && chunkEnds_.back() - streamPosition_ < n)
+            n = static_cast<std::size_t>(chunkEnds_.back() - streamPosition_);
+        return n;
+    }
     // Passes n bytes that peekBuffered(n) has shown.
-    void consumeBuffered(std::size_t n);
+    void consumeBuffered(std::size_t n) {
+        bufferPosition_ += static_cast<std::uint32_t>(n);
+        streamPosition_ += n;
+        if (stopFlag_ && stopFlag_->load(std::memory_order_relaxed))
+            throwStopped();
+        reportProgress();
+    }
     bool readNextBlock();
     bool readBool(bool& out);
     bool readInt16(std::uint16_t& out);
@@ -261,7 +289,16 @@ private:
     void flushBuffer();
     void writeContainer(QxAtomicFileWriter& destination, std::uint64_t streamSize);
     bool expectType(std::uint16_t type);
-    void reportProgress();
+    // The reader's inflater, made on first use.
+    QxBlockInflater& inflater();
+    // Shows the position every 50,000 bytes.
+    void reportProgress() {
+        if (progress_ && streamPosition_ > progressStep_ * 50000)
+            showProgress();
+    }
+    void showProgress();
+    bool readBytesAcrossBlocks(void* destination, std::size_t n);
+    [[noreturn]] static void throwStopped();
     // Checks a pixel block's size against an image's and returns its packed
     // bytes.
     QxUninitialisedVector<unsigned char> readPixelBlock(std::int64_t width, std::int64_t height,
@@ -286,6 +323,8 @@ private:
     std::uint64_t progressStep_ = 0;
     std::vector<std::uint64_t> chunkEnds_;
     std::vector<unsigned char> compressed_;
+    // Made by the first open and kept for later reads of the same object.
+    std::unique_ptr<QxBlockInflater> inflater_;
     const std::atomic<bool>* stopFlag_ = nullptr;
     QxFileProgressSink* progress_ = nullptr;
     // Both.

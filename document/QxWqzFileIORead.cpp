@@ -1,6 +1,7 @@
 // Reading side of the native container: header, block refill, buffered
 // reads with progress and cancellation, and chunk walking within bounds.
 
+#include "document/QxBlockInflater.h"
 #include "document/QxFileProgressSink.h"
 #include "document/QxWqzFileIO.h"
 
@@ -81,11 +82,18 @@ void QxWqzFileIO::openForReading(const std::string& path) {
     expectedSize_ = blockCount_ * capacity_;
     buffer_.assign(capacity_, 0);
     compressed_.assign(compressBound(capacity_), 0);
+    inflater();
     bufferPosition_ = 0;
     bufferFill_ = 0;
     streamPosition_ = 0;
     progressStep_ = 0;
     chunkEnds_.clear();
+}
+
+QxBlockInflater& QxWqzFileIO::inflater() {
+    if (!inflater_)
+        inflater_ = std::make_unique<QxBlockInflater>();
+    return *inflater_;
 }
 
 void QxWqzFileIO::openDocumentForReading(const std::string& path) {
@@ -121,15 +129,17 @@ bool QxWqzFileIO::readNextBlock() {
     ++blocksRead_;
     unreadContentBound_ -=
         std::min(unreadContentBound_, blockContentBound(packedLength, capacity_));
-    uLongf length = capacity_;
-    if (uncompress(buffer_.data(), &length, compressed_.data(), packedLength) != Z_OK)
+    std::size_t length = 0;
+    if (!inflater_->inflateUpTo(buffer_.data(), capacity_, compressed_.data(), packedLength, length))
         throw QxException<int>(u"", 1);
     bufferFill_ = static_cast<std::uint32_t>(length);
     bufferPosition_ = 0;
     return true;
 }
 
-bool QxWqzFileIO::readBytes(void* destination, std::size_t n) {
+void QxWqzFileIO::throwStopped() { throw QxException<int>(u"", 5); }
+
+bool QxWqzFileIO::readBytesAcrossBlocks(void* destination, std::size_t n) {
     if (!chunkEnds_.empty() && streamPosition_ + n > chunkEnds_.back())
         throwDamaged();
     auto* out = static_cast<unsigned char*>(destination);
@@ -152,22 +162,12 @@ bool QxWqzFileIO::readBytes(void* destination, std::size_t n) {
     }
     streamPosition_ += n;
     if (stopFlag_ && stopFlag_->load(std::memory_order_relaxed))
-        throw QxException<int>(u"", 5);
+        throwStopped();
     reportProgress();
     return true;
 }
 
-void QxWqzFileIO::consumeBuffered(std::size_t n) {
-    bufferPosition_ += static_cast<std::uint32_t>(n);
-    streamPosition_ += n;
-    if (stopFlag_ && stopFlag_->load(std::memory_order_relaxed))
-        throw QxException<int>(u"", 5);
-    reportProgress();
-}
-
-void QxWqzFileIO::reportProgress() {
-    if (!progress_ || streamPosition_ <= progressStep_ * 50000)
-        return;
+void QxWqzFileIO::showProgress() {
     const std::uint64_t shown = std::min(streamPosition_, expectedSize_);
     progress_->setText(asciiDecimal(shown) + u" / " + asciiDecimal(expectedSize_) + u"バイト");
     progressStep_ = streamPosition_ / 50000 + 1;

@@ -1,6 +1,7 @@
 // Typed values, extra-data records and image pixel blocks of the native
 // container.
 
+#include "document/QxBlockInflater.h"
 #include "document/QxWqzFileIO.h"
 #include "figures/core/QxExtraDataStore.h"
 #include "geometry/QxImageBuffer.h"
@@ -298,48 +299,46 @@ QxWqzFileIO::readPixelBlock(std::int64_t width, std::int64_t height, int channel
 
 namespace {
 
-// Inflates a pixel block straight into the rows of a new image and undoes the
-// row filter on each row while it is still in the cache. The block must hold
-// exactly the image's bytes (as uncompress with the image's size would
-// accept it); otherwise the damaged error, and `out` is left as it was.
+// Inflates a pixel block straight into a new image and undoes the row filter.
+// The block must hold exactly the image's bytes (as uncompress with the
+// image's size would accept it); otherwise the damaged error, and `out` is
+// left as it was. The rows arrive packed at the start of the image's storage
+// and move to their padded places from the last one up, so no row is
+// overwritten before it has moved.
+// Undoes filterRow on a row of whole pixels. The running sums stay in
+// registers: adding the byte just stored back from memory would wait for that
+// store on every byte.
+template <int Channels> void unfilterRow(std::uint8_t* row, std::size_t rowBytes) {
+    std::uint8_t sum[Channels];
+    for (int k = 0; k < Channels; ++k)
+        sum[k] = row[k];
+    for (std::size_t i = Channels; i < rowBytes; i += Channels)
+        for (int k = 0; k < Channels; ++k) {
+            sum[k] = static_cast<std::uint8_t>(sum[k] + row[i + static_cast<std::size_t>(k)]);
+            row[i + static_cast<std::size_t>(k)] = sum[k];
+        }
+}
+
 template <typename Image>
-void inflatePixelRows(QxUninitialisedVector<unsigned char>& data, Image& out, std::int64_t width,
-                      std::int64_t height, int channels) {
+void inflatePixelRows(QxBlockInflater& inflater, const QxUninitialisedVector<unsigned char>& data,
+                      Image& out, std::int64_t width, std::int64_t height, int channels) {
     Image image;
     if (!image.create(static_cast<int>(width), static_cast<int>(height)))
         QxWqzFileIO::throwDamaged();
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
-        QxWqzFileIO::throwDamaged();
-    struct End {
-        z_stream* s;
-        ~End() { inflateEnd(s); }
-    } end{&stream};
-    stream.next_in = data.data();
-    stream.avail_in = static_cast<uInt>(data.size());
     const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
-    int status = Z_OK;
-    for (int y = 0; y < image.height(); ++y) {
-        std::uint8_t* row = image.pixels() + static_cast<std::size_t>(y) * image.stride();
-        stream.next_out = row;
-        stream.avail_out = static_cast<uInt>(rowBytes);
-        while (stream.avail_out > 0) {
-            status = inflate(&stream, Z_NO_FLUSH);
-            // The stream ends early, is broken or runs out of input.
-            if (status == Z_STREAM_END ? stream.avail_out > 0 : status != Z_OK)
-                QxWqzFileIO::throwDamaged();
-        }
-        for (std::size_t i = channels; i < rowBytes; ++i)
-            row[i] = static_cast<std::uint8_t>(row[i] + row[i - channels]);
-    }
-    // Every byte is there: the stream must end now, without one byte more.
-    if (status != Z_STREAM_END) {
-        unsigned char extra = 0;
-        stream.next_out = &extra;
-        stream.avail_out = 1;
-        status = inflate(&stream, Z_NO_FLUSH);
-        if (status != Z_STREAM_END || stream.avail_out != 1)
-            QxWqzFileIO::throwDamaged();
+    const auto stride = static_cast<std::size_t>(image.stride());
+    std::uint8_t* const pixels = image.pixels();
+    if (!inflater.inflateExactly(pixels, rowBytes * static_cast<std::size_t>(height), data.data(),
+                                 data.size()))
+        QxWqzFileIO::throwDamaged();
+    for (std::size_t y = static_cast<std::size_t>(height); y-- > 0;) {
+        std::uint8_t* row = pixels + y * stride;
+        if (stride != rowBytes)
+            std::memmove(row, pixels + y * rowBytes, rowBytes);
+        if (channels == 3)
+            unfilterRow<3>(row, rowBytes);
+        else
+            unfilterRow<1>(row, rowBytes);
     }
     out = std::move(image);
 }
@@ -348,10 +347,10 @@ void inflatePixelRows(QxUninitialisedVector<unsigned char>& data, Image& out, st
 
 void QxWqzFileIO::readImagePixels(QxImageBuffer& image, std::int64_t width, std::int64_t height) {
     QxUninitialisedVector<unsigned char> data = readPixelBlock(width, height, 3);
-    inflatePixelRows(data, image, width, height, 3);
+    inflatePixelRows(inflater(), data, image, width, height, 3);
 }
 
 void QxWqzFileIO::readGrayImagePixels(QxGrayImage& image, std::int64_t width, std::int64_t height) {
     QxUninitialisedVector<unsigned char> data = readPixelBlock(width, height, 1);
-    inflatePixelRows(data, image, width, height, 1);
+    inflatePixelRows(inflater(), data, image, width, height, 1);
 }

@@ -1,6 +1,7 @@
 // Writing side of the native container: the buffered chunk stream with
 // back-patched lengths and the compressed container around it.
 
+#include "document/QxBlockInflater.h"
 #include "document/QxWqzFileIO.h"
 #include "geometry/QxParallelTeam.h"
 

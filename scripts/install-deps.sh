@@ -9,7 +9,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # file formats
-  zlib1g-dev libtinyxml-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev
+  zlib1g-dev libdeflate-dev libtinyxml-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev
   # an independent reader and writer the exchange-format tests check our files against
   libassimp-dev
   # an independent VRML 1.0 reader (Open Inventor) for the VRML tests
