@@ -79,31 +79,60 @@ struct alignas(32) MicroBvhItem {
     __m128 centroid() const { return _mm_add_ps(low, high); }
 };
 
+// floatBelow on four lanes.
+__m128 floatBelow4(__m128 f) {
+    const __m128i zero = _mm_castps_si128(_mm_cmpeq_ps(f, _mm_setzero_ps()));
+    const __m128i bits = _mm_or_si128(_mm_andnot_si128(zero, _mm_castps_si128(f)),
+                                      _mm_and_si128(zero, _mm_set1_epi32(INT32_MIN)));
+    // +1 on negative bit patterns, -1 on the others.
+    const __m128i step = _mm_sub_epi32(_mm_and_si128(_mm_srai_epi32(bits, 31), _mm_set1_epi32(2)),
+                                       _mm_set1_epi32(1));
+    return _mm_castsi128_ps(_mm_add_epi32(bits, step));
+}
+
+// Lane b of a where mask, else of b.
+__m128 select(__m128 mask, __m128 a, __m128 b) {
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+// The triangle's box padded in double and rounded outward to float: x and y
+// in one register, z in another, and no branches (the rounding directions
+// are anyone's guess). Low lane 3 holds the index, high lane 3 zero.
 MicroBvhItem microBvhItem(const QxMicroTriangleBvh::Triangle& t, std::uint32_t index) {
-    double low[3], high[3];
-    for (int k = 0; k < 3; ++k) {
-        low[k] = std::min({double{t.corners[k]}, double{t.corners[3 + k]}, double{t.corners[6 + k]}});
-        high[k] = std::max({double{t.corners[k]}, double{t.corners[3 + k]}, double{t.corners[6 + k]}});
-    }
-    double extent = 0.0, magnitude = 0.0;
-    for (int k = 0; k < 3; ++k) {
-        extent = std::max(extent, high[k] - low[k]);
-        magnitude = std::max({magnitude, std::fabs(low[k]), std::fabs(high[k])});
-    }
-    const double pad = microBvhRelativePad * extent + microBvhMagnitudePad * magnitude + 1e-12;
-    alignas(16) float l[4], h[4];
-    for (int k = 0; k < 3; ++k) {
-        // Rounded outward to float.
-        l[k] = static_cast<float>(low[k] - pad);
-        h[k] = static_cast<float>(high[k] + pad);
-        if (static_cast<double>(l[k]) > low[k] - pad)
-            l[k] = floatBelow(l[k]);
-        if (static_cast<double>(h[k]) < high[k] + pad)
-            h[k] = -floatBelow(-h[k]);
-    }
-    l[3] = std::bit_cast<float>(index);
-    h[3] = 0.0f;
-    return {_mm_load_ps(l), _mm_load_ps(h)};
+    const __m128 a = _mm_loadu_ps(t.corners), b = _mm_loadu_ps(t.corners + 3);
+    const __m128 c = _mm_setr_ps(t.corners[6], t.corners[7], t.corners[8], 0.0f);
+    const __m128 low = _mm_min_ps(_mm_min_ps(a, b), c), high = _mm_max_ps(_mm_max_ps(a, b), c);
+    const __m128d lowXy = _mm_cvtps_pd(low), lowZ = _mm_cvtps_pd(_mm_movehl_ps(low, low));
+    const __m128d highXy = _mm_cvtps_pd(high), highZ = _mm_cvtps_pd(_mm_movehl_ps(high, high));
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d extentXy = _mm_sub_pd(highXy, lowXy);
+    const __m128d extent = _mm_max_sd(_mm_max_sd(extentXy, _mm_unpackhi_pd(extentXy, extentXy)),
+                                      _mm_sub_sd(highZ, lowZ));
+    const __m128d sizeXy = _mm_max_pd(_mm_andnot_pd(sign, lowXy), _mm_andnot_pd(sign, highXy));
+    const __m128d magnitude =
+        _mm_max_sd(_mm_max_sd(sizeXy, _mm_unpackhi_pd(sizeXy, sizeXy)),
+                   _mm_max_sd(_mm_andnot_pd(sign, lowZ), _mm_andnot_pd(sign, highZ)));
+    const __m128d pad = _mm_set1_pd(microBvhRelativePad * _mm_cvtsd_f64(extent) +
+                                    microBvhMagnitudePad * _mm_cvtsd_f64(magnitude) + 1e-12);
+    const __m128d lowXyPad = _mm_sub_pd(lowXy, pad), lowZPad = _mm_sub_pd(lowZ, pad);
+    const __m128d highXyPad = _mm_add_pd(highXy, pad), highZPad = _mm_add_pd(highZ, pad);
+    // Rounded to nearest, then a step outward where that went inward.
+    const __m128 l = _mm_movelh_ps(_mm_cvtpd_ps(lowXyPad), _mm_cvtpd_ps(lowZPad));
+    const __m128 h = _mm_movelh_ps(_mm_cvtpd_ps(highXyPad), _mm_cvtpd_ps(highZPad));
+    const auto lanes = [](__m128d xy, __m128d z) {
+        return _mm_shuffle_ps(_mm_castpd_ps(xy), _mm_castpd_ps(z), _MM_SHUFFLE(0, 0, 2, 0));
+    };
+    const __m128 lowIn = lanes(_mm_cmpgt_pd(_mm_cvtps_pd(l), lowXyPad),
+                               _mm_cmpgt_pd(_mm_cvtps_pd(_mm_movehl_ps(l, l)), lowZPad));
+    const __m128 highIn = lanes(_mm_cmplt_pd(_mm_cvtps_pd(h), highXyPad),
+                                _mm_cmplt_pd(_mm_cvtps_pd(_mm_movehl_ps(h, h)), highZPad));
+    const __m128 negate = _mm_set1_ps(-0.0f);
+    const __m128 lo = select(lowIn, floatBelow4(l), l);
+    const __m128 hi = select(highIn, _mm_xor_ps(negate, floatBelow4(_mm_xor_ps(negate, h))), h);
+    const __m128 box = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    const __m128 lane3 =
+        _mm_castsi128_ps(_mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(index)), 12));
+    return {_mm_or_ps(_mm_and_ps(box, lo), lane3), _mm_and_ps(box, hi)};
 }
 
 // The build's work arrays: written in full before they are read, so left
@@ -125,6 +154,13 @@ struct MicroBvhBinaryNode {
 };
 using MicroBvhBinaryNodes = QxUninitialisedVector<MicroBvhBinaryNode>;
 
+// The bins of an item's centroid on the three axes.
+__m128i microBvhBin(const MicroBvhItem& item, __m128 origin, __m128 scale) {
+    const __m128 top = _mm_set1_ps(static_cast<float>(microBvhBins - 1));
+    return _mm_cvttps_epi32(_mm_min_ps(
+        _mm_max_ps(_mm_mul_ps(_mm_sub_ps(item.centroid(), origin), scale), _mm_setzero_ps()), top));
+}
+
 // Bins of one pass over items: per axis, the boxes and counts of the items
 // whose centroids fall in each bin.
 struct MicroBvhBins {
@@ -132,18 +168,29 @@ struct MicroBvhBins {
     std::uint32_t counts[3][microBvhBins] = {};
 
     void add(const MicroBvhItem* items, std::size_t count, __m128 origin, __m128 scale) {
-        const __m128 top = _mm_set1_ps(static_cast<float>(microBvhBins - 1));
-        for (std::size_t i = 0; i < count; ++i) {
-            const MicroBvhItem& item = items[i];
-            const __m128 f = _mm_min_ps(
-                _mm_max_ps(_mm_mul_ps(_mm_sub_ps(item.centroid(), origin), scale), _mm_setzero_ps()),
-                top);
-            alignas(16) std::int32_t b[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(b), _mm_cvttps_epi32(f));
-            for (int k = 0; k < 3; ++k) {
-                boxes[k][b[k]].grow(item.low, item.high);
-                ++counts[k][b[k]];
-            }
+        if (count < 64) {
+            for (std::size_t i = 0; i < count; ++i)
+                put(items[i], origin, scale);
+            return;
+        }
+        // Neighbouring items often share a bin: alternate ones go to a second
+        // set, so that a bin's update need not wait for the one before.
+        MicroBvhBins other;
+        std::size_t i = 0;
+        for (; i + 1 < count; i += 2) {
+            put(items[i], origin, scale);
+            other.put(items[i + 1], origin, scale);
+        }
+        if (i < count)
+            put(items[i], origin, scale);
+        merge(other);
+    }
+    void put(const MicroBvhItem& item, __m128 origin, __m128 scale) {
+        alignas(16) std::int32_t b[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(b), microBvhBin(item, origin, scale));
+        for (int k = 0; k < 3; ++k) {
+            boxes[k][b[k]].grow(item.low, item.high);
+            ++counts[k][b[k]];
         }
     }
     void merge(const MicroBvhBins& other) {
@@ -477,11 +524,7 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
     // region starts at all and the subtrees are built as plain recursion.
     const int team = QxParallelTeam::size();
     const bool parallel = team > 1 && n >= static_cast<std::size_t>(QxParallelWork::kCheapItems);
-#pragma omp parallel for num_threads(team) schedule(static) if (parallel)
-    for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(n); ++i)
-        items[static_cast<std::size_t>(i)] = microBvhItem(source[static_cast<std::size_t>(i)],
-                                                          static_cast<std::uint32_t>(i));
-    // The root's box and centroid box, by pieces.
+    // The items, and the root's box and centroid box by pieces on the way.
     constexpr int pieces = 64;
     std::array<std::array<MicroBvhBox, 2>, pieces> parts;
 #pragma omp parallel for num_threads(team) schedule(static) if (parallel)
@@ -490,8 +533,10 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
         const std::size_t to = n * static_cast<std::size_t>(piece + 1) / pieces;
         auto& part = parts[static_cast<std::size_t>(piece)];
         for (std::size_t i = from; i < to; ++i) {
-            part[0].grow(items[i].low, items[i].high);
-            part[1].grow(items[i].centroid(), items[i].centroid());
+            const MicroBvhItem item = microBvhItem(source[i], static_cast<std::uint32_t>(i));
+            items[i] = item;
+            part[0].grow(item.low, item.high);
+            part[1].grow(item.centroid(), item.centroid());
         }
     }
     MicroBvhBox bounds, centroids;
@@ -523,7 +568,8 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
         }
     }
     count = n;
-    packets.assign(packetCount, Packet{});
+    // Left uninitialised: every packet is written in full below.
+    packets.resize(packetCount);
     std::vector<std::uint32_t> runCounts(runs.size());
     {
         std::size_t r = 0;
@@ -549,6 +595,8 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
         }
         const auto [begin, packet] = runs[static_cast<std::size_t>(r)];
         const std::uint32_t length = runCounts[static_cast<std::size_t>(r)];
+        for (std::uint32_t p = 0; p < (length + 3u) / 4u; ++p)
+            packets[packet + p] = Packet{};
         for (std::uint32_t j = 0; j < length; ++j) {
             const std::size_t i = 4 * static_cast<std::size_t>(packet) + j;
             fillLane(packets[i / 4], static_cast<int>(i % 4), source[items[begin + j].triangle()]);

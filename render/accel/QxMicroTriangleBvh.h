@@ -227,7 +227,8 @@ private:
 
     NodeArray nodes;
     // Triangle i is lane i % 4 of packet i / 4.
-    std::vector<Packet, QxHugePageAllocator<Packet>> packets;
+    // Rebuilds reuse the large blocks of earlier ones (no page faults).
+    QxUninitialisedVector<Packet> packets;
     std::size_t count = 0;
 };
 
