@@ -159,10 +159,6 @@ private:
     double inverse_;
 };
 
-int cellCount(const Cell& lo, const Cell& hi) {
-    return static_cast<int>((hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1));
-}
-
 template <typename Visit> void forEachCell(const Cell& lo, const Cell& hi, Visit visit) {
     for (std::int64_t x = lo.x; x <= hi.x; ++x) {
         for (std::int64_t y = lo.y; y <= hi.y; ++y) {
@@ -170,6 +166,39 @@ template <typename Visit> void forEachCell(const Cell& lo, const Cell& hi, Visit
                 visit(Cell{x, y, z});
             }
         }
+    }
+}
+
+// The mark of a side whose tolerance cube touches several cells in the
+// pairing's `ordered` list (any nonzero value there means ordered).
+constexpr std::uint8_t kSpanningSide = 2;
+
+// Sorts the records by their hash bits, keeping the order of equal hashes:
+// four byte-wise counting passes through `scratch` (as long as the records),
+// ending back in `records`.
+void sortRecordsByHash(Record* records, std::size_t size, std::uint64_t* scratch) {
+    constexpr int kPasses = 4;
+    std::uint32_t counts[kPasses][256] = {};
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uint32_t h = recordHash(records[i]);
+        for (int pass = 0; pass < kPasses; ++pass) {
+            ++counts[pass][(h >> (8 * pass)) & 0xFF];
+        }
+    }
+    Record* from = records;
+    Record* to = scratch;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        std::uint32_t at = 0;
+        for (std::uint32_t& c : counts[pass]) {
+            const std::uint32_t count = c;
+            c = at;
+            at += count;
+        }
+        for (std::size_t i = 0; i < size; ++i) {
+            const Record r = from[i];
+            to[counts[pass][(recordHash(r) >> (8 * pass)) & 0xFF]++] = r;
+        }
+        std::swap(from, to);
     }
 }
 
@@ -181,7 +210,8 @@ bool refusedByAddTriangle(const Qx3DTriangle& t, double tolerance) {
 
 // Decides, in parallel, which sides are matched as pairs and which must be
 // looked up in order. `candidate[s]` becomes the earlier side whose edge s
-// would find first (-1 for none), `ordered[s]` 0 for a side settled here.
+// would find first (-1 for none), `ordered[s]` 0 for a side settled here
+// (nonzero otherwise).
 // A side stays ordered when any key it could find, or any side that could
 // find its key, is not settled as one of a pair: within a cell, a lookup
 // only ever sees that cell's keys. False (nothing settled) when a key lies
@@ -197,6 +227,12 @@ bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
     std::vector<std::uint32_t> offsets(blocks * kPartitions, 0);
     std::vector<std::uint8_t> blockFailed(blocks, 0);
     const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
+    // The counting pass keeps each side's cell hash for the scatter, which
+    // then reads it instead of computing the key and its cell once more; the
+    // same block later serves the sort as its second buffer. A side whose
+    // cube touches several cells is marked kSpanningSide in `ordered` (still
+    // ordered) and its cells are visited again.
+    QxUninitialisedVector<std::uint64_t> sideHash(3 * n);
 
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
     for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
@@ -212,6 +248,13 @@ bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
                     blockFailed[static_cast<std::size_t>(b)] = 1;
                     continue;
                 }
+                if (lo == hi) {
+                    const std::uint64_t hash = cellHash(lo);
+                    sideHash[s] = hash;
+                    ++counts[partitionOf(hash)];
+                    continue;
+                }
+                ordered[s] = kSpanningSide;
                 forEachCell(lo, hi, [&](const Cell& c) { ++counts[partitionOf(cellHash(c))]; });
             }
         }
@@ -247,25 +290,34 @@ bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
                 continue;
             }
             for (std::size_t s = 3 * t; s < 3 * t + 3; ++s) {
-                const Qx3DPoint key = sideKey(triangles, s);
+                if (ordered[s] != kSpanningSide) {
+                    const std::uint64_t hash = sideHash[s];
+                    records[cursor[partitionOf(hash)]++] = makeRecord(hash, s, false);
+                    continue;
+                }
                 Cell lo, hi;
-                quantiser.span(key, lo, hi);
-                const bool spanning = cellCount(lo, hi) > 1;
+                quantiser.span(sideKey(triangles, s), lo, hi);
                 forEachCell(lo, hi, [&](const Cell& c) {
                     const std::uint64_t hash = cellHash(c);
-                    records[cursor[partitionOf(hash)]++] = makeRecord(hash, s, spanning);
+                    records[cursor[partitionOf(hash)]++] = makeRecord(hash, s, true);
                 });
             }
         }
     }
 
+    // The sort's second buffer: the side hashes are no longer needed.
+    if (sideHash.size() < total) {
+        sideHash = QxUninitialisedVector<std::uint64_t>(total);
+    }
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(dynamic, 4)
     for (std::ptrdiff_t p = 0; p < static_cast<std::ptrdiff_t>(kPartitions); ++p) {
-        Record* first = records.data() + partitionStart[static_cast<std::size_t>(p)];
-        Record* last = records.data() + partitionStart[static_cast<std::size_t>(p) + 1];
-        // Within a run of one hash the sides then come in order (a spanning
-        // side last, whose run is never settled).
-        std::sort(first, last);
+        const std::size_t begin = partitionStart[static_cast<std::size_t>(p)];
+        const std::size_t size = partitionStart[static_cast<std::size_t>(p) + 1] - begin;
+        Record* first = records.data() + begin;
+        Record* last = first + size;
+        // The scatter left a partition in side order, so sorting by hash alone
+        // (stable) brings the sides of one run in order.
+        sortRecordsByHash(first, size, sideHash.data() + begin);
         for (Record* run = first; run != last;) {
             Record* runEnd = run + 1;
             bool spanning = recordSpans(*run);
@@ -277,11 +329,11 @@ bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
             // settled; in a run of two, the later side finds the earlier one's
             // edge when its cube holds the key (nothing else lies in it). The
             // pair is checked below, in side order.
-            const std::ptrdiff_t size = runEnd - run;
+            const std::ptrdiff_t runSize = runEnd - run;
             const std::uint32_t side0 = recordSide(run[0]);
-            if (!spanning && size == 1) {
+            if (!spanning && runSize == 1) {
                 ordered[side0] = 0;
-            } else if (!spanning && size == 2 && side0 / 3 != recordSide(run[1]) / 3) {
+            } else if (!spanning && runSize == 2 && side0 / 3 != recordSide(run[1]) / 3) {
                 const std::uint32_t side1 = recordSide(run[1]);
                 ordered[side0] = 0;
                 ordered[side1] = 0;
