@@ -125,11 +125,6 @@ private:
     bool kept_ = false;
 };
 
-const Qx3DPoint& soupCorner(std::span<const Qx3DTriangle> triangles, std::int32_t corner) {
-    const Qx3DTriangle& t = triangles[static_cast<std::size_t>(corner / 3)];
-    return corner % 3 == 0 ? t.getVertex0() : (corner % 3 == 1 ? t.getVertex1() : t.getVertex2());
-}
-
 // More triangles than this keep every side number inside 32 bits.
 constexpr std::size_t largestSoup = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 3);
 
@@ -420,18 +415,41 @@ template <typename A>
 int QxTriangleMeshT<A>::addTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance,
                                         std::span<const A> attributes,
                                         std::vector<std::int32_t>* faces) {
+    return addSoupCorners(QxTriangleListCorners{triangles}, tolerance, attributes, faces);
+}
+
+template <typename A>
+int QxTriangleMeshT<A>::addTriangleSoup(std::span<const QxFloatTriangle> triangles, double tolerance) {
+    return addSoupCorners(QxFloatTriangleCorners{triangles}, tolerance, {}, nullptr);
+}
+
+template <typename A>
+int QxTriangleMeshT<A>::addTriangleSoup(std::span<const Qx3DPoint> points,
+                                        std::span<const std::int32_t> corners, double tolerance,
+                                        std::vector<std::int32_t>* faces) {
+    return addSoupCorners(QxIndexedCorners{points, corners}, tolerance, {}, faces);
+}
+
+template <typename A>
+template <typename Corners>
+int QxTriangleMeshT<A>::addSoupCorners(const Corners& corners, double tolerance,
+                                       std::span<const A> attributes,
+                                       std::vector<std::int32_t>* faces) {
+    const std::size_t triangleCount = corners.triangleCount();
     if (faces != nullptr) {
-        faces->assign(triangles.size(), -1);
+        faces->assign(triangleCount, -1);
     }
     if (locked_) {
         return 0;
     }
-    if (!faces_.empty() || !edges_.empty() || !vertices_.empty() || triangles.size() > largestSoup) {
-        reserve(static_cast<int>(std::min<std::size_t>(triangles.size(), std::numeric_limits<int>::max())));
+    if (!faces_.empty() || !edges_.empty() || !vertices_.empty() || triangleCount > largestSoup) {
+        reserve(static_cast<int>(std::min<std::size_t>(triangleCount, std::numeric_limits<int>::max())));
         int added = 0;
-        for (std::size_t t = 0; t < triangles.size(); ++t) {
+        for (std::size_t t = 0; t < triangleCount; ++t) {
             const A attribute = t < attributes.size() ? attributes[t] : A(0);
-            if (addTriangle(triangles[t], &attribute, tolerance)) {
+            const Qx3DTriangle triangle(corners.corner(3 * t), corners.corner(3 * t + 1),
+                                        corners.corner(3 * t + 2));
+            if (addTriangle(triangle, &attribute, tolerance)) {
                 ++added;
                 if (faces != nullptr) {
                     (*faces)[t] = static_cast<std::int32_t>(faces_.size() - 1);
@@ -443,8 +461,8 @@ int QxTriangleMeshT<A>::addTriangleSoup(std::span<const Qx3DTriangle> triangles,
     QxEdgeKeyBox start;
     openEdges_.getKeyBox(start.max, start.min);
     QxTriangleSoupMatch match;
-    matchTriangleSoup(triangles, tolerance, start, match);
-    makeSoupRecords(triangles, attributes, match);
+    matchTriangleSoup(corners, tolerance, start, match);
+    makeSoupRecords(corners, attributes, match);
     if (faces != nullptr) {
         faces->assign(match.triangleFace.begin(), match.triangleFace.end());
     }
@@ -529,8 +547,8 @@ void QxTriangleMeshT<A>::linkFaces(std::span<const std::int32_t> triangleFace,
 }
 
 template <typename A>
-void QxTriangleMeshT<A>::makeSoupRecords(std::span<const Qx3DTriangle> triangles,
-                                         std::span<const A> attributes,
+template <typename Corners>
+void QxTriangleMeshT<A>::makeSoupRecords(const Corners& corners, std::span<const A> attributes,
                                          const QxTriangleSoupMatch& match) {
     const auto faceCount = static_cast<std::size_t>(match.faceCount);
     const std::size_t edgeCount = match.edgeSide.size();
@@ -540,10 +558,10 @@ void QxTriangleMeshT<A>::makeSoupRecords(std::span<const Qx3DTriangle> triangles
 
     // Whatever can fail comes before the first record.
     openEdges_.reserve(openCount);
-    const auto triangleCount = static_cast<std::ptrdiff_t>(triangles.size());
+    const auto triangleCount = static_cast<std::ptrdiff_t>(corners.triangleCount());
     const bool parallel = triangleCount >= static_cast<std::ptrdiff_t>(kTriangleSoupParallelMinimum);
-    makeBlankRecords(faceCount, edgeCount, vertexCount, parallel, [&](std::size_t i) -> const Qx3DPoint& {
-        return soupCorner(triangles, match.vertexCorner[i]);
+    makeBlankRecords(faceCount, edgeCount, vertexCount, parallel, [&](std::size_t i) {
+        return corners.corner(static_cast<std::size_t>(match.vertexCorner[i]));
     });
     const auto edges = static_cast<std::ptrdiff_t>(edgeCount);
     const auto vertices = static_cast<std::ptrdiff_t>(vertexCount);

@@ -54,25 +54,13 @@ bool recordSpans(Record r) {
     return (r & kSpanning) != 0;
 }
 
-const Qx3DPoint& cornerAt(std::span<const Qx3DTriangle> triangles, std::size_t corner) {
-    const Qx3DTriangle& t = triangles[corner / 3];
-    switch (corner % 3) {
-    case 0:
-        return t.getVertex0();
-    case 1:
-        return t.getVertex1();
-    default:
-        return t.getVertex2();
-    }
-}
-
 std::size_t nextCorner(std::size_t corner) {
     return corner - corner % 3 + (corner % 3 + 1) % 3;
 }
 
 // The open-edge key of side `side`, summed as addTriangle sums it.
-Qx3DPoint sideKey(std::span<const Qx3DTriangle> triangles, std::size_t side) {
-    return cornerAt(triangles, side) + cornerAt(triangles, nextCorner(side));
+template <typename Corners> Qx3DPoint sideKey(const Corners& corners, std::size_t side) {
+    return corners.corner(side) + corners.corner(nextCorner(side));
 }
 
 // The index's cube test (QxPointGrid, QxPointIndex), bounds and NaN alike.
@@ -202,10 +190,12 @@ void sortRecordsByHash(Record* records, std::size_t size, std::uint64_t* scratch
     }
 }
 
-bool refusedByAddTriangle(const Qx3DTriangle& t, double tolerance) {
-    return t.getVertex0().equals(t.getVertex1(), tolerance) ||
-           t.getVertex2().equals(t.getVertex0(), tolerance) ||
-           t.getVertex2().equals(t.getVertex1(), tolerance);
+template <typename Corners>
+bool refusedByAddTriangle(const Corners& corners, std::size_t t, double tolerance) {
+    const Qx3DPoint v0 = corners.corner(3 * t);
+    const Qx3DPoint v1 = corners.corner(3 * t + 1);
+    const Qx3DPoint v2 = corners.corner(3 * t + 2);
+    return v0.equals(v1, tolerance) || v2.equals(v0, tolerance) || v2.equals(v1, tolerance);
 }
 
 // Decides, in parallel, which sides are matched as pairs and which must be
@@ -216,10 +206,11 @@ bool refusedByAddTriangle(const Qx3DTriangle& t, double tolerance) {
 // find its key, is not settled as one of a pair: within a cell, a lookup
 // only ever sees that cell's keys. False (nothing settled) when a key lies
 // out of the cells' reach.
-bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
+template <typename Corners>
+bool pairSides(const Corners& triangles, double tolerance,
                const std::vector<std::uint8_t>& accepted, QxTriangleSoupMatch::List& candidate,
                std::vector<std::uint8_t>& ordered) {
-    const std::size_t n = triangles.size();
+    const std::size_t n = triangles.triangleCount();
     const std::size_t blocks = (n + kBlockTriangles - 1) / kBlockTriangles;
     const CellQuantiser quantiser(tolerance);
 
@@ -405,14 +396,15 @@ void resetMatch(std::size_t n, const QxEdgeKeyBox& start, QxTriangleSoupMatch& o
 // from its side's own key when a corner took an earlier record within the
 // tolerance: the pairing assumed the side's own key, so the pass then gives
 // up (false) unless every side is ordered.
-bool resolveInOrder(std::span<const Qx3DTriangle> triangles, double tolerance,
+template <typename Corners>
+bool resolveInOrder(const Corners& triangles, double tolerance,
                     const std::vector<std::uint8_t>& accepted,
                     const std::vector<std::uint8_t>& ordered, bool allOrdered,
                     QxTriangleSoupMatch& out) {
-    const std::size_t n = triangles.size();
-    auto position = [&](std::int32_t vertex) -> const Qx3DPoint& {
-        return cornerAt(triangles,
-                        static_cast<std::size_t>(out.vertexCorner[static_cast<std::size_t>(vertex)]));
+    const std::size_t n = triangles.triangleCount();
+    auto position = [&](std::int32_t vertex) {
+        return triangles.corner(
+            static_cast<std::size_t>(out.vertexCorner[static_cast<std::size_t>(vertex)]));
     };
     QxPointGrid grid;
     for (std::size_t t = 0; t < n; ++t) {
@@ -441,7 +433,7 @@ bool resolveInOrder(std::span<const Qx3DTriangle> triangles, double tolerance,
             // Only the first hit counts, and only when it runs the other way.
             const auto hitSide = static_cast<std::size_t>(hit);
             const std::int32_t vertexA = out.cornerVertex[hitSide];
-            if (!position(vertexA).equals(cornerAt(triangles, next), tolerance)) {
+            if (!position(vertexA).equals(triangles.corner(next), tolerance)) {
                 continue;
             }
             // A later shared side overrides an earlier one's corner.
@@ -483,11 +475,10 @@ bool resolveInOrder(std::span<const Qx3DTriangle> triangles, double tolerance,
     return true;
 }
 
-} // namespace
-
-void matchTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance,
-                       const QxEdgeKeyBox& start, QxTriangleSoupMatch& out) {
-    const std::size_t n = triangles.size();
+template <typename Corners>
+void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKeyBox& start,
+                      QxTriangleSoupMatch& out) {
+    const std::size_t n = triangles.triangleCount();
     const auto count = static_cast<std::ptrdiff_t>(n);
     resetMatch(n, start, out);
     out.sharedSide.assign(3 * n, -1);
@@ -496,7 +487,7 @@ void matchTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (n >= kTriangleSoupParallelMinimum)
     for (std::ptrdiff_t t = 0; t < count; ++t) {
         accepted[static_cast<std::size_t>(t)] =
-            refusedByAddTriangle(triangles[static_cast<std::size_t>(t)], tolerance) ? 0 : 1;
+            refusedByAddTriangle(triangles, static_cast<std::size_t>(t), tolerance) ? 0 : 1;
     }
     // sharedSide holds each settled side's candidate until the ordered pass.
     std::vector<std::uint8_t> ordered;
@@ -510,4 +501,26 @@ void matchTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance
         std::fill(out.sharedSide.begin(), out.sharedSide.end(), -1);
         resolveInOrder(triangles, tolerance, accepted, ordered, true, out);
     }
+}
+
+} // namespace
+
+void matchTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance,
+                       const QxEdgeKeyBox& start, QxTriangleSoupMatch& out) {
+    matchSoupCorners(QxTriangleListCorners{triangles}, tolerance, start, out);
+}
+
+void matchTriangleSoup(const QxTriangleListCorners& corners, double tolerance,
+                       const QxEdgeKeyBox& start, QxTriangleSoupMatch& out) {
+    matchSoupCorners(corners, tolerance, start, out);
+}
+
+void matchTriangleSoup(const QxFloatTriangleCorners& corners, double tolerance,
+                       const QxEdgeKeyBox& start, QxTriangleSoupMatch& out) {
+    matchSoupCorners(corners, tolerance, start, out);
+}
+
+void matchTriangleSoup(const QxIndexedCorners& corners, double tolerance,
+                       const QxEdgeKeyBox& start, QxTriangleSoupMatch& out) {
+    matchSoupCorners(corners, tolerance, start, out);
 }
