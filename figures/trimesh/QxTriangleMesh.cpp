@@ -104,13 +104,13 @@ template <typename List> void growCapacity(List& list, std::size_t extra) {
 // `keep` is called (a failure between taking and making frees them).
 class PoolSlots {
 public:
-    PoolSlots(QxElementPool& pool, std::size_t count) : slots_(count) {
-        pool.allocate(count, slots_.data());
+    PoolSlots(QxElementPool& pool, std::size_t count) : slots_(new void*[count]), count_(count) {
+        pool.allocate(count, slots_.get());
     }
     ~PoolSlots() {
         if (!kept_) {
-            for (void* slot : slots_) {
-                QxElementPool::release(slot);
+            for (std::size_t i = 0; i < count_; ++i) {
+                QxElementPool::release(slots_[i]);
             }
         }
     }
@@ -121,7 +121,10 @@ public:
     void* operator[](std::size_t i) const { return slots_[i]; }
 
 private:
-    std::vector<void*> slots_;
+    // Left unset: the pool writes every slot (a million-record build would
+    // otherwise zero the list on one thread first).
+    std::unique_ptr<void*[]> slots_;
+    std::size_t count_;
     bool kept_ = false;
 };
 
@@ -569,6 +572,10 @@ void QxTriangleMeshT<A>::makeSoupRecords(const Corners& corners, std::span<const
         const std::int32_t f = match.triangleFace[static_cast<std::size_t>(corner / 3)];
         return faces_[static_cast<std::size_t>(f)].get();
     };
+    // Per edge: whether a side shares it (it gets a faceB), so that the open
+    // edges are found without reading every record again.
+    std::vector<std::uint8_t> closed(edgeCount, 0);
+    const auto sides = static_cast<std::ptrdiff_t>(match.sharedSide.size());
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
     {
         // The links: a face writes its own record and the faceB of the edges
@@ -591,13 +598,21 @@ void QxTriangleMeshT<A>::makeSoupRecords(const Corners& corners, std::span<const
             const auto i = static_cast<std::size_t>(v);
             vertices_[i]->face = faceOfCorner(match.vertexCorner[i]);
         }
+        // An edge has at most one sharing side: no two write one flag.
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t s = 0; s < sides; ++s) {
+            const auto i = static_cast<std::size_t>(s);
+            if (match.sharedSide[i] >= 0) {
+                closed[static_cast<std::size_t>(match.sideEdge[i])] = 1;
+            }
+        }
     }
     // The index took in every edge's key on the way; the open ones remain,
     // in the order they were made.
     openEdges_.widenKeyBox(match.keyBox.max, match.keyBox.min);
-    for (const auto& edge : edges_) {
-        if (edge->faceB == nullptr) {
-            insertOpenEdge(edge.get());
+    for (std::size_t e = 0; e < edgeCount; ++e) {
+        if (closed[e] == 0) {
+            insertOpenEdge(edges_[e].get());
         }
     }
 }

@@ -386,6 +386,30 @@ void resetMatch(std::size_t n, const QxEdgeKeyBox& start, QxTriangleSoupMatch& o
     out.vertexCorner.reserve(n / 2);
 }
 
+// Whether every edge's key, the sum of its records' positions, is bit for
+// bit its side's own key (a difference in the sign of a zero also sends the
+// soup down the ordered path, which gives the same result).
+template <typename Corners>
+bool keysAreOwn(const Corners& triangles, const QxTriangleSoupMatch& out) {
+    const auto edges = static_cast<std::ptrdiff_t>(out.edgeSide.size());
+    auto position = [&](std::size_t corner) {
+        const auto vertex = static_cast<std::size_t>(out.cornerVertex[corner]);
+        return triangles.corner(static_cast<std::size_t>(out.vertexCorner[vertex]));
+    };
+    auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    int differs = 0;
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : differs) if (static_cast<std::size_t>(edges) >= kTriangleSoupParallelMinimum)
+    for (std::ptrdiff_t e = 0; e < edges; ++e) {
+        const auto side = static_cast<std::size_t>(out.edgeSide[static_cast<std::size_t>(e)]);
+        const Qx3DPoint key = position(side) + position(nextCorner(side));
+        const Qx3DPoint own = sideKey(triangles, side);
+        differs |= same(key.x, own.x) && same(key.y, own.y) && same(key.z, own.z) ? 0 : 1;
+    }
+    return differs == 0;
+}
+
 // addTriangle's steps on numbers instead of records. Settled sides take
 // their candidate from out.sharedSide; ordered sides go through a point grid
 // of their own that answers as the open-edge index would: it holds exactly
@@ -395,7 +419,10 @@ void resetMatch(std::size_t n, const QxEdgeKeyBox& start, QxTriangleSoupMatch& o
 // An edge is entered under the sum of its records' positions, which differs
 // from its side's own key when a corner took an earlier record within the
 // tolerance: the pairing assumed the side's own key, so the pass then gives
-// up (false) unless every side is ordered.
+// up (false) unless every side is ordered. The pass goes on under the own
+// keys and checks them all at the end, on all threads (keysAreOwn): the
+// records' positions lie scattered over the soup, the own key in the
+// triangle at hand.
 template <typename Corners>
 bool resolveInOrder(const Corners& triangles, double tolerance,
                     const std::vector<std::uint8_t>& accepted,
@@ -457,13 +484,9 @@ bool resolveInOrder(const Corners& triangles, double tolerance,
             if (edge[i] < 0) {
                 edge[i] = static_cast<std::int32_t>(out.edgeSide.size());
                 out.edgeSide.push_back(static_cast<std::int32_t>(s));
-                const Qx3DPoint key = position(corner[i]) + position(corner[(i + 1) % 3]);
-                if (!allOrdered) {
-                    const Qx3DPoint own = sideKey(triangles, s);
-                    if (!(key.x == own.x && key.y == own.y && key.z == own.z)) {
-                        return false;
-                    }
-                }
+                const Qx3DPoint key = allOrdered
+                                          ? position(corner[i]) + position(corner[(i + 1) % 3])
+                                          : sideKey(triangles, s);
                 widenBox(out.keyBox, key);
                 if (allOrdered || ordered[s] != 0) {
                     grid.insert(key, static_cast<QxPointIndexValue>(s));
@@ -472,7 +495,7 @@ bool resolveInOrder(const Corners& triangles, double tolerance,
             out.sideEdge[s] = edge[i];
         }
     }
-    return true;
+    return allOrdered || keysAreOwn(triangles, out);
 }
 
 template <typename Corners>
