@@ -187,10 +187,11 @@ void QxColladaGeometryConverter::convertTriangles(QxColladaTriangles& group,
     std::vector<int> faceOf(count, -1);
     std::vector<std::int32_t> fileVertices;
     if (mode_ == QxColladaGeometryMode::scene) {
-        // The triangles are welded in one go, as adding them one by one would.
-        QxLargeBlockVector<Qx3DTriangle> triangles;
+        // The triangles are welded in one go, as adding them one by one would,
+        // straight from the points by their numbers.
+        std::vector<std::int32_t> corners;
         std::vector<std::size_t> fileTriangle;
-        triangles.reserve(count);
+        corners.reserve(3 * count);
         fileTriangle.reserve(count);
         for (std::size_t t = 0; t < count; ++t) {
             if (!group.triangleFlags[t])
@@ -202,13 +203,11 @@ void QxColladaGeometryConverter::convertTriangles(QxColladaTriangles& group,
                 group.triangleFlags[t] = false;
                 continue;
             }
-            triangles.emplace_back(points_[static_cast<std::size_t>(a)],
-                                   points_[static_cast<std::size_t>(b)],
-                                   points_[static_cast<std::size_t>(c)]);
+            corners.insert(corners.end(), {a, b, c});
             fileTriangle.push_back(t);
         }
         std::vector<std::int32_t> faces;
-        mesh->addTriangleSoup(triangles, 5e-05, {}, &faces);
+        mesh->addTriangleSoup(points_, corners, 5e-05, &faces);
         for (std::size_t k = 0; k < fileTriangle.size(); ++k)
             faceOf[fileTriangle[k]] = faces[k];
         mesh->buildTopology();

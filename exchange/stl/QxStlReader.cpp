@@ -111,11 +111,12 @@ bool forEachStlBinaryRecord(std::FILE* file, std::uint64_t count, QxFileReadCont
     return true;
 }
 
-// Reads the records of a file large enough for the bulk weld into
-// `triangles`, a block at a time, each block's records converted on all
-// threads; false when stopped. A record the file no longer holds (it shrank
-// since it was measured) ends the reading.
-bool readStlBinaryBlocks(std::FILE* file, std::uint64_t count, QxLargeBlockVector<Qx3DTriangle>& triangles,
+// Reads the corners of a file large enough for the bulk weld into
+// `triangles` as the file's single-precision numbers (the weld reads them as
+// the doubles they convert to), a block at a time, each block's records
+// copied on all threads; false when stopped. A record the file no longer
+// holds (it shrank since it was measured) ends the reading.
+bool readStlBinaryBlocks(std::FILE* file, std::uint64_t count, QxUninitialisedVector<QxFloatTriangle>& triangles,
                          QxFileReadContext& context, StlProgress& progress) {
     // The size rule ties the count to the file's bytes, so this is bounded
     // by the file.
@@ -126,12 +127,13 @@ bool readStlBinaryBlocks(std::FILE* file, std::uint64_t count, QxLargeBlockVecto
         const std::size_t wanted = std::min(triangles.size() - done, kStlRecordsPerBlock);
         const std::size_t got = std::fread(block.data(), kStlRecordBytes, wanted, file);
         const auto records = static_cast<std::ptrdiff_t>(got);
-        Qx3DTriangle* const out = triangles.data() + done;
+        QxFloatTriangle* const out = triangles.data() + done;
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
         for (std::ptrdiff_t r = 0; r < records; ++r) {
-            const unsigned char* record = block.data() + static_cast<std::size_t>(r) * kStlRecordBytes;
-            out[r] = Qx3DTriangle(stlCornerAt(record + 12), stlCornerAt(record + 24),
-                                  stlCornerAt(record + 36));
+            const unsigned char* corners = block.data() + static_cast<std::size_t>(r) * kStlRecordBytes + 12;
+            for (int k = 0; k < 3; ++k)
+                for (int j = 0; j < 3; ++j)
+                    out[r].corner[k][j] = stlFloatAt(corners + 12 * k + 4 * j);
         }
         done += got;
         progress.at(kStlHeaderBytes + kStlRecordBytes * done);
@@ -155,7 +157,7 @@ bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& 
             mesh.addTriangle(t, tolerance);
         });
     }
-    QxLargeBlockVector<Qx3DTriangle> triangles;
+    QxUninitialisedVector<QxFloatTriangle> triangles;
     if (!readStlBinaryBlocks(file, count, triangles, context, progress))
         return false;
     mesh.addTriangleSoup(triangles, tolerance);

@@ -104,13 +104,13 @@ template <typename List> void growCapacity(List& list, std::size_t extra) {
 // `keep` is called (a failure between taking and making frees them).
 class PoolSlots {
 public:
-    PoolSlots(QxElementPool& pool, std::size_t count) : slots_(count) {
-        pool.allocate(count, slots_.data());
+    PoolSlots(QxElementPool& pool, std::size_t count) : slots_(new void*[count]), count_(count) {
+        pool.allocate(count, slots_.get());
     }
     ~PoolSlots() {
         if (!kept_) {
-            for (void* slot : slots_) {
-                QxElementPool::release(slot);
+            for (std::size_t i = 0; i < count_; ++i) {
+                QxElementPool::release(slots_[i]);
             }
         }
     }
@@ -121,14 +121,12 @@ public:
     void* operator[](std::size_t i) const { return slots_[i]; }
 
 private:
-    std::vector<void*> slots_;
+    // Left unset: the pool writes every slot (a million-record build would
+    // otherwise zero the list on one thread first).
+    std::unique_ptr<void*[]> slots_;
+    std::size_t count_;
     bool kept_ = false;
 };
-
-const Qx3DPoint& soupCorner(std::span<const Qx3DTriangle> triangles, std::int32_t corner) {
-    const Qx3DTriangle& t = triangles[static_cast<std::size_t>(corner / 3)];
-    return corner % 3 == 0 ? t.getVertex0() : (corner % 3 == 1 ? t.getVertex1() : t.getVertex2());
-}
 
 // More triangles than this keep every side number inside 32 bits.
 constexpr std::size_t largestSoup = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 3);
@@ -420,18 +418,41 @@ template <typename A>
 int QxTriangleMeshT<A>::addTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance,
                                         std::span<const A> attributes,
                                         std::vector<std::int32_t>* faces) {
+    return addSoupCorners(QxTriangleListCorners{triangles}, tolerance, attributes, faces);
+}
+
+template <typename A>
+int QxTriangleMeshT<A>::addTriangleSoup(std::span<const QxFloatTriangle> triangles, double tolerance) {
+    return addSoupCorners(QxFloatTriangleCorners{triangles}, tolerance, {}, nullptr);
+}
+
+template <typename A>
+int QxTriangleMeshT<A>::addTriangleSoup(std::span<const Qx3DPoint> points,
+                                        std::span<const std::int32_t> corners, double tolerance,
+                                        std::vector<std::int32_t>* faces) {
+    return addSoupCorners(QxIndexedCorners{points, corners}, tolerance, {}, faces);
+}
+
+template <typename A>
+template <typename Corners>
+int QxTriangleMeshT<A>::addSoupCorners(const Corners& corners, double tolerance,
+                                       std::span<const A> attributes,
+                                       std::vector<std::int32_t>* faces) {
+    const std::size_t triangleCount = corners.triangleCount();
     if (faces != nullptr) {
-        faces->assign(triangles.size(), -1);
+        faces->assign(triangleCount, -1);
     }
     if (locked_) {
         return 0;
     }
-    if (!faces_.empty() || !edges_.empty() || !vertices_.empty() || triangles.size() > largestSoup) {
-        reserve(static_cast<int>(std::min<std::size_t>(triangles.size(), std::numeric_limits<int>::max())));
+    if (!faces_.empty() || !edges_.empty() || !vertices_.empty() || triangleCount > largestSoup) {
+        reserve(static_cast<int>(std::min<std::size_t>(triangleCount, std::numeric_limits<int>::max())));
         int added = 0;
-        for (std::size_t t = 0; t < triangles.size(); ++t) {
+        for (std::size_t t = 0; t < triangleCount; ++t) {
             const A attribute = t < attributes.size() ? attributes[t] : A(0);
-            if (addTriangle(triangles[t], &attribute, tolerance)) {
+            const Qx3DTriangle triangle(corners.corner(3 * t), corners.corner(3 * t + 1),
+                                        corners.corner(3 * t + 2));
+            if (addTriangle(triangle, &attribute, tolerance)) {
                 ++added;
                 if (faces != nullptr) {
                     (*faces)[t] = static_cast<std::int32_t>(faces_.size() - 1);
@@ -443,8 +464,8 @@ int QxTriangleMeshT<A>::addTriangleSoup(std::span<const Qx3DTriangle> triangles,
     QxEdgeKeyBox start;
     openEdges_.getKeyBox(start.max, start.min);
     QxTriangleSoupMatch match;
-    matchTriangleSoup(triangles, tolerance, start, match);
-    makeSoupRecords(triangles, attributes, match);
+    matchTriangleSoup(corners, tolerance, start, match);
+    makeSoupRecords(corners, attributes, match);
     if (faces != nullptr) {
         faces->assign(match.triangleFace.begin(), match.triangleFace.end());
     }
@@ -529,8 +550,8 @@ void QxTriangleMeshT<A>::linkFaces(std::span<const std::int32_t> triangleFace,
 }
 
 template <typename A>
-void QxTriangleMeshT<A>::makeSoupRecords(std::span<const Qx3DTriangle> triangles,
-                                         std::span<const A> attributes,
+template <typename Corners>
+void QxTriangleMeshT<A>::makeSoupRecords(const Corners& corners, std::span<const A> attributes,
                                          const QxTriangleSoupMatch& match) {
     const auto faceCount = static_cast<std::size_t>(match.faceCount);
     const std::size_t edgeCount = match.edgeSide.size();
@@ -540,10 +561,10 @@ void QxTriangleMeshT<A>::makeSoupRecords(std::span<const Qx3DTriangle> triangles
 
     // Whatever can fail comes before the first record.
     openEdges_.reserve(openCount);
-    const auto triangleCount = static_cast<std::ptrdiff_t>(triangles.size());
+    const auto triangleCount = static_cast<std::ptrdiff_t>(corners.triangleCount());
     const bool parallel = triangleCount >= static_cast<std::ptrdiff_t>(kTriangleSoupParallelMinimum);
-    makeBlankRecords(faceCount, edgeCount, vertexCount, parallel, [&](std::size_t i) -> const Qx3DPoint& {
-        return soupCorner(triangles, match.vertexCorner[i]);
+    makeBlankRecords(faceCount, edgeCount, vertexCount, parallel, [&](std::size_t i) {
+        return corners.corner(static_cast<std::size_t>(match.vertexCorner[i]));
     });
     const auto edges = static_cast<std::ptrdiff_t>(edgeCount);
     const auto vertices = static_cast<std::ptrdiff_t>(vertexCount);
@@ -551,6 +572,10 @@ void QxTriangleMeshT<A>::makeSoupRecords(std::span<const Qx3DTriangle> triangles
         const std::int32_t f = match.triangleFace[static_cast<std::size_t>(corner / 3)];
         return faces_[static_cast<std::size_t>(f)].get();
     };
+    // Per edge: whether a side shares it (it gets a faceB), so that the open
+    // edges are found without reading every record again.
+    std::vector<std::uint8_t> closed(edgeCount, 0);
+    const auto sides = static_cast<std::ptrdiff_t>(match.sharedSide.size());
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
     {
         // The links: a face writes its own record and the faceB of the edges
@@ -573,13 +598,21 @@ void QxTriangleMeshT<A>::makeSoupRecords(std::span<const Qx3DTriangle> triangles
             const auto i = static_cast<std::size_t>(v);
             vertices_[i]->face = faceOfCorner(match.vertexCorner[i]);
         }
+        // An edge has at most one sharing side: no two write one flag.
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t s = 0; s < sides; ++s) {
+            const auto i = static_cast<std::size_t>(s);
+            if (match.sharedSide[i] >= 0) {
+                closed[static_cast<std::size_t>(match.sideEdge[i])] = 1;
+            }
+        }
     }
     // The index took in every edge's key on the way; the open ones remain,
     // in the order they were made.
     openEdges_.widenKeyBox(match.keyBox.max, match.keyBox.min);
-    for (const auto& edge : edges_) {
-        if (edge->faceB == nullptr) {
-            insertOpenEdge(edge.get());
+    for (std::size_t e = 0; e < edgeCount; ++e) {
+        if (closed[e] == 0) {
+            insertOpenEdge(edges_[e].get());
         }
     }
 }

@@ -27,6 +27,7 @@
 
 #include "figures/trimesh/QxIndexedSideMatching.h"
 #include "figures/trimesh/QxOpenEdgeLookup.h"
+#include "figures/trimesh/QxTriangleSoupMatching.h"
 #include "figures/trimesh/QxTriangleMeshRecords.h"
 #include "geometry/Qx3DFigure.h"
 #include "geometry/Qx3DPoint.h"
@@ -45,7 +46,6 @@
 #include <vector>
 
 template <typename Attribute> class QxTriangleMeshT;
-struct QxTriangleSoupMatch;
 
 // A face's triangle (corners 0, 1, 2) with the face's attribute.
 template <typename Attribute> struct QxAttributedTriangleT {
@@ -164,6 +164,14 @@ public:
     int addTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance,
                         std::span<const Attribute> attributes = {},
                         std::vector<std::int32_t>* faces = nullptr);
+    // The same for single-precision triangles, with attribute 0 (what adding
+    // each as a Qx3DTriangle of its exact doubles gives).
+    int addTriangleSoup(std::span<const QxFloatTriangle> triangles, double tolerance);
+    // The same for triangle t = (points[corners[3t]], points[corners[3t + 1]],
+    // points[corners[3t + 2]]), with attribute 0; every number must lie
+    // inside the points.
+    int addTriangleSoup(std::span<const Qx3DPoint> points, std::span<const std::int32_t> corners,
+                        double tolerance, std::vector<std::int32_t>* faces = nullptr);
 
     // Indexed build: triangle t has the corners points[corner0[t]],
     // points[corner1[t]], points[corner2[t]]. False (mesh untouched) without
@@ -266,9 +274,13 @@ private:
     template <typename AttributeOf, typename Shares>
     void linkFaces(std::span<const std::int32_t> triangleFace, std::span<const std::int32_t> sideEdge,
                    AttributeOf attributeOf, Shares shares);
+    // addTriangleSoup for any of the soups' corner forms.
+    template <typename Corners>
+    int addSoupCorners(const Corners& corners, double tolerance, std::span<const Attribute> attributes,
+                       std::vector<std::int32_t>* faces);
     // The records of a matched soup on an empty mesh.
-    void makeSoupRecords(std::span<const Qx3DTriangle> triangles,
-                         std::span<const Attribute> attributes,
+    template <typename Corners>
+    void makeSoupRecords(const Corners& corners, std::span<const Attribute> attributes,
                          const QxTriangleSoupMatch& match);
     // The records of a matched indexed build on an empty mesh.
     void makeIndexedRecords(const std::vector<Qx3DPoint>& points,

@@ -54,25 +54,13 @@ bool recordSpans(Record r) {
     return (r & kSpanning) != 0;
 }
 
-const Qx3DPoint& cornerAt(std::span<const Qx3DTriangle> triangles, std::size_t corner) {
-    const Qx3DTriangle& t = triangles[corner / 3];
-    switch (corner % 3) {
-    case 0:
-        return t.getVertex0();
-    case 1:
-        return t.getVertex1();
-    default:
-        return t.getVertex2();
-    }
-}
-
 std::size_t nextCorner(std::size_t corner) {
     return corner - corner % 3 + (corner % 3 + 1) % 3;
 }
 
 // The open-edge key of side `side`, summed as addTriangle sums it.
-Qx3DPoint sideKey(std::span<const Qx3DTriangle> triangles, std::size_t side) {
-    return cornerAt(triangles, side) + cornerAt(triangles, nextCorner(side));
+template <typename Corners> Qx3DPoint sideKey(const Corners& corners, std::size_t side) {
+    return corners.corner(side) + corners.corner(nextCorner(side));
 }
 
 // The index's cube test (QxPointGrid, QxPointIndex), bounds and NaN alike.
@@ -159,10 +147,6 @@ private:
     double inverse_;
 };
 
-int cellCount(const Cell& lo, const Cell& hi) {
-    return static_cast<int>((hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1));
-}
-
 template <typename Visit> void forEachCell(const Cell& lo, const Cell& hi, Visit visit) {
     for (std::int64_t x = lo.x; x <= hi.x; ++x) {
         for (std::int64_t y = lo.y; y <= hi.y; ++y) {
@@ -173,23 +157,60 @@ template <typename Visit> void forEachCell(const Cell& lo, const Cell& hi, Visit
     }
 }
 
-bool refusedByAddTriangle(const Qx3DTriangle& t, double tolerance) {
-    return t.getVertex0().equals(t.getVertex1(), tolerance) ||
-           t.getVertex2().equals(t.getVertex0(), tolerance) ||
-           t.getVertex2().equals(t.getVertex1(), tolerance);
+// The mark of a side whose tolerance cube touches several cells in the
+// pairing's `ordered` list (any nonzero value there means ordered).
+constexpr std::uint8_t kSpanningSide = 2;
+
+// Sorts the records by their hash bits, keeping the order of equal hashes:
+// four byte-wise counting passes through `scratch` (as long as the records),
+// ending back in `records`.
+void sortRecordsByHash(Record* records, std::size_t size, std::uint64_t* scratch) {
+    constexpr int kPasses = 4;
+    std::uint32_t counts[kPasses][256] = {};
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uint32_t h = recordHash(records[i]);
+        for (int pass = 0; pass < kPasses; ++pass) {
+            ++counts[pass][(h >> (8 * pass)) & 0xFF];
+        }
+    }
+    Record* from = records;
+    Record* to = scratch;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        std::uint32_t at = 0;
+        for (std::uint32_t& c : counts[pass]) {
+            const std::uint32_t count = c;
+            c = at;
+            at += count;
+        }
+        for (std::size_t i = 0; i < size; ++i) {
+            const Record r = from[i];
+            to[counts[pass][(recordHash(r) >> (8 * pass)) & 0xFF]++] = r;
+        }
+        std::swap(from, to);
+    }
+}
+
+template <typename Corners>
+bool refusedByAddTriangle(const Corners& corners, std::size_t t, double tolerance) {
+    const Qx3DPoint v0 = corners.corner(3 * t);
+    const Qx3DPoint v1 = corners.corner(3 * t + 1);
+    const Qx3DPoint v2 = corners.corner(3 * t + 2);
+    return v0.equals(v1, tolerance) || v2.equals(v0, tolerance) || v2.equals(v1, tolerance);
 }
 
 // Decides, in parallel, which sides are matched as pairs and which must be
 // looked up in order. `candidate[s]` becomes the earlier side whose edge s
-// would find first (-1 for none), `ordered[s]` 0 for a side settled here.
+// would find first (-1 for none), `ordered[s]` 0 for a side settled here
+// (nonzero otherwise).
 // A side stays ordered when any key it could find, or any side that could
 // find its key, is not settled as one of a pair: within a cell, a lookup
 // only ever sees that cell's keys. False (nothing settled) when a key lies
 // out of the cells' reach.
-bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
+template <typename Corners>
+bool pairSides(const Corners& triangles, double tolerance,
                const std::vector<std::uint8_t>& accepted, QxTriangleSoupMatch::List& candidate,
                std::vector<std::uint8_t>& ordered) {
-    const std::size_t n = triangles.size();
+    const std::size_t n = triangles.triangleCount();
     const std::size_t blocks = (n + kBlockTriangles - 1) / kBlockTriangles;
     const CellQuantiser quantiser(tolerance);
 
@@ -197,6 +218,12 @@ bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
     std::vector<std::uint32_t> offsets(blocks * kPartitions, 0);
     std::vector<std::uint8_t> blockFailed(blocks, 0);
     const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
+    // The counting pass keeps each side's cell hash for the scatter, which
+    // then reads it instead of computing the key and its cell once more; the
+    // same block later serves the sort as its second buffer. A side whose
+    // cube touches several cells is marked kSpanningSide in `ordered` (still
+    // ordered) and its cells are visited again.
+    QxUninitialisedVector<std::uint64_t> sideHash(3 * n);
 
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
     for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
@@ -212,6 +239,13 @@ bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
                     blockFailed[static_cast<std::size_t>(b)] = 1;
                     continue;
                 }
+                if (lo == hi) {
+                    const std::uint64_t hash = cellHash(lo);
+                    sideHash[s] = hash;
+                    ++counts[partitionOf(hash)];
+                    continue;
+                }
+                ordered[s] = kSpanningSide;
                 forEachCell(lo, hi, [&](const Cell& c) { ++counts[partitionOf(cellHash(c))]; });
             }
         }
@@ -247,25 +281,34 @@ bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
                 continue;
             }
             for (std::size_t s = 3 * t; s < 3 * t + 3; ++s) {
-                const Qx3DPoint key = sideKey(triangles, s);
+                if (ordered[s] != kSpanningSide) {
+                    const std::uint64_t hash = sideHash[s];
+                    records[cursor[partitionOf(hash)]++] = makeRecord(hash, s, false);
+                    continue;
+                }
                 Cell lo, hi;
-                quantiser.span(key, lo, hi);
-                const bool spanning = cellCount(lo, hi) > 1;
+                quantiser.span(sideKey(triangles, s), lo, hi);
                 forEachCell(lo, hi, [&](const Cell& c) {
                     const std::uint64_t hash = cellHash(c);
-                    records[cursor[partitionOf(hash)]++] = makeRecord(hash, s, spanning);
+                    records[cursor[partitionOf(hash)]++] = makeRecord(hash, s, true);
                 });
             }
         }
     }
 
+    // The sort's second buffer: the side hashes are no longer needed.
+    if (sideHash.size() < total) {
+        sideHash = QxUninitialisedVector<std::uint64_t>(total);
+    }
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(dynamic, 4)
     for (std::ptrdiff_t p = 0; p < static_cast<std::ptrdiff_t>(kPartitions); ++p) {
-        Record* first = records.data() + partitionStart[static_cast<std::size_t>(p)];
-        Record* last = records.data() + partitionStart[static_cast<std::size_t>(p) + 1];
-        // Within a run of one hash the sides then come in order (a spanning
-        // side last, whose run is never settled).
-        std::sort(first, last);
+        const std::size_t begin = partitionStart[static_cast<std::size_t>(p)];
+        const std::size_t size = partitionStart[static_cast<std::size_t>(p) + 1] - begin;
+        Record* first = records.data() + begin;
+        Record* last = first + size;
+        // The scatter left a partition in side order, so sorting by hash alone
+        // (stable) brings the sides of one run in order.
+        sortRecordsByHash(first, size, sideHash.data() + begin);
         for (Record* run = first; run != last;) {
             Record* runEnd = run + 1;
             bool spanning = recordSpans(*run);
@@ -277,11 +320,11 @@ bool pairSides(std::span<const Qx3DTriangle> triangles, double tolerance,
             // settled; in a run of two, the later side finds the earlier one's
             // edge when its cube holds the key (nothing else lies in it). The
             // pair is checked below, in side order.
-            const std::ptrdiff_t size = runEnd - run;
+            const std::ptrdiff_t runSize = runEnd - run;
             const std::uint32_t side0 = recordSide(run[0]);
-            if (!spanning && size == 1) {
+            if (!spanning && runSize == 1) {
                 ordered[side0] = 0;
-            } else if (!spanning && size == 2 && side0 / 3 != recordSide(run[1]) / 3) {
+            } else if (!spanning && runSize == 2 && side0 / 3 != recordSide(run[1]) / 3) {
                 const std::uint32_t side1 = recordSide(run[1]);
                 ordered[side0] = 0;
                 ordered[side1] = 0;
@@ -343,6 +386,30 @@ void resetMatch(std::size_t n, const QxEdgeKeyBox& start, QxTriangleSoupMatch& o
     out.vertexCorner.reserve(n / 2);
 }
 
+// Whether every edge's key, the sum of its records' positions, is bit for
+// bit its side's own key (a difference in the sign of a zero also sends the
+// soup down the ordered path, which gives the same result).
+template <typename Corners>
+bool keysAreOwn(const Corners& triangles, const QxTriangleSoupMatch& out) {
+    const auto edges = static_cast<std::ptrdiff_t>(out.edgeSide.size());
+    auto position = [&](std::size_t corner) {
+        const auto vertex = static_cast<std::size_t>(out.cornerVertex[corner]);
+        return triangles.corner(static_cast<std::size_t>(out.vertexCorner[vertex]));
+    };
+    auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    int differs = 0;
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : differs) if (static_cast<std::size_t>(edges) >= kTriangleSoupParallelMinimum)
+    for (std::ptrdiff_t e = 0; e < edges; ++e) {
+        const auto side = static_cast<std::size_t>(out.edgeSide[static_cast<std::size_t>(e)]);
+        const Qx3DPoint key = position(side) + position(nextCorner(side));
+        const Qx3DPoint own = sideKey(triangles, side);
+        differs |= same(key.x, own.x) && same(key.y, own.y) && same(key.z, own.z) ? 0 : 1;
+    }
+    return differs == 0;
+}
+
 // addTriangle's steps on numbers instead of records. Settled sides take
 // their candidate from out.sharedSide; ordered sides go through a point grid
 // of their own that answers as the open-edge index would: it holds exactly
@@ -352,15 +419,19 @@ void resetMatch(std::size_t n, const QxEdgeKeyBox& start, QxTriangleSoupMatch& o
 // An edge is entered under the sum of its records' positions, which differs
 // from its side's own key when a corner took an earlier record within the
 // tolerance: the pairing assumed the side's own key, so the pass then gives
-// up (false) unless every side is ordered.
-bool resolveInOrder(std::span<const Qx3DTriangle> triangles, double tolerance,
+// up (false) unless every side is ordered. The pass goes on under the own
+// keys and checks them all at the end, on all threads (keysAreOwn): the
+// records' positions lie scattered over the soup, the own key in the
+// triangle at hand.
+template <typename Corners>
+bool resolveInOrder(const Corners& triangles, double tolerance,
                     const std::vector<std::uint8_t>& accepted,
                     const std::vector<std::uint8_t>& ordered, bool allOrdered,
                     QxTriangleSoupMatch& out) {
-    const std::size_t n = triangles.size();
-    auto position = [&](std::int32_t vertex) -> const Qx3DPoint& {
-        return cornerAt(triangles,
-                        static_cast<std::size_t>(out.vertexCorner[static_cast<std::size_t>(vertex)]));
+    const std::size_t n = triangles.triangleCount();
+    auto position = [&](std::int32_t vertex) {
+        return triangles.corner(
+            static_cast<std::size_t>(out.vertexCorner[static_cast<std::size_t>(vertex)]));
     };
     QxPointGrid grid;
     for (std::size_t t = 0; t < n; ++t) {
@@ -389,7 +460,7 @@ bool resolveInOrder(std::span<const Qx3DTriangle> triangles, double tolerance,
             // Only the first hit counts, and only when it runs the other way.
             const auto hitSide = static_cast<std::size_t>(hit);
             const std::int32_t vertexA = out.cornerVertex[hitSide];
-            if (!position(vertexA).equals(cornerAt(triangles, next), tolerance)) {
+            if (!position(vertexA).equals(triangles.corner(next), tolerance)) {
                 continue;
             }
             // A later shared side overrides an earlier one's corner.
@@ -413,13 +484,9 @@ bool resolveInOrder(std::span<const Qx3DTriangle> triangles, double tolerance,
             if (edge[i] < 0) {
                 edge[i] = static_cast<std::int32_t>(out.edgeSide.size());
                 out.edgeSide.push_back(static_cast<std::int32_t>(s));
-                const Qx3DPoint key = position(corner[i]) + position(corner[(i + 1) % 3]);
-                if (!allOrdered) {
-                    const Qx3DPoint own = sideKey(triangles, s);
-                    if (!(key.x == own.x && key.y == own.y && key.z == own.z)) {
-                        return false;
-                    }
-                }
+                const Qx3DPoint key = allOrdered
+                                          ? position(corner[i]) + position(corner[(i + 1) % 3])
+                                          : sideKey(triangles, s);
                 widenBox(out.keyBox, key);
                 if (allOrdered || ordered[s] != 0) {
                     grid.insert(key, static_cast<QxPointIndexValue>(s));
@@ -428,14 +495,13 @@ bool resolveInOrder(std::span<const Qx3DTriangle> triangles, double tolerance,
             out.sideEdge[s] = edge[i];
         }
     }
-    return true;
+    return allOrdered || keysAreOwn(triangles, out);
 }
 
-} // namespace
-
-void matchTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance,
-                       const QxEdgeKeyBox& start, QxTriangleSoupMatch& out) {
-    const std::size_t n = triangles.size();
+template <typename Corners>
+void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKeyBox& start,
+                      QxTriangleSoupMatch& out) {
+    const std::size_t n = triangles.triangleCount();
     const auto count = static_cast<std::ptrdiff_t>(n);
     resetMatch(n, start, out);
     out.sharedSide.assign(3 * n, -1);
@@ -444,7 +510,7 @@ void matchTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (n >= kTriangleSoupParallelMinimum)
     for (std::ptrdiff_t t = 0; t < count; ++t) {
         accepted[static_cast<std::size_t>(t)] =
-            refusedByAddTriangle(triangles[static_cast<std::size_t>(t)], tolerance) ? 0 : 1;
+            refusedByAddTriangle(triangles, static_cast<std::size_t>(t), tolerance) ? 0 : 1;
     }
     // sharedSide holds each settled side's candidate until the ordered pass.
     std::vector<std::uint8_t> ordered;
@@ -458,4 +524,26 @@ void matchTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance
         std::fill(out.sharedSide.begin(), out.sharedSide.end(), -1);
         resolveInOrder(triangles, tolerance, accepted, ordered, true, out);
     }
+}
+
+} // namespace
+
+void matchTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance,
+                       const QxEdgeKeyBox& start, QxTriangleSoupMatch& out) {
+    matchSoupCorners(QxTriangleListCorners{triangles}, tolerance, start, out);
+}
+
+void matchTriangleSoup(const QxTriangleListCorners& corners, double tolerance,
+                       const QxEdgeKeyBox& start, QxTriangleSoupMatch& out) {
+    matchSoupCorners(corners, tolerance, start, out);
+}
+
+void matchTriangleSoup(const QxFloatTriangleCorners& corners, double tolerance,
+                       const QxEdgeKeyBox& start, QxTriangleSoupMatch& out) {
+    matchSoupCorners(corners, tolerance, start, out);
+}
+
+void matchTriangleSoup(const QxIndexedCorners& corners, double tolerance,
+                       const QxEdgeKeyBox& start, QxTriangleSoupMatch& out) {
+    matchSoupCorners(corners, tolerance, start, out);
 }

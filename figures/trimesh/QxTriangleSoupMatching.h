@@ -57,6 +57,42 @@ struct QxTriangleSoupMatch {
     std::int64_t orderedSides = 0;
 };
 
+// The corners of a soup in the forms readers hold them: corner 3t + k is
+// corner k of triangle t. Whole triangles; single-precision triangles (a
+// binary STL file's records), read as the doubles they convert to exactly;
+// or three point numbers per triangle (each inside the points), which spare
+// an indexed file a copy of every corner.
+struct QxTriangleListCorners {
+    std::span<const Qx3DTriangle> triangles;
+    std::size_t triangleCount() const { return triangles.size(); }
+    const Qx3DPoint& corner(std::size_t c) const {
+        const Qx3DTriangle& t = triangles[c / 3];
+        return c % 3 == 0 ? t.getVertex0() : (c % 3 == 1 ? t.getVertex1() : t.getVertex2());
+    }
+};
+
+struct QxFloatTriangle {
+    float corner[3][3];
+};
+
+struct QxFloatTriangleCorners {
+    std::span<const QxFloatTriangle> triangles;
+    std::size_t triangleCount() const { return triangles.size(); }
+    Qx3DPoint corner(std::size_t c) const {
+        const float* p = triangles[c / 3].corner[c % 3];
+        return Qx3DPoint(p[0], p[1], p[2]);
+    }
+};
+
+struct QxIndexedCorners {
+    std::span<const Qx3DPoint> points;
+    std::span<const std::int32_t> corners;
+    std::size_t triangleCount() const { return corners.size() / 3; }
+    const Qx3DPoint& corner(std::size_t c) const {
+        return points[static_cast<std::size_t>(corners[c])];
+    }
+};
+
 // Soups below this size are matched in order on the calling thread.
 inline constexpr std::size_t kTriangleSoupParallelMinimum = 4096;
 
@@ -65,4 +101,10 @@ inline constexpr std::size_t kTriangleSoupParallelMinimum = 4096;
 // More than INT32_MAX / 3 triangles are not supported (the caller adds them
 // one by one).
 void matchTriangleSoup(std::span<const Qx3DTriangle> triangles, double tolerance,
+                       const QxEdgeKeyBox& start, QxTriangleSoupMatch& out);
+void matchTriangleSoup(const QxTriangleListCorners& corners, double tolerance,
+                       const QxEdgeKeyBox& start, QxTriangleSoupMatch& out);
+void matchTriangleSoup(const QxFloatTriangleCorners& corners, double tolerance,
+                       const QxEdgeKeyBox& start, QxTriangleSoupMatch& out);
+void matchTriangleSoup(const QxIndexedCorners& corners, double tolerance,
                        const QxEdgeKeyBox& start, QxTriangleSoupMatch& out);

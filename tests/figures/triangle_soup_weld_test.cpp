@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -348,6 +349,64 @@ TEST(TriangleSoupWeld, MeshThatIsNotEmptyOrIsLockedAddsOneByOne) {
     EXPECT_EQ(locked.addTriangleSoup(box, 0.0, {}, &faces), 0);
     EXPECT_EQ(faces, std::vector<std::int32_t>(box.size(), -1));
     EXPECT_EQ(locked.getFaceCount(), 0);
+}
+
+// The single-precision and the numbered corner forms give the records the
+// triangle form gives, on an empty mesh (the bulk weld) and on one that
+// already has a triangle (one by one).
+TEST(TriangleSoupWeld, EveryCornerFormBuildsTheSameMesh) {
+    for (const Soup& soup : soups()) {
+        SCOPED_TRACE(soup.name);
+        SCOPED_TRACE("tolerance " + std::to_string(soup.tolerance));
+        // The corners rounded to float, as triangles and as records.
+        Triangles rounded;
+        std::vector<QxFloatTriangle> records;
+        auto toFloat = [](const Qx3DPoint& p) {
+            return Qx3DPoint(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
+        };
+        for (const Qx3DTriangle& t : soup.triangles) {
+            rounded.emplace_back(toFloat(t.getVertex0()), toFloat(t.getVertex1()), toFloat(t.getVertex2()));
+            QxFloatTriangle& r = records.emplace_back();
+            const Qx3DPoint* corners[3] = {&t.getVertex0(), &t.getVertex1(), &t.getVertex2()};
+            for (int k = 0; k < 3; ++k) {
+                r.corner[k][0] = static_cast<float>(corners[k]->x);
+                r.corner[k][1] = static_cast<float>(corners[k]->y);
+                r.corner[k][2] = static_cast<float>(corners[k]->z);
+            }
+        }
+        // The corners as numbers into their distinct points (one number per
+        // exact position, so that triangles share points).
+        std::vector<Qx3DPoint> points;
+        std::vector<std::int32_t> numbers;
+        std::map<std::string, std::int32_t> known;
+        for (const Qx3DTriangle& t : soup.triangles)
+            for (const Qx3DPoint* c : {&t.getVertex0(), &t.getVertex1(), &t.getVertex2()}) {
+                char key[80];
+                std::snprintf(key, sizeof key, "%a %a %a", c->x, c->y, c->z);
+                const auto [at, added] = known.emplace(key, static_cast<std::int32_t>(points.size()));
+                if (added)
+                    points.push_back(*c);
+                numbers.push_back(at->second);
+            }
+        for (const bool startEmpty : {true, false}) {
+            SCOPED_TRACE(startEmpty ? "empty mesh" : "mesh with a triangle");
+            const Qx3DTriangle first(Qx3DPoint(-5, -5, -5), Qx3DPoint(-4, -5, -5), Qx3DPoint(-5, -4, -5));
+            QxTriangleMesh fromTriangles, fromRounded, fromRecords, fromNumbers;
+            for (QxTriangleMesh* mesh : {&fromTriangles, &fromRounded, &fromRecords, &fromNumbers})
+                if (!startEmpty)
+                    mesh->addTriangle(first, soup.tolerance);
+            std::vector<std::int32_t> triangleFaces, numberFaces;
+            const int accepted = fromTriangles.addTriangleSoup(soup.triangles, soup.tolerance, {}, &triangleFaces);
+            EXPECT_EQ(fromNumbers.addTriangleSoup(points, numbers, soup.tolerance, &numberFaces), accepted);
+            EXPECT_EQ(numberFaces, triangleFaces);
+            EXPECT_EQ(describe(fromNumbers), describe(fromTriangles));
+            EXPECT_EQ(openEdges(fromNumbers), openEdges(fromTriangles));
+            EXPECT_EQ(fromRecords.addTriangleSoup(records, soup.tolerance),
+                      fromRounded.addTriangleSoup(rounded, soup.tolerance));
+            EXPECT_EQ(describe(fromRecords), describe(fromRounded));
+            EXPECT_EQ(openEdges(fromRecords), openEdges(fromRounded));
+        }
+    }
 }
 
 } // namespace
