@@ -149,12 +149,13 @@ std::unique_ptr<QxTriangleMeshFigure> QxMetaballDocument::makeTriangleMeshFromMe
     if (mesh->getFaceCount() != 0)
         relaxMetaSurfaceMesh(*mesh, *field_);
 
+    // setShape computes the normals when smooth shading is on: set it first,
+    // so that they are computed once.
     auto figure = std::make_unique<QxTriangleMeshFigure>();
+    figure->smoothShading = true;
     figure->setShape(mesh.release());
     std::vector<QxMaterial*>& materials = document_.getMaterialList();
     figure->setMaterial(materials.empty() ? nullptr : materials.front());
-    figure->smoothShading = true;
-    figure->updateNormals();
     return figure;
 }
 
