@@ -2,11 +2,8 @@ km_benchmark(km_bench_document_container
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/document_container_bench.cpp
   DEPENDS km_document)
 # Peers, each comparison built only when its library is found.
-find_path(KM_LIBDEFLATE_INCLUDE libdeflate.h)
-find_library(KM_LIBDEFLATE_LIBRARY deflate)
-if(KM_LIBDEFLATE_INCLUDE AND KM_LIBDEFLATE_LIBRARY)
-  target_include_directories(km_bench_document_container PRIVATE ${KM_LIBDEFLATE_INCLUDE})
-  target_link_libraries(km_bench_document_container PRIVATE ${KM_LIBDEFLATE_LIBRARY})
+if(TARGET km_libdeflate)
+  target_link_libraries(km_bench_document_container PRIVATE km_libdeflate)
   target_compile_definitions(km_bench_document_container PRIVATE KM_BENCH_HAVE_LIBDEFLATE=1)
 endif()
 find_package(PNG QUIET)
