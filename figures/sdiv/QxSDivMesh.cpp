@@ -5,8 +5,8 @@
 #include "geometry/QxPointerIndexMap.h"
 
 #include <atomic>
-#include <type_traits>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 // A face record owns its texture-coordinate array, so deleting the records
@@ -28,6 +28,61 @@ QxMeshEdge* QxSDivMesh::newEdge() {
 
 QxMeshFace* QxSDivMesh::newFace() {
     return makePooledRecord<QxSDivFace>(facePool_).release();
+}
+
+void QxSDivMesh::clear() {
+    if (!endRecordsInPlace()) {
+        QxMeshTopology::clear();
+    }
+}
+
+bool QxSDivMesh::endRecordsInPlace() {
+    if (vertexPool_.liveSlots() != static_cast<std::size_t>(vertexCount) ||
+        edgePool_.liveSlots() != static_cast<std::size_t>(edgeCount) ||
+        facePool_.liveSlots() != static_cast<std::size_t>(faceCount)) {
+        return false;
+    }
+    for (const QxMeshVertex* v = firstVertex; v; v = v->next) {
+        if (!vertexPool_.holds(v)) {
+            return false;
+        }
+    }
+    for (const QxMeshEdge* e = firstEdge; e; e = e->listNext) {
+        if (!edgePool_.holds(e)) {
+            return false;
+        }
+    }
+    for (const QxMeshFace* f = firstFace; f; f = f->next) {
+        if (!facePool_.holds(f)) {
+            return false;
+        }
+    }
+    structureStamp.bump();
+    // Destructors only (a face's frees its texture coordinates); the slots
+    // are discarded below, all at once.
+    for (QxMeshVertex* v = firstVertex; v;) {
+        QxMeshVertex* next = v->next;
+        v->~QxMeshVertex();
+        v = next;
+    }
+    for (QxMeshEdge* e = firstEdge; e;) {
+        QxMeshEdge* next = e->listNext;
+        e->~QxMeshEdge();
+        e = next;
+    }
+    for (QxMeshFace* f = firstFace; f;) {
+        QxMeshFace* next = f->next;
+        f->~QxMeshFace();
+        f = next;
+    }
+    vertexPool_.discardEnded(static_cast<std::size_t>(vertexCount));
+    edgePool_.discardEnded(static_cast<std::size_t>(edgeCount));
+    facePool_.discardEnded(static_cast<std::size_t>(faceCount));
+    firstVertex = lastVertex = nullptr;
+    firstEdge = lastEdge = nullptr;
+    firstFace = lastFace = nullptr;
+    vertexCount = edgeCount = faceCount = 0;
+    return true;
 }
 
 void QxSDivMesh::reserveRecords(std::size_t vertices, std::size_t edges, std::size_t faces) {

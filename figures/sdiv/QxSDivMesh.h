@@ -15,9 +15,11 @@
 #include "geometry/QxVectors.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 class QxMaterial;
@@ -75,9 +77,36 @@ public:
     // the records go back to the pools before those are released.
     ~QxSDivMesh() override;
 
-    QxMeshVertex* newVertex() override;
-    QxMeshEdge* newEdge() override;
-    QxMeshFace* newFace() override;
+    // Final: the refinement steps take their records in bulk (below) and
+    // would bypass a derived kind's records.
+    QxMeshVertex* newVertex() final;
+    QxMeshEdge* newEdge() final;
+    QxMeshFace* newFace() final;
+
+    // Records in bulk, for passes that fill them on several threads: the
+    // slots that `count` factory calls would take go to out[0..count) (on
+    // the calling thread: the pools serve one thread at a time); each slot
+    // then becomes a fresh record, as from the factory, through place*,
+    // which touches that slot only.
+    void takeVertexSlots(std::size_t count, void** out) { vertexPool_.allocate(count, out); }
+    void takeEdgeSlots(std::size_t count, void** out) { edgePool_.allocate(count, out); }
+    void takeFaceSlots(std::size_t count, void** out) { facePool_.allocate(count, out); }
+    static QxSDivVertex* placeVertex(void* slot) noexcept {
+        return ::new (slot) QxPooledRecord<QxSDivVertex>();
+    }
+    static QxSDivEdge* placeEdge(void* slot) noexcept {
+        return ::new (slot) QxPooledRecord<QxSDivEdge>();
+    }
+    static QxSDivFace* placeFace(void* slot) noexcept {
+        return ::new (slot) QxPooledRecord<QxSDivFace>();
+    }
+
+    // As the topology's, but when the pools hold exactly this mesh's records
+    // (nothing moved out to another mesh or kept by an undo step), the
+    // records end in place and the pools are carved again from their start:
+    // the next records then come in address order, not along a free list
+    // spread over the storage, and no slot is given back one by one.
+    void clear() override;
 
     // Position and cusp flag.
     void copyVertexAttributes(const QxMeshVertex* src, QxMeshVertex* dst) override;
@@ -213,6 +242,10 @@ protected:
     void reserveRecords(std::size_t vertices, std::size_t edges, std::size_t faces);
 
 private:
+    // The in-place end of clear; false, nothing done, when a pool holds
+    // records outside this mesh's lists or a list holds another pool's.
+    bool endRecordsInPlace();
+
     QxElementPool vertexPool_ = makeRecordPool<QxSDivVertex>();
     QxElementPool edgePool_ = makeRecordPool<QxSDivEdge>();
     QxElementPool facePool_ = makeRecordPool<QxSDivFace>();
