@@ -1,7 +1,17 @@
 // One Loop step of a subdivision mesh, limited by a face selection: the
 // selection's border and the mesh's boundary become creases, every face is
 // cut into corner triangles around a centre face through its edge points.
+//
+// A refined mesh has millions of half-edges, and each pass over their records
+// is a pass through memory. So the step numbers the old records, computes
+// every new position into flat arrays, takes all new records from the pools
+// at once and then writes each new record whole (links and list links) in a
+// single pass. The passes over elements write only their own element's slots,
+// so the result does not depend on the thread count.
 #include "figures/sdiv/QxSDivMesh.h"
+#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelWork.h"
+#include "geometry/QxUninitialisedVector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,62 +19,8 @@
 
 namespace {
 
-struct LoopFace {
-    QxSDivFace* face = nullptr;
-    std::vector<QxMeshEdge*> edges; // the cycle from the face's edge
-    Qx3DPoint centroid;
-    bool selected = false;
-};
-
-struct LoopEdge {
-    std::int32_t slot = 0; // edge vertex number, shared by both twins
-    bool owner = false;
-    QxMeshEdge* first = nullptr;
-    QxMeshEdge* second = nullptr;
-};
-
-// The Loop position of v from its ring; sharp rules count boundary
-// half-edges and outgoing crease half-edges. Cusps are not consulted.
-Qx3DPoint loopVertexPoint(QxMeshVertex* v, std::vector<QxMeshEdge*>& ring) {
-    const Qx3DPoint& p = QxPolygonMesh::positionOf(v);
-    collectVertexRing(ring, v);
-    if (ring.empty()) {
-        return p;
-    }
-    int sharp = 0;
-    const QxMeshVertex* sharpEnds[2] = {nullptr, nullptr};
-    Qx3DPoint farSum;
-    for (const QxMeshEdge* e : ring) {
-        const bool outgoing = e->origin == v;
-        const QxMeshVertex* far = outgoing ? e->next->origin : e->origin;
-        farSum += QxPolygonMesh::positionOf(far);
-        int count = e->twin ? 0 : 1;
-        if (outgoing && QxSDivMesh::sdivEdge(e)->crease) {
-            ++count;
-        }
-        for (int c = 0; c < count; ++c) {
-            if (sharp < 2) {
-                sharpEnds[sharp] = far;
-            }
-            ++sharp;
-        }
-    }
-    if (sharp > 2) {
-        return p;
-    }
-    if (sharp == 2) {
-        return (p * 6.0 + QxPolygonMesh::positionOf(sharpEnds[0]) +
-                QxPolygonMesh::positionOf(sharpEnds[1])) *
-               0.125;
-    }
-    const double r = static_cast<double>(ring.size());
-    const double n = r * 0.5;
-    double beta = 0.1875;
-    if (ring.size() != 6) {
-        const double c = 0.375 + 0.25 * std::cos(2.0 * std::numbers::pi / n);
-        beta = (0.625 - c * c) / n;
-    }
-    return p * (1.0 - n * beta) + farSum * (0.5 * beta);
+std::int64_t loopCount64(std::size_t n) {
+    return static_cast<std::int64_t>(n);
 }
 
 float loopUAt(const QxTexCoords& t, std::size_t i) {
@@ -75,19 +31,21 @@ float loopVAt(const QxTexCoords& t, std::size_t i) {
     return i < static_cast<std::size_t>(t.getLength()) ? t.getV()[i] : 0.0f;
 }
 
-// Texture coordinates of the new faces of one old face: corner triangle k
-// takes corner k and the side midpoints k and k - 1; the centre face takes
-// every side midpoint.
-void setLoopTexCoords(const QxSDivFace& old, std::size_t n, std::int32_t kinds,
-                      const std::vector<QxSDivFace*>& children) {
+// Texture coordinates of the new faces of one old face, family[n] (its
+// record stays as the centre face): corner triangle k takes corner k and the
+// side midpoints k and k - 1; the centre face takes every side midpoint, in
+// the old face's own array. `mu` and `mv` are the caller's buffers.
+void setLoopTexCoords(std::size_t n, std::int32_t kinds, QxSDivFace* const* family,
+                      std::vector<float>& mu, std::vector<float>& mv) {
+    QxSDivFace& old = *family[n];
     if (!old.texCoords) {
         return;
     }
-    for (QxSDivFace* child : children) {
-        child->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(kinds);
+    for (std::size_t c = 0; c < n; ++c) {
+        family[c]->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(kinds);
     }
-    std::vector<float> mu(n);
-    std::vector<float> mv(n);
+    mu.resize(n);
+    mv.resize(n);
     for (std::int32_t kind = 0; kind < kinds; ++kind) {
         const QxTexCoords* t = old.texCoords[kind].get();
         if (!t) {
@@ -106,214 +64,487 @@ void setLoopTexCoords(const QxSDivFace& old, std::size_t n, std::int32_t kinds,
             const float vs[3] = {loopVAt(*t, k), mv[k], mv[before]};
             std::copy(us, us + 3, corner->getU());
             std::copy(vs, vs + 3, corner->getV());
-            children[k]->texCoords[kind] = std::move(corner);
+            family[k]->texCoords[kind] = std::move(corner);
         }
         auto centre = std::make_unique<QxTexCoords>(static_cast<std::int64_t>(n));
         centre->identifier = t->identifier;
-        std::copy(mu.begin(), mu.end(), centre->getU());
-        std::copy(mv.begin(), mv.end(), centre->getV());
-        children[n]->texCoords[kind] = std::move(centre);
+        std::copy(mu.begin(), mu.begin() + static_cast<std::ptrdiff_t>(n), centre->getU());
+        std::copy(mv.begin(), mv.begin() + static_cast<std::ptrdiff_t>(n), centre->getV());
+        old.texCoords[kind] = std::move(centre);
     }
+}
+
+class QxSDivLoopStep {
+public:
+    QxSDivLoopStep(QxSDivMesh& mesh, std::vector<bool>& selection)
+        : mesh_(mesh), selection_(selection) {}
+
+    void run() {
+        numberRecords();
+        computeFaceData();
+        numberEdgeVertices();
+        computeEdgePoints();
+        computeVertexPoints();
+        takeRecords();
+        buildSplitHalves();
+        buildFaces();
+        buildEdgeVertices();
+        replaceLists();
+    }
+
+private:
+    // Old half-edge j stays as its first half (origin -> edge vertex) at list
+    // position 2j; its second half is new record j. Corner c of the old faces
+    // adds new records E + 2c (the inner side of its corner triangle) and
+    // E + 2c + 1 (its twin in the centre face). An old face stays as its
+    // centre face; its corner triangles are new, one per corner.
+    QxMeshEdge* firstHalf(std::int32_t j) const { return edges_[static_cast<std::size_t>(j)]; }
+    QxMeshEdge* secondHalf(std::int32_t j) const {
+        return static_cast<QxMeshEdge*>(edgeSlots_[static_cast<std::size_t>(j)]);
+    }
+    QxMeshEdge* inner(std::size_t c) const {
+        return static_cast<QxMeshEdge*>(edgeSlots_[edges_.size() + 2 * c]);
+    }
+    QxMeshEdge* centre(std::size_t c) const {
+        return static_cast<QxMeshEdge*>(edgeSlots_[edges_.size() + 2 * c + 1]);
+    }
+    QxMeshVertex* edgeVertex(std::size_t s) const {
+        return static_cast<QxMeshVertex*>(vertexSlots_[s]);
+    }
+    QxMeshFace* triangle(std::size_t c) const { return static_cast<QxMeshFace*>(faceSlots_[c]); }
+    std::size_t cornerCount(std::size_t i) const { return cornerBase_[i + 1] - cornerBase_[i]; }
+    bool selectedSide(std::int32_t j) const {
+        const std::int32_t f = faceOf_[static_cast<std::size_t>(j)];
+        return f >= 0 && selected_[static_cast<std::size_t>(f)] != 0;
+    }
+
+    void numberRecords();
+    void computeFaceData();
+    void numberEdgeVertices();
+    void computeEdgePoints();
+    void computeVertexPoints();
+    void takeRecords();
+    void buildSplitHalves();
+    void buildFaces();
+    void buildEdgeVertices();
+    void replaceLists();
+
+    // Work arrays are written in full before they are read: left
+    // uninitialised, and the large ones reuse blocks of earlier steps.
+    template <typename T> using Work = QxUninitialisedVector<T>;
+
+    QxSDivMesh& mesh_;
+    std::vector<bool>& selection_;
+    Work<QxMeshVertex*> vertices_;
+    Work<QxMeshEdge*> edges_; // by edge number (list order, in `mark`)
+    Work<QxSDivFace*> faces_;
+    Work<std::size_t> cornerBase_;             // per face and one past: corners before it
+    Work<std::int32_t> cycle_;                 // per corner: its half-edge's number
+    Work<const QxMeshVertex*> corners_;        // per corner: its vertex
+    Work<std::int32_t> twin_;                  // per half-edge: the twin's number or -1
+    Work<std::int32_t> faceOf_;                // per half-edge: its face or -1
+    Work<std::int32_t> cornerOf_;              // per half-edge: its corner or -1
+    Work<unsigned char> crease_;               // per half-edge, after the marking
+    Work<std::int32_t> slot_;                  // per half-edge: its edge vertex, shared by twins
+    Work<std::int32_t> owners_;                // per edge vertex: the half-edge that made it
+    Work<unsigned char> selected_;             // per face
+    Work<QxMeshFace*> order_;                  // the new face list
+    QxLargeBlockVector<Qx3DPoint> centroids_;  // per face
+    QxLargeBlockVector<Qx3DPoint> edgePoints_; // per edge vertex
+    QxLargeBlockVector<Qx3DPoint> moved_;      // per old vertex
+    Work<void*> vertexSlots_;                  // edge vertices
+    Work<void*> edgeSlots_;                    // second halves, then two per corner
+    Work<void*> faceSlots_;                    // corner triangles
+};
+
+// One walk of each list; the face cycles also read each half-edge's twin
+// and crease flag while its record is at hand.
+void QxSDivLoopStep::numberRecords() {
+    vertices_.reserve(static_cast<std::size_t>(mesh_.vertexCount));
+    for (QxMeshVertex* v = mesh_.firstVertex; v; v = v->next) {
+        vertices_.push_back(v);
+    }
+    edges_.reserve(static_cast<std::size_t>(mesh_.edgeCount));
+    for (QxMeshEdge* e = mesh_.firstEdge; e; e = e->listNext) {
+        e->mark = static_cast<std::int32_t>(edges_.size());
+        edges_.push_back(e);
+    }
+    const std::size_t edgeTotal = edges_.size();
+    // A half-edge named by two cycles (a damaged mesh) belongs to the later.
+    faceOf_.assign(edgeTotal, -1);
+    cornerOf_.assign(edgeTotal, -1);
+    twin_.resize(edgeTotal);
+    crease_.resize(edgeTotal);
+    faces_.reserve(static_cast<std::size_t>(mesh_.faceCount));
+    cornerBase_.reserve(static_cast<std::size_t>(mesh_.faceCount) + 1);
+    cycle_.reserve(edgeTotal);
+    corners_.reserve(edgeTotal);
+    for (QxMeshFace* f = mesh_.firstFace; f; f = f->next) {
+        const auto i = static_cast<std::int32_t>(faces_.size());
+        faces_.push_back(QxSDivMesh::sdivFace(f));
+        cornerBase_.push_back(cycle_.size());
+        for (QxMeshEdge* h = f->edge; h;) {
+            const auto j = static_cast<std::size_t>(h->mark);
+            faceOf_[j] = i;
+            cornerOf_[j] = static_cast<std::int32_t>(cycle_.size());
+            twin_[j] = h->twin ? h->twin->mark : -1;
+            crease_[j] = QxSDivMesh::sdivEdge(h)->crease ? 1 : 0;
+            cycle_.push_back(h->mark);
+            corners_.push_back(h->origin);
+            h = h->next;
+            if (h == f->edge) {
+                break;
+            }
+        }
+    }
+    cornerBase_.push_back(cycle_.size());
+}
+
+// Centroids and selection bits per face; then the mesh's boundary and the
+// selection's border are creased.
+void QxSDivLoopStep::computeFaceData() {
+    selected_.resize(faces_.size());
+    centroids_.resize(faces_.size());
+    const std::int64_t faceLoop = loopCount64(faces_.size());
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t f = 0; f < faceLoop; ++f) {
+        const auto i = static_cast<std::size_t>(f);
+        const std::size_t base = cornerBase_[i];
+        const std::size_t n = cornerCount(i);
+        Qx3DPoint centroid;
+        for (std::size_t k = 0; k < n; ++k) {
+            centroid += QxPolygonMesh::positionOf(corners_[base + k]);
+        }
+        if (n > 0) {
+            centroid *= 1.0 / static_cast<double>(n);
+        }
+        centroids_[i] = centroid;
+        selected_[i] = i < selection_.size() && selection_[i] ? 1 : 0;
+    }
+    const std::int64_t edgeLoop = loopCount64(edges_.size());
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t jj = 0; jj < edgeLoop; ++jj) {
+        const auto j = static_cast<std::size_t>(jj);
+        if (faceOf_[j] < 0) {
+            // In no cycle: not read above.
+            const QxMeshEdge* e = edges_[j];
+            twin_[j] = e->twin ? e->twin->mark : -1;
+            crease_[j] = QxSDivMesh::sdivEdge(e)->crease ? 1 : 0;
+        }
+        const std::int32_t twin = twin_[j];
+        if (twin < 0 || selectedSide(static_cast<std::int32_t>(j)) != selectedSide(twin)) {
+            crease_[j] = 1;
+        }
+    }
+}
+
+// One edge vertex per twin pair, made by the half-edge met first.
+void QxSDivLoopStep::numberEdgeVertices() {
+    slot_.assign(edges_.size(), 0);
+    owners_.reserve(edges_.size() / 2 + 1);
+    for (std::size_t j = 0; j < edges_.size(); ++j) {
+        const std::int32_t twin = twin_[j];
+        if (twin >= 0 && twin < static_cast<std::int32_t>(j)) {
+            continue;
+        }
+        const auto s = static_cast<std::int32_t>(owners_.size());
+        owners_.push_back(static_cast<std::int32_t>(j));
+        slot_[j] = s;
+        if (twin >= 0) {
+            slot_[static_cast<std::size_t>(twin)] = s;
+        }
+    }
+}
+
+void QxSDivLoopStep::computeEdgePoints() {
+    edgePoints_.resize(owners_.size());
+    const std::int64_t pointLoop = loopCount64(owners_.size());
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (pointLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t s = 0; s < pointLoop; ++s) {
+        const std::int32_t j = owners_[static_cast<std::size_t>(s)];
+        const QxMeshEdge* e = edges_[static_cast<std::size_t>(j)];
+        const Qx3DPoint& a = QxPolygonMesh::positionOf(e->origin);
+        const Qx3DPoint& b = QxPolygonMesh::positionOf(e->next->origin);
+        Qx3DPoint point = (a + b) * 0.5;
+        const std::int32_t twin = twin_[static_cast<std::size_t>(j)];
+        const std::int32_t f1 = faceOf_[static_cast<std::size_t>(j)];
+        const std::int32_t f2 = twin >= 0 ? faceOf_[static_cast<std::size_t>(twin)] : -1;
+        if (twin >= 0 && !crease_[static_cast<std::size_t>(j)] && f1 >= 0 && f2 >= 0) {
+            point = (a + b +
+                     (centroids_[static_cast<std::size_t>(f1)] +
+                      centroids_[static_cast<std::size_t>(f2)]) *
+                         3.0) *
+                    0.125;
+        }
+        edgePoints_[static_cast<std::size_t>(s)] = point;
+    }
+}
+
+// The Loop position of every old vertex from its ring; sharp rules count
+// boundary half-edges and outgoing crease half-edges. Cusps are not
+// consulted.
+void QxSDivLoopStep::computeVertexPoints() {
+    moved_.resize(vertices_.size());
+    const std::int64_t vertexLoop = loopCount64(vertices_.size());
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (vertexLoop >= QxParallelWork::kEvaluationItems)
+    {
+        std::vector<QxMeshEdge*> ring;
+#pragma omp for schedule(static)
+        for (std::int64_t i = 0; i < vertexLoop; ++i) {
+            QxMeshVertex* v = vertices_[static_cast<std::size_t>(i)];
+            const Qx3DPoint& p = QxPolygonMesh::positionOf(v);
+            Qx3DPoint& out = moved_[static_cast<std::size_t>(i)];
+            collectVertexRing(ring, v);
+            if (ring.empty()) {
+                out = p;
+                continue;
+            }
+            int sharp = 0;
+            const QxMeshVertex* sharpEnds[2] = {nullptr, nullptr};
+            Qx3DPoint farSum;
+            for (const QxMeshEdge* e : ring) {
+                const bool outgoing = e->origin == v;
+                const QxMeshVertex* far = outgoing ? e->next->origin : e->origin;
+                farSum += QxPolygonMesh::positionOf(far);
+                int count = e->twin ? 0 : 1;
+                if (outgoing && crease_[static_cast<std::size_t>(e->mark)]) {
+                    ++count;
+                }
+                for (int c = 0; c < count; ++c) {
+                    if (sharp < 2) {
+                        sharpEnds[sharp] = far;
+                    }
+                    ++sharp;
+                }
+            }
+            if (sharp > 2) {
+                out = p;
+            } else if (sharp == 2) {
+                out = (p * 6.0 + QxPolygonMesh::positionOf(sharpEnds[0]) +
+                       QxPolygonMesh::positionOf(sharpEnds[1])) *
+                      0.125;
+            } else {
+                const double r = static_cast<double>(ring.size());
+                const double n = r * 0.5;
+                double beta = 0.1875;
+                if (ring.size() != 6) {
+                    const double c = 0.375 + 0.25 * std::cos(2.0 * std::numbers::pi / n);
+                    beta = (0.625 - c * c) / n;
+                }
+                out = p * (1.0 - n * beta) + farSum * (0.5 * beta);
+            }
+        }
+    }
+}
+
+// Every record kind sits at the start of its slot (a pooled record derives
+// from the record alone), so a slot's address is its record's from here on.
+void QxSDivLoopStep::takeRecords() {
+    vertexSlots_.resize(owners_.size());
+    edgeSlots_.resize(edges_.size() + 2 * cycle_.size());
+    faceSlots_.resize(cycle_.size());
+    mesh_.takeVertexSlots(vertexSlots_.size(), vertexSlots_.data());
+    mesh_.takeEdgeSlots(edgeSlots_.size(), edgeSlots_.data());
+    mesh_.takeFaceSlots(faceSlots_.size(), faceSlots_.data());
+}
+
+// Both halves of every old half-edge, whole: in corner triangle k of its
+// face, the first half runs from corner k, the second one ends there in
+// triangle k + 1. Every link comes from the work arrays, so the old records
+// can be rewritten in place while other threads work.
+void QxSDivLoopStep::buildSplitHalves() {
+    const std::size_t edgeTotal = edges_.size();
+    QxMeshEdge* const firstInner = cycle_.empty() ? nullptr : inner(0);
+    const std::int64_t edgeLoop = loopCount64(edgeTotal);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t jj = 0; jj < edgeLoop; ++jj) {
+        const auto j = static_cast<std::size_t>(jj);
+        const auto self = static_cast<std::int32_t>(jj);
+        QxSDivEdge* first = QxSDivMesh::sdivEdge(edges_[j]);
+        QxSDivEdge* second = QxSDivMesh::placeEdge(edgeSlots_[j]);
+        second->origin = edgeVertex(static_cast<std::size_t>(slot_[j]));
+        first->crease = second->crease = crease_[j] != 0;
+        first->mark = 0; // as a fresh record's
+        if (const std::int32_t twin = twin_[j]; twin >= 0) {
+            first->twin = secondHalf(twin);
+            second->twin = firstHalf(twin);
+        } else {
+            first->twin = nullptr;
+        }
+        if (const std::int32_t f = faceOf_[j]; f >= 0) {
+            const auto i = static_cast<std::size_t>(f);
+            const std::size_t base = cornerBase_[i];
+            const std::size_t n = cornerCount(i);
+            const std::size_t k = static_cast<std::size_t>(cornerOf_[j]) - base;
+            const std::size_t before = k == 0 ? n - 1 : k - 1;
+            const std::size_t after = k + 1 == n ? 0 : k + 1;
+            first->next = inner(base + k);
+            first->prev = secondHalf(cycle_[base + before]);
+            first->face = triangle(base + k);
+            second->next = firstHalf(cycle_[base + after]);
+            second->prev = inner(base + after);
+            second->face = triangle(base + after);
+        } else {
+            first->next = first->prev = nullptr;
+            first->face = nullptr;
+        }
+        first->listPrev = j > 0 ? secondHalf(self - 1) : nullptr;
+        first->listNext = second;
+        second->listPrev = first;
+        second->listNext = j + 1 < edgeTotal ? firstHalf(self + 1) : firstInner;
+    }
+}
+
+// Per old face: its corner triangles in corner order, then the centre face
+// (the old record), with the inner edges between them.
+void QxSDivLoopStep::buildFaces() {
+    const std::int32_t kinds = std::max<std::int32_t>(mesh_.textureKindCount, 0);
+    const std::size_t cornerTotal = cycle_.size();
+    const std::int64_t faceLoop = loopCount64(faces_.size());
+    // The new face list first: the faces link to their list neighbours.
+    Work<std::size_t> childBase(faces_.size() + 1);
+    std::size_t children = 0;
+    for (std::size_t i = 0; i < faces_.size(); ++i) {
+        childBase[i] = children;
+        const std::size_t n = cornerCount(i);
+        children += n > 0 ? n + 1 : 0;
+    }
+    childBase[faces_.size()] = children;
+    order_.resize(children);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t ii = 0; ii < faceLoop; ++ii) {
+        const auto i = static_cast<std::size_t>(ii);
+        const std::size_t n = cornerCount(i);
+        if (n == 0) {
+            continue;
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            order_[childBase[i] + k] = triangle(cornerBase_[i] + k);
+        }
+        order_[childBase[i] + n] = faces_[i];
+    }
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (faceLoop >= QxParallelWork::kCheapItems)
+    {
+        std::vector<QxSDivFace*> family;
+        std::vector<float> mu;
+        std::vector<float> mv;
+#pragma omp for schedule(static)
+        for (std::int64_t ii = 0; ii < faceLoop; ++ii) {
+            const auto i = static_cast<std::size_t>(ii);
+            const std::size_t n = cornerCount(i);
+            if (n == 0) {
+                continue;
+            }
+            QxSDivFace* middle = faces_[i];
+            const std::size_t base = cornerBase_[i];
+            const std::size_t at = childBase[i];
+            // Corner k adds `in`, from edge vertex k to edge vertex k - 1 in
+            // corner triangle k, and its twin `out` in the centre face.
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t before = k == 0 ? n - 1 : k - 1;
+                const std::size_t after = k + 1 == n ? 0 : k + 1;
+                const std::size_t c = base + k;
+                QxSDivEdge* in = QxSDivMesh::placeEdge(edgeSlots_[edges_.size() + 2 * c]);
+                QxSDivEdge* out = QxSDivMesh::placeEdge(edgeSlots_[edges_.size() + 2 * c + 1]);
+                in->origin = edgeVertex(
+                    static_cast<std::size_t>(slot_[static_cast<std::size_t>(cycle_[c])]));
+                in->twin = out;
+                in->next = secondHalf(cycle_[base + before]);
+                in->prev = firstHalf(cycle_[c]);
+                in->face = triangle(c);
+                in->listPrev = c > 0 ? centre(c - 1)
+                                     : secondHalf(static_cast<std::int32_t>(edges_.size()) - 1);
+                in->listNext = out;
+                out->origin = edgeVertex(static_cast<std::size_t>(
+                    slot_[static_cast<std::size_t>(cycle_[base + before])]));
+                out->twin = in;
+                out->next = centre(base + after);
+                out->prev = centre(base + before);
+                out->face = middle;
+                out->listPrev = in;
+                out->listNext = c + 1 < cornerTotal ? inner(c + 1) : nullptr;
+            }
+            family.resize(n + 1);
+            for (std::size_t k = 0; k < n; ++k) {
+                QxSDivFace* t = QxSDivMesh::placeFace(faceSlots_[base + k]);
+                t->edge = firstHalf(cycle_[base + k]);
+                t->cornerCount = 3;
+                t->material = middle->material;
+                t->texture = middle->texture;
+                family[k] = t;
+            }
+            family[n] = middle;
+            for (std::size_t k = 0; k <= n; ++k) {
+                const std::size_t q = at + k;
+                family[k]->prev = q > 0 ? order_[q - 1] : nullptr;
+                family[k]->next = q + 1 < children ? order_[q + 1] : nullptr;
+            }
+            middle->edge = centre(base + (n > 1 ? 1 : 0));
+            middle->cornerCount = static_cast<std::int32_t>(n);
+            middle->scratch.reset();
+            setLoopTexCoords(n, kinds, family.data(), mu, mv);
+        }
+    }
+    selection_.clear();
+    selection_.reserve(children);
+    for (std::size_t i = 0; i < faces_.size(); ++i) {
+        selection_.insert(selection_.end(), childBase[i + 1] - childBase[i], selected_[i] != 0);
+    }
+}
+
+// Edge vertices follow the old vertices in the list, in owner order; the old
+// vertices take their new positions (their edge stays: it is its own first
+// half).
+void QxSDivLoopStep::buildEdgeVertices() {
+    const std::size_t total = vertexSlots_.size();
+    QxMeshVertex* const lastOld = mesh_.lastVertex;
+    const std::int64_t vertexLoop = loopCount64(total);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t ss = 0; ss < vertexLoop; ++ss) {
+        const auto s = static_cast<std::size_t>(ss);
+        QxSDivVertex* v = QxSDivMesh::placeVertex(vertexSlots_[s]);
+        v->position.assign(edgePoints_[s]);
+        v->edge = secondHalf(owners_[s]);
+        v->prev = s > 0 ? edgeVertex(s - 1) : lastOld;
+        v->next = s + 1 < total ? edgeVertex(s + 1) : nullptr;
+    }
+    const std::int64_t oldLoop = loopCount64(vertices_.size());
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (oldLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t i = 0; i < oldLoop; ++i) {
+        QxPolygonMesh::positionOf(vertices_[static_cast<std::size_t>(i)]) =
+            moved_[static_cast<std::size_t>(i)];
+    }
+}
+
+void QxSDivLoopStep::replaceLists() {
+    if (!vertexSlots_.empty()) {
+        if (mesh_.lastVertex) {
+            mesh_.lastVertex->next = edgeVertex(0);
+        } else {
+            mesh_.firstVertex = edgeVertex(0);
+        }
+        mesh_.lastVertex = edgeVertex(vertexSlots_.size() - 1);
+        mesh_.vertexCount += static_cast<std::int32_t>(vertexSlots_.size());
+    }
+    mesh_.firstEdge = edges_.empty() ? nullptr : firstHalf(0);
+    mesh_.lastEdge =
+        cycle_.empty()
+            ? (edges_.empty() ? nullptr : secondHalf(static_cast<std::int32_t>(edges_.size()) - 1))
+            : centre(cycle_.size() - 1);
+    mesh_.edgeCount = static_cast<std::int32_t>(2 * edges_.size() + 2 * cycle_.size());
+    // A face without edges has no children and leaves.
+    for (std::size_t i = 0; i < faces_.size(); ++i) {
+        if (cornerCount(i) == 0) {
+            delete faces_[i];
+        }
+    }
+    mesh_.firstFace = order_.empty() ? nullptr : order_.front();
+    mesh_.lastFace = order_.empty() ? nullptr : order_.back();
+    mesh_.faceCount = static_cast<std::int32_t>(order_.size());
 }
 
 } // namespace
 
 void QxSDivMesh::loopSubdivideSelection(std::vector<bool>& selection) {
-    const std::int32_t kinds = std::max<std::int32_t>(textureKindCount, 0);
-    std::vector<LoopFace> faces;
-    faces.reserve(static_cast<std::size_t>(faceCount));
-    for (QxMeshFace* f = firstFace; f; f = f->next) {
-        LoopFace& lf = faces.emplace_back();
-        lf.face = sdivFace(f);
-        if (f->edge) {
-            collectFaceEdges(f, lf.edges);
-        }
-        for (const QxMeshEdge* e : lf.edges) {
-            lf.centroid += positionOf(e->origin);
-        }
-        if (!lf.edges.empty()) {
-            lf.centroid *= 1.0 / static_cast<double>(lf.edges.size());
-        }
-        const std::size_t i = faces.size() - 1;
-        lf.selected = i < selection.size() && selection[i];
-        f->scratch.reset();
-    }
-    selection.clear();
-    // Faces are found from their half-edges through the edge numbers.
-    std::vector<QxMeshEdge*> edges;
-    edges.reserve(static_cast<std::size_t>(edgeCount));
-    for (QxMeshEdge* e = firstEdge; e; e = e->listNext) {
-        e->mark = static_cast<std::int32_t>(edges.size());
-        edges.push_back(e);
-    }
-    std::vector<std::int32_t> faceOfEdge(edges.size(), -1);
-    for (std::size_t i = 0; i < faces.size(); ++i) {
-        for (const QxMeshEdge* e : faces[i].edges) {
-            faceOfEdge[static_cast<std::size_t>(e->mark)] = static_cast<std::int32_t>(i);
-        }
-    }
-    const auto faceData = [&](const QxMeshEdge* e) -> const LoopFace* {
-        const std::int32_t i = faceOfEdge[static_cast<std::size_t>(e->mark)];
-        return i < 0 ? nullptr : &faces[static_cast<std::size_t>(i)];
-    };
-    const auto isSelected = [&](const QxMeshEdge* e) {
-        const LoopFace* f = faceData(e);
-        return f && f->selected;
-    };
-    for (QxMeshEdge* e : edges) {
-        if (!e->twin || isSelected(e) != isSelected(e->twin)) {
-            sdivEdge(e)->crease = true;
-        }
-    }
-
-    // Edge points, one per twin pair, made by the half-edge met first.
-    std::vector<LoopEdge> work(edges.size());
-    std::vector<QxMeshVertex*> edgeVertices;
-    for (std::size_t j = 0; j < edges.size(); ++j) {
-        QxMeshEdge* e = edges[j];
-        QxMeshEdge* twin = e->twin;
-        if (twin && twin->mark < static_cast<std::int32_t>(j)) {
-            continue;
-        }
-        const Qx3DPoint& a = positionOf(e->origin);
-        const Qx3DPoint& b = positionOf(e->next->origin);
-        Qx3DPoint point = (a + b) * 0.5;
-        const LoopFace* f1 = faceData(e);
-        const LoopFace* f2 = twin ? faceData(twin) : nullptr;
-        if (twin && !sdivEdge(e)->crease && f1 && f2) {
-            point = (a + b + (f1->centroid + f2->centroid) * 3.0) * 0.125;
-        }
-        QxMeshVertex* middle = newVertex();
-        positionOf(middle) = point;
-        work[j].slot = static_cast<std::int32_t>(edgeVertices.size());
-        work[j].owner = true;
-        if (twin) {
-            work[static_cast<std::size_t>(twin->mark)].slot = work[j].slot;
-        }
-        edgeVertices.push_back(middle);
-    }
-
-    std::vector<Qx3DPoint> moved;
-    moved.reserve(static_cast<std::size_t>(vertexCount));
-    std::vector<QxMeshEdge*> ring;
-    for (QxMeshVertex* v = firstVertex; v; v = v->next) {
-        moved.push_back(loopVertexPoint(v, ring));
-    }
-
-    // Halves of every half-edge, their twins, the moved old vertices.
-    std::vector<QxMeshEdge*> newEdges;
-    newEdges.reserve(4 * edges.size() + 2 * edges.size());
-    for (std::size_t j = 0; j < edges.size(); ++j) {
-        const QxMeshEdge* e = edges[j];
-        LoopEdge& w = work[j];
-        QxMeshVertex* middle = edgeVertices[static_cast<std::size_t>(w.slot)];
-        w.first = newEdge();
-        w.second = newEdge();
-        w.first->origin = e->origin;
-        w.second->origin = middle;
-        sdivEdge(w.first)->crease = sdivEdge(e)->crease;
-        sdivEdge(w.second)->crease = sdivEdge(e)->crease;
-        if (w.owner) {
-            middle->edge = w.second;
-        }
-        newEdges.push_back(w.first);
-        newEdges.push_back(w.second);
-    }
-    for (std::size_t j = 0; j < edges.size(); ++j) {
-        if (const QxMeshEdge* twin = edges[j]->twin) {
-            const LoopEdge& t = work[static_cast<std::size_t>(twin->mark)];
-            work[j].first->twin = t.second;
-            work[j].second->twin = t.first;
-        }
-    }
-    std::size_t vi = 0;
-    for (QxMeshVertex* v = firstVertex; v; v = v->next, ++vi) {
-        positionOf(v) = moved[vi];
-        if (v->edge) {
-            v->edge = work[static_cast<std::size_t>(v->edge->mark)].first;
-        }
-    }
-
-    // Per old face: its corner triangles in corner order, then the centre face.
-    std::vector<QxMeshFace*> newFaces;
-    std::vector<QxSDivFace*> children;
-    for (const LoopFace& lf : faces) {
-        const std::size_t n = lf.edges.size();
-        if (n == 0) {
-            continue;
-        }
-        const auto half = [&](std::size_t k) -> const LoopEdge& {
-            return work[static_cast<std::size_t>(lf.edges[k]->mark)];
-        };
-        const auto edgeVertex = [&](std::size_t k) {
-            return edgeVertices[static_cast<std::size_t>(half(k).slot)];
-        };
-        // inner[k] runs from edge vertex k to edge vertex k - 1 in corner
-        // triangle k; centre[k] is its twin in the centre face.
-        std::vector<QxMeshEdge*> inner(n);
-        std::vector<QxMeshEdge*> centre(n);
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::size_t before = k == 0 ? n - 1 : k - 1;
-            inner[k] = newEdge();
-            centre[k] = newEdge();
-            inner[k]->origin = edgeVertex(k);
-            centre[k]->origin = edgeVertex(before);
-            inner[k]->twin = centre[k];
-            centre[k]->twin = inner[k];
-            newEdges.push_back(inner[k]);
-            newEdges.push_back(centre[k]);
-        }
-        children.clear();
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::size_t before = k == 0 ? n - 1 : k - 1;
-            QxMeshEdge* cycle[3] = {half(k).first, inner[k], half(before).second};
-            QxSDivFace* triangle = sdivFace(newFace());
-            for (int c = 0; c < 3; ++c) {
-                cycle[c]->next = cycle[(c + 1) % 3];
-                cycle[c]->prev = cycle[(c + 2) % 3];
-                cycle[c]->face = triangle;
-            }
-            triangle->edge = cycle[0];
-            triangle->cornerCount = 3;
-            children.push_back(triangle);
-        }
-        QxSDivFace* middle = sdivFace(newFace());
-        for (std::size_t k = 0; k < n; ++k) {
-            // Corner k of the centre face is edge vertex k.
-            QxMeshEdge* e = centre[(k + 1) % n];
-            e->next = centre[(k + 2) % n];
-            e->prev = centre[k];
-            e->face = middle;
-        }
-        middle->edge = centre[n > 1 ? 1 : 0];
-        middle->cornerCount = static_cast<std::int32_t>(n);
-        children.push_back(middle);
-        for (QxSDivFace* child : children) {
-            child->material = lf.face->material;
-            child->texture = lf.face->texture;
-            newFaces.push_back(child);
-            selection.push_back(lf.selected);
-        }
-        setLoopTexCoords(*lf.face, n, kinds, children);
-    }
-
-    for (QxMeshVertex* v : edgeVertices) {
-        appendVertex(v);
-    }
-    for (QxMeshEdge* e : edges) {
-        delete e;
-    }
-    firstEdge = lastEdge = nullptr;
-    edgeCount = 0;
-    for (QxMeshEdge* e : newEdges) {
-        appendEdge(e);
-    }
-    for (const LoopFace& lf : faces) {
-        delete lf.face;
-    }
-    firstFace = lastFace = nullptr;
-    faceCount = 0;
-    for (QxMeshFace* f : newFaces) {
-        appendFace(f);
-    }
+    QxSDivLoopStep(*this, selection).run();
 }
