@@ -1,46 +1,10 @@
 #include "figures/sdiv/QxSDivStep.h"
 #include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelWork.h"
 
 #include <algorithm>
 
 namespace {
-
-// Work data of one old vertex: the sums of the smooth rule and the sharp
-// neighbours of the boundary and crease rule.
-class VertexWork : public QxMeshScratch {
-public:
-    Qx3DPoint faceSum;
-    Qx3DPoint midpointSum;
-    Qx3DPoint newPosition;
-    std::int32_t faceCount = 0;
-    std::int32_t edgeCount = 0;
-    std::int32_t sharpCount = 0;
-    const QxMeshVertex* sharpNeighbour[2] = {nullptr, nullptr};
-};
-
-// Work data of one old face. Texture values are kept for every kind, two
-// floats each; only the kinds the face maps are read.
-class FaceWork : public QxMeshScratch {
-public:
-    Qx3DPoint point;
-    std::vector<QxMeshEdge*> edges; // the cycle from the face's edge
-    std::vector<float> centreUV;    // kind k at 2k
-    std::vector<float> sideUV;      // side i of kind k at 2 (k n + i)
-    QxMeshVertex* centre = nullptr;
-};
-
-VertexWork& vertexWork(const QxMeshVertex* v) {
-    return static_cast<VertexWork&>(*v->scratch);
-}
-
-FaceWork& faceWork(const QxMeshFace* f) {
-    return static_cast<FaceWork&>(*f->scratch);
-}
-
-// The texture-coordinate record of kind k, or null when the face does not map it.
-const QxTexCoords* mappedKind(const QxSDivFace* f, std::int32_t k) {
-    return f->texCoords ? f->texCoords[k].get() : nullptr;
-}
 
 // Coordinates beyond a record's length read as 0, like the copies do.
 float uAt(const QxTexCoords& t, std::size_t i) {
@@ -53,6 +17,56 @@ float vAt(const QxTexCoords& t, std::size_t i) {
 
 std::int64_t count64(std::size_t n) {
     return static_cast<std::int64_t>(n);
+}
+
+// Texture coordinates of the quads of one face with n corners, quads[0]
+// being the old face (its array is reused): quad k takes corner k, the side
+// midpoints k and k - 1 and the centre.
+void setQuadTexCoords(std::size_t n, std::int32_t kinds, QxSDivFace* const* quads) {
+    QxSDivFace& old = *quads[0];
+    if (!old.texCoords) {
+        return;
+    }
+    for (std::size_t k = 1; k < n; ++k) {
+        quads[k]->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(kinds);
+    }
+    const float scale = 1.0f / static_cast<float>(n);
+    for (std::int32_t kind = 0; kind < kinds; ++kind) {
+        const QxTexCoords* t = old.texCoords[kind].get();
+        if (!t) {
+            continue;
+        }
+        float cu = 0.0f;
+        float cv = 0.0f;
+        for (std::size_t c = 0; c < n; ++c) {
+            cu += uAt(*t, c);
+            cv += vAt(*t, c);
+        }
+        cu *= scale;
+        cv *= scale;
+        const auto sideU = [&](std::size_t c) {
+            return (uAt(*t, c) + uAt(*t, c + 1 == n ? 0 : c + 1)) * 0.5f;
+        };
+        const auto sideV = [&](std::size_t c) {
+            return (vAt(*t, c) + vAt(*t, c + 1 == n ? 0 : c + 1)) * 0.5f;
+        };
+        std::unique_ptr<QxTexCoords> first;
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t before = k == 0 ? n - 1 : k - 1;
+            const float us[4] = {uAt(*t, k), sideU(k), cu, sideU(before)};
+            const float vs[4] = {vAt(*t, k), sideV(k), cv, sideV(before)};
+            auto record = std::make_unique<QxTexCoords>(4);
+            record->identifier = t->identifier;
+            std::copy(us, us + 4, record->getU());
+            std::copy(vs, vs + 4, record->getV());
+            if (k == 0) {
+                first = std::move(record);
+            } else {
+                quads[k]->texCoords[kind] = std::move(record);
+            }
+        }
+        old.texCoords[kind] = std::move(first); // the old record is read no more
+    }
 }
 
 } // namespace
@@ -68,384 +82,396 @@ void QxSDivStep::run() {
         // Nothing to refine; vertices without faces keep their positions.
         return;
     }
-    prepare();
-    computeControlFacePoints();
+    numberRecords();
+    computeFacePoints();
     sumFacePoints();
     computeEdgePoints();
-    computeSideTextureMidpoints();
-    computeControlVertexPoints();
-    createEdgeVertices();
-    splitHalfEdges();
-    linkSplitEdges();
-    buildCornerQuads();
-    replaceMeshLists();
+    computeVertexPoints();
+    takeRecords();
+    buildSplitHalves();
+    buildQuads();
+    buildNewVertices();
+    replaceLists();
 }
 
-void QxSDivStep::prepare() {
+// One walk of each list; the vertices are numbered in their work word (given
+// back at the end), the face cycles read each half-edge's twin and crease
+// flag while its record is at hand.
+void QxSDivStep::numberRecords() {
     kinds_ = std::max<std::int32_t>(mesh_.textureKindCount, 0);
+    vertices_.reserve(static_cast<std::size_t>(mesh_.vertexCount));
+    savedMarks_.reserve(static_cast<std::size_t>(mesh_.vertexCount));
     for (QxMeshVertex* v = mesh_.firstVertex; v; v = v->next) {
+        QxSDivVertex* sv = QxSDivMesh::sdivVertex(v);
+        savedMarks_.push_back(sv->mark);
+        sv->mark = static_cast<std::int32_t>(vertices_.size());
         vertices_.push_back(v);
     }
-    for (QxMeshFace* f = mesh_.firstFace; f; f = f->next) {
-        faces_.push_back(f);
-    }
+    edges_.reserve(static_cast<std::size_t>(mesh_.edgeCount));
     for (QxMeshEdge* e = mesh_.firstEdge; e; e = e->listNext) {
         e->mark = static_cast<std::int32_t>(edges_.size());
         edges_.push_back(e);
     }
-    edgeWork_.resize(edges_.size());
-
-    const std::int64_t vertexCount = count64(vertices_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-    for (std::int64_t i = 0; i < vertexCount; ++i) {
-        vertices_[i]->scratch = std::make_unique<VertexWork>();
+    const std::size_t edgeTotal = edges_.size();
+    // A half-edge named by two cycles (a damaged mesh) belongs to the later.
+    faceOf_.assign(edgeTotal, -1);
+    cornerOf_.assign(edgeTotal, -1);
+    twin_.resize(edgeTotal);
+    crease_.resize(edgeTotal);
+    faces_.reserve(static_cast<std::size_t>(mesh_.faceCount));
+    cornerBase_.reserve(static_cast<std::size_t>(mesh_.faceCount) + 1);
+    freshBase_.reserve(static_cast<std::size_t>(mesh_.faceCount));
+    cycle_.reserve(edgeTotal);
+    cornerVertex_.reserve(edgeTotal);
+    std::size_t fresh = 0;
+    for (QxMeshFace* f = mesh_.firstFace; f; f = f->next) {
+        const auto i = static_cast<std::int32_t>(faces_.size());
+        faces_.push_back(QxSDivMesh::sdivFace(f));
+        cornerBase_.push_back(cycle_.size());
+        freshBase_.push_back(fresh);
+        for (QxMeshEdge* h = f->edge; h;) {
+            const auto j = static_cast<std::size_t>(h->mark);
+            faceOf_[j] = i;
+            cornerOf_[j] = static_cast<std::int32_t>(cycle_.size());
+            twin_[j] = h->twin ? h->twin->mark : -1;
+            crease_[j] = QxSDivMesh::sdivEdge(h)->crease ? 1 : 0;
+            cycle_.push_back(h->mark);
+            cornerVertex_.push_back(QxSDivMesh::sdivVertex(h->origin)->mark);
+            h = h->next;
+            if (h == f->edge) {
+                break;
+            }
+        }
+        const std::size_t n = cycle_.size() - cornerBase_.back();
+        fresh += n > 0 ? n - 1 : 0;
+    }
+    cornerBase_.push_back(cycle_.size());
+    for (std::size_t j = 0; j < edgeTotal; ++j) {
+        if (faceOf_[j] < 0) {
+            // In no cycle: not read above.
+            const QxMeshEdge* e = edges_[j];
+            twin_[j] = e->twin ? e->twin->mark : -1;
+            crease_[j] = QxSDivMesh::sdivEdge(e)->crease ? 1 : 0;
+        }
     }
 }
 
-void QxSDivStep::computeControlFacePoints() {
-    const std::int64_t faceCount = count64(faces_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-    for (std::int64_t i = 0; i < faceCount; ++i) {
-        auto work = std::make_unique<FaceWork>();
-        QxMeshFace* f = faces_[i];
-        if (f->edge) {
-            collectFaceEdges(f, work->edges);
-        }
-        const std::size_t n = work->edges.size();
-        for (const QxMeshEdge* e : work->edges) {
-            work->point += QxPolygonMesh::positionOf(e->origin);
+void QxSDivStep::computeFacePoints() {
+    facePoints_.resize(faces_.size());
+    const std::int64_t faceLoop = count64(faces_.size());
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t ii = 0; ii < faceLoop; ++ii) {
+        const auto i = static_cast<std::size_t>(ii);
+        const std::size_t base = cornerBase_[i];
+        const std::size_t n = cornerCount(i);
+        Qx3DPoint point;
+        for (std::size_t k = 0; k < n; ++k) {
+            point += QxPolygonMesh::positionOf(
+                vertices_[static_cast<std::size_t>(cornerVertex_[base + k])]);
         }
         if (n > 0) {
-            work->point *= 1.0 / static_cast<double>(n);
+            point *= 1.0 / static_cast<double>(n);
         }
-        const QxSDivFace* face = QxSDivMesh::sdivFace(f);
-        if (face->texCoords && n > 0) {
-            work->centreUV.assign(2 * static_cast<std::size_t>(kinds_), 0.0f);
-            const float scale = 1.0f / static_cast<float>(n);
-            for (std::int32_t k = 0; k < kinds_; ++k) {
-                if (const QxTexCoords* t = mappedKind(face, k)) {
-                    float u = 0.0f;
-                    float v = 0.0f;
-                    for (std::size_t c = 0; c < n; ++c) {
-                        u += uAt(*t, c);
-                        v += vAt(*t, c);
-                    }
-                    work->centreUV[2 * k] = u * scale;
-                    work->centreUV[2 * k + 1] = v * scale;
-                }
-            }
-        }
-        f->scratch = std::move(work);
-    }
-    cornerBase_.resize(faces_.size());
-    halfEdgeCount_ = 0;
-    for (std::size_t i = 0; i < faces_.size(); ++i) {
-        cornerBase_[i] = halfEdgeCount_;
-        halfEdgeCount_ += faceWork(faces_[i]).edges.size();
+        facePoints_[i] = point;
     }
 }
 
 void QxSDivStep::sumFacePoints() {
     // A vertex receives a face once per corner it has in that face.
-    for (const QxMeshFace* f : faces_) {
-        const FaceWork& work = faceWork(f);
-        for (const QxMeshEdge* e : work.edges) {
-            VertexWork& v = vertexWork(e->origin);
-            v.faceSum += work.point;
+    sums_.assign(vertices_.size(), VertexSums{});
+    for (std::size_t i = 0; i < faces_.size(); ++i) {
+        const Qx3DPoint& point = facePoints_[i];
+        for (std::size_t c = cornerBase_[i]; c < cornerBase_[i + 1]; ++c) {
+            VertexSums& v = sums_[static_cast<std::size_t>(cornerVertex_[c])];
+            v.faceSum += point;
             ++v.faceCount;
         }
     }
 }
 
+// Edge points, one per twin pair, made by the half-edge met first; the sums
+// of the vertex rules in the same order.
 void QxSDivStep::computeEdgePoints() {
-    const auto addSharpNeighbour = [](VertexWork& w, const QxMeshVertex* other) {
+    const auto addSharpNeighbour = [](VertexSums& w, const QxMeshVertex* other) {
         if (w.sharpCount < 2) {
             w.sharpNeighbour[w.sharpCount] = other;
         }
         ++w.sharpCount;
     };
+    slot_.assign(edges_.size(), 0);
+    owners_.reserve(edges_.size() / 2 + 1);
+    edgePoints_.reserve(edges_.size() / 2 + 1);
     for (std::size_t j = 0; j < edges_.size(); ++j) {
-        const QxMeshEdge* e = edges_[j];
-        const QxMeshEdge* twin = e->twin;
-        if (twin && twin->mark < static_cast<std::int32_t>(j)) {
+        const std::int32_t twin = twin_[j];
+        if (twin >= 0 && twin < static_cast<std::int32_t>(j)) {
             continue; // the twin came first and stands for the edge
         }
-        const QxMeshVertex* a = e->origin;
-        const QxMeshVertex* b = e->next->origin;
+        std::int32_t from = 0;
+        std::int32_t to = 0;
+        if (const std::int32_t c = cornerOf_[j]; c >= 0) {
+            const auto i = static_cast<std::size_t>(faceOf_[j]);
+            const auto at = static_cast<std::size_t>(c);
+            from = cornerVertex_[at];
+            to = cornerVertex_[at + 1 == cornerBase_[i + 1] ? cornerBase_[i] : at + 1];
+        } else {
+            from = QxSDivMesh::sdivVertex(edges_[j]->origin)->mark;
+            to = QxSDivMesh::sdivVertex(edges_[j]->next->origin)->mark;
+        }
+        const QxMeshVertex* a = vertices_[static_cast<std::size_t>(from)];
+        const QxMeshVertex* b = vertices_[static_cast<std::size_t>(to)];
         const Qx3DPoint& pa = QxPolygonMesh::positionOf(a);
         const Qx3DPoint& pb = QxPolygonMesh::positionOf(b);
-        VertexWork& wa = vertexWork(a);
-        VertexWork& wb = vertexWork(b);
+        VertexSums& wa = sums_[static_cast<std::size_t>(from)];
+        VertexSums& wb = sums_[static_cast<std::size_t>(to)];
         ++wa.edgeCount;
         ++wb.edgeCount;
         const Qx3DPoint midpoint = (pa + pb) * 0.5;
         wa.midpointSum += midpoint;
         wb.midpointSum += midpoint;
         Qx3DPoint point;
-        if (!twin || QxSDivMesh::sdivEdge(e)->crease) {
+        if (twin < 0 || crease_[j]) {
             point = midpoint;
             addSharpNeighbour(wa, b);
             addSharpNeighbour(wb, a);
         } else {
-            point = (pa + pb + faceWork(e->face).point + faceWork(twin->face).point) * 0.25;
+            const std::int32_t f1 = faceOf_[j];
+            const std::int32_t f2 = faceOf_[static_cast<std::size_t>(twin)];
+            const Qx3DPoint none;
+            point = (pa + pb + (f1 >= 0 ? facePoints_[static_cast<std::size_t>(f1)] : none) +
+                     (f2 >= 0 ? facePoints_[static_cast<std::size_t>(f2)] : none)) *
+                    0.25;
         }
         const auto slot = static_cast<std::int32_t>(owners_.size());
         owners_.push_back(static_cast<std::int32_t>(j));
-        EdgeWork& w = edgeWork_[j];
-        w.point = point;
-        w.slot = slot;
-        w.owner = true;
-        if (twin) {
-            EdgeWork& t = edgeWork_[static_cast<std::size_t>(twin->mark)];
-            t.point = point;
-            t.slot = slot;
+        edgePoints_.push_back(point);
+        slot_[j] = slot;
+        if (twin >= 0) {
+            slot_[static_cast<std::size_t>(twin)] = slot;
         }
     }
 }
 
-void QxSDivStep::computeSideTextureMidpoints() {
-    const std::int64_t faceCount = count64(faces_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-    for (std::int64_t i = 0; i < faceCount; ++i) {
-        const QxSDivFace* face = QxSDivMesh::sdivFace(faces_[i]);
-        FaceWork& work = faceWork(face);
-        const std::size_t n = work.edges.size();
-        if (!face->texCoords || n == 0) {
-            continue;
-        }
-        work.sideUV.assign(2 * static_cast<std::size_t>(kinds_) * n, 0.0f);
-        for (std::int32_t k = 0; k < kinds_; ++k) {
-            const QxTexCoords* t = mappedKind(face, k);
-            if (!t) {
-                continue;
-            }
-            float* side = work.sideUV.data() + 2 * static_cast<std::size_t>(k) * n;
-            for (std::size_t c = 0; c < n; ++c) {
-                const std::size_t d = c + 1 == n ? 0 : c + 1;
-                side[2 * c] = (uAt(*t, c) + uAt(*t, d)) * 0.5f;
-                side[2 * c + 1] = (vAt(*t, c) + vAt(*t, d)) * 0.5f;
-            }
-        }
-    }
-}
-
-void QxSDivStep::computeControlVertexPoints() {
-    const std::int64_t vertexCount = count64(vertices_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-    for (std::int64_t i = 0; i < vertexCount; ++i) {
+void QxSDivStep::computeVertexPoints() {
+    moved_.resize(vertices_.size());
+    const std::int64_t vertexLoop = count64(vertices_.size());
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t ii = 0; ii < vertexLoop; ++ii) {
+        const auto i = static_cast<std::size_t>(ii);
         const QxMeshVertex* v = vertices_[i];
-        VertexWork& w = vertexWork(v);
+        const VertexSums& w = sums_[i];
         const Qx3DPoint& p = QxPolygonMesh::positionOf(v);
         if (QxSDivMesh::sdivVertex(v)->cusp || w.sharpCount > 2 || w.faceCount == 0 ||
             w.edgeCount == 0) {
             // Cusps and corners stay; so does a vertex of no face, which the
             // smooth rule would divide by zero.
-            w.newPosition = p;
+            moved_[i] = p;
         } else if (w.sharpCount == 2) {
-            w.newPosition = (QxPolygonMesh::positionOf(w.sharpNeighbour[0]) +
-                             QxPolygonMesh::positionOf(w.sharpNeighbour[1]) + p * 6.0) *
-                            0.125;
+            moved_[i] = (QxPolygonMesh::positionOf(w.sharpNeighbour[0]) +
+                         QxPolygonMesh::positionOf(w.sharpNeighbour[1]) + p * 6.0) *
+                        0.125;
         } else {
             const double n = w.faceCount;
             const Qx3DPoint q = w.faceSum * (1.0 / n);
             const Qx3DPoint r = w.midpointSum * (1.0 / w.edgeCount);
-            w.newPosition = (q + r * 2.0 + p * std::max(n - 3.0, 0.0)) * (1.0 / std::max(n, 3.0));
+            moved_[i] = (q + r * 2.0 + p * std::max(n - 3.0, 0.0)) * (1.0 / std::max(n, 3.0));
         }
     }
 }
 
-// The mesh's record pools serve one thread at a time: every record is taken
-// before the parallel passes that fill it in.
-
-void QxSDivStep::createEdgeVertices() {
-    newVertices_.assign(owners_.size() + faces_.size(), nullptr);
-    const std::int64_t edgeCount = count64(owners_.size());
-    for (std::int64_t i = 0; i < edgeCount; ++i) {
-        newVertices_[i] = mesh_.newVertex();
-    }
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-    for (std::int64_t i = 0; i < edgeCount; ++i) {
-        QxPolygonMesh::positionOf(newVertices_[i]) =
-            edgeWork_[static_cast<std::size_t>(owners_[i])].point;
-    }
-}
-
-void QxSDivStep::splitHalfEdges() {
-    newEdges_.assign(2 * edges_.size() + 2 * halfEdgeCount_, nullptr);
-    const std::int64_t edgeCount = count64(edges_.size());
-    for (std::size_t j = 0; j < 2 * edges_.size(); ++j) {
-        newEdges_[j] = mesh_.newEdge();
-    }
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-    for (std::int64_t j = 0; j < edgeCount; ++j) {
-        const QxMeshEdge* e = edges_[j];
-        EdgeWork& w = edgeWork_[j];
-        QxMeshVertex* middle = newVertices_[static_cast<std::size_t>(w.slot)];
-        QxMeshEdge* first = newEdges_[2 * j];
-        QxMeshEdge* second = newEdges_[2 * j + 1];
-        first->origin = e->origin;
-        second->origin = middle;
-        const bool crease = QxSDivMesh::sdivEdge(e)->crease;
-        QxSDivMesh::sdivEdge(first)->crease = crease;
-        QxSDivMesh::sdivEdge(second)->crease = crease;
-        w.first = first;
-        w.second = second;
-        if (w.owner) {
-            middle->edge = second; // the twin's iteration leaves it alone
-        }
-    }
-}
-
-void QxSDivStep::linkSplitEdges() {
-    const std::int64_t edgeCount = count64(edges_.size());
-    const std::int64_t vertexCount = count64(vertices_.size());
-    const std::size_t centreBase = owners_.size();
-#pragma omp parallel sections num_threads(QxParallelTeam::size())
-    {
-#pragma omp section
-        {
-            for (std::int64_t j = 0; j < edgeCount; ++j) {
-                const QxMeshEdge* twin = edges_[j]->twin;
-                if (!twin) {
-                    continue;
-                }
-                const EdgeWork& w = edgeWork_[j];
-                const EdgeWork& t = edgeWork_[static_cast<std::size_t>(twin->mark)];
-                w.first->twin = t.second;
-                w.second->twin = t.first;
-            }
-        }
-#pragma omp section
-        {
-            for (std::size_t i = 0; i < faces_.size(); ++i) {
-                FaceWork& work = faceWork(faces_[i]);
-                QxMeshVertex* centre = mesh_.newVertex();
-                QxPolygonMesh::positionOf(centre) = work.point;
-                work.centre = centre;
-                newVertices_[centreBase + i] = centre;
-            }
-        }
-#pragma omp section
-        {
-            for (std::int64_t i = 0; i < vertexCount; ++i) {
-                QxMeshVertex* v = vertices_[i];
-                QxPolygonMesh::positionOf(v) = vertexWork(v).newPosition;
-                if (v->edge) {
-                    v->edge = edgeWork_[static_cast<std::size_t>(v->edge->mark)].first;
-                }
-            }
-        }
-    }
-}
-
-void QxSDivStep::buildCornerQuads() {
-    newFaces_.assign(halfEdgeCount_, nullptr);
-    const std::size_t innerBase = 2 * edges_.size();
-    const std::int64_t faceCount = count64(faces_.size());
+// Every record kind sits at the start of its slot (a pooled record derives
+// from the record alone), so a slot's address is its record's from here on.
+void QxSDivStep::takeRecords() {
+    const std::size_t cornerTotal = cycle_.size();
+    std::size_t quadsKept = 0; // one old face per face with corners
     for (std::size_t i = 0; i < faces_.size(); ++i) {
-        const std::size_t n = faceWork(faces_[i]).edges.size();
-        const std::size_t base = cornerBase_[i];
-        for (std::size_t k = 0; k < n; ++k) {
-            newEdges_[innerBase + 2 * (base + k)] = mesh_.newEdge();
-            newEdges_[innerBase + 2 * (base + k) + 1] = mesh_.newEdge();
-            newFaces_[base + k] = mesh_.newFace();
-        }
+        quadsKept += cornerCount(i) > 0 ? 1 : 0;
     }
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-    for (std::int64_t i = 0; i < faceCount; ++i) {
-        const QxSDivFace* face = QxSDivMesh::sdivFace(faces_[i]);
-        const FaceWork& work = faceWork(face);
-        const std::size_t n = work.edges.size();
-        if (n == 0) {
-            continue;
-        }
+    vertexSlots_.resize(owners_.size() + faces_.size());
+    edgeSlots_.resize(edges_.size() + 2 * cornerTotal);
+    faceSlots_.resize(cornerTotal - quadsKept);
+    mesh_.takeVertexSlots(vertexSlots_.size(), vertexSlots_.data());
+    mesh_.takeEdgeSlots(edgeSlots_.size(), edgeSlots_.data());
+    mesh_.takeFaceSlots(faceSlots_.size(), faceSlots_.data());
+    quadOf_.resize(cornerTotal);
+    const std::int64_t faceLoop = count64(faces_.size());
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t ii = 0; ii < faceLoop; ++ii) {
+        const auto i = static_cast<std::size_t>(ii);
         const std::size_t base = cornerBase_[i];
-        QxMeshEdge** inner = newEdges_.data() + innerBase + 2 * base;
-        // Corner k: inner[2k] runs from edge vertex k to the centre,
-        // inner[2k + 1] back; they are twins.
+        const std::size_t n = cornerCount(i);
         for (std::size_t k = 0; k < n; ++k) {
-            QxMeshEdge* in = inner[2 * k];
-            QxMeshEdge* out = inner[2 * k + 1];
-            in->origin =
-                newVertices_[static_cast<std::size_t>(edgeWork_[work.edges[k]->mark].slot)];
-            out->origin = work.centre;
-            in->twin = out;
-            out->twin = in;
-        }
-        work.centre->edge = inner[1];
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::size_t before = k == 0 ? n - 1 : k - 1;
-            QxMeshEdge* cycle[4] = {edgeWork_[work.edges[k]->mark].first, inner[2 * k],
-                                    inner[2 * before + 1],
-                                    edgeWork_[work.edges[before]->mark].second};
-            QxSDivFace* quad = QxSDivMesh::sdivFace(newFaces_[base + k]);
-            for (int c = 0; c < 4; ++c) {
-                cycle[c]->next = cycle[(c + 1) % 4];
-                cycle[c]->prev = cycle[(c + 3) % 4];
-                cycle[c]->face = quad;
-            }
-            quad->edge = cycle[0];
-            quad->cornerCount = 4;
-            quad->material = face->material;
-            quad->texture = face->texture;
-            if (face->texCoords) {
-                quad->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(kinds_);
-                for (std::int32_t kind = 0; kind < kinds_; ++kind) {
-                    const QxTexCoords* t = mappedKind(face, kind);
-                    if (!t) {
-                        continue;
-                    }
-                    const float* side = work.sideUV.data() + 2 * static_cast<std::size_t>(kind) * n;
-                    const float us[4] = {uAt(*t, k), side[2 * k], work.centreUV[2 * kind],
-                                         side[2 * before]};
-                    const float vs[4] = {vAt(*t, k), side[2 * k + 1], work.centreUV[2 * kind + 1],
-                                         side[2 * before + 1]};
-                    auto record = std::make_unique<QxTexCoords>(4);
-                    record->identifier = t->identifier;
-                    std::copy(us, us + 4, record->getU());
-                    std::copy(vs, vs + 4, record->getV());
-                    quad->texCoords[kind] = std::move(record);
-                }
-            }
+            quadOf_[base + k] = k == 0
+                                    ? static_cast<QxMeshFace*>(faces_[i])
+                                    : static_cast<QxMeshFace*>(faceSlots_[freshBase_[i] + k - 1]);
         }
     }
 }
 
-void QxSDivStep::replaceMeshLists() {
-#pragma omp parallel sections num_threads(QxParallelTeam::size())
+// Both halves of every old half-edge, whole: in the quad of its corner k the
+// first half runs from corner k, the second one ends there in the quad of
+// corner k + 1. Every link comes from the work arrays, so the old records
+// can be rewritten in place while other threads work.
+void QxSDivStep::buildSplitHalves() {
+    const std::size_t edgeTotal = edges_.size();
+    QxMeshEdge* const firstSpoke = cycle_.empty() ? nullptr : spokeIn(0);
+    const std::int64_t edgeLoop = count64(edgeTotal);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t jj = 0; jj < edgeLoop; ++jj) {
+        const auto j = static_cast<std::size_t>(jj);
+        const auto self = static_cast<std::int32_t>(jj);
+        QxSDivEdge* first = QxSDivMesh::sdivEdge(edges_[j]);
+        QxSDivEdge* second = QxSDivMesh::placeEdge(edgeSlots_[j]);
+        second->origin = newVertex(static_cast<std::size_t>(slot_[j]));
+        second->crease = crease_[j] != 0;
+        first->mark = 0; // as a fresh record's
+        if (const std::int32_t twin = twin_[j]; twin >= 0) {
+            first->twin = secondHalf(twin);
+            second->twin = firstHalf(twin);
+        } else {
+            first->twin = nullptr;
+        }
+        if (const std::int32_t f = faceOf_[j]; f >= 0) {
+            const auto i = static_cast<std::size_t>(f);
+            const std::size_t base = cornerBase_[i];
+            const std::size_t n = cornerCount(i);
+            const std::size_t k = static_cast<std::size_t>(cornerOf_[j]) - base;
+            const std::size_t before = k == 0 ? n - 1 : k - 1;
+            const std::size_t after = k + 1 == n ? 0 : k + 1;
+            first->next = spokeIn(base + k);
+            first->prev = secondHalf(cycle_[base + before]);
+            first->face = quad(base + k);
+            second->next = firstHalf(cycle_[base + after]);
+            second->prev = spokeOut(base + k);
+            second->face = quad(base + after);
+        } else {
+            first->next = first->prev = nullptr;
+            first->face = nullptr;
+        }
+        first->listPrev = j > 0 ? secondHalf(self - 1) : nullptr;
+        first->listNext = second;
+        second->listPrev = first;
+        second->listNext = j + 1 < edgeTotal ? firstHalf(self + 1) : firstSpoke;
+    }
+}
+
+// Per face with corners: the spokes between the edge vertices and the centre,
+// and a quad per corner (corner k, edge vertex k, centre, edge vertex k - 1).
+void QxSDivStep::buildQuads() {
+    const std::size_t edgeTotal = edges_.size();
+    const std::size_t cornerTotal = cycle_.size();
+    const std::size_t centreBase = owners_.size();
+    const std::int64_t faceLoop = count64(faces_.size());
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (faceLoop >= QxParallelWork::kCheapItems)
     {
-#pragma omp section
-        {
-            for (QxMeshVertex* v : vertices_) {
-                v->scratch.reset();
+        std::vector<QxSDivFace*> family;
+#pragma omp for schedule(static)
+        for (std::int64_t ii = 0; ii < faceLoop; ++ii) {
+            const auto i = static_cast<std::size_t>(ii);
+            const std::size_t n = cornerCount(i);
+            if (n == 0) {
+                continue;
             }
-            for (QxMeshVertex* v : newVertices_) {
-                mesh_.appendVertex(v);
+            QxSDivFace* old = faces_[i];
+            const std::size_t base = cornerBase_[i];
+            QxMeshVertex* centre = newVertex(centreBase + i);
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t before = k == 0 ? n - 1 : k - 1;
+                const std::size_t after = k + 1 == n ? 0 : k + 1;
+                const std::size_t c = base + k;
+                QxSDivEdge* in = QxSDivMesh::placeEdge(edgeSlots_[edgeTotal + 2 * c]);
+                QxSDivEdge* out = QxSDivMesh::placeEdge(edgeSlots_[edgeTotal + 2 * c + 1]);
+                in->origin =
+                    newVertex(static_cast<std::size_t>(slot_[static_cast<std::size_t>(cycle_[c])]));
+                in->twin = out;
+                in->next = spokeOut(base + before);
+                in->prev = firstHalf(cycle_[c]);
+                in->face = quad(c);
+                in->listPrev =
+                    c > 0 ? spokeOut(c - 1) : secondHalf(static_cast<std::int32_t>(edgeTotal) - 1);
+                in->listNext = out;
+                out->origin = centre;
+                out->twin = in;
+                out->next = secondHalf(cycle_[c]);
+                out->prev = spokeIn(base + after);
+                out->face = quad(base + after);
+                out->listPrev = in;
+                out->listNext = c + 1 < cornerTotal ? spokeIn(c + 1) : nullptr;
             }
-        }
-#pragma omp section
-        {
-            for (QxMeshEdge* e : edges_) {
-                delete e;
+            family.resize(n);
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t c = base + k;
+                QxSDivFace* q = k == 0 ? old : QxSDivMesh::placeFace(quadOf_[c]);
+                q->edge = firstHalf(cycle_[c]);
+                q->cornerCount = 4;
+                q->material = old->material;
+                q->texture = old->texture;
+                q->prev = c > 0 ? quad(c - 1) : nullptr;
+                q->next = c + 1 < cornerTotal ? quad(c + 1) : nullptr;
+                family[k] = q;
             }
-            mesh_.firstEdge = mesh_.lastEdge = nullptr;
-            mesh_.edgeCount = 0;
-            for (QxMeshEdge* e : newEdges_) {
-                mesh_.appendEdge(e);
-            }
-        }
-#pragma omp section
-        {
-            for (QxMeshFace* f : faces_) {
-                delete f; // with its work data and texture coordinates
-            }
-            mesh_.firstFace = mesh_.lastFace = nullptr;
-            mesh_.faceCount = 0;
-            for (QxMeshFace* f : newFaces_) {
-                mesh_.appendFace(f);
-            }
+            old->scratch.reset();
+            setQuadTexCoords(n, kinds_, family.data());
         }
     }
-    edges_.clear();
-    faces_.clear();
+}
+
+// Edge vertices, then one centre per face, follow the old vertices in the
+// list; the old vertices take their new positions (their edge stays: it is
+// its own first half) and their work words back.
+void QxSDivStep::buildNewVertices() {
+    const std::size_t total = vertexSlots_.size();
+    const std::size_t centreBase = owners_.size();
+    QxMeshVertex* const lastOld = mesh_.lastVertex;
+    const std::int64_t vertexLoop = count64(total);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t ss = 0; ss < vertexLoop; ++ss) {
+        const auto s = static_cast<std::size_t>(ss);
+        QxSDivVertex* v = QxSDivMesh::placeVertex(vertexSlots_[s]);
+        if (s < centreBase) {
+            v->position.assign(edgePoints_[s]);
+            v->edge = secondHalf(owners_[s]);
+        } else {
+            const std::size_t i = s - centreBase;
+            v->position.assign(facePoints_[i]);
+            v->edge = cornerCount(i) > 0 ? spokeOut(cornerBase_[i]) : nullptr;
+        }
+        v->prev = s > 0 ? newVertex(s - 1) : lastOld;
+        v->next = s + 1 < total ? newVertex(s + 1) : nullptr;
+    }
+    const std::int64_t oldLoop = count64(vertices_.size());
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (oldLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t ii = 0; ii < oldLoop; ++ii) {
+        const auto i = static_cast<std::size_t>(ii);
+        QxSDivVertex* v = QxSDivMesh::sdivVertex(vertices_[i]);
+        v->position.assign(moved_[i]);
+        v->mark = savedMarks_[i];
+        v->scratch.reset();
+    }
+}
+
+void QxSDivStep::replaceLists() {
+    if (!vertexSlots_.empty()) {
+        if (mesh_.lastVertex) {
+            mesh_.lastVertex->next = newVertex(0);
+        } else {
+            mesh_.firstVertex = newVertex(0);
+        }
+        mesh_.lastVertex = newVertex(vertexSlots_.size() - 1);
+        mesh_.vertexCount += static_cast<std::int32_t>(vertexSlots_.size());
+    }
+    const std::size_t cornerTotal = cycle_.size();
+    mesh_.firstEdge = edges_.empty() ? nullptr : firstHalf(0);
+    mesh_.lastEdge = cornerTotal > 0  ? spokeOut(cornerTotal - 1)
+                     : edges_.empty() ? nullptr
+                                      : secondHalf(static_cast<std::int32_t>(edges_.size()) - 1);
+    mesh_.edgeCount = static_cast<std::int32_t>(2 * edges_.size() + 2 * cornerTotal);
+    // A face without edges has no quads and leaves.
+    for (std::size_t i = 0; i < faces_.size(); ++i) {
+        if (cornerCount(i) == 0) {
+            delete faces_[i];
+        }
+    }
+    mesh_.firstFace = cornerTotal > 0 ? quad(0) : nullptr;
+    mesh_.lastFace = cornerTotal > 0 ? quad(cornerTotal - 1) : nullptr;
+    mesh_.faceCount = static_cast<std::int32_t>(cornerTotal);
 }

@@ -1,14 +1,17 @@
 #pragma once
 // The Catmull-Clark step behind QxSDivMesh::subdivide, as its sequence of
-// passes. The parallel passes write only their own element's work data and
-// their own slots of vectors sized before the pass, so the result does not
-// depend on the thread count; the sums into vertex work data run serially.
+// passes over flat work arrays. Nothing is allocated per element: the records
+// are taken from the pools at once, before the passes that fill them, and
+// each record is written whole in one pass. The parallel passes write only
+// their own element's slots, so the result does not depend on the thread
+// count; the sums into vertex data run serially, in the order that fixes
+// their rounding.
 
 #include "figures/sdiv/QxSDivMesh.h"
+#include "geometry/QxUninitialisedVector.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class QxSDivStep {
@@ -22,37 +25,72 @@ public:
     void run();
 
 private:
-    // Per half-edge, indexed by the number the step writes into `mark`.
-    struct EdgeWork {
-        Qx3DPoint point;              // edge point, on both twins of a pair
-        std::int32_t slot = 0;        // edge vertex number, shared by both twins
-        bool owner = false;           // the half-edge that stands for its edge
-        QxMeshEdge* first = nullptr;  // origin -> edge vertex
-        QxMeshEdge* second = nullptr; // edge vertex -> end
+    // Per old vertex: the sums of the smooth rule and the sharp neighbours of
+    // the boundary and crease rule.
+    struct VertexSums {
+        Qx3DPoint faceSum;
+        Qx3DPoint midpointSum;
+        std::int32_t faceCount = 0;
+        std::int32_t edgeCount = 0;
+        std::int32_t sharpCount = 0;
+        const QxMeshVertex* sharpNeighbour[2] = {nullptr, nullptr};
     };
 
-    void prepare();
-    void computeControlFacePoints();
+    // Old half-edge j stays as its first half (origin -> edge vertex) at list
+    // position 2j; its second half is new record j. Corner c of the old faces
+    // adds new records E + 2c (edge vertex -> centre) and E + 2c + 1 (back),
+    // and a quad; the quad of a face's first corner is the old face record.
+    QxMeshEdge* firstHalf(std::int32_t j) const { return edges_[static_cast<std::size_t>(j)]; }
+    QxMeshEdge* secondHalf(std::int32_t j) const {
+        return static_cast<QxMeshEdge*>(edgeSlots_[static_cast<std::size_t>(j)]);
+    }
+    QxMeshEdge* spokeIn(std::size_t c) const {
+        return static_cast<QxMeshEdge*>(edgeSlots_[edges_.size() + 2 * c]);
+    }
+    QxMeshEdge* spokeOut(std::size_t c) const {
+        return static_cast<QxMeshEdge*>(edgeSlots_[edges_.size() + 2 * c + 1]);
+    }
+    QxMeshVertex* newVertex(std::size_t s) const {
+        return static_cast<QxMeshVertex*>(vertexSlots_[s]);
+    }
+    QxMeshFace* quad(std::size_t c) const { return quadOf_[c]; }
+    std::size_t cornerCount(std::size_t i) const { return cornerBase_[i + 1] - cornerBase_[i]; }
+
+    void numberRecords();
+    void computeFacePoints();
     void sumFacePoints();
     void computeEdgePoints();
-    void computeSideTextureMidpoints();
-    void computeControlVertexPoints();
-    void createEdgeVertices();
-    void splitHalfEdges();
-    void linkSplitEdges();
-    void buildCornerQuads();
-    void replaceMeshLists();
+    void computeVertexPoints();
+    void takeRecords();
+    void buildSplitHalves();
+    void buildQuads();
+    void buildNewVertices();
+    void replaceLists();
+
+    template <typename T> using Work = QxUninitialisedVector<T>;
 
     QxSDivMesh& mesh_;
     std::int32_t kinds_ = 0;
-    std::vector<QxMeshVertex*> vertices_;
-    std::vector<QxMeshFace*> faces_;
-    std::vector<QxMeshEdge*> edges_;
-    std::vector<EdgeWork> edgeWork_;
-    std::vector<std::int32_t> owners_;       // owner half-edge numbers, edge-list order
-    std::vector<std::size_t> cornerBase_;    // per face: corners of the faces before it
-    std::size_t halfEdgeCount_ = 0;          // corners of all faces
-    std::vector<QxMeshVertex*> newVertices_; // edge vertices, then face centres
-    std::vector<QxMeshEdge*> newEdges_;      // halves 2j, 2j + 1, then two per corner
-    std::vector<QxMeshFace*> newFaces_;      // one per corner
+    Work<QxMeshVertex*> vertices_;
+    Work<std::int32_t> savedMarks_; // the old vertices' work words, given back
+    Work<QxMeshEdge*> edges_;       // by edge number (list order, in `mark`)
+    Work<QxSDivFace*> faces_;
+    Work<std::size_t> cornerBase_;             // per face and one past: corners before it
+    Work<std::int32_t> cycle_;                 // per corner: its half-edge's number
+    Work<std::int32_t> cornerVertex_;          // per corner: its vertex's number
+    Work<std::int32_t> twin_;                  // per half-edge: the twin's number or -1
+    Work<std::int32_t> faceOf_;                // per half-edge: its face or -1
+    Work<std::int32_t> cornerOf_;              // per half-edge: its corner or -1
+    Work<unsigned char> crease_;               // per half-edge
+    Work<std::int32_t> slot_;                  // per half-edge: its edge vertex, shared by twins
+    Work<std::int32_t> owners_;                // per edge vertex: the half-edge that made it
+    Work<std::size_t> freshBase_;              // per face: new quads before it
+    Work<QxMeshFace*> quadOf_;                 // per corner
+    QxLargeBlockVector<Qx3DPoint> facePoints_; // per face
+    QxLargeBlockVector<Qx3DPoint> edgePoints_; // per edge vertex
+    QxLargeBlockVector<Qx3DPoint> moved_;      // per old vertex
+    std::vector<VertexSums> sums_;             // per old vertex
+    Work<void*> vertexSlots_;                  // edge vertices, then face centres
+    Work<void*> edgeSlots_;                    // second halves, then two per corner
+    Work<void*> faceSlots_;                    // quads of the corners after a face's first
 };
