@@ -281,14 +281,6 @@ bool QxElementPool::discardEnded(std::size_t ended) {
     return true;
 }
 
-bool QxElementPool::holds(const void* slot) const noexcept {
-    if (storage_ == nullptr || slot == nullptr) {
-        return false;
-    }
-    const auto granule = reinterpret_cast<std::uintptr_t>(slot) & ~(granuleBytes - 1);
-    return reinterpret_cast<const Storage::Header*>(granule)->storage == storage_;
-}
-
 std::size_t QxElementPool::liveSlots() const {
     return storage_ != nullptr ? storage_->live : 0;
 }

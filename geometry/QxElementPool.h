@@ -54,10 +54,6 @@ public:
     // False, nothing done, unless exactly `ended` slots are in use.
     bool discardEnded(std::size_t ended);
 
-    // True when `slot`, a slot of some pool, came from this one (its
-    // granule's header names this pool's storage).
-    bool holds(const void* slot) const noexcept;
-
     std::size_t slotSize() const { return slotSize_; }
     // Slots handed out and not yet released.
     std::size_t liveSlots() const;

@@ -5,6 +5,8 @@
 #include "geometry/QxPointerIndexMap.h"
 
 #include <atomic>
+#include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
@@ -36,26 +38,52 @@ void QxSDivMesh::clear() {
     }
 }
 
+namespace {
+
+// The first word of a slot's granule: the pool's layout puts there the
+// pointer to the storage that the granule belongs to, the same for every
+// slot of one pool.
+const void* granuleTag(const void* slot) {
+    const auto granule =
+        reinterpret_cast<std::uintptr_t>(slot) & ~(QxElementPool::granuleBytes - 1);
+    return *reinterpret_cast<const void* const*>(granule);
+}
+
+// True when every record of the list lies in a slot of `pool`: a probe slot,
+// taken and given straight back, shows the pool's tag.
+template <typename Record, typename Next>
+bool allInPool(QxElementPool& pool, const Record* first, Next next) {
+    if (!first) {
+        return true;
+    }
+    void* probe = nullptr;
+    try {
+        probe = pool.allocate();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const void* tag = granuleTag(probe);
+    QxElementPool::release(probe);
+    for (const Record* r = first; r; r = next(r)) {
+        if (granuleTag(r) != tag) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool QxSDivMesh::endRecordsInPlace() {
     if (vertexPool_.liveSlots() != static_cast<std::size_t>(vertexCount) ||
         edgePool_.liveSlots() != static_cast<std::size_t>(edgeCount) ||
         facePool_.liveSlots() != static_cast<std::size_t>(faceCount)) {
         return false;
     }
-    for (const QxMeshVertex* v = firstVertex; v; v = v->next) {
-        if (!vertexPool_.holds(v)) {
-            return false;
-        }
-    }
-    for (const QxMeshEdge* e = firstEdge; e; e = e->listNext) {
-        if (!edgePool_.holds(e)) {
-            return false;
-        }
-    }
-    for (const QxMeshFace* f = firstFace; f; f = f->next) {
-        if (!facePool_.holds(f)) {
-            return false;
-        }
+    if (!allInPool(vertexPool_, firstVertex, [](const QxMeshVertex* v) { return v->next; }) ||
+        !allInPool(edgePool_, firstEdge, [](const QxMeshEdge* e) { return e->listNext; }) ||
+        !allInPool(facePool_, firstFace, [](const QxMeshFace* f) { return f->next; })) {
+        return false;
     }
     structureStamp.bump();
     // Destructors only (a face's frees its texture coordinates); the slots
