@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 using namespace qx_picking;
 
@@ -164,7 +165,16 @@ std::shared_ptr<const QxMeshPickHierarchy> QxMeshPickHierarchy::of(QxTriangleMes
     if (mesh == nullptr) {
         return nullptr;
     }
-    auto cached = std::dynamic_pointer_cast<QxMeshPickHierarchy>(figure.getDerivedCache());
+    const std::shared_ptr<QxTriangleMeshDerivedCache>& held = figure.getDerivedCache();
+    // The usual case, a pick on an unchanged figure: no cast search and a
+    // single copy of the owner.
+    if (held != nullptr && typeid(*held) == typeid(QxMeshPickHierarchy)) {
+        const auto* own = static_cast<const QxMeshPickHierarchy*>(held.get());
+        if (own->matches(figure)) {
+            return std::shared_ptr<const QxMeshPickHierarchy>(held, own);
+        }
+    }
+    auto cached = std::dynamic_pointer_cast<QxMeshPickHierarchy>(held);
     if (cached != nullptr && cached->matches(figure)) {
         return cached;
     }

@@ -162,17 +162,6 @@ void radixSort(QxUninitialisedVector<std::uint64_t>& keys,
     }
 }
 
-// The next double towards +infinity (up) or -infinity, for finite v below
-// the largest double.
-double nextDouble(double v, bool up) {
-    if (v == 0.0) {
-        return up ? std::numeric_limits<double>::denorm_min()
-                  : -std::numeric_limits<double>::denorm_min();
-    }
-    const auto bits = std::bit_cast<std::uint64_t>(v);
-    return std::bit_cast<double>((v > 0.0) == up ? bits + 1 : bits - 1);
-}
-
 // Emits the tree's shape over the sorted keys of the kept faces: a range is
 // split where the highest bit in which its codes differ changes (at its
 // middle when every code is equal, or below maxDepth splits); a node's range
@@ -340,8 +329,10 @@ FloatBoxTest::FloatBoxTest(const double origin[3], const double direction[3], do
         // moved up by it and rounded up, a high plane moved up from the
         // origin moved down and rounded down: the low plane's parameter comes
         // out lower and the high one's higher whichever way the ray runs.
-        const __m128 up = _mm_set1_ps(floatAbove(nextDouble(origin[k] + grow, true)));
-        const __m128 down = _mm_set1_ps(floatBelow(nextDouble(origin[k] - grow, false)));
+        // One float step beyond the nearest float covers the rounding of the
+        // double sum as well.
+        const __m128 up = _mm_set1_ps(nextFloat(static_cast<float>(origin[k] + grow), true));
+        const __m128 down = _mm_set1_ps(nextFloat(static_cast<float>(origin[k] - grow), false));
         const int loOffset = static_cast<int>(offsetof(Node, lo) + 4 * sizeof(float) * k);
         const int hiOffset = static_cast<int>(offsetof(Node, hi) + 4 * sizeof(float) * k);
         if (inv < 0.0) {
@@ -468,8 +459,8 @@ void QxMeshPickFaceTree::buildTree(std::int64_t dropped) {
             break;
         }
     }
-    // Typically about a third of the room is used: the rest is given back.
-    if (nodeData.capacity() > nodeData.size() + nodeData.size() / 4) {
+    // Typically some 0.4 nodes per face are used: the rest is given back.
+    if (nodeData.capacity() > nodeData.size() + nodeData.size() / 16) {
         nodeData.shrink_to_fit();
     }
     leafFaces.resize(keys.size());
