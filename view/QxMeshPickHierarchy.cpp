@@ -498,13 +498,17 @@ bool QxMeshPickHierarchy::meetsClipVolume(const double clip[16], const double* p
     while (top > 0) {
         const QxMeshPickFaceTree::Node& node = nodes[stack[--top]];
         for (int c = 0; c < 4; ++c) {
-            if (node.count[c] < 0 || boxOutside(node, c, clip, plane)) {
+            if (node.count[c] < 0) {
                 continue;
             }
             if (node.count[c] == 0) {
-                stack[top++] = node.child[c];
+                if (!boxOutside(node, c, clip, plane)) {
+                    stack[top++] = node.child[c];
+                }
                 continue;
             }
+            // A leaf's face is clipped at once: its box test would cost
+            // about as much.
             for (std::int32_t i = node.child[c]; i < node.child[c] + node.count[c]; ++i) {
                 const double* corners = faceTree.corners(order[i]);
                 ClipVertex v[3];
