@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 using namespace qx_picking;
 
@@ -164,7 +165,16 @@ std::shared_ptr<const QxMeshPickHierarchy> QxMeshPickHierarchy::of(QxTriangleMes
     if (mesh == nullptr) {
         return nullptr;
     }
-    auto cached = std::dynamic_pointer_cast<QxMeshPickHierarchy>(figure.getDerivedCache());
+    const std::shared_ptr<QxTriangleMeshDerivedCache>& held = figure.getDerivedCache();
+    // The usual case, a pick on an unchanged figure: no cast search and a
+    // single copy of the owner.
+    if (held != nullptr && typeid(*held) == typeid(QxMeshPickHierarchy)) {
+        const auto* own = static_cast<const QxMeshPickHierarchy*>(held.get());
+        if (own->matches(figure)) {
+            return std::shared_ptr<const QxMeshPickHierarchy>(held, own);
+        }
+    }
+    auto cached = std::dynamic_pointer_cast<QxMeshPickHierarchy>(held);
     if (cached != nullptr && cached->matches(figure)) {
         return cached;
     }
@@ -190,40 +200,8 @@ std::shared_ptr<const QxMeshPickHierarchy> QxMeshPickHierarchy::of(QxTriangleMes
 }
 
 void QxMeshPickHierarchy::buildFaces(const QxTriangleMesh& source, bool refit) {
-    const auto& faces = source.getFaces();
-    const auto faceBox = [&faces](std::size_t f, double* box) {
-        double corners[9];
-        for (int k = 0; k < 3; ++k) {
-            const Qx3DPoint* p = QxTriangleMesh::getFaceCorner(faces[f].get(), k);
-            if (p == nullptr) {
-                // Left out of the tree: never hit.
-                std::fill_n(box, 6, std::nan(""));
-                return;
-            }
-            corners[3 * k] = p->x;
-            corners[3 * k + 1] = p->y;
-            corners[3 * k + 2] = p->z;
-        }
-        boxOf(corners, 3, 0.0, box);
-    };
-    if (!refit || !faceTree.refit(faces.size(), faceBox)) {
-        faceTree.build(faces.size(), faceBox);
-    }
-    // The face test accepts points a relative 1e-9 outside the triangle: the
-    // boxes grow by that much of the largest coordinate (taken from the
-    // root's box, which holds every face in the tree).
-    double extent = 0.0;
-    if (!faceTree.empty()) {
-        const QxBoxHierarchy::Node& root = faceTree.nodes()[0];
-        for (int a = 0; a < 3; ++a) {
-            for (const float v : {root.lo[a], root.hi[a]}) {
-                if (std::isfinite(v)) {
-                    extent = std::max(extent, std::fabs(static_cast<double>(v)));
-                }
-            }
-        }
-    }
-    grow = 1e-7 * extent + 1e-300;
+    faceTree.build(source, refit);
+    grow = faceTree.slack();
 }
 
 void QxMeshPickHierarchy::buildEdges() const {
@@ -269,48 +247,38 @@ bool QxMeshPickHierarchy::nearestFace(const Qx3DSegment& ray, int& face, Qx3DPoi
     double best = farAway;
     int bestFace = -1;
     Qx3DPoint bestPoint;
-    const auto& order = faceTree.getOrder();
-    const auto& faces = mesh->getFaces();
+    const std::int32_t* const order = faceTree.order().data();
     // Parameters a little beyond the best distance stay in: the distance is
     // measured from the computed point, not the parameter.
-    const auto reach = [&] { return best / length * (1.0 + 1e-9) + 1e-9; };
+    const auto reachOf = [length](double distance) {
+        return distance / length * (1.0 + 1e-9) + 1e-9;
+    };
+    double reach = reachOf(best);
     constexpr double tMin = -1e-9;
-    const qx_box_hierarchy::RaySetup setup(origin, direction, grow);
-    faceTree.traverse(
-        origin, direction, grow, tMin, reach(),
-        [&](std::int32_t first, std::int32_t count, double) {
-            for (std::int32_t i = first; i < first + count; ++i) {
-                const int index = order[static_cast<std::size_t>(i)];
-                const QxTriangleMesh::Face* f = faces[static_cast<std::size_t>(index)].get();
-                const Qx3DPoint* c[3] = {QxTriangleMesh::getFaceCorner(f, 0),
-                                         QxTriangleMesh::getFaceCorner(f, 1),
-                                         QxTriangleMesh::getFaceCorner(f, 2)};
-                // The face's own grown box first: the same test that let its
-                // leaf through, by which no hit lies outside it.
-                const double lo[3] = {std::min({c[0]->x, c[1]->x, c[2]->x}),
-                                      std::min({c[0]->y, c[1]->y, c[2]->y}),
-                                      std::min({c[0]->z, c[1]->z, c[2]->z})};
-                const double hi[3] = {std::max({c[0]->x, c[1]->x, c[2]->x}),
-                                      std::max({c[0]->y, c[1]->y, c[2]->y}),
-                                      std::max({c[0]->z, c[1]->z, c[2]->z})};
-                double enter = 0.0;
-                if (!qx_box_hierarchy::enterBox(lo, hi, setup, tMin, reach(), enter)) {
-                    continue;
-                }
-                const Qx3DTriangle t(*c[0], *c[1], *c[2]);
-                Qx3DPoint P;
-                if (!faceTest(t, ray, P)) {
-                    continue;
-                }
-                const double d = (P - S).length();
-                if (d < best || (d == best && index < bestFace)) {
-                    best = d;
-                    bestFace = index;
-                    bestPoint = P;
-                }
+    // The tree's leaves are single faces, their boxes grown as the face
+    // test's slack asks: a face whose box the ray misses within the range
+    // has no hit there.
+    faceTree.traverse(origin, direction, tMin, reach, [&](std::int32_t first, std::int32_t count,
+                                                          double) {
+        for (std::int32_t i = first; i < first + count; ++i) {
+            const int index = order[i];
+            const double* c = faceTree.corners(index);
+            const Qx3DTriangle t(Qx3DPoint(c[0], c[1], c[2]), Qx3DPoint(c[3], c[4], c[5]),
+                                 Qx3DPoint(c[6], c[7], c[8]));
+            Qx3DPoint P;
+            if (!faceTest(t, ray, P)) {
+                continue;
             }
-            return reach();
-        });
+            const double d = (P - S).length();
+            if (d < best || (d == best && index < bestFace)) {
+                best = d;
+                bestFace = index;
+                bestPoint = P;
+                reach = reachOf(best);
+            }
+        }
+        return reach;
+    });
     if (bestFace < 0) {
         return false;
     }
@@ -487,13 +455,15 @@ bool clipSegment(const ClipVertex& a, const ClipVertex& b, double& minDepth) {
     return hit;
 }
 
-// Whether the node's box lies wholly outside one boundary.
-bool boxOutside(const QxBoxHierarchy::Node& node, const double m[16], const double* plane) {
+// Whether child c's box lies wholly outside one boundary.
+bool boxOutside(const QxMeshPickFaceTree::Node& node, int c, const double m[16],
+                const double* plane) {
+    const double lo[3] = {node.lo[0][c], node.lo[1][c], node.lo[2][c]};
+    const double hi[3] = {node.hi[0][c], node.hi[1][c], node.hi[2][c]};
     ClipVertex corners[8];
     for (int i = 0; i < 8; ++i) {
-        corners[i] =
-            toClip(m, plane, (i & 1) != 0 ? node.hi[0] : node.lo[0],
-                   (i & 2) != 0 ? node.hi[1] : node.lo[1], (i & 4) != 0 ? node.hi[2] : node.lo[2]);
+        corners[i] = toClip(m, plane, (i & 1) != 0 ? hi[0] : lo[0], (i & 2) != 0 ? hi[1] : lo[1],
+                            (i & 4) != 0 ? hi[2] : lo[2]);
     }
     for (int k = 0; k < 7; ++k) {
         bool allOut = true;
@@ -514,42 +484,45 @@ bool boxOutside(const QxBoxHierarchy::Node& node, const double m[16], const doub
 
 bool QxMeshPickHierarchy::meetsClipVolume(const double clip[16], const double* plane,
                                           bool edgesOnly, double& minDepth) const {
-    const QxBoxHierarchy::Node* nodes = faceTree.nodes();
     if (faceTree.empty()) {
         return false;
     }
-    const auto& order = faceTree.getOrder();
-    const auto& faces = mesh->getFaces();
+    const QxMeshPickFaceTree::Node* nodes = faceTree.nodes();
+    const std::int32_t* const order = faceTree.order().data();
     bool hit = false;
     minDepth = std::numeric_limits<double>::infinity();
-    // Depth first: never more entries than the tree's depth plus one.
-    std::array<std::int32_t, 128> stack;
+    // Depth first: never more than three entries per level behind.
+    std::array<std::int32_t, 512> stack;
     int top = 0;
     stack[top++] = 0;
     while (top > 0) {
-        const QxBoxHierarchy::Node& node = nodes[stack[--top]];
-        if (boxOutside(node, clip, plane)) {
-            continue;
-        }
-        if (node.count == 0) {
-            stack[top++] = node.first;
-            stack[top++] = node.first + 1;
-            continue;
-        }
-        for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
-            const QxTriangleMesh::Face* f =
-                faces[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])].get();
-            ClipVertex v[3];
-            for (int k = 0; k < 3; ++k) {
-                const Qx3DPoint& c = *QxTriangleMesh::getFaceCorner(f, k);
-                v[k] = toClip(clip, plane, c.x, c.y, c.z);
+        const QxMeshPickFaceTree::Node& node = nodes[stack[--top]];
+        for (int c = 0; c < 4; ++c) {
+            if (node.count[c] < 0) {
+                continue;
             }
-            if (edgesOnly) {
-                for (int k = 0; k < 3; ++k) {
-                    hit = clipSegment(v[k], v[(k + 1) % 3], minDepth) || hit;
+            if (node.count[c] == 0) {
+                if (!boxOutside(node, c, clip, plane)) {
+                    stack[top++] = node.child[c];
                 }
-            } else {
-                hit = clipTriangle(v, minDepth) || hit;
+                continue;
+            }
+            // A leaf's face is clipped at once: its box test would cost
+            // about as much.
+            for (std::int32_t i = node.child[c]; i < node.child[c] + node.count[c]; ++i) {
+                const double* corners = faceTree.corners(order[i]);
+                ClipVertex v[3];
+                for (int k = 0; k < 3; ++k) {
+                    const double* p = corners + 3 * k;
+                    v[k] = toClip(clip, plane, p[0], p[1], p[2]);
+                }
+                if (edgesOnly) {
+                    for (int k = 0; k < 3; ++k) {
+                        hit = clipSegment(v[k], v[(k + 1) % 3], minDepth) || hit;
+                    }
+                } else {
+                    hit = clipTriangle(v, minDepth) || hit;
+                }
             }
         }
     }

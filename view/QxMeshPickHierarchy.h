@@ -1,8 +1,8 @@
 #pragma once
 // The picking structure of a triangle-mesh figure: box hierarchies over its
-// faces and (built on the first wire-frame pick) its edges, built in parallel
-// for large meshes; the leaves name faces, whose corners are read from the
-// mesh, and edges, whose ends are copied in leaf order. Kept on the figure and
+// faces (four-wide, QxMeshPickFaceTree, with the corners copied flat) and
+// (built on the first wire-frame pick) its edges, built in parallel for
+// large meshes; the edges' ends are copied in leaf order. Kept on the figure and
 // rebuilt when the figure's revision or the mesh's counts or box no longer
 // match; a rebuild reuses the arrays of the structure it replaces when nothing
 // else holds that one, and after an edit that kept the counts it refits the
@@ -14,6 +14,7 @@
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DSegment.h"
 #include "view/QxBoxHierarchy.h"
+#include "view/QxMeshPickHierarchyFaceTree.h"
 
 #include <array>
 #include <cstdint>
@@ -66,7 +67,7 @@ private:
     Signature signature;
     const QxTriangleMesh* mesh = nullptr;
     double grow = 0.0;
-    QxBoxHierarchy faceTree;
+    QxMeshPickFaceTree faceTree;
 
     mutable std::once_flag edgesBuilt;
     // The edge tree holds this mesh's edges before an edit that kept their

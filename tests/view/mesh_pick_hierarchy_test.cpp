@@ -603,3 +603,72 @@ TEST(MeshPickHierarchy, SolidPicksAsTheLoopOverEveryFace) {
         }
     }
 }
+
+namespace {
+
+// How a ray's direction is bent for the float-range case below.
+enum class RayDirection {
+    AxisParallel,    // two components exactly zero (one of them -0)
+    TinyComponent,   // one component of 1e-35, beyond the float reciprocal
+    HugeDirection,   // a direction of length 1e32
+};
+
+} // namespace
+
+// Rays whose reciprocal direction or parameters lie beyond the float range
+// take the hierarchy's double-precision box test, axis-parallel ones the
+// float test with infinite reciprocals: every one picks as the loop over
+// every face.
+TEST(MeshPickHierarchy, RaysAtTheFloatRangeLimitsAsTheLoopOverEveryFace) {
+    const struct {
+        const char* name;
+        RayDirection direction;
+    } cases[] = {
+        {"axis-parallel", RayDirection::AxisParallel},
+        {"tiny component", RayDirection::TinyComponent},
+        {"huge direction", RayDirection::HugeDirection},
+    };
+    const MeshPickHierarchyFixedProbe probe(0.01);
+    std::mt19937 random(20261219);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const auto figure = placedGrid(random, 30, 1.0, Qx3DPoint(0, 0, 0), false);
+    const QxTriangleMesh& mesh = *figure->getMesh();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int hits = 0;
+        for (int r = 0; r < 300; ++r) {
+            SCOPED_TRACE(testing::Message() << "ray " << r);
+            Qx3DPoint target(0.9 * unit(random), 0.9 * unit(random), 0.0);
+            Qx3DPoint d;
+            switch (c.direction) {
+            case RayDirection::AxisParallel:
+                d = Qx3DPoint(-0.0, 0.0, -1.0);
+                break;
+            case RayDirection::TinyComponent:
+                // At x = 0, where the component survives in the ray's ends.
+                target.x = 0.0;
+                d = Qx3DPoint(1e-35, 0.3 * unit(random), -1.0);
+                break;
+            case RayDirection::HugeDirection:
+                d = Qx3DPoint(0.3 * unit(random), 0.3 * unit(random), -1.0) * 1e32;
+                break;
+            }
+            // Three units above the target, reaching it along d.
+            const Qx3DPoint start = target - d * (3.0 / std::fabs(d.z));
+            const Qx3DSegment ray(start, start + d);
+            const Hit expected = scanFaces(mesh, ray);
+            Qx3DPoint point(0, 0, 0);
+            Qx3DPoint normal(0, 0, 0);
+            int picked = -1;
+            const bool hit =
+                intersectRayWithFigure(point, normal, picked, *figure, ray, probe, false, 0);
+            ASSERT_EQ(hit, expected.hit);
+            if (hit) {
+                ++hits;
+                EXPECT_EQ(picked, expected.index);
+                EXPECT_EQ(point, expected.point);
+            }
+        }
+        EXPECT_GT(hits, 100);
+    }
+}

@@ -1,0 +1,568 @@
+#include "view/QxMeshPickHierarchyFaceTree.h"
+
+#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelWork.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+
+// Named around the anonymous one: the folder is built in unity batches.
+namespace qx_pick_face_tree {
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+struct Box {
+    double lo[3] = {infinity, infinity, infinity};
+    double hi[3] = {-infinity, -infinity, -infinity};
+
+    void addCorners(const double* c, int corners) {
+        for (int k = 0; k < corners; ++k) {
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::min(lo[a], c[3 * k + a]);
+                hi[a] = std::max(hi[a], c[3 * k + a]);
+            }
+        }
+    }
+    void add(const Box& b) {
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], b.lo[a]);
+            hi[a] = std::max(hi[a], b.hi[a]);
+        }
+    }
+};
+
+namespace {
+
+// A node over at most this many faces holds them all as leaves of one face.
+constexpr int nodeFaces = 4;
+// Subtrees at least this large are built as tasks of their own.
+constexpr std::int32_t taskItems = 1 << 13;
+// Bits per axis of the Morton codes, and per pass of their radix sort.
+constexpr int codeBits = 10;
+constexpr int radixBits = 10;
+// The code of a face left out (above every real code, so it sorts last).
+constexpr std::uint64_t leftOut = std::uint64_t{1} << (3 * codeBits);
+constexpr float floatInfinity = std::numeric_limits<float>::infinity();
+// A refit may raise the summed areas (relative to the root's) by this factor
+// before the tree is built anew.
+constexpr double refitSlack = 1.5;
+
+// Threads for a pass over n items: one per 2^17 items, so that an input of a
+// few hundred thousand items keeps the team small (on a busy machine every
+// thread of a team may hold up its barrier).
+int teamFor(std::int64_t n) {
+    return static_cast<int>(std::clamp<std::int64_t>(n >> 17, 1, QxParallelTeam::size()));
+}
+
+// The next float towards +infinity (up) or -infinity; f is finite and not
+// the largest float in that direction (the rounding below yields no other).
+float nextFloat(float f, bool up) {
+    if (f == 0.0f) {
+        return up ? std::numeric_limits<float>::denorm_min()
+                  : -std::numeric_limits<float>::denorm_min();
+    }
+    const auto bits = std::bit_cast<std::uint32_t>(f);
+    return std::bit_cast<float>((f > 0.0f) == up ? bits + 1 : bits - 1);
+}
+
+// The nearest float at or below (at or above) a double; NaN stays NaN.
+float floatBelow(double v) {
+    const float f = static_cast<float>(v);
+    return static_cast<double>(f) > v ? nextFloat(f, false) : f;
+}
+
+float floatAbove(double v) {
+    const float f = static_cast<float>(v);
+    return static_cast<double>(f) < v ? nextFloat(f, true) : f;
+}
+
+// Half the surface area of a box.
+double areaOf(const Box& b) {
+    const double dx = b.hi[0] - b.lo[0];
+    const double dy = b.hi[1] - b.lo[1];
+    const double dz = b.hi[2] - b.lo[2];
+    return dx * dy + dy * dz + dz * dx;
+}
+
+void clearChild(QxMeshPickFaceTree::Node& node, int c) {
+    for (int a = 0; a < 3; ++a) {
+        node.lo[a][c] = floatInfinity;
+        node.hi[a][c] = -floatInfinity;
+    }
+    node.child[c] = 0;
+    node.count[c] = -1;
+}
+
+// Spreads the low ten bits of v to every third bit.
+std::uint32_t spreadBits(std::uint32_t v) {
+    v &= 0x3FFu;
+    v = (v | (v << 16)) & 0x030000FFu;
+    v = (v | (v << 8)) & 0x0300F00Fu;
+    v = (v | (v << 4)) & 0x030C30C3u;
+    v = (v | (v << 2)) & 0x09249249u;
+    return v;
+}
+
+// The Morton code of twice a face's box centre within the centres' box; one
+// scale on every axis (a cube around the centres), so that a thin axis is not
+// split as often as the long ones.
+struct Coder {
+    double origin[3];
+    double scale = 0.0;
+
+    explicit Coder(const Box& centres) {
+        constexpr double cells = static_cast<double>(1 << codeBits);
+        double extent = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            origin[a] = centres.lo[a];
+            extent = std::max(extent, centres.hi[a] - centres.lo[a]);
+        }
+        scale = extent > 0.0 ? cells / extent : 0.0;
+        if (!std::isfinite(scale)) {
+            scale = 0.0;
+        }
+    }
+    std::uint64_t code(const double centre[3]) const {
+        constexpr double last = static_cast<double>((1 << codeBits) - 1);
+        std::uint32_t c = 0;
+        for (int a = 0; a < 3; ++a) {
+            // NaN and rounding beyond either end go to the end cells.
+            const double v = (centre[a] - origin[a]) * scale;
+            const auto cell = static_cast<std::uint32_t>(v > 0.0 ? std::min(v, last) : 0.0);
+            c |= spreadBits(cell) << a;
+        }
+        return c;
+    }
+};
+
+// Sorts keys by their code (bits 32 up), stably, least significant digit
+// first; the left-out code sorts above every other. scratch holds as many.
+void radixSort(QxUninitialisedVector<std::uint64_t>& keys,
+               QxUninitialisedVector<std::uint64_t>& scratch) {
+    const std::size_t n = keys.size();
+    constexpr int buckets = 1 << radixBits;
+    for (int shift = 32; shift < 32 + 3 * codeBits; shift += radixBits) {
+        std::size_t start[buckets] = {};
+        for (std::size_t i = 0; i < n; ++i) {
+            ++start[(keys[i] >> shift) & (buckets - 1)];
+        }
+        std::size_t sum = 0;
+        for (std::size_t& s : start) {
+            const std::size_t c = s;
+            s = sum;
+            sum += c;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            scratch[start[(keys[i] >> shift) & (buckets - 1)]++] = keys[i];
+        }
+        keys.swap(scratch);
+    }
+}
+
+// Emits the tree's shape over the sorted keys of the kept faces: a range is
+// split where the highest bit in which its codes differ changes (at its
+// middle when every code is equal, or below maxDepth splits); a node's range
+// is split twice into at most four children, a child of one face is a leaf,
+// and a node over at most four faces holds them all. Boxes come later.
+class Emitter {
+public:
+    using Node = QxMeshPickFaceTree::Node;
+
+    Emitter(const std::uint64_t* keys, Node* nodes, std::int32_t capacity, int maxDepth)
+        : keys(keys), nodes(nodes), capacity(capacity), maxDepth(maxDepth) {}
+
+    std::int32_t nodeCount() const { return std::min(used.load(), capacity); }
+    bool overflowed() const { return used.load() > capacity; }
+
+    void build(std::int32_t node, std::int32_t begin, std::int32_t end, int depth) {
+        std::int32_t bounds[5] = {begin, end, end, end, end};
+        int parts = 0;
+        if (end - begin <= nodeFaces) {
+            for (std::int32_t i = begin; i < end; ++i) {
+                bounds[parts++] = i;
+            }
+            bounds[parts] = end;
+        } else {
+            const std::int32_t middle = split(begin, end, depth);
+            const std::int32_t halves[3] = {begin, middle, end};
+            for (int half = 0; half < 2; ++half) {
+                const std::int32_t b = halves[half];
+                const std::int32_t e = halves[half + 1];
+                bounds[parts++] = b;
+                // A half of more than a node's faces is split again.
+                if (e - b > nodeFaces) {
+                    bounds[parts++] = split(b, e, depth + 1);
+                }
+            }
+            bounds[parts] = end;
+        }
+        Node& target = nodes[node];
+        for (int c = 0; c < 4; ++c) {
+            if (c >= parts) {
+                clearChild(target, c);
+                continue;
+            }
+            const std::int32_t b = bounds[c];
+            const std::int32_t e = bounds[c + 1];
+            if (e - b == 1) {
+                target.child[c] = b;
+                target.count[c] = 1;
+                continue;
+            }
+            const std::int32_t child = used.fetch_add(1);
+            target.count[c] = 0;
+            if (child >= capacity) {
+                // Out of room: the caller builds again with room for all.
+                target.child[c] = 0;
+                continue;
+            }
+            target.child[c] = child;
+            if (e - b >= taskItems && end - begin - (e - b) >= taskItems) {
+#pragma omp task firstprivate(child, b, e, depth)
+                build(child, b, e, depth + 2);
+            } else {
+                build(child, b, e, depth + 2);
+            }
+        }
+#pragma omp taskwait
+    }
+
+private:
+    // The first key of the right half. Codes are sorted, so the keys whose
+    // code has the highest differing bit set form the right half.
+    std::int32_t split(std::int32_t begin, std::int32_t end, int depth) const {
+        const std::uint64_t first = keys[begin] >> 32;
+        const std::uint64_t last = keys[end - 1] >> 32;
+        if (first == last || depth >= maxDepth) {
+            return begin + (end - begin) / 2;
+        }
+        int bit = 31;
+        while (((first ^ last) >> bit) == 0) {
+            --bit;
+        }
+        const std::uint64_t prefix = last >> bit;
+        return static_cast<std::int32_t>(
+            std::lower_bound(keys + begin, keys + end, (prefix << bit) << 32) - keys);
+    }
+
+    const std::uint64_t* keys;
+    Node* nodes;
+    std::int32_t capacity;
+    int maxDepth;
+    std::atomic<std::int32_t> used{1};
+};
+
+// The cost a refit compares: summed areas over the root's; 0 for a root
+// without area, NaN (never refitted) when a box reaches infinity.
+double costOf(double summedAreas, const Box& root) {
+    const double rootArea = areaOf(root);
+    if (!std::isfinite(summedAreas) || !std::isfinite(rootArea)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return rootArea > 0.0 ? summedAreas / rootArea : 0.0;
+}
+
+// The corners of a face into c (x, y, z of each); false when one is missing
+// or not finite.
+bool copyCorners(const QxTriangleMesh::Face* face, double* c) {
+    bool finite = true;
+    for (int k = 0; k < 3; ++k) {
+        const Qx3DPoint* p = QxTriangleMesh::getFaceCorner(face, k);
+        if (p == nullptr) {
+            c[3 * k] = c[3 * k + 1] = c[3 * k + 2] = std::numeric_limits<double>::quiet_NaN();
+            finite = false;
+            continue;
+        }
+        c[3 * k] = p->x;
+        c[3 * k + 1] = p->y;
+        c[3 * k + 2] = p->z;
+        finite = finite && std::isfinite(p->x) && std::isfinite(p->y) && std::isfinite(p->z);
+    }
+    return finite;
+}
+
+// Twice the centre of a face's float box (as the tree keeps it); false for a
+// face left out. NaN (a box from -infinity to infinity beyond the float
+// range) counts as 0.
+bool centreOf(const double* corners, float centre[3]) {
+    Box b;
+    b.addCorners(corners, 3);
+    for (int a = 0; a < 3; ++a) {
+        if (!std::isfinite(b.lo[a]) || !std::isfinite(b.hi[a])) {
+            return false;
+        }
+        const float v = floatBelow(b.lo[a]) + floatAbove(b.hi[a]);
+        centre[a] = v == v ? v : 0.0f;
+    }
+    return true;
+}
+
+} // namespace
+
+float FloatBoxTest::above(double v) {
+    return floatAbove(v);
+}
+
+FloatBoxTest::FloatBoxTest(const double origin[3], const double direction[3], double grow,
+                           double tMin, double tMax)
+    : tMinFloat(_mm_set1_ps(floatBelow(tMin))), tMaxFloat(_mm_set1_ps(floatAbove(tMax))),
+      tMaxSeen(tMax) {
+    // Beyond these the float parameters could overflow, underflow or lose
+    // the relative precision the margins allow for.
+    constexpr double limit = 1e30;
+    tame_ = tMax <= limit && tMin >= -limit && grow <= limit;
+    using Node = QxMeshPickFaceTree::Node;
+    for (int k = 0; k < 3; ++k) {
+        const double d = direction[k] != 0.0 ? 1.0 / direction[k] : 0.0;
+        const bool parallel = d == 0.0 || !(d - d == 0.0);
+        const double inv = parallel ? infinity : d;
+        tame_ = tame_ && std::fabs(origin[k]) <= limit &&
+                (parallel || (std::fabs(inv) <= limit && std::fabs(inv) >= 1.0 / limit));
+        if (!tame_) {
+            return;
+        }
+        inverse[k] = _mm_set1_ps(parallel ? floatInfinity : static_cast<float>(inv));
+        // A low plane moved down by the slack is measured from the origin
+        // moved up by it and rounded up, a high plane moved up from the
+        // origin moved down and rounded down: the low plane's parameter comes
+        // out lower and the high one's higher whichever way the ray runs.
+        // One float step beyond the nearest float covers the rounding of the
+        // double sum as well.
+        const __m128 up = _mm_set1_ps(nextFloat(static_cast<float>(origin[k] + grow), true));
+        const __m128 down = _mm_set1_ps(nextFloat(static_cast<float>(origin[k] - grow), false));
+        const int loOffset = static_cast<int>(offsetof(Node, lo) + 4 * sizeof(float) * k);
+        const int hiOffset = static_cast<int>(offsetof(Node, hi) + 4 * sizeof(float) * k);
+        if (inv < 0.0) {
+            nearOffset[k] = hiOffset;
+            nearOrigin[k] = down;
+            farOffset[k] = loOffset;
+            farOrigin[k] = up;
+        } else {
+            nearOffset[k] = loOffset;
+            nearOrigin[k] = up;
+            farOffset[k] = hiOffset;
+            farOrigin[k] = down;
+        }
+    }
+}
+
+DoubleBoxTest::DoubleBoxTest(const double o[3], const double direction[3], double g, double low)
+    : grow(_mm_set1_pd(g)), tMin(low) {
+    for (int k = 0; k < 3; ++k) {
+        const double d = direction[k] != 0.0 ? 1.0 / direction[k] : 0.0;
+        const bool parallel = d == 0.0 || !(d - d == 0.0);
+        const double inv = parallel ? infinity : d;
+        origin[k] = _mm_set1_pd(o[k]);
+        inverse[k] = _mm_set1_pd(inv);
+        negative[k] = inv < 0.0;
+    }
+}
+
+} // namespace qx_pick_face_tree
+
+using namespace qx_pick_face_tree;
+
+void QxMeshPickFaceTree::build(const QxTriangleMesh& mesh, bool refit) {
+    const std::int64_t dropped = gatherCorners(mesh);
+    if (refit && refitTree(dropped)) {
+        return;
+    }
+    buildTree(dropped);
+}
+
+std::int64_t QxMeshPickFaceTree::gatherCorners(const QxTriangleMesh& mesh) {
+    const auto& faces = mesh.getFaces();
+    const auto n = static_cast<std::int64_t>(faces.size());
+    cornerData.resize(9 * faces.size());
+    double* const out = cornerData.data();
+    // In face order: the mesh's records are read in the order they were
+    // made, which is far quicker than in leaf order.
+    std::int64_t dropped = 0;
+#pragma omp parallel for num_threads(teamFor(n)) schedule(static) if (n >= QxParallelWork::kCheapItems) \
+    reduction(+ : dropped)
+    for (std::int64_t f = 0; f < n; ++f) {
+        dropped += copyCorners(faces[static_cast<std::size_t>(f)].get(), out + 9 * f) ? 0 : 1;
+    }
+    return dropped;
+}
+
+void QxMeshPickFaceTree::buildTree(std::int64_t dropped) {
+    const auto n = static_cast<std::int64_t>(cornerData.size() / 9);
+    const int team = teamFor(n);
+    nodeData.clear();
+    leafFaces.clear();
+    builtCost = 0.0;
+    grow = 1e-300;
+    const std::int64_t kept = n - dropped;
+    if (kept == 0) {
+        return;
+    }
+    const double* const corners = cornerData.data();
+    // The box of the faces' doubled centres.
+    float lo0 = floatInfinity, lo1 = floatInfinity, lo2 = floatInfinity;
+    float hi0 = -floatInfinity, hi1 = -floatInfinity, hi2 = -floatInfinity;
+#pragma omp parallel for num_threads(team) schedule(static) if (n >= QxParallelWork::kCheapItems) \
+    reduction(min : lo0, lo1, lo2) reduction(max : hi0, hi1, hi2)
+    for (std::int64_t f = 0; f < n; ++f) {
+        float centre[3];
+        if (centreOf(corners + 9 * f, centre)) {
+            lo0 = std::min(lo0, centre[0]);
+            lo1 = std::min(lo1, centre[1]);
+            lo2 = std::min(lo2, centre[2]);
+            hi0 = std::max(hi0, centre[0]);
+            hi1 = std::max(hi1, centre[1]);
+            hi2 = std::max(hi2, centre[2]);
+        }
+    }
+    Box centreBox;
+    const float lo[3] = {lo0, lo1, lo2};
+    const float hi[3] = {hi0, hi1, hi2};
+    for (int a = 0; a < 3; ++a) {
+        centreBox.lo[a] = lo[a];
+        centreBox.hi[a] = hi[a];
+    }
+    const Coder coder(centreBox);
+    keys.resize(static_cast<std::size_t>(n));
+#pragma omp parallel for schedule(static) num_threads(team) if (n >= QxParallelWork::kCheapItems)
+    for (std::int64_t f = 0; f < n; ++f) {
+        float centre[3];
+        std::uint64_t code = leftOut;
+        if (centreOf(corners + 9 * f, centre)) {
+            const double c[3] = {centre[0], centre[1], centre[2]};
+            code = coder.code(c);
+        }
+        keys[static_cast<std::size_t>(f)] = (code << 32) | static_cast<std::uint64_t>(f);
+    }
+    if (dropped > 0) {
+        keys.erase(std::remove_if(keys.begin(), keys.end(),
+                                  [](std::uint64_t k) { return (k >> 32) == leftOut; }),
+                   keys.end());
+    }
+    keyScratch.resize(keys.size());
+    radixSort(keys, keyScratch);
+    const auto items = static_cast<std::int32_t>(kept);
+    // A node has at least two children, and one over a few faces holds them
+    // all: half the faces is ample for any mesh but a contrived one, which is
+    // built again with room for one node per face.
+    for (std::int32_t capacity = items / 2 + maxDepth + 1;;
+         capacity = std::max(items, 2 * capacity)) {
+        nodeData.resize(static_cast<std::size_t>(capacity));
+        Emitter emitter(keys.data(), nodeData.data(), capacity, maxDepth);
+#pragma omp parallel num_threads(team) if (items >= 2 * taskItems)
+#pragma omp single
+        emitter.build(0, 0, items, 0);
+        if (!emitter.overflowed()) {
+            nodeData.resize(static_cast<std::size_t>(emitter.nodeCount()));
+            break;
+        }
+    }
+    // Typically some 0.4 nodes per face are used: the rest is given back.
+    if (nodeData.capacity() > nodeData.size() + nodeData.size() / 16) {
+        nodeData.shrink_to_fit();
+    }
+    leafFaces.resize(keys.size());
+#pragma omp parallel for schedule(static) num_threads(team) if (kept >= QxParallelWork::kCheapItems)
+    for (std::int64_t i = 0; i < kept; ++i) {
+        leafFaces[static_cast<std::size_t>(i)] =
+            static_cast<std::int32_t>(keys[static_cast<std::size_t>(i)] & 0xFFFFFFFFu);
+    }
+    // Only a build needs the keys.
+    keys = {};
+    keyScratch = {};
+    builtCost = fitBoxes();
+}
+
+bool QxMeshPickFaceTree::refitTree(std::int64_t dropped) {
+    // A tree without left-out faces holds every face once.
+    if (nodeData.empty() || dropped > 0 || leafFaces.size() != cornerData.size() / 9 ||
+        !std::isfinite(builtCost)) {
+        return false;
+    }
+    if (!(fitBoxes() <= refitSlack * builtCost)) {
+        nodeData.clear();
+        return false;
+    }
+    return true;
+}
+
+double QxMeshPickFaceTree::fitBoxes() {
+    const auto leaves = static_cast<std::int64_t>(leafFaces.size());
+    const int team = teamFor(leaves);
+    Node* const tree = nodeData.data();
+    const auto nodes = static_cast<std::int64_t>(nodeData.size());
+    const double* const corners = cornerData.data();
+    const std::int32_t* const faceAt = leafFaces.data();
+    // The leaves in parallel over the nodes, then the inner children from
+    // the last node back (children are stored after their parent).
+    double lo0 = infinity, lo1 = infinity, lo2 = infinity;
+    double hi0 = -infinity, hi1 = -infinity, hi2 = -infinity;
+    double areas = 0.0;
+#pragma omp parallel for schedule(static) num_threads(team) if (leaves >= QxParallelWork::kCheapItems) \
+    reduction(min : lo0, lo1, lo2) reduction(max : hi0, hi1, hi2) reduction(+ : areas)
+    for (std::int64_t i = 0; i < nodes; ++i) {
+        Node& node = tree[i];
+        for (int c = 0; c < 4; ++c) {
+            if (node.count[c] != 1) {
+                continue;
+            }
+            Box b;
+            b.addCorners(corners + 9 * static_cast<std::size_t>(faceAt[node.child[c]]), 3);
+            Box stored;
+            for (int a = 0; a < 3; ++a) {
+                node.lo[a][c] = floatBelow(b.lo[a]);
+                node.hi[a][c] = floatAbove(b.hi[a]);
+                stored.lo[a] = node.lo[a][c];
+                stored.hi[a] = node.hi[a][c];
+            }
+            lo0 = std::min(lo0, stored.lo[0]);
+            lo1 = std::min(lo1, stored.lo[1]);
+            lo2 = std::min(lo2, stored.lo[2]);
+            hi0 = std::max(hi0, stored.hi[0]);
+            hi1 = std::max(hi1, stored.hi[1]);
+            hi2 = std::max(hi2, stored.hi[2]);
+            areas += areaOf(stored);
+        }
+    }
+    for (std::int64_t i = nodes - 1; i >= 0; --i) {
+        Node& node = tree[i];
+        for (int c = 0; c < 4; ++c) {
+            if (node.count[c] != 0) {
+                continue;
+            }
+            const Node& inner = tree[node.child[c]];
+            // Children's boxes side by side: the union per axis of four
+            // floats (an absent child's box is empty).
+            Box b;
+            for (int a = 0; a < 3; ++a) {
+                const __m128 lo = _mm_load_ps(inner.lo[a]);
+                const __m128 hi = _mm_load_ps(inner.hi[a]);
+                const __m128 lo2 = _mm_min_ps(lo, _mm_movehl_ps(lo, lo));
+                const __m128 hi2 = _mm_max_ps(hi, _mm_movehl_ps(hi, hi));
+                const float l = _mm_cvtss_f32(_mm_min_ss(lo2, _mm_shuffle_ps(lo2, lo2, 1)));
+                const float h = _mm_cvtss_f32(_mm_max_ss(hi2, _mm_shuffle_ps(hi2, hi2, 1)));
+                node.lo[a][c] = l;
+                node.hi[a][c] = h;
+                b.lo[a] = l;
+                b.hi[a] = h;
+            }
+            areas += areaOf(b);
+        }
+    }
+    // The root's box: that of every face in the tree.
+    const Box root{{lo0, lo1, lo2}, {hi0, hi1, hi2}};
+    // The face test accepts points a relative 1e-9 outside the triangle: the
+    // boxes are met as grown by that much of the largest finite coordinate.
+    double extent = 0.0;
+    for (int a = 0; a < 3; ++a) {
+        for (const double v : {root.lo[a], root.hi[a]}) {
+            if (std::isfinite(v)) {
+                extent = std::max(extent, std::fabs(v));
+            }
+        }
+    }
+    grow = 1e-7 * extent + 1e-300;
+    return costOf(areas, root);
+}
