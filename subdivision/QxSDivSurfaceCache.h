@@ -202,10 +202,12 @@ private:
         return static_cast<const QxSDivCacheFace*>(f);
     }
     std::size_t faceFloats() const { return 6 * static_cast<std::size_t>(a_) * a_; }
-    // Small loops run on the calling thread: forking costs more than they do
-    // (the results are the same either way).
+    // Small loops run on the calling thread: a team costs more than they do
+    // (the results are the same either way). A unit of weight takes about
+    // 6 ns, so the bound is a loop of about a millisecond, well above a team's
+    // start and barrier on a busy machine.
     bool worthParallel(std::int64_t iterations) const {
-        return iterations * (static_cast<std::int64_t>(a_) * a_ + 8) >= 16384;
+        return iterations * (static_cast<std::int64_t>(a_) * a_ + 8) >= 131072;
     }
     // Points every face at its grids in storage_ (a_ must be set).
     void placeGrids();

@@ -1,5 +1,6 @@
 #include "figures/sdiv/QxSDivStep.h"
 #include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelWork.h"
 
 #include <algorithm>
 
@@ -96,7 +97,7 @@ void QxSDivStep::prepare() {
     edgeWork_.resize(edges_.size());
 
     const std::int64_t vertexCount = count64(vertices_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexCount >= QxParallelWork::kEvaluationItems)
     for (std::int64_t i = 0; i < vertexCount; ++i) {
         vertices_[i]->scratch = std::make_unique<VertexWork>();
     }
@@ -104,7 +105,7 @@ void QxSDivStep::prepare() {
 
 void QxSDivStep::computeControlFacePoints() {
     const std::int64_t faceCount = count64(faces_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceCount >= QxParallelWork::kEvaluationItems)
     for (std::int64_t i = 0; i < faceCount; ++i) {
         auto work = std::make_unique<FaceWork>();
         QxMeshFace* f = faces_[i];
@@ -205,7 +206,7 @@ void QxSDivStep::computeEdgePoints() {
 
 void QxSDivStep::computeSideTextureMidpoints() {
     const std::int64_t faceCount = count64(faces_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceCount >= QxParallelWork::kEvaluationItems)
     for (std::int64_t i = 0; i < faceCount; ++i) {
         const QxSDivFace* face = QxSDivMesh::sdivFace(faces_[i]);
         FaceWork& work = faceWork(face);
@@ -231,7 +232,7 @@ void QxSDivStep::computeSideTextureMidpoints() {
 
 void QxSDivStep::computeControlVertexPoints() {
     const std::int64_t vertexCount = count64(vertices_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexCount >= QxParallelWork::kEvaluationItems)
     for (std::int64_t i = 0; i < vertexCount; ++i) {
         const QxMeshVertex* v = vertices_[i];
         VertexWork& w = vertexWork(v);
@@ -263,7 +264,7 @@ void QxSDivStep::createEdgeVertices() {
     for (std::int64_t i = 0; i < edgeCount; ++i) {
         newVertices_[i] = mesh_.newVertex();
     }
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeCount >= QxParallelWork::kRecordItems)
     for (std::int64_t i = 0; i < edgeCount; ++i) {
         QxPolygonMesh::positionOf(newVertices_[i]) =
             edgeWork_[static_cast<std::size_t>(owners_[i])].point;
@@ -276,7 +277,7 @@ void QxSDivStep::splitHalfEdges() {
     for (std::size_t j = 0; j < 2 * edges_.size(); ++j) {
         newEdges_[j] = mesh_.newEdge();
     }
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeCount >= QxParallelWork::kRecordItems)
     for (std::int64_t j = 0; j < edgeCount; ++j) {
         const QxMeshEdge* e = edges_[j];
         EdgeWork& w = edgeWork_[j];
@@ -300,7 +301,7 @@ void QxSDivStep::linkSplitEdges() {
     const std::int64_t edgeCount = count64(edges_.size());
     const std::int64_t vertexCount = count64(vertices_.size());
     const std::size_t centreBase = owners_.size();
-#pragma omp parallel sections num_threads(QxParallelTeam::size())
+#pragma omp parallel sections num_threads(QxParallelTeam::size()) if (edgeCount >= QxParallelWork::kRecordItems)
     {
 #pragma omp section
         {
@@ -351,7 +352,7 @@ void QxSDivStep::buildCornerQuads() {
             newFaces_[base + k] = mesh_.newFace();
         }
     }
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceCount >= QxParallelWork::kEvaluationItems)
     for (std::int64_t i = 0; i < faceCount; ++i) {
         const QxSDivFace* face = QxSDivMesh::sdivFace(faces_[i]);
         const FaceWork& work = faceWork(face);
@@ -412,7 +413,7 @@ void QxSDivStep::buildCornerQuads() {
 }
 
 void QxSDivStep::replaceMeshLists() {
-#pragma omp parallel sections num_threads(QxParallelTeam::size())
+#pragma omp parallel sections num_threads(QxParallelTeam::size()) if (count64(edges_.size()) >= QxParallelWork::kRecordItems)
     {
 #pragma omp section
         {
