@@ -9,6 +9,15 @@ namespace QxParallelWork {
 inline constexpr long kCheapItems = 8192;
 // Items that each evaluate a curve or surface point or walk a vertex's ring.
 inline constexpr long kEvaluationItems = 512;
+// Items that each touch a triangle's or an edge's records a few times
+// (matching sides, numbering them, accumulating normals): tens of
+// nanoseconds, mostly memory traffic. Such a loop over a 5,000-triangle mesh
+// takes 0.1-0.5 ms on one thread, while a team's start and barrier cost
+// 0.15-0.4 ms once the workers have to be woken on a busy machine.
+inline constexpr long kRecordItems = 32768;
+// Samples of a surface grid, each a point and a normal (about 0.1 us): a
+// bicubic patch of a few spans stays on the calling thread.
+inline constexpr long kGridSamples = 32768;
 // Items that each run a fit, a projection or a solve.
 inline constexpr long kHeavyItems = 8;
 

@@ -52,7 +52,7 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
     // row one by one.
     constexpr int blockLimit = 64;
     const bool blocks = d <= blockLimit;
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (static_cast<long>(rows * rowLength) >= QxParallelWork::kEvaluationItems)
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (spansV > 1 && static_cast<long>(rows * rowLength) >= QxParallelWork::kGridSamples)
     {
         std::vector<double> us(blocks ? static_cast<std::size_t>(d) : 0);
         std::vector<double> vs(us.size());

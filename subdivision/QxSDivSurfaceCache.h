@@ -230,10 +230,12 @@ private:
     std::size_t faceFloats() const { return 6 * static_cast<std::size_t>(a_) * a_; }
     // Face `number`'s grids in storage_.
     float* gridsOf(std::size_t number) const { return storage_.get() + faceFloats() * number; }
-    // Small loops run on the calling thread: forking costs more than they do
-    // (the results are the same either way).
+    // Small loops run on the calling thread: a team costs more than they do
+    // (the results are the same either way). A unit of weight takes about
+    // 6 ns, so the bound is a loop of about a millisecond, well above a team's
+    // start and barrier on a busy machine.
     bool worthParallel(std::int64_t iterations) const {
-        return iterations * (static_cast<std::int64_t>(a_) * a_ + 8) >= 16384;
+        return iterations * (static_cast<std::int64_t>(a_) * a_ + 8) >= 131072;
     }
     // Grid index of corner k in a 2 x 2 grid: G[0][0], G[0][1], G[1][1], G[1][0].
     static constexpr int cornerIndex2[4] = {0, 1, 3, 2};

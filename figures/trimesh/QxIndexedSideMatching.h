@@ -8,6 +8,8 @@
 // number of threads. The mesh only makes the records
 // (QxTriangleMeshT::build).
 
+#include "geometry/QxParallelWork.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -43,8 +45,10 @@ struct QxIndexedMatch {
     bool simpleBoundary = true;
 };
 
-// Triangles below this count are matched on the calling thread.
-inline constexpr std::size_t kIndexedMatchParallelMinimum = 4096;
+// Triangles below this count are matched on the calling thread: each pass
+// does little per triangle, so a mid-size mesh pays more for a team than it
+// gains.
+inline constexpr std::size_t kIndexedMatchParallelMinimum = QxParallelWork::kRecordItems;
 
 // Matches triangle t = (corner0[t], corner1[t], corner2[t]) over `pointCount`
 // points. The three lists must be equally long. False (nothing matched) for

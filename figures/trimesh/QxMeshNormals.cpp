@@ -1,5 +1,6 @@
 #include "figures/trimesh/QxMeshNormals.h"
 #include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelWork.h"
 #include "geometry/QxUninitialisedVector.h"
 
 #include <algorithm>
@@ -97,8 +98,9 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
     count = static_cast<std::uint32_t>(size * 9);
     float* out = normals.get();
 
-    // Small meshes stay on the calling thread: forking costs more than they do.
-    const bool parallel = n >= 2048;
+    // Small and mid-size meshes stay on the calling thread: a team costs more
+    // than they do.
+    const bool parallel = n >= QxParallelWork::kRecordItems;
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (long t = 0; t < n; ++t) {
         // Each face's number, for the walks below (which start after every
