@@ -222,7 +222,7 @@ void QxSDivLoopStep::computeFaceData() {
         selected_[i] = i < selection_.size() && selection_[i] ? 1 : 0;
     }
     const std::int64_t edgeLoop = loopCount64(edges_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kRecordItems)
     for (std::int64_t jj = 0; jj < edgeLoop; ++jj) {
         const auto j = static_cast<std::size_t>(jj);
         if (faceOf_[j] < 0) {
@@ -356,7 +356,7 @@ void QxSDivLoopStep::buildSplitHalves() {
     const std::size_t edgeTotal = edges_.size();
     QxMeshEdge* const firstInner = cycle_.empty() ? nullptr : inner(0);
     const std::int64_t edgeLoop = loopCount64(edgeTotal);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kRecordItems)
     for (std::int64_t jj = 0; jj < edgeLoop; ++jj) {
         const auto j = static_cast<std::size_t>(jj);
         const auto self = static_cast<std::int32_t>(jj);

@@ -315,7 +315,7 @@ void QxSDivStep::buildSplitHalves() {
     const std::size_t edgeTotal = edges_.size();
     QxMeshEdge* const firstSpoke = cycle_.empty() ? nullptr : spokeIn(0);
     const std::int64_t edgeLoop = count64(edgeTotal);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kRecordItems)
     for (std::int64_t jj = 0; jj < edgeLoop; ++jj) {
         const auto j = static_cast<std::size_t>(jj);
         const auto self = static_cast<std::int32_t>(jj);
