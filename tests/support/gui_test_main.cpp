@@ -1,8 +1,9 @@
 // Entry point of every GUI test program. Points HOME and the XDG folders
 // (XDG_RUNTIME_DIR included) at a private temporary folder before the
 // QApplication starts, so that neither the tests nor Qt touch the user's
-// files, moves the tests that need a display of their own to it, then keeps
-// one QApplication alive for the whole run.
+// files, moves the tests that need a display of their own to it, waits until
+// the display accepts connections, then keeps one QApplication alive for the
+// whole run.
 #include <gtest/gtest.h>
 
 #include "tests/common/private_home.h"
@@ -11,13 +12,16 @@
 #include <QApplication>
 
 #include <dlfcn.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -67,6 +71,38 @@ void waitForQtDBusThreadToEnd() {
     }
 }
 
+// An Xvfb started without -noreset (xvfb-run's default) resets whenever its
+// last client leaves and refuses the connections that arrive meanwhile; Qt's
+// xcb platform then aborts the program before any test runs. With short test
+// programs starting and ending in parallel on one server, now and then one
+// started just then. This waits until the display accepts a connection, and
+// the caller holds that connection while the QApplication connects, so that
+// the server has a client and cannot start another reset in between.
+struct DisplayConnectionCloser {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+using HeldDisplayConnection = std::unique_ptr<xcb_connection_t, DisplayConnectionCloser>;
+
+HeldDisplayConnection waitForTheDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* display = std::getenv("DISPLAY");
+    if (platform == nullptr || std::string_view(platform).substr(0, 3) != "xcb" ||
+        display == nullptr || *display == '\0') {
+        return {};
+    }
+    // A reset takes milliseconds; a display that refuses for this long is not
+    // resetting, and Qt reports it as usual.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        HeldDisplayConnection connection(xcb_connect(nullptr, nullptr));
+        if (xcb_connection_has_error(connection.get()) == 0 ||
+            std::chrono::steady_clock::now() >= deadline) {
+            return connection;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +135,9 @@ int main(int argc, char** argv) {
     }
     pinSoftwareGLDriver();
     std::atexit(waitForQtDBusThreadToEnd);
+    HeldDisplayConnection display = waitForTheDisplay();
     QApplication app(argc, argv);
+    display.reset();
     guardTheSharedDisplay();
     return RUN_ALL_TESTS();
 }
