@@ -9,6 +9,7 @@
 // single pass. The passes over elements write only their own element's slots,
 // so the result does not depend on the thread count.
 #include "figures/sdiv/QxSDivMesh.h"
+#include "figures/sdiv/QxSDivStepReads.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxUninitialisedVector.h"
@@ -18,18 +19,6 @@
 #include <numbers>
 
 namespace {
-
-std::int64_t loopCount64(std::size_t n) {
-    return static_cast<std::int64_t>(n);
-}
-
-float loopUAt(const QxTexCoords& t, std::size_t i) {
-    return i < static_cast<std::size_t>(t.getLength()) ? t.getU()[i] : 0.0f;
-}
-
-float loopVAt(const QxTexCoords& t, std::size_t i) {
-    return i < static_cast<std::size_t>(t.getLength()) ? t.getV()[i] : 0.0f;
-}
 
 // Texture coordinates of the new faces of one old face, family[n] (its
 // record stays as the centre face): corner triangle k takes corner k and the
@@ -53,15 +42,15 @@ void setLoopTexCoords(std::size_t n, std::int32_t kinds, QxSDivFace* const* fami
         }
         for (std::size_t c = 0; c < n; ++c) {
             const std::size_t d = c + 1 == n ? 0 : c + 1;
-            mu[c] = (loopUAt(*t, c) + loopUAt(*t, d)) * 0.5f;
-            mv[c] = (loopVAt(*t, c) + loopVAt(*t, d)) * 0.5f;
+            mu[c] = (QxSDivStepReads::uAt(*t, c) + QxSDivStepReads::uAt(*t, d)) * 0.5f;
+            mv[c] = (QxSDivStepReads::vAt(*t, c) + QxSDivStepReads::vAt(*t, d)) * 0.5f;
         }
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t before = k == 0 ? n - 1 : k - 1;
             auto corner = std::make_unique<QxTexCoords>(3);
             corner->identifier = t->identifier;
-            const float us[3] = {loopUAt(*t, k), mu[k], mu[before]};
-            const float vs[3] = {loopVAt(*t, k), mv[k], mv[before]};
+            const float us[3] = {QxSDivStepReads::uAt(*t, k), mu[k], mu[before]};
+            const float vs[3] = {QxSDivStepReads::vAt(*t, k), mv[k], mv[before]};
             std::copy(us, us + 3, corner->getU());
             std::copy(vs, vs + 3, corner->getV());
             family[k]->texCoords[kind] = std::move(corner);
@@ -205,7 +194,7 @@ void QxSDivLoopStep::numberRecords() {
 void QxSDivLoopStep::computeFaceData() {
     selected_.resize(faces_.size());
     centroids_.resize(faces_.size());
-    const std::int64_t faceLoop = loopCount64(faces_.size());
+    const std::int64_t faceLoop = QxSDivStepReads::count64(faces_.size());
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t f = 0; f < faceLoop; ++f) {
         const auto i = static_cast<std::size_t>(f);
@@ -221,7 +210,7 @@ void QxSDivLoopStep::computeFaceData() {
         centroids_[i] = centroid;
         selected_[i] = i < selection_.size() && selection_[i] ? 1 : 0;
     }
-    const std::int64_t edgeLoop = loopCount64(edges_.size());
+    const std::int64_t edgeLoop = QxSDivStepReads::count64(edges_.size());
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kRecordItems)
     for (std::int64_t jj = 0; jj < edgeLoop; ++jj) {
         const auto j = static_cast<std::size_t>(jj);
@@ -258,7 +247,7 @@ void QxSDivLoopStep::numberEdgeVertices() {
 
 void QxSDivLoopStep::computeEdgePoints() {
     edgePoints_.resize(owners_.size());
-    const std::int64_t pointLoop = loopCount64(owners_.size());
+    const std::int64_t pointLoop = QxSDivStepReads::count64(owners_.size());
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (pointLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t s = 0; s < pointLoop; ++s) {
         const std::int32_t j = owners_[static_cast<std::size_t>(s)];
@@ -285,7 +274,7 @@ void QxSDivLoopStep::computeEdgePoints() {
 // consulted.
 void QxSDivLoopStep::computeVertexPoints() {
     moved_.resize(vertices_.size());
-    const std::int64_t vertexLoop = loopCount64(vertices_.size());
+    const std::int64_t vertexLoop = QxSDivStepReads::count64(vertices_.size());
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (vertexLoop >= QxParallelWork::kEvaluationItems)
     {
         std::vector<QxMeshEdge*> ring;
@@ -355,7 +344,7 @@ void QxSDivLoopStep::takeRecords() {
 void QxSDivLoopStep::buildSplitHalves() {
     const std::size_t edgeTotal = edges_.size();
     QxMeshEdge* const firstInner = cycle_.empty() ? nullptr : inner(0);
-    const std::int64_t edgeLoop = loopCount64(edgeTotal);
+    const std::int64_t edgeLoop = QxSDivStepReads::count64(edgeTotal);
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kRecordItems)
     for (std::int64_t jj = 0; jj < edgeLoop; ++jj) {
         const auto j = static_cast<std::size_t>(jj);
@@ -400,7 +389,7 @@ void QxSDivLoopStep::buildSplitHalves() {
 void QxSDivLoopStep::buildFaces() {
     const std::int32_t kinds = std::max<std::int32_t>(mesh_.textureKindCount, 0);
     const std::size_t cornerTotal = cycle_.size();
-    const std::int64_t faceLoop = loopCount64(faces_.size());
+    const std::int64_t faceLoop = QxSDivStepReads::count64(faces_.size());
     // The new face list first: the faces link to their list neighbours.
     Work<std::size_t> childBase(faces_.size() + 1);
     std::size_t children = 0;
@@ -498,7 +487,7 @@ void QxSDivLoopStep::buildFaces() {
 void QxSDivLoopStep::buildEdgeVertices() {
     const std::size_t total = vertexSlots_.size();
     QxMeshVertex* const lastOld = mesh_.lastVertex;
-    const std::int64_t vertexLoop = loopCount64(total);
+    const std::int64_t vertexLoop = QxSDivStepReads::count64(total);
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t ss = 0; ss < vertexLoop; ++ss) {
         const auto s = static_cast<std::size_t>(ss);
@@ -508,7 +497,7 @@ void QxSDivLoopStep::buildEdgeVertices() {
         v->prev = s > 0 ? edgeVertex(s - 1) : lastOld;
         v->next = s + 1 < total ? edgeVertex(s + 1) : nullptr;
     }
-    const std::int64_t oldLoop = loopCount64(vertices_.size());
+    const std::int64_t oldLoop = QxSDivStepReads::count64(vertices_.size());
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (oldLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t i = 0; i < oldLoop; ++i) {
         QxPolygonMesh::positionOf(vertices_[static_cast<std::size_t>(i)]) =

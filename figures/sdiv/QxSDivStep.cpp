@@ -1,4 +1,5 @@
 #include "figures/sdiv/QxSDivStep.h"
+#include "figures/sdiv/QxSDivStepReads.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 
@@ -6,18 +7,9 @@
 
 namespace {
 
-// Coordinates beyond a record's length read as 0, like the copies do.
-float uAt(const QxTexCoords& t, std::size_t i) {
-    return i < static_cast<std::size_t>(t.getLength()) ? t.getU()[i] : 0.0f;
-}
-
-float vAt(const QxTexCoords& t, std::size_t i) {
-    return i < static_cast<std::size_t>(t.getLength()) ? t.getV()[i] : 0.0f;
-}
-
-std::int64_t count64(std::size_t n) {
-    return static_cast<std::int64_t>(n);
-}
+using QxSDivStepReads::count64;
+using QxSDivStepReads::uAt;
+using QxSDivStepReads::vAt;
 
 // Texture coordinates of the quads of one face with n corners, quads[0]
 // being the old face (its array is reused): quad k takes corner k, the side

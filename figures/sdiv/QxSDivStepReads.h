@@ -1,0 +1,26 @@
+#pragma once
+// Small reads shared by the subdivision steps (figures/sdiv/QxSDivStep.cpp,
+// figures/sdiv/QxSDivLoopStep.cpp).
+
+#include "figures/sdiv/QxSDivMesh.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace QxSDivStepReads {
+
+// Coordinates beyond a record's length read as 0, like the copies do.
+inline float uAt(const QxTexCoords& t, std::size_t i) {
+    return i < static_cast<std::size_t>(t.getLength()) ? t.getU()[i] : 0.0f;
+}
+
+inline float vAt(const QxTexCoords& t, std::size_t i) {
+    return i < static_cast<std::size_t>(t.getLength()) ? t.getV()[i] : 0.0f;
+}
+
+// A list length as an OpenMP loop bound.
+inline std::int64_t count64(std::size_t n) {
+    return static_cast<std::int64_t>(n);
+}
+
+} // namespace QxSDivStepReads
