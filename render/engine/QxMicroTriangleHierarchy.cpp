@@ -132,8 +132,11 @@ bool QxMicroTriangleHierarchy::intersectMesh(const Record& r, double& t, Qx3DPoi
     Qx3DPoint c[3];
     r.get(c);
     const auto& mesh = static_cast<const QxTriangleMeshRayPrimitive&>(*r.primitive);
-    return mesh.intersectCorners(c, t, shadingNormal, geometricNormal, sample, material, origin,
-                                 direction);
+    return r.kind == Kind::plainMesh
+               ? mesh.intersectPlainCorners(c, t, shadingNormal, geometricNormal, sample,
+                                            material, origin, direction)
+               : mesh.intersectCorners(c, t, shadingNormal, geometricNormal, sample, material,
+                                       origin, direction);
 }
 
 bool QxMicroTriangleHierarchy::intersect(std::size_t i, double& t, Qx3DPoint& shadingNormal,

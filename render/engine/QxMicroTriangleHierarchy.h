@@ -136,7 +136,8 @@ private:
     // The Loop patch's test of hierarchy triangle i, on its packet corners.
     bool hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
                           double& t) const;
-    // The intersect of a mesh triangle's primitive on the record's corners.
+    // The intersect of a mesh triangle's primitive on the record's corners
+    // (a plain one's skips the texture and plug-in look-ups it has none of).
     static bool intersectMesh(const Record& r, double& t, Qx3DPoint& shadingNormal,
                               Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
                               QxMaterial*& material, const Qx3DPoint& origin,
