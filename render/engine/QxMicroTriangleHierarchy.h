@@ -10,13 +10,14 @@
 // The corners of mesh and subdivision triangles are copied (as doubles, the
 // values their primitives read) with their primitives into a flat array by
 // scene index, so that a candidate's test reads one record, found through
-// the payload in its packet, instead of following the mesh's linked records. A mesh triangle without textures whose material has no
-// cross-material entry is "plain": its primitive's intersect accepts every
-// geometric hit unchanged, so a nearest-hit search may take its full hit once,
-// after the walk (see acceptsOnGeometry).
+// the payload in its packet, instead of following the mesh's linked records.
+// A mesh triangle without textures whose material has no cross-material
+// entry is "plain": its primitive's intersect accepts every geometric hit
+// unchanged, so a nearest-hit search may take its full hit once, after the
+// walk (see acceptsOnGeometry), and that hit skips the texture and plug-in
+// look-ups.
 
 #include "geometry/Qx3DPoint.h"
-#include "render/accel/QxHugePageAllocator.h"
 #include "render/accel/QxMicroTriangleBvh.h"
 #include "geometry/QxUninitialisedVector.h"
 #include "render/primitives/QxRayTriangleWeights.h"

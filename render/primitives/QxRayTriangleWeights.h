@@ -15,7 +15,9 @@ struct Vec {
     double x, y, z;
 };
 
-inline Vec minus(const Vec& a, const Vec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Vec minus(const Vec& a, const Vec& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 
 // V1, V2, V3 as corners; with withNormal also w (weights of V1, V2, V3) and
 // the unit normal, else those are left alone.

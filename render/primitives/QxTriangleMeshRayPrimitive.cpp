@@ -149,13 +149,10 @@ bool QxTriangleMeshRayPrimitive::intersectCorners(const Qx3DPoint corners[3], do
                                direction, sample, shadingNormal);
 }
 
-bool QxTriangleMeshRayPrimitive::intersectPlainCorners(const Qx3DPoint corners[3], double& t,
-                                                       Qx3DPoint& shadingNormal,
-                                                       Qx3DPoint& geometricNormal,
-                                                       QxSurfaceSample& sample,
-                                                       QxMaterial*& material,
-                                                       const Qx3DPoint& origin,
-                                                       const Qx3DPoint& direction) const {
+bool QxTriangleMeshRayPrimitive::intersectPlainCorners(
+    const Qx3DPoint corners[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
+    QxSurfaceSample& sample, QxMaterial*& material, const Qx3DPoint& origin,
+    const Qx3DPoint& direction) const {
     double w[3];
     if (!intersectRayTriangleWeights(corners, origin, direction, 5e-6, t, w, geometricNormal)) {
         return false;
