@@ -47,10 +47,7 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
     // that 10^6 triangles are not copied as the arrays grow.
     std::vector<QxMicroTriangleBvh::Triangle> triangles;
     triangles.reserve(list.size());
-    records.reserve(list.size());
-    meshRecordOf.assign(list.size(), noRecord);
-    // By scene index: the record of a mesh or subdivision triangle.
-    std::vector<std::uint32_t> madeOf(list.size(), noRecord);
+    records = makeLargeArray<Record>(list.size());
     for (std::size_t j = 0; j < list.size(); ++j) {
         Qx3DPoint c[3];
         Kind kind = Kind::none;
@@ -86,12 +83,11 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
         t.payload = static_cast<std::int32_t>(j);
         triangles.push_back(t);
         kinds[j] = kind;
-        if (kind == Kind::loop)
+        if (kind == Kind::loop) {
+            hasLoop = true;
             continue;
-        madeOf[j] = static_cast<std::uint32_t>(records.size());
-        if (kind != Kind::subdivision)
-            meshRecordOf[j] = madeOf[j];
-        Record& r = records.emplace_back();
+        }
+        Record& r = records[j];
         for (int k = 0; k < 3; ++k) {
             r.xyz[3 * k] = c[k].x;
             r.xyz[3 * k + 1] = c[k].y;
@@ -109,19 +105,6 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
         r.kind = kind;
     }
     bvh = QxMicroTriangleBvh(triangles);
-    triangles = {};
-    // Every leaf's run starts a packet of its own and ends in its last packet.
-    std::size_t slots = 0;
-    for (const QxMicroTriangleBvh::Node& node : bvh.getNodes())
-        for (int slot = 0; slot < 4; ++slot)
-            if (node.count[slot] != 0)
-                slots = std::max<std::size_t>(
-                    slots, node.child[slot] + 4u * ((node.count[slot] + 3u) / 4u));
-    recordOf.assign(slots, noRecord);
-    for (const QxMicroTriangleBvh::Node& node : bvh.getNodes())
-        for (int slot = 0; slot < 4; ++slot)
-            for (std::uint32_t i = node.child[slot]; i < node.child[slot] + node.count[slot]; ++i)
-                recordOf[i] = madeOf[static_cast<std::size_t>(bvh.getPayload(i))];
 }
 
 bool QxMicroTriangleHierarchy::hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin,
@@ -142,19 +125,29 @@ bool QxMicroTriangleHierarchy::opaque(const Record& r) {
     return sample != nullptr && sample->opacity >= lastLevelOpacity;
 }
 
+bool QxMicroTriangleHierarchy::intersectMesh(const Record& r, double& t, Qx3DPoint& shadingNormal,
+                                             Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+                                             QxMaterial*& material, const Qx3DPoint& origin,
+                                             const Qx3DPoint& direction) {
+    Qx3DPoint c[3];
+    r.get(c);
+    const auto& mesh = static_cast<const QxTriangleMeshRayPrimitive&>(*r.primitive);
+    return r.kind == Kind::plainMesh
+               ? mesh.intersectPlainCorners(c, t, shadingNormal, geometricNormal, sample,
+                                            material, origin, direction)
+               : mesh.intersectCorners(c, t, shadingNormal, geometricNormal, sample, material,
+                                       origin, direction);
+}
+
 bool QxMicroTriangleHierarchy::intersect(std::size_t i, double& t, Qx3DPoint& shadingNormal,
                                          Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
                                          std::unique_ptr<QxHitContext>& context,
                                          QxMaterial*& material, const Qx3DPoint& origin,
                                          const Qx3DPoint& direction) const {
     const Record* r = record(i);
-    if (r != nullptr && (r->kind == Kind::mesh || r->kind == Kind::plainMesh)) {
-        Qx3DPoint c[3];
-        r->get(c);
-        return static_cast<const QxTriangleMeshRayPrimitive*>(r->primitive)
-            ->intersectCorners(c, t, shadingNormal, geometricNormal, sample, material, origin,
-                               direction);
-    }
+    if (r != nullptr && (r->kind == Kind::mesh || r->kind == Kind::plainMesh))
+        return intersectMesh(*r, t, shadingNormal, geometricNormal, sample, material, origin,
+                             direction);
     return primitives[static_cast<std::size_t>(bvh.getPayload(i))]->intersect(
         t, shadingNormal, geometricNormal, sample, context, material, origin, direction);
 }
@@ -163,14 +156,9 @@ bool QxMicroTriangleHierarchy::intersectPrimitive(
     std::size_t j, double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
     QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context, QxMaterial*& material,
     const Qx3DPoint& origin, const Qx3DPoint& direction, const QxRayPrimitive& primitive) const {
-    if (j < meshRecordOf.size() && meshRecordOf[j] != noRecord) {
-        const Record& r = records[meshRecordOf[j]];
-        Qx3DPoint c[3];
-        r.get(c);
-        return static_cast<const QxTriangleMeshRayPrimitive*>(r.primitive)
-            ->intersectCorners(c, t, shadingNormal, geometricNormal, sample, material, origin,
-                               direction);
-    }
+    if (j < kinds.size() && (kinds[j] == Kind::mesh || kinds[j] == Kind::plainMesh))
+        return intersectMesh(records[j], t, shadingNormal, geometricNormal, sample, material,
+                             origin, direction);
     return primitive.intersect(t, shadingNormal, geometricNormal, sample, context, material,
                                origin, direction);
 }

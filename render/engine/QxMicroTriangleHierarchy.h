@@ -8,21 +8,23 @@
 // triangle were filed in the grid.
 //
 // The corners of mesh and subdivision triangles are copied (as doubles, the
-// values their primitives read) with their primitives into a flat array, so
-// that a candidate's test reads one record instead of following the mesh's
-// linked records. A mesh triangle without textures whose material has no
-// cross-material entry is "plain": its primitive's intersect accepts every
-// geometric hit unchanged, so a nearest-hit search may take its full hit once,
-// after the walk (see acceptsOnGeometry).
+// values their primitives read) with their primitives into a flat array by
+// scene index, so that a candidate's test reads one record, found through
+// the payload in its packet, instead of following the mesh's linked records.
+// A mesh triangle without textures whose material has no cross-material
+// entry is "plain": its primitive's intersect accepts every geometric hit
+// unchanged, so a nearest-hit search may take its full hit once, after the
+// walk (see acceptsOnGeometry), and that hit skips the texture and plug-in
+// look-ups.
 
 #include "geometry/Qx3DPoint.h"
-#include "render/accel/QxHugePageAllocator.h"
 #include "render/accel/QxMicroTriangleBvh.h"
+#include "geometry/QxUninitialisedVector.h"
+#include "render/primitives/QxRayTriangleWeights.h"
 #include "render/primitives/QxTriangleMeshRayPrimitive.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -48,19 +50,19 @@ public:
     std::size_t getCount() const { return bvh.getTriangleCount(); }
 
     // The primitive's geometric test of hierarchy triangle i: t on a hit.
-    // The primitive's own intersect gives the same t. Inline: the walks call
-    // it for every candidate.
+    // The primitive's own intersect gives the same t (the same arithmetic,
+    // without the weights and the normal only a full hit needs). Inline: the
+    // walks call it for every candidate.
     bool hitsTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
                       double& t) const {
         const Record* r = record(i);
         if (r == nullptr)
             return hitsLoopTriangle(i, origin, direction, t);
-        Qx3DPoint c[3];
-        r->get(c);
         double w[3];
         Qx3DPoint normal;
-        return intersectRayTriangleWeights(
-            c, origin, direction,
+        return qx_ray_triangle::weights<false>(
+            {r->xyz[0], r->xyz[1], r->xyz[2]}, {r->xyz[3], r->xyz[4], r->xyz[5]},
+            {r->xyz[6], r->xyz[7], r->xyz[8]}, origin, direction,
             r->kind == Kind::subdivision ? subdivisionTolerance : meshTolerance, t, w, normal);
     }
 
@@ -107,7 +109,6 @@ public:
 
 private:
     enum class Kind : std::uint8_t { none, loop, mesh, plainMesh, subdivision };
-    static constexpr std::uint32_t noRecord = std::numeric_limits<std::uint32_t>::max();
     // The tolerances of the primitives' own tests.
     static constexpr double meshTolerance = 5e-6;
     static constexpr double subdivisionTolerance = 5e-5;
@@ -126,15 +127,22 @@ private:
         }
     };
     // The record of hierarchy triangle i, null for a Loop triangle (whose
-    // packet corners are exact).
+    // packet corners are exact). Found through the triangle's payload, which
+    // the walk has just read with its packet: no index of its own to load.
     const Record* record(std::size_t i) const {
-        const std::uint32_t r = recordOf[i];
-        return r == noRecord ? nullptr : &records[r];
+        const auto j = static_cast<std::size_t>(bvh.getPayload(i));
+        return hasLoop && kinds[j] == Kind::loop ? nullptr : &records[j];
     }
 
     // The Loop patch's test of hierarchy triangle i, on its packet corners.
     bool hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
                           double& t) const;
+    // The intersect of a mesh triangle's primitive on the record's corners
+    // (a plain one's skips the texture and plug-in look-ups it has none of).
+    static bool intersectMesh(const Record& r, double& t, Qx3DPoint& shadingNormal,
+                              Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+                              QxMaterial*& material, const Qx3DPoint& origin,
+                              const Qx3DPoint& direction);
     // A plain mesh triangle's sample has an opacity of 0.5 or more.
     static bool opaque(const Record& r);
 
@@ -142,13 +150,12 @@ private:
     // By scene index.
     std::vector<Kind> kinds;
     std::vector<const QxRayPrimitive*> primitives;
-    // The records of mesh and subdivision triangles in the scene's order,
-    // written once as the primitives are read (a copy in hierarchy order
-    // would touch as many fresh pages again); recordOf gives each hierarchy
-    // triangle's (noRecord for Loop triangles and padding lanes), so that
-    // Loop micro-triangles cost no record.
-    std::vector<Record, QxHugePageAllocator<Record>> records;
-    std::vector<std::uint32_t, QxHugePageAllocator<std::uint32_t>> recordOf;
-    // By scene index: the record of a mesh triangle, noRecord for the rest.
-    std::vector<std::uint32_t> meshRecordOf;
+    // The records of mesh and subdivision triangles at their scene indices,
+    // written once as the primitives are read; the slots of other primitives
+    // are never written nor read, so their pages (Loop patches, spheres, ...)
+    // are never touched.
+    QxLargeArray<Record> records;
+    // Some hierarchy triangle is a Loop triangle (without one, every
+    // hierarchy triangle has a record and its kind need not be looked up).
+    bool hasLoop = false;
 };

@@ -5,6 +5,7 @@
 #include "figures/trimesh/QxTriangleTexCoords.h"
 #include "render/primitives/QxMaterialPluginCalls.h"
 #include "render/primitives/QxPrimitiveSupport.h"
+#include "render/primitives/QxRayTriangleWeights.h"
 #include "render/primitives/QxSurfaceTextures.h"
 #include "render/primitives/QxTexturedLightCross.h"
 
@@ -22,51 +23,9 @@ QxRecordHeadSource meshHead(const QxTriangleMeshFigure& figure) {
 bool intersectRayTriangleWeights(const Qx3DPoint corners[3], const Qx3DPoint& origin,
                                  const Qx3DPoint& direction, double tolerance, double& t,
                                  double w[3], Qx3DPoint& normal) {
-    const Qx3DPoint& a = corners[2];
-    const Qx3DPoint& b = corners[1];
-    const Qx3DPoint& c = corners[0];
-    const Qx3DPoint e1 = a - b;
-    const Qx3DPoint e2 = c - a;
-    const Qx3DPoint n = Qx3DPoint::cross(e1, e2);
-    const double dn = Qx3DPoint::dot(n, direction);
-    if (std::fabs(dn) < 1e-12) {
-        return false;
-    }
-    t = Qx3DPoint::dot(n, a - origin) / dn;
-    if (t < 0.0) {
-        return false;
-    }
-    const Qx3DPoint q = origin + direction * t - a;
-    const double nx2 = n.x * n.x;
-    const double ny2 = n.y * n.y;
-    const double nz2 = n.z * n.z;
-    // The component of a cross product along the dominant axis of n.
-    auto along = [&](const Qx3DPoint& u, const Qx3DPoint& v) {
-        if (nx2 > ny2 && nx2 > nz2) {
-            return (u.y * v.z - u.z * v.y) / n.x;
-        }
-        if (nz2 >= ny2) {
-            return (u.x * v.y - u.y * v.x) / n.z;
-        }
-        return (u.z * v.x - u.x * v.z) / n.y;
-    };
-    const double w1 = along(e1, q);
-    if (w1 < -tolerance || w1 > 1.0 + tolerance) {
-        return false;
-    }
-    const double w2 = along(e2, q);
-    if (w2 < -tolerance || w2 > 1.0 + tolerance) {
-        return false;
-    }
-    const double w3 = 1.0 - w1 - w2;
-    if (w3 < -tolerance) {
-        return false;
-    }
-    w[0] = w1;
-    w[1] = w2;
-    w[2] = w3;
-    normal = n * (1.0 / n.length());
-    return true;
+    const auto vec = [](const Qx3DPoint& p) { return qx_ray_triangle::Vec{p.x, p.y, p.z}; };
+    return qx_ray_triangle::weights<true>(vec(corners[0]), vec(corners[1]), vec(corners[2]),
+                                          origin, direction, tolerance, t, w, normal);
 }
 
 void QxTriangleMeshRayPrimitive::getCorners(Qx3DPoint corners[3]) const {
@@ -188,6 +147,21 @@ bool QxTriangleMeshRayPrimitive::intersectCorners(const Qx3DPoint corners[3], do
     applySurfaceTextures(textures, shadingNormal, sample, corners, w);
     return applyCrossMaterials(meshHead(*figure), material, origin + direction * t, origin,
                                direction, sample, shadingNormal);
+}
+
+bool QxTriangleMeshRayPrimitive::intersectPlainCorners(
+    const Qx3DPoint corners[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
+    QxSurfaceSample& sample, QxMaterial*& material, const Qx3DPoint& origin,
+    const Qx3DPoint& direction) const {
+    double w[3];
+    if (!intersectRayTriangleWeights(corners, origin, direction, 5e-6, t, w, geometricNormal)) {
+        return false;
+    }
+    shadingNormal = shadingNormalAt(w, geometricNormal);
+    material = getTriangleMaterial();
+    sample.assign(copyRenderSample(material));
+    sample.material = material;
+    return true;
 }
 
 bool QxTriangleMeshRayPrimitive::intersectLightRay(

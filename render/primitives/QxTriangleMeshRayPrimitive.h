@@ -61,6 +61,14 @@ public:
                           Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
                           QxMaterial*& material, const Qx3DPoint& origin,
                           const Qx3DPoint& direction) const;
+    // intersectCorners for a triangle known to have no texture entry and a
+    // material without a cross-material entry (the scene's triangle
+    // hierarchy checks both once per build): the same hit, without looking
+    // for textures and plug-ins.
+    bool intersectPlainCorners(const Qx3DPoint corners[3], double& t, Qx3DPoint& shadingNormal,
+                               Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+                               QxMaterial*& material, const Qx3DPoint& origin,
+                               const Qx3DPoint& direction) const;
 
 private:
     // The ray/triangle test with the texture holes: t, the weights of V1, V2,
