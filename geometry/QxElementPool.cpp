@@ -29,6 +29,8 @@ constexpr std::align_val_t granuleAlignment{QxElementPool::granuleBytes};
 // otherwise pay page by page on one thread.
 constexpr std::size_t touchedChunkBytes = std::size_t{4} << 20;
 constexpr std::size_t touchPageBytes = 4096;
+// Large blocks come in whole huge pages.
+constexpr std::size_t largeBlockBytes = std::size_t{2} << 20;
 // Slots carved by one request from which whole granules are carved on all
 // threads (a team costs tens of microseconds).
 constexpr std::size_t parallelCarveSlots = std::size_t{1} << 16;
@@ -50,7 +52,7 @@ struct QxElementPool::Storage {
     struct Chunk {
         char* base = nullptr;
         std::size_t granules = 0;
-        bool large = false; // from std::aligned_alloc, advised to use huge pages
+        bool large = false; // a large block (geometry/QxUninitialisedVector.h)
     };
     // At the start of every granule.
     struct Header {
@@ -65,29 +67,46 @@ struct QxElementPool::Storage {
     ~Storage() {
         for (const Chunk& c : chunks) {
             if (c.large)
-                std::free(c.base);
+                qx_large_blocks::releaseLarge(c.base);
             else
                 ::operator delete(c.base, granuleAlignment);
         }
     }
 
+    // Room for `granules` more granules. A large request is served by the
+    // large blocks, the kept ones first (a read's freed work arrays, a
+    // mesh's work arrays): their pages are in place, where fresh ones would
+    // be faulted in and zeroed by the kernel. The chunks go back to the
+    // system with the storage: records outlive the work that kept blocks
+    // wait for.
     void addChunk(std::size_t granules) {
-        chunks.reserve(chunks.size() + 1);
-        const std::size_t bytes = granules * granuleBytes;
-        const bool large = bytes >= touchedChunkBytes;
-        char* base = nullptr;
-        if (large) {
-            base = static_cast<char*>(std::aligned_alloc(granuleBytes, bytes));
-            if (base == nullptr)
-                throw std::bad_alloc();
-            // A page fault per 4 KiB would cost more than carving the records.
-            qx_large_blocks::adviseHugePages(base, bytes);
-        } else {
-            base = static_cast<char*>(::operator new(bytes, granuleAlignment));
+        std::size_t left = granules * granuleBytes;
+        while (left >= touchedChunkBytes) {
+            chunks.reserve(chunks.size() + 1);
+            std::size_t bytes = 0;
+            void* kept = qx_large_blocks::takeKept(roundUp(left, largeBlockBytes), bytes);
+            if (kept == nullptr)
+                break;
+            addLargeChunk(static_cast<char*>(kept), bytes / granuleBytes);
+            left -= std::min(left, bytes);
         }
-        chunks.push_back(Chunk{base, granules, large});
-        if (granules * granuleBytes >= touchedChunkBytes)
-            touchChunkPages(base, granules * granuleBytes);
+        if (left == 0)
+            return;
+        chunks.reserve(chunks.size() + 1);
+        const std::size_t fresh = left / granuleBytes;
+        if (left >= touchedChunkBytes) {
+            addLargeChunk(static_cast<char*>(qx_large_blocks::allocateLarge(left)), fresh);
+        } else {
+            chunks.push_back(Chunk{static_cast<char*>(::operator new(left, granuleAlignment)), fresh, false});
+        }
+    }
+
+    // Takes a large block of `granules` granules into the carving order,
+    // its pages touched on all threads: a page fault per 4 KiB would cost
+    // more than carving the records. Room for the chunk is reserved.
+    void addLargeChunk(char* base, std::size_t granules) {
+        chunks.push_back(Chunk{base, granules, true});
+        touchChunkPages(base, granules * granuleBytes);
     }
 
     // Points next/end at the next granule not yet carved, taking a chunk
