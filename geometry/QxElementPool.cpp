@@ -52,7 +52,9 @@ struct QxElementPool::Storage {
     struct Chunk {
         char* base = nullptr;
         std::size_t granules = 0;
-        bool large = false; // a large block (geometry/QxUninitialisedVector.h)
+        // From std::aligned_alloc, advised to use huge pages; or a kept large
+        // block (geometry/QxUninitialisedVector.h); else from operator new.
+        enum class Kind : unsigned char { small, large, kept } kind = Kind::small;
     };
     // At the start of every granule.
     struct Header {
@@ -66,19 +68,20 @@ struct QxElementPool::Storage {
     Storage& operator=(const Storage&) = delete;
     ~Storage() {
         for (const Chunk& c : chunks) {
-            if (c.large)
+            if (c.kind == Chunk::Kind::kept)
                 qx_large_blocks::releaseLarge(c.base);
+            else if (c.kind == Chunk::Kind::large)
+                std::free(c.base);
             else
                 ::operator delete(c.base, granuleAlignment);
         }
     }
 
-    // Room for `granules` more granules. A large request is served by the
-    // large blocks, the kept ones first (a read's freed work arrays, a
-    // mesh's work arrays): their pages are in place, where fresh ones would
-    // be faulted in and zeroed by the kernel. The chunks go back to the
-    // system with the storage: records outlive the work that kept blocks
-    // wait for.
+    // Room for `granules` more granules. A large request takes the kept
+    // large blocks first (a read's freed work arrays): their pages are in
+    // place, where fresh ones would be faulted in and zeroed by the kernel.
+    // The rest is one fresh chunk. Every chunk goes back to the system with
+    // the storage: records outlive the work that kept blocks wait for.
     void addChunk(std::size_t granules) {
         std::size_t left = granules * granuleBytes;
         while (left >= touchedChunkBytes) {
@@ -87,7 +90,7 @@ struct QxElementPool::Storage {
             void* kept = qx_large_blocks::takeKept(roundUp(left, largeBlockBytes), bytes);
             if (kept == nullptr)
                 break;
-            addLargeChunk(static_cast<char*>(kept), bytes / granuleBytes);
+            addLargeChunk(static_cast<char*>(kept), bytes / granuleBytes, Chunk::Kind::kept);
             left -= std::min(left, bytes);
         }
         if (left == 0)
@@ -95,17 +98,24 @@ struct QxElementPool::Storage {
         chunks.reserve(chunks.size() + 1);
         const std::size_t fresh = left / granuleBytes;
         if (left >= touchedChunkBytes) {
-            addLargeChunk(static_cast<char*>(qx_large_blocks::allocateLarge(left)), fresh);
+            // Exactly the granules: a large block would round up to whole
+            // huge pages and align to one, held but never used.
+            char* base = static_cast<char*>(std::aligned_alloc(granuleBytes, left));
+            if (base == nullptr)
+                throw std::bad_alloc();
+            qx_large_blocks::adviseHugePages(base, left);
+            addLargeChunk(base, fresh, Chunk::Kind::large);
         } else {
-            chunks.push_back(Chunk{static_cast<char*>(::operator new(left, granuleAlignment)), fresh, false});
+            chunks.push_back(Chunk{static_cast<char*>(::operator new(left, granuleAlignment)), fresh,
+                                   Chunk::Kind::small});
         }
     }
 
     // Takes a large block of `granules` granules into the carving order,
     // its pages touched on all threads: a page fault per 4 KiB would cost
     // more than carving the records. Room for the chunk is reserved.
-    void addLargeChunk(char* base, std::size_t granules) {
-        chunks.push_back(Chunk{base, granules, true});
+    void addLargeChunk(char* base, std::size_t granules, Chunk::Kind kind) {
+        chunks.push_back(Chunk{base, granules, kind});
         touchChunkPages(base, granules * granuleBytes);
     }
 
