@@ -15,6 +15,7 @@
 #include "figures/trimesh/QxTriangleTexCoords.h"
 #include "geometry/Qx3DSegment.h"
 #include "geometry/Qx3DTriangle.h"
+#include "geometry/QxLargeBlockCache.h"
 #include "geometry/QxUninitialisedVector.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
@@ -188,28 +189,35 @@ void QxColladaGeometryConverter::convertTriangles(QxColladaTriangles& group,
     std::vector<std::int32_t> fileVertices;
     if (mode_ == QxColladaGeometryMode::scene) {
         // The triangles are welded in one go, as adding them one by one would,
-        // straight from the points by their numbers.
-        std::vector<std::int32_t> corners;
-        std::vector<std::size_t> fileTriangle;
-        corners.reserve(3 * count);
-        fileTriangle.reserve(count);
-        for (std::size_t t = 0; t < count; ++t) {
-            if (!group.triangleFlags[t])
-                continue;
-            const std::int32_t a = group.cornerVertex[0][t], b = group.cornerVertex[1][t],
-                               c = group.cornerVertex[2][t];
-            if (!colladaInside(a, points_.size()) || !colladaInside(b, points_.size()) ||
-                !colladaInside(c, points_.size())) {
-                group.triangleFlags[t] = false;
-                continue;
+        // straight from the points by their numbers. The weld's lists end
+        // here, before the topology and the normals take their memory.
+        {
+            std::vector<std::int32_t> corners;
+            std::vector<std::size_t> fileTriangle;
+            corners.reserve(3 * count);
+            fileTriangle.reserve(count);
+            for (std::size_t t = 0; t < count; ++t) {
+                if (!group.triangleFlags[t])
+                    continue;
+                const std::int32_t a = group.cornerVertex[0][t], b = group.cornerVertex[1][t],
+                                   c = group.cornerVertex[2][t];
+                if (!colladaInside(a, points_.size()) || !colladaInside(b, points_.size()) ||
+                    !colladaInside(c, points_.size())) {
+                    group.triangleFlags[t] = false;
+                    continue;
+                }
+                corners.insert(corners.end(), {a, b, c});
+                fileTriangle.push_back(t);
             }
-            corners.insert(corners.end(), {a, b, c});
-            fileTriangle.push_back(t);
+            std::vector<std::int32_t> faces;
+            mesh->addTriangleSoup(points_, corners, 5e-05, &faces);
+            for (std::size_t k = 0; k < fileTriangle.size(); ++k)
+                faceOf[fileTriangle[k]] = faces[k];
         }
-        std::vector<std::int32_t> faces;
-        mesh->addTriangleSoup(points_, corners, 5e-05, &faces);
-        for (std::size_t k = 0; k < fileTriangle.size(); ++k)
-            faceOf[fileTriangle[k]] = faces[k];
+        // The weld's freed work arrays would wait for reuse until the read
+        // ends (the loader gives them back then); the normals' arrays are
+        // larger than any of them, so they only add to the read's peak.
+        qx_large_blocks::releaseKept();
         mesh->buildTopology();
     } else {
         std::vector<std::int32_t> used;

@@ -3,6 +3,7 @@
 #include "figures/trimesh/QxTriangleSoupMatching.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelWork.h"
 
 #include <algorithm>
 #include <array>
@@ -768,18 +769,52 @@ void QxTriangleMeshT<A>::mergeCornerVertices(
     }
     const std::size_t faceCount = faces_.size();
     auto noneOpen = [](const Edge*) { return false; };
-    for (Vertex* v : seeds) {
-        if (v->tag != 0 || v->face == nullptr) {
+    auto seedCorner = [](Vertex* v) {
+        for (int k = 0; k < 3; ++k) {
+            if (getFaceCorner(v->face, k) == v) {
+                return k;
+            }
+        }
+        return -1;
+    };
+    // Per seed: whether its walk finds itself in every slot of its fan, so
+    // that walking it in turn would rewrite nothing. Walks follow face and
+    // edge links only, which merging leaves alone, and the first rewrite of
+    // a slot in such a fan would replace the seed itself; so the answer,
+    // found on all threads before any rewrite, still holds when the seed's
+    // turn comes. A connected soup leaves most fans like this.
+    const auto seedCount = static_cast<std::ptrdiff_t>(seeds.size());
+    const bool parallel = seedCount >= QxParallelWork::kRecordItems;
+    std::vector<std::uint8_t> settled(parallel ? seeds.size() : 0, 0);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::ptrdiff_t i = 0; i < (parallel ? seedCount : 0); ++i) {
+        Vertex* v = seeds[static_cast<std::size_t>(i)];
+        if (v->face == nullptr) {
+            continue;
+        }
+        const int corner = seedCorner(v);
+        if (corner < 0) {
+            continue;
+        }
+        bool alone = true;
+        walkCorner(
+            v->face, corner, faceCount,
+            [&](Face* face, int j) {
+                const Edge* entering = face->edges[(j + 2) % 3];
+                const Edge* leaving = face->edges[j];
+                alone = alone && (entering->faceA == face ? entering->vertexB : entering->vertexA) == v &&
+                        (leaving->faceA == face ? leaving->vertexA : leaving->vertexB) == v;
+            },
+            noneOpen);
+        settled[static_cast<std::size_t>(i)] = alone ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        Vertex* v = seeds[i];
+        if (v->tag != 0 || v->face == nullptr || (parallel && settled[i] != 0)) {
             continue;
         }
         Face* start = v->face;
-        int corner = -1;
-        for (int k = 0; k < 3; ++k) {
-            if (getFaceCorner(start, k) == v) {
-                corner = k;
-                break;
-            }
-        }
+        const int corner = seedCorner(v);
         if (corner < 0) {
             continue;
         }
@@ -808,7 +843,11 @@ void QxTriangleMeshT<A>::mergeCornerVertices(
         }
         return v;
     };
-    for (const auto& e : edges_) {
+    // Each edge writes only its own ends and reads only tags.
+    const auto edgeCount = static_cast<std::ptrdiff_t>(edges_.size());
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeCount >= QxParallelWork::kRecordItems)
+    for (std::ptrdiff_t i = 0; i < edgeCount; ++i) {
+        Edge* e = edges_[static_cast<std::size_t>(i)].get();
         if (e->vertexA && e->vertexA->tag != 0) {
             e->vertexA = resolve(e->vertexA);
         }

@@ -410,3 +410,58 @@ TEST(TriangleSoupWeld, EveryCornerFormBuildsTheSameMesh) {
 }
 
 } // namespace
+
+TEST(TriangleSoupWeld, TopologyOfCopiesIsEachCopysTopology) {
+    // Shuffled integer grids leave many corners with several records; copies
+    // far apart (moved by whole numbers, exactly) weld and merge on their
+    // own, so a soup of enough copies to merge its corners on all threads
+    // must give each copy the records of the copy merged alone.
+    struct Case {
+        const char* name;
+        int side;
+        unsigned seed;
+    };
+    for (const Case& c : {Case{"grid of 20, shuffled", 20, 3}, Case{"grid of 33, shuffled", 33, 5}}) {
+        SCOPED_TRACE(c.name);
+        const Triangles copy = shuffled(wobblyGrid(c.side, 4.0, 0.0, 0.0, 1), c.seed);
+        QxTriangleMesh alone;
+        alone.addTriangleSoup(copy, 0.0);
+        const int records = alone.getVertexCount();
+        alone.buildTopology();
+        ASSERT_LT(alone.getVertexCount(), records);
+        const int copies = 32768 / alone.getVertexCount() + 2;
+        Triangles soup;
+        for (int k = 0; k < copies; ++k)
+            for (const Qx3DTriangle& t : copy) {
+                const Qx3DPoint shift(1000.0 * k, 0.0, 0.0);
+                soup.emplace_back(t.getVertex0() + shift, t.getVertex1() + shift, t.getVertex2() + shift);
+            }
+        QxTriangleMesh all;
+        all.addTriangleSoup(soup, 0.0);
+        ASSERT_EQ(all.getVertexCount(), copies * records);
+        all.buildTopology();
+        ASSERT_EQ(all.getVertexCount(), copies * alone.getVertexCount());
+        ASSERT_EQ(all.getEdgeCount(), copies * alone.getEdgeCount());
+        std::vector<std::int32_t> a0, a1, a2, b0, b1, b2;
+        alone.getFaceCorners(a0, a1, a2);
+        all.getFaceCorners(b0, b1, b2);
+        const std::size_t faces = a0.size();
+        const int vertices = alone.getVertexCount();
+        for (int k = 0; k < copies; ++k) {
+            for (std::size_t f = 0; f < faces; ++f) {
+                const std::size_t g = static_cast<std::size_t>(k) * faces + f;
+                ASSERT_EQ(b0[g], a0[f] + k * vertices) << k << " " << f;
+                ASSERT_EQ(b1[g], a1[f] + k * vertices) << k << " " << f;
+                ASSERT_EQ(b2[g], a2[f] + k * vertices) << k << " " << f;
+            }
+            for (int v = 0; v < vertices; ++v) {
+                Qx3DPoint p, q;
+                alone.getVertex(p, v);
+                all.getVertex(q, k * vertices + v);
+                ASSERT_EQ(q.x, p.x + 1000.0 * k);
+                ASSERT_EQ(q.y, p.y);
+                ASSERT_EQ(q.z, p.z);
+            }
+        }
+    }
+}
