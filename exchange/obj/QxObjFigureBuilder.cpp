@@ -191,14 +191,17 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
             out.corners[static_cast<std::size_t>(c)] =
                 number[static_cast<std::size_t>(faces.vertexIndices[static_cast<std::size_t>(c)])];
     } else if (dense) {
+        // A list per face: one allocation each, made on all threads.
         const std::vector<std::int32_t> number = objControlPointNumbers(lists, faces, out.positions);
-        std::size_t at = 0;
-        for (std::size_t f = 0; f < faceCount; ++f) {
-            const auto count = static_cast<std::size_t>(faces.cornerCounts[f]);
-            for (std::size_t k = 0; k < count; ++k)
-                setObjControlCorner(out, f, k, count,
-                                    number[static_cast<std::size_t>(faces.vertexIndices[at + k])]);
-            at += count;
+        const auto faceTotal = static_cast<std::ptrdiff_t>(faceCount);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceCount >= objParallelFaces)
+        for (std::ptrdiff_t f = 0; f < faceTotal; ++f) {
+            const auto face = static_cast<std::size_t>(f);
+            const std::int32_t* corner = faces.vertexIndices.data() + firstCorner[face];
+            std::vector<std::int32_t>& indices = out.indexLists[face];
+            indices.resize(firstCorner[face + 1] - firstCorner[face]);
+            for (std::int32_t& index : indices)
+                index = number[static_cast<std::size_t>(*corner++)];
         }
     } else {
         const std::vector<std::int32_t> used = objSortedControlPoints(lists, faces, out.positions);
@@ -241,11 +244,16 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
     }
     // The surface gives every face its slots; the triangle mesh reads a
     // face without slots as one with empty slots.
-    if (out.perFaceLists)
-        for (auto& slots : texCoords)
+    if (out.perFaceLists) {
+        const auto faceTotal = static_cast<std::ptrdiff_t>(faceCount);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceCount >= objParallelFaces)
+        for (std::ptrdiff_t f = 0; f < faceTotal; ++f) {
+            QxSDivFaceTexCoords& slots = texCoords[static_cast<std::size_t>(f)];
             if (!slots)
                 slots = std::make_unique<std::unique_ptr<QxTexCoords>[]>(
                     QxSDivSurfaceFigure::kTextureKindCount);
+        }
+    }
     return true;
 }
 
@@ -262,7 +270,7 @@ std::unique_ptr<QxSDivSurfaceFigure> buildObjFigure(QxMaterial* firstMaterial,
     if (!mesh->build(control.positions, control.indexLists, faces.cornerCounts,
                      std::move(control.texCoords), control.faceMaterials))
         return nullptr;
-    mesh->rebuildArrays();
+    // setShape rebuilds the mesh's arrays before the cache reads them.
     auto figure = std::make_unique<QxSDivSurfaceFigure>();
     figure->level = 0;
     figure->setMaterial(control.figureMaterial);
