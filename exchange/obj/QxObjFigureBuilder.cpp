@@ -263,17 +263,22 @@ std::unique_ptr<QxSDivSurfaceFigure> buildObjFigure(QxMaterial* firstMaterial,
                                                     const QxObjVertexLists& lists,
                                                     const QxObjGroupFaces& faces,
                                                     const QxObjMaterialTable& materials) {
-    QxObjControlLists control;
-    if (!collectObjControlLists(firstMaterial, lists, faces, materials, control))
-        return nullptr;
     auto mesh = std::make_unique<QxSDivSurfaceMesh>(QxSDivSurfaceFigure::kTextureKindCount);
-    if (!mesh->build(control.positions, control.indexLists, faces.cornerCounts,
-                     std::move(control.texCoords), control.faceMaterials))
-        return nullptr;
+    QxMaterial* figureMaterial = nullptr;
+    {
+        // The lists go before the subdivided copy is built, the largest step.
+        QxObjControlLists control;
+        if (!collectObjControlLists(firstMaterial, lists, faces, materials, control))
+            return nullptr;
+        if (!mesh->build(control.positions, control.indexLists, faces.cornerCounts,
+                         std::move(control.texCoords), control.faceMaterials))
+            return nullptr;
+        figureMaterial = control.figureMaterial;
+    }
     // setShape rebuilds the mesh's arrays before the cache reads them.
     auto figure = std::make_unique<QxSDivSurfaceFigure>();
     figure->level = 0;
-    figure->setMaterial(control.figureMaterial);
+    figure->setMaterial(figureMaterial);
     figure->faceSelection.clear();
     figure->setShape(mesh.release()); // builds the subdivided copy
     return figure;
