@@ -237,10 +237,13 @@ void collectFaceVertices(std::vector<QxMeshVertex*>& out, QxMeshFace* f) {
     }
 }
 
-bool buildMeshTopology(QxMeshTopology& t, const std::vector<QxMeshVertex*>& vertices,
-                       const std::vector<std::vector<std::int32_t>>& faceCorners,
-                       const std::vector<std::int32_t>& cornerCounts,
-                       const std::vector<QxMeshFace*>& faces) {
+namespace {
+
+template <typename FaceCorners>
+bool buildMeshTopologyOf(QxMeshTopology& t, const std::vector<QxMeshVertex*>& vertices,
+                         const FaceCorners& faceCorners,
+                         const std::vector<std::int32_t>& cornerCounts,
+                         const std::vector<QxMeshFace*>& faces) {
     t.clear();
     const std::size_t n = vertices.size();
     for (QxMeshVertex* v : vertices) {
@@ -291,7 +294,7 @@ bool buildMeshTopology(QxMeshTopology& t, const std::vector<QxMeshVertex*>& vert
         }
         t.appendFace(face);
         const std::int32_t count = cornerCounts[i];
-        const std::vector<std::int32_t>& corners = faceCorners[i];
+        const auto& corners = faceCorners[i];
         if (count <= 0 || static_cast<std::size_t>(count) > corners.size()) {
             return fail();
         }
@@ -350,6 +353,22 @@ bool buildMeshTopology(QxMeshTopology& t, const std::vector<QxMeshVertex*>& vert
         t.appendVertex(v);
     }
     return true;
+}
+
+} // namespace
+
+bool buildMeshTopology(QxMeshTopology& t, const std::vector<QxMeshVertex*>& vertices,
+                       const std::vector<std::vector<std::int32_t>>& faceCorners,
+                       const std::vector<std::int32_t>& cornerCounts,
+                       const std::vector<QxMeshFace*>& faces) {
+    return buildMeshTopologyOf(t, vertices, faceCorners, cornerCounts, faces);
+}
+
+bool buildMeshTopologyFlat(QxMeshTopology& t, const std::vector<QxMeshVertex*>& vertices,
+                           const QxFlatFaceCorners& faceCorners,
+                           const std::vector<std::int32_t>& cornerCounts,
+                           const std::vector<QxMeshFace*>& faces) {
+    return buildMeshTopologyOf(t, vertices, faceCorners, cornerCounts, faces);
 }
 
 void dissolveMeshEdge(std::vector<QxMeshEdge*>& removedEdges,

@@ -9,6 +9,7 @@
 // edge's `prev`/`next` are its neighbours in the face cycle, so its list links
 // are `listPrev`/`listNext`.
 
+#include "geometry/QxFlatFaceCorners.h"
 #include "geometry/QxStructureStamp.h"
 
 #include <cstdint>
@@ -139,6 +140,12 @@ bool buildMeshTopology(QxMeshTopology& t, const std::vector<QxMeshVertex*>& vert
                        const std::vector<std::vector<std::int32_t>>& faceCorners,
                        const std::vector<std::int32_t>& cornerCounts,
                        const std::vector<QxMeshFace*>& faces);
+// The same with the faces' corners in one list (another name, so that a braced
+// list of lists never has two readings).
+bool buildMeshTopologyFlat(QxMeshTopology& t, const std::vector<QxMeshVertex*>& vertices,
+                           const QxFlatFaceCorners& faceCorners,
+                           const std::vector<std::int32_t>& cornerCounts,
+                           const std::vector<QxMeshFace*>& faces);
 
 // Removes e and its twin, merging the twin's face into e's face, both re-homed
 // to `merged` (merged->edge is set). Leftover shared edges inside the merged

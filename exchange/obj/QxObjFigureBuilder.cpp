@@ -92,31 +92,18 @@ QxSDivFaceTexCoords objFaceTexCoords(const QxObjMaterialRecord& record,
     return slots;
 }
 
-// The lists a group's control mesh is built of. The corners are renumbered
-// into the control points either per face (`indexLists`, what the surface
-// build takes) or one after another (`corners`, for the triangle mesh).
+// The lists a group's control mesh is built of: the corners renumbered into
+// the control points one after another, face f's from firstCorner[f].
+// `perFaceLists` (the surface) gives every face its texture slots.
 struct QxObjControlLists {
     bool perFaceLists = true;
     std::vector<Qx3DPoint> positions;
-    std::vector<std::vector<std::int32_t>> indexLists;
     std::vector<std::int32_t> corners;
+    std::vector<std::size_t> firstCorner;
     std::vector<QxSDivFaceTexCoords> texCoords;
     std::vector<QxSDivFaceMaterial> faceMaterials;
     QxMaterial* figureMaterial = nullptr;
 };
-
-// Stores corner `k` of face `f` (the corners are visited in order).
-void setObjControlCorner(QxObjControlLists& out, std::size_t f, std::size_t k, std::size_t count,
-                         std::int32_t number) {
-    if (!out.perFaceLists) {
-        out.corners.push_back(number);
-        return;
-    }
-    std::vector<std::int32_t>& indices = out.indexLists[f];
-    if (k == 0)
-        indices.resize(count);
-    indices[k] = number;
-}
 
 // The vertices the faces use, in file order, as numbers into the control
 // points: `number[i]` for file vertex i (only used ones are read).
@@ -168,7 +155,8 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
                             QxObjControlLists& out) {
     if (faces.empty())
         return false;
-    const std::vector<std::size_t> firstCorner = objFirstCorners(faces);
+    out.firstCorner = objFirstCorners(faces);
+    const std::vector<std::size_t>& firstCorner = out.firstCorner;
     if (!objFacesAreValid(lists, faces, firstCorner))
         return false;
 
@@ -176,13 +164,8 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
     // through an array over the whole list when the group uses a fair share
     // of it, else through the sorted used vertices.
     const std::size_t faceCount = faces.cornerCounts.size();
-    if (out.perFaceLists)
-        out.indexLists.resize(faceCount);
-    else
-        out.corners.reserve(faces.vertexIndices.size());
     const bool dense = faces.vertexIndices.size() * 4 >= lists.positions.size();
-    if (dense && !out.perFaceLists) {
-        // One list of corners: each face fills its own range.
+    if (dense) {
         const std::vector<std::int32_t> number = objControlPointNumbers(lists, faces, out.positions);
         out.corners.resize(faces.vertexIndices.size());
         const auto cornerTotal = static_cast<std::ptrdiff_t>(faces.vertexIndices.size());
@@ -190,29 +173,12 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
         for (std::ptrdiff_t c = 0; c < cornerTotal; ++c)
             out.corners[static_cast<std::size_t>(c)] =
                 number[static_cast<std::size_t>(faces.vertexIndices[static_cast<std::size_t>(c)])];
-    } else if (dense) {
-        const std::vector<std::int32_t> number = objControlPointNumbers(lists, faces, out.positions);
-        std::size_t at = 0;
-        for (std::size_t f = 0; f < faceCount; ++f) {
-            const auto count = static_cast<std::size_t>(faces.cornerCounts[f]);
-            for (std::size_t k = 0; k < count; ++k)
-                setObjControlCorner(out, f, k, count,
-                                    number[static_cast<std::size_t>(faces.vertexIndices[at + k])]);
-            at += count;
-        }
     } else {
         const std::vector<std::int32_t> used = objSortedControlPoints(lists, faces, out.positions);
-        std::size_t at = 0;
-        for (std::size_t f = 0; f < faceCount; ++f) {
-            const auto count = static_cast<std::size_t>(faces.cornerCounts[f]);
-            for (std::size_t k = 0; k < count; ++k)
-                setObjControlCorner(
-                    out, f, k, count,
-                    static_cast<std::int32_t>(
-                        std::lower_bound(used.begin(), used.end(), faces.vertexIndices[at + k]) -
-                        used.begin()));
-            at += count;
-        }
+        out.corners.reserve(faces.vertexIndices.size());
+        for (const std::int32_t index : faces.vertexIndices)
+            out.corners.push_back(static_cast<std::int32_t>(
+                std::lower_bound(used.begin(), used.end(), index) - used.begin()));
     }
 
     // Materials and texture coordinates, range by range.
@@ -241,11 +207,16 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
     }
     // The surface gives every face its slots; the triangle mesh reads a
     // face without slots as one with empty slots.
-    if (out.perFaceLists)
-        for (auto& slots : texCoords)
+    if (out.perFaceLists) {
+        const auto faceTotal = static_cast<std::ptrdiff_t>(faceCount);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceCount >= objParallelFaces)
+        for (std::ptrdiff_t f = 0; f < faceTotal; ++f) {
+            QxSDivFaceTexCoords& slots = texCoords[static_cast<std::size_t>(f)];
             if (!slots)
                 slots = std::make_unique<std::unique_ptr<QxTexCoords>[]>(
                     QxSDivSurfaceFigure::kTextureKindCount);
+        }
+    }
     return true;
 }
 
@@ -255,17 +226,24 @@ std::unique_ptr<QxSDivSurfaceFigure> buildObjFigure(QxMaterial* firstMaterial,
                                                     const QxObjVertexLists& lists,
                                                     const QxObjGroupFaces& faces,
                                                     const QxObjMaterialTable& materials) {
-    QxObjControlLists control;
-    if (!collectObjControlLists(firstMaterial, lists, faces, materials, control))
-        return nullptr;
     auto mesh = std::make_unique<QxSDivSurfaceMesh>(QxSDivSurfaceFigure::kTextureKindCount);
-    if (!mesh->build(control.positions, control.indexLists, faces.cornerCounts,
-                     std::move(control.texCoords), control.faceMaterials))
-        return nullptr;
-    mesh->rebuildArrays();
+    QxMaterial* figureMaterial = nullptr;
+    {
+        // The lists go before the subdivided copy is built, the largest step.
+        QxObjControlLists control;
+        if (!collectObjControlLists(firstMaterial, lists, faces, materials, control))
+            return nullptr;
+        if (!mesh->buildFlat(control.positions,
+                             QxFlatFaceCorners(control.corners, control.firstCorner),
+                             faces.cornerCounts, std::move(control.texCoords),
+                             control.faceMaterials))
+            return nullptr;
+        figureMaterial = control.figureMaterial;
+    }
+    // setShape rebuilds the mesh's arrays before the cache reads them.
     auto figure = std::make_unique<QxSDivSurfaceFigure>();
     figure->level = 0;
-    figure->setMaterial(control.figureMaterial);
+    figure->setMaterial(figureMaterial);
     figure->faceSelection.clear();
     figure->setShape(mesh.release()); // builds the subdivided copy
     return figure;

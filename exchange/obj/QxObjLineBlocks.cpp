@@ -80,7 +80,13 @@ QxObjLineKind readObjBlockLine(std::string_view line, bool topYtoZ,
 
 void readObjLineBlock(std::string_view text, std::uint64_t fileOffset, bool topYtoZ,
                       QxObjLineBlock& block) {
-    block = QxObjLineBlock();
+    // Emptied, not remade: a block's lists keep their room from the run before.
+    block.lines.clear();
+    block.positions.clear();
+    block.texturePoints.clear();
+    block.cornerCounts.clear();
+    block.writtenVertices.clear();
+    block.writtenTexturePoints.clear();
     std::vector<std::string_view> tokens;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -130,9 +136,12 @@ bool QxObjLineBlocks::open(const std::string& path) {
 
 bool QxObjLineBlocks::next(bool topYtoZ, std::vector<QxObjLineBlock>& blocks) {
     State& s = *state_;
-    blocks.clear();
-    if (s.ended)
+    // The blocks are kept (with the room their lists took) for the next
+    // run: each is emptied as it is read again.
+    if (s.ended) {
+        blocks.clear();
         return false;
+    }
     // The carried start of a line, then a run of the file up to its last LF.
     s.runOffset += s.run.size();
     s.run.swap(s.carry);
@@ -165,6 +174,7 @@ bool QxObjLineBlocks::next(bool topYtoZ, std::vector<QxObjLineBlock>& blocks) {
         if (cut == 0) {
             // No line ends within a whole run: a line far longer than a piece.
             s.ended = true;
+            blocks.clear();
             blocks.emplace_back();
             QxObjBlockLine line;
             line.kind = QxObjLineKind::tooLong;
@@ -173,8 +183,10 @@ bool QxObjLineBlocks::next(bool topYtoZ, std::vector<QxObjLineBlock>& blocks) {
             return true;
         }
     }
-    if (s.run.empty())
+    if (s.run.empty()) {
+        blocks.clear();
         return false;
+    }
 
     // Blocks of whole lines, cut after the first LF past each block size.
     std::vector<std::string_view> texts;

@@ -94,6 +94,35 @@ bool isObjWideText(const std::string& path) {
            (evenZeros * 10 >= pairs * 9 && oddZeros == 0);
 }
 
+// Room for `more` items past the size, at least doubling the capacity, so
+// that appending a run's items item by item never reallocates on the way.
+template <typename T>
+void reserveObjItems(std::vector<T>& items, std::size_t more) {
+    const std::size_t needed = items.size() + more;
+    if (needed > items.capacity())
+        items.reserve(std::max(needed, 2 * items.capacity()));
+}
+
+// Room for the geometry that a run's blocks hold (as read from the file).
+void reserveObjRun(const std::vector<QxObjLineBlock>& run, QxObjVertexLists& lists,
+                   QxObjGroupFaces& faces) {
+    std::size_t positions = 0;
+    std::size_t points = 0;
+    std::size_t faceCount = 0;
+    std::size_t corners = 0;
+    for (const QxObjLineBlock& block : run) {
+        positions += block.positions.size();
+        points += block.texturePoints.size();
+        faceCount += block.cornerCounts.size();
+        corners += block.writtenVertices.size();
+    }
+    reserveObjItems(lists.positions, positions);
+    reserveObjItems(lists.texturePoints, points);
+    reserveObjItems(faces.cornerCounts, faceCount);
+    reserveObjItems(faces.vertexIndices, corners);
+    reserveObjItems(faces.texturePointIndices, corners);
+}
+
 bool isObjGeometryKeyword(std::string_view keyword) {
     return keyword == "v" || keyword == "vt" || keyword == "vn" || keyword == "f";
 }
@@ -195,6 +224,7 @@ bool QxObjFileReader::read() {
 bool QxObjFileReader::readBlocks(std::uint64_t& streamFrom) {
     const bool topYtoZ = context_.options.obj.inputTopYtoZ;
     while (blocks_.next(topYtoZ, run_)) {
+        reserveObjRun(run_, lists_, faces_);
         for (const QxObjLineBlock& block : run_) {
             QxObjBlockPosition at;
             for (const QxObjBlockLine& line : block.lines) {

@@ -11,6 +11,7 @@
 
 #include "figures/materials/QxTexCoords.h"
 #include "geometry/QxElementPool.h"
+#include "geometry/QxFlatFaceCorners.h"
 #include "geometry/QxPolygonMesh.h"
 #include "geometry/QxVectors.h"
 
@@ -129,6 +130,11 @@ public:
                const std::vector<std::int32_t>& cornerCounts,
                std::vector<QxSDivFaceTexCoords> faceTexCoords,
                const std::vector<QxSDivFaceMaterial>& faceMaterials);
+    // The same with the faces' corners in one list.
+    bool buildFlat(const std::vector<Qx3DPoint>& positions, const QxFlatFaceCorners& indexLists,
+                   const std::vector<std::int32_t>& cornerCounts,
+                   std::vector<QxSDivFaceTexCoords> faceTexCoords,
+                   const std::vector<QxSDivFaceMaterial>& faceMaterials);
     // The inverse of build: appends per face in list order its corner indices,
     // corner count, a deep copy of its texture array (null without kinds or
     // without an array) and its partial material.
@@ -245,6 +251,12 @@ private:
     // The in-place end of clear; false, nothing done, when a pool holds
     // records outside this mesh's lists or a list holds another pool's.
     bool endRecordsInPlace();
+    // Both builds: `indexLists` is a list per face or a QxFlatFaceCorners.
+    template <typename FaceCorners>
+    bool buildFaces(const std::vector<Qx3DPoint>& positions, const FaceCorners& indexLists,
+                    const std::vector<std::int32_t>& cornerCounts,
+                    std::vector<QxSDivFaceTexCoords> faceTexCoords,
+                    const std::vector<QxSDivFaceMaterial>& faceMaterials);
 
     QxElementPool vertexPool_ = makeRecordPool<QxSDivVertex>();
     QxElementPool edgePool_ = makeRecordPool<QxSDivEdge>();

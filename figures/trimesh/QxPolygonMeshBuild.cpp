@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -79,6 +80,20 @@ bool sharesSecondEdge(const QxMeshEdge* e) {
     return false;
 }
 
+// The topology's link of either form of corner lists.
+bool linkMeshFaces(QxMeshTopology& t, const std::vector<QxMeshVertex*>& vertices,
+                   const std::vector<std::vector<std::int32_t>>& indexLists,
+                   const std::vector<std::int32_t>& cornerCounts,
+                   const std::vector<QxMeshFace*>& faces) {
+    return buildMeshTopology(t, vertices, indexLists, cornerCounts, faces);
+}
+
+bool linkMeshFaces(QxMeshTopology& t, const std::vector<QxMeshVertex*>& vertices,
+                   const QxFlatFaceCorners& indexLists, const std::vector<std::int32_t>& cornerCounts,
+                   const std::vector<QxMeshFace*>& faces) {
+    return buildMeshTopologyFlat(t, vertices, indexLists, cornerCounts, faces);
+}
+
 } // namespace
 
 QxSDivMesh::QxSDivMesh(const QxSDivMesh& other)
@@ -94,11 +109,12 @@ QxSDivMesh::QxSDivMesh(const QxSDivMesh& other)
     std::copy(std::begin(other.box_), std::end(other.box_), std::begin(box_));
 }
 
-bool QxSDivMesh::build(const std::vector<Qx3DPoint>& positions,
-                       const std::vector<std::vector<std::int32_t>>& indexLists,
-                       const std::vector<std::int32_t>& cornerCounts,
-                       std::vector<QxSDivFaceTexCoords> faceTexCoords,
-                       const std::vector<QxSDivFaceMaterial>& faceMaterials) {
+template <typename FaceCorners>
+bool QxSDivMesh::buildFaces(const std::vector<Qx3DPoint>& positions,
+                            const FaceCorners& indexLists,
+                            const std::vector<std::int32_t>& cornerCounts,
+                            std::vector<QxSDivFaceTexCoords> faceTexCoords,
+                            const std::vector<QxSDivFaceMaterial>& faceMaterials) {
     clear(); // face records free their texture arrays with them
     const std::size_t faceCount = cornerCounts.size();
     const bool takeTexCoords = faceTexCoords.size() >= faceCount;
@@ -148,7 +164,23 @@ bool QxSDivMesh::build(const std::vector<Qx3DPoint>& positions,
         vertices[i] = newVertex();
         positionOf(vertices[i]) = positions[i];
     }
-    return buildMeshTopology(*this, vertices, indexLists, cornerCounts, faces);
+    return linkMeshFaces(*this, vertices, indexLists, cornerCounts, faces);
+}
+
+bool QxSDivMesh::build(const std::vector<Qx3DPoint>& positions,
+                       const std::vector<std::vector<std::int32_t>>& indexLists,
+                       const std::vector<std::int32_t>& cornerCounts,
+                       std::vector<QxSDivFaceTexCoords> faceTexCoords,
+                       const std::vector<QxSDivFaceMaterial>& faceMaterials) {
+    return buildFaces(positions, indexLists, cornerCounts, std::move(faceTexCoords), faceMaterials);
+}
+
+bool QxSDivMesh::buildFlat(const std::vector<Qx3DPoint>& positions,
+                           const QxFlatFaceCorners& indexLists,
+                           const std::vector<std::int32_t>& cornerCounts,
+                           std::vector<QxSDivFaceTexCoords> faceTexCoords,
+                           const std::vector<QxSDivFaceMaterial>& faceMaterials) {
+    return buildFaces(positions, indexLists, cornerCounts, std::move(faceTexCoords), faceMaterials);
 }
 
 void QxSDivMesh::copyTopologyAndData(std::vector<std::vector<std::int32_t>>& indexLists,
