@@ -220,11 +220,16 @@ bool QxNurbsSurface::getPosition(double u, double v, Qx4DPoint& out) const {
     Qx4DPoint sum;
     const std::size_t cu = static_cast<std::size_t>(countU_);
     const std::size_t cv = static_cast<std::size_t>(countV_);
+    // The span's columns, found once (each wrapped index is a division).
+    QxScratchBuffer<std::size_t, 32> columns(static_cast<std::size_t>(degreeU_) + 1);
+    for (int k = 0; k <= degreeU_; ++k) {
+        columns[static_cast<std::size_t>(k)] = wrappedIndex(su, degreeU_, k, cu);
+    }
     for (int l = 0; l <= degreeV_; ++l) {
-        const std::size_t j = wrappedIndex(sv, degreeV_, l, cv);
+        const Qx4DPoint* row0 = grid_.data() + cu * wrappedIndex(sv, degreeV_, l, cv);
         Qx4DPoint row;
         for (int k = 0; k <= degreeU_; ++k) {
-            addScaled(row, nu[k], grid_[wrappedIndex(su, degreeU_, k, cu) + cu * j]);
+            addScaled(row, nu[k], row0[columns[static_cast<std::size_t>(k)]]);
         }
         addScaled(sum, nv[l], row);
     }
@@ -274,26 +279,55 @@ void QxNurbsSurface::combineDerivatives(Qx4DPoint* out, int order, int su, int s
     }
     const std::size_t widthU = static_cast<std::size_t>(degreeU_) + 1;
     const std::size_t widthV = static_cast<std::size_t>(degreeV_) + 1;
-    QxScratchBuffer<Qx4DPoint, 16> temp(widthV);
     const std::size_t cu = static_cast<std::size_t>(countU_);
     const std::size_t cv = static_cast<std::size_t>(countV_);
+    // The span's control points, found once: each wrapped index is a
+    // division. The sums run in plain doubles (a point is a polymorphic
+    // object), term by term in the same order as point sums would.
+    QxScratchBuffer<const Qx4DPoint*, 64> points(widthU * widthV);
+    for (std::size_t s = 0; s < widthV; ++s) {
+        const Qx4DPoint* row = grid_.data() + cu * wrappedIndex(sv, degreeV_, static_cast<int>(s), cv);
+        for (std::size_t r = 0; r < widthU; ++r) {
+            points[s * widthU + r] = row + wrappedIndex(su, degreeU_, static_cast<int>(r), cu);
+        }
+    }
+    QxScratchBuffer<double, 64> temp(4 * widthV);
     for (int k = 0; k <= du; ++k) {
-        for (int s = 0; s <= degreeV_; ++s) {
-            const std::size_t j = wrappedIndex(sv, degreeV_, s, cv);
-            Qx4DPoint sum;
-            for (int r = 0; r <= degreeU_; ++r) {
-                addScaled(sum, nu[k * widthU + r],
-                          grid_[wrappedIndex(su, degreeU_, r, cu) + cu * j]);
+        const double* basisU = nu + static_cast<std::size_t>(k) * widthU;
+        for (std::size_t s = 0; s < widthV; ++s) {
+            const Qx4DPoint* const* row = points.data() + s * widthU;
+            double x = 0.0, y = 0.0, z = 0.0, w = 0.0;
+            for (std::size_t r = 0; r < widthU; ++r) {
+                const double b = basisU[r];
+                const Qx4DPoint& p = *row[r];
+                x += b * p.x;
+                y += b * p.y;
+                z += b * p.z;
+                w += b * p.w;
             }
-            temp[s] = sum;
+            double* t = temp.data() + 4 * s;
+            t[0] = x;
+            t[1] = y;
+            t[2] = z;
+            t[3] = w;
         }
         const int lastL = std::min(order - k, dv);
         for (int l = 0; l <= lastL; ++l) {
-            Qx4DPoint sum;
-            for (int s = 0; s <= degreeV_; ++s) {
-                addScaled(sum, nv[l * widthV + s], temp[s]);
+            const double* basisV = nv + static_cast<std::size_t>(l) * widthV;
+            double x = 0.0, y = 0.0, z = 0.0, w = 0.0;
+            for (std::size_t s = 0; s < widthV; ++s) {
+                const double b = basisV[s];
+                const double* t = temp.data() + 4 * s;
+                x += b * t[0];
+                y += b * t[1];
+                z += b * t[2];
+                w += b * t[3];
             }
-            out[l * side + k] = sum;
+            Qx4DPoint& o = out[l * side + k];
+            o.x = x;
+            o.y = y;
+            o.z = z;
+            o.w = w;
         }
     }
 }
