@@ -4,6 +4,7 @@
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxKnotVector.h"
 #include "nurbs/QxBoxAccumulator.h"
+#include "nurbs/QxCoordinateSum.h"
 #include "nurbs/QxKnotRules.h"
 #include "nurbs/QxScratchBuffer.h"
 #include "nurbs/QxSeamShift.h"
@@ -282,52 +283,43 @@ void QxNurbsSurface::combineDerivatives(Qx4DPoint* out, int order, int su, int s
     const std::size_t cu = static_cast<std::size_t>(countU_);
     const std::size_t cv = static_cast<std::size_t>(countV_);
     // The span's control points, found once: each wrapped index is a
-    // division. The sums run in plain doubles (a point is a polymorphic
-    // object), term by term in the same order as point sums would.
+    // division. The sums run two coordinates to a register (a point is a
+    // polymorphic object, and SSE2 multiplies and adds each lane exactly as
+    // the scalar operations would), term by term in the same order.
+    QxScratchBuffer<std::size_t, 32> columns(widthU);
+    for (std::size_t r = 0; r < widthU; ++r) {
+        columns[r] = wrappedIndex(su, degreeU_, static_cast<int>(r), cu);
+    }
     QxScratchBuffer<const Qx4DPoint*, 64> points(widthU * widthV);
     for (std::size_t s = 0; s < widthV; ++s) {
         const Qx4DPoint* row = grid_.data() + cu * wrappedIndex(sv, degreeV_, static_cast<int>(s), cv);
         for (std::size_t r = 0; r < widthU; ++r) {
-            points[s * widthU + r] = row + wrappedIndex(su, degreeU_, static_cast<int>(r), cu);
+            points[s * widthU + r] = row + columns[r];
         }
     }
+    // Left uninitialised: each row's sums are stored before they are read.
     QxScratchBuffer<double, 64> temp(4 * widthV);
     for (int k = 0; k <= du; ++k) {
         const double* basisU = nu + static_cast<std::size_t>(k) * widthU;
         for (std::size_t s = 0; s < widthV; ++s) {
             const Qx4DPoint* const* row = points.data() + s * widthU;
-            double x = 0.0, y = 0.0, z = 0.0, w = 0.0;
+            QxCoordinateSum sum;
             for (std::size_t r = 0; r < widthU; ++r) {
-                const double b = basisU[r];
-                const Qx4DPoint& p = *row[r];
-                x += b * p.x;
-                y += b * p.y;
-                z += b * p.z;
-                w += b * p.w;
+                sum.add(basisU[r], row[r]->x, row[r]->y, row[r]->z, row[r]->w);
             }
             double* t = temp.data() + 4 * s;
-            t[0] = x;
-            t[1] = y;
-            t[2] = z;
-            t[3] = w;
+            sum.store(t[0], t[1], t[2], t[3]);
         }
         const int lastL = std::min(order - k, dv);
         for (int l = 0; l <= lastL; ++l) {
             const double* basisV = nv + static_cast<std::size_t>(l) * widthV;
-            double x = 0.0, y = 0.0, z = 0.0, w = 0.0;
+            QxCoordinateSum sum;
             for (std::size_t s = 0; s < widthV; ++s) {
-                const double b = basisV[s];
                 const double* t = temp.data() + 4 * s;
-                x += b * t[0];
-                y += b * t[1];
-                z += b * t[2];
-                w += b * t[3];
+                sum.add(basisV[s], t[0], t[1], t[2], t[3]);
             }
             Qx4DPoint& o = out[l * side + k];
-            o.x = x;
-            o.y = y;
-            o.z = z;
-            o.w = w;
+            sum.store(o.x, o.y, o.z, o.w);
         }
     }
 }
