@@ -4,6 +4,7 @@
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxKnotVector.h"
 #include "nurbs/QxBoxAccumulator.h"
+#include "nurbs/QxCoordinateSum.h"
 #include "nurbs/QxKnotRules.h"
 #include "nurbs/QxScratchBuffer.h"
 #include "nurbs/QxSeamShift.h"
@@ -220,11 +221,16 @@ bool QxNurbsSurface::getPosition(double u, double v, Qx4DPoint& out) const {
     Qx4DPoint sum;
     const std::size_t cu = static_cast<std::size_t>(countU_);
     const std::size_t cv = static_cast<std::size_t>(countV_);
+    // The span's columns, found once (each wrapped index is a division).
+    QxScratchBuffer<std::size_t, 32> columns(static_cast<std::size_t>(degreeU_) + 1);
+    for (int k = 0; k <= degreeU_; ++k) {
+        columns[static_cast<std::size_t>(k)] = wrappedIndex(su, degreeU_, k, cu);
+    }
     for (int l = 0; l <= degreeV_; ++l) {
-        const std::size_t j = wrappedIndex(sv, degreeV_, l, cv);
+        const Qx4DPoint* row0 = grid_.data() + cu * wrappedIndex(sv, degreeV_, l, cv);
         Qx4DPoint row;
         for (int k = 0; k <= degreeU_; ++k) {
-            addScaled(row, nu[k], grid_[wrappedIndex(su, degreeU_, k, cu) + cu * j]);
+            addScaled(row, nu[k], row0[columns[static_cast<std::size_t>(k)]]);
         }
         addScaled(sum, nv[l], row);
     }
@@ -266,36 +272,93 @@ bool QxNurbsSurface::getHomogeneousDerivatives(Qx4DPoint* out, int order, double
     return true;
 }
 
+namespace {
+
+// The control points of one span, found once: each wrapped index is a
+// division. The sums run two coordinates to a register (a point is a
+// polymorphic object, and SSE2 multiplies and adds each lane exactly as the
+// scalar operations would), term by term in the same order.
+class SpanControlPoints {
+public:
+    SpanControlPoints(const std::vector<Qx4DPoint>& grid, int countU, int countV, int degreeU,
+                      int degreeV, int su, int sv)
+        : widthU_(static_cast<std::size_t>(degreeU) + 1),
+          widthV_(static_cast<std::size_t>(degreeV) + 1), columns_(widthU_),
+          points_(widthU_ * widthV_) {
+        const std::size_t cu = static_cast<std::size_t>(countU);
+        const std::size_t cv = static_cast<std::size_t>(countV);
+        for (std::size_t r = 0; r < widthU_; ++r) {
+            columns_[r] = wrappedIndex(su, degreeU, static_cast<int>(r), cu);
+        }
+        for (std::size_t s = 0; s < widthV_; ++s) {
+            const Qx4DPoint* row = grid.data() + cu * wrappedIndex(sv, degreeV, static_cast<int>(s), cv);
+            for (std::size_t r = 0; r < widthU_; ++r) {
+                points_[s * widthU_ + r] = row + columns_[r];
+            }
+        }
+    }
+    SpanControlPoints(const SpanControlPoints&) = delete;
+    SpanControlPoints& operator=(const SpanControlPoints&) = delete;
+
+    std::size_t widthV() const { return widthV_; }
+    // Four doubles per control row s and u basis row k <= du, at
+    // rows[4 * (k * widthV + s)]: the row's points weighted by the u basis.
+    // They depend on u alone, so a line of v parameters shares them.
+    std::size_t rowSumCount(int du) const { return 4 * widthV_ * (static_cast<std::size_t>(du) + 1); }
+    void sumRows(const double* nu, int du, double* rows) {
+        for (int k = 0; k <= du; ++k) {
+            const double* basisU = nu + static_cast<std::size_t>(k) * widthU_;
+            for (std::size_t s = 0; s < widthV_; ++s) {
+                const Qx4DPoint* const* row = points_.data() + s * widthU_;
+                QxCoordinateSum sum;
+                for (std::size_t r = 0; r < widthU_; ++r) {
+                    sum.add(basisU[r], row[r]->x, row[r]->y, row[r]->z, row[r]->w);
+                }
+                double* t = rows + 4 * (static_cast<std::size_t>(k) * widthV_ + s);
+                sum.store(t[0], t[1], t[2], t[3]);
+            }
+        }
+    }
+    // out[l * (order + 1) + k] for k <= du, l <= min(order - k, dv): the row
+    // sums weighted by the v basis; the other entries are zero.
+    void combineRows(const double* rows, int order, int du, int dv, const double* nv,
+                     Qx4DPoint* out) const {
+        const int side = order + 1;
+        for (int i = 0; i < side * side; ++i) {
+            out[i] = Qx4DPoint();
+        }
+        for (int k = 0; k <= du; ++k) {
+            const double* kRows = rows + 4 * static_cast<std::size_t>(k) * widthV_;
+            const int lastL = std::min(order - k, dv);
+            for (int l = 0; l <= lastL; ++l) {
+                const double* basisV = nv + static_cast<std::size_t>(l) * widthV_;
+                QxCoordinateSum sum;
+                for (std::size_t s = 0; s < widthV_; ++s) {
+                    const double* t = kRows + 4 * s;
+                    sum.add(basisV[s], t[0], t[1], t[2], t[3]);
+                }
+                Qx4DPoint& o = out[l * side + k];
+                sum.store(o.x, o.y, o.z, o.w);
+            }
+        }
+    }
+
+private:
+    std::size_t widthU_;
+    std::size_t widthV_;
+    QxScratchBuffer<std::size_t, 32> columns_;
+    QxScratchBuffer<const Qx4DPoint*, 64> points_;
+};
+
+} // namespace
+
 void QxNurbsSurface::combineDerivatives(Qx4DPoint* out, int order, int su, int sv, int du,
                                         int dv, const double* nu, const double* nv) const {
-    const int side = order + 1;
-    for (int i = 0; i < side * side; ++i) {
-        out[i] = Qx4DPoint();
-    }
-    const std::size_t widthU = static_cast<std::size_t>(degreeU_) + 1;
-    const std::size_t widthV = static_cast<std::size_t>(degreeV_) + 1;
-    QxScratchBuffer<Qx4DPoint, 16> temp(widthV);
-    const std::size_t cu = static_cast<std::size_t>(countU_);
-    const std::size_t cv = static_cast<std::size_t>(countV_);
-    for (int k = 0; k <= du; ++k) {
-        for (int s = 0; s <= degreeV_; ++s) {
-            const std::size_t j = wrappedIndex(sv, degreeV_, s, cv);
-            Qx4DPoint sum;
-            for (int r = 0; r <= degreeU_; ++r) {
-                addScaled(sum, nu[k * widthU + r],
-                          grid_[wrappedIndex(su, degreeU_, r, cu) + cu * j]);
-            }
-            temp[s] = sum;
-        }
-        const int lastL = std::min(order - k, dv);
-        for (int l = 0; l <= lastL; ++l) {
-            Qx4DPoint sum;
-            for (int s = 0; s <= degreeV_; ++s) {
-                addScaled(sum, nv[l * widthV + s], temp[s]);
-            }
-            out[l * side + k] = sum;
-        }
-    }
+    SpanControlPoints span(grid_, countU_, countV_, degreeU_, degreeV_, su, sv);
+    // Left uninitialised: every sum is stored before it is read.
+    QxScratchBuffer<double, 128> rows(span.rowSumCount(du));
+    span.sumRows(nu, du, rows.data());
+    span.combineRows(rows.data(), order, du, dv, nv, out);
 }
 
 bool QxNurbsSurface::getDerivatives3D(Qx3DPoint* out, double u, double v, int order) const {
@@ -436,11 +499,18 @@ bool QxNurbsSurface::getSpanPositionsAndNormals(const double* us, int countU, co
         spanV = s;
         basisFunctionDerivatives(basisV.data() + rowV * j, v, s, dv, knotsV_, degreeV_);
     }
+    // The u sums of each parameter once, shared by every v parameter: the
+    // very values each sample's own combineDerivatives would compute.
+    SpanControlPoints span(grid_, countU_, countV_, degreeU_, degreeV_, spanU, spanV);
+    const std::size_t perU = span.rowSumCount(du);
+    QxScratchBuffer<double, 2048> rows(perU * static_cast<std::size_t>(countU));
+    for (int k = 0; k < countU; ++k) {
+        span.sumRows(basisU.data() + rowU * k, du, rows.data() + perU * k);
+    }
     Qx4DPoint h[4];
     for (int j = 0; j < countV; ++j) {
         for (int k = 0; k < countU; ++k) {
-            combineDerivatives(h, 1, spanU, spanV, du, dv, basisU.data() + rowU * k,
-                               basisV.data() + rowV * j);
+            span.combineRows(rows.data() + perU * k, 1, du, dv, basisV.data() + rowV * j, h);
             const std::size_t at = static_cast<std::size_t>(j) * countU + k;
             positionAndNormalOf(h, points[at], normals[at]);
         }

@@ -24,6 +24,91 @@ void store(std::span<float> out, std::size_t sample, const Qx3DPoint& p) {
     out[3 * sample + 2] = static_cast<float>(p.z);
 }
 
+// A span's samples off its inner block, each line of parameters evaluated
+// at once (getSpanPositionsAndNormals, bit-identical to one evaluation per
+// sample): the positions on its first row and column and the normals of its
+// border, taken a little inside. The parameters are the very values the
+// samples' own evaluations would take.
+class SpanBorders {
+public:
+    explicit SpanBorders(int d)
+        : d_(d), line_(static_cast<std::size_t>(d) + 1), fixed_(1), points_(line_.size()),
+          ignored_(line_.size()), rowStart_(line_.size()), columnStart_(line_.size()),
+          insetRows_(2 * line_.size()), insetColumns_(2 * line_.size()) {}
+
+    // False when a line leaves one span (a very short span): the caller then
+    // evaluates the samples one by one.
+    bool evaluate(const QxNurbsSurface& surface, double uA, double uB, double vA, double vB,
+                  const std::vector<double>& us, const std::vector<double>& vs) {
+        const int d = d_;
+        // First row (v = vA) and column (u = uA), the corner left out.
+        fixed_[0] = vA + 0 * (vB - vA) / d;
+        if (!surface.getSpanPositionsAndNormals(us.data(), d, fixed_.data(), 1, rowStart_.data() + 1,
+                                                ignored_.data())) {
+            return false;
+        }
+        fixed_[0] = uA + 0 * (uB - uA) / d;
+        if (!surface.getSpanPositionsAndNormals(fixed_.data(), 1, vs.data(), d,
+                                                columnStart_.data() + 1, ignored_.data())) {
+            return false;
+        }
+        // Border rows j = 0 and d across every u, inset at the ends.
+        for (int k = 0; k <= d; ++k) {
+            const double u = uA + k * (uB - uA) / d;
+            line_[static_cast<std::size_t>(k)] =
+                k == 0 ? u + borderInset : (k == d ? u - borderInset : u);
+        }
+        for (int side = 0; side < 2; ++side) {
+            const int j = side == 0 ? 0 : d;
+            const double v = vA + j * (vB - vA) / d;
+            fixed_[0] = j == 0 ? v + borderInset : v - borderInset;
+            if (!surface.getSpanPositionsAndNormals(line_.data(), d + 1, fixed_.data(), 1,
+                                                    points_.data(),
+                                                    insetRows_.data() + side * (d + 1))) {
+                return false;
+            }
+        }
+        // Border columns k = 0 and d across the inner rows.
+        if (d > 1) {
+            for (int side = 0; side < 2; ++side) {
+                const int k = side == 0 ? 0 : d;
+                const double u = uA + k * (uB - uA) / d;
+                fixed_[0] = k == 0 ? u + borderInset : u - borderInset;
+                if (!surface.getSpanPositionsAndNormals(fixed_.data(), 1, vs.data(), d - 1,
+                                                        points_.data(),
+                                                        insetColumns_.data() + side * (d + 1))) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // The position of sample (j, k) with j == 0 or k == 0, not both.
+    const Qx3DPoint& firstLinePoint(int j, int k) const {
+        return j == 0 ? rowStart_[static_cast<std::size_t>(k)]
+                      : columnStart_[static_cast<std::size_t>(j)];
+    }
+    // The inset normal of border sample (j, k).
+    const Qx3DPoint& insetNormal(int j, int k) const {
+        if (j == 0 || j == d_) {
+            return insetRows_[static_cast<std::size_t>((j == 0 ? 0 : d_ + 1) + k)];
+        }
+        return insetColumns_[static_cast<std::size_t>((k == 0 ? 0 : d_ + 1) + j - 1)];
+    }
+
+private:
+    int d_;
+    std::vector<double> line_;
+    std::vector<double> fixed_;
+    std::vector<Qx3DPoint> points_;
+    std::vector<Qx3DPoint> ignored_;
+    std::vector<Qx3DPoint> rowStart_;
+    std::vector<Qx3DPoint> columnStart_;
+    std::vector<Qx3DPoint> insetRows_;
+    std::vector<Qx3DPoint> insetColumns_;
+};
+
 } // namespace
 
 bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, int degreeU,
@@ -58,6 +143,7 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
         std::vector<double> vs(us.size());
         std::vector<Qx3DPoint> blockPoints(us.size() * us.size());
         std::vector<Qx3DPoint> blockNormals(blockPoints.size());
+        SpanBorders borders(blocks ? d : 0);
 #pragma omp for schedule(static)
         for (int sv = 0; sv < spansV; ++sv) {
             const double vA = knotsV[degreeV + sv];
@@ -80,6 +166,7 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
                     inBlock = surface.getSpanPositionsAndNormals(
                         us.data(), d, vs.data(), d, blockPoints.data(), blockNormals.data());
                 }
+                const bool onBorders = inBlock && borders.evaluate(surface, uA, uB, vA, vB, us, vs);
                 for (int j = 0; j <= d; ++j) {
                     const double v = vA + j * (vB - vA) / d;
                     const double vInside =
@@ -92,13 +179,17 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
                             const std::size_t at = static_cast<std::size_t>(j - 1) * d + k - 1;
                             position = blockPoints[at];
                             normal = blockNormals[at];
+                        } else if (onBorders && (j > 0 || k > 0)) {
+                            position = borders.firstLinePoint(j, k);
                         } else {
                             surface.getPositionAndNormal(u, v, position, normal);
                         }
                         const bool border = k == 0 || k == d || j == 0 || j == d;
                         // An inner zero normal is evaluated again at the same
                         // place and so stays zero.
-                        if (border || isNearZero(normal)) {
+                        if (border && onBorders) {
+                            normal = borders.insetNormal(j, k);
+                        } else if (border || isNearZero(normal)) {
                             const double uInside =
                                 k == 0 ? u + borderInset : (k == d ? u - borderInset : u);
                             Qx3DPoint ignored;

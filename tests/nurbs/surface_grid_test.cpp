@@ -161,6 +161,18 @@ QxNurbsSurface closedRationalSurface() {
     return QxNurbsSurface(u, v, around + 3, 4, grid, 3, 2, true, false);
 }
 
+// A bicubic patch whose first u span (0.0002) is narrower than the border
+// inset, so that its inset border lines leave it.
+QxNurbsSurface narrowSpanSurface() {
+    const std::vector<double> u{0, 0, 0, 0, 0.0002, 1, 1, 1, 1};
+    const std::vector<double> v{0, 0, 0, 0, 1, 1, 1, 1};
+    std::vector<Qx4DPoint> grid;
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 5; ++i)
+            grid.emplace_back(i * 0.25, j / 3.0, std::cos(i + 2.0 * j), 1.0);
+    return QxNurbsSurface(u, v, 5, 4, grid, 3, 3, false, false);
+}
+
 } // namespace
 
 // The block evaluation gives getPositionAndNormal's results bit for bit, and
@@ -215,44 +227,63 @@ TEST(SurfaceGridTest, SpanBlocksMatchSingleEvaluationsExactly) {
 }
 
 // The sampled grid equals, float for float, the samples evaluated one by
-// one with the border normals taken inside the span.
+// one with the border normals taken inside the span: for a closed rational
+// surface, a zero-length span, a span narrower than the inset, one
+// division (no inner rows) and more divisions than a span's lines are
+// evaluated together.
 TEST(SurfaceGridTest, GridEqualsOneByOneEvaluation) {
-    const QxNurbsSurface surface = closedRationalSurface();
-    const std::vector<double>& ku = surface.getKnotVector(1);
-    const std::vector<double>& kv = surface.getKnotVector(2);
-    const int spansU = static_cast<int>(ku.size()) - 2 * 3 - 1;
-    const int spansV = static_cast<int>(kv.size()) - 2 * 2 - 1;
-    const int d = 6;
-    const int side = d + 1;
-    const int rowLength = spansU * side;
-    std::vector<float> positions(static_cast<std::size_t>(rowLength) * spansV * side * 3);
-    std::vector<float> normals(positions.size());
-    ASSERT_TRUE(sampleSurfaceSpanGrid(rowLength, spansV, spansU, 2, 3, surface, d, positions,
-                                      normals));
-    for (int sv = 0; sv < spansV; ++sv) {
-        for (int su = 0; su < spansU; ++su) {
-            const double uA = ku[3 + su], uB = ku[3 + su + 1];
-            const double vA = kv[2 + sv], vB = kv[2 + sv + 1];
-            for (int j = 0; j <= d; ++j) {
-                for (int k = 0; k <= d; ++k) {
-                    const double u = uA + k * (uB - uA) / d;
-                    const double v = vA + j * (vB - vA) / d;
-                    Qx3DPoint p, n;
-                    surface.getPositionAndNormal(u, v, p, n);
-                    if (k == 0 || k == d || j == 0 || j == d) {
-                        const double ui = k == 0 ? u + 0.00025 : (k == d ? u - 0.00025 : u);
-                        const double vi = j == 0 ? v + 0.00025 : (j == d ? v - 0.00025 : v);
-                        Qx3DPoint ignored;
-                        surface.getPositionAndNormal(ui, vi, ignored, n);
+    struct Case {
+        QxNurbsSurface surface;
+        int d;
+    };
+    const Case cases[] = {{closedRationalSurface(), 6}, {creasedSurface(), 4},
+                          {narrowSpanSurface(), 5},     {closedRationalSurface(), 1},
+                          {creasedSurface(), 64}};
+    for (const Case& c : cases) {
+        const QxNurbsSurface& surface = c.surface;
+        const int d = c.d;
+        SCOPED_TRACE(testing::Message() << "divisions " << d);
+        const std::vector<double>& ku = surface.getKnotVector(1);
+        const std::vector<double>& kv = surface.getKnotVector(2);
+        const int pu = surface.getDegree(1);
+        const int pv = surface.getDegree(2);
+        const int spansU = static_cast<int>(ku.size()) - 2 * pu - 1;
+        const int spansV = static_cast<int>(kv.size()) - 2 * pv - 1;
+        const int side = d + 1;
+        const int rowLength = spansU * side;
+        std::vector<float> positions(static_cast<std::size_t>(rowLength) * spansV * side * 3,
+                                     sentinel);
+        std::vector<float> normals(positions.size(), sentinel);
+        ASSERT_TRUE(sampleSurfaceSpanGrid(rowLength, spansV, spansU, pv, pu, surface, d,
+                                          positions, normals));
+        for (int sv = 0; sv < spansV; ++sv) {
+            for (int su = 0; su < spansU; ++su) {
+                const double uA = ku[pu + su], uB = ku[pu + su + 1];
+                const double vA = kv[pv + sv], vB = kv[pv + sv + 1];
+                if (uB - uA < 0.00005 || vB - vA < 0.00005)
+                    continue; // not evaluated
+                for (int j = 0; j <= d; ++j) {
+                    for (int k = 0; k <= d; ++k) {
+                        const double u = uA + k * (uB - uA) / d;
+                        const double v = vA + j * (vB - vA) / d;
+                        Qx3DPoint p, n;
+                        surface.getPositionAndNormal(u, v, p, n);
+                        if (k == 0 || k == d || j == 0 || j == d) {
+                            const double ui = k == 0 ? u + 0.00025 : (k == d ? u - 0.00025 : u);
+                            const double vi = j == 0 ? v + 0.00025 : (j == d ? v - 0.00025 : v);
+                            Qx3DPoint ignored;
+                            surface.getPositionAndNormal(ui, vi, ignored, n);
+                        }
+                        const std::size_t sample =
+                            static_cast<std::size_t>(sv * side + j) * rowLength + su * side + k;
+                        SCOPED_TRACE(testing::Message() << sv << ' ' << su << ' ' << j << ' ' << k);
+                        ASSERT_EQ(positions[3 * sample], static_cast<float>(p.x));
+                        ASSERT_EQ(positions[3 * sample + 1], static_cast<float>(p.y));
+                        ASSERT_EQ(positions[3 * sample + 2], static_cast<float>(p.z));
+                        ASSERT_EQ(normals[3 * sample], static_cast<float>(n.x));
+                        ASSERT_EQ(normals[3 * sample + 1], static_cast<float>(n.y));
+                        ASSERT_EQ(normals[3 * sample + 2], static_cast<float>(n.z));
                     }
-                    const std::size_t sample =
-                        static_cast<std::size_t>(sv * side + j) * rowLength + su * side + k;
-                    ASSERT_EQ(positions[3 * sample], static_cast<float>(p.x));
-                    ASSERT_EQ(positions[3 * sample + 1], static_cast<float>(p.y));
-                    ASSERT_EQ(positions[3 * sample + 2], static_cast<float>(p.z));
-                    ASSERT_EQ(normals[3 * sample], static_cast<float>(n.x));
-                    ASSERT_EQ(normals[3 * sample + 1], static_cast<float>(n.y));
-                    ASSERT_EQ(normals[3 * sample + 2], static_cast<float>(n.z));
                 }
             }
         }
