@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -39,16 +38,6 @@ constexpr std::size_t microBvhTaskItems = 4096;
 // Ranges at least this large bin their items in parallel pieces.
 constexpr std::size_t microBvhParallelBinItems = 65536;
 
-// The next float below a finite f (std::nextafter is a library call);
-// without branches, since signs of ray coordinates are anyone's guess.
-float floatBelow(float f) {
-    auto bits = std::bit_cast<std::uint32_t>(f);
-    // Zero steps to the smallest negative float, as -0 does.
-    bits = f == 0.0f ? 0x80000000u : bits;
-    bits = static_cast<std::int32_t>(bits) < 0 ? bits + 1u : bits - 1u;
-    return std::bit_cast<float>(bits);
-}
-
 // A float box during the build: x, y, z in lanes 0 to 2.
 struct MicroBvhBox {
     __m128 low = _mm_set1_ps(std::numeric_limits<float>::infinity());
@@ -79,7 +68,9 @@ struct alignas(32) MicroBvhItem {
     __m128 centroid() const { return _mm_add_ps(low, high); }
 };
 
-// floatBelow on four lanes.
+// The next float below each finite lane (std::nextafter is a library call);
+// without branches, since signs of ray coordinates are anyone's guess. Zero
+// steps to the smallest negative float, as -0 does.
 __m128 floatBelow4(__m128 f) {
     const __m128i zero = _mm_castps_si128(_mm_cmpeq_ps(f, _mm_setzero_ps()));
     const __m128i bits = _mm_or_si128(_mm_andnot_si128(zero, _mm_castps_si128(f)),
@@ -607,45 +598,91 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
 QxMicroTriangleBvh::Ray QxMicroTriangleBvh::prepare(const Qx3DPoint& origin,
                                                     const Qx3DPoint& direction) {
     Ray ray;
-    const double o[3] = {origin.x, origin.y, origin.z};
-    const double d[3] = {direction.x, direction.y, direction.z};
-    // Every number is worked out first and the ray's validity decided at the
-    // end: no branch on a sign or a rounding direction.
-    bool valid = true;
-    double reciprocal[3];
-    float nearest[3];
-    float reach = 0.0f;
-    int kz = 0;
+    // The three axes side by side (x and y in one double register, z in
+    // another), every number worked out first and the ray's validity decided
+    // at the end: the signs and rounding directions are anyone's guess, and
+    // branches on them were a tenth of a coherent ray's time.
+    const __m128d oxy = _mm_setr_pd(origin.x, origin.y), oz = _mm_setr_pd(origin.z, 0.0);
+    const __m128d dxy = _mm_setr_pd(direction.x, direction.y), dz = _mm_setr_pd(direction.z, 1.0);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d originLimit = _mm_set1_pd(1e37);
+    const __m128d directionLimit = _mm_set1_pd(std::numeric_limits<double>::max());
+    const __m128d finite = _mm_and_pd(
+        _mm_and_pd(_mm_cmple_pd(_mm_andnot_pd(sign, oxy), originLimit),
+                   _mm_cmple_pd(_mm_andnot_pd(sign, oz), originLimit)),
+        _mm_and_pd(_mm_cmple_pd(_mm_andnot_pd(sign, dxy), directionLimit),
+                   _mm_cmple_pd(_mm_andnot_pd(sign, dz), directionLimit)));
+    const bool valid = _mm_movemask_pd(finite) == 3;
+    // Double masks of x, y and z as float lanes 0 to 2.
+    const auto lanes = [](__m128d xy, __m128d z) {
+        return _mm_shuffle_ps(_mm_castpd_ps(xy), _mm_castpd_ps(z), _MM_SHUFFLE(0, 0, 2, 0));
+    };
+    // The origin rounded both ways: the near plane is measured from the side
+    // that makes its parameter smaller, the far plane from the other.
+    const __m128 rounded = _mm_movelh_ps(_mm_cvtpd_ps(oxy), _mm_cvtpd_ps(oz));
+    const __m128d backXy = _mm_cvtps_pd(rounded);
+    const __m128d backZ = _mm_cvtps_pd(_mm_movehl_ps(rounded, rounded));
+    const __m128 negate = _mm_set1_ps(-0.0f);
+    const __m128 below =
+        select(lanes(_mm_cmpgt_pd(backXy, oxy), _mm_cmpgt_pd(backZ, oz)), floatBelow4(rounded),
+               rounded);
+    const __m128 above =
+        select(lanes(_mm_cmplt_pd(backXy, oxy), _mm_cmplt_pd(backZ, oz)),
+               _mm_xor_ps(negate, floatBelow4(_mm_xor_ps(negate, rounded))), rounded);
+    // A direction along a plane (or nearly so) steps with a huge finite
+    // factor, so that no product is 0 * inf; it sorts as positive. The
+    // clamp keeps a NaN, as std::min and std::max do.
+    const __m128d reciprocalXy = _mm_div_pd(_mm_set1_pd(1.0), dxy);
+    const __m128d reciprocalZ = _mm_div_pd(_mm_set1_pd(1.0), dz);
+    const __m128d huge = _mm_set1_pd(1e30);
+    const auto clamp = [&](__m128d reciprocal, __m128d d) {
+        const __m128d inside = _mm_min_pd(huge, _mm_max_pd(_mm_xor_pd(sign, huge), reciprocal));
+        const __m128d zero = _mm_cmpeq_pd(d, _mm_setzero_pd());
+        return _mm_or_pd(_mm_and_pd(zero, huge), _mm_andnot_pd(zero, inside));
+    };
+    const __m128d inverseXy = clamp(reciprocalXy, dxy), inverseZ = clamp(reciprocalZ, dz);
+    const __m128d zeroes = _mm_setzero_pd();
+    const __m128d positiveXy = _mm_cmpge_pd(inverseXy, zeroes);
+    const __m128d positiveZ = _mm_cmpge_pd(inverseZ, zeroes);
+    const __m128 positive = lanes(positiveXy, positiveZ);
+    const __m128 inverse = _mm_movelh_ps(_mm_cvtpd_ps(inverseXy), _mm_cvtpd_ps(inverseZ));
+    const __m128 nearOrigin = select(positive, above, below);
+    const __m128 farOrigin = select(positive, below, above);
+    ray.inverse[0] = _mm_shuffle_ps(inverse, inverse, _MM_SHUFFLE(0, 0, 0, 0));
+    ray.inverse[1] = _mm_shuffle_ps(inverse, inverse, _MM_SHUFFLE(1, 1, 1, 1));
+    ray.inverse[2] = _mm_shuffle_ps(inverse, inverse, _MM_SHUFFLE(2, 2, 2, 2));
+    ray.nearOrigin[0] = _mm_shuffle_ps(nearOrigin, nearOrigin, _MM_SHUFFLE(0, 0, 0, 0));
+    ray.nearOrigin[1] = _mm_shuffle_ps(nearOrigin, nearOrigin, _MM_SHUFFLE(1, 1, 1, 1));
+    ray.nearOrigin[2] = _mm_shuffle_ps(nearOrigin, nearOrigin, _MM_SHUFFLE(2, 2, 2, 2));
+    ray.farOrigin[0] = _mm_shuffle_ps(farOrigin, farOrigin, _MM_SHUFFLE(0, 0, 0, 0));
+    ray.farOrigin[1] = _mm_shuffle_ps(farOrigin, farOrigin, _MM_SHUFFLE(1, 1, 1, 1));
+    ray.farOrigin[2] = _mm_shuffle_ps(farOrigin, farOrigin, _MM_SHUFFLE(2, 2, 2, 2));
+    const int positiveBits = _mm_movemask_ps(positive);
     for (int k = 0; k < 3; ++k) {
-        valid &= std::fabs(o[k]) <= 1e37 && std::fabs(d[k]) <= std::numeric_limits<double>::max();
-        // The origin rounded both ways: the near plane is measured from the
-        // side that makes its parameter smaller, the far plane from the other.
-        const float rounded = static_cast<float>(o[k]);
-        nearest[k] = rounded;
-        reach = std::max(reach, std::fabs(rounded));
-        const double back = static_cast<double>(rounded);
-        const float below = back > o[k] ? floatBelow(rounded) : rounded;
-        const float above = back < o[k] ? -floatBelow(-rounded) : rounded;
-        // A direction along a plane (or nearly so) steps with a huge finite
-        // factor, so that no product is 0 * inf; it sorts as positive.
-        reciprocal[k] = 1.0 / d[k];
-        const double inverse =
-            d[k] == 0.0 ? 1e30 : std::min(std::max(reciprocal[k], -1e30), 1e30);
-        ray.inverse[k] = _mm_set1_ps(static_cast<float>(inverse));
-        const bool positive = inverse >= 0.0;
-        ray.nearPlane[k] = static_cast<std::uint32_t>(16 * k + (positive ? 0 : 48));
-        ray.farPlane[k] = static_cast<std::uint32_t>(16 * k + (positive ? 48 : 0));
-        ray.nearOrigin[k] = _mm_set1_ps(positive ? above : below);
-        ray.farOrigin[k] = _mm_set1_ps(positive ? below : above);
-        kz = std::fabs(d[k]) > std::fabs(d[kz]) ? k : kz;
+        const std::uint32_t flip = (positiveBits >> k & 1) != 0 ? 0u : 48u;
+        ray.nearPlane[k] = static_cast<std::uint32_t>(16 * k) + flip;
+        ray.farPlane[k] = static_cast<std::uint32_t>(16 * k) + (48u - flip);
     }
     ray.valid = valid;
+    // The origin's largest magnitude (lane 3 is 0).
+    const __m128 size = _mm_andnot_ps(negate, rounded);
+    const __m128 wider = _mm_max_ps(size, _mm_shuffle_ps(size, size, _MM_SHUFFLE(2, 3, 0, 1)));
+    const float reach = _mm_cvtss_f32(
+        _mm_max_ps(wider, _mm_shuffle_ps(wider, wider, _MM_SHUFFLE(1, 0, 3, 2))));
     // The filter's frame: the ray along its largest axis.
+    const double d[3] = {direction.x, direction.y, direction.z};
+    int kz = std::fabs(d[1]) > std::fabs(d[0]) ? 1 : 0;
+    kz = std::fabs(d[2]) > std::fabs(d[kz]) ? 2 : kz;
     const double largest = std::fabs(d[kz]);
     ray.filter = valid && largest >= 1e-18 && largest <= 1e18 && reach <= 1e18f;
+    alignas(16) float nearest[4];
+    _mm_store_ps(nearest, rounded);
     static constexpr int axes[3][3] = {{1, 2, 0}, {2, 0, 1}, {0, 1, 2}};
     const int* const axis = axes[kz];
-    const double along = reciprocal[kz];
+    const double along = kz == 2 ? _mm_cvtsd_f64(reciprocalZ)
+                                 : _mm_cvtsd_f64(kz == 0 ? reciprocalXy
+                                                         : _mm_unpackhi_pd(reciprocalXy,
+                                                                           reciprocalXy));
     for (int j = 0; j < 3; ++j) {
         ray.axis[j] = static_cast<std::uint32_t>(16 * axis[j]);
         ray.origin[j] = _mm_set1_ps(nearest[axis[j]]);
