@@ -159,11 +159,14 @@ inline bool sameStlCorners(const std::vector<StlCorners>& a, const std::vector<S
 // of its largest team for later regions, and how large a region's team is
 // depends on how busy the machine is; a region of the largest size first
 // means no region in between adds a thread, so a change in the count is a
-// thread the code under test left running.
+// thread the code under test left running. The region must do some work: the
+// compiler drops an empty one.
 inline int processThreadCount() {
+    std::atomic<int> members{0};
 #pragma omp parallel num_threads(omp_get_max_threads())
-    {
-    }
+    members.fetch_add(1, std::memory_order_relaxed);
+    if (members.load() < 1)
+        return -1;
     int count = 0;
     std::error_code ignored;
     for (auto it = std::filesystem::directory_iterator("/proc/self/task", ignored);
