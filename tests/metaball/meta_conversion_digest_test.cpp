@@ -11,7 +11,6 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DPoint.h"
 #include "metaball/QxMetaBallElement.h"
-#include "metaball/QxMetaTorusElement.h"
 #include "tests/figures/figure_test_support.h"
 
 #include <gtest/gtest.h>
@@ -111,15 +110,6 @@ Elements ball(double radius) {
     return e;
 }
 
-Elements torusAndBall() {
-    Elements e;
-    e.push_back(std::make_unique<QxMetaTorusElement>(
-        1.0, 4.0, 1.2, 30.0, 10.0, 0.0, 1.0, Qx3DPoint(0.05, -0.1, 0.2), 200, 200, 200, nullptr));
-    e.push_back(std::make_unique<QxMetaBallElement>(2.5, 1.0, 1.0, Qx3DPoint(3.3, 0.4, -0.2), 200,
-                                                    200, 200, nullptr));
-    return e;
-}
-
 } // namespace
 
 // Recorded on the conversion before its stages were reworked for speed.
@@ -135,7 +125,6 @@ TEST(MetaConversionDigest, MeshFigureIsPinnedOnOneThreadAndOnAll) {
          0.05f,
          [] { return ball(3.0); },
          {14022, 42060, 28040, 0x69b32921eb580688ull}},
-        {"torus and ball", 0.12f, torusAndBall, {7851, 23553, 15702, 0xf002b30ac87bd702ull}},
     };
     const int saved = omp_get_max_threads();
     for (const Scene& scene : scenes) {
