@@ -162,7 +162,8 @@ void projectRelaxedVertices(QxTriangleMesh& mesh, const QxMetaSurface& field,
                             const std::vector<Qx3DPoint>& offsets, double tol) {
     auto& vertices = mesh.getVertices();
     const auto n = static_cast<std::int64_t>(std::min(vertices.size(), offsets.size()));
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (n >= QxParallelWork::kEvaluationItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size())                                       \
+    schedule(static) if (n >= QxParallelWork::kEvaluationItems)
     for (std::int64_t i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         Vertex& v = *vertices[k];
@@ -238,6 +239,76 @@ struct Position {
     double x, y, z;
 };
 
+// One ring's vectors from its vertex to the other ends, by coordinate, with
+// their lengths and whether each is zero as isZeroVector tells: ringOffset's
+// inputs laid out so that the per-vector work runs as vector loops, each
+// length taken once rather than once per pair.
+class RingVectors {
+public:
+    void gather(const Position* at, const std::uint32_t* others, std::size_t n,
+                const Position& from) {
+        if (x_.size() < n) {
+            for (std::vector<double>* v : {&x_, &y_, &z_, &length_, &cosine_})
+                v->resize(n);
+            zero_.resize(n);
+        }
+        n_ = n;
+        for (std::size_t r = 0; r < n; ++r) {
+            const Position& q = at[others[r]];
+            x_[r] = q.x - from.x;
+            y_[r] = q.y - from.y;
+            z_[r] = q.z - from.z;
+        }
+        double* x = x_.data();
+        double* y = y_.data();
+        double* z = z_.data();
+        double* length = length_.data();
+        unsigned char* zero = zero_.data();
+        for (std::size_t r = 0; r < n; ++r) {
+            length[r] = std::sqrt(x[r] * x[r] + y[r] * y[r] + z[r] * z[r]);
+            zero[r] = std::fabs(x[r]) < 1e-7 && std::fabs(y[r]) < 1e-7 && std::fabs(z[r]) < 1e-7;
+        }
+    }
+
+    // ringOffset of the gathered vectors, with the same operations in the
+    // same order, so the same bits.
+    Qx3DPoint offset() {
+        const std::size_t n = n_;
+        const double* x = x_.data();
+        const double* y = y_.data();
+        const double* z = z_.data();
+        const double* length = length_.data();
+        double* cosine = cosine_.data();
+        // Pair (b - 1, b % n) for b = 1..n; the last wraps round.
+        for (std::size_t b = 1; b < n; ++b)
+            cosine[b - 1] =
+                (x[b - 1] * x[b] + y[b - 1] * y[b] + z[b - 1] * z[b]) / (length[b - 1] * length[b]);
+        cosine[n - 1] =
+            (x[n - 1] * x[0] + y[n - 1] * y[0] + z[n - 1] * z[0]) / (length[n - 1] * length[0]);
+        double weight = 0.0;
+        Qx3DPoint sum;
+        for (std::size_t b = 1; b <= n; ++b) {
+            const std::size_t i = b - 1;
+            const std::size_t j = b % n;
+            if (zero_[i] != 0 || zero_[j] != 0)
+                continue;
+            const double w = std::acos(std::clamp(cosine[i], -1.0, 1.0));
+            weight += w;
+            sum.x += (x[i] + x[j]) * w;
+            sum.y += (y[i] + y[j]) * w;
+            sum.z += (z[i] + z[j]) * w;
+        }
+        if (weight <= 0.0)
+            return {};
+        return sum * (0.25 / weight);
+    }
+
+private:
+    std::size_t n_ = 0;
+    std::vector<double> x_, y_, z_, length_, cosine_;
+    std::vector<unsigned char> zero_;
+};
+
 } // namespace
 
 // The same steps as computeRelaxOffsets and projectRelaxedVertices, on the
@@ -261,17 +332,15 @@ void relaxMetaSurfaceMesh(QxTriangleMesh& mesh, const QxMetaSurface& field) {
     for (int iteration = 0; iteration < relaxIterations; ++iteration) {
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
         {
-            std::vector<Qx3DPoint> d;
+            RingVectors ring;
 #pragma omp for schedule(static)
             for (std::int64_t i = 0; i < items; ++i) {
                 const auto k = static_cast<std::size_t>(i);
                 Qx3DPoint offset;
                 if (rings.start[k] != rings.start[k + 1]) {
-                    const Qx3DPoint from = point(at[k]);
-                    d.clear();
-                    for (std::size_t r = rings.start[k]; r < rings.start[k + 1]; ++r)
-                        d.push_back(point(at[rings.others[r]]) - from);
-                    offset = ringOffset(d);
+                    ring.gather(at.data(), rings.others.data() + rings.start[k],
+                                rings.start[k + 1] - rings.start[k], at[k]);
+                    offset = ring.offset();
                 }
                 offsets[k] = {offset.x, offset.y, offset.z};
             }
