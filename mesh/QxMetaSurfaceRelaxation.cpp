@@ -185,6 +185,74 @@ struct VertexRings {
     QxUninitialisedVector<std::uint32_t> others;
 };
 
+using Face = QxTriangleMeshFace;
+using Edge = QxTriangleMeshEdge;
+
+Vertex* cornerAt(const Face* face, std::size_t k) {
+    const Edge* e = face->edges[k];
+    return e->faceA == face ? e->vertexA : e->vertexB;
+}
+
+int cornerOf(const Face* face, const Vertex* v) {
+    for (std::size_t k = 0; k < 3; ++k)
+        if (cornerAt(face, k) == v)
+            return static_cast<int>(k);
+    return -1;
+}
+
+std::uint32_t otherEndNumber(const Edge* e, const Vertex* v) {
+    return static_cast<std::uint32_t>((e->vertexA == v ? e->vertexB : e->vertexA)->tag);
+}
+
+// The numbers (tags) of the other ends of v's ring, in the order
+// collectVertexEdgeRing walks it, appended when hasRelaxedRing would take
+// the ring; nothing otherwise. The same walk on the records, without a
+// reference per edge.
+void appendRing(const Vertex* v, std::size_t limit, std::vector<std::uint32_t>& others) {
+    if (!v->face)
+        return;
+    Face* start = v->face;
+    Face* current = start;
+    bool border = false;
+    bool first = true;
+    for (std::size_t step = 0; step < limit; ++step) {
+        const int k = cornerOf(current, v);
+        if (k < 0) {
+            border = true;
+            break;
+        }
+        const Edge* e = current->edges[static_cast<std::size_t>(k)];
+        // A ring that starts with an open edge does not move.
+        if (first && e->faceB == nullptr)
+            return;
+        first = false;
+        others.push_back(otherEndNumber(e, v));
+        current = QxTriangleMesh::getOtherFace(e, current);
+        if (current == start)
+            return;
+        if (!current) {
+            border = true;
+            break;
+        }
+    }
+    if (!border)
+        return;
+    current = start;
+    for (std::size_t step = 0; step < limit; ++step) {
+        const int k = cornerOf(current, v);
+        if (k < 0)
+            break;
+        const Edge* e = current->edges[static_cast<std::size_t>((k + 2) % 3)];
+        if (first && e->faceB == nullptr)
+            return;
+        first = false;
+        others.push_back(otherEndNumber(e, v));
+        current = QxTriangleMesh::getOtherFace(e, current);
+        if (!current || current == start)
+            break;
+    }
+}
+
 VertexRings collectRings(QxTriangleMesh& mesh, bool parallel) {
     auto& vertices = mesh.getVertices();
     const std::size_t n = vertices.size();
@@ -200,20 +268,15 @@ VertexRings collectRings(QxTriangleMesh& mesh, bool parallel) {
     const auto chunks = static_cast<std::int64_t>(chunkCount);
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
     {
-        std::vector<QxMeshEdgeRef> ring;
+        // collectVertexEdgeRing's bound on a broken ring.
+        const std::size_t limit = mesh.getFaces().size() + 1;
 #pragma omp for schedule(static)
         for (std::int64_t c = 0; c < chunks; ++c) {
             std::vector<std::uint32_t>& others = chunkOthers[static_cast<std::size_t>(c)];
             for (std::size_t k = chunkStart(static_cast<std::size_t>(c));
                  k < chunkStart(static_cast<std::size_t>(c) + 1); ++k) {
-                const Vertex* v = vertices[k].get();
                 rings.start[k] = others.size();
-                ring.clear();
-                collectVertexEdgeRing(QxMeshVertexRef(vertices[k].get(), &mesh), ring);
-                if (!hasRelaxedRing(ring))
-                    continue;
-                for (const QxMeshEdgeRef& e : ring)
-                    others.push_back(static_cast<std::uint32_t>(otherEnd(e, v)->tag));
+                appendRing(vertices[k].get(), limit, others);
             }
         }
     }
