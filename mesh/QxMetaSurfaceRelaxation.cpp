@@ -162,8 +162,7 @@ void projectRelaxedVertices(QxTriangleMesh& mesh, const QxMetaSurface& field,
                             const std::vector<Qx3DPoint>& offsets, double tol) {
     auto& vertices = mesh.getVertices();
     const auto n = static_cast<std::int64_t>(std::min(vertices.size(), offsets.size()));
-#pragma omp parallel for num_threads(QxParallelTeam::size())                                       \
-    schedule(static) if (n >= QxParallelWork::kEvaluationItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (n >= QxParallelWork::kEvaluationItems)
     for (std::int64_t i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         Vertex& v = *vertices[k];
