@@ -10,11 +10,14 @@
 #include "figures/materials/QxMaterial.h"
 #include "figures/metafield/QxMetaSurface.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "mesh/QxMetaSurfaceRelaxation.h"
 #include "metaball/QxMetaBallElement.h"
+#include "metaball/QxMetaSurfaceMesh.h"
 #include "metaball/QxMetaballDocument.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -52,6 +55,49 @@ void convertField(benchmark::State& state, bool all) {
     state.SetItemsProcessed(state.iterations() * field->getPolygonTotal());
 }
 
+// The conversion's stages one by one, as makeTriangleMeshFromMetaSurface runs
+// them: the seconds each takes per conversion are reported as counters.
+void convertFieldStages(benchmark::State& state, bool all) {
+    const ThreadCount threads(all ? allThreads() : 1);
+    BenchDocument document;
+    QxMetaballDocument meta(document);
+    meta.setVoxelSizeValue(voxelForPolygons(static_cast<double>(state.range(0))));
+    QxMetaBallElement ball(10.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), 200, 200, 200, nullptr);
+    meta.changeMetaSurface(&ball, 1, nullptr, nullptr);
+    const QxMetaSurface* field = meta.getMetaSurface();
+    if (!field || field->getPolygonTotal() == 0) {
+        state.SkipWithError("no surface");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double seconds[4] = {};
+    for (auto _ : state) {
+        Clock::time_point at = Clock::now();
+        auto lap = [&at](double& total) {
+            const Clock::time_point now = Clock::now();
+            total += std::chrono::duration<double>(now - at).count();
+            at = now;
+        };
+        const std::vector<const QxMetaPolygon*> polygons = field->collectPolygons();
+        lap(seconds[0]);
+        std::unique_ptr<QxTriangleMeshShape> mesh =
+            makeMetaSurfaceMesh(polygons, QxMetaballDocument::meshMergeTolerance);
+        lap(seconds[1]);
+        relaxMetaSurfaceMesh(*mesh, *field);
+        lap(seconds[2]);
+        auto figure = std::make_unique<QxTriangleMeshFigure>();
+        figure->smoothShading = true;
+        figure->setShape(mesh.release());
+        lap(seconds[3]);
+        benchmark::DoNotOptimize(figure.get());
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["collect_s"] = seconds[0] / runs;
+    state.counters["mesh_s"] = seconds[1] / runs;
+    state.counters["relax_s"] = seconds[2] / runs;
+    state.counters["normals_s"] = seconds[3] / runs;
+}
+
 void BM_ConvertFieldOneThread(benchmark::State& state) {
     convertField(state, false);
 }
@@ -66,6 +112,23 @@ BENCHMARK(BM_ConvertFieldOneThread)
     ->UseRealTime();
 BENCHMARK(BM_ConvertFieldAllThreads)
     ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_ConvertStagesOneThread(benchmark::State& state) {
+    convertFieldStages(state, false);
+}
+void BM_ConvertStagesAllThreads(benchmark::State& state) {
+    convertFieldStages(state, true);
+}
+BENCHMARK(BM_ConvertStagesOneThread)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ConvertStagesAllThreads)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)

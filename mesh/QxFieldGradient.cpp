@@ -18,13 +18,14 @@ std::array<double, 6> sampleAround(const QxMetaSurface& field, float x, float y,
     field.getElementIndex().queryBox(elements, QxFloatBox{x + h, y + h, z + h, x - h, y - h, z - h},
                                      2);
     const auto count = static_cast<int>(elements.size());
+    const double threshold = field.getThreshold();
     std::array<double, 6> out{};
     for (int axis = 0; axis < 3; ++axis) {
         for (int side = 0; side < 2; ++side) {
             std::array<float, 3> q = p;
             q[static_cast<std::size_t>(axis)] += side == 0 ? -h : h;
             out[static_cast<std::size_t>(2 * axis + side)] =
-                evaluateScalarField(field, elements.data(), count, q[0], q[1], q[2]);
+                evaluateScalarField(threshold, elements.data(), count, q[0], q[1], q[2]);
         }
     }
     return out;

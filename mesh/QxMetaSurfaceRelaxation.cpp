@@ -184,6 +184,74 @@ struct VertexRings {
     QxUninitialisedVector<std::uint32_t> others;
 };
 
+using Face = QxTriangleMeshFace;
+using Edge = QxTriangleMeshEdge;
+
+Vertex* cornerAt(const Face* face, std::size_t k) {
+    const Edge* e = face->edges[k];
+    return e->faceA == face ? e->vertexA : e->vertexB;
+}
+
+int cornerOf(const Face* face, const Vertex* v) {
+    for (std::size_t k = 0; k < 3; ++k)
+        if (cornerAt(face, k) == v)
+            return static_cast<int>(k);
+    return -1;
+}
+
+std::uint32_t otherEndNumber(const Edge* e, const Vertex* v) {
+    return static_cast<std::uint32_t>((e->vertexA == v ? e->vertexB : e->vertexA)->tag);
+}
+
+// The numbers (tags) of the other ends of v's ring, in the order
+// collectVertexEdgeRing walks it, appended when hasRelaxedRing would take
+// the ring; nothing otherwise. The same walk on the records, without a
+// reference per edge.
+void appendRing(const Vertex* v, std::size_t limit, std::vector<std::uint32_t>& others) {
+    if (!v->face)
+        return;
+    Face* start = v->face;
+    Face* current = start;
+    bool border = false;
+    bool first = true;
+    for (std::size_t step = 0; step < limit; ++step) {
+        const int k = cornerOf(current, v);
+        if (k < 0) {
+            border = true;
+            break;
+        }
+        const Edge* e = current->edges[static_cast<std::size_t>(k)];
+        // A ring that starts with an open edge does not move.
+        if (first && e->faceB == nullptr)
+            return;
+        first = false;
+        others.push_back(otherEndNumber(e, v));
+        current = QxTriangleMesh::getOtherFace(e, current);
+        if (current == start)
+            return;
+        if (!current) {
+            border = true;
+            break;
+        }
+    }
+    if (!border)
+        return;
+    current = start;
+    for (std::size_t step = 0; step < limit; ++step) {
+        const int k = cornerOf(current, v);
+        if (k < 0)
+            break;
+        const Edge* e = current->edges[static_cast<std::size_t>((k + 2) % 3)];
+        if (first && e->faceB == nullptr)
+            return;
+        first = false;
+        others.push_back(otherEndNumber(e, v));
+        current = QxTriangleMesh::getOtherFace(e, current);
+        if (!current || current == start)
+            break;
+    }
+}
+
 VertexRings collectRings(QxTriangleMesh& mesh, bool parallel) {
     auto& vertices = mesh.getVertices();
     const std::size_t n = vertices.size();
@@ -199,20 +267,15 @@ VertexRings collectRings(QxTriangleMesh& mesh, bool parallel) {
     const auto chunks = static_cast<std::int64_t>(chunkCount);
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
     {
-        std::vector<QxMeshEdgeRef> ring;
+        // collectVertexEdgeRing's bound on a broken ring.
+        const std::size_t limit = mesh.getFaces().size() + 1;
 #pragma omp for schedule(static)
         for (std::int64_t c = 0; c < chunks; ++c) {
             std::vector<std::uint32_t>& others = chunkOthers[static_cast<std::size_t>(c)];
             for (std::size_t k = chunkStart(static_cast<std::size_t>(c));
                  k < chunkStart(static_cast<std::size_t>(c) + 1); ++k) {
-                const Vertex* v = vertices[k].get();
                 rings.start[k] = others.size();
-                ring.clear();
-                collectVertexEdgeRing(QxMeshVertexRef(vertices[k].get(), &mesh), ring);
-                if (!hasRelaxedRing(ring))
-                    continue;
-                for (const QxMeshEdgeRef& e : ring)
-                    others.push_back(static_cast<std::uint32_t>(otherEnd(e, v)->tag));
+                appendRing(vertices[k].get(), limit, others);
             }
         }
     }
@@ -238,6 +301,76 @@ struct Position {
     double x, y, z;
 };
 
+// One ring's vectors from its vertex to the other ends, by coordinate, with
+// their lengths and whether each is zero as isZeroVector tells: ringOffset's
+// inputs laid out so that the per-vector work runs as vector loops, each
+// length taken once rather than once per pair.
+class RingVectors {
+public:
+    void gather(const Position* at, const std::uint32_t* others, std::size_t n,
+                const Position& from) {
+        if (x_.size() < n) {
+            for (std::vector<double>* v : {&x_, &y_, &z_, &length_, &cosine_})
+                v->resize(n);
+            zero_.resize(n);
+        }
+        n_ = n;
+        for (std::size_t r = 0; r < n; ++r) {
+            const Position& q = at[others[r]];
+            x_[r] = q.x - from.x;
+            y_[r] = q.y - from.y;
+            z_[r] = q.z - from.z;
+        }
+        double* x = x_.data();
+        double* y = y_.data();
+        double* z = z_.data();
+        double* length = length_.data();
+        unsigned char* zero = zero_.data();
+        for (std::size_t r = 0; r < n; ++r) {
+            length[r] = std::sqrt(x[r] * x[r] + y[r] * y[r] + z[r] * z[r]);
+            zero[r] = std::fabs(x[r]) < 1e-7 && std::fabs(y[r]) < 1e-7 && std::fabs(z[r]) < 1e-7;
+        }
+    }
+
+    // ringOffset of the gathered vectors, with the same operations in the
+    // same order, so the same bits.
+    Qx3DPoint offset() {
+        const std::size_t n = n_;
+        const double* x = x_.data();
+        const double* y = y_.data();
+        const double* z = z_.data();
+        const double* length = length_.data();
+        double* cosine = cosine_.data();
+        // Pair (b - 1, b % n) for b = 1..n; the last wraps round.
+        for (std::size_t b = 1; b < n; ++b)
+            cosine[b - 1] =
+                (x[b - 1] * x[b] + y[b - 1] * y[b] + z[b - 1] * z[b]) / (length[b - 1] * length[b]);
+        cosine[n - 1] =
+            (x[n - 1] * x[0] + y[n - 1] * y[0] + z[n - 1] * z[0]) / (length[n - 1] * length[0]);
+        double weight = 0.0;
+        Qx3DPoint sum;
+        for (std::size_t b = 1; b <= n; ++b) {
+            const std::size_t i = b - 1;
+            const std::size_t j = b % n;
+            if (zero_[i] != 0 || zero_[j] != 0)
+                continue;
+            const double w = std::acos(std::clamp(cosine[i], -1.0, 1.0));
+            weight += w;
+            sum.x += (x[i] + x[j]) * w;
+            sum.y += (y[i] + y[j]) * w;
+            sum.z += (z[i] + z[j]) * w;
+        }
+        if (weight <= 0.0)
+            return {};
+        return sum * (0.25 / weight);
+    }
+
+private:
+    std::size_t n_ = 0;
+    std::vector<double> x_, y_, z_, length_, cosine_;
+    std::vector<unsigned char> zero_;
+};
+
 } // namespace
 
 // The same steps as computeRelaxOffsets and projectRelaxedVertices, on the
@@ -261,17 +394,15 @@ void relaxMetaSurfaceMesh(QxTriangleMesh& mesh, const QxMetaSurface& field) {
     for (int iteration = 0; iteration < relaxIterations; ++iteration) {
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
         {
-            std::vector<Qx3DPoint> d;
+            RingVectors ring;
 #pragma omp for schedule(static)
             for (std::int64_t i = 0; i < items; ++i) {
                 const auto k = static_cast<std::size_t>(i);
                 Qx3DPoint offset;
                 if (rings.start[k] != rings.start[k + 1]) {
-                    const Qx3DPoint from = point(at[k]);
-                    d.clear();
-                    for (std::size_t r = rings.start[k]; r < rings.start[k + 1]; ++r)
-                        d.push_back(point(at[rings.others[r]]) - from);
-                    offset = ringOffset(d);
+                    ring.gather(at.data(), rings.others.data() + rings.start[k],
+                                rings.start[k + 1] - rings.start[k], at[k]);
+                    offset = ring.offset();
                 }
                 offsets[k] = {offset.x, offset.y, offset.z};
             }

@@ -654,6 +654,13 @@ IndexedFans fanPolygons(const MergedCorners& merged) {
     return out;
 }
 
+// The mesh's getFaceCorner for a face and a slot known to be valid, inline:
+// the fan check asks it for every corner of every face.
+Vertex* cornerAt(const Face* face, int k) {
+    const Edge* e = face->edges[static_cast<std::size_t>(k)];
+    return e->faceA == face ? e->vertexA : e->vertexB;
+}
+
 int slotOf(const Face* face, const Edge* edge) {
     for (int k = 0; k < 3; ++k)
         if (face->edges[static_cast<std::size_t>(k)] == edge)
@@ -665,9 +672,11 @@ int slotOf(const Face* face, const Edge* edge) {
 // all `corners` faces that have v as a corner.
 bool isOneFan(const Vertex* v, int corners) {
     const Face* start = v->face;
+    if (start == nullptr)
+        return false;
     int corner = -1;
     for (int k = 0; k < 3 && corner < 0; ++k)
-        if (QxTriangleMeshShape::getFaceCorner(start, k) == v)
+        if (cornerAt(start, k) == v)
             corner = k;
     if (corner < 0)
         return false;
@@ -690,7 +699,7 @@ bool isOneFan(const Vertex* v, int corners) {
             }
             const int k = slotOf(next, crossed);
             j = direction == 0 ? (k + 1) % 3 : k;
-            if (k < 0 || QxTriangleMeshShape::getFaceCorner(next, j) != v)
+            if (k < 0 || cornerAt(next, j) != v)
                 return false;
             ++faces;
             face = next;
@@ -717,7 +726,7 @@ bool hasOneFanPerVertex(QxTriangleMeshShape& mesh) {
     for (std::int64_t i = 0; i < faceItems; ++i) {
         const Face* f = faces[static_cast<std::size_t>(i)].get();
         for (int k = 0; k < 3; ++k)
-            std::atomic_ref<std::intptr_t>(QxTriangleMeshShape::getFaceCorner(f, k)->tag)
+            std::atomic_ref<std::intptr_t>(cornerAt(f, k)->tag)
                 .fetch_add(1, std::memory_order_relaxed);
     }
     bool simple = true;

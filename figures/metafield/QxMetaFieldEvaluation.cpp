@@ -259,8 +259,8 @@ double combine(double threshold, const QxMetaElement* const* elements, int count
 
 } // namespace
 
-double evaluateScalarField(double threshold, const QxMetaElement* const* elements, int count,
-                           float x, float y, float z) {
+double combineScalarField(double threshold, const QxMetaElement* const* elements, int count,
+                          float x, float y, float z) {
     return combine(threshold, elements, count, x, y, z, nullptr);
 }
 

@@ -8,8 +8,8 @@
 // exponential in the number of non-blending pairs; fields keep those few.
 
 #include "figures/metafield/QxMetaCell.h"
+#include "figures/metafield/QxMetaElement.h"
 
-class QxMetaElement;
 class QxMetaSurface;
 
 // The combined value of the listed elements at (x, y, z) minus the surface's
@@ -17,8 +17,16 @@ class QxMetaSurface;
 // holds the point); no element gives -threshold.
 double evaluateScalarField(const QxMetaSurface& surface, const QxMetaElement* const* elements,
                            int count, float x, float y, float z);
-double evaluateScalarField(double threshold, const QxMetaElement* const* elements, int count,
-                           float x, float y, float z);
+double combineScalarField(double threshold, const QxMetaElement* const* elements, int count,
+                          float x, float y, float z);
+// A lone element, the usual case away from blends, is combineScalarField's
+// value without its calls: the relaxation asks tens of millions of points.
+inline double evaluateScalarField(double threshold, const QxMetaElement* const* elements, int count,
+                                  float x, float y, float z) {
+    if (count == 1 && elements != nullptr)
+        return elements[0]->evaluate(x, y, z) - threshold;
+    return combineScalarField(threshold, elements, count, x, y, z);
+}
 
 // The value as above together with the colour blended by |value| of each
 // element taken into the total.

@@ -1,0 +1,151 @@
+// The whole conversion of a field to a mesh figure pinned by a digest: vertex
+// positions (exact bits) and face records in list order, every edge's
+// vertices and faces, every face's edges and corners, and the shading
+// normals. Each field converts on one thread and on all, to the same digest.
+
+#include "metaball/QxMetaballDocument.h"
+
+#include "figures/metafield/QxMetaElement.h"
+#include "figures/metafield/QxMetaSurface.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/Qx3DPoint.h"
+#include "metaball/QxMetaBallElement.h"
+#include "tests/figures/figure_test_support.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using Elements = std::vector<std::unique_ptr<QxMetaElement>>;
+using Mesh = QxTriangleMesh;
+
+struct Digest {
+    int vertices = 0;
+    int edges = 0;
+    int faces = 0;
+    std::uint64_t hash = 0;
+    bool operator==(const Digest&) const = default;
+};
+
+void mix(std::uint64_t& h, std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+        h ^= (value >> (8 * i)) & 0xFF;
+        h *= 1099511628211ull;
+    }
+}
+
+template <typename T> std::uint64_t bitsOf(T value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof value);
+    return bits;
+}
+
+Digest digestOf(const QxTriangleMeshFigure& figure) {
+    const Mesh& mesh = *figure.getMesh();
+    Digest d{mesh.getVertexCount(), mesh.getEdgeCount(), mesh.getFaceCount(),
+             14695981039346656037ull};
+    std::unordered_map<const void*, std::uint64_t> at{{nullptr, ~std::uint64_t{0}}};
+    for (int i = 0; i < d.vertices; ++i)
+        at[mesh.getVertices()[static_cast<std::size_t>(i)].get()] = static_cast<std::uint64_t>(i);
+    for (int i = 0; i < d.edges; ++i)
+        at[mesh.getEdges()[static_cast<std::size_t>(i)].get()] = static_cast<std::uint64_t>(i);
+    for (int i = 0; i < d.faces; ++i)
+        at[mesh.getFaces()[static_cast<std::size_t>(i)].get()] = static_cast<std::uint64_t>(i);
+    for (int i = 0; i < d.vertices; ++i) {
+        const auto& v = *mesh.getVertices()[static_cast<std::size_t>(i)];
+        for (double c : {v.x, v.y, v.z})
+            mix(d.hash, bitsOf(c));
+        mix(d.hash, at[v.face]);
+    }
+    for (int i = 0; i < d.edges; ++i) {
+        const auto& e = *mesh.getEdges()[static_cast<std::size_t>(i)];
+        for (const void* p :
+             {static_cast<const void*>(e.vertexA), static_cast<const void*>(e.vertexB),
+              static_cast<const void*>(e.faceA), static_cast<const void*>(e.faceB)})
+            mix(d.hash, at[p]);
+    }
+    for (int i = 0; i < d.faces; ++i) {
+        const auto* f = mesh.getFaces()[static_cast<std::size_t>(i)].get();
+        mix(d.hash, static_cast<std::uint64_t>(f->attribute));
+        for (int k = 0; k < 3; ++k) {
+            mix(d.hash, at[f->edges[static_cast<std::size_t>(k)]]);
+            mix(d.hash, at[Mesh::getFaceCorner(f, k)]);
+        }
+    }
+    mix(d.hash, figure.getNormalCount());
+    for (std::uint32_t k = 0; k < figure.getNormalCount(); ++k)
+        mix(d.hash, bitsOf(figure.getNormals()[k]));
+    return d;
+}
+
+std::string text(const Digest& d) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "{%d, %d, %d, 0x%016llxull}", d.vertices, d.edges, d.faces,
+                  static_cast<unsigned long long>(d.hash));
+    return buffer;
+}
+
+struct Scene {
+    std::string name;
+    float voxel;
+    std::function<Elements()> make;
+    Digest digest;
+};
+
+Elements ball(double radius) {
+    Elements e;
+    e.push_back(std::make_unique<QxMetaBallElement>(radius, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), 200,
+                                                    200, 200, nullptr));
+    return e;
+}
+
+} // namespace
+
+// Recorded on the conversion before its stages were reworked for speed.
+TEST(MetaConversionDigest, MeshFigureIsPinnedOnOneThreadAndOnAll) {
+    const std::vector<Scene> scenes = {
+        // Large enough for every parallel pass of the merge, build and normals.
+        {"large ball",
+         0.07f,
+         [] { return ball(10.0); },
+         {78962, 236880, 157920, 0x9bd3e02a4f1c62faull}},
+        // Some field vertices lie within the merge tolerance of each other.
+        {"fine ball",
+         0.05f,
+         [] { return ball(3.0); },
+         {14022, 42060, 28040, 0x69b32921eb580688ull}},
+    };
+    const int saved = omp_get_max_threads();
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        CoreTestDocument document;
+        QxMetaballDocument meta(document);
+        meta.setVoxelSizeValue(scene.voxel);
+        const Elements elements = scene.make();
+        for (const auto& element : elements)
+            meta.changeMetaSurface(element.get(), 1, nullptr, nullptr);
+        for (const int threads : {1, omp_get_num_procs()}) {
+            SCOPED_TRACE(threads);
+            omp_set_num_threads(threads);
+            const std::unique_ptr<QxTriangleMeshFigure> figure =
+                meta.makeTriangleMeshFromMetaSurface();
+            ASSERT_NE(figure, nullptr);
+            const Digest d = digestOf(*figure);
+            EXPECT_TRUE(d == scene.digest) << text(d);
+        }
+        omp_set_num_threads(saved);
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+            meta.changeMetaSurface(it->get(), 0, nullptr, nullptr);
+    }
+}
