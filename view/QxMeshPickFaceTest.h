@@ -16,13 +16,26 @@ struct Ray {
     double direction[3];
 };
 
-// |a x b|: twice the area of the tested point and two corners, a and b the
-// corners less the point, as areaSum has it.
-inline double crossLength(const double a[3], const double b[3]) {
-    const double x = a[1] * b[2] - a[2] * b[1];
-    const double y = a[2] * b[0] - a[0] * b[2];
-    const double z = a[0] * b[1] - a[1] * b[0];
-    return std::sqrt(x * x + y * y + z * z);
+// a x b: a and b the corners less the tested point; its length is twice the
+// area of the point and the two corners, as areaSum has it.
+struct Cross {
+    double v[3];
+
+    Cross(const double a[3], const double b[3])
+        : v{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]} {}
+    double length() const { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+};
+
+// Whether the lengths of u and v add up to far more than the square root of
+// squaredTotal: (u + v)^2 beyond squaredTotal (1 + 1e-5). Then |u| + |v|
+// exceed it by a relative 4e-6 in any rounding, and so does the area sum:
+// the point lies outside, as the sum's relative 1e-9 would find, without the
+// square roots. Above 1e-200 no product below underflows.
+inline bool clearlyBeyond(const Cross& u, const Cross& v, double limit) {
+    const double x = u.v[0] + v.v[0];
+    const double y = u.v[1] + v.v[1];
+    const double z = u.v[2] + v.v[2];
+    return x * x + y * y + z * z > limit;
 }
 
 // Whether the ray's line meets the triangle c in front of its start (the
@@ -50,8 +63,21 @@ inline bool faceTest(const double* c, const Ray& ray, double point[3]) {
     const double a[3] = {c[0] - p[0], c[1] - p[1], c[2] - p[2]};
     const double b[3] = {c[3] - p[0], c[4] - p[1], c[5] - p[2]};
     const double q[3] = {c[6] - p[0], c[7] - p[1], c[8] - p[2]};
-    const double total = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    const double sum = crossLength(a, b) + crossLength(b, q) + crossLength(q, a);
+    const Cross ab(a, b);
+    const Cross bc(b, q);
+    const Cross ca(q, a);
+    const double squaredTotal = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+    // A point well outside an edge: the other two areas alone exceed the
+    // whole (the usual rejection, a neighbour's face in the same box).
+    if (squaredTotal > 1e-200) {
+        const double limit = squaredTotal * (1.0 + 1e-5);
+        if (clearlyBeyond(bc, ca, limit) || clearlyBeyond(ca, ab, limit) ||
+            clearlyBeyond(ab, bc, limit)) {
+            return false;
+        }
+    }
+    const double total = std::sqrt(squaredTotal);
+    const double sum = ab.length() + bc.length() + ca.length();
     if (!(std::fabs(sum - total) <= 1e-9 * total)) {
         return false;
     }
