@@ -161,6 +161,18 @@ bool QxMeshPickHierarchy::matches(const QxTriangleMeshFigure& figure) const {
     return signatureOf(figure) == signature;
 }
 
+const QxMeshPickHierarchy* QxMeshPickHierarchy::heldBy(QxTriangleMeshFigure& figure) {
+    const std::shared_ptr<QxTriangleMeshDerivedCache>& held = figure.getDerivedCache();
+    if (held != nullptr && typeid(*held) == typeid(QxMeshPickHierarchy)) {
+        const auto* own = static_cast<const QxMeshPickHierarchy*>(held.get());
+        if (figure.getMesh() != nullptr && own->matches(figure)) {
+            return own;
+        }
+    }
+    // Built or found by of, which leaves it with the figure.
+    return of(figure).get();
+}
+
 std::shared_ptr<const QxMeshPickHierarchy> QxMeshPickHierarchy::of(QxTriangleMeshFigure& figure) {
     const QxTriangleMesh* mesh = figure.getMesh();
     if (mesh == nullptr) {
