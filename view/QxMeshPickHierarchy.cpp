@@ -4,6 +4,7 @@
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 #include "view/QxFigurePickingDetail.h"
+#include "view/QxMeshPickFaceTest.h"
 
 #include <algorithm>
 #include <array>
@@ -160,6 +161,18 @@ bool QxMeshPickHierarchy::matches(const QxTriangleMeshFigure& figure) const {
     return signatureOf(figure) == signature;
 }
 
+const QxMeshPickHierarchy* QxMeshPickHierarchy::heldBy(QxTriangleMeshFigure& figure) {
+    const std::shared_ptr<QxTriangleMeshDerivedCache>& held = figure.getDerivedCache();
+    if (held != nullptr && typeid(*held) == typeid(QxMeshPickHierarchy)) {
+        const auto* own = static_cast<const QxMeshPickHierarchy*>(held.get());
+        if (figure.getMesh() != nullptr && own->matches(figure)) {
+            return own;
+        }
+    }
+    // Built or found by of, which leaves it with the figure.
+    return of(figure).get();
+}
+
 std::shared_ptr<const QxMeshPickHierarchy> QxMeshPickHierarchy::of(QxTriangleMeshFigure& figure) {
     const QxTriangleMesh* mesh = figure.getMesh();
     if (mesh == nullptr) {
@@ -242,48 +255,50 @@ bool QxMeshPickHierarchy::nearestFace(const Qx3DSegment& ray, int& face, Qx3DPoi
         // Nothing can pass the tests (they need a direction).
         return false;
     }
-    const double origin[3] = {S.x, S.y, S.z};
-    const double direction[3] = {D.x, D.y, D.z};
+    const qx_pick_face_test::Ray line{{S.x, S.y, S.z}, {D.x, D.y, D.z}};
     double best = farAway;
     int bestFace = -1;
-    Qx3DPoint bestPoint;
+    double bestPoint[3] = {0.0, 0.0, 0.0};
     const std::int32_t* const order = faceTree.order().data();
     // Parameters a little beyond the best distance stay in: the distance is
     // measured from the computed point, not the parameter.
-    const auto reachOf = [length](double distance) {
-        return distance / length * (1.0 + 1e-9) + 1e-9;
+    const double inverseLength = 1.0 / length;
+    const auto reachOf = [inverseLength](double distance) {
+        return distance * inverseLength * (1.0 + 1e-9) + 1e-9;
     };
     double reach = reachOf(best);
     constexpr double tMin = -1e-9;
     // The tree's leaves are single faces, their boxes grown as the face
     // test's slack asks: a face whose box the ray misses within the range
     // has no hit there.
-    faceTree.traverse(origin, direction, tMin, reach, [&](std::int32_t first, std::int32_t count,
-                                                          double) {
-        for (std::int32_t i = first; i < first + count; ++i) {
-            const int index = order[i];
-            const double* c = faceTree.corners(index);
-            const Qx3DTriangle t(Qx3DPoint(c[0], c[1], c[2]), Qx3DPoint(c[3], c[4], c[5]),
-                                 Qx3DPoint(c[6], c[7], c[8]));
-            Qx3DPoint P;
-            if (!faceTest(t, ray, P)) {
-                continue;
-            }
-            const double d = (P - S).length();
-            if (d < best || (d == best && index < bestFace)) {
-                best = d;
-                bestFace = index;
-                bestPoint = P;
-                reach = reachOf(best);
-            }
-        }
-        return reach;
-    });
+    faceTree.traverse(line.start, line.direction, tMin, reach,
+                      [&](std::int32_t first, std::int32_t count, double) {
+                          for (std::int32_t i = first; i < first + count; ++i) {
+                              const int index = order[i];
+                              double P[3];
+                              if (!qx_pick_face_test::faceTest(faceTree.corners(index), line, P)) {
+                                  continue;
+                              }
+                              const double dx = P[0] - S.x;
+                              const double dy = P[1] - S.y;
+                              const double dz = P[2] - S.z;
+                              const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+                              if (d < best || (d == best && index < bestFace)) {
+                                  best = d;
+                                  bestFace = index;
+                                  bestPoint[0] = P[0];
+                                  bestPoint[1] = P[1];
+                                  bestPoint[2] = P[2];
+                                  reach = reachOf(best);
+                              }
+                          }
+                          return reach;
+                      });
     if (bestFace < 0) {
         return false;
     }
     face = bestFace;
-    point = bestPoint;
+    point = Qx3DPoint(bestPoint[0], bestPoint[1], bestPoint[2]);
     return true;
 }
 

@@ -28,6 +28,10 @@ class QxMeshPickHierarchy : public QxTriangleMeshDerivedCache {
 public:
     // The figure's structure, built or rebuilt as needed; null without a mesh.
     static std::shared_ptr<const QxMeshPickHierarchy> of(QxTriangleMeshFigure& figure);
+    // The same, as the figure holds it: valid while the figure keeps its mesh
+    // and cache, as during one pick. A cached pick takes no share of the
+    // owner (whose count is atomic, a tenth of a pick's time).
+    static const QxMeshPickHierarchy* heldBy(QxTriangleMeshFigure& figure);
 
     // The face nearest to the ray start whose triangle the ray's line meets in
     // front of the start (within 9999999999); face index and point.

@@ -21,9 +21,11 @@
 #include <emmintrin.h>
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 class QxMeshPickFaceTree {
 public:
@@ -107,11 +109,14 @@ public:
     FloatBoxTest(const double origin[3], const double direction[3], double grow, double tMin,
                  double tMax);
 
+    // Entry parameters are kept as floats.
+    using Parameter = float;
+
     bool tame() const noexcept { return tame_; }
 
     // The mask of boxes met in [tMin, tMax], and lower bounds of their entry
-    // parameters.
-    int operator()(const QxMeshPickFaceTree::Node& node, double tMax, double entry[4]) {
+    // parameters (entry 16-byte aligned).
+    int operator()(const QxMeshPickFaceTree::Node& node, double tMax, float entry[4]) {
         if (tMax != tMaxSeen) {
             tMaxSeen = tMax;
             tMaxFloat = _mm_set1_ps(above(tMax));
@@ -138,12 +143,8 @@ public:
             enter, _mm_add_ps(_mm_mul_ps(_mm_andnot_ps(magnitude, enter), relative), absolute));
         const __m128 high = _mm_add_ps(
             leave, _mm_add_ps(_mm_mul_ps(_mm_andnot_ps(magnitude, leave), relative), absolute));
-        const __m128 met = _mm_cmple_ps(low, high);
-        entry[0] = _mm_cvtss_f32(low);
-        entry[1] = _mm_cvtss_f32(_mm_shuffle_ps(low, low, 0x55));
-        entry[2] = _mm_cvtss_f32(_mm_movehl_ps(low, low));
-        entry[3] = _mm_cvtss_f32(_mm_shuffle_ps(low, low, 0xFF));
-        return _mm_movemask_ps(met);
+        _mm_store_ps(entry, low);
+        return _mm_movemask_ps(_mm_cmple_ps(low, high));
     }
 
 private:
@@ -165,6 +166,8 @@ private:
 class DoubleBoxTest {
 public:
     DoubleBoxTest(const double origin[3], const double direction[3], double grow, double tMin);
+
+    using Parameter = double;
 
     int operator()(const QxMeshPickFaceTree::Node& node, double tMax, double entry[4]) const {
         const __m128d low = _mm_set1_pd(tMin);
@@ -221,10 +224,11 @@ void QxMeshPickFaceTree::traverse(const double origin[3], const double direction
 
 template <typename Test, typename Visit>
 void QxMeshPickFaceTree::walk(Test&& test, double tMax, Visit& visit) const {
+    using Parameter = typename std::remove_reference_t<Test>::Parameter;
     struct Entry {
         std::int32_t child;
         std::int32_t count;
-        double t;
+        Parameter t;
     };
     // Three entries per level at most stay behind on the way down.
     std::array<Entry, 3 * (maxDepth + 32) + 4> stack;
@@ -233,7 +237,7 @@ void QxMeshPickFaceTree::walk(Test&& test, double tMax, Visit& visit) const {
     std::int32_t current = 0;
     for (;;) {
         const Node& n = tree[current];
-        double entry[4];
+        alignas(16) Parameter entry[4];
         const int mask = test(n, tMax, entry);
         // The boxes met, nearest first (insertion into at most four).
         Entry met[4];

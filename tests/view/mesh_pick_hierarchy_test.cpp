@@ -8,6 +8,7 @@
 #include "geometry/QxCamera.h"
 #include "view/QxFigurePicking.h"
 #include "view/QxFigurePickingDetail.h"
+#include "view/QxMeshPickFaceTest.h"
 #include "view/QxMeshPickHierarchy.h"
 
 #include <gtest/gtest.h>
@@ -670,5 +671,104 @@ TEST(MeshPickHierarchy, RaysAtTheFloatRangeLimitsAsTheLoopOverEveryFace) {
             }
         }
         EXPECT_GT(hits, 100);
+    }
+}
+
+namespace {
+
+// How the triangles of the face-test case below are drawn.
+enum class FaceShape {
+    Random,     // corners anywhere in the unit cube
+    Sliver,     // the third corner almost on the first edge
+    Collinear,  // all three corners on one line
+    FarOut,     // a small triangle far from the origin
+    Tiny,       // a normal below the parallel threshold for most rays
+};
+
+} // namespace
+
+// The hierarchy's face test on flat corners against faceTest on a triangle:
+// the same faces accepted and bit for bit the same point, for rays aimed at
+// corners, edges and the inside, beside the triangle, along its plane and
+// pointing away.
+TEST(MeshPickHierarchy, FlatFaceTestAsFaceTest) {
+    const struct {
+        const char* name;
+        FaceShape shape;
+    } cases[] = {
+        {"random", FaceShape::Random},     {"sliver", FaceShape::Sliver},
+        {"collinear", FaceShape::Collinear}, {"far out", FaceShape::FarOut},
+        {"tiny", FaceShape::Tiny},
+    };
+    std::mt19937 random(20261219);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const auto point = [&](double scale) {
+        return Qx3DPoint(unit(random), unit(random), unit(random)) * scale;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int accepted = 0;
+        for (int r = 0; r < 4000; ++r) {
+            SCOPED_TRACE(testing::Message() << "draw " << r);
+            Qx3DPoint v[3] = {point(1.0), point(1.0), point(1.0)};
+            switch (c.shape) {
+            case FaceShape::Random:
+                break;
+            case FaceShape::Sliver:
+                v[2] = (v[0] + v[1]) * 0.5 + point(1e-7);
+                break;
+            case FaceShape::Collinear:
+                v[2] = v[0] + (v[1] - v[0]) * unit(random);
+                break;
+            case FaceShape::FarOut:
+                for (Qx3DPoint& p : v) {
+                    p = Qx3DPoint(3e4, -2e4, 1e4) + p * 0.01;
+                }
+                break;
+            case FaceShape::Tiny:
+                for (Qx3DPoint& p : v) {
+                    p = v[0] + (p - v[0]) * 1e-5;
+                }
+                break;
+            }
+            // Aim at a corner, an edge point or a point inside, or just
+            // beside one; start in front, behind, or in the plane.
+            const double w[3] = {std::fabs(unit(random)), std::fabs(unit(random)),
+                                 std::fabs(unit(random))};
+            const int kind = r % 4;
+            Qx3DPoint aim = kind == 0   ? v[r % 3]
+                            : kind == 1 ? v[0] + (v[1] - v[0]) * w[0]
+                                        : (v[0] * w[0] + v[1] * w[1] + v[2] * w[2]) *
+                                              (1.0 / (w[0] + w[1] + w[2]));
+            if (kind == 3) {
+                aim = aim + point(1e-9);
+            }
+            const Qx3DPoint normal = Qx3DTriangle(v[0], v[1], v[2]).getNormal();
+            Qx3DPoint start = aim + point(1.0) + normal * unit(random);
+            if (r % 7 == 0) {
+                // In the plane, or nearly.
+                start = aim + (v[1] - v[0]) * unit(random) + normal * (1e-12 * unit(random));
+            }
+            const Qx3DPoint end = r % 5 == 0 ? start + (start - aim) : aim;
+            const Qx3DSegment ray(start, end);
+            Qx3DPoint expected;
+            const bool hit = faceTest(Qx3DTriangle(v[0], v[1], v[2]), ray, expected);
+            const double corners[9] = {v[0].x, v[0].y, v[0].z, v[1].x, v[1].y,
+                                       v[1].z, v[2].x, v[2].y, v[2].z};
+            const Qx3DPoint d = ray.getDirection();
+            const qx_pick_face_test::Ray line{{start.x, start.y, start.z}, {d.x, d.y, d.z}};
+            double got[3] = {0.0, 0.0, 0.0};
+            ASSERT_EQ(qx_pick_face_test::faceTest(corners, line, got), hit);
+            if (hit) {
+                ++accepted;
+                EXPECT_EQ(got[0], expected.x);
+                EXPECT_EQ(got[1], expected.y);
+                EXPECT_EQ(got[2], expected.z);
+            }
+        }
+        if (c.shape != FaceShape::Collinear && c.shape != FaceShape::Tiny) {
+            // Enough accepted faces for the points to be compared.
+            EXPECT_GT(accepted, 200);
+        }
     }
 }
