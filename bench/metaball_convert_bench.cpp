@@ -32,13 +32,19 @@ float voxelForPolygons(double polygons) {
     return static_cast<float>(std::sqrt(1.5 * area / polygons));
 }
 
+// The benchmark ball's field at the voxel size that gives about `polygons`
+// polygons.
+void makeBallField(QxMetaballDocument& meta, const QxMetaBallElement& ball, double polygons) {
+    meta.setVoxelSizeValue(voxelForPolygons(polygons));
+    meta.changeMetaSurface(&ball, 1, nullptr, nullptr);
+}
+
 void convertField(benchmark::State& state, bool all) {
     const ThreadCount threads(all ? allThreads() : 1);
     BenchDocument document;
     QxMetaballDocument meta(document);
-    meta.setVoxelSizeValue(voxelForPolygons(static_cast<double>(state.range(0))));
-    QxMetaBallElement ball(10.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), 200, 200, 200, nullptr);
-    meta.changeMetaSurface(&ball, 1, nullptr, nullptr);
+    const QxMetaBallElement ball(10.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), 200, 200, 200, nullptr);
+    makeBallField(meta, ball, static_cast<double>(state.range(0)));
     const QxMetaSurface* field = meta.getMetaSurface();
     if (!field || field->getPolygonTotal() == 0) {
         state.SkipWithError("no surface");
@@ -61,9 +67,8 @@ void convertFieldStages(benchmark::State& state, bool all) {
     const ThreadCount threads(all ? allThreads() : 1);
     BenchDocument document;
     QxMetaballDocument meta(document);
-    meta.setVoxelSizeValue(voxelForPolygons(static_cast<double>(state.range(0))));
-    QxMetaBallElement ball(10.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), 200, 200, 200, nullptr);
-    meta.changeMetaSurface(&ball, 1, nullptr, nullptr);
+    const QxMetaBallElement ball(10.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), 200, 200, 200, nullptr);
+    makeBallField(meta, ball, static_cast<double>(state.range(0)));
     const QxMetaSurface* field = meta.getMetaSurface();
     if (!field || field->getPolygonTotal() == 0) {
         state.SkipWithError("no surface");
