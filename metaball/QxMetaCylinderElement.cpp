@@ -137,7 +137,20 @@ double QxMetaCylinderElement::evaluate(double wx, double wy, double wz) const {
 bool QxMetaCylinderElement::getCentre(double& x, double& y, double& z) const {
     if (capTop && capBottom)
         return QxMetaElement::getCentre(x, y, z);
-    const double theta = 2.0 * std::numbers::pi * double(nextSobolSample1());
+    wallPoint(2.0 * std::numbers::pi * double(nextSobolSample1()), x, y, z);
+    return true;
+}
+
+// A tube's wall point on the local x axis: a fixed point keeps the field's
+// polygons independent of whatever else drew from the shared sequence.
+bool QxMetaCylinderElement::getSeedPoint(double& x, double& y, double& z) const {
+    if (capTop && capBottom)
+        return QxMetaElement::getCentre(x, y, z);
+    wallPoint(0.0, x, y, z);
+    return true;
+}
+
+void QxMetaCylinderElement::wallPoint(double theta, double& x, double& y, double& z) const {
     const double middle = radius - corner;
     float p[3] = {static_cast<float>(middle * std::cos(theta)),
                   static_cast<float>(middle * std::sin(theta)), 0.0f};
@@ -147,5 +160,4 @@ bool QxMetaCylinderElement::getCentre(double& x, double& y, double& z) const {
     x = w.x;
     y = w.y;
     z = w.z;
-    return true;
 }

@@ -29,6 +29,9 @@ public:
     // so the point is taken on the wall's middle circle at an angle drawn from
     // the shared quasi-random sequence: a different point on every call.
     bool getCentre(double& x, double& y, double& z) const override;
+    // Closed: the centre of the field box; a tube: its wall's middle circle
+    // on the local x axis.
+    bool getSeedPoint(double& x, double& y, double& z) const override;
 
     void setCaps(bool top, bool bottom) {
         capTop = top;
@@ -40,6 +43,9 @@ public:
     double getCoreHalfHeight() const { return coreHalfHeight; }
 
 private:
+    // The world point of the wall's middle circle at a local angle (radians).
+    void wallPoint(double theta, double& x, double& y, double& z) const;
+
     bool capTop = true;
     bool capBottom = true;
     double coreHalfHeight = 0.0;

@@ -238,7 +238,18 @@ double QxMetaTorusElement::evaluate(double x, double y, double z) const {
 }
 
 bool QxMetaTorusElement::getCentre(double& x, double& y, double& z) const {
-    const double theta = nextSobolSample1() * 6.28318530717959;
+    ringPoint(nextSobolSample1() * 6.28318530717959, x, y, z);
+    return true;
+}
+
+// The ring point on the local x axis: a fixed point keeps the field's
+// polygons independent of whatever else drew from the shared sequence.
+bool QxMetaTorusElement::getSeedPoint(double& x, double& y, double& z) const {
+    ringPoint(0.0, x, y, z);
+    return true;
+}
+
+void QxMetaTorusElement::ringPoint(double theta, double& x, double& y, double& z) const {
     auto px = static_cast<float>(ringRadius * std::cos(theta));
     auto py = static_cast<float>(ringRadius * std::sin(theta));
     float pz = 0.0f;
@@ -248,5 +259,4 @@ bool QxMetaTorusElement::getCentre(double& x, double& y, double& z) const {
     x = p.x;
     y = p.y;
     z = p.z;
-    return true;
 }

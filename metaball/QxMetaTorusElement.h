@@ -44,6 +44,8 @@ public:
     double evaluate(double x, double y, double z) const override;
     // A quasi-random point of the ring circle (a different one per call).
     bool getCentre(double& x, double& y, double& z) const override;
+    // The ring circle's point on the local x axis.
+    bool getSeedPoint(double& x, double& y, double& z) const override;
     QxGroupNode* getGroup() const override { return group; }
 
     // The warp is not owned; null removes it. Runs update.
@@ -77,6 +79,8 @@ public:
 
 private:
     void copyValues(const QxMetaTorusElement& other);
+    // The world point of the ring circle at a local angle (radians).
+    void ringPoint(double theta, double& x, double& y, double& z) const;
 
     double weight = 1.0;
     double outerRadius = 1.0;

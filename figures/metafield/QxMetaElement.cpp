@@ -46,6 +46,10 @@ bool QxMetaElement::getCentre(double& x, double& y, double& z) const {
     return true;
 }
 
+bool QxMetaElement::getSeedPoint(double& x, double& y, double& z) const {
+    return getCentre(x, y, z);
+}
+
 bool QxMetaElement::blendsWith(const QxMetaElement& other) const {
     return canBlendWith(other);
 }

@@ -23,6 +23,10 @@ public:
     // A representative point inside the element; by default the centre of the
     // field box (false, outputs untouched, when there is no box).
     virtual bool getCentre(double& x, double& y, double& z) const;
+    // Where the field starts looking for the element's surface: a point
+    // inside the element, the same on every call, so that a field's polygons
+    // and their order depend on its elements alone. By default getCentre.
+    virtual bool getSeedPoint(double& x, double& y, double& z) const;
     // Whether this element's contribution may be summed with the other's; by
     // default the group rule of `canBlendWith`.
     virtual bool blendsWith(const QxMetaElement& other) const;

@@ -181,7 +181,7 @@ bool QxMetaSurface::polygonize() {
             double sx = 0.0;
             double sy = 0.0;
             double sz = 0.0;
-            if (!elements[n]->getCentre(sx, sy, sz)) {
+            if (!elements[n]->getSeedPoint(sx, sy, sz)) {
                 continue;
             }
             std::array<int, 3> seed{};

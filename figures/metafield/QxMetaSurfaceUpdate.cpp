@@ -295,7 +295,7 @@ bool QxMetaSurface::update() {
             double cy = 0.0;
             double cz = 0.0;
             std::array<int, 3> seed{};
-            if (element->getCentre(cx, cy, cz) &&
+            if (element->getSeedPoint(cx, cy, cz) &&
                 findSeedCell(cx, cy, cz, static_cast<int>(top + 1), seed) &&
                 region.contains(seed[0], seed[1], seed[2]) &&
                 region.scratch[region.slot(seed[0], seed[1], seed[2])] == nullptr) {

@@ -1,7 +1,8 @@
 // The whole conversion of a field to a mesh figure pinned by a digest: vertex
 // positions (exact bits) and face records in list order, every edge's
 // vertices and faces, every face's edges and corners, and the shading
-// normals. Each field converts on one thread and on all, to the same digest.
+// normals. Each field converts on one thread and on all, to the same digest,
+// and a field converts alike whatever the process converted before.
 
 #include "metaball/QxMetaballDocument.h"
 
@@ -11,6 +12,8 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DPoint.h"
 #include "metaball/QxMetaBallElement.h"
+#include "metaball/QxMetaCylinderElement.h"
+#include "metaball/QxMetaTorusElement.h"
 #include "tests/figures/figure_test_support.h"
 
 #include <gtest/gtest.h>
@@ -110,10 +113,30 @@ Elements ball(double radius) {
     return e;
 }
 
+Elements torusAndBall() {
+    Elements e;
+    e.push_back(std::make_unique<QxMetaTorusElement>(
+        1.0, 4.0, 1.2, 30.0, 10.0, 0.0, 1.0, Qx3DPoint(0.05, -0.1, 0.2), 200, 200, 200, nullptr));
+    e.push_back(std::make_unique<QxMetaBallElement>(2.5, 1.0, 1.0, Qx3DPoint(3.3, 0.4, -0.2), 200,
+                                                    200, 200, nullptr));
+    return e;
+}
+
+// A tube open at the top: its seed lies on the wall, not at the box centre.
+Elements openTube() {
+    Elements e;
+    e.push_back(std::make_unique<QxMetaCylinderElement>(1.0, 1.0, 3.0, 5.0, 1.0, 20.0, 0.0, 15.0,
+                                                        Qx3DPoint(0.1, -0.2, 0.3), false, true, 200,
+                                                        200, 200, nullptr));
+    return e;
+}
+
 } // namespace
 
-// Recorded on the conversion before its stages were reworked for speed.
+// The balls were recorded on the conversion before its stages were reworked
+// for speed, the torus and the tube once their seeds were fixed points.
 TEST(MetaConversionDigest, MeshFigureIsPinnedOnOneThreadAndOnAll) {
+    const Digest torusAndBallDigest{7851, 23553, 15702, 0xce62f28665c3976bull};
     const std::vector<Scene> scenes = {
         // Large enough for every parallel pass of the merge, build and normals.
         {"large ball",
@@ -125,6 +148,12 @@ TEST(MetaConversionDigest, MeshFigureIsPinnedOnOneThreadAndOnAll) {
          0.05f,
          [] { return ball(3.0); },
          {14022, 42060, 28040, 0x69b32921eb580688ull}},
+        // A torus and a tube seed off their box centres. The second torus
+        // field converts after other fields seeded: a seed taken from
+        // process-wide state would show.
+        {"torus and ball", 0.12f, torusAndBall, torusAndBallDigest},
+        {"open tube", 0.12f, openTube, {12397, 37185, 24790, 0xedfbb16ea1f5529aull}},
+        {"torus and ball again", 0.12f, torusAndBall, torusAndBallDigest},
     };
     const int saved = omp_get_max_threads();
     for (const Scene& scene : scenes) {

@@ -1,5 +1,5 @@
 // The cylinder metaball element: solid and tube fields, the constructor's
-// corner limit, the field box and the representative point of a tube.
+// corner limit, the field box, and the representative points and seed of a tube.
 
 #include "metaball/QxMetaCylinderElement.h"
 #include "metaball/QxMetaWarp.h"
@@ -104,6 +104,35 @@ TEST(MetaCylinderElement, TurnedFieldBoxAndTubeSeeds) {
         seen.insert({x, y});
     }
     EXPECT_EQ(seen.size(), 5u);
+}
+
+// The field's seed depends on the element alone: a closed cylinder's box
+// centre, a tube's one wall point on the local x axis, the same on every call.
+TEST(MetaCylinderElement, SeedPointIsFixed) {
+    const QxMetaCylinderElement solid = makeCylinder(2.0, 6.0, 1.0, 1.0, 1.0, true, true, 45.0);
+    double x = 0, y = 0, z = 0;
+    double cx = 0, cy = 0, cz = 0;
+    ASSERT_TRUE(solid.getSeedPoint(x, y, z));
+    ASSERT_TRUE(solid.getCentre(cx, cy, cz));
+    EXPECT_EQ(x, cx);
+    EXPECT_EQ(y, cy);
+    EXPECT_EQ(z, cz);
+
+    const QxMetaCylinderElement tube = makeCylinder(4.0, 6.0, 1.0, 1.0, 1.0, true, false, 30.0);
+    double first[3];
+    ASSERT_TRUE(tube.getSeedPoint(first[0], first[1], first[2]));
+    const double angle = 30.0 * std::acos(-1.0) / 180.0;
+    EXPECT_NEAR(first[0], centre.x + 3.0 * std::cos(angle), 1e-5);
+    EXPECT_NEAR(first[1], centre.y + 3.0 * std::sin(angle), 1e-5);
+    EXPECT_NEAR(first[2], centre.z, 1e-6);
+    EXPECT_GT(tube.evaluate(first[0], first[1], first[2]), 0.5);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(tube.getCentre(x, y, z));
+        ASSERT_TRUE(tube.getSeedPoint(x, y, z));
+        EXPECT_EQ(x, first[0]);
+        EXPECT_EQ(y, first[1]);
+        EXPECT_EQ(z, first[2]);
+    }
 }
 
 TEST(MetaCylinderElement, WarpedBoxAndZeroCorner) {

@@ -1,5 +1,5 @@
 // The torus metaball element: the ring field and its 0.5 level, the degenerate
-// tube, the field box, the ring seeds and copies.
+// tube, the field box, the ring points and seed, and copies.
 
 #include "metaball/QxMetaTorusElement.h"
 
@@ -188,6 +188,29 @@ TEST(MetaTorusElement, SeedsAreDifferentPointsOfTheRingCircle) {
             EXPECT_NEAR(e.evaluate(x, y, z), 1.0, 1e-5) << "a seed lies inside the surface";
         }
         EXPECT_EQ(seen.size(), 16u);
+    }
+}
+
+// The field's seed depends on the torus alone: the same ring point on every
+// call, however many points the shared sequence gave out in between.
+TEST(MetaTorusElement, SeedPointIsOneFixedPointOfTheRingCircle) {
+    for (const Placement& p : placements) {
+        const QxMetaTorusElement e = metaTorusMakeTorus(3, 1, p);
+        double first[3];
+        ASSERT_TRUE(e.getSeedPoint(first[0], first[1], first[2]));
+        const Qx3DPoint expected = Qx3DPoint(2, 0, 0).transformed(placementMatrix(p));
+        EXPECT_NEAR(first[0], expected.x, 1e-5);
+        EXPECT_NEAR(first[1], expected.y, 1e-5);
+        EXPECT_NEAR(first[2], expected.z, 1e-5);
+        EXPECT_NEAR(e.evaluate(first[0], first[1], first[2]), 1.0, 1e-5);
+        for (int i = 0; i < 3; ++i) {
+            double x, y, z;
+            ASSERT_TRUE(e.getCentre(x, y, z));
+            ASSERT_TRUE(e.getSeedPoint(x, y, z));
+            EXPECT_EQ(x, first[0]);
+            EXPECT_EQ(y, first[1]);
+            EXPECT_EQ(z, first[2]);
+        }
     }
 }
 
