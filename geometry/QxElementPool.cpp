@@ -29,8 +29,6 @@ constexpr std::align_val_t granuleAlignment{QxElementPool::granuleBytes};
 // otherwise pay page by page on one thread.
 constexpr std::size_t touchedChunkBytes = std::size_t{4} << 20;
 constexpr std::size_t touchPageBytes = 4096;
-// Large blocks come in whole huge pages.
-constexpr std::size_t largeBlockBytes = std::size_t{2} << 20;
 // Slots carved by one request from which whole granules are carved on all
 // threads (a team costs tens of microseconds).
 constexpr std::size_t parallelCarveSlots = std::size_t{1} << 16;
@@ -52,9 +50,7 @@ struct QxElementPool::Storage {
     struct Chunk {
         char* base = nullptr;
         std::size_t granules = 0;
-        // From std::aligned_alloc, advised to use huge pages; or a kept large
-        // block (geometry/QxUninitialisedVector.h); else from operator new.
-        enum class Kind : unsigned char { small, large, kept } kind = Kind::small;
+        bool large = false; // from std::aligned_alloc, advised to use huge pages
     };
     // At the start of every granule.
     struct Header {
@@ -68,55 +64,30 @@ struct QxElementPool::Storage {
     Storage& operator=(const Storage&) = delete;
     ~Storage() {
         for (const Chunk& c : chunks) {
-            if (c.kind == Chunk::Kind::kept)
-                qx_large_blocks::releaseLarge(c.base);
-            else if (c.kind == Chunk::Kind::large)
+            if (c.large)
                 std::free(c.base);
             else
                 ::operator delete(c.base, granuleAlignment);
         }
     }
 
-    // Room for `granules` more granules. A large request takes the kept
-    // large blocks first (a read's freed work arrays): their pages are in
-    // place, where fresh ones would be faulted in and zeroed by the kernel.
-    // The rest is one fresh chunk. Every chunk goes back to the system with
-    // the storage: records outlive the work that kept blocks wait for.
     void addChunk(std::size_t granules) {
-        std::size_t left = granules * granuleBytes;
-        while (left >= touchedChunkBytes) {
-            chunks.reserve(chunks.size() + 1);
-            std::size_t bytes = 0;
-            void* kept = qx_large_blocks::takeKept(roundUp(left, largeBlockBytes), bytes);
-            if (kept == nullptr)
-                break;
-            addLargeChunk(static_cast<char*>(kept), bytes / granuleBytes, Chunk::Kind::kept);
-            left -= std::min(left, bytes);
-        }
-        if (left == 0)
-            return;
         chunks.reserve(chunks.size() + 1);
-        const std::size_t fresh = left / granuleBytes;
-        if (left >= touchedChunkBytes) {
-            // Exactly the granules: a large block would round up to whole
-            // huge pages and align to one, held but never used.
-            char* base = static_cast<char*>(std::aligned_alloc(granuleBytes, left));
+        const std::size_t bytes = granules * granuleBytes;
+        const bool large = bytes >= touchedChunkBytes;
+        char* base = nullptr;
+        if (large) {
+            base = static_cast<char*>(std::aligned_alloc(granuleBytes, bytes));
             if (base == nullptr)
                 throw std::bad_alloc();
-            qx_large_blocks::adviseHugePages(base, left);
-            addLargeChunk(base, fresh, Chunk::Kind::large);
+            // A page fault per 4 KiB would cost more than carving the records.
+            qx_large_blocks::adviseHugePages(base, bytes);
         } else {
-            chunks.push_back(Chunk{static_cast<char*>(::operator new(left, granuleAlignment)), fresh,
-                                   Chunk::Kind::small});
+            base = static_cast<char*>(::operator new(bytes, granuleAlignment));
         }
-    }
-
-    // Takes a large block of `granules` granules into the carving order,
-    // its pages touched on all threads: a page fault per 4 KiB would cost
-    // more than carving the records. Room for the chunk is reserved.
-    void addLargeChunk(char* base, std::size_t granules, Chunk::Kind kind) {
-        chunks.push_back(Chunk{base, granules, kind});
-        touchChunkPages(base, granules * granuleBytes);
+        chunks.push_back(Chunk{base, granules, large});
+        if (granules * granuleBytes >= touchedChunkBytes)
+            touchChunkPages(base, granules * granuleBytes);
     }
 
     // Points next/end at the next granule not yet carved, taking a chunk

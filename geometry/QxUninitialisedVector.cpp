@@ -26,13 +26,17 @@ struct Pool {
     // Freed blocks, oldest first.
     std::vector<std::pair<void*, std::size_t>> kept;
     std::size_t keptTotal = 0;
+
+    ~Pool() {
+        for (const auto& block : kept) {
+            std::free(block.first);
+        }
+    }
 };
 
-// Never destroyed: record pools give their chunks back here, also from
-// meshes in static objects that end after every function-local static.
 Pool& pool() {
-    static Pool* const instance = new Pool;
-    return *instance;
+    static Pool instance;
+    return instance;
 }
 
 } // namespace
@@ -71,29 +75,6 @@ void* allocateLarge(std::size_t bytes) {
     return block;
 }
 
-void* takeKept(std::size_t atMost, std::size_t& bytes) noexcept {
-    Pool& p = pool();
-    std::lock_guard lock(p.mutex);
-    std::size_t best = p.kept.size();
-    for (std::size_t i = 0; i < p.kept.size(); ++i) {
-        const std::size_t size = p.kept[i].second;
-        if (size <= atMost && (best == p.kept.size() || size > p.kept[best].second))
-            best = i;
-    }
-    if (best == p.kept.size())
-        return nullptr;
-    const auto block = p.kept[best];
-    try {
-        p.live.emplace(block.first, block.second);
-    } catch (...) {
-        return nullptr;
-    }
-    p.kept.erase(p.kept.begin() + static_cast<std::ptrdiff_t>(best));
-    p.keptTotal -= block.second;
-    bytes = block.second;
-    return block.first;
-}
-
 void adviseHugePages(void* base, std::size_t bytes) noexcept {
     const auto start = reinterpret_cast<std::uintptr_t>(base);
     const std::uintptr_t first = (start + hugePage - 1) / hugePage * hugePage;
@@ -128,16 +109,6 @@ void freeLarge(void* block) noexcept {
     for (void* r : released) {
         std::free(r);
     }
-}
-
-void releaseLarge(void* block) noexcept {
-    Pool& p = pool();
-    {
-        std::lock_guard lock(p.mutex);
-        if (p.live.erase(block) == 0)
-            return;
-    }
-    std::free(block);
 }
 
 std::size_t keptBytesNow() {

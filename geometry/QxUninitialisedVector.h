@@ -22,16 +22,9 @@ inline constexpr std::size_t threshold = std::size_t{4} << 20;
 // A kept block that fits, or a new one aligned to huge pages and advised to
 // use them; throws std::bad_alloc.
 void* allocateLarge(std::size_t bytes);
-// The largest kept block of at most `atMost` bytes with its size, handed
-// out as allocateLarge hands one out (freed with freeLarge); null when no
-// kept block is that small.
-void* takeKept(std::size_t atMost, std::size_t& bytes) noexcept;
 // Keeps the block for reuse, giving back the oldest kept ones beyond the
 // bound.
 void freeLarge(void* block) noexcept;
-// Gives the block back to the system at once (a block that outlives the
-// work it was taken for, whose pages should not stay resident).
-void releaseLarge(void* block) noexcept;
 // Asks for the whole 2 MiB pages inside [base, base + bytes) as huge pages
 // (advice only), for a large block that stays in use (no kept block).
 void adviseHugePages(void* base, std::size_t bytes) noexcept;
