@@ -33,26 +33,33 @@ float voxelForPolygons(double polygons) {
 }
 
 // The benchmark ball's field at the voxel size that gives about `polygons`
-// polygons.
-void makeBallField(QxMetaballDocument& meta, const QxMetaBallElement& ball, double polygons) {
-    meta.setVoxelSizeValue(voxelForPolygons(polygons));
-    meta.changeMetaSurface(&ball, 1, nullptr, nullptr);
-}
+// polygons; `surface` is null (and the row skipped) when it gave none.
+struct BallField {
+    BenchDocument document;
+    QxMetaballDocument meta{document};
+    const QxMetaBallElement ball{10.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), 200, 200, 200, nullptr};
+    const QxMetaSurface* surface = nullptr;
+
+    explicit BallField(benchmark::State& state) {
+        meta.setVoxelSizeValue(voxelForPolygons(static_cast<double>(state.range(0))));
+        meta.changeMetaSurface(&ball, 1, nullptr, nullptr);
+        surface = meta.getMetaSurface();
+        if (surface == nullptr || surface->getPolygonTotal() == 0) {
+            surface = nullptr;
+            state.SkipWithError("no surface");
+        }
+    }
+};
 
 void convertField(benchmark::State& state, bool all) {
     const ThreadCount threads(all ? allThreads() : 1);
-    BenchDocument document;
-    QxMetaballDocument meta(document);
-    const QxMetaBallElement ball(10.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), 200, 200, 200, nullptr);
-    makeBallField(meta, ball, static_cast<double>(state.range(0)));
-    const QxMetaSurface* field = meta.getMetaSurface();
-    if (!field || field->getPolygonTotal() == 0) {
-        state.SkipWithError("no surface");
+    BallField ballField(state);
+    const QxMetaSurface* field = ballField.surface;
+    if (field == nullptr)
         return;
-    }
     int faces = 0;
     for (auto _ : state) {
-        std::unique_ptr<QxTriangleMeshFigure> figure = meta.makeTriangleMeshFromMetaSurface();
+        std::unique_ptr<QxTriangleMeshFigure> figure = ballField.meta.makeTriangleMeshFromMetaSurface();
         faces = figure ? figure->getTriangleCount() : 0;
         benchmark::DoNotOptimize(figure.get());
     }
@@ -65,15 +72,10 @@ void convertField(benchmark::State& state, bool all) {
 // them: the seconds each takes per conversion are reported as counters.
 void convertFieldStages(benchmark::State& state, bool all) {
     const ThreadCount threads(all ? allThreads() : 1);
-    BenchDocument document;
-    QxMetaballDocument meta(document);
-    const QxMetaBallElement ball(10.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), 200, 200, 200, nullptr);
-    makeBallField(meta, ball, static_cast<double>(state.range(0)));
-    const QxMetaSurface* field = meta.getMetaSurface();
-    if (!field || field->getPolygonTotal() == 0) {
-        state.SkipWithError("no surface");
+    BallField ballField(state);
+    const QxMetaSurface* field = ballField.surface;
+    if (field == nullptr)
         return;
-    }
     using Clock = std::chrono::steady_clock;
     double seconds[4] = {};
     for (auto _ : state) {
