@@ -3,6 +3,7 @@
 // texture coordinates and the Loop step's selection, on one and on all
 // threads. Set KM_PRINT_MESH_DIGESTS=1 to print the digests for recording.
 #include "figures/sdiv/QxSDivMesh.h"
+#include "tests/support/test_digest.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -20,24 +21,11 @@ namespace sdivsteprecords {
 
 using IndexLists = std::vector<std::vector<std::int32_t>>;
 
-void mix(std::uint64_t& hash, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) {
-        hash ^= (value >> (8 * i)) & 0xffu;
-        hash *= 1099511628211ull;
-    }
-}
+using test_digest::mix;
 
-void mixFloat(std::uint64_t& hash, float value) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    mix(hash, bits);
-}
+void mixFloat(std::uint64_t& hash, float value) { mix(hash, test_digest::bitsOf(value)); }
 
-void mixDouble(std::uint64_t& hash, double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    mix(hash, bits);
-}
+void mixDouble(std::uint64_t& hash, double value) { mix(hash, test_digest::bitsOf(value)); }
 
 // Stand-ins for the partial materials: only their addresses are compared.
 alignas(16) unsigned char materialTags[2][16];

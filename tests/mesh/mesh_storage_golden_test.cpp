@@ -16,6 +16,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DSegment.h"
 #include "mesh/QxMeshTriangleSubdivision.h"
+#include "tests/support/test_digest.h"
 
 #include <gtest/gtest.h>
 
@@ -30,20 +31,9 @@
 
 namespace {
 
-struct Digest {
-    int vertices = 0;
-    int edges = 0;
-    int faces = 0;
-    std::uint64_t hash = 0;
-    bool operator==(const Digest&) const = default;
-};
-
-void mix(std::uint64_t& h, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) {
-        h ^= (value >> (8 * i)) & 0xFF;
-        h *= 1099511628211ull;
-    }
-}
+using Digest = test_digest::MeshDigest;
+using test_digest::mix;
+using test_digest::text;
 
 template <typename Mesh> Digest digestOf(const Mesh& mesh) {
     Digest d{mesh.getVertexCount(), mesh.getEdgeCount(), mesh.getFaceCount(), 14695981039346656037ull};
@@ -65,13 +55,6 @@ template <typename Mesh> Digest digestOf(const Mesh& mesh) {
         mix(d.hash, static_cast<std::uint64_t>(mesh.getFaces()[f]->attribute));
     }
     return d;
-}
-
-std::string text(const Digest& d) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "{%d, %d, %d, 0x%016llxull}", d.vertices, d.edges,
-                  d.faces, static_cast<unsigned long long>(d.hash));
-    return buffer;
 }
 
 // A latitude-longitude sphere, faces counter-clockwise seen from outside.

@@ -15,6 +15,7 @@
 #include "metaball/QxMetaCylinderElement.h"
 #include "metaball/QxMetaTorusElement.h"
 #include "tests/figures/figure_test_support.h"
+#include "tests/support/test_digest.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -33,26 +34,10 @@ namespace {
 using Elements = std::vector<std::unique_ptr<QxMetaElement>>;
 using Mesh = QxTriangleMesh;
 
-struct Digest {
-    int vertices = 0;
-    int edges = 0;
-    int faces = 0;
-    std::uint64_t hash = 0;
-    bool operator==(const Digest&) const = default;
-};
-
-void mix(std::uint64_t& h, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) {
-        h ^= (value >> (8 * i)) & 0xFF;
-        h *= 1099511628211ull;
-    }
-}
-
-template <typename T> std::uint64_t bitsOf(T value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof value);
-    return bits;
-}
+using Digest = test_digest::MeshDigest;
+using test_digest::mix;
+using test_digest::text;
+using test_digest::bitsOf;
 
 Digest digestOf(const QxTriangleMeshFigure& figure) {
     const Mesh& mesh = *figure.getMesh();
@@ -90,13 +75,6 @@ Digest digestOf(const QxTriangleMeshFigure& figure) {
     for (std::uint32_t k = 0; k < figure.getNormalCount(); ++k)
         mix(d.hash, bitsOf(figure.getNormals()[k]));
     return d;
-}
-
-std::string text(const Digest& d) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "{%d, %d, %d, 0x%016llxull}", d.vertices, d.edges, d.faces,
-                  static_cast<unsigned long long>(d.hash));
-    return buffer;
 }
 
 struct Scene {
