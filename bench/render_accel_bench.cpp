@@ -281,11 +281,15 @@ void BM_TriangleHierarchyBuild(benchmark::State& state) {
         benchScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const std::vector<QxMicroTriangleBvh::Triangle> triangles = hierarchyTriangles(scene);
     const ThreadCount threads(static_cast<int>(state.range(2)));
+    std::size_t bytes = 0;
     for (auto _ : state) {
         QxMicroTriangleBvh bvh(triangles);
         benchmark::DoNotOptimize(bvh.getNodeCount());
+        bytes = bvh.getByteCount();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(triangles.size()));
+    state.counters["bytes/triangle"] =
+        static_cast<double>(bytes) / static_cast<double>(triangles.size());
 }
 BENCHMARK(BM_TriangleHierarchyBuild)
     ->ArgsProduct({{0, 1}, {10000, 100000, 1000000}, {1, allThreads()}})

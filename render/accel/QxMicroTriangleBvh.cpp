@@ -16,8 +16,8 @@ namespace {
 constexpr int microBvhBins = 12;
 constexpr std::size_t microBvhLeafSize = 4;
 // Past this depth nodes are split at the median, so no path of the binary
-// tree is longer than 40 + 32 nodes; a four-wide node pushes at most four
-// entries and takes one, so the walk's stack of 256 always suffices.
+// tree is longer than 40 + 32 nodes; an eight-wide node pushes at most eight
+// entries and takes one, so the walk's stack of 512 always suffices.
 constexpr int microBvhSahDepth = 40;
 // Relative traversal cost of one node against one packet of four
 // triangles; leaves cost by whole packets, so that the build fills them.
@@ -389,7 +389,7 @@ private:
     std::atomic<std::uint32_t> next{0};
 };
 
-// The binary tree collapsed into four-wide nodes, parents before children.
+// The binary tree collapsed into eight-wide nodes, parents before children.
 class MicroBvhCollapse {
 public:
     MicroBvhCollapse(const MicroBvhBinaryNodes& binary,
@@ -409,7 +409,7 @@ public:
 private:
     std::size_t emptyNode() {
         QxMicroTriangleBvh::Node node{};
-        for (int slot = 0; slot < 4; ++slot) {
+        for (int slot = 0; slot < QxMicroTriangleBvh::width; ++slot) {
             for (int k = 0; k < 3; ++k) {
                 node.planes[k][slot] = std::numeric_limits<float>::infinity();
                 node.planes[k + 3][slot] = -std::numeric_limits<float>::infinity();
@@ -435,9 +435,10 @@ private:
     // An inner binary node as a wide node: its children, the inner child of
     // largest area opened while there is room.
     std::size_t build(std::uint32_t b) {
-        std::array<std::uint32_t, 4> children{binary[b].left, binary[b].right, 0, 0};
+        std::array<std::uint32_t, QxMicroTriangleBvh::width> children{binary[b].left,
+                                                                      binary[b].right};
         int n = 2;
-        while (n < 4) {
+        while (n < QxMicroTriangleBvh::width) {
             int open = -1;
             float largest = -1.0f;
             for (int i = 0; i < n; ++i) {
@@ -484,7 +485,6 @@ void fillLane(QxMicroTriangleBvh::Packet& packet, int lane, const QxMicroTriangl
             magnitude = std::max(magnitude, std::fabs(t.corners[3 * k + j]));
         }
     }
-    packet.magnitude[l] = magnitude;
     packet.payload[l] = t.payload;
     packet.lanes |= 1u << l;
     double e[3][3];
@@ -505,6 +505,25 @@ void fillLane(QxMicroTriangleBvh::Packet& packet, int lane, const QxMicroTriangl
 }
 
 } // namespace
+
+namespace {
+
+bool microBvhDetectAvx2() {
+    // Before main (a static's initialiser) the processor's features must be
+    // read first.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+
+const bool microBvhHasAvx2 = microBvhDetectAvx2();
+
+} // namespace
+
+std::atomic<bool> QxMicroTriangleBvh::avx2Walks{microBvhHasAvx2};
+
+bool QxMicroTriangleBvh::avx2Supported() {
+    return microBvhHasAvx2;
+}
 
 QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
     if (source.empty())
@@ -550,7 +569,7 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> runs; // item begin, packet
     std::uint32_t packetCount = 0;
     for (Node& node : nodes) {
-        for (int slot = 0; slot < 4; ++slot) {
+        for (int slot = 0; slot < width; ++slot) {
             if (node.count[slot] == 0)
                 continue;
             runs.emplace_back(node.child[slot], packetCount);
@@ -565,7 +584,7 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
     {
         std::size_t r = 0;
         for (const Node& node : nodes)
-            for (int slot = 0; slot < 4; ++slot)
+            for (int slot = 0; slot < width; ++slot)
                 if (node.count[slot] != 0)
                     runCounts[r++] = node.count[slot];
     }
@@ -659,9 +678,10 @@ QxMicroTriangleBvh::Ray QxMicroTriangleBvh::prepare(const Qx3DPoint& origin,
     ray.farOrigin[2] = _mm_shuffle_ps(farOrigin, farOrigin, _MM_SHUFFLE(2, 2, 2, 2));
     const int positiveBits = _mm_movemask_ps(positive);
     for (int k = 0; k < 3; ++k) {
-        const std::uint32_t flip = (positiveBits >> k & 1) != 0 ? 0u : 48u;
-        ray.nearPlane[k] = static_cast<std::uint32_t>(16 * k) + flip;
-        ray.farPlane[k] = static_cast<std::uint32_t>(16 * k) + (48u - flip);
+        // Rows of width floats: low planes from 0, high planes from 96.
+        const std::uint32_t flip = (positiveBits >> k & 1) != 0 ? 0u : 96u;
+        ray.nearPlane[k] = static_cast<std::uint32_t>(32 * k) + flip;
+        ray.farPlane[k] = static_cast<std::uint32_t>(32 * k) + (96u - flip);
     }
     ray.valid = valid;
     // The origin's largest magnitude (lane 3 is 0).
@@ -702,7 +722,7 @@ void QxMicroTriangleBvh::getBox(double box[6]) const {
     for (int k = 0; k < 3; ++k) {
         double low = std::numeric_limits<double>::max();
         double high = std::numeric_limits<double>::lowest();
-        for (int slot = 0; slot < 4; ++slot) {
+        for (int slot = 0; slot < width; ++slot) {
             if (nodes[0].planes[k][slot] <= nodes[0].planes[k + 3][slot]) {
                 low = std::min(low, static_cast<double>(nodes[0].planes[k][slot]));
                 high = std::max(high, static_cast<double>(nodes[0].planes[k + 3][slot]));

@@ -2,9 +2,11 @@
 // A bounding volume hierarchy over triangles whose corners are
 // single-precision points (the micro-triangles of refined Loop patches). Built
 // by binned surface-area heuristic (subtrees of large inputs on all threads)
-// into a binary tree, which is then collapsed into four-wide nodes: each node
-// holds the float boxes of up to four children side by side, so that one ray
-// meets all four with a few SSE2 instructions. Every leaf owns a run of
+// into a binary tree, which is then collapsed into eight-wide nodes: each node
+// holds the float boxes of up to eight children side by side, so that one ray
+// meets all eight with a few AVX2 instructions (two halves of four with SSE2
+// where the processor has no AVX2; both give the same answers bit for bit,
+// and the walks choose once per ray). Every leaf owns a run of
 // triangles starting at a multiple of four and padded to one (the padding is
 // never handed out): its triangles sit in packets of four, corners side by
 // side, that one ray meets at once. Each triangle carries an int32 payload
@@ -16,6 +18,8 @@
 // arithmetic, so no box a ray truly meets is ever missed. The walk visits the
 // nearer children first and prunes by a bound the caller may lower while it
 // runs; it allocates nothing and any number of threads may walk at once.
+// Which of two triangles at the same t a nearest-hit visitor keeps is up to
+// it (the walk's order depends on the tree's layout).
 //
 // The walks hand out only the triangles that the ray may meet: a float
 // ray/triangle test on a packet drops a triangle only when, with every
@@ -34,12 +38,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
 
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <xmmintrin.h>
 
 class QxMicroTriangleBvh {
@@ -50,17 +56,19 @@ public:
         std::int32_t payload;
     };
 
-    // Up to four children. Box planes by [plane][child], planes in the order
+    // Children of a node.
+    static constexpr int width = 8;
+    // Up to eight children. Box planes by [plane][child], planes in the order
     // low x, low y, low z, high x, high y, high z; an unused slot has an
     // empty box (low +inf, high -inf) that no ray meets.
     struct alignas(64) Node {
-        float planes[6][4];
+        float planes[6][width];
         // Inner child: node index; leaf child: first triangle.
-        std::uint32_t child[4];
+        std::uint32_t child[width];
         // Triangles of a leaf child, 0 for an inner child or an unused slot.
-        std::uint16_t count[4];
+        std::uint16_t count[width];
     };
-    static_assert(sizeof(Node) == 128);
+    static_assert(sizeof(Node) == 256);
     using NodeArray = std::vector<Node, QxHugePageAllocator<Node>>;
 
     QxMicroTriangleBvh() = default;
@@ -69,20 +77,24 @@ public:
 
     // Four triangles of a leaf: corner k's coordinate j of lane l at
     // corners[k][j][l].
-    struct alignas(64) Packet {
+    // Packed without padding to cache lines: packets are most of the
+    // hierarchy's bytes, and a leaf's run is loaded whole anyway.
+    struct alignas(16) Packet {
         float corners[3][3][4];
-        // The largest coordinate magnitude of each lane's corners.
-        float magnitude[4];
         std::int32_t payload[4];
         // Lanes that hold triangles, and lanes never filtered (slivers).
         std::uint32_t lanes;
         std::uint32_t unfiltered;
     };
-    static_assert(sizeof(Packet) == 192);
+    static_assert(sizeof(Packet) == 176);
 
     bool empty() const { return count == 0; }
     std::size_t getTriangleCount() const { return count; }
     std::size_t getNodeCount() const { return nodes.size(); }
+    // The bytes of the nodes and packets.
+    std::size_t getByteCount() const {
+        return nodes.size() * sizeof(Node) + packets.size() * sizeof(Packet);
+    }
     // Node 0 is the root; with a single leaf the root has one used slot.
     const NodeArray& getNodes() const { return nodes; }
     Triangle getTriangle(std::size_t i) const {
@@ -138,7 +150,17 @@ public:
                      std::vector<OrderedHit>& pending, Hit&& hit, Take&& take) const;
 
     // The depth limit of the walk's stack (entries pushed at most).
-    static constexpr int stackSize = 256;
+    static constexpr int stackSize = 512;
+
+    // The processor runs AVX2 (detected once at start-up).
+    static bool avx2Supported();
+    // The walks test a node's eight boxes at once with AVX2 (the default
+    // where supported), else as two halves with SSE2. Tests switch it off
+    // to compare both; on is ignored without AVX2 support.
+    static bool usesAvx2() { return avx2Walks.load(std::memory_order_relaxed); }
+    static void useAvx2(bool on) {
+        avx2Walks.store(on && avx2Supported(), std::memory_order_relaxed);
+    }
 
     // One ray prepared for the float slab test and the packet filter, its
     // numbers broadcast to all four lanes.
@@ -160,8 +182,11 @@ public:
     };
     static Ray prepare(const Qx3DPoint& origin, const Qx3DPoint& direction);
     // The children of node whose boxes the ray meets within [0, bound]:
-    // a bit per slot; entry[i] the entry parameter of slot i.
-    static int meet(const Node& node, const Ray& ray, float bound, float entry[4]);
+    // a bit per slot; entry[i] the entry parameter of slot i. meetAvx2 gives
+    // the same bit for bit (the same operations per lane), on AVX2 only.
+    static int meet(const Node& node, const Ray& ray, float bound, float entry[width]);
+    [[gnu::target("avx2")]] static int meetAvx2(const Node& node, const Ray& ray, float bound,
+                                                 float entry[width]);
     // The lanes of packet that the ray may meet within [0, bound]: a bit
     // per lane. Without checkRange a lane is dropped only when the ray's
     // line passes outside the triangle (nearly every drop), which spares
@@ -177,30 +202,75 @@ private:
         std::uint16_t count;
         float entry;
     };
+    // meet on AVX2 or SSE2.
+    template <bool avx2>
+    static int meetWith(const Node& node, const Ray& ray, float bound, float entry[width]) {
+        if constexpr (avx2)
+            return meetAvx2(node, ray, bound, entry);
+        else
+            return meet(node, ray, bound, entry);
+    }
     // Pushes the children of node that the ray meets, the nearest last.
+    template <bool avx2>
     void pushChildren(const Node& node, const Ray& ray, float limit, Entry* stack,
                       int& top) const;
     // The same, but the nearest goes to next instead of the stack; false
     // when the ray meets no child.
+    template <bool avx2>
     bool descend(const Node& node, const Ray& ray, float limit, Entry* stack, int& top,
                  Entry& next) const;
+    // The walks' bodies, and their AVX2 entries: those are flattened, so
+    // that the AVX2 box test inlines into a body compiled for AVX2 (the
+    // visitors inline there too; their arithmetic is the same on either).
+    template <bool avx2, class Visit>
+    void walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
+                  Visit& visit) const;
+    template <class Visit>
+    [[gnu::target("avx2"), gnu::flatten]] void walkAvx2(const Qx3DPoint& origin,
+                                                         const Qx3DPoint& direction,
+                                                         const double& bound,
+                                                         Visit& visit) const {
+        walkWith<true>(origin, direction, bound, visit);
+    }
+    template <bool avx2, class Test>
+    bool searchWith(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
+                    Test& test) const;
+    template <class Test>
+    [[gnu::target("avx2"), gnu::flatten]] bool searchAvx2(const Qx3DPoint& origin,
+                                                           const Qx3DPoint& direction,
+                                                           const double& bound,
+                                                           Test& test) const {
+        return searchWith<true>(origin, direction, bound, test);
+    }
+    template <bool avx2, class Hit, class Take>
+    bool walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& direction, double bound,
+                         std::vector<OrderedHit>& pending, Hit& hit, Take& take) const;
+    template <class Hit, class Take>
+    [[gnu::target("avx2"), gnu::flatten]] bool walkInOrderAvx2(
+        const Qx3DPoint& origin, const Qx3DPoint& direction, double bound,
+        std::vector<OrderedHit>& pending, Hit& hit, Take& take) const {
+        return walkInOrderWith<true>(origin, direction, bound, pending, hit, take);
+    }
     // Starts loading what entry e refers to.
     void prefetch(const Entry& e) const {
         if (e.count == 0) {
             const char* p = reinterpret_cast<const char*>(&nodes[e.child]);
             _mm_prefetch(p, _MM_HINT_T0);
             _mm_prefetch(p + 64, _MM_HINT_T0);
+            _mm_prefetch(p + 128, _MM_HINT_T0);
+            _mm_prefetch(p + 192, _MM_HINT_T0);
         } else {
-            // The leaf's first two packets (a leaf the costs chose holds
-            // at most two).
+            // The lines of the leaf's first two packets (a leaf the costs
+            // chose holds at most two).
             const char* p = reinterpret_cast<const char*>(&packets[e.child / 4]);
             _mm_prefetch(p, _MM_HINT_T0);
             _mm_prefetch(p + 64, _MM_HINT_T0);
             _mm_prefetch(p + 128, _MM_HINT_T0);
+            _mm_prefetch(p + sizeof(Packet) - 1, _MM_HINT_T0);
             if (e.count > 4) {
-                _mm_prefetch(p + 192, _MM_HINT_T0);
-                _mm_prefetch(p + 256, _MM_HINT_T0);
-                _mm_prefetch(p + 320, _MM_HINT_T0);
+                _mm_prefetch(p + 240, _MM_HINT_T0);
+                _mm_prefetch(p + 304, _MM_HINT_T0);
+                _mm_prefetch(p + 2 * sizeof(Packet) - 1, _MM_HINT_T0);
             }
         }
     }
@@ -225,6 +295,7 @@ private:
         }
     };
 
+    static std::atomic<bool> avx2Walks;
     NodeArray nodes;
     // Triangle i is lane i % 4 of packet i / 4.
     // Rebuilds reuse the large blocks of earlier ones (no page faults).
@@ -232,10 +303,11 @@ private:
     std::size_t count = 0;
 };
 
+template <bool avx2>
 inline bool QxMicroTriangleBvh::descend(const Node& node, const Ray& ray, float limit,
                                         Entry* stack, int& top, Entry& next) const {
-    float entry[4];
-    int mask = meet(node, ray, limit, entry);
+    float entry[width];
+    int mask = meetWith<avx2>(node, ray, limit, entry);
     if (mask == 0)
         return false;
     const int first = __builtin_ctz(static_cast<unsigned>(mask));
@@ -278,16 +350,26 @@ inline bool QxMicroTriangleBvh::descend(const Node& node, const Ray& ray, float 
     return true;
 }
 
+template <bool avx2>
 inline void QxMicroTriangleBvh::pushChildren(const Node& node, const Ray& ray, float limit,
                                              Entry* stack, int& top) const {
     Entry next;
-    if (descend(node, ray, limit, stack, top, next))
+    if (descend<avx2>(node, ray, limit, stack, top, next))
         stack[top++] = next;
 }
 
 template <class Visit>
 void QxMicroTriangleBvh::walk(const Qx3DPoint& origin, const Qx3DPoint& direction,
                               const double& bound, Visit&& visit) const {
+    if (usesAvx2())
+        walkAvx2(origin, direction, bound, visit);
+    else
+        walkWith<false>(origin, direction, bound, visit);
+}
+
+template <bool avx2, class Visit>
+void QxMicroTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction,
+                                  const double& bound, Visit& visit) const {
     if (nodes.empty())
         return;
     const Ray ray = prepare(origin, direction);
@@ -303,7 +385,7 @@ void QxMicroTriangleBvh::walk(const Qx3DPoint& origin, const Qx3DPoint& directio
     Entry e{0u, 0u, 0.0f};
     for (;;) {
         if (e.count == 0) {
-            if (descend(nodes[e.child], ray, limit.value, stack, top, e))
+            if (descend<avx2>(nodes[e.child], ray, limit.value, stack, top, e))
                 continue;
         } else {
             const Packet* packet = &packets[e.child / 4];
@@ -330,6 +412,13 @@ void QxMicroTriangleBvh::walk(const Qx3DPoint& origin, const Qx3DPoint& directio
 template <class Test>
 bool QxMicroTriangleBvh::search(const Qx3DPoint& origin, const Qx3DPoint& direction,
                                 const double& bound, Test&& test) const {
+    return usesAvx2() ? searchAvx2(origin, direction, bound, test)
+                      : searchWith<false>(origin, direction, bound, test);
+}
+
+template <bool avx2, class Test>
+bool QxMicroTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& direction,
+                                    const double& bound, Test& test) const {
     if (nodes.empty())
         return false;
     const Ray ray = prepare(origin, direction);
@@ -349,25 +438,30 @@ bool QxMicroTriangleBvh::search(const Qx3DPoint& origin, const Qx3DPoint& direct
     for (;;) {
         if (e.count == 0) {
             const Node& node = nodes[e.child];
-            float entry[4];
-            int mask = meet(node, ray, limit.value, entry);
+            float entry[width];
+            int mask = meetWith<avx2>(node, ray, limit.value, entry);
             if (mask != 0) {
                 // Inner children go below the leaves on the stack: the leaves'
                 // packets are tested while the inner nodes load.
-                Reference leaves[4];
+                Reference leaves[width];
                 int found = 0;
                 while (mask != 0) {
                     const int slot = __builtin_ctz(static_cast<unsigned>(mask));
                     mask &= mask - 1;
                     const Reference r{node.child[slot], node.count[slot]};
-                    prefetch({r.child, static_cast<std::uint16_t>(r.count), 0.0f});
                     if (r.count == 0)
                         stack[top++] = r;
                     else
                         leaves[found++] = r;
                 }
-                for (int j = 0; j < found; ++j)
+                // Only what comes next starts loading: a wide node's far
+                // children may never be opened.
+                if (top > 0 && found == 0)
+                    prefetch({stack[top - 1].child, 0u, 0.0f});
+                for (int j = 0; j < found; ++j) {
+                    prefetch({leaves[j].child, static_cast<std::uint16_t>(leaves[j].count), 0.0f});
                     stack[top++] = leaves[j];
+                }
                 e = stack[--top];
                 continue;
             }
@@ -396,6 +490,14 @@ template <class Hit, class Take>
 bool QxMicroTriangleBvh::walkInOrder(const Qx3DPoint& origin, const Qx3DPoint& direction,
                                      double bound, std::vector<OrderedHit>& pending, Hit&& hit,
                                      Take&& take) const {
+    return usesAvx2() ? walkInOrderAvx2(origin, direction, bound, pending, hit, take)
+                      : walkInOrderWith<false>(origin, direction, bound, pending, hit, take);
+}
+
+template <bool avx2, class Hit, class Take>
+bool QxMicroTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& direction,
+                                         double bound, std::vector<OrderedHit>& pending,
+                                         Hit& hit, Take& take) const {
     pending.clear();
     if (nodes.empty())
         return true;
@@ -436,7 +538,7 @@ bool QxMicroTriangleBvh::walkInOrder(const Qx3DPoint& origin, const Qx3DPoint& d
                 }
             }
         } else {
-            pushChildren(nodes[e.child], ray, limit, stack, top);
+            pushChildren<avx2>(nodes[e.child], ray, limit, stack, top);
         }
         // Entries are below the parameter of any point in their boxes.
         float nearest = 3.0e38f;
@@ -450,28 +552,58 @@ bool QxMicroTriangleBvh::walkInOrder(const Qx3DPoint& origin, const Qx3DPoint& d
 }
 
 inline int QxMicroTriangleBvh::meet(const Node& node, const Ray& ray, float bound,
-                                    float entry[4]) {
-    const char* const planes = reinterpret_cast<const char*>(node.planes);
-    __m128 near = _mm_setzero_ps();
-    __m128 far = _mm_set1_ps(bound);
-    for (int k = 0; k < 3; ++k) {
-        const __m128 a = _mm_mul_ps(
-            _mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(planes + ray.nearPlane[k])),
-                       ray.nearOrigin[k]),
-            ray.inverse[k]);
-        const __m128 b = _mm_mul_ps(
-            _mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(planes + ray.farPlane[k])),
-                       ray.farOrigin[k]),
-            ray.inverse[k]);
-        near = _mm_max_ps(near, a);
-        far = _mm_min_ps(far, b);
+                                    float entry[width]) {
+    int mask = 0;
+    for (int half = 0; half < 2; ++half) {
+        const char* const planes = reinterpret_cast<const char*>(node.planes) + 16 * half;
+        __m128 near = _mm_setzero_ps();
+        __m128 far = _mm_set1_ps(bound);
+        for (int k = 0; k < 3; ++k) {
+            const __m128 a = _mm_mul_ps(
+                _mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(planes + ray.nearPlane[k])),
+                           ray.nearOrigin[k]),
+                ray.inverse[k]);
+            const __m128 b = _mm_mul_ps(
+                _mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(planes + ray.farPlane[k])),
+                           ray.farOrigin[k]),
+                ray.inverse[k]);
+            near = _mm_max_ps(near, a);
+            far = _mm_min_ps(far, b);
+        }
+        // Each parameter is within a few float roundings of its exact value
+        // (the origins are rounded to the safe side already): compare with a
+        // margin far above them and hand out entries below their exact values.
+        const __m128 hit = _mm_cmple_ps(near, _mm_mul_ps(far, _mm_set1_ps(1.0f + 4e-6f)));
+        _mm_storeu_ps(entry + 4 * half, _mm_mul_ps(near, _mm_set1_ps(1.0f - 2e-6f)));
+        mask |= _mm_movemask_ps(hit) << (4 * half);
     }
-    // Each parameter is within a few float roundings of its exact value (the
-    // origins are rounded to the safe side already): compare with a margin
-    // far above them and hand out entries below their exact values.
-    const __m128 hit = _mm_cmple_ps(near, _mm_mul_ps(far, _mm_set1_ps(1.0f + 4e-6f)));
-    _mm_storeu_ps(entry, _mm_mul_ps(near, _mm_set1_ps(1.0f - 2e-6f)));
-    return _mm_movemask_ps(hit);
+    return mask;
+}
+
+// meet's operations on all eight lanes at once (no fused multiply-add, so
+// that every lane rounds as there).
+[[gnu::target("avx2")]] inline int QxMicroTriangleBvh::meetAvx2(const Node& node, const Ray& ray,
+                                                                float bound, float entry[width]) {
+    const char* const planes = reinterpret_cast<const char*>(node.planes);
+    __m256 near = _mm256_setzero_ps();
+    __m256 far = _mm256_set1_ps(bound);
+    for (int k = 0; k < 3; ++k) {
+        const __m256 inverse = _mm256_broadcast_ps(&ray.inverse[k]);
+        const __m256 a = _mm256_mul_ps(
+            _mm256_sub_ps(_mm256_load_ps(reinterpret_cast<const float*>(planes + ray.nearPlane[k])),
+                          _mm256_broadcast_ps(&ray.nearOrigin[k])),
+            inverse);
+        const __m256 b = _mm256_mul_ps(
+            _mm256_sub_ps(_mm256_load_ps(reinterpret_cast<const float*>(planes + ray.farPlane[k])),
+                          _mm256_broadcast_ps(&ray.farOrigin[k])),
+            inverse);
+        near = _mm256_max_ps(near, a);
+        far = _mm256_min_ps(far, b);
+    }
+    const __m256 hit =
+        _mm256_cmp_ps(near, _mm256_mul_ps(far, _mm256_set1_ps(1.0f + 4e-6f)), _CMP_LE_OS);
+    _mm256_storeu_ps(entry, _mm256_mul_ps(near, _mm256_set1_ps(1.0f - 2e-6f)));
+    return _mm256_movemask_ps(hit);
 }
 
 template <bool checkRange>
@@ -490,10 +622,16 @@ inline int QxMicroTriangleBvh::candidates(const Packet& packet, const Ray& ray, 
     };
     __m128 x[3], y[3], z[3];
     __m128 across = _mm_setzero_ps(), along = _mm_setzero_ps();
+    // The largest coordinate magnitude of each lane's corners.
+    __m128 magnitude = _mm_setzero_ps();
     for (int k = 0; k < 3; ++k) {
-        const __m128 px = _mm_sub_ps(coordinate(k, 0), ray.origin[0]);
-        const __m128 py = _mm_sub_ps(coordinate(k, 1), ray.origin[1]);
-        const __m128 pz = _mm_sub_ps(coordinate(k, 2), ray.origin[2]);
+        const __m128 cx = coordinate(k, 0), cy = coordinate(k, 1), cz = coordinate(k, 2);
+        magnitude = _mm_max_ps(
+            magnitude, _mm_max_ps(_mm_max_ps(_mm_andnot_ps(sign, cx), _mm_andnot_ps(sign, cy)),
+                                  _mm_andnot_ps(sign, cz)));
+        const __m128 px = _mm_sub_ps(cx, ray.origin[0]);
+        const __m128 py = _mm_sub_ps(cy, ray.origin[1]);
+        const __m128 pz = _mm_sub_ps(cz, ray.origin[2]);
         x[k] = _mm_sub_ps(px, _mm_mul_ps(sx, pz));
         y[k] = _mm_sub_ps(py, _mm_mul_ps(sy, pz));
         z[k] = _mm_mul_ps(sz, pz);
@@ -512,7 +650,7 @@ inline int QxMicroTriangleBvh::candidates(const Packet& packet, const Ray& ray, 
     // bounds the error of u, v and w, edet that of det.
     const __m128 delta = _mm_mul_ps(
         _mm_set1_ps(32.0f * eps),
-        _mm_add_ps(_mm_load_ps(packet.magnitude), ray.reach));
+        _mm_add_ps(magnitude, ray.reach));
     const __m128 error = _mm_add_ps(
         _mm_add_ps(_mm_mul_ps(_mm_mul_ps(_mm_set1_ps(4.0f), delta), _mm_add_ps(across, delta)),
                    _mm_mul_ps(_mm_set1_ps(6.0f * eps), _mm_mul_ps(across, across))),

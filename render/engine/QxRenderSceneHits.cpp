@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -215,8 +217,13 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     // nearer than the best hit so far are asked for the full hit. A triangle
     // whose primitive is sure to accept its geometric hit unchanged is asked
     // only if it is still the best when the walk ends: the walk prunes by the
-    // same bound either way, so it finds the same hit.
+    // same bound either way, so it finds the same hit. Of two hits at the
+    // same t the lower scene index wins, whatever order the walk took.
     const QxMicroTriangleBvh& bvh = microTriangles.getBvh();
+    std::int32_t bestIndex = std::numeric_limits<std::int32_t>::max();
+    const auto nearer = [&](double t, std::size_t i) {
+        return t < search.distance || (t == search.distance && bvh.getPayload(i) < bestIndex);
+    };
     auto askHierarchy = [&](std::size_t i) {
         double t = 0.0;
         Qx3DPoint shading, geometric;
@@ -226,7 +233,7 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
                                       hitMaterial, origin, segment)) {
             return false;
         }
-        if (t > farLimit || !(t < search.distance)) {
+        if (t > farLimit || !nearer(t, i)) {
             return false;
         }
         if (lastLevel && !(search.scratch().opacity >= opacityLimit)) {
@@ -234,6 +241,7 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         }
         search.accept(microTriangles.getPrimitive(i), t, shading, geometric, hitMaterial,
                       hitContext);
+        bestIndex = bvh.getPayload(i);
         return true;
     };
     constexpr std::size_t noTriangle = static_cast<std::size_t>(-1);
@@ -244,12 +252,13 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         bvh.walk(origin, segment, bound, [&](std::size_t i) {
             double t = 0.0;
             if (!microTriangles.hitsTriangle(i, origin, segment, t) || t > farLimit ||
-                !(t < search.distance)) {
+                !nearer(t, i)) {
                 return;
             }
             if (deferPlain && microTriangles.acceptsOnGeometry(i, lastLevel)) {
                 deferred = i;
                 search.distance = t;
+                bestIndex = bvh.getPayload(i);
             } else if (askHierarchy(i)) {
                 deferred = noTriangle;
             }
@@ -260,6 +269,7 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         }
         const double distance = search.distance;
         search.distance = noHit;
+        bestIndex = std::numeric_limits<std::int32_t>::max();
         return askHierarchy(deferred) && search.distance == distance;
     };
     if (!walkHierarchy(true)) {
@@ -267,6 +277,7 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         // triangle refused its hit after all. Walked again asking every
         // candidate, the result stays the same as without deferring.
         search = HitSearch();
+        bestIndex = std::numeric_limits<std::int32_t>::max();
         walkHierarchy(false);
     }
     // The grid's candidates after the hierarchy's (a grid without items has

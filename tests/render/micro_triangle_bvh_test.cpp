@@ -1,4 +1,4 @@
-// The four-wide triangle hierarchy against brute force: on random triangle
+// The eight-wide triangle hierarchy against brute force: on random triangle
 // soups (with degenerate, tiny and huge triangles, near the origin and far
 // from it) its nearest hit must be the nearest of all triangles, and its
 // occlusion query must find a hit exactly when one lies within the bound.

@@ -370,14 +370,14 @@ TEST(QxMicroTriangleBvh, LeavesCoverEveryTriangleOnceInsideTheirBoxes) {
         const std::size_t n = stack.back();
         stack.pop_back();
         const auto& node = nodes[n];
-        for (int slot = 0; slot < 4; ++slot) {
+        for (int slot = 0; slot < QxMicroTriangleBvh::width; ++slot) {
             if (!(node.planes[0][slot] <= node.planes[3][slot])) {
                 EXPECT_EQ(node.count[slot], 0u);
                 continue;
             }
             if (node.count[slot] == 0) {
                 const auto& child = nodes[node.child[slot]];
-                for (int c = 0; c < 4; ++c) {
+                for (int c = 0; c < QxMicroTriangleBvh::width; ++c) {
                     if (!(child.planes[0][c] <= child.planes[3][c]))
                         continue;
                     for (int k = 0; k < 3; ++k) {

@@ -1,0 +1,174 @@
+// The triangle hierarchy's box test runs on AVX2 where the processor has it
+// and as two SSE2 halves elsewhere. Both must walk alike: on a tessellated
+// sphere and a random soup, every walk (nearest hit, occlusion, crossings
+// in order) hands out the same triangles in the same order with either, so
+// that their hits (t, triangle, verdict) agree bit for bit.
+
+#include "geometry/QxRayTriangle.h"
+#include "render/accel/QxMicroTriangleBvh.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Restores the walks' choice of box test when a test ends.
+class BoxTestChoice {
+public:
+    BoxTestChoice() : saved(QxMicroTriangleBvh::usesAvx2()) {}
+    ~BoxTestChoice() { QxMicroTriangleBvh::useAvx2(saved); }
+    BoxTestChoice(const BoxTestChoice&) = delete;
+    BoxTestChoice& operator=(const BoxTestChoice&) = delete;
+
+private:
+    bool saved;
+};
+
+QxMicroTriangleBvh::Triangle pathsTriangle(const Qx3DPoint& a, const Qx3DPoint& b,
+                                           const Qx3DPoint& c, std::size_t index) {
+    QxMicroTriangleBvh::Triangle t;
+    const Qx3DPoint* p[3] = {&a, &b, &c};
+    for (int k = 0; k < 3; ++k) {
+        t.corners[3 * k] = static_cast<float>(p[k]->x);
+        t.corners[3 * k + 1] = static_cast<float>(p[k]->y);
+        t.corners[3 * k + 2] = static_cast<float>(p[k]->z);
+    }
+    t.payload = static_cast<std::int32_t>(index);
+    return t;
+}
+
+std::vector<QxMicroTriangleBvh::Triangle> pathsSphere() {
+    std::vector<QxMicroTriangleBvh::Triangle> out;
+    const int rings = 80, segments = 120;
+    const auto at = [&](int i, int j) {
+        const double theta = std::numbers::pi * i / rings;
+        const double phi = 2.0 * std::numbers::pi * j / segments;
+        return Qx3DPoint(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                         std::cos(theta));
+    };
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < segments; ++j) {
+            out.push_back(pathsTriangle(at(i, j), at(i + 1, j), at(i + 1, j + 1), out.size()));
+            out.push_back(pathsTriangle(at(i, j), at(i + 1, j + 1), at(i, j + 1), out.size()));
+        }
+    return out;
+}
+
+std::vector<QxMicroTriangleBvh::Triangle> pathsSoup() {
+    std::mt19937 random(5u);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::vector<QxMicroTriangleBvh::Triangle> out;
+    for (int i = 0; i < 20000; ++i) {
+        const Qx3DPoint c(unit(random), unit(random), unit(random));
+        const auto corner = [&] {
+            return c + Qx3DPoint(unit(random), unit(random), unit(random)) * 0.08;
+        };
+        const Qx3DPoint a = corner(), b = corner(), d = corner();
+        out.push_back(pathsTriangle(a, b, d, out.size()));
+    }
+    return out;
+}
+
+bool pathsHit(const QxMicroTriangleBvh& bvh, std::size_t i, const Qx3DPoint& origin,
+              const Qx3DPoint& direction, double& t) {
+    Qx3DPoint c[3];
+    bvh.getCorners(i, c);
+    double u = 0.0, v = 0.0;
+    return intersectRayTriangle(c[0], c[1], c[2], direction, origin, t, u, v) && u >= -1e-6 &&
+           v >= -1e-6 && u + v <= 1.0 + 1e-6;
+}
+
+// Everything the three walks hand out for one ray, and what they found:
+// doubles as their bits. hits counts rays with a nearest hit.
+std::vector<std::uint64_t> pathsTrace(const QxMicroTriangleBvh& bvh, const Qx3DPoint& origin,
+                                      const Qx3DPoint& direction, int& hits) {
+    std::vector<std::uint64_t> out;
+    double best = 1e30;
+    std::int32_t bestPayload = -1;
+    bvh.walk(origin, direction, best, [&](std::size_t i) {
+        out.push_back(i);
+        double t = 0.0;
+        if (!pathsHit(bvh, i, origin, direction, t) || t < 1e-6)
+            return;
+        const std::int32_t payload = bvh.getPayload(i);
+        if (t < best || (t == best && payload < bestPayload)) {
+            best = t;
+            bestPayload = payload;
+        }
+    });
+    hits += bestPayload >= 0 ? 1 : 0;
+    out.push_back(std::bit_cast<std::uint64_t>(best));
+    out.push_back(static_cast<std::uint64_t>(static_cast<std::int64_t>(bestPayload)));
+    // A segment to a point beyond: occlusion within it.
+    const Qx3DPoint segment = direction * 2.0;
+    const double one = 1.0;
+    const bool blocked = bvh.search(origin, segment, one, [&](std::size_t i) {
+        out.push_back(i);
+        double t = 0.0;
+        return pathsHit(bvh, i, origin, segment, t) && t > 1e-6 && t <= 1.0;
+    });
+    out.push_back(blocked ? 1u : 0u);
+    // Crossings in order, the walk ended after the third.
+    std::vector<QxMicroTriangleBvh::OrderedHit> pending;
+    int taken = 0;
+    const bool whole = bvh.walkInOrder(
+        origin, segment, 1.0, pending,
+        [&](std::size_t i, double& t) { return pathsHit(bvh, i, origin, segment, t); },
+        [&](double t, std::int32_t payload) {
+            out.push_back(std::bit_cast<std::uint64_t>(t));
+            out.push_back(static_cast<std::uint64_t>(payload));
+            return ++taken < 3;
+        });
+    out.push_back(whole ? 1u : 0u);
+    return out;
+}
+
+struct PathsCase {
+    const char* name;
+    std::vector<QxMicroTriangleBvh::Triangle> (*make)();
+};
+
+class MicroTriangleBvhPaths : public ::testing::TestWithParam<PathsCase> {};
+
+TEST_P(MicroTriangleBvhPaths, Avx2AndSse2WalksHandOutTheSameHits) {
+    if (!QxMicroTriangleBvh::avx2Supported())
+        GTEST_SKIP() << "this processor has no AVX2";
+    const BoxTestChoice restore;
+    const QxMicroTriangleBvh bvh(GetParam().make());
+    std::mt19937 random(17u);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    int hits = 0;
+    for (int r = 0; r < 3000; ++r) {
+        // From inside and outside the scene; every third axis-parallel.
+        const double reach = r % 2 == 0 ? 1.0 : 3.0;
+        const Qx3DPoint origin(reach * unit(random), reach * unit(random), reach * unit(random));
+        Qx3DPoint direction(unit(random), unit(random), unit(random));
+        if (r % 3 == 0)
+            direction = Qx3DPoint(r % 9 == 0 ? 1.0 : 0.0, r % 9 == 3 ? -1.0 : 0.0,
+                                  r % 9 == 6 ? 1.0 : 0.0);
+        QxMicroTriangleBvh::useAvx2(false);
+        const std::vector<std::uint64_t> sse2 = pathsTrace(bvh, origin, direction, hits);
+        QxMicroTriangleBvh::useAvx2(true);
+        ASSERT_TRUE(QxMicroTriangleBvh::usesAvx2());
+        int unused = 0;
+        const std::vector<std::uint64_t> avx2 = pathsTrace(bvh, origin, direction, unused);
+        ASSERT_EQ(sse2, avx2) << "ray " << r;
+    }
+    // The rays did meet the scene.
+    EXPECT_GT(hits, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, MicroTriangleBvhPaths,
+                         ::testing::Values(PathsCase{"sphere", pathsSphere},
+                                           PathsCase{"soup", pathsSoup}),
+                         [](const ::testing::TestParamInfo<PathsCase>& info) {
+                             return info.param.name;
+                         });
+
+} // namespace
