@@ -110,8 +110,8 @@ bool numberSplitLinks(QxSDivSplitPlan& plan) {
         if (origin < 0 || vertexNumbers.find(e->next->origin) < 0 ||
             (e->twin && (twin < 0 || e->twin->twin != e)))
             broken |= 1;
-        if (twin >= 0 && (e->twin->origin != e->next->origin || !e->twin->next ||
-                          e->twin->next->origin != e->origin))
+        // The twin's end is checked as the twin's own origin test.
+        if (twin >= 0 && e->twin->origin != e->next->origin)
             mismatched |= 1;
         if (keep) {
             plan.originOf[i] = origin;
