@@ -160,6 +160,11 @@ TEST_P(SDivCacheGridDigest, GridsKeepTheirDigests) {
         EXPECT_EQ(digest, c.digests[b]) << c.name << " build " << b << ": 0x" << std::hex << digest
                                         << "ull";
     }
+    // A face array that no longer lists the faces: the build walks the list.
+    control.faces.pop_back();
+    QxSDivSurfaceCache stale(7);
+    stale.buildLevels(control, false, Qx3DPoint(), Qx3DVector(1, 0, 0), true, 0, false);
+    EXPECT_EQ(cacheDigest(stale), c.digests[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
