@@ -12,29 +12,43 @@
 //             midpoint of the edge before it.
 #include "subdivision/QxSDivSurfaceCache.h"
 
+#include "figures/sdiv/QxSDivRecordNumbers.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
-#include "geometry/QxPointerIndexMap.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
 
-// The control mesh numbered for the split: its records in list order, their
-// links as numbers, the face cycles as edge numbers and the new points.
+// The control mesh numbered for the split: its records in list order, the
+// numbers of their addresses, and for the records (`keep`) their links as
+// numbers, the face cycles as edge numbers and the new points. The surface
+// without records reads the links from the control records themselves.
 struct QxSDivSplitPlan {
     std::int32_t kinds = 0; // texture kinds of the control mesh
+    bool keep = true;       // links and points kept for the records
     std::vector<const QxMeshVertex*> oldVertices;
     std::vector<const QxMeshEdge*> oldEdges;
+    QxSDivRecordNumbers<QxMeshVertex> vertexNumbers;
+    QxSDivRecordNumbers<QxMeshEdge> edgeNumbers;
     std::vector<std::int32_t> originOf;     // per edge: its origin's number
     std::vector<std::int32_t> twinOf;       // per edge: its twin's number, or -1
     std::vector<std::int32_t> vertexEdgeOf; // per vertex: its edge's number, or -1
-    std::vector<const QxSDivFace*> oldFaces;
+    // The faces in list order: the control's face array when it lists them
+    // (the figure rebuilds it before a build), else a copy in ownFaces.
+    const QxSDivFace* const* oldFaces = nullptr;
+    std::size_t oldFaceCount = 0;
+    std::vector<const QxSDivFace*> ownFaces;
     std::vector<std::size_t> firstEdgeOf; // per face and one past: its first corner
     std::size_t cornerTotal = 0;
+    // Whether every twin runs between its edge's ends the other way: then
+    // either half of a pair gives its midpoint the same sum.
+    bool twinsMatch = true;
     std::vector<std::int32_t> faceEdges; // per corner: the edge number
     std::vector<std::int32_t> vertexOf;  // per edge: its midpoint's vertex number
     std::size_t midpointCount = 0;
@@ -44,7 +58,7 @@ struct QxSDivSplitPlan {
     Qx3DPoint* newPositions = nullptr;
 
     std::size_t edgeCount() const { return oldEdges.size(); }
-    std::size_t faceCount() const { return oldFaces.size(); }
+    std::size_t faceCount() const { return oldFaceCount; }
     std::size_t firstCentre() const { return oldVertices.size() + midpointCount; }
     std::size_t vertexTotal() const { return oldVertices.size() + midpointCount + faceCount(); }
     std::size_t newEdgeCount() const { return 2 * edgeCount() + 2 * cornerTotal; }
@@ -66,19 +80,23 @@ void collectSplitRecords(const QxSDivSurfaceMesh& control, QxSDivSplitPlan& plan
         plan.oldEdges.push_back(e);
 }
 
-// Every edge's origin and twin and every vertex's edge as numbers; false
-// for a link outside the lists or twins that are not mutual. The lookups
-// only read the tables: each iteration writes its own entries.
-bool numberSplitLinks(QxSDivSplitPlan& plan, const QxPointerIndexMap& vertexNumbers,
-                      const QxPointerIndexMap& edgeNumbers) {
+// Every edge's origin and twin and every vertex's edge as numbers (kept
+// for the records); false for a link outside the lists or twins that are
+// not mutual. The lookups only read the tables: each iteration writes its
+// own entries.
+bool numberSplitLinks(QxSDivSplitPlan& plan) {
     const std::size_t edgeCount = plan.edgeCount();
-    plan.originOf.resize(edgeCount);
-    plan.twinOf.resize(edgeCount);
+    const bool keep = plan.keep;
+    if (keep) {
+        plan.originOf.resize(edgeCount);
+        plan.twinOf.resize(edgeCount);
+    }
+    const QxSDivRecordNumbers<QxMeshVertex>& vertexNumbers = plan.vertexNumbers;
+    const QxSDivRecordNumbers<QxMeshEdge>& edgeNumbers = plan.edgeNumbers;
     int broken = 0;
+    int mismatched = 0;
     const auto edgeLoop = splitLoop(edgeCount);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)                                                          \
-    reduction(|                                                                                    \
-              : broken) if (edgeLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : broken, mismatched) if (edgeLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < edgeLoop; ++at) {
         const auto i = static_cast<std::size_t>(at);
         const QxMeshEdge* e = plan.oldEdges[i];
@@ -86,47 +104,59 @@ bool numberSplitLinks(QxSDivSplitPlan& plan, const QxPointerIndexMap& vertexNumb
             broken |= 1;
             continue;
         }
-        plan.originOf[i] = vertexNumbers.find(e->origin);
-        plan.twinOf[i] = e->twin ? edgeNumbers.find(e->twin) : -1;
-        if (plan.originOf[i] < 0 || vertexNumbers.find(e->next->origin) < 0 ||
-            (e->twin && plan.twinOf[i] < 0))
+        const std::int32_t origin = vertexNumbers.find(e->origin);
+        const std::int32_t twin = e->twin ? edgeNumbers.find(e->twin) : -1;
+        // Twins in the list are mutual when the twin's twin is this edge.
+        if (origin < 0 || vertexNumbers.find(e->next->origin) < 0 ||
+            (e->twin && (twin < 0 || e->twin->twin != e)))
             broken |= 1;
+        // The twin's end is checked as the twin's own origin test.
+        if (twin >= 0 && e->twin->origin != e->next->origin)
+            mismatched |= 1;
+        if (keep) {
+            plan.originOf[i] = origin;
+            plan.twinOf[i] = twin;
+        }
     }
     if (broken)
         return false;
-    for (std::size_t i = 0; i < edgeCount; ++i)
-        if (plan.twinOf[i] >= 0 &&
-            plan.twinOf[static_cast<std::size_t>(plan.twinOf[i])] != static_cast<std::int32_t>(i))
-            return false;
-    plan.vertexEdgeOf.assign(plan.oldVertices.size(), -1);
+    plan.twinsMatch = mismatched == 0;
+    if (keep)
+        plan.vertexEdgeOf.assign(plan.oldVertices.size(), -1);
     const auto vertexLoop = splitLoop(plan.oldVertices.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)                                                          \
-    reduction(|                                                                                    \
-              : broken) if (vertexLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : broken) if (vertexLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < vertexLoop; ++at) {
         const auto i = static_cast<std::size_t>(at);
         if (const QxMeshEdge* e = plan.oldVertices[i]->edge) {
-            plan.vertexEdgeOf[i] = edgeNumbers.find(e);
-            broken |= plan.vertexEdgeOf[i] < 0 ? 1 : 0;
+            const std::int32_t number = edgeNumbers.find(e);
+            broken |= number < 0 ? 1 : 0;
+            if (keep)
+                plan.vertexEdgeOf[i] = number;
         }
     }
     return !broken;
 }
 
-// Face cycles as edge numbers; every edge in at most one cycle, the corner
-// count the cycle's length, texture coordinates covering every corner.
-// One walk measures the cycles; the lookups then run in parallel, each
-// face writing its own range.
-bool numberSplitFaces(const QxSDivSurfaceMesh& control, QxSDivSplitPlan& plan,
-                      const QxPointerIndexMap& edgeNumbers) {
+// Face cycles as edge numbers (kept for the records); every edge in at most
+// one cycle, the corner count the cycle's length, texture coordinates
+// covering every corner. One walk measures the cycles; the lookups then run
+// in parallel, each face writing its own range and claiming its edges.
+bool numberSplitFaces(const QxSDivSurfaceMesh& control, QxSDivSplitPlan& plan) {
     const std::size_t edgeCount = plan.edgeCount();
     const auto faceTotal = static_cast<std::size_t>(std::max(control.faceCount, 0));
-    plan.oldFaces.reserve(faceTotal);
+    const std::vector<QxSDivFace*>& given = control.faces;
+    bool listed = true;
+    std::size_t faceCount = 0;
     plan.firstEdgeOf.reserve(faceTotal + 1);
     std::size_t cornerTotal = 0;
-    for (const QxMeshFace* f = control.firstFace; f; f = f->next) {
+    for (const QxMeshFace* f = control.firstFace; f; f = f->next, ++faceCount) {
         const QxSDivFace* face = QxSDivMesh::sdivFace(f);
-        plan.oldFaces.push_back(face);
+        if (listed && (faceCount >= given.size() || given[faceCount] != face)) {
+            listed = false;
+            plan.ownFaces.assign(given.begin(), given.begin() + static_cast<std::ptrdiff_t>(faceCount));
+        }
+        if (!listed)
+            plan.ownFaces.push_back(face);
         plan.firstEdgeOf.push_back(cornerTotal);
         std::size_t n = 0;
         for (const QxMeshEdge* h = f->edge; h;) {
@@ -145,12 +175,20 @@ bool numberSplitFaces(const QxSDivSurfaceMesh& control, QxSDivSplitPlan& plan,
     }
     plan.firstEdgeOf.push_back(cornerTotal);
     plan.cornerTotal = cornerTotal;
-    plan.faceEdges.resize(cornerTotal);
+    if (listed && faceCount != given.size()) {
+        listed = false;
+        plan.ownFaces.assign(given.begin(), given.begin() + static_cast<std::ptrdiff_t>(faceCount));
+    }
+    plan.oldFaces = listed ? given.data() : plan.ownFaces.data();
+    plan.oldFaceCount = faceCount;
+    const bool keep = plan.keep;
+    if (keep)
+        plan.faceEdges.resize(cornerTotal);
+    const auto inCycle = std::make_unique<std::uint8_t[]>(edgeCount);
+    const QxSDivRecordNumbers<QxMeshEdge>& edgeNumbers = plan.edgeNumbers;
     int broken = 0;
     const auto faceLoop = splitLoop(plan.faceCount());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)                                                          \
-    reduction(|                                                                                    \
-              : broken) if (faceLoop >= QxParallelWork::kCheapItems)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : broken) if (faceLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t at = 0; at < faceLoop; ++at) {
         const auto fi = static_cast<std::size_t>(at);
         const QxSDivFace* face = plan.oldFaces[fi];
@@ -159,8 +197,17 @@ bool numberSplitFaces(const QxSDivSurfaceMesh& control, QxSDivSplitPlan& plan,
         const QxMeshEdge* h = face->edge;
         for (std::size_t c = 0; c < n; ++c, h = h->next) {
             const std::int32_t number = edgeNumbers.find(h);
-            broken |= number < 0 ? 1 : 0;
-            plan.faceEdges[first + c] = number;
+            if (number < 0) {
+                broken |= 1;
+                continue;
+            }
+            if (keep)
+                plan.faceEdges[first + c] = number;
+            // A second claim of an edge is a second cycle through it.
+            broken |= std::atomic_ref<std::uint8_t>(inCycle[static_cast<std::size_t>(number)])
+                                  .exchange(1, std::memory_order_relaxed) != 0
+                          ? 1
+                          : 0;
         }
         if (face->texCoords)
             for (std::int32_t k = 0; k < plan.kinds; ++k)
@@ -168,15 +215,7 @@ bool numberSplitFaces(const QxSDivSurfaceMesh& control, QxSDivSplitPlan& plan,
                     t && static_cast<std::size_t>(t->getLength()) < n)
                     broken |= 1;
     }
-    if (broken)
-        return false;
-    std::vector<std::uint8_t> inCycle(edgeCount, 0);
-    for (const std::int32_t number : plan.faceEdges) {
-        if (inCycle[static_cast<std::size_t>(number)])
-            return false;
-        inCycle[static_cast<std::size_t>(number)] = 1;
-    }
-    return true;
+    return !broken;
 }
 
 // Midpoint vertices: the earlier edge of a pair makes it, from its own
@@ -280,22 +319,25 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control, boo
     // The lists are walked first; the tables are then filled on all threads.
     QxSDivSplitPlan plan;
     plan.kinds = control.textureKindCount > 0 ? control.textureKindCount : 0;
+    plan.keep = records;
     collectSplitRecords(control, plan);
-    QxPointerIndexMap vertexNumbers(plan.oldVertices.size());
-    vertexNumbers.insertNumbered(plan.oldVertices.data(), plan.oldVertices.size());
-    QxPointerIndexMap edgeNumbers(plan.oldEdges.size());
-    edgeNumbers.insertNumbered(plan.oldEdges.data(), plan.oldEdges.size());
-    if (vertexNumbers.size() != plan.oldVertices.size() ||
-        edgeNumbers.size() != plan.oldEdges.size())
+    if (!plan.vertexNumbers.number(plan.oldVertices.data(), plan.oldVertices.size()) ||
+        !plan.edgeNumbers.number(plan.oldEdges.data(), plan.oldEdges.size()))
         return false;
-    if (!numberSplitLinks(plan, vertexNumbers, edgeNumbers) ||
-        !numberSplitFaces(control, plan, edgeNumbers))
+    if (!numberSplitLinks(plan) || !numberSplitFaces(control, plan))
         return false;
-    placeSplitPoints(plan);
     if (!records) {
+        // The grids read the control records; only the edge numbers (which
+        // half of a pair makes the midpoint) may be needed further.
+        plan.vertexNumbers.reset();
+        if (plan.twinsMatch)
+            plan.edgeNumbers.reset();
+        plan.oldVertices = std::vector<const QxMeshVertex*>();
+        plan.oldEdges = std::vector<const QxMeshEdge*>();
         makeSplitSurface(plan);
         return true;
     }
+    placeSplitPoints(plan);
 
     // The records, in list order.
     vertexPool_.reserve(plan.vertexTotal());
@@ -528,8 +570,11 @@ void QxSDivSurfaceCache::linkSplitRecords(const QxSDivSplitPlan& plan) {
 // The quads of makeSplitFaces without records: their grids, made as
 // initialiseFaceGrids and computeFlatNormals make them from the records,
 // and the face table (a material or an array that every quad has is held
-// once). Each control face writes its own quads' grids and slots; a failed
-// allocation of texture coordinates is raised once the loop is over.
+// once). Each control face walks its own cycle in the control mesh for the
+// corners, midpoints and centre (the same sums placeSplitPoints forms, so
+// nothing per point is stored) and writes its own quads' grids and slots;
+// the centre normal is summed in the same loop. A failed allocation of
+// texture coordinates is raised once the loop is over.
 void QxSDivSurfaceCache::makeSplitSurface(const QxSDivSplitPlan& plan) {
     const std::size_t cornerTotal = plan.cornerTotal;
     const auto faceLoop = splitLoop(plan.faceCount());
@@ -561,13 +606,24 @@ void QxSDivSurfaceCache::makeSplitSurface(const QxSDivSplitPlan& plan) {
     storageFloats_ = cornerTotal * faceFloats();
     probeAllocation(storageFloats_ * sizeof(float));
     storage_ = makeLargeArray<float>(storageFloats_);
-    FlatNormalWork work{std::make_unique_for_overwrite<double[]>(3 * cornerTotal), nullptr,
-                        &plan.firstEdgeOf};
-    const std::size_t oldVertexCount = plan.oldVertices.size();
-    const auto midpoint = [&](std::int32_t edge) {
-        return plan.newPositions +
-               (static_cast<std::size_t>(plan.vertexOf[static_cast<std::size_t>(edge)]) -
-                oldVertexCount);
+    const QxSDivRecordNumbers<QxMeshEdge>& edgeNumbers = plan.edgeNumbers;
+    const bool twinsMatch = plan.twinsMatch;
+    // An edge's midpoint as the earlier half of its pair makes it, from its
+    // own ends; the later half's sum is the same (the addition commutes)
+    // unless some twin's ends do not match.
+    const auto midpointOf = [&edgeNumbers, twinsMatch](const QxMeshEdge* e) {
+        const QxMeshEdge* maker =
+            !twinsMatch && e->twin && edgeNumbers.find(e->twin) < edgeNumbers.find(e) ? e->twin
+                                                                                      : e;
+        return Qx3DPoint(
+            (QxPolygonMesh::positionOf(maker->origin) + QxPolygonMesh::positionOf(maker->next->origin)) *
+            0.5);
+    };
+    const auto setCorner = [](float* g, int k, const Qx3DPoint& p) {
+        const int c = cornerIndex2[k];
+        g[c] = static_cast<float>(p.x);
+        g[4 + c] = static_cast<float>(p.y);
+        g[8 + c] = static_cast<float>(p.z);
     };
     int outOfMemory = 0;
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)                                                          \
@@ -579,26 +635,37 @@ void QxSDivSurfaceCache::makeSplitSurface(const QxSDivSplitPlan& plan) {
         const std::size_t n = plan.firstEdgeOf[fi + 1] - first;
         const SplitTexCoords given =
             ownTexCoords ? splitTexCoordsOf(old, textureKindCount_, plan.kinds) : splitNoArray;
-        const Qx3DPoint* centre = plan.newPositions + plan.midpointCount + fi;
+        Qx3DPoint centre;
+        const QxMeshEdge* h = old->edge;
+        for (std::size_t j = 0; j < n; ++j, h = h->next)
+            centre += QxPolygonMesh::positionOf(h->origin);
+        centre *= 1.0 / static_cast<double>(n);
+        // Quad j: corner, midpoint of its edge, centre, midpoint of the edge
+        // before (the one quad j + 1 starts from).
+        h = old->edge;
+        for (std::size_t j = 0; j < n; ++j, h = h->next) {
+            const Qx3DPoint midpoint = midpointOf(h);
+            float* g = gridsOf(first + j);
+            setCorner(g, 0, QxPolygonMesh::positionOf(h->origin));
+            setCorner(g, 1, midpoint);
+            setCorner(g, 2, centre);
+            setCorner(gridsOf(first + (j + 1) % n), 3, midpoint);
+        }
+        // The corner normals; the centre's is the normalised sum of the
+        // quads' products there, added from quad 1 round to quad 0.
+        Qx3DVector sum;
+        double firstProduct[3] = {};
         for (std::size_t j = 0; j < n; ++j) {
             const std::size_t corner = first + j;
-            const std::size_t jp = (j + n - 1) % n;
-            const std::int32_t edge = plan.faceEdges[corner];
-            // Corner, midpoint of its edge, centre, midpoint of the edge before.
-            const Qx3DPoint* points[4] = {
-                &QxPolygonMesh::positionOf(
-                    plan.oldVertices[static_cast<std::size_t>(plan.originOf[static_cast<std::size_t>(edge)])]),
-                midpoint(edge), centre, midpoint(plan.faceEdges[first + jp])};
             float* g = gridsOf(corner);
-            for (int k = 0; k < 4; ++k) {
-                const int c = cornerIndex2[k];
-                g[c] = static_cast<float>(points[k]->x);
-                g[4 + c] = static_cast<float>(points[k]->y);
-                g[8 + c] = static_cast<float>(points[k]->z);
-            }
             for (int i = 12; i < 24; ++i)
                 g[i] = 0.0f;
-            flatCornerNormals(g, work.centreProducts.get() + 3 * corner);
+            double product[3];
+            flatCornerNormals(g, product);
+            if (j == 0)
+                std::copy(product, product + 3, firstProduct);
+            else
+                sum += Qx3DVector(product[0], product[1], product[2]);
             if (differ)
                 faceTable_.materialSlot(corner) = {old->material, old->texture};
             if (given == splitNoArray)
@@ -617,8 +684,16 @@ void QxSDivSurfaceCache::makeSplitSurface(const QxSDivSplitPlan& plan) {
                 outOfMemory |= 1;
             }
         }
+        sum += Qx3DVector(firstProduct[0], firstProduct[1], firstProduct[2]);
+        const double length = std::sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
+        sum = length < 1e-9 ? Qx3DVector() : sum * (1.0 / length);
+        for (std::size_t j = 0; j < n; ++j) {
+            float* g = gridsOf(first + j);
+            g[12 + 3] = static_cast<float>(sum.x);
+            g[16 + 3] = static_cast<float>(sum.y);
+            g[20 + 3] = static_cast<float>(sum.z);
+        }
     }
     if (outOfMemory)
         throw std::bad_alloc();
-    computeFlatNormals(work);
 }

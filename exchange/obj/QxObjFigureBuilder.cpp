@@ -222,31 +222,40 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
 
 } // namespace
 
+QxObjControlMesh buildObjControlMesh(QxMaterial* firstMaterial, const QxObjVertexLists& lists,
+                                     const QxObjGroupFaces& faces,
+                                     const QxObjMaterialTable& materials) {
+    QxObjControlMesh out;
+    auto mesh = std::make_unique<QxSDivSurfaceMesh>(QxSDivSurfaceFigure::kTextureKindCount);
+    // The lists go before the subdivided copy is built, the largest step.
+    QxObjControlLists control;
+    if (!collectObjControlLists(firstMaterial, lists, faces, materials, control))
+        return out;
+    if (!mesh->buildFlat(control.positions, QxFlatFaceCorners(control.corners, control.firstCorner),
+                         faces.cornerCounts, std::move(control.texCoords), control.faceMaterials))
+        return out;
+    out.mesh = std::move(mesh);
+    out.figureMaterial = control.figureMaterial;
+    return out;
+}
+
+std::unique_ptr<QxSDivSurfaceFigure> makeObjFigure(QxObjControlMesh control) {
+    if (control.mesh == nullptr)
+        return nullptr;
+    // setShape rebuilds the mesh's arrays before the cache reads them.
+    auto figure = std::make_unique<QxSDivSurfaceFigure>();
+    figure->level = 0;
+    figure->setMaterial(control.figureMaterial);
+    figure->faceSelection.clear();
+    figure->setShape(control.mesh.release()); // builds the subdivided copy
+    return figure;
+}
+
 std::unique_ptr<QxSDivSurfaceFigure> buildObjFigure(QxMaterial* firstMaterial,
                                                     const QxObjVertexLists& lists,
                                                     const QxObjGroupFaces& faces,
                                                     const QxObjMaterialTable& materials) {
-    auto mesh = std::make_unique<QxSDivSurfaceMesh>(QxSDivSurfaceFigure::kTextureKindCount);
-    QxMaterial* figureMaterial = nullptr;
-    {
-        // The lists go before the subdivided copy is built, the largest step.
-        QxObjControlLists control;
-        if (!collectObjControlLists(firstMaterial, lists, faces, materials, control))
-            return nullptr;
-        if (!mesh->buildFlat(control.positions,
-                             QxFlatFaceCorners(control.corners, control.firstCorner),
-                             faces.cornerCounts, std::move(control.texCoords),
-                             control.faceMaterials))
-            return nullptr;
-        figureMaterial = control.figureMaterial;
-    }
-    // setShape rebuilds the mesh's arrays before the cache reads them.
-    auto figure = std::make_unique<QxSDivSurfaceFigure>();
-    figure->level = 0;
-    figure->setMaterial(figureMaterial);
-    figure->faceSelection.clear();
-    figure->setShape(mesh.release()); // builds the subdivided copy
-    return figure;
+    return makeObjFigure(buildObjControlMesh(firstMaterial, lists, faces, materials));
 }
 
 std::unique_ptr<QxTriangleMeshFigure> buildObjMeshFigure(QxMaterial* firstMaterial,

@@ -4,6 +4,7 @@
 // of the group's "usemtl" ranges.
 
 #include "exchange/obj/QxObjReadData.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 
 #include <memory>
 
@@ -23,6 +24,20 @@ std::unique_ptr<QxSDivSurfaceFigure> buildObjFigure(QxMaterial* firstMaterial,
                                                     const QxObjVertexLists& lists,
                                                     const QxObjGroupFaces& faces,
                                                     const QxObjMaterialTable& materials);
+
+// buildObjFigure in two steps, so that a reader can free the group's lists
+// before the surface, the largest step, is built: the control mesh (null
+// where buildObjFigure gives null) with the figure's material, then the
+// figure.
+struct QxObjControlMesh {
+    std::unique_ptr<QxSDivSurfaceMesh> mesh;
+    QxMaterial* figureMaterial = nullptr;
+};
+QxObjControlMesh buildObjControlMesh(QxMaterial* firstMaterial, const QxObjVertexLists& lists,
+                                     const QxObjGroupFaces& faces,
+                                     const QxObjMaterialTable& materials);
+// Null for a null mesh.
+std::unique_ptr<QxSDivSurfaceFigure> makeObjFigure(QxObjControlMesh control);
 
 // The triangle mesh the option ReadPolygonsByTMesh makes of the group: the
 // control mesh buildObjFigure would make, split into triangles as

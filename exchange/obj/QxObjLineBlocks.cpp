@@ -134,6 +134,16 @@ bool QxObjLineBlocks::open(const std::string& path) {
     return state_->reader.open(path);
 }
 
+void QxObjLineBlocks::close() {
+    State& s = *state_;
+    s.reader.close();
+    s.run = std::string();
+    s.carry = std::string();
+    s.buffer.reset();
+    s.bufferBytes = 0;
+    s.ended = true;
+}
+
 bool QxObjLineBlocks::next(bool topYtoZ, std::vector<QxObjLineBlock>& blocks) {
     State& s = *state_;
     // The blocks are kept (with the room their lists took) for the next

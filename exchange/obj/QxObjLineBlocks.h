@@ -64,6 +64,9 @@ public:
     // the file. `topYtoZ` turns vertex (x, y, z) into (z, x, y). A line
     // longer than a piece ends the run (as a tooLong line) and the file.
     bool next(bool topYtoZ, std::vector<QxObjLineBlock>& blocks);
+    // Closes the file and frees the run and the read buffer; next() then
+    // reports the end.
+    void close();
 
 private:
     struct State;

@@ -161,7 +161,9 @@ private:
     void addFace(const std::vector<View>& tokens);
     void readLibrary(std::u16string_view name);
     void closeRange();
-    void finishGroup();
+    // `last` after the whole file: the vertex lists then go with the
+    // group's faces before its surface is built.
+    void finishGroup(bool last = false);
     void startGroup(std::u16string_view name);
 
     QxFileReadContext& context_;
@@ -195,13 +197,18 @@ bool QxObjFileReader::read() {
     }
     try {
         std::uint64_t streamFrom = 0;
+        const bool blocksToEnd = readBlocks(streamFrom);
+        // The runs are taken: their text and blocks go before the figures
+        // are built.
+        run_ = std::vector<QxObjLineBlock>();
+        blocks_.close();
         // A line longer than a piece hands the rest of the file to the line
         // source (a file that can no longer be opened ends there).
-        if (!readBlocks(streamFrom) && source_.open(context_.path)) {
+        if (!blocksToEnd && source_.open(context_.path)) {
             source_.skipTo(streamFrom);
             readPieces();
         }
-        finishGroup();
+        finishGroup(true);
         // Groups that hold no figure of a read that made none are no model:
         // the read gave nothing, and the loader says so.
         if (context_.batch.figures.empty())
@@ -413,7 +420,7 @@ void QxObjFileReader::closeRange() {
     faces_.ranges.push_back({currentMaterial_, faces_.faceCount()});
 }
 
-void QxObjFileReader::finishGroup() {
+void QxObjFileReader::finishGroup(bool last) {
     if (faces_.empty())
         return;
     closeRange();
@@ -429,8 +436,16 @@ void QxObjFileReader::finishGroup() {
     std::unique_ptr<QxModelFigure> figure;
     if (context_.options.obj.inputPolygonsByTMesh)
         figure = buildObjMeshFigure(context_.firstMaterial, lists_, faces_, materials_);
-    else
-        figure = buildObjFigure(context_.firstMaterial, lists_, faces_, materials_);
+    else {
+        QxObjControlMesh control =
+            buildObjControlMesh(context_.firstMaterial, lists_, faces_, materials_);
+        // The control mesh holds what the group's lists said: they go
+        // before the surface, the largest step, is built.
+        faces_ = QxObjGroupFaces();
+        if (last)
+            lists_ = QxObjVertexLists();
+        figure = makeObjFigure(std::move(control));
+    }
     // A group whose figure cannot be built adds no figure; its node stays.
     if (figure != nullptr) {
         if (currentGroup_ != nullptr)

@@ -290,6 +290,34 @@ TEST_P(SDivCacheSplitControl, WithoutRecordsReadsAsWithRecords) {
     EXPECT_TRUE(dropped.hasRecords());
 }
 
+// Twins that are mutual but run between other ends than their edges': a
+// midpoint is the earlier half's of its pair, with records or without.
+TEST(SDivCacheSplitControlTwins, CrossedTwinsReadAsWithRecords) {
+    SplitControlCase shape{"Crossed", 7, false};
+    QxSDivSurfaceMesh control(7);
+    splitControlBuildMesh(control, shape);
+    std::vector<QxMeshEdge*> paired;
+    for (QxMeshEdge* e = control.firstEdge; e; e = e->listNext)
+        if (e->twin && e->twin > e)
+            paired.push_back(e);
+    ASSERT_GE(paired.size(), 8u);
+    // Two pairs far apart in the list exchange their twins.
+    QxMeshEdge* a = paired[1];
+    QxMeshEdge* b = paired[paired.size() - 2];
+    QxMeshEdge* aTwin = a->twin;
+    QxMeshEdge* bTwin = b->twin;
+    a->twin = bTwin, bTwin->twin = a;
+    b->twin = aTwin, aTwin->twin = b;
+    QxSDivSurfaceCache kept(7);
+    kept.buildLevels(control, false, Qx3DPoint(), Qx3DVector(1, 0, 0), true, 0, true);
+    QxSDivSurfaceCache dropped(7);
+    dropped.buildLevels(control, false, Qx3DPoint(), Qx3DVector(1, 0, 0), true, 0, false);
+    ASSERT_FALSE(dropped.hasRecords());
+    ASSERT_EQ(kept.faceCount(), dropped.faceCount());
+    for (int i = 0; i < kept.faceCount(); ++i)
+        expectSameFaceReads(kept, dropped, i, 7);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SDivCacheSplitControl,
     testing::Values(SplitControlCase{"SameKinds", 7, false}, SplitControlCase{"FewerKinds", 3, false},
