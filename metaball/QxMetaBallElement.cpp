@@ -95,7 +95,9 @@ double QxMetaBallElement::evaluate(double x, double y, double z) const {
     float dz = static_cast<float>(z - centre.z);
     if (simple) {
         const double q = (double(dx) * dx + double(dy) * dy + double(dz) * dz) / radiusSquared;
-        return falloff->valueOfSquare(q);
+        // The ball's own kernel inline: the field asks tens of millions of points.
+        return falloff == &ballFalloff ? QxMetaCubicFalloff::cubicValueOfSquare(q)
+                                       : falloff->valueOfSquare(q);
     }
     if (warp != nullptr) {
         warp->inverse(dx, dy, dz);
@@ -108,6 +110,28 @@ double QxMetaBallElement::evaluate(double x, double y, double z) const {
     const double t = (std::sqrt(s2) - radius * metaSurfaceRatio * e) /
                      (std::max(softness, smallestSoftness) * radius);
     return falloff->value(t) * weight;
+}
+
+void QxMetaBallElement::evaluateMany(const float* x, const float* y, const float* z,
+                                     std::size_t count, double* values) const {
+    if (!simple || falloff != &ballFalloff) {
+        for (std::size_t i = 0; i < count; ++i) {
+            values[i] = evaluate(x[i], y[i], z[i]);
+        }
+        return;
+    }
+    // evaluate's simple case, step for step.
+    const double cx = centre.x;
+    const double cy = centre.y;
+    const double cz = centre.z;
+    const double r2 = radiusSquared;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float dx = static_cast<float>(double(x[i]) - cx);
+        const float dy = static_cast<float>(double(y[i]) - cy);
+        const float dz = static_cast<float>(double(z[i]) - cz);
+        const double q = (double(dx) * dx + double(dy) * dy + double(dz) * dz) / r2;
+        values[i] = QxMetaCubicFalloff::cubicValueOfSquare(q);
+    }
 }
 
 bool QxMetaBallElement::getCentre(double& x, double& y, double& z) const {
