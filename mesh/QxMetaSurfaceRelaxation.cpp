@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -432,7 +433,7 @@ void relaxMetaSurfaceMesh(QxTriangleMesh& mesh, const QxMetaSurface& field) {
     const bool parallel = items >= QxParallelWork::kEvaluationItems;
     const VertexRings rings = collectRings(mesh, parallel);
     QxUninitialisedVector<Position> at(n);
-    QxUninitialisedVector<Position> offsets(n);
+    QxUninitialisedVector<Position> next(n);
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (std::int64_t i = 0; i < items; ++i) {
         const Vertex& v = *vertices[static_cast<std::size_t>(i)];
@@ -444,38 +445,40 @@ void relaxMetaSurfaceMesh(QxTriangleMesh& mesh, const QxMetaSurface& field) {
     // steps (each at most tol) of where it starts: the first few steps stay
     // in the block's box, later ones ask the element index.
     const double margin = 4.0 * tol + fieldGradientStep;
-    for (int iteration = 0; iteration < relaxIterations; ++iteration) {
+    // Each iteration reads the positions of the last and writes the next
+    // ones: a block moves its vertices right after their offsets, while
+    // every other block still reads where they were.
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
-        {
-            RingVectors ring;
-            QxMetaFieldRegion region(field);
-#pragma omp for schedule(static)
-            for (std::int64_t i = 0; i < items; ++i) {
-                const auto k = static_cast<std::size_t>(i);
-                Qx3DPoint offset;
-                if (rings.start[k] != rings.start[k + 1]) {
-                    ring.gather(at.data(), rings.others.data() + rings.start[k],
-                                rings.start[k + 1] - rings.start[k], at[k]);
-                    offset = ring.offset();
-                }
-                offsets[k] = {offset.x, offset.y, offset.z};
-            }
+    {
+        RingVectors ring;
+        QxMetaFieldRegion region(field);
+        Position* from = at.data();
+        Position* to = next.data();
+        for (int iteration = 0; iteration < relaxIterations; ++iteration) {
 #pragma omp for schedule(static)
             for (std::int64_t b = 0; b < blocks; ++b) {
-                const auto from = static_cast<std::size_t>(b) * projectionBlock;
-                const std::size_t to = std::min(n, from + projectionBlock);
-                region.setBox(blockBox(at.data(), from, to, margin));
-                for (std::size_t k = from; k < to; ++k) {
-                    const Qx3DPoint p = projectVertex(region, point(at[k]), point(offsets[k]), tol);
-                    at[k] = {p.x, p.y, p.z};
+                const auto first = static_cast<std::size_t>(b) * projectionBlock;
+                const std::size_t last = std::min(n, first + projectionBlock);
+                region.setBox(blockBox(from, first, last, margin));
+                for (std::size_t k = first; k < last; ++k) {
+                    Qx3DPoint offset;
+                    if (rings.start[k] != rings.start[k + 1]) {
+                        ring.gather(from, rings.others.data() + rings.start[k],
+                                    rings.start[k + 1] - rings.start[k], from[k]);
+                        offset = ring.offset();
+                    }
+                    const Qx3DPoint p = projectVertex(region, point(from[k]), offset, tol);
+                    to[k] = {p.x, p.y, p.z};
                 }
             }
+            std::swap(from, to);
         }
     }
+    const QxUninitialisedVector<Position>& relaxed = relaxIterations % 2 == 0 ? at : next;
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (std::int64_t i = 0; i < items; ++i) {
         Vertex& v = *vertices[static_cast<std::size_t>(i)];
-        const Position& p = at[static_cast<std::size_t>(i)];
+        const Position& p = relaxed[static_cast<std::size_t>(i)];
         v.x = p.x;
         v.y = p.y;
         v.z = p.z;

@@ -125,12 +125,17 @@ void QxMetaBallElement::evaluateMany(const float* x, const float* y, const float
     const double cy = centre.y;
     const double cz = centre.z;
     const double r2 = radiusSquared;
+    // The kernel without its branch, so that the loop runs in vector
+    // registers: u^3 is positive or +0 exactly when q <= 1, and a q beyond 1
+    // (or not a number) gives +0 as in the kernel.
     for (std::size_t i = 0; i < count; ++i) {
         const float dx = static_cast<float>(double(x[i]) - cx);
         const float dy = static_cast<float>(double(y[i]) - cy);
         const float dz = static_cast<float>(double(z[i]) - cz);
         const double q = (double(dx) * dx + double(dy) * dy + double(dz) * dz) / r2;
-        values[i] = QxMetaCubicFalloff::cubicValueOfSquare(q);
+        const double u = 1.0 - q;
+        const double cube = u * u * u;
+        values[i] = cube > 0.0 ? cube : 0.0;
     }
 }
 
