@@ -28,16 +28,14 @@ double fieldAt(const QxMetaFieldRegion& field, const Qx3DPoint& p) {
     return field.valueAt(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
 }
 
-// getFieldValueAndGradient and fieldGradient (mesh/QxFieldGradient.h) over
-// the region's samples: the same six values, combined alike.
-double valueAndGradient(const QxMetaFieldRegion& field, float x, float y, float z,
-                        std::array<double, 3>& gradient) {
-    const std::array<double, 6> s = field.samplesAround(x, y, z, fieldGradientStep);
+// getFieldValueAndGradient (mesh/QxFieldGradient.h) from its six samples.
+double valueAndGradient(const double* s, std::array<double, 3>& gradient) {
     for (std::size_t a = 0; a < 3; ++a)
         gradient[a] = (s[2 * a + 1] - s[2 * a]) * 10000.0;
     return (s[0] + s[1] + s[2] + s[3] + s[4] + s[5]) / 6.0;
 }
 
+// fieldGradient (mesh/QxFieldGradient.h) over the region's samples.
 void gradientAt(const QxMetaFieldRegion& field, std::array<double, 3>& gradient, float x, float y,
                 float z) {
     const std::array<double, 6> s = field.samplesAround(x, y, z, fieldGradientStep);
@@ -94,15 +92,19 @@ Qx3DPoint relaxOffset(QxTriangleMesh& mesh, Vertex* v, std::vector<QxMeshEdgeRef
     return ringOffset(d);
 }
 
-// The new position of one vertex (see projectRelaxedVertices).
-Qx3DPoint projectVertex(const QxMetaFieldRegion& field, const Qx3DPoint& start, Qx3DPoint o,
-                        double tol) {
+// Where a vertex moves by its offset, at most tol long.
+Qx3DPoint movedPoint(const Qx3DPoint& start, Qx3DPoint o, double tol) {
     if (o.length() > tol)
         o.setLength(tol);
-    const Qx3DPoint P = start + o;
+    return start + o;
+}
+
+// The new position of a vertex at `start` moved to P (see
+// projectRelaxedVertices), from the six gradient samples around P.
+Qx3DPoint projectMoved(const QxMetaFieldRegion& field, const Qx3DPoint& start, const Qx3DPoint& P,
+                       const double* samples, double tol) {
     std::array<double, 3> g{};
-    const double f0 = valueAndGradient(field, static_cast<float>(P.x), static_cast<float>(P.y),
-                                       static_cast<float>(P.z), g);
+    const double f0 = valueAndGradient(samples, g);
     Qx3DPoint grad(g[0], g[1], g[2]);
     if (grad.length() < geometricTolerance)
         return start;
@@ -157,6 +159,15 @@ Qx3DPoint projectVertex(const QxMetaFieldRegion& field, const Qx3DPoint& start, 
         }
     }
     return P;
+}
+
+Qx3DPoint projectVertex(const QxMetaFieldRegion& field, const Qx3DPoint& start,
+                        const Qx3DPoint& o, double tol) {
+    const Qx3DPoint P = movedPoint(start, o, tol);
+    const std::array<double, 6> samples =
+        field.samplesAround(static_cast<float>(P.x), static_cast<float>(P.y),
+                            static_cast<float>(P.z), fieldGradientStep);
+    return projectMoved(field, start, P, samples.data(), tol);
 }
 
 } // namespace
@@ -329,6 +340,14 @@ struct Position {
 // list lie close together on the surface.
 constexpr std::size_t projectionBlock = 64;
 
+// A block's moved points, as doubles and rounded to floats, and the six
+// gradient samples around each.
+struct ProjectionBlock {
+    std::array<Qx3DPoint, projectionBlock> moved;
+    std::array<float, projectionBlock> x, y, z;
+    std::array<double, 6 * projectionBlock> samples;
+};
+
 // The box of the positions [from, to) grown by the margin.
 QxFloatBox blockBox(const Position* at, std::size_t from, std::size_t to, double margin) {
     std::array<double, 6> box{at[from].x, at[from].y, at[from].z,
@@ -452,6 +471,7 @@ void relaxMetaSurfaceMesh(QxTriangleMesh& mesh, const QxMetaSurface& field) {
     {
         RingVectors ring;
         QxMetaFieldRegion region(field);
+        ProjectionBlock block;
         Position* from = at.data();
         Position* to = next.data();
         for (int iteration = 0; iteration < relaxIterations; ++iteration) {
@@ -460,14 +480,26 @@ void relaxMetaSurfaceMesh(QxTriangleMesh& mesh, const QxMetaSurface& field) {
                 const auto first = static_cast<std::size_t>(b) * projectionBlock;
                 const std::size_t last = std::min(n, first + projectionBlock);
                 region.setBox(blockBox(from, first, last, margin));
-                for (std::size_t k = first; k < last; ++k) {
+                const std::size_t count = last - first;
+                for (std::size_t i = 0; i < count; ++i) {
+                    const std::size_t k = first + i;
                     Qx3DPoint offset;
                     if (rings.start[k] != rings.start[k + 1]) {
                         ring.gather(from, rings.others.data() + rings.start[k],
                                     rings.start[k + 1] - rings.start[k], from[k]);
                         offset = ring.offset();
                     }
-                    const Qx3DPoint p = projectVertex(region, point(from[k]), offset, tol);
+                    block.moved[i] = movedPoint(point(from[k]), offset, tol);
+                    block.x[i] = static_cast<float>(block.moved[i].x);
+                    block.y[i] = static_cast<float>(block.moved[i].y);
+                    block.z[i] = static_cast<float>(block.moved[i].z);
+                }
+                region.samplesAround(block.x.data(), block.y.data(), block.z.data(), count,
+                                     fieldGradientStep, block.samples.data());
+                for (std::size_t i = 0; i < count; ++i) {
+                    const std::size_t k = first + i;
+                    const Qx3DPoint p = projectMoved(region, point(from[k]), block.moved[i],
+                                                     block.samples.data() + 6 * i, tol);
                     to[k] = {p.x, p.y, p.z};
                 }
             }

@@ -13,6 +13,7 @@
 #include "geometry/QxBoxTree.h"
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 class QxMetaElement;
@@ -31,6 +32,10 @@ public:
     // (each moved coordinate rounded to float), over the elements whose field
     // boxes meet the box of the six points, in the index's order.
     std::array<double, 6> samplesAround(float x, float y, float z, float h) const;
+    // samplesAround for `count` points, point i's six at samples[6 * i]: the
+    // points of a box of one element in one call to the element.
+    void samplesAround(const float* x, const float* y, const float* z, std::size_t count, float h,
+                       double* samples) const;
 
 private:
     // What the box holds: no element, one that covers it, or anything else.
@@ -46,6 +51,12 @@ private:
     QxFloatBox box_{};
     Content content_ = Content::mixed;
     const QxMetaElement* lone_ = nullptr;
-    // Scratch of the queries, reused.
+    // Whether the box of the six samples around the point lies in the box.
+    bool holdsAround(float x, float y, float z, float h) const {
+        return holds(x + h, y + h, z + h) && holds(x - h, y - h, z - h);
+    }
+
+    // Scratch of the queries and of the sample points, reused.
     mutable std::vector<const QxMetaElement*> elements_;
+    mutable std::vector<float> sampleX_, sampleY_, sampleZ_;
 };
