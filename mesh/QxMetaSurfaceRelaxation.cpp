@@ -1,6 +1,7 @@
 #include "mesh/QxMetaSurfaceRelaxation.h"
 #include "geometry/QxParallelWork.h"
 
+#include "figures/metafield/QxMetaFieldRegion.h"
 #include "figures/metafield/QxMetaSurface.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxParallelTeam.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,8 +24,23 @@ Qx3DPoint position(const Vertex& v) {
     return Qx3DPoint(v.x, v.y, v.z);
 }
 
-double fieldAt(const QxMetaSurface& field, const Qx3DPoint& p) {
+double fieldAt(const QxMetaFieldRegion& field, const Qx3DPoint& p) {
     return field.valueAt(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
+}
+
+// getFieldValueAndGradient (mesh/QxFieldGradient.h) from its six samples.
+double valueAndGradient(const double* s, std::array<double, 3>& gradient) {
+    for (std::size_t a = 0; a < 3; ++a)
+        gradient[a] = (s[2 * a + 1] - s[2 * a]) * 10000.0;
+    return (s[0] + s[1] + s[2] + s[3] + s[4] + s[5]) / 6.0;
+}
+
+// fieldGradient (mesh/QxFieldGradient.h) over the region's samples.
+void gradientAt(const QxMetaFieldRegion& field, std::array<double, 3>& gradient, float x, float y,
+                float z) {
+    const std::array<double, 6> s = field.samplesAround(x, y, z, fieldGradientStep);
+    for (std::size_t a = 0; a < 3; ++a)
+        gradient[a] = (s[2 * a + 1] - s[2 * a]) * 10000.0;
 }
 
 bool isZeroVector(const Qx3DPoint& p) {
@@ -75,15 +92,19 @@ Qx3DPoint relaxOffset(QxTriangleMesh& mesh, Vertex* v, std::vector<QxMeshEdgeRef
     return ringOffset(d);
 }
 
-// The new position of one vertex (see projectRelaxedVertices).
-Qx3DPoint projectVertex(const QxMetaSurface& field, const Qx3DPoint& start, Qx3DPoint o,
-                        double tol) {
+// Where a vertex moves by its offset, at most tol long.
+Qx3DPoint movedPoint(const Qx3DPoint& start, Qx3DPoint o, double tol) {
     if (o.length() > tol)
         o.setLength(tol);
-    const Qx3DPoint P = start + o;
+    return start + o;
+}
+
+// The new position of a vertex at `start` moved to P (see
+// projectRelaxedVertices), from the six gradient samples around P.
+Qx3DPoint projectMoved(const QxMetaFieldRegion& field, const Qx3DPoint& start, const Qx3DPoint& P,
+                       const double* samples, double tol) {
     std::array<double, 3> g{};
-    const double f0 = getFieldValueAndGradient(field, static_cast<float>(P.x),
-                                               static_cast<float>(P.y), static_cast<float>(P.z), g);
+    const double f0 = valueAndGradient(samples, g);
     Qx3DPoint grad(g[0], g[1], g[2]);
     if (grad.length() < geometricTolerance)
         return start;
@@ -102,8 +123,8 @@ Qx3DPoint projectVertex(const QxMetaSurface& field, const Qx3DPoint& start, Qx3D
         if (uphill ? f < f0 : f > f0) {
             step *= 0.5;
             if (step.squaredLength() < 1e-10) {
-                fieldGradient(field, g[0], g[1], g[2], static_cast<float>(c.x),
-                              static_cast<float>(c.y), static_cast<float>(c.z));
+                gradientAt(field, g, static_cast<float>(c.x), static_cast<float>(c.y),
+                           static_cast<float>(c.z));
                 grad = Qx3DPoint(g[0], g[1], g[2]);
                 if (grad.length() < geometricTolerance)
                     break;
@@ -140,6 +161,15 @@ Qx3DPoint projectVertex(const QxMetaSurface& field, const Qx3DPoint& start, Qx3D
     return P;
 }
 
+Qx3DPoint projectVertex(const QxMetaFieldRegion& field, const Qx3DPoint& start,
+                        const Qx3DPoint& o, double tol) {
+    const Qx3DPoint P = movedPoint(start, o, tol);
+    const std::array<double, 6> samples =
+        field.samplesAround(static_cast<float>(P.x), static_cast<float>(P.y),
+                            static_cast<float>(P.z), fieldGradientStep);
+    return projectMoved(field, start, P, samples.data(), tol);
+}
+
 } // namespace
 
 void computeRelaxOffsets(QxTriangleMesh& mesh, std::vector<Qx3DPoint>& offsets) {
@@ -162,14 +192,19 @@ void projectRelaxedVertices(QxTriangleMesh& mesh, const QxMetaSurface& field,
                             const std::vector<Qx3DPoint>& offsets, double tol) {
     auto& vertices = mesh.getVertices();
     const auto n = static_cast<std::int64_t>(std::min(vertices.size(), offsets.size()));
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (n >= QxParallelWork::kEvaluationItems)
+#pragma omp parallel num_threads(QxParallelTeam::size()) if (n >= QxParallelWork::kEvaluationItems)
+    {
+        // No box: every sample asks the element index.
+        const QxMetaFieldRegion region(field);
+#pragma omp for schedule(static)
     for (std::int64_t i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         Vertex& v = *vertices[k];
-        const Qx3DPoint p = projectVertex(field, position(v), offsets[k], tol);
+        const Qx3DPoint p = projectVertex(region, position(v), offsets[k], tol);
         v.x = p.x;
         v.y = p.y;
         v.z = p.z;
+    }
     }
 }
 
@@ -301,6 +336,39 @@ struct Position {
     double x, y, z;
 };
 
+// Vertices projected under one query of the element index: neighbours in the
+// list lie close together on the surface.
+constexpr std::size_t projectionBlock = 64;
+
+// A block's moved points, as doubles and rounded to floats, and the six
+// gradient samples around each.
+struct ProjectionBlock {
+    std::array<Qx3DPoint, projectionBlock> moved;
+    std::array<float, projectionBlock> x, y, z;
+    std::array<double, 6 * projectionBlock> samples;
+};
+
+// The box of the positions [from, to) grown by the margin.
+QxFloatBox blockBox(const Position* at, std::size_t from, std::size_t to, double margin) {
+    std::array<double, 6> box{at[from].x, at[from].y, at[from].z,
+                              at[from].x, at[from].y, at[from].z};
+    for (std::size_t k = from + 1; k < to; ++k) {
+        const Position& p = at[k];
+        box[0] = std::max(box[0], p.x);
+        box[1] = std::max(box[1], p.y);
+        box[2] = std::max(box[2], p.z);
+        box[3] = std::min(box[3], p.x);
+        box[4] = std::min(box[4], p.y);
+        box[5] = std::min(box[5], p.z);
+    }
+    QxFloatBox out{};
+    for (std::size_t a = 0; a < 3; ++a) {
+        out[a] = static_cast<float>(box[a] + margin);
+        out[a + 3] = static_cast<float>(box[a + 3] - margin);
+    }
+    return out;
+}
+
 // One ring's vectors from its vertex to the other ends, by coordinate, with
 // their lengths and whether each is zero as isZeroVector tells: ringOffset's
 // inputs laid out so that the per-vector work runs as vector loops, each
@@ -384,40 +452,65 @@ void relaxMetaSurfaceMesh(QxTriangleMesh& mesh, const QxMetaSurface& field) {
     const bool parallel = items >= QxParallelWork::kEvaluationItems;
     const VertexRings rings = collectRings(mesh, parallel);
     QxUninitialisedVector<Position> at(n);
-    QxUninitialisedVector<Position> offsets(n);
+    QxUninitialisedVector<Position> next(n);
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (std::int64_t i = 0; i < items; ++i) {
         const Vertex& v = *vertices[static_cast<std::size_t>(i)];
         at[static_cast<std::size_t>(i)] = {v.x, v.y, v.z};
     }
     auto point = [](const Position& p) { return Qx3DPoint(p.x, p.y, p.z); };
-    for (int iteration = 0; iteration < relaxIterations; ++iteration) {
+    const auto blocks = static_cast<std::int64_t>((n + projectionBlock - 1) / projectionBlock);
+    // A vertex samples within its offset, the gradient step and its march's
+    // steps (each at most tol) of where it starts: the first few steps stay
+    // in the block's box, later ones ask the element index.
+    const double margin = 4.0 * tol + fieldGradientStep;
+    // Each iteration reads the positions of the last and writes the next
+    // ones: a block moves its vertices right after their offsets, while
+    // every other block still reads where they were.
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
-        {
-            RingVectors ring;
+    {
+        RingVectors ring;
+        QxMetaFieldRegion region(field);
+        ProjectionBlock block;
+        Position* from = at.data();
+        Position* to = next.data();
+        for (int iteration = 0; iteration < relaxIterations; ++iteration) {
 #pragma omp for schedule(static)
-            for (std::int64_t i = 0; i < items; ++i) {
-                const auto k = static_cast<std::size_t>(i);
-                Qx3DPoint offset;
-                if (rings.start[k] != rings.start[k + 1]) {
-                    ring.gather(at.data(), rings.others.data() + rings.start[k],
-                                rings.start[k + 1] - rings.start[k], at[k]);
-                    offset = ring.offset();
+            for (std::int64_t b = 0; b < blocks; ++b) {
+                const auto first = static_cast<std::size_t>(b) * projectionBlock;
+                const std::size_t last = std::min(n, first + projectionBlock);
+                region.setBox(blockBox(from, first, last, margin));
+                const std::size_t count = last - first;
+                for (std::size_t i = 0; i < count; ++i) {
+                    const std::size_t k = first + i;
+                    Qx3DPoint offset;
+                    if (rings.start[k] != rings.start[k + 1]) {
+                        ring.gather(from, rings.others.data() + rings.start[k],
+                                    rings.start[k + 1] - rings.start[k], from[k]);
+                        offset = ring.offset();
+                    }
+                    block.moved[i] = movedPoint(point(from[k]), offset, tol);
+                    block.x[i] = static_cast<float>(block.moved[i].x);
+                    block.y[i] = static_cast<float>(block.moved[i].y);
+                    block.z[i] = static_cast<float>(block.moved[i].z);
                 }
-                offsets[k] = {offset.x, offset.y, offset.z};
+                region.samplesAround(block.x.data(), block.y.data(), block.z.data(), count,
+                                     fieldGradientStep, block.samples.data());
+                for (std::size_t i = 0; i < count; ++i) {
+                    const std::size_t k = first + i;
+                    const Qx3DPoint p = projectMoved(region, point(from[k]), block.moved[i],
+                                                     block.samples.data() + 6 * i, tol);
+                    to[k] = {p.x, p.y, p.z};
+                }
             }
-#pragma omp for schedule(static)
-            for (std::int64_t i = 0; i < items; ++i) {
-                const auto k = static_cast<std::size_t>(i);
-                const Qx3DPoint p = projectVertex(field, point(at[k]), point(offsets[k]), tol);
-                at[k] = {p.x, p.y, p.z};
-            }
+            std::swap(from, to);
         }
     }
+    const QxUninitialisedVector<Position>& relaxed = relaxIterations % 2 == 0 ? at : next;
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (std::int64_t i = 0; i < items; ++i) {
         Vertex& v = *vertices[static_cast<std::size_t>(i)];
-        const Position& p = at[static_cast<std::size_t>(i)];
+        const Position& p = relaxed[static_cast<std::size_t>(i)];
         v.x = p.x;
         v.y = p.y;
         v.z = p.z;

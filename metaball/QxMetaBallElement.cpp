@@ -95,7 +95,9 @@ double QxMetaBallElement::evaluate(double x, double y, double z) const {
     float dz = static_cast<float>(z - centre.z);
     if (simple) {
         const double q = (double(dx) * dx + double(dy) * dy + double(dz) * dz) / radiusSquared;
-        return falloff->valueOfSquare(q);
+        // The ball's own kernel inline: the field asks tens of millions of points.
+        return falloff == &ballFalloff ? QxMetaCubicFalloff::cubicValueOfSquare(q)
+                                       : falloff->valueOfSquare(q);
     }
     if (warp != nullptr) {
         warp->inverse(dx, dy, dz);
@@ -108,6 +110,33 @@ double QxMetaBallElement::evaluate(double x, double y, double z) const {
     const double t = (std::sqrt(s2) - radius * metaSurfaceRatio * e) /
                      (std::max(softness, smallestSoftness) * radius);
     return falloff->value(t) * weight;
+}
+
+void QxMetaBallElement::evaluateMany(const float* x, const float* y, const float* z,
+                                     std::size_t count, double* values) const {
+    if (!simple || falloff != &ballFalloff) {
+        for (std::size_t i = 0; i < count; ++i) {
+            values[i] = evaluate(x[i], y[i], z[i]);
+        }
+        return;
+    }
+    // evaluate's simple case, step for step.
+    const double cx = centre.x;
+    const double cy = centre.y;
+    const double cz = centre.z;
+    const double r2 = radiusSquared;
+    // The kernel without its branch, so that the loop runs in vector
+    // registers: u^3 is positive or +0 exactly when q <= 1, and a q beyond 1
+    // (or not a number) gives +0 as in the kernel.
+    for (std::size_t i = 0; i < count; ++i) {
+        const float dx = static_cast<float>(double(x[i]) - cx);
+        const float dy = static_cast<float>(double(y[i]) - cy);
+        const float dz = static_cast<float>(double(z[i]) - cz);
+        const double q = (double(dx) * dx + double(dy) * dy + double(dz) * dz) / r2;
+        const double u = 1.0 - q;
+        const double cube = u * u * u;
+        values[i] = cube > 0.0 ? cube : 0.0;
+    }
 }
 
 bool QxMetaBallElement::getCentre(double& x, double& y, double& z) const {

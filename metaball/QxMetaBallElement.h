@@ -33,6 +33,8 @@ public:
     bool getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                         double& minZ) const override;
     double evaluate(double x, double y, double z) const override;
+    void evaluateMany(const float* x, const float* y, const float* z, std::size_t count,
+                      double* values) const override;
     // The warped centre.
     bool getCentre(double& x, double& y, double& z) const override;
     QxGroupNode* getGroup() const override { return group; }

@@ -46,6 +46,13 @@ bool QxMetaElement::getCentre(double& x, double& y, double& z) const {
     return true;
 }
 
+void QxMetaElement::evaluateMany(const float* x, const float* y, const float* z,
+                                 std::size_t count, double* values) const {
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = evaluate(x[i], y[i], z[i]);
+    }
+}
+
 bool QxMetaElement::getSeedPoint(double& x, double& y, double& z) const {
     return getCentre(x, y, z);
 }

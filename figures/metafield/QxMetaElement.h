@@ -6,6 +6,8 @@
 // class second. Every operation only reads the element: the polygonizing
 // thread, the normal worker and the renderer evaluate elements concurrently.
 
+#include <cstddef>
+
 class QxGroupNode;
 class QxMetaFalloff;
 class QxModelFigure;
@@ -20,6 +22,12 @@ public:
                                 double& minY, double& minZ) const = 0;
     // The element's contribution at a world point, without the threshold.
     virtual double evaluate(double x, double y, double z) const = 0;
+    // `evaluate` at `count` points given by axis (the values as `evaluate`
+    // gives them for the points widened to double): one call per element for
+    // a block of points, so that a kind can run its loop inline. By default
+    // point by point.
+    virtual void evaluateMany(const float* x, const float* y, const float* z, std::size_t count,
+                              double* values) const;
     // A representative point inside the element; by default the centre of the
     // field box (false, outputs untouched, when there is no box).
     virtual bool getCentre(double& x, double& y, double& z) const;
