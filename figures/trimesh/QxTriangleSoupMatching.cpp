@@ -410,24 +410,14 @@ bool keysAreOwn(const Corners& triangles, const QxTriangleSoupMatch& out) {
     return differs == 0;
 }
 
-// addTriangle's steps on numbers instead of records. Settled sides take
-// their candidate from out.sharedSide; ordered sides go through a point grid
-// of their own that answers as the open-edge index would: it holds exactly
-// the open edges an ordered lookup can reach, and orders them along the same
-// axis, the one the index's extents (every key entered so far) give.
-//
-// An edge is entered under the sum of its records' positions, which differs
-// from its side's own key when a corner took an earlier record within the
-// tolerance: the pairing assumed the side's own key, so the pass then gives
-// up (false) unless every side is ordered. The pass goes on under the own
-// keys and checks them all at the end, on all threads (keysAreOwn): the
-// records' positions lie scattered over the soup, the own key in the
-// triangle at hand.
+// addTriangle's steps on numbers instead of records, every side looked up
+// in order in a point grid of its own that answers as the open-edge index
+// would: it holds the open edges under the sums of their records' positions
+// and orders them along the same axis, the one the index's extents (every
+// key entered so far) give.
 template <typename Corners>
-bool resolveInOrder(const Corners& triangles, double tolerance,
-                    const std::vector<std::uint8_t>& accepted,
-                    const std::vector<std::uint8_t>& ordered, bool allOrdered,
-                    QxTriangleSoupMatch& out) {
+void resolveInOrder(const Corners& triangles, double tolerance,
+                    const std::vector<std::uint8_t>& accepted, QxTriangleSoupMatch& out) {
     const std::size_t n = triangles.triangleCount();
     auto position = [&](std::int32_t vertex) {
         return triangles.corner(
@@ -445,20 +435,15 @@ bool resolveInOrder(const Corners& triangles, double tolerance,
         for (std::size_t i = 0; i < 3; ++i) {
             const std::size_t s = base + i;
             const std::size_t next = base + (i + 1) % 3;
-            std::int32_t hit = allOrdered ? -1 : out.sharedSide[s];
             out.sharedSide[s] = -1;
-            QxPointGrid::Id hitId = QxPointGrid::none;
-            if (allOrdered || ordered[s] != 0) {
-                ++out.orderedSides;
-                grid.widen(out.keyBox.max, out.keyBox.min);
-                hitId = grid.findFirstWithin(sideKey(triangles, s), tolerance);
-                hit = hitId == QxPointGrid::none ? -1 : static_cast<std::int32_t>(grid.value(hitId));
-            }
-            if (hit < 0) {
+            ++out.orderedSides;
+            grid.widen(out.keyBox.max, out.keyBox.min);
+            const QxPointGrid::Id hitId = grid.findFirstWithin(sideKey(triangles, s), tolerance);
+            if (hitId == QxPointGrid::none) {
                 continue;
             }
             // Only the first hit counts, and only when it runs the other way.
-            const auto hitSide = static_cast<std::size_t>(hit);
+            const auto hitSide = static_cast<std::size_t>(grid.value(hitId));
             const std::int32_t vertexA = out.cornerVertex[hitSide];
             if (!position(vertexA).equals(triangles.corner(next), tolerance)) {
                 continue;
@@ -467,10 +452,8 @@ bool resolveInOrder(const Corners& triangles, double tolerance,
             corner[(i + 1) % 3] = vertexA;
             corner[i] = out.cornerVertex[nextCorner(hitSide)];
             edge[i] = out.sideEdge[hitSide];
-            out.sharedSide[s] = hit;
-            if (hitId != QxPointGrid::none) {
-                grid.erase(hitId);
-            }
+            out.sharedSide[s] = static_cast<std::int32_t>(hitSide);
+            grid.erase(hitId);
         }
         for (std::size_t i = 0; i < 3; ++i) {
             if (corner[i] < 0) {
@@ -484,18 +467,194 @@ bool resolveInOrder(const Corners& triangles, double tolerance,
             if (edge[i] < 0) {
                 edge[i] = static_cast<std::int32_t>(out.edgeSide.size());
                 out.edgeSide.push_back(static_cast<std::int32_t>(s));
-                const Qx3DPoint key = allOrdered
-                                          ? position(corner[i]) + position(corner[(i + 1) % 3])
-                                          : sideKey(triangles, s);
+                const Qx3DPoint key = position(corner[i]) + position(corner[(i + 1) % 3]);
                 widenBox(out.keyBox, key);
-                if (allOrdered || ordered[s] != 0) {
-                    grid.insert(key, static_cast<QxPointIndexValue>(s));
-                }
+                grid.insert(key, static_cast<QxPointIndexValue>(s));
             }
             out.sideEdge[s] = edge[i];
         }
     }
-    return allOrdered || keysAreOwn(triangles, out);
+}
+
+// Ranks the items `keep` takes in item order, counted by blocks on all
+// threads: `sized(count)` comes first, then `rank(i, r)` for every kept item.
+template <typename Keep, typename Sized, typename Rank>
+std::size_t rankInOrder(std::size_t n, bool parallel, Keep keep, Sized sized, Rank rank) {
+    constexpr std::size_t kRankBlock = 16384;
+    const std::size_t blocks = (n + kRankBlock - 1) / kRankBlock;
+    const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
+    std::vector<std::size_t> start(blocks + 1, 0);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+        const std::size_t begin = static_cast<std::size_t>(b) * kRankBlock;
+        const std::size_t end = std::min(n, begin + kRankBlock);
+        std::size_t kept = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            kept += keep(i) ? 1 : 0;
+        }
+        start[static_cast<std::size_t>(b) + 1] = kept;
+    }
+    for (std::size_t b = 0; b < blocks; ++b) {
+        start[b + 1] += start[b];
+    }
+    sized(start[blocks]);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+        const std::size_t begin = static_cast<std::size_t>(b) * kRankBlock;
+        const std::size_t end = std::min(n, begin + kRankBlock);
+        std::size_t r = start[static_cast<std::size_t>(b)];
+        for (std::size_t i = begin; i < end; ++i) {
+            if (keep(i)) {
+                rank(i, r++);
+            }
+        }
+    }
+    return start[blocks];
+}
+
+// Widens `box` by the own keys of the sides in [begin, end) that `makesEdge`
+// takes, as one pass in side order would: each block's box on all threads,
+// joined in block order (a zero's sign then comes from the same side).
+template <typename Corners, typename MakesEdge>
+void widenBoxInOrder(const Corners& triangles, std::size_t begin, std::size_t end, bool parallel,
+                     MakesEdge makesEdge, QxEdgeKeyBox& box) {
+    constexpr std::size_t kBoxBlock = 16384;
+    const std::size_t blocks = (end - begin + kBoxBlock - 1) / kBoxBlock;
+    const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
+    std::vector<QxEdgeKeyBox> blockBox(blocks);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+        const std::size_t first = begin + static_cast<std::size_t>(b) * kBoxBlock;
+        const std::size_t last = std::min(end, first + kBoxBlock);
+        QxEdgeKeyBox& own = blockBox[static_cast<std::size_t>(b)];
+        for (std::size_t s = first; s < last; ++s) {
+            if (makesEdge(s)) {
+                widenBox(own, sideKey(triangles, s));
+            }
+        }
+    }
+    for (const QxEdgeKeyBox& b : blockBox) {
+        for (int a = 0; a < 3; ++a) {
+            box.max[a] = std::max(box.max[a], b.max[a]);
+            box.min[a] = std::min(box.min[a], b.min[a]);
+        }
+    }
+}
+
+// resolveInOrder's result for a soup with settled sides. Settled sides take
+// their candidate from out.sharedSide; ordered sides go through a point grid
+// that holds exactly the open edges an ordered lookup can reach. The one
+// pass that must go in order only decides which sides share an edge and
+// whose position each corner's record takes (its maker, the corner that made
+// it); faces, records and edges are then numbered on all threads, and the key
+// box is widened in order only as far as an ordered lookup needs it.
+//
+// An edge is entered under the sum of its records' positions, which differs
+// from its side's own key when a corner took an earlier record within the
+// tolerance: the pairing assumed the side's own key, so the pass then gives
+// up (false). The pass goes on under the own keys and checks them all at the
+// end, on all threads (keysAreOwn): the records' positions lie scattered over
+// the soup, the own key in the triangle at hand.
+template <typename Corners>
+bool resolveSettled(const Corners& triangles, double tolerance,
+                    const std::vector<std::uint8_t>& accepted,
+                    const std::vector<std::uint8_t>& ordered, QxTriangleSoupMatch& out) {
+    const std::size_t n = triangles.triangleCount();
+    const std::size_t sides = 3 * n;
+    const bool parallel = n >= kTriangleSoupParallelMinimum;
+    QxUninitialisedVector<std::int32_t> maker(sides);
+    auto makesEdge = [&](std::size_t s) { return accepted[s / 3] != 0 && out.sharedSide[s] < 0; };
+    QxPointGrid grid;
+    // Sides before this one have widened out.keyBox.
+    std::size_t boxed = 0;
+    for (std::size_t t = 0; t < n; ++t) {
+        const std::size_t base = 3 * t;
+        if (accepted[t] == 0) {
+            maker[base] = maker[base + 1] = maker[base + 2] = -1;
+            continue;
+        }
+        std::int32_t link[3] = {-1, -1, -1};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::size_t s = base + i;
+            std::int32_t hit = out.sharedSide[s];
+            out.sharedSide[s] = -1;
+            QxPointGrid::Id hitId = QxPointGrid::none;
+            if (ordered[s] != 0) {
+                ++out.orderedSides;
+                for (; boxed < base; ++boxed) {
+                    if (makesEdge(boxed)) {
+                        widenBox(out.keyBox, sideKey(triangles, boxed));
+                    }
+                }
+                grid.widen(out.keyBox.max, out.keyBox.min);
+                hitId = grid.findFirstWithin(sideKey(triangles, s), tolerance);
+                hit = hitId == QxPointGrid::none ? -1 : static_cast<std::int32_t>(grid.value(hitId));
+            }
+            if (hit < 0) {
+                continue;
+            }
+            // Only the first hit counts, and only when it runs the other way.
+            const auto hitSide = static_cast<std::size_t>(hit);
+            const std::int32_t a = maker[hitSide];
+            if (!triangles.corner(static_cast<std::size_t>(a))
+                     .equals(triangles.corner(base + (i + 1) % 3), tolerance)) {
+                continue;
+            }
+            // A later shared side overrides an earlier one's corner.
+            link[(i + 1) % 3] = a;
+            link[i] = maker[nextCorner(hitSide)];
+            out.sharedSide[s] = hit;
+            if (hitId != QxPointGrid::none) {
+                grid.erase(hitId);
+            }
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            maker[base + i] = link[i] < 0 ? static_cast<std::int32_t>(base + i) : link[i];
+        }
+        for (std::size_t s = base; s < base + 3; ++s) {
+            if (ordered[s] != 0 && out.sharedSide[s] < 0) {
+                grid.insert(sideKey(triangles, s), static_cast<QxPointIndexValue>(s));
+            }
+        }
+    }
+
+    out.faceCount = static_cast<std::int32_t>(rankInOrder(
+        n, parallel, [&](std::size_t t) { return accepted[t] != 0; }, [](std::size_t) {},
+        [&](std::size_t t, std::size_t r) { out.triangleFace[t] = static_cast<std::int32_t>(r); }));
+    // A record per corner that is its own maker, numbered in corner order;
+    // the other corners take their maker's record.
+    rankInOrder(
+        sides, parallel,
+        [&](std::size_t c) { return maker[c] == static_cast<std::int32_t>(c); },
+        [&](std::size_t count) { out.vertexCorner.resize(count); },
+        [&](std::size_t c, std::size_t r) {
+            out.cornerVertex[c] = static_cast<std::int32_t>(r);
+            out.vertexCorner[r] = static_cast<std::int32_t>(c);
+        });
+    const auto sideCount = static_cast<std::ptrdiff_t>(sides);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::ptrdiff_t c = 0; c < sideCount; ++c) {
+        const std::int32_t m = maker[static_cast<std::size_t>(c)];
+        if (m >= 0 && m != c) {
+            out.cornerVertex[static_cast<std::size_t>(c)] = out.cornerVertex[static_cast<std::size_t>(m)];
+        }
+    }
+    // An edge per side that shares none, numbered in side order.
+    rankInOrder(
+        sides, parallel, makesEdge, [&](std::size_t count) { out.edgeSide.resize(count); },
+        [&](std::size_t s, std::size_t r) {
+            out.sideEdge[s] = static_cast<std::int32_t>(r);
+            out.edgeSide[r] = static_cast<std::int32_t>(s);
+        });
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::ptrdiff_t s = 0; s < sideCount; ++s) {
+        const std::int32_t shared = out.sharedSide[static_cast<std::size_t>(s)];
+        if (shared >= 0) {
+            out.sideEdge[static_cast<std::size_t>(s)] = out.sideEdge[static_cast<std::size_t>(shared)];
+        }
+    }
+    widenBoxInOrder(triangles, boxed, sides, parallel, makesEdge, out.keyBox);
+    return keysAreOwn(triangles, out);
 }
 
 template <typename Corners>
@@ -519,10 +678,12 @@ void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKe
         ordered.assign(3 * n, 1);
         allOrdered = !pairSides(triangles, tolerance, accepted, out.sharedSide, ordered);
     }
-    if (!resolveInOrder(triangles, tolerance, accepted, ordered, allOrdered, out)) {
+    if (allOrdered) {
+        resolveInOrder(triangles, tolerance, accepted, out);
+    } else if (!resolveSettled(triangles, tolerance, accepted, ordered, out)) {
         resetMatch(n, start, out);
         std::fill(out.sharedSide.begin(), out.sharedSide.end(), -1);
-        resolveInOrder(triangles, tolerance, accepted, ordered, true, out);
+        resolveInOrder(triangles, tolerance, accepted, out);
     }
 }
 
