@@ -10,6 +10,8 @@
 #include <limits>
 #include <memory>
 
+#include <omp.h>
+
 namespace {
 
 constexpr int kPartitionBits = 8;
@@ -141,7 +143,41 @@ public:
         return hi.x - lo.x <= 1 && hi.y - lo.y <= 1 && hi.z - lo.z <= 1;
     }
 
+    // What span tells of the cube around k, in the form the counting pass
+    // wants: 1 with its one cell in `out`, 2 when it touches several, 0 when
+    // some are out of reach. The cells are those of span, with the floors
+    // taken through integers (exact below kLargestCell).
+    int cubeCell(const Qx3DPoint& k, Cell& out) const {
+        if (exact_) {
+            return cell(k, out) ? 1 : 0;
+        }
+        const double d = tolerance_;
+        const double c[3] = {k.x, k.y, k.z};
+        std::int64_t lo[3], hi[3];
+        for (int a = 0; a < 3; ++a) {
+            const double l = (c[a] - d) * inverse_ + kCellShift;
+            const double h = (c[a] + d) * inverse_ + kCellShift;
+            // A floor's magnitude stays below kLargestCell exactly when its
+            // argument's does: doubles that large are whole numbers.
+            if (!(std::fabs(l) < kLargestCell) || !(std::fabs(h) < kLargestCell)) {
+                return 0;
+            }
+            lo[a] = floorToInteger(l);
+            hi[a] = floorToInteger(h);
+        }
+        out = {lo[0], lo[1], lo[2]};
+        if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2]) {
+            return 1;
+        }
+        return hi[0] - lo[0] <= 1 && hi[1] - lo[1] <= 1 && hi[2] - lo[2] <= 1 ? 2 : 0;
+    }
+
 private:
+    static std::int64_t floorToInteger(double v) {
+        const auto i = static_cast<std::int64_t>(v);
+        return static_cast<double>(i) > v ? i - 1 : i;
+    }
+
     double tolerance_;
     bool exact_;
     double inverse_;
@@ -161,33 +197,53 @@ template <typename Visit> void forEachCell(const Cell& lo, const Cell& hi, Visit
 // pairing's `ordered` list (any nonzero value there means ordered).
 constexpr std::uint8_t kSpanningSide = 2;
 
-// Sorts the records by their hash bits, keeping the order of equal hashes:
-// four byte-wise counting passes through `scratch` (as long as the records),
-// ending back in `records`.
-void sortRecordsByHash(Record* records, std::size_t size, std::uint64_t* scratch) {
-    constexpr int kPasses = 4;
-    std::uint32_t counts[kPasses][256] = {};
+// The records of one hash within a partition, in side order: the first
+// two sides, how many records (counted up to 3) and whether any side's cube
+// touches several cells.
+struct Run {
+    std::uint32_t hash;
+    std::uint32_t side0;
+    std::uint32_t side1;
+    std::uint8_t size;
+    bool spanning;
+};
+
+// Each thread groups partitions of up to this many records, or twice the
+// average, whichever is more; larger ones, which only crowded keys make, are
+// grouped afterwards one at a time.
+constexpr std::size_t kGroupedRecords = std::size_t{1} << 16;
+
+// The runs of a partition's records (in side order), in the order of their
+// first record: one pass through an open-addressing table of run numbers
+// (`table`, at least twice the records' count in slots, a power of two)
+// instead of a sort.
+std::size_t groupRuns(const Record* records, std::size_t size, std::uint32_t* table,
+                      std::size_t tableSize, Run* runs) {
+    std::fill(table, table + tableSize, 0u);
+    const std::size_t mask = tableSize - 1;
+    std::uint32_t count = 0;
     for (std::size_t i = 0; i < size; ++i) {
-        const std::uint32_t h = recordHash(records[i]);
-        for (int pass = 0; pass < kPasses; ++pass) {
-            ++counts[pass][(h >> (8 * pass)) & 0xFF];
+        const Record r = records[i];
+        const std::uint32_t hash = recordHash(r);
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t at = table[slot];
+            if (at == 0) {
+                runs[count] = {hash, recordSide(r), 0, 1, recordSpans(r)};
+                table[slot] = ++count;
+                break;
+            }
+            Run& run = runs[at - 1];
+            if (run.hash == hash) {
+                if (run.size == 1) {
+                    run.side1 = recordSide(r);
+                }
+                run.size = static_cast<std::uint8_t>(std::min(run.size + 1, 3));
+                run.spanning = run.spanning || recordSpans(r);
+                break;
+            }
         }
     }
-    Record* from = records;
-    Record* to = scratch;
-    for (int pass = 0; pass < kPasses; ++pass) {
-        std::uint32_t at = 0;
-        for (std::uint32_t& c : counts[pass]) {
-            const std::uint32_t count = c;
-            c = at;
-            at += count;
-        }
-        for (std::size_t i = 0; i < size; ++i) {
-            const Record r = from[i];
-            to[counts[pass][(recordHash(r) >> (8 * pass)) & 0xFF]++] = r;
-        }
-        std::swap(from, to);
-    }
+    return count;
 }
 
 template <typename Corners>
@@ -219,10 +275,9 @@ bool pairSides(const Corners& triangles, double tolerance,
     std::vector<std::uint8_t> blockFailed(blocks, 0);
     const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
     // The counting pass keeps each side's cell hash for the scatter, which
-    // then reads it instead of computing the key and its cell once more; the
-    // same block later serves the sort as its second buffer. A side whose
-    // cube touches several cells is marked kSpanningSide in `ordered` (still
-    // ordered) and its cells are visited again.
+    // then reads it instead of computing the key and its cell once more. A
+    // side whose cube touches several cells is marked kSpanningSide in
+    // `ordered` (still ordered) and its cells are visited again.
     QxUninitialisedVector<std::uint64_t> sideHash(3 * n);
 
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
@@ -233,16 +288,23 @@ bool pairSides(const Corners& triangles, double tolerance,
             if (accepted[t] == 0) {
                 continue;
             }
-            for (std::size_t s = 3 * t; s < 3 * t + 3; ++s) {
-                Cell lo, hi;
-                if (!quantiser.span(sideKey(triangles, s), lo, hi)) {
-                    blockFailed[static_cast<std::size_t>(b)] = 1;
-                    continue;
-                }
-                if (lo == hi) {
-                    const std::uint64_t hash = cellHash(lo);
+            const Qx3DPoint corner[3] = {triangles.corner(3 * t), triangles.corner(3 * t + 1),
+                                         triangles.corner(3 * t + 2)};
+            for (std::size_t i = 0; i < 3; ++i) {
+                const std::size_t s = 3 * t + i;
+                // sideKey's sum, of the corners read once per triangle.
+                const Qx3DPoint key = corner[i] + corner[(i + 1) % 3];
+                Cell one;
+                const int cells = quantiser.cubeCell(key, one);
+                if (cells == 1) {
+                    const std::uint64_t hash = cellHash(one);
                     sideHash[s] = hash;
                     ++counts[partitionOf(hash)];
+                    continue;
+                }
+                Cell lo, hi;
+                if (cells == 0 || !quantiser.span(key, lo, hi)) {
+                    blockFailed[static_cast<std::size_t>(b)] = 1;
                     continue;
                 }
                 ordered[s] = kSpanningSide;
@@ -296,41 +358,65 @@ bool pairSides(const Corners& triangles, double tolerance,
         }
     }
 
-    // The sort's second buffer: the side hashes are no longer needed.
-    if (sideHash.size() < total) {
-        sideHash = QxUninitialisedVector<std::uint64_t>(total);
+    // Runs of one or two sides whose cubes stay in their cell are settled; in
+    // a run of two, the later side finds the earlier one's edge when its cube
+    // holds the key (nothing else lies in it). The pair is checked below, in
+    // side order.
+    auto settle = [&](const Run& run) {
+        if (run.spanning || run.size > 2) {
+            return;
+        }
+        if (run.size == 1) {
+            ordered[run.side0] = 0;
+        } else if (run.side0 / 3 != run.side1 / 3) {
+            ordered[run.side0] = 0;
+            ordered[run.side1] = 0;
+            candidate[run.side1] = static_cast<std::int32_t>(run.side0);
+        }
+    };
+    std::size_t largest = 0;
+    for (std::size_t p = 0; p < kPartitions; ++p) {
+        largest = std::max(largest, partitionStart[p + 1] - partitionStart[p]);
     }
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(dynamic, 4)
-    for (std::ptrdiff_t p = 0; p < static_cast<std::ptrdiff_t>(kPartitions); ++p) {
-        const std::size_t begin = partitionStart[static_cast<std::size_t>(p)];
-        const std::size_t size = partitionStart[static_cast<std::size_t>(p) + 1] - begin;
-        Record* first = records.data() + begin;
-        Record* last = first + size;
-        // The scatter left a partition in side order, so sorting by hash alone
-        // (stable) brings the sides of one run in order.
-        sortRecordsByHash(first, size, sideHash.data() + begin);
-        for (Record* run = first; run != last;) {
-            Record* runEnd = run + 1;
-            bool spanning = recordSpans(*run);
-            while (runEnd != last && recordHash(*runEnd) == recordHash(*run)) {
-                spanning = spanning || recordSpans(*runEnd);
-                ++runEnd;
+    auto tableSlots = [](std::size_t records) {
+        return std::bit_ceil(std::max<std::size_t>(2 * records, 16));
+    };
+    // The side hashes are no longer needed: their block goes back first.
+    sideHash = {};
+    // Each thread's table and runs, for the largest partition it groups.
+    const int team = QxParallelTeam::size();
+    const std::size_t grouped = std::min(largest, std::max(kGroupedRecords, 2 * total / kPartitions));
+    QxUninitialisedVector<std::uint32_t> tables(static_cast<std::size_t>(team) * tableSlots(grouped));
+    QxUninitialisedVector<Run> runs(static_cast<std::size_t>(team) * grouped);
+    auto groupPartition = [&](std::size_t p, std::uint32_t* table, Run* partitionRuns) {
+        const std::size_t begin = partitionStart[p];
+        const std::size_t size = partitionStart[p + 1] - begin;
+        const std::size_t count =
+            groupRuns(records.data() + begin, size, table, tableSlots(size), partitionRuns);
+        for (std::size_t r = 0; r < count; ++r) {
+            settle(partitionRuns[r]);
+        }
+    };
+#pragma omp parallel num_threads(team)
+    {
+        const auto thread = static_cast<std::size_t>(omp_get_thread_num());
+        std::uint32_t* table = tables.data() + thread * tableSlots(grouped);
+        Run* threadRuns = runs.data() + thread * grouped;
+#pragma omp for schedule(dynamic, 4)
+        for (std::ptrdiff_t p = 0; p < static_cast<std::ptrdiff_t>(kPartitions); ++p) {
+            const auto i = static_cast<std::size_t>(p);
+            if (partitionStart[i + 1] - partitionStart[i] <= grouped) {
+                groupPartition(i, table, threadRuns);
             }
-            // Runs of one or two sides whose cubes stay in their cell are
-            // settled; in a run of two, the later side finds the earlier one's
-            // edge when its cube holds the key (nothing else lies in it). The
-            // pair is checked below, in side order.
-            const std::ptrdiff_t runSize = runEnd - run;
-            const std::uint32_t side0 = recordSide(run[0]);
-            if (!spanning && runSize == 1) {
-                ordered[side0] = 0;
-            } else if (!spanning && runSize == 2 && side0 / 3 != recordSide(run[1]) / 3) {
-                const std::uint32_t side1 = recordSide(run[1]);
-                ordered[side0] = 0;
-                ordered[side1] = 0;
-                candidate[side1] = static_cast<std::int32_t>(side0);
+        }
+    }
+    if (largest > grouped) {
+        tables = QxUninitialisedVector<std::uint32_t>(tableSlots(largest));
+        runs = QxUninitialisedVector<Run>(largest);
+        for (std::size_t p = 0; p < kPartitions; ++p) {
+            if (partitionStart[p + 1] - partitionStart[p] > grouped) {
+                groupPartition(p, tables.data(), runs.data());
             }
-            run = runEnd;
         }
     }
 
@@ -347,6 +433,11 @@ bool pairSides(const Corners& triangles, double tolerance,
         }
         const Qx3DPoint earlier = sideKey(triangles, static_cast<std::size_t>(earlierSide));
         const Qx3DPoint later = sideKey(triangles, static_cast<std::size_t>(s));
+        // The later side's cube lies in its one cell: a key inside it lies in
+        // that cell too, so only a miss needs the cells compared.
+        if (insideCube(earlier, later, tolerance)) {
+            continue;
+        }
         Cell a, b;
         quantiser.cell(earlier, a);
         quantiser.cell(later, b);
@@ -354,10 +445,8 @@ bool pairSides(const Corners& triangles, double tolerance,
             // Equal hash bits of different cells: left to the ordered lookup.
             ordered[static_cast<std::size_t>(s)] = 1;
             ordered[static_cast<std::size_t>(earlierSide)] = 1;
-            candidate[static_cast<std::size_t>(s)] = -1;
-        } else if (!insideCube(earlier, later, tolerance)) {
-            candidate[static_cast<std::size_t>(s)] = -1;
         }
+        candidate[static_cast<std::size_t>(s)] = -1;
     }
     return true;
 }
