@@ -71,6 +71,12 @@ bool insideCube(const Qx3DPoint& e, const Qx3DPoint& p, double d) {
            e.z >= p.z - d && e.z <= p.z + d;
 }
 
+bool sameBits(const Qx3DPoint& a, const Qx3DPoint& b) {
+    return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
+           std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y) &&
+           std::bit_cast<std::uint64_t>(a.z) == std::bit_cast<std::uint64_t>(b.z);
+}
+
 std::uint64_t mix64(std::uint64_t h) {
     h ^= h >> 30;
     h *= 0xBF58476D1CE4E5B9ull;
@@ -485,16 +491,13 @@ bool keysAreOwn(const Corners& triangles, const QxTriangleSoupMatch& out) {
         const auto vertex = static_cast<std::size_t>(out.cornerVertex[corner]);
         return triangles.corner(static_cast<std::size_t>(out.vertexCorner[vertex]));
     };
-    auto same = [](double a, double b) {
-        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-    };
     int differs = 0;
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : differs) if (static_cast<std::size_t>(edges) >= kTriangleSoupParallelMinimum)
     for (std::ptrdiff_t e = 0; e < edges; ++e) {
         const auto side = static_cast<std::size_t>(out.edgeSide[static_cast<std::size_t>(e)]);
         const Qx3DPoint key = position(side) + position(nextCorner(side));
         const Qx3DPoint own = sideKey(triangles, side);
-        differs |= same(key.x, own.x) && same(key.y, own.y) && same(key.z, own.z) ? 0 : 1;
+        differs |= sameBits(key, own) ? 0 : 1;
     }
     return differs == 0;
 }
@@ -720,12 +723,19 @@ bool resolveSettled(const Corners& triangles, double tolerance,
             out.cornerVertex[c] = static_cast<std::int32_t>(r);
             out.vertexCorner[r] = static_cast<std::int32_t>(c);
         });
+    // Whether some corner's record lies elsewhere than the corner, bit for
+    // bit: when none does, every edge's key is its side's own.
+    int moved = 0;
     const auto sideCount = static_cast<std::ptrdiff_t>(sides);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : moved) if (parallel)
     for (std::ptrdiff_t c = 0; c < sideCount; ++c) {
         const std::int32_t m = maker[static_cast<std::size_t>(c)];
         if (m >= 0 && m != c) {
             out.cornerVertex[static_cast<std::size_t>(c)] = out.cornerVertex[static_cast<std::size_t>(m)];
+            moved |= sameBits(triangles.corner(static_cast<std::size_t>(m)),
+                              triangles.corner(static_cast<std::size_t>(c)))
+                         ? 0
+                         : 1;
         }
     }
     // An edge per side that shares none, numbered in side order.
@@ -743,7 +753,7 @@ bool resolveSettled(const Corners& triangles, double tolerance,
         }
     }
     widenBoxInOrder(triangles, boxed, sides, parallel, makesEdge, out.keyBox);
-    return keysAreOwn(triangles, out);
+    return moved == 0 || keysAreOwn(triangles, out);
 }
 
 template <typename Corners>
