@@ -568,70 +568,16 @@ void resolveInOrder(const Corners& triangles, double tolerance,
     }
 }
 
-// Ranks the items `keep` takes in item order, counted by blocks on all
-// threads: `sized(count)` comes first, then `rank(i, r)` for every kept item.
-template <typename Keep, typename Sized, typename Rank>
-std::size_t rankInOrder(std::size_t n, bool parallel, Keep keep, Sized sized, Rank rank) {
-    constexpr std::size_t kRankBlock = 16384;
-    const std::size_t blocks = (n + kRankBlock - 1) / kRankBlock;
-    const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
-    std::vector<std::size_t> start(blocks + 1, 0);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
-        const std::size_t begin = static_cast<std::size_t>(b) * kRankBlock;
-        const std::size_t end = std::min(n, begin + kRankBlock);
-        std::size_t kept = 0;
-        for (std::size_t i = begin; i < end; ++i) {
-            kept += keep(i) ? 1 : 0;
-        }
-        start[static_cast<std::size_t>(b) + 1] = kept;
-    }
-    for (std::size_t b = 0; b < blocks; ++b) {
-        start[b + 1] += start[b];
-    }
-    sized(start[blocks]);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
-        const std::size_t begin = static_cast<std::size_t>(b) * kRankBlock;
-        const std::size_t end = std::min(n, begin + kRankBlock);
-        std::size_t r = start[static_cast<std::size_t>(b)];
-        for (std::size_t i = begin; i < end; ++i) {
-            if (keep(i)) {
-                rank(i, r++);
-            }
-        }
-    }
-    return start[blocks];
-}
+// Per block of triangles of the numbering: the faces, records and edges
+// before it, and the box of the own keys of its edges.
+struct NumberingBlock {
+    std::size_t faces = 0;
+    std::size_t vertices = 0;
+    std::size_t edges = 0;
+    QxEdgeKeyBox box;
+};
 
-// Widens `box` by the own keys of the sides in [begin, end) that `makesEdge`
-// takes, as one pass in side order would: each block's box on all threads,
-// joined in block order (a zero's sign then comes from the same side).
-template <typename Corners, typename MakesEdge>
-void widenBoxInOrder(const Corners& triangles, std::size_t begin, std::size_t end, bool parallel,
-                     MakesEdge makesEdge, QxEdgeKeyBox& box) {
-    constexpr std::size_t kBoxBlock = 16384;
-    const std::size_t blocks = (end - begin + kBoxBlock - 1) / kBoxBlock;
-    const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
-    std::vector<QxEdgeKeyBox> blockBox(blocks);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
-        const std::size_t first = begin + static_cast<std::size_t>(b) * kBoxBlock;
-        const std::size_t last = std::min(end, first + kBoxBlock);
-        QxEdgeKeyBox& own = blockBox[static_cast<std::size_t>(b)];
-        for (std::size_t s = first; s < last; ++s) {
-            if (makesEdge(s)) {
-                widenBox(own, sideKey(triangles, s));
-            }
-        }
-    }
-    for (const QxEdgeKeyBox& b : blockBox) {
-        for (int a = 0; a < 3; ++a) {
-            box.max[a] = std::max(box.max[a], b.max[a]);
-            box.min[a] = std::min(box.min[a], b.min[a]);
-        }
-    }
-}
+constexpr std::size_t kNumberingTriangles = 8192;
 
 // resolveInOrder's result for a soup with settled sides. Settled sides take
 // their candidate from out.sharedSide; ordered sides go through a point grid
@@ -710,49 +656,90 @@ bool resolveSettled(const Corners& triangles, double tolerance,
         }
     }
 
-    out.faceCount = static_cast<std::int32_t>(rankInOrder(
-        n, parallel, [&](std::size_t t) { return accepted[t] != 0; }, [](std::size_t) {},
-        [&](std::size_t t, std::size_t r) { out.triangleFace[t] = static_cast<std::int32_t>(r); }));
-    // A record per corner that is its own maker, numbered in corner order;
-    // the other corners take their maker's record.
-    rankInOrder(
-        sides, parallel,
-        [&](std::size_t c) { return maker[c] == static_cast<std::int32_t>(c); },
-        [&](std::size_t count) { out.vertexCorner.resize(count); },
-        [&](std::size_t c, std::size_t r) {
-            out.cornerVertex[c] = static_cast<std::int32_t>(r);
-            out.vertexCorner[r] = static_cast<std::int32_t>(c);
-        });
+    // Faces, records (a corner that is its own maker) and edges (a side that
+    // shares none) are numbered in order: counted and boxed by blocks, then
+    // written; the other corners and sides then take their maker's record
+    // and their hit's edge. The blocks' key boxes join in block order, so a
+    // zero's sign comes from the side one pass in order would take.
+    const std::size_t blocks = (n + kNumberingTriangles - 1) / kNumberingTriangles;
+    const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
+    std::vector<NumberingBlock> block(blocks + 1);
+    auto isMaker = [&](std::size_t c) { return maker[c] == static_cast<std::int32_t>(c); };
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+        const std::size_t first = static_cast<std::size_t>(b) * kNumberingTriangles;
+        const std::size_t last = std::min(n, first + kNumberingTriangles);
+        NumberingBlock& own = block[static_cast<std::size_t>(b) + 1];
+        for (std::size_t t = first; t < last; ++t) {
+            if (accepted[t] == 0) {
+                continue;
+            }
+            ++own.faces;
+            for (std::size_t c = 3 * t; c < 3 * t + 3; ++c) {
+                own.vertices += isMaker(c) ? 1 : 0;
+                if (out.sharedSide[c] < 0) {
+                    ++own.edges;
+                    if (c >= boxed) {
+                        widenBox(own.box, sideKey(triangles, c));
+                    }
+                }
+            }
+        }
+    }
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const NumberingBlock& next = block[b + 1];
+        for (int a = 0; a < 3; ++a) {
+            out.keyBox.max[a] = std::max(out.keyBox.max[a], next.box.max[a]);
+            out.keyBox.min[a] = std::min(out.keyBox.min[a], next.box.min[a]);
+        }
+        block[b + 1].faces += block[b].faces;
+        block[b + 1].vertices += block[b].vertices;
+        block[b + 1].edges += block[b].edges;
+    }
+    out.faceCount = static_cast<std::int32_t>(block[blocks].faces);
+    out.vertexCorner.resize(block[blocks].vertices);
+    out.edgeSide.resize(block[blocks].edges);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+        const std::size_t first = static_cast<std::size_t>(b) * kNumberingTriangles;
+        const std::size_t last = std::min(n, first + kNumberingTriangles);
+        std::size_t face = block[static_cast<std::size_t>(b)].faces;
+        std::size_t vertex = block[static_cast<std::size_t>(b)].vertices;
+        std::size_t edge = block[static_cast<std::size_t>(b)].edges;
+        for (std::size_t t = first; t < last; ++t) {
+            if (accepted[t] == 0) {
+                continue;
+            }
+            out.triangleFace[t] = static_cast<std::int32_t>(face++);
+            for (std::size_t c = 3 * t; c < 3 * t + 3; ++c) {
+                if (isMaker(c)) {
+                    out.cornerVertex[c] = static_cast<std::int32_t>(vertex);
+                    out.vertexCorner[vertex++] = static_cast<std::int32_t>(c);
+                }
+                if (out.sharedSide[c] < 0) {
+                    out.sideEdge[c] = static_cast<std::int32_t>(edge);
+                    out.edgeSide[edge++] = static_cast<std::int32_t>(c);
+                }
+            }
+        }
+    }
     // Whether some corner's record lies elsewhere than the corner, bit for
     // bit: when none does, every edge's key is its side's own.
     int moved = 0;
     const auto sideCount = static_cast<std::ptrdiff_t>(sides);
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : moved) if (parallel)
     for (std::ptrdiff_t c = 0; c < sideCount; ++c) {
-        const std::int32_t m = maker[static_cast<std::size_t>(c)];
-        if (m >= 0 && m != c) {
-            out.cornerVertex[static_cast<std::size_t>(c)] = out.cornerVertex[static_cast<std::size_t>(m)];
-            moved |= sameBits(triangles.corner(static_cast<std::size_t>(m)),
-                              triangles.corner(static_cast<std::size_t>(c)))
-                         ? 0
-                         : 1;
-        }
-    }
-    // An edge per side that shares none, numbered in side order.
-    rankInOrder(
-        sides, parallel, makesEdge, [&](std::size_t count) { out.edgeSide.resize(count); },
-        [&](std::size_t s, std::size_t r) {
-            out.sideEdge[s] = static_cast<std::int32_t>(r);
-            out.edgeSide[r] = static_cast<std::int32_t>(s);
-        });
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::ptrdiff_t s = 0; s < sideCount; ++s) {
-        const std::int32_t shared = out.sharedSide[static_cast<std::size_t>(s)];
+        const auto i = static_cast<std::size_t>(c);
+        const std::int32_t shared = out.sharedSide[i];
         if (shared >= 0) {
-            out.sideEdge[static_cast<std::size_t>(s)] = out.sideEdge[static_cast<std::size_t>(shared)];
+            out.sideEdge[i] = out.sideEdge[static_cast<std::size_t>(shared)];
+        }
+        const std::int32_t m = maker[i];
+        if (m >= 0 && m != c) {
+            out.cornerVertex[i] = out.cornerVertex[static_cast<std::size_t>(m)];
+            moved |= sameBits(triangles.corner(static_cast<std::size_t>(m)), triangles.corner(i)) ? 0 : 1;
         }
     }
-    widenBoxInOrder(triangles, boxed, sides, parallel, makesEdge, out.keyBox);
     return moved == 0 || keysAreOwn(triangles, out);
 }
 
