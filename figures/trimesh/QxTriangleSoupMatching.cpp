@@ -10,6 +10,8 @@
 #include <limits>
 #include <memory>
 
+#include <omp.h>
+
 namespace {
 
 constexpr int kPartitionBits = 8;
@@ -67,6 +69,12 @@ template <typename Corners> Qx3DPoint sideKey(const Corners& corners, std::size_
 bool insideCube(const Qx3DPoint& e, const Qx3DPoint& p, double d) {
     return e.x >= p.x - d && e.x <= p.x + d && e.y >= p.y - d && e.y <= p.y + d &&
            e.z >= p.z - d && e.z <= p.z + d;
+}
+
+bool sameBits(const Qx3DPoint& a, const Qx3DPoint& b) {
+    return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
+           std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y) &&
+           std::bit_cast<std::uint64_t>(a.z) == std::bit_cast<std::uint64_t>(b.z);
 }
 
 std::uint64_t mix64(std::uint64_t h) {
@@ -141,7 +149,41 @@ public:
         return hi.x - lo.x <= 1 && hi.y - lo.y <= 1 && hi.z - lo.z <= 1;
     }
 
+    // What span tells of the cube around k, in the form the counting pass
+    // wants: 1 with its one cell in `out`, 2 when it touches several, 0 when
+    // some are out of reach. The cells are those of span, with the floors
+    // taken through integers (exact below kLargestCell).
+    int cubeCell(const Qx3DPoint& k, Cell& out) const {
+        if (exact_) {
+            return cell(k, out) ? 1 : 0;
+        }
+        const double d = tolerance_;
+        const double c[3] = {k.x, k.y, k.z};
+        std::int64_t lo[3], hi[3];
+        for (int a = 0; a < 3; ++a) {
+            const double l = (c[a] - d) * inverse_ + kCellShift;
+            const double h = (c[a] + d) * inverse_ + kCellShift;
+            // A floor's magnitude stays below kLargestCell exactly when its
+            // argument's does: doubles that large are whole numbers.
+            if (!(std::fabs(l) < kLargestCell) || !(std::fabs(h) < kLargestCell)) {
+                return 0;
+            }
+            lo[a] = floorToInteger(l);
+            hi[a] = floorToInteger(h);
+        }
+        out = {lo[0], lo[1], lo[2]};
+        if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2]) {
+            return 1;
+        }
+        return hi[0] - lo[0] <= 1 && hi[1] - lo[1] <= 1 && hi[2] - lo[2] <= 1 ? 2 : 0;
+    }
+
 private:
+    static std::int64_t floorToInteger(double v) {
+        const auto i = static_cast<std::int64_t>(v);
+        return static_cast<double>(i) > v ? i - 1 : i;
+    }
+
     double tolerance_;
     bool exact_;
     double inverse_;
@@ -161,33 +203,53 @@ template <typename Visit> void forEachCell(const Cell& lo, const Cell& hi, Visit
 // pairing's `ordered` list (any nonzero value there means ordered).
 constexpr std::uint8_t kSpanningSide = 2;
 
-// Sorts the records by their hash bits, keeping the order of equal hashes:
-// four byte-wise counting passes through `scratch` (as long as the records),
-// ending back in `records`.
-void sortRecordsByHash(Record* records, std::size_t size, std::uint64_t* scratch) {
-    constexpr int kPasses = 4;
-    std::uint32_t counts[kPasses][256] = {};
+// The records of one hash within a partition, in side order: the first
+// two sides, how many records (counted up to 3) and whether any side's cube
+// touches several cells.
+struct Run {
+    std::uint32_t hash;
+    std::uint32_t side0;
+    std::uint32_t side1;
+    std::uint8_t size;
+    bool spanning;
+};
+
+// Each thread groups partitions of up to this many records, or twice the
+// average, whichever is more; larger ones, which only crowded keys make, are
+// grouped afterwards one at a time.
+constexpr std::size_t kGroupedRecords = std::size_t{1} << 16;
+
+// The runs of a partition's records (in side order), in the order of their
+// first record: one pass through an open-addressing table of run numbers
+// (`table`, at least twice the records' count in slots, a power of two)
+// instead of a sort.
+std::size_t groupRuns(const Record* records, std::size_t size, std::uint32_t* table,
+                      std::size_t tableSize, Run* runs) {
+    std::fill(table, table + tableSize, 0u);
+    const std::size_t mask = tableSize - 1;
+    std::uint32_t count = 0;
     for (std::size_t i = 0; i < size; ++i) {
-        const std::uint32_t h = recordHash(records[i]);
-        for (int pass = 0; pass < kPasses; ++pass) {
-            ++counts[pass][(h >> (8 * pass)) & 0xFF];
+        const Record r = records[i];
+        const std::uint32_t hash = recordHash(r);
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t at = table[slot];
+            if (at == 0) {
+                runs[count] = {hash, recordSide(r), 0, 1, recordSpans(r)};
+                table[slot] = ++count;
+                break;
+            }
+            Run& run = runs[at - 1];
+            if (run.hash == hash) {
+                if (run.size == 1) {
+                    run.side1 = recordSide(r);
+                }
+                run.size = static_cast<std::uint8_t>(std::min(run.size + 1, 3));
+                run.spanning = run.spanning || recordSpans(r);
+                break;
+            }
         }
     }
-    Record* from = records;
-    Record* to = scratch;
-    for (int pass = 0; pass < kPasses; ++pass) {
-        std::uint32_t at = 0;
-        for (std::uint32_t& c : counts[pass]) {
-            const std::uint32_t count = c;
-            c = at;
-            at += count;
-        }
-        for (std::size_t i = 0; i < size; ++i) {
-            const Record r = from[i];
-            to[counts[pass][(recordHash(r) >> (8 * pass)) & 0xFF]++] = r;
-        }
-        std::swap(from, to);
-    }
+    return count;
 }
 
 template <typename Corners>
@@ -219,10 +281,9 @@ bool pairSides(const Corners& triangles, double tolerance,
     std::vector<std::uint8_t> blockFailed(blocks, 0);
     const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
     // The counting pass keeps each side's cell hash for the scatter, which
-    // then reads it instead of computing the key and its cell once more; the
-    // same block later serves the sort as its second buffer. A side whose
-    // cube touches several cells is marked kSpanningSide in `ordered` (still
-    // ordered) and its cells are visited again.
+    // then reads it instead of computing the key and its cell once more. A
+    // side whose cube touches several cells is marked kSpanningSide in
+    // `ordered` (still ordered) and its cells are visited again.
     QxUninitialisedVector<std::uint64_t> sideHash(3 * n);
 
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
@@ -233,16 +294,23 @@ bool pairSides(const Corners& triangles, double tolerance,
             if (accepted[t] == 0) {
                 continue;
             }
-            for (std::size_t s = 3 * t; s < 3 * t + 3; ++s) {
-                Cell lo, hi;
-                if (!quantiser.span(sideKey(triangles, s), lo, hi)) {
-                    blockFailed[static_cast<std::size_t>(b)] = 1;
-                    continue;
-                }
-                if (lo == hi) {
-                    const std::uint64_t hash = cellHash(lo);
+            const Qx3DPoint corner[3] = {triangles.corner(3 * t), triangles.corner(3 * t + 1),
+                                         triangles.corner(3 * t + 2)};
+            for (std::size_t i = 0; i < 3; ++i) {
+                const std::size_t s = 3 * t + i;
+                // sideKey's sum, of the corners read once per triangle.
+                const Qx3DPoint key = corner[i] + corner[(i + 1) % 3];
+                Cell one;
+                const int cells = quantiser.cubeCell(key, one);
+                if (cells == 1) {
+                    const std::uint64_t hash = cellHash(one);
                     sideHash[s] = hash;
                     ++counts[partitionOf(hash)];
+                    continue;
+                }
+                Cell lo, hi;
+                if (cells == 0 || !quantiser.span(key, lo, hi)) {
+                    blockFailed[static_cast<std::size_t>(b)] = 1;
                     continue;
                 }
                 ordered[s] = kSpanningSide;
@@ -296,41 +364,65 @@ bool pairSides(const Corners& triangles, double tolerance,
         }
     }
 
-    // The sort's second buffer: the side hashes are no longer needed.
-    if (sideHash.size() < total) {
-        sideHash = QxUninitialisedVector<std::uint64_t>(total);
+    // Runs of one or two sides whose cubes stay in their cell are settled; in
+    // a run of two, the later side finds the earlier one's edge when its cube
+    // holds the key (nothing else lies in it). The pair is checked below, in
+    // side order.
+    auto settle = [&](const Run& run) {
+        if (run.spanning || run.size > 2) {
+            return;
+        }
+        if (run.size == 1) {
+            ordered[run.side0] = 0;
+        } else if (run.side0 / 3 != run.side1 / 3) {
+            ordered[run.side0] = 0;
+            ordered[run.side1] = 0;
+            candidate[run.side1] = static_cast<std::int32_t>(run.side0);
+        }
+    };
+    std::size_t largest = 0;
+    for (std::size_t p = 0; p < kPartitions; ++p) {
+        largest = std::max(largest, partitionStart[p + 1] - partitionStart[p]);
     }
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(dynamic, 4)
-    for (std::ptrdiff_t p = 0; p < static_cast<std::ptrdiff_t>(kPartitions); ++p) {
-        const std::size_t begin = partitionStart[static_cast<std::size_t>(p)];
-        const std::size_t size = partitionStart[static_cast<std::size_t>(p) + 1] - begin;
-        Record* first = records.data() + begin;
-        Record* last = first + size;
-        // The scatter left a partition in side order, so sorting by hash alone
-        // (stable) brings the sides of one run in order.
-        sortRecordsByHash(first, size, sideHash.data() + begin);
-        for (Record* run = first; run != last;) {
-            Record* runEnd = run + 1;
-            bool spanning = recordSpans(*run);
-            while (runEnd != last && recordHash(*runEnd) == recordHash(*run)) {
-                spanning = spanning || recordSpans(*runEnd);
-                ++runEnd;
+    auto tableSlots = [](std::size_t records) {
+        return std::bit_ceil(std::max<std::size_t>(2 * records, 16));
+    };
+    // The side hashes are no longer needed: their block goes back first.
+    sideHash = {};
+    // Each thread's table and runs, for the largest partition it groups.
+    const int team = QxParallelTeam::size();
+    const std::size_t grouped = std::min(largest, std::max(kGroupedRecords, 2 * total / kPartitions));
+    QxUninitialisedVector<std::uint32_t> tables(static_cast<std::size_t>(team) * tableSlots(grouped));
+    QxUninitialisedVector<Run> runs(static_cast<std::size_t>(team) * grouped);
+    auto groupPartition = [&](std::size_t p, std::uint32_t* table, Run* partitionRuns) {
+        const std::size_t begin = partitionStart[p];
+        const std::size_t size = partitionStart[p + 1] - begin;
+        const std::size_t count =
+            groupRuns(records.data() + begin, size, table, tableSlots(size), partitionRuns);
+        for (std::size_t r = 0; r < count; ++r) {
+            settle(partitionRuns[r]);
+        }
+    };
+#pragma omp parallel num_threads(team)
+    {
+        const auto thread = static_cast<std::size_t>(omp_get_thread_num());
+        std::uint32_t* table = tables.data() + thread * tableSlots(grouped);
+        Run* threadRuns = runs.data() + thread * grouped;
+#pragma omp for schedule(dynamic, 4)
+        for (std::ptrdiff_t p = 0; p < static_cast<std::ptrdiff_t>(kPartitions); ++p) {
+            const auto i = static_cast<std::size_t>(p);
+            if (partitionStart[i + 1] - partitionStart[i] <= grouped) {
+                groupPartition(i, table, threadRuns);
             }
-            // Runs of one or two sides whose cubes stay in their cell are
-            // settled; in a run of two, the later side finds the earlier one's
-            // edge when its cube holds the key (nothing else lies in it). The
-            // pair is checked below, in side order.
-            const std::ptrdiff_t runSize = runEnd - run;
-            const std::uint32_t side0 = recordSide(run[0]);
-            if (!spanning && runSize == 1) {
-                ordered[side0] = 0;
-            } else if (!spanning && runSize == 2 && side0 / 3 != recordSide(run[1]) / 3) {
-                const std::uint32_t side1 = recordSide(run[1]);
-                ordered[side0] = 0;
-                ordered[side1] = 0;
-                candidate[side1] = static_cast<std::int32_t>(side0);
+        }
+    }
+    if (largest > grouped) {
+        tables = QxUninitialisedVector<std::uint32_t>(tableSlots(largest));
+        runs = QxUninitialisedVector<Run>(largest);
+        for (std::size_t p = 0; p < kPartitions; ++p) {
+            if (partitionStart[p + 1] - partitionStart[p] > grouped) {
+                groupPartition(p, tables.data(), runs.data());
             }
-            run = runEnd;
         }
     }
 
@@ -347,6 +439,11 @@ bool pairSides(const Corners& triangles, double tolerance,
         }
         const Qx3DPoint earlier = sideKey(triangles, static_cast<std::size_t>(earlierSide));
         const Qx3DPoint later = sideKey(triangles, static_cast<std::size_t>(s));
+        // The later side's cube lies in its one cell: a key inside it lies in
+        // that cell too, so only a miss needs the cells compared.
+        if (insideCube(earlier, later, tolerance)) {
+            continue;
+        }
         Cell a, b;
         quantiser.cell(earlier, a);
         quantiser.cell(later, b);
@@ -354,10 +451,8 @@ bool pairSides(const Corners& triangles, double tolerance,
             // Equal hash bits of different cells: left to the ordered lookup.
             ordered[static_cast<std::size_t>(s)] = 1;
             ordered[static_cast<std::size_t>(earlierSide)] = 1;
-            candidate[static_cast<std::size_t>(s)] = -1;
-        } else if (!insideCube(earlier, later, tolerance)) {
-            candidate[static_cast<std::size_t>(s)] = -1;
         }
+        candidate[static_cast<std::size_t>(s)] = -1;
     }
     return true;
 }
@@ -396,38 +491,25 @@ bool keysAreOwn(const Corners& triangles, const QxTriangleSoupMatch& out) {
         const auto vertex = static_cast<std::size_t>(out.cornerVertex[corner]);
         return triangles.corner(static_cast<std::size_t>(out.vertexCorner[vertex]));
     };
-    auto same = [](double a, double b) {
-        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-    };
     int differs = 0;
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : differs) if (static_cast<std::size_t>(edges) >= kTriangleSoupParallelMinimum)
     for (std::ptrdiff_t e = 0; e < edges; ++e) {
         const auto side = static_cast<std::size_t>(out.edgeSide[static_cast<std::size_t>(e)]);
         const Qx3DPoint key = position(side) + position(nextCorner(side));
         const Qx3DPoint own = sideKey(triangles, side);
-        differs |= same(key.x, own.x) && same(key.y, own.y) && same(key.z, own.z) ? 0 : 1;
+        differs |= sameBits(key, own) ? 0 : 1;
     }
     return differs == 0;
 }
 
-// addTriangle's steps on numbers instead of records. Settled sides take
-// their candidate from out.sharedSide; ordered sides go through a point grid
-// of their own that answers as the open-edge index would: it holds exactly
-// the open edges an ordered lookup can reach, and orders them along the same
-// axis, the one the index's extents (every key entered so far) give.
-//
-// An edge is entered under the sum of its records' positions, which differs
-// from its side's own key when a corner took an earlier record within the
-// tolerance: the pairing assumed the side's own key, so the pass then gives
-// up (false) unless every side is ordered. The pass goes on under the own
-// keys and checks them all at the end, on all threads (keysAreOwn): the
-// records' positions lie scattered over the soup, the own key in the
-// triangle at hand.
+// addTriangle's steps on numbers instead of records, every side looked up
+// in order in a point grid of its own that answers as the open-edge index
+// would: it holds the open edges under the sums of their records' positions
+// and orders them along the same axis, the one the index's extents (every
+// key entered so far) give.
 template <typename Corners>
-bool resolveInOrder(const Corners& triangles, double tolerance,
-                    const std::vector<std::uint8_t>& accepted,
-                    const std::vector<std::uint8_t>& ordered, bool allOrdered,
-                    QxTriangleSoupMatch& out) {
+void resolveInOrder(const Corners& triangles, double tolerance,
+                    const std::vector<std::uint8_t>& accepted, QxTriangleSoupMatch& out) {
     const std::size_t n = triangles.triangleCount();
     auto position = [&](std::int32_t vertex) {
         return triangles.corner(
@@ -445,20 +527,15 @@ bool resolveInOrder(const Corners& triangles, double tolerance,
         for (std::size_t i = 0; i < 3; ++i) {
             const std::size_t s = base + i;
             const std::size_t next = base + (i + 1) % 3;
-            std::int32_t hit = allOrdered ? -1 : out.sharedSide[s];
             out.sharedSide[s] = -1;
-            QxPointGrid::Id hitId = QxPointGrid::none;
-            if (allOrdered || ordered[s] != 0) {
-                ++out.orderedSides;
-                grid.widen(out.keyBox.max, out.keyBox.min);
-                hitId = grid.findFirstWithin(sideKey(triangles, s), tolerance);
-                hit = hitId == QxPointGrid::none ? -1 : static_cast<std::int32_t>(grid.value(hitId));
-            }
-            if (hit < 0) {
+            ++out.orderedSides;
+            grid.widen(out.keyBox.max, out.keyBox.min);
+            const QxPointGrid::Id hitId = grid.findFirstWithin(sideKey(triangles, s), tolerance);
+            if (hitId == QxPointGrid::none) {
                 continue;
             }
             // Only the first hit counts, and only when it runs the other way.
-            const auto hitSide = static_cast<std::size_t>(hit);
+            const auto hitSide = static_cast<std::size_t>(grid.value(hitId));
             const std::int32_t vertexA = out.cornerVertex[hitSide];
             if (!position(vertexA).equals(triangles.corner(next), tolerance)) {
                 continue;
@@ -467,10 +544,8 @@ bool resolveInOrder(const Corners& triangles, double tolerance,
             corner[(i + 1) % 3] = vertexA;
             corner[i] = out.cornerVertex[nextCorner(hitSide)];
             edge[i] = out.sideEdge[hitSide];
-            out.sharedSide[s] = hit;
-            if (hitId != QxPointGrid::none) {
-                grid.erase(hitId);
-            }
+            out.sharedSide[s] = static_cast<std::int32_t>(hitSide);
+            grid.erase(hitId);
         }
         for (std::size_t i = 0; i < 3; ++i) {
             if (corner[i] < 0) {
@@ -484,18 +559,188 @@ bool resolveInOrder(const Corners& triangles, double tolerance,
             if (edge[i] < 0) {
                 edge[i] = static_cast<std::int32_t>(out.edgeSide.size());
                 out.edgeSide.push_back(static_cast<std::int32_t>(s));
-                const Qx3DPoint key = allOrdered
-                                          ? position(corner[i]) + position(corner[(i + 1) % 3])
-                                          : sideKey(triangles, s);
+                const Qx3DPoint key = position(corner[i]) + position(corner[(i + 1) % 3]);
                 widenBox(out.keyBox, key);
-                if (allOrdered || ordered[s] != 0) {
-                    grid.insert(key, static_cast<QxPointIndexValue>(s));
-                }
+                grid.insert(key, static_cast<QxPointIndexValue>(s));
             }
             out.sideEdge[s] = edge[i];
         }
     }
-    return allOrdered || keysAreOwn(triangles, out);
+}
+
+// Per block of triangles of the numbering: the faces, records and edges
+// before it, and the box of the own keys of its edges.
+struct NumberingBlock {
+    std::size_t faces = 0;
+    std::size_t vertices = 0;
+    std::size_t edges = 0;
+    QxEdgeKeyBox box;
+};
+
+constexpr std::size_t kNumberingTriangles = 8192;
+
+// resolveInOrder's result for a soup with settled sides. Settled sides take
+// their candidate from out.sharedSide; ordered sides go through a point grid
+// that holds exactly the open edges an ordered lookup can reach. The one
+// pass that must go in order only decides which sides share an edge and
+// whose position each corner's record takes (its maker, the corner that made
+// it); faces, records and edges are then numbered on all threads, and the key
+// box is widened in order only as far as an ordered lookup needs it.
+//
+// An edge is entered under the sum of its records' positions, which differs
+// from its side's own key when a corner took an earlier record within the
+// tolerance: the pairing assumed the side's own key, so the pass then gives
+// up (false). The pass goes on under the own keys and checks them all at the
+// end, on all threads (keysAreOwn): the records' positions lie scattered over
+// the soup, the own key in the triangle at hand.
+template <typename Corners>
+bool resolveSettled(const Corners& triangles, double tolerance,
+                    const std::vector<std::uint8_t>& accepted,
+                    const std::vector<std::uint8_t>& ordered, QxTriangleSoupMatch& out) {
+    const std::size_t n = triangles.triangleCount();
+    const std::size_t sides = 3 * n;
+    const bool parallel = n >= kTriangleSoupParallelMinimum;
+    QxUninitialisedVector<std::int32_t> maker(sides);
+    auto makesEdge = [&](std::size_t s) { return accepted[s / 3] != 0 && out.sharedSide[s] < 0; };
+    QxPointGrid grid;
+    // Sides before this one have widened out.keyBox.
+    std::size_t boxed = 0;
+    for (std::size_t t = 0; t < n; ++t) {
+        const std::size_t base = 3 * t;
+        if (accepted[t] == 0) {
+            maker[base] = maker[base + 1] = maker[base + 2] = -1;
+            continue;
+        }
+        std::int32_t link[3] = {-1, -1, -1};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::size_t s = base + i;
+            std::int32_t hit = out.sharedSide[s];
+            out.sharedSide[s] = -1;
+            QxPointGrid::Id hitId = QxPointGrid::none;
+            if (ordered[s] != 0) {
+                ++out.orderedSides;
+                for (; boxed < base; ++boxed) {
+                    if (makesEdge(boxed)) {
+                        widenBox(out.keyBox, sideKey(triangles, boxed));
+                    }
+                }
+                grid.widen(out.keyBox.max, out.keyBox.min);
+                hitId = grid.findFirstWithin(sideKey(triangles, s), tolerance);
+                hit = hitId == QxPointGrid::none ? -1 : static_cast<std::int32_t>(grid.value(hitId));
+            }
+            if (hit < 0) {
+                continue;
+            }
+            // Only the first hit counts, and only when it runs the other way.
+            const auto hitSide = static_cast<std::size_t>(hit);
+            const std::int32_t a = maker[hitSide];
+            if (!triangles.corner(static_cast<std::size_t>(a))
+                     .equals(triangles.corner(base + (i + 1) % 3), tolerance)) {
+                continue;
+            }
+            // A later shared side overrides an earlier one's corner.
+            link[(i + 1) % 3] = a;
+            link[i] = maker[nextCorner(hitSide)];
+            out.sharedSide[s] = hit;
+            if (hitId != QxPointGrid::none) {
+                grid.erase(hitId);
+            }
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            maker[base + i] = link[i] < 0 ? static_cast<std::int32_t>(base + i) : link[i];
+        }
+        for (std::size_t s = base; s < base + 3; ++s) {
+            if (ordered[s] != 0 && out.sharedSide[s] < 0) {
+                grid.insert(sideKey(triangles, s), static_cast<QxPointIndexValue>(s));
+            }
+        }
+    }
+
+    // Faces, records (a corner that is its own maker) and edges (a side that
+    // shares none) are numbered in order: counted and boxed by blocks, then
+    // written; the other corners and sides then take their maker's record
+    // and their hit's edge. The blocks' key boxes join in block order, so a
+    // zero's sign comes from the side one pass in order would take.
+    const std::size_t blocks = (n + kNumberingTriangles - 1) / kNumberingTriangles;
+    const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
+    std::vector<NumberingBlock> block(blocks + 1);
+    auto isMaker = [&](std::size_t c) { return maker[c] == static_cast<std::int32_t>(c); };
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+        const std::size_t first = static_cast<std::size_t>(b) * kNumberingTriangles;
+        const std::size_t last = std::min(n, first + kNumberingTriangles);
+        NumberingBlock& own = block[static_cast<std::size_t>(b) + 1];
+        for (std::size_t t = first; t < last; ++t) {
+            if (accepted[t] == 0) {
+                continue;
+            }
+            ++own.faces;
+            for (std::size_t c = 3 * t; c < 3 * t + 3; ++c) {
+                own.vertices += isMaker(c) ? 1 : 0;
+                if (out.sharedSide[c] < 0) {
+                    ++own.edges;
+                    if (c >= boxed) {
+                        widenBox(own.box, sideKey(triangles, c));
+                    }
+                }
+            }
+        }
+    }
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const NumberingBlock& next = block[b + 1];
+        for (int a = 0; a < 3; ++a) {
+            out.keyBox.max[a] = std::max(out.keyBox.max[a], next.box.max[a]);
+            out.keyBox.min[a] = std::min(out.keyBox.min[a], next.box.min[a]);
+        }
+        block[b + 1].faces += block[b].faces;
+        block[b + 1].vertices += block[b].vertices;
+        block[b + 1].edges += block[b].edges;
+    }
+    out.faceCount = static_cast<std::int32_t>(block[blocks].faces);
+    out.vertexCorner.resize(block[blocks].vertices);
+    out.edgeSide.resize(block[blocks].edges);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+        const std::size_t first = static_cast<std::size_t>(b) * kNumberingTriangles;
+        const std::size_t last = std::min(n, first + kNumberingTriangles);
+        std::size_t face = block[static_cast<std::size_t>(b)].faces;
+        std::size_t vertex = block[static_cast<std::size_t>(b)].vertices;
+        std::size_t edge = block[static_cast<std::size_t>(b)].edges;
+        for (std::size_t t = first; t < last; ++t) {
+            if (accepted[t] == 0) {
+                continue;
+            }
+            out.triangleFace[t] = static_cast<std::int32_t>(face++);
+            for (std::size_t c = 3 * t; c < 3 * t + 3; ++c) {
+                if (isMaker(c)) {
+                    out.cornerVertex[c] = static_cast<std::int32_t>(vertex);
+                    out.vertexCorner[vertex++] = static_cast<std::int32_t>(c);
+                }
+                if (out.sharedSide[c] < 0) {
+                    out.sideEdge[c] = static_cast<std::int32_t>(edge);
+                    out.edgeSide[edge++] = static_cast<std::int32_t>(c);
+                }
+            }
+        }
+    }
+    // Whether some corner's record lies elsewhere than the corner, bit for
+    // bit: when none does, every edge's key is its side's own.
+    int moved = 0;
+    const auto sideCount = static_cast<std::ptrdiff_t>(sides);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : moved) if (parallel)
+    for (std::ptrdiff_t c = 0; c < sideCount; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        const std::int32_t shared = out.sharedSide[i];
+        if (shared >= 0) {
+            out.sideEdge[i] = out.sideEdge[static_cast<std::size_t>(shared)];
+        }
+        const std::int32_t m = maker[i];
+        if (m >= 0 && m != c) {
+            out.cornerVertex[i] = out.cornerVertex[static_cast<std::size_t>(m)];
+            moved |= sameBits(triangles.corner(static_cast<std::size_t>(m)), triangles.corner(i)) ? 0 : 1;
+        }
+    }
+    return moved == 0 || keysAreOwn(triangles, out);
 }
 
 template <typename Corners>
@@ -519,10 +764,12 @@ void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKe
         ordered.assign(3 * n, 1);
         allOrdered = !pairSides(triangles, tolerance, accepted, out.sharedSide, ordered);
     }
-    if (!resolveInOrder(triangles, tolerance, accepted, ordered, allOrdered, out)) {
+    if (allOrdered) {
+        resolveInOrder(triangles, tolerance, accepted, out);
+    } else if (!resolveSettled(triangles, tolerance, accepted, ordered, out)) {
         resetMatch(n, start, out);
         std::fill(out.sharedSide.begin(), out.sharedSide.end(), -1);
-        resolveInOrder(triangles, tolerance, accepted, ordered, true, out);
+        resolveInOrder(triangles, tolerance, accepted, out);
     }
 }
 

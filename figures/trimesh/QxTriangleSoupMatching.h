@@ -5,12 +5,15 @@
 // records (QxTriangleMeshT::addTriangleSoup).
 //
 // Most sides meet at most one other side near their edge key: those pairs are
-// found in parallel, the keys hashed into partitions that one thread each
-// sorts. Sides where the first-hit order of the open-edge index could matter
-// (three or more keys in a cell, both sides from one triangle, a tolerance
-// cube reaching over a cell border) are looked up in order in a point grid of
-// their own, exactly as the open-edge index would answer them. The result does
-// not depend on the number of threads.
+// found in parallel, the keys hashed into partitions whose runs of one hash
+// one thread each groups through a table. Sides where the first-hit order of
+// the open-edge index could matter (three or more keys in a cell, both sides
+// from one triangle, a tolerance cube reaching over a cell border) are looked
+// up in order in a point grid of their own, exactly as the open-edge index
+// would answer them; that pass only
+// decides which sides share an edge and whose position each corner's record
+// takes, and the numbering follows on all threads. The result does not depend
+// on the number of threads.
 
 #include "geometry/Qx3DTriangle.h"
 #include "geometry/QxGeometryConstants.h"

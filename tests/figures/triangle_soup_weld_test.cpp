@@ -264,6 +264,9 @@ std::vector<Soup> soups() {
         out.push_back({"below the parallel size", small, tolerance, patch});
     }
     out.push_back({"large closed torus", big, 1e-08, {}});
+    // Every key of a grid 0.05 wide in one cell of the tolerance's: a
+    // partition of more records than a thread's table takes.
+    out.push_back({"one crowded cell", shuffled(wobblyGrid(110, 0.05 / 110, 0.0, 0.0, 4), 6), 0.00005, {}});
     out.push_back({"large shuffled torus", shuffled(big, 2), 0.0, {}});
     out.push_back({"tolerance of the mesh", nearCopies, 0.00005, patch});
     return out;
