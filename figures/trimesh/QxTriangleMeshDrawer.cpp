@@ -330,7 +330,11 @@ EdgeKey edgeKeyOf(const QxTriangleMeshFigure& figure) {
 // same values immediate mode would send (GL keeps vertices in single
 // precision), cut into runs of one material and one texture. Built in one
 // pass over the triangles into arrays sized up front, in parallel for large
-// meshes.
+// meshes. Smooth normals are read where the figure keeps them, already nine
+// floats per triangle in this order: a copy would add as many bytes again.
+// The key holds the figure's revision, which every change of its normals
+// bumps, and a frame draws under the frame lock that such a change takes, so
+// they stay in place while a frame reads them.
 struct QxTriangleMeshDrawer::FillArrays {
     struct Run {
         int first = 0; // triangle
@@ -340,7 +344,10 @@ struct QxTriangleMeshDrawer::FillArrays {
     };
     FillKey key;
     QxUninitialisedVector<float> positions;
-    QxUninitialisedVector<float> normals;
+    // Flat normals; empty when the figure's own are read.
+    QxUninitialisedVector<float> flatNormals;
+    // Three per corner: flatNormals or the figure's.
+    const float* normals = nullptr;
     QxUninitialisedVector<float> texCoords; // empty when no triangle is textured
     std::vector<Run> runs;
     // The texture coordinate of the last textured corner, or null.
@@ -370,14 +377,16 @@ struct QxTriangleMeshDrawer::FillArrays {
         }
         const auto corners = 9 * static_cast<std::size_t>(count);
         positions.resize(corners);
-        normals.resize(corners);
+        if (source.normals == nullptr)
+            flatNormals.resize(corners);
+        normals = source.normals != nullptr ? source.normals : flatNormals.data();
         // Triangles before the first textured one (and untextured ones after
         // it) get zero coordinates.
         const bool textured = lastTextured >= 0;
         if (textured)
             texCoords.resize(6 * static_cast<std::size_t>(count));
         float* const p = positions.data();
-        float* const n = normals.data();
+        float* const n = flatNormals.data();
         float* const uv = texCoords.data();
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= QxParallelWork::kCheapItems)
         for (int i = 0; i < count; ++i) {
@@ -388,9 +397,7 @@ struct QxTriangleMeshDrawer::FillArrays {
                 p[base + 3 * c + 1] = static_cast<float>(t.c[c]->y);
                 p[base + 3 * c + 2] = static_cast<float>(t.c[c]->z);
             }
-            if (source.normals != nullptr) {
-                std::copy_n(source.normals + base, 9, n + base);
-            } else {
+            if (source.normals == nullptr) {
                 const Qx3DPoint normal = faceNormal(t);
                 for (int c = 0; c < 3; ++c) {
                     n[base + 3 * c] = static_cast<float>(normal.x);
@@ -498,7 +505,7 @@ void QxTriangleMeshDrawer::draw(bool wire, bool selected, bool translucentPass,
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, arrays->positions.data());
-        glNormalPointer(GL_FLOAT, 0, arrays->normals.data());
+        glNormalPointer(GL_FLOAT, 0, arrays->normals);
         if (!arrays->texCoords.empty()) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glTexCoordPointer(2, GL_FLOAT, 0, arrays->texCoords.data());
@@ -520,8 +527,8 @@ void QxTriangleMeshDrawer::draw(bool wire, bool selected, bool translucentPass,
         glDisableClientState(GL_VERTEX_ARRAY);
         // GL leaves the current normal and texture coordinate undefined after
         // arrays; set them to the last corner's, as immediate mode leaves them.
-        if (!arrays->normals.empty()) {
-            glNormal3fv(arrays->normals.data() + arrays->normals.size() - 3);
+        if (!arrays->positions.empty()) {
+            glNormal3fv(arrays->normals + arrays->positions.size() - 3);
             if (arrays->lastTexCoord != nullptr)
                 glTexCoord2fv(arrays->lastTexCoord);
         }

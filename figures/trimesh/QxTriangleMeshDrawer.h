@@ -4,11 +4,12 @@
 // texture changes, with flat or per-corner (smooth) normals, and overlays
 // edges, the outlines of triangles selected as parts and normal lines.
 //
-// The whole-mesh draw keeps the fill (positions, normals, texture coordinates
-// and the runs between material and texture changes) and the edge lines in
-// client vertex arrays, rebuilt only when the figure's revision or what the
-// fill reads (normals, per-triangle lists, textured display) changes; a frame
-// then costs one glDrawArrays per run.
+// The whole-mesh draw keeps the fill (positions, flat normals, texture
+// coordinates and the runs between material and texture changes) and the
+// edge lines in client vertex arrays, rebuilt only when the figure's revision
+// or what the fill reads (normals, per-triangle lists, textured display)
+// changes; smooth normals are read from the figure's own array. A frame then
+// costs one glDrawArrays per run.
 //
 // Threads: it runs on the views' drawing threads while the figure is changed
 // only under the drawing lock; it keeps no per-frame state of its own and
