@@ -1,6 +1,7 @@
 // Building the level-1 (or level-0) grids from the control mesh, releasing
 // them, and the size estimate that guards a build.
 #include "subdivision/QxSDivSurfaceCache.h"
+#include "subdivision/QxSDivCentreNormal.h"
 
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
@@ -253,14 +254,9 @@ void QxSDivSurfaceCache::computeFlatNormals(const FlatNormalWork& work) {
                 const double* product = centreProducts + 3 * (first + j % n);
                 sum += Qx3DVector(product[0], product[1], product[2]);
             }
-            const double length = lengthOf(sum);
-            sum = length < 1e-9 ? Qx3DVector() : sum * (1.0 / length);
-            for (std::size_t j = 0; j < n; ++j) {
-                float* g = gridsOf(first + j);
-                g[12 + 3] = static_cast<float>(sum.x);
-                g[16 + 3] = static_cast<float>(sum.y);
-                g[20 + 3] = static_cast<float>(sum.z);
-            }
+            const Qx3DVector normal = sdivUnitCentreNormal(sum);
+            for (std::size_t j = 0; j < n; ++j)
+                sdivStoreCentreNormal(gridsOf(first + j), normal);
         }
         return;
     }
@@ -285,15 +281,11 @@ void QxSDivSurfaceCache::computeFlatNormals(const FlatNormalWork& work) {
                     sum += Qx3DVector(product[0], product[1], product[2]);
                 }
             }
-            const double length = lengthOf(sum);
-            sum = length < 1e-9 ? Qx3DVector() : sum * (1.0 / length);
+            const Qx3DVector normal = sdivUnitCentreNormal(sum);
             for (QxMeshEdge* e : ring) {
                 if (e->origin != v || edgeSides_[static_cast<std::size_t>(e->mark)] != 2)
                     continue;
-                float* g = cacheFace(e->face)->grids;
-                g[12 + 3] = static_cast<float>(sum.x);
-                g[16 + 3] = static_cast<float>(sum.y);
-                g[20 + 3] = static_cast<float>(sum.z);
+                sdivStoreCentreNormal(cacheFace(e->face)->grids, normal);
             }
         }
     }

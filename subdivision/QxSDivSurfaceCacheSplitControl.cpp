@@ -11,6 +11,7 @@
 //   faces:    one per corner j: corner, midpoint of its edge, centre,
 //             midpoint of the edge before it.
 #include "subdivision/QxSDivSurfaceCache.h"
+#include "subdivision/QxSDivCentreNormal.h"
 
 #include "figures/sdiv/QxSDivRecordNumbers.h"
 #include "geometry/QxParallelTeam.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -685,14 +685,9 @@ void QxSDivSurfaceCache::makeSplitSurface(const QxSDivSplitPlan& plan) {
             }
         }
         sum += Qx3DVector(firstProduct[0], firstProduct[1], firstProduct[2]);
-        const double length = std::sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
-        sum = length < 1e-9 ? Qx3DVector() : sum * (1.0 / length);
-        for (std::size_t j = 0; j < n; ++j) {
-            float* g = gridsOf(first + j);
-            g[12 + 3] = static_cast<float>(sum.x);
-            g[16 + 3] = static_cast<float>(sum.y);
-            g[20 + 3] = static_cast<float>(sum.z);
-        }
+        const Qx3DVector normal = sdivUnitCentreNormal(sum);
+        for (std::size_t j = 0; j < n; ++j)
+            sdivStoreCentreNormal(gridsOf(first + j), normal);
     }
     if (outOfMemory)
         throw std::bad_alloc();
