@@ -17,6 +17,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "bench_temp_folder.h"
+
 #include <any>
 #include <array>
 #include <atomic>
@@ -27,11 +29,10 @@
 #include <string>
 #include <vector>
 
-// The folder `name` under the system's temporary folder, made when missing.
+// This process's folder `name` for its input and output files (see
+// bench_temp_folder.h).
 inline std::filesystem::path benchExchangeFolder(const char* name) {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / name;
-    std::filesystem::create_directories(path);
-    return path;
+    return benchTempFolder(name);
 }
 
 // One read of `path` by `read` (a loader row's reader) per iteration, its

@@ -3,6 +3,7 @@
 // joints, written to a private temporary folder; against assimp's Collada
 // exporter given the same data as an aiScene.
 
+#include "bench_temp_folder.h"
 #include "document/CMy3DViewDoc.h"
 #include "exchange/collada/QxColladaWriteDocument.h"
 #include "figures/groups/QxGroupNode.h"
@@ -28,11 +29,7 @@
 namespace {
 
 std::filesystem::path colladaBenchFolder() {
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / "km-bench-collada-export";
-        std::filesystem::create_directories(path);
-        return path;
-    }();
+    static const std::filesystem::path folder = benchTempFolder("km-bench-collada-export");
     return folder;
 }
 

@@ -2,6 +2,7 @@
 // second) and the export's record formatting and buffered output. Files go
 // to a private temporary folder.
 
+#include "bench_temp_folder.h"
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
 #include "exchange/common/QxExportFrame.h"
@@ -28,11 +29,7 @@ namespace {
 constexpr int kCsvBenchLines = 1000000;
 
 std::filesystem::path csvBenchFolder() {
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / "km-bench-csv";
-        std::filesystem::create_directories(path);
-        return path;
-    }();
+    static const std::filesystem::path folder = benchTempFolder("km-bench-csv");
     return folder;
 }
 

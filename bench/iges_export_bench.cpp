@@ -7,6 +7,7 @@
 // shapes (when OpenCASCADE is found). Files go to a private temporary
 // folder.
 
+#include "bench_temp_folder.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxTemporaryFiles.h"
 #include "exchange/common/QxExportFrame.h"
@@ -52,11 +53,7 @@ constexpr int kIgesBenchTriangleRows = 250;
 constexpr int kIgesBenchTriangleColumns = 200; // two triangles per cell: 10^5
 
 std::filesystem::path igesBenchFolder() {
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / "km-bench-iges";
-        std::filesystem::create_directories(path);
-        return path;
-    }();
+    static const std::filesystem::path folder = benchTempFolder("km-bench-iges");
     return folder;
 }
 

@@ -5,6 +5,7 @@
 // in 16 objects; export as binary and ASCII STL and as 3DS. The
 // files live in a private temporary folder and are made once.
 
+#include "bench_temp_folder.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
@@ -55,11 +56,7 @@ constexpr int kMeshBenchTriangles = 2 * kMeshBenchColumns * kMeshBenchRows;
 constexpr int kMeshBenchObjects = 16;
 
 std::filesystem::path meshBenchFolder() {
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / "km-bench-mesh-exchange";
-        std::filesystem::create_directories(path);
-        return path;
-    }();
+    static const std::filesystem::path folder = benchTempFolder("km-bench-mesh-exchange");
     return folder;
 }
 

@@ -10,6 +10,7 @@
 //   kept_blocks                          freed large blocks kept for reuse (in the heap)
 // A grid of 1000 x 500 squares, two triangles each.
 
+#include "bench_temp_folder.h"
 #include "bench/bench_gl_context.h"
 #include "bench/bench_gl_engine.h"
 #include "document/CMy3DViewDoc.h"
@@ -44,11 +45,7 @@ constexpr int kRows = 500;
 constexpr int kTriangles = 2 * kColumns * kRows;
 
 std::filesystem::path folder() {
-    static const std::filesystem::path path = [] {
-        auto p = std::filesystem::temp_directory_path() / "km-bench-mesh-import-memory";
-        std::filesystem::create_directories(p);
-        return p;
-    }();
+    static const std::filesystem::path path = benchTempFolder("km-bench-mesh-import-memory");
     return path;
 }
 
