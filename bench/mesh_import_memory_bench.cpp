@@ -8,18 +8,21 @@
 //   rss_total                            resident bytes per triangle at the end
 //   figure_type                          the imported figure's type number
 //   kept_blocks                          freed large blocks kept for reuse (in the heap)
+// and, timed, the first wire-frame pick after an edit of the imported STL mesh.
 // A grid of 1000 x 500 squares, two triangles each.
 
-#include "bench_temp_folder.h"
 #include "bench/bench_gl_context.h"
 #include "bench/bench_gl_engine.h"
+#include "bench/bench_temp_folder.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentLoader.h"
 #include "exchange/QxExchangeReaders.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DSegment.h"
+#include "geometry/QxCamera.h"
 #include "geometry/QxLargeBlockCache.h"
+#include "view/QxFigurePicking.h"
 #include "view/QxMeshPickHierarchy.h"
 
 #include <QGuiApplication>
@@ -195,12 +198,42 @@ void BM_ImportObjAsSubdivisionSurface(benchmark::State& state) {
     importAndShow(state, objFile(), false);
 }
 
+// Walks over an imported mesh's records after the import: the first
+// wire-frame pick after an edit (the picking hierarchy built anew, faces and
+// edges, then one ray) on the STL file's mesh, the import outside the timing.
+void BM_WireFramePickAfterEditOfImportedStl(benchmark::State& state) {
+    registerExchangeReaders();
+    auto document = std::make_unique<CMy3DViewDoc>((folder() / "autosave").string());
+    if (!importFileWithUndo(stlFile(), *document) || document->getFigureList().size() != 1) {
+        state.SkipWithError("the import failed");
+        return;
+    }
+    auto* figure = dynamic_cast<QxTriangleMeshFigure*>(document->getFigureList().front());
+    if (figure == nullptr) {
+        state.SkipWithError("the file did not give a mesh figure");
+        return;
+    }
+    QxCamera camera;
+    camera.setViewRangeBySphere(Qx3DPoint(2.5, 1.25, 0), 3.0, true);
+    camera.setViewportSize(800, 600);
+    const QxPickToleranceProbe probe(&camera);
+    const Qx3DSegment ray(Qx3DPoint(2.5, 1.25, 5), Qx3DPoint(2.5, 1.25, -5));
+    for (auto _ : state) {
+        figure->markChanged();
+        Qx3DPoint point, normal;
+        int part = 0;
+        benchmark::DoNotOptimize(
+            intersectRayWithFigure(point, normal, part, *figure, ray, probe, true, 0));
+    }
+}
+
 BENCHMARK(BM_ImportBinaryStlAsMesh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ImportObjAsMesh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ImportObjAsSubdivisionSurface)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+BENCHMARK(BM_WireFramePickAfterEditOfImportedStl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
