@@ -50,7 +50,7 @@ struct QxElementPool::Storage {
     struct Chunk {
         char* base = nullptr;
         std::size_t granules = 0;
-        bool large = false; // from std::aligned_alloc, advised to use huge pages
+        bool large = false; // from qx_large_blocks::allocateLarge
     };
     // At the start of every granule.
     struct Header {
@@ -64,10 +64,14 @@ struct QxElementPool::Storage {
     Storage& operator=(const Storage&) = delete;
     ~Storage() {
         for (const Chunk& c : chunks) {
-            if (c.large)
-                std::free(c.base);
-            else
+            if (c.large) {
+                // Its released slots may still be poisoned; the next large
+                // array takes the block as plain memory.
+                KM_UNPOISON_SLOT(c.base, c.granules * granuleBytes);
+                qx_large_blocks::freeLarge(c.base);
+            } else {
                 ::operator delete(c.base, granuleAlignment);
+            }
         }
     }
 
@@ -77,11 +81,10 @@ struct QxElementPool::Storage {
         const bool large = bytes >= touchedChunkBytes;
         char* base = nullptr;
         if (large) {
-            base = static_cast<char*>(std::aligned_alloc(granuleBytes, bytes));
-            if (base == nullptr)
-                throw std::bad_alloc();
-            // A page fault per 4 KiB would cost more than carving the records.
-            qx_large_blocks::adviseHugePages(base, bytes);
+            // A kept large block (its pages in place) or a new one in huge
+            // pages: a page fault per 4 KiB would cost more than carving the
+            // records. It goes back to the kept blocks with the storage.
+            base = static_cast<char*>(qx_large_blocks::allocateLarge(bytes));
         } else {
             base = static_cast<char*>(::operator new(bytes, granuleAlignment));
         }

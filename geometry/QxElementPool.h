@@ -6,7 +6,9 @@
 // granule starts with a header naming its pool's storage, so a slot finds its
 // way back from its address alone (`release`). The granules come in chunks
 // taken from the heap with growing sizes (or one chunk of the reserved size)
-// and go back all at once. Released slots are handed out again first. A slot
+// and go back all at once; a chunk of several megabytes is a kept large block
+// (geometry/QxUninitialisedVector.h) and goes back to the kept blocks.
+// Released slots are handed out again first. A slot
 // never moves while it is in use, so records keep raw pointers to each other.
 //
 // The storage outlives its pool while slots are still in use elsewhere (a

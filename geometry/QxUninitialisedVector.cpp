@@ -44,6 +44,7 @@ Pool& pool() {
 void* allocateLarge(std::size_t bytes) {
     const std::size_t rounded = (bytes + hugePage - 1) / hugePage * hugePage;
     Pool& p = pool();
+    std::pair<void*, std::size_t> reused{nullptr, 0};
     {
         std::lock_guard lock(p.mutex);
         // The smallest kept block that holds the request without wasting more
@@ -61,8 +62,15 @@ void* allocateLarge(std::size_t bytes) {
             p.kept.erase(p.kept.begin() + static_cast<std::ptrdiff_t>(best));
             p.keptTotal -= block.second;
             p.live.emplace(block.first, block.second);
-            return block.first;
+            reused = block;
         }
+    }
+    if (reused.first != nullptr) {
+        // The pages past the request go back: a kept block never holds more
+        // resident memory than its new array asks for.
+        if (reused.second > rounded)
+            madvise(static_cast<char*>(reused.first) + rounded, reused.second - rounded, MADV_DONTNEED);
+        return reused.first;
     }
     void* block = std::aligned_alloc(hugePage, rounded);
     if (block == nullptr) {

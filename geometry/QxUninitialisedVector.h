@@ -19,8 +19,8 @@ namespace qx_large_blocks {
 
 // Blocks of at least this many bytes come from allocateLarge.
 inline constexpr std::size_t threshold = std::size_t{4} << 20;
-// A kept block that fits, or a new one aligned to huge pages and advised to
-// use them; throws std::bad_alloc.
+// A kept block that fits (its pages past the request given back), or a new
+// one aligned to huge pages and advised to use them; throws std::bad_alloc.
 void* allocateLarge(std::size_t bytes);
 // Keeps the block for reuse, giving back the oldest kept ones beyond the
 // bound.

@@ -4,6 +4,7 @@
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
+#include "geometry/QxUninitialisedVector.h"
 
 #include <algorithm>
 #include <array>
@@ -105,8 +106,8 @@ template <typename List> void growCapacity(List& list, std::size_t extra) {
 // `keep` is called (a failure between taking and making frees them).
 class PoolSlots {
 public:
-    PoolSlots(QxElementPool& pool, std::size_t count) : slots_(new void*[count]), count_(count) {
-        pool.allocate(count, slots_.get());
+    PoolSlots(QxElementPool& pool, std::size_t count) : slots_(count), count_(count) {
+        pool.allocate(count, slots_.data());
     }
     ~PoolSlots() {
         if (!kept_) {
@@ -123,8 +124,9 @@ public:
 
 private:
     // Left unset: the pool writes every slot (a million-record build would
-    // otherwise zero the list on one thread first).
-    std::unique_ptr<void*[]> slots_;
+    // otherwise zero the list on one thread first). A large list takes a
+    // kept block, such as one of the weld's freed work arrays.
+    QxUninitialisedVector<void*> slots_;
     std::size_t count_;
     bool kept_ = false;
 };

@@ -1,6 +1,7 @@
 #include "figures/trimesh/QxTriangleSoupMatching.h"
 
 #include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelWork.h"
 #include "geometry/QxPointGrid.h"
 
 #include <algorithm>
@@ -465,11 +466,22 @@ void widenBox(QxEdgeKeyBox& box, const Qx3DPoint& p) {
     }
 }
 
+// `list` becomes `size` copies of -1, written on all threads.
+void fillUnset(QxTriangleSoupMatch::List& list, std::size_t size) {
+    list.resize(size);
+    std::int32_t* const at = list.data();
+    const auto count = static_cast<std::ptrdiff_t>(size);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= QxParallelWork::kCheapItems)
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+        at[i] = -1;
+    }
+}
+
 void resetMatch(std::size_t n, const QxEdgeKeyBox& start, QxTriangleSoupMatch& out) {
     const std::size_t sides = 3 * n;
-    out.triangleFace.assign(n, -1);
-    out.sideEdge.assign(sides, -1);
-    out.cornerVertex.assign(sides, -1);
+    fillUnset(out.triangleFace, n);
+    fillUnset(out.sideEdge, sides);
+    fillUnset(out.cornerVertex, sides);
     out.edgeSide.clear();
     out.vertexCorner.clear();
     out.faceCount = 0;
@@ -749,7 +761,7 @@ void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKe
     const std::size_t n = triangles.triangleCount();
     const auto count = static_cast<std::ptrdiff_t>(n);
     resetMatch(n, start, out);
-    out.sharedSide.assign(3 * n, -1);
+    fillUnset(out.sharedSide, 3 * n);
 
     std::vector<std::uint8_t> accepted(n, 0);
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (n >= kTriangleSoupParallelMinimum)
@@ -768,7 +780,7 @@ void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKe
         resolveInOrder(triangles, tolerance, accepted, out);
     } else if (!resolveSettled(triangles, tolerance, accepted, ordered, out)) {
         resetMatch(n, start, out);
-        std::fill(out.sharedSide.begin(), out.sharedSide.end(), -1);
+        fillUnset(out.sharedSide, 3 * n);
         resolveInOrder(triangles, tolerance, accepted, out);
     }
 }

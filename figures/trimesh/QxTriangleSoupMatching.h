@@ -32,9 +32,10 @@ struct QxEdgeKeyBox {
 
 // The per-triangle, per-side and per-corner lists take large blocks
 // (geometry/QxUninitialisedVector.h): a soup of a million triangles would
-// otherwise fault in their pages one by one.
+// otherwise fault in their pages one by one. They are filled on all threads,
+// not zeroed first.
 struct QxTriangleSoupMatch {
-    using List = QxLargeBlockVector<std::int32_t>;
+    using List = QxUninitialisedVector<std::int32_t>;
     // Per triangle: its face number, or -1 when two corners lie within the
     // tolerance (refused).
     List triangleFace;

@@ -3,12 +3,15 @@
 // further heap request is made. Run under the address sanitizer, a slot freed
 // too early or twice, or storage never freed, fails these tests.
 #include "geometry/QxElementPool.h"
+#include "geometry/QxLargeBlockCache.h"
+#include "geometry/QxUninitialisedVector.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -137,6 +140,49 @@ TEST(QxElementPool, ReserveMakesRoomInAdvance) {
                 EXPECT_LE(end, at[i + 1]);
             }
         }
+    }
+}
+
+// A chunk of a large reserve is a kept large block: it goes back to the kept
+// blocks with its storage, whether the pool or its last record goes last, and
+// the next large array takes it as plain memory (under the address
+// sanitizer, a released slot left poisoned there fails the write).
+TEST(QxElementPool, LargeChunkGoesBackToTheKeptBlocks) {
+    constexpr std::size_t records = 200000; // several megabytes of slots
+    for (const bool recordOutlivesPool : {false, true}) {
+        SCOPED_TRACE(recordOutlivesPool);
+        qx_large_blocks::releaseKept();
+        std::unique_ptr<ElementPoolTestBase> survivor;
+        std::size_t held = 0;
+        {
+            QxElementPool pool = makeRecordPool<ElementPoolTestRecord>();
+            pool.reserve(records);
+            held = pool.heldBytes();
+            ASSERT_GE(held, qx_large_blocks::threshold);
+            ElementPoolTestList list;
+            for (std::size_t i = 0; i < records; ++i)
+                list.push_back(makePooledRecord<ElementPoolTestRecord>(pool, static_cast<std::int64_t>(i)));
+            EXPECT_EQ(pool.heldBytes(), held);
+            if (recordOutlivesPool)
+                survivor = std::move(list[records / 2]);
+            // The others come back, and are poisoned, while the pool lives.
+            list.clear();
+            EXPECT_EQ(qx_large_blocks::keptBytesNow(), 0u);
+        }
+        if (recordOutlivesPool) {
+            EXPECT_EQ(elementPoolTestValue(survivor), static_cast<std::int64_t>(records / 2));
+            EXPECT_EQ(qx_large_blocks::keptBytesNow(), 0u);
+            survivor.reset();
+        }
+        EXPECT_GE(qx_large_blocks::keptBytesNow(), held);
+        {
+            QxUninitialisedVector<unsigned char> array(held);
+            EXPECT_LT(qx_large_blocks::keptBytesNow(), held);
+            std::memset(array.data(), 0x5A, array.size());
+            EXPECT_EQ(array[held - 1], 0x5A);
+        }
+        qx_large_blocks::releaseKept();
+        EXPECT_EQ(qx_large_blocks::keptBytesNow(), 0u);
     }
 }
 
