@@ -45,6 +45,7 @@ constexpr int codeBits = 10;
 constexpr int radixBits = 10;
 // The code of a face left out (above every real code, so it sorts last).
 constexpr std::uint64_t leftOut = std::uint64_t{1} << (3 * codeBits);
+constexpr float floatInfinity = std::numeric_limits<float>::infinity();
 // A refit may raise the summed areas (relative to the root's) by this factor
 // before the tree is built anew.
 constexpr double refitSlack = 1.5;
@@ -54,6 +55,28 @@ constexpr double refitSlack = 1.5;
 // thread of a team may hold up its barrier).
 int teamFor(std::int64_t n) {
     return static_cast<int>(std::clamp<std::int64_t>(n >> 17, 1, QxParallelTeam::size()));
+}
+
+// The next float towards +infinity (up) or -infinity; f is finite and not
+// the largest float in that direction (the rounding below yields no other).
+float nextFloat(float f, bool up) {
+    if (f == 0.0f) {
+        return up ? std::numeric_limits<float>::denorm_min()
+                  : -std::numeric_limits<float>::denorm_min();
+    }
+    const auto bits = std::bit_cast<std::uint32_t>(f);
+    return std::bit_cast<float>((f > 0.0f) == up ? bits + 1 : bits - 1);
+}
+
+// The nearest float at or below (at or above) a double; NaN stays NaN.
+float floatBelow(double v) {
+    const float f = static_cast<float>(v);
+    return static_cast<double>(f) > v ? nextFloat(f, false) : f;
+}
+
+float floatAbove(double v) {
+    const float f = static_cast<float>(v);
+    return static_cast<double>(f) < v ? nextFloat(f, true) : f;
 }
 
 // Half the surface area of a box.
@@ -304,6 +327,53 @@ bool centreOf(const double* corners, float centre[3]) {
 }
 
 } // namespace
+
+float FloatBoxTest::above(double v) {
+    return floatAbove(v);
+}
+
+FloatBoxTest::FloatBoxTest(const double origin[3], const double direction[3], double grow,
+                           double tMin, double tMax)
+    : tMinFloat(_mm_set1_ps(floatBelow(tMin))), tMaxFloat(_mm_set1_ps(floatAbove(tMax))),
+      tMaxSeen(tMax) {
+    // Beyond these the float parameters could overflow, underflow or lose
+    // the relative precision the margins allow for.
+    constexpr double limit = 1e30;
+    tame_ = tMax <= limit && tMin >= -limit && grow <= limit;
+    using Node = QxMeshPickFaceTree::Node;
+    for (int k = 0; k < 3; ++k) {
+        const double d = direction[k] != 0.0 ? 1.0 / direction[k] : 0.0;
+        const bool parallel = d == 0.0 || !(d - d == 0.0);
+        const double inv = parallel ? infinity : d;
+        tame_ = tame_ && std::fabs(origin[k]) <= limit &&
+                (parallel || (std::fabs(inv) <= limit && std::fabs(inv) >= 1.0 / limit));
+        if (!tame_) {
+            return;
+        }
+        inverse[k] = _mm_set1_ps(parallel ? floatInfinity : static_cast<float>(inv));
+        // A low plane moved down by the slack is measured from the origin
+        // moved up by it and rounded up, a high plane moved up from the
+        // origin moved down and rounded down: the low plane's parameter comes
+        // out lower and the high one's higher whichever way the ray runs.
+        // One float step beyond the nearest float covers the rounding of the
+        // double sum as well.
+        const __m128 up = _mm_set1_ps(nextFloat(static_cast<float>(origin[k] + grow), true));
+        const __m128 down = _mm_set1_ps(nextFloat(static_cast<float>(origin[k] - grow), false));
+        const int loOffset = static_cast<int>(offsetof(Node, lo) + 4 * sizeof(float) * k);
+        const int hiOffset = static_cast<int>(offsetof(Node, hi) + 4 * sizeof(float) * k);
+        if (inv < 0.0) {
+            nearOffset[k] = hiOffset;
+            nearOrigin[k] = down;
+            farOffset[k] = loOffset;
+            farOrigin[k] = up;
+        } else {
+            nearOffset[k] = loOffset;
+            nearOrigin[k] = up;
+            farOffset[k] = hiOffset;
+            farOrigin[k] = down;
+        }
+    }
+}
 
 DoubleBoxTest::DoubleBoxTest(const double o[3], const double direction[3], double g, double low)
     : grow(_mm_set1_pd(g)), tMin(low) {

@@ -23,7 +23,6 @@
 
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -97,30 +96,6 @@ private:
 
 namespace qx_pick_face_tree {
 
-inline constexpr float floatInfinity = std::numeric_limits<float>::infinity();
-
-// The next float towards +infinity (up) or -infinity; f is finite and not
-// the largest float in that direction (the rounding below yields no other).
-inline float nextFloat(float f, bool up) {
-    if (f == 0.0f) {
-        return up ? std::numeric_limits<float>::denorm_min()
-                  : -std::numeric_limits<float>::denorm_min();
-    }
-    const auto bits = std::bit_cast<std::uint32_t>(f);
-    return std::bit_cast<float>((f > 0.0f) == up ? bits + 1 : bits - 1);
-}
-
-// The nearest float at or below (at or above) a double; NaN stays NaN.
-inline float floatBelow(double v) {
-    const float f = static_cast<float>(v);
-    return static_cast<double>(f) > v ? nextFloat(f, false) : f;
-}
-
-inline float floatAbove(double v) {
-    const float f = static_cast<float>(v);
-    return static_cast<double>(f) < v ? nextFloat(f, true) : f;
-}
-
 // The four boxes of a node against a ray, in single precision: per axis the
 // origin rounded to the side that lowers the entry parameter (raises the exit
 // one), and entry and exit widened by far more than the float arithmetic can
@@ -142,7 +117,7 @@ public:
     int operator()(const QxMeshPickFaceTree::Node& node, double tMax, float entry[4]) {
         if (tMax != tMaxSeen) {
             tMaxSeen = tMax;
-            tMaxFloat = _mm_set1_ps(floatAbove(tMax));
+            tMaxFloat = _mm_set1_ps(above(tMax));
         }
         const char* base = reinterpret_cast<const char*>(&node);
         __m128 t[6];
@@ -171,6 +146,8 @@ public:
     }
 
 private:
+    static float above(double v);
+
     __m128 nearOrigin[3];
     __m128 farOrigin[3];
     __m128 inverse[3];
@@ -226,49 +203,6 @@ private:
     __m128d grow;
     double tMin;
 };
-
-inline FloatBoxTest::FloatBoxTest(const double origin[3], const double direction[3], double grow,
-                           double tMin, double tMax)
-    : tMinFloat(_mm_set1_ps(floatBelow(tMin))), tMaxFloat(_mm_set1_ps(floatAbove(tMax))),
-      tMaxSeen(tMax) {
-    // Beyond these the float parameters could overflow, underflow or lose
-    // the relative precision the margins allow for.
-    constexpr double limit = 1e30;
-    tame_ = tMax <= limit && tMin >= -limit && grow <= limit;
-    using Node = QxMeshPickFaceTree::Node;
-    for (int k = 0; k < 3; ++k) {
-        const double d = direction[k] != 0.0 ? 1.0 / direction[k] : 0.0;
-        const bool parallel = d == 0.0 || !(d - d == 0.0);
-        const double inv = parallel ? std::numeric_limits<double>::infinity() : d;
-        tame_ = tame_ && std::fabs(origin[k]) <= limit &&
-                (parallel || (std::fabs(inv) <= limit && std::fabs(inv) >= 1.0 / limit));
-        if (!tame_) {
-            return;
-        }
-        inverse[k] = _mm_set1_ps(parallel ? floatInfinity : static_cast<float>(inv));
-        // A low plane moved down by the slack is measured from the origin
-        // moved up by it and rounded up, a high plane moved up from the
-        // origin moved down and rounded down: the low plane's parameter comes
-        // out lower and the high one's higher whichever way the ray runs.
-        // One float step beyond the nearest float covers the rounding of the
-        // double sum as well.
-        const __m128 up = _mm_set1_ps(nextFloat(static_cast<float>(origin[k] + grow), true));
-        const __m128 down = _mm_set1_ps(nextFloat(static_cast<float>(origin[k] - grow), false));
-        const int loOffset = static_cast<int>(offsetof(Node, lo) + 4 * sizeof(float) * k);
-        const int hiOffset = static_cast<int>(offsetof(Node, hi) + 4 * sizeof(float) * k);
-        if (inv < 0.0) {
-            nearOffset[k] = hiOffset;
-            nearOrigin[k] = down;
-            farOffset[k] = loOffset;
-            farOrigin[k] = up;
-        } else {
-            nearOffset[k] = loOffset;
-            nearOrigin[k] = up;
-            farOffset[k] = hiOffset;
-            farOrigin[k] = down;
-        }
-    }
-}
 
 } // namespace qx_pick_face_tree
 
