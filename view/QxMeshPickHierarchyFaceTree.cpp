@@ -38,6 +38,9 @@ namespace {
 
 // A node over at most this many faces holds them all as leaves of one face.
 constexpr int nodeFaces = 4;
+// Faces of a leaf at most: a node over at most four times as many holds them
+// as four leaves.
+constexpr std::int32_t leafFaceLimit = 2;
 // Subtrees at least this large are built as tasks of their own.
 constexpr std::int32_t taskItems = 1 << 13;
 // Bits per axis of the Morton codes, and per pass of their radix sort.
@@ -166,8 +169,8 @@ const std::uint64_t* radixSort(std::uint64_t* keys, std::uint64_t* scratch, std:
 // split where the highest bit in which its codes differ changes (at its
 // middle when every code is equal, or below maxDepth splits); a node's range
 // is split into four children where it can be (see build), a child of one
-// face is a leaf, and a node over at most four faces holds them all. Boxes
-// come later.
+// or two faces is a leaf, a node over at most four faces holds them as leaves
+// of one, and one over at most eight as four leaves. Boxes come later.
 class Emitter {
 public:
     using Node = QxMeshPickFaceTree::Node;
@@ -189,19 +192,26 @@ public:
                 bounds[parts++] = i;
             }
             bounds[parts] = end;
+        } else if (end - begin <= 4 * leafFaceLimit) {
+            // Four leaves, the first ones of two faces.
+            const std::int32_t pairs = end - begin - 4;
+            for (parts = 0; parts < 4; ++parts) {
+                bounds[parts] = begin + parts + std::min<std::int32_t>(parts, pairs);
+            }
+            bounds[parts] = end;
         } else {
-            // Up to four children. A range of more than a node's faces is
-            // split first, the one whose codes differ in the highest bit (the
-            // widest cell), of those the larger; then a range of two (two
-            // leaves instead of a node), then one of three. A range of four
-            // stays a node.
+            // Up to four children. A range of more than four leaves' faces
+            // is split first, the one whose codes differ in the highest bit
+            // (the widest cell), of those the larger; then one of three or
+            // four faces (two leaves instead of a node). A range of five to
+            // eight stays a node.
             while (parts < 4) {
                 int chosen = -1;
                 std::int64_t rank = 0;
                 for (int c = 0; c < parts; ++c) {
                     const std::int32_t size = bounds[c + 1] - bounds[c];
-                    std::int64_t r = size == 2 ? 2 : size == 3 ? 1 : 0;
-                    if (size > nodeFaces) {
+                    std::int64_t r = size == 3 || size == 4 ? 1 : 0;
+                    if (size > 4 * leafFaceLimit) {
                         const std::uint64_t differ =
                             (keys[bounds[c]] ^ keys[bounds[c + 1] - 1]) >> 32;
                         r = (static_cast<std::int64_t>(std::bit_width(differ)) + 1) << 32 | size;
@@ -232,9 +242,9 @@ public:
             }
             const std::int32_t b = bounds[c];
             const std::int32_t e = bounds[c + 1];
-            if (e - b == 1) {
+            if (e - b <= leafFaceLimit) {
                 target.child[c] = b;
-                target.count[c] = 1;
+                target.count[c] = e - b;
                 continue;
             }
             const std::int32_t child = used.fetch_add(1);
@@ -494,7 +504,7 @@ void QxMeshPickFaceTree::buildTree(std::int64_t dropped) {
             break;
         }
     }
-    // Typically a third of a node per face is used. The rest of the block
+    // Typically a sixth of a node per face is used. The rest of the block
     // is kept rather than copied away: its pages were never touched, so they
     // take no memory, and a copy would leave the block in the large-block
     // cache.
@@ -539,11 +549,13 @@ double QxMeshPickFaceTree::fitBoxes() {
     for (std::int64_t i = 0; i < nodes; ++i) {
         Node& node = tree[i];
         for (int c = 0; c < 4; ++c) {
-            if (node.count[c] != 1) {
+            if (node.count[c] < 1) {
                 continue;
             }
             Box b;
-            b.addCorners(corners + 9 * static_cast<std::size_t>(faceAt[node.child[c]]), 3);
+            for (std::int32_t i = node.child[c]; i < node.child[c] + node.count[c]; ++i) {
+                b.addCorners(corners + 9 * static_cast<std::size_t>(faceAt[i]), 3);
+            }
             Box stored;
             for (int a = 0; a < 3; ++a) {
                 node.lo[a][c] = floatBelow(b.lo[a]);
