@@ -225,11 +225,10 @@ private:
     std::atomic<std::int32_t> used{2};
 };
 
-// Sorts keys by their upper half (the code), stably, least significant digit
-// first; scratch holds as many keys.
-void radixSort(QxUninitialisedVector<std::uint64_t>& keys,
-               QxUninitialisedVector<std::uint64_t>& scratch) {
-    const std::size_t n = keys.size();
+// Sorts n keys by their upper half (the code), stably, least significant
+// digit first; scratch holds as many keys. The sorted keys end up in one of
+// the two, which is returned.
+const std::uint64_t* radixSort(std::uint64_t* keys, std::uint64_t* scratch, std::size_t n) {
     constexpr int buckets = 1 << radixBits;
     for (int shift = 32; shift < 32 + 3 * codeBits; shift += radixBits) {
         std::size_t start[buckets] = {};
@@ -245,8 +244,9 @@ void radixSort(QxUninitialisedVector<std::uint64_t>& keys,
         for (std::size_t i = 0; i < n; ++i) {
             scratch[start[(keys[i] >> shift) & (buckets - 1)]++] = keys[i];
         }
-        keys.swap(scratch);
+        std::swap(keys, scratch);
     }
+    return keys;
 }
 
 } // namespace
@@ -297,20 +297,22 @@ void QxBoxHierarchy::build(std::size_t count,
         centres.addCentre(r);
     }
     const Coder coder(centres);
-    keys.resize(refs.size());
+    // Only a build sorts: its keys are given back to the system when it ends
+    // (a refit needs none).
+    const QxLargeArray<std::uint64_t> keyBlock = makeLargeArray<std::uint64_t>(refs.size());
+    const QxLargeArray<std::uint64_t> scratchBlock = makeLargeArray<std::uint64_t>(refs.size());
+    std::uint64_t* const unsorted = keyBlock.get();
 #pragma omp parallel for schedule(static) num_threads(team) if (kept >= QxParallelWork::kCheapItems)
     for (std::int64_t i = 0; i < kept; ++i) {
-        keys[static_cast<std::size_t>(i)] =
-            (std::uint64_t{coder.code(refs[static_cast<std::size_t>(i)])} << 32) |
-            static_cast<std::uint64_t>(i);
+        unsorted[i] = (std::uint64_t{coder.code(refs[static_cast<std::size_t>(i)])} << 32) |
+                      static_cast<std::uint64_t>(i);
     }
-    keyScratch.resize(refs.size());
-    radixSort(keys, keyScratch);
+    const std::uint64_t* const keys = radixSort(unsorted, scratchBlock.get(), refs.size());
     // A binary tree with leaves of one item or more has fewer than twice as
     // many nodes as items (plus the unused slot 1); the pages beyond the nodes
     // used are never touched.
     nodeData.resize(static_cast<std::size_t>(2 * kept + 1));
-    Emitter emitter(refs.data(), keys.data(), nodeData.data(), maxDepth);
+    Emitter emitter(refs.data(), keys, nodeData.data(), maxDepth);
     const auto items = static_cast<std::int32_t>(kept);
     double areas = 0.0;
 #pragma omp parallel num_threads(team) if (items >= 2 * taskItems)
@@ -321,8 +323,7 @@ void QxBoxHierarchy::build(std::size_t count,
     nodeData[1] = Node{};
 #pragma omp parallel for schedule(static) num_threads(team) if (kept >= QxParallelWork::kCheapItems)
     for (std::int64_t i = 0; i < kept; ++i) {
-        order[static_cast<std::size_t>(i)] =
-            refs[keys[static_cast<std::size_t>(i)] & 0xFFFFFFFFu].item;
+        order[static_cast<std::size_t>(i)] = refs[keys[i] & 0xFFFFFFFFu].item;
     }
 }
 

@@ -74,13 +74,11 @@ private:
     // Beyond this depth lists are halved, so no path is longer than
     // maxDepth + 31 and the traversal stack below suffices.
     static constexpr int maxDepth = 64;
-    // All keep their storage through a rebuild.
+    // All keep their storage through a rebuild (a build's sort keys, Morton
+    // code above and index into refs below, are its own).
     QxUninitialisedVector<Node> nodeData;
     QxUninitialisedVector<std::int32_t> order;
     QxUninitialisedVector<Ref> refs;
-    // Morton code above, index into refs below; sorted.
-    QxUninitialisedVector<std::uint64_t> keys;
-    QxUninitialisedVector<std::uint64_t> keyScratch;
     // The surface areas of all node boxes over that of the root, after the
     // last build (a refit that raises it far starts a new build).
     double builtCost = 0.0;

@@ -268,9 +268,9 @@ bool QxMeshPickHierarchy::nearestFace(const Qx3DSegment& ray, int& face, Qx3DPoi
     };
     double reach = reachOf(best);
     constexpr double tMin = -1e-9;
-    // The tree's leaves are single faces, their boxes grown as the face
-    // test's slack asks: a face whose box the ray misses within the range
-    // has no hit there.
+    // The tree's leaves hold one face or two, their boxes grown as the face
+    // test's slack asks: a face whose leaf's box the ray misses within the
+    // range has no hit there.
     faceTree.traverse(line.start, line.direction, tMin, reach,
                       [&](std::int32_t first, std::int32_t count, double) {
                           for (std::int32_t i = first; i < first + count; ++i) {

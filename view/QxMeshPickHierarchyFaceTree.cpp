@@ -38,6 +38,9 @@ namespace {
 
 // A node over at most this many faces holds them all as leaves of one face.
 constexpr int nodeFaces = 4;
+// Faces of a leaf at most: a node over at most four times as many holds them
+// as four leaves.
+constexpr std::int32_t leafFaceLimit = 2;
 // Subtrees at least this large are built as tasks of their own.
 constexpr std::int32_t taskItems = 1 << 13;
 // Bits per axis of the Morton codes, and per pass of their radix sort.
@@ -138,11 +141,10 @@ struct Coder {
     }
 };
 
-// Sorts keys by their code (bits 32 up), stably, least significant digit
-// first; the left-out code sorts above every other. scratch holds as many.
-void radixSort(QxUninitialisedVector<std::uint64_t>& keys,
-               QxUninitialisedVector<std::uint64_t>& scratch) {
-    const std::size_t n = keys.size();
+// Sorts n keys by their code (bits 32 up), stably, least significant digit
+// first; the left-out code sorts above every other. scratch holds as many;
+// the sorted keys end up in one of the two, which is returned.
+const std::uint64_t* radixSort(std::uint64_t* keys, std::uint64_t* scratch, std::size_t n) {
     constexpr int buckets = 1 << radixBits;
     for (int shift = 32; shift < 32 + 3 * codeBits; shift += radixBits) {
         std::size_t start[buckets] = {};
@@ -158,15 +160,17 @@ void radixSort(QxUninitialisedVector<std::uint64_t>& keys,
         for (std::size_t i = 0; i < n; ++i) {
             scratch[start[(keys[i] >> shift) & (buckets - 1)]++] = keys[i];
         }
-        keys.swap(scratch);
+        std::swap(keys, scratch);
     }
+    return keys;
 }
 
 // Emits the tree's shape over the sorted keys of the kept faces: a range is
 // split where the highest bit in which its codes differ changes (at its
 // middle when every code is equal, or below maxDepth splits); a node's range
-// is split twice into at most four children, a child of one face is a leaf,
-// and a node over at most four faces holds them all. Boxes come later.
+// is split into four children where it can be (see build), a child of one
+// or two faces is a leaf, a node over at most four faces holds them as leaves
+// of one, and one over at most eight as four leaves. Boxes come later.
 class Emitter {
 public:
     using Node = QxMeshPickFaceTree::Node;
@@ -178,26 +182,57 @@ public:
     bool overflowed() const { return used.load() > capacity; }
 
     void build(std::int32_t node, std::int32_t begin, std::int32_t end, int depth) {
+        // The children's ranges in order, with the splits above each.
         std::int32_t bounds[5] = {begin, end, end, end, end};
-        int parts = 0;
+        int depths[4] = {depth, depth, depth, depth};
+        int parts = 1;
         if (end - begin <= nodeFaces) {
+            parts = 0;
             for (std::int32_t i = begin; i < end; ++i) {
                 bounds[parts++] = i;
             }
             bounds[parts] = end;
-        } else {
-            const std::int32_t middle = split(begin, end, depth);
-            const std::int32_t halves[3] = {begin, middle, end};
-            for (int half = 0; half < 2; ++half) {
-                const std::int32_t b = halves[half];
-                const std::int32_t e = halves[half + 1];
-                bounds[parts++] = b;
-                // A half of more than a node's faces is split again.
-                if (e - b > nodeFaces) {
-                    bounds[parts++] = split(b, e, depth + 1);
-                }
+        } else if (end - begin <= 4 * leafFaceLimit) {
+            // Four leaves, the first ones of two faces.
+            const std::int32_t pairs = end - begin - 4;
+            for (parts = 0; parts < 4; ++parts) {
+                bounds[parts] = begin + parts + std::min<std::int32_t>(parts, pairs);
             }
             bounds[parts] = end;
+        } else {
+            // Up to four children. A range of more than four leaves' faces
+            // is split first, the one whose codes differ in the highest bit
+            // (the widest cell), of those the larger; then one of three or
+            // four faces (two leaves instead of a node). A range of five to
+            // eight stays a node.
+            while (parts < 4) {
+                int chosen = -1;
+                std::int64_t rank = 0;
+                for (int c = 0; c < parts; ++c) {
+                    const std::int32_t size = bounds[c + 1] - bounds[c];
+                    std::int64_t r = size == 3 || size == 4 ? 1 : 0;
+                    if (size > 4 * leafFaceLimit) {
+                        const std::uint64_t differ =
+                            (keys[bounds[c]] ^ keys[bounds[c + 1] - 1]) >> 32;
+                        r = (static_cast<std::int64_t>(std::bit_width(differ)) + 1) << 32 | size;
+                    }
+                    if (r > rank) {
+                        rank = r;
+                        chosen = c;
+                    }
+                }
+                if (chosen < 0) {
+                    break;
+                }
+                for (int c = parts; c > chosen; --c) {
+                    bounds[c + 1] = bounds[c];
+                    depths[c] = depths[c - 1];
+                }
+                bounds[chosen + 1] = split(bounds[chosen], bounds[chosen + 2], depths[chosen]);
+                ++depths[chosen];
+                depths[chosen + 1] = depths[chosen];
+                ++parts;
+            }
         }
         Node& target = nodes[node];
         for (int c = 0; c < 4; ++c) {
@@ -207,9 +242,9 @@ public:
             }
             const std::int32_t b = bounds[c];
             const std::int32_t e = bounds[c + 1];
-            if (e - b == 1) {
+            if (e - b <= leafFaceLimit) {
                 target.child[c] = b;
-                target.count[c] = 1;
+                target.count[c] = e - b;
                 continue;
             }
             const std::int32_t child = used.fetch_add(1);
@@ -220,11 +255,12 @@ public:
                 continue;
             }
             target.child[c] = child;
+            const int below = depths[c];
             if (e - b >= taskItems && end - begin - (e - b) >= taskItems) {
-#pragma omp task firstprivate(child, b, e, depth)
-                build(child, b, e, depth + 2);
+#pragma omp task firstprivate(child, b, e, below)
+                build(child, b, e, below);
             } else {
-                build(child, b, e, depth + 2);
+                build(child, b, e, below);
             }
         }
 #pragma omp taskwait
@@ -425,7 +461,10 @@ void QxMeshPickFaceTree::buildTree(std::int64_t dropped) {
         centreBox.hi[a] = hi[a];
     }
     const Coder coder(centreBox);
-    keys.resize(static_cast<std::size_t>(n));
+    // Work arrays of this build only, given back when it ends (a vector of
+    // large blocks would keep them in the large-block cache).
+    QxLargeArray<std::uint64_t> keyBlock = makeLargeArray<std::uint64_t>(static_cast<std::size_t>(n));
+    std::uint64_t* const unsorted = keyBlock.get();
 #pragma omp parallel for schedule(static) num_threads(team) if (n >= QxParallelWork::kCheapItems)
     for (std::int64_t f = 0; f < n; ++f) {
         float centre[3];
@@ -434,15 +473,21 @@ void QxMeshPickFaceTree::buildTree(std::int64_t dropped) {
             const double c[3] = {centre[0], centre[1], centre[2]};
             code = coder.code(c);
         }
-        keys[static_cast<std::size_t>(f)] = (code << 32) | static_cast<std::uint64_t>(f);
+        unsorted[f] = (code << 32) | static_cast<std::uint64_t>(f);
     }
     if (dropped > 0) {
-        keys.erase(std::remove_if(keys.begin(), keys.end(),
-                                  [](std::uint64_t k) { return (k >> 32) == leftOut; }),
-                   keys.end());
+        // The kept faces' keys to the front, in face order.
+        std::int64_t at = 0;
+        for (std::int64_t f = 0; f < n; ++f) {
+            if ((unsorted[f] >> 32) != leftOut) {
+                unsorted[at++] = unsorted[f];
+            }
+        }
     }
-    keyScratch.resize(keys.size());
-    radixSort(keys, keyScratch);
+    QxLargeArray<std::uint64_t> scratchBlock =
+        makeLargeArray<std::uint64_t>(static_cast<std::size_t>(kept));
+    const std::uint64_t* const keys =
+        radixSort(unsorted, scratchBlock.get(), static_cast<std::size_t>(kept));
     const auto items = static_cast<std::int32_t>(kept);
     // A node has at least two children, and one over a few faces holds them
     // all: half the faces is ample for any mesh but a contrived one, which is
@@ -450,7 +495,7 @@ void QxMeshPickFaceTree::buildTree(std::int64_t dropped) {
     for (std::int32_t capacity = items / 2 + maxDepth + 1;;
          capacity = std::max(items, 2 * capacity)) {
         nodeData.resize(static_cast<std::size_t>(capacity));
-        Emitter emitter(keys.data(), nodeData.data(), capacity, maxDepth);
+        Emitter emitter(keys, nodeData.data(), capacity, maxDepth);
 #pragma omp parallel num_threads(team) if (items >= 2 * taskItems)
 #pragma omp single
         emitter.build(0, 0, items, 0);
@@ -459,19 +504,18 @@ void QxMeshPickFaceTree::buildTree(std::int64_t dropped) {
             break;
         }
     }
-    // Typically some 0.4 nodes per face are used: the rest is given back.
-    if (nodeData.capacity() > nodeData.size() + nodeData.size() / 16) {
-        nodeData.shrink_to_fit();
-    }
-    leafFaces.resize(keys.size());
+    // Typically a sixth of a node per face is used. The rest of the block
+    // is kept rather than copied away: its pages were never touched, so they
+    // take no memory, and a copy would leave the block in the large-block
+    // cache.
+    leafFaces.resize(static_cast<std::size_t>(kept));
 #pragma omp parallel for schedule(static) num_threads(team) if (kept >= QxParallelWork::kCheapItems)
     for (std::int64_t i = 0; i < kept; ++i) {
         leafFaces[static_cast<std::size_t>(i)] =
-            static_cast<std::int32_t>(keys[static_cast<std::size_t>(i)] & 0xFFFFFFFFu);
+            static_cast<std::int32_t>(keys[i] & 0xFFFFFFFFu);
     }
-    // Only a build needs the keys.
-    keys = {};
-    keyScratch = {};
+    keyBlock.reset();
+    scratchBlock.reset();
     builtCost = fitBoxes();
 }
 
@@ -505,11 +549,13 @@ double QxMeshPickFaceTree::fitBoxes() {
     for (std::int64_t i = 0; i < nodes; ++i) {
         Node& node = tree[i];
         for (int c = 0; c < 4; ++c) {
-            if (node.count[c] != 1) {
+            if (node.count[c] < 1) {
                 continue;
             }
             Box b;
-            b.addCorners(corners + 9 * static_cast<std::size_t>(faceAt[node.child[c]]), 3);
+            for (std::int32_t i = node.child[c]; i < node.child[c] + node.count[c]; ++i) {
+                b.addCorners(corners + 9 * static_cast<std::size_t>(faceAt[i]), 3);
+            }
             Box stored;
             for (int a = 0; a < 3; ++a) {
                 node.lo[a][c] = floatBelow(b.lo[a]);

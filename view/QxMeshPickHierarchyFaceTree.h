@@ -1,11 +1,13 @@
 #pragma once
 // The face tree of a mesh's picking structure: a four-wide box hierarchy over
-// the faces, whose leaves are single faces, with the corners copied flat
+// the faces, whose leaves hold one face or two, with the corners copied flat
 // (nine doubles per face, in face order), so a pick never reads the mesh's
 // records. Faces are sorted along a Morton curve of their box centres (30-bit
-// codes, radix sort); a node's range is split twice where the highest
-// differing code bit changes, into at most four children, and a node over at
-// most four faces holds them all. Boxes are floats rounded outward; a ray
+// codes, radix sort); a node's range is split where the highest differing
+// code bit changes, the widest cell first, until it has four children (or
+// only ranges of four faces are left), and a node over at most four faces
+// holds them all as leaves of one face, one over at most eight as four leaves
+// of one or two. Boxes are floats rounded outward; a ray
 // meets them grown by the face test's slack. Four are tested at once with
 // SSE2: in single precision from origins rounded to the safe side with
 // widened parameters, or (for rays beyond the float range) in double
@@ -87,9 +89,6 @@ private:
     QxUninitialisedVector<Node> nodeData;
     QxUninitialisedVector<std::int32_t> leafFaces;
     QxUninitialisedVector<double> cornerData;
-    // During a build: Morton code above, face index below; sorted.
-    QxUninitialisedVector<std::uint64_t> keys;
-    QxUninitialisedVector<std::uint64_t> keyScratch;
     double grow = 0.0;
     // Summed child areas over the root's after the last build (a refit that
     // raises it far builds anew); NaN when boxes reach infinity.

@@ -320,6 +320,102 @@ TEST(MeshPickHierarchy, EqualDistancesKeepTheFirstListedFace) {
     EXPECT_EQ(part, expected.index);
 }
 
+namespace {
+
+// How the faces of the face-count case below are placed.
+enum class Layout {
+    Scattered,  // random triangles in the unit cube
+    Clustered,  // sizes and places spread over six orders of magnitude
+    Stacked,    // copies of one triangle (equal codes), every third one flat
+};
+
+} // namespace
+
+// Small and odd face counts leave nodes with fewer than four children, and
+// degenerate, coincident and equally coded faces take the splits' special
+// cases: every ray, among them one through each face's centre, picks the
+// scan's face and point.
+TEST(MeshPickHierarchy, FaceCountsThatLeavePartlyFilledNodesAsTheScan) {
+    const struct {
+        const char* name;
+        Layout layout;
+    } layouts[] = {
+        {"scattered", Layout::Scattered},
+        {"clustered", Layout::Clustered},
+        {"stacked", Layout::Stacked},
+    };
+    std::mt19937 random(20261230);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    int hits = 0;
+    for (const auto& layout : layouts) {
+        for (const int count : {1, 2, 3, 4, 5, 6, 7, 8, 12, 16, 17, 64, 65, 257}) {
+            SCOPED_TRACE(testing::Message() << layout.name << ", " << count << " faces");
+            std::vector<Qx3DPoint> points;
+            std::vector<std::int32_t> c0, c1, c2;
+            for (int k = 0; k < count; ++k) {
+                Qx3DPoint centre(unit(random), unit(random), unit(random));
+                double size = 0.3;
+                if (layout.layout == Layout::Clustered) {
+                    const double scale = std::pow(10.0, -6.0 * (0.5 + 0.5 * unit(random)));
+                    centre = centre * scale + Qx3DPoint(0.5, 0.5, 0.5);
+                    size = 0.3 * scale;
+                } else if (layout.layout == Layout::Stacked) {
+                    centre = Qx3DPoint(0, 0, 0);
+                }
+                const auto first = static_cast<std::int32_t>(points.size());
+                for (int c = 0; c < 3; ++c) {
+                    points.push_back(layout.layout == Layout::Stacked
+                                         ? Qx3DPoint(c == 1 ? 1.0 : 0.0, c == 2 ? 1.0 : 0.0, 0.0)
+                                         : centre + Qx3DPoint(unit(random), unit(random),
+                                                              unit(random)) *
+                                                        size);
+                }
+                if (k % 3 == 2) {
+                    // Flat: the third corner on the first edge.
+                    points.back() = (points[first] + points[first + 1]) * 0.5;
+                } else if (k % 4 == 3 && k > 0) {
+                    // Coincident with the face before.
+                    for (int c = 0; c < 3; ++c) {
+                        points[first + c] = points[first - 3 + c];
+                    }
+                }
+                c0.push_back(first);
+                c1.push_back(first + 1);
+                c2.push_back(first + 2);
+            }
+            const auto figure = meshFigure(points, c0, c1, c2);
+            const QxTriangleMesh& mesh = *figure->getMesh();
+            const auto hierarchy = QxMeshPickHierarchy::of(*figure);
+            ASSERT_NE(hierarchy, nullptr);
+            std::vector<Qx3DSegment> rays;
+            for (const auto& face : mesh.getFaces()) {
+                Qx3DPoint centre(0, 0, 0);
+                for (int c = 0; c < 3; ++c) {
+                    centre = centre + *QxTriangleMesh::getFaceCorner(face.get(), c) * (1.0 / 3.0);
+                }
+                const Qx3DPoint d(0.2 * unit(random), 0.2 * unit(random), -1.0);
+                rays.emplace_back(centre - d * 3.0, centre - d * 2.0);
+            }
+            for (int r = 0; r < 50; ++r) {
+                rays.push_back(randomRay(random));
+            }
+            for (std::size_t r = 0; r < rays.size(); ++r) {
+                SCOPED_TRACE(testing::Message() << "ray " << r);
+                const Hit expected = scanFaces(mesh, rays[r]);
+                Hit actual;
+                actual.hit = hierarchy->nearestFace(rays[r], actual.index, actual.point);
+                ASSERT_EQ(actual.hit, expected.hit);
+                if (expected.hit) {
+                    ++hits;
+                    EXPECT_EQ(actual.index, expected.index);
+                    EXPECT_EQ(actual.point, expected.point);
+                }
+            }
+        }
+    }
+    EXPECT_GT(hits, 500);
+}
+
 TEST(MeshPickHierarchy, KeptWhileUnchangedRebuiltAfterAnEditAndItsUndo) {
     std::mt19937 random(7);
     auto figure = randomMesh(random, 4, 0);
