@@ -145,6 +145,25 @@ struct MicroBvhBinaryNode {
 };
 using MicroBvhBinaryNodes = QxUninitialisedVector<MicroBvhBinaryNode>;
 
+// Relative cost of one eight-wide node against one packet, for the collapse.
+constexpr float microBvhWideNodeCost = 1.0f;
+
+// The collapse's costs of a binary node's subtree, worked out as the build
+// finishes the node: cost[i - 1] is the least surface-area cost of the
+// subtree as at most i slots of a wide node (each slot a leaf or a wide
+// node of its own), times the node's half area.
+struct MicroBvhSlotCosts {
+    float cost[QxMicroTriangleBvh::width];
+    // For i >= 2 slots: the slots of the left child (the rest go right), or
+    // 0 when i - 1 slots do as well. split[0]: the left child's slots in the
+    // subtree's own wide node.
+    std::uint8_t split[QxMicroTriangleBvh::width];
+    // The subtree's run of items, and whether it is best one leaf.
+    std::uint32_t first, count;
+    bool leaf;
+};
+using MicroBvhSlotCostArray = QxUninitialisedVector<MicroBvhSlotCosts>;
+
 // The bins of an item's centroid on the three axes.
 __m128i microBvhBin(const MicroBvhItem& item, __m128 origin, __m128 scale) {
     const __m128 top = _mm_set1_ps(static_cast<float>(microBvhBins - 1));
@@ -195,7 +214,8 @@ struct MicroBvhBins {
 
 class MicroBvhBuilder {
 public:
-    MicroBvhBuilder(MicroBvhItems& items, MicroBvhBinaryNodes& nodes) : items(items), nodes(nodes) {}
+    MicroBvhBuilder(MicroBvhItems& items, MicroBvhBinaryNodes& nodes, MicroBvhSlotCostArray& costs)
+        : items(items), nodes(nodes), costs(costs) {}
 
     // bounds and centroids: the boxes and the centroids (doubled) of the
     // range's items.
@@ -228,17 +248,64 @@ public:
             nodes[self].left = left;
             nodes[self].right = right;
             nodes[self].count = 0;
+            innerCosts(self);
             return self;
         }
         nodes[self].left = static_cast<std::uint32_t>(begin);
         nodes[self].right = 0;
         nodes[self].count = static_cast<std::uint32_t>(count);
+        MicroBvhSlotCosts& c = costs[self];
+        const float leafCost =
+            nodes[self].halfArea() * static_cast<float>(microBvhPackets(nodes[self].count));
+        std::fill(c.cost, c.cost + QxMicroTriangleBvh::width, leafCost);
+        std::fill(c.split, c.split + QxMicroTriangleBvh::width, std::uint8_t{0});
+        c.first = nodes[self].left;
+        c.count = nodes[self].count;
+        c.leaf = true;
         return self;
     }
 
     std::uint32_t getNodeCount() const { return next.load(); }
 
 private:
+    // The slot costs of inner node self from its children's (the dynamic
+    // programme of a wide collapse: each count of slots shared out between
+    // the two children at least cost).
+    void innerCosts(std::uint32_t self) {
+        constexpr int width = QxMicroTriangleBvh::width;
+        const MicroBvhSlotCosts& l = costs[nodes[self].left];
+        const MicroBvhSlotCosts& r = costs[nodes[self].right];
+        MicroBvhSlotCosts& c = costs[self];
+        float shared[width + 1];
+        std::uint8_t left[width + 1];
+        for (int i = 2; i <= width; ++i) {
+            shared[i] = std::numeric_limits<float>::infinity();
+            left[i] = 1;
+            for (int k = 1; k < i; ++k) {
+                const float cost = l.cost[k - 1] + r.cost[i - k - 1];
+                if (cost < shared[i]) {
+                    shared[i] = cost;
+                    left[i] = static_cast<std::uint8_t>(k);
+                }
+            }
+        }
+        const float area = nodes[self].halfArea();
+        c.first = l.first;
+        c.count = l.count + r.count;
+        const float wide = microBvhWideNodeCost * area + shared[width];
+        const float asLeaf = c.count <= microBvhLargestLeaf
+                                 ? area * static_cast<float>(microBvhPackets(c.count))
+                                 : std::numeric_limits<float>::infinity();
+        c.leaf = asLeaf <= wide;
+        c.cost[0] = std::min(asLeaf, wide);
+        c.split[0] = left[width];
+        for (int i = 2; i <= width; ++i) {
+            const bool better = shared[i] < c.cost[i - 2];
+            c.cost[i - 1] = better ? shared[i] : c.cost[i - 2];
+            c.split[i - 1] = better ? left[i] : std::uint8_t{0};
+        }
+    }
+
     // The split of [begin, end) into [begin, middle) and [middle, end), items
     // partitioned, and the boxes and centroid boxes of both halves; false
     // for a leaf.
@@ -386,18 +453,22 @@ private:
 
     MicroBvhItems& items;
     MicroBvhBinaryNodes& nodes;
+    MicroBvhSlotCostArray& costs;
     std::atomic<std::uint32_t> next{0};
 };
 
-// The binary tree collapsed into eight-wide nodes, parents before children.
+// The binary tree collapsed into eight-wide nodes, parents before children,
+// as the slot costs chose: each wide node takes the cheapest share of its
+// eight slots among its binary descendants, and a subtree of at most two
+// packets that is cheaper as one leaf becomes one.
 class MicroBvhCollapse {
 public:
-    MicroBvhCollapse(const MicroBvhBinaryNodes& binary,
+    MicroBvhCollapse(const MicroBvhBinaryNodes& binary, const MicroBvhSlotCostArray& costs,
                      QxMicroTriangleBvh::NodeArray& wide)
-        : binary(binary), wide(wide) {}
+        : binary(binary), costs(costs), wide(wide) {}
 
     void collapse(std::uint32_t root) {
-        if (binary[root].count != 0) {
+        if (costs[root].leaf) {
             // A single leaf: a root with one used slot.
             const std::size_t self = emptyNode();
             setSlot(self, 0, root);
@@ -407,6 +478,8 @@ public:
     }
 
 private:
+    using Slots = std::array<std::uint32_t, QxMicroTriangleBvh::width>;
+
     std::size_t emptyNode() {
         QxMicroTriangleBvh::Node node{};
         for (int slot = 0; slot < QxMicroTriangleBvh::width; ++slot) {
@@ -426,42 +499,38 @@ private:
             wide[node].planes[k][slot] = binary[b].low[k];
             wide[node].planes[k + 3][slot] = binary[b].high[k];
         }
-        if (binary[b].count != 0) {
-            wide[node].child[slot] = binary[b].left;
-            wide[node].count[slot] = static_cast<std::uint16_t>(binary[b].count);
+        if (costs[b].leaf) {
+            wide[node].child[slot] = costs[b].first;
+            wide[node].count[slot] = static_cast<std::uint16_t>(costs[b].count);
         }
     }
 
-    // An inner binary node as a wide node: its children, the inner child of
-    // largest area opened while there is room.
-    std::size_t build(std::uint32_t b) {
-        std::array<std::uint32_t, QxMicroTriangleBvh::width> children{binary[b].left,
-                                                                      binary[b].right};
-        int n = 2;
-        while (n < QxMicroTriangleBvh::width) {
-            int open = -1;
-            float largest = -1.0f;
-            for (int i = 0; i < n; ++i) {
-                const MicroBvhBinaryNode& c = binary[children[static_cast<std::size_t>(i)]];
-                if (c.count == 0 && c.halfArea() > largest) {
-                    largest = c.halfArea();
-                    open = i;
-                }
-            }
-            if (open < 0)
-                break;
-            const MicroBvhBinaryNode& c = binary[children[static_cast<std::size_t>(open)]];
-            for (int i = n; i > open + 1; --i)
-                children[static_cast<std::size_t>(i)] = children[static_cast<std::size_t>(i - 1)];
-            children[static_cast<std::size_t>(open)] = c.left;
-            children[static_cast<std::size_t>(open + 1)] = c.right;
-            ++n;
+    // The slots subtree b takes when it may have up to i of them.
+    void gather(std::uint32_t b, int i, Slots& slots, int& n) const {
+        const MicroBvhSlotCosts& c = costs[b];
+        while (i > 1 && c.split[i - 1] == 0)
+            --i;
+        if (i == 1) {
+            slots[static_cast<std::size_t>(n++)] = b;
+            return;
         }
+        const int left = c.split[i - 1];
+        gather(binary[b].left, left, slots, n);
+        gather(binary[b].right, i - left, slots, n);
+    }
+
+    // An inner binary node as a wide node.
+    std::size_t build(std::uint32_t b) {
+        Slots slots{};
+        int n = 0;
+        const int left = costs[b].split[0];
+        gather(binary[b].left, left, slots, n);
+        gather(binary[b].right, QxMicroTriangleBvh::width - left, slots, n);
         const std::size_t self = emptyNode();
         for (int i = 0; i < n; ++i) {
-            const std::uint32_t c = children[static_cast<std::size_t>(i)];
+            const std::uint32_t c = slots[static_cast<std::size_t>(i)];
             setSlot(self, i, c);
-            if (binary[c].count == 0) {
+            if (!costs[c].leaf) {
                 const std::size_t child = build(c);
                 wide[self].child[i] = static_cast<std::uint32_t>(child);
             }
@@ -470,6 +539,7 @@ private:
     }
 
     const MicroBvhBinaryNodes& binary;
+    const MicroBvhSlotCostArray& costs;
     QxMicroTriangleBvh::NodeArray& wide;
 };
 
@@ -555,14 +625,15 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
         centroids.grow(part[1]);
     }
     MicroBvhBinaryNodes binary(2 * n);
-    MicroBvhBuilder builder(items, binary);
+    MicroBvhSlotCostArray costs(2 * n);
+    MicroBvhBuilder builder(items, binary, costs);
     std::uint32_t root = 0;
 #pragma omp parallel num_threads(team) if (parallel)
 #pragma omp single
     root = builder.build(0, n, 0, bounds, centroids);
     binary.resize(builder.getNodeCount());
     nodes.reserve(binary.size() / 2 + 1);
-    MicroBvhCollapse(binary, nodes).collapse(root);
+    MicroBvhCollapse(binary, costs, nodes).collapse(root);
     nodes.shrink_to_fit();
     // Each leaf's run of triangles moves to whole packets of its own, in the
     // order the nodes were laid out.
