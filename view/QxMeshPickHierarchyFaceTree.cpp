@@ -553,8 +553,8 @@ double QxMeshPickFaceTree::fitBoxes() {
                 continue;
             }
             Box b;
-            for (std::int32_t i = node.child[c]; i < node.child[c] + node.count[c]; ++i) {
-                b.addCorners(corners + 9 * static_cast<std::size_t>(faceAt[i]), 3);
+            for (std::int32_t leaf = node.child[c]; leaf < node.child[c] + node.count[c]; ++leaf) {
+                b.addCorners(corners + 9 * static_cast<std::size_t>(faceAt[leaf]), 3);
             }
             Box stored;
             for (int a = 0; a < 3; ++a) {
