@@ -7,6 +7,7 @@
 
 #include "geometry/QxRayTriangle.h"
 #include "render/accel/QxMicroTriangleBvh.h"
+#include "tests/render/micro_triangle_bvh_test_hit.h"
 
 #include <gtest/gtest.h>
 
@@ -67,15 +68,6 @@ std::vector<QxMicroTriangleBvh::Triangle> fillTriangles(const FillCase& c) {
         out.push_back(t);
     }
     return out;
-}
-
-bool fillHit(const QxMicroTriangleBvh::Triangle& triangle, const Qx3DPoint& origin,
-             const Qx3DPoint& direction, double& t) {
-    const float* c = triangle.corners;
-    const Qx3DPoint a(c[0], c[1], c[2]), b(c[3], c[4], c[5]), d(c[6], c[7], c[8]);
-    double u = 0.0, v = 0.0;
-    return intersectRayTriangle(a, b, d, direction, origin, t, u, v) && u >= 0.0 && v >= 0.0 &&
-           u + v <= 1.0;
 }
 
 class MicroTriangleBvhFill : public ::testing::TestWithParam<FillCase> {};
@@ -155,7 +147,7 @@ TEST_P(MicroTriangleBvhFill, WalksFindWhatAskingEveryTriangleFinds) {
         bool blocked = false;
         for (const auto& t : triangles) {
             double at = 0.0;
-            if (!fillHit(t, origin, direction, at) || !(at >= 0.0) || !(at <= bound))
+            if (!bvhTestHit(t, origin, direction, at) || !(at >= 0.0) || !(at <= bound))
                 continue;
             all.emplace_back(at, t.payload);
             blocked = true;
@@ -177,7 +169,7 @@ TEST_P(MicroTriangleBvhFill, WalksFindWhatAskingEveryTriangleFinds) {
                 const QxMicroTriangleBvh::Triangle t = bvh.getTriangle(i);
                 ++visits[static_cast<std::size_t>(t.payload)];
                 double at = 0.0;
-                if (!fillHit(t, origin, direction, at) || !(at >= 0.0) || !(at <= best))
+                if (!bvhTestHit(t, origin, direction, at) || !(at >= 0.0) || !(at <= best))
                     return;
                 if (at < best || bestPayload < 0 || t.payload < bestPayload) {
                     best = at;
@@ -191,7 +183,7 @@ TEST_P(MicroTriangleBvhFill, WalksFindWhatAskingEveryTriangleFinds) {
             EXPECT_LE(*std::max_element(visits.begin(), visits.end()), 1) << "ray " << r;
             const bool found = bvh.search(origin, direction, bound, [&](std::size_t i) {
                 double at = 0.0;
-                return fillHit(bvh.getTriangle(i), origin, direction, at) && at >= 0.0 &&
+                return bvhTestHit(bvh.getTriangle(i), origin, direction, at) && at >= 0.0 &&
                        at <= bound;
             });
             EXPECT_EQ(found, blocked) << "ray " << r << " avx2 " << avx2;
@@ -199,7 +191,7 @@ TEST_P(MicroTriangleBvhFill, WalksFindWhatAskingEveryTriangleFinds) {
             EXPECT_TRUE(bvh.walkInOrder(
                 origin, direction, bound, pending,
                 [&](std::size_t i, double& at) {
-                    return fillHit(bvh.getTriangle(i), origin, direction, at) && at >= 0.0 &&
+                    return bvhTestHit(bvh.getTriangle(i), origin, direction, at) && at >= 0.0 &&
                            at <= bound;
                 },
                 [&](double at, std::int32_t payload) {
