@@ -2,6 +2,7 @@
 
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
+#include "view/QxMortonKeySort.h"
 
 #include <algorithm>
 #include <atomic>
@@ -225,30 +226,6 @@ private:
     std::atomic<std::int32_t> used{2};
 };
 
-// Sorts n keys by their upper half (the code), stably, least significant
-// digit first; scratch holds as many keys. The sorted keys end up in one of
-// the two, which is returned.
-const std::uint64_t* radixSort(std::uint64_t* keys, std::uint64_t* scratch, std::size_t n) {
-    constexpr int buckets = 1 << radixBits;
-    for (int shift = 32; shift < 32 + 3 * codeBits; shift += radixBits) {
-        std::size_t start[buckets] = {};
-        for (std::size_t i = 0; i < n; ++i) {
-            ++start[(keys[i] >> shift) & (buckets - 1)];
-        }
-        std::size_t sum = 0;
-        for (std::size_t& s : start) {
-            const std::size_t c = s;
-            s = sum;
-            sum += c;
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            scratch[start[(keys[i] >> shift) & (buckets - 1)]++] = keys[i];
-        }
-        std::swap(keys, scratch);
-    }
-    return keys;
-}
-
 } // namespace
 
 void QxBoxHierarchy::build(const std::vector<double>& boxes) {
@@ -307,7 +284,8 @@ void QxBoxHierarchy::build(std::size_t count,
         unsorted[i] = (std::uint64_t{coder.code(refs[static_cast<std::size_t>(i)])} << 32) |
                       static_cast<std::uint64_t>(i);
     }
-    const std::uint64_t* const keys = radixSort(unsorted, scratchBlock.get(), refs.size());
+    const std::uint64_t* const keys =
+        sortMortonKeys<codeBits, radixBits>(unsorted, scratchBlock.get(), refs.size());
     // A binary tree with leaves of one item or more has fewer than twice as
     // many nodes as items (plus the unused slot 1); the pages beyond the nodes
     // used are never touched.

@@ -2,6 +2,7 @@
 
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
+#include "view/QxMortonKeySort.h"
 
 #include <algorithm>
 #include <atomic>
@@ -140,30 +141,6 @@ struct Coder {
         return c;
     }
 };
-
-// Sorts n keys by their code (bits 32 up), stably, least significant digit
-// first; the left-out code sorts above every other. scratch holds as many;
-// the sorted keys end up in one of the two, which is returned.
-const std::uint64_t* radixSort(std::uint64_t* keys, std::uint64_t* scratch, std::size_t n) {
-    constexpr int buckets = 1 << radixBits;
-    for (int shift = 32; shift < 32 + 3 * codeBits; shift += radixBits) {
-        std::size_t start[buckets] = {};
-        for (std::size_t i = 0; i < n; ++i) {
-            ++start[(keys[i] >> shift) & (buckets - 1)];
-        }
-        std::size_t sum = 0;
-        for (std::size_t& s : start) {
-            const std::size_t c = s;
-            s = sum;
-            sum += c;
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            scratch[start[(keys[i] >> shift) & (buckets - 1)]++] = keys[i];
-        }
-        std::swap(keys, scratch);
-    }
-    return keys;
-}
 
 // Emits the tree's shape over the sorted keys of the kept faces: a range is
 // split where the highest bit in which its codes differ changes (at its
@@ -487,7 +464,7 @@ void QxMeshPickFaceTree::buildTree(std::int64_t dropped) {
     QxLargeArray<std::uint64_t> scratchBlock =
         makeLargeArray<std::uint64_t>(static_cast<std::size_t>(kept));
     const std::uint64_t* const keys =
-        radixSort(unsorted, scratchBlock.get(), static_cast<std::size_t>(kept));
+        sortMortonKeys<codeBits, radixBits>(unsorted, scratchBlock.get(), static_cast<std::size_t>(kept));
     const auto items = static_cast<std::int32_t>(kept);
     // A node has at least two children, and one over a few faces holds them
     // all: half the faces is ample for any mesh but a contrived one, which is
