@@ -93,10 +93,10 @@ QxSDivFaceTexCoords objFaceTexCoords(const QxObjMaterialRecord& record,
 }
 
 // The lists a group's control mesh is built of: the corners renumbered into
-// the control points one after another, face f's from firstCorner[f].
-// `perFaceLists` (the surface) gives every face its texture slots.
+// the control points one after another, face f's from firstCorner[f]. Only
+// faces of a textured material get texture slots; the others keep none, which
+// every reader takes as slots without coordinates.
 struct QxObjControlLists {
-    bool perFaceLists = true;
     std::vector<Qx3DPoint> positions;
     std::vector<std::int32_t> corners;
     std::vector<std::size_t> firstCorner;
@@ -205,18 +205,6 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
         }
         start = end;
     }
-    // The surface gives every face its slots; the triangle mesh reads a
-    // face without slots as one with empty slots.
-    if (out.perFaceLists) {
-        const auto faceTotal = static_cast<std::ptrdiff_t>(faceCount);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceCount >= objParallelFaces)
-        for (std::ptrdiff_t f = 0; f < faceTotal; ++f) {
-            QxSDivFaceTexCoords& slots = texCoords[static_cast<std::size_t>(f)];
-            if (!slots)
-                slots = std::make_unique<std::unique_ptr<QxTexCoords>[]>(
-                    QxSDivSurfaceFigure::kTextureKindCount);
-        }
-    }
     return true;
 }
 
@@ -263,7 +251,6 @@ std::unique_ptr<QxTriangleMeshFigure> buildObjMeshFigure(QxMaterial* firstMateri
                                                          const QxObjGroupFaces& faces,
                                                          const QxObjMaterialTable& materials) {
     QxObjControlLists control;
-    control.perFaceLists = false;
     if (!collectObjControlLists(firstMaterial, lists, faces, materials, control))
         return nullptr;
     // The lists pass every check of the control mesh's build (valid faces

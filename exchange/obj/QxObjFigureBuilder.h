@@ -19,7 +19,8 @@ class QxTriangleMeshFigure;
 // its material becomes the figure's, with more each face of a range gets the
 // range's material as its own. Faces of a material with texture layers get
 // one slot per layer kind with the corners' texture coordinates (0, 0 for a
-// corner without one or with an index outside the list).
+// corner without one or with an index outside the list); other faces get no
+// texture array at all.
 std::unique_ptr<QxSDivSurfaceFigure> buildObjFigure(QxMaterial* firstMaterial,
                                                     const QxObjVertexLists& lists,
                                                     const QxObjGroupFaces& faces,
