@@ -230,12 +230,12 @@ QxObjControlMesh buildObjControlMesh(QxMaterial* firstMaterial, const QxObjVerte
 std::unique_ptr<QxSDivSurfaceFigure> makeObjFigure(QxObjControlMesh control) {
     if (control.mesh == nullptr)
         return nullptr;
-    // setShape rebuilds the mesh's arrays before the cache reads them.
+    // The subdivided copy, the largest part, is built for the first frame.
     auto figure = std::make_unique<QxSDivSurfaceFigure>();
     figure->level = 0;
     figure->setMaterial(control.figureMaterial);
     figure->faceSelection.clear();
-    figure->setShape(control.mesh.release()); // builds the subdivided copy
+    figure->setShapeForFirstDraw(std::move(control.mesh));
     return figure;
 }
 

@@ -116,7 +116,11 @@ TEST(MtlReader, PlainRangeBesideATexturedOneMapsNothing) {
         EXPECT_EQ(corners.texCoords[kind], nullptr) << kind;
     ASSERT_TRUE(figure->controlMesh()->getFaceVertices(1, corners));
     EXPECT_EQ(corners.texCoords, nullptr);
-    // Level 0: each triangle's three quads, two triangles each.
+    // The surface waits for its first frame; then level 0 gives each
+    // triangle's three quads, two triangles each.
+    EXPECT_EQ(figure->subdivisionCache, nullptr);
+    EXPECT_EQ(figure->getSubdividedTriangleCount(), 0);
+    ASSERT_TRUE(figure->updateSubdivision());
     ASSERT_EQ(figure->getSubdividedTriangleCount(), 12);
     for (std::int64_t t = 0; t < 12; ++t) {
         QxTexture* texture = nullptr;
