@@ -95,13 +95,16 @@ QxSDivFaceTexCoords objFaceTexCoords(const QxObjMaterialRecord& record,
 // The lists a group's control mesh is built of: the corners renumbered into
 // the control points one after another, face f's from firstCorner[f]. Only
 // faces of a textured material get texture slots; the others keep none, which
-// every reader takes as slots without coordinates.
+// every reader takes as slots without coordinates. `faceMaterials` stays
+// empty while no face has a material of its own; `cornerCounts` is the
+// faces' copy that the mesh is built with once the reader's lists are gone.
 struct QxObjControlLists {
     std::vector<Qx3DPoint> positions;
     std::vector<std::int32_t> corners;
     std::vector<std::size_t> firstCorner;
     std::vector<QxSDivFaceTexCoords> texCoords;
     std::vector<QxSDivFaceMaterial> faceMaterials;
+    std::vector<std::int32_t> cornerCounts;
     QxMaterial* figureMaterial = nullptr;
 };
 
@@ -184,7 +187,7 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
     // Materials and texture coordinates, range by range.
     std::vector<QxSDivFaceTexCoords>& texCoords = out.texCoords;
     texCoords.resize(faceCount);
-    out.faceMaterials.assign(faceCount, QxSDivFaceMaterial{});
+    out.faceMaterials.clear();
     out.figureMaterial = firstMaterial;
     std::size_t start = 0;
     for (const QxObjMaterialRange& range : faces.ranges) {
@@ -194,9 +197,12 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
         if (record != nullptr) {
             if (faces.ranges.size() == 1)
                 out.figureMaterial = record->material;
-            else
+            else if (start < end) {
+                if (out.faceMaterials.empty())
+                    out.faceMaterials.assign(faceCount, QxSDivFaceMaterial{});
                 for (std::size_t f = start; f < end; ++f)
                     out.faceMaterials[f].material = record->material;
+            }
             if (!record->layers.empty())
                 for (std::size_t f = start; f < end; ++f)
                     texCoords[f] = objFaceTexCoords(*record, lists,
@@ -212,15 +218,22 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
 
 QxObjControlMesh buildObjControlMesh(QxMaterial* firstMaterial, const QxObjVertexLists& lists,
                                      const QxObjGroupFaces& faces,
-                                     const QxObjMaterialTable& materials) {
+                                     const QxObjMaterialTable& materials,
+                                     const std::function<void()>& listsRead) {
     QxObjControlMesh out;
     auto mesh = std::make_unique<QxSDivSurfaceMesh>(QxSDivSurfaceFigure::kTextureKindCount);
-    // The lists go before the subdivided copy is built, the largest step.
     QxObjControlLists control;
     if (!collectObjControlLists(firstMaterial, lists, faces, materials, control))
         return out;
+    // The reader's lists may go before the records are made.
+    const std::vector<std::int32_t>* cornerCounts = &faces.cornerCounts;
+    if (listsRead) {
+        control.cornerCounts = faces.cornerCounts;
+        cornerCounts = &control.cornerCounts;
+        listsRead();
+    }
     if (!mesh->buildFlat(control.positions, QxFlatFaceCorners(control.corners, control.firstCorner),
-                         faces.cornerCounts, std::move(control.texCoords), control.faceMaterials))
+                         *cornerCounts, std::move(control.texCoords), control.faceMaterials))
         return out;
     out.mesh = std::move(mesh);
     out.figureMaterial = control.figureMaterial;
@@ -253,6 +266,8 @@ std::unique_ptr<QxTriangleMeshFigure> buildObjMeshFigure(QxMaterial* firstMateri
     QxObjControlLists control;
     if (!collectObjControlLists(firstMaterial, lists, faces, materials, control))
         return nullptr;
+    if (control.faceMaterials.empty())
+        control.faceMaterials.assign(faces.cornerCounts.size(), QxSDivFaceMaterial{});
     // The lists pass every check of the control mesh's build (valid faces
     // of at least three corners), so the surface would have been made.
     return makeMeshFigureFromControlLists(control.positions, control.corners, faces.cornerCounts,

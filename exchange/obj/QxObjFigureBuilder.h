@@ -6,6 +6,7 @@
 #include "exchange/obj/QxObjReadData.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 
+#include <functional>
 #include <memory>
 
 class QxMaterial;
@@ -26,17 +27,19 @@ std::unique_ptr<QxSDivSurfaceFigure> buildObjFigure(QxMaterial* firstMaterial,
                                                     const QxObjGroupFaces& faces,
                                                     const QxObjMaterialTable& materials);
 
-// buildObjFigure in two steps, so that a reader can free the group's lists
-// before the surface, the largest step, is built: the control mesh (null
-// where buildObjFigure gives null) with the figure's material, then the
-// figure.
+// buildObjFigure in two steps: the control mesh (null where buildObjFigure
+// gives null) with the figure's material, then the figure. `listsRead`, when
+// given, runs once the lists and faces have been read and before the mesh's
+// records are made (not for a group that makes no mesh): the reader frees
+// them there, and the builder reads neither afterwards.
 struct QxObjControlMesh {
     std::unique_ptr<QxSDivSurfaceMesh> mesh;
     QxMaterial* figureMaterial = nullptr;
 };
 QxObjControlMesh buildObjControlMesh(QxMaterial* firstMaterial, const QxObjVertexLists& lists,
                                      const QxObjGroupFaces& faces,
-                                     const QxObjMaterialTable& materials);
+                                     const QxObjMaterialTable& materials,
+                                     const std::function<void()>& listsRead = {});
 // Null for a null mesh.
 std::unique_ptr<QxSDivSurfaceFigure> makeObjFigure(QxObjControlMesh control);
 
