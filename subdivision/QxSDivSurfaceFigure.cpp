@@ -466,6 +466,16 @@ void QxSDivSurfaceFigure::setShape(Qx3DFigure* newShape) {
     updateUnlessDeferred();
 }
 
+void QxSDivSurfaceFigure::setShapeForFirstDraw(std::unique_ptr<QxSDivSurfaceMesh> mesh) {
+    drawer.reset();
+    subdivisionCache.reset();
+    shape = std::move(mesh);
+    if (QxSDivSurfaceMesh* control = controlMesh()) {
+        control->rebuildArrays();
+        control->updateBoundingBox();
+    }
+}
+
 void QxSDivSurfaceFigure::copyAttributes(const QxModelFigure& source) {
     const auto* other = dynamic_cast<const QxSDivSurfaceFigure*>(&source);
     if (!other || other == this)

@@ -184,6 +184,11 @@ public:
     QxMaterial* replaceMaterial(QxMaterial* oldMaterial, QxMaterial* newMaterial) override;
     bool usesMaterial(const QxMaterial* m) const override;
     void setShape(Qx3DFigure* newShape) override;
+    // Takes the control mesh and rebuilds its arrays and box, leaving the
+    // cache to its first reader that builds it (the drawer, the render and
+    // paint builds, getSubdividedTriangle), as a copy's is: a reader's
+    // surface waits for its first frame.
+    void setShapeForFirstDraw(std::unique_ptr<QxSDivSurfaceMesh> mesh);
     void copyAttributes(const QxModelFigure& source) override;
     void beginChange() override;
     void endChange() override;

@@ -93,15 +93,18 @@ QxSDivFaceTexCoords objFaceTexCoords(const QxObjMaterialRecord& record,
 }
 
 // The lists a group's control mesh is built of: the corners renumbered into
-// the control points one after another, face f's from firstCorner[f].
-// `perFaceLists` (the surface) gives every face its texture slots.
+// the control points one after another, face f's from firstCorner[f]. Only
+// faces of a textured material get texture slots; the others keep none, which
+// every reader takes as slots without coordinates. `faceMaterials` stays
+// empty while no face has a material of its own; `cornerCounts` is the
+// faces' copy that the mesh is built with once the reader's lists are gone.
 struct QxObjControlLists {
-    bool perFaceLists = true;
     std::vector<Qx3DPoint> positions;
     std::vector<std::int32_t> corners;
     std::vector<std::size_t> firstCorner;
     std::vector<QxSDivFaceTexCoords> texCoords;
     std::vector<QxSDivFaceMaterial> faceMaterials;
+    std::vector<std::int32_t> cornerCounts;
     QxMaterial* figureMaterial = nullptr;
 };
 
@@ -184,7 +187,7 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
     // Materials and texture coordinates, range by range.
     std::vector<QxSDivFaceTexCoords>& texCoords = out.texCoords;
     texCoords.resize(faceCount);
-    out.faceMaterials.assign(faceCount, QxSDivFaceMaterial{});
+    out.faceMaterials.clear();
     out.figureMaterial = firstMaterial;
     std::size_t start = 0;
     for (const QxObjMaterialRange& range : faces.ranges) {
@@ -194,9 +197,12 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
         if (record != nullptr) {
             if (faces.ranges.size() == 1)
                 out.figureMaterial = record->material;
-            else
+            else if (start < end) {
+                if (out.faceMaterials.empty())
+                    out.faceMaterials.assign(faceCount, QxSDivFaceMaterial{});
                 for (std::size_t f = start; f < end; ++f)
                     out.faceMaterials[f].material = record->material;
+            }
             if (!record->layers.empty())
                 for (std::size_t f = start; f < end; ++f)
                     texCoords[f] = objFaceTexCoords(*record, lists,
@@ -205,18 +211,6 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
         }
         start = end;
     }
-    // The surface gives every face its slots; the triangle mesh reads a
-    // face without slots as one with empty slots.
-    if (out.perFaceLists) {
-        const auto faceTotal = static_cast<std::ptrdiff_t>(faceCount);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceCount >= objParallelFaces)
-        for (std::ptrdiff_t f = 0; f < faceTotal; ++f) {
-            QxSDivFaceTexCoords& slots = texCoords[static_cast<std::size_t>(f)];
-            if (!slots)
-                slots = std::make_unique<std::unique_ptr<QxTexCoords>[]>(
-                    QxSDivSurfaceFigure::kTextureKindCount);
-        }
-    }
     return true;
 }
 
@@ -224,15 +218,22 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
 
 QxObjControlMesh buildObjControlMesh(QxMaterial* firstMaterial, const QxObjVertexLists& lists,
                                      const QxObjGroupFaces& faces,
-                                     const QxObjMaterialTable& materials) {
+                                     const QxObjMaterialTable& materials,
+                                     const std::function<void()>& listsRead) {
     QxObjControlMesh out;
     auto mesh = std::make_unique<QxSDivSurfaceMesh>(QxSDivSurfaceFigure::kTextureKindCount);
-    // The lists go before the subdivided copy is built, the largest step.
     QxObjControlLists control;
     if (!collectObjControlLists(firstMaterial, lists, faces, materials, control))
         return out;
+    // The reader's lists may go before the records are made.
+    const std::vector<std::int32_t>* cornerCounts = &faces.cornerCounts;
+    if (listsRead) {
+        control.cornerCounts = faces.cornerCounts;
+        cornerCounts = &control.cornerCounts;
+        listsRead();
+    }
     if (!mesh->buildFlat(control.positions, QxFlatFaceCorners(control.corners, control.firstCorner),
-                         faces.cornerCounts, std::move(control.texCoords), control.faceMaterials))
+                         *cornerCounts, std::move(control.texCoords), control.faceMaterials))
         return out;
     out.mesh = std::move(mesh);
     out.figureMaterial = control.figureMaterial;
@@ -242,12 +243,12 @@ QxObjControlMesh buildObjControlMesh(QxMaterial* firstMaterial, const QxObjVerte
 std::unique_ptr<QxSDivSurfaceFigure> makeObjFigure(QxObjControlMesh control) {
     if (control.mesh == nullptr)
         return nullptr;
-    // setShape rebuilds the mesh's arrays before the cache reads them.
+    // The subdivided copy, the largest part, is built for the first frame.
     auto figure = std::make_unique<QxSDivSurfaceFigure>();
     figure->level = 0;
     figure->setMaterial(control.figureMaterial);
     figure->faceSelection.clear();
-    figure->setShape(control.mesh.release()); // builds the subdivided copy
+    figure->setShapeForFirstDraw(std::move(control.mesh));
     return figure;
 }
 
@@ -263,9 +264,10 @@ std::unique_ptr<QxTriangleMeshFigure> buildObjMeshFigure(QxMaterial* firstMateri
                                                          const QxObjGroupFaces& faces,
                                                          const QxObjMaterialTable& materials) {
     QxObjControlLists control;
-    control.perFaceLists = false;
     if (!collectObjControlLists(firstMaterial, lists, faces, materials, control))
         return nullptr;
+    if (control.faceMaterials.empty())
+        control.faceMaterials.assign(faces.cornerCounts.size(), QxSDivFaceMaterial{});
     // The lists pass every check of the control mesh's build (valid faces
     // of at least three corners), so the surface would have been made.
     return makeMeshFigureFromControlLists(control.positions, control.corners, faces.cornerCounts,

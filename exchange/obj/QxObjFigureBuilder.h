@@ -6,6 +6,7 @@
 #include "exchange/obj/QxObjReadData.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 
+#include <functional>
 #include <memory>
 
 class QxMaterial;
@@ -19,23 +20,26 @@ class QxTriangleMeshFigure;
 // its material becomes the figure's, with more each face of a range gets the
 // range's material as its own. Faces of a material with texture layers get
 // one slot per layer kind with the corners' texture coordinates (0, 0 for a
-// corner without one or with an index outside the list).
+// corner without one or with an index outside the list); other faces get no
+// texture array at all.
 std::unique_ptr<QxSDivSurfaceFigure> buildObjFigure(QxMaterial* firstMaterial,
                                                     const QxObjVertexLists& lists,
                                                     const QxObjGroupFaces& faces,
                                                     const QxObjMaterialTable& materials);
 
-// buildObjFigure in two steps, so that a reader can free the group's lists
-// before the surface, the largest step, is built: the control mesh (null
-// where buildObjFigure gives null) with the figure's material, then the
-// figure.
+// buildObjFigure in two steps: the control mesh (null where buildObjFigure
+// gives null) with the figure's material, then the figure. `listsRead`, when
+// given, runs once the lists and faces have been read and before the mesh's
+// records are made (not for a group that makes no mesh): the reader frees
+// them there, and the builder reads neither afterwards.
 struct QxObjControlMesh {
     std::unique_ptr<QxSDivSurfaceMesh> mesh;
     QxMaterial* figureMaterial = nullptr;
 };
 QxObjControlMesh buildObjControlMesh(QxMaterial* firstMaterial, const QxObjVertexLists& lists,
                                      const QxObjGroupFaces& faces,
-                                     const QxObjMaterialTable& materials);
+                                     const QxObjMaterialTable& materials,
+                                     const std::function<void()>& listsRead = {});
 // Null for a null mesh.
 std::unique_ptr<QxSDivSurfaceFigure> makeObjFigure(QxObjControlMesh control);
 

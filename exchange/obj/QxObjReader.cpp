@@ -437,13 +437,16 @@ void QxObjFileReader::finishGroup(bool last) {
     if (context_.options.obj.inputPolygonsByTMesh)
         figure = buildObjMeshFigure(context_.firstMaterial, lists_, faces_, materials_);
     else {
+        // The group's lists go once read, before the mesh's records are
+        // made (and here when the group makes no mesh).
+        const auto freeLists = [this, last] {
+            faces_ = QxObjGroupFaces();
+            if (last)
+                lists_ = QxObjVertexLists();
+        };
         QxObjControlMesh control =
-            buildObjControlMesh(context_.firstMaterial, lists_, faces_, materials_);
-        // The control mesh holds what the group's lists said: they go
-        // before the surface, the largest step, is built.
-        faces_ = QxObjGroupFaces();
-        if (last)
-            lists_ = QxObjVertexLists();
+            buildObjControlMesh(context_.firstMaterial, lists_, faces_, materials_, freeLists);
+        freeLists();
         figure = makeObjFigure(std::move(control));
     }
     // A group whose figure cannot be built adds no figure; its node stays.

@@ -39,18 +39,16 @@ struct MergeFaceData : QxMeshScratch {
 
 // Whether both faces map every texture kind alike and agree on the shared
 // edge: corners i, i + 1 of e's face against corners j + 1, j of the twin's.
+// A face without an array maps no kind, as one with an array of null entries.
 bool texturesAgree(const QxSDivFace* a, const QxSDivFace* b, int i, int j, int kinds) {
-    if (!a->texCoords != !b->texCoords) {
-        return false;
-    }
-    if (!a->texCoords) {
+    if (!a->texCoords && !b->texCoords) {
         return true;
     }
     const int i1 = (i + 1) % 3;
     const int j1 = (j + 1) % 3;
     for (int k = 0; k < kinds; ++k) {
-        const QxTexCoords* ta = a->texCoords[k].get();
-        const QxTexCoords* tb = b->texCoords[k].get();
+        const QxTexCoords* ta = a->texCoords ? a->texCoords[k].get() : nullptr;
+        const QxTexCoords* tb = b->texCoords ? b->texCoords[k].get() : nullptr;
         if (!ta && !tb) {
             continue;
         }

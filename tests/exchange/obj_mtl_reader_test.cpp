@@ -91,6 +91,47 @@ TEST(MtlReader, LayersBeforeTheFirstMaterialGoToIt) {
         EXPECT_EQ(mtlLayerTexture(run, 1, kind), nullptr) << kind;
 }
 
+// In one group, faces of a textured range get the corners' coordinates; faces
+// of a plain range carry no texture array, and their part of the surface maps
+// no kind, as the textured part maps its layer.
+TEST(MtlReader, PlainRangeBesideATexturedOneMapsNothing) {
+    ObjReadRun run;
+    writeObjTestPng(run.folder.file("base.png"));
+    run.write("m.mtl", "newmtl A\nmap_Kd base.png\nnewmtl B\n");
+    run.write("a.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\n"
+                       "vt 0 0\nvt 1 0\nvt 0 1\nvt 0.5 0.25\n"
+                       "usemtl A\nf 1/1 2/2 3/3\nusemtl B\nf 2/2 4/4 3/3\n");
+    ASSERT_TRUE(run.read("a.obj"));
+    ASSERT_EQ(run.batch.figures.size(), 1u);
+    ASSERT_EQ(run.batch.textures.size(), 1u);
+    const QxTexture* base = run.batch.textures[0].get();
+    QxSDivSurfaceFigure* figure = run.surface(0);
+    QxSDivFaceCorners corners;
+    ASSERT_TRUE(figure->controlMesh()->getFaceVertices(0, corners));
+    ASSERT_NE(corners.texCoords, nullptr);
+    ASSERT_NE(corners.texCoords[0], nullptr);
+    EXPECT_EQ(corners.texCoords[0]->getLength(), 3);
+    EXPECT_FLOAT_EQ(corners.texCoords[0]->getU()[1], 1.0f);
+    for (int kind = 1; kind < 7; ++kind)
+        EXPECT_EQ(corners.texCoords[kind], nullptr) << kind;
+    ASSERT_TRUE(figure->controlMesh()->getFaceVertices(1, corners));
+    EXPECT_EQ(corners.texCoords, nullptr);
+    // The surface waits for its first frame; then level 0 gives each
+    // triangle's three quads, two triangles each.
+    EXPECT_EQ(figure->subdivisionCache, nullptr);
+    EXPECT_EQ(figure->getSubdividedTriangleCount(), 0);
+    ASSERT_TRUE(figure->updateSubdivision());
+    ASSERT_EQ(figure->getSubdividedTriangleCount(), 12);
+    for (std::int64_t t = 0; t < 12; ++t) {
+        QxTexture* texture = nullptr;
+        double u[3], v[3];
+        EXPECT_EQ(figure->getSubdividedTriangleTexCoords(t, 0, texture, u, v), t < 6) << t;
+        EXPECT_EQ(texture, t < 6 ? base : nullptr) << t;
+        for (int kind = 1; kind < 7; ++kind)
+            EXPECT_FALSE(figure->getSubdividedTriangleTexCoords(t, kind, texture, u, v)) << t;
+    }
+}
+
 TEST(MtlReader, OneImageReadOnceForEveryMaterialAndLibrary) {
     ObjReadRun run;
     writeObjTestPng(run.folder.file("wood.png"));

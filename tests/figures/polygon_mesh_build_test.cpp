@@ -90,6 +90,28 @@ TEST(SDivMeshBuild, TwoCoplanarTrianglesMergeIntoOneQuadInCornerOrder) {
     }
 }
 
+// A face without an array maps no kind, as one whose array holds only null
+// entries: every pairing merges into a quad that maps no kind.
+TEST(SDivMeshBuild, FacesWithoutCoordinatesMergeWhateverTheirArrays) {
+    for (const bool firstHasArray : {false, true}) {
+        for (const bool secondHasArray : {false, true}) {
+            QxSDivMesh mesh(7);
+            std::vector<QxSDivFaceTexCoords> tex(2);
+            if (firstHasArray)
+                tex[0] = std::make_unique<std::unique_ptr<QxTexCoords>[]>(7);
+            if (secondHasArray)
+                tex[1] = std::make_unique<std::unique_ptr<QxTexCoords>[]>(7);
+            ASSERT_TRUE(mesh.build(kSquare, kTwoTriangles, {3, 3}, std::move(tex), {}));
+            mesh.mergeTrianglePairs(10.0, nullptr);
+            ASSERT_EQ(mesh.faceCount, 1) << firstHasArray << secondHasArray;
+            polygonMeshBuildExpectSoundTopology(mesh);
+            const QxSDivFace* f = QxSDivMesh::sdivFace(mesh.firstFace);
+            for (int k = 0; f->texCoords && k < 7; ++k)
+                EXPECT_FALSE(f->texCoords[k]);
+        }
+    }
+}
+
 TEST(SDivMeshBuild, StripOfThreeMergesOnlyAcrossTheLongerEdge) {
     // The middle triangle shares 1-2 (length 2.83) with the first and 3-2
     // (length 2.24) with the last.
@@ -127,6 +149,8 @@ TEST(SDivMeshBuild, TrianglePairsThatNeverMerge) {
          7},
         {"one face maps a kind the other does not",
          [&](QxSDivMesh& m, std::vector<bool>&) { second(m)->texCoords[1].reset(); }, 7},
+        {"one face has no array beside a mapped face",
+         [&](QxSDivMesh& m, std::vector<bool>&) { second(m)->texCoords.reset(); }, 7},
         {"selected beside unselected",
          [&](QxSDivMesh&, std::vector<bool>& selection) {
              selection = {true, false};

@@ -136,6 +136,44 @@ TEST(SDivFigure, SetShapeBuildsTheCacheAtTheFigureLevel) {
     EXPECT_EQ(figure->subdivisionCache->faceCount(), 48);
 }
 
+// A shape taken for the first draw gets its arrays and box at once and the
+// same surface, bit for bit, from the drawer's first request.
+TEST(SDivFigure, ShapeForFirstDrawBuildsTheSameSurfaceWhenFirstDrawn) {
+    for (const int level : {0, 2}) {
+        auto built = std::make_unique<QxSDivSurfaceFigure>();
+        built->level = level;
+        built->setShape(makeControlMesh(sdivtest::cubePositions(), sdivtest::cubeFaces()).release());
+        auto mesh = std::make_unique<QxSDivSurfaceMesh>(QxSDivSurfaceFigure::kTextureKindCount);
+        ASSERT_TRUE(sdivtest::buildMesh(*mesh, sdivtest::cubePositions(), sdivtest::cubeFaces()));
+        auto waiting = std::make_unique<QxSDivSurfaceFigure>();
+        waiting->level = level;
+        waiting->setShapeForFirstDraw(std::move(mesh));
+        EXPECT_EQ(waiting->subdivisionCache, nullptr) << level;
+        EXPECT_EQ(waiting->controlMesh()->faces.size(), 6u);
+        EXPECT_EQ(waiting->controlMesh()->vertices.size(), 8u);
+        double max[3], min[3], builtMax[3], builtMin[3];
+        ASSERT_TRUE(waiting->computeBoundingBox(max, min));
+        ASSERT_TRUE(built->computeBoundingBox(builtMax, builtMin));
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(max[k], builtMax[k]);
+            EXPECT_EQ(min[k], builtMin[k]);
+        }
+        ASSERT_NE(waiting->getDrawer(), nullptr);
+        ASSERT_NE(waiting->subdivisionCache, nullptr);
+        const std::int64_t count = built->getSubdividedTriangleCount();
+        ASSERT_GT(count, 0);
+        ASSERT_EQ(waiting->getSubdividedTriangleCount(), count);
+        for (std::int64_t t = 0; t < count; ++t) {
+            QxSDivSubdividedTriangle a, b;
+            ASSERT_TRUE(built->getSubdividedTriangle(t, a));
+            ASSERT_TRUE(waiting->getSubdividedTriangle(t, b));
+            EXPECT_EQ(std::memcmp(a.positions, b.positions, sizeof a.positions), 0) << t;
+            EXPECT_EQ(std::memcmp(a.normals, b.normals, sizeof a.normals), 0) << t;
+            EXPECT_EQ(std::memcmp(a.parameters, b.parameters, sizeof a.parameters), 0) << t;
+        }
+    }
+}
+
 TEST(SDivFigure, SubdividedTrianglesAtLevelOneFollowTheCornerOrder) {
     auto figure = makeQuadFigure();
     figure->level = 1;
