@@ -768,9 +768,13 @@ void QxTriangleMeshT<A>::mergeCornerVertices(
     const std::vector<Vertex*>& seeds, const std::vector<std::pair<Vertex*, Vertex*>>& known) {
     structureStamp_.bump();
     // tag: 0 while a record stands for itself, else the record replacing it.
-    for (const auto& v : vertices_) {
-        v->tag = 0;
+    const auto vertexCount = static_cast<std::ptrdiff_t>(vertices_.size());
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexCount >= QxParallelWork::kRecordItems)
+    for (std::ptrdiff_t i = 0; i < vertexCount; ++i) {
+        vertices_[static_cast<std::size_t>(i)]->tag = 0;
     }
+    // Whether some record was replaced: a welded soup mostly has none.
+    bool anyReplaced = !known.empty();
     for (const auto& [replaced, by] : known) {
         replaced->tag = reinterpret_cast<std::intptr_t>(by);
     }
@@ -836,10 +840,14 @@ void QxTriangleMeshT<A>::mergeCornerVertices(
                     if (*slot != v) {
                         (*slot)->tag = reinterpret_cast<std::intptr_t>(v);
                         *slot = v;
+                        anyReplaced = true;
                     }
                 }
             },
             noneOpen);
+    }
+    if (!anyReplaced) {
+        return;
     }
     // A replaced record may still be named by an edge the walks did not reach
     // (a stitched copy, or a fan broken by disagreeing edges); point such
