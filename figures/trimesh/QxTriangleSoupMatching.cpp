@@ -926,7 +926,8 @@ void widenByOwnEdges(QxEdgeKeyBox& box, const Corners& triangles, std::size_t ba
 // (through the point grid, with the key box every edge before them gives).
 // The records are the roots of the links. False, with the soup's sides
 // given back as they came, when some linked corner lies elsewhere than its
-// link: resolveSettled then decides.
+// link: resolveSettled then decides. On one thread resolveSettled alone is
+// quicker (it links and numbers in fewer passes), so it is used there.
 template <typename Corners>
 bool resolveOwnCorners(const Corners& triangles, double tolerance,
                        const std::vector<std::uint8_t>& accepted,
@@ -1064,7 +1065,7 @@ void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKe
     }
     if (allOrdered) {
         resolveInOrder(triangles, tolerance, accepted, out);
-    } else if (!resolveOwnCorners(triangles, tolerance, accepted, ordered, out) &&
+    } else if (!(QxParallelTeam::size() > 1 && resolveOwnCorners(triangles, tolerance, accepted, ordered, out)) &&
                !resolveSettled(triangles, tolerance, accepted, ordered, out)) {
         resetMatch(n, start, out);
         fillUnset(out.sharedSide, 3 * n);
