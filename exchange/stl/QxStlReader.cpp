@@ -15,9 +15,13 @@
 #include "geometry/QxUninitialisedVector.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <omp.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -111,29 +115,61 @@ bool forEachStlBinaryRecord(std::FILE* file, std::uint64_t count, QxFileReadCont
     return true;
 }
 
+// Reads `bytes` bytes at `offset` of the file into `out`; the count read,
+// short only at the file's end or on an error.
+std::size_t readStlBytesAt(int fd, unsigned char* out, std::size_t bytes, std::uint64_t offset) {
+    std::size_t got = 0;
+    while (got < bytes) {
+        const ssize_t step = ::pread(fd, out + got, bytes - got, static_cast<off_t>(offset + got));
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step <= 0)
+            break;
+        got += static_cast<std::size_t>(step);
+    }
+    return got;
+}
+
 // Reads the corners of a file large enough for the bulk weld into
 // `triangles` as the file's single-precision numbers (the weld reads them as
-// the doubles they convert to), a block at a time, each block's records
-// copied on all threads; false when stopped. A record the file no longer
-// holds (it shrank since it was measured) ends the reading.
+// the doubles they convert to), a block at a time, each thread reading and
+// copying its own part of a block's records; false when stopped. A record
+// the file no longer holds (it shrank since it was measured) ends the
+// reading.
 bool readStlBinaryBlocks(std::FILE* file, std::uint64_t count, QxUninitialisedVector<QxFloatTriangle>& triangles,
                          QxFileReadContext& context, StlProgress& progress) {
     // The size rule ties the count to the file's bytes, so this is bounded
     // by the file.
     triangles.resize(static_cast<std::size_t>(count));
+    const int fd = ::fileno(file);
     std::vector<unsigned char> block(kStlRecordsPerBlock * kStlRecordBytes);
     std::size_t done = 0;
     while (done < triangles.size()) {
         const std::size_t wanted = std::min(triangles.size() - done, kStlRecordsPerBlock);
-        const std::size_t got = std::fread(block.data(), kStlRecordBytes, wanted, file);
-        const auto records = static_cast<std::ptrdiff_t>(got);
+        // The records before the first one a part missed.
+        std::size_t got = wanted;
         QxFloatTriangle* const out = triangles.data() + done;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-        for (std::ptrdiff_t r = 0; r < records; ++r) {
-            const unsigned char* corners = block.data() + static_cast<std::size_t>(r) * kStlRecordBytes + 12;
-            for (int k = 0; k < 3; ++k)
-                for (int j = 0; j < 3; ++j)
-                    out[r].corner[k][j] = stlFloatAt(corners + 12 * k + 4 * j);
+        const std::uint64_t blockOffset = kStlHeaderBytes + kStlRecordBytes * done;
+#pragma omp parallel num_threads(QxParallelTeam::size())
+        {
+            const auto parts = static_cast<std::size_t>(omp_get_num_threads());
+            const auto part = static_cast<std::size_t>(omp_get_thread_num());
+            const std::size_t first = wanted * part / parts;
+            const std::size_t last = wanted * (part + 1) / parts;
+            unsigned char* const bytes = block.data() + first * kStlRecordBytes;
+            const std::size_t read =
+                readStlBytesAt(fd, bytes, (last - first) * kStlRecordBytes, blockOffset + first * kStlRecordBytes) /
+                kStlRecordBytes;
+            for (std::size_t r = 0; r < read; ++r) {
+                const unsigned char* corners = bytes + r * kStlRecordBytes + 12;
+                for (int k = 0; k < 3; ++k)
+                    for (int j = 0; j < 3; ++j)
+                        out[first + r].corner[k][j] = stlFloatAt(corners + 12 * k + 4 * j);
+            }
+            if (first + read < last) {
+#pragma omp critical(stl_binary_blocks)
+                got = std::min(got, first + read);
+            }
         }
         done += got;
         progress.at(kStlHeaderBytes + kStlRecordBytes * done);

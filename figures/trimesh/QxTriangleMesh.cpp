@@ -94,11 +94,16 @@ void walkCorner(Face* start, int corner, std::size_t faceCount, Visit visit, IsO
 }
 
 // Room for `extra` more entries, growing geometrically so that many small
-// requests stay linear.
+// requests stay linear. A large list asks for huge pages: a soup's lists are
+// filled on one thread, one page fault per page otherwise.
 template <typename List> void growCapacity(List& list, std::size_t extra) {
     const std::size_t needed = list.size() + extra;
     if (needed > list.capacity()) {
         list.reserve(std::max(needed, 2 * list.capacity()));
+        const std::size_t bytes = list.capacity() * sizeof(typename List::value_type);
+        if (bytes >= qx_large_blocks::threshold) {
+            qx_large_blocks::adviseHugePages(list.data(), bytes);
+        }
     }
 }
 
@@ -763,9 +768,13 @@ void QxTriangleMeshT<A>::mergeCornerVertices(
     const std::vector<Vertex*>& seeds, const std::vector<std::pair<Vertex*, Vertex*>>& known) {
     structureStamp_.bump();
     // tag: 0 while a record stands for itself, else the record replacing it.
-    for (const auto& v : vertices_) {
-        v->tag = 0;
+    const auto vertexCount = static_cast<std::ptrdiff_t>(vertices_.size());
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexCount >= QxParallelWork::kRecordItems)
+    for (std::ptrdiff_t i = 0; i < vertexCount; ++i) {
+        vertices_[static_cast<std::size_t>(i)]->tag = 0;
     }
+    // Whether some record was replaced: a welded soup mostly has none.
+    bool anyReplaced = !known.empty();
     for (const auto& [replaced, by] : known) {
         replaced->tag = reinterpret_cast<std::intptr_t>(by);
     }
@@ -831,10 +840,14 @@ void QxTriangleMeshT<A>::mergeCornerVertices(
                     if (*slot != v) {
                         (*slot)->tag = reinterpret_cast<std::intptr_t>(v);
                         *slot = v;
+                        anyReplaced = true;
                     }
                 }
             },
             noneOpen);
+    }
+    if (!anyReplaced) {
+        return;
     }
     // A replaced record may still be named by an edge the walks did not reach
     // (a stitched copy, or a fan broken by disagreeing edges); point such

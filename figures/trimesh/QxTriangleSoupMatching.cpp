@@ -755,6 +755,293 @@ bool resolveSettled(const Corners& triangles, double tolerance,
     return moved == 0 || keysAreOwn(triangles, out);
 }
 
+// Numbers faces, records and edges as resolveSettled does, from the corners'
+// links (`maker`: the corner itself for a record's maker, else an earlier
+// corner of the same record; -1 for a refused triangle), which become the
+// makers. Sides below -1 share nothing and end as -1.
+void numberRecords(const std::vector<std::uint8_t>& accepted,
+                   QxUninitialisedVector<std::int32_t>& maker, QxTriangleSoupMatch& out) {
+    const std::size_t n = accepted.size();
+    const std::size_t sides = 3 * n;
+    const std::size_t blocks = (n + kNumberingTriangles - 1) / kNumberingTriangles;
+    const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
+    std::vector<NumberingBlock> block(blocks + 1);
+    // A link within its block is followed there (the earlier corner already
+    // names its maker, or a corner of an earlier block); the links into
+    // earlier blocks follow in order.
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
+    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+        const std::size_t first = static_cast<std::size_t>(b) * kNumberingTriangles;
+        const std::size_t last = std::min(n, first + kNumberingTriangles);
+        const auto firstCorner = static_cast<std::int32_t>(3 * first);
+        NumberingBlock& own = block[static_cast<std::size_t>(b) + 1];
+        for (std::size_t t = first; t < last; ++t) {
+            if (accepted[t] == 0) {
+                continue;
+            }
+            ++own.faces;
+            for (std::size_t c = 3 * t; c < 3 * t + 3; ++c) {
+                const std::int32_t link = maker[c];
+                if (link == static_cast<std::int32_t>(c)) {
+                    ++own.vertices;
+                } else if (link >= firstCorner) {
+                    maker[c] = maker[static_cast<std::size_t>(link)];
+                }
+                own.edges += out.sharedSide[c] < 0 ? 1 : 0;
+            }
+        }
+    }
+    for (std::size_t b = 1; b < blocks; ++b) {
+        const auto firstCorner = static_cast<std::int32_t>(3 * b * kNumberingTriangles);
+        const std::size_t end = std::min(sides, 3 * (b + 1) * kNumberingTriangles);
+        for (std::size_t c = static_cast<std::size_t>(firstCorner); c < end; ++c) {
+            const std::int32_t link = maker[c];
+            if (link >= 0 && link < firstCorner) {
+                maker[c] = maker[static_cast<std::size_t>(link)];
+            }
+        }
+    }
+    for (std::size_t b = 0; b < blocks; ++b) {
+        block[b + 1].faces += block[b].faces;
+        block[b + 1].vertices += block[b].vertices;
+        block[b + 1].edges += block[b].edges;
+    }
+    out.faceCount = static_cast<std::int32_t>(block[blocks].faces);
+    out.vertexCorner.resize(block[blocks].vertices);
+    out.edgeSide.resize(block[blocks].edges);
+    auto isMaker = [&](std::size_t c) { return maker[c] == static_cast<std::int32_t>(c); };
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
+    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+        const std::size_t first = static_cast<std::size_t>(b) * kNumberingTriangles;
+        const std::size_t last = std::min(n, first + kNumberingTriangles);
+        std::size_t face = block[static_cast<std::size_t>(b)].faces;
+        std::size_t vertex = block[static_cast<std::size_t>(b)].vertices;
+        std::size_t edge = block[static_cast<std::size_t>(b)].edges;
+        for (std::size_t t = first; t < last; ++t) {
+            if (accepted[t] == 0) {
+                continue;
+            }
+            out.triangleFace[t] = static_cast<std::int32_t>(face++);
+            for (std::size_t c = 3 * t; c < 3 * t + 3; ++c) {
+                if (isMaker(c)) {
+                    out.cornerVertex[c] = static_cast<std::int32_t>(vertex);
+                    out.vertexCorner[vertex++] = static_cast<std::int32_t>(c);
+                }
+                if (out.sharedSide[c] < 0) {
+                    out.sideEdge[c] = static_cast<std::int32_t>(edge);
+                    out.edgeSide[edge++] = static_cast<std::int32_t>(c);
+                }
+            }
+        }
+    }
+    const auto sideCount = static_cast<std::ptrdiff_t>(sides);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
+    for (std::ptrdiff_t c = 0; c < sideCount; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        const std::int32_t shared = out.sharedSide[i];
+        if (shared >= 0) {
+            out.sideEdge[i] = out.sideEdge[static_cast<std::size_t>(shared)];
+        } else if (shared < -1) {
+            out.sharedSide[i] = -1;
+        }
+        const std::int32_t m = maker[i];
+        if (m >= 0 && m != c) {
+            out.cornerVertex[i] = out.cornerVertex[static_cast<std::size_t>(m)];
+        }
+    }
+}
+
+// The speculative resolve's unit of key boxes: the own keys of the edges
+// its triangles make, those looked up in order left out.
+constexpr std::size_t kBoxTriangles = 16;
+
+template <typename Corners>
+bool ownCornerMatches(const Corners& triangles, std::size_t hit, std::size_t corner, double tolerance) {
+    return triangles.corner(hit).equals(triangles.corner(corner), tolerance);
+}
+
+// The sides of triangle `base / 3` decided as resolveSettled decides them,
+// a hit side's record taken to lie at the hit corner itself: `parent` gets
+// each corner's link (the hit's corner, or the corner itself). A rejected
+// candidate c is kept as -2 - c, so that the sides can be given back.
+// Returns whether a linked corner lies elsewhere than its link, bit for bit.
+template <typename Corners>
+bool linkTriangle(const Corners& triangles, double tolerance, std::size_t base,
+                  const std::int32_t* hits, QxTriangleSoupMatch::List& shared,
+                  QxUninitialisedVector<std::int32_t>& parent, QxEdgeKeyBox* box) {
+    const Qx3DPoint own[3] = {triangles.corner(base), triangles.corner(base + 1),
+                              triangles.corner(base + 2)};
+    std::int32_t link[3] = {-1, -1, -1};
+    Qx3DPoint linked[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t s = base + i;
+        const std::int32_t hit = hits[i];
+        if (hit < 0) {
+            continue;
+        }
+        const auto hitSide = static_cast<std::size_t>(hit);
+        const Qx3DPoint at = triangles.corner(hitSide);
+        if (!at.equals(own[(i + 1) % 3], tolerance)) {
+            shared[s] = -2 - hit;
+            continue;
+        }
+        // A later shared side overrides an earlier one's corner.
+        link[(i + 1) % 3] = hit;
+        linked[(i + 1) % 3] = at;
+        link[i] = static_cast<std::int32_t>(nextCorner(hitSide));
+        linked[i] = triangles.corner(nextCorner(hitSide));
+        shared[s] = hit;
+    }
+    bool moved = false;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::size_t c = base + k;
+        parent[c] = link[k] < 0 ? static_cast<std::int32_t>(c) : link[k];
+        moved = moved || (link[k] >= 0 && !sameBits(linked[k], own[k]));
+    }
+    if (box != nullptr) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (shared[base + i] < 0) {
+                widenBox(*box, own[i] + own[(i + 1) % 3]);
+            }
+        }
+    }
+    return moved;
+}
+
+template <typename Corners>
+void widenByOwnEdges(QxEdgeKeyBox& box, const Corners& triangles, std::size_t base,
+                     const QxTriangleSoupMatch::List& shared) {
+    for (std::size_t s = base; s < base + 3; ++s) {
+        if (shared[s] < 0) {
+            widenBox(box, sideKey(triangles, s));
+        }
+    }
+}
+
+// resolveSettled's result on all threads, for a soup whose corners all take
+// records at their own positions, bit for bit (a welded STL file's shared
+// corners). Every corner then links to the corner of the side it shares,
+// which lies where the record it would take lies, so each side is decided
+// from its own triangle; only triangles with an ordered side go in order
+// (through the point grid, with the key box every edge before them gives).
+// The records are the roots of the links. False, with the soup's sides
+// given back as they came, when some linked corner lies elsewhere than its
+// link: resolveSettled then decides. On one thread resolveSettled alone is
+// quicker (it links and numbers in fewer passes), so it is used there.
+template <typename Corners>
+bool resolveOwnCorners(const Corners& triangles, double tolerance,
+                       const std::vector<std::uint8_t>& accepted,
+                       const std::vector<std::uint8_t>& ordered, QxTriangleSoupMatch& out) {
+    const std::size_t n = triangles.triangleCount();
+    const std::size_t sides = 3 * n;
+    QxTriangleSoupMatch::List& shared = out.sharedSide;
+    QxUninitialisedVector<std::int32_t> maker(sides);
+    auto hasOrdered = [&](std::size_t t) {
+        return (ordered[3 * t] | ordered[3 * t + 1] | ordered[3 * t + 2]) != 0;
+    };
+    const std::size_t boxes = (n + kBoxTriangles - 1) / kBoxTriangles;
+    std::vector<QxEdgeKeyBox> box(boxes);
+    const std::size_t blocks = (n + kNumberingTriangles - 1) / kNumberingTriangles;
+    const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
+    // The triangles without an ordered side, each on its own.
+    int moved = 0;
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : moved)
+    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+        const std::size_t first = static_cast<std::size_t>(b) * kNumberingTriangles;
+        const std::size_t last = std::min(n, first + kNumberingTriangles);
+        for (std::size_t t = first; t < last; ++t) {
+            const std::size_t base = 3 * t;
+            if (accepted[t] == 0) {
+                maker[base] = maker[base + 1] = maker[base + 2] = -1;
+                continue;
+            }
+            if (hasOrdered(t)) {
+                continue;
+            }
+            const std::int32_t hits[3] = {shared[base], shared[base + 1], shared[base + 2]};
+            moved |= linkTriangle(triangles, tolerance, base, hits, shared, maker, &box[t / kBoxTriangles]) ? 1 : 0;
+        }
+    }
+
+    // The triangles with an ordered side, in order. Before one looks up, the
+    // key box has taken in every edge before it, in side order: whole boxes
+    // of triangles, the triangles of a box begun, and the ordered triangles
+    // as they are decided.
+    const std::int64_t orderedBefore = out.orderedSides;
+    QxEdgeKeyBox keyBox = out.keyBox;
+    std::size_t boxedTriangles = 0;
+    auto boxUpTo = [&](std::size_t end) {
+        while (boxedTriangles < end) {
+            const std::size_t b = boxedTriangles / kBoxTriangles;
+            if (boxedTriangles % kBoxTriangles == 0 && (b + 1) * kBoxTriangles <= end) {
+                for (int a = 0; a < 3; ++a) {
+                    keyBox.max[a] = std::max(keyBox.max[a], box[b].max[a]);
+                    keyBox.min[a] = std::min(keyBox.min[a], box[b].min[a]);
+                }
+                boxedTriangles += kBoxTriangles;
+                continue;
+            }
+            if (accepted[boxedTriangles] != 0) {
+                widenByOwnEdges(keyBox, triangles, 3 * boxedTriangles, shared);
+            }
+            ++boxedTriangles;
+        }
+    };
+    QxPointGrid grid;
+    for (std::size_t t = 0; t < n; ++t) {
+        if (accepted[t] == 0 || !hasOrdered(t)) {
+            continue;
+        }
+        const std::size_t base = 3 * t;
+        std::int32_t hits[3] = {-1, -1, -1};
+        QxPointGrid::Id hitIds[3] = {QxPointGrid::none, QxPointGrid::none, QxPointGrid::none};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::size_t s = base + i;
+            hits[i] = shared[s];
+            shared[s] = -1;
+            if (ordered[s] == 0) {
+                continue;
+            }
+            ++out.orderedSides;
+            boxUpTo(t);
+            grid.widen(keyBox.max, keyBox.min);
+            hitIds[i] = grid.findFirstWithin(sideKey(triangles, s), tolerance);
+            hits[i] = hitIds[i] == QxPointGrid::none ? -1 : static_cast<std::int32_t>(grid.value(hitIds[i]));
+            // A side that shares this hit's edge takes it out of the grid
+            // before the next side looks.
+            if (hits[i] >= 0 &&
+                ownCornerMatches(triangles, static_cast<std::size_t>(hits[i]), base + (i + 1) % 3, tolerance)) {
+                grid.erase(hitIds[i]);
+            }
+        }
+        moved |= linkTriangle(triangles, tolerance, base, hits, shared, maker, nullptr) ? 1 : 0;
+        for (std::size_t s = base; s < base + 3; ++s) {
+            if (ordered[s] != 0 && shared[s] < 0) {
+                grid.insert(sideKey(triangles, s), static_cast<QxPointIndexValue>(s));
+            }
+        }
+        boxUpTo(t);
+        widenByOwnEdges(keyBox, triangles, base, shared);
+        boxedTriangles = t + 1;
+    }
+    if (moved != 0) {
+        const auto sideCount = static_cast<std::ptrdiff_t>(sides);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
+        for (std::ptrdiff_t s = 0; s < sideCount; ++s) {
+            const std::int32_t v = shared[static_cast<std::size_t>(s)];
+            if (v <= -2) {
+                shared[static_cast<std::size_t>(s)] = -2 - v;
+            }
+        }
+        out.orderedSides = orderedBefore;
+        return false;
+    }
+    boxUpTo(n);
+    out.keyBox = keyBox;
+    numberRecords(accepted, maker, out);
+    return true;
+}
+
 template <typename Corners>
 void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKeyBox& start,
                       QxTriangleSoupMatch& out) {
@@ -778,7 +1065,8 @@ void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKe
     }
     if (allOrdered) {
         resolveInOrder(triangles, tolerance, accepted, out);
-    } else if (!resolveSettled(triangles, tolerance, accepted, ordered, out)) {
+    } else if (!(QxParallelTeam::size() > 1 && resolveOwnCorners(triangles, tolerance, accepted, ordered, out)) &&
+               !resolveSettled(triangles, tolerance, accepted, ordered, out)) {
         resetMatch(n, start, out);
         fillUnset(out.sharedSide, 3 * n);
         resolveInOrder(triangles, tolerance, accepted, out);

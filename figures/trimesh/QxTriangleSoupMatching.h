@@ -10,10 +10,12 @@
 // the open-edge index could matter (three or more keys in a cell, both sides
 // from one triangle, a tolerance cube reaching over a cell border) are looked
 // up in order in a point grid of their own, exactly as the open-edge index
-// would answer them; that pass only
-// decides which sides share an edge and whose position each corner's record
-// takes, and the numbering follows on all threads. The result does not depend
-// on the number of threads.
+// would answer them. When every shared corner lies bit for bit at the corner
+// it links to, only the triangles with such a side go in order and the rest
+// are decided on all threads; otherwise one pass in order decides which
+// sides share an edge and whose position each corner's record takes. The
+// numbering follows on all threads. The result does not depend on the
+// number of threads.
 
 #include "geometry/Qx3DTriangle.h"
 #include "geometry/QxGeometryConstants.h"

@@ -243,6 +243,13 @@ std::vector<Soup> soups() {
     const Triangles patch = {flipped(box[10]), flipped(box[11]), flipped(grid[7]),
                              flipped(grid[900]), flipped(crowded[0]), flipped(box[33])};
     Triangles partial(box.begin(), box.end() - 300);
+    // One corner of triangle t moved within the tolerance 1e-08: its record
+    // lies elsewhere than the corner, bit for bit, where every other
+    // corner's lies at the corner itself.
+    auto oneCornerMoved = [](Triangles triangles, std::size_t t) {
+        triangles[t].setVertex1(triangles[t].getVertex1() + Qx3DPoint(0.3e-08, -0.2e-08, 0.0));
+        return triangles;
+    };
 
     std::vector<Soup> out;
     for (const double tolerance : {0.0, 1e-08}) {
@@ -264,6 +271,9 @@ std::vector<Soup> soups() {
         out.push_back({"below the parallel size", small, tolerance, patch});
     }
     out.push_back({"large closed torus", big, 1e-08, {}});
+    out.push_back({"large torus, one corner within the tolerance", oneCornerMoved(big, big.size() / 2), 1e-08, {}});
+    out.push_back({"keys on cell borders, one corner within the tolerance",
+                   oneCornerMoved(onCellBorders(46, 0.0, 8), 2000), 1e-08, patch});
     // Every key of a grid 0.05 wide in one cell of the tolerance's: a
     // partition of more records than a thread's table takes.
     out.push_back({"one crowded cell", shuffled(wobblyGrid(110, 0.05 / 110, 0.0, 0.0, 4), 6), 0.00005, {}});
