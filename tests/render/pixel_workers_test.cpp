@@ -250,15 +250,18 @@ TEST_F(PixelWorkersTest, AFinerLevelIsPaintedAfterTheCoarseTaskCoveringItOnAnoth
     for (const LevelOverlapCase& c : cases) {
         job.x1 = job.y1 = c.corners ? workersTestSide : workersTestSide - 1;
         const auto rows = static_cast<std::size_t>(job.y1 + 1);
+        auto reds = [&] {
+            std::vector<int> out;
+            for (int y = 0; y < workersTestSide; ++y) {
+                for (int x = 0; x < workersTestSide; ++x)
+                    out.push_back(red(x, y));
+            }
+            return out;
+        };
         auto paint = [&](const std::vector<QxRowTask>& tasks) {
             image.fillRect(0, 0, workersTestSide - 1, workersTestSide - 1, 7, 7, 7);
             runTasks(c.worker, tasks);
-            std::vector<int> reds;
-            for (int y = 0; y < workersTestSide; ++y) {
-                for (int x = 0; x < workersTestSide; ++x)
-                    reds.push_back(red(x, y));
-            }
-            return reds;
+            return reds();
         };
         QxRowLevelOrder inOrder(rows);
         job.levelOrder = &inOrder;
@@ -289,12 +292,8 @@ TEST_F(PixelWorkersTest, AFinerLevelIsPaintedAfterTheCoarseTaskCoveringItOnAnoth
         coarse.join();
         fine.join();
         job.state = &state;
-        std::vector<int> reds;
-        for (int y = 0; y < workersTestSide; ++y) {
-            for (int x = 0; x < workersTestSide; ++x)
-                reds.push_back(red(x, y));
-        }
-        EXPECT_EQ(reds, expected) << c.name;
+        job.levelOrder = nullptr;
+        EXPECT_EQ(reds(), expected) << c.name;
     }
 }
 
