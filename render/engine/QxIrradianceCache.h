@@ -8,6 +8,12 @@
 // it into the octree; readers reach a record only through the octree, whose
 // gate orders the filing before any query that finds it. Records are never
 // changed once filed.
+//
+// Records are filed in the order the workers make them, so on several
+// threads which shading points interpolate and which gather anew (and the
+// order in which a query meets the records) follows the thread order: such
+// pictures vary slightly from run to run. One thread fills it in the
+// queue's order, the same every time.
 
 #include "geometry/Qx3DPoint.h"
 #include "render/accel/QxOctree.h"

@@ -26,7 +26,9 @@ struct QxPhotonJob {
 
 // The global pass: emits photons k = first..end-1 into thread-local lists,
 // then adds them to the global map (and the caustic photons to the caustic
-// map when it exists). Every 10000th photon passes the pause gate.
+// map when it exists) in the order the workers end, so the maps hold the
+// same photons on every run but in an order that follows the threads. Every
+// 10000th photon passes the pause gate.
 void photonWorker(const QxPhotonJob& job);
 // The caustic pass: the same, into the caustic map only.
 void causticPhotonWorker(const QxPhotonJob& job);

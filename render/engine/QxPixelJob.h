@@ -24,6 +24,7 @@ class QxRenderScene;
 class QxRenderState;
 struct QxLensGrids;
 struct QxPixelInfo;
+class QxRowLevelOrder;
 
 // The settings the workers and the refinement read, copied once per render.
 struct QxPixelPassSettings {
@@ -93,6 +94,9 @@ struct QxPixelJob {
     QxPixelInfo* cornerRecords = nullptr;
     // Depth of field only (not owned).
     const QxLensGrids* lens = nullptr;
+    // The first pass's order of overlapping levels, one entry per row y0..y1
+    // (not owned); null leaves the tasks unordered (one worker in order).
+    QxRowLevelOrder* levelOrder = nullptr;
 };
 
 struct QxRowTask {

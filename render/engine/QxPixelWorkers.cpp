@@ -6,6 +6,7 @@
 #include "render/engine/QxPixelRefinement.h"
 #include "render/engine/QxRenderQueue.h"
 #include "render/engine/QxRenderState.h"
+#include "render/engine/QxRowLevelOrder.h"
 #include "render/engine/QxSampleGrid.h"
 
 #include <algorithm>
@@ -74,16 +75,52 @@ QxPixelSample workerLensSample(const QxPixelJob& job, double u, double v, int ra
     return sample;
 }
 
+// What a first-pass task paints: the rows from its own down (pixels), or the
+// rows above it (corners).
+enum class LevelBlocks { none, below, above };
+
+// A first-pass task's turn in the level order: waits for the task of the
+// level above whose blocks hold its own, and marks it finished when it leaves
+// (processed, cut short or skipped).
+class LevelTurn {
+public:
+    LevelTurn(const QxRowTask& task, LevelBlocks blocks)
+        : order(blocks == LevelBlocks::none ? nullptr : task.job->levelOrder),
+          row(task.y - task.job->y0), block(task.blockHeight) {
+        if (order == nullptr || task.computeAll)
+            return;
+        // The covering task's row: the one at or above (pixels), at or below
+        // (corners) on the grid of the level above; none below the last row.
+        const unsigned above = task.previousBlockHeight;
+        const unsigned covering =
+            blocks == LevelBlocks::below ? row / above * above : (row + above - 1) / above * above;
+        if (covering <= task.job->y1 - task.job->y0)
+            order->awaitFinished(covering, above);
+    }
+    ~LevelTurn() {
+        if (order != nullptr)
+            order->finish(row, block);
+    }
+    LevelTurn(const LevelTurn&) = delete;
+    LevelTurn& operator=(const LevelTurn&) = delete;
+
+private:
+    QxRowLevelOrder* order;
+    unsigned row;
+    unsigned block;
+};
+
 // The loop every worker runs; row(task, scratch) processes one task and
 // answers the last finished row to report.
 template <class Row>
-int workerLoop(QxRenderQueue& queue, Row&& row) {
+int workerLoop(QxRenderQueue& queue, LevelBlocks blocks, Row&& row) {
     std::optional<QxLensScratch> scratch;
     for (;;) {
         std::unique_ptr<QxRowTask> task(queue.pop());
         if (task->job == nullptr)
             return 0;
         const QxPixelJob& job = *task->job;
+        const LevelTurn turn(*task, blocks);
         if (job.state->isStopRequested())
             continue;
         if (job.settings.depthOfField && !scratch)
@@ -270,21 +307,22 @@ void refineRow(const QxRowTask& task, QxLensScratch* scratch, RefineWorkerState&
 } // namespace
 
 int pixelWorkerProc(QxRenderQueue& queue) {
-    return workerLoop(queue, pixelRow);
+    return workerLoop(queue, LevelBlocks::below, pixelRow);
 }
 
 int cornerWorkerProc(QxRenderQueue& queue) {
-    return workerLoop(queue, cornerRow);
+    return workerLoop(queue, LevelBlocks::above, cornerRow);
 }
 
 int refineWorkerProc(QxRenderQueue& queue) {
     std::unique_ptr<RefineWorkerState> state;
-    return workerLoop(queue, [&state](const QxRowTask& task, QxLensScratch* scratch) {
+    auto row = [&state](const QxRowTask& task, QxLensScratch* scratch) {
         if (!state)
             state = std::make_unique<RefineWorkerState>(task.job->settings.sampleCount);
         refineRow(task, scratch, *state);
         return static_cast<int>(task.y);
-    });
+    };
+    return workerLoop(queue, LevelBlocks::none, row);
 }
 
 void buildCornerPixelRecords(const QxPixelJob& job, int left, int top, int right, int bottom) {

@@ -9,6 +9,10 @@
 //   corner image and records; the pixels up and left of it get its colour.
 // - refineWorkerProc (second pass): the final colour and record of every
 //   pixel of the task's row from its corners and an adaptive refinement.
+//
+// With the job's level order set, a first-pass task of a later level first
+// waits for the task of the level above whose blocks cover its rows, so the
+// blocks are painted coarse to fine on any number of workers, as on one.
 
 class QxRenderQueue;
 struct QxPixelJob;

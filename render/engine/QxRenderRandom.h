@@ -2,8 +2,11 @@
 // The renderer's random numbers 0..32767 for photon emission and the jitter
 // of final gathering. Each thread has its own generator (a linear congruence
 // of 2^32 with the top fifteen bits of the state taken), so concurrent workers
-// neither share a lock nor disturb each other's sequences. A worker seeds its
-// thread from the render's seed and its own index; tests fix the seed.
+// neither share a lock nor disturb each other's sequences. A photon worker
+// seeds its thread from the render's seed and its own index; tests fix the
+// seed. The pixel workers do not seed: each new thread starts from state 1
+// and draws for the rows in the order it takes them, so on several threads
+// the gathering jitter a pixel gets depends on the thread order.
 
 #include <cstdint>
 

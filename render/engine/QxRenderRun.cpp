@@ -23,6 +23,7 @@
 #include "render/engine/QxRenderScene.h"
 #include "render/engine/QxRenderSceneContext.h"
 #include "render/engine/QxRenderState.h"
+#include "render/engine/QxRowLevelOrder.h"
 #include "render/engine/QxToonOutlinePass.h"
 #include "render/engine/QxToonShading.h"
 #include "render/primitives/QxRayPrimitive.h"
@@ -565,6 +566,8 @@ void runFirstPixelPass(QxRenderRun& run, QxPixelJob& job, int threads, int block
         run.pixelsDone->store(0);
     if (run.nextPixelMark != nullptr)
         run.nextPixelMark->store(width + 1);
+    QxRowLevelOrder levelOrder(job.y1 - job.y0 + 1);
+    job.levelOrder = &levelOrder;
     runWorkerPass(state, antialiasing ? cornerWorkerProc : pixelWorkerProc, threads,
                   job.y1 - job.y0 + 1, [&](QxRenderQueue& queue) {
                       auto previous = std::make_pair(static_cast<unsigned>(width),
@@ -588,6 +591,7 @@ void runFirstPixelPass(QxRenderRun& run, QxPixelJob& job, int threads, int block
                           computeAll = false;
                       }
                   });
+    job.levelOrder = nullptr;
     if (antialiasing)
         buildCornerPixelRecords(job, run.left, run.top, run.right, run.bottom);
 }

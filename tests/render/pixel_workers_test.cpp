@@ -1,7 +1,8 @@
 // The pixel workers on an empty scene (every sample is a miss of the
 // background colour, or of the background image where it lies): the block
 // painting of the first pass, the corner pass's first row and column, the
-// records, the drain after a stop and the second pass's rows.
+// records, the drain after a stop, the second pass's rows and the order of
+// overlapping levels on two workers.
 
 #include "geometry/QxImageBuffer.h"
 #include "render/engine/QxBackgroundImageMap.h"
@@ -10,12 +11,14 @@
 #include "render/engine/QxPixelWorkers.h"
 #include "render/engine/QxRenderQueue.h"
 #include "render/engine/QxRenderScene.h"
+#include "render/engine/QxRowLevelOrder.h"
 #include "render/window/QxPixelInfo.h"
 #include "tests/render/render_run_support.h"
 #include "tests/render/render_scene_support.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -200,6 +203,97 @@ TEST_F(PixelWorkersTest, AOnePixelRectangleWithoutAntialiasingTakesOneSampleAtIt
                 EXPECT_EQ(red(x, y), 7) << x << ' ' << y;
             }
         }
+    }
+}
+
+// Set on the worker that the pause gate holds.
+thread_local bool heldAtGate = false;
+
+// Holds the marked worker at every pass of the gate until the other worker
+// has ended or sleeps waiting for the level order.
+class HoldingState : public RunTestState {
+public:
+    void passPauseGate() override {
+        while (heldAtGate && !otherEnded.load() && order->getSleepers() == 0)
+            std::this_thread::yield();
+    }
+    std::atomic<bool> otherEnded{false};
+    const QxRowLevelOrder* order = nullptr;
+};
+
+struct LevelOverlapCase {
+    const char* name;
+    int (*worker)(QxRenderQueue&);
+    bool corners;
+    QxRowTask coarse;
+    QxRowTask fine;
+};
+
+TEST_F(PixelWorkersTest, AFinerLevelIsPaintedAfterTheCoarseTaskCoveringItOnAnotherWorker) {
+    // A background image of distinct texels: every sample has its own colour.
+    QxImageBuffer background(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            background.setPixel(x, y, static_cast<std::uint8_t>(16 * y + x), 0, 0);
+    }
+    job.hasBackgroundImage = true;
+    job.backgroundImage.image = &background;
+    job.backgroundImage.scaleX = workersTestSide;
+    job.backgroundImage.scaleY = workersTestSide;
+    // Each fine task paints rows inside the coarse task's blocks.
+    const LevelOverlapCase cases[] = {
+        {"pixels", pixelWorkerProc, false, QxRowTask{&job, 0, 2, 2, 8, 8, true},
+         QxRowTask{&job, 1, 1, 1, 2, 2, false}},
+        {"corners", cornerWorkerProc, true, QxRowTask{&job, 2, 2, 2, 8, 8, true},
+         QxRowTask{&job, 1, 1, 1, 2, 2, false}},
+    };
+    for (const LevelOverlapCase& c : cases) {
+        job.x1 = job.y1 = c.corners ? workersTestSide : workersTestSide - 1;
+        const auto rows = static_cast<std::size_t>(job.y1 + 1);
+        auto reds = [&] {
+            std::vector<int> out;
+            for (int y = 0; y < workersTestSide; ++y) {
+                for (int x = 0; x < workersTestSide; ++x)
+                    out.push_back(red(x, y));
+            }
+            return out;
+        };
+        auto paint = [&](const std::vector<QxRowTask>& tasks) {
+            image.fillRect(0, 0, workersTestSide - 1, workersTestSide - 1, 7, 7, 7);
+            runTasks(c.worker, tasks);
+            return reds();
+        };
+        QxRowLevelOrder inOrder(rows);
+        job.levelOrder = &inOrder;
+        const std::vector<int> expected = paint({c.coarse, c.fine});
+        job.levelOrder = nullptr;
+        ASSERT_NE(paint({c.fine, c.coarse}), expected) << c.name << ": the overlap shows";
+
+        // The coarse task on a worker held at the gate, the fine one on another.
+        QxRowLevelOrder order(rows);
+        job.levelOrder = &order;
+        HoldingState holding;
+        holding.order = &order;
+        job.state = &holding;
+        image.fillRect(0, 0, workersTestSide - 1, workersTestSide - 1, 7, 7, 7);
+        QxRenderQueue coarseQueue(2), fineQueue(2);
+        coarseQueue.push(new QxRowTask(c.coarse));
+        coarseQueue.push(new QxRowTask{});
+        fineQueue.push(new QxRowTask(c.fine));
+        fineQueue.push(new QxRowTask{});
+        std::thread coarse([&] {
+            heldAtGate = true;
+            c.worker(coarseQueue);
+        });
+        std::thread fine([&] {
+            c.worker(fineQueue);
+            holding.otherEnded = true;
+        });
+        coarse.join();
+        fine.join();
+        job.state = &state;
+        job.levelOrder = nullptr;
+        EXPECT_EQ(reds(), expected) << c.name;
     }
 }
 
