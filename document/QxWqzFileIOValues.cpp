@@ -9,6 +9,10 @@
 
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -299,26 +303,68 @@ QxWqzFileIO::readPixelBlock(std::int64_t width, std::int64_t height, int channel
 
 namespace {
 
-// Inflates a pixel block straight into a new image and undoes the row filter.
-// The block must hold exactly the image's bytes (as uncompress with the
-// image's size would accept it); otherwise the damaged error, and `out` is
-// left as it was. The rows arrive packed at the start of the image's storage
-// and move to their padded places from the last one up, so no row is
-// overwritten before it has moved.
+#if defined(__SSE2__)
+// Undoes filterRow on the leading pixels of a colour row, five pixels (15
+// bytes) a step: each byte is the sum of its channel's bytes up to it, found
+// in 16 lanes by adding the lanes three, six and twelve bytes back, plus the
+// previous step's last pixel repeated across the lanes. A step's 16th byte
+// is channel 0 of the next pixel, already summed in full, so each step loads
+// its successor before storing. Returns the first byte left to the
+// byte-wise loop: a pixel's, after at least one pixel.
+std::size_t unfilterColourRowStart(std::uint8_t* row, std::size_t rowBytes) {
+    if (rowBytes < 16)
+        return 3;
+    const __m128i lastPixel = _mm_setr_epi8(-1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    __m128i carry = _mm_setzero_si128();
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+    for (std::size_t i = 0;; i += 15) {
+        v = _mm_add_epi8(v, _mm_slli_si128(v, 3));
+        v = _mm_add_epi8(v, _mm_slli_si128(v, 6));
+        v = _mm_add_epi8(v, _mm_slli_si128(v, 12));
+        v = _mm_add_epi8(v, carry);
+        __m128i c = _mm_and_si128(_mm_srli_si128(v, 12), lastPixel);
+        c = _mm_or_si128(c, _mm_slli_si128(c, 3));
+        c = _mm_or_si128(c, _mm_slli_si128(c, 6));
+        carry = _mm_or_si128(c, _mm_slli_si128(c, 12));
+        if (i + 15 + 16 > rowBytes) {
+            // The byte-wise loop takes the next pixel as filtered.
+            const std::uint8_t following = row[i + 15];
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), v);
+            row[i + 15] = following;
+            return i + 15;
+        }
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i + 15));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), v);
+        v = next;
+    }
+}
+#endif
+
 // Undoes filterRow on a row of whole pixels. The running sums stay in
 // registers: adding the byte just stored back from memory would wait for that
 // store on every byte.
 template <int Channels> void unfilterRow(std::uint8_t* row, std::size_t rowBytes) {
+    std::size_t start = Channels;
+#if defined(__SSE2__)
+    if constexpr (Channels == 3)
+        start = unfilterColourRowStart(row, rowBytes);
+#endif
     std::uint8_t sum[Channels];
     for (int k = 0; k < Channels; ++k)
-        sum[k] = row[k];
-    for (std::size_t i = Channels; i < rowBytes; i += Channels)
+        sum[k] = row[start - Channels + static_cast<std::size_t>(k)];
+    for (std::size_t i = start; i < rowBytes; i += Channels)
         for (int k = 0; k < Channels; ++k) {
             sum[k] = static_cast<std::uint8_t>(sum[k] + row[i + static_cast<std::size_t>(k)]);
             row[i + static_cast<std::size_t>(k)] = sum[k];
         }
 }
 
+// Inflates a pixel block straight into a new image and undoes the row filter.
+// The block must hold exactly the image's bytes (as uncompress with the
+// image's size would accept it); otherwise the damaged error, and `out` is
+// left as it was. The rows arrive packed at the start of the image's storage
+// and move to their padded places from the last one up, so no row is
+// overwritten before it has moved.
 template <typename Image>
 void inflatePixelRows(QxBlockInflater& inflater, const QxUninitialisedVector<unsigned char>& data,
                       Image& out, std::int64_t width, std::int64_t height, int channels) {

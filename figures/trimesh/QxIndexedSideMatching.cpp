@@ -62,11 +62,20 @@ std::size_t numberKept(std::size_t count, bool parallel, std::vector<Index>& num
     return starts.back();
 }
 
-void addOne(Index& slot) {
-    std::atomic_ref<Index>(slot).fetch_add(1, std::memory_order_relaxed);
+// The counters and minima below are shared by a team's threads; on the
+// calling thread alone they are plain reads and writes, since a locked
+// instruction per side costs more than the rest of the pass.
+Index addOne(Index& slot, bool shared) {
+    if (!shared)
+        return slot++;
+    return std::atomic_ref<Index>(slot).fetch_add(1, std::memory_order_relaxed);
 }
 
-void lowerTo(Index& slot, Index value) {
+void lowerTo(Index& slot, Index value, bool shared) {
+    if (!shared) {
+        slot = std::min(slot, value);
+        return;
+    }
     std::atomic_ref<Index> ref(slot);
     Index seen = ref.load(std::memory_order_relaxed);
     while (value < seen && !ref.compare_exchange_weak(seen, value, std::memory_order_relaxed)) {
@@ -122,8 +131,11 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
         corner1.size() != count || corner2.size() != count)
         return false;
     out = QxIndexedMatch();
-    const bool parallel = count >= kIndexedMatchParallelMinimum;
-    const bool parallelPoints = parallel || pointCount >= kIndexedMatchParallelMinimum;
+    // Without a second thread free every pass runs serially, its counters
+    // unshared.
+    const bool team = QxParallelTeam::size() > 1;
+    const bool parallel = team && count >= kIndexedMatchParallelMinimum;
+    const bool parallelPoints = team && (parallel || pointCount >= kIndexedMatchParallelMinimum);
     const std::span<const Index> corners[3] = {corner0, corner1, corner2};
     const auto cornerOf = [&](std::size_t side) {
         return corners[side % 3][side / 3];
@@ -155,7 +167,8 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
         for (std::size_t side = 3 * t; side < 3 * t + 3; ++side) {
             owner[side] = none;
             if (out.triangleFace[t] >= 0)
-                addOne(groupStart[static_cast<std::size_t>(std::min(cornerOf(side), nextCornerOf(side))) + 1]);
+                addOne(groupStart[static_cast<std::size_t>(std::min(cornerOf(side), nextCornerOf(side))) + 1],
+                       parallel);
         }
     }
     for (std::size_t p = 0; p < pointCount; ++p)
@@ -173,7 +186,7 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
                 const Index a = cornerOf(side);
                 const Index b = nextCornerOf(side);
                 Index& slot = cursor[static_cast<std::size_t>(std::min(a, b))];
-                const Index place = std::atomic_ref<Index>(slot).fetch_add(1, std::memory_order_relaxed);
+                const Index place = addOne(slot, parallel);
                 records[static_cast<std::size_t>(place)] =
                     sideRecord(std::max(a, b), static_cast<Index>(side), a < b);
             }
@@ -223,8 +236,8 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
                 }
                 for (const KeyEdge& e : keyEdges)
                     if (!e.closed) {
-                        addOne(openAt[static_cast<std::size_t>(lower)]);
-                        addOne(openAt[static_cast<std::size_t>(higher)]);
+                        addOne(openAt[static_cast<std::size_t>(lower)], parallelPoints);
+                        addOne(openAt[static_cast<std::size_t>(higher)], parallelPoints);
                     }
             }
         }
@@ -255,7 +268,7 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
         const auto t = static_cast<std::size_t>(at);
         if (const Index face = out.triangleFace[t]; face >= 0)
             for (std::size_t side = 3 * t; side < 3 * t + 3; ++side)
-                lowerTo(firstFace[static_cast<std::size_t>(cornerOf(side))], face);
+                lowerTo(firstFace[static_cast<std::size_t>(cornerOf(side))], face, parallel);
     }
     const std::size_t vertexCount = numberKept(pointCount, parallelPoints, out.pointVertex,
                                                [&](std::size_t p) { return firstFace[p] != unused; });

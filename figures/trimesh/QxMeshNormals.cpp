@@ -66,7 +66,14 @@ Qx3DPoint normalOf(const TriangleData& d) {
     return Qx3DPoint(d.normal[0], d.normal[1], d.normal[2]);
 }
 
-bool claim(unsigned char& flag) {
+// A corner's claim; unshared on the calling thread alone, where a locked
+// exchange per corner costs more than the walk.
+bool claim(unsigned char& flag, bool shared) {
+    if (!shared) {
+        const bool free = flag == 0;
+        flag = 1;
+        return free;
+    }
     return std::atomic_ref<unsigned char>(flag).exchange(1) == 0;
 }
 
@@ -100,7 +107,7 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
 
     // Small and mid-size meshes stay on the calling thread: a team costs more
     // than they do.
-    const bool parallel = n >= QxParallelWork::kRecordItems;
+    const bool parallel = n >= QxParallelWork::kRecordItems && QxParallelTeam::size() > 1;
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (long t = 0; t < n; ++t) {
         // Each face's number, for the walks below (which start after every
@@ -134,7 +141,7 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
         for (long t = 0; t < n; ++t) {
             for (int k = 0; k < 3; ++k) {
                 const long slot = t * 3 + k;
-                if (!claim(claims[static_cast<std::size_t>(slot)]))
+                if (!claim(claims[static_cast<std::size_t>(slot)], parallel))
                     continue;
                 const TriangleData& dt = data[static_cast<std::size_t>(t)];
                 const Qx3DPoint own = normalOf(dt);
@@ -223,7 +230,7 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
                     const long other = oi * 3 + corner;
                     if (other == slot)
                         continue;
-                    if (!claim(claims[static_cast<std::size_t>(other)]))
+                    if (!claim(claims[static_cast<std::size_t>(other)], parallel))
                         continue;
                     out[other * 3] = nx;
                     out[other * 3 + 1] = ny;

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -70,6 +72,44 @@ TEST(WqzImages, PixelBlocksRoundTripWithPaddedRows) {
     EXPECT_EQ(g.stride(), 8);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(std::memcmp(g.pixels() + i * g.stride(), gray.pixels() + i * gray.stride(), 5), 0);
+}
+
+// Rows are summed back several pixels a step with the rest byte by byte:
+// every width around the step's five pixels, and a wide row, reads back
+// exactly, whatever the bytes.
+TEST(WqzImages, ColourRowsOfEveryWidthReadBackExactly) {
+    WqzTestFolder folder;
+    const std::string path = folder.file("widths.kme");
+    const int widths[] = {2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 15, 16, 17, 20, 21, 22, 31, 64, 333};
+    std::vector<QxImageBuffer> images;
+    std::uint32_t state = 12345;
+    for (const int width : widths) {
+        QxImageBuffer image(width, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x) {
+                std::uint8_t c[3];
+                for (auto& byte : c) {
+                    state = state * 1664525u + 1013904223u;
+                    byte = static_cast<std::uint8_t>(state >> 24);
+                }
+                image.setPixel(x, y, c[0], c[1], c[2]);
+            }
+        images.push_back(std::move(image));
+    }
+    {
+        QxWqzFileIO w(true);
+        w.beginWriting();
+        for (const QxImageBuffer& image : images)
+            w.writeImagePixels(image);
+        w.finishWriting(path);
+    }
+    QxWqzFileIO r(true);
+    r.openForReading(path);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        QxImageBuffer read;
+        r.readImagePixels(read, widths[i], 3);
+        EXPECT_TRUE(sameImage(read, images[i])) << "width " << widths[i];
+    }
 }
 
 TEST(WqzImages, ImplausibleImageBlocksAreDamage) {
