@@ -107,6 +107,11 @@ public:
         t.payload = p.payload[l];
         return t;
     }
+    // The positions of the packets' lanes, padding included: triangle i is
+    // one of them, below getSlotCount(), and holds(i) says whether a
+    // triangle (not padding) is there.
+    std::size_t getSlotCount() const { return 4 * packets.size(); }
+    bool holds(std::size_t i) const { return (packets[i / 4].lanes >> (i % 4) & 1u) != 0; }
     // The root's box: max x, y, z, then min x, y, z.
     void getBox(double box[6]) const;
 

@@ -8,9 +8,10 @@
 // triangle were filed in the grid.
 //
 // The corners of mesh and subdivision triangles are copied (as doubles, the
-// values their primitives read) with their primitives into a flat array by
-// scene index, so that a candidate's test reads one record, found through
-// the payload in its packet, instead of following the mesh's linked records.
+// values their primitives read) with their primitives into a flat array in
+// the hierarchy's triangle order, so that a candidate's test reads one
+// record at its own position, beside those of its leaf's other triangles,
+// instead of following the mesh's linked records.
 // A mesh triangle without textures whose material has no cross-material
 // entry is "plain": its primitive's intersect accepts every geometric hit
 // unchanged, so a nearest-hit search may take its full hit once, after the
@@ -74,8 +75,8 @@ public:
         const Record* r = record(i);
         if (r == nullptr || r->kind != Kind::plainMesh || (lastLevel && !opaque(*r)))
             return false;
-        // Its full hit is likely to be asked for soon.
-        _mm_prefetch(reinterpret_cast<const char*>(r->primitive), _MM_HINT_T0);
+        // Its full hit is likely to be asked for soon (it reads no more than
+        // the record and the normals).
         if (r->normals != nullptr) {
             _mm_prefetch(reinterpret_cast<const char*>(r->normals), _MM_HINT_T0);
             _mm_prefetch(reinterpret_cast<const char*>(r->normals + 8), _MM_HINT_T0);
@@ -114,12 +115,14 @@ private:
     static constexpr double subdivisionTolerance = 5e-5;
 
     // A mesh or subdivision triangle: its corners as doubles, its primitive
-    // and, for a mesh triangle, where its shading normals lie (loaded ahead
-    // of its full hit; null when the figure has none).
+    // and, for a mesh triangle, where its shading normals lie (null when the
+    // figure has none or shades flat) and its material: a plain triangle's
+    // full hit reads nothing else.
     struct Record {
         double xyz[9];
         const QxRayPrimitive* primitive;
         const float* normals;
+        QxMaterial* material;
         Kind kind;
         void get(Qx3DPoint out[3]) const {
             for (int k = 0; k < 3; ++k)
@@ -127,18 +130,20 @@ private:
         }
     };
     // The record of hierarchy triangle i, null for a Loop triangle (whose
-    // packet corners are exact). Found through the triangle's payload, which
-    // the walk has just read with its packet: no index of its own to load.
+    // packet corners are exact; its kind found through the payload, which
+    // the walk has just read with its packet).
     const Record* record(std::size_t i) const {
-        const auto j = static_cast<std::size_t>(bvh.getPayload(i));
-        return hasLoop && kinds[j] == Kind::loop ? nullptr : &records[j];
+        return hasLoop && kinds[static_cast<std::size_t>(bvh.getPayload(i))] == Kind::loop
+                   ? nullptr
+                   : &records[i];
     }
 
     // The Loop patch's test of hierarchy triangle i, on its packet corners.
     bool hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
                           double& t) const;
     // The intersect of a mesh triangle's primitive on the record's corners
-    // (a plain one's skips the texture and plug-in look-ups it has none of).
+    // (a plain one's, from the record alone, skips the texture and plug-in
+    // look-ups it has none of).
     static bool intersectMesh(const Record& r, double& t, Qx3DPoint& shadingNormal,
                               Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
                               QxMaterial*& material, const Qx3DPoint& origin,
@@ -150,11 +155,13 @@ private:
     // By scene index.
     std::vector<Kind> kinds;
     std::vector<const QxRayPrimitive*> primitives;
-    // The records of mesh and subdivision triangles at their scene indices,
-    // written once as the primitives are read; the slots of other primitives
-    // are never written nor read, so their pages (Loop patches, spheres, ...)
-    // are never touched.
+    // The records of mesh and subdivision triangles at their hierarchy
+    // positions; the slots of Loop triangles and padding are never written
+    // nor read, so pages of Loop triangles alone are never touched.
     QxLargeArray<Record> records;
+    // By scene index: the hierarchy position of a mesh or subdivision
+    // triangle (other slots never read).
+    QxLargeArray<std::uint32_t> positions;
     // Some hierarchy triangle is a Loop triangle (without one, every
     // hierarchy triangle has a record and its kind need not be looked up).
     bool hasLoop = false;
