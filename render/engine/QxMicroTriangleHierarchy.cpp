@@ -48,7 +48,7 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
     triangles.reserve(list.size());
     // Filled by scene index as the primitives are read, then moved to the
     // hierarchy's order below.
-    QxLargeArray<Record> byIndex = makeLargeArray<Record>(list.size());
+    QxUninitialisedVector<Record> byIndex(list.size());
     for (std::size_t j = 0; j < list.size(); ++j) {
         Qx3DPoint c[3];
         Kind kind = Kind::none;
@@ -95,11 +95,14 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
             r.xyz[3 * k + 2] = c[k].z;
         }
         r.primitive = list[j];
-        r.normals = nullptr;
+        r.smooth = false;
         r.material = nullptr;
         if (kind == Kind::mesh || kind == Kind::plainMesh) {
             const auto& mesh = static_cast<const QxTriangleMeshRayPrimitive&>(*list[j]);
-            r.normals = mesh.getShadingNormals();
+            if (const float* normals = mesh.getShadingNormals()) {
+                std::copy(normals, normals + 9, r.normals);
+                r.smooth = true;
+            }
             r.material = mesh.getTriangleMaterial();
         }
         r.kind = kind;
@@ -109,7 +112,9 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
     // leaf, in the order the walks meet them; the slots of padding and Loop
     // triangles are never written nor read.
     const std::size_t slots = bvh.getSlotCount();
-    records = makeLargeArray<Record>(slots);
+    // Left uninitialised: only the slots of mesh and subdivision triangles
+    // are written (and read).
+    records.resize(slots);
     positions = makeLargeArray<std::uint32_t>(list.size());
     constexpr std::size_t ahead = 8;
     for (std::size_t i = 0; i < slots; ++i) {
@@ -157,7 +162,7 @@ bool QxMicroTriangleHierarchy::intersectMesh(const Record& r, double& t, Qx3DPoi
             .intersectCorners(c, t, shadingNormal, geometricNormal, sample, material, origin,
                               direction);
     return QxTriangleMeshRayPrimitive::intersectPlainCorners(
-        c, r.normals, r.material, t, shadingNormal, geometricNormal, sample, material, origin,
+        c, r.smooth ? r.normals : nullptr, r.material, t, shadingNormal, geometricNormal, sample, material, origin,
         direction);
 }
 

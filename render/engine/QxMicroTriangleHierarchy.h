@@ -75,12 +75,6 @@ public:
         const Record* r = record(i);
         if (r == nullptr || r->kind != Kind::plainMesh || (lastLevel && !opaque(*r)))
             return false;
-        // Its full hit is likely to be asked for soon (it reads no more than
-        // the record and the normals).
-        if (r->normals != nullptr) {
-            _mm_prefetch(reinterpret_cast<const char*>(r->normals), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(r->normals + 8), _MM_HINT_T0);
-        }
         return true;
     }
 
@@ -115,20 +109,22 @@ private:
     static constexpr double subdivisionTolerance = 5e-5;
 
     // A mesh or subdivision triangle: its corners as doubles, its primitive
-    // and, for a mesh triangle, where its shading normals lie (null when the
-    // figure has none or shades flat) and its material: a plain triangle's
-    // full hit reads nothing else.
-    struct Record {
+    // and, for a mesh triangle, its shading normals (copied from its
+    // figure's, when it shades smooth) and its material: a plain triangle's
+    // full hit reads nothing else. Two whole cache lines.
+    struct alignas(64) Record {
         double xyz[9];
-        const QxRayPrimitive* primitive;
-        const float* normals;
-        QxMaterial* material;
+        float normals[9];
         Kind kind;
+        bool smooth;
+        const QxRayPrimitive* primitive;
+        QxMaterial* material;
         void get(Qx3DPoint out[3]) const {
             for (int k = 0; k < 3; ++k)
                 out[k] = Qx3DPoint(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
         }
     };
+    static_assert(sizeof(Record) == 128);
     // The record of hierarchy triangle i, null for a Loop triangle (whose
     // packet corners are exact; its kind found through the payload, which
     // the walk has just read with its packet).
@@ -158,7 +154,7 @@ private:
     // The records of mesh and subdivision triangles at their hierarchy
     // positions; the slots of Loop triangles and padding are never written
     // nor read, so pages of Loop triangles alone are never touched.
-    QxLargeArray<Record> records;
+    QxUninitialisedVector<Record> records;
     // By scene index: the hierarchy position of a mesh or subdivision
     // triangle (other slots never read).
     QxLargeArray<std::uint32_t> positions;
