@@ -200,6 +200,11 @@ public:
     static int candidates(const Packet& packet, const Ray& ray, float bound);
 
 private:
+    // What a walk's visitor without touchLeaf does with the leaves it is
+    // about to open.
+    struct NoTouch {
+        void operator()(std::uint32_t, std::uint32_t) const {}
+    };
     // A stack entry of the walks: a node or leaf reference and its entry
     // parameter.
     struct Entry {
@@ -221,9 +226,9 @@ private:
                       int& top) const;
     // The same, but the nearest goes to next instead of the stack; false
     // when the ray meets no child.
-    template <bool avx2>
+    template <bool avx2, class Touch = NoTouch>
     bool descend(const Node& node, const Ray& ray, float limit, Entry* stack, int& top,
-                 Entry& next) const;
+                 Entry& next, Touch touch = {}) const;
     // The walks' bodies, and their AVX2 entries: those are flattened, so
     // that the AVX2 box test inlines into a body compiled for AVX2 (the
     // visitors inline there too; their arithmetic is the same on either).
@@ -308,9 +313,9 @@ private:
     std::size_t count = 0;
 };
 
-template <bool avx2>
+template <bool avx2, class Touch>
 inline bool QxMicroTriangleBvh::descend(const Node& node, const Ray& ray, float limit,
-                                        Entry* stack, int& top, Entry& next) const {
+                                        Entry* stack, int& top, Entry& next, Touch touch) const {
     float entry[width];
     int mask = meetWith<avx2>(node, ray, limit, entry);
     if (mask == 0)
@@ -319,6 +324,8 @@ inline bool QxMicroTriangleBvh::descend(const Node& node, const Ray& ray, float 
     if ((mask & (mask - 1)) == 0) {
         next = {node.child[first], node.count[first], entry[first]};
         prefetch(next);
+        if (next.count != 0)
+            touch(next.child, next.count);
         return true;
     }
     const int rest = mask & (mask - 1);
@@ -332,6 +339,10 @@ inline bool QxMicroTriangleBvh::descend(const Node& node, const Ray& ray, float 
         next = aFirst ? a : b;
         prefetch(stack[top - 1]);
         prefetch(next);
+        if (a.count != 0)
+            touch(a.child, a.count);
+        if (b.count != 0)
+            touch(b.child, b.count);
         return true;
     }
     // Sorted by falling entry on the stack itself; equal entries keep the
@@ -343,6 +354,8 @@ inline bool QxMicroTriangleBvh::descend(const Node& node, const Ray& ray, float 
         mask &= mask - 1;
         const Entry f{node.child[slot], node.count[slot], entry[slot]};
         prefetch(f);
+        if (f.count != 0)
+            touch(f.child, f.count);
         int j = n++;
         while (j > 0 && base[j - 1].entry < f.entry) {
             base[j] = base[j - 1];
@@ -390,7 +403,15 @@ void QxMicroTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& dire
     Entry e{0u, 0u, 0.0f};
     for (;;) {
         if (e.count == 0) {
-            if (descend<avx2>(nodes[e.child], ray, limit.value, stack, top, e))
+            bool met = false;
+            if constexpr (requires { visit.touchLeaf(0u, 0u); })
+                met = descend<avx2>(nodes[e.child], ray, limit.value, stack, top, e,
+                                    [&visit](std::uint32_t first, std::uint32_t count) {
+                                        visit.touchLeaf(first, count);
+                                    });
+            else
+                met = descend<avx2>(nodes[e.child], ray, limit.value, stack, top, e);
+            if (met)
                 continue;
         } else {
             const Packet* packet = &packets[e.child / 4];

@@ -67,6 +67,16 @@ public:
             r->kind == Kind::subdivision ? subdivisionTolerance : meshTolerance, t, w, normal);
     }
 
+    // Starts loading the records of hierarchy triangles [first, first +
+    // count), a leaf's run that a walk is about to open (with its packets).
+    void prefetchRecords(std::uint32_t first, std::uint32_t count) const {
+        const char* p = reinterpret_cast<const char*>(records.data() + first);
+        for (std::uint32_t k = 0; k < count; ++k, p += sizeof(Record)) {
+            _mm_prefetch(p, _MM_HINT_T0);
+            _mm_prefetch(p + 64, _MM_HINT_T0);
+        }
+    }
+
     // True when the primitive of hierarchy triangle i, asked for a hit its
     // geometric test found, is sure to accept it with the same t, and (on
     // the last ray level, where the nearest-hit search passes through
