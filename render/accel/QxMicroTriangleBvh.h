@@ -130,7 +130,10 @@ public:
     // Walks the leaves whose boxes the ray O + t * D meets at some t in
     // [0, bound], nearer children first, and calls visit(i) for each of their
     // triangles that the packet filter keeps. bound is read again before
-    // every node and packet, so the visitor may lower it.
+    // every node and packet, so the visitor may lower it. A visitor with a
+    // member touchLeaf(first, count) is told of each leaf run whose packets
+    // start loading (the leaves the walk may open next), to load data of
+    // its own for those triangles alongside.
     template <class Visit>
     void walk(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
               Visit&& visit) const;

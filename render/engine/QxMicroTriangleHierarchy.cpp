@@ -162,8 +162,8 @@ bool QxMicroTriangleHierarchy::intersectMesh(const Record& r, double& t, Qx3DPoi
             .intersectCorners(c, t, shadingNormal, geometricNormal, sample, material, origin,
                               direction);
     return QxTriangleMeshRayPrimitive::intersectPlainCorners(
-        c, r.smooth ? r.normals : nullptr, r.material, t, shadingNormal, geometricNormal, sample, material, origin,
-        direction);
+        c, r.smooth ? r.normals : nullptr, r.material, t, shadingNormal, geometricNormal, sample,
+        material, origin, direction);
 }
 
 bool QxMicroTriangleHierarchy::intersect(std::size_t i, double& t, Qx3DPoint& shadingNormal,
