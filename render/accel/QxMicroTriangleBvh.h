@@ -107,6 +107,11 @@ public:
         t.payload = p.payload[l];
         return t;
     }
+    // The positions of the packets' lanes, padding included: triangle i is
+    // one of them, below getSlotCount(), and holds(i) says whether a
+    // triangle (not padding) is there.
+    std::size_t getSlotCount() const { return 4 * packets.size(); }
+    bool holds(std::size_t i) const { return (packets[i / 4].lanes >> (i % 4) & 1u) != 0; }
     // The root's box: max x, y, z, then min x, y, z.
     void getBox(double box[6]) const;
 
@@ -125,7 +130,10 @@ public:
     // Walks the leaves whose boxes the ray O + t * D meets at some t in
     // [0, bound], nearer children first, and calls visit(i) for each of their
     // triangles that the packet filter keeps. bound is read again before
-    // every node and packet, so the visitor may lower it.
+    // every node and packet, so the visitor may lower it. A visitor with a
+    // member touchLeaf(first, count) is told of each leaf run whose packets
+    // start loading (the leaves the walk may open next), to load data of
+    // its own for those triangles alongside.
     template <class Visit>
     void walk(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
               Visit&& visit) const;
@@ -195,6 +203,11 @@ public:
     static int candidates(const Packet& packet, const Ray& ray, float bound);
 
 private:
+    // What a walk's visitor without touchLeaf does with the leaves it is
+    // about to open.
+    struct NoTouch {
+        void operator()(std::uint32_t, std::uint32_t) const {}
+    };
     // A stack entry of the walks: a node or leaf reference and its entry
     // parameter.
     struct Entry {
@@ -216,9 +229,9 @@ private:
                       int& top) const;
     // The same, but the nearest goes to next instead of the stack; false
     // when the ray meets no child.
-    template <bool avx2>
+    template <bool avx2, class Touch = NoTouch>
     bool descend(const Node& node, const Ray& ray, float limit, Entry* stack, int& top,
-                 Entry& next) const;
+                 Entry& next, Touch touch = {}) const;
     // The walks' bodies, and their AVX2 entries: those are flattened, so
     // that the AVX2 box test inlines into a body compiled for AVX2 (the
     // visitors inline there too; their arithmetic is the same on either).
@@ -303,9 +316,9 @@ private:
     std::size_t count = 0;
 };
 
-template <bool avx2>
+template <bool avx2, class Touch>
 inline bool QxMicroTriangleBvh::descend(const Node& node, const Ray& ray, float limit,
-                                        Entry* stack, int& top, Entry& next) const {
+                                        Entry* stack, int& top, Entry& next, Touch touch) const {
     float entry[width];
     int mask = meetWith<avx2>(node, ray, limit, entry);
     if (mask == 0)
@@ -314,6 +327,8 @@ inline bool QxMicroTriangleBvh::descend(const Node& node, const Ray& ray, float 
     if ((mask & (mask - 1)) == 0) {
         next = {node.child[first], node.count[first], entry[first]};
         prefetch(next);
+        if (next.count != 0)
+            touch(next.child, next.count);
         return true;
     }
     const int rest = mask & (mask - 1);
@@ -327,6 +342,10 @@ inline bool QxMicroTriangleBvh::descend(const Node& node, const Ray& ray, float 
         next = aFirst ? a : b;
         prefetch(stack[top - 1]);
         prefetch(next);
+        if (a.count != 0)
+            touch(a.child, a.count);
+        if (b.count != 0)
+            touch(b.child, b.count);
         return true;
     }
     // Sorted by falling entry on the stack itself; equal entries keep the
@@ -338,6 +357,8 @@ inline bool QxMicroTriangleBvh::descend(const Node& node, const Ray& ray, float 
         mask &= mask - 1;
         const Entry f{node.child[slot], node.count[slot], entry[slot]};
         prefetch(f);
+        if (f.count != 0)
+            touch(f.child, f.count);
         int j = n++;
         while (j > 0 && base[j - 1].entry < f.entry) {
             base[j] = base[j - 1];
@@ -385,7 +406,15 @@ void QxMicroTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& dire
     Entry e{0u, 0u, 0.0f};
     for (;;) {
         if (e.count == 0) {
-            if (descend<avx2>(nodes[e.child], ray, limit.value, stack, top, e))
+            bool met = false;
+            if constexpr (requires { visit.touchLeaf(0u, 0u); })
+                met = descend<avx2>(nodes[e.child], ray, limit.value, stack, top, e,
+                                    [&visit](std::uint32_t first, std::uint32_t count) {
+                                        visit.touchLeaf(first, count);
+                                    });
+            else
+                met = descend<avx2>(nodes[e.child], ray, limit.value, stack, top, e);
+            if (met)
                 continue;
         } else {
             const Packet* packet = &packets[e.child / 4];

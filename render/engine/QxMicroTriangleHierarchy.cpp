@@ -2,7 +2,6 @@
 
 #include "figures/materials/QxFunctionalMaterial.h"
 #include "figures/materials/QxMaterial.h"
-#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "render/primitives/QxLoopSurfaceRayPrimitive.h"
 #include "render/primitives/QxMaterialPluginCalls.h"
@@ -47,7 +46,9 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
     // that 10^6 triangles are not copied as the arrays grow.
     std::vector<QxMicroTriangleBvh::Triangle> triangles;
     triangles.reserve(list.size());
-    records = makeLargeArray<Record>(list.size());
+    // Filled by scene index as the primitives are read, then moved to the
+    // hierarchy's order below.
+    QxUninitialisedVector<Record> byIndex(list.size());
     for (std::size_t j = 0; j < list.size(); ++j) {
         Qx3DPoint c[3];
         Kind kind = Kind::none;
@@ -87,24 +88,50 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
             hasLoop = true;
             continue;
         }
-        Record& r = records[j];
+        Record& r = byIndex[j];
         for (int k = 0; k < 3; ++k) {
             r.xyz[3 * k] = c[k].x;
             r.xyz[3 * k + 1] = c[k].y;
             r.xyz[3 * k + 2] = c[k].z;
         }
         r.primitive = list[j];
-        r.normals = nullptr;
+        r.smooth = false;
+        r.material = nullptr;
         if (kind == Kind::mesh || kind == Kind::plainMesh) {
             const auto& mesh = static_cast<const QxTriangleMeshRayPrimitive&>(*list[j]);
-            const QxTriangleMeshFigure& figure = mesh.getFigure();
-            const auto end = 9u * (static_cast<std::uint32_t>(mesh.getTriangleIndex()) + 1u);
-            if (figure.getNormals() != nullptr && figure.getNormalCount() >= end)
-                r.normals = figure.getNormals() + (end - 9u);
+            if (const float* normals = mesh.getShadingNormals()) {
+                std::copy(normals, normals + 9, r.normals);
+                r.smooth = true;
+            }
+            r.material = mesh.getTriangleMaterial();
         }
         r.kind = kind;
     }
     bvh = QxMicroTriangleBvh(triangles);
+    // A candidate's record lies beside those of the triangles sharing its
+    // leaf, in the order the walks meet them; the slots of padding and Loop
+    // triangles are never written nor read.
+    const std::size_t slots = bvh.getSlotCount();
+    // Left uninitialised: only the slots of mesh and subdivision triangles
+    // are written (and read).
+    records.resize(slots);
+    positions = makeLargeArray<std::uint32_t>(list.size());
+    constexpr std::size_t ahead = 8;
+    for (std::size_t i = 0; i < slots; ++i) {
+        if (i + ahead < slots && bvh.holds(i + ahead)) {
+            const char* later = reinterpret_cast<const char*>(
+                &byIndex[static_cast<std::size_t>(bvh.getPayload(i + ahead))]);
+            _mm_prefetch(later, _MM_HINT_T0);
+            _mm_prefetch(later + sizeof(Record) - 1, _MM_HINT_T0);
+        }
+        if (!bvh.holds(i))
+            continue;
+        const auto j = static_cast<std::size_t>(bvh.getPayload(i));
+        if (kinds[j] == Kind::loop)
+            continue;
+        records[i] = byIndex[j];
+        positions[j] = static_cast<std::uint32_t>(i);
+    }
 }
 
 bool QxMicroTriangleHierarchy::hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin,
@@ -117,8 +144,7 @@ bool QxMicroTriangleHierarchy::hitsLoopTriangle(std::size_t i, const Qx3DPoint& 
 bool QxMicroTriangleHierarchy::opaque(const Record& r) {
     // The sample's opacity is its material's render sample's
     // (copyRenderSample; no texture changes it).
-    const QxMaterial* material =
-        static_cast<const QxTriangleMeshRayPrimitive*>(r.primitive)->getTriangleMaterial();
+    const QxMaterial* material = r.material;
     if (material == nullptr)
         return true;
     const QxSurfaceSample* sample = material->getRenderSample();
@@ -131,12 +157,13 @@ bool QxMicroTriangleHierarchy::intersectMesh(const Record& r, double& t, Qx3DPoi
                                              const Qx3DPoint& direction) {
     Qx3DPoint c[3];
     r.get(c);
-    const auto& mesh = static_cast<const QxTriangleMeshRayPrimitive&>(*r.primitive);
-    return r.kind == Kind::plainMesh
-               ? mesh.intersectPlainCorners(c, t, shadingNormal, geometricNormal, sample,
-                                            material, origin, direction)
-               : mesh.intersectCorners(c, t, shadingNormal, geometricNormal, sample, material,
-                                       origin, direction);
+    if (r.kind != Kind::plainMesh)
+        return static_cast<const QxTriangleMeshRayPrimitive&>(*r.primitive)
+            .intersectCorners(c, t, shadingNormal, geometricNormal, sample, material, origin,
+                              direction);
+    return QxTriangleMeshRayPrimitive::intersectPlainCorners(
+        c, r.smooth ? r.normals : nullptr, r.material, t, shadingNormal, geometricNormal, sample,
+        material, origin, direction);
 }
 
 bool QxMicroTriangleHierarchy::intersect(std::size_t i, double& t, Qx3DPoint& shadingNormal,
@@ -157,8 +184,8 @@ bool QxMicroTriangleHierarchy::intersectPrimitive(
     QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context, QxMaterial*& material,
     const Qx3DPoint& origin, const Qx3DPoint& direction, const QxRayPrimitive& primitive) const {
     if (j < kinds.size() && (kinds[j] == Kind::mesh || kinds[j] == Kind::plainMesh))
-        return intersectMesh(records[j], t, shadingNormal, geometricNormal, sample, material,
-                             origin, direction);
+        return intersectMesh(records[positions[j]], t, shadingNormal, geometricNormal, sample,
+                             material, origin, direction);
     return primitive.intersect(t, shadingNormal, geometricNormal, sample, context, material,
                                origin, direction);
 }

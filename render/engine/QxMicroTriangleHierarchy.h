@@ -8,9 +8,10 @@
 // triangle were filed in the grid.
 //
 // The corners of mesh and subdivision triangles are copied (as doubles, the
-// values their primitives read) with their primitives into a flat array by
-// scene index, so that a candidate's test reads one record, found through
-// the payload in its packet, instead of following the mesh's linked records.
+// values their primitives read) with their primitives into a flat array in
+// the hierarchy's triangle order, so that a candidate's test reads one
+// record at its own position, beside those of its leaf's other triangles,
+// instead of following the mesh's linked records.
 // A mesh triangle without textures whose material has no cross-material
 // entry is "plain": its primitive's intersect accepts every geometric hit
 // unchanged, so a nearest-hit search may take its full hit once, after the
@@ -66,6 +67,16 @@ public:
             r->kind == Kind::subdivision ? subdivisionTolerance : meshTolerance, t, w, normal);
     }
 
+    // Starts loading the records of hierarchy triangles [first, first +
+    // count), a leaf's run that a walk is about to open (with its packets).
+    void prefetchRecords(std::uint32_t first, std::uint32_t count) const {
+        const char* p = reinterpret_cast<const char*>(records.data() + first);
+        for (std::uint32_t k = 0; k < count; ++k, p += sizeof(Record)) {
+            _mm_prefetch(p, _MM_HINT_T0);
+            _mm_prefetch(p + 64, _MM_HINT_T0);
+        }
+    }
+
     // True when the primitive of hierarchy triangle i, asked for a hit its
     // geometric test found, is sure to accept it with the same t, and (on
     // the last ray level, where the nearest-hit search passes through
@@ -74,12 +85,6 @@ public:
         const Record* r = record(i);
         if (r == nullptr || r->kind != Kind::plainMesh || (lastLevel && !opaque(*r)))
             return false;
-        // Its full hit is likely to be asked for soon.
-        _mm_prefetch(reinterpret_cast<const char*>(r->primitive), _MM_HINT_T0);
-        if (r->normals != nullptr) {
-            _mm_prefetch(reinterpret_cast<const char*>(r->normals), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(r->normals + 8), _MM_HINT_T0);
-        }
         return true;
     }
 
@@ -114,31 +119,37 @@ private:
     static constexpr double subdivisionTolerance = 5e-5;
 
     // A mesh or subdivision triangle: its corners as doubles, its primitive
-    // and, for a mesh triangle, where its shading normals lie (loaded ahead
-    // of its full hit; null when the figure has none).
-    struct Record {
+    // and, for a mesh triangle, its shading normals (copied from its
+    // figure's, when it shades smooth) and its material: a plain triangle's
+    // full hit reads nothing else. Two whole cache lines.
+    struct alignas(64) Record {
         double xyz[9];
-        const QxRayPrimitive* primitive;
-        const float* normals;
+        float normals[9];
         Kind kind;
+        bool smooth;
+        const QxRayPrimitive* primitive;
+        QxMaterial* material;
         void get(Qx3DPoint out[3]) const {
             for (int k = 0; k < 3; ++k)
                 out[k] = Qx3DPoint(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
         }
     };
+    static_assert(sizeof(Record) == 128);
     // The record of hierarchy triangle i, null for a Loop triangle (whose
-    // packet corners are exact). Found through the triangle's payload, which
-    // the walk has just read with its packet: no index of its own to load.
+    // packet corners are exact; its kind found through the payload, which
+    // the walk has just read with its packet).
     const Record* record(std::size_t i) const {
-        const auto j = static_cast<std::size_t>(bvh.getPayload(i));
-        return hasLoop && kinds[j] == Kind::loop ? nullptr : &records[j];
+        return hasLoop && kinds[static_cast<std::size_t>(bvh.getPayload(i))] == Kind::loop
+                   ? nullptr
+                   : &records[i];
     }
 
     // The Loop patch's test of hierarchy triangle i, on its packet corners.
     bool hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
                           double& t) const;
     // The intersect of a mesh triangle's primitive on the record's corners
-    // (a plain one's skips the texture and plug-in look-ups it has none of).
+    // (a plain one's, from the record alone, skips the texture and plug-in
+    // look-ups it has none of).
     static bool intersectMesh(const Record& r, double& t, Qx3DPoint& shadingNormal,
                               Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
                               QxMaterial*& material, const Qx3DPoint& origin,
@@ -150,11 +161,13 @@ private:
     // By scene index.
     std::vector<Kind> kinds;
     std::vector<const QxRayPrimitive*> primitives;
-    // The records of mesh and subdivision triangles at their scene indices,
-    // written once as the primitives are read; the slots of other primitives
-    // are never written nor read, so their pages (Loop patches, spheres, ...)
-    // are never touched.
-    QxLargeArray<Record> records;
+    // The records of mesh and subdivision triangles at their hierarchy
+    // positions; the slots of Loop triangles and padding are never written
+    // nor read, so pages of Loop triangles alone are never touched.
+    QxUninitialisedVector<Record> records;
+    // By scene index: the hierarchy position of a mesh or subdivision
+    // triangle (other slots never read).
+    QxLargeArray<std::uint32_t> positions;
     // Some hierarchy triangle is a Loop triangle (without one, every
     // hierarchy triangle has a record and its kind need not be looked up).
     bool hasLoop = false;

@@ -73,6 +73,18 @@ struct HitSearch {
     }
 };
 
+// A hierarchy walk's visitor that starts loading the records of the leaves
+// the walk is about to open.
+template <class Visit>
+struct RecordLoadingVisit {
+    Visit& visit;
+    const QxMicroTriangleHierarchy& triangles;
+    void operator()(std::size_t i) const { visit(i); }
+    void touchLeaf(std::uint32_t first, std::uint32_t count) const {
+        triangles.prefetchRecords(first, count);
+    }
+};
+
 } // namespace
 
 const QxRayPrimitive* QxRenderScene::findPrimaryHit(double x, double y, Qx3DPoint& origin,
@@ -249,7 +261,7 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         // The triangle accepted on its geometry; search.distance is its t.
         std::size_t deferred = noTriangle;
         double bound = std::min(search.distance, farLimit);
-        bvh.walk(origin, segment, bound, [&](std::size_t i) {
+        auto visit = [&](std::size_t i) {
             double t = 0.0;
             if (!microTriangles.hitsTriangle(i, origin, segment, t) || t > farLimit ||
                 !nearer(t, i)) {
@@ -263,7 +275,9 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
                 deferred = noTriangle;
             }
             bound = std::min(search.distance, farLimit);
-        });
+        };
+        bvh.walk(origin, segment, bound,
+                 RecordLoadingVisit<decltype(visit)>{visit, microTriangles});
         if (deferred == noTriangle) {
             return true;
         }

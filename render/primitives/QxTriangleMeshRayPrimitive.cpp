@@ -105,14 +105,20 @@ bool QxTriangleMeshRayPrimitive::intersectTriangle(const Qx3DPoint corners[3],
     return !isTextureHole(textures, w);
 }
 
-Qx3DPoint QxTriangleMeshRayPrimitive::shadingNormalAt(const double w[3],
-                                                      const Qx3DPoint& geometric) const {
+const float* QxTriangleMeshRayPrimitive::getShadingNormals() const {
     const float* normals = figure->getNormals();
     const std::uint32_t needed = 9u * (static_cast<std::uint32_t>(triangle) + 1u);
     if (!figure->smoothShading || normals == nullptr || figure->getNormalCount() < needed) {
+        return nullptr;
+    }
+    return normals + 9 * triangle;
+}
+
+Qx3DPoint QxTriangleMeshRayPrimitive::blendNormals(const float* n, const double w[3],
+                                                   const Qx3DPoint& geometric) {
+    if (n == nullptr) {
         return geometric;
     }
-    const float* n = normals + 9 * triangle;
     return Qx3DPoint(n[0], n[1], n[2]) * w[0] + Qx3DPoint(n[3], n[4], n[5]) * w[1] +
            Qx3DPoint(n[6], n[7], n[8]) * w[2];
 }
@@ -150,15 +156,15 @@ bool QxTriangleMeshRayPrimitive::intersectCorners(const Qx3DPoint corners[3], do
 }
 
 bool QxTriangleMeshRayPrimitive::intersectPlainCorners(
-    const Qx3DPoint corners[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-    QxSurfaceSample& sample, QxMaterial*& material, const Qx3DPoint& origin,
-    const Qx3DPoint& direction) const {
+    const Qx3DPoint corners[3], const float* shadingNormals, QxMaterial* triangleMaterial,
+    double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+    QxMaterial*& material, const Qx3DPoint& origin, const Qx3DPoint& direction) {
     double w[3];
     if (!intersectRayTriangleWeights(corners, origin, direction, 5e-6, t, w, geometricNormal)) {
         return false;
     }
-    shadingNormal = shadingNormalAt(w, geometricNormal);
-    material = getTriangleMaterial();
+    shadingNormal = blendNormals(shadingNormals, w, geometricNormal);
+    material = triangleMaterial;
     sample.assign(copyRenderSample(material));
     sample.material = material;
     return true;

@@ -61,14 +61,19 @@ public:
                           Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
                           QxMaterial*& material, const Qx3DPoint& origin,
                           const Qx3DPoint& direction) const;
+    // The triangle's nine shading-normal floats, or null when its figure
+    // shades flat or has none for it (the geometric normal is used).
+    const float* getShadingNormals() const;
     // intersectCorners for a triangle known to have no texture entry and a
     // material without a cross-material entry (the scene's triangle
     // hierarchy checks both once per build): the same hit, without looking
-    // for textures and plug-ins.
-    bool intersectPlainCorners(const Qx3DPoint corners[3], double& t, Qx3DPoint& shadingNormal,
-                               Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
-                               QxMaterial*& material, const Qx3DPoint& origin,
-                               const Qx3DPoint& direction) const;
+    // for textures and plug-ins, from the triangle's getShadingNormals and
+    // getTriangleMaterial alone.
+    static bool intersectPlainCorners(const Qx3DPoint corners[3], const float* shadingNormals,
+                                      QxMaterial* triangleMaterial, double& t,
+                                      Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
+                                      QxSurfaceSample& sample, QxMaterial*& material,
+                                      const Qx3DPoint& origin, const Qx3DPoint& direction);
 
 private:
     // The ray/triangle test with the texture holes: t, the weights of V1, V2,
@@ -76,7 +81,12 @@ private:
     bool intersectTriangle(const Qx3DPoint corners[3], const Qx3DPoint& origin,
                            const Qx3DPoint& direction, double& t, double w[3],
                            Qx3DPoint& normal, const QxElementTextures& textures) const;
-    Qx3DPoint shadingNormalAt(const double w[3], const Qx3DPoint& geometric) const;
+    Qx3DPoint shadingNormalAt(const double w[3], const Qx3DPoint& geometric) const {
+        return blendNormals(getShadingNormals(), w, geometric);
+    }
+    // The corners' normals n blended by the weights w, or geometric when n
+    // is null.
+    static Qx3DPoint blendNormals(const float* n, const double w[3], const Qx3DPoint& geometric);
 
     QxTriangleMeshFigure* figure;
     int triangle;

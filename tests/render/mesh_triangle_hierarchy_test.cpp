@@ -394,4 +394,75 @@ INSTANTIATE_TEST_SUITE_P(Meshes, MeshTriangleHierarchyHits,
                              return std::string(info.param.name);
                          });
 
+// The hierarchy's full hit of a mesh triangle (from its record, found by
+// hierarchy position for the walks and by scene index for the screen grid)
+// is its primitive's own bit for bit: smooth and flat shading, the figure's
+// material and per-triangle ones.
+TEST(MeshTriangleHierarchyRecords, FullHitsAreThePrimitivesBitForBit) {
+    RenderTestMaterial other(0x00208040u);
+    for (const bool smooth : {true, false}) {
+        SCOPED_TRACE(smooth ? "smooth" : "flat");
+        MeshHierarchyWorld w;
+        meshHierarchyGrid(w);
+        w.figure.updateNormals();
+        w.figure.smoothShading = smooth;
+        for (int i = 0; i < w.figure.getTriangleCount(); i += 3)
+            w.figure.setPartialMaterial(i, &other.material);
+        w.scene.computeBounds(w.list);
+        w.scene.build(renderSceneTestPlainCamera(), false);
+        const QxMicroTriangleHierarchy& triangles = w.scene.getMicroTriangles();
+        const QxMicroTriangleBvh& bvh = triangles.getBvh();
+        ASSERT_EQ(triangles.getCount(), w.list.size());
+        std::mt19937 random(41u);
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        int hits = 0;
+        std::size_t seen = 0;
+        for (std::size_t i = 0; i < bvh.getSlotCount(); ++i) {
+            if (!bvh.holds(i))
+                continue;
+            ++seen;
+            const auto j = static_cast<std::size_t>(bvh.getPayload(i));
+            // From above, down through a point inside the triangle.
+            Qx3DPoint c[3];
+            static_cast<const QxTriangleMeshRayPrimitive*>(w.list[j])->getCorners(c);
+            const Qx3DPoint inside = c[0] * 0.5 + c[1] * 0.3 + c[2] * 0.2;
+            const Qx3DPoint origin(inside.x + 0.2 * unit(random), inside.y + 0.2 * unit(random),
+                                   2.0);
+            const Qx3DPoint direction = (inside - origin) * 1.5;
+            double t[3] = {0.0, 0.0, 0.0};
+            Qx3DPoint shading[3], geometric[3];
+            QxSurfaceSample sample[3];
+            QxMaterial* material[3] = {nullptr, nullptr, nullptr};
+            std::unique_ptr<QxHitContext> context[3];
+            const bool own = w.list[j]->intersect(t[0], shading[0], geometric[0], sample[0],
+                                                  context[0], material[0], origin, direction);
+            const bool walked = triangles.intersect(i, t[1], shading[1], geometric[1], sample[1],
+                                                    context[1], material[1], origin, direction);
+            const bool gridded = triangles.intersectPrimitive(
+                j, t[2], shading[2], geometric[2], sample[2], context[2], material[2], origin,
+                direction, *w.list[j]);
+            ASSERT_TRUE(own) << "triangle " << j;
+            hits += own ? 1 : 0;
+            for (int k = 1; k < 3; ++k) {
+                SCOPED_TRACE(testing::Message()
+                             << "triangle " << j << (k == 1 ? " walked" : " gridded"));
+                ASSERT_EQ(k == 1 ? walked : gridded, own);
+                EXPECT_EQ(t[k], t[0]);
+                EXPECT_EQ(shading[k].x, shading[0].x);
+                EXPECT_EQ(shading[k].y, shading[0].y);
+                EXPECT_EQ(shading[k].z, shading[0].z);
+                EXPECT_EQ(geometric[k].x, geometric[0].x);
+                EXPECT_EQ(geometric[k].y, geometric[0].y);
+                EXPECT_EQ(geometric[k].z, geometric[0].z);
+                EXPECT_EQ(material[k], material[0]);
+                EXPECT_EQ(sample[k].material, sample[0].material);
+                EXPECT_EQ(sample[k].diffuse[0], sample[0].diffuse[0]);
+                EXPECT_EQ(sample[k].opacity, sample[0].opacity);
+            }
+        }
+        EXPECT_EQ(seen, w.list.size());
+        EXPECT_EQ(hits, static_cast<int>(w.list.size()));
+    }
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <numbers>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -162,6 +163,69 @@ TEST_P(MicroTriangleBvhPaths, Avx2AndSse2WalksHandOutTheSameHits) {
     }
     // The rays did meet the scene.
     EXPECT_GT(hits, 1000);
+}
+
+// A nearest-hit visitor that is told of the leaf runs whose packets start
+// loading, and checks that each triangle handed out lies in one told before.
+struct TouchingVisit {
+    const QxMicroTriangleBvh& bvh;
+    const Qx3DPoint& origin;
+    const Qx3DPoint& direction;
+    double& best;
+    std::vector<std::uint64_t>& out;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> touched;
+    int untold = 0;
+
+    void touchLeaf(std::uint32_t first, std::uint32_t count) {
+        touched.emplace_back(first, count);
+    }
+    void operator()(std::size_t i) {
+        bool told = false;
+        for (const auto& [first, count] : touched)
+            told = told || (i >= first && i < first + count);
+        untold += told ? 0 : 1;
+        out.push_back(i);
+        double t = 0.0;
+        if (pathsHit(bvh, i, origin, direction, t) && t >= 1e-6 && t < best)
+            best = t;
+    }
+};
+
+TEST_P(MicroTriangleBvhPaths, LeavesAreToldBeforeTheirTrianglesAndTheWalkStaysTheSame) {
+    const BoxTestChoice restore;
+    const QxMicroTriangleBvh bvh(GetParam().make());
+    std::mt19937 random(23u);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    int handedOut = 0;
+    for (const bool avx2 : {false, true}) {
+        if (avx2 && !QxMicroTriangleBvh::avx2Supported())
+            continue;
+        QxMicroTriangleBvh::useAvx2(avx2);
+        for (int r = 0; r < 1000; ++r) {
+            // Aimed at a point of the scene's cube.
+            const Qx3DPoint origin(3.0 * unit(random), 3.0 * unit(random), 3.0 * unit(random));
+            const Qx3DPoint direction =
+                Qx3DPoint(0.7 * unit(random), 0.7 * unit(random), 0.7 * unit(random)) - origin;
+            std::vector<std::uint64_t> plain;
+            double best = 1e30;
+            bvh.walk(origin, direction, best, [&](std::size_t i) {
+                plain.push_back(i);
+                double t = 0.0;
+                if (pathsHit(bvh, i, origin, direction, t) && t >= 1e-6 && t < best)
+                    best = t;
+            });
+            std::vector<std::uint64_t> touching;
+            double touchingBest = 1e30;
+            TouchingVisit visit{bvh, origin, direction, touchingBest, touching, {}, 0};
+            bvh.walk(origin, direction, touchingBest, visit);
+            ASSERT_EQ(plain, touching) << "ray " << r;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(best),
+                      std::bit_cast<std::uint64_t>(touchingBest));
+            ASSERT_EQ(visit.untold, 0) << "ray " << r;
+            handedOut += static_cast<int>(touching.size());
+        }
+    }
+    EXPECT_GT(handedOut, 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, MicroTriangleBvhPaths,
