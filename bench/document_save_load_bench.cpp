@@ -29,6 +29,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DSegment.h"
 #include "geometry/QxImageBuffer.h"
+#include "geometry/QxLargeBlockCache.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include "bench_busy_cores.h"
@@ -37,9 +38,11 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -102,6 +105,14 @@ public:
 private:
     long long startKiB_ = -1;
 };
+
+// Minor and major page faults of this process so far.
+long long pageFaultsNow() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    return static_cast<long long>(usage.ru_minflt) + static_cast<long long>(usage.ru_majflt);
+}
 
 // ---- Scratch folder -----------------------------------------------------------
 
@@ -434,19 +445,28 @@ void BM_LoadDocument(benchmark::State& state) {
     CMy3DViewDoc target(scratch().file("autosave-load"));
     std::uint64_t streamBytes = 0;
     std::size_t figures = 0;
+    long long faults = 0;
     const PeakMemory memory;
     for (auto _ : state) {
+        const long long faultsBefore = pageFaultsNow();
         auto batch = std::make_unique<QxNativeReadBatch>(prepareReadBatch(target, true, false));
         QxWqzFileIO io(true);
         io.read(path, *batch);
         streamBytes = io.streamPosition();
         figures = batch->figures.size();
+        faults += pageFaultsNow() - faultsBefore;
         state.PauseTiming();
         batch.reset();
+        // As the loader does after every read: each read starts without kept
+        // blocks.
+        qx_large_blocks::releaseKept();
         state.ResumeTiming();
     }
     memory.report(state);
     state.counters["figures"] = static_cast<double>(figures);
+    // Page faults of the timed reads, per read.
+    state.counters["page_faults"] =
+        static_cast<double>(faults) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     setByteRates(state, static_cast<double>(std::filesystem::file_size(path)),
                  static_cast<double>(streamBytes));
 }

@@ -67,6 +67,31 @@ template <typename T> struct QxUninitialisedAllocator {
 
 template <typename T> using QxUninitialisedVector = std::vector<T, QxUninitialisedAllocator<T>>;
 
+// A std::vector from the usual heap whose resize leaves new elements of a
+// trivial type uninitialised: work arrays freed within one task, whose memory
+// the heap hands on to that task's next arrays (the kept large blocks would
+// hold it until released).
+template <typename T> struct QxHeapUninitialisedAllocator : std::allocator<T> {
+    static_assert(std::is_trivially_default_constructible_v<T>);
+    using value_type = T;
+    template <typename U> struct rebind {
+        using other = QxHeapUninitialisedAllocator<U>;
+    };
+
+    QxHeapUninitialisedAllocator() = default;
+    template <typename U> QxHeapUninitialisedAllocator(const QxHeapUninitialisedAllocator<U>&) noexcept {}
+
+    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0) {
+            ::new (static_cast<void*>(p)) U;
+        } else {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    }
+};
+
+template <typename T> using QxHeapUninitialisedVector = std::vector<T, QxHeapUninitialisedAllocator<T>>;
+
 // The same large blocks for elements constructed as usual (a type with a
 // default value or a virtual table).
 template <typename T> struct QxLargeBlockAllocator {

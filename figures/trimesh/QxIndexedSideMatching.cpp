@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
-#include <memory>
 
 #ifdef _OPENMP
 #include <omp.h>
@@ -27,20 +26,25 @@ int chunkCount(bool parallel) {
 #endif
 }
 
-// Makes the list n copies of value; a large new one is asked for in huge
-// pages before the filling touches it.
-template <typename T> void sizeList(std::vector<T>& list, std::size_t n, T value) {
+// The work arrays come from the usual heap: freed at the end of the match
+// or of the mesh build, their memory goes on to the build's next arrays.
+template <typename T> using WorkList = QxHeapUninitialisedVector<T>;
+
+// Sizes the list to n elements, left uninitialised for the caller to write
+// in full; a large new one is asked for in huge pages before it is touched.
+template <typename T> void sizeList(WorkList<T>& list, std::size_t n) {
     list.clear();
     list.reserve(n);
     qx_large_blocks::adviseHugePages(list.data(), n * sizeof(T));
-    list.resize(n, value);
+    list.resize(n);
 }
 
 // numbers[i]: how many items before i are kept, for a kept item; `none` for
 // the others. Returns the number kept. `keep` is asked twice per item.
 template <typename Keep>
-std::size_t numberKept(std::size_t count, bool parallel, std::vector<Index>& numbers, Keep keep) {
-    sizeList(numbers, count, Index{0});
+std::size_t numberKept(std::size_t count, bool parallel, WorkList<Index>& numbers,
+                       Keep keep) {
+    sizeList(numbers, count);
     const int chunks = chunkCount(parallel);
     std::vector<std::size_t> starts(static_cast<std::size_t>(chunks) + 1, 0);
     auto from = [&](int c) { return count * static_cast<std::size_t>(c) / static_cast<std::size_t>(chunks); };
@@ -153,19 +157,27 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
         return inRange(a) && inRange(b) && inRange(c) && a != b && b != c && c != a;
     }));
 
-    // The sides grouped by their lower point: counted, then placed.
+    // The sides grouped by their lower point: counted, then placed. The four
+    // lists per point share one block: groupStart (pointCount + 1), then
+    // cursor, openAt and firstFace.
     const std::size_t sideCount = 3 * count;
     const auto triangles = static_cast<std::ptrdiff_t>(count);
-    std::vector<Index> groupStart;
-    sizeList(groupStart, pointCount + 1, Index{0});
-    // The two largest work arrays (a mesh of 10^6 triangles: 12 and 24 MB)
-    // take huge pages, a fraction of the page faults of their first touch.
-    const auto owner = makeLargeArray<Index>(sideCount);
+    WorkList<Index> pointLists;
+    sizeList(pointLists, 4 * pointCount + 1);
+    Index* const groupStart = pointLists.data();
+    Index* const cursor = groupStart + pointCount + 1;
+    Index* const openAt = cursor + pointCount;
+    Index* const firstFace = openAt + pointCount;
+    std::fill(groupStart, groupStart + pointCount + 1, Index{0});
+    WorkList<Index> owner;
+    sizeList(owner, sideCount);
+    sizeList(out.sideShares, sideCount);
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (std::ptrdiff_t at = 0; at < triangles; ++at) {
         const auto t = static_cast<std::size_t>(at);
         for (std::size_t side = 3 * t; side < 3 * t + 3; ++side) {
             owner[side] = none;
+            out.sideShares[side] = 0;
             if (out.triangleFace[t] >= 0)
                 addOne(groupStart[static_cast<std::size_t>(std::min(cornerOf(side), nextCornerOf(side))) + 1],
                        parallel);
@@ -174,39 +186,36 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     for (std::size_t p = 0; p < pointCount; ++p)
         groupStart[p + 1] += groupStart[p];
     const auto placedSides = static_cast<std::size_t>(groupStart[pointCount]);
-    const auto records = makeLargeArray<std::uint64_t>(placedSides);
-    {
-        std::vector<Index> cursor(groupStart.begin(), groupStart.end() - 1);
+    WorkList<std::uint64_t> records;
+    sizeList(records, placedSides);
+    std::copy(groupStart, groupStart + pointCount, cursor);
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-        for (std::ptrdiff_t at = 0; at < triangles; ++at) {
-            const auto t = static_cast<std::size_t>(at);
-            if (out.triangleFace[t] < 0)
-                continue;
-            for (std::size_t side = 3 * t; side < 3 * t + 3; ++side) {
-                const Index a = cornerOf(side);
-                const Index b = nextCornerOf(side);
-                Index& slot = cursor[static_cast<std::size_t>(std::min(a, b))];
-                const Index place = addOne(slot, parallel);
-                records[static_cast<std::size_t>(place)] =
-                    sideRecord(std::max(a, b), static_cast<Index>(side), a < b);
-            }
+    for (std::ptrdiff_t at = 0; at < triangles; ++at) {
+        const auto t = static_cast<std::size_t>(at);
+        if (out.triangleFace[t] < 0)
+            continue;
+        for (std::size_t side = 3 * t; side < 3 * t + 3; ++side) {
+            const Index a = cornerOf(side);
+            const Index b = nextCornerOf(side);
+            Index& slot = cursor[static_cast<std::size_t>(std::min(a, b))];
+            const Index place = addOne(slot, parallel);
+            records[static_cast<std::size_t>(place)] =
+                sideRecord(std::max(a, b), static_cast<Index>(side), a < b);
         }
     }
 
     // Each pair of points in side order: a side takes the earliest open edge
     // between the two that runs the other way (with firstOpen, only when the
     // earliest open edge does), else makes its own.
-    sizeList(out.sideShares, sideCount, std::uint8_t{0});
-    std::vector<Index> openAt;
-    sizeList(openAt, pointCount, Index{0});
+    std::fill(openAt, openAt + pointCount, Index{0});
     const auto points = static_cast<std::ptrdiff_t>(pointCount);
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (parallelPoints)
     {
         std::vector<KeyEdge> keyEdges;
 #pragma omp for schedule(dynamic, 1024)
         for (std::ptrdiff_t lower = 0; lower < points; ++lower) {
-            std::uint64_t* const first = records.get() + groupStart[static_cast<std::size_t>(lower)];
-            std::uint64_t* const last = records.get() + groupStart[static_cast<std::size_t>(lower) + 1];
+            std::uint64_t* const first = records.data() + groupStart[static_cast<std::size_t>(lower)];
+            std::uint64_t* const last = records.data() + groupStart[static_cast<std::size_t>(lower) + 1];
             sortGroup(first, last);
             for (std::uint64_t* run = first; run != last;) {
                 const Index higher = recordPoint(*run);
@@ -243,11 +252,14 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
         }
     }
 
+    // The records' block goes back first: the edge numbers below can take it.
+    WorkList<std::uint64_t>().swap(records);
+
     // Edges in the order their sides come; a sharing side takes its maker's.
     const std::size_t edgeCount = numberKept(sideCount, parallel, out.sideEdge, [&](std::size_t side) {
         return owner[side] == static_cast<Index>(side);
     });
-    sizeList(out.edgeSide, edgeCount, Index{0});
+    sizeList(out.edgeSide, edgeCount);
     const auto sides = static_cast<std::ptrdiff_t>(sideCount);
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (std::ptrdiff_t at = 0; at < sides; ++at) {
@@ -261,8 +273,7 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
 
     // Vertices: the points of accepted triangles, in point order, each with
     // the first face at it.
-    std::vector<Index> firstFace;
-    sizeList(firstFace, pointCount, unused);
+    std::fill(firstFace, firstFace + pointCount, unused);
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (std::ptrdiff_t at = 0; at < triangles; ++at) {
         const auto t = static_cast<std::size_t>(at);
@@ -272,8 +283,8 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     }
     const std::size_t vertexCount = numberKept(pointCount, parallelPoints, out.pointVertex,
                                                [&](std::size_t p) { return firstFace[p] != unused; });
-    sizeList(out.vertexPoint, vertexCount, Index{0});
-    sizeList(out.vertexFace, vertexCount, Index{0});
+    sizeList(out.vertexPoint, vertexCount);
+    sizeList(out.vertexFace, vertexCount);
     int crowded = 0;
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : crowded) if (parallelPoints)
     for (std::ptrdiff_t at = 0; at < points; ++at) {

@@ -9,6 +9,7 @@
 // (QxTriangleMeshT::build).
 
 #include "geometry/QxParallelWork.h"
+#include "geometry/QxUninitialisedVector.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,25 +22,28 @@
 // runs from b to a (firstOpen).
 enum class QxIndexedEdgeSharing { anyOpposite, firstOpen };
 
+// The lists are left uninitialised when sized: the matching writes each in
+// full.
 struct QxIndexedMatch {
+    template <typename T> using List = QxHeapUninitialisedVector<T>;
     // Per triangle: its face number, or -1 when an index lies outside the
     // points or repeats (refused).
-    std::vector<std::int32_t> triangleFace;
+    List<std::int32_t> triangleFace;
     // Per side 3t + k (corner k to corner k + 1): the edge it lies on,
     // numbered in the order the build makes them; -1 for a refused triangle.
-    std::vector<std::int32_t> sideEdge;
+    List<std::int32_t> sideEdge;
     // Per side: 1 when it takes an earlier side's edge (its face becomes the
     // edge's faceB).
-    std::vector<std::uint8_t> sideShares;
+    List<std::uint8_t> sideShares;
     // Per edge: the side that made it (its face is the edge's faceA, its
     // corners the edge's ends).
-    std::vector<std::int32_t> edgeSide;
+    List<std::int32_t> edgeSide;
     // Per point: its vertex record, or -1 when no accepted triangle uses it.
-    std::vector<std::int32_t> pointVertex;
+    List<std::int32_t> pointVertex;
     // Per vertex record, in point order: its point, and the first face that
     // has it as a corner.
-    std::vector<std::int32_t> vertexPoint;
-    std::vector<std::int32_t> vertexFace;
+    List<std::int32_t> vertexPoint;
+    List<std::int32_t> vertexFace;
     std::int32_t faceCount = 0;
     // No vertex lies on more than two open edges.
     bool simpleBoundary = true;

@@ -55,12 +55,15 @@ Qx3DPoint unitOrZero(const Qx3DPoint& p) {
     return Qx3DPoint(p.x / l, p.y / l, p.z / l);
 }
 
-// Plain data, so the arrays below are left uninitialised and first touched
-// by the parallel pass that fills them.
+// Plain data, so the array below is left uninitialised and first touched by
+// the parallel pass that fills it. The corner angles are single precision as
+// looked up; the corners' claims fill the record to 40 bytes.
 struct TriangleData {
     double normal[3];
-    double angle[3];
+    float angle[3];
+    unsigned char claims[3];
 };
+static_assert(sizeof(TriangleData) == 40);
 
 Qx3DPoint normalOf(const TriangleData& d) {
     return Qx3DPoint(d.normal[0], d.normal[1], d.normal[2]);
@@ -93,15 +96,13 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
     const double cosLimit = std::cos((smoothingAngle - 0.05) * 0.0174532925199433);
 
     const std::size_t size = static_cast<std::size_t>(n);
+    // A corner is written by the worker that claims it, once; a corner
+    // claimed by another worker gets the same group normal from that worker.
     QxUninitialisedVector<TriangleData> data(size);
-    // A corner is written by the worker that claims it; a corner claimed by
-    // another worker gets the same group normal from that worker.
-    std::unique_ptr<unsigned char[]> claims(new unsigned char[size * 3]);
     normals.reset(new float[size * 9]);
-    // Both are first touched below: a large mesh's (36 and 3 MB for 10^6
-    // triangles) take huge pages, a fraction of the page faults.
+    // First touched below, each corner written once: a large mesh's (36 MB for
+    // 10^6 triangles) take huge pages, a fraction of the page faults.
     qx_large_blocks::adviseHugePages(normals.get(), size * 9 * sizeof(float));
-    qx_large_blocks::adviseHugePages(claims.get(), size * 3);
     count = static_cast<std::uint32_t>(size * 9);
     float* out = normals.get();
 
@@ -128,10 +129,8 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
         d.angle[0] = lookupCornerAngle(-Qx3DPoint::dot(e3, e1));
         d.angle[1] = lookupCornerAngle(-Qx3DPoint::dot(e1, e2));
         d.angle[2] = lookupCornerAngle(-Qx3DPoint::dot(e2, e3));
-        for (int k = 0; k < 9; ++k)
-            out[t * 9 + k] = 0.0f;
         for (int k = 0; k < 3; ++k)
-            claims[static_cast<std::size_t>(t * 3 + k)] = 0;
+            d.claims[k] = 0;
     }
 
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
@@ -141,7 +140,7 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
         for (long t = 0; t < n; ++t) {
             for (int k = 0; k < 3; ++k) {
                 const long slot = t * 3 + k;
-                if (!claim(claims[static_cast<std::size_t>(slot)], parallel))
+                if (!claim(data[static_cast<std::size_t>(t)].claims[k], parallel))
                     continue;
                 const TriangleData& dt = data[static_cast<std::size_t>(t)];
                 const Qx3DPoint own = normalOf(dt);
@@ -230,7 +229,7 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
                     const long other = oi * 3 + corner;
                     if (other == slot)
                         continue;
-                    if (!claim(claims[static_cast<std::size_t>(other)], parallel))
+                    if (!claim(data[static_cast<std::size_t>(oi)].claims[corner], parallel))
                         continue;
                     out[other * 3] = nx;
                     out[other * 3 + 1] = ny;

@@ -198,6 +198,34 @@ TEST(IndexedBuild, MatchesTheWalkForEveryKindOfSide) {
     }
 }
 
+// Leaves the heap with freed blocks full of a pattern, of the sizes a match of
+// this many triangles and points asks for: the match's lists are not cleared
+// when sized, so an entry it forgot to write shows up as the pattern.
+void dirtyTheHeap(std::size_t triangles, std::size_t points) {
+    std::vector<std::vector<std::uint8_t>> blocks;
+    for (const std::size_t bytes : {4 * triangles, 16 * (4 * points + 1), 12 * triangles, 3 * triangles,
+                                    24 * triangles, 6 * triangles, 4 * points, 4 * points})
+        blocks.emplace_back(bytes, std::uint8_t{0x5a});
+    for (auto& block : blocks)
+        asm volatile("" : : "r"(block.data()) : "memory");
+}
+
+TEST(IndexedBuild, MatchWritesEveryEntryOverReusedMemory) {
+    const Lists cases[] = {
+        torus(60, 40, 7),
+        edited(shuffled(torus(80, 50, 0), 3), 3, 12),
+        crowded(20000, 3000, 14),
+    };
+    for (const Lists& lists : cases) {
+        SCOPED_TRACE(testing::Message() << lists.c0.size() << " triangles");
+        dirtyTheHeap(lists.c0.size(), lists.pointCount);
+        QxIndexedMatch match;
+        ASSERT_TRUE(matchIndexedTriangles(lists.pointCount, lists.c0, lists.c1, lists.c2,
+                                          QxIndexedEdgeSharing::anyOpposite, match));
+        expectSameMatch(walkedMatch(lists, QxIndexedEdgeSharing::anyOpposite), match);
+    }
+}
+
 TEST(IndexedBuild, MatchDoesNotDependOnTheThreadCount) {
     const Lists lists = edited(shuffled(torus(100, 60, 5), 21), 4, 22);
     const int threads = omp_get_max_threads();
