@@ -591,6 +591,50 @@ struct NumberingBlock {
 
 constexpr std::size_t kNumberingTriangles = 8192;
 
+// Turns the blocks' counts (block[b + 1] for block b) into the counts before
+// each block and writes every accepted triangle's face, each maker corner's
+// record and each unshared side's edge, block by block.
+void writeBlockNumbers(const std::vector<std::uint8_t>& accepted,
+                       const QxUninitialisedVector<std::int32_t>& maker,
+                       std::vector<NumberingBlock>& block, bool parallel, QxTriangleSoupMatch& out) {
+    const std::size_t n = accepted.size();
+    const std::size_t blocks = block.size() - 1;
+    const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        block[b + 1].faces += block[b].faces;
+        block[b + 1].vertices += block[b].vertices;
+        block[b + 1].edges += block[b].edges;
+    }
+    out.faceCount = static_cast<std::int32_t>(block[blocks].faces);
+    out.vertexCorner.resize(block[blocks].vertices);
+    out.edgeSide.resize(block[blocks].edges);
+    auto isMaker = [&](std::size_t c) { return maker[c] == static_cast<std::int32_t>(c); };
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
+    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+        const std::size_t first = static_cast<std::size_t>(b) * kNumberingTriangles;
+        const std::size_t last = std::min(n, first + kNumberingTriangles);
+        std::size_t face = block[static_cast<std::size_t>(b)].faces;
+        std::size_t vertex = block[static_cast<std::size_t>(b)].vertices;
+        std::size_t edge = block[static_cast<std::size_t>(b)].edges;
+        for (std::size_t t = first; t < last; ++t) {
+            if (accepted[t] == 0) {
+                continue;
+            }
+            out.triangleFace[t] = static_cast<std::int32_t>(face++);
+            for (std::size_t c = 3 * t; c < 3 * t + 3; ++c) {
+                if (isMaker(c)) {
+                    out.cornerVertex[c] = static_cast<std::int32_t>(vertex);
+                    out.vertexCorner[vertex++] = static_cast<std::int32_t>(c);
+                }
+                if (out.sharedSide[c] < 0) {
+                    out.sideEdge[c] = static_cast<std::int32_t>(edge);
+                    out.edgeSide[edge++] = static_cast<std::int32_t>(c);
+                }
+            }
+        }
+    }
+}
+
 // resolveInOrder's result for a soup with settled sides. Settled sides take
 // their candidate from out.sharedSide; ordered sides go through a point grid
 // that holds exactly the open edges an ordered lookup can reach. The one
@@ -704,37 +748,8 @@ bool resolveSettled(const Corners& triangles, double tolerance,
             out.keyBox.max[a] = std::max(out.keyBox.max[a], next.box.max[a]);
             out.keyBox.min[a] = std::min(out.keyBox.min[a], next.box.min[a]);
         }
-        block[b + 1].faces += block[b].faces;
-        block[b + 1].vertices += block[b].vertices;
-        block[b + 1].edges += block[b].edges;
     }
-    out.faceCount = static_cast<std::int32_t>(block[blocks].faces);
-    out.vertexCorner.resize(block[blocks].vertices);
-    out.edgeSide.resize(block[blocks].edges);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
-        const std::size_t first = static_cast<std::size_t>(b) * kNumberingTriangles;
-        const std::size_t last = std::min(n, first + kNumberingTriangles);
-        std::size_t face = block[static_cast<std::size_t>(b)].faces;
-        std::size_t vertex = block[static_cast<std::size_t>(b)].vertices;
-        std::size_t edge = block[static_cast<std::size_t>(b)].edges;
-        for (std::size_t t = first; t < last; ++t) {
-            if (accepted[t] == 0) {
-                continue;
-            }
-            out.triangleFace[t] = static_cast<std::int32_t>(face++);
-            for (std::size_t c = 3 * t; c < 3 * t + 3; ++c) {
-                if (isMaker(c)) {
-                    out.cornerVertex[c] = static_cast<std::int32_t>(vertex);
-                    out.vertexCorner[vertex++] = static_cast<std::int32_t>(c);
-                }
-                if (out.sharedSide[c] < 0) {
-                    out.sideEdge[c] = static_cast<std::int32_t>(edge);
-                    out.edgeSide[edge++] = static_cast<std::int32_t>(c);
-                }
-            }
-        }
-    }
+    writeBlockNumbers(accepted, maker, block, parallel, out);
     // Whether some corner's record lies elsewhere than the corner, bit for
     // bit: when none does, every edge's key is its side's own.
     int moved = 0;
@@ -801,39 +816,7 @@ void numberRecords(const std::vector<std::uint8_t>& accepted,
             }
         }
     }
-    for (std::size_t b = 0; b < blocks; ++b) {
-        block[b + 1].faces += block[b].faces;
-        block[b + 1].vertices += block[b].vertices;
-        block[b + 1].edges += block[b].edges;
-    }
-    out.faceCount = static_cast<std::int32_t>(block[blocks].faces);
-    out.vertexCorner.resize(block[blocks].vertices);
-    out.edgeSide.resize(block[blocks].edges);
-    auto isMaker = [&](std::size_t c) { return maker[c] == static_cast<std::int32_t>(c); };
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
-        const std::size_t first = static_cast<std::size_t>(b) * kNumberingTriangles;
-        const std::size_t last = std::min(n, first + kNumberingTriangles);
-        std::size_t face = block[static_cast<std::size_t>(b)].faces;
-        std::size_t vertex = block[static_cast<std::size_t>(b)].vertices;
-        std::size_t edge = block[static_cast<std::size_t>(b)].edges;
-        for (std::size_t t = first; t < last; ++t) {
-            if (accepted[t] == 0) {
-                continue;
-            }
-            out.triangleFace[t] = static_cast<std::int32_t>(face++);
-            for (std::size_t c = 3 * t; c < 3 * t + 3; ++c) {
-                if (isMaker(c)) {
-                    out.cornerVertex[c] = static_cast<std::int32_t>(vertex);
-                    out.vertexCorner[vertex++] = static_cast<std::int32_t>(c);
-                }
-                if (out.sharedSide[c] < 0) {
-                    out.sideEdge[c] = static_cast<std::int32_t>(edge);
-                    out.edgeSide[edge++] = static_cast<std::int32_t>(c);
-                }
-            }
-        }
-    }
+    writeBlockNumbers(accepted, maker, block, true, out);
     const auto sideCount = static_cast<std::ptrdiff_t>(sides);
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
     for (std::ptrdiff_t c = 0; c < sideCount; ++c) {
