@@ -183,19 +183,27 @@ bool readStlBinaryBlocks(std::FILE* file, std::uint64_t count, QxUninitialisedVe
 }
 
 // Reads the records into the mesh, merging corners within 1e-08; false when
-// stopped (also while the triangles were welded).
+// stopped (also while the triangles were welded). `cut` tells that the file
+// held fewer records than its count promised (it shrank while being read).
 bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& mesh,
-                          QxFileReadContext& context, StlProgress& progress) {
+                          QxFileReadContext& context, StlProgress& progress, bool& cut) {
     constexpr double tolerance = 1e-08;
     if (count < kStlSoupTriangles) {
         mesh.reserve(static_cast<int>(count));
-        return forEachStlBinaryRecord(file, count, context, progress, [&](const Qx3DTriangle& t) {
+        std::uint64_t taken = 0;
+        const bool read = forEachStlBinaryRecord(file, count, context, progress, [&](const Qx3DTriangle& t) {
             mesh.addTriangle(t, tolerance);
+            ++taken;
         });
+        cut = read && taken < count;
+        return read;
     }
     QxUninitialisedVector<QxFloatTriangle> triangles;
     if (!readStlBinaryBlocks(file, count, triangles, context, progress))
         return false;
+    cut = triangles.size() < count;
+    if (cut)
+        return true;
     mesh.addTriangleSoup(triangles, tolerance);
     return !context.stopped();
 }
@@ -327,7 +335,7 @@ bool readStlFile(QxFileReadContext& context) {
         bool read = false;
         bool damaged = false;
         if (hasCount && isBinaryStlSize(count, fileSize)) {
-            read = readStlBinaryRecords(file.get(), count, *mesh, context, progress);
+            read = readStlBinaryRecords(file.get(), count, *mesh, context, progress, damaged);
         } else {
             std::rewind(file.get());
             read = fileSize < kStlSoupTriangles * kStlSmallestAsciiFacetBytes

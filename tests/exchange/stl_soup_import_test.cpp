@@ -3,6 +3,7 @@
 // tolerance) and finishing the topology gives, and Cancel still appends
 // nothing and leaves no worker behind.
 
+#include "document/QxWqzFileIO.h"
 #include "exchange/stl/QxStlReader.h"
 #include "tests/exchange/stl_test_support.h"
 
@@ -130,6 +131,26 @@ TEST_F(StlSoupImportTest, CancelDuringALargeReadAppendsNothingAndLeavesNoWorker)
         EXPECT_TRUE(run.batch.figures.empty());
         EXPECT_TRUE(run.messages.empty());
         EXPECT_EQ(processThreadCount(), threadsBefore);
+    }
+}
+
+// A binary file that another program cuts while it is read (its count and
+// size agreed when it was opened) is damaged: no figure of what was read so
+// far, and the word says so. Both the record-by-record path (under 2^17
+// facets) and the bulk path.
+TEST_F(StlSoupImportTest, BinaryFileCutWhileReadIsReportedDamaged) {
+    for (const int facets : {110000, 0}) {
+        SCOPED_TRACE(facets);
+        const std::vector<StlCorners> list = facets > 0 ? stlStrip(facets) : largeFacets();
+        const std::string path = write(list, true);
+        StlReadRun run(path);
+        // The first report comes after 5,000,000 bytes; cut the file there.
+        run.progress.atFirst = [&] { std::filesystem::resize_file(path, 5000000); };
+        EXPECT_FALSE(readStlFile(run.context));
+        EXPECT_EQ(run.progress.texts.size(), 1u);
+        EXPECT_TRUE(run.batch.figures.empty());
+        ASSERT_EQ(run.messages.size(), 1u);
+        EXPECT_EQ(run.messages[0].text, std::u16string(wqzDamagedMessage));
     }
 }
 

@@ -88,19 +88,22 @@ inline std::vector<StlCorners> stlStrip(int n) {
 }
 
 // Records the progress the reader reports; optionally raises the stop flag
-// at the first report.
+// or runs `atFirst` (say, to cut the file being read) at the first report.
 class StlProgressRecorder : public QxFileProgressSink {
 public:
     void setText(const std::u16string& text) override {
         texts.push_back(text);
         if (stopAtFirst != nullptr)
             stopAtFirst->store(true);
+        if (texts.size() == 1 && atFirst)
+            atFirst();
     }
     void setProgress(int percent) override { percents.push_back(percent); }
 
     std::vector<std::u16string> texts;
     std::vector<int> percents;
     std::atomic<bool>* stopAtFirst = nullptr;
+    std::function<void()> atFirst;
 };
 
 // One reader call's context over a private batch.
