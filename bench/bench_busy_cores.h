@@ -76,10 +76,15 @@ inline int runBenchmarksIdleAndWithBusyCores(int argc, char** argv) {
     bool busyPass = true;
     std::vector<char*> arguments;
     for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--km_busy_cores=false") == 0)
+        if (std::strcmp(argv[i], "--km_busy_cores=false") == 0) {
             busyPass = false;
-        else
-            arguments.push_back(argv[i]);
+            continue;
+        }
+        // A listing runs nothing: the second pass would list every row again.
+        if (std::strncmp(argv[i], "--benchmark_list_tests", 22) == 0 &&
+            std::strcmp(argv[i] + 22, "=false") != 0 && std::strcmp(argv[i] + 22, "=0") != 0)
+            busyPass = false;
+        arguments.push_back(argv[i]);
     }
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());

@@ -6,6 +6,9 @@
 
 #include <omp.h>
 
+#include <cstdint>
+#include <vector>
+
 #ifdef KM_BENCH_WITH_EIGEN
 #include <Eigen/Core>
 #endif
@@ -13,6 +16,16 @@
 // Every processor of the machine, whatever OMP_NUM_THREADS says.
 inline int allThreads() {
     return omp_get_num_procs();
+}
+
+// The thread counts of a parallel benchmark's rows: 1 and allThreads(), or 1
+// alone where the process may run on one processor only (taskset -c N), so
+// that no row is registered twice under one name.
+inline std::vector<std::int64_t> threadCounts() {
+    const int all = allThreads();
+    if (all > 1)
+        return {1, all};
+    return {1};
 }
 
 class ThreadCount {

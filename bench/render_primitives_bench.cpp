@@ -357,7 +357,7 @@ void BM_PrimitiveRays(benchmark::State& state) {
 BENCHMARK(BM_PrimitiveRays)
     ->ArgsProduct({{primSpheres, primSegments, primPolyline, primMesh, primHeightMap, primSurface},
                    {0, 1},
-                   {1, allThreads()}})
+                   threadCounts()})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -394,7 +394,7 @@ void BM_PrimitiveHierarchyWalk(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));
 }
 BENCHMARK(BM_PrimitiveHierarchyWalk)
-    ->ArgsProduct({{primMesh}, {0, 1}, {1, allThreads()}})
+    ->ArgsProduct({{primMesh}, {0, 1}, threadCounts()})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -483,7 +483,7 @@ void BM_TexturedHits(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * primRayCount);
 }
 BENCHMARK(BM_TexturedHits)
-    ->ArgsProduct({{1024, 4096}, {0, 1}, {1, allThreads()}})
+    ->ArgsProduct({{1024, 4096}, {0, 1}, threadCounts()})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -516,8 +516,7 @@ void BM_BuildMeshScene(benchmark::State& state) {
                             static_cast<std::int64_t>(traced.result.getPrimitives().size()));
 }
 BENCHMARK(BM_BuildMeshScene)
-    ->Arg(1)
-    ->Arg(allThreads())
+    ->ArgsProduct({threadCounts()})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -670,8 +669,7 @@ void BM_FixtureNearestHitPicture(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 640 * 480);
 }
 BENCHMARK(BM_FixtureNearestHitPicture)
-    ->Arg(1)
-    ->Arg(allThreads())
+    ->ArgsProduct({threadCounts()})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -739,7 +737,7 @@ void BM_EmbreePrimitiveRays(benchmark::State& state) {
 BENCHMARK(BM_EmbreePrimitiveRays)
     ->ArgsProduct({{primSpheres, primSegments, primPolyline, primMesh, primHeightMap, primSurface},
                    {0, 1},
-                   {1, allThreads()}})
+                   threadCounts()})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -187,8 +187,20 @@ public:
         bool valid;
         // Off (every lane passes) for directions out of the float range.
         bool filter;
+        // What the filter is worked out from: the origin rounded to nearest
+        // (x, y, z, 0) and the direction's reciprocal.
+        __m128 rounded;
+        double reciprocal[3];
     };
+    // The ray for the box test; prepareFilter adds the filter's numbers
+    // (most rays of a large scene meet no leaf, so the walks add them at
+    // the first leaf).
     static Ray prepare(const Qx3DPoint& origin, const Qx3DPoint& direction);
+    // The same ray bit for bit, on AVX2 only (the walks' AVX2 paths use it).
+    [[gnu::target("avx2")]] static Ray prepareAvx2(const Qx3DPoint& origin,
+                                                    const Qx3DPoint& direction);
+    // Adds the packet filter's numbers to a prepared ray.
+    static void prepareFilter(Ray& ray, const Qx3DPoint& direction);
     // The children of node whose boxes the ray meets within [0, bound]:
     // a bit per slot; entry[i] the entry parameter of slot i. meetAvx2 gives
     // the same bit for bit (the same operations per lane), on AVX2 only.
@@ -215,6 +227,14 @@ private:
         std::uint16_t count;
         float entry;
     };
+    // prepare on AVX2 or SSE2.
+    template <bool avx2>
+    static Ray prepareWith(const Qx3DPoint& origin, const Qx3DPoint& direction) {
+        if constexpr (avx2)
+            return prepareAvx2(origin, direction);
+        else
+            return prepare(origin, direction);
+    }
     // meet on AVX2 or SSE2.
     template <bool avx2>
     static int meetWith(const Node& node, const Ray& ray, float bound, float entry[width]) {
@@ -393,9 +413,10 @@ void QxMicroTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& dire
                                   const double& bound, Visit& visit) const {
     if (nodes.empty())
         return;
-    const Ray ray = prepare(origin, direction);
+    Ray ray = prepareWith<avx2>(origin, direction);
     if (!ray.valid)
         return;
+    bool filtered = false;
     Limit limit(bound);
     if (!(0.0f <= limit.value))
         return;
@@ -417,6 +438,10 @@ void QxMicroTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& dire
             if (met)
                 continue;
         } else {
+            if (!filtered) {
+                prepareFilter(ray, direction);
+                filtered = true;
+            }
             const Packet* packet = &packets[e.child / 4];
             const Packet* const end = packet + (e.count + 3u) / 4u;
             for (std::uint32_t p = e.child; packet != end; ++packet, p += 4) {
@@ -450,9 +475,10 @@ bool QxMicroTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& di
                                     const double& bound, Test& test) const {
     if (nodes.empty())
         return false;
-    const Ray ray = prepare(origin, direction);
+    Ray ray = prepareWith<avx2>(origin, direction);
     if (!ray.valid)
         return false;
+    bool filtered = false;
     Limit limit(bound);
     if (!(0.0f <= limit.value))
         return false;
@@ -495,6 +521,10 @@ bool QxMicroTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& di
                 continue;
             }
         } else {
+            if (!filtered) {
+                prepareFilter(ray, direction);
+                filtered = true;
+            }
             const Packet* packet = &packets[e.child / 4];
             const Packet* const end = packet + (e.count + 3u) / 4u;
             for (std::uint32_t p = e.child; packet != end; ++packet, p += 4) {
@@ -530,9 +560,10 @@ bool QxMicroTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoin
     pending.clear();
     if (nodes.empty())
         return true;
-    const Ray ray = prepare(origin, direction);
+    Ray ray = prepareWith<avx2>(origin, direction);
     if (!ray.valid)
         return true;
+    bool filtered = false;
     const std::greater<OrderedHit> later;
     // Hands out the waiting hits below limit, nearest first.
     const auto flush = [&](double limit) {
@@ -552,6 +583,10 @@ bool QxMicroTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoin
     while (top > 0) {
         const Entry e = stack[--top];
         if (e.count != 0) {
+            if (!filtered) {
+                prepareFilter(ray, direction);
+                filtered = true;
+            }
             const std::uint32_t end = e.child + e.count;
             for (std::uint32_t p = e.child; p < end; p += 4) {
                 int lanes = candidates(packets[p / 4], ray, limit);

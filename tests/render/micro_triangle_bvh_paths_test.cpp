@@ -2,7 +2,8 @@
 // and as two SSE2 halves elsewhere. Both must walk alike: on a tessellated
 // sphere and a random soup, every walk (nearest hit, occlusion, crossings
 // in order) hands out the same triangles in the same order with either, so
-// that their hits (t, triangle, verdict) agree bit for bit.
+// that their hits (t, triangle, verdict) agree bit for bit; and the rays
+// both set up are the same.
 
 #include "geometry/QxRayTriangle.h"
 #include "render/accel/QxMicroTriangleBvh.h"
@@ -12,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <utility>
@@ -128,6 +130,61 @@ std::vector<std::uint64_t> pathsTrace(const QxMicroTriangleBvh& bvh, const Qx3DP
         });
     out.push_back(whole ? 1u : 0u);
     return out;
+}
+
+// The bits of every number of a prepared ray, filter included.
+std::vector<std::uint32_t> pathsRayBits(QxMicroTriangleBvh::Ray ray, const Qx3DPoint& direction) {
+    QxMicroTriangleBvh::prepareFilter(ray, direction);
+    std::vector<std::uint32_t> out;
+    const auto add = [&](const __m128& v) {
+        alignas(16) std::uint32_t lanes[4];
+        _mm_store_ps(reinterpret_cast<float*>(lanes), v);
+        out.insert(out.end(), lanes, lanes + 4);
+    };
+    for (int k = 0; k < 3; ++k) {
+        add(ray.nearOrigin[k]);
+        add(ray.farOrigin[k]);
+        add(ray.inverse[k]);
+        add(ray.origin[k]);
+        add(ray.shear[k]);
+        const std::uint64_t reciprocal = std::bit_cast<std::uint64_t>(ray.reciprocal[k]);
+        out.insert(out.end(), {ray.nearPlane[k], ray.farPlane[k], ray.axis[k],
+                               static_cast<std::uint32_t>(reciprocal),
+                               static_cast<std::uint32_t>(reciprocal >> 32)});
+    }
+    add(ray.reach);
+    add(ray.rounded);
+    out.insert(out.end(), {ray.valid ? 1u : 0u, ray.filter ? 1u : 0u});
+    return out;
+}
+
+TEST(MicroTriangleBvhRays, Avx2AndSse2PrepareTheSameRayBitForBit) {
+    if (!QxMicroTriangleBvh::avx2Supported())
+        GTEST_SKIP() << "this processor has no AVX2";
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double most = std::numeric_limits<double>::max();
+    // Coordinates that round to float either way, exactly, to zero, to the
+    // float range's ends and beyond, and that are not numbers.
+    const std::vector<double> origins = {0.0,    -0.0,    0.1,   -0.3,  1.0 + 0x1p-30, -5e-46,
+                                         1e-40,  3e38,    -1e37, 1e38,  2.5,           inf,
+                                         nan,    -7.25e3};
+    // Components along an axis, tiny, huge and not numbers.
+    const std::vector<double> directions = {0.0,  -0.0, 1.0,    -1.0, 0.6,  -0.8, 1e-300,
+                                            -4e-320, 1e-31, 1e31, most, -most, inf, nan};
+    std::mt19937 random(29u);
+    std::uniform_int_distribution<std::size_t> pickOrigin(0, origins.size() - 1);
+    std::uniform_int_distribution<std::size_t> pickDirection(0, directions.size() - 1);
+    for (int r = 0; r < 20000; ++r) {
+        const Qx3DPoint origin(origins[pickOrigin(random)], origins[pickOrigin(random)],
+                               origins[pickOrigin(random)]);
+        const Qx3DPoint direction(directions[pickDirection(random)],
+                                  directions[pickDirection(random)],
+                                  directions[pickDirection(random)]);
+        ASSERT_EQ(pathsRayBits(QxMicroTriangleBvh::prepare(origin, direction), direction),
+                  pathsRayBits(QxMicroTriangleBvh::prepareAvx2(origin, direction), direction))
+            << "ray " << r;
+    }
 }
 
 struct PathsCase {
