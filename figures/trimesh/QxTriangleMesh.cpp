@@ -894,7 +894,8 @@ void QxTriangleMeshT<A>::mergeCornerVertices(
     }
     for (std::size_t i = 0; i < seeds.size(); ++i) {
         Vertex* v = seeds[i];
-        if (v->tag != 0 || v->face == nullptr || (parallel && settled[i] != 0)) {
+        // A settled seed is passed over without reading its record.
+        if ((parallel && settled[i] != 0) || v->tag != 0 || v->face == nullptr) {
             continue;
         }
         Face* start = v->face;

@@ -86,13 +86,16 @@ std::uint64_t mix64(std::uint64_t h) {
     return h ^ (h >> 31);
 }
 
-// Each coordinate is mixed in before the next: a sum of products would let
-// mirrored cells (coordinates that differ in the sign bit only, as the
-// exact keys of a symmetric shape do) cancel out and collide.
+// The coordinates' products are turned apart before they are joined and
+// mixed: a plain sum or exclusive or of products would let mirrored cells
+// (coordinates that differ in the sign bit only, as the exact keys of a
+// symmetric shape do, which a product keeps in its top bit) cancel out and
+// collide.
 std::uint64_t cellHash(const Cell& c) {
-    std::uint64_t h = mix64(static_cast<std::uint64_t>(c.x) + 0x9E3779B97F4A7C15ull);
-    h = mix64(h ^ static_cast<std::uint64_t>(c.y));
-    return mix64(h ^ static_cast<std::uint64_t>(c.z));
+    const std::uint64_t x = static_cast<std::uint64_t>(c.x) * 0x9E3779B97F4A7C15ull;
+    const std::uint64_t y = std::rotl(static_cast<std::uint64_t>(c.y) * 0xC2B2AE3D27D4EB4Full, 21);
+    const std::uint64_t z = std::rotl(static_cast<std::uint64_t>(c.z) * 0x165667B19E3779F9ull, 42);
+    return mix64(x ^ y ^ z);
 }
 
 std::size_t partitionOf(std::uint64_t hash) {
