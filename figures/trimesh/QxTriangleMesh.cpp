@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <limits>
 #include <utility>
+
+#include <omp.h>
 
 namespace {
 
@@ -107,8 +110,25 @@ template <typename List> void growCapacity(List& list, std::size_t extra) {
     }
 }
 
+// Faults in the pages of a large list's room for `count` more entries on all
+// threads: the resize that then fills the room on one thread finds them in
+// place.
+template <typename List> void touchListRoom(List& list, std::size_t count) {
+    constexpr std::size_t pageBytes = 4096;
+    const std::size_t bytes = count * sizeof(typename List::value_type);
+    if (bytes < qx_large_blocks::threshold || list.capacity() - list.size() < count) {
+        return;
+    }
+    auto* const room = reinterpret_cast<unsigned char*>(list.data() + list.size());
+    const auto pages = static_cast<std::ptrdiff_t>(bytes / pageBytes);
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
+    for (std::ptrdiff_t page = 0; page < pages; ++page) {
+        room[static_cast<std::size_t>(page) * pageBytes] = 0;
+    }
+}
+
 // Slots taken from a pool for records not made yet; given back unless
-// `keep` is called (a failure between taking and making frees them).
+// `take` hands them on (a failure between taking and making frees them).
 class PoolSlots {
 public:
     PoolSlots(QxElementPool& pool, std::size_t count) : slots_(count), count_(count) {
@@ -124,8 +144,11 @@ public:
     PoolSlots(const PoolSlots&) = delete;
     PoolSlots& operator=(const PoolSlots&) = delete;
 
-    void keep() { kept_ = true; }
-    void* operator[](std::size_t i) const { return slots_[i]; }
+    // The slots, no longer given back.
+    QxUninitialisedVector<void*> take() {
+        kept_ = true;
+        return std::move(slots_);
+    }
 
 private:
     // Left unset: the pool writes every slot (a million-record build would
@@ -202,8 +225,33 @@ void QxTriangleMeshT<A>::getBoundingBox(double& maxX, double& maxY, double& maxZ
 
 template <typename A> void QxTriangleMeshT<A>::updateBoundingBox() {
     triangleMeshResetBox(box_);
-    for (const auto& v : vertices_) {
-        triangleMeshGrowBox(box_, *v);
+    const auto count = static_cast<std::ptrdiff_t>(vertices_.size());
+    if (count < QxParallelWork::kRecordItems) {
+        for (const auto& v : vertices_) {
+            triangleMeshGrowBox(box_, *v);
+        }
+        return;
+    }
+    // Each thread boxes its own run of the list; the runs' boxes join in list
+    // order, so that of equal values (zeros of either sign) the first stays,
+    // as in one pass.
+    const int team = QxParallelTeam::size();
+    std::vector<std::array<double, 6>> part(static_cast<std::size_t>(team));
+#pragma omp parallel num_threads(team)
+    {
+        const auto threads = static_cast<std::ptrdiff_t>(omp_get_num_threads());
+        const auto thread = static_cast<std::ptrdiff_t>(omp_get_thread_num());
+        double* own = part[static_cast<std::size_t>(thread)].data();
+        triangleMeshResetBox(own);
+        for (std::ptrdiff_t i = count * thread / threads; i < count * (thread + 1) / threads; ++i) {
+            triangleMeshGrowBox(own, *vertices_[static_cast<std::size_t>(i)]);
+        }
+    }
+    for (const std::array<double, 6>& own : part) {
+        for (int a = 0; a < 3; ++a) {
+            box_[a] = std::max(box_[a], own[static_cast<std::size_t>(a)]);
+            box_[3 + a] = std::min(box_[3 + a], own[static_cast<std::size_t>(3 + a)]);
+        }
     }
 }
 
@@ -481,11 +529,9 @@ int QxTriangleMeshT<A>::addSoupCorners(const Corners& corners, double tolerance,
 }
 
 template <typename A>
-template <typename Position>
-void QxTriangleMeshT<A>::makeBlankRecords(std::size_t faceCount, std::size_t edgeCount,
-                                          std::size_t vertexCount, bool parallel,
-                                          Position position) {
-    // Whatever can fail comes before the first record.
+typename QxTriangleMeshT<A>::NewRecords QxTriangleMeshT<A>::takeRecordSlots(std::size_t faceCount,
+                                                                            std::size_t edgeCount,
+                                                                            std::size_t vertexCount) {
     growCapacity(faces_, faceCount);
     growCapacity(edges_, edgeCount);
     growCapacity(vertices_, vertexCount);
@@ -500,15 +546,25 @@ void QxTriangleMeshT<A>::makeBlankRecords(std::size_t faceCount, std::size_t edg
     PoolSlots faceSlots(facePool_, faceCount);
     PoolSlots edgeSlots(edgePool_, edgeCount);
     PoolSlots vertexSlots(vertexPool_, vertexCount);
-    faceSlots.keep();
-    edgeSlots.keep();
-    vertexSlots.keep();
-    const std::size_t faceBase = faces_.size();
-    const std::size_t edgeBase = edges_.size();
-    const std::size_t vertexBase = vertices_.size();
-    faces_.resize(faceBase + faceCount);
-    edges_.resize(edgeBase + edgeCount);
-    vertices_.resize(vertexBase + vertexCount);
+    // The capacity is there: nothing below fails.
+    touchListRoom(faces_, faceCount);
+    touchListRoom(edges_, edgeCount);
+    touchListRoom(vertices_, vertexCount);
+    faces_.resize(faces_.size() + faceCount);
+    edges_.resize(edges_.size() + edgeCount);
+    vertices_.resize(vertices_.size() + vertexCount);
+    return {faceSlots.take(), edgeSlots.take(), vertexSlots.take()};
+}
+
+template <typename A>
+template <typename Position>
+void QxTriangleMeshT<A>::makeBlankRecords(std::size_t faceCount, std::size_t edgeCount,
+                                          std::size_t vertexCount, bool parallel,
+                                          Position position) {
+    const NewRecords made = takeRecordSlots(faceCount, edgeCount, vertexCount);
+    const std::size_t faceBase = faces_.size() - faceCount;
+    const std::size_t edgeBase = edges_.size() - edgeCount;
+    const std::size_t vertexBase = vertices_.size() - vertexCount;
     const auto faces = static_cast<std::ptrdiff_t>(faceCount);
     const auto edges = static_cast<std::ptrdiff_t>(edgeCount);
     const auto vertices = static_cast<std::ptrdiff_t>(vertexCount);
@@ -517,17 +573,17 @@ void QxTriangleMeshT<A>::makeBlankRecords(std::size_t faceCount, std::size_t edg
 #pragma omp for schedule(static) nowait
         for (std::ptrdiff_t f = 0; f < faces; ++f) {
             const auto i = static_cast<std::size_t>(f);
-            faces_[faceBase + i].reset(::new (faceSlots[i]) QxPooledRecord<Face>());
+            faces_[faceBase + i].reset(::new (made.faces[i]) QxPooledRecord<Face>());
         }
 #pragma omp for schedule(static) nowait
         for (std::ptrdiff_t e = 0; e < edges; ++e) {
             const auto i = static_cast<std::size_t>(e);
-            edges_[edgeBase + i].reset(::new (edgeSlots[i]) QxPooledRecord<Edge>());
+            edges_[edgeBase + i].reset(::new (made.edges[i]) QxPooledRecord<Edge>());
         }
 #pragma omp for schedule(static) nowait
         for (std::ptrdiff_t v = 0; v < vertices; ++v) {
             const auto i = static_cast<std::size_t>(v);
-            vertices_[vertexBase + i].reset(::new (vertexSlots[i]) QxPooledRecord<Vertex>(position(i)));
+            vertices_[vertexBase + i].reset(::new (made.vertices[i]) QxPooledRecord<Vertex>(position(i)));
         }
     }
 }
@@ -571,47 +627,64 @@ void QxTriangleMeshT<A>::makeSoupRecords(const Corners& corners, std::span<const
     openEdges_.reserve(openCount);
     const auto triangleCount = static_cast<std::ptrdiff_t>(corners.triangleCount());
     const bool parallel = triangleCount >= static_cast<std::ptrdiff_t>(kTriangleSoupParallelMinimum);
-    makeBlankRecords(faceCount, edgeCount, vertexCount, parallel, [&](std::size_t i) {
-        return corners.corner(static_cast<std::size_t>(match.vertexCorner[i]));
-    });
+    // The mesh is empty: record i is entry i of its list.
+    NewRecords made = takeRecordSlots(faceCount, edgeCount, vertexCount);
     const auto edges = static_cast<std::ptrdiff_t>(edgeCount);
     const auto vertices = static_cast<std::ptrdiff_t>(vertexCount);
     auto faceOfCorner = [&](std::int32_t corner) {
-        const std::int32_t f = match.triangleFace[static_cast<std::size_t>(corner / 3)];
-        return faces_[static_cast<std::size_t>(f)].get();
+        return made.face(static_cast<std::size_t>(match.triangleFace[static_cast<std::size_t>(corner / 3)]));
     };
-    // Per edge: whether a side shares it (it gets a faceB), so that the open
-    // edges are found without reading every record again.
-    std::vector<std::uint8_t> closed(edgeCount, 0);
-    const auto sides = static_cast<std::ptrdiff_t>(match.sharedSide.size());
+    auto vertexOfCorner = [&](std::int32_t corner) {
+        return made.vertex(static_cast<std::size_t>(match.cornerVertex[static_cast<std::size_t>(corner)]));
+    };
+    // Each record is made with its links, which name the other records by
+    // their slots: an edge its faceA and ends, a vertex its face, a face its
+    // attribute and edges and the faceB of the edges it shares.
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
     {
-        // The links: a face writes its own record and the faceB of the edges
-        // it shares, an edge its faceA and ends, a vertex its face.
-        linkFaces(match.triangleFace, match.sideEdge,
-                  [&](std::size_t t) { return t < attributes.size() ? attributes[t] : A(0); },
-                  [&](std::size_t side) { return match.sharedSide[side] >= 0; });
 #pragma omp for schedule(static) nowait
         for (std::ptrdiff_t e = 0; e < edges; ++e) {
             const auto i = static_cast<std::size_t>(e);
             const std::int32_t side = match.edgeSide[i];
             const std::int32_t next = side - side % 3 + (side % 3 + 1) % 3;
-            Edge* edge = edges_[i].get();
+            Edge* edge = ::new (made.edges[i]) QxPooledRecord<Edge>();
+            edges_[i].reset(edge);
             edge->faceA = faceOfCorner(side);
-            edge->vertexA = vertices_[static_cast<std::size_t>(match.cornerVertex[static_cast<std::size_t>(side)])].get();
-            edge->vertexB = vertices_[static_cast<std::size_t>(match.cornerVertex[static_cast<std::size_t>(next)])].get();
+            edge->vertexA = vertexOfCorner(side);
+            edge->vertexB = vertexOfCorner(next);
         }
-#pragma omp for schedule(static) nowait
+        // The barrier: every edge is made before a face writes its faceB.
+#pragma omp for schedule(static)
         for (std::ptrdiff_t v = 0; v < vertices; ++v) {
             const auto i = static_cast<std::size_t>(v);
-            vertices_[i]->face = faceOfCorner(match.vertexCorner[i]);
+            const std::int32_t corner = match.vertexCorner[i];
+            Vertex* vertex = ::new (made.vertices[i]) QxPooledRecord<Vertex>(corners.corner(static_cast<std::size_t>(corner)));
+            vertices_[i].reset(vertex);
+            vertex->face = faceOfCorner(corner);
         }
-        // An edge has at most one sharing side: no two write one flag.
+        // An edge that a side shares (it gets a faceB) is marked in the lowest
+        // bit of its slot, which is aligned, so that the open edges are found
+        // without reading every record again. An edge has at most one sharing
+        // side: no two write one faceB or slot.
 #pragma omp for schedule(static) nowait
-        for (std::ptrdiff_t s = 0; s < sides; ++s) {
-            const auto i = static_cast<std::size_t>(s);
-            if (match.sharedSide[i] >= 0) {
-                closed[static_cast<std::size_t>(match.sideEdge[i])] = 1;
+        for (std::ptrdiff_t t = 0; t < triangleCount; ++t) {
+            const auto i = static_cast<std::size_t>(t);
+            const std::int32_t f = match.triangleFace[i];
+            if (f < 0) {
+                continue;
+            }
+            Face* face = ::new (made.faces[static_cast<std::size_t>(f)]) QxPooledRecord<Face>();
+            faces_[static_cast<std::size_t>(f)].reset(face);
+            face->attribute = i < attributes.size() ? attributes[i] : A(0);
+            for (std::size_t k = 0; k < 3; ++k) {
+                std::atomic_ref<void*> slot(made.edges[static_cast<std::size_t>(match.sideEdge[3 * i + k])]);
+                const auto bits = reinterpret_cast<std::uintptr_t>(slot.load(std::memory_order_relaxed));
+                Edge* edge = static_cast<QxPooledRecord<Edge>*>(reinterpret_cast<void*>(bits & ~std::uintptr_t{1}));
+                face->edges[k] = edge;
+                if (match.sharedSide[3 * i + k] >= 0) {
+                    edge->faceB = face;
+                    slot.store(reinterpret_cast<void*>(bits | 1), std::memory_order_relaxed);
+                }
             }
         }
     }
@@ -619,7 +692,7 @@ void QxTriangleMeshT<A>::makeSoupRecords(const Corners& corners, std::span<const
     // in the order they were made.
     openEdges_.widenKeyBox(match.keyBox.max, match.keyBox.min);
     for (std::size_t e = 0; e < edgeCount; ++e) {
-        if (closed[e] == 0) {
+        if ((reinterpret_cast<std::uintptr_t>(made.edges[e]) & 1) == 0) {
             insertOpenEdge(edges_[e].get());
         }
     }
@@ -821,7 +894,8 @@ void QxTriangleMeshT<A>::mergeCornerVertices(
     }
     for (std::size_t i = 0; i < seeds.size(); ++i) {
         Vertex* v = seeds[i];
-        if (v->tag != 0 || v->face == nullptr || (parallel && settled[i] != 0)) {
+        // A settled seed is passed over without reading its record.
+        if ((parallel && settled[i] != 0) || v->tag != 0 || v->face == nullptr) {
             continue;
         }
         Face* start = v->face;
@@ -870,10 +944,8 @@ void QxTriangleMeshT<A>::mergeCornerVertices(
             e->vertexB = resolve(e->vertexB);
         }
     }
+    // The records kept are those whose tag is 0 already.
     std::erase_if(vertices_, [](const std::unique_ptr<Vertex>& v) { return v->tag != 0; });
-    for (const auto& v : vertices_) {
-        v->tag = 0;
-    }
 }
 
 template <typename A> int QxTriangleMeshT<A>::buildTopology() {

@@ -37,6 +37,7 @@
 #include "geometry/QxElementPool.h"
 #include "geometry/QxPointIndex.h"
 #include "geometry/QxStructureStamp.h"
+#include "geometry/QxUninitialisedVector.h"
 
 #include <cstdint>
 #include <memory>
@@ -262,6 +263,19 @@ private:
     void mergeCornerVertices(const std::vector<Vertex*>& seeds,
                              const std::vector<std::pair<Vertex*, Vertex*>>& known);
     void insertOpenEdge(Edge* edge);
+    // The pool slots of records about to be made at the ends of the lists,
+    // which already hold as many empty entries: records made in parallel
+    // link to one another's slots before those are made.
+    struct NewRecords {
+        QxUninitialisedVector<void*> faces;
+        QxUninitialisedVector<void*> edges;
+        QxUninitialisedVector<void*> vertices;
+        Face* face(std::size_t i) const { return static_cast<QxPooledRecord<Face>*>(faces[i]); }
+        Vertex* vertex(std::size_t i) const { return static_cast<QxPooledRecord<Vertex>*>(vertices[i]); }
+    };
+    // Takes the slots and the lists' entries for that many records; whatever
+    // can fail happens here, before the first record is made.
+    NewRecords takeRecordSlots(std::size_t faceCount, std::size_t edgeCount, std::size_t vertexCount);
     // Appends `faceCount` faces, `edgeCount` edges and `vertexCount` vertices
     // (vertex i at position(i)) to the lists, made in parallel when
     // `parallel`; the caller links them.

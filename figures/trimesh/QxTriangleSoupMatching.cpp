@@ -5,6 +5,7 @@
 #include "geometry/QxPointGrid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -86,13 +87,16 @@ std::uint64_t mix64(std::uint64_t h) {
     return h ^ (h >> 31);
 }
 
-// Each coordinate is mixed in before the next: a sum of products would let
-// mirrored cells (coordinates that differ in the sign bit only, as the
-// exact keys of a symmetric shape do) cancel out and collide.
+// The coordinates' products are turned apart before they are joined and
+// mixed: a plain sum or exclusive or of products would let mirrored cells
+// (coordinates that differ in the sign bit only, as the exact keys of a
+// symmetric shape do, which a product keeps in its top bit) cancel out and
+// collide.
 std::uint64_t cellHash(const Cell& c) {
-    std::uint64_t h = mix64(static_cast<std::uint64_t>(c.x) + 0x9E3779B97F4A7C15ull);
-    h = mix64(h ^ static_cast<std::uint64_t>(c.y));
-    return mix64(h ^ static_cast<std::uint64_t>(c.z));
+    const std::uint64_t x = static_cast<std::uint64_t>(c.x) * 0x9E3779B97F4A7C15ull;
+    const std::uint64_t y = std::rotl(static_cast<std::uint64_t>(c.y) * 0xC2B2AE3D27D4EB4Full, 21);
+    const std::uint64_t z = std::rotl(static_cast<std::uint64_t>(c.z) * 0x165667B19E3779F9ull, 42);
+    return mix64(x ^ y ^ z);
 }
 
 std::size_t partitionOf(std::uint64_t hash) {
@@ -783,7 +787,7 @@ void numberRecords(const std::vector<std::uint8_t>& accepted,
     std::vector<NumberingBlock> block(blocks + 1);
     // A link within its block is followed there (the earlier corner already
     // names its maker, or a corner of an earlier block); the links into
-    // earlier blocks follow in order.
+    // earlier blocks follow.
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
     for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
         const std::size_t first = static_cast<std::size_t>(b) * kNumberingTriangles;
@@ -806,14 +810,25 @@ void numberRecords(const std::vector<std::uint8_t>& accepted,
             }
         }
     }
-    for (std::size_t b = 1; b < blocks; ++b) {
-        const auto firstCorner = static_cast<std::int32_t>(3 * b * kNumberingTriangles);
-        const std::size_t end = std::min(sides, 3 * (b + 1) * kNumberingTriangles);
+    // A link into an earlier block is followed to its record's maker, the
+    // corner that links to itself, on all threads: every link names an
+    // earlier corner, and a corner's entry holds either its link or that
+    // maker, so a chain read while other threads shorten it ends there too.
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
+    for (std::ptrdiff_t b = 1; b < blockCount; ++b) {
+        const auto firstCorner = static_cast<std::int32_t>(3 * static_cast<std::size_t>(b) * kNumberingTriangles);
+        const std::size_t end = std::min(sides, 3 * (static_cast<std::size_t>(b) + 1) * kNumberingTriangles);
+        auto entry = [&](std::size_t c) { return std::atomic_ref<std::int32_t>(maker[c]); };
         for (std::size_t c = static_cast<std::size_t>(firstCorner); c < end; ++c) {
-            const std::int32_t link = maker[c];
-            if (link >= 0 && link < firstCorner) {
-                maker[c] = maker[static_cast<std::size_t>(link)];
+            const std::int32_t link = entry(c).load(std::memory_order_relaxed);
+            if (link < 0 || link >= firstCorner) {
+                continue;
             }
+            std::int32_t root = link;
+            for (std::int32_t next; (next = entry(static_cast<std::size_t>(root)).load(std::memory_order_relaxed)) != root;) {
+                root = next;
+            }
+            entry(c).store(root, std::memory_order_relaxed);
         }
     }
     writeBlockNumbers(accepted, maker, block, true, out);

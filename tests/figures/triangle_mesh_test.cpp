@@ -1,11 +1,15 @@
 #include "figures/trimesh/QxTriangleMesh.h"
 
 #include "geometry/Qx3DTMatrix.h"
+#include "geometry/QxGeometryConstants.h"
 
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -582,6 +586,50 @@ TEST(TriangleMesh, TransformMovesVerticesButNotTheStoredBox) {
     mesh.getBoundingBox(after[0], after[1], after[2], after[3], after[4], after[5]);
     EXPECT_EQ(std::vector<double>(moved, moved + 6), std::vector<double>(after, after + 6));
     EXPECT_EQ(std::vector<double>(after, after + 6), (std::vector<double>{11, 2, 1, 10, 0, 0}));
+}
+
+// The box of a mesh large enough to be boxed on several threads: of equal
+// extremes (zeros of either sign) the first vertex's stays, as in one pass.
+TEST(TriangleMesh, LargeMeshBoxKeepsTheFirstOfEqualExtremes) {
+    constexpr int triangles = 15000; // 45,000 loose vertices
+    // Which of the zeros at the box's top in x and bottom in z is negative:
+    // before or from this triangle on, and every other one.
+    struct Case {
+        int firstPositive;
+        bool alternate;
+    };
+    const Case cases[] = {{0, false}, {triangles, false}, {triangles / 2, false}, {11111, false}, {0, true}};
+    const int limit = omp_get_max_threads();
+    for (const Case& c : cases) {
+        QxTriangleMesh mesh;
+        for (int t = 0; t < triangles; ++t) {
+            const bool positive = c.alternate ? t % 2 == 1 : t >= c.firstPositive;
+            const double zero = positive ? 0.0 : -0.0;
+            const double y = 3.0 * t;
+            ASSERT_TRUE(mesh.addTriangle(Qx3DTriangle(Qx3DPoint(zero, y, 1), Qx3DPoint(-1, y + 1, -zero),
+                                                      Qx3DPoint(-0.5, y, 1)),
+                                         0.00005));
+        }
+        double serial[6] = {-emptyBoxValue, -emptyBoxValue, -emptyBoxValue, emptyBoxValue, emptyBoxValue, emptyBoxValue};
+        for (const auto& v : mesh.getVertices()) {
+            const double p[3] = {v->x, v->y, v->z};
+            for (int a = 0; a < 3; ++a) {
+                serial[a] = std::max(serial[a], p[a]);
+                serial[3 + a] = std::min(serial[3 + a], p[a]);
+            }
+        }
+        for (int threads : {1, 2, 3, 7}) {
+            omp_set_num_threads(threads);
+            mesh.updateBoundingBox();
+            double box[6];
+            mesh.getBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5]);
+            for (int a = 0; a < 6; ++a) {
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(box[a]), std::bit_cast<std::uint64_t>(serial[a]))
+                    << c.firstPositive << " " << c.alternate << " threads " << threads << " bound " << a;
+            }
+        }
+    }
+    omp_set_num_threads(limit);
 }
 
 TEST(TriangleMesh, ReferencesAndSmallAccessors) {

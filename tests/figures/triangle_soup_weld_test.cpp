@@ -312,18 +312,18 @@ TEST(TriangleSoupWeld, ParallelPassSettlesMostSides) {
 }
 
 TEST(TriangleSoupWeld, PairOfCollidingCellsStaysOrdered) {
-    // Cells (2638, 578, 0) and (3770, 1705, 0) of a tolerance agree in the
+    // Cells (2464, 2010, 0) and (3144, 894, 0) of a tolerance agree in the
     // bits the pairing sorts by: the one side in each, of triangles in
     // different blocks of the parallel pass, look like a pair but are looked
     // up in order. Every other side has a cell of its own.
     const double tolerance = 1.0 / kCellTolerances;
     Triangles soup;
-    soup.emplace_back(Qx3DPoint(1000, 200, 0), Qx3DPoint(1638.1, 378.1, 0.1), Qx3DPoint(0, 0, 50));
+    soup.emplace_back(Qx3DPoint(1000, 200, 0), Qx3DPoint(1464.1, 1810.1, 0.1), Qx3DPoint(0, 0, 50));
     for (int k = 0; k < 9000; ++k) {
         const Qx3DPoint p(10.0 * (k % 100), 10.0 * (k / 100), 500);
         soup.emplace_back(p, p + Qx3DPoint(3, 0, 0), p + Qx3DPoint(0, 3, 0));
     }
-    soup.emplace_back(Qx3DPoint(2000, 1000, 0), Qx3DPoint(1770.1, 705.1, 0.1), Qx3DPoint(0, 0, -50));
+    soup.emplace_back(Qx3DPoint(2000, 1000, 0), Qx3DPoint(1144.1, -105.9, 0.1), Qx3DPoint(0, 0, -50));
     QxTriangleSoupMatch match;
     matchTriangleSoup(soup, tolerance, QxEdgeKeyBox{}, match);
     EXPECT_EQ(match.orderedSides, 2);
