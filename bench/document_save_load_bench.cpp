@@ -541,12 +541,12 @@ BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
 // large scene and the mixed one (the second, 1).
 BENCHMARK(BM_LoadDocument)
     ->ArgNames({"threads", "mixed"})
-    ->ArgsProduct({{1, allThreads()}, {0, 1}})
+    ->ArgsProduct({threadCounts(), {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_InflateDocumentBlocks)
     ->ArgNames({"threads", "mixed"})
-    ->ArgsProduct({{1, allThreads()}, {0, 1}})
+    ->ArgsProduct({threadCounts(), {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 // Each iteration reads the file untimed first: a few iterations are enough.

@@ -81,7 +81,7 @@ void BM_SolveLinear(benchmark::State& state) {
         benchmark::DoNotOptimize(x.data());
     }
 }
-BENCHMARK(BM_SolveLinear)->ArgsProduct({{20, 200}, {1, allThreads()}});
+BENCHMARK(BM_SolveLinear)->ArgsProduct({{20, 200}, threadCounts()});
 
 void BM_SolveExponentialFit(benchmark::State& state) {
     const ExponentialFit f(false);

@@ -189,7 +189,7 @@ void BM_LoopFitEigen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoopFitEigen)
-    ->ArgsProduct({{10000, 100000}, {1, allThreads()}})
+    ->ArgsProduct({{10000, 100000}, threadCounts()})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
@@ -301,16 +301,16 @@ BENCHMARK(BM_OpenSubdivLoop)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->U
 } // namespace
 
 BENCHMARK(BM_LoopSurfaceFit)
-    ->ArgsProduct({{10000, 100000}, {1, allThreads()}})
+    ->ArgsProduct({{10000, 100000}, threadCounts()})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoopFitSolve)
-    ->ArgsProduct({{10000, 100000}, {1, allThreads()}})
+    ->ArgsProduct({{10000, 100000}, threadCounts()})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoopFitSolveSparse)
     ->ArgsProduct({{10000, 100000}, {1}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoopSurfaceRefine)
-    ->ArgsProduct({{1, 2, 3, 4}, {1, allThreads()}})
+    ->ArgsProduct({{1, 2, 3, 4}, threadCounts()})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoopSurfacePatches)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoopSurfaceDisplacement)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -141,7 +141,7 @@ void BM_LoopMicroTriangleRays(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));
 }
 BENCHMARK(BM_LoopMicroTriangleRays)
-    ->ArgsProduct({{0, 1}, {1, allThreads()}})
+    ->ArgsProduct({{0, 1}, threadCounts()})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -188,7 +188,7 @@ void BM_EmbreeLoopMicroTriangleRays(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));
 }
 BENCHMARK(BM_EmbreeLoopMicroTriangleRays)
-    ->ArgsProduct({{0, 1}, {1, allThreads()}})
+    ->ArgsProduct({{0, 1}, threadCounts()})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -102,7 +102,7 @@ void BM_MeshBoolean(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2 * a->getFaceCount());
 }
 BENCHMARK(BM_MeshBoolean)
-    ->ArgsProduct({{1000, 10000, 100000}, {0, 1, 2}, {1, allThreads()}})
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1, 2}, threadCounts()})
     ->ArgNames({"triangles", "mode", "threads"})
     ->Unit(benchmark::kMillisecond);
 

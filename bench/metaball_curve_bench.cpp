@@ -113,7 +113,7 @@ void BM_RebuildApproximation(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RebuildApproximation)
-    ->ArgsProduct({{10, 100, 1000}, {1, allThreads()}})
+    ->ArgsProduct({{10, 100, 1000}, threadCounts()})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -135,7 +135,7 @@ void BM_TrimmedTessellation(benchmark::State& state) {
     state.counters["vertices"] = static_cast<double>(positions.size());
 }
 BENCHMARK(BM_TrimmedTessellation)
-    ->ArgsProduct({{1, 10, 100}, {8, 16, 32}, {1, allThreads()}})
+    ->ArgsProduct({{1, 10, 100}, {8, 16, 32}, threadCounts()})
     ->ArgNames({"loops", "d", "threads"})
     ->Unit(benchmark::kMillisecond);
 
@@ -154,7 +154,7 @@ void BM_SpanGridSamples(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * rowLength * rowLength);
 }
-BENCHMARK(BM_SpanGridSamples)->Arg(1)->Arg(allThreads())->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SpanGridSamples)->ArgsProduct({threadCounts()})->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef KM_BENCH_WITH_OCCT
 

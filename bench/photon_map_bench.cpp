@@ -192,7 +192,7 @@ void BM_PhotonPrePass(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(traced), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PhotonPrePass)
-    ->ArgsProduct({{100000, 1000000}, {1, allThreads()}})
+    ->ArgsProduct({{100000, 1000000}, threadCounts()})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -277,8 +277,7 @@ void BM_PhotonEstimate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * estimateQueries);
 }
 BENCHMARK(BM_PhotonEstimate)
-    ->Arg(1)
-    ->Arg(allThreads())
+    ->ArgsProduct({threadCounts()})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -324,7 +323,7 @@ void BM_NanoflannKnn(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * estimateQueries);
 }
-BENCHMARK(BM_NanoflannKnn)->Arg(1)->Arg(allThreads())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NanoflannKnn)->ArgsProduct({threadCounts()})->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 // 8 threads, each filing 10^4 cache boxes and asking at a point after each.

@@ -52,7 +52,7 @@ void BM_PluginCrossMaterialCall(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * callsPerRound);
 }
-BENCHMARK(BM_PluginCrossMaterialCall)->Arg(1)->Arg(allThreads())->UseRealTime();
+BENCHMARK(BM_PluginCrossMaterialCall)->ArgsProduct({threadCounts()})->UseRealTime();
 
 } // namespace
 

@@ -256,7 +256,7 @@ void BM_RenderSceneRays(benchmark::State& state) {
     setCounters(state, static_cast<std::int64_t>(rays.size()), candidates, cells);
 }
 BENCHMARK(BM_RenderSceneRays)
-    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}, {1, allThreads()}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}, threadCounts()})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -292,7 +292,7 @@ void BM_TriangleHierarchyBuild(benchmark::State& state) {
         static_cast<double>(bytes) / static_cast<double>(triangles.size());
 }
 BENCHMARK(BM_TriangleHierarchyBuild)
-    ->ArgsProduct({{0, 1}, {10000, 100000, 1000000}, {1, allThreads()}})
+    ->ArgsProduct({{0, 1}, {10000, 100000, 1000000}, threadCounts()})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -351,7 +351,7 @@ void BM_TriangleHierarchyRays(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));
 }
 BENCHMARK(BM_TriangleHierarchyRays)
-    ->ArgsProduct({{0, 1}, {1, 2, 3}, {1, allThreads()}})
+    ->ArgsProduct({{0, 1}, {1, 2, 3}, threadCounts()})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -450,7 +450,7 @@ void BM_EmbreeRays(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));
 }
 BENCHMARK(BM_EmbreeRays)
-    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}, {1, allThreads()}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}, threadCounts()})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -220,7 +220,7 @@ void BM_TraceImageRay(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * pixels);
 }
 BENCHMARK(BM_TraceImageRay)
-    ->ArgsProduct({{0, 1, 2}, {1, allThreads()}})
+    ->ArgsProduct({{0, 1, 2}, threadCounts()})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -265,7 +265,7 @@ void BM_TraceShadowRay(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(segments.size()));
 }
-BENCHMARK(BM_TraceShadowRay)->Arg(1)->Arg(allThreads())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TraceShadowRay)->ArgsProduct({threadCounts()})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef KM_BENCH_WITH_EMBREE
 
@@ -323,7 +323,7 @@ void BM_EmbreeOccluded(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(segments.size()));
 }
-BENCHMARK(BM_EmbreeOccluded)->Arg(1)->Arg(allThreads())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmbreeOccluded)->ArgsProduct({threadCounts()})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #endif
 

@@ -54,10 +54,7 @@ void BM_ScaleDragStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ScaleDragStep)
     ->ArgNames({"whole", "threads"})
-    ->Args({1, 1})
-    ->Args({1, allThreads()})
-    ->Args({0, 1})
-    ->Args({0, allThreads()})
+    ->ArgsProduct({{1, 0}, threadCounts()})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

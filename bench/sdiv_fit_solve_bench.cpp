@@ -71,7 +71,7 @@ void BM_FitSolveSequential(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_FitSolveSections)
-    ->ArgsProduct({{10000, 100000}, {1, allThreads()}})
+    ->ArgsProduct({{10000, 100000}, threadCounts()})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FitSolveSequential)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

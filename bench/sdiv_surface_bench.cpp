@@ -155,7 +155,7 @@ void BM_DisplaceForRendering(benchmark::State& state) {
         static_cast<double>(figure.subdivisionCache->subdividedTriangleCount());
 }
 BENCHMARK(BM_DisplaceForRendering)
-    ->ArgsProduct({{1000, 10000}, {1, allThreads()}})
+    ->ArgsProduct({{1000, 10000}, threadCounts()})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -52,7 +52,7 @@ template <typename Set> void forEachEntry(Set set) {
 // little (it waits at the barriers), and iterations chosen by it run for
 // minutes.
 void oneAndAllThreads(benchmark::internal::Benchmark* b) {
-    b->Arg(1)->Arg(allThreads())->UseRealTime();
+    b->ArgsProduct({threadCounts()})->UseRealTime();
 }
 
 

@@ -62,8 +62,8 @@ const Boxes& randomBoxes(int n) {
 void sizesByThreads(benchmark::internal::Benchmark* b) {
     b->ArgNames({"n", "threads"});
     for (int n : {100000, 1000000}) {
-        b->Args({n, 1});
-        b->Args({n, allThreads()});
+        for (const std::int64_t threads : threadCounts())
+            b->Args({n, threads});
     }
 }
 

@@ -26,7 +26,7 @@ constexpr int pointCount = 1000000;
 // Sizes by thread counts: one thread and every thread of the machine.
 void sizesAndThreads(benchmark::internal::Benchmark* b) {
     for (int n : {100, 200, 400}) {
-        for (int threads : {1, allThreads()}) {
+        for (const std::int64_t threads : threadCounts()) {
             b->Args({n, threads});
         }
     }
