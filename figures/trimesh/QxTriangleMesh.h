@@ -268,6 +268,13 @@ private:
     template <typename Position>
     void makeBlankRecords(std::size_t faceCount, std::size_t edgeCount, std::size_t vertexCount,
                           bool parallel, Position position);
+    // Takes pool slots for that many new records and sizes the lists to hold
+    // them (whatever can fail comes first), then make(slots) constructs every
+    // record into slots.face(i), slots.edge(i), slots.vertex(i) and sets it
+    // in the list at the old size + i.
+    template <typename Make>
+    void takeRecordSlots(std::size_t faceCount, std::size_t edgeCount, std::size_t vertexCount,
+                         Make make);
     // Inside a parallel region, shares its loop: the face of every triangle t
     // that made one (triangleFace[t] >= 0) takes attributeOf(t) and the edges
     // of its sides 3t + k, and becomes the faceB of those where shares(side).
