@@ -304,28 +304,37 @@ QxWqzFileIO::readPixelBlock(std::int64_t width, std::int64_t height, int channel
 namespace {
 
 #if defined(__SSE2__)
+// The last whole pixel of the 16 lanes (bytes 12 to 14) repeated across them,
+// byte b holding channel b mod 3.
+__m128i lastPixelAcross(__m128i v) {
+    const __m128i lastPixel = _mm_setr_epi8(-1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    __m128i c = _mm_and_si128(_mm_srli_si128(v, 12), lastPixel);
+    c = _mm_or_si128(c, _mm_slli_si128(c, 3));
+    c = _mm_or_si128(c, _mm_slli_si128(c, 6));
+    return _mm_or_si128(c, _mm_slli_si128(c, 12));
+}
+
 // Undoes filterRow on the leading pixels of a colour row, five pixels (15
 // bytes) a step: each byte is the sum of its channel's bytes up to it, found
 // in 16 lanes by adding the lanes three, six and twelve bytes back, plus the
-// previous step's last pixel repeated across the lanes. A step's 16th byte
-// is channel 0 of the next pixel, already summed in full, so each step loads
-// its successor before storing. Returns the first byte left to the
-// byte-wise loop: a pixel's, after at least one pixel.
+// previous steps' sums repeated across the lanes (the carry). The carry grows
+// by the step's own last pixel, summed within the step alone, so a step waits
+// on the one before for a single addition. A step's 16th byte is channel 0 of
+// the next pixel, which the next step takes as filtered, so each step loads
+// its successor before storing. Returns the first byte left to the byte-wise
+// loop: a pixel's, after at least one pixel.
 std::size_t unfilterColourRowStart(std::uint8_t* row, std::size_t rowBytes) {
     if (rowBytes < 16)
         return 3;
-    const __m128i lastPixel = _mm_setr_epi8(-1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     __m128i carry = _mm_setzero_si128();
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
     for (std::size_t i = 0;; i += 15) {
         v = _mm_add_epi8(v, _mm_slli_si128(v, 3));
         v = _mm_add_epi8(v, _mm_slli_si128(v, 6));
         v = _mm_add_epi8(v, _mm_slli_si128(v, 12));
+        const __m128i grown = _mm_add_epi8(carry, lastPixelAcross(v));
         v = _mm_add_epi8(v, carry);
-        __m128i c = _mm_and_si128(_mm_srli_si128(v, 12), lastPixel);
-        c = _mm_or_si128(c, _mm_slli_si128(c, 3));
-        c = _mm_or_si128(c, _mm_slli_si128(c, 6));
-        carry = _mm_or_si128(c, _mm_slli_si128(c, 12));
+        carry = grown;
         if (i + 15 + 16 > rowBytes) {
             // The byte-wise loop takes the next pixel as filtered.
             const std::uint8_t following = row[i + 15];

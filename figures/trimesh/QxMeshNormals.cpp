@@ -8,6 +8,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using MeshNormalsFace = QxTriangleMeshFace;
@@ -32,7 +36,10 @@ const AcosTable acosTable;
 
 } // namespace
 
-float lookupCornerAngle(double d) {
+namespace {
+
+// lookupCornerAngle, inlined into the passes below.
+inline float cornerAngle(double d) {
     float df = static_cast<float>(d);
     // Rounding can step just outside [-1, 1]; a degenerate (NaN) cosine
     // counts as -1.
@@ -44,6 +51,12 @@ float lookupCornerAngle(double d) {
     const int i = static_cast<int>(v);
     const double f = v - i;
     return static_cast<float>(acosTable.values[i] * (1.0 - f) + acosTable.values[i + 1] * f);
+}
+
+} // namespace
+
+float lookupCornerAngle(double d) {
+    return cornerAngle(d);
 }
 
 namespace {
@@ -67,6 +80,108 @@ static_assert(sizeof(TriangleData) == 40);
 
 Qx3DPoint normalOf(const TriangleData& d) {
     return Qx3DPoint(d.normal[0], d.normal[1], d.normal[2]);
+}
+
+// Each face's number (for the walks of the second pass, which start after
+// every face has its own), its unit normal and its corner angles.
+void fillFace(MeshNormalsFace* f, std::intptr_t number, TriangleData& d) {
+    f->tag = number;
+    const Qx3DPoint& a = *QxTriangleMesh::getFaceCorner(f, 0);
+    const Qx3DPoint& b = *QxTriangleMesh::getFaceCorner(f, 1);
+    const Qx3DPoint& c = *QxTriangleMesh::getFaceCorner(f, 2);
+    const Qx3DPoint e1 = unitOrZero(b - a);
+    const Qx3DPoint e2 = unitOrZero(c - b);
+    const Qx3DPoint e3 = unitOrZero(a - c);
+    const Qx3DPoint normal = unitOrZero(Qx3DPoint::cross(e3, e1));
+    d.normal[0] = normal.x;
+    d.normal[1] = normal.y;
+    d.normal[2] = normal.z;
+    d.angle[0] = cornerAngle(-Qx3DPoint::dot(e3, e1));
+    d.angle[1] = cornerAngle(-Qx3DPoint::dot(e1, e2));
+    d.angle[2] = cornerAngle(-Qx3DPoint::dot(e2, e3));
+    for (int k = 0; k < 3; ++k)
+        d.claims[k] = 0;
+}
+
+#if defined(__SSE2__)
+// Three coordinates of two vectors, one vector per lane.
+struct PointPair {
+    __m128d x, y, z;
+};
+
+PointPair pairOf(const Qx3DPoint& p, const Qx3DPoint& q) {
+    return {_mm_set_pd(q.x, p.x), _mm_set_pd(q.y, p.y), _mm_set_pd(q.z, p.z)};
+}
+
+PointPair operator-(const PointPair& a, const PointPair& b) {
+    return {_mm_sub_pd(a.x, b.x), _mm_sub_pd(a.y, b.y), _mm_sub_pd(a.z, b.z)};
+}
+
+__m128d dotOf(const PointPair& a, const PointPair& b) {
+    return _mm_add_pd(_mm_add_pd(_mm_mul_pd(a.x, b.x), _mm_mul_pd(a.y, b.y)), _mm_mul_pd(a.z, b.z));
+}
+
+PointPair crossOf(const PointPair& a, const PointPair& b) {
+    return {_mm_sub_pd(_mm_mul_pd(a.y, b.z), _mm_mul_pd(a.z, b.y)),
+            _mm_sub_pd(_mm_mul_pd(a.z, b.x), _mm_mul_pd(a.x, b.z)),
+            _mm_sub_pd(_mm_mul_pd(a.x, b.y), _mm_mul_pd(a.y, b.x))};
+}
+
+// unitOrZero in each lane: a length that is not below 1e-12 (NaN included)
+// divides, others give zero.
+PointPair unitOrZero(const PointPair& p) {
+    const __m128d l = _mm_sqrt_pd(dotOf(p, p));
+    const __m128d divides = _mm_cmpnlt_pd(l, _mm_set1_pd(1e-12));
+    return {_mm_and_pd(_mm_div_pd(p.x, l), divides), _mm_and_pd(_mm_div_pd(p.y, l), divides),
+            _mm_and_pd(_mm_div_pd(p.z, l), divides)};
+}
+
+double lane0(__m128d v) {
+    return _mm_cvtsd_f64(v);
+}
+double lane1(__m128d v) {
+    return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
+}
+#endif
+
+// fillFace on two faces at once, one per lane: each lane takes fillFace's
+// operations in its order, and packed IEEE arithmetic rounds as scalar does,
+// so the records are the same to the bit.
+void fillFacePair(MeshNormalsFace* f0, MeshNormalsFace* f1, std::intptr_t number0,
+                  TriangleData& d0, TriangleData& d1) {
+#if defined(__SSE2__)
+    f0->tag = number0;
+    f1->tag = number0 + 1;
+    const PointPair a = pairOf(*QxTriangleMesh::getFaceCorner(f0, 0), *QxTriangleMesh::getFaceCorner(f1, 0));
+    const PointPair b = pairOf(*QxTriangleMesh::getFaceCorner(f0, 1), *QxTriangleMesh::getFaceCorner(f1, 1));
+    const PointPair c = pairOf(*QxTriangleMesh::getFaceCorner(f0, 2), *QxTriangleMesh::getFaceCorner(f1, 2));
+    const PointPair e1 = unitOrZero(b - a);
+    const PointPair e2 = unitOrZero(c - b);
+    const PointPair e3 = unitOrZero(a - c);
+    const PointPair normal = unitOrZero(crossOf(e3, e1));
+    _mm_storel_pd(&d0.normal[0], normal.x);
+    _mm_storel_pd(&d0.normal[1], normal.y);
+    _mm_storel_pd(&d0.normal[2], normal.z);
+    _mm_storeh_pd(&d1.normal[0], normal.x);
+    _mm_storeh_pd(&d1.normal[1], normal.y);
+    _mm_storeh_pd(&d1.normal[2], normal.z);
+    const __m128d cos0 = dotOf(e3, e1);
+    const __m128d cos1 = dotOf(e1, e2);
+    const __m128d cos2 = dotOf(e2, e3);
+    d0.angle[0] = cornerAngle(-lane0(cos0));
+    d0.angle[1] = cornerAngle(-lane0(cos1));
+    d0.angle[2] = cornerAngle(-lane0(cos2));
+    d1.angle[0] = cornerAngle(-lane1(cos0));
+    d1.angle[1] = cornerAngle(-lane1(cos1));
+    d1.angle[2] = cornerAngle(-lane1(cos2));
+    for (int k = 0; k < 3; ++k) {
+        d0.claims[k] = 0;
+        d1.claims[k] = 0;
+    }
+#else
+    fillFace(f0, number0, d0);
+    fillFace(f1, number0 + 1, d1);
+#endif
 }
 
 // A corner's claim; unshared on the calling thread alone, where a locked
@@ -109,29 +224,16 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
     // Small and mid-size meshes stay on the calling thread: a team costs more
     // than they do.
     const bool parallel = n >= QxParallelWork::kRecordItems && QxParallelTeam::size() > 1;
+    // Two faces a step; an odd last face alone.
+    const long pairs = n / 2;
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (long t = 0; t < n; ++t) {
-        // Each face's number, for the walks below (which start after every
-        // face has its own).
-        MeshNormalsFace* f = faces[static_cast<std::size_t>(t)].get();
-        f->tag = static_cast<std::intptr_t>(t);
-        const Qx3DPoint& a = *QxTriangleMesh::getFaceCorner(f, 0);
-        const Qx3DPoint& b = *QxTriangleMesh::getFaceCorner(f, 1);
-        const Qx3DPoint& c = *QxTriangleMesh::getFaceCorner(f, 2);
-        const Qx3DPoint e1 = unitOrZero(b - a);
-        const Qx3DPoint e2 = unitOrZero(c - b);
-        const Qx3DPoint e3 = unitOrZero(a - c);
-        TriangleData& d = data[static_cast<std::size_t>(t)];
-        const Qx3DPoint normal = unitOrZero(Qx3DPoint::cross(e3, e1));
-        d.normal[0] = normal.x;
-        d.normal[1] = normal.y;
-        d.normal[2] = normal.z;
-        d.angle[0] = lookupCornerAngle(-Qx3DPoint::dot(e3, e1));
-        d.angle[1] = lookupCornerAngle(-Qx3DPoint::dot(e1, e2));
-        d.angle[2] = lookupCornerAngle(-Qx3DPoint::dot(e2, e3));
-        for (int k = 0; k < 3; ++k)
-            d.claims[k] = 0;
+    for (long p = 0; p < pairs; ++p) {
+        const auto t = static_cast<std::size_t>(2 * p);
+        fillFacePair(faces[t].get(), faces[t + 1].get(), static_cast<std::intptr_t>(t), data[t],
+                     data[t + 1]);
     }
+    if (n % 2 != 0)
+        fillFace(faces[size - 1].get(), static_cast<std::intptr_t>(n - 1), data[size - 1]);
 
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
     {

@@ -557,63 +557,6 @@ typename QxTriangleMeshT<A>::NewRecords QxTriangleMeshT<A>::takeRecordSlots(std:
 }
 
 template <typename A>
-template <typename Position>
-void QxTriangleMeshT<A>::makeBlankRecords(std::size_t faceCount, std::size_t edgeCount,
-                                          std::size_t vertexCount, bool parallel,
-                                          Position position) {
-    const NewRecords made = takeRecordSlots(faceCount, edgeCount, vertexCount);
-    const std::size_t faceBase = faces_.size() - faceCount;
-    const std::size_t edgeBase = edges_.size() - edgeCount;
-    const std::size_t vertexBase = vertices_.size() - vertexCount;
-    const auto faces = static_cast<std::ptrdiff_t>(faceCount);
-    const auto edges = static_cast<std::ptrdiff_t>(edgeCount);
-    const auto vertices = static_cast<std::ptrdiff_t>(vertexCount);
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
-    {
-#pragma omp for schedule(static) nowait
-        for (std::ptrdiff_t f = 0; f < faces; ++f) {
-            const auto i = static_cast<std::size_t>(f);
-            faces_[faceBase + i].reset(::new (made.faces[i]) QxPooledRecord<Face>());
-        }
-#pragma omp for schedule(static) nowait
-        for (std::ptrdiff_t e = 0; e < edges; ++e) {
-            const auto i = static_cast<std::size_t>(e);
-            edges_[edgeBase + i].reset(::new (made.edges[i]) QxPooledRecord<Edge>());
-        }
-#pragma omp for schedule(static) nowait
-        for (std::ptrdiff_t v = 0; v < vertices; ++v) {
-            const auto i = static_cast<std::size_t>(v);
-            vertices_[vertexBase + i].reset(::new (made.vertices[i]) QxPooledRecord<Vertex>(position(i)));
-        }
-    }
-}
-
-template <typename A>
-template <typename AttributeOf, typename Shares>
-void QxTriangleMeshT<A>::linkFaces(std::span<const std::int32_t> triangleFace,
-                                   std::span<const std::int32_t> sideEdge,
-                                   AttributeOf attributeOf, Shares shares) {
-    const auto triangleCount = static_cast<std::ptrdiff_t>(triangleFace.size());
-#pragma omp for schedule(static) nowait
-    for (std::ptrdiff_t t = 0; t < triangleCount; ++t) {
-        const auto i = static_cast<std::size_t>(t);
-        const std::int32_t f = triangleFace[i];
-        if (f < 0) {
-            continue;
-        }
-        Face* face = faces_[static_cast<std::size_t>(f)].get();
-        face->attribute = attributeOf(i);
-        for (std::size_t k = 0; k < 3; ++k) {
-            Edge* edge = edges_[static_cast<std::size_t>(sideEdge[3 * i + k])].get();
-            face->edges[k] = edge;
-            if (shares(3 * i + k)) {
-                edge->faceB = face;
-            }
-        }
-    }
-}
-
-template <typename A>
 template <typename Corners>
 void QxTriangleMeshT<A>::makeSoupRecords(const Corners& corners, std::span<const A> attributes,
                                          const QxTriangleSoupMatch& match) {
@@ -799,37 +742,61 @@ void QxTriangleMeshT<A>::makeIndexedRecords(const std::vector<Qx3DPoint>& points
     const std::size_t vertexCount = match.vertexPoint.size();
     const auto triangleCount = static_cast<std::ptrdiff_t>(match.triangleFace.size());
     const bool parallel = triangleCount >= static_cast<std::ptrdiff_t>(kIndexedMatchParallelMinimum);
-    makeBlankRecords(faceCount, edgeCount, vertexCount, parallel, [&](std::size_t i) -> const Qx3DPoint& {
-        return points[static_cast<std::size_t>(match.vertexPoint[i])];
-    });
     const auto edges = static_cast<std::ptrdiff_t>(edgeCount);
     const auto vertices = static_cast<std::ptrdiff_t>(vertexCount);
     const std::vector<std::int32_t>* corners[3] = {&corner0, &corner1, &corner2};
+    // Each record is made with its links in one pass, so that its memory is
+    // written once. Vertices and edges point to faces made after them: a
+    // record's address is its slot's.
+    const NewRecords made = takeRecordSlots(faceCount, edgeCount, vertexCount);
+    auto faceAt = [&](std::int32_t f) { return made.face(static_cast<std::size_t>(f)); };
     auto vertexOfCorner = [&](std::size_t t, std::size_t k) {
         const auto point = static_cast<std::size_t>((*corners[k])[t]);
         return vertices_[static_cast<std::size_t>(match.pointVertex[point])].get();
     };
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
     {
-        // The links: a face writes its own record and the faceB of the edges
-        // it shares, an edge its faceA and ends, a vertex its face.
-        linkFaces(match.triangleFace, match.sideEdge, [&](std::size_t t) { return attributes[t]; },
-                  [&](std::size_t side) { return match.sideShares[side] != 0; });
-#pragma omp for schedule(static) nowait
+#pragma omp for schedule(static)
+        for (std::ptrdiff_t v = 0; v < vertices; ++v) {
+            const auto i = static_cast<std::size_t>(v);
+            auto* vertex = ::new (made.vertices[i])
+                QxPooledRecord<Vertex>(points[static_cast<std::size_t>(match.vertexPoint[i])]);
+            vertex->face = faceAt(match.vertexFace[i]);
+            vertices_[i].reset(vertex);
+        }
+        // Edges once every vertex is made: an edge writes its faceA and
+        // ends.
+#pragma omp for schedule(static)
         for (std::ptrdiff_t e = 0; e < edges; ++e) {
             const auto i = static_cast<std::size_t>(e);
             const auto side = static_cast<std::size_t>(match.edgeSide[i]);
             const std::size_t t = side / 3;
             const std::size_t k = side % 3;
-            Edge* edge = edges_[i].get();
-            edge->faceA = faces_[static_cast<std::size_t>(match.triangleFace[t])].get();
+            auto* edge = ::new (made.edges[i]) QxPooledRecord<Edge>();
+            edge->faceA = faceAt(match.triangleFace[t]);
             edge->vertexA = vertexOfCorner(t, k);
             edge->vertexB = vertexOfCorner(t, (k + 1) % 3);
+            edges_[i].reset(edge);
         }
+        // Faces once every edge is made: a face writes its own record and
+        // the faceB of the edges it shares.
 #pragma omp for schedule(static) nowait
-        for (std::ptrdiff_t v = 0; v < vertices; ++v) {
-            const auto i = static_cast<std::size_t>(v);
-            vertices_[i]->face = faces_[static_cast<std::size_t>(match.vertexFace[i])].get();
+        for (std::ptrdiff_t at = 0; at < triangleCount; ++at) {
+            const auto t = static_cast<std::size_t>(at);
+            const std::int32_t f = match.triangleFace[t];
+            if (f < 0) {
+                continue;
+            }
+            auto* face = ::new (made.faces[static_cast<std::size_t>(f)]) QxPooledRecord<Face>();
+            face->attribute = attributes[t];
+            for (std::size_t k = 0; k < 3; ++k) {
+                Edge* edge = edges_[static_cast<std::size_t>(match.sideEdge[3 * t + k])].get();
+                face->edges[k] = edge;
+                if (match.sideShares[3 * t + k] != 0) {
+                    edge->faceB = face;
+                }
+            }
+            faces_[static_cast<std::size_t>(f)].reset(face);
         }
     }
 }

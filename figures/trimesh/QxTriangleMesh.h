@@ -276,18 +276,6 @@ private:
     // Takes the slots and the lists' entries for that many records; whatever
     // can fail happens here, before the first record is made.
     NewRecords takeRecordSlots(std::size_t faceCount, std::size_t edgeCount, std::size_t vertexCount);
-    // Appends `faceCount` faces, `edgeCount` edges and `vertexCount` vertices
-    // (vertex i at position(i)) to the lists, made in parallel when
-    // `parallel`; the caller links them.
-    template <typename Position>
-    void makeBlankRecords(std::size_t faceCount, std::size_t edgeCount, std::size_t vertexCount,
-                          bool parallel, Position position);
-    // Inside a parallel region, shares its loop: the face of every triangle t
-    // that made one (triangleFace[t] >= 0) takes attributeOf(t) and the edges
-    // of its sides 3t + k, and becomes the faceB of those where shares(side).
-    template <typename AttributeOf, typename Shares>
-    void linkFaces(std::span<const std::int32_t> triangleFace, std::span<const std::int32_t> sideEdge,
-                   AttributeOf attributeOf, Shares shares);
     // addTriangleSoup for any of the soups' corner forms.
     template <typename Corners>
     int addSoupCorners(const Corners& corners, double tolerance, std::span<const Attribute> attributes,

@@ -3,6 +3,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "figures/trimesh/QxTriangleMeshServices.h"
 #include "geometry/QxPointList.h"
+#include "tests/support/test_digest.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -306,6 +309,99 @@ TEST(MeshNormals, OneAndManyThreadsGiveBitIdenticalNormals) {
         omp_set_num_threads(threads);
         ASSERT_EQ(oneCount, manyCount);
         EXPECT_EQ(std::memcmp(one.get(), many.get(), oneCount * sizeof(float)), 0);
+    }
+}
+
+// The normals' bits, pinned by digests recorded with the scalar arithmetic:
+// meshes of odd and even triangle counts, degenerate triangles (a repeated
+// position, collinear corners, sides at the 1e-12 length guard), tiny and huge
+// coordinates. Set KM_PRINT_MESH_DIGESTS=1 to print them for recording.
+TEST(MeshNormals, NormalsKeepTheirBits) {
+    struct Case {
+        const char* name;
+        std::vector<Qx3DPoint> points;
+        std::vector<MeshServicesTri> tris;
+        double angle;
+        std::uint64_t digest;
+    };
+    // A wavy strip of `quads` quads (two triangles each), with one extra
+    // triangle when `odd`.
+    auto strip = [](int quads, bool odd, double scale) {
+        std::vector<Qx3DPoint> points;
+        for (int i = 0; i <= quads; ++i)
+            for (int j = 0; j < 2; ++j)
+                points.emplace_back(scale * i, scale * (j + 0.3 * std::sin(1.7 * i)),
+                                    scale * 0.4 * std::sin(0.9 * i + 2.1 * j));
+        std::vector<MeshServicesTri> tris;
+        for (int i = 0; i < quads; ++i) {
+            const int a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+            tris.push_back({a, c, d});
+            tris.push_back({a, d, b});
+        }
+        if (odd) {
+            points.emplace_back(scale * (quads + 0.5), scale * 2.5, scale * 0.25);
+            const int last = 2 * quads;
+            tris.push_back({last, static_cast<int>(points.size()) - 1, last + 1});
+        }
+        return std::make_pair(points, tris);
+    };
+    auto [evenPoints, evenTris] = strip(40, false, 1.0);
+    auto [oddPoints, oddTris] = strip(41, true, 1.0);
+    auto [tinyPoints, tinyTris] = strip(9, true, 1e-9);
+    auto [hugePoints, hugeTris] = strip(10, false, 1e12);
+    // A bumpy closed surface with creases of every angle.
+    std::vector<Qx3DPoint> bumpyPoints;
+    std::vector<MeshServicesTri> bumpyTris;
+    const int rings = 30, slices = 60;
+    for (int i = 0; i <= rings; ++i)
+        for (int j = 0; j < slices; ++j) {
+            const double theta = 3.14159265358979 * i / rings;
+            const double phi = 2.0 * 3.14159265358979 * j / slices;
+            const double r = 10.0 + 0.6 * std::sin(7.0 * phi) * std::sin(5.0 * theta) +
+                             ((i * 31 + j * 17) % 11 == 0 ? 0.8 : 0.0);
+            bumpyPoints.emplace_back(r * std::sin(theta) * std::cos(phi),
+                                     r * std::sin(theta) * std::sin(phi), r * std::cos(theta));
+        }
+    auto at = [&](int i, int j) { return i * slices + (j % slices); };
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < slices; ++j) {
+            bumpyTris.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            bumpyTris.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+    const std::vector<Case> cases = {
+        {"even", evenPoints, evenTris, 60.0, 0x742d777157f591b9ull},
+        {"odd", oddPoints, oddTris, 60.0, 0x073b698d73ed5e0dull},
+        {"odd at 0 degrees", oddPoints, oddTris, 0.0, 0x684330d764990680ull},
+        {"odd at 20 degrees", oddPoints, oddTris, 20.0, 0x9bee388e53b06728ull},
+        {"tiny", tinyPoints, tinyTris, 60.0, 0xda504f624c6bd49bull},
+        {"huge", hugePoints, hugeTris, 60.0, 0xab6076abf7aad429ull},
+        {"bumpy at 30 degrees", bumpyPoints, bumpyTris, 30.0, 0x239694b056dcea85ull},
+        // Loose triangles: a repeated position, collinear corners, a side
+        // just above and one just below the length guard, a proper one.
+        {"degenerate",
+         {{0, 0, 0}, {1, 0, 0}, {1, 0, 0},
+          {0, 2, 0}, {1, 2, 0}, {3, 2, 0},
+          {0, 4, 0}, {2e-12, 4, 0}, {0, 5, 1},
+          {0, 6, 0}, {5e-13, 6, 0}, {0, 7, 1},
+          {0, 8, 0}, {1, 8, 0.25}, {0.5, 9, -0.5}},
+         {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {9, 10, 11}, {12, 13, 14}},
+         60.0,
+         0xc79a1209107e4b84ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto mesh = makeMesh(c.points, c.tris);
+        std::unique_ptr<float[]> normals;
+        std::uint32_t count = 0;
+        computeMeshNormals(*mesh, normals, count, c.angle);
+        ASSERT_EQ(count, 9u * static_cast<std::uint32_t>(mesh->getFaceCount()));
+        std::uint64_t digest = 14695981039346656037ull;
+        for (std::uint32_t i = 0; i < count; ++i)
+            test_digest::mix(digest, test_digest::bitsOf(normals[i]));
+        if (std::getenv("KM_PRINT_MESH_DIGESTS") != nullptr)
+            std::printf("%s (%d faces): 0x%016llxull\n", c.name, mesh->getFaceCount(),
+                        static_cast<unsigned long long>(digest));
+        EXPECT_EQ(digest, c.digest);
     }
 }
 
