@@ -63,6 +63,22 @@ public:
     // when the surface cannot be evaluated.
     bool getSpanPositionsAndNormals(const double* us, int countU, const double* vs, int countV,
                                     Qx3DPoint* points, Qx3DPoint* normals) const;
+    // The basis rows of the parameters of one direction (1 = u, 2 = v), for
+    // evaluating many samples that share parameters: each parameter wrapped
+    // and located as getPositionAndNormal does, its knot span into spans[i]
+    // (-1 when it has none) and its basis values and first derivatives into
+    // bases[i * spanBasisSize(direction) ...]. False, writing nothing, when
+    // the surface cannot be evaluated.
+    std::size_t spanBasisSize(int direction) const noexcept;
+    bool getSpanBases(int direction, const double* parameters, int count, int* spans,
+                      double* bases) const;
+    // getSpanPositionsAndNormals from such rows: basesU[k] (countU rows, all
+    // of span spanU) and basesV[j] (countV rows of span spanV), with the same
+    // results bit for bit. The surface must be evaluable and the counts at
+    // least one.
+    void getSpanPositionsAndNormals(int spanU, const double* const* basesU, int countU, int spanV,
+                                    const double* const* basesV, int countV, Qx3DPoint* points,
+                                    Qx3DPoint* normals) const;
 
     bool getKnot(int direction, unsigned index, double& out) const;
     // No ordering test: the caller keeps the vector sorted.
