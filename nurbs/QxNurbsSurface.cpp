@@ -204,20 +204,8 @@ void QxNurbsSurface::wrapParameters(double& u, double& v) const {
     wrapOne(v, knotsV_, degreeV_, closedV_);
 }
 
-bool QxNurbsSurface::getPosition(double u, double v, Qx4DPoint& out) const {
-    if (!isEvaluable()) {
-        return false;
-    }
-    wrapParameters(u, v);
-    const int su = findKnotSpan(knotsU_, u, degreeU_);
-    const int sv = findKnotSpan(knotsV_, v, degreeV_);
-    if (su < 0 || sv < 0) {
-        return false;
-    }
-    QxBasisScratch nu(static_cast<std::size_t>(degreeU_) + 1);
-    QxBasisScratch nv(static_cast<std::size_t>(degreeV_) + 1);
-    basisFunctions(nu.data(), u, su, knotsU_, degreeU_);
-    basisFunctions(nv.data(), v, sv, knotsV_, degreeV_);
+Qx4DPoint QxNurbsSurface::positionFromBases(int su, const double* nu, int sv,
+                                             const double* nv) const {
     Qx4DPoint sum;
     const std::size_t cu = static_cast<std::size_t>(countU_);
     const std::size_t cv = static_cast<std::size_t>(countV_);
@@ -234,6 +222,24 @@ bool QxNurbsSurface::getPosition(double u, double v, Qx4DPoint& out) const {
         }
         addScaled(sum, nv[l], row);
     }
+    return sum;
+}
+
+bool QxNurbsSurface::getPosition(double u, double v, Qx4DPoint& out) const {
+    if (!isEvaluable()) {
+        return false;
+    }
+    wrapParameters(u, v);
+    const int su = findKnotSpan(knotsU_, u, degreeU_);
+    const int sv = findKnotSpan(knotsV_, v, degreeV_);
+    if (su < 0 || sv < 0) {
+        return false;
+    }
+    QxBasisScratch nu(static_cast<std::size_t>(degreeU_) + 1);
+    QxBasisScratch nv(static_cast<std::size_t>(degreeV_) + 1);
+    basisFunctions(nu.data(), u, su, knotsU_, degreeU_);
+    basisFunctions(nv.data(), v, sv, knotsV_, degreeV_);
+    const Qx4DPoint sum = positionFromBases(su, nu.data(), sv, nv.data());
     out.x = sum.x;
     out.y = sum.y;
     out.z = sum.z;
@@ -244,6 +250,44 @@ bool QxNurbsSurface::getPosition(double u, double v, Qx4DPoint& out) const {
 bool QxNurbsSurface::getPosition3D(double u, double v, Qx3DPoint& out) const {
     Qx4DPoint h;
     if (!getPosition(u, v, h) || std::fabs(h.w) < geometricTolerance) {
+        return false;
+    }
+    out = h.to3DPoint();
+    return true;
+}
+
+bool QxNurbsSurface::getPositionBases(int direction, const double* parameters, int count,
+                                      int* spans, double* bases) const {
+    if (!isEvaluable()) {
+        return false;
+    }
+    const bool alongU = direction == 1;
+    const std::vector<double>& knots = alongU ? knotsU_ : knotsV_;
+    const int degree = alongU ? degreeU_ : degreeV_;
+    const bool closed = alongU ? closedU_ : closedV_;
+    const std::size_t size = static_cast<std::size_t>(degree) + 1;
+    for (int i = 0; i < count; ++i) {
+        double t = parameters[i];
+        wrapOne(t, knots, degree, closed);
+        const int s = findKnotSpan(knots, t, degree);
+        spans[i] = s;
+        double* row = bases + size * static_cast<std::size_t>(i);
+        if (s < 0) {
+            std::fill_n(row, size, 0.0);
+        } else {
+            basisFunctions(row, t, s, knots, degree);
+        }
+    }
+    return true;
+}
+
+bool QxNurbsSurface::getPosition3D(int spanU, const double* nu, int spanV, const double* nv,
+                                   Qx3DPoint& out) const {
+    if (!isEvaluable() || spanU < 0 || spanV < 0) {
+        return false;
+    }
+    const Qx4DPoint h = positionFromBases(spanU, nu, spanV, nv);
+    if (std::fabs(h.w) < geometricTolerance) {
         return false;
     }
     out = h.to3DPoint();

@@ -46,6 +46,18 @@ public:
     void wrapParameters(double& u, double& v) const;
     bool getPosition(double u, double v, Qx4DPoint& out) const;
     bool getPosition3D(double u, double v, Qx3DPoint& out) const;
+    // The basis values of the parameters of one direction (1 = u, 2 = v),
+    // for positions at many pairs of shared parameters: each parameter
+    // wrapped and located as getPosition does, its knot span into spans[i]
+    // (-1 when it has none) and its degree + 1 basis values into
+    // bases[i * (degree + 1) ...]. False, writing nothing, when the surface
+    // cannot be evaluated.
+    bool getPositionBases(int direction, const double* parameters, int count, int* spans,
+                          double* bases) const;
+    // getPosition3D from such values (u's span and values, v's), with the
+    // same result bit for bit; false where it is false.
+    bool getPosition3D(int spanU, const double* nu, int spanV, const double* nv,
+                       Qx3DPoint& out) const;
     // out[l * (order + 1) + k] = homogeneous derivative of order k along u
     // and l along v (zero where k + l > order or beyond a degree); the
     // parameters are used as passed. out must hold (order + 1)^2 points.
@@ -112,6 +124,8 @@ public:
 
 private:
     bool isEvaluable() const noexcept;
+    // The homogeneous point of spans (su, sv) from basis values nu and nv.
+    Qx4DPoint positionFromBases(int su, const double* nu, int sv, const double* nv) const;
     // The sums of getHomogeneousDerivatives for spans (su, sv) from basis
     // derivative rows nu (du + 1 rows of degreeU + 1) and nv.
     void combineDerivatives(Qx4DPoint* out, int order, int su, int sv, int du, int dv,
