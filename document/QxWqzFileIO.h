@@ -164,6 +164,12 @@ public:
     void closeReading();
     // Checked after every read; when set, the read raises (empty, 5).
     void setStopFlag(const std::atomic<bool>* stop) { stopFlag_ = stop; }
+    const std::atomic<bool>* stopFlag() const noexcept { return stopFlag_; }
+    // Raises (empty, 5) when the stop flag is set, as every read does.
+    void pollStop() const {
+        if (stopFlag_ && stopFlag_->load(std::memory_order_relaxed))
+            throwStopped();
+    }
     void setProgressSink(QxFileProgressSink* sink) { progress_ = sink; }
 
     // The next n bytes of the stream; false when the stream ends first.
