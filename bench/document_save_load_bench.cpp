@@ -6,7 +6,8 @@
 // loaded beside it against its own peer. Save reports file bytes and
 // uncompressed stream bytes per second; load reads the file into a batch on
 // the calling thread (as the loader thread does), beside inflating the file's
-// blocks alone (the floor a load is measured against), and the apply step appends
+// blocks alone and the blocks with the pixel streams inside them (the floors a
+// load is measured against), and the apply step appends
 // such a batch to an empty document. Every benchmark also reports the peak
 // resident memory of its timed work and its growth over the memory held
 // before.
@@ -15,6 +16,8 @@
 #include "document/QxNativeFileContext.h"
 #include "document/QxReadBatch.h"
 #include "document/QxTemporaryFiles.h"
+#include "document/QxTexturesChunk.h"
+#include "document/QxWqzDocumentChunks.h"
 #include "document/QxWqzFileIO.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/basic/QxLineSegmentFigure.h"
@@ -471,10 +474,106 @@ void BM_LoadDocument(benchmark::State& state) {
                  static_cast<double>(streamBytes));
 }
 
-// The peer of loading: zlib inflating the same file's blocks one by one into
-// one block buffer (read with pread as the reader does), without reading any
-// chunk. The reader's own inflater may be faster than zlib; the peer stays
-// zlib's uncompress.
+// zlib inflating a document's blocks one by one into one block buffer (read
+// with pread as the reader does), without reading any chunk; false when a
+// block does not inflate.
+bool inflateBlocks(const std::string& path, std::vector<unsigned char>& packed,
+                   std::vector<unsigned char>& block, std::uint64_t& blocks) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool ok = fd >= 0;
+    blocks = 0;
+    // Header: magic, version, random value, block size; then the blocks.
+    off_t at = 12;
+    unsigned char word[4];
+    while (ok && ::pread(fd, word, 4, at) == 4) {
+        std::uint32_t length = 0;
+        std::memcpy(&length, word, 4);
+        ok = length <= packed.size() &&
+             ::pread(fd, packed.data(), length, at + 4) == static_cast<ssize_t>(length);
+        uLongf out = static_cast<uLongf>(block.size());
+        ok = ok && uncompress(block.data(), &out, packed.data(), length) == Z_OK;
+        benchmark::DoNotOptimize(block.data());
+        at += 4 + static_cast<off_t>(length);
+        ++blocks;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+// A compressed pixel stream inside a document's blocks: its packed bytes and
+// the size of the filtered rows it inflates to.
+struct PixelStream {
+    std::vector<unsigned char> packed;
+    std::size_t rowBytes = 0;
+};
+
+// Reads the packed pixel stream the reader is at (length, then bytes).
+PixelStream readPixelStream(QxWqzFileIO& io, std::uint64_t width, std::uint64_t height,
+                            int channels) {
+    PixelStream stream;
+    stream.rowBytes = static_cast<std::size_t>(width * height * static_cast<std::uint64_t>(channels));
+    std::uint32_t length = 0;
+    if (!io.readUInt32(length))
+        QxWqzFileIO::throwDamaged();
+    stream.packed.resize(length);
+    if (!io.readBytes(stream.packed.data(), length))
+        QxWqzFileIO::throwDamaged();
+    return stream;
+}
+
+// The pixel streams of a document's textures (colour images and alpha
+// planes) and of its background image, walked with the program's reader.
+std::vector<PixelStream> documentPixelStreams(const std::string& path) {
+    std::vector<PixelStream> streams;
+    QxWqzFileIO io(true);
+    io.openDocumentForReading(path);
+    QxChunkHeader top;
+    while (io.readChunkHeader(top)) {
+        if (top.tag == wqzChunkBackgroundImage) {
+            io.enterChunk(top);
+            std::int32_t width = 0, height = 0;
+            if (!io.readInt32(width) || !io.readInt32(height) || width <= 0 || height <= 0)
+                QxWqzFileIO::throwDamaged();
+            streams.push_back(readPixelStream(io, static_cast<std::uint64_t>(width),
+                                              static_cast<std::uint64_t>(height), 3));
+            io.leaveChunk();
+            continue;
+        }
+        if (top.tag != wqzChunkTextures) {
+            io.skipChunk(top);
+            continue;
+        }
+        io.enterChunk(top);
+        QxChunkHeader record;
+        while (io.readChunkHeader(record)) {
+            io.enterChunk(record);
+            std::uint32_t width = 0, height = 0;
+            QxChunkHeader sub;
+            while (io.readChunkHeader(sub)) {
+                const bool image = sub.tag == wqzChunkTextureImage;
+                if (!image && sub.tag != wqzChunkTextureAlpha) {
+                    io.skipChunk(sub);
+                    continue;
+                }
+                io.enterChunk(sub);
+                if (image && (!io.readUInt32(width) || !io.readUInt32(height)))
+                    QxWqzFileIO::throwDamaged();
+                if (width != 0 && height != 0)
+                    streams.push_back(readPixelStream(io, width, height, image ? 3 : 1));
+                io.leaveChunk();
+            }
+            io.leaveChunk();
+        }
+        io.leaveChunk();
+    }
+    io.closeReading();
+    return streams;
+}
+
+// The peer of loading: zlib inflating the same file's blocks (inflateBlocks).
+// The reader's own inflater may be faster than zlib; the peer stays zlib's
+// uncompress.
 void BM_InflateDocumentBlocks(benchmark::State& state) {
     if (!scratch().isValid()) {
         state.SkipWithError("no temporary folder");
@@ -486,30 +585,61 @@ void BM_InflateDocumentBlocks(benchmark::State& state) {
     std::vector<unsigned char> block(wqzBlockSize);
     std::uint64_t blocks = 0;
     bool ok = true;
+    for (auto _ : state)
+        ok = inflateBlocks(path, packed, block, blocks);
+    if (!ok)
+        state.SkipWithError("the document did not inflate");
+    state.counters["blocks"] = static_cast<double>(blocks);
+}
+
+// The peer of loading with every compressed byte a load inflates: the file's
+// blocks as above, and then each image pixel stream they hold (a texture's
+// colour image and alpha plane, the background image: compressed by the
+// writer on their own, inside the stream), inflated by zlib's uncompress into
+// a buffer of the image's filtered rows. The streams are found once, before
+// timing, by walking the document's chunks with the program's reader; the
+// row filter is not undone.
+void BM_InflateDocumentBlocksAndPixels(benchmark::State& state) {
+    if (!scratch().isValid()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string& path = loadedFile(state);
+    const ThreadCount threads(static_cast<int>(state.range(0)));
+    std::vector<PixelStream> streams;
+    try {
+        streams = documentPixelStreams(path);
+    } catch (const std::exception&) {
+        state.SkipWithError("the document's pixel streams could not be read");
+        return;
+    }
+    std::size_t largest = 0;
+    double pixelBytes = 0;
+    for (const PixelStream& stream : streams) {
+        largest = std::max(largest, stream.rowBytes);
+        pixelBytes += static_cast<double>(stream.rowBytes);
+    }
+    std::vector<unsigned char> packed(compressBound(wqzBlockSize));
+    std::vector<unsigned char> block(wqzBlockSize);
+    std::vector<unsigned char> rows(largest);
+    std::uint64_t blocks = 0;
+    bool ok = true;
     for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        ok = fd >= 0;
-        blocks = 0;
-        // Header: magic, version, random value, block size; then the blocks.
-        off_t at = 12;
-        unsigned char word[4];
-        while (ok && ::pread(fd, word, 4, at) == 4) {
-            std::uint32_t length = 0;
-            std::memcpy(&length, word, 4);
-            ok = length <= packed.size() &&
-                 ::pread(fd, packed.data(), length, at + 4) == static_cast<ssize_t>(length);
-            uLongf out = static_cast<uLongf>(block.size());
-            ok = ok && uncompress(block.data(), &out, packed.data(), length) == Z_OK;
-            benchmark::DoNotOptimize(block.data());
-            at += 4 + static_cast<off_t>(length);
-            ++blocks;
+        ok = inflateBlocks(path, packed, block, blocks);
+        for (const PixelStream& stream : streams) {
+            uLongf out = static_cast<uLongf>(stream.rowBytes);
+            ok = ok &&
+                 uncompress(rows.data(), &out, stream.packed.data(),
+                            static_cast<uLong>(stream.packed.size())) == Z_OK &&
+                 out == stream.rowBytes;
+            benchmark::DoNotOptimize(rows.data());
         }
-        if (fd >= 0)
-            ::close(fd);
     }
     if (!ok)
         state.SkipWithError("the document did not inflate");
     state.counters["blocks"] = static_cast<double>(blocks);
+    state.counters["pixel_streams"] = static_cast<double>(streams.size());
+    state.counters["pixel_MB"] = pixelBytes / 1e6;
 }
 
 // Appending a read scene to an empty document (the user-interface thread's
@@ -545,6 +675,11 @@ BENCHMARK(BM_LoadDocument)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_InflateDocumentBlocks)
+    ->ArgNames({"threads", "mixed"})
+    ->ArgsProduct({threadCounts(), {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_InflateDocumentBlocksAndPixels)
     ->ArgNames({"threads", "mixed"})
     ->ArgsProduct({threadCounts(), {0, 1}})
     ->Unit(benchmark::kMillisecond)

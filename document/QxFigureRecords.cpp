@@ -101,7 +101,8 @@ void writeFiguresChunk(QxWqzFileIO& io, const std::vector<QxModelFigure*>& figur
 }
 
 void readFigureRecords(QxWqzFileIO& io, QxNativeReadBatch& batch,
-                       std::vector<std::unique_ptr<QxModelFigure>>& out) {
+                       std::vector<std::unique_ptr<QxModelFigure>>& out,
+                       std::vector<QxNurbsSurfaceFigure*>* deferredTessellations) {
     QxChunkHeader header;
     while (io.readChunkHeader(header)) {
         const QxFigureRecordKind* kind = findFigureRecordKindByTag(header.tag);
@@ -110,6 +111,7 @@ void readFigureRecords(QxWqzFileIO& io, QxNativeReadBatch& batch,
             continue;
         }
         QxFigureRecordCommon common(batch);
+        common.deferredTessellations = deferredTessellations;
         io.enterChunk(header);
         std::unique_ptr<QxModelFigure> figure = kind->read(io, common);
         io.leaveChunk();

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QxModelFigure;
+class QxNurbsSurfaceFigure;
 
 enum : std::uint16_t {
     wqzChunkFigures = 0x5000,
@@ -39,6 +40,9 @@ public:
     std::int32_t groupReference = 0;
     bool hidden = false;
     std::unique_ptr<QxExtraDataStore> extraData;
+    // When set, a kind whose figure can be finished later (an untrimmed
+    // surface's triangles) leaves that work undone and lists the figure here.
+    std::vector<QxNurbsSurfaceFigure*>* deferredTessellations = nullptr;
 };
 
 // Writes the material (when withMaterial), group and hidden chunks of a
@@ -92,5 +96,8 @@ void writeFiguresChunk(QxWqzFileIO& io, const std::vector<QxModelFigure*>& figur
 // member list, already entered) and appends the figures to `out`; unknown
 // record tags are skipped. Records refer to the batch's materials, groups,
 // textures and parts.
+// With `deferredTessellations`, the surfaces whose triangles are left to
+// tessellateSurfaceFigures are listed there.
 void readFigureRecords(QxWqzFileIO& io, QxNativeReadBatch& batch,
-                       std::vector<std::unique_ptr<QxModelFigure>>& out);
+                       std::vector<std::unique_ptr<QxModelFigure>>& out,
+                       std::vector<QxNurbsSurfaceFigure*>* deferredTessellations = nullptr);

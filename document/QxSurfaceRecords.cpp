@@ -332,9 +332,23 @@ std::unique_ptr<QxModelFigure> readNurbsSurfaceRecord(QxWqzFileIO& io,
         knotsU.clear(); // the constructor then refuses the surface
         knotsV.clear();
     }
+    // The triangles of an untrimmed surface may be left to a later pass over
+    // many figures (hidden from the shape's update, then listed).
+    const bool deferred =
+        common.deferredTessellations != nullptr && figure->showSurface && !figure->isTrimmed();
+    if (deferred)
+        figure->showSurface = false;
     // Surface knots are never spread: they keep what the file holds.
     figure->setShape(new QxNurbsSurface(std::move(knotsU), std::move(knotsV), countU, countV,
                                         std::move(grid), degreeU, degreeV, closedU, closedV));
+    if (deferred) {
+        figure->showSurface = true;
+        // Listed only where the update would have tessellated.
+        const QxNurbsSurface* made = figure->getSurface();
+        if (made != nullptr && made->getControlPointCount(1) > 0 &&
+            made->getControlPointCount(2) > 0)
+            common.deferredTessellations->push_back(figure.get());
+    }
     for (int kind = 0; kind < QxNurbsSurfaceFigure::kTextureKindCount; ++kind) {
         const Mapping& m = mappings[kind];
         if (m.present)

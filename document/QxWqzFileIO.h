@@ -164,6 +164,12 @@ public:
     void closeReading();
     // Checked after every read; when set, the read raises (empty, 5).
     void setStopFlag(const std::atomic<bool>* stop) { stopFlag_ = stop; }
+    const std::atomic<bool>* stopFlag() const noexcept { return stopFlag_; }
+    // Raises (empty, 5) when the stop flag is set, as every read does.
+    void pollStop() const {
+        if (stopFlag_ && stopFlag_->load(std::memory_order_relaxed))
+            throwStopped();
+    }
     void setProgressSink(QxFileProgressSink* sink) { progress_ = sink; }
 
     // The next n bytes of the stream; false when the stream ends first.
@@ -209,12 +215,52 @@ public:
         reportProgress();
     }
     bool readNextBlock();
-    bool readBool(bool& out);
-    bool readInt16(std::uint16_t& out);
-    bool readInt32(std::int32_t& out);
-    bool readUInt32(std::uint32_t& out);
-    bool readFloat(float& out);
-    bool readDouble(double& out);
+    // Little-endian values, read in place (the usual case: inside the current
+    // block) without a call.
+    bool readBool(bool& out) {
+        unsigned char byte = 0;
+        if (!readBytes(&byte, 1))
+            return false;
+        out = byte == 1;
+        return true;
+    }
+    bool readInt16(std::uint16_t& out) {
+        unsigned char bytes[2];
+        if (!readBytes(bytes, 2))
+            return false;
+        out = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+        return true;
+    }
+    bool readUInt32(std::uint32_t& out) {
+        unsigned char bytes[4];
+        if (!readBytes(bytes, 4))
+            return false;
+        out = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+              static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+        return true;
+    }
+    bool readInt32(std::int32_t& out) {
+        std::uint32_t v;
+        if (!readUInt32(v))
+            return false;
+        out = static_cast<std::int32_t>(v);
+        return true;
+    }
+    bool readFloat(float& out) {
+        std::uint32_t bits;
+        if (!readUInt32(bits))
+            return false;
+        std::memcpy(&out, &bits, 4);
+        return true;
+    }
+    bool readDouble(double& out) {
+        std::uint32_t low, high;
+        if (!readUInt32(low) || !readUInt32(high))
+            return false;
+        const std::uint64_t bits = static_cast<std::uint64_t>(high) << 32 | low;
+        std::memcpy(&out, &bits, 8);
+        return true;
+    }
     // Typed values: false when not even the type code could be read; the
     // damaged error for another type code or a value cut short.
     bool readColor(std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);

@@ -9,6 +9,7 @@
 #include "document/QxGroupsChunk.h"
 #include "document/QxMaterialsChunk.h"
 #include "document/QxPartsChunk.h"
+#include "document/QxSurfaceTessellationPass.h"
 #include "document/QxTexturesChunk.h"
 #include "document/QxWqzDocumentChunks.h"
 #include "document/QxWqzFileIO.h"
@@ -72,9 +73,14 @@ void readAnimation(QxWqzFileIO& io, const QxChunkHeader& header, QxNativeReadBat
     batch.animationSettingsPresent = true;
 }
 
+// The surfaces' triangles are made once every figure is read, across the
+// figures.
 void readFigures(QxWqzFileIO& io, const QxChunkHeader& header, QxNativeReadBatch& batch) {
     io.enterChunk(header);
-    readFigureRecords(io, batch, batch.figures);
+    std::vector<QxNurbsSurfaceFigure*> deferred;
+    readFigureRecords(io, batch, batch.figures, &deferred);
+    tessellateSurfaceFigures(deferred, io.stopFlag());
+    io.pollStop();
     io.leaveChunk();
 }
 

@@ -183,55 +183,6 @@ void QxWqzFileIO::skipBytes(std::uint64_t n) {
     }
 }
 
-bool QxWqzFileIO::readBool(bool& out) {
-    unsigned char byte = 0;
-    if (!readBytes(&byte, 1))
-        return false;
-    out = byte == 1;
-    return true;
-}
-
-bool QxWqzFileIO::readInt16(std::uint16_t& out) {
-    unsigned char bytes[2];
-    if (!readBytes(bytes, 2))
-        return false;
-    out = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-    return true;
-}
-
-bool QxWqzFileIO::readUInt32(std::uint32_t& out) {
-    unsigned char bytes[4];
-    if (!readBytes(bytes, 4))
-        return false;
-    out = getUInt32(bytes);
-    return true;
-}
-
-bool QxWqzFileIO::readInt32(std::int32_t& out) {
-    std::uint32_t v;
-    if (!readUInt32(v))
-        return false;
-    out = static_cast<std::int32_t>(v);
-    return true;
-}
-
-bool QxWqzFileIO::readFloat(float& out) {
-    std::uint32_t bits;
-    if (!readUInt32(bits))
-        return false;
-    std::memcpy(&out, &bits, 4);
-    return true;
-}
-
-bool QxWqzFileIO::readDouble(double& out) {
-    std::uint32_t low, high;
-    if (!readUInt32(low) || !readUInt32(high))
-        return false;
-    const std::uint64_t bits = static_cast<std::uint64_t>(high) << 32 | low;
-    std::memcpy(&out, &bits, 8);
-    return true;
-}
-
 std::uint64_t QxWqzFileIO::bytesLeftInChunk() const {
     if (!chunkEnds_.empty())
         return chunkEnds_.back() - streamPosition_;

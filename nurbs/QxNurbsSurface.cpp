@@ -204,20 +204,8 @@ void QxNurbsSurface::wrapParameters(double& u, double& v) const {
     wrapOne(v, knotsV_, degreeV_, closedV_);
 }
 
-bool QxNurbsSurface::getPosition(double u, double v, Qx4DPoint& out) const {
-    if (!isEvaluable()) {
-        return false;
-    }
-    wrapParameters(u, v);
-    const int su = findKnotSpan(knotsU_, u, degreeU_);
-    const int sv = findKnotSpan(knotsV_, v, degreeV_);
-    if (su < 0 || sv < 0) {
-        return false;
-    }
-    QxBasisScratch nu(static_cast<std::size_t>(degreeU_) + 1);
-    QxBasisScratch nv(static_cast<std::size_t>(degreeV_) + 1);
-    basisFunctions(nu.data(), u, su, knotsU_, degreeU_);
-    basisFunctions(nv.data(), v, sv, knotsV_, degreeV_);
+Qx4DPoint QxNurbsSurface::positionFromBases(int su, const double* nu, int sv,
+                                             const double* nv) const {
     Qx4DPoint sum;
     const std::size_t cu = static_cast<std::size_t>(countU_);
     const std::size_t cv = static_cast<std::size_t>(countV_);
@@ -234,6 +222,24 @@ bool QxNurbsSurface::getPosition(double u, double v, Qx4DPoint& out) const {
         }
         addScaled(sum, nv[l], row);
     }
+    return sum;
+}
+
+bool QxNurbsSurface::getPosition(double u, double v, Qx4DPoint& out) const {
+    if (!isEvaluable()) {
+        return false;
+    }
+    wrapParameters(u, v);
+    const int su = findKnotSpan(knotsU_, u, degreeU_);
+    const int sv = findKnotSpan(knotsV_, v, degreeV_);
+    if (su < 0 || sv < 0) {
+        return false;
+    }
+    QxBasisScratch nu(static_cast<std::size_t>(degreeU_) + 1);
+    QxBasisScratch nv(static_cast<std::size_t>(degreeV_) + 1);
+    basisFunctions(nu.data(), u, su, knotsU_, degreeU_);
+    basisFunctions(nv.data(), v, sv, knotsV_, degreeV_);
+    const Qx4DPoint sum = positionFromBases(su, nu.data(), sv, nv.data());
     out.x = sum.x;
     out.y = sum.y;
     out.z = sum.z;
@@ -244,6 +250,44 @@ bool QxNurbsSurface::getPosition(double u, double v, Qx4DPoint& out) const {
 bool QxNurbsSurface::getPosition3D(double u, double v, Qx3DPoint& out) const {
     Qx4DPoint h;
     if (!getPosition(u, v, h) || std::fabs(h.w) < geometricTolerance) {
+        return false;
+    }
+    out = h.to3DPoint();
+    return true;
+}
+
+bool QxNurbsSurface::getPositionBases(int direction, const double* parameters, int count,
+                                      int* spans, double* bases) const {
+    if (!isEvaluable()) {
+        return false;
+    }
+    const bool alongU = direction == 1;
+    const std::vector<double>& knots = alongU ? knotsU_ : knotsV_;
+    const int degree = alongU ? degreeU_ : degreeV_;
+    const bool closed = alongU ? closedU_ : closedV_;
+    const std::size_t size = static_cast<std::size_t>(degree) + 1;
+    for (int i = 0; i < count; ++i) {
+        double t = parameters[i];
+        wrapOne(t, knots, degree, closed);
+        const int s = findKnotSpan(knots, t, degree);
+        spans[i] = s;
+        double* row = bases + size * static_cast<std::size_t>(i);
+        if (s < 0) {
+            std::fill_n(row, size, 0.0);
+        } else {
+            basisFunctions(row, t, s, knots, degree);
+        }
+    }
+    return true;
+}
+
+bool QxNurbsSurface::getPosition3D(int spanU, const double* nu, int spanV, const double* nv,
+                                   Qx3DPoint& out) const {
+    if (!isEvaluable() || spanU < 0 || spanV < 0) {
+        return false;
+    }
+    const Qx4DPoint h = positionFromBases(spanU, nu, spanV, nv);
+    if (std::fabs(h.w) < geometricTolerance) {
         return false;
     }
     out = h.to3DPoint();
@@ -459,6 +503,62 @@ bool QxNurbsSurface::getPositionAndNormal(double u, double v, Qx3DPoint& point,
     return true;
 }
 
+std::size_t QxNurbsSurface::spanBasisSize(int direction) const noexcept {
+    const int degree = direction == 1 ? degreeU_ : degreeV_;
+    return static_cast<std::size_t>(std::max(degree, 0) + 1) *
+           static_cast<std::size_t>(std::min(1, std::max(degree, 0)) + 1);
+}
+
+bool QxNurbsSurface::getSpanBases(int direction, const double* parameters, int count, int* spans,
+                                  double* bases) const {
+    if (!isEvaluable()) {
+        return false;
+    }
+    const bool alongU = direction == 1;
+    const std::vector<double>& knots = alongU ? knotsU_ : knotsV_;
+    const int degree = alongU ? degreeU_ : degreeV_;
+    const bool closed = alongU ? closedU_ : closedV_;
+    const std::size_t size = spanBasisSize(direction);
+    const int order = std::min(1, degree);
+    for (int i = 0; i < count; ++i) {
+        double t = parameters[i];
+        wrapOne(t, knots, degree, closed);
+        const int s = findKnotSpan(knots, t, degree);
+        spans[i] = s;
+        double* row = bases + size * static_cast<std::size_t>(i);
+        if (s < 0) {
+            std::fill_n(row, size, 0.0);
+        } else {
+            basisFunctionDerivatives(row, t, s, order, knots, degree);
+        }
+    }
+    return true;
+}
+
+void QxNurbsSurface::getSpanPositionsAndNormals(int spanU, const double* const* basesU, int countU,
+                                                int spanV, const double* const* basesV,
+                                                int countV, Qx3DPoint* points,
+                                                Qx3DPoint* normals) const {
+    const int du = std::min(1, degreeU_);
+    const int dv = std::min(1, degreeV_);
+    // The u sums of each parameter once, shared by every v parameter: the
+    // very values each sample's own combineDerivatives would compute.
+    SpanControlPoints span(grid_, countU_, countV_, degreeU_, degreeV_, spanU, spanV);
+    const std::size_t perU = span.rowSumCount(du);
+    QxScratchBuffer<double, 2048> rows(perU * static_cast<std::size_t>(countU));
+    for (int k = 0; k < countU; ++k) {
+        span.sumRows(basesU[k], du, rows.data() + perU * k);
+    }
+    Qx4DPoint h[4];
+    for (int j = 0; j < countV; ++j) {
+        for (int k = 0; k < countU; ++k) {
+            span.combineRows(rows.data() + perU * k, 1, du, dv, basesV[j], h);
+            const std::size_t at = static_cast<std::size_t>(j) * countU + k;
+            positionAndNormalOf(h, points[at], normals[at]);
+        }
+    }
+}
+
 bool QxNurbsSurface::getSpanPositionsAndNormals(const double* us, int countU, const double* vs,
                                                 int countV, Qx3DPoint* points,
                                                 Qx3DPoint* normals) const {
@@ -467,54 +567,31 @@ bool QxNurbsSurface::getSpanPositionsAndNormals(const double* us, int countU, co
         countV > maxSamples) {
         return false;
     }
-    const int du = std::min(1, degreeU_);
-    const int dv = std::min(1, degreeV_);
-    const std::size_t rowU = static_cast<std::size_t>(degreeU_ + 1) * (du + 1);
-    const std::size_t rowV = static_cast<std::size_t>(degreeV_ + 1) * (dv + 1);
+    const std::size_t rowU = spanBasisSize(1);
+    const std::size_t rowV = spanBasisSize(2);
     QxScratchBuffer<double, 256> basisU(rowU * countU);
     QxScratchBuffer<double, 256> basisV(rowV * countV);
-    int spanU = -1;
-    int spanV = -1;
-    // Each direction's parameters wrapped and located as getPositionAndNormal
-    // does; the two directions wrap independently.
+    QxScratchBuffer<int, maxSamples> spansU(static_cast<std::size_t>(countU));
+    QxScratchBuffer<int, maxSamples> spansV(static_cast<std::size_t>(countV));
+    getSpanBases(1, us, countU, spansU.data(), basisU.data());
+    getSpanBases(2, vs, countV, spansV.data(), basisV.data());
+    // Every parameter of a direction in its first one's span.
+    QxScratchBuffer<const double*, maxSamples> rowsU(static_cast<std::size_t>(countU));
+    QxScratchBuffer<const double*, maxSamples> rowsV(static_cast<std::size_t>(countV));
     for (int k = 0; k < countU; ++k) {
-        double u = us[k];
-        double v = vs[0];
-        wrapParameters(u, v);
-        const int s = findKnotSpan(knotsU_, u, degreeU_);
-        if (s < 0 || (k > 0 && s != spanU)) {
+        if (spansU[k] < 0 || spansU[k] != spansU[0]) {
             return false;
         }
-        spanU = s;
-        basisFunctionDerivatives(basisU.data() + rowU * k, u, s, du, knotsU_, degreeU_);
+        rowsU[k] = basisU.data() + rowU * k;
     }
     for (int j = 0; j < countV; ++j) {
-        double u = us[0];
-        double v = vs[j];
-        wrapParameters(u, v);
-        const int s = findKnotSpan(knotsV_, v, degreeV_);
-        if (s < 0 || (j > 0 && s != spanV)) {
+        if (spansV[j] < 0 || spansV[j] != spansV[0]) {
             return false;
         }
-        spanV = s;
-        basisFunctionDerivatives(basisV.data() + rowV * j, v, s, dv, knotsV_, degreeV_);
+        rowsV[j] = basisV.data() + rowV * j;
     }
-    // The u sums of each parameter once, shared by every v parameter: the
-    // very values each sample's own combineDerivatives would compute.
-    SpanControlPoints span(grid_, countU_, countV_, degreeU_, degreeV_, spanU, spanV);
-    const std::size_t perU = span.rowSumCount(du);
-    QxScratchBuffer<double, 2048> rows(perU * static_cast<std::size_t>(countU));
-    for (int k = 0; k < countU; ++k) {
-        span.sumRows(basisU.data() + rowU * k, du, rows.data() + perU * k);
-    }
-    Qx4DPoint h[4];
-    for (int j = 0; j < countV; ++j) {
-        for (int k = 0; k < countU; ++k) {
-            span.combineRows(rows.data() + perU * k, 1, du, dv, basisV.data() + rowV * j, h);
-            const std::size_t at = static_cast<std::size_t>(j) * countU + k;
-            positionAndNormalOf(h, points[at], normals[at]);
-        }
-    }
+    getSpanPositionsAndNormals(spansU[0], rowsU.data(), countU, spansV[0], rowsV.data(), countV,
+                               points, normals);
     return true;
 }
 

@@ -46,6 +46,18 @@ public:
     void wrapParameters(double& u, double& v) const;
     bool getPosition(double u, double v, Qx4DPoint& out) const;
     bool getPosition3D(double u, double v, Qx3DPoint& out) const;
+    // The basis values of the parameters of one direction (1 = u, 2 = v),
+    // for positions at many pairs of shared parameters: each parameter
+    // wrapped and located as getPosition does, its knot span into spans[i]
+    // (-1 when it has none) and its degree + 1 basis values into
+    // bases[i * (degree + 1) ...]. False, writing nothing, when the surface
+    // cannot be evaluated.
+    bool getPositionBases(int direction, const double* parameters, int count, int* spans,
+                          double* bases) const;
+    // getPosition3D from such values (u's span and values, v's), with the
+    // same result bit for bit; false where it is false.
+    bool getPosition3D(int spanU, const double* nu, int spanV, const double* nv,
+                       Qx3DPoint& out) const;
     // out[l * (order + 1) + k] = homogeneous derivative of order k along u
     // and l along v (zero where k + l > order or beyond a degree); the
     // parameters are used as passed. out must hold (order + 1)^2 points.
@@ -63,6 +75,22 @@ public:
     // when the surface cannot be evaluated.
     bool getSpanPositionsAndNormals(const double* us, int countU, const double* vs, int countV,
                                     Qx3DPoint* points, Qx3DPoint* normals) const;
+    // The basis rows of the parameters of one direction (1 = u, 2 = v), for
+    // evaluating many samples that share parameters: each parameter wrapped
+    // and located as getPositionAndNormal does, its knot span into spans[i]
+    // (-1 when it has none) and its basis values and first derivatives into
+    // bases[i * spanBasisSize(direction) ...]. False, writing nothing, when
+    // the surface cannot be evaluated.
+    std::size_t spanBasisSize(int direction) const noexcept;
+    bool getSpanBases(int direction, const double* parameters, int count, int* spans,
+                      double* bases) const;
+    // getSpanPositionsAndNormals from such rows: basesU[k] (countU rows, all
+    // of span spanU) and basesV[j] (countV rows of span spanV), with the same
+    // results bit for bit. The surface must be evaluable and the counts at
+    // least one.
+    void getSpanPositionsAndNormals(int spanU, const double* const* basesU, int countU, int spanV,
+                                    const double* const* basesV, int countV, Qx3DPoint* points,
+                                    Qx3DPoint* normals) const;
 
     bool getKnot(int direction, unsigned index, double& out) const;
     // No ordering test: the caller keeps the vector sorted.
@@ -96,6 +124,8 @@ public:
 
 private:
     bool isEvaluable() const noexcept;
+    // The homogeneous point of spans (su, sv) from basis values nu and nv.
+    Qx4DPoint positionFromBases(int su, const double* nu, int sv, const double* nv) const;
     // The sums of getHomogeneousDerivatives for spans (su, sv) from basis
     // derivative rows nu (du + 1 rows of degreeU + 1) and nv.
     void combineDerivatives(Qx4DPoint* out, int order, int su, int sv, int du, int dv,

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace {
@@ -24,59 +25,170 @@ void store(std::span<float> out, std::size_t sample, const Qx3DPoint& p) {
     out[3 * sample + 2] = static_cast<float>(p.z);
 }
 
-// A span's samples off its inner block, each line of parameters evaluated
-// at once (getSpanPositionsAndNormals, bit-identical to one evaluation per
-// sample): the positions on its first row and column and the normals of its
-// border, taken a little inside. The parameters are the very values the
-// samples' own evaluations would take.
+// The parameters of one direction that a span's samples take, each with its
+// knot span and basis row (getSpanBases), found once for every span of the
+// other direction: the d samples after the span's start (index k - 1 for
+// sample k), then the start, the start moved inside and the end moved
+// inside (the border normals' parameters). Each is computed with the very
+// expression the samples' own evaluations use.
+class SpanParameters {
+public:
+    static constexpr int kStart = 0;
+    static constexpr int kStartInside = 1;
+    static constexpr int kEndInside = 2;
+
+    SpanParameters(const QxNurbsSurface& surface, int direction, int d)
+        : d_(d), size_(surface.spanBasisSize(direction)),
+          values_(static_cast<std::size_t>(d) + 3), spans_(values_.size()),
+          bases_(values_.size() * size_) {}
+
+    // False when the surface cannot be evaluated.
+    bool evaluate(const QxNurbsSurface& surface, int direction, double a, double b) {
+        const int d = d_;
+        for (int k = 1; k <= d; ++k) {
+            values_[static_cast<std::size_t>(k - 1)] = a + k * (b - a) / d;
+        }
+        const double start = a + 0 * (b - a) / d;
+        values_[index(kStart)] = start;
+        values_[index(kStartInside)] = start + borderInset;
+        values_[index(kEndInside)] = values_[static_cast<std::size_t>(d - 1)] - borderInset;
+        return surface.getSpanBases(direction, values_.data(), static_cast<int>(values_.size()),
+                                    spans_.data(), bases_.data());
+    }
+
+    // Sample k's parameter (1 <= k <= d), or one of the ends above.
+    std::size_t sample(int k) const { return static_cast<std::size_t>(k - 1); }
+    std::size_t index(int end) const { return static_cast<std::size_t>(d_ + end); }
+
+    // The rows of parameters `at` into rows; their common span, or -1 when
+    // they do not share one.
+    int gather(std::span<const std::size_t> at, const double** rows) const {
+        const int span = spans_[at[0]];
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            if (spans_[at[i]] < 0 || spans_[at[i]] != span) {
+                return -1;
+            }
+            rows[i] = bases_.data() + size_ * at[i];
+        }
+        return span;
+    }
+
+private:
+    int d_;
+    std::size_t size_;
+    std::vector<double> values_;
+    std::vector<int> spans_;
+    std::vector<double> bases_;
+};
+
+// Lines of samples of one span evaluated at once from their parameters' rows
+// (bit-identical to one evaluation per sample).
+class SpanLines {
+public:
+    explicit SpanLines(int d)
+        : d_(d), all_(static_cast<std::size_t>(d)), insideLine_(static_cast<std::size_t>(d) + 1),
+          rowsU_(insideLine_.size()), rowsV_(insideLine_.size()) {}
+
+    // The samples (j, k) with 1 <= j, k <= d into points and normals at
+    // (j - 1) * d + k - 1; false when a direction's parameters leave one span.
+    bool block(const QxNurbsSurface& surface, const SpanParameters& u, const SpanParameters& v,
+               Qx3DPoint* points, Qx3DPoint* normals) {
+        fillAll(u);
+        const int spanU = u.gather(all_, rowsU_.data());
+        const int spanV = v.gather(all_, rowsV_.data());
+        if (spanU < 0 || spanV < 0) {
+            return false;
+        }
+        surface.getSpanPositionsAndNormals(spanU, rowsU_.data(), d_, spanV, rowsV_.data(), d_,
+                                           points, normals);
+        return true;
+    }
+
+    // A line: the u parameters `atU` and v parameters `atV`; false when either
+    // leaves one span.
+    bool line(const QxNurbsSurface& surface, const SpanParameters& u,
+              std::span<const std::size_t> atU, const SpanParameters& v,
+              std::span<const std::size_t> atV, Qx3DPoint* points, Qx3DPoint* normals) {
+        const int spanU = u.gather(atU, rowsU_.data());
+        const int spanV = v.gather(atV, rowsV_.data());
+        if (spanU < 0 || spanV < 0) {
+            return false;
+        }
+        surface.getSpanPositionsAndNormals(spanU, rowsU_.data(), static_cast<int>(atU.size()),
+                                           spanV, rowsV_.data(), static_cast<int>(atV.size()),
+                                           points, normals);
+        return true;
+    }
+
+    // Parameters of samples 1 ... d; of the inset border line (the start
+    // inside, samples 1 ... d - 1, the end inside).
+    std::span<const std::size_t> all(const SpanParameters& p) {
+        fillAll(p);
+        return all_;
+    }
+    std::span<const std::size_t> insideLine(const SpanParameters& p) {
+        insideLine_[0] = p.index(SpanParameters::kStartInside);
+        for (int k = 1; k < d_; ++k) {
+            insideLine_[static_cast<std::size_t>(k)] = p.sample(k);
+        }
+        insideLine_[static_cast<std::size_t>(d_)] = p.index(SpanParameters::kEndInside);
+        return insideLine_;
+    }
+
+private:
+    void fillAll(const SpanParameters& p) {
+        for (int k = 1; k <= d_; ++k) {
+            all_[static_cast<std::size_t>(k - 1)] = p.sample(k);
+        }
+    }
+
+    int d_;
+    std::vector<std::size_t> all_;
+    std::vector<std::size_t> insideLine_;
+    std::vector<const double*> rowsU_;
+    std::vector<const double*> rowsV_;
+};
+
+// A span's samples off its inner block: the positions on its first row and
+// column and the normals of its border, taken a little inside.
 class SpanBorders {
 public:
     explicit SpanBorders(int d)
-        : d_(d), line_(static_cast<std::size_t>(d) + 1), fixed_(1), points_(line_.size()),
-          ignored_(line_.size()), rowStart_(line_.size()), columnStart_(line_.size()),
-          insetRows_(2 * line_.size()), insetColumns_(2 * line_.size()) {}
+        : d_(d), points_(static_cast<std::size_t>(d) + 1), ignored_(points_.size()),
+          rowStart_(points_.size()), columnStart_(points_.size()),
+          insetRows_(2 * points_.size()), insetColumns_(2 * points_.size()) {}
 
     // False when a line leaves one span (a very short span): the caller then
     // evaluates the samples one by one.
-    bool evaluate(const QxNurbsSurface& surface, double uA, double uB, double vA, double vB,
-                  const std::vector<double>& us, const std::vector<double>& vs) {
+    bool evaluate(const QxNurbsSurface& surface, const SpanParameters& u,
+                  const SpanParameters& v, SpanLines& lines) {
         const int d = d_;
-        // First row (v = vA) and column (u = uA), the corner left out.
-        fixed_[0] = vA + 0 * (vB - vA) / d;
-        if (!surface.getSpanPositionsAndNormals(us.data(), d, fixed_.data(), 1, rowStart_.data() + 1,
-                                                ignored_.data())) {
-            return false;
-        }
-        fixed_[0] = uA + 0 * (uB - uA) / d;
-        if (!surface.getSpanPositionsAndNormals(fixed_.data(), 1, vs.data(), d,
-                                                columnStart_.data() + 1, ignored_.data())) {
+        // Both directions' parameters have the same layout.
+        const std::size_t start = u.index(SpanParameters::kStart);
+        const std::size_t startInside = u.index(SpanParameters::kStartInside);
+        const std::size_t endInside = u.index(SpanParameters::kEndInside);
+        // First row (v at its start) and column (u at its start), the corner
+        // left out.
+        if (!lines.line(surface, u, lines.all(u), v, {&start, 1}, rowStart_.data() + 1,
+                        ignored_.data()) ||
+            !lines.line(surface, u, {&start, 1}, v, lines.all(v), columnStart_.data() + 1,
+                        ignored_.data())) {
             return false;
         }
         // Border rows j = 0 and d across every u, inset at the ends.
-        for (int k = 0; k <= d; ++k) {
-            const double u = uA + k * (uB - uA) / d;
-            line_[static_cast<std::size_t>(k)] =
-                k == 0 ? u + borderInset : (k == d ? u - borderInset : u);
-        }
         for (int side = 0; side < 2; ++side) {
-            const int j = side == 0 ? 0 : d;
-            const double v = vA + j * (vB - vA) / d;
-            fixed_[0] = j == 0 ? v + borderInset : v - borderInset;
-            if (!surface.getSpanPositionsAndNormals(line_.data(), d + 1, fixed_.data(), 1,
-                                                    points_.data(),
-                                                    insetRows_.data() + side * (d + 1))) {
+            const std::size_t& atV = side == 0 ? startInside : endInside;
+            if (!lines.line(surface, u, lines.insideLine(u), v, {&atV, 1}, points_.data(),
+                            insetRows_.data() + side * (d + 1))) {
                 return false;
             }
         }
         // Border columns k = 0 and d across the inner rows.
         if (d > 1) {
             for (int side = 0; side < 2; ++side) {
-                const int k = side == 0 ? 0 : d;
-                const double u = uA + k * (uB - uA) / d;
-                fixed_[0] = k == 0 ? u + borderInset : u - borderInset;
-                if (!surface.getSpanPositionsAndNormals(fixed_.data(), 1, vs.data(), d - 1,
-                                                        points_.data(),
-                                                        insetColumns_.data() + side * (d + 1))) {
+                const std::size_t& atU = side == 0 ? startInside : endInside;
+                if (!lines.line(surface, u, {&atU, 1}, v, lines.all(v).first(d - 1),
+                                points_.data(), insetColumns_.data() + side * (d + 1))) {
                     return false;
                 }
             }
@@ -99,8 +211,6 @@ public:
 
 private:
     int d_;
-    std::vector<double> line_;
-    std::vector<double> fixed_;
     std::vector<Qx3DPoint> points_;
     std::vector<Qx3DPoint> ignored_;
     std::vector<Qx3DPoint> rowStart_;
@@ -133,17 +243,35 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
 
     // A parameter on an interior knot belongs to the span that ends there, so
     // the samples after a span's first column and row lie in the span and are
-    // evaluated together, each parameter's basis once; the first column and
-    // row one by one.
+    // evaluated together; the first column and row one by one. Each
+    // parameter's basis is found once: along u for the whole surface, along
+    // v for a span row.
     constexpr int blockLimit = 64;
     const bool blocks = d <= blockLimit;
+    // The u parameters of every span, shared by all span rows; none when the
+    // surface cannot be evaluated.
+    std::vector<SpanParameters> spanU;
+    if (blocks) {
+        spanU.reserve(static_cast<std::size_t>(spansU));
+        for (int su = 0; su < spansU; ++su) {
+            spanU.emplace_back(surface, 1, d);
+            const double uA = knotsU[degreeU + su];
+            const double uB = knotsU[degreeU + su + 1];
+            if (uB - uA >= geometricTolerance && !spanU.back().evaluate(surface, 1, uA, uB)) {
+                spanU.clear();
+                break;
+            }
+        }
+    }
+    const bool evaluable = !spanU.empty();
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (spansV > 1 && static_cast<long>(rows * rowLength) >= QxParallelWork::kGridSamples)
     {
-        std::vector<double> us(blocks ? static_cast<std::size_t>(d) : 0);
-        std::vector<double> vs(us.size());
-        std::vector<Qx3DPoint> blockPoints(us.size() * us.size());
+        const std::size_t blockSide = evaluable ? static_cast<std::size_t>(d) : 0;
+        std::vector<Qx3DPoint> blockPoints(blockSide * blockSide);
         std::vector<Qx3DPoint> blockNormals(blockPoints.size());
-        SpanBorders borders(blocks ? d : 0);
+        SpanParameters spanV(surface, 2, evaluable ? d : 0);
+        SpanLines lines(evaluable ? d : 0);
+        SpanBorders borders(evaluable ? d : 0);
 #pragma omp for schedule(static)
         for (int sv = 0; sv < spansV; ++sv) {
             const double vA = knotsV[degreeV + sv];
@@ -151,22 +279,19 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
             if (vB - vA < geometricTolerance) {
                 continue;
             }
+            const bool vEvaluated = evaluable && spanV.evaluate(surface, 2, vA, vB);
             for (int su = 0; su < spansU; ++su) {
                 const double uA = knotsU[degreeU + su];
                 const double uB = knotsU[degreeU + su + 1];
                 if (uB - uA < geometricTolerance) {
                     continue;
                 }
-                bool inBlock = false;
-                if (blocks) {
-                    for (int k = 1; k <= d; ++k) {
-                        us[k - 1] = uA + k * (uB - uA) / d;
-                        vs[k - 1] = vA + k * (vB - vA) / d;
-                    }
-                    inBlock = surface.getSpanPositionsAndNormals(
-                        us.data(), d, vs.data(), d, blockPoints.data(), blockNormals.data());
-                }
-                const bool onBorders = inBlock && borders.evaluate(surface, uA, uB, vA, vB, us, vs);
+                const SpanParameters* alongU =
+                    vEvaluated ? &spanU[static_cast<std::size_t>(su)] : nullptr;
+                const bool inBlock = alongU && lines.block(surface, *alongU, spanV,
+                                                           blockPoints.data(), blockNormals.data());
+                const bool onBorders =
+                    inBlock && borders.evaluate(surface, *alongU, spanV, lines);
                 for (int j = 0; j <= d; ++j) {
                     const double v = vA + j * (vB - vA) / d;
                     const double vInside =

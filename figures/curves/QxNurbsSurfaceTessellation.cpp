@@ -359,6 +359,11 @@ void QxNurbsSurfaceFigure::buildKnotLines() {
     constantULines.clear();
     const int d = precisionOf(drawPrecision);
     // One polyline per knot line of `direction`, running along the other one.
+    // Every line runs through the same parameters, so each parameter's basis
+    // is found once (getPositionBases) and each point summed from them, as
+    // getPosition3D would (positionAt).
+    std::vector<double> fixedValues, runValues, fixedBases, runBases;
+    std::vector<int> fixedSpans, runSpans;
     const auto build = [&](int direction, std::vector<std::vector<Qx3DPoint>>& lines) {
         const int along = direction == 1 ? 2 : 1;
         const std::vector<double>& knots = s.getKnotVector(direction);
@@ -369,21 +374,42 @@ void QxNurbsSurfaceFigure::buildKnotLines() {
         const int runLines = static_cast<int>(runKnots.size()) - 2 * q;
         if (lineCount <= 0 || runLines <= 0)
             return;
+        fixedValues.assign(knots.begin() + p, knots.begin() + p + lineCount);
+        runValues.clear();
+        runValues.reserve(static_cast<std::size_t>((runLines - 1) * d + 1));
+        for (int span = 0; span + 1 < runLines; ++span) {
+            const double a = runKnots[static_cast<std::size_t>(q + span)];
+            const double b = runKnots[static_cast<std::size_t>(q + span + 1)];
+            for (int m = 0; m < d; ++m)
+                runValues.push_back(a + m * (b - a) / d);
+        }
+        runValues.push_back(runKnots[runKnots.size() - static_cast<std::size_t>(q) - 1]);
+        const std::size_t fixedWidth = static_cast<std::size_t>(p) + 1;
+        const std::size_t runWidth = static_cast<std::size_t>(q) + 1;
+        fixedSpans.resize(fixedValues.size());
+        fixedBases.resize(fixedValues.size() * fixedWidth);
+        runSpans.resize(runValues.size());
+        runBases.resize(runValues.size() * runWidth);
+        const bool evaluable =
+            s.getPositionBases(direction, fixedValues.data(), lineCount, fixedSpans.data(),
+                               fixedBases.data()) &&
+            s.getPositionBases(along, runValues.data(), static_cast<int>(runValues.size()),
+                               runSpans.data(), runBases.data());
         lines.resize(static_cast<std::size_t>(lineCount));
-        for (int i = 0; i < lineCount; ++i) {
-            const double fixed = knots[static_cast<std::size_t>(p + i)];
-            std::vector<Qx3DPoint>& line = lines[static_cast<std::size_t>(i)];
-            line.reserve(static_cast<std::size_t>((runLines - 1) * d + 1));
-            const auto at = [&](double t) {
-                return direction == 1 ? positionAt(s, fixed, t) : positionAt(s, t, fixed);
-            };
-            for (int span = 0; span + 1 < runLines; ++span) {
-                const double a = runKnots[static_cast<std::size_t>(q + span)];
-                const double b = runKnots[static_cast<std::size_t>(q + span + 1)];
-                for (int m = 0; m < d; ++m)
-                    line.push_back(at(a + m * (b - a) / d));
+        for (std::size_t i = 0; i < fixedValues.size(); ++i) {
+            std::vector<Qx3DPoint>& line = lines[i];
+            line.reserve(runValues.size());
+            const double* fixedBasis = fixedBases.data() + i * fixedWidth;
+            for (std::size_t m = 0; m < runValues.size(); ++m) {
+                Qx3DPoint point;
+                const double* runBasis = runBases.data() + m * runWidth;
+                const bool ok =
+                    evaluable && (direction == 1 ? s.getPosition3D(fixedSpans[i], fixedBasis,
+                                                                   runSpans[m], runBasis, point)
+                                                 : s.getPosition3D(runSpans[m], runBasis,
+                                                                   fixedSpans[i], fixedBasis, point));
+                line.push_back(ok ? point : Qx3DPoint());
             }
-            line.push_back(at(runKnots[runKnots.size() - static_cast<std::size_t>(q) - 1]));
         }
     };
     build(2, constantVLines);

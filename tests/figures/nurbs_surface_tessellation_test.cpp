@@ -226,6 +226,66 @@ TEST(NurbsSurfaceTessellation, KnotLinesRunOverEverySpan) {
     EXPECT_TRUE(f->trimLinePoints.empty());
 }
 
+// Every knot line point is getPosition3D's point bit for bit, for surfaces of
+// other degrees in u and v, repeated interior knots, a rational closed one
+// and one division per span.
+TEST(NurbsSurfaceTessellation, KnotLinesEqualSurfacePositionsExactly) {
+    QxNurbsSurface creased(std::vector<double>{0, 0, 0, 0.5, 0.5, 1, 1, 1},
+                           std::vector<double>{0, 0, 0.25, 1, 1}, 5, 3,
+                           std::vector<Qx4DPoint>(15, Qx4DPoint(0, 0, 0, 1)), 2, 1, false, false);
+    for (unsigned j = 0; j < 3; ++j)
+        for (unsigned i = 0; i < 5; ++i)
+            creased.setControlPoint(i, j, Qx4DPoint(i * 0.3 * (1 + j), j * 0.5, std::sin(i + j), 1 + 0.1 * i));
+    std::vector<double> around;
+    for (int i = -3; i <= 9; ++i)
+        around.push_back(i * (1.0 + 0.1 * (i % 2)));
+    std::vector<Qx4DPoint> ring;
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 9; ++i) {
+            const double a = 2.0 * 3.14159 * (i % 6) / 6.0;
+            const double w = 1.0 + 0.2 * ((i % 6 + j) % 3);
+            ring.emplace_back(std::cos(a) * w, std::sin(a) * w, j * 0.5 * w, w);
+        }
+    const QxNurbsSurface closed(around, std::vector<double>{0, 0, 0, 0.3, 1, 1, 1}, 9, 4, ring, 3,
+                                2, true, false);
+    struct Case {
+        QxNurbsSurface surface;
+        int precision;
+    };
+    const Case cases[] = {{bentSurface(6, 5, 3, 2), 7}, {creased, 4}, {closed, 5}, {closed, 1}};
+    for (const Case& c : cases) {
+        auto f = makeFigure(c.surface, c.precision);
+        const QxNurbsSurface& s = *f->getSurface();
+        for (int direction = 1; direction <= 2; ++direction) {
+            const int along = 3 - direction;
+            const auto& lines = direction == 1 ? f->constantULines : f->constantVLines;
+            const std::vector<double>& knots = s.getKnotVector(direction);
+            const std::vector<double>& run = s.getKnotVector(along);
+            const int p = s.getDegree(direction);
+            const int q = s.getDegree(along);
+            ASSERT_EQ(lines.size(), knots.size() - 2 * p);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                std::vector<double> ts;
+                for (std::size_t span = q; span + 1 < run.size() - q; ++span)
+                    for (int m = 0; m < c.precision; ++m)
+                        ts.push_back(run[span] + m * (run[span + 1] - run[span]) / c.precision);
+                ts.push_back(run[run.size() - q - 1]);
+                ASSERT_EQ(lines[i].size(), ts.size());
+                for (std::size_t m = 0; m < ts.size(); ++m) {
+                    const double fixed = knots[p + i];
+                    Qx3DPoint e;
+                    if (!(direction == 1 ? s.getPosition3D(fixed, ts[m], e)
+                                         : s.getPosition3D(ts[m], fixed, e)))
+                        e = Qx3DPoint();
+                    const Qx3DPoint& got = lines[i][m];
+                    EXPECT_TRUE(got.x == e.x && got.y == e.y && got.z == e.z)
+                        << direction << ' ' << i << ' ' << m;
+                }
+            }
+        }
+    }
+}
+
 TEST(NurbsSurfaceTessellation, TrimmedTrianglesLieOnTheSurfaceInsideTheTrim) {
     auto f = trimmedFlat();
     const int count = f->getTriangleCount();

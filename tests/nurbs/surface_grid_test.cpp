@@ -289,3 +289,61 @@ TEST(SurfaceGridTest, GridEqualsOneByOneEvaluation) {
         }
     }
 }
+
+// Positions summed from shared basis values equal getPosition3D bit for bit,
+// and fail where it fails: parameters inside spans, on interior and repeated
+// knots, at and beyond the ends (wrapped around a closed direction, clamped
+// on an open one), and on a surface that cannot be evaluated.
+TEST(SurfaceGridTest, PositionsFromSharedBasesMatchSingleEvaluationsExactly) {
+    const QxNurbsSurface surfaces[] = {creasedSurface(), closedRationalSurface(),
+                                       narrowSpanSurface()};
+    for (const QxNurbsSurface& surface : surfaces) {
+        std::vector<double> params[2];
+        for (int direction = 1; direction <= 2; ++direction) {
+            const std::vector<double>& knots = surface.getKnotVector(direction);
+            std::vector<double>& t = params[direction - 1];
+            for (std::size_t i = 0; i + 1 < knots.size(); ++i) {
+                t.push_back(knots[i]);
+                t.push_back(knots[i] + 0.37 * (knots[i + 1] - knots[i]));
+            }
+            t.push_back(knots.back());
+            t.push_back(knots.front() - 1.3);
+            t.push_back(knots.back() + 0.6);
+            t.push_back(std::nan(""));
+        }
+        const int p = surface.getDegree(1);
+        const int q = surface.getDegree(2);
+        const auto countU = static_cast<int>(params[0].size());
+        const auto countV = static_cast<int>(params[1].size());
+        std::vector<int> spansU(params[0].size()), spansV(params[1].size());
+        std::vector<double> basesU(params[0].size() * (p + 1)), basesV(params[1].size() * (q + 1));
+        ASSERT_TRUE(surface.getPositionBases(1, params[0].data(), countU, spansU.data(),
+                                             basesU.data()));
+        ASSERT_TRUE(surface.getPositionBases(2, params[1].data(), countV, spansV.data(),
+                                             basesV.data()));
+        int evaluated = 0;
+        for (int k = 0; k < countU; ++k) {
+            for (int j = 0; j < countV; ++j) {
+                Qx3DPoint expected(9, 9, 9), shared(9, 9, 9);
+                const bool one = surface.getPosition3D(params[0][k], params[1][j], expected);
+                const bool many = surface.getPosition3D(spansU[k], basesU.data() + k * (p + 1),
+                                                        spansV[j], basesV.data() + j * (q + 1),
+                                                        shared);
+                ASSERT_EQ(one, many) << k << ' ' << j;
+                evaluated += one ? 1 : 0;
+                EXPECT_TRUE(shared.x == expected.x && shared.y == expected.y &&
+                            shared.z == expected.z)
+                    << k << ' ' << j;
+            }
+        }
+        EXPECT_GT(evaluated, (countU - 1) * (countV - 1) / 2);
+    }
+    const QxNurbsSurface empty;
+    const double t = 0.5;
+    int span = 7;
+    double basis = 7;
+    EXPECT_FALSE(empty.getPositionBases(1, &t, 1, &span, &basis));
+    EXPECT_EQ(span, 7);
+    Qx3DPoint out;
+    EXPECT_FALSE(empty.getPosition3D(0, &basis, 0, &basis, out));
+}

@@ -1,0 +1,65 @@
+#include "document/QxSurfaceTessellationPass.h"
+
+#include "figures/curves/QxNurbsSurfaceFigure.h"
+#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelWork.h"
+#include "nurbs/QxNurbsSurface.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace {
+
+// The grid samples of a figure's untrimmed tessellation (every span,
+// (divisions + 1)^2 samples each).
+long gridSamples(const QxNurbsSurfaceFigure& figure) {
+    const QxNurbsSurface* s = figure.getSurface();
+    if (s == nullptr)
+        return 0;
+    const auto spans = [&](int direction) {
+        const long n = static_cast<long>(s->getKnotVector(direction).size()) -
+                       2L * s->getDegree(direction) - 1;
+        return std::max(n, 0L);
+    };
+    const long side = std::max(figure.drawPrecision, 1) + 1L;
+    return spans(1) * spans(2) * side * side;
+}
+
+bool stopped(const std::atomic<bool>* stop) {
+    return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
+
+} // namespace
+
+void tessellateSurfaceFigures(std::span<QxNurbsSurfaceFigure* const> figures,
+                              const std::atomic<bool>* stop) {
+    std::vector<QxNurbsSurfaceFigure*> shared;
+    long sharedSamples = 0;
+    for (QxNurbsSurfaceFigure* figure : figures) {
+        if (stopped(stop))
+            return;
+        const long samples = gridSamples(*figure);
+        if (samples >= QxParallelWork::kGridSamples) {
+            figure->tessellate();
+        } else {
+            shared.push_back(figure);
+            sharedSamples += samples;
+        }
+    }
+    const auto count = static_cast<long>(shared.size());
+    bool outOfMemory = false;
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(|| : outOfMemory) if (count > 1 && sharedSamples >= QxParallelWork::kGridSamples)
+    for (long i = 0; i < count; ++i) {
+        if (stopped(stop))
+            continue;
+        try {
+            shared[static_cast<std::size_t>(i)]->tessellate();
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
+    }
+    if (outOfMemory)
+        throw std::bad_alloc();
+}
