@@ -7,7 +7,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <new>
+#include <exception>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -49,17 +50,22 @@ void tessellateSurfaceFigures(std::span<QxNurbsSurfaceFigure* const> figures,
         }
     }
     const auto count = static_cast<long>(shared.size());
-    bool outOfMemory = false;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(|| : outOfMemory) if (count > 1 && sharedSamples >= QxParallelWork::kGridSamples)
+    // An exception may not leave a thread of the team: the first one thrown
+    // is kept and thrown again on this thread once the loop is done.
+    std::exception_ptr failure;
+    std::mutex failureLock;
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count > 1 && sharedSamples >= QxParallelWork::kGridSamples)
     for (long i = 0; i < count; ++i) {
         if (stopped(stop))
             continue;
         try {
             shared[static_cast<std::size_t>(i)]->tessellate();
-        } catch (const std::bad_alloc&) {
-            outOfMemory = true;
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold(failureLock);
+            if (!failure)
+                failure = std::current_exception();
         }
     }
-    if (outOfMemory)
-        throw std::bad_alloc();
+    if (failure)
+        std::rethrow_exception(failure);
 }

@@ -12,6 +12,7 @@ class QxNurbsSurfaceFigure;
 // Tessellates every figure. A figure of a large grid runs alone, with its own
 // team; the others share a loop when their samples together are worth a team.
 // When `stop` is set the figures left are skipped (the caller then raises).
-// Raises std::bad_alloc when a tessellation ran out of memory.
+// Raises what a tessellation raised (std::bad_alloc when one ran out of
+// memory), once every other figure of the pass is done.
 void tessellateSurfaceFigures(std::span<QxNurbsSurfaceFigure* const> figures,
                               const std::atomic<bool>* stop);
