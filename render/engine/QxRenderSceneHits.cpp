@@ -197,6 +197,23 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     if (!(exit > 0.0) || !std::isfinite(exit)) {
         return nullptr;
     }
+    // Nor does one passing beside the box: the grown box's slabs, for the
+    // axes taken above, have no parameter in common.
+    if (std::max({std::fabs(o[0]), std::fabs(o[1]), std::fabs(o[2])}) <= missReach) {
+        double enter = 0.0, leave = std::numeric_limits<double>::infinity();
+        for (int k = 0; k < 3; ++k) {
+            if (!(std::fabs(d[k]) > renderSceneHitsTolerance)) {
+                continue;
+            }
+            const double r = 1.0 / d[k];
+            const double a = (missBox[k + 3] - o[k]) * r, b = (missBox[k] - o[k]) * r;
+            enter = std::max(enter, std::min(a, b));
+            leave = std::min(leave, std::max(a, b));
+        }
+        if (enter > leave) {
+            return nullptr;
+        }
+    }
     Qx3DPoint origin = rayOrigin;
     Qx3DPoint segment = rayDirection * exit;
     double farLimit = noHit;
