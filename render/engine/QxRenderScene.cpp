@@ -42,14 +42,14 @@ double QxRenderScene::computeBounds(const std::vector<QxRayPrimitive*>& list) {
     return sceneDiagonal;
 }
 
-void QxRenderScene::setMissBox() {
+void QxRenderScene::setMissBox(bool gridItems) {
     // Every hierarchy hit lies in its leaf's box (padded by 1e-4 of the
     // triangle's extent, 1e-6 of its magnitude and 1e-12), every grid
     // candidate comes from a cell of the grid's box (1% of the largest
     // extent beyond the scene box, or 5e-5 beside it for a segment along a
-    // plane). Grown by several times those, and only for origins whose
-    // rounding stays far below the growth, a ray passing outside meets none
-    // of them.
+    // plane). Grown by several times those (the grid's only when it holds
+    // items), and only for origins whose rounding stays far below the
+    // growth, a ray passing outside meets none of them.
     double extent = 0.0, magnitude = 0.0;
     bool valid = true;
     for (int k = 0; k < 3; ++k) {
@@ -62,7 +62,8 @@ void QxRenderScene::setMissBox() {
     if (!valid) {
         return;
     }
-    const double grow = 0.03 * extent + 1e-5 * magnitude + 1e-3;
+    const double grow = gridItems ? 0.03 * extent + 1e-5 * magnitude + 1e-3
+                                  : 2e-3 * extent + 2e-5 * magnitude + 1e-9;
     for (int k = 0; k < 3; ++k) {
         missBox[k] = sceneBox[k] + grow;
         missBox[k + 3] = sceneBox[k + 3] - grow;
@@ -99,7 +100,7 @@ void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) 
     microTriangles = QxMicroTriangleHierarchy(primitives);
     const std::size_t filed = primitives.size() - microTriangles.getCount();
     voxelGrid = std::make_unique<QxVoxelGrid>(computeVoxelGridSize(sceneBox, filed));
-    setMissBox();
+    setMissBox(filed != 0);
 
     for (std::size_t i = 0; i < 4; ++i) {
         cornerOrigins[i] = camera.cornerRays[i].getStart();

@@ -306,8 +306,9 @@ private:
                           const Qx3DPoint& rayDirection, double weight, double out[3]) const;
 
     void buildScreenGrid(const QxRenderCameraValues& camera);
-    // Sets missBox and missReach from the scene box.
-    void setMissBox();
+    // Sets missBox and missReach from the scene box, for a voxel grid with
+    // or without items.
+    void setMissBox(bool gridItems);
     bool footprint(const QxRayPrimitive& primitive, QxScreenBounds& bounds) const;
 
     std::vector<QxRayPrimitive*> primitives;
