@@ -42,6 +42,35 @@ double QxRenderScene::computeBounds(const std::vector<QxRayPrimitive*>& list) {
     return sceneDiagonal;
 }
 
+void QxRenderScene::setMissBox(bool gridItems) {
+    // Every hierarchy hit lies in its leaf's box (padded by 1e-4 of the
+    // triangle's extent, 1e-6 of its magnitude and 1e-12), every grid
+    // candidate comes from a cell of the grid's box (1% of the largest
+    // extent beyond the scene box, or 5e-5 beside it for a segment along a
+    // plane). Grown by several times those (the grid's only when it holds
+    // items), and only for origins whose rounding stays far below the
+    // growth, a ray passing outside meets none of them.
+    double extent = 0.0, magnitude = 0.0;
+    bool valid = true;
+    for (int k = 0; k < 3; ++k) {
+        valid = valid && std::isfinite(sceneBox[k]) && std::isfinite(sceneBox[k + 3]) &&
+                sceneBox[k] >= sceneBox[k + 3];
+        extent = std::max(extent, sceneBox[k] - sceneBox[k + 3]);
+        magnitude = std::max({magnitude, std::fabs(sceneBox[k]), std::fabs(sceneBox[k + 3])});
+    }
+    missReach = -1.0;
+    if (!valid) {
+        return;
+    }
+    const double grow = gridItems ? 0.03 * extent + 1e-5 * magnitude + 1e-3
+                                  : 2e-3 * extent + 2e-5 * magnitude + 1e-9;
+    for (int k = 0; k < 3; ++k) {
+        missBox[k] = sceneBox[k] + grow;
+        missBox[k + 3] = sceneBox[k + 3] - grow;
+    }
+    missReach = 1e6 * (extent + magnitude + 1.0);
+}
+
 void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) {
     // A fresh irradiance cache: records never carry over from an earlier build.
     irradianceCache.reset(sceneBox, irradianceCacheSize, photonGlobalIllumination);
@@ -71,6 +100,7 @@ void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) 
     microTriangles = QxMicroTriangleHierarchy(primitives);
     const std::size_t filed = primitives.size() - microTriangles.getCount();
     voxelGrid = std::make_unique<QxVoxelGrid>(computeVoxelGridSize(sceneBox, filed));
+    setMissBox(filed != 0);
 
     for (std::size_t i = 0; i < 4; ++i) {
         cornerOrigins[i] = camera.cornerRays[i].getStart();

@@ -306,11 +306,19 @@ private:
                           const Qx3DPoint& rayDirection, double weight, double out[3]) const;
 
     void buildScreenGrid(const QxRenderCameraValues& camera);
+    // Sets missBox and missReach from the scene box, for a voxel grid with
+    // or without items.
+    void setMissBox(bool gridItems);
     bool footprint(const QxRayPrimitive& primitive, QxScreenBounds& bounds) const;
 
     std::vector<QxRayPrimitive*> primitives;
     std::unique_ptr<QxVoxelGrid> voxelGrid;
     QxMicroTriangleHierarchy microTriangles;
+    // The scene box grown far beyond the hierarchy's leaf padding and the
+    // voxel grid's margin (max x, y, z, then min x, y, z): a ray from no
+    // farther than missReach that passes outside it meets nothing.
+    double missBox[6] = {};
+    double missReach = -1.0;
     std::unique_ptr<QxScreenGrid> screenGrid;
     // Image-plane window: left, right, bottom, top.
     double window[4] = {0.0, 0.0, 0.0, 0.0};

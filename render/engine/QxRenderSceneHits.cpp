@@ -197,6 +197,33 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     if (!(exit > 0.0) || !std::isfinite(exit)) {
         return nullptr;
     }
+    // Nor does one passing beside the box: the grown box's slabs, for the
+    // axes taken above, have no parameter in common, some slab's entry
+    // (near[i] / size[i]) beyond another's exit (far[j] / size[j]); compared
+    // multiplied out. An axis along a plane spans every parameter.
+    if (std::max({std::fabs(o[0]), std::fabs(o[1]), std::fabs(o[2])}) <= missReach) {
+        double near[3], far[3], size[3];
+        for (int k = 0; k < 3; ++k) {
+            if (d[k] > renderSceneHitsTolerance) {
+                near[k] = missBox[k + 3] - o[k];
+                far[k] = missBox[k] - o[k];
+                size[k] = d[k];
+            } else if (d[k] < -renderSceneHitsTolerance) {
+                near[k] = o[k] - missBox[k];
+                far[k] = o[k] - missBox[k + 3];
+                size[k] = -d[k];
+            } else {
+                near[k] = -1.0;
+                far[k] = 1.0;
+                size[k] = 0.0;
+            }
+        }
+        if (near[0] * size[1] > far[1] * size[0] || near[1] * size[0] > far[0] * size[1] ||
+            near[0] * size[2] > far[2] * size[0] || near[2] * size[0] > far[0] * size[2] ||
+            near[1] * size[2] > far[2] * size[1] || near[2] * size[1] > far[1] * size[2]) {
+            return nullptr;
+        }
+    }
     Qx3DPoint origin = rayOrigin;
     Qx3DPoint segment = rayDirection * exit;
     double farLimit = noHit;

@@ -189,6 +189,39 @@ TEST_P(MeshTriangleHierarchyHits, SameHitsAsEveryPrimitiveInTurn) {
     EXPECT_GT(blocked, 50);
 }
 
+// A flat square mesh (its scene box flat too) and a slanted ray that meets
+// its plane just beside an edge and so never enters the box: within the
+// triangles' test tolerance it hits, as asking the primitives does; farther
+// beside it does not.
+TEST(MeshTriangleHierarchyBeside, RayMeetingThePlaneJustBesideTheEdgeHitsWithinTolerance) {
+    MeshHierarchyWorld w;
+    meshHierarchyBuild(w, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 0}, {1, 2}, {2, 3});
+    w.scene.computeBounds(w.list);
+    w.scene.build(renderSceneTestPlainCamera(), false);
+    ASSERT_EQ(w.scene.getMicroTriangles().getCount(), 2u);
+    struct Case {
+        double beside;
+        bool hit;
+    };
+    const Case cases[] = {{1e-7, true}, {1e-6, true}, {1e-3, false}};
+    for (const Case& c : cases) {
+        for (const double slope : {1e-4, 1e-2}) {
+            SCOPED_TRACE(testing::Message() << c.beside << " slope " << slope);
+            // Down from z = 1, x rising by slope per unit of z, to x = -beside
+            // at z = 0.
+            const Qx3DPoint origin(-c.beside - slope, 0.5, 1.0);
+            const Qx3DPoint direction = Qx3DPoint(slope, 0.0, -1.0).normalized();
+            const double expected = meshBruteForceNearest(w, origin, direction);
+            ASSERT_EQ(expected < 9999999999.0, c.hit);
+            const RenderSceneTestHit hit = renderSceneTestNearest(w.scene, origin, direction);
+            ASSERT_EQ(hit.primitive != nullptr, c.hit);
+            if (c.hit) {
+                EXPECT_NEAR((hit.point - origin).length(), expected, 1e-9);
+            }
+        }
+    }
+}
+
 // A tessellated sphere (as the ray benchmarks' scene) and a soup of small
 // triangles around it, pictured pixel by pixel through the hierarchy: at
 // every pixel of a perspective view the nearest hit and the shadow towards a
