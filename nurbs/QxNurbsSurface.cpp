@@ -33,6 +33,27 @@ void wrapOne(double& t, const std::vector<double>& knots, int degree, bool close
     }
 }
 
+// For each parameter (wrapped or clamped to the knots' range): its knot span
+// in spans[i] and, in its row of `size` values, what `fill(row, t, span)`
+// writes (zeros where the parameter has no span).
+template <class Fill>
+void findParameterBases(const std::vector<double>& knots, int degree, bool closed,
+                        const double* parameters, int count, int* spans, double* bases,
+                        std::size_t size, Fill&& fill) {
+    for (int i = 0; i < count; ++i) {
+        double t = parameters[i];
+        wrapOne(t, knots, degree, closed);
+        const int s = findKnotSpan(knots, t, degree);
+        spans[i] = s;
+        double* row = bases + size * static_cast<std::size_t>(i);
+        if (s < 0) {
+            std::fill_n(row, size, 0.0);
+        } else {
+            fill(row, t, s);
+        }
+    }
+}
+
 void addScaled(Qx4DPoint& sum, double s, const Qx4DPoint& p) {
     sum.x += s * p.x;
     sum.y += s * p.y;
@@ -264,20 +285,9 @@ bool QxNurbsSurface::getPositionBases(int direction, const double* parameters, i
     const bool alongU = direction == 1;
     const std::vector<double>& knots = alongU ? knotsU_ : knotsV_;
     const int degree = alongU ? degreeU_ : degreeV_;
-    const bool closed = alongU ? closedU_ : closedV_;
-    const std::size_t size = static_cast<std::size_t>(degree) + 1;
-    for (int i = 0; i < count; ++i) {
-        double t = parameters[i];
-        wrapOne(t, knots, degree, closed);
-        const int s = findKnotSpan(knots, t, degree);
-        spans[i] = s;
-        double* row = bases + size * static_cast<std::size_t>(i);
-        if (s < 0) {
-            std::fill_n(row, size, 0.0);
-        } else {
-            basisFunctions(row, t, s, knots, degree);
-        }
-    }
+    findParameterBases(knots, degree, alongU ? closedU_ : closedV_, parameters, count, spans,
+                       bases, static_cast<std::size_t>(degree) + 1,
+                       [&](double* row, double t, int s) { basisFunctions(row, t, s, knots, degree); });
     return true;
 }
 
@@ -517,21 +527,11 @@ bool QxNurbsSurface::getSpanBases(int direction, const double* parameters, int c
     const bool alongU = direction == 1;
     const std::vector<double>& knots = alongU ? knotsU_ : knotsV_;
     const int degree = alongU ? degreeU_ : degreeV_;
-    const bool closed = alongU ? closedU_ : closedV_;
-    const std::size_t size = spanBasisSize(direction);
     const int order = std::min(1, degree);
-    for (int i = 0; i < count; ++i) {
-        double t = parameters[i];
-        wrapOne(t, knots, degree, closed);
-        const int s = findKnotSpan(knots, t, degree);
-        spans[i] = s;
-        double* row = bases + size * static_cast<std::size_t>(i);
-        if (s < 0) {
-            std::fill_n(row, size, 0.0);
-        } else {
-            basisFunctionDerivatives(row, t, s, order, knots, degree);
-        }
-    }
+    findParameterBases(knots, degree, alongU ? closedU_ : closedV_, parameters, count, spans,
+                       bases, spanBasisSize(direction), [&](double* row, double t, int s) {
+                           basisFunctionDerivatives(row, t, s, order, knots, degree);
+                       });
     return true;
 }
 
