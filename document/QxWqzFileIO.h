@@ -210,8 +210,7 @@ public:
     void consumeBuffered(std::size_t n) {
         bufferPosition_ += static_cast<std::uint32_t>(n);
         streamPosition_ += n;
-        if (stopFlag_ && stopFlag_->load(std::memory_order_relaxed))
-            throwStopped();
+        pollStop();
         reportProgress();
     }
     bool readNextBlock();

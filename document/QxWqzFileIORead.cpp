@@ -161,8 +161,7 @@ bool QxWqzFileIO::readBytesAcrossBlocks(void* destination, std::size_t n) {
         left -= take;
     }
     streamPosition_ += n;
-    if (stopFlag_ && stopFlag_->load(std::memory_order_relaxed))
-        throwStopped();
+    pollStop();
     reportProgress();
     return true;
 }
