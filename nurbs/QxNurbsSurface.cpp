@@ -13,6 +13,11 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KM_SURFACE_NORMALS_AVX 1
+#endif
+
 namespace {
 
 void wrapOne(double& t, const std::vector<double>& knots, int degree, bool closed) {
@@ -497,6 +502,66 @@ void positionAndNormalOf(const Qx4DPoint* h, Qx3DPoint& point, Qx3DPoint& normal
     normal = Qx3DPoint::cross(su, sv).normalized();
 }
 
+#if defined(KM_SURFACE_NORMALS_AVX)
+// positionAndNormalOf on four samples at once in 256-bit lanes, where the
+// processor has them: each lane takes the scalar operations in their order and
+// rounds as they do (only AVX is enabled here, so nothing is fused), so the
+// points and normals are the same to the bit. h[i] is sample i's h.
+__attribute__((target("avx"))) void positionsAndNormalsOfFour(const Qx4DPoint (*h)[4],
+                                                              Qx3DPoint* points,
+                                                              Qx3DPoint* normals) {
+    // in[d][c]: coordinate c (x, y, z, w) of h[d] in the four samples.
+    alignas(32) double in[3][4][4];
+    for (std::size_t d = 0; d < 3; ++d) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            in[d][0][i] = h[i][d].x;
+            in[d][1][i] = h[i][d].y;
+            in[d][2][i] = h[i][d].z;
+            in[d][3][i] = h[i][d].w;
+        }
+    }
+    const __m256d f = _mm256_div_pd(_mm256_set1_pd(1.0), _mm256_load_pd(in[0][3]));
+    __m256d s[3];
+    for (std::size_t c = 0; c < 3; ++c) {
+        s[c] = _mm256_mul_pd(_mm256_load_pd(in[0][c]), f);
+    }
+    // (h[d].xyz - h[d].w * s) * f along u (d = 1) and v (d = 2).
+    __m256d su[3];
+    __m256d sv[3];
+    const __m256d wu = _mm256_load_pd(in[1][3]);
+    const __m256d wv = _mm256_load_pd(in[2][3]);
+    for (std::size_t c = 0; c < 3; ++c) {
+        su[c] = _mm256_mul_pd(_mm256_sub_pd(_mm256_load_pd(in[1][c]), _mm256_mul_pd(s[c], wu)), f);
+        sv[c] = _mm256_mul_pd(_mm256_sub_pd(_mm256_load_pd(in[2][c]), _mm256_mul_pd(s[c], wv)), f);
+    }
+    const __m256d nx = _mm256_sub_pd(_mm256_mul_pd(su[1], sv[2]), _mm256_mul_pd(su[2], sv[1]));
+    const __m256d ny = _mm256_sub_pd(_mm256_mul_pd(su[2], sv[0]), _mm256_mul_pd(su[0], sv[2]));
+    const __m256d nz = _mm256_sub_pd(_mm256_mul_pd(su[0], sv[1]), _mm256_mul_pd(su[1], sv[0]));
+    // normalized(): a length below 1e-12 gives the zero vector, others (NaN
+    // included) are multiplied by the length's inverse.
+    const __m256d l = _mm256_sqrt_pd(_mm256_add_pd(
+        _mm256_add_pd(_mm256_mul_pd(nx, nx), _mm256_mul_pd(ny, ny)), _mm256_mul_pd(nz, nz)));
+    const __m256d scales = _mm256_cmp_pd(l, _mm256_set1_pd(1e-12), _CMP_NLT_UQ);
+    const __m256d inverse = _mm256_div_pd(_mm256_set1_pd(1.0), l);
+    alignas(32) double out[6][4];
+    _mm256_store_pd(out[0], s[0]);
+    _mm256_store_pd(out[1], s[1]);
+    _mm256_store_pd(out[2], s[2]);
+    _mm256_store_pd(out[3], _mm256_and_pd(_mm256_mul_pd(nx, inverse), scales));
+    _mm256_store_pd(out[4], _mm256_and_pd(_mm256_mul_pd(ny, inverse), scales));
+    _mm256_store_pd(out[5], _mm256_and_pd(_mm256_mul_pd(nz, inverse), scales));
+    for (std::size_t i = 0; i < 4; ++i) {
+        points[i] = Qx3DPoint(out[0][i], out[1][i], out[2][i]);
+        normals[i] = Qx3DPoint(out[3][i], out[4][i], out[5][i]);
+    }
+}
+
+bool hasFourLanes() {
+    static const bool has = __builtin_cpu_supports("avx") != 0;
+    return has;
+}
+#endif
+
 } // namespace
 
 bool QxNurbsSurface::getPositionAndNormal(double u, double v, Qx3DPoint& point,
@@ -549,12 +614,28 @@ void QxNurbsSurface::getSpanPositionsAndNormals(int spanU, const double* const* 
     for (int k = 0; k < countU; ++k) {
         span.sumRows(basesU[k], du, rows.data() + perU * k);
     }
-    Qx4DPoint h[4];
+#if defined(KM_SURFACE_NORMALS_AVX)
+    // Four samples of a line a step where the processor has 256-bit lanes.
+    const int fourStep = hasFourLanes() ? 4 : countU + 1;
+#else
+    const int fourStep = countU + 1;
+#endif
+    Qx4DPoint h[4][4];
     for (int j = 0; j < countV; ++j) {
-        for (int k = 0; k < countU; ++k) {
-            span.combineRows(rows.data() + perU * k, 1, du, dv, basesV[j], h);
-            const std::size_t at = static_cast<std::size_t>(j) * countU + k;
-            positionAndNormalOf(h, points[at], normals[at]);
+        const std::size_t line = static_cast<std::size_t>(j) * countU;
+        int k = 0;
+#if defined(KM_SURFACE_NORMALS_AVX)
+        for (; k + fourStep <= countU; k += fourStep) {
+            for (int i = 0; i < 4; ++i) {
+                span.combineRows(rows.data() + perU * static_cast<std::size_t>(k + i), 1, du, dv,
+                                 basesV[j], h[i]);
+            }
+            positionsAndNormalsOfFour(h, points + line + k, normals + line + k);
+        }
+#endif
+        for (; k < countU; ++k) {
+            span.combineRows(rows.data() + perU * k, 1, du, dv, basesV[j], h[0]);
+            positionAndNormalOf(h[0], points[line + k], normals[line + k]);
         }
     }
 }
