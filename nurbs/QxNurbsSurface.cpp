@@ -503,36 +503,47 @@ void positionAndNormalOf(const Qx4DPoint* h, Qx3DPoint& point, Qx3DPoint& normal
 }
 
 #if defined(KM_SURFACE_NORMALS_AVX)
-// positionAndNormalOf on four samples at once in 256-bit lanes, where the
-// processor has them: each lane takes the scalar operations in their order and
-// rounds as they do (only AVX is enabled here, so nothing is fused), so the
-// points and normals are the same to the bit. h[i] is sample i's h.
-__attribute__((target("avx"))) void positionsAndNormalsOfFour(const Qx4DPoint (*h)[4],
-                                                              Qx3DPoint* points,
-                                                              Qx3DPoint* normals) {
-    // in[d][c]: coordinate c (x, y, z, w) of h[d] in the four samples.
-    alignas(32) double in[3][4][4];
+// Four samples of a line at once in 256-bit lanes, one sample a lane, where
+// the processor has them: combineRows' sums with order 1 and then
+// positionAndNormalOf, each lane taking the scalar operations in their order
+// and rounding as they do (only AVX is enabled here, so nothing is fused), so
+// the points and normals are the same to the bit. quadRows holds the four
+// samples' row sums (SpanControlPoints::sumRows) side by side: the value of
+// row sum entry e of sample i at quadRows[4 * e + i].
+__attribute__((target("avx"))) void spanSamplesOfFour(const double* quadRows, std::size_t widthV,
+                                                      int du, int dv, const double* basisV,
+                                                      Qx3DPoint* points, Qx3DPoint* normals) {
+    // h[d][c]: coordinate c (x, y, z, w) of the position (d = 0) and of the
+    // first derivatives along u (d = 1) and v (d = 2); zero when the degree
+    // has none.
+    __m256d h[3][4];
     for (std::size_t d = 0; d < 3; ++d) {
-        for (std::size_t i = 0; i < 4; ++i) {
-            in[d][0][i] = h[i][d].x;
-            in[d][1][i] = h[i][d].y;
-            in[d][2][i] = h[i][d].z;
-            in[d][3][i] = h[i][d].w;
+        const std::size_t k = d == 1 ? 1 : 0;
+        const std::size_t l = d == 2 ? 1 : 0;
+        const bool made = (d != 1 || du >= 1) && (d != 2 || dv >= 1);
+        for (std::size_t c = 0; c < 4; ++c) {
+            __m256d sum = _mm256_setzero_pd();
+            if (made) {
+                for (std::size_t s = 0; s < widthV; ++s) {
+                    const double* t = quadRows + 4 * (4 * (k * widthV + s) + c);
+                    sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_set1_pd(basisV[l * widthV + s]),
+                                                           _mm256_loadu_pd(t)));
+                }
+            }
+            h[d][c] = sum;
         }
     }
-    const __m256d f = _mm256_div_pd(_mm256_set1_pd(1.0), _mm256_load_pd(in[0][3]));
-    __m256d s[3];
-    for (std::size_t c = 0; c < 3; ++c) {
-        s[c] = _mm256_mul_pd(_mm256_load_pd(in[0][c]), f);
-    }
-    // (h[d].xyz - h[d].w * s) * f along u (d = 1) and v (d = 2).
+    const __m256d f = _mm256_div_pd(_mm256_set1_pd(1.0), h[0][3]);
+    __m256d sp[3];
     __m256d su[3];
     __m256d sv[3];
-    const __m256d wu = _mm256_load_pd(in[1][3]);
-    const __m256d wv = _mm256_load_pd(in[2][3]);
     for (std::size_t c = 0; c < 3; ++c) {
-        su[c] = _mm256_mul_pd(_mm256_sub_pd(_mm256_load_pd(in[1][c]), _mm256_mul_pd(s[c], wu)), f);
-        sv[c] = _mm256_mul_pd(_mm256_sub_pd(_mm256_load_pd(in[2][c]), _mm256_mul_pd(s[c], wv)), f);
+        sp[c] = _mm256_mul_pd(h[0][c], f);
+    }
+    // (h[d].xyz - h[d].w * s) * f along u (d = 1) and v (d = 2).
+    for (std::size_t c = 0; c < 3; ++c) {
+        su[c] = _mm256_mul_pd(_mm256_sub_pd(h[1][c], _mm256_mul_pd(sp[c], h[1][3])), f);
+        sv[c] = _mm256_mul_pd(_mm256_sub_pd(h[2][c], _mm256_mul_pd(sp[c], h[2][3])), f);
     }
     const __m256d nx = _mm256_sub_pd(_mm256_mul_pd(su[1], sv[2]), _mm256_mul_pd(su[2], sv[1]));
     const __m256d ny = _mm256_sub_pd(_mm256_mul_pd(su[2], sv[0]), _mm256_mul_pd(su[0], sv[2]));
@@ -544,9 +555,9 @@ __attribute__((target("avx"))) void positionsAndNormalsOfFour(const Qx4DPoint (*
     const __m256d scales = _mm256_cmp_pd(l, _mm256_set1_pd(1e-12), _CMP_NLT_UQ);
     const __m256d inverse = _mm256_div_pd(_mm256_set1_pd(1.0), l);
     alignas(32) double out[6][4];
-    _mm256_store_pd(out[0], s[0]);
-    _mm256_store_pd(out[1], s[1]);
-    _mm256_store_pd(out[2], s[2]);
+    _mm256_store_pd(out[0], sp[0]);
+    _mm256_store_pd(out[1], sp[1]);
+    _mm256_store_pd(out[2], sp[2]);
     _mm256_store_pd(out[3], _mm256_and_pd(_mm256_mul_pd(nx, inverse), scales));
     _mm256_store_pd(out[4], _mm256_and_pd(_mm256_mul_pd(ny, inverse), scales));
     _mm256_store_pd(out[5], _mm256_and_pd(_mm256_mul_pd(nz, inverse), scales));
@@ -614,28 +625,35 @@ void QxNurbsSurface::getSpanPositionsAndNormals(int spanU, const double* const* 
     for (int k = 0; k < countU; ++k) {
         span.sumRows(basesU[k], du, rows.data() + perU * k);
     }
+    Qx4DPoint h[4];
+    int quadSamples = 0;
 #if defined(KM_SURFACE_NORMALS_AVX)
-    // Four samples of a line a step where the processor has 256-bit lanes.
-    const int fourStep = hasFourLanes() ? 4 : countU + 1;
-#else
-    const int fourStep = countU + 1;
+    // The leading samples of each line four at a time where the processor
+    // has 256-bit lanes, their row sums side by side.
+    if (hasFourLanes()) {
+        quadSamples = countU / 4 * 4;
+    }
+    QxScratchBuffer<double, 2048> quadRows(perU * static_cast<std::size_t>(quadSamples));
+    for (int q = 0; q < quadSamples; q += 4) {
+        double* to = quadRows.data() + perU * static_cast<std::size_t>(q);
+        for (std::size_t e = 0; e < perU; ++e) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                to[4 * e + i] = rows[perU * (static_cast<std::size_t>(q) + i) + e];
+            }
+        }
+    }
 #endif
-    Qx4DPoint h[4][4];
     for (int j = 0; j < countV; ++j) {
         const std::size_t line = static_cast<std::size_t>(j) * countU;
-        int k = 0;
 #if defined(KM_SURFACE_NORMALS_AVX)
-        for (; k + fourStep <= countU; k += fourStep) {
-            for (int i = 0; i < 4; ++i) {
-                span.combineRows(rows.data() + perU * static_cast<std::size_t>(k + i), 1, du, dv,
-                                 basesV[j], h[i]);
-            }
-            positionsAndNormalsOfFour(h, points + line + k, normals + line + k);
+        for (int q = 0; q < quadSamples; q += 4) {
+            spanSamplesOfFour(quadRows.data() + perU * static_cast<std::size_t>(q), span.widthV(),
+                              du, dv, basesV[j], points + line + q, normals + line + q);
         }
 #endif
-        for (; k < countU; ++k) {
-            span.combineRows(rows.data() + perU * k, 1, du, dv, basesV[j], h[0]);
-            positionAndNormalOf(h[0], points[line + k], normals[line + k]);
+        for (int k = quadSamples; k < countU; ++k) {
+            span.combineRows(rows.data() + perU * k, 1, du, dv, basesV[j], h);
+            positionAndNormalOf(h, points[line + k], normals[line + k]);
         }
     }
 }
