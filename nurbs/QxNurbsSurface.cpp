@@ -360,6 +360,9 @@ public:
     SpanControlPoints& operator=(const SpanControlPoints&) = delete;
 
     std::size_t widthV() const { return widthV_; }
+    std::size_t widthU() const { return widthU_; }
+    // The control point of row s, column r of the span.
+    const Qx4DPoint& point(std::size_t s, std::size_t r) { return *points_[s * widthU_ + r]; }
     // Four doubles per control row s and u basis row k <= du, at
     // rows[4 * (k * widthV + s)]: the row's points weighted by the u basis.
     // They depend on u alone, so a line of v parameters shares them.
@@ -567,6 +570,36 @@ __attribute__((target("avx"))) void spanSamplesOfFour(const double* quadRows, st
     }
 }
 
+// SpanControlPoints::sumRows of four u parameters at once, one a lane, into
+// the side-by-side layout of spanSamplesOfFour: each lane adds the same
+// products in the same order from zero, so the sums are the same to the bit.
+__attribute__((target("avx"))) void sumRowsOfFour(SpanControlPoints& span,
+                                                  const double* const* bases, int du,
+                                                  double* quadRows) {
+    const std::size_t widthU = span.widthU();
+    const std::size_t widthV = span.widthV();
+    for (std::size_t k = 0; k <= static_cast<std::size_t>(du); ++k) {
+        const std::size_t at = k * widthU;
+        for (std::size_t s = 0; s < widthV; ++s) {
+            __m256d sum[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(),
+                              _mm256_setzero_pd()};
+            for (std::size_t r = 0; r < widthU; ++r) {
+                const __m256d b = _mm256_set_pd(bases[3][at + r], bases[2][at + r],
+                                                bases[1][at + r], bases[0][at + r]);
+                const Qx4DPoint& p = span.point(s, r);
+                sum[0] = _mm256_add_pd(sum[0], _mm256_mul_pd(b, _mm256_set1_pd(p.x)));
+                sum[1] = _mm256_add_pd(sum[1], _mm256_mul_pd(b, _mm256_set1_pd(p.y)));
+                sum[2] = _mm256_add_pd(sum[2], _mm256_mul_pd(b, _mm256_set1_pd(p.z)));
+                sum[3] = _mm256_add_pd(sum[3], _mm256_mul_pd(b, _mm256_set1_pd(p.w)));
+            }
+            double* to = quadRows + 16 * (k * widthV + s);
+            for (std::size_t c = 0; c < 4; ++c) {
+                _mm256_storeu_pd(to + 4 * c, sum[c]);
+            }
+        }
+    }
+}
+
 bool hasFourLanes() {
     static const bool has = __builtin_cpu_supports("avx") != 0;
     return has;
@@ -621,11 +654,6 @@ void QxNurbsSurface::getSpanPositionsAndNormals(int spanU, const double* const* 
     // very values each sample's own combineDerivatives would compute.
     SpanControlPoints span(grid_, countU_, countV_, degreeU_, degreeV_, spanU, spanV);
     const std::size_t perU = span.rowSumCount(du);
-    QxScratchBuffer<double, 2048> rows(perU * static_cast<std::size_t>(countU));
-    for (int k = 0; k < countU; ++k) {
-        span.sumRows(basesU[k], du, rows.data() + perU * k);
-    }
-    Qx4DPoint h[4];
     int quadSamples = 0;
 #if defined(KM_SURFACE_NORMALS_AVX)
     // The leading samples of each line four at a time where the processor
@@ -635,14 +663,14 @@ void QxNurbsSurface::getSpanPositionsAndNormals(int spanU, const double* const* 
     }
     QxScratchBuffer<double, 2048> quadRows(perU * static_cast<std::size_t>(quadSamples));
     for (int q = 0; q < quadSamples; q += 4) {
-        double* to = quadRows.data() + perU * static_cast<std::size_t>(q);
-        for (std::size_t e = 0; e < perU; ++e) {
-            for (std::size_t i = 0; i < 4; ++i) {
-                to[4 * e + i] = rows[perU * (static_cast<std::size_t>(q) + i) + e];
-            }
-        }
+        sumRowsOfFour(span, basesU + q, du, quadRows.data() + perU * static_cast<std::size_t>(q));
     }
 #endif
+    QxScratchBuffer<double, 2048> rows(perU * static_cast<std::size_t>(countU));
+    for (int k = quadSamples; k < countU; ++k) {
+        span.sumRows(basesU[k], du, rows.data() + perU * k);
+    }
+    Qx4DPoint h[4];
     for (int j = 0; j < countV; ++j) {
         const std::size_t line = static_cast<std::size_t>(j) * countU;
 #if defined(KM_SURFACE_NORMALS_AVX)
