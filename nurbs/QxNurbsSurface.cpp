@@ -13,6 +13,11 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KM_SURFACE_NORMALS_AVX 1
+#endif
+
 namespace {
 
 void wrapOne(double& t, const std::vector<double>& knots, int degree, bool closed) {
@@ -355,6 +360,9 @@ public:
     SpanControlPoints& operator=(const SpanControlPoints&) = delete;
 
     std::size_t widthV() const { return widthV_; }
+    std::size_t widthU() const { return widthU_; }
+    // The control point of row s, column r of the span.
+    const Qx4DPoint& point(std::size_t s, std::size_t r) { return *points_[s * widthU_ + r]; }
     // Four doubles per control row s and u basis row k <= du, at
     // rows[4 * (k * widthV + s)]: the row's points weighted by the u basis.
     // They depend on u alone, so a line of v parameters shares them.
@@ -497,6 +505,107 @@ void positionAndNormalOf(const Qx4DPoint* h, Qx3DPoint& point, Qx3DPoint& normal
     normal = Qx3DPoint::cross(su, sv).normalized();
 }
 
+#if defined(KM_SURFACE_NORMALS_AVX)
+// Four samples of a line at once in 256-bit lanes, one sample a lane, where
+// the processor has them: combineRows' sums with order 1 and then
+// positionAndNormalOf, each lane taking the scalar operations in their order
+// and rounding as they do (only AVX is enabled here, so nothing is fused), so
+// the points and normals are the same to the bit. quadRows holds the four
+// samples' row sums (SpanControlPoints::sumRows) side by side: the value of
+// row sum entry e of sample i at quadRows[4 * e + i].
+__attribute__((target("avx"))) void spanSamplesOfFour(const double* quadRows, std::size_t widthV,
+                                                      int du, int dv, const double* basisV,
+                                                      Qx3DPoint* points, Qx3DPoint* normals) {
+    // h[d][c]: coordinate c (x, y, z, w) of the position (d = 0) and of the
+    // first derivatives along u (d = 1) and v (d = 2); zero when the degree
+    // has none.
+    __m256d h[3][4];
+    for (std::size_t d = 0; d < 3; ++d) {
+        const std::size_t k = d == 1 ? 1 : 0;
+        const std::size_t l = d == 2 ? 1 : 0;
+        const bool made = (d != 1 || du >= 1) && (d != 2 || dv >= 1);
+        for (std::size_t c = 0; c < 4; ++c) {
+            __m256d sum = _mm256_setzero_pd();
+            if (made) {
+                for (std::size_t s = 0; s < widthV; ++s) {
+                    const double* t = quadRows + 4 * (4 * (k * widthV + s) + c);
+                    sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_set1_pd(basisV[l * widthV + s]),
+                                                           _mm256_loadu_pd(t)));
+                }
+            }
+            h[d][c] = sum;
+        }
+    }
+    const __m256d f = _mm256_div_pd(_mm256_set1_pd(1.0), h[0][3]);
+    __m256d sp[3];
+    __m256d su[3];
+    __m256d sv[3];
+    for (std::size_t c = 0; c < 3; ++c) {
+        sp[c] = _mm256_mul_pd(h[0][c], f);
+    }
+    // (h[d].xyz - h[d].w * s) * f along u (d = 1) and v (d = 2).
+    for (std::size_t c = 0; c < 3; ++c) {
+        su[c] = _mm256_mul_pd(_mm256_sub_pd(h[1][c], _mm256_mul_pd(sp[c], h[1][3])), f);
+        sv[c] = _mm256_mul_pd(_mm256_sub_pd(h[2][c], _mm256_mul_pd(sp[c], h[2][3])), f);
+    }
+    const __m256d nx = _mm256_sub_pd(_mm256_mul_pd(su[1], sv[2]), _mm256_mul_pd(su[2], sv[1]));
+    const __m256d ny = _mm256_sub_pd(_mm256_mul_pd(su[2], sv[0]), _mm256_mul_pd(su[0], sv[2]));
+    const __m256d nz = _mm256_sub_pd(_mm256_mul_pd(su[0], sv[1]), _mm256_mul_pd(su[1], sv[0]));
+    // normalized(): a length below 1e-12 gives the zero vector, others (NaN
+    // included) are multiplied by the length's inverse.
+    const __m256d l = _mm256_sqrt_pd(_mm256_add_pd(
+        _mm256_add_pd(_mm256_mul_pd(nx, nx), _mm256_mul_pd(ny, ny)), _mm256_mul_pd(nz, nz)));
+    const __m256d scales = _mm256_cmp_pd(l, _mm256_set1_pd(1e-12), _CMP_NLT_UQ);
+    const __m256d inverse = _mm256_div_pd(_mm256_set1_pd(1.0), l);
+    alignas(32) double out[6][4];
+    _mm256_store_pd(out[0], sp[0]);
+    _mm256_store_pd(out[1], sp[1]);
+    _mm256_store_pd(out[2], sp[2]);
+    _mm256_store_pd(out[3], _mm256_and_pd(_mm256_mul_pd(nx, inverse), scales));
+    _mm256_store_pd(out[4], _mm256_and_pd(_mm256_mul_pd(ny, inverse), scales));
+    _mm256_store_pd(out[5], _mm256_and_pd(_mm256_mul_pd(nz, inverse), scales));
+    for (std::size_t i = 0; i < 4; ++i) {
+        points[i] = Qx3DPoint(out[0][i], out[1][i], out[2][i]);
+        normals[i] = Qx3DPoint(out[3][i], out[4][i], out[5][i]);
+    }
+}
+
+// SpanControlPoints::sumRows of four u parameters at once, one a lane, into
+// the side-by-side layout of spanSamplesOfFour: each lane adds the same
+// products in the same order from zero, so the sums are the same to the bit.
+__attribute__((target("avx"))) void sumRowsOfFour(SpanControlPoints& span,
+                                                  const double* const* bases, int du,
+                                                  double* quadRows) {
+    const std::size_t widthU = span.widthU();
+    const std::size_t widthV = span.widthV();
+    for (std::size_t k = 0; k <= static_cast<std::size_t>(du); ++k) {
+        const std::size_t at = k * widthU;
+        for (std::size_t s = 0; s < widthV; ++s) {
+            __m256d sum[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(),
+                              _mm256_setzero_pd()};
+            for (std::size_t r = 0; r < widthU; ++r) {
+                const __m256d b = _mm256_set_pd(bases[3][at + r], bases[2][at + r],
+                                                bases[1][at + r], bases[0][at + r]);
+                const Qx4DPoint& p = span.point(s, r);
+                sum[0] = _mm256_add_pd(sum[0], _mm256_mul_pd(b, _mm256_set1_pd(p.x)));
+                sum[1] = _mm256_add_pd(sum[1], _mm256_mul_pd(b, _mm256_set1_pd(p.y)));
+                sum[2] = _mm256_add_pd(sum[2], _mm256_mul_pd(b, _mm256_set1_pd(p.z)));
+                sum[3] = _mm256_add_pd(sum[3], _mm256_mul_pd(b, _mm256_set1_pd(p.w)));
+            }
+            double* to = quadRows + 16 * (k * widthV + s);
+            for (std::size_t c = 0; c < 4; ++c) {
+                _mm256_storeu_pd(to + 4 * c, sum[c]);
+            }
+        }
+    }
+}
+
+bool hasFourLanes() {
+    static const bool has = __builtin_cpu_supports("avx") != 0;
+    return has;
+}
+#endif
+
 } // namespace
 
 bool QxNurbsSurface::getPositionAndNormal(double u, double v, Qx3DPoint& point,
@@ -545,16 +654,34 @@ void QxNurbsSurface::getSpanPositionsAndNormals(int spanU, const double* const* 
     // very values each sample's own combineDerivatives would compute.
     SpanControlPoints span(grid_, countU_, countV_, degreeU_, degreeV_, spanU, spanV);
     const std::size_t perU = span.rowSumCount(du);
+    int quadSamples = 0;
+#if defined(KM_SURFACE_NORMALS_AVX)
+    // The leading samples of each line four at a time where the processor
+    // has 256-bit lanes, their row sums side by side.
+    if (hasFourLanes()) {
+        quadSamples = countU / 4 * 4;
+    }
+    QxScratchBuffer<double, 2048> quadRows(perU * static_cast<std::size_t>(quadSamples));
+    for (int q = 0; q < quadSamples; q += 4) {
+        sumRowsOfFour(span, basesU + q, du, quadRows.data() + perU * static_cast<std::size_t>(q));
+    }
+#endif
     QxScratchBuffer<double, 2048> rows(perU * static_cast<std::size_t>(countU));
-    for (int k = 0; k < countU; ++k) {
+    for (int k = quadSamples; k < countU; ++k) {
         span.sumRows(basesU[k], du, rows.data() + perU * k);
     }
     Qx4DPoint h[4];
     for (int j = 0; j < countV; ++j) {
-        for (int k = 0; k < countU; ++k) {
+        const std::size_t line = static_cast<std::size_t>(j) * countU;
+#if defined(KM_SURFACE_NORMALS_AVX)
+        for (int q = 0; q < quadSamples; q += 4) {
+            spanSamplesOfFour(quadRows.data() + perU * static_cast<std::size_t>(q), span.widthV(),
+                              du, dv, basesV[j], points + line + q, normals + line + q);
+        }
+#endif
+        for (int k = quadSamples; k < countU; ++k) {
             span.combineRows(rows.data() + perU * k, 1, du, dv, basesV[j], h);
-            const std::size_t at = static_cast<std::size_t>(j) * countU + k;
-            positionAndNormalOf(h, points[at], normals[at]);
+            positionAndNormalOf(h, points[line + k], normals[line + k]);
         }
     }
 }

@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KM_NORMALS_AVX 1
+#endif
 
 namespace {
 
@@ -184,6 +188,89 @@ void fillFacePair(MeshNormalsFace* f0, MeshNormalsFace* f1, std::intptr_t number
 #endif
 }
 
+#if defined(KM_NORMALS_AVX)
+// fillFace on four faces at once in 256-bit lanes, where the processor has
+// them: the divider takes four lanes in about the time it takes two, and each
+// lane rounds as the scalar operations do (no fused multiply-add: only AVX is
+// enabled here), so the records are the same to the bit.
+struct PointQuad {
+    __m256d x, y, z;
+};
+
+__attribute__((target("avx"))) inline PointQuad quadOf(const Qx3DPoint& p0, const Qx3DPoint& p1,
+                                                       const Qx3DPoint& p2, const Qx3DPoint& p3) {
+    return {_mm256_set_pd(p3.x, p2.x, p1.x, p0.x), _mm256_set_pd(p3.y, p2.y, p1.y, p0.y),
+            _mm256_set_pd(p3.z, p2.z, p1.z, p0.z)};
+}
+
+__attribute__((target("avx"))) inline PointQuad minus(const PointQuad& a, const PointQuad& b) {
+    return {_mm256_sub_pd(a.x, b.x), _mm256_sub_pd(a.y, b.y), _mm256_sub_pd(a.z, b.z)};
+}
+
+__attribute__((target("avx"))) inline __m256d dotOf(const PointQuad& a, const PointQuad& b) {
+    return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a.x, b.x), _mm256_mul_pd(a.y, b.y)),
+                         _mm256_mul_pd(a.z, b.z));
+}
+
+__attribute__((target("avx"))) inline PointQuad crossOf(const PointQuad& a, const PointQuad& b) {
+    return {_mm256_sub_pd(_mm256_mul_pd(a.y, b.z), _mm256_mul_pd(a.z, b.y)),
+            _mm256_sub_pd(_mm256_mul_pd(a.z, b.x), _mm256_mul_pd(a.x, b.z)),
+            _mm256_sub_pd(_mm256_mul_pd(a.x, b.y), _mm256_mul_pd(a.y, b.x))};
+}
+
+// unitOrZero in each lane: a length that is not below 1e-12 (NaN included)
+// divides, others give zero.
+__attribute__((target("avx"))) inline PointQuad unitOrZero(const PointQuad& p) {
+    const __m256d l = _mm256_sqrt_pd(dotOf(p, p));
+    const __m256d divides = _mm256_cmp_pd(l, _mm256_set1_pd(1e-12), _CMP_NLT_UQ);
+    return {_mm256_and_pd(_mm256_div_pd(p.x, l), divides),
+            _mm256_and_pd(_mm256_div_pd(p.y, l), divides),
+            _mm256_and_pd(_mm256_div_pd(p.z, l), divides)};
+}
+
+// getFaceCorner of a face record, in line.
+inline const Qx3DPoint& cornerOf(const MeshNormalsFace* f, std::size_t k) {
+    const MeshNormalsEdge* e = f->edges[k];
+    return *(e->faceA == f ? e->vertexA : e->vertexB);
+}
+
+__attribute__((target("avx"))) void fillFaceQuad(MeshNormalsFace* const* f, std::intptr_t number0,
+                                                 TriangleData* d) {
+    for (std::size_t i = 0; i < 4; ++i)
+        f[i]->tag = number0 + static_cast<std::intptr_t>(i);
+    const PointQuad a = quadOf(cornerOf(f[0], 0), cornerOf(f[1], 0), cornerOf(f[2], 0), cornerOf(f[3], 0));
+    const PointQuad b = quadOf(cornerOf(f[0], 1), cornerOf(f[1], 1), cornerOf(f[2], 1), cornerOf(f[3], 1));
+    const PointQuad c = quadOf(cornerOf(f[0], 2), cornerOf(f[1], 2), cornerOf(f[2], 2), cornerOf(f[3], 2));
+    const PointQuad e1 = unitOrZero(minus(b, a));
+    const PointQuad e2 = unitOrZero(minus(c, b));
+    const PointQuad e3 = unitOrZero(minus(a, c));
+    const PointQuad normal = unitOrZero(crossOf(e3, e1));
+    alignas(32) double lanes[6][4];
+    _mm256_store_pd(lanes[0], normal.x);
+    _mm256_store_pd(lanes[1], normal.y);
+    _mm256_store_pd(lanes[2], normal.z);
+    _mm256_store_pd(lanes[3], dotOf(e3, e1));
+    _mm256_store_pd(lanes[4], dotOf(e1, e2));
+    _mm256_store_pd(lanes[5], dotOf(e2, e3));
+    for (std::size_t i = 0; i < 4; ++i) {
+        TriangleData& di = d[i];
+        di.normal[0] = lanes[0][i];
+        di.normal[1] = lanes[1][i];
+        di.normal[2] = lanes[2][i];
+        di.angle[0] = cornerAngle(-lanes[3][i]);
+        di.angle[1] = cornerAngle(-lanes[4][i]);
+        di.angle[2] = cornerAngle(-lanes[5][i]);
+        for (int k = 0; k < 3; ++k)
+            di.claims[k] = 0;
+    }
+}
+
+bool hasFourLanes() {
+    static const bool has = __builtin_cpu_supports("avx") != 0;
+    return has;
+}
+#endif
+
 // A corner's claim; unshared on the calling thread alone, where a locked
 // exchange per corner costs more than the walk.
 bool claim(unsigned char& flag, bool shared) {
@@ -224,16 +311,31 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
     // Small and mid-size meshes stay on the calling thread: a team costs more
     // than they do.
     const bool parallel = n >= QxParallelWork::kRecordItems && QxParallelTeam::size() > 1;
-    // Two faces a step; an odd last face alone.
-    const long pairs = n / 2;
+    // Four faces a step (two, without 256-bit lanes); the last few alone.
+#if defined(KM_NORMALS_AVX)
+    const bool fourLanes = hasFourLanes();
+#else
+    [[maybe_unused]] const bool fourLanes = false;
+#endif
+    const long quads = n / 4;
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (long p = 0; p < pairs; ++p) {
-        const auto t = static_cast<std::size_t>(2 * p);
+    for (long q = 0; q < quads; ++q) {
+        const auto t = static_cast<std::size_t>(4 * q);
+#if defined(KM_NORMALS_AVX)
+        if (fourLanes) {
+            MeshNormalsFace* const quad[4] = {faces[t].get(), faces[t + 1].get(),
+                                              faces[t + 2].get(), faces[t + 3].get()};
+            fillFaceQuad(quad, static_cast<std::intptr_t>(t), &data[t]);
+            continue;
+        }
+#endif
         fillFacePair(faces[t].get(), faces[t + 1].get(), static_cast<std::intptr_t>(t), data[t],
                      data[t + 1]);
+        fillFacePair(faces[t + 2].get(), faces[t + 3].get(), static_cast<std::intptr_t>(t + 2),
+                     data[t + 2], data[t + 3]);
     }
-    if (n % 2 != 0)
-        fillFace(faces[size - 1].get(), static_cast<std::intptr_t>(n - 1), data[size - 1]);
+    for (auto t = static_cast<std::size_t>(4 * quads); t < size; ++t)
+        fillFace(faces[t].get(), static_cast<std::intptr_t>(t), data[t]);
 
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
     {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -173,12 +174,36 @@ QxNurbsSurface narrowSpanSurface() {
     return QxNurbsSurface(u, v, 5, 4, grid, 3, 3, false, false);
 }
 
+// A rational bicubic whose control rows are each one point: every sample's
+// u derivative is zero, so its normal is the zero vector.
+QxNurbsSurface collapsedRowsSurface() {
+    const std::vector<double> u{0, 0, 0, 0, 0.4, 1, 1, 1, 1};
+    const std::vector<double> v{0, 0, 0, 0, 1, 1, 1, 1};
+    std::vector<Qx4DPoint> grid;
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 5; ++i)
+            grid.emplace_back(0.5 * j * (1.0 + j), -1.0 * j, 0.25 * j * (1.0 + j), 1.0 + j);
+    return QxNurbsSurface(u, v, 5, 4, grid, 3, 3, false, false);
+}
+
+bool sameBits(const Qx3DPoint& a, const Qx3DPoint& b) {
+    return std::memcmp(&a.x, &b.x, sizeof(double)) == 0 &&
+           std::memcmp(&a.y, &b.y, sizeof(double)) == 0 &&
+           std::memcmp(&a.z, &b.z, sizeof(double)) == 0;
+}
+
 } // namespace
 
 // The block evaluation gives getPositionAndNormal's results bit for bit, and
 // refuses parameters that leave the first one's span.
 TEST(SurfaceGridTest, SpanBlocksMatchSingleEvaluationsExactly) {
-    const QxNurbsSurface surfaces[] = {creasedSurface(), closedRationalSurface()};
+    const QxNurbsSurface surfaces[] = {creasedSurface(), closedRationalSurface(),
+                                       collapsedRowsSurface()};
+    {
+        Qx3DPoint p, n;
+        ASSERT_TRUE(surfaces[2].getPositionAndNormal(0.3, 0.6, p, n));
+        EXPECT_TRUE(n.x == 0.0 && n.y == 0.0 && n.z == 0.0);
+    }
     for (const QxNurbsSurface& surface : surfaces) {
         ASSERT_FALSE(surface.isEmpty());
         const std::vector<double>& ku = surface.getKnotVector(1);
@@ -207,6 +232,7 @@ TEST(SurfaceGridTest, SpanBlocksMatchSingleEvaluationsExactly) {
                         const Qx3DPoint& bn = normals[static_cast<std::size_t>(j * d + k)];
                         EXPECT_TRUE(bp.x == p.x && bp.y == p.y && bp.z == p.z) << su << ' ' << sv;
                         EXPECT_TRUE(bn.x == n.x && bn.y == n.y && bn.z == n.z) << su << ' ' << sv;
+                        EXPECT_TRUE(sameBits(bp, p) && sameBits(bn, n)) << su << ' ' << sv;
                     }
                 }
                 // The span's start belongs to the span before: refused, nothing
