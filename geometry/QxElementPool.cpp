@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <sys/mman.h>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #define KM_POISON_SLOT(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
@@ -32,6 +34,22 @@ constexpr std::size_t touchPageBytes = 4096;
 // Slots carved by one request from which whole granules are carved on all
 // threads (a team costs tens of microseconds).
 constexpr std::size_t parallelCarveSlots = std::size_t{1} << 16;
+
+// The whole pages of a heap chunk that a bulk request is about to carve,
+// faulted in by one call rather than one fault per page as the headers are
+// written (pages already in place are left as they are).
+void populateChunkPages(char* base, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::uintptr_t page = 4096;
+    const auto first = (reinterpret_cast<std::uintptr_t>(base) + page - 1) & ~(page - 1);
+    const auto last = (reinterpret_cast<std::uintptr_t>(base) + bytes) & ~(page - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)base;
+    (void)bytes;
+#endif
+}
 
 void touchChunkPages(char* base, std::size_t bytes) {
     const auto pages = static_cast<std::int64_t>(bytes / touchPageBytes);
@@ -75,7 +93,8 @@ struct QxElementPool::Storage {
         }
     }
 
-    void addChunk(std::size_t granules) {
+    // `populate`: a bulk request will carve the chunk.
+    void addChunk(std::size_t granules, bool populate) {
         chunks.reserve(chunks.size() + 1);
         const std::size_t bytes = granules * granuleBytes;
         const bool large = bytes >= touchedChunkBytes;
@@ -87,6 +106,8 @@ struct QxElementPool::Storage {
             base = static_cast<char*>(qx_large_blocks::allocateLarge(bytes));
         } else {
             base = static_cast<char*>(::operator new(bytes, granuleAlignment));
+            if (populate)
+                populateChunkPages(base, bytes);
         }
         chunks.push_back(Chunk{base, granules, large});
         if (granules * granuleBytes >= touchedChunkBytes)
@@ -94,14 +115,14 @@ struct QxElementPool::Storage {
     }
 
     // Points next/end at the next granule not yet carved, taking a chunk
-    // from the heap when every granule is in use.
-    void startGranule() {
+    // from the heap when every granule is in use (`bulk`: for a bulk request).
+    void startGranule(bool bulk) {
         while (carveChunk < chunks.size() && carveGranule == chunks[carveChunk].granules) {
             ++carveChunk;
             carveGranule = 0;
         }
         if (carveChunk == chunks.size()) {
-            addChunk(grownChunk);
+            addChunk(grownChunk, bulk);
             grownChunk = std::min(grownChunk * 2, largestGrownChunk);
         }
         char* granule = chunks[carveChunk].base + carveGranule * granuleBytes;
@@ -201,7 +222,7 @@ void* QxElementPool::allocate() {
         return slot;
     }
     if (s.next == s.end) {
-        s.startGranule();
+        s.startGranule(false);
     }
     void* slot = s.next;
     s.next += s.slotSize;
@@ -223,7 +244,7 @@ void QxElementPool::allocate(std::size_t count, void** out) {
                 s.live += carved;
                 if (taken == count)
                     break;
-                s.startGranule();
+                s.startGranule(true);
             }
             const std::size_t room = static_cast<std::size_t>(s.end - s.next) / s.slotSize;
             const std::size_t now = std::min(room, count - taken);
@@ -262,7 +283,7 @@ void QxElementPool::reserve(std::size_t slots) {
         return;
     }
     const std::size_t granules = (slots - room + s.slotsPerGranule - 1) / s.slotsPerGranule;
-    s.addChunk(granules);
+    s.addChunk(granules, false);
 }
 
 bool QxElementPool::discardEnded(std::size_t ended) {

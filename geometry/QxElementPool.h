@@ -44,6 +44,7 @@ public:
     void* allocate();
     // `count` free slots into out[0..count), the ones `count` calls of
     // allocate() would give in the same order, carved a granule at a time.
+    // A heap chunk taken for them has its pages faulted in by one call.
     // On std::bad_alloc the slots taken so far are given back.
     void allocate(std::size_t count, void** out);
     // Gives a slot of any pool back to that pool.

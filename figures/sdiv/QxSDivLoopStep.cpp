@@ -72,12 +72,11 @@ public:
         numberRecords();
         computeFaceData();
         numberEdgeVertices();
-        computeEdgePoints();
         computeVertexPoints();
         takeRecords();
+        buildEdgeVertices();
         buildSplitHalves();
         buildFaces();
-        buildEdgeVertices();
         replaceLists();
     }
 
@@ -110,7 +109,8 @@ private:
     void numberRecords();
     void computeFaceData();
     void numberEdgeVertices();
-    void computeEdgePoints();
+    // The edge point of edge vertex s, from the old positions and links.
+    Qx3DPoint edgePoint(std::size_t s) const;
     void computeVertexPoints();
     void takeRecords();
     void buildSplitHalves();
@@ -139,7 +139,6 @@ private:
     Work<unsigned char> selected_;             // per face
     Work<QxMeshFace*> order_;                  // the new face list
     QxLargeBlockVector<Qx3DPoint> centroids_;  // per face
-    QxLargeBlockVector<Qx3DPoint> edgePoints_; // per edge vertex
     QxLargeBlockVector<Qx3DPoint> moved_;      // per old vertex
     Work<void*> vertexSlots_;                  // edge vertices
     Work<void*> edgeSlots_;                    // second halves, then two per corner
@@ -245,28 +244,23 @@ void QxSDivLoopStep::numberEdgeVertices() {
     }
 }
 
-void QxSDivLoopStep::computeEdgePoints() {
-    edgePoints_.resize(owners_.size());
-    const std::int64_t pointLoop = QxSDivStepReads::count64(owners_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (pointLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t s = 0; s < pointLoop; ++s) {
-        const std::int32_t j = owners_[static_cast<std::size_t>(s)];
-        const QxMeshEdge* e = edges_[static_cast<std::size_t>(j)];
-        const Qx3DPoint& a = QxPolygonMesh::positionOf(e->origin);
-        const Qx3DPoint& b = QxPolygonMesh::positionOf(e->next->origin);
-        Qx3DPoint point = (a + b) * 0.5;
-        const std::int32_t twin = twin_[static_cast<std::size_t>(j)];
-        const std::int32_t f1 = faceOf_[static_cast<std::size_t>(j)];
-        const std::int32_t f2 = twin >= 0 ? faceOf_[static_cast<std::size_t>(twin)] : -1;
-        if (twin >= 0 && !crease_[static_cast<std::size_t>(j)] && f1 >= 0 && f2 >= 0) {
-            point = (a + b +
-                     (centroids_[static_cast<std::size_t>(f1)] +
-                      centroids_[static_cast<std::size_t>(f2)]) *
-                         3.0) *
-                    0.125;
-        }
-        edgePoints_[static_cast<std::size_t>(s)] = point;
+Qx3DPoint QxSDivLoopStep::edgePoint(std::size_t s) const {
+    const std::int32_t j = owners_[s];
+    const QxMeshEdge* e = edges_[static_cast<std::size_t>(j)];
+    const Qx3DPoint& a = QxPolygonMesh::positionOf(e->origin);
+    const Qx3DPoint& b = QxPolygonMesh::positionOf(e->next->origin);
+    Qx3DPoint point = (a + b) * 0.5;
+    const std::int32_t twin = twin_[static_cast<std::size_t>(j)];
+    const std::int32_t f1 = faceOf_[static_cast<std::size_t>(j)];
+    const std::int32_t f2 = twin >= 0 ? faceOf_[static_cast<std::size_t>(twin)] : -1;
+    if (twin >= 0 && !crease_[static_cast<std::size_t>(j)] && f1 >= 0 && f2 >= 0) {
+        point = (a + b +
+                 (centroids_[static_cast<std::size_t>(f1)] +
+                  centroids_[static_cast<std::size_t>(f2)]) *
+                     3.0) *
+                0.125;
     }
+    return point;
 }
 
 // The Loop position of every old vertex from its ring; sharp rules count
@@ -483,7 +477,8 @@ void QxSDivLoopStep::buildFaces() {
 
 // Edge vertices follow the old vertices in the list, in owner order; the old
 // vertices take their new positions (their edge stays: it is its own first
-// half).
+// half). Before the half-edges are rewritten: the edge points read their
+// links and the old positions.
 void QxSDivLoopStep::buildEdgeVertices() {
     const std::size_t total = vertexSlots_.size();
     QxMeshVertex* const lastOld = mesh_.lastVertex;
@@ -492,7 +487,7 @@ void QxSDivLoopStep::buildEdgeVertices() {
     for (std::int64_t ss = 0; ss < vertexLoop; ++ss) {
         const auto s = static_cast<std::size_t>(ss);
         QxSDivVertex* v = QxSDivMesh::placeVertex(vertexSlots_[s]);
-        v->position.assign(edgePoints_[s]);
+        v->position.assign(edgePoint(s));
         v->edge = secondHalf(owners_[s]);
         v->prev = s > 0 ? edgeVertex(s - 1) : lastOld;
         v->next = s + 1 < total ? edgeVertex(s + 1) : nullptr;

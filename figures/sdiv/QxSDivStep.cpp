@@ -79,10 +79,12 @@ void QxSDivStep::run() {
     sumFacePoints();
     computeEdgePoints();
     computeVertexPoints();
+    buildNewVertices();
+    releaseVertexWork();
     takeRecords();
+    linkNewVertices();
     buildSplitHalves();
     buildQuads();
-    buildNewVertices();
     replaceLists();
 }
 
@@ -181,8 +183,43 @@ void QxSDivStep::sumFacePoints() {
     }
 }
 
-// Edge points, one per twin pair, made by the half-edge met first; the sums
-// of the vertex rules in the same order.
+void QxSDivStep::edgeEnds(std::size_t j, std::int32_t& from, std::int32_t& to) const {
+    if (const std::int32_t c = cornerOf_[j]; c >= 0) {
+        const auto i = static_cast<std::size_t>(faceOf_[j]);
+        const auto at = static_cast<std::size_t>(c);
+        from = cornerVertex_[at];
+        to = cornerVertex_[at + 1 == cornerBase_[i + 1] ? cornerBase_[i] : at + 1];
+    } else {
+        from = QxSDivMesh::sdivVertex(edges_[j]->origin)->mark;
+        to = QxSDivMesh::sdivVertex(edges_[j]->next->origin)->mark;
+    }
+}
+
+bool QxSDivStep::isSharp(std::size_t j) const {
+    return twin_[j] < 0 || crease_[j] != 0;
+}
+
+// Read while the old vertices still hold their positions.
+Qx3DPoint QxSDivStep::edgePoint(std::size_t j) const {
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    edgeEnds(j, from, to);
+    const Qx3DPoint& pa = QxPolygonMesh::positionOf(vertices_[static_cast<std::size_t>(from)]);
+    const Qx3DPoint& pb = QxPolygonMesh::positionOf(vertices_[static_cast<std::size_t>(to)]);
+    if (isSharp(j)) {
+        return (pa + pb) * 0.5;
+    }
+    const std::int32_t f1 = faceOf_[j];
+    const std::int32_t f2 = faceOf_[static_cast<std::size_t>(twin_[j])];
+    const Qx3DPoint none;
+    return (pa + pb + (f1 >= 0 ? facePoints_[static_cast<std::size_t>(f1)] : none) +
+            (f2 >= 0 ? facePoints_[static_cast<std::size_t>(f2)] : none)) *
+           0.25;
+}
+
+// Edge vertices, one per twin pair, numbered by the half-edge met first; the
+// sums of the vertex rules in the same order. The edge points themselves are
+// made as their records are written.
 void QxSDivStep::computeEdgePoints() {
     const auto addSharpNeighbour = [](VertexSums& w, const QxMeshVertex* other) {
         if (w.sharpCount < 2) {
@@ -192,7 +229,6 @@ void QxSDivStep::computeEdgePoints() {
     };
     slot_.assign(edges_.size(), 0);
     owners_.reserve(edges_.size() / 2 + 1);
-    edgePoints_.reserve(edges_.size() / 2 + 1);
     for (std::size_t j = 0; j < edges_.size(); ++j) {
         const std::int32_t twin = twin_[j];
         if (twin >= 0 && twin < static_cast<std::int32_t>(j)) {
@@ -200,15 +236,7 @@ void QxSDivStep::computeEdgePoints() {
         }
         std::int32_t from = 0;
         std::int32_t to = 0;
-        if (const std::int32_t c = cornerOf_[j]; c >= 0) {
-            const auto i = static_cast<std::size_t>(faceOf_[j]);
-            const auto at = static_cast<std::size_t>(c);
-            from = cornerVertex_[at];
-            to = cornerVertex_[at + 1 == cornerBase_[i + 1] ? cornerBase_[i] : at + 1];
-        } else {
-            from = QxSDivMesh::sdivVertex(edges_[j]->origin)->mark;
-            to = QxSDivMesh::sdivVertex(edges_[j]->next->origin)->mark;
-        }
+        edgeEnds(j, from, to);
         const QxMeshVertex* a = vertices_[static_cast<std::size_t>(from)];
         const QxMeshVertex* b = vertices_[static_cast<std::size_t>(to)];
         const Qx3DPoint& pa = QxPolygonMesh::positionOf(a);
@@ -220,22 +248,12 @@ void QxSDivStep::computeEdgePoints() {
         const Qx3DPoint midpoint = (pa + pb) * 0.5;
         wa.midpointSum += midpoint;
         wb.midpointSum += midpoint;
-        Qx3DPoint point;
-        if (twin < 0 || crease_[j]) {
-            point = midpoint;
+        if (isSharp(j)) {
             addSharpNeighbour(wa, b);
             addSharpNeighbour(wb, a);
-        } else {
-            const std::int32_t f1 = faceOf_[j];
-            const std::int32_t f2 = faceOf_[static_cast<std::size_t>(twin)];
-            const Qx3DPoint none;
-            point = (pa + pb + (f1 >= 0 ? facePoints_[static_cast<std::size_t>(f1)] : none) +
-                     (f2 >= 0 ? facePoints_[static_cast<std::size_t>(f2)] : none)) *
-                    0.25;
         }
         const auto slot = static_cast<std::int32_t>(owners_.size());
         owners_.push_back(static_cast<std::int32_t>(j));
-        edgePoints_.push_back(point);
         slot_[j] = slot;
         if (twin >= 0) {
             slot_[static_cast<std::size_t>(twin)] = slot;
@@ -243,30 +261,33 @@ void QxSDivStep::computeEdgePoints() {
     }
 }
 
+// Each vertex's new position goes into its own sums (faceSum), which no
+// other vertex reads.
 void QxSDivStep::computeVertexPoints() {
-    moved_.resize(vertices_.size());
     const std::int64_t vertexLoop = count64(vertices_.size());
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t ii = 0; ii < vertexLoop; ++ii) {
         const auto i = static_cast<std::size_t>(ii);
         const QxMeshVertex* v = vertices_[i];
-        const VertexSums& w = sums_[i];
+        VertexSums& w = sums_[i];
         const Qx3DPoint& p = QxPolygonMesh::positionOf(v);
+        Qx3DPoint moved;
         if (QxSDivMesh::sdivVertex(v)->cusp || w.sharpCount > 2 || w.faceCount == 0 ||
             w.edgeCount == 0) {
             // Cusps and corners stay; so does a vertex of no face, which the
             // smooth rule would divide by zero.
-            moved_[i] = p;
+            moved = p;
         } else if (w.sharpCount == 2) {
-            moved_[i] = (QxPolygonMesh::positionOf(w.sharpNeighbour[0]) +
-                         QxPolygonMesh::positionOf(w.sharpNeighbour[1]) + p * 6.0) *
-                        0.125;
+            moved = (QxPolygonMesh::positionOf(w.sharpNeighbour[0]) +
+                     QxPolygonMesh::positionOf(w.sharpNeighbour[1]) + p * 6.0) *
+                    0.125;
         } else {
             const double n = w.faceCount;
             const Qx3DPoint q = w.faceSum * (1.0 / n);
             const Qx3DPoint r = w.midpointSum * (1.0 / w.edgeCount);
-            moved_[i] = (q + r * 2.0 + p * std::max(n - 3.0, 0.0)) * (1.0 / std::max(n, 3.0));
+            moved = (q + r * 2.0 + p * std::max(n - 3.0, 0.0)) * (1.0 / std::max(n, 3.0));
         }
+        w.faceSum.assign(moved);
     }
 }
 
@@ -278,10 +299,8 @@ void QxSDivStep::takeRecords() {
     for (std::size_t i = 0; i < faces_.size(); ++i) {
         quadsKept += cornerCount(i) > 0 ? 1 : 0;
     }
-    vertexSlots_.resize(owners_.size() + faces_.size());
     edgeSlots_.resize(edges_.size() + 2 * cornerTotal);
     faceSlots_.resize(cornerTotal - quadsKept);
-    mesh_.takeVertexSlots(vertexSlots_.size(), vertexSlots_.data());
     mesh_.takeEdgeSlots(edgeSlots_.size(), edgeSlots_.data());
     mesh_.takeFaceSlots(faceSlots_.size(), faceSlots_.data());
     quadOf_.resize(cornerTotal);
@@ -351,7 +370,7 @@ void QxSDivStep::buildSplitHalves() {
 void QxSDivStep::buildQuads() {
     const std::size_t edgeTotal = edges_.size();
     const std::size_t cornerTotal = cycle_.size();
-    const std::size_t centreBase = owners_.size();
+    const std::size_t centreBase = vertexSlots_.size() - faces_.size(); // after the edge vertices
     const std::int64_t faceLoop = count64(faces_.size());
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (faceLoop >= QxParallelWork::kCheapItems)
     {
@@ -409,8 +428,11 @@ void QxSDivStep::buildQuads() {
 
 // Edge vertices, then one centre per face, follow the old vertices in the
 // list; the old vertices take their new positions (their edge stays: it is
-// its own first half) and their work words back.
+// its own first half) and their work words back. Before the half-edges are
+// rewritten: an edge point reads an edge in no cycle through its links.
 void QxSDivStep::buildNewVertices() {
+    vertexSlots_.resize(owners_.size() + faces_.size());
+    mesh_.takeVertexSlots(vertexSlots_.size(), vertexSlots_.data());
     const std::size_t total = vertexSlots_.size();
     const std::size_t centreBase = owners_.size();
     QxMeshVertex* const lastOld = mesh_.lastVertex;
@@ -420,12 +442,9 @@ void QxSDivStep::buildNewVertices() {
         const auto s = static_cast<std::size_t>(ss);
         QxSDivVertex* v = QxSDivMesh::placeVertex(vertexSlots_[s]);
         if (s < centreBase) {
-            v->position.assign(edgePoints_[s]);
-            v->edge = secondHalf(owners_[s]);
+            v->position.assign(edgePoint(static_cast<std::size_t>(owners_[s])));
         } else {
-            const std::size_t i = s - centreBase;
-            v->position.assign(facePoints_[i]);
-            v->edge = cornerCount(i) > 0 ? spokeOut(cornerBase_[i]) : nullptr;
+            v->position.assign(facePoints_[s - centreBase]);
         }
         v->prev = s > 0 ? newVertex(s - 1) : lastOld;
         v->next = s + 1 < total ? newVertex(s + 1) : nullptr;
@@ -435,10 +454,37 @@ void QxSDivStep::buildNewVertices() {
     for (std::int64_t ii = 0; ii < oldLoop; ++ii) {
         const auto i = static_cast<std::size_t>(ii);
         QxSDivVertex* v = QxSDivMesh::sdivVertex(vertices_[i]);
-        v->position.assign(moved_[i]);
+        v->position.assign(sums_[i].faceSum); // the moved position
         v->mark = savedMarks_[i];
         v->scratch.reset();
     }
+}
+
+// The work arrays that only the vertex points read go before the half-edge
+// and face slots are taken: their large blocks serve the slot lists.
+void QxSDivStep::releaseVertexWork() {
+    decltype(sums_)().swap(sums_);
+    decltype(facePoints_)().swap(facePoints_);
+    decltype(cornerVertex_)().swap(cornerVertex_);
+    decltype(vertices_)().swap(vertices_);
+    decltype(savedMarks_)().swap(savedMarks_);
+}
+
+// Each new vertex's edge: the second half of the edge it splits, or a
+// centre's spoke out of its face's first corner.
+void QxSDivStep::linkNewVertices() {
+    const std::size_t centreBase = owners_.size();
+    const std::int64_t vertexLoop = count64(vertexSlots_.size());
+#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
+    for (std::int64_t ss = 0; ss < vertexLoop; ++ss) {
+        const auto s = static_cast<std::size_t>(ss);
+        if (s < centreBase) {
+            newVertex(s)->edge = secondHalf(owners_[s]);
+        } else if (const std::size_t i = s - centreBase; cornerCount(i) > 0) {
+            newVertex(s)->edge = spokeOut(cornerBase_[i]);
+        }
+    }
+    decltype(owners_)().swap(owners_);
 }
 
 void QxSDivStep::replaceLists() {

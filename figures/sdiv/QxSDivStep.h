@@ -26,7 +26,7 @@ public:
 
 private:
     // Per old vertex: the sums of the smooth rule and the sharp neighbours of
-    // the boundary and crease rule.
+    // the boundary and crease rule; faceSum then takes the new position.
     struct VertexSums {
         Qx3DPoint faceSum;
         Qx3DPoint midpointSum;
@@ -60,11 +60,19 @@ private:
     void computeFacePoints();
     void sumFacePoints();
     void computeEdgePoints();
+    // The old vertices at the ends of half-edge j, by number.
+    void edgeEnds(std::size_t j, std::int32_t& from, std::int32_t& to) const;
+    // A boundary or creased edge: refined by the sharp rules.
+    bool isSharp(std::size_t j) const;
+    // The edge vertex's position for its owner j, from the old positions.
+    Qx3DPoint edgePoint(std::size_t j) const;
     void computeVertexPoints();
+    void buildNewVertices();
+    void releaseVertexWork();
     void takeRecords();
+    void linkNewVertices();
     void buildSplitHalves();
     void buildQuads();
-    void buildNewVertices();
     void replaceLists();
 
     template <typename T> using Work = QxUninitialisedVector<T>;
@@ -87,9 +95,7 @@ private:
     Work<std::size_t> freshBase_;              // per face: new quads before it
     Work<QxMeshFace*> quadOf_;                 // per corner
     QxLargeBlockVector<Qx3DPoint> facePoints_; // per face
-    QxLargeBlockVector<Qx3DPoint> edgePoints_; // per edge vertex
-    QxLargeBlockVector<Qx3DPoint> moved_;      // per old vertex
-    std::vector<VertexSums> sums_;             // per old vertex
+    QxLargeBlockVector<VertexSums> sums_;      // per old vertex
     Work<void*> vertexSlots_;                  // edge vertices, then face centres
     Work<void*> edgeSlots_;                    // second halves, then two per corner
     Work<void*> faceSlots_;                    // quads of the corners after a face's first

@@ -197,6 +197,30 @@ TEST(SDivStep, IsolatedVertexKeepsItsPosition) {
     EXPECT_EQ(vertexAt(mesh, 4)->edge, nullptr);
 }
 
+// A damaged mesh: two half-edges in no face cycle, linked to each other
+// only. Each makes an edge vertex at the middle of its ends, read from its
+// links before the step rewrites them.
+TEST(SDivStep, HalfEdgesInNoCycleGetTheirMidpoints) {
+    QxSDivMesh mesh(0);
+    const std::vector<Qx3DPoint> p = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+    ASSERT_TRUE(buildMesh(mesh, p, onePolygon(4)));
+    QxMeshEdge* there = mesh.newEdge();
+    QxMeshEdge* back = mesh.newEdge();
+    there->origin = vertexAt(mesh, 0);
+    back->origin = vertexAt(mesh, 1);
+    there->next = back;
+    back->next = there;
+    mesh.appendEdge(there);
+    mesh.appendEdge(back);
+    mesh.subdivide();
+    // 4 old vertices, 4 + 2 edge vertices in edge-list order, 1 centre.
+    ASSERT_EQ(mesh.vertexCount, 11);
+    EXPECT_EQ(vertexAt(mesh, 8)->position, Qx3DPoint(1, 0, 0));
+    EXPECT_EQ(vertexAt(mesh, 9)->position, Qx3DPoint(1, 0, 0));
+    EXPECT_EQ(vertexAt(mesh, 10)->position, Qx3DPoint(1, 1, 0)); // the centre
+    EXPECT_EQ(mesh.faceCount, 4);
+}
+
 std::unique_ptr<QxTexCoords> uvOf(const std::vector<Qx3DPoint>& p, std::uint64_t id) {
     auto t = std::make_unique<QxTexCoords>(static_cast<std::int64_t>(p.size()));
     t->identifier = id;
