@@ -557,6 +557,7 @@ void fillLane(QxMicroTriangleBvh::Packet& packet, int lane, const QxMicroTriangl
     }
     packet.payload[l] = t.payload;
     packet.lanes |= 1u << l;
+    packet.magnitude = std::max(packet.magnitude, magnitude);
     double e[3][3];
     for (int k = 0; k < 3; ++k)
         for (int j = 0; j < 3; ++j)

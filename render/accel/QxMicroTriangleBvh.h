@@ -85,6 +85,10 @@ public:
         // Lanes that hold triangles, and lanes never filtered (slivers).
         std::uint32_t lanes;
         std::uint32_t unfiltered;
+        // The largest corner coordinate magnitude of its triangles: the
+        // filter bounds every lane's rounding by it (a bound no smaller than
+        // the lane's own only keeps more lanes).
+        float magnitude;
     };
     static_assert(sizeof(Packet) == 176);
 
@@ -686,13 +690,8 @@ inline int QxMicroTriangleBvh::candidates(const Packet& packet, const Ray& ray, 
     };
     __m128 x[3], y[3], z[3];
     __m128 across = _mm_setzero_ps(), along = _mm_setzero_ps();
-    // The largest coordinate magnitude of each lane's corners.
-    __m128 magnitude = _mm_setzero_ps();
     for (int k = 0; k < 3; ++k) {
         const __m128 cx = coordinate(k, 0), cy = coordinate(k, 1), cz = coordinate(k, 2);
-        magnitude = _mm_max_ps(
-            magnitude, _mm_max_ps(_mm_max_ps(_mm_andnot_ps(sign, cx), _mm_andnot_ps(sign, cy)),
-                                  _mm_andnot_ps(sign, cz)));
         const __m128 px = _mm_sub_ps(cx, ray.origin[0]);
         const __m128 py = _mm_sub_ps(cy, ray.origin[1]);
         const __m128 pz = _mm_sub_ps(cz, ray.origin[2]);
@@ -714,7 +713,7 @@ inline int QxMicroTriangleBvh::candidates(const Packet& packet, const Ray& ray, 
     // bounds the error of u, v and w, edet that of det.
     const __m128 delta = _mm_mul_ps(
         _mm_set1_ps(32.0f * eps),
-        _mm_add_ps(magnitude, ray.reach));
+        _mm_add_ps(_mm_set1_ps(packet.magnitude), ray.reach));
     const __m128 error = _mm_add_ps(
         _mm_add_ps(_mm_mul_ps(_mm_mul_ps(_mm_set1_ps(4.0f), delta), _mm_add_ps(across, delta)),
                    _mm_mul_ps(_mm_set1_ps(6.0f * eps), _mm_mul_ps(across, across))),

@@ -54,8 +54,10 @@ public:
     // The primitive's own intersect gives the same t (the same arithmetic,
     // without the weights and the normal only a full hit needs). Inline: the
     // walks call it for every candidate.
+    // On a mesh or subdivision triangle's hit, a crossing given gets what
+    // completePlainHit needs.
     bool hitsTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
-                      double& t) const {
+                      double& t, qx_ray_triangle::Crossing* crossing = nullptr) const {
         const Record* r = record(i);
         if (r == nullptr)
             return hitsLoopTriangle(i, origin, direction, t);
@@ -64,7 +66,8 @@ public:
         return qx_ray_triangle::weights<false>(
             {r->xyz[0], r->xyz[1], r->xyz[2]}, {r->xyz[3], r->xyz[4], r->xyz[5]},
             {r->xyz[6], r->xyz[7], r->xyz[8]}, origin, direction,
-            r->kind == Kind::subdivision ? subdivisionTolerance : meshTolerance, t, w, normal);
+            r->kind == Kind::subdivision ? subdivisionTolerance : meshTolerance, t, w, normal,
+            crossing);
     }
 
     // Starts loading the records of hierarchy triangles [first, first +
@@ -103,6 +106,20 @@ public:
         const Record* r = record(i);
         return r != nullptr ? r->primitive
                             : primitives[static_cast<std::size_t>(bvh.getPayload(i))];
+    }
+
+    // The intersect of hierarchy triangle i, one that acceptsOnGeometry
+    // vouches for, after hitsTriangle has hit it with this crossing: the
+    // same normals, sample and material, without testing it again (its t is
+    // the test's).
+    void completePlainHit(std::size_t i, const qx_ray_triangle::Crossing& crossing,
+                          Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
+                          QxSurfaceSample& sample, QxMaterial*& material) const {
+        const Record& r = records[i];
+        geometricNormal = qx_ray_triangle::unitNormal(crossing.n);
+        QxTriangleMeshRayPrimitive::completePlainHit(r.smooth ? r.normals : nullptr, r.material,
+                                                     crossing.w, geometricNormal, shadingNormal,
+                                                     sample, material);
     }
 
     // The primitive's intersect for hierarchy triangle i; a mesh triangle's

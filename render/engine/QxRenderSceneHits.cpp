@@ -2,14 +2,17 @@
 
 #include "geometry/QxRayPlane.h"
 #include "render/primitives/QxRayPrimitive.h"
+#include "render/primitives/QxRayTriangleWeights.h"
 #include "render/primitives/QxSurfaceSample.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
-#include <optional>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -28,14 +31,31 @@ Qx3DPoint bilinear(const Qx3DPoint c[8], double u, double v) {
 }
 
 // The best hit of one query so far; two sample buffers so that the best one is
-// never overwritten by a candidate's intersect. The buffers are made when a
-// candidate is first asked: most rays of a large mesh ask none.
+// never overwritten by a candidate's intersect. Each buffer is made (its
+// members set, nothing else written) when a candidate is first given it:
+// most rays of a large mesh ask none, and most others one.
 struct HitSearch {
     // User-provided, so that a search is not zero-filled before its members
     // are set.
     HitSearch() noexcept {}
+    HitSearch(const HitSearch&) = delete;
+    HitSearch& operator=(const HitSearch&) = delete;
 
-    std::optional<std::array<QxSurfaceSample, 2>> samples;
+    // As a new search.
+    void reset() {
+        made = {nullptr, nullptr};
+        best = 0;
+        primitive = nullptr;
+        distance = noHit;
+        shadingNormal = Qx3DPoint();
+        geometricNormal = Qx3DPoint();
+        material = nullptr;
+        context.reset();
+    }
+
+    static_assert(std::is_trivially_destructible_v<QxSurfaceSample>);
+    alignas(QxSurfaceSample) std::byte buffers[2][sizeof(QxSurfaceSample)];
+    std::array<QxSurfaceSample*, 2> made{nullptr, nullptr};
     int best = 0;
     const QxRayPrimitive* primitive = nullptr;
     double distance = noHit;
@@ -45,10 +65,11 @@ struct HitSearch {
     std::unique_ptr<QxHitContext> context;
 
     QxSurfaceSample& scratch() {
-        if (!samples) {
-            samples.emplace();
+        const auto k = static_cast<std::size_t>(1 - best);
+        if (made[k] == nullptr) {
+            made[k] = new (buffers[k]) QxSurfaceSample;
         }
-        return (*samples)[static_cast<std::size_t>(1 - best)];
+        return *made[k];
     }
 
     void accept(const QxRayPrimitive* hit, double t, const Qx3DPoint& shading,
@@ -67,7 +88,7 @@ struct HitSearch {
                  QxMaterial*& hitMaterial, std::unique_ptr<QxHitContext>& hitContext) {
         shading = shadingNormal;
         geometric = geometricNormal;
-        sample = (*samples)[static_cast<std::size_t>(best)];
+        sample = *made[static_cast<std::size_t>(best)];
         hitMaterial = material;
         hitContext = std::move(context);
     }
@@ -285,17 +306,22 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     };
     constexpr std::size_t noTriangle = static_cast<std::size_t>(-1);
     auto walkHierarchy = [&](bool deferPlain) {
-        // The triangle accepted on its geometry; search.distance is its t.
+        // The triangle accepted on its geometry; search.distance is its t,
+        // and its test's crossing completes its hit (its primitive's
+        // intersect would test it again to the same bits).
         std::size_t deferred = noTriangle;
+        qx_ray_triangle::Crossing deferredCrossing;
         double bound = std::min(search.distance, farLimit);
         auto visit = [&](std::size_t i) {
             double t = 0.0;
-            if (!microTriangles.hitsTriangle(i, origin, segment, t) || t > farLimit ||
+            qx_ray_triangle::Crossing crossing;
+            if (!microTriangles.hitsTriangle(i, origin, segment, t, &crossing) || t > farLimit ||
                 !nearer(t, i)) {
                 return;
             }
             if (deferPlain && microTriangles.acceptsOnGeometry(i, lastLevel)) {
                 deferred = i;
+                deferredCrossing = crossing;
                 search.distance = t;
                 bestIndex = bvh.getPayload(i);
             } else if (askHierarchy(i)) {
@@ -308,16 +334,23 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         if (deferred == noTriangle) {
             return true;
         }
-        const double distance = search.distance;
-        search.distance = noHit;
-        bestIndex = std::numeric_limits<std::int32_t>::max();
-        return askHierarchy(deferred) && search.distance == distance;
+        Qx3DPoint shading, geometric;
+        QxMaterial* hitMaterial = nullptr;
+        std::unique_ptr<QxHitContext> hitContext;
+        microTriangles.completePlainHit(deferred, deferredCrossing, shading, geometric,
+                                        search.scratch(), hitMaterial);
+        if (lastLevel && !(search.scratch().opacity >= opacityLimit)) {
+            return false;
+        }
+        search.accept(microTriangles.getPrimitive(deferred), search.distance, shading, geometric,
+                      hitMaterial, hitContext);
+        return true;
     };
     if (!walkHierarchy(true)) {
         // Never expected (acceptsOnGeometry vouched for it): the deferred
         // triangle refused its hit after all. Walked again asking every
         // candidate, the result stays the same as without deferring.
-        search = HitSearch();
+        search.reset();
         bestIndex = std::numeric_limits<std::int32_t>::max();
         walkHierarchy(false);
     }

@@ -19,12 +19,28 @@ inline Vec minus(const Vec& a, const Vec& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
+// What a hit's completion needs of the test: the weights of V1, V2, V3 and
+// the plane's normal as the test worked it out (not of unit length).
+struct Crossing {
+    double w[3];
+    Vec n;
+};
+
+// The unit normal along n, as the test with the normal gives it.
+inline Qx3DPoint unitNormal(const Vec& n) {
+    const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    const double inverse = 1.0 / length;
+    return Qx3DPoint(n.x * inverse, n.y * inverse, n.z * inverse);
+}
+
 // V1, V2, V3 as corners; with withNormal also w (weights of V1, V2, V3) and
-// the unit normal, else those are left alone.
+// the unit normal, else those are left alone; on a hit, a crossing given
+// gets the weights and the normal's direction (so unitNormal(crossing->n)
+// is the normal the test gives).
 template <bool withNormal>
 inline bool weights(const Vec& v1, const Vec& v2, const Vec& v3, const Qx3DPoint& origin,
                     const Qx3DPoint& direction, double tolerance, double& t, double w[3],
-                    Qx3DPoint& normal) {
+                    Qx3DPoint& normal, Crossing* crossing = nullptr) {
     const Vec& a = v3;
     const Vec& b = v2;
     const Vec& c = v1;
@@ -67,13 +83,14 @@ inline bool weights(const Vec& v1, const Vec& v2, const Vec& v3, const Qx3DPoint
     if (w3 < -tolerance) {
         return false;
     }
+    if (crossing != nullptr) {
+        *crossing = {{w1, w2, w3}, n};
+    }
     if constexpr (withNormal) {
         w[0] = w1;
         w[1] = w2;
         w[2] = w3;
-        const double length = std::sqrt(nx2 + ny2 + nz2);
-        const double inverse = 1.0 / length;
-        normal = Qx3DPoint(n.x * inverse, n.y * inverse, n.z * inverse);
+        normal = unitNormal(n);
     } else {
         (void)w;
         (void)normal;

@@ -163,11 +163,20 @@ bool QxTriangleMeshRayPrimitive::intersectPlainCorners(
     if (!intersectRayTriangleWeights(corners, origin, direction, 5e-6, t, w, geometricNormal)) {
         return false;
     }
+    completePlainHit(shadingNormals, triangleMaterial, w, geometricNormal, shadingNormal, sample,
+                     material);
+    return true;
+}
+
+void QxTriangleMeshRayPrimitive::completePlainHit(const float* shadingNormals,
+                                                  QxMaterial* triangleMaterial, const double w[3],
+                                                  const Qx3DPoint& geometricNormal,
+                                                  Qx3DPoint& shadingNormal, QxSurfaceSample& sample,
+                                                  QxMaterial*& material) {
     shadingNormal = blendNormals(shadingNormals, w, geometricNormal);
     material = triangleMaterial;
     sample.assign(copyRenderSample(material));
     sample.material = material;
-    return true;
 }
 
 bool QxTriangleMeshRayPrimitive::intersectLightRay(

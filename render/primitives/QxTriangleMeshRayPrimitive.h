@@ -74,6 +74,12 @@ public:
                                       Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
                                       QxSurfaceSample& sample, QxMaterial*& material,
                                       const Qx3DPoint& origin, const Qx3DPoint& direction);
+    // The rest of intersectPlainCorners once its test has hit with the
+    // weights w and the unit normal geometricNormal.
+    static void completePlainHit(const float* shadingNormals, QxMaterial* triangleMaterial,
+                                 const double w[3], const Qx3DPoint& geometricNormal,
+                                 Qx3DPoint& shadingNormal, QxSurfaceSample& sample,
+                                 QxMaterial*& material);
 
 private:
     // The ray/triangle test with the texture holes: t, the weights of V1, V2,

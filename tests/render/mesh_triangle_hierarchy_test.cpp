@@ -428,8 +428,9 @@ INSTANTIATE_TEST_SUITE_P(Meshes, MeshTriangleHierarchyHits,
                          });
 
 // The hierarchy's full hit of a mesh triangle (from its record, found by
-// hierarchy position for the walks and by scene index for the screen grid)
-// is its primitive's own bit for bit: smooth and flat shading, the figure's
+// hierarchy position for the walks and by scene index for the screen grid,
+// and a plain triangle's completed from its geometric test's crossing) is
+// its primitive's own bit for bit: smooth and flat shading, the figure's
 // material and per-triangle ones.
 TEST(MeshTriangleHierarchyRecords, FullHitsAreThePrimitivesBitForBit) {
     RenderTestMaterial other(0x00208040u);
@@ -449,6 +450,7 @@ TEST(MeshTriangleHierarchyRecords, FullHitsAreThePrimitivesBitForBit) {
         std::mt19937 random(41u);
         std::uniform_real_distribution<double> unit(-1.0, 1.0);
         int hits = 0;
+        int completed = 0;
         std::size_t seen = 0;
         for (std::size_t i = 0; i < bvh.getSlotCount(); ++i) {
             if (!bvh.holds(i))
@@ -462,11 +464,11 @@ TEST(MeshTriangleHierarchyRecords, FullHitsAreThePrimitivesBitForBit) {
             const Qx3DPoint origin(inside.x + 0.2 * unit(random), inside.y + 0.2 * unit(random),
                                    2.0);
             const Qx3DPoint direction = (inside - origin) * 1.5;
-            double t[3] = {0.0, 0.0, 0.0};
-            Qx3DPoint shading[3], geometric[3];
-            QxSurfaceSample sample[3];
-            QxMaterial* material[3] = {nullptr, nullptr, nullptr};
-            std::unique_ptr<QxHitContext> context[3];
+            double t[4] = {0.0, 0.0, 0.0, 0.0};
+            Qx3DPoint shading[4], geometric[4];
+            QxSurfaceSample sample[4];
+            QxMaterial* material[4] = {nullptr, nullptr, nullptr, nullptr};
+            std::unique_ptr<QxHitContext> context[4];
             const bool own = w.list[j]->intersect(t[0], shading[0], geometric[0], sample[0],
                                                   context[0], material[0], origin, direction);
             const bool walked = triangles.intersect(i, t[1], shading[1], geometric[1], sample[1],
@@ -476,10 +478,21 @@ TEST(MeshTriangleHierarchyRecords, FullHitsAreThePrimitivesBitForBit) {
                 direction, *w.list[j]);
             ASSERT_TRUE(own) << "triangle " << j;
             hits += own ? 1 : 0;
-            for (int k = 1; k < 3; ++k) {
+            const bool plain = triangles.acceptsOnGeometry(i, false);
+            if (plain) {
+                qx_ray_triangle::Crossing crossing;
+                ASSERT_TRUE(triangles.hitsTriangle(i, origin, direction, t[3], &crossing));
+                triangles.completePlainHit(i, crossing, shading[3], geometric[3], sample[3],
+                                           material[3]);
+                ++completed;
+            }
+            for (int k = 1; k < (plain ? 4 : 3); ++k) {
                 SCOPED_TRACE(testing::Message()
-                             << "triangle " << j << (k == 1 ? " walked" : " gridded"));
-                ASSERT_EQ(k == 1 ? walked : gridded, own);
+                             << "triangle " << j
+                             << (k == 1 ? " walked" : k == 2 ? " gridded" : " completed"));
+                if (k < 3) {
+                    ASSERT_EQ(k == 1 ? walked : gridded, own);
+                }
                 EXPECT_EQ(t[k], t[0]);
                 EXPECT_EQ(shading[k].x, shading[0].x);
                 EXPECT_EQ(shading[k].y, shading[0].y);
@@ -495,6 +508,7 @@ TEST(MeshTriangleHierarchyRecords, FullHitsAreThePrimitivesBitForBit) {
         }
         EXPECT_EQ(seen, w.list.size());
         EXPECT_EQ(hits, static_cast<int>(w.list.size()));
+        EXPECT_EQ(completed, hits);
     }
 }
 
