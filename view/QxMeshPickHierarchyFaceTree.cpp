@@ -38,10 +38,8 @@ struct Box {
 namespace {
 
 constexpr int width = QxMeshPickFaceTree::width;
-// A node over at most this many faces holds them all as leaves of one face.
-constexpr int nodeFaces = width;
 // Faces of a leaf at most: a node over at most eight times as many holds them
-// as eight leaves.
+// all as leaves of two (one of one when their count is odd).
 constexpr std::int32_t leafFaceLimit = 2;
 // Subtrees at least this large are built as tasks of their own.
 constexpr std::int32_t taskItems = 1 << 13;
@@ -146,10 +144,9 @@ struct Coder {
 // Emits the tree's shape over the sorted keys of the kept faces: a range is
 // split where the highest bit in which its codes differ changes (at its
 // middle when every code is equal, or below maxDepth splits); a node's range
-// is split into four children where it can be (see build), a child of one
-// or two faces is a leaf, a node over at most eight faces holds them as
-// leaves of one, and one over at most sixteen as eight leaves. Boxes come
-// later.
+// is split into eight children where it can be (see build), a child of one
+// or two faces is a leaf, and a node over at most sixteen faces holds them as
+// leaves of two. Boxes come later.
 class Emitter {
 public:
     using Node = QxMeshPickFaceTree::Node;
@@ -168,17 +165,11 @@ public:
         bounds[0] = begin;
         std::fill_n(depths, width, depth);
         int parts = 1;
-        if (end - begin <= nodeFaces) {
-            parts = 0;
-            for (std::int32_t i = begin; i < end; ++i) {
-                bounds[parts++] = i;
-            }
-            bounds[parts] = end;
-        } else if (end - begin <= width * leafFaceLimit) {
-            // Eight leaves, the first ones of two faces.
-            const std::int32_t pairs = end - begin - width;
-            for (parts = 0; parts < width; ++parts) {
-                bounds[parts] = begin + parts + std::min<std::int32_t>(parts, pairs);
+        if (end - begin <= width * leafFaceLimit) {
+            // Leaves of two faces, the last one of one when the count is odd.
+            const int leaves = (end - begin + 1) / 2;
+            for (parts = 0; parts < leaves; ++parts) {
+                bounds[parts] = begin + 2 * parts;
             }
             bounds[parts] = end;
         } else {

@@ -1,20 +1,21 @@
 #pragma once
-// The face tree of a mesh's picking structure: a four-wide box hierarchy over
-// the faces, whose leaves hold one face or two, with the corners copied flat
-// (nine doubles per face, in face order), so a pick never reads the mesh's
-// records. Faces are sorted along a Morton curve of their box centres (30-bit
-// codes, radix sort); a node's range is split where the highest differing
-// code bit changes, the widest cell first, until it has four children (or
-// only ranges of four faces are left), and a node over at most four faces
-// holds them all as leaves of one face, one over at most eight as four leaves
-// of one or two. Boxes are floats rounded outward; a ray
-// meets them grown by the face test's slack. Four are tested at once with
-// SSE2: in single precision from origins rounded to the safe side with
-// widened parameters, or (for rays beyond the float range) in double
-// precision as qx_box_hierarchy::enterBox does, so no face whose grown box
-// the ray meets is missed. Large meshes are gathered and built in parallel;
-// the shape does not depend on the thread count. After an edit that kept the
-// faces, the boxes are refitted in one pass that copies the corners anew.
+// The face tree of a mesh's picking structure: an eight-wide box hierarchy
+// over the faces, whose leaves hold one face or two, with the corners copied
+// flat (nine doubles per face, in face order), so a pick never reads the
+// mesh's records. Faces are sorted along a Morton curve of their box centres
+// (30-bit codes, radix sort); a node's range is split where the highest
+// differing code bit changes, the widest cell first, until it has eight
+// children (or only ranges of at most sixteen faces are left), and a node over
+// at most sixteen faces holds them all as leaves of two. Boxes are floats
+// rounded outward; a ray meets them grown by the face test's slack. A node's
+// eight are tested at once with AVX2, or as two halves of four with SSE2
+// where the processor has no AVX2 (the same operations lane for lane): in
+// single precision from origins rounded to the safe side with widened
+// parameters, or (for rays beyond the float range) in double precision as
+// qx_box_hierarchy::enterBox does, so no face whose grown box the ray meets
+// is missed. Large meshes are gathered and built in parallel; the shape does
+// not depend on the thread count. After an edit that kept the faces, the
+// boxes are refitted in one pass that copies the corners anew.
 // Qt-free.
 
 #include "figures/trimesh/QxTriangleMesh.h"
