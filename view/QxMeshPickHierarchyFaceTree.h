@@ -324,12 +324,13 @@ void QxMeshPickFaceTree::walk(Test& test, double tMax, Visit& visit) const {
             mask = test.meetSse2(n, tMax, entry);
         }
         // The boxes met, nearest first (insertion into at most eight). A
-        // branch per box rather than a scan of the mask's bits: the child
-        // read ahead need not wait for the box test.
+        // branch per box up to the last one met rather than a count of the
+        // mask's trailing zeros: the child read ahead need not wait for the
+        // box test.
         Entry met[width];
         int count = 0;
-        for (int c = 0; c < width; ++c) {
-            if ((mask & (1 << c)) == 0) {
+        for (int c = 0; mask != 0; ++c, mask >>= 1) {
+            if ((mask & 1) == 0) {
                 continue;
             }
             const Entry e{n.child[c], n.count[c], entry[c]};
