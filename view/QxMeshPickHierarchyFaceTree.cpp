@@ -99,6 +99,18 @@ void clearChild(QxMeshPickFaceTree::Node& node, int c) {
     node.count[c] = -1;
 }
 
+// The mask of a node's children whose face count is above (or equal to)
+// value: one test of the eight counts rather than a branch per child.
+int lanesWhere(const QxMeshPickFaceTree::Node& node, std::int32_t value, bool above) {
+    const __m128i v = _mm_set1_epi32(value);
+    const auto* counts = reinterpret_cast<const __m128i*>(node.count);
+    const auto test = [&](__m128i c) {
+        return _mm_movemask_ps(
+            _mm_castsi128_ps(above ? _mm_cmpgt_epi32(c, v) : _mm_cmpeq_epi32(c, v)));
+    };
+    return test(_mm_load_si128(counts)) | (test(_mm_load_si128(counts + 1)) << 4);
+}
+
 // Spreads the low ten bits of v to every third bit.
 std::uint32_t spreadBits(std::uint32_t v) {
     v &= 0x3FFu;
@@ -532,10 +544,8 @@ double QxMeshPickFaceTree::fitBoxes() {
     reduction(min : lo0, lo1, lo2) reduction(max : hi0, hi1, hi2) reduction(+ : areas)
     for (std::int64_t i = 0; i < nodes; ++i) {
         Node& node = tree[i];
-        for (int c = 0; c < width; ++c) {
-            if (node.count[c] < 1) {
-                continue;
-            }
+        for (int leaves = lanesWhere(node, 0, true); leaves != 0; leaves &= leaves - 1) {
+            const int c = std::countr_zero(static_cast<unsigned>(leaves));
             Box b;
             for (std::int32_t leaf = node.child[c]; leaf < node.child[c] + node.count[c]; ++leaf) {
                 b.addCorners(corners + 9 * static_cast<std::size_t>(faceAt[leaf]), 3);
@@ -558,17 +568,18 @@ double QxMeshPickFaceTree::fitBoxes() {
     }
     for (std::int64_t i = nodes - 1; i >= 0; --i) {
         Node& node = tree[i];
-        for (int c = 0; c < width; ++c) {
-            if (node.count[c] != 0) {
-                continue;
-            }
-            const Node& inner = tree[node.child[c]];
+        // Most nodes have no inner child.
+        for (int inner = lanesWhere(node, 0, false); inner != 0; inner &= inner - 1) {
+            const int c = std::countr_zero(static_cast<unsigned>(inner));
+            const Node& below = tree[node.child[c]];
             // Children's boxes side by side: the union per axis of eight
             // floats (an absent child's box is empty).
             Box b;
             for (int a = 0; a < 3; ++a) {
-                const __m128 lo = _mm_min_ps(_mm_load_ps(inner.lo[a]), _mm_load_ps(inner.lo[a] + 4));
-                const __m128 hi = _mm_max_ps(_mm_load_ps(inner.hi[a]), _mm_load_ps(inner.hi[a] + 4));
+                const __m128 lo =
+                    _mm_min_ps(_mm_load_ps(below.lo[a]), _mm_load_ps(below.lo[a] + 4));
+                const __m128 hi =
+                    _mm_max_ps(_mm_load_ps(below.hi[a]), _mm_load_ps(below.hi[a] + 4));
                 const __m128 lo2 = _mm_min_ps(lo, _mm_movehl_ps(lo, lo));
                 const __m128 hi2 = _mm_max_ps(hi, _mm_movehl_ps(hi, hi));
                 const float l = _mm_cvtss_f32(_mm_min_ss(lo2, _mm_shuffle_ps(lo2, lo2, 1)));

@@ -84,7 +84,9 @@ public:
     // supported), else as two halves of four with SSE2. Tests switch it off
     // to compare both; on is ignored without AVX2 support.
     static bool usesAvx2() { return avx2Walks.load(std::memory_order_relaxed); }
-    static void useAvx2(bool on) { avx2Walks.store(on && avx2Supported(), std::memory_order_relaxed); }
+    static void useAvx2(bool on) {
+        avx2Walks.store(on && avx2Supported(), std::memory_order_relaxed);
+    }
 
 private:
     template <bool avx2, typename Test, typename Visit>
@@ -175,11 +177,11 @@ public:
         const __m256 relative = _mm256_set1_ps(1e-6f);
         const __m256 absolute = _mm256_set1_ps(1e-37f);
         const __m256 low = _mm256_sub_ps(
-            enter, _mm256_add_ps(_mm256_mul_ps(_mm256_andnot_ps(magnitude, enter), relative),
-                                 absolute));
+            enter,
+            _mm256_add_ps(_mm256_mul_ps(_mm256_andnot_ps(magnitude, enter), relative), absolute));
         const __m256 high = _mm256_add_ps(
-            leave, _mm256_add_ps(_mm256_mul_ps(_mm256_andnot_ps(magnitude, leave), relative),
-                                 absolute));
+            leave,
+            _mm256_add_ps(_mm256_mul_ps(_mm256_andnot_ps(magnitude, leave), relative), absolute));
         _mm256_store_ps(entry, low);
         return _mm256_movemask_ps(_mm256_cmp_ps(low, high, _CMP_LE_OQ));
     }
@@ -197,8 +199,10 @@ private:
         const char* base = reinterpret_cast<const char*>(&node) + sizeof(float) * first;
         __m128 t[6];
         for (int k = 0; k < 3; ++k) {
-            const __m128 nearPlane = _mm_load_ps(reinterpret_cast<const float*>(base + nearOffset[k]));
-            const __m128 farPlane = _mm_load_ps(reinterpret_cast<const float*>(base + farOffset[k]));
+            const __m128 nearPlane =
+                _mm_load_ps(reinterpret_cast<const float*>(base + nearOffset[k]));
+            const __m128 farPlane =
+                _mm_load_ps(reinterpret_cast<const float*>(base + farOffset[k]));
             const __m128 inv = _mm_set1_ps(inverse[k]);
             t[k] = _mm_mul_ps(_mm_sub_ps(nearPlane, _mm_set1_ps(nearOrigin[k])), inv);
             t[k + 3] = _mm_mul_ps(_mm_sub_ps(farPlane, _mm_set1_ps(farOrigin[k])), inv);
