@@ -506,13 +506,14 @@ bool QxMeshPickHierarchy::meetsClipVolume(const double clip[16], const double* p
     const std::int32_t* const order = faceTree.order().data();
     bool hit = false;
     minDepth = std::numeric_limits<double>::infinity();
-    // Depth first: never more than three entries per level behind.
-    std::array<std::int32_t, 512> stack;
+    // Depth first: never more than seven entries per level behind (of at
+    // most a hundred levels).
+    std::array<std::int32_t, 1024> stack;
     int top = 0;
     stack[top++] = 0;
     while (top > 0) {
         const QxMeshPickFaceTree::Node& node = nodes[stack[--top]];
-        for (int c = 0; c < 4; ++c) {
+        for (int c = 0; c < QxMeshPickFaceTree::width; ++c) {
             if (node.count[c] < 0) {
                 continue;
             }

@@ -1,6 +1,6 @@
 #pragma once
 // The picking structure of a triangle-mesh figure: box hierarchies over its
-// faces (four-wide, QxMeshPickFaceTree, with the corners copied flat) and
+// faces (eight-wide, QxMeshPickFaceTree, with the corners copied flat) and
 // (built on the first wire-frame pick) its edges, built in parallel for
 // large meshes; the edges' ends are copied in leaf order. Kept on the figure and
 // rebuilt when the figure's revision or the mesh's counts or box no longer

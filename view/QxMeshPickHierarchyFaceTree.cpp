@@ -37,10 +37,9 @@ struct Box {
 
 namespace {
 
-// A node over at most this many faces holds them all as leaves of one face.
-constexpr int nodeFaces = 4;
-// Faces of a leaf at most: a node over at most four times as many holds them
-// as four leaves.
+constexpr int width = QxMeshPickFaceTree::width;
+// Faces of a leaf at most: a node over at most eight times as many holds them
+// all as leaves of two (one of one when their count is odd).
 constexpr std::int32_t leafFaceLimit = 2;
 // Subtrees at least this large are built as tasks of their own.
 constexpr std::int32_t taskItems = 1 << 13;
@@ -100,6 +99,18 @@ void clearChild(QxMeshPickFaceTree::Node& node, int c) {
     node.count[c] = -1;
 }
 
+// The mask of a node's children whose face count is above (or equal to)
+// value: one test of the eight counts rather than a branch per child.
+int lanesWhere(const QxMeshPickFaceTree::Node& node, std::int32_t value, bool above) {
+    const __m128i v = _mm_set1_epi32(value);
+    const auto* counts = reinterpret_cast<const __m128i*>(node.count);
+    const auto test = [&](__m128i c) {
+        return _mm_movemask_ps(
+            _mm_castsi128_ps(above ? _mm_cmpgt_epi32(c, v) : _mm_cmpeq_epi32(c, v)));
+    };
+    return test(_mm_load_si128(counts)) | (test(_mm_load_si128(counts + 1)) << 4);
+}
+
 // Spreads the low ten bits of v to every third bit.
 std::uint32_t spreadBits(std::uint32_t v) {
     v &= 0x3FFu;
@@ -145,9 +156,9 @@ struct Coder {
 // Emits the tree's shape over the sorted keys of the kept faces: a range is
 // split where the highest bit in which its codes differ changes (at its
 // middle when every code is equal, or below maxDepth splits); a node's range
-// is split into four children where it can be (see build), a child of one
-// or two faces is a leaf, a node over at most four faces holds them as leaves
-// of one, and one over at most eight as four leaves. Boxes come later.
+// is split into eight children where it can be (see build), a child of one
+// or two faces is a leaf, and a node over at most sixteen faces holds them as
+// leaves of two. Boxes come later.
 class Emitter {
 public:
     using Node = QxMeshPickFaceTree::Node;
@@ -160,35 +171,32 @@ public:
 
     void build(std::int32_t node, std::int32_t begin, std::int32_t end, int depth) {
         // The children's ranges in order, with the splits above each.
-        std::int32_t bounds[5] = {begin, end, end, end, end};
-        int depths[4] = {depth, depth, depth, depth};
+        std::int32_t bounds[width + 1];
+        int depths[width];
+        std::fill_n(bounds, width + 1, end);
+        bounds[0] = begin;
+        std::fill_n(depths, width, depth);
         int parts = 1;
-        if (end - begin <= nodeFaces) {
-            parts = 0;
-            for (std::int32_t i = begin; i < end; ++i) {
-                bounds[parts++] = i;
-            }
-            bounds[parts] = end;
-        } else if (end - begin <= 4 * leafFaceLimit) {
-            // Four leaves, the first ones of two faces.
-            const std::int32_t pairs = end - begin - 4;
-            for (parts = 0; parts < 4; ++parts) {
-                bounds[parts] = begin + parts + std::min<std::int32_t>(parts, pairs);
+        if (end - begin <= width * leafFaceLimit) {
+            // Leaves of two faces, the last one of one when the count is odd.
+            const int leaves = (end - begin + 1) / 2;
+            for (parts = 0; parts < leaves; ++parts) {
+                bounds[parts] = begin + 2 * parts;
             }
             bounds[parts] = end;
         } else {
-            // Up to four children. A range of more than four leaves' faces
-            // is split first, the one whose codes differ in the highest bit
-            // (the widest cell), of those the larger; then one of three or
-            // four faces (two leaves instead of a node). A range of five to
-            // eight stays a node.
-            while (parts < 4) {
+            // Up to eight children. A range of more than eight leaves'
+            // faces is split first, the one whose codes differ in the
+            // highest bit (the widest cell), of those the larger; then one of
+            // three or four faces (two leaves instead of a node). A range of
+            // five to sixteen stays a node.
+            while (parts < width) {
                 int chosen = -1;
                 std::int64_t rank = 0;
                 for (int c = 0; c < parts; ++c) {
                     const std::int32_t size = bounds[c + 1] - bounds[c];
                     std::int64_t r = size == 3 || size == 4 ? 1 : 0;
-                    if (size > 4 * leafFaceLimit) {
+                    if (size > width * leafFaceLimit) {
                         const std::uint64_t differ =
                             (keys[bounds[c]] ^ keys[bounds[c + 1] - 1]) >> 32;
                         r = (static_cast<std::int64_t>(std::bit_width(differ)) + 1) << 32 | size;
@@ -212,7 +220,7 @@ public:
             }
         }
         Node& target = nodes[node];
-        for (int c = 0; c < 4; ++c) {
+        for (int c = 0; c < width; ++c) {
             if (c >= parts) {
                 clearChild(target, c);
                 continue;
@@ -321,13 +329,11 @@ float FloatBoxTest::above(double v) {
 
 FloatBoxTest::FloatBoxTest(const double origin[3], const double direction[3], double grow,
                            double tMin, double tMax)
-    : tMinFloat(_mm_set1_ps(floatBelow(tMin))), tMaxFloat(_mm_set1_ps(floatAbove(tMax))),
-      tMaxSeen(tMax) {
+    : tMinFloat(floatBelow(tMin)), tMaxFloat(floatAbove(tMax)), tMaxSeen(tMax) {
     // Beyond these the float parameters could overflow, underflow or lose
     // the relative precision the margins allow for.
     constexpr double limit = 1e30;
     tame_ = tMax <= limit && tMin >= -limit && grow <= limit;
-    using Node = QxMeshPickFaceTree::Node;
     for (int k = 0; k < 3; ++k) {
         const double d = direction[k] != 0.0 ? 1.0 / direction[k] : 0.0;
         const bool parallel = d == 0.0 || !(d - d == 0.0);
@@ -337,28 +343,22 @@ FloatBoxTest::FloatBoxTest(const double origin[3], const double direction[3], do
         if (!tame_) {
             return;
         }
-        inverse[k] = _mm_set1_ps(parallel ? floatInfinity : static_cast<float>(inv));
+        inverse[k] = parallel ? floatInfinity : static_cast<float>(inv);
         // A low plane moved down by the slack is measured from the origin
         // moved up by it and rounded up, a high plane moved up from the
         // origin moved down and rounded down: the low plane's parameter comes
         // out lower and the high one's higher whichever way the ray runs.
         // One float step beyond the nearest float covers the rounding of the
         // double sum as well.
-        const __m128 up = _mm_set1_ps(nextFloat(static_cast<float>(origin[k] + grow), true));
-        const __m128 down = _mm_set1_ps(nextFloat(static_cast<float>(origin[k] - grow), false));
-        const int loOffset = static_cast<int>(offsetof(Node, lo) + 4 * sizeof(float) * k);
-        const int hiOffset = static_cast<int>(offsetof(Node, hi) + 4 * sizeof(float) * k);
-        if (inv < 0.0) {
-            nearOffset[k] = hiOffset;
-            nearOrigin[k] = down;
-            farOffset[k] = loOffset;
-            farOrigin[k] = up;
-        } else {
-            nearOffset[k] = loOffset;
-            nearOrigin[k] = up;
-            farOffset[k] = hiOffset;
-            farOrigin[k] = down;
-        }
+        const float up = nextFloat(static_cast<float>(origin[k] + grow), true);
+        const float down = nextFloat(static_cast<float>(origin[k] - grow), false);
+        const int loOffset = static_cast<int>(offsetof(Node, lo) + width * sizeof(float) * k);
+        const int hiOffset = static_cast<int>(offsetof(Node, hi) + width * sizeof(float) * k);
+        const bool negative = inv < 0.0;
+        nearOffset[k] = negative ? hiOffset : loOffset;
+        farOffset[k] = negative ? loOffset : hiOffset;
+        nearOrigin[k] = negative ? down : up;
+        farOrigin[k] = negative ? up : down;
     }
 }
 
@@ -377,6 +377,25 @@ DoubleBoxTest::DoubleBoxTest(const double o[3], const double direction[3], doubl
 } // namespace qx_pick_face_tree
 
 using namespace qx_pick_face_tree;
+
+namespace {
+
+bool pickTreeDetectAvx2() {
+    // Before main (a static's initialiser) the processor's features must be
+    // read first.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+
+const bool pickTreeHasAvx2 = pickTreeDetectAvx2();
+
+} // namespace
+
+std::atomic<bool> QxMeshPickFaceTree::avx2Walks{pickTreeHasAvx2};
+
+bool QxMeshPickFaceTree::avx2Supported() {
+    return pickTreeHasAvx2;
+}
 
 void QxMeshPickFaceTree::build(const QxTriangleMesh& mesh, bool refit) {
     const std::int64_t dropped = gatherCorners(mesh);
@@ -467,9 +486,9 @@ void QxMeshPickFaceTree::buildTree(std::int64_t dropped) {
         sortMortonKeys<codeBits, radixBits>(unsorted, scratchBlock.get(), static_cast<std::size_t>(kept));
     const auto items = static_cast<std::int32_t>(kept);
     // A node has at least two children, and one over a few faces holds them
-    // all: half the faces is ample for any mesh but a contrived one, which is
-    // built again with room for one node per face.
-    for (std::int32_t capacity = items / 2 + maxDepth + 1;;
+    // all: a quarter of the faces is ample for any mesh but a contrived one,
+    // which is built again with room for one node per face.
+    for (std::int32_t capacity = items / 4 + maxDepth + 1;;
          capacity = std::max(items, 2 * capacity)) {
         nodeData.resize(static_cast<std::size_t>(capacity));
         Emitter emitter(keys, nodeData.data(), capacity, maxDepth);
@@ -525,10 +544,8 @@ double QxMeshPickFaceTree::fitBoxes() {
     reduction(min : lo0, lo1, lo2) reduction(max : hi0, hi1, hi2) reduction(+ : areas)
     for (std::int64_t i = 0; i < nodes; ++i) {
         Node& node = tree[i];
-        for (int c = 0; c < 4; ++c) {
-            if (node.count[c] < 1) {
-                continue;
-            }
+        for (int leaves = lanesWhere(node, 0, true); leaves != 0; leaves &= leaves - 1) {
+            const int c = std::countr_zero(static_cast<unsigned>(leaves));
             Box b;
             for (std::int32_t leaf = node.child[c]; leaf < node.child[c] + node.count[c]; ++leaf) {
                 b.addCorners(corners + 9 * static_cast<std::size_t>(faceAt[leaf]), 3);
@@ -551,17 +568,18 @@ double QxMeshPickFaceTree::fitBoxes() {
     }
     for (std::int64_t i = nodes - 1; i >= 0; --i) {
         Node& node = tree[i];
-        for (int c = 0; c < 4; ++c) {
-            if (node.count[c] != 0) {
-                continue;
-            }
-            const Node& inner = tree[node.child[c]];
-            // Children's boxes side by side: the union per axis of four
+        // Most nodes have no inner child.
+        for (int inner = lanesWhere(node, 0, false); inner != 0; inner &= inner - 1) {
+            const int c = std::countr_zero(static_cast<unsigned>(inner));
+            const Node& below = tree[node.child[c]];
+            // Children's boxes side by side: the union per axis of eight
             // floats (an absent child's box is empty).
             Box b;
             for (int a = 0; a < 3; ++a) {
-                const __m128 lo = _mm_load_ps(inner.lo[a]);
-                const __m128 hi = _mm_load_ps(inner.hi[a]);
+                const __m128 lo =
+                    _mm_min_ps(_mm_load_ps(below.lo[a]), _mm_load_ps(below.lo[a] + 4));
+                const __m128 hi =
+                    _mm_max_ps(_mm_load_ps(below.hi[a]), _mm_load_ps(below.hi[a] + 4));
                 const __m128 lo2 = _mm_min_ps(lo, _mm_movehl_ps(lo, lo));
                 const __m128 hi2 = _mm_max_ps(hi, _mm_movehl_ps(hi, hi));
                 const float l = _mm_cvtss_f32(_mm_min_ss(lo2, _mm_shuffle_ps(lo2, lo2, 1)));

@@ -10,6 +10,7 @@
 #include "view/QxFigurePickingDetail.h"
 #include "view/QxMeshPickFaceTest.h"
 #include "view/QxMeshPickHierarchy.h"
+#include "view/QxMeshPickHierarchyFaceTree.h"
 
 #include <gtest/gtest.h>
 
@@ -331,7 +332,7 @@ enum class Layout {
 
 } // namespace
 
-// Small and odd face counts leave nodes with fewer than four children, and
+// Small and odd face counts leave nodes with fewer than eight children, and
 // degenerate, coincident and equally coded faces take the splits' special
 // cases: every ray, among them one through each face's centre, picks the
 // scan's face and point.
@@ -348,7 +349,7 @@ TEST(MeshPickHierarchy, FaceCountsThatLeavePartlyFilledNodesAsTheScan) {
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     int hits = 0;
     for (const auto& layout : layouts) {
-        for (const int count : {1, 2, 3, 4, 5, 6, 7, 8, 12, 16, 17, 64, 65, 257}) {
+        for (const int count : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 16, 17, 33, 64, 65, 129, 257}) {
             SCOPED_TRACE(testing::Message() << layout.name << ", " << count << " faces");
             std::vector<Qx3DPoint> points;
             std::vector<std::int32_t> c0, c1, c2;
@@ -414,6 +415,66 @@ TEST(MeshPickHierarchy, FaceCountsThatLeavePartlyFilledNodesAsTheScan) {
         }
     }
     EXPECT_GT(hits, 500);
+}
+
+// The face tree's walk tests a node's eight boxes with AVX2 or as two halves
+// with SSE2: both visit the same leaves in the same order, given the same
+// bounds, while the visitor narrows the range as a pick does (to just beyond
+// the nearest box corner of each leaf, so the cut by the bound is taken).
+TEST(MeshPickHierarchy, FaceTreeWalksAlikeWithAvx2AndSse2) {
+    if (!QxMeshPickFaceTree::avx2Supported()) {
+        GTEST_SKIP() << "no AVX2 on this processor";
+    }
+    struct Visit {
+        std::int32_t first;
+        std::int32_t count;
+        double tMax;
+        bool operator==(const Visit&) const = default;
+    };
+    std::mt19937 random(20261231);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const bool before = QxMeshPickFaceTree::usesAvx2();
+    int visits = 0;
+    for (int meshNumber = 0; meshNumber < 4; ++meshNumber) {
+        auto figure = randomMesh(random, 8 + 12 * meshNumber, 60 * meshNumber);
+        QxMeshPickFaceTree tree;
+        tree.build(*figure->getMesh(), false);
+        for (int r = 0; r < 300; ++r) {
+            SCOPED_TRACE(testing::Message() << "mesh " << meshNumber << " ray " << r);
+            const Qx3DSegment ray = randomRay(random);
+            const Qx3DPoint s = ray.getStart();
+            const Qx3DPoint d = ray.getDirection();
+            const double origin[3] = {s.x, s.y, s.z};
+            const double direction[3] = {d.x, d.y, d.z};
+            // Every third ray keeps its whole range: every leaf met.
+            const bool narrow = r % 3 != 0;
+            std::vector<Visit> seen[2];
+            for (const bool avx2 : {false, true}) {
+                QxMeshPickFaceTree::useAvx2(avx2);
+                std::vector<Visit>& out = seen[avx2 ? 1 : 0];
+                tree.traverse(origin, direction, -1e-9, 1e6,
+                              [&](std::int32_t first, std::int32_t count, double tMax) {
+                                  out.push_back({first, count, tMax});
+                                  if (!narrow) {
+                                      return tMax;
+                                  }
+                                  // The parameter of the leaf's first corner.
+                                  const double* c = tree.corners(tree.order()[first]);
+                                  double along = 0.0;
+                                  double squared = 0.0;
+                                  for (int k = 0; k < 3; ++k) {
+                                      along += (c[k] - origin[k]) * direction[k];
+                                      squared += direction[k] * direction[k];
+                                  }
+                                  return std::min(tMax, std::max(0.0, along / squared));
+                              });
+            }
+            EXPECT_EQ(seen[0], seen[1]);
+            visits += static_cast<int>(seen[0].size());
+        }
+    }
+    QxMeshPickFaceTree::useAvx2(before);
+    EXPECT_GT(visits, 3000);
 }
 
 TEST(MeshPickHierarchy, KeptWhileUnchangedRebuiltAfterAnEditAndItsUndo) {
