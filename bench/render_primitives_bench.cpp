@@ -41,6 +41,7 @@
 #include "render/engine/QxFigurePrimitiveBuild.h"
 #include "render/engine/QxRenderCameraValues.h"
 #include "render/engine/QxRenderScene.h"
+#include "render/primitives/QxRayPrimitive.h"
 #include "render/primitives/QxSurfaceSample.h"
 #include "render/primitives/QxSurfaceTextures.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
@@ -73,8 +74,17 @@ constexpr int primRayCount = 1000000;
 // The benchmark's scenes live until the process ends and are never
 // destroyed: their figures, builds and scenes refer to each other, and no
 // order of static destruction suits them all.
+// The material gets its render sample before any scene is built, as a
+// render gives one to every material of the document before it builds the
+// scene and traces (initRunMaterials in QxRenderRun.cpp: makeSurfaceSample,
+// then setRenderSample); hits copy it, as in a render, instead of making a
+// sample of their own each time.
 QxMaterial& primMaterial() {
-    static auto* material = new QxMaterial(u"bench");
+    static auto* material = [] {
+        auto* made = new QxMaterial(u"bench");
+        made->setRenderSample(new QxSurfaceSample(makeSurfaceSample(*made)));
+        return made;
+    }();
     return *material;
 }
 
