@@ -56,6 +56,48 @@ int textureKindOfTag(std::uint16_t tag) {
     return -1;
 }
 
+std::uint16_t elementUInt16(const unsigned char* in) {
+    return static_cast<std::uint16_t>(in[0] | in[1] << 8);
+}
+
+// A triangle's sub-chunks as the writer makes them: a texture entry (its
+// texture number and three typed u, v pairs) and a material number.
+constexpr std::uint32_t textureEntryBytes = 4 + 3 * (2 + 8);
+constexpr std::uint32_t materialEntryBytes = 4;
+// The longest triangle element read in place: one entry of every kind and a
+// material.
+constexpr std::uint32_t mostUsualTriangleBytes =
+    12 + kTextureKindCount * (6 + textureEntryBytes) + 6 + materialEntryBytes;
+
+// Whether the sub-chunks in [at, end) all have the writer's form, each whole
+// and exactly as long as its values; anything else (another chunk, a longer
+// one, another value type, a chunk running past the element) is left to the
+// chunk reader, which skips or refuses it as usual.
+bool hasUsualTriangleEntries(const unsigned char* at, const unsigned char* end) {
+    while (at != end) {
+        if (end - at < 6)
+            return false;
+        const std::uint16_t tag = elementUInt16(at);
+        const std::uint32_t length = elementUInt32(at + 2);
+        if (static_cast<std::size_t>(end - at) - 6 < length)
+            return false;
+        if (tag == meshChunkTriangleMaterial) {
+            if (length != materialEntryBytes)
+                return false;
+        } else if (textureKindOfTag(tag) >= 0) {
+            if (length != textureEntryBytes)
+                return false;
+            for (int c = 0; c < 3; ++c)
+                if (elementUInt16(at + 10 + 10 * c) != wqzTypeFloat2)
+                    return false;
+        } else {
+            return false;
+        }
+        at += 6 + length;
+    }
+    return true;
+}
+
 } // namespace
 
 bool isTriangleMeshRecordWritten(const QxModelFigure& figure) {
@@ -155,6 +197,58 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
         // take the full length at the end.
         materials.clear();
         hasMaterials = false;
+        // A triangle's entries, as read by the chunk reader or in place.
+        const auto takeMaterial = [&](std::size_t t, std::int32_t reference) {
+            if (materials.size() <= t)
+                materials.resize(t + 1, nullptr);
+            materials[t] = common.batch.materialForReference(reference);
+            hasMaterials = true;
+        };
+        const auto newTextureEntry = [&](int kind, std::size_t t, std::int32_t reference) {
+            auto entry = std::make_unique<QxTriangleTexCoords>();
+            entry->texture = common.batch.textureForReference(reference);
+            QxTriangleTexCoords* made = entry.get();
+            // The kind's list appears with its first entry.
+            if (!textures[kind])
+                textures[kind] = std::make_unique<QxTriangleTexCoordsList>();
+            if (textures[kind]->size() <= t)
+                textures[kind]->resize(t + 1);
+            (*textures[kind])[t] = std::move(entry);
+            return made;
+        };
+        // A triangle with entries of the writer's form, taken whole from the
+        // block; false, with nothing read, for any other.
+        const auto readUsualTriangle = [&](std::size_t t) {
+            const unsigned char* head = io.peekBuffered(6);
+            if (head == nullptr)
+                return false;
+            const std::uint32_t length = elementUInt32(head + 2);
+            if (length < 12 || length > mostUsualTriangleBytes)
+                return false;
+            const unsigned char* p = io.peekBuffered(6 + std::size_t{length});
+            if (p == nullptr || !hasUsualTriangleEntries(p + 18, p + 6 + length))
+                return false;
+            c0.push_back(static_cast<std::int32_t>(elementUInt32(p + 6)));
+            c1.push_back(static_cast<std::int32_t>(elementUInt32(p + 10)));
+            c2.push_back(static_cast<std::int32_t>(elementUInt32(p + 14)));
+            for (const unsigned char* at = p + 18; at != p + 6 + length;) {
+                const std::uint16_t tag = elementUInt16(at);
+                const auto reference = static_cast<std::int32_t>(elementUInt32(at + 6));
+                if (tag == meshChunkTriangleMaterial) {
+                    takeMaterial(t, reference);
+                    at += 6 + materialEntryBytes;
+                    continue;
+                }
+                QxTriangleTexCoords* entry = newTextureEntry(textureKindOfTag(tag), t, reference);
+                for (int c = 0; c < 3; ++c) {
+                    entry->u[c] = elementFloat(at + 12 + 10 * c);
+                    entry->v[c] = elementFloat(at + 16 + 10 * c);
+                }
+                at += 6 + textureEntryBytes;
+            }
+            io.consumeBuffered(6 + std::size_t{length});
+            return true;
+        };
         for (std::size_t t = 0; t < count;) {
             // The run of plain triangles the block holds, taken in one step.
             const std::size_t most =
@@ -172,6 +266,10 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
                     continue;
                 }
             }
+            if (readUsualTriangle(t)) {
+                ++t;
+                continue;
+            }
             c0.push_back(0);
             c1.push_back(0);
             c2.push_back(0);
@@ -181,25 +279,15 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
                 c2[t] = readInt32(io);
                 forEachSubChunk(io, [&](const QxChunkHeader& header) {
                     if (header.tag == meshChunkTriangleMaterial) {
-                        if (materials.size() <= t)
-                            materials.resize(t + 1, nullptr);
-                        materials[t] = common.batch.materialForReference(readInt32(io));
-                        hasMaterials = true;
+                        takeMaterial(t, readInt32(io));
                         return;
                     }
                     const int kind = textureKindOfTag(header.tag);
                     if (kind < 0)
                         return;
-                    auto entry = std::make_unique<QxTriangleTexCoords>();
-                    entry->texture = common.batch.textureForReference(readInt32(io));
+                    QxTriangleTexCoords* entry = newTextureEntry(kind, t, readInt32(io));
                     for (int c = 0; c < 3; ++c)
                         readFloat2(io, entry->u[c], entry->v[c]);
-                    // The kind's list appears with its first entry.
-                    if (!textures[kind])
-                        textures[kind] = std::make_unique<QxTriangleTexCoordsList>();
-                    if (textures[kind]->size() <= t)
-                        textures[kind]->resize(t + 1);
-                    (*textures[kind])[t] = std::move(entry);
                 });
             });
             ++t;

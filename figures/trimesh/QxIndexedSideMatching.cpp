@@ -140,13 +140,6 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     const bool team = QxParallelTeam::size() > 1;
     const bool parallel = team && count >= kIndexedMatchParallelMinimum;
     const bool parallelPoints = team && (parallel || pointCount >= kIndexedMatchParallelMinimum);
-    const std::span<const Index> corners[3] = {corner0, corner1, corner2};
-    const auto cornerOf = [&](std::size_t side) {
-        return corners[side % 3][side / 3];
-    };
-    const auto nextCornerOf = [&](std::size_t side) {
-        return corners[(side + 1) % 3][side / 3];
-    };
     const auto inRange = [&](Index c) { return c >= 0 && static_cast<std::size_t>(c) < pointCount; };
 
     // Faces: the triangles of three distinct points, in order.
@@ -172,15 +165,28 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     WorkList<Index> owner;
     sizeList(owner, sideCount);
     sizeList(out.sideShares, sideCount);
+    // The passes below read and write through these: a byte store could
+    // otherwise stand for any list's bounds, which would be read again after
+    // every one.
+    Index* const ownerOf = owner.data();
+    std::uint8_t* const shares = out.sideShares.data();
+    const Index* const faceOf = out.triangleFace.data();
+    const Index* const first = corner0.data();
+    const Index* const second = corner1.data();
+    const Index* const third = corner2.data();
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (std::ptrdiff_t at = 0; at < triangles; ++at) {
         const auto t = static_cast<std::size_t>(at);
         for (std::size_t side = 3 * t; side < 3 * t + 3; ++side) {
-            owner[side] = none;
-            out.sideShares[side] = 0;
-            if (out.triangleFace[t] >= 0)
-                addOne(groupStart[static_cast<std::size_t>(std::min(cornerOf(side), nextCornerOf(side))) + 1],
-                       parallel);
+            ownerOf[side] = none;
+            shares[side] = 0;
+        }
+        if (faceOf[t] >= 0) {
+            const Index a = first[t];
+            const Index b = second[t];
+            const Index c = third[t];
+            for (const Index lower : {std::min(a, b), std::min(b, c), std::min(c, a)})
+                addOne(groupStart[static_cast<std::size_t>(lower) + 1], parallel);
         }
     }
     for (std::size_t p = 0; p < pointCount; ++p)
@@ -192,15 +198,16 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (std::ptrdiff_t at = 0; at < triangles; ++at) {
         const auto t = static_cast<std::size_t>(at);
-        if (out.triangleFace[t] < 0)
+        if (faceOf[t] < 0)
             continue;
-        for (std::size_t side = 3 * t; side < 3 * t + 3; ++side) {
-            const Index a = cornerOf(side);
-            const Index b = nextCornerOf(side);
+        const Index around[4] = {first[t], second[t], third[t], first[t]};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Index a = around[k];
+            const Index b = around[k + 1];
             Index& slot = cursor[static_cast<std::size_t>(std::min(a, b))];
             const Index place = addOne(slot, parallel);
             records[static_cast<std::size_t>(place)] =
-                sideRecord(std::max(a, b), static_cast<Index>(side), a < b);
+                sideRecord(std::max(a, b), static_cast<Index>(3 * t + k), a < b);
         }
     }
 
@@ -236,11 +243,11 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
                     }
                     if (taken) {
                         taken->closed = true;
-                        owner[static_cast<std::size_t>(side)] = taken->side;
-                        out.sideShares[static_cast<std::size_t>(side)] = 1;
+                        ownerOf[static_cast<std::size_t>(side)] = taken->side;
+                        shares[static_cast<std::size_t>(side)] = 1;
                     } else {
                         keyEdges.push_back({side, forward, false});
-                        owner[static_cast<std::size_t>(side)] = side;
+                        ownerOf[static_cast<std::size_t>(side)] = side;
                     }
                 }
                 for (const KeyEdge& e : keyEdges)
@@ -257,18 +264,20 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
 
     // Edges in the order their sides come; a sharing side takes its maker's.
     const std::size_t edgeCount = numberKept(sideCount, parallel, out.sideEdge, [&](std::size_t side) {
-        return owner[side] == static_cast<Index>(side);
+        return ownerOf[side] == static_cast<Index>(side);
     });
     sizeList(out.edgeSide, edgeCount);
     const auto sides = static_cast<std::ptrdiff_t>(sideCount);
+    Index* const edgeOf = out.sideEdge.data();
+    Index* const makerOf = out.edgeSide.data();
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (std::ptrdiff_t at = 0; at < sides; ++at) {
         const auto side = static_cast<std::size_t>(at);
-        const Index maker = owner[side];
+        const Index maker = ownerOf[side];
         if (maker == static_cast<Index>(side))
-            out.edgeSide[static_cast<std::size_t>(out.sideEdge[side])] = maker;
+            makerOf[static_cast<std::size_t>(edgeOf[side])] = maker;
         else if (maker != none)
-            out.sideEdge[side] = out.sideEdge[static_cast<std::size_t>(maker)];
+            edgeOf[side] = edgeOf[static_cast<std::size_t>(maker)];
     }
 
     // Vertices: the points of accepted triangles, in point order, each with
@@ -277,9 +286,9 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
     for (std::ptrdiff_t at = 0; at < triangles; ++at) {
         const auto t = static_cast<std::size_t>(at);
-        if (const Index face = out.triangleFace[t]; face >= 0)
-            for (std::size_t side = 3 * t; side < 3 * t + 3; ++side)
-                lowerTo(firstFace[static_cast<std::size_t>(cornerOf(side))], face, parallel);
+        if (const Index face = faceOf[t]; face >= 0)
+            for (const Index corner : {first[t], second[t], third[t]})
+                lowerTo(firstFace[static_cast<std::size_t>(corner)], face, parallel);
     }
     const std::size_t vertexCount = numberKept(pointCount, parallelPoints, out.pointVertex,
                                                [&](std::size_t p) { return firstFace[p] != unused; });

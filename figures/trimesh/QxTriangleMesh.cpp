@@ -780,23 +780,32 @@ void QxTriangleMeshT<A>::makeIndexedRecords(const std::vector<Qx3DPoint>& points
         }
         // Faces once every edge is made: a face writes its own record and
         // the faceB of the edges it shares.
+        // Read through these: the attribute's store (a byte with the usual
+        // attribute) could otherwise stand for any list's bounds.
+        const std::int32_t* const faceOf = match.triangleFace.data();
+        const std::int32_t* const edgeOfSide = match.sideEdge.data();
+        const std::uint8_t* const sideShares = match.sideShares.data();
+        const A* const attributeOf = attributes.data();
+        void* const* const faceSlots = made.faces.data();
+        auto* const edgeList = edges_.data();
+        auto* const faceList = faces_.data();
 #pragma omp for schedule(static) nowait
         for (std::ptrdiff_t at = 0; at < triangleCount; ++at) {
             const auto t = static_cast<std::size_t>(at);
-            const std::int32_t f = match.triangleFace[t];
+            const std::int32_t f = faceOf[t];
             if (f < 0) {
                 continue;
             }
-            auto* face = ::new (made.faces[static_cast<std::size_t>(f)]) QxPooledRecord<Face>();
-            face->attribute = attributes[t];
+            auto* face = ::new (faceSlots[static_cast<std::size_t>(f)]) QxPooledRecord<Face>();
+            face->attribute = attributeOf[t];
             for (std::size_t k = 0; k < 3; ++k) {
-                Edge* edge = edges_[static_cast<std::size_t>(match.sideEdge[3 * t + k])].get();
+                Edge* edge = edgeList[static_cast<std::size_t>(edgeOfSide[3 * t + k])].get();
                 face->edges[k] = edge;
-                if (match.sideShares[3 * t + k] != 0) {
+                if (sideShares[3 * t + k] != 0) {
                     edge->faceB = face;
                 }
             }
-            faces_[static_cast<std::size_t>(f)].reset(face);
+            faceList[static_cast<std::size_t>(f)].reset(face);
         }
     }
 }

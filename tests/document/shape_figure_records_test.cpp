@@ -518,6 +518,137 @@ TEST(ShapeFigureRecords, RejectedTriangleTakesItsTextureAndMaterialEntriesAlong)
     }
 }
 
+TEST(ShapeFigureRecords, TriangleEntriesOfEveryFormReadTheSame) {
+    // The middle one of three triangles carries the sub-chunks; the usual
+    // forms are read in place, the others by the chunk reader.
+    const auto entry = [](QxWqzFileIO& io, int kind, std::int32_t texture, float u) {
+        shapeFigureRecordsChunk(io, static_cast<std::uint16_t>(0x5370 + 8 * kind), [&] {
+            io.writeInt32(texture);
+            for (int c = 0; c < 3; ++c)
+                io.writeFloat2(u + static_cast<float>(c), 0.5f);
+        });
+    };
+    const auto material = [](QxWqzFileIO& io, std::int32_t m) {
+        shapeFigureRecordsChunk(io, 0x53A8, [&] { io.writeInt32(m); });
+    };
+    struct Case {
+        const char* name;
+        std::function<void(QxWqzFileIO&)> entries;
+        std::map<int, float> kinds; // kind -> u of corner 0 (texture 1)
+        int material;               // 0: none, else the file's number
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"a texture entry and a material", [&](QxWqzFileIO& io) { entry(io, 0, 1, 0.25f); material(io, 2); },
+         {{0, 0.25f}}, 2, false},
+        {"a material before two kinds", [&](QxWqzFileIO& io) { material(io, 1); entry(io, 6, 1, 0.5f); entry(io, 3, 1, 0.75f); },
+         {{3, 0.75f}, {6, 0.5f}}, 1, false},
+        {"one kind twice: the later entry", [&](QxWqzFileIO& io) { entry(io, 1, 1, 0.125f); entry(io, 1, 1, 0.875f); },
+         {{1, 0.875f}}, 0, false},
+        {"an entry with bytes after its values",
+         [&](QxWqzFileIO& io) {
+             shapeFigureRecordsChunk(io, 0x5370, [&] {
+                 io.writeInt32(1);
+                 for (int c = 0; c < 3; ++c)
+                     io.writeFloat2(0.375f + static_cast<float>(c), 0.5f);
+                 io.writeInt32(7);
+             });
+         },
+         {{0, 0.375f}}, 0, false},
+        {"an unknown sub-chunk passed over",
+         [&](QxWqzFileIO& io) {
+             shapeFigureRecordsChunk(io, 0x5399, [&] { io.writeInt32(3); });
+             entry(io, 2, 1, 0.625f);
+         },
+         {{2, 0.625f}}, 0, false},
+        {"a pair of another value type",
+         [&](QxWqzFileIO& io) {
+             shapeFigureRecordsChunk(io, 0x5370, [&] {
+                 io.writeInt32(1);
+                 io.writeFloat2(0, 0);
+                 io.writeFloat2(0, 0);
+                 io.writeInt16(wqzTypePoint);
+                 io.writeFloat(0);
+                 io.writeFloat(0);
+             });
+         },
+         {}, 0, true},
+        {"an entry short of its third pair",
+         [&](QxWqzFileIO& io) {
+             shapeFigureRecordsChunk(io, 0x5370, [&] {
+                 io.writeInt32(1);
+                 io.writeFloat2(0, 0);
+                 io.writeFloat2(0, 0);
+             });
+         },
+         {}, 0, true},
+        {"a texture beyond the file's", [&](QxWqzFileIO& io) { entry(io, 0, 2, 0.0f); }, {}, 0, true},
+        {"a material beyond the file's", [&](QxWqzFileIO& io) { entry(io, 0, 1, 0.0f); material(io, 3); }, {}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FigureRecordFile file;
+        file.writeFiguresChunkBody([&](QxWqzFileIO& io) {
+            shapeFigureRecordsChunk(io, 0x5130, [&] {
+                io.writeMaterialIndexChunk(1);
+                shapeFigureRecordsChunk(io, 0x5350, [&] {
+                    io.writeInt32(5);
+                    for (int i = 0; i < 5; ++i)
+                        shapeFigureRecordsChunk(io, 0x5351, [&] { io.writePoint3(i % 2, i / 2, 0); });
+                });
+                shapeFigureRecordsChunk(io, 0x5360, [&] {
+                    io.writeInt32(3);
+                    const std::int32_t corners[3][3] = {{0, 1, 2}, {1, 3, 2}, {2, 3, 4}};
+                    for (int t = 0; t < 3; ++t)
+                        shapeFigureRecordsChunk(io, 0x5361, [&] {
+                            for (std::int32_t corner : corners[t])
+                                io.writeInt32(corner);
+                            if (t == 1)
+                                c.entries(io);
+                        });
+                });
+            });
+        });
+        QxNativeReadBatch batch;
+        file.prepare(batch);
+        if (c.damaged) {
+            EXPECT_EQ(errorCodeOf([&] { file.readFigures(batch); }), 1);
+            continue;
+        }
+        file.readFigures(batch);
+        auto& mesh = shapeFigureRecordsFigureAt<QxTriangleMeshFigure>(batch, 0);
+        ASSERT_EQ(mesh.getTriangleCount(), 3);
+        std::vector<std::int32_t> c0, c1, c2;
+        mesh.getMesh()->getFaceCorners(c0, c1, c2);
+        EXPECT_EQ(c0, (std::vector<std::int32_t>{0, 1, 2}));
+        EXPECT_EQ(c2, (std::vector<std::int32_t>{2, 2, 4}));
+        for (int kind = 0; kind < 7; ++kind) {
+            const auto found = c.kinds.find(kind);
+            ASSERT_EQ(mesh.getTextureCoordsOfKind(kind) != nullptr, found != c.kinds.end()) << kind;
+            if (found == c.kinds.end())
+                continue;
+            ASSERT_EQ(mesh.getTextureCoordsOfKind(kind)->size(), 3u);
+            EXPECT_EQ(mesh.getTriangleTextureCoords(kind, 0), nullptr);
+            EXPECT_EQ(mesh.getTriangleTextureCoords(kind, 2), nullptr);
+            const QxTriangleTexCoords* read = mesh.getTriangleTextureCoords(kind, 1);
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->texture, batch.textures[0].get());
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(read->u[k], found->second + static_cast<float>(k)) << k;
+                EXPECT_EQ(read->v[k], 0.5f) << k;
+            }
+        }
+        if (c.material == 0) {
+            EXPECT_EQ(mesh.getPartialMaterials(), nullptr);
+        } else {
+            ASSERT_NE(mesh.getPartialMaterials(), nullptr);
+            EXPECT_EQ(*mesh.getPartialMaterials(),
+                      (std::vector<QxMaterial*>{nullptr, batch.materials[static_cast<std::size_t>(c.material) - 1].get(),
+                                                nullptr}));
+        }
+    }
+}
+
 TEST(ShapeFigureRecords, TriangleWithOnlyAKindTwoChunkMakesOnlyThatArray) {
     FigureRecordFile file;
     file.writeFiguresChunkBody([&](QxWqzFileIO& io) {
