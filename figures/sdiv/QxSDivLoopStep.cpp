@@ -8,6 +8,7 @@
 // at once and then writes each new record whole (links and list links) in a
 // single pass. The passes over elements write only their own element's slots,
 // so the result does not depend on the thread count.
+#include "figures/sdiv/QxSDivEdgeNumbering.h"
 #include "figures/sdiv/QxSDivMesh.h"
 #include "figures/sdiv/QxSDivStepReads.h"
 #include "geometry/QxParallelTeam.h"
@@ -133,7 +134,7 @@ private:
     Work<std::int32_t> twin_;                  // per half-edge: the twin's number or -1
     Work<std::int32_t> faceOf_;                // per half-edge: its face or -1
     Work<std::int32_t> cornerOf_;              // per half-edge: its corner or -1
-    Work<unsigned char> crease_;               // per half-edge, after the marking
+    Work<unsigned char> crease_;               // per half-edge, then with the marking
     Work<std::int32_t> slot_;                  // per half-edge: its edge vertex, shared by twins
     Work<std::int32_t> owners_;                // per edge vertex: the half-edge that made it
     Work<unsigned char> selected_;             // per face
@@ -145,24 +146,19 @@ private:
     Work<void*> faceSlots_;                    // corner triangles
 };
 
-// One walk of each list; the face cycles also read each half-edge's twin
-// and crease flag while its record is at hand.
+// One walk of each list; the edge walk also reads each half-edge's twin and
+// crease flag.
 void QxSDivLoopStep::numberRecords() {
     vertices_.reserve(static_cast<std::size_t>(mesh_.vertexCount));
     for (QxMeshVertex* v = mesh_.firstVertex; v; v = v->next) {
         vertices_.push_back(v);
     }
-    edges_.reserve(static_cast<std::size_t>(mesh_.edgeCount));
-    for (QxMeshEdge* e = mesh_.firstEdge; e; e = e->listNext) {
-        e->mark = static_cast<std::int32_t>(edges_.size());
-        edges_.push_back(e);
-    }
+    numberSDivEdges(mesh_.firstEdge, static_cast<std::size_t>(mesh_.edgeCount), edges_, twin_,
+                    crease_);
     const std::size_t edgeTotal = edges_.size();
     // A half-edge named by two cycles (a damaged mesh) belongs to the later.
     faceOf_.assign(edgeTotal, -1);
     cornerOf_.assign(edgeTotal, -1);
-    twin_.resize(edgeTotal);
-    crease_.resize(edgeTotal);
     faces_.reserve(static_cast<std::size_t>(mesh_.faceCount));
     cornerBase_.reserve(static_cast<std::size_t>(mesh_.faceCount) + 1);
     cycle_.reserve(edgeTotal);
@@ -175,8 +171,6 @@ void QxSDivLoopStep::numberRecords() {
             const auto j = static_cast<std::size_t>(h->mark);
             faceOf_[j] = i;
             cornerOf_[j] = static_cast<std::int32_t>(cycle_.size());
-            twin_[j] = h->twin ? h->twin->mark : -1;
-            crease_[j] = QxSDivMesh::sdivEdge(h)->crease ? 1 : 0;
             cycle_.push_back(h->mark);
             corners_.push_back(h->origin);
             h = h->next;
@@ -213,12 +207,6 @@ void QxSDivLoopStep::computeFaceData() {
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kRecordItems)
     for (std::int64_t jj = 0; jj < edgeLoop; ++jj) {
         const auto j = static_cast<std::size_t>(jj);
-        if (faceOf_[j] < 0) {
-            // In no cycle: not read above.
-            const QxMeshEdge* e = edges_[j];
-            twin_[j] = e->twin ? e->twin->mark : -1;
-            crease_[j] = QxSDivMesh::sdivEdge(e)->crease ? 1 : 0;
-        }
         const std::int32_t twin = twin_[j];
         if (twin < 0 || selectedSide(static_cast<std::int32_t>(j)) != selectedSide(twin)) {
             crease_[j] = 1;

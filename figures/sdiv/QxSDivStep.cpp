@@ -1,4 +1,5 @@
 #include "figures/sdiv/QxSDivStep.h"
+#include "figures/sdiv/QxSDivEdgeNumbering.h"
 #include "figures/sdiv/QxSDivStepReads.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
@@ -89,8 +90,8 @@ void QxSDivStep::run() {
 }
 
 // One walk of each list; the vertices are numbered in their work word (given
-// back at the end), the face cycles read each half-edge's twin and crease
-// flag while its record is at hand.
+// back at the end), the edge walk also reads each half-edge's twin and
+// crease flag.
 void QxSDivStep::numberRecords() {
     kinds_ = std::max<std::int32_t>(mesh_.textureKindCount, 0);
     vertices_.reserve(static_cast<std::size_t>(mesh_.vertexCount));
@@ -101,17 +102,12 @@ void QxSDivStep::numberRecords() {
         sv->mark = static_cast<std::int32_t>(vertices_.size());
         vertices_.push_back(v);
     }
-    edges_.reserve(static_cast<std::size_t>(mesh_.edgeCount));
-    for (QxMeshEdge* e = mesh_.firstEdge; e; e = e->listNext) {
-        e->mark = static_cast<std::int32_t>(edges_.size());
-        edges_.push_back(e);
-    }
+    numberSDivEdges(mesh_.firstEdge, static_cast<std::size_t>(mesh_.edgeCount), edges_, twin_,
+                    crease_);
     const std::size_t edgeTotal = edges_.size();
     // A half-edge named by two cycles (a damaged mesh) belongs to the later.
     faceOf_.assign(edgeTotal, -1);
     cornerOf_.assign(edgeTotal, -1);
-    twin_.resize(edgeTotal);
-    crease_.resize(edgeTotal);
     faces_.reserve(static_cast<std::size_t>(mesh_.faceCount));
     cornerBase_.reserve(static_cast<std::size_t>(mesh_.faceCount) + 1);
     freshBase_.reserve(static_cast<std::size_t>(mesh_.faceCount));
@@ -127,8 +123,6 @@ void QxSDivStep::numberRecords() {
             const auto j = static_cast<std::size_t>(h->mark);
             faceOf_[j] = i;
             cornerOf_[j] = static_cast<std::int32_t>(cycle_.size());
-            twin_[j] = h->twin ? h->twin->mark : -1;
-            crease_[j] = QxSDivMesh::sdivEdge(h)->crease ? 1 : 0;
             cycle_.push_back(h->mark);
             cornerVertex_.push_back(QxSDivMesh::sdivVertex(h->origin)->mark);
             h = h->next;
@@ -140,14 +134,6 @@ void QxSDivStep::numberRecords() {
         fresh += n > 0 ? n - 1 : 0;
     }
     cornerBase_.push_back(cycle_.size());
-    for (std::size_t j = 0; j < edgeTotal; ++j) {
-        if (faceOf_[j] < 0) {
-            // In no cycle: not read above.
-            const QxMeshEdge* e = edges_[j];
-            twin_[j] = e->twin ? e->twin->mark : -1;
-            crease_[j] = QxSDivMesh::sdivEdge(e)->crease ? 1 : 0;
-        }
-    }
 }
 
 void QxSDivStep::computeFacePoints() {
