@@ -117,6 +117,12 @@ private:
     void buildSplitHalves();
     void buildFaces();
     void buildEdgeVertices();
+    // The new face list's neighbours of old face i's children: the last
+    // child (the centre face) of the nearest face before it that has
+    // children, the first child of the nearest one after it; null at the
+    // ends.
+    QxMeshFace* childBefore(std::size_t i) const;
+    QxMeshFace* childAfter(std::size_t i) const;
     void replaceLists();
 
     // Work arrays are written in full before they are read: left
@@ -138,7 +144,7 @@ private:
     Work<std::int32_t> slot_;                  // per half-edge: its edge vertex, shared by twins
     Work<std::int32_t> owners_;                // per edge vertex: the half-edge that made it
     Work<unsigned char> selected_;             // per face
-    Work<QxMeshFace*> order_;                  // the new face list
+    std::size_t children_ = 0;                 // new faces
     QxLargeBlockVector<Qx3DPoint> centroids_;  // per face
     QxLargeBlockVector<Qx3DPoint> moved_;      // per old vertex
     Work<void*> vertexSlots_;                  // edge vertices
@@ -372,28 +378,6 @@ void QxSDivLoopStep::buildFaces() {
     const std::int32_t kinds = std::max<std::int32_t>(mesh_.textureKindCount, 0);
     const std::size_t cornerTotal = cycle_.size();
     const std::int64_t faceLoop = QxSDivStepReads::count64(faces_.size());
-    // The new face list first: the faces link to their list neighbours.
-    Work<std::size_t> childBase(faces_.size() + 1);
-    std::size_t children = 0;
-    for (std::size_t i = 0; i < faces_.size(); ++i) {
-        childBase[i] = children;
-        const std::size_t n = cornerCount(i);
-        children += n > 0 ? n + 1 : 0;
-    }
-    childBase[faces_.size()] = children;
-    order_.resize(children);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t ii = 0; ii < faceLoop; ++ii) {
-        const auto i = static_cast<std::size_t>(ii);
-        const std::size_t n = cornerCount(i);
-        if (n == 0) {
-            continue;
-        }
-        for (std::size_t k = 0; k < n; ++k) {
-            order_[childBase[i] + k] = triangle(cornerBase_[i] + k);
-        }
-        order_[childBase[i] + n] = faces_[i];
-    }
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (faceLoop >= QxParallelWork::kCheapItems)
     {
         std::vector<QxSDivFace*> family;
@@ -408,7 +392,6 @@ void QxSDivLoopStep::buildFaces() {
             }
             QxSDivFace* middle = faces_[i];
             const std::size_t base = cornerBase_[i];
-            const std::size_t at = childBase[i];
             // Corner k adds `in`, from edge vertex k to edge vertex k - 1 in
             // corner triangle k, and its twin `out` in the centre face.
             for (std::size_t k = 0; k < n; ++k) {
@@ -445,22 +428,47 @@ void QxSDivLoopStep::buildFaces() {
                 family[k] = t;
             }
             family[n] = middle;
-            for (std::size_t k = 0; k <= n; ++k) {
-                const std::size_t q = at + k;
-                family[k]->prev = q > 0 ? order_[q - 1] : nullptr;
-                family[k]->next = q + 1 < children ? order_[q + 1] : nullptr;
+            family[0]->prev = childBefore(i);
+            for (std::size_t k = 0; k < n; ++k) {
+                family[k]->next = family[k + 1];
+                family[k + 1]->prev = family[k];
             }
+            family[n]->next = childAfter(i);
             middle->edge = centre(base + (n > 1 ? 1 : 0));
             middle->cornerCount = static_cast<std::int32_t>(n);
             middle->scratch.reset();
             setLoopTexCoords(n, kinds, family.data(), mu, mv);
         }
     }
-    selection_.clear();
-    selection_.reserve(children);
+    children_ = 0;
     for (std::size_t i = 0; i < faces_.size(); ++i) {
-        selection_.insert(selection_.end(), childBase[i + 1] - childBase[i], selected_[i] != 0);
+        const std::size_t n = cornerCount(i);
+        children_ += n > 0 ? n + 1 : 0;
     }
+    selection_.clear();
+    selection_.reserve(children_);
+    for (std::size_t i = 0; i < faces_.size(); ++i) {
+        const std::size_t n = cornerCount(i);
+        selection_.insert(selection_.end(), n > 0 ? n + 1 : 0, selected_[i] != 0);
+    }
+}
+
+QxMeshFace* QxSDivLoopStep::childBefore(std::size_t i) const {
+    while (i-- > 0) {
+        if (cornerCount(i) > 0) {
+            return faces_[i];
+        }
+    }
+    return nullptr;
+}
+
+QxMeshFace* QxSDivLoopStep::childAfter(std::size_t i) const {
+    while (++i < faces_.size()) {
+        if (cornerCount(i) > 0) {
+            return triangle(cornerBase_[i]);
+        }
+    }
+    return nullptr;
 }
 
 // Edge vertices follow the old vertices in the list, in owner order; the old
@@ -510,9 +518,9 @@ void QxSDivLoopStep::replaceLists() {
             delete faces_[i];
         }
     }
-    mesh_.firstFace = order_.empty() ? nullptr : order_.front();
-    mesh_.lastFace = order_.empty() ? nullptr : order_.back();
-    mesh_.faceCount = static_cast<std::int32_t>(order_.size());
+    mesh_.firstFace = childAfter(static_cast<std::size_t>(-1)); // from face 0 on
+    mesh_.lastFace = childBefore(faces_.size());
+    mesh_.faceCount = static_cast<std::int32_t>(children_);
 }
 
 } // namespace
