@@ -11,6 +11,7 @@
 #include "figures/sdiv/QxSDivEdgeNumbering.h"
 #include "figures/sdiv/QxSDivMesh.h"
 #include "figures/sdiv/QxSDivStepReads.h"
+#include "figures/sdiv/QxSDivStepWrites.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxUninitialisedVector.h"
@@ -338,15 +339,14 @@ void QxSDivLoopStep::buildSplitHalves() {
         const auto j = static_cast<std::size_t>(jj);
         const auto self = static_cast<std::int32_t>(jj);
         QxSDivEdge* first = QxSDivMesh::sdivEdge(edges_[j]);
-        QxSDivEdge* second = QxSDivMesh::placeEdge(edgeSlots_[j]);
-        second->origin = edgeVertex(static_cast<std::size_t>(slot_[j]));
-        first->crease = second->crease = crease_[j] != 0;
-        first->mark = 0; // as a fresh record's
+        void* const secondSlot = edgeSlots_[j];
+        QxSDivEdgeFields a; // the first half's, but its origin
+        QxSDivEdgeFields b;
+        b.origin = edgeVertex(static_cast<std::size_t>(slot_[j]));
+        a.crease = b.crease = crease_[j] != 0;
         if (const std::int32_t twin = twin_[j]; twin >= 0) {
-            first->twin = secondHalf(twin);
-            second->twin = firstHalf(twin);
-        } else {
-            first->twin = nullptr;
+            a.twin = secondHalf(twin);
+            b.twin = firstHalf(twin);
         }
         if (const std::int32_t f = faceOf_[j]; f >= 0) {
             const auto i = static_cast<std::size_t>(f);
@@ -355,20 +355,26 @@ void QxSDivLoopStep::buildSplitHalves() {
             const std::size_t k = static_cast<std::size_t>(cornerOf_[j]) - base;
             const std::size_t before = k == 0 ? n - 1 : k - 1;
             const std::size_t after = k + 1 == n ? 0 : k + 1;
-            first->next = inner(base + k);
-            first->prev = secondHalf(cycle_[base + before]);
-            first->face = triangle(base + k);
-            second->next = firstHalf(cycle_[base + after]);
-            second->prev = inner(base + after);
-            second->face = triangle(base + after);
-        } else {
-            first->next = first->prev = nullptr;
-            first->face = nullptr;
+            a.next = inner(base + k);
+            a.prev = secondHalf(cycle_[base + before]);
+            a.face = triangle(base + k);
+            b.next = firstHalf(cycle_[base + after]);
+            b.prev = inner(base + after);
+            b.face = triangle(base + after);
         }
-        first->listPrev = j > 0 ? secondHalf(self - 1) : nullptr;
-        first->listNext = second;
-        second->listPrev = first;
-        second->listNext = j + 1 < edgeTotal ? firstHalf(self + 1) : firstInner;
+        a.listPrev = j > 0 ? secondHalf(self - 1) : nullptr;
+        a.listNext = static_cast<QxMeshEdge*>(secondSlot);
+        b.listPrev = first;
+        b.listNext = j + 1 < edgeTotal ? firstHalf(self + 1) : firstInner;
+        first->prev = a.prev;
+        first->next = a.next;
+        first->twin = a.twin;
+        first->face = a.face;
+        first->listPrev = a.listPrev;
+        first->listNext = a.listNext;
+        first->crease = a.crease;
+        first->mark = 0; // as a fresh record's
+        placeSDivEdge(secondSlot, b);
     }
 }
 
@@ -398,42 +404,46 @@ void QxSDivLoopStep::buildFaces() {
                 const std::size_t before = k == 0 ? n - 1 : k - 1;
                 const std::size_t after = k + 1 == n ? 0 : k + 1;
                 const std::size_t c = base + k;
-                QxSDivEdge* in = QxSDivMesh::placeEdge(edgeSlots_[edges_.size() + 2 * c]);
-                QxSDivEdge* out = QxSDivMesh::placeEdge(edgeSlots_[edges_.size() + 2 * c + 1]);
-                in->origin = edgeVertex(
+                void* const inSlot = edgeSlots_[edges_.size() + 2 * c];
+                void* const outSlot = edgeSlots_[edges_.size() + 2 * c + 1];
+                QxSDivEdgeFields in;
+                in.origin = edgeVertex(
                     static_cast<std::size_t>(slot_[static_cast<std::size_t>(cycle_[c])]));
-                in->twin = out;
-                in->next = secondHalf(cycle_[base + before]);
-                in->prev = firstHalf(cycle_[c]);
-                in->face = triangle(c);
-                in->listPrev = c > 0 ? centre(c - 1)
-                                     : secondHalf(static_cast<std::int32_t>(edges_.size()) - 1);
-                in->listNext = out;
-                out->origin = edgeVertex(static_cast<std::size_t>(
+                in.twin = static_cast<QxMeshEdge*>(outSlot);
+                in.next = secondHalf(cycle_[base + before]);
+                in.prev = firstHalf(cycle_[c]);
+                in.face = triangle(c);
+                in.listPrev = c > 0 ? centre(c - 1)
+                                    : secondHalf(static_cast<std::int32_t>(edges_.size()) - 1);
+                in.listNext = static_cast<QxMeshEdge*>(outSlot);
+                QxSDivEdgeFields out;
+                out.origin = edgeVertex(static_cast<std::size_t>(
                     slot_[static_cast<std::size_t>(cycle_[base + before])]));
-                out->twin = in;
-                out->next = centre(base + after);
-                out->prev = centre(base + before);
-                out->face = middle;
-                out->listPrev = in;
-                out->listNext = c + 1 < cornerTotal ? inner(c + 1) : nullptr;
+                out.twin = static_cast<QxMeshEdge*>(inSlot);
+                out.next = centre(base + after);
+                out.prev = centre(base + before);
+                out.face = middle;
+                out.listPrev = static_cast<QxMeshEdge*>(inSlot);
+                out.listNext = c + 1 < cornerTotal ? inner(c + 1) : nullptr;
+                placeSDivEdge(inSlot, in);
+                placeSDivEdge(outSlot, out);
             }
+            // Corner triangles, then the centre face, in the new face list.
             family.resize(n + 1);
+            QxSDivFaceFields corner;
+            corner.cornerCount = 3;
+            corner.material = middle->material;
+            corner.texture = middle->texture;
+            QxMeshFace* const before = childBefore(i);
             for (std::size_t k = 0; k < n; ++k) {
-                QxSDivFace* t = QxSDivMesh::placeFace(faceSlots_[base + k]);
-                t->edge = firstHalf(cycle_[base + k]);
-                t->cornerCount = 3;
-                t->material = middle->material;
-                t->texture = middle->texture;
-                family[k] = t;
+                corner.edge = firstHalf(cycle_[base + k]);
+                corner.prev = k > 0 ? triangle(base + k - 1) : before;
+                corner.next = k + 1 < n ? triangle(base + k + 1) : middle;
+                family[k] = placeSDivFace(faceSlots_[base + k], corner);
             }
             family[n] = middle;
-            family[0]->prev = childBefore(i);
-            for (std::size_t k = 0; k < n; ++k) {
-                family[k]->next = family[k + 1];
-                family[k + 1]->prev = family[k];
-            }
-            family[n]->next = childAfter(i);
+            middle->prev = triangle(base + n - 1);
+            middle->next = childAfter(i);
             middle->edge = centre(base + (n > 1 ? 1 : 0));
             middle->cornerCount = static_cast<std::int32_t>(n);
             middle->scratch.reset();
@@ -482,11 +492,17 @@ void QxSDivLoopStep::buildEdgeVertices() {
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t ss = 0; ss < vertexLoop; ++ss) {
         const auto s = static_cast<std::size_t>(ss);
-        QxSDivVertex* v = QxSDivMesh::placeVertex(vertexSlots_[s]);
-        v->position.assign(edgePoint(s));
-        v->edge = secondHalf(owners_[s]);
-        v->prev = s > 0 ? edgeVertex(s - 1) : lastOld;
-        v->next = s + 1 < total ? edgeVertex(s + 1) : nullptr;
+        // Every field first, then the record (see QxSDivStepWrites.h).
+        void* const slot = vertexSlots_[s];
+        const Qx3DPoint point = edgePoint(s);
+        QxMeshEdge* const edge = secondHalf(owners_[s]);
+        QxMeshVertex* const prev = s > 0 ? edgeVertex(s - 1) : lastOld;
+        QxMeshVertex* const next = s + 1 < total ? edgeVertex(s + 1) : nullptr;
+        QxSDivVertex* v = QxSDivMesh::placeVertex(slot);
+        v->position.assign(point);
+        v->edge = edge;
+        v->prev = prev;
+        v->next = next;
     }
     const std::int64_t oldLoop = QxSDivStepReads::count64(vertices_.size());
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (oldLoop >= QxParallelWork::kCheapItems)
