@@ -8,8 +8,10 @@
 // at once and then writes each new record whole (links and list links) in a
 // single pass. The passes over elements write only their own element's slots,
 // so the result does not depend on the thread count.
+#include "figures/sdiv/QxSDivEdgeNumbering.h"
 #include "figures/sdiv/QxSDivMesh.h"
 #include "figures/sdiv/QxSDivStepReads.h"
+#include "figures/sdiv/QxSDivStepWrites.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxUninitialisedVector.h"
@@ -116,6 +118,12 @@ private:
     void buildSplitHalves();
     void buildFaces();
     void buildEdgeVertices();
+    // The new face list's neighbours of old face i's children: the last
+    // child (the centre face) of the nearest face before it that has
+    // children, the first child of the nearest one after it; null at the
+    // ends.
+    QxMeshFace* childBefore(std::size_t i) const;
+    QxMeshFace* childAfter(std::size_t i) const;
     void replaceLists();
 
     // Work arrays are written in full before they are read: left
@@ -133,11 +141,11 @@ private:
     Work<std::int32_t> twin_;                  // per half-edge: the twin's number or -1
     Work<std::int32_t> faceOf_;                // per half-edge: its face or -1
     Work<std::int32_t> cornerOf_;              // per half-edge: its corner or -1
-    Work<unsigned char> crease_;               // per half-edge, after the marking
+    Work<unsigned char> crease_;               // per half-edge, then with the marking
     Work<std::int32_t> slot_;                  // per half-edge: its edge vertex, shared by twins
     Work<std::int32_t> owners_;                // per edge vertex: the half-edge that made it
     Work<unsigned char> selected_;             // per face
-    Work<QxMeshFace*> order_;                  // the new face list
+    std::size_t children_ = 0;                 // new faces
     QxLargeBlockVector<Qx3DPoint> centroids_;  // per face
     QxLargeBlockVector<Qx3DPoint> moved_;      // per old vertex
     Work<void*> vertexSlots_;                  // edge vertices
@@ -145,24 +153,19 @@ private:
     Work<void*> faceSlots_;                    // corner triangles
 };
 
-// One walk of each list; the face cycles also read each half-edge's twin
-// and crease flag while its record is at hand.
+// One walk of each list; the edge walk also reads each half-edge's twin and
+// crease flag.
 void QxSDivLoopStep::numberRecords() {
     vertices_.reserve(static_cast<std::size_t>(mesh_.vertexCount));
     for (QxMeshVertex* v = mesh_.firstVertex; v; v = v->next) {
         vertices_.push_back(v);
     }
-    edges_.reserve(static_cast<std::size_t>(mesh_.edgeCount));
-    for (QxMeshEdge* e = mesh_.firstEdge; e; e = e->listNext) {
-        e->mark = static_cast<std::int32_t>(edges_.size());
-        edges_.push_back(e);
-    }
+    numberSDivEdges(mesh_.firstEdge, static_cast<std::size_t>(mesh_.edgeCount), edges_, twin_,
+                    crease_);
     const std::size_t edgeTotal = edges_.size();
     // A half-edge named by two cycles (a damaged mesh) belongs to the later.
     faceOf_.assign(edgeTotal, -1);
     cornerOf_.assign(edgeTotal, -1);
-    twin_.resize(edgeTotal);
-    crease_.resize(edgeTotal);
     faces_.reserve(static_cast<std::size_t>(mesh_.faceCount));
     cornerBase_.reserve(static_cast<std::size_t>(mesh_.faceCount) + 1);
     cycle_.reserve(edgeTotal);
@@ -175,8 +178,6 @@ void QxSDivLoopStep::numberRecords() {
             const auto j = static_cast<std::size_t>(h->mark);
             faceOf_[j] = i;
             cornerOf_[j] = static_cast<std::int32_t>(cycle_.size());
-            twin_[j] = h->twin ? h->twin->mark : -1;
-            crease_[j] = QxSDivMesh::sdivEdge(h)->crease ? 1 : 0;
             cycle_.push_back(h->mark);
             corners_.push_back(h->origin);
             h = h->next;
@@ -213,12 +214,6 @@ void QxSDivLoopStep::computeFaceData() {
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kRecordItems)
     for (std::int64_t jj = 0; jj < edgeLoop; ++jj) {
         const auto j = static_cast<std::size_t>(jj);
-        if (faceOf_[j] < 0) {
-            // In no cycle: not read above.
-            const QxMeshEdge* e = edges_[j];
-            twin_[j] = e->twin ? e->twin->mark : -1;
-            crease_[j] = QxSDivMesh::sdivEdge(e)->crease ? 1 : 0;
-        }
         const std::int32_t twin = twin_[j];
         if (twin < 0 || selectedSide(static_cast<std::int32_t>(j)) != selectedSide(twin)) {
             crease_[j] = 1;
@@ -344,15 +339,14 @@ void QxSDivLoopStep::buildSplitHalves() {
         const auto j = static_cast<std::size_t>(jj);
         const auto self = static_cast<std::int32_t>(jj);
         QxSDivEdge* first = QxSDivMesh::sdivEdge(edges_[j]);
-        QxSDivEdge* second = QxSDivMesh::placeEdge(edgeSlots_[j]);
-        second->origin = edgeVertex(static_cast<std::size_t>(slot_[j]));
-        first->crease = second->crease = crease_[j] != 0;
-        first->mark = 0; // as a fresh record's
+        void* const secondSlot = edgeSlots_[j];
+        QxSDivEdgeFields a; // the first half's, but its origin
+        QxSDivEdgeFields b;
+        b.origin = edgeVertex(static_cast<std::size_t>(slot_[j]));
+        a.crease = b.crease = crease_[j] != 0;
         if (const std::int32_t twin = twin_[j]; twin >= 0) {
-            first->twin = secondHalf(twin);
-            second->twin = firstHalf(twin);
-        } else {
-            first->twin = nullptr;
+            a.twin = secondHalf(twin);
+            b.twin = firstHalf(twin);
         }
         if (const std::int32_t f = faceOf_[j]; f >= 0) {
             const auto i = static_cast<std::size_t>(f);
@@ -361,20 +355,26 @@ void QxSDivLoopStep::buildSplitHalves() {
             const std::size_t k = static_cast<std::size_t>(cornerOf_[j]) - base;
             const std::size_t before = k == 0 ? n - 1 : k - 1;
             const std::size_t after = k + 1 == n ? 0 : k + 1;
-            first->next = inner(base + k);
-            first->prev = secondHalf(cycle_[base + before]);
-            first->face = triangle(base + k);
-            second->next = firstHalf(cycle_[base + after]);
-            second->prev = inner(base + after);
-            second->face = triangle(base + after);
-        } else {
-            first->next = first->prev = nullptr;
-            first->face = nullptr;
+            a.next = inner(base + k);
+            a.prev = secondHalf(cycle_[base + before]);
+            a.face = triangle(base + k);
+            b.next = firstHalf(cycle_[base + after]);
+            b.prev = inner(base + after);
+            b.face = triangle(base + after);
         }
-        first->listPrev = j > 0 ? secondHalf(self - 1) : nullptr;
-        first->listNext = second;
-        second->listPrev = first;
-        second->listNext = j + 1 < edgeTotal ? firstHalf(self + 1) : firstInner;
+        a.listPrev = j > 0 ? secondHalf(self - 1) : nullptr;
+        a.listNext = static_cast<QxMeshEdge*>(secondSlot);
+        b.listPrev = first;
+        b.listNext = j + 1 < edgeTotal ? firstHalf(self + 1) : firstInner;
+        first->prev = a.prev;
+        first->next = a.next;
+        first->twin = a.twin;
+        first->face = a.face;
+        first->listPrev = a.listPrev;
+        first->listNext = a.listNext;
+        first->crease = a.crease;
+        first->mark = 0; // as a fresh record's
+        placeSDivEdge(secondSlot, b);
     }
 }
 
@@ -384,28 +384,6 @@ void QxSDivLoopStep::buildFaces() {
     const std::int32_t kinds = std::max<std::int32_t>(mesh_.textureKindCount, 0);
     const std::size_t cornerTotal = cycle_.size();
     const std::int64_t faceLoop = QxSDivStepReads::count64(faces_.size());
-    // The new face list first: the faces link to their list neighbours.
-    Work<std::size_t> childBase(faces_.size() + 1);
-    std::size_t children = 0;
-    for (std::size_t i = 0; i < faces_.size(); ++i) {
-        childBase[i] = children;
-        const std::size_t n = cornerCount(i);
-        children += n > 0 ? n + 1 : 0;
-    }
-    childBase[faces_.size()] = children;
-    order_.resize(children);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t ii = 0; ii < faceLoop; ++ii) {
-        const auto i = static_cast<std::size_t>(ii);
-        const std::size_t n = cornerCount(i);
-        if (n == 0) {
-            continue;
-        }
-        for (std::size_t k = 0; k < n; ++k) {
-            order_[childBase[i] + k] = triangle(cornerBase_[i] + k);
-        }
-        order_[childBase[i] + n] = faces_[i];
-    }
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (faceLoop >= QxParallelWork::kCheapItems)
     {
         std::vector<QxSDivFace*> family;
@@ -420,59 +398,87 @@ void QxSDivLoopStep::buildFaces() {
             }
             QxSDivFace* middle = faces_[i];
             const std::size_t base = cornerBase_[i];
-            const std::size_t at = childBase[i];
             // Corner k adds `in`, from edge vertex k to edge vertex k - 1 in
             // corner triangle k, and its twin `out` in the centre face.
             for (std::size_t k = 0; k < n; ++k) {
                 const std::size_t before = k == 0 ? n - 1 : k - 1;
                 const std::size_t after = k + 1 == n ? 0 : k + 1;
                 const std::size_t c = base + k;
-                QxSDivEdge* in = QxSDivMesh::placeEdge(edgeSlots_[edges_.size() + 2 * c]);
-                QxSDivEdge* out = QxSDivMesh::placeEdge(edgeSlots_[edges_.size() + 2 * c + 1]);
-                in->origin = edgeVertex(
+                void* const inSlot = edgeSlots_[edges_.size() + 2 * c];
+                void* const outSlot = edgeSlots_[edges_.size() + 2 * c + 1];
+                QxSDivEdgeFields in;
+                in.origin = edgeVertex(
                     static_cast<std::size_t>(slot_[static_cast<std::size_t>(cycle_[c])]));
-                in->twin = out;
-                in->next = secondHalf(cycle_[base + before]);
-                in->prev = firstHalf(cycle_[c]);
-                in->face = triangle(c);
-                in->listPrev = c > 0 ? centre(c - 1)
-                                     : secondHalf(static_cast<std::int32_t>(edges_.size()) - 1);
-                in->listNext = out;
-                out->origin = edgeVertex(static_cast<std::size_t>(
+                in.twin = static_cast<QxMeshEdge*>(outSlot);
+                in.next = secondHalf(cycle_[base + before]);
+                in.prev = firstHalf(cycle_[c]);
+                in.face = triangle(c);
+                in.listPrev = c > 0 ? centre(c - 1)
+                                    : secondHalf(static_cast<std::int32_t>(edges_.size()) - 1);
+                in.listNext = static_cast<QxMeshEdge*>(outSlot);
+                QxSDivEdgeFields out;
+                out.origin = edgeVertex(static_cast<std::size_t>(
                     slot_[static_cast<std::size_t>(cycle_[base + before])]));
-                out->twin = in;
-                out->next = centre(base + after);
-                out->prev = centre(base + before);
-                out->face = middle;
-                out->listPrev = in;
-                out->listNext = c + 1 < cornerTotal ? inner(c + 1) : nullptr;
+                out.twin = static_cast<QxMeshEdge*>(inSlot);
+                out.next = centre(base + after);
+                out.prev = centre(base + before);
+                out.face = middle;
+                out.listPrev = static_cast<QxMeshEdge*>(inSlot);
+                out.listNext = c + 1 < cornerTotal ? inner(c + 1) : nullptr;
+                placeSDivEdge(inSlot, in);
+                placeSDivEdge(outSlot, out);
             }
+            // Corner triangles, then the centre face, in the new face list.
             family.resize(n + 1);
+            QxSDivFaceFields corner;
+            corner.cornerCount = 3;
+            corner.material = middle->material;
+            corner.texture = middle->texture;
+            QxMeshFace* const before = childBefore(i);
             for (std::size_t k = 0; k < n; ++k) {
-                QxSDivFace* t = QxSDivMesh::placeFace(faceSlots_[base + k]);
-                t->edge = firstHalf(cycle_[base + k]);
-                t->cornerCount = 3;
-                t->material = middle->material;
-                t->texture = middle->texture;
-                family[k] = t;
+                corner.edge = firstHalf(cycle_[base + k]);
+                corner.prev = k > 0 ? triangle(base + k - 1) : before;
+                corner.next = k + 1 < n ? triangle(base + k + 1) : middle;
+                family[k] = placeSDivFace(faceSlots_[base + k], corner);
             }
             family[n] = middle;
-            for (std::size_t k = 0; k <= n; ++k) {
-                const std::size_t q = at + k;
-                family[k]->prev = q > 0 ? order_[q - 1] : nullptr;
-                family[k]->next = q + 1 < children ? order_[q + 1] : nullptr;
-            }
+            middle->prev = triangle(base + n - 1);
+            middle->next = childAfter(i);
             middle->edge = centre(base + (n > 1 ? 1 : 0));
             middle->cornerCount = static_cast<std::int32_t>(n);
             middle->scratch.reset();
             setLoopTexCoords(n, kinds, family.data(), mu, mv);
         }
     }
-    selection_.clear();
-    selection_.reserve(children);
+    children_ = 0;
     for (std::size_t i = 0; i < faces_.size(); ++i) {
-        selection_.insert(selection_.end(), childBase[i + 1] - childBase[i], selected_[i] != 0);
+        const std::size_t n = cornerCount(i);
+        children_ += n > 0 ? n + 1 : 0;
     }
+    selection_.clear();
+    selection_.reserve(children_);
+    for (std::size_t i = 0; i < faces_.size(); ++i) {
+        const std::size_t n = cornerCount(i);
+        selection_.insert(selection_.end(), n > 0 ? n + 1 : 0, selected_[i] != 0);
+    }
+}
+
+QxMeshFace* QxSDivLoopStep::childBefore(std::size_t i) const {
+    while (i-- > 0) {
+        if (cornerCount(i) > 0) {
+            return faces_[i];
+        }
+    }
+    return nullptr;
+}
+
+QxMeshFace* QxSDivLoopStep::childAfter(std::size_t i) const {
+    while (++i < faces_.size()) {
+        if (cornerCount(i) > 0) {
+            return triangle(cornerBase_[i]);
+        }
+    }
+    return nullptr;
 }
 
 // Edge vertices follow the old vertices in the list, in owner order; the old
@@ -486,11 +492,17 @@ void QxSDivLoopStep::buildEdgeVertices() {
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t ss = 0; ss < vertexLoop; ++ss) {
         const auto s = static_cast<std::size_t>(ss);
-        QxSDivVertex* v = QxSDivMesh::placeVertex(vertexSlots_[s]);
-        v->position.assign(edgePoint(s));
-        v->edge = secondHalf(owners_[s]);
-        v->prev = s > 0 ? edgeVertex(s - 1) : lastOld;
-        v->next = s + 1 < total ? edgeVertex(s + 1) : nullptr;
+        // Every field first, then the record (see QxSDivStepWrites.h).
+        void* const slot = vertexSlots_[s];
+        const Qx3DPoint point = edgePoint(s);
+        QxMeshEdge* const edge = secondHalf(owners_[s]);
+        QxMeshVertex* const prev = s > 0 ? edgeVertex(s - 1) : lastOld;
+        QxMeshVertex* const next = s + 1 < total ? edgeVertex(s + 1) : nullptr;
+        QxSDivVertex* v = QxSDivMesh::placeVertex(slot);
+        v->position.assign(point);
+        v->edge = edge;
+        v->prev = prev;
+        v->next = next;
     }
     const std::int64_t oldLoop = QxSDivStepReads::count64(vertices_.size());
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (oldLoop >= QxParallelWork::kCheapItems)
@@ -522,9 +534,9 @@ void QxSDivLoopStep::replaceLists() {
             delete faces_[i];
         }
     }
-    mesh_.firstFace = order_.empty() ? nullptr : order_.front();
-    mesh_.lastFace = order_.empty() ? nullptr : order_.back();
-    mesh_.faceCount = static_cast<std::int32_t>(order_.size());
+    mesh_.firstFace = childAfter(static_cast<std::size_t>(-1)); // from face 0 on
+    mesh_.lastFace = childBefore(faces_.size());
+    mesh_.faceCount = static_cast<std::int32_t>(children_);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "figures/sdiv/QxSDivStep.h"
+#include "figures/sdiv/QxSDivEdgeNumbering.h"
 #include "figures/sdiv/QxSDivStepReads.h"
+#include "figures/sdiv/QxSDivStepWrites.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 
@@ -89,8 +91,8 @@ void QxSDivStep::run() {
 }
 
 // One walk of each list; the vertices are numbered in their work word (given
-// back at the end), the face cycles read each half-edge's twin and crease
-// flag while its record is at hand.
+// back at the end), the edge walk also reads each half-edge's twin and
+// crease flag.
 void QxSDivStep::numberRecords() {
     kinds_ = std::max<std::int32_t>(mesh_.textureKindCount, 0);
     vertices_.reserve(static_cast<std::size_t>(mesh_.vertexCount));
@@ -101,17 +103,12 @@ void QxSDivStep::numberRecords() {
         sv->mark = static_cast<std::int32_t>(vertices_.size());
         vertices_.push_back(v);
     }
-    edges_.reserve(static_cast<std::size_t>(mesh_.edgeCount));
-    for (QxMeshEdge* e = mesh_.firstEdge; e; e = e->listNext) {
-        e->mark = static_cast<std::int32_t>(edges_.size());
-        edges_.push_back(e);
-    }
+    numberSDivEdges(mesh_.firstEdge, static_cast<std::size_t>(mesh_.edgeCount), edges_, twin_,
+                    crease_);
     const std::size_t edgeTotal = edges_.size();
     // A half-edge named by two cycles (a damaged mesh) belongs to the later.
     faceOf_.assign(edgeTotal, -1);
     cornerOf_.assign(edgeTotal, -1);
-    twin_.resize(edgeTotal);
-    crease_.resize(edgeTotal);
     faces_.reserve(static_cast<std::size_t>(mesh_.faceCount));
     cornerBase_.reserve(static_cast<std::size_t>(mesh_.faceCount) + 1);
     freshBase_.reserve(static_cast<std::size_t>(mesh_.faceCount));
@@ -127,8 +124,6 @@ void QxSDivStep::numberRecords() {
             const auto j = static_cast<std::size_t>(h->mark);
             faceOf_[j] = i;
             cornerOf_[j] = static_cast<std::int32_t>(cycle_.size());
-            twin_[j] = h->twin ? h->twin->mark : -1;
-            crease_[j] = QxSDivMesh::sdivEdge(h)->crease ? 1 : 0;
             cycle_.push_back(h->mark);
             cornerVertex_.push_back(QxSDivMesh::sdivVertex(h->origin)->mark);
             h = h->next;
@@ -140,14 +135,6 @@ void QxSDivStep::numberRecords() {
         fresh += n > 0 ? n - 1 : 0;
     }
     cornerBase_.push_back(cycle_.size());
-    for (std::size_t j = 0; j < edgeTotal; ++j) {
-        if (faceOf_[j] < 0) {
-            // In no cycle: not read above.
-            const QxMeshEdge* e = edges_[j];
-            twin_[j] = e->twin ? e->twin->mark : -1;
-            crease_[j] = QxSDivMesh::sdivEdge(e)->crease ? 1 : 0;
-        }
-    }
 }
 
 void QxSDivStep::computeFacePoints() {
@@ -331,15 +318,14 @@ void QxSDivStep::buildSplitHalves() {
         const auto j = static_cast<std::size_t>(jj);
         const auto self = static_cast<std::int32_t>(jj);
         QxSDivEdge* first = QxSDivMesh::sdivEdge(edges_[j]);
-        QxSDivEdge* second = QxSDivMesh::placeEdge(edgeSlots_[j]);
-        second->origin = newVertex(static_cast<std::size_t>(slot_[j]));
-        second->crease = crease_[j] != 0;
-        first->mark = 0; // as a fresh record's
+        void* const secondSlot = edgeSlots_[j];
+        QxSDivEdgeFields a; // the first half's links
+        QxSDivEdgeFields b;
+        b.origin = newVertex(static_cast<std::size_t>(slot_[j]));
+        b.crease = crease_[j] != 0;
         if (const std::int32_t twin = twin_[j]; twin >= 0) {
-            first->twin = secondHalf(twin);
-            second->twin = firstHalf(twin);
-        } else {
-            first->twin = nullptr;
+            a.twin = secondHalf(twin);
+            b.twin = firstHalf(twin);
         }
         if (const std::int32_t f = faceOf_[j]; f >= 0) {
             const auto i = static_cast<std::size_t>(f);
@@ -348,20 +334,25 @@ void QxSDivStep::buildSplitHalves() {
             const std::size_t k = static_cast<std::size_t>(cornerOf_[j]) - base;
             const std::size_t before = k == 0 ? n - 1 : k - 1;
             const std::size_t after = k + 1 == n ? 0 : k + 1;
-            first->next = spokeIn(base + k);
-            first->prev = secondHalf(cycle_[base + before]);
-            first->face = quad(base + k);
-            second->next = firstHalf(cycle_[base + after]);
-            second->prev = spokeOut(base + k);
-            second->face = quad(base + after);
-        } else {
-            first->next = first->prev = nullptr;
-            first->face = nullptr;
+            a.next = spokeIn(base + k);
+            a.prev = secondHalf(cycle_[base + before]);
+            a.face = quad(base + k);
+            b.next = firstHalf(cycle_[base + after]);
+            b.prev = spokeOut(base + k);
+            b.face = quad(base + after);
         }
-        first->listPrev = j > 0 ? secondHalf(self - 1) : nullptr;
-        first->listNext = second;
-        second->listPrev = first;
-        second->listNext = j + 1 < edgeTotal ? firstHalf(self + 1) : firstSpoke;
+        a.listPrev = j > 0 ? secondHalf(self - 1) : nullptr;
+        a.listNext = static_cast<QxMeshEdge*>(secondSlot);
+        b.listPrev = first;
+        b.listNext = j + 1 < edgeTotal ? firstHalf(self + 1) : firstSpoke;
+        first->prev = a.prev;
+        first->next = a.next;
+        first->twin = a.twin;
+        first->face = a.face;
+        first->listPrev = a.listPrev;
+        first->listNext = a.listNext;
+        first->mark = 0; // as a fresh record's
+        placeSDivEdge(secondSlot, b);
     }
 }
 
@@ -389,36 +380,48 @@ void QxSDivStep::buildQuads() {
                 const std::size_t before = k == 0 ? n - 1 : k - 1;
                 const std::size_t after = k + 1 == n ? 0 : k + 1;
                 const std::size_t c = base + k;
-                QxSDivEdge* in = QxSDivMesh::placeEdge(edgeSlots_[edgeTotal + 2 * c]);
-                QxSDivEdge* out = QxSDivMesh::placeEdge(edgeSlots_[edgeTotal + 2 * c + 1]);
-                in->origin =
+                void* const inSlot = edgeSlots_[edgeTotal + 2 * c];
+                void* const outSlot = edgeSlots_[edgeTotal + 2 * c + 1];
+                QxSDivEdgeFields in;
+                in.origin =
                     newVertex(static_cast<std::size_t>(slot_[static_cast<std::size_t>(cycle_[c])]));
-                in->twin = out;
-                in->next = spokeOut(base + before);
-                in->prev = firstHalf(cycle_[c]);
-                in->face = quad(c);
-                in->listPrev =
+                in.twin = static_cast<QxMeshEdge*>(outSlot);
+                in.next = spokeOut(base + before);
+                in.prev = firstHalf(cycle_[c]);
+                in.face = quad(c);
+                in.listPrev =
                     c > 0 ? spokeOut(c - 1) : secondHalf(static_cast<std::int32_t>(edgeTotal) - 1);
-                in->listNext = out;
-                out->origin = centre;
-                out->twin = in;
-                out->next = secondHalf(cycle_[c]);
-                out->prev = spokeIn(base + after);
-                out->face = quad(base + after);
-                out->listPrev = in;
-                out->listNext = c + 1 < cornerTotal ? spokeIn(c + 1) : nullptr;
+                in.listNext = static_cast<QxMeshEdge*>(outSlot);
+                QxSDivEdgeFields out;
+                out.origin = centre;
+                out.twin = static_cast<QxMeshEdge*>(inSlot);
+                out.next = secondHalf(cycle_[c]);
+                out.prev = spokeIn(base + after);
+                out.face = quad(base + after);
+                out.listPrev = static_cast<QxMeshEdge*>(inSlot);
+                out.listNext = c + 1 < cornerTotal ? spokeIn(c + 1) : nullptr;
+                placeSDivEdge(inSlot, in);
+                placeSDivEdge(outSlot, out);
             }
             family.resize(n);
+            QxSDivFaceFields fields;
+            fields.cornerCount = 4;
+            fields.material = old->material;
+            fields.texture = old->texture;
             for (std::size_t k = 0; k < n; ++k) {
                 const std::size_t c = base + k;
-                QxSDivFace* q = k == 0 ? old : QxSDivMesh::placeFace(quadOf_[c]);
-                q->edge = firstHalf(cycle_[c]);
-                q->cornerCount = 4;
-                q->material = old->material;
-                q->texture = old->texture;
-                q->prev = c > 0 ? quad(c - 1) : nullptr;
-                q->next = c + 1 < cornerTotal ? quad(c + 1) : nullptr;
-                family[k] = q;
+                fields.edge = firstHalf(cycle_[c]);
+                fields.prev = c > 0 ? quad(c - 1) : nullptr;
+                fields.next = c + 1 < cornerTotal ? quad(c + 1) : nullptr;
+                if (k > 0) {
+                    family[k] = placeSDivFace(quadOf_[c], fields);
+                    continue;
+                }
+                old->edge = fields.edge;
+                old->cornerCount = fields.cornerCount;
+                old->prev = fields.prev;
+                old->next = fields.next;
+                family[k] = old;
             }
             old->scratch.reset();
             setQuadTexCoords(n, kinds_, family.data());
@@ -440,14 +443,16 @@ void QxSDivStep::buildNewVertices() {
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
     for (std::int64_t ss = 0; ss < vertexLoop; ++ss) {
         const auto s = static_cast<std::size_t>(ss);
-        QxSDivVertex* v = QxSDivMesh::placeVertex(vertexSlots_[s]);
-        if (s < centreBase) {
-            v->position.assign(edgePoint(static_cast<std::size_t>(owners_[s])));
-        } else {
-            v->position.assign(facePoints_[s - centreBase]);
-        }
-        v->prev = s > 0 ? newVertex(s - 1) : lastOld;
-        v->next = s + 1 < total ? newVertex(s + 1) : nullptr;
+        // Every field first, then the record (see QxSDivStepWrites.h).
+        void* const slot = vertexSlots_[s];
+        const Qx3DPoint point = s < centreBase ? edgePoint(static_cast<std::size_t>(owners_[s]))
+                                               : facePoints_[s - centreBase];
+        QxMeshVertex* const prev = s > 0 ? newVertex(s - 1) : lastOld;
+        QxMeshVertex* const next = s + 1 < total ? newVertex(s + 1) : nullptr;
+        QxSDivVertex* v = QxSDivMesh::placeVertex(slot);
+        v->position.assign(point);
+        v->prev = prev;
+        v->next = next;
     }
     const std::int64_t oldLoop = count64(vertices_.size());
 #pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (oldLoop >= QxParallelWork::kCheapItems)
