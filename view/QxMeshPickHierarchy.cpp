@@ -161,11 +161,26 @@ bool QxMeshPickHierarchy::matches(const QxTriangleMeshFigure& figure) const {
     return signatureOf(figure) == signature;
 }
 
+bool QxMeshPickHierarchy::matchesMesh(const QxTriangleMeshFigure& figure,
+                                      const QxTriangleMesh& current) const {
+    // signatureOf compared field by field, the figure's mesh already read.
+    if (&current != signature.mesh || figure.getRevision() != signature.revision ||
+        current.getFaces().size() != signature.faces ||
+        current.getEdges().size() != signature.edges ||
+        current.getVertices().size() != signature.vertices) {
+        return false;
+    }
+    std::array<double, 6> b;
+    current.getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+    return b == signature.box;
+}
+
 const QxMeshPickHierarchy* QxMeshPickHierarchy::heldBy(QxTriangleMeshFigure& figure) {
     const std::shared_ptr<QxTriangleMeshDerivedCache>& held = figure.getDerivedCache();
     if (held != nullptr && typeid(*held) == typeid(QxMeshPickHierarchy)) {
         const auto* own = static_cast<const QxMeshPickHierarchy*>(held.get());
-        if (figure.getMesh() != nullptr && own->matches(figure)) {
+        const QxTriangleMesh* current = figure.getMesh();
+        if (current != nullptr && own->matchesMesh(figure, *current)) {
             return own;
         }
     }
@@ -183,12 +198,12 @@ std::shared_ptr<const QxMeshPickHierarchy> QxMeshPickHierarchy::of(QxTriangleMes
     // single copy of the owner.
     if (held != nullptr && typeid(*held) == typeid(QxMeshPickHierarchy)) {
         const auto* own = static_cast<const QxMeshPickHierarchy*>(held.get());
-        if (own->matches(figure)) {
+        if (own->matchesMesh(figure, *mesh)) {
             return std::shared_ptr<const QxMeshPickHierarchy>(held, own);
         }
     }
     auto cached = std::dynamic_pointer_cast<QxMeshPickHierarchy>(held);
-    if (cached != nullptr && cached->matches(figure)) {
+    if (cached != nullptr && cached->matchesMesh(figure, *mesh)) {
         return cached;
     }
     auto built = std::make_shared<QxMeshPickHierarchy>();

@@ -63,6 +63,8 @@ private:
         bool operator==(const Signature&) const = default;
     };
     static Signature signatureOf(const QxTriangleMeshFigure& figure);
+    // matches for a figure whose mesh, current, is known.
+    bool matchesMesh(const QxTriangleMeshFigure& figure, const QxTriangleMesh& current) const;
     // refit: the face tree holds this mesh's faces before an edit that kept
     // their count; its boxes are recomputed when that serves.
     void buildFaces(const QxTriangleMesh& mesh, bool refit);
