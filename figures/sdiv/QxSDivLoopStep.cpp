@@ -366,14 +366,8 @@ void QxSDivLoopStep::buildSplitHalves() {
         a.listNext = static_cast<QxMeshEdge*>(secondSlot);
         b.listPrev = first;
         b.listNext = j + 1 < edgeTotal ? firstHalf(self + 1) : firstInner;
-        first->prev = a.prev;
-        first->next = a.next;
-        first->twin = a.twin;
-        first->face = a.face;
-        first->listPrev = a.listPrev;
-        first->listNext = a.listNext;
+        relinkSDivEdge(first, a);
         first->crease = a.crease;
-        first->mark = 0; // as a fresh record's
         placeSDivEdge(secondSlot, b);
     }
 }

@@ -345,13 +345,7 @@ void QxSDivStep::buildSplitHalves() {
         a.listNext = static_cast<QxMeshEdge*>(secondSlot);
         b.listPrev = first;
         b.listNext = j + 1 < edgeTotal ? firstHalf(self + 1) : firstSpoke;
-        first->prev = a.prev;
-        first->next = a.next;
-        first->twin = a.twin;
-        first->face = a.face;
-        first->listPrev = a.listPrev;
-        first->listNext = a.listNext;
-        first->mark = 0; // as a fresh record's
+        relinkSDivEdge(first, a);
         placeSDivEdge(secondSlot, b);
     }
 }

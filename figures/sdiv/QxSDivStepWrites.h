@@ -31,6 +31,18 @@ inline QxSDivEdge* placeSDivEdge(void* slot, const QxSDivEdgeFields& f) noexcept
     return e;
 }
 
+// An old record rewritten in place as a first half: its links from `f`, its
+// origin and crease kept, its work mark cleared as a fresh record's.
+inline void relinkSDivEdge(QxSDivEdge* e, const QxSDivEdgeFields& f) noexcept {
+    e->prev = f.prev;
+    e->next = f.next;
+    e->twin = f.twin;
+    e->face = f.face;
+    e->listPrev = f.listPrev;
+    e->listNext = f.listNext;
+    e->mark = 0;
+}
+
 // A face without texture coordinates.
 struct QxSDivFaceFields {
     QxMeshEdge* edge = nullptr;
