@@ -1,6 +1,7 @@
 #include "nurbs/QxNurbsSurface.h"
 
 #include "geometry/QxBSplineBasis.h"
+#include "geometry/QxCpuFeatures.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxKnotVector.h"
 #include "nurbs/QxBoxAccumulator.h"
@@ -601,8 +602,7 @@ __attribute__((target("avx"))) void sumRowsOfFour(SpanControlPoints& span,
 }
 
 bool hasFourLanes() {
-    static const bool has = __builtin_cpu_supports("avx") != 0;
-    return has;
+    return qx_cpu::hasAvx();
 }
 #endif
 

@@ -1,5 +1,6 @@
 #include "view/QxMeshPickHierarchyFaceTree.h"
 
+#include "geometry/QxCpuFeatures.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 #include "view/QxMortonKeySort.h"
@@ -378,23 +379,10 @@ DoubleBoxTest::DoubleBoxTest(const double o[3], const double direction[3], doubl
 
 using namespace qx_pick_face_tree;
 
-namespace {
-
-bool pickTreeDetectAvx2() {
-    // Before main (a static's initialiser) the processor's features must be
-    // read first.
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}
-
-const bool pickTreeHasAvx2 = pickTreeDetectAvx2();
-
-} // namespace
-
-std::atomic<bool> QxMeshPickFaceTree::avx2Walks{pickTreeHasAvx2};
+std::atomic<bool> QxMeshPickFaceTree::avx2Walks{qx_cpu::hasAvx2()};
 
 bool QxMeshPickFaceTree::avx2Supported() {
-    return pickTreeHasAvx2;
+    return qx_cpu::hasAvx2();
 }
 
 void QxMeshPickFaceTree::build(const QxTriangleMesh& mesh, bool refit) {

@@ -1,4 +1,5 @@
 #include "figures/trimesh/QxMeshNormals.h"
+#include "geometry/QxCpuFeatures.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxUninitialisedVector.h"
@@ -266,8 +267,7 @@ __attribute__((target("avx"))) void fillFaceQuad(MeshNormalsFace* const* f, std:
 }
 
 bool hasFourLanes() {
-    static const bool has = __builtin_cpu_supports("avx") != 0;
-    return has;
+    return qx_cpu::hasAvx();
 }
 #endif
 

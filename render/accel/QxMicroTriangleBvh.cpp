@@ -1,5 +1,6 @@
 #include "render/accel/QxMicroTriangleBvh.h"
 
+#include "geometry/QxCpuFeatures.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxUninitialisedVector.h"
@@ -577,23 +578,10 @@ void fillLane(QxMicroTriangleBvh::Packet& packet, int lane, const QxMicroTriangl
 
 } // namespace
 
-namespace {
-
-bool microBvhDetectAvx2() {
-    // Before main (a static's initialiser) the processor's features must be
-    // read first.
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}
-
-const bool microBvhHasAvx2 = microBvhDetectAvx2();
-
-} // namespace
-
-std::atomic<bool> QxMicroTriangleBvh::avx2Walks{microBvhHasAvx2};
+std::atomic<bool> QxMicroTriangleBvh::avx2Walks{qx_cpu::hasAvx2()};
 
 bool QxMicroTriangleBvh::avx2Supported() {
-    return microBvhHasAvx2;
+    return qx_cpu::hasAvx2();
 }
 
 QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
