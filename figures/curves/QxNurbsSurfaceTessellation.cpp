@@ -48,6 +48,11 @@ std::unique_ptr<float[]> allocateZeroed(std::size_t count) {
     return std::unique_ptr<float[]>(new (std::nothrow) float[count]());
 }
 
+// Left unfilled, for arrays the caller writes in full.
+std::unique_ptr<float[]> allocateUnfilled(std::size_t count) {
+    return std::unique_ptr<float[]>(new (std::nothrow) float[count]);
+}
+
 // The grid position of triangle t of an untrimmed tessellation: the quad's
 // lower-left row and column and the patch.
 struct GridTriangle {
@@ -205,13 +210,16 @@ void QxNurbsSurfaceFigure::tessellateUntrimmed() {
         static_cast<std::size_t>(spansU) * side * static_cast<std::size_t>(spansV) * side * 3;
     // A size the cache cannot count is treated as an allocation failure.
     const bool fits = values <= static_cast<std::size_t>(std::numeric_limits<int>::max());
+    // New arrays are filled below: every sample of a span, or zeros.
+    bool fresh = false;
     if (!fits || static_cast<int>(values) != meshValueCount || !meshVertices || !meshNormals) {
         meshVertices.reset();
         meshNormals.reset();
         meshValueCount = 0;
+        fresh = true;
         if (fits && values > 0) {
-            meshVertices = allocateZeroed(values);
-            meshNormals = allocateZeroed(values);
+            meshVertices = allocateUnfilled(values);
+            meshNormals = allocateUnfilled(values);
             if (meshVertices && meshNormals) {
                 meshValueCount = static_cast<int>(values);
             } else {
@@ -245,9 +253,13 @@ void QxNurbsSurfaceFigure::tessellateUntrimmed() {
         }
     }
     const auto count = static_cast<std::size_t>(meshValueCount);
-    sampleSurfaceSpanGrid(gridRowLength, spansV, spansU, pv, pu, s, d,
-                          std::span<float>(meshVertices.get(), count),
-                          std::span<float>(meshNormals.get(), count));
+    if (!sampleSurfaceSpanGrid(gridRowLength, spansV, spansU, pv, pu, s, d,
+                               std::span<float>(meshVertices.get(), count),
+                               std::span<float>(meshNormals.get(), count)) &&
+        fresh) {
+        std::fill_n(meshVertices.get(), count, 0.0f);
+        std::fill_n(meshNormals.get(), count, 0.0f);
+    }
 }
 
 void QxNurbsSurfaceFigure::tessellateTrimmed() {
