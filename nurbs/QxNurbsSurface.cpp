@@ -310,6 +310,51 @@ bool QxNurbsSurface::getPosition3D(int spanU, const double* nu, int spanV, const
     return true;
 }
 
+void QxNurbsSurface::getPositions3DAlongV(int spanU, const double* nu, int count,
+                                          const int* spansV, const double* basesV,
+                                          Qx3DPoint* out) const {
+    const auto samples = static_cast<std::size_t>(std::max(count, 0));
+    if (!isEvaluable() || spanU < 0) {
+        std::fill_n(out, samples, Qx3DPoint());
+        return;
+    }
+    const std::size_t cu = static_cast<std::size_t>(countU_);
+    const std::size_t cv = static_cast<std::size_t>(countV_);
+    QxScratchBuffer<std::size_t, 32> columns(static_cast<std::size_t>(degreeU_) + 1);
+    for (int k = 0; k <= degreeU_; ++k) {
+        columns[static_cast<std::size_t>(k)] = wrappedIndex(spanU, degreeU_, k, cu);
+    }
+    // positionFromBases' sum along u of each control row, which depends on
+    // the row alone: found when first asked for.
+    QxScratchBuffer<Qx4DPoint, 64> rows(cv);
+    QxScratchBuffer<unsigned char, 64> found(cv);
+    std::fill_n(found.data(), cv, static_cast<unsigned char>(0));
+    const std::size_t width = static_cast<std::size_t>(degreeV_) + 1;
+    for (std::size_t m = 0; m < samples; ++m) {
+        const int sv = spansV[m];
+        if (sv < 0) {
+            out[m] = Qx3DPoint();
+            continue;
+        }
+        const double* nv = basesV + m * width;
+        Qx4DPoint sum;
+        for (int l = 0; l <= degreeV_; ++l) {
+            const std::size_t r = wrappedIndex(sv, degreeV_, l, cv);
+            if (found[r] == 0) {
+                const Qx4DPoint* row0 = grid_.data() + cu * r;
+                Qx4DPoint row;
+                for (int k = 0; k <= degreeU_; ++k) {
+                    addScaled(row, nu[k], row0[columns[static_cast<std::size_t>(k)]]);
+                }
+                rows[r] = row;
+                found[r] = 1;
+            }
+            addScaled(sum, nv[l], rows[r]);
+        }
+        out[m] = std::fabs(sum.w) < geometricTolerance ? Qx3DPoint() : sum.to3DPoint();
+    }
+}
+
 bool QxNurbsSurface::getHomogeneousDerivatives(Qx4DPoint* out, int order, double u,
                                                double v) const {
     if (!isEvaluable() || order < 0) {

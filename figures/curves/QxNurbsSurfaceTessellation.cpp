@@ -410,8 +410,15 @@ void QxNurbsSurfaceFigure::buildKnotLines() {
         lines.resize(static_cast<std::size_t>(lineCount));
         for (std::size_t i = 0; i < fixedValues.size(); ++i) {
             std::vector<Qx3DPoint>& line = lines[i];
-            line.reserve(runValues.size());
             const double* fixedBasis = fixedBases.data() + i * fixedWidth;
+            // A line of constant u shares each control row's sum along u.
+            if (evaluable && direction == 1) {
+                line.resize(runValues.size());
+                s.getPositions3DAlongV(fixedSpans[i], fixedBasis, static_cast<int>(runValues.size()),
+                                       runSpans.data(), runBases.data(), line.data());
+                continue;
+            }
+            line.reserve(runValues.size());
             for (std::size_t m = 0; m < runValues.size(); ++m) {
                 Qx3DPoint point;
                 const double* runBasis = runBases.data() + m * runWidth;
