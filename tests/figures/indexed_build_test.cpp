@@ -208,6 +208,15 @@ Lists fan(int n) {
     return out;
 }
 
+// n triangles around point 0 that share no side: its open edges pile up.
+Lists star(int n) {
+    Lists out;
+    out.pointCount = 2 * static_cast<std::size_t>(n) + 1;
+    for (int i = 0; i < n; ++i)
+        out.add(0, 1 + 2 * i, 2 + 2 * i);
+    return out;
+}
+
 // Small meshes are matched in one walk over their sides, which gives way to
 // the grouped passes when points carry many edges; large ones take the
 // grouped passes (in parallel where threads are free). Every way gives the
@@ -224,6 +233,8 @@ TEST(IndexedBuild, EveryWayOfMatchingGivesTheWalksMatch) {
         edited(shuffled(torus(150, 110, 9), 41), 5, 42),
         fan(12),                                      // the walk, many edges at one point
         fan(3000),                                    // the walk gives way
+        star(3000),
+        star(5),
         crowded(40000, 50, 43),
     };
     for (const QxIndexedEdgeSharing sharing :
