@@ -22,9 +22,11 @@ inline bool curveDataAccepted(std::size_t knotCount, std::size_t pointCount, int
            (closed || pointCount > static_cast<std::size_t>(degree));
 }
 
-// Control point of basis index j on span s: (s - p + j) mod n.
+// Control point of basis index j on span s: (s - p + j) mod n. An index
+// already in range, the usual case, skips the division.
 inline std::size_t wrappedIndex(int span, int degree, int j, std::size_t count) {
-    return static_cast<std::size_t>(span - degree + j) % count;
+    const std::size_t index = static_cast<std::size_t>(span - degree + j);
+    return index < count ? index : index % count;
 }
 
 // Number of knots equal to t within geometricTolerance, as the curve tools

@@ -310,6 +310,51 @@ bool QxNurbsSurface::getPosition3D(int spanU, const double* nu, int spanV, const
     return true;
 }
 
+void QxNurbsSurface::getPositions3DAlongV(int spanU, const double* nu, int count,
+                                          const int* spansV, const double* basesV,
+                                          Qx3DPoint* out) const {
+    const auto samples = static_cast<std::size_t>(std::max(count, 0));
+    if (!isEvaluable() || spanU < 0) {
+        std::fill_n(out, samples, Qx3DPoint());
+        return;
+    }
+    const std::size_t cu = static_cast<std::size_t>(countU_);
+    const std::size_t cv = static_cast<std::size_t>(countV_);
+    QxScratchBuffer<std::size_t, 32> columns(static_cast<std::size_t>(degreeU_) + 1);
+    for (int k = 0; k <= degreeU_; ++k) {
+        columns[static_cast<std::size_t>(k)] = wrappedIndex(spanU, degreeU_, k, cu);
+    }
+    // positionFromBases' sum along u of each control row, which depends on
+    // the row alone: found when first asked for.
+    QxScratchBuffer<Qx4DPoint, 64> rows(cv);
+    QxScratchBuffer<unsigned char, 64> found(cv);
+    std::fill_n(found.data(), cv, static_cast<unsigned char>(0));
+    const std::size_t width = static_cast<std::size_t>(degreeV_) + 1;
+    for (std::size_t m = 0; m < samples; ++m) {
+        const int sv = spansV[m];
+        if (sv < 0) {
+            out[m] = Qx3DPoint();
+            continue;
+        }
+        const double* nv = basesV + m * width;
+        Qx4DPoint sum;
+        for (int l = 0; l <= degreeV_; ++l) {
+            const std::size_t r = wrappedIndex(sv, degreeV_, l, cv);
+            if (found[r] == 0) {
+                const Qx4DPoint* row0 = grid_.data() + cu * r;
+                Qx4DPoint row;
+                for (int k = 0; k <= degreeU_; ++k) {
+                    addScaled(row, nu[k], row0[columns[static_cast<std::size_t>(k)]]);
+                }
+                rows[r] = row;
+                found[r] = 1;
+            }
+            addScaled(sum, nv[l], rows[r]);
+        }
+        out[m] = std::fabs(sum.w) < geometricTolerance ? Qx3DPoint() : sum.to3DPoint();
+    }
+}
+
 bool QxNurbsSurface::getHomogeneousDerivatives(Qx4DPoint* out, int order, double u,
                                                double v) const {
     if (!isEvaluable() || order < 0) {
@@ -507,6 +552,46 @@ void positionAndNormalOf(const Qx4DPoint* h, Qx3DPoint& point, Qx3DPoint& normal
 }
 
 #if defined(KM_SURFACE_NORMALS_AVX)
+// positionAndNormalOf in each lane of the homogeneous position and first
+// derivatives h[d][c] (coordinate c of the position, d = 0, and of the
+// derivatives along u, d = 1, and v, d = 2), in the scalar operations' order;
+// lane i's point and normal go to points[i * stride] and normals[i * stride].
+__attribute__((target("avx"))) void finishSamplesOfFour(const __m256d (&h)[3][4], std::size_t stride,
+                                                        Qx3DPoint* points, Qx3DPoint* normals) {
+    const __m256d f = _mm256_div_pd(_mm256_set1_pd(1.0), h[0][3]);
+    __m256d sp[3];
+    __m256d su[3];
+    __m256d sv[3];
+    for (std::size_t c = 0; c < 3; ++c) {
+        sp[c] = _mm256_mul_pd(h[0][c], f);
+    }
+    // (h[d].xyz - h[d].w * s) * f along u (d = 1) and v (d = 2).
+    for (std::size_t c = 0; c < 3; ++c) {
+        su[c] = _mm256_mul_pd(_mm256_sub_pd(h[1][c], _mm256_mul_pd(sp[c], h[1][3])), f);
+        sv[c] = _mm256_mul_pd(_mm256_sub_pd(h[2][c], _mm256_mul_pd(sp[c], h[2][3])), f);
+    }
+    const __m256d nx = _mm256_sub_pd(_mm256_mul_pd(su[1], sv[2]), _mm256_mul_pd(su[2], sv[1]));
+    const __m256d ny = _mm256_sub_pd(_mm256_mul_pd(su[2], sv[0]), _mm256_mul_pd(su[0], sv[2]));
+    const __m256d nz = _mm256_sub_pd(_mm256_mul_pd(su[0], sv[1]), _mm256_mul_pd(su[1], sv[0]));
+    // normalized(): a length below 1e-12 gives the zero vector, others (NaN
+    // included) are multiplied by the length's inverse.
+    const __m256d l = _mm256_sqrt_pd(_mm256_add_pd(
+        _mm256_add_pd(_mm256_mul_pd(nx, nx), _mm256_mul_pd(ny, ny)), _mm256_mul_pd(nz, nz)));
+    const __m256d scales = _mm256_cmp_pd(l, _mm256_set1_pd(1e-12), _CMP_NLT_UQ);
+    const __m256d inverse = _mm256_div_pd(_mm256_set1_pd(1.0), l);
+    alignas(32) double out[6][4];
+    _mm256_store_pd(out[0], sp[0]);
+    _mm256_store_pd(out[1], sp[1]);
+    _mm256_store_pd(out[2], sp[2]);
+    _mm256_store_pd(out[3], _mm256_and_pd(_mm256_mul_pd(nx, inverse), scales));
+    _mm256_store_pd(out[4], _mm256_and_pd(_mm256_mul_pd(ny, inverse), scales));
+    _mm256_store_pd(out[5], _mm256_and_pd(_mm256_mul_pd(nz, inverse), scales));
+    for (std::size_t i = 0; i < 4; ++i) {
+        points[i * stride] = Qx3DPoint(out[0][i], out[1][i], out[2][i]);
+        normals[i * stride] = Qx3DPoint(out[3][i], out[4][i], out[5][i]);
+    }
+}
+
 // Four samples of a line at once in 256-bit lanes, one sample a lane, where
 // the processor has them: combineRows' sums with order 1 and then
 // positionAndNormalOf, each lane taking the scalar operations in their order
@@ -537,38 +622,34 @@ __attribute__((target("avx"))) void spanSamplesOfFour(const double* quadRows, st
             h[d][c] = sum;
         }
     }
-    const __m256d f = _mm256_div_pd(_mm256_set1_pd(1.0), h[0][3]);
-    __m256d sp[3];
-    __m256d su[3];
-    __m256d sv[3];
-    for (std::size_t c = 0; c < 3; ++c) {
-        sp[c] = _mm256_mul_pd(h[0][c], f);
+    finishSamplesOfFour(h, 1, points, normals);
+}
+
+// The same for four v parameters at one u, one a lane: rows holds the u
+// parameter's row sums (SpanControlPoints::sumRows), bases the four v
+// parameters' basis rows; lane i's sample goes to points[i * stride].
+__attribute__((target("avx"))) void columnSamplesOfFour(const double* rows, std::size_t widthV,
+                                                        int du, int dv, const double* const* bases,
+                                                        std::size_t stride, Qx3DPoint* points,
+                                                        Qx3DPoint* normals) {
+    __m256d h[3][4];
+    for (std::size_t d = 0; d < 3; ++d) {
+        const std::size_t k = d == 1 ? 1 : 0;
+        const std::size_t l = d == 2 ? 1 : 0;
+        const bool made = (d != 1 || du >= 1) && (d != 2 || dv >= 1);
+        for (std::size_t c = 0; c < 4; ++c) {
+            __m256d sum = _mm256_setzero_pd();
+            if (made) {
+                for (std::size_t s = 0; s < widthV; ++s) {
+                    const std::size_t at = l * widthV + s;
+                    const __m256d b = _mm256_set_pd(bases[3][at], bases[2][at], bases[1][at], bases[0][at]);
+                    sum = _mm256_add_pd(sum, _mm256_mul_pd(b, _mm256_set1_pd(rows[4 * (k * widthV + s) + c])));
+                }
+            }
+            h[d][c] = sum;
+        }
     }
-    // (h[d].xyz - h[d].w * s) * f along u (d = 1) and v (d = 2).
-    for (std::size_t c = 0; c < 3; ++c) {
-        su[c] = _mm256_mul_pd(_mm256_sub_pd(h[1][c], _mm256_mul_pd(sp[c], h[1][3])), f);
-        sv[c] = _mm256_mul_pd(_mm256_sub_pd(h[2][c], _mm256_mul_pd(sp[c], h[2][3])), f);
-    }
-    const __m256d nx = _mm256_sub_pd(_mm256_mul_pd(su[1], sv[2]), _mm256_mul_pd(su[2], sv[1]));
-    const __m256d ny = _mm256_sub_pd(_mm256_mul_pd(su[2], sv[0]), _mm256_mul_pd(su[0], sv[2]));
-    const __m256d nz = _mm256_sub_pd(_mm256_mul_pd(su[0], sv[1]), _mm256_mul_pd(su[1], sv[0]));
-    // normalized(): a length below 1e-12 gives the zero vector, others (NaN
-    // included) are multiplied by the length's inverse.
-    const __m256d l = _mm256_sqrt_pd(_mm256_add_pd(
-        _mm256_add_pd(_mm256_mul_pd(nx, nx), _mm256_mul_pd(ny, ny)), _mm256_mul_pd(nz, nz)));
-    const __m256d scales = _mm256_cmp_pd(l, _mm256_set1_pd(1e-12), _CMP_NLT_UQ);
-    const __m256d inverse = _mm256_div_pd(_mm256_set1_pd(1.0), l);
-    alignas(32) double out[6][4];
-    _mm256_store_pd(out[0], sp[0]);
-    _mm256_store_pd(out[1], sp[1]);
-    _mm256_store_pd(out[2], sp[2]);
-    _mm256_store_pd(out[3], _mm256_and_pd(_mm256_mul_pd(nx, inverse), scales));
-    _mm256_store_pd(out[4], _mm256_and_pd(_mm256_mul_pd(ny, inverse), scales));
-    _mm256_store_pd(out[5], _mm256_and_pd(_mm256_mul_pd(nz, inverse), scales));
-    for (std::size_t i = 0; i < 4; ++i) {
-        points[i] = Qx3DPoint(out[0][i], out[1][i], out[2][i]);
-        normals[i] = Qx3DPoint(out[3][i], out[4][i], out[5][i]);
-    }
+    finishSamplesOfFour(h, stride, points, normals);
 }
 
 // SpanControlPoints::sumRows of four u parameters at once, one a lane, into
@@ -670,6 +751,21 @@ void QxNurbsSurface::getSpanPositionsAndNormals(int spanU, const double* const* 
     for (int k = quadSamples; k < countU; ++k) {
         span.sumRows(basesU[k], du, rows.data() + perU * k);
     }
+    // The other samples four lines at a time, one v parameter a lane.
+    int quadLines = 0;
+#if defined(KM_SURFACE_NORMALS_AVX)
+    if (hasFourLanes()) {
+        quadLines = countV / 4 * 4;
+    }
+    const auto stride = static_cast<std::size_t>(countU);
+    for (int j = 0; j < quadLines; j += 4) {
+        for (int k = quadSamples; k < countU; ++k) {
+            const std::size_t at = static_cast<std::size_t>(j) * stride + static_cast<std::size_t>(k);
+            columnSamplesOfFour(rows.data() + perU * k, span.widthV(), du, dv, basesV + j, stride,
+                                points + at, normals + at);
+        }
+    }
+#endif
     Qx4DPoint h[4];
     for (int j = 0; j < countV; ++j) {
         const std::size_t line = static_cast<std::size_t>(j) * countU;
@@ -679,6 +775,9 @@ void QxNurbsSurface::getSpanPositionsAndNormals(int spanU, const double* const* 
                               du, dv, basesV[j], points + line + q, normals + line + q);
         }
 #endif
+        if (j < quadLines) {
+            continue;
+        }
         for (int k = quadSamples; k < countU; ++k) {
             span.combineRows(rows.data() + perU * k, 1, du, dv, basesV[j], h);
             positionAndNormalOf(h, points[line + k], normals[line + k]);

@@ -58,6 +58,12 @@ public:
     // same result bit for bit; false where it is false.
     bool getPosition3D(int spanU, const double* nu, int spanV, const double* nv,
                        Qx3DPoint& out) const;
+    // That getPosition3D at one u (its span and values) and `count` v's
+    // (spansV[m] and the degree + 1 values at basesV + m (degree + 1)) into
+    // out[m], the origin where it is false: the same points bit for bit, each
+    // control row's u sum found once.
+    void getPositions3DAlongV(int spanU, const double* nu, int count, const int* spansV,
+                              const double* basesV, Qx3DPoint* out) const;
     // out[l * (order + 1) + k] = homogeneous derivative of order k along u
     // and l along v (zero where k + l > order or beyond a degree); the
     // parameters are used as passed. out must hold (order + 1)^2 points.

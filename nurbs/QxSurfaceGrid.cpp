@@ -219,6 +219,52 @@ private:
     std::vector<Qx3DPoint> insetColumns_;
 };
 
+// The loop below for a span whose block and borders were evaluated: sample
+// (j, k) at first + j * rowLength + k, its position and normal taken as the
+// general loop takes them, each parameter computed only where a sample is
+// evaluated on its own.
+void storeEvaluatedSpan(const QxNurbsSurface& surface, const std::vector<Qx3DPoint>& blockPoints,
+                        const std::vector<Qx3DPoint>& blockNormals, const SpanBorders& borders,
+                        int d, double uA, double uB, double vA, double vB, std::size_t first,
+                        std::size_t rowLength, std::span<float> positions, std::span<float> normals) {
+    for (int j = 0; j <= d; ++j) {
+        const std::size_t line = first + static_cast<std::size_t>(j) * rowLength;
+        const bool borderRow = j == 0 || j == d;
+        for (int k = 0; k <= d; ++k) {
+            Qx3DPoint position;
+            Qx3DPoint normal;
+            const bool border = borderRow || k == 0 || k == d;
+            if (j > 0 && k > 0) {
+                const std::size_t at = static_cast<std::size_t>(j - 1) * d + k - 1;
+                position = blockPoints[at];
+                if (border) {
+                    normal = borders.insetNormal(j, k);
+                } else {
+                    normal = blockNormals[at];
+                    // An inner zero normal is evaluated again at the same
+                    // place and so stays zero.
+                    if (isNearZero(normal)) {
+                        const double v = vA + j * (vB - vA) / d;
+                        const double u = uA + k * (uB - uA) / d;
+                        Qx3DPoint ignored;
+                        surface.getPositionAndNormal(u, v, ignored, normal);
+                    }
+                }
+            } else if (j > 0 || k > 0) {
+                position = borders.firstLinePoint(j, k);
+                normal = borders.insetNormal(j, k);
+            } else {
+                const double v = vA + j * (vB - vA) / d;
+                const double u = uA + k * (uB - uA) / d;
+                surface.getPositionAndNormal(u, v, position, normal);
+                normal = borders.insetNormal(j, k);
+            }
+            store(positions, line + static_cast<std::size_t>(k), position);
+            store(normals, line + static_cast<std::size_t>(k), normal);
+        }
+    }
+}
+
 } // namespace
 
 bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, int degreeU,
@@ -292,6 +338,14 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
                                                            blockPoints.data(), blockNormals.data());
                 const bool onBorders =
                     inBlock && borders.evaluate(surface, *alongU, spanV, lines);
+                const std::size_t first =
+                    static_cast<std::size_t>(sv) * side * static_cast<std::size_t>(rowLength) +
+                    static_cast<std::size_t>(su) * side;
+                if (onBorders) {
+                    storeEvaluatedSpan(surface, blockPoints, blockNormals, borders, d, uA, uB, vA, vB,
+                                       first, static_cast<std::size_t>(rowLength), positions, normals);
+                    continue;
+                }
                 for (int j = 0; j <= d; ++j) {
                     const double v = vA + j * (vB - vA) / d;
                     const double vInside =

@@ -48,6 +48,11 @@ std::unique_ptr<float[]> allocateZeroed(std::size_t count) {
     return std::unique_ptr<float[]>(new (std::nothrow) float[count]());
 }
 
+// Left unfilled, for arrays the caller writes in full.
+std::unique_ptr<float[]> allocateUnfilled(std::size_t count) {
+    return std::unique_ptr<float[]>(new (std::nothrow) float[count]);
+}
+
 // The grid position of triangle t of an untrimmed tessellation: the quad's
 // lower-left row and column and the patch.
 struct GridTriangle {
@@ -205,13 +210,16 @@ void QxNurbsSurfaceFigure::tessellateUntrimmed() {
         static_cast<std::size_t>(spansU) * side * static_cast<std::size_t>(spansV) * side * 3;
     // A size the cache cannot count is treated as an allocation failure.
     const bool fits = values <= static_cast<std::size_t>(std::numeric_limits<int>::max());
+    // New arrays are filled below: every sample of a span, or zeros.
+    bool fresh = false;
     if (!fits || static_cast<int>(values) != meshValueCount || !meshVertices || !meshNormals) {
         meshVertices.reset();
         meshNormals.reset();
         meshValueCount = 0;
+        fresh = true;
         if (fits && values > 0) {
-            meshVertices = allocateZeroed(values);
-            meshNormals = allocateZeroed(values);
+            meshVertices = allocateUnfilled(values);
+            meshNormals = allocateUnfilled(values);
             if (meshVertices && meshNormals) {
                 meshValueCount = static_cast<int>(values);
             } else {
@@ -245,9 +253,13 @@ void QxNurbsSurfaceFigure::tessellateUntrimmed() {
         }
     }
     const auto count = static_cast<std::size_t>(meshValueCount);
-    sampleSurfaceSpanGrid(gridRowLength, spansV, spansU, pv, pu, s, d,
-                          std::span<float>(meshVertices.get(), count),
-                          std::span<float>(meshNormals.get(), count));
+    if (!sampleSurfaceSpanGrid(gridRowLength, spansV, spansU, pv, pu, s, d,
+                               std::span<float>(meshVertices.get(), count),
+                               std::span<float>(meshNormals.get(), count)) &&
+        fresh) {
+        std::fill_n(meshVertices.get(), count, 0.0f);
+        std::fill_n(meshNormals.get(), count, 0.0f);
+    }
 }
 
 void QxNurbsSurfaceFigure::tessellateTrimmed() {
@@ -398,8 +410,15 @@ void QxNurbsSurfaceFigure::buildKnotLines() {
         lines.resize(static_cast<std::size_t>(lineCount));
         for (std::size_t i = 0; i < fixedValues.size(); ++i) {
             std::vector<Qx3DPoint>& line = lines[i];
-            line.reserve(runValues.size());
             const double* fixedBasis = fixedBases.data() + i * fixedWidth;
+            // A line of constant u shares each control row's sum along u.
+            if (evaluable && direction == 1) {
+                line.resize(runValues.size());
+                s.getPositions3DAlongV(fixedSpans[i], fixedBasis, static_cast<int>(runValues.size()),
+                                       runSpans.data(), runBases.data(), line.data());
+                continue;
+            }
+            line.reserve(runValues.size());
             for (std::size_t m = 0; m < runValues.size(); ++m) {
                 Qx3DPoint point;
                 const double* runBasis = runBases.data() + m * runWidth;

@@ -1,4 +1,5 @@
 #include "figures/trimesh/QxIndexedSideMatching.h"
+#include "figures/trimesh/QxIndexedSideWalk.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxUninitialisedVector.h"
 
@@ -134,6 +135,11 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     if (count > static_cast<std::size_t>(std::numeric_limits<Index>::max() / 3) ||
         corner1.size() != count || corner2.size() != count)
         return false;
+    // A small mesh is settled in one walk over its sides, unless its points
+    // carry too many edges for that.
+    if (count < kIndexedMatchParallelMinimum &&
+        walkIndexedSides(pointCount, corner0, corner1, corner2, sharing, out))
+        return true;
     out = QxIndexedMatch();
     // Without a second thread free every pass runs serially, its counters
     // unshared.

@@ -198,6 +198,57 @@ TEST(IndexedBuild, MatchesTheWalkForEveryKindOfSide) {
     }
 }
 
+// A disc of n triangles around point 0: every side at the centre meets its
+// many edges.
+Lists fan(int n) {
+    Lists out;
+    out.pointCount = static_cast<std::size_t>(n) + 1;
+    for (int i = 0; i < n; ++i)
+        out.add(0, 1 + i, 1 + (i + 1) % n);
+    return out;
+}
+
+// n triangles around point 0 that share no side: its open edges pile up.
+Lists star(int n) {
+    Lists out;
+    out.pointCount = 2 * static_cast<std::size_t>(n) + 1;
+    for (int i = 0; i < n; ++i)
+        out.add(0, 1 + 2 * i, 2 + 2 * i);
+    return out;
+}
+
+// Small meshes are matched in one walk over their sides, which gives way to
+// the grouped passes when points carry many edges; large ones take the
+// grouped passes (in parallel where threads are free). Every way gives the
+// walk's match.
+TEST(IndexedBuild, EveryWayOfMatchingGivesTheWalksMatch) {
+    const std::size_t small = kIndexedMatchParallelMinimum - 1;
+    Lists justSmall = torus(150, 110, 1);
+    justSmall.c0.resize(small);
+    justSmall.c1.resize(small);
+    justSmall.c2.resize(small);
+    const Lists cases[] = {
+        justSmall,                                    // the walk, at its largest
+        torus(150, 110, 1),                           // 33000 triangles: grouped
+        edited(shuffled(torus(150, 110, 9), 41), 5, 42),
+        fan(12),                                      // the walk, many edges at one point
+        fan(3000),                                    // the walk gives way
+        star(3000),
+        star(5),
+        crowded(40000, 50, 43),
+    };
+    for (const QxIndexedEdgeSharing sharing :
+         {QxIndexedEdgeSharing::anyOpposite, QxIndexedEdgeSharing::firstOpen}) {
+        for (const Lists& lists : cases) {
+            SCOPED_TRACE(testing::Message() << lists.c0.size() << " triangles, sharing "
+                                            << static_cast<int>(sharing));
+            QxIndexedMatch match;
+            ASSERT_TRUE(matchIndexedTriangles(lists.pointCount, lists.c0, lists.c1, lists.c2, sharing, match));
+            expectSameMatch(walkedMatch(lists, sharing), match);
+        }
+    }
+}
+
 // Leaves the heap with freed blocks full of a pattern, of the sizes a match of
 // this many triangles and points asks for: the match's lists are not cleared
 // when sized, so an entry it forgot to write shows up as the pattern.

@@ -248,11 +248,19 @@ TEST(NurbsSurfaceTessellation, KnotLinesEqualSurfacePositionsExactly) {
         }
     const QxNurbsSurface closed(around, std::vector<double>{0, 0, 0, 0.3, 1, 1, 1}, 9, 4, ring, 3,
                                 2, true, false);
+    // The same ring closed along v.
+    std::vector<Qx4DPoint> turned;
+    for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 4; ++j)
+            turned.push_back(ring[static_cast<std::size_t>(j * 9 + i)]);
+    const QxNurbsSurface closedV(std::vector<double>{0, 0, 0, 0.3, 1, 1, 1}, around, 4, 9, turned, 2,
+                                 3, false, true);
     struct Case {
         QxNurbsSurface surface;
         int precision;
     };
-    const Case cases[] = {{bentSurface(6, 5, 3, 2), 7}, {creased, 4}, {closed, 5}, {closed, 1}};
+    const Case cases[] = {{bentSurface(6, 5, 3, 2), 7}, {creased, 4}, {closed, 5}, {closed, 1},
+                          {closedV, 3}};
     for (const Case& c : cases) {
         auto f = makeFigure(c.surface, c.precision);
         const QxNurbsSurface& s = *f->getSurface();

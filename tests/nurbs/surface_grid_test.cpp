@@ -210,42 +210,46 @@ TEST(SurfaceGridTest, SpanBlocksMatchSingleEvaluationsExactly) {
         const std::vector<double>& kv = surface.getKnotVector(2);
         const int pu = surface.getDegree(1);
         const int pv = surface.getDegree(2);
-        const int d = 5;
-        for (std::size_t su = pu; su + 1 < ku.size() - pu; ++su) {
-            for (std::size_t sv = pv; sv + 1 < kv.size() - pv; ++sv) {
-                if (ku[su + 1] - ku[su] < 1e-9 || kv[sv + 1] - kv[sv] < 1e-9)
-                    continue;
-                std::vector<double> us, vs;
-                for (int k = 1; k <= d; ++k) {
-                    us.push_back(ku[su] + k * (ku[su + 1] - ku[su]) / d);
-                    vs.push_back(kv[sv] + k * (kv[sv + 1] - kv[sv]) / d);
-                }
-                std::vector<Qx3DPoint> points(d * d), normals(d * d);
-                ASSERT_TRUE(surface.getSpanPositionsAndNormals(us.data(), d, vs.data(), d,
-                                                               points.data(), normals.data()))
-                    << su << ' ' << sv;
-                for (int j = 0; j < d; ++j) {
-                    for (int k = 0; k < d; ++k) {
-                        Qx3DPoint p, n;
-                        ASSERT_TRUE(surface.getPositionAndNormal(us[k], vs[j], p, n));
-                        const Qx3DPoint& bp = points[static_cast<std::size_t>(j * d + k)];
-                        const Qx3DPoint& bn = normals[static_cast<std::size_t>(j * d + k)];
-                        EXPECT_TRUE(bp.x == p.x && bp.y == p.y && bp.z == p.z) << su << ' ' << sv;
-                        EXPECT_TRUE(bn.x == n.x && bn.y == n.y && bn.z == n.z) << su << ' ' << sv;
-                        EXPECT_TRUE(sameBits(bp, p) && sameBits(bn, n)) << su << ' ' << sv;
-                    }
-                }
-                // The span's start belongs to the span before: refused, nothing
-                // written.
-                std::vector<double> across = us;
-                across.front() = ku[su];
-                const Qx3DPoint marker(7, 7, 7);
-                std::fill(points.begin(), points.end(), marker);
-                if (su > static_cast<std::size_t>(pu)) {
-                    EXPECT_FALSE(surface.getSpanPositionsAndNormals(
-                        across.data(), d, vs.data(), d, points.data(), normals.data()))
+        // Samples along u and v: lines four at a time, a single column, and
+        // columns four lines at a time.
+        for (const auto& [nu, nv] :
+             {std::pair{5, 5}, std::pair{1, 9}, std::pair{7, 3}, std::pair{2, 4}}) {
+            for (std::size_t su = pu; su + 1 < ku.size() - pu; ++su) {
+                for (std::size_t sv = pv; sv + 1 < kv.size() - pv; ++sv) {
+                    if (ku[su + 1] - ku[su] < 1e-9 || kv[sv + 1] - kv[sv] < 1e-9)
+                        continue;
+                    std::vector<double> us, vs;
+                    for (int k = 1; k <= nu; ++k)
+                        us.push_back(ku[su] + k * (ku[su + 1] - ku[su]) / nu);
+                    for (int k = 1; k <= nv; ++k)
+                        vs.push_back(kv[sv] + k * (kv[sv + 1] - kv[sv]) / nv);
+                    std::vector<Qx3DPoint> points(nu * nv), normals(nu * nv);
+                    ASSERT_TRUE(surface.getSpanPositionsAndNormals(us.data(), nu, vs.data(), nv,
+                                                                   points.data(), normals.data()))
                         << su << ' ' << sv;
-                    EXPECT_TRUE(points[0].x == 7.0);
+                    for (int j = 0; j < nv; ++j) {
+                        for (int k = 0; k < nu; ++k) {
+                            Qx3DPoint p, n;
+                            ASSERT_TRUE(surface.getPositionAndNormal(us[k], vs[j], p, n));
+                            const Qx3DPoint& bp = points[static_cast<std::size_t>(j * nu + k)];
+                            const Qx3DPoint& bn = normals[static_cast<std::size_t>(j * nu + k)];
+                            EXPECT_TRUE(bp.x == p.x && bp.y == p.y && bp.z == p.z) << su << ' ' << sv;
+                            EXPECT_TRUE(bn.x == n.x && bn.y == n.y && bn.z == n.z) << su << ' ' << sv;
+                            EXPECT_TRUE(sameBits(bp, p) && sameBits(bn, n)) << su << ' ' << sv;
+                        }
+                    }
+                    // The span's start belongs to the span before: with a second
+                    // u parameter inside the span, refused, nothing written.
+                    std::vector<double> across = us;
+                    across.front() = ku[su];
+                    const Qx3DPoint marker(7, 7, 7);
+                    std::fill(points.begin(), points.end(), marker);
+                    if (su > static_cast<std::size_t>(pu) && nu > 1) {
+                        EXPECT_FALSE(surface.getSpanPositionsAndNormals(
+                            across.data(), nu, vs.data(), nv, points.data(), normals.data()))
+                            << su << ' ' << sv;
+                        EXPECT_TRUE(points[0].x == 7.0);
+                    }
                 }
             }
         }
