@@ -289,8 +289,14 @@ QxWqzFileIO::readPixelBlock(std::int64_t width, std::int64_t height, int channel
     if (size > wqzZlibMaximumExpansion * packedLength)
         throwDamaged();
     // The packed bytes are read before the image is made, so that its size
-    // is vouched for by bytes really in the file.
+    // is vouched for by bytes really in the file. They are reserved at once
+    // (without the copies and fresh pages of growing piece by piece) as far
+    // as the file's unread bytes hold them: packed pixels hardly shrink again
+    // in the file's blocks.
+    const std::uint64_t unread =
+        (fileSize_ - std::min(fileSize_, fileOffset_)) + (bufferFill_ - bufferPosition_);
     QxUninitialisedVector<unsigned char> data;
+    data.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(packedLength, 2 * unread)));
     while (data.size() < packedLength) {
         const std::size_t take = std::min<std::size_t>(readPiece, packedLength - data.size());
         const std::size_t at = data.size();

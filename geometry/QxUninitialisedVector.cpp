@@ -27,16 +27,58 @@ struct Pool {
     std::vector<std::pair<void*, std::size_t>> kept;
     std::size_t keptTotal = 0;
 
-    ~Pool() {
-        for (const auto& block : kept) {
-            std::free(block.first);
-        }
-    }
+    ~Pool();
 };
 
 Pool& pool() {
     static Pool instance;
     return instance;
+}
+
+// Blocks from this size on are mappings of their own, aligned to huge pages
+// (the heap maps no larger block on its own). From the heap, such a block
+// would be carved out of whatever free range is large enough, whose pages,
+// once given back and grown again, come one small page at a time; its own
+// mapping takes huge pages wherever the heap's free memory lies. Smaller
+// blocks come from the heap, which hands on memory other arrays freed.
+constexpr std::size_t ownMappingBytes = std::size_t{32} << 20;
+
+void* mapBlock(std::size_t bytes) {
+    const std::size_t mapped = bytes + hugePage;
+    void* at = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(at);
+    const std::uintptr_t first = (start + hugePage - 1) / hugePage * hugePage;
+    if (first > start)
+        munmap(at, first - start);
+    const std::uintptr_t end = first + bytes;
+    if (start + mapped > end)
+        munmap(reinterpret_cast<void*>(end), start + mapped - end);
+    return reinterpret_cast<void*>(first);
+}
+
+// A block of `bytes` (a multiple of the huge page), aligned to huge pages.
+void* newBlock(std::size_t bytes) {
+    if (bytes >= ownMappingBytes)
+        return mapBlock(bytes);
+    void* block = std::aligned_alloc(hugePage, bytes);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    return block;
+}
+
+void freeBlock(void* block, std::size_t bytes) noexcept {
+    if (bytes >= ownMappingBytes)
+        munmap(block, bytes);
+    else
+        std::free(block);
+}
+
+Pool::~Pool() {
+    for (const auto& block : kept) {
+        freeBlock(block.first, block.second);
+    }
 }
 
 } // namespace
@@ -72,14 +114,16 @@ void* allocateLarge(std::size_t bytes) {
             madvise(static_cast<char*>(reused.first) + rounded, reused.second - rounded, MADV_DONTNEED);
         return reused.first;
     }
-    void* block = std::aligned_alloc(hugePage, rounded);
-    if (block == nullptr) {
-        throw std::bad_alloc();
-    }
+    void* block = newBlock(rounded);
     // Only advice: without transparent huge pages the block works the same.
     madvise(block, rounded, MADV_HUGEPAGE);
-    std::lock_guard lock(p.mutex);
-    p.live.emplace(block, rounded);
+    try {
+        std::lock_guard lock(p.mutex);
+        p.live.emplace(block, rounded);
+    } catch (...) {
+        freeBlock(block, rounded);
+        throw;
+    }
     return block;
 }
 
@@ -93,7 +137,7 @@ void adviseHugePages(void* base, std::size_t bytes) noexcept {
 
 void freeLarge(void* block) noexcept {
     Pool& p = pool();
-    std::vector<void*> released;
+    std::vector<std::pair<void*, std::size_t>> released;
     {
         std::lock_guard lock(p.mutex);
         const auto found = p.live.find(block);
@@ -106,16 +150,21 @@ void freeLarge(void* block) noexcept {
             p.kept.emplace_back(block, size);
             p.keptTotal += size;
         } catch (...) {
-            released.push_back(block);
+            freeBlock(block, size);
+            return;
         }
         while (p.keptTotal > keptBytes && !p.kept.empty()) {
             p.keptTotal -= p.kept.front().second;
-            released.push_back(p.kept.front().first);
+            try {
+                released.push_back(p.kept.front());
+            } catch (...) {
+                freeBlock(p.kept.front().first, p.kept.front().second);
+            }
             p.kept.erase(p.kept.begin());
         }
     }
-    for (void* r : released) {
-        std::free(r);
+    for (const auto& r : released) {
+        freeBlock(r.first, r.second);
     }
 }
 
@@ -134,7 +183,7 @@ void releaseKept() noexcept {
         p.keptTotal = 0;
     }
     for (const auto& block : released) {
-        std::free(block.first);
+        freeBlock(block.first, block.second);
     }
 }
 

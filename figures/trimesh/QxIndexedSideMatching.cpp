@@ -41,12 +41,20 @@ template <typename T> void sizeList(WorkList<T>& list, std::size_t n) {
 }
 
 // numbers[i]: how many items before i are kept, for a kept item; `none` for
-// the others. Returns the number kept. `keep` is asked twice per item.
+// the others. Returns the number kept. `keep` is asked twice per item on a
+// team, once on the calling thread alone.
 template <typename Keep>
 std::size_t numberKept(std::size_t count, bool parallel, WorkList<Index>& numbers,
                        Keep keep) {
     sizeList(numbers, count);
     const int chunks = chunkCount(parallel);
+    // One chunk needs no count first: a single pass numbers it.
+    if (chunks == 1) {
+        Index next = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            numbers[i] = keep(i) ? next++ : none;
+        return static_cast<std::size_t>(next);
+    }
     std::vector<std::size_t> starts(static_cast<std::size_t>(chunks) + 1, 0);
     auto from = [&](int c) { return count * static_cast<std::size_t>(c) / static_cast<std::size_t>(chunks); };
 #pragma omp parallel for schedule(static) num_threads(chunks) if (parallel)

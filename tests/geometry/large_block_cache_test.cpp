@@ -64,4 +64,43 @@ TEST(QxLargeBlockCache, KeptBlockServesASmallerArrayWithItsOwnPagesOnly) {
     }
 }
 
+// Blocks at and past the heap's own mapping size, and one just below it:
+// each starts on a huge page and serves an array that fits it once kept; a
+// block of its own mapping leaves the address space when given back (a
+// smaller one goes back to the heap, which may keep it).
+TEST(QxLargeBlockCache, LargestBlocksAreMappingsGivenBackWhole) {
+    struct Case {
+        std::size_t firstMiB;
+        std::size_t laterMiB;
+        bool ownMapping;
+    };
+    const Case cases[] = {{40, 24, true}, {32, 17, true}, {30, 16, false}};
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstMiB);
+        qx_large_blocks::releaseKept();
+        const std::size_t first = c.firstMiB * kLargeBlockTestMiB;
+        const unsigned char* at = nullptr;
+        {
+            QxUninitialisedVector<unsigned char> array(first);
+            std::memset(array.data(), 1, array.size());
+            at = array.data();
+        }
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(at) % (2 * kLargeBlockTestMiB), 0u);
+        EXPECT_EQ(qx_large_blocks::keptBytesNow(), first);
+        {
+            QxUninitialisedVector<unsigned char> array(c.laterMiB * kLargeBlockTestMiB);
+            ASSERT_EQ(array.data(), at);
+            array.back() = 3;
+        }
+        EXPECT_EQ(qx_large_blocks::keptBytesNow(), first);
+        qx_large_blocks::releaseKept();
+        EXPECT_EQ(qx_large_blocks::keptBytesNow(), 0u);
+        if (c.ownMapping) {
+            std::vector<unsigned char> resident(first / page);
+            EXPECT_NE(::mincore(const_cast<unsigned char*>(at), first, resident.data()), 0);
+        }
+    }
+}
+
 } // namespace
