@@ -682,8 +682,14 @@ inline int QxMicroTriangleBvh::meet(const Node& node, const Ray& ray, float boun
 
 // meet's operations on all eight lanes at once (no fused multiply-add, so
 // that every lane rounds as there).
-[[gnu::target("avx2")]] inline int QxMicroTriangleBvh::meetAvx2(const Node& node, const Ray& ray,
+[[gnu::target("avx2")]] inline int QxMicroTriangleBvh::meetAvx2(const Node& node, const Ray& given,
                                                                 float bound, float entry[width]) {
+    // The ray read through a pointer the compiler cannot follow: else it
+    // hoists the nine field addresses out of the walk's loop and keeps them
+    // on the stack, an extra load for each broadcast of every node.
+    const Ray* fresh = &given;
+    asm volatile("" : "+r"(fresh));
+    const Ray& ray = *fresh;
     const char* const planes = reinterpret_cast<const char*>(node.planes);
     __m256 near = _mm256_setzero_ps();
     __m256 far = _mm256_set1_ps(bound);
