@@ -2,8 +2,9 @@
 // and as two SSE2 halves elsewhere. Both must walk alike: on a tessellated
 // sphere and a random soup, every walk (nearest hit, occlusion, crossings
 // in order) hands out the same triangles in the same order with either, so
-// that their hits (t, triangle, verdict) agree bit for bit; and the rays
-// both set up are the same.
+// that their hits (t, triangle, verdict) agree bit for bit; the rays both
+// set up are the same; and the AVX2 filter of a packet pair keeps what the
+// four-lane filter keeps of each packet.
 
 #include "geometry/QxRayTriangle.h"
 #include "render/accel/QxMicroTriangleBvh.h"
