@@ -217,6 +217,27 @@ public:
     // a third of the arithmetic.
     template <bool checkRange = true>
     static int candidates(const Packet& packet, const Ray& ray, float bound);
+    // candidates on two packets at once, their eight lanes side by side on
+    // AVX2 (the same operations per lane, so the same answers bit for bit).
+    // The second packet's lanes wait in second until the bound it is to be
+    // filtered by is known (its visitor may lower the bound first).
+    struct SecondPacket {
+        // Per lane: t * det less twice its error, and det's size plus its
+        // error (the range's far end compares the two).
+        __m128 farEnd, scale;
+        // The lanes, those never filtered, those dropped whatever the
+        // bound, and those whose far end may drop them.
+        int lanes, unfiltered, missed, certain;
+        // The lanes of second kept within [0, bound].
+        int candidates(float bound) const {
+            const int beyond =
+                _mm_movemask_ps(_mm_cmpgt_ps(farEnd, _mm_mul_ps(_mm_set1_ps(bound), scale)));
+            return (lanes & ~(missed | (certain & beyond))) | (lanes & unfiltered);
+        }
+    };
+    [[gnu::target("avx2")]] static int candidatesAvx2(const Packet& first, const Packet& next,
+                                                      const Ray& ray, float bound,
+                                                      SecondPacket& second);
 
 private:
     // What a walk's visitor without touchLeaf does with the leaves it is
@@ -448,15 +469,26 @@ void QxMicroTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& dire
             }
             const Packet* packet = &packets[e.child / 4];
             const Packet* const end = packet + (e.count + 3u) / 4u;
-            for (std::uint32_t p = e.child; packet != end; ++packet, p += 4) {
-                int lanes = candidates(*packet, ray, limit(bound));
+            const auto handOut = [&visit](std::uint32_t p, int lanes) {
                 while (lanes != 0) {
                     const std::uint32_t i = p + static_cast<std::uint32_t>(
                                                     __builtin_ctz(static_cast<unsigned>(lanes)));
                     lanes &= lanes - 1;
                     visit(static_cast<std::size_t>(i));
                 }
+            };
+            std::uint32_t p = e.child;
+            if constexpr (avx2) {
+                // Packets by pairs: the second is filtered with the bound
+                // its first's triangles have left.
+                for (; end - packet >= 2; packet += 2, p += 8) {
+                    SecondPacket second;
+                    handOut(p, candidatesAvx2(packet[0], packet[1], ray, limit(bound), second));
+                    handOut(p + 4, second.candidates(limit(bound)));
+                }
             }
+            for (; packet != end; ++packet, p += 4)
+                handOut(p, candidates(*packet, ray, limit(bound)));
             limit(bound);
         }
         do {
@@ -650,8 +682,14 @@ inline int QxMicroTriangleBvh::meet(const Node& node, const Ray& ray, float boun
 
 // meet's operations on all eight lanes at once (no fused multiply-add, so
 // that every lane rounds as there).
-[[gnu::target("avx2")]] inline int QxMicroTriangleBvh::meetAvx2(const Node& node, const Ray& ray,
+[[gnu::target("avx2")]] inline int QxMicroTriangleBvh::meetAvx2(const Node& node, const Ray& given,
                                                                 float bound, float entry[width]) {
+    // The ray read through a pointer the compiler cannot follow: else it
+    // hoists the nine field addresses out of the walk's loop and keeps them
+    // on the stack, an extra load for each broadcast of every node.
+    const Ray* fresh = &given;
+    asm volatile("" : "+r"(fresh));
+    const Ray& ray = *fresh;
     const char* const planes = reinterpret_cast<const char*>(node.planes);
     __m256 near = _mm256_setzero_ps();
     __m256 far = _mm256_set1_ps(bound);
@@ -756,4 +794,106 @@ inline int QxMicroTriangleBvh::candidates(const Packet& packet, const Ray& ray, 
         (void)bound;
     }
     return (lanes & ~missed) | (lanes & static_cast<int>(packet.unfiltered));
+}
+
+// candidates' operations in the same order on eight lanes (no fused
+// multiply-add, so that every lane rounds as there); the range's far end of
+// the second packet's lanes is left to SecondPacket::candidates.
+[[gnu::target("avx2")]] inline int QxMicroTriangleBvh::candidatesAvx2(const Packet& first,
+                                                                      const Packet& next,
+                                                                      const Ray& ray, float bound,
+                                                                      SecondPacket& second) {
+    second.lanes = static_cast<int>(next.lanes);
+    second.unfiltered = static_cast<int>(next.unfiltered);
+    if (!ray.filter) {
+        second.missed = 0;
+        second.certain = 0;
+        second.farEnd = _mm_setzero_ps();
+        second.scale = _mm_setzero_ps();
+        return static_cast<int>(first.lanes);
+    }
+    constexpr float eps = 5.9604645e-8f; // 2^-24
+    const __m256 sx = _mm256_broadcast_ps(&ray.shear[0]);
+    const __m256 sy = _mm256_broadcast_ps(&ray.shear[1]);
+    const __m256 sz = _mm256_broadcast_ps(&ray.shear[2]);
+    const __m256 sign = _mm256_set1_ps(-0.0f);
+    const char* const low = reinterpret_cast<const char*>(first.corners);
+    const char* const high = reinterpret_cast<const char*>(next.corners);
+    const __m256 o0 = _mm256_broadcast_ps(&ray.origin[0]);
+    const __m256 o1 = _mm256_broadcast_ps(&ray.origin[1]);
+    const __m256 o2 = _mm256_broadcast_ps(&ray.origin[2]);
+    __m256 x[3], y[3], z[3];
+    __m256 across = _mm256_setzero_ps(), along = _mm256_setzero_ps();
+    for (int k = 0; k < 3; ++k) {
+        __m256 c[3];
+        for (int j = 0; j < 3; ++j) {
+            const std::size_t at = 48 * static_cast<std::size_t>(k) + ray.axis[j];
+            c[j] = _mm256_set_m128(_mm_load_ps(reinterpret_cast<const float*>(high + at)),
+                                   _mm_load_ps(reinterpret_cast<const float*>(low + at)));
+        }
+        const __m256 px = _mm256_sub_ps(c[0], o0);
+        const __m256 py = _mm256_sub_ps(c[1], o1);
+        const __m256 pz = _mm256_sub_ps(c[2], o2);
+        x[k] = _mm256_sub_ps(px, _mm256_mul_ps(sx, pz));
+        y[k] = _mm256_sub_ps(py, _mm256_mul_ps(sy, pz));
+        z[k] = _mm256_mul_ps(sz, pz);
+        across = _mm256_max_ps(
+            across, _mm256_max_ps(_mm256_andnot_ps(sign, x[k]), _mm256_andnot_ps(sign, y[k])));
+        along = _mm256_max_ps(along, _mm256_andnot_ps(sign, z[k]));
+    }
+    const __m256 u = _mm256_sub_ps(_mm256_mul_ps(x[2], y[1]), _mm256_mul_ps(y[2], x[1]));
+    const __m256 v = _mm256_sub_ps(_mm256_mul_ps(x[0], y[2]), _mm256_mul_ps(y[0], x[2]));
+    const __m256 w = _mm256_sub_ps(_mm256_mul_ps(x[1], y[0]), _mm256_mul_ps(y[1], x[0]));
+    const __m256 det = _mm256_add_ps(_mm256_add_ps(u, v), w);
+    const __m256 sum =
+        _mm256_add_ps(_mm256_add_ps(_mm256_andnot_ps(sign, u), _mm256_andnot_ps(sign, v)),
+                      _mm256_andnot_ps(sign, w));
+    const __m256 magnitude =
+        _mm256_set_m128(_mm_set1_ps(next.magnitude), _mm_set1_ps(first.magnitude));
+    const __m256 delta = _mm256_mul_ps(_mm256_set1_ps(32.0f * eps),
+                                       _mm256_add_ps(magnitude, _mm256_broadcast_ps(&ray.reach)));
+    const __m256 error = _mm256_add_ps(
+        _mm256_add_ps(
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(4.0f), delta), _mm256_add_ps(across, delta)),
+            _mm256_mul_ps(_mm256_set1_ps(6.0f * eps), _mm256_mul_ps(across, across))),
+        _mm256_set1_ps(1e-37f));
+    const __m256 edet = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(3.0f), error),
+                                      _mm256_mul_ps(_mm256_set1_ps(2.0f * eps), sum));
+    const __m256 size = _mm256_andnot_ps(sign, det);
+    const __m256 certain = _mm256_cmp_ps(size, _mm256_add_ps(edet, edet), _CMP_GT_OS);
+    const __m256 flip = _mm256_and_ps(det, sign);
+    const __m256 lowest = _mm256_min_ps(
+        _mm256_min_ps(_mm256_xor_ps(u, flip), _mm256_xor_ps(v, flip)), _mm256_xor_ps(w, flip));
+    const __m256 margin =
+        _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(1e-4f), _mm256_add_ps(size, edet)),
+                      _mm256_add_ps(error, error));
+    const __m256 outside =
+        _mm256_cmp_ps(_mm256_add_ps(lowest, margin), _mm256_setzero_ps(), _CMP_LT_OS);
+    const __m256 tdet =
+        _mm256_xor_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(u, z[0]), _mm256_mul_ps(v, z[1])),
+                                    _mm256_mul_ps(w, z[2])),
+                      flip);
+    const __m256 ez = _mm256_add_ps(_mm256_mul_ps(delta, _mm256_andnot_ps(sign, sz)),
+                                    _mm256_mul_ps(_mm256_set1_ps(3.0f * eps), along));
+    const __m256 et = _mm256_add_ps(
+        _mm256_add_ps(
+            _mm256_mul_ps(_mm256_add_ps(sum, _mm256_mul_ps(_mm256_set1_ps(3.0f), error)), ez),
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(3.0f), error), along)),
+        _mm256_mul_ps(_mm256_set1_ps(4.0f * eps), _mm256_mul_ps(sum, along)));
+    const __m256 et2 = _mm256_add_ps(et, et);
+    const __m256 behind = _mm256_cmp_ps(_mm256_add_ps(tdet, et2), _mm256_setzero_ps(), _CMP_LT_OS);
+    const __m256 far = _mm256_sub_ps(tdet, et2);
+    const __m256 scale = _mm256_add_ps(size, edet);
+    const int sure = _mm256_movemask_ps(certain);
+    const int missed = _mm256_movemask_ps(_mm256_and_ps(certain, _mm256_or_ps(outside, behind)));
+    second.farEnd = _mm256_extractf128_ps(far, 1);
+    second.scale = _mm256_extractf128_ps(scale, 1);
+    second.missed = missed >> 4;
+    second.certain = sure >> 4;
+    const int beyond = _mm_movemask_ps(
+        _mm_cmpgt_ps(_mm256_castps256_ps128(far),
+                     _mm_mul_ps(_mm_set1_ps(bound), _mm256_castps256_ps128(scale))));
+    const int lanes = static_cast<int>(first.lanes);
+    return (lanes & ~((missed & 15) | (sure & beyond))) |
+           (lanes & static_cast<int>(first.unfiltered));
 }

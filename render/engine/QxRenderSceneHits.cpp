@@ -95,12 +95,14 @@ struct HitSearch {
 };
 
 // A hierarchy walk's visitor that starts loading the records of the leaves
-// the walk is about to open.
+// the walk is about to open. The candidate's test is a call of its own: inlined
+// into the walk, its double arithmetic would push the walk's node state out of
+// registers onto the stack, on every node of every ray.
 template <class Visit>
 struct RecordLoadingVisit {
     Visit& visit;
     const QxMicroTriangleHierarchy& triangles;
-    void operator()(std::size_t i) const { visit(i); }
+    [[gnu::noinline]] void operator()(std::size_t i) const { visit(i); }
     void touchLeaf(std::uint32_t first, std::uint32_t count) const {
         triangles.prefetchRecords(first, count);
     }

@@ -2,14 +2,16 @@
 // and as two SSE2 halves elsewhere. Both must walk alike: on a tessellated
 // sphere and a random soup, every walk (nearest hit, occlusion, crossings
 // in order) hands out the same triangles in the same order with either, so
-// that their hits (t, triangle, verdict) agree bit for bit; and the rays
-// both set up are the same.
+// that their hits (t, triangle, verdict) agree bit for bit; the rays both
+// set up are the same; and the AVX2 filter of a packet pair keeps what the
+// four-lane filter keeps of each packet.
 
 #include "geometry/QxRayTriangle.h"
 #include "render/accel/QxMicroTriangleBvh.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -185,6 +187,66 @@ TEST(MicroTriangleBvhRays, Avx2AndSse2PrepareTheSameRayBitForBit) {
                   pathsRayBits(QxMicroTriangleBvh::prepareAvx2(origin, direction), direction))
             << "ray " << r;
     }
+}
+
+// A packet of four triangles around the point aim, each lane's corners
+// spread by size (some lanes pass, some miss the ray).
+QxMicroTriangleBvh::Packet pathsPacket(std::mt19937& random, const Qx3DPoint& aim, double size,
+                                       std::uint32_t lanes) {
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    QxMicroTriangleBvh::Packet packet{};
+    for (int l = 0; l < 4; ++l)
+        for (int k = 0; k < 3; ++k) {
+            const Qx3DPoint c =
+                aim + Qx3DPoint(unit(random), unit(random), unit(random)) * size;
+            const double xyz[3] = {c.x, c.y, c.z};
+            for (int j = 0; j < 3; ++j) {
+                packet.corners[k][j][l] = static_cast<float>(xyz[j]);
+                packet.magnitude =
+                    std::max(packet.magnitude, std::fabs(packet.corners[k][j][l]));
+            }
+        }
+    packet.lanes = lanes;
+    return packet;
+}
+
+TEST(MicroTriangleBvhRays, PacketPairsOnAvx2KeepTheLanesOfEachPacketAlone) {
+    if (!QxMicroTriangleBvh::avx2Supported())
+        GTEST_SKIP() << "this processor has no AVX2";
+    std::mt19937 random(29u);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    // Bounds as multiples of the distance to the triangles: all behind, at,
+    // just beyond and far beyond them.
+    const double bounds[] = {0.25, 0.999, 1.0, 1.001, 1.5, 1e30};
+    const std::uint32_t lanes[] = {15u, 1u, 7u, 0u};
+    int kept = 0, dropped = 0;
+    for (int r = 0; r < 2000; ++r) {
+        const Qx3DPoint origin(3.0 * unit(random), 3.0 * unit(random), 3.0 * unit(random));
+        const Qx3DPoint aim(0.5 * unit(random), 0.5 * unit(random), 0.5 * unit(random));
+        const Qx3DPoint direction = r % 5 == 0 ? Qx3DPoint(0.0, 0.0, -1.0) : aim - origin;
+        const double size = r % 3 == 0 ? 0.01 : 0.3;
+        QxMicroTriangleBvh::Packet first = pathsPacket(random, aim, size, lanes[r % 4]);
+        QxMicroTriangleBvh::Packet next = pathsPacket(random, aim, size, lanes[(r / 4) % 4]);
+        first.unfiltered = r % 7 == 0 ? 2u : 0u;
+        next.unfiltered = r % 11 == 0 ? 4u : 0u;
+        QxMicroTriangleBvh::Ray ray = QxMicroTriangleBvh::prepare(origin, direction);
+        QxMicroTriangleBvh::prepareFilter(ray, direction);
+        for (const double a : bounds)
+            for (const double b : bounds) {
+                QxMicroTriangleBvh::SecondPacket second;
+                const int pair = QxMicroTriangleBvh::candidatesAvx2(
+                    first, next, ray, static_cast<float>(a), second);
+                ASSERT_EQ(pair, QxMicroTriangleBvh::candidates(first, ray, static_cast<float>(a)))
+                    << "ray " << r;
+                const int alone = QxMicroTriangleBvh::candidates(next, ray, static_cast<float>(b));
+                ASSERT_EQ(second.candidates(static_cast<float>(b)), alone) << "ray " << r;
+                kept += std::popcount(static_cast<unsigned>(alone));
+                dropped += std::popcount(next.lanes & ~static_cast<unsigned>(alone));
+            }
+    }
+    // Both kinds of lane came up.
+    EXPECT_GT(kept, 1000);
+    EXPECT_GT(dropped, 1000);
 }
 
 struct PathsCase {
