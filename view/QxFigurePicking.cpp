@@ -269,7 +269,7 @@ bool pickTriangleMesh(Qx3DPoint& point, Qx3DPoint& normal, int& partIndex,
     }
     // A mesh drawn as a frame is picked on its edges like a wire frame: the
     // caller then gets a point on the mesh, never its own initial values.
-    const QxMeshPickHierarchy* const hierarchy = QxMeshPickHierarchy::heldBy(figure);
+    const QxMeshPickHierarchy* const hierarchy = QxMeshPickHierarchy::heldBy(figure, *mesh);
     if (wireFrame || figure.drawType == 1 || figure.drawType == 2) {
         int edgeIndex = -1;
         Qx3DPoint P;

@@ -31,7 +31,9 @@ public:
     // The same, as the figure holds it: valid while the figure keeps its mesh
     // and cache, as during one pick. A cached pick takes no share of the
     // owner (whose count is atomic, a tenth of a pick's time).
-    static const QxMeshPickHierarchy* heldBy(QxTriangleMeshFigure& figure);
+    // mesh is the figure's mesh, which the caller has already read.
+    static const QxMeshPickHierarchy* heldBy(QxTriangleMeshFigure& figure,
+                                             const QxTriangleMesh& mesh);
 
     // The face nearest to the ray start whose triangle the ray's line meets in
     // front of the start (within 9999999999); face index and point.

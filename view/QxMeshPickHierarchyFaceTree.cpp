@@ -61,28 +61,6 @@ int teamFor(std::int64_t n) {
     return static_cast<int>(std::clamp<std::int64_t>(n >> 17, 1, QxParallelTeam::size()));
 }
 
-// The next float towards +infinity (up) or -infinity; f is finite and not
-// the largest float in that direction (the rounding below yields no other).
-float nextFloat(float f, bool up) {
-    if (f == 0.0f) {
-        return up ? std::numeric_limits<float>::denorm_min()
-                  : -std::numeric_limits<float>::denorm_min();
-    }
-    const auto bits = std::bit_cast<std::uint32_t>(f);
-    return std::bit_cast<float>((f > 0.0f) == up ? bits + 1 : bits - 1);
-}
-
-// The nearest float at or below (at or above) a double; NaN stays NaN.
-float floatBelow(double v) {
-    const float f = static_cast<float>(v);
-    return static_cast<double>(f) > v ? nextFloat(f, false) : f;
-}
-
-float floatAbove(double v) {
-    const float f = static_cast<float>(v);
-    return static_cast<double>(f) < v ? nextFloat(f, true) : f;
-}
-
 // Half the surface area of a box.
 double areaOf(const Box& b) {
     const double dx = b.hi[0] - b.lo[0];
@@ -316,7 +294,7 @@ bool centreOf(const double* corners, float centre[3]) {
         if (!std::isfinite(b.lo[a]) || !std::isfinite(b.hi[a])) {
             return false;
         }
-        const float v = floatBelow(b.lo[a]) + floatAbove(b.hi[a]);
+        const float v = floatAtOrBelow(b.lo[a]) + floatAtOrAbove(b.hi[a]);
         centre[a] = v == v ? v : 0.0f;
     }
     return true;
@@ -324,38 +302,42 @@ bool centreOf(const double* corners, float centre[3]) {
 
 } // namespace
 
-float FloatBoxTest::above(double v) {
-    return floatAbove(v);
-}
-
 FloatBoxTest::FloatBoxTest(const double origin[3], const double direction[3], double grow,
                            double tMin, double tMax)
-    : tMinFloat(floatBelow(tMin)), tMaxFloat(floatAbove(tMax)), tMaxSeen(tMax) {
+    : tMaxSeen(tMax) {
     // Beyond these the float parameters could overflow, underflow or lose
-    // the relative precision the margins allow for.
+    // the relative precision the margins allow for. The checks are combined
+    // without branches: every ray takes the same steps.
     constexpr double limit = 1e30;
-    tame_ = tMax <= limit && tMin >= -limit && grow <= limit;
+    double inv[3];
+    bool tame = (tMax <= limit) & (tMin >= -limit) & (grow <= limit);
     for (int k = 0; k < 3; ++k) {
         const double d = direction[k] != 0.0 ? 1.0 / direction[k] : 0.0;
-        const bool parallel = d == 0.0 || !(d - d == 0.0);
-        const double inv = parallel ? infinity : d;
-        tame_ = tame_ && std::fabs(origin[k]) <= limit &&
-                (parallel || (std::fabs(inv) <= limit && std::fabs(inv) >= 1.0 / limit));
-        if (!tame_) {
-            return;
-        }
-        inverse[k] = parallel ? floatInfinity : static_cast<float>(inv);
+        const bool parallel = (d == 0.0) | !(d - d == 0.0);
+        inv[k] = parallel ? infinity : d;
+        const double size = std::fabs(inv[k]);
+        tame = tame & (std::fabs(origin[k]) <= limit) &
+               (parallel | ((size <= limit) & (size >= 1.0 / limit)));
+    }
+    tame_ = tame;
+    if (!tame) {
+        return;
+    }
+    tMinFloat = floatAtOrBelow(tMin);
+    tMaxFloat = floatAtOrAbove(tMax);
+    for (int k = 0; k < 3; ++k) {
+        inverse[k] = static_cast<float>(inv[k]);
         // A low plane moved down by the slack is measured from the origin
         // moved up by it and rounded up, a high plane moved up from the
         // origin moved down and rounded down: the low plane's parameter comes
         // out lower and the high one's higher whichever way the ray runs.
         // One float step beyond the nearest float covers the rounding of the
         // double sum as well.
-        const float up = nextFloat(static_cast<float>(origin[k] + grow), true);
-        const float down = nextFloat(static_cast<float>(origin[k] - grow), false);
+        const float up = nextFloatUp(static_cast<float>(origin[k] + grow));
+        const float down = nextFloatDown(static_cast<float>(origin[k] - grow));
         const int loOffset = static_cast<int>(offsetof(Node, lo) + width * sizeof(float) * k);
         const int hiOffset = static_cast<int>(offsetof(Node, hi) + width * sizeof(float) * k);
-        const bool negative = inv < 0.0;
+        const bool negative = inv[k] < 0.0;
         nearOffset[k] = negative ? hiOffset : loOffset;
         farOffset[k] = negative ? loOffset : hiOffset;
         nearOrigin[k] = negative ? down : up;
@@ -540,8 +522,8 @@ double QxMeshPickFaceTree::fitBoxes() {
             }
             Box stored;
             for (int a = 0; a < 3; ++a) {
-                node.lo[a][c] = floatBelow(b.lo[a]);
-                node.hi[a][c] = floatAbove(b.hi[a]);
+                node.lo[a][c] = floatAtOrBelow(b.lo[a]);
+                node.hi[a][c] = floatAtOrAbove(b.hi[a]);
                 stored.lo[a] = node.lo[a][c];
                 stored.hi[a] = node.hi[a][c];
             }
