@@ -291,16 +291,15 @@ bool pickTriangleMesh(Qx3DPoint& point, Qx3DPoint& normal, int& partIndex,
     if (!hierarchy->nearestFace(ray, bestFace, bestPoint)) {
         return false;
     }
-    const QxTriangleMesh::Face* face = mesh->getFaces()[static_cast<std::size_t>(bestFace)].get();
+    // The face's corners as the hierarchy holds them, equal to the mesh's.
+    const double* c = hierarchy->faceCorners(bestFace);
+    const Qx3DPoint corners[3] = {{c[0], c[1], c[2]}, {c[3], c[4], c[5]}, {c[6], c[7], c[8]}};
     if (snapKind == 1) {
-        const Qx3DPoint corners[3] = {*QxTriangleMesh::getFaceCorner(face, 0),
-                                      *QxTriangleMesh::getFaceCorner(face, 1),
-                                      *QxTriangleMesh::getFaceCorner(face, 2)};
         nearestOf({corners[0], corners[1], corners[2]}, bestPoint, bestPoint);
         snapSmallCoordinates(bestPoint);
     }
     point = bestPoint;
-    normal = faceNormal(face);
+    normal = Qx3DPoint::cross(corners[1] - corners[0], corners[2] - corners[0]);
     partIndex = bestFace;
     return true;
 }
