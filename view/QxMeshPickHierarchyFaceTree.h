@@ -243,13 +243,14 @@ private:
         return _mm_movemask_ps(_mm_cmple_ps(low, high));
     }
 
-    float nearOrigin[3];
-    float farOrigin[3];
-    float inverse[3];
+    // Per axis, a fourth filler behind the three (set up four at a time).
+    float nearOrigin[4];
+    float farOrigin[4];
+    float inverse[4];
     float tMinFloat;
     float tMaxFloat;
-    int nearOffset[3];
-    int farOffset[3];
+    int nearOffset[4];
+    int farOffset[4];
     double tMaxSeen;
     bool tame_ = true;
 };
