@@ -293,13 +293,17 @@ bool pickTriangleMesh(Qx3DPoint& point, Qx3DPoint& normal, int& partIndex,
     }
     // The face's corners as the hierarchy holds them, equal to the mesh's.
     const double* c = hierarchy->faceCorners(bestFace);
-    const Qx3DPoint corners[3] = {{c[0], c[1], c[2]}, {c[3], c[4], c[5]}, {c[6], c[7], c[8]}};
     if (snapKind == 1) {
-        nearestOf({corners[0], corners[1], corners[2]}, bestPoint, bestPoint);
+        nearestOf({Qx3DPoint(c[0], c[1], c[2]), Qx3DPoint(c[3], c[4], c[5]),
+                   Qx3DPoint(c[6], c[7], c[8])},
+                  bestPoint, bestPoint);
         snapSmallCoordinates(bestPoint);
     }
     point = bestPoint;
-    normal = Qx3DPoint::cross(corners[1] - corners[0], corners[2] - corners[0]);
+    // faceNormal's cross product, on the copied corners.
+    const double u[3] = {c[3] - c[0], c[4] - c[1], c[5] - c[2]};
+    const double v[3] = {c[6] - c[0], c[7] - c[1], c[8] - c[2]};
+    normal.set(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]);
     partIndex = bestFace;
     return true;
 }
