@@ -206,7 +206,6 @@ public:
     }
 
 private:
-
     void setTMax(double tMax) {
         tMaxSeen = tMax;
         tMaxFloat = floatAtOrAbove(tMax);
