@@ -269,7 +269,7 @@ bool pickTriangleMesh(Qx3DPoint& point, Qx3DPoint& normal, int& partIndex,
     }
     // A mesh drawn as a frame is picked on its edges like a wire frame: the
     // caller then gets a point on the mesh, never its own initial values.
-    const QxMeshPickHierarchy* const hierarchy = QxMeshPickHierarchy::heldBy(figure);
+    const QxMeshPickHierarchy* const hierarchy = QxMeshPickHierarchy::heldBy(figure, *mesh);
     if (wireFrame || figure.drawType == 1 || figure.drawType == 2) {
         int edgeIndex = -1;
         Qx3DPoint P;
@@ -291,16 +291,19 @@ bool pickTriangleMesh(Qx3DPoint& point, Qx3DPoint& normal, int& partIndex,
     if (!hierarchy->nearestFace(ray, bestFace, bestPoint)) {
         return false;
     }
-    const QxTriangleMesh::Face* face = mesh->getFaces()[static_cast<std::size_t>(bestFace)].get();
+    // The face's corners as the hierarchy holds them, equal to the mesh's.
+    const double* c = hierarchy->faceCorners(bestFace);
     if (snapKind == 1) {
-        const Qx3DPoint corners[3] = {*QxTriangleMesh::getFaceCorner(face, 0),
-                                      *QxTriangleMesh::getFaceCorner(face, 1),
-                                      *QxTriangleMesh::getFaceCorner(face, 2)};
-        nearestOf({corners[0], corners[1], corners[2]}, bestPoint, bestPoint);
+        nearestOf({Qx3DPoint(c[0], c[1], c[2]), Qx3DPoint(c[3], c[4], c[5]),
+                   Qx3DPoint(c[6], c[7], c[8])},
+                  bestPoint, bestPoint);
         snapSmallCoordinates(bestPoint);
     }
     point = bestPoint;
-    normal = faceNormal(face);
+    // faceNormal's cross product, on the copied corners.
+    const double u[3] = {c[3] - c[0], c[4] - c[1], c[5] - c[2]};
+    const double v[3] = {c[6] - c[0], c[7] - c[1], c[8] - c[2]};
+    normal.set(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]);
     partIndex = bestFace;
     return true;
 }

@@ -6,6 +6,8 @@
 // computes it twice), and no point or triangle object is made: at a leaf this
 // test was most of the cost of a pick. Qt-free.
 
+#include <emmintrin.h>
+
 #include <cmath>
 
 namespace qx_pick_face_test {
@@ -23,7 +25,7 @@ struct Cross {
 
     Cross(const double a[3], const double b[3])
         : v{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]} {}
-    double length() const { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+    double squaredLength() const { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; }
 };
 
 // Whether the lengths of u and v add up to far more than the square root of
@@ -76,8 +78,13 @@ inline bool faceTest(const double* c, const Ray& ray, double point[3]) {
             return false;
         }
     }
-    const double total = std::sqrt(squaredTotal);
-    const double sum = ab.length() + bc.length() + ca.length();
+    // The four square roots in two pairs: each lane is rounded as std::sqrt
+    // rounds, and two roots cost about one.
+    double roots[4];
+    _mm_storeu_pd(roots, _mm_sqrt_pd(_mm_set_pd(bc.squaredLength(), ab.squaredLength())));
+    _mm_storeu_pd(roots + 2, _mm_sqrt_pd(_mm_set_pd(squaredTotal, ca.squaredLength())));
+    const double total = roots[3];
+    const double sum = roots[0] + roots[1] + roots[2];
     if (!(std::fabs(sum - total) <= 1e-9 * total)) {
         return false;
     }

@@ -175,12 +175,12 @@ bool QxMeshPickHierarchy::matchesMesh(const QxTriangleMeshFigure& figure,
     return b == signature.box;
 }
 
-const QxMeshPickHierarchy* QxMeshPickHierarchy::heldBy(QxTriangleMeshFigure& figure) {
+const QxMeshPickHierarchy* QxMeshPickHierarchy::heldBy(QxTriangleMeshFigure& figure,
+                                                       const QxTriangleMesh& mesh) {
     const std::shared_ptr<QxTriangleMeshDerivedCache>& held = figure.getDerivedCache();
     if (held != nullptr && typeid(*held) == typeid(QxMeshPickHierarchy)) {
         const auto* own = static_cast<const QxMeshPickHierarchy*>(held.get());
-        const QxTriangleMesh* current = figure.getMesh();
-        if (current != nullptr && own->matchesMesh(figure, *current)) {
+        if (own->matchesMesh(figure, mesh)) {
             return own;
         }
     }

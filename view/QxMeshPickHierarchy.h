@@ -31,11 +31,16 @@ public:
     // The same, as the figure holds it: valid while the figure keeps its mesh
     // and cache, as during one pick. A cached pick takes no share of the
     // owner (whose count is atomic, a tenth of a pick's time).
-    static const QxMeshPickHierarchy* heldBy(QxTriangleMeshFigure& figure);
+    // mesh is the figure's mesh, which the caller has already read.
+    static const QxMeshPickHierarchy* heldBy(QxTriangleMeshFigure& figure,
+                                             const QxTriangleMesh& mesh);
 
     // The face nearest to the ray start whose triangle the ray's line meets in
     // front of the start (within 9999999999); face index and point.
     bool nearestFace(const Qx3DSegment& ray, int& face, Qx3DPoint& point) const;
+    // The corners of a face nearestFace gives, as copied from the mesh: x, y,
+    // z of corner 0, then 1, then 2 (the mesh's records are not read again).
+    const double* faceCorners(int face) const { return faceTree.corners(face); }
     // The edge nearest to the ray within the probe's tolerance; edge index,
     // point on the edge and its parameter.
     bool nearestEdge(const Qx3DSegment& ray, const QxPickToleranceProbe& probe, int& edge,

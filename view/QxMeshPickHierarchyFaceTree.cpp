@@ -61,28 +61,6 @@ int teamFor(std::int64_t n) {
     return static_cast<int>(std::clamp<std::int64_t>(n >> 17, 1, QxParallelTeam::size()));
 }
 
-// The next float towards +infinity (up) or -infinity; f is finite and not
-// the largest float in that direction (the rounding below yields no other).
-float nextFloat(float f, bool up) {
-    if (f == 0.0f) {
-        return up ? std::numeric_limits<float>::denorm_min()
-                  : -std::numeric_limits<float>::denorm_min();
-    }
-    const auto bits = std::bit_cast<std::uint32_t>(f);
-    return std::bit_cast<float>((f > 0.0f) == up ? bits + 1 : bits - 1);
-}
-
-// The nearest float at or below (at or above) a double; NaN stays NaN.
-float floatBelow(double v) {
-    const float f = static_cast<float>(v);
-    return static_cast<double>(f) > v ? nextFloat(f, false) : f;
-}
-
-float floatAbove(double v) {
-    const float f = static_cast<float>(v);
-    return static_cast<double>(f) < v ? nextFloat(f, true) : f;
-}
-
 // Half the surface area of a box.
 double areaOf(const Box& b) {
     const double dx = b.hi[0] - b.lo[0];
@@ -316,7 +294,7 @@ bool centreOf(const double* corners, float centre[3]) {
         if (!std::isfinite(b.lo[a]) || !std::isfinite(b.hi[a])) {
             return false;
         }
-        const float v = floatBelow(b.lo[a]) + floatAbove(b.hi[a]);
+        const float v = floatAtOrBelow(b.lo[a]) + floatAtOrAbove(b.hi[a]);
         centre[a] = v == v ? v : 0.0f;
     }
     return true;
@@ -324,43 +302,96 @@ bool centreOf(const double* corners, float centre[3]) {
 
 } // namespace
 
-float FloatBoxTest::above(double v) {
-    return floatAbove(v);
+namespace {
+
+// nextFloatUp and nextFloatDown on four floats.
+__m128 nextFloatsUp(__m128 f) {
+    const __m128i bits = _mm_castps_si128(_mm_add_ps(f, _mm_setzero_ps()));
+    return _mm_castsi128_ps(_mm_sub_epi32(_mm_add_epi32(bits, _mm_set1_epi32(1)),
+                                          _mm_slli_epi32(_mm_srli_epi32(bits, 31), 1)));
 }
+
+__m128 nextFloatsDown(__m128 f) {
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    return _mm_xor_ps(nextFloatsUp(_mm_xor_ps(f, sign)), sign);
+}
+
+// v[0] and v[1], loaded one by one: the caller has just stored them so, and
+// a load of both would wait for the stores (the empty statement keeps the
+// compiler from joining the loads).
+__m128d pairOf(const double* v) {
+    __m128d first = _mm_load_sd(v);
+    __asm__("" : "+x"(first));
+    return _mm_loadh_pd(first, v + 1);
+}
+
+// Two doubles each from a and b as four floats.
+__m128 toFloats(__m128d a, __m128d b) {
+    return _mm_movelh_ps(_mm_cvtpd_ps(a), _mm_cvtpd_ps(b));
+}
+
+} // namespace
 
 FloatBoxTest::FloatBoxTest(const double origin[3], const double direction[3], double grow,
                            double tMin, double tMax)
-    : tMinFloat(floatBelow(tMin)), tMaxFloat(floatAbove(tMax)), tMaxSeen(tMax) {
+    : tMaxSeen(tMax) {
     // Beyond these the float parameters could overflow, underflow or lose
-    // the relative precision the margins allow for.
+    // the relative precision the margins allow for. The axes go side by side
+    // (x, y in one pair, z and a tame filler in the other).
     constexpr double limit = 1e30;
-    tame_ = tMax <= limit && tMin >= -limit && grow <= limit;
-    for (int k = 0; k < 3; ++k) {
-        const double d = direction[k] != 0.0 ? 1.0 / direction[k] : 0.0;
-        const bool parallel = d == 0.0 || !(d - d == 0.0);
-        const double inv = parallel ? infinity : d;
-        tame_ = tame_ && std::fabs(origin[k]) <= limit &&
-                (parallel || (std::fabs(inv) <= limit && std::fabs(inv) >= 1.0 / limit));
-        if (!tame_) {
-            return;
-        }
-        inverse[k] = parallel ? floatInfinity : static_cast<float>(inv);
-        // A low plane moved down by the slack is measured from the origin
-        // moved up by it and rounded up, a high plane moved up from the
-        // origin moved down and rounded down: the low plane's parameter comes
-        // out lower and the high one's higher whichever way the ray runs.
-        // One float step beyond the nearest float covers the rounding of the
-        // double sum as well.
-        const float up = nextFloat(static_cast<float>(origin[k] + grow), true);
-        const float down = nextFloat(static_cast<float>(origin[k] - grow), false);
-        const int loOffset = static_cast<int>(offsetof(Node, lo) + width * sizeof(float) * k);
-        const int hiOffset = static_cast<int>(offsetof(Node, hi) + width * sizeof(float) * k);
-        const bool negative = inv < 0.0;
-        nearOffset[k] = negative ? hiOffset : loOffset;
-        farOffset[k] = negative ? loOffset : hiOffset;
-        nearOrigin[k] = negative ? down : up;
-        farOrigin[k] = negative ? up : down;
+    const __m128d o[2] = {pairOf(origin), _mm_set_pd(0.0, origin[2])};
+    const __m128d dir[2] = {pairOf(direction), _mm_set_pd(1.0, direction[2])};
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d magnitude = _mm_set1_pd(-0.0);
+    const __m128d big = _mm_set1_pd(limit);
+    __m128d inv[2];
+    int tameAxes = 0;
+    for (int h = 0; h < 2; ++h) {
+        // 1 / direction, 0 for a zero direction; a zero, infinite or NaN
+        // reciprocal is parallel, its inverse +infinity.
+        const __m128d d = _mm_and_pd(_mm_div_pd(_mm_set1_pd(1.0), dir[h]),
+                                     _mm_cmpneq_pd(dir[h], zero));
+        const __m128d parallel =
+            _mm_or_pd(_mm_cmpeq_pd(d, zero), _mm_cmpneq_pd(_mm_sub_pd(d, d), zero));
+        inv[h] = _mm_or_pd(_mm_and_pd(parallel, _mm_set1_pd(infinity)),
+                           _mm_andnot_pd(parallel, d));
+        const __m128d size = _mm_andnot_pd(magnitude, inv[h]);
+        const __m128d ok = _mm_and_pd(
+            _mm_cmple_pd(_mm_andnot_pd(magnitude, o[h]), big),
+            _mm_or_pd(parallel, _mm_and_pd(_mm_cmple_pd(size, big),
+                                           _mm_cmpge_pd(size, _mm_set1_pd(1.0 / limit)))));
+        tameAxes |= _mm_movemask_pd(ok) << (2 * h);
     }
+    tame_ = tMax <= limit && tMin >= -limit && grow <= limit && tameAxes == 15;
+    if (!tame_) {
+        return;
+    }
+    tMinFloat = floatAtOrBelow(tMin);
+    tMaxFloat = floatAtOrAbove(tMax);
+    // A low plane moved down by the slack is measured from the origin moved
+    // up by it and rounded up, a high plane moved up from the origin moved
+    // down and rounded down: the low plane's parameter comes out lower and
+    // the high one's higher whichever way the ray runs. One float step beyond
+    // the nearest float covers the rounding of the double sum as well.
+    const __m128d g = _mm_set1_pd(grow);
+    const __m128 up = nextFloatsUp(toFloats(_mm_add_pd(o[0], g), _mm_add_pd(o[1], g)));
+    const __m128 down = nextFloatsDown(toFloats(_mm_sub_pd(o[0], g), _mm_sub_pd(o[1], g)));
+    const __m128 inverses = toFloats(inv[0], inv[1]);
+    // A tame inverse is +infinity or at least 1e-30 in size: its float has
+    // the double's sign.
+    const __m128 negative = _mm_cmplt_ps(inverses, _mm_setzero_ps());
+    _mm_storeu_ps(inverse, inverses);
+    _mm_storeu_ps(nearOrigin, _mm_or_ps(_mm_and_ps(negative, down), _mm_andnot_ps(negative, up)));
+    _mm_storeu_ps(farOrigin, _mm_or_ps(_mm_and_ps(negative, up), _mm_andnot_ps(negative, down)));
+    // Axis k's low planes lie k rows into lo, its high ones as far into hi.
+    constexpr int row = static_cast<int>(width * sizeof(float));
+    constexpr int toHigh = static_cast<int>(offsetof(Node, hi) - offsetof(Node, lo));
+    const __m128i low = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(offsetof(Node, lo))),
+                                      _mm_set_epi32(3 * row, 2 * row, row, 0));
+    const __m128i swap = _mm_and_si128(_mm_castps_si128(negative), _mm_set1_epi32(toHigh));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(nearOffset), _mm_add_epi32(low, swap));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(farOffset),
+                     _mm_add_epi32(low, _mm_sub_epi32(_mm_set1_epi32(toHigh), swap)));
 }
 
 DoubleBoxTest::DoubleBoxTest(const double o[3], const double direction[3], double g, double low)
@@ -540,8 +571,8 @@ double QxMeshPickFaceTree::fitBoxes() {
             }
             Box stored;
             for (int a = 0; a < 3; ++a) {
-                node.lo[a][c] = floatBelow(b.lo[a]);
-                node.hi[a][c] = floatAbove(b.hi[a]);
+                node.lo[a][c] = floatAtOrBelow(b.lo[a]);
+                node.hi[a][c] = floatAtOrAbove(b.hi[a]);
                 stored.lo[a] = node.lo[a][c];
                 stored.hi[a] = node.hi[a][c];
             }

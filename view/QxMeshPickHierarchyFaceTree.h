@@ -124,6 +124,25 @@ private:
 
 namespace qx_pick_face_tree {
 
+// The float after f towards +infinity, for f neither NaN nor +infinity,
+// without a branch: -0 + 0 is +0, whose next float is the smallest subnormal.
+inline float nextFloatUp(float f) {
+    const auto bits = std::bit_cast<std::uint32_t>(f + 0.0f);
+    return std::bit_cast<float>(bits + 1u - ((bits >> 31) << 1));
+}
+// The float after f towards -infinity, for f neither NaN nor -infinity.
+inline float nextFloatDown(float f) {
+    return -nextFloatUp(-f);
+}
+// The nearest float at or above (at or below) v; NaN stays NaN.
+inline float floatAtOrAbove(double v) {
+    const float f = static_cast<float>(v);
+    return static_cast<double>(f) < v ? nextFloatUp(f) : f;
+}
+inline float floatAtOrBelow(double v) {
+    return -floatAtOrAbove(-v);
+}
+
 // The eight boxes of a node against a ray, in single precision: per axis the
 // origin rounded to the side that lowers the entry parameter (raises the exit
 // one), and entry and exit widened by far more than the float arithmetic can
@@ -187,11 +206,9 @@ public:
     }
 
 private:
-    static float above(double v);
-
     void setTMax(double tMax) {
         tMaxSeen = tMax;
-        tMaxFloat = above(tMax);
+        tMaxFloat = floatAtOrAbove(tMax);
     }
 
     // Boxes first to first + 3.
@@ -225,13 +242,14 @@ private:
         return _mm_movemask_ps(_mm_cmple_ps(low, high));
     }
 
-    float nearOrigin[3];
-    float farOrigin[3];
-    float inverse[3];
+    // Per axis, a fourth filler behind the three (set up four at a time).
+    float nearOrigin[4];
+    float farOrigin[4];
+    float inverse[4];
     float tMinFloat;
     float tMaxFloat;
-    int nearOffset[3];
-    int farOffset[3];
+    int nearOffset[4];
+    int farOffset[4];
     double tMaxSeen;
     bool tame_ = true;
 };

@@ -15,8 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -928,4 +931,53 @@ TEST(MeshPickHierarchy, FlatFaceTestAsFaceTest) {
             EXPECT_GT(accepted, 200);
         }
     }
+}
+
+// The box test's branch-free rounding against nextafter and the rounding of
+// a double to float, at zeros, subnormals, the ends of the float range and
+// values between floats.
+TEST(MeshPickHierarchy, FloatRoundingStepsAsNextAfter) {
+    using namespace qx_pick_face_tree;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float floats[] = {0.0f,
+                            -0.0f,
+                            std::numeric_limits<float>::denorm_min(),
+                            -std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::min(),
+                            -std::numeric_limits<float>::min(),
+                            1.0f,
+                            -1.0f,
+                            3.5e-20f,
+                            -7.25e12f,
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::max()};
+    for (const float f : floats) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(nextFloatUp(f)),
+                  std::bit_cast<std::uint32_t>(std::nextafter(f, inf)));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(nextFloatDown(f)),
+                  std::bit_cast<std::uint32_t>(std::nextafter(f, -inf)));
+    }
+    EXPECT_EQ(nextFloatUp(-inf), -std::numeric_limits<float>::max());
+    EXPECT_EQ(nextFloatDown(inf), std::numeric_limits<float>::max());
+    const double doubles[] = {0.0, -0.0, 1.0, -1.0, 0.1, -0.1, 1e-9, -1e-9, 1e-300, -1e-300,
+                              1e30, -1e30, 1.0 + 1e-12, -(1.0 + 1e-12)};
+    for (const double v : doubles) {
+        SCOPED_TRACE(v);
+        const float above = floatAtOrAbove(v);
+        const float below = floatAtOrBelow(v);
+        const float nearest = static_cast<float>(v);
+        // The float nearest to v when it lies on the right side, else the
+        // next one that way.
+        const float wantAbove = static_cast<double>(nearest) < v ? std::nextafter(nearest, inf)
+                                                                 : nearest;
+        const float wantBelow = static_cast<double>(nearest) > v ? std::nextafter(nearest, -inf)
+                                                                 : nearest;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(above), std::bit_cast<std::uint32_t>(wantAbove));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(below), std::bit_cast<std::uint32_t>(wantBelow));
+        EXPECT_GE(static_cast<double>(above), v);
+        EXPECT_LE(static_cast<double>(below), v);
+    }
+    EXPECT_TRUE(std::isnan(floatAtOrAbove(std::nan(""))));
+    EXPECT_TRUE(std::isnan(floatAtOrBelow(std::nan(""))));
 }
