@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <vector>
 
 namespace {
@@ -176,16 +177,8 @@ Lists crowded(std::size_t triangles, int points, unsigned seed) {
     return out;
 }
 
-TEST(IndexedBuild, MatchesTheWalkForEveryKindOfSide) {
-    const Lists cases[] = {
-        torus(3, 3, 0),
-        torus(60, 40, 7),                         // 4800 triangles: in parallel
-        shuffled(torus(60, 40, 3), 5),
-        edited(torus(60, 40, 2), 7, 11),
-        edited(shuffled(torus(80, 50, 0), 3), 3, 12),
-        crowded(6000, 40, 13),
-        crowded(20000, 3000, 14),
-    };
+// Each case, with either way of sharing, matches as the walk does.
+void expectEveryMatchIsTheWalks(std::span<const Lists> cases) {
     for (const QxIndexedEdgeSharing sharing :
          {QxIndexedEdgeSharing::anyOpposite, QxIndexedEdgeSharing::firstOpen}) {
         for (const Lists& lists : cases) {
@@ -196,6 +189,19 @@ TEST(IndexedBuild, MatchesTheWalkForEveryKindOfSide) {
             expectSameMatch(walkedMatch(lists, sharing), match);
         }
     }
+}
+
+TEST(IndexedBuild, MatchesTheWalkForEveryKindOfSide) {
+    const Lists cases[] = {
+        torus(3, 3, 0),
+        torus(60, 40, 7),                         // 4800 triangles: in parallel
+        shuffled(torus(60, 40, 3), 5),
+        edited(torus(60, 40, 2), 7, 11),
+        edited(shuffled(torus(80, 50, 0), 3), 3, 12),
+        crowded(6000, 40, 13),
+        crowded(20000, 3000, 14),
+    };
+    expectEveryMatchIsTheWalks(cases);
 }
 
 // A disc of n triangles around point 0: every side at the centre meets its
@@ -237,16 +243,7 @@ TEST(IndexedBuild, EveryWayOfMatchingGivesTheWalksMatch) {
         star(5),
         crowded(40000, 50, 43),
     };
-    for (const QxIndexedEdgeSharing sharing :
-         {QxIndexedEdgeSharing::anyOpposite, QxIndexedEdgeSharing::firstOpen}) {
-        for (const Lists& lists : cases) {
-            SCOPED_TRACE(testing::Message() << lists.c0.size() << " triangles, sharing "
-                                            << static_cast<int>(sharing));
-            QxIndexedMatch match;
-            ASSERT_TRUE(matchIndexedTriangles(lists.pointCount, lists.c0, lists.c1, lists.c2, sharing, match));
-            expectSameMatch(walkedMatch(lists, sharing), match);
-        }
-    }
+    expectEveryMatchIsTheWalks(cases);
 }
 
 // Leaves the heap with freed blocks full of a pattern, of the sizes a match of
