@@ -6,6 +6,7 @@
 // also report the heap bytes per triangle that the first pick's picking
 // hierarchy takes (pick_bytes).
 
+#include "bench/bench_heap_bytes.h"
 #include "figures/basic/QxHeightField.h"
 #include "figures/basic/QxHeightFieldFigure.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
@@ -71,9 +72,7 @@ std::unique_ptr<QxTriangleMeshFigure> meshFigure(const GridMesh& g) {
 
 // Heap bytes in use, less the freed large blocks kept for reuse.
 std::int64_t heapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<std::int64_t>(info.uordblks + info.hblkhd) -
-           static_cast<std::int64_t>(qx_large_blocks::keptBytesNow());
+    return benchHeapBytesInUse() - static_cast<std::int64_t>(qx_large_blocks::keptBytesNow());
 }
 
 // The default view on 800 x 600 pixels fitted to [-1, 1]^3.

@@ -2,17 +2,18 @@
 // program's own path: importFileWithUndo (reader, loader, figure, the import's
 // undo record), the figure's first frame (the drawer's arrays) and its first
 // pick (the mesh figure's picking hierarchy). Counters per stage, from the
-// heap in use (mallinfo2) and from the resident set after giving free heap
+// heap in use (bench/bench_heap_bytes.h) and from the resident set after giving free heap
 // back to the system:
 //   heap_import / heap_draw / heap_pick  heap bytes per triangle after each stage
 //   rss_total                            resident bytes per triangle at the end
 //   figure_type                          the imported figure's type number
-//   kept_blocks                          freed large blocks kept for reuse (in the heap)
+//   kept_blocks                          freed large blocks kept for reuse (counted in the heap)
 // and, timed, the first wire-frame pick after an edit of the imported STL mesh.
 // A grid of 1000 x 500 squares, two triangles each.
 
 #include "bench/bench_gl_context.h"
 #include "bench/bench_gl_engine.h"
+#include "bench/bench_heap_bytes.h"
 #include "bench/bench_temp_folder.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentLoader.h"
@@ -110,11 +111,6 @@ std::string stlFile() {
     return path;
 }
 
-std::int64_t heapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
-}
-
 std::int64_t residentBytes() {
     malloc_trim(0);
     long pages = 0, resident = 0;
@@ -143,13 +139,13 @@ void importAndShow(benchmark::State& state, const std::string& path, bool objAsM
         document->exchangeOptions.obj.inputTopYtoZ = false;
         // Blocks kept from an earlier run would serve this one unseen.
         qx_large_blocks::releaseKept();
-        const std::int64_t heap0 = heapInUse();
+        const std::int64_t heap0 = benchHeapBytesInUse();
         const std::int64_t rss0 = residentBytes();
         if (!importFileWithUndo(path, *document) || document->getFigureList().size() != 1) {
             state.SkipWithError("the import failed");
             return;
         }
-        const std::int64_t heap1 = heapInUse();
+        const std::int64_t heap1 = benchHeapBytesInUse();
         QxModelFigure* figure = document->getFigureList().front();
         BenchGLEngine engine;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -159,7 +155,7 @@ void importAndShow(benchmark::State& state, const std::string& path, bool objAsM
             drawer->draw(false, false, true, engine);
         }
         glFinish();
-        const std::int64_t heap2 = heapInUse();
+        const std::int64_t heap2 = benchHeapBytesInUse();
         figureType = figure->getType();
         if (auto* mesh = dynamic_cast<QxTriangleMeshFigure*>(figure)) {
             const auto hierarchy = QxMeshPickHierarchy::of(*mesh);
@@ -169,7 +165,7 @@ void importAndShow(benchmark::State& state, const std::string& path, bool objAsM
                                    face, at);
             benchmark::DoNotOptimize(face);
         }
-        const std::int64_t heap3 = heapInUse();
+        const std::int64_t heap3 = benchHeapBytesInUse();
         kept = double(qx_large_blocks::keptBytesNow()) / kTriangles;
         const std::int64_t rss3 = residentBytes();
         heapImport = double(heap1 - heap0) / kTriangles;

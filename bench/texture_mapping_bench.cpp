@@ -2,9 +2,10 @@
 // map every triangle) per method, on wavy grid meshes of about 10^5 and 10^6
 // triangles. No Debian library does this; the numbers stand alone. The
 // memory one snapshot of the mapped mesh takes (the heap in use before and
-// after making the record, glibc's mallinfo2) is reported as a counter.
+// after making the record, bench/bench_heap_bytes.h) is reported as a counter.
 
 #include "bench/bench_grid_mesh.h"
+#include "bench/bench_heap_bytes.h"
 #include "bench/bench_view_manager.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/materials/QxTexture.h"
@@ -14,18 +15,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <filesystem>
 #include <memory>
 
 namespace {
-
-// Bytes in use on the heap, small blocks and mapped large ones.
-std::size_t textureMappingHeapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
 
 // state.range(0): grid side; state.range(1): method.
 void textureMappingDragStep(benchmark::State& state) {
@@ -49,9 +42,9 @@ void textureMappingDragStep(benchmark::State& state) {
     const auto triangles = static_cast<double>(mesh->getTriangleCount());
     state.counters["triangles"] = triangles;
     // One snapshot of the previewed mesh, as every drag step takes it.
-    const std::size_t heapBefore = textureMappingHeapInUse();
+    const std::int64_t heapBefore = benchHeapBytesInUse();
     auto snapshot = std::make_unique<QxTriangleMeshTextureUndoRecord>(mesh);
-    const std::size_t heapAfter = textureMappingHeapInUse();
+    const std::int64_t heapAfter = benchHeapBytesInUse();
     snapshot.reset();
     state.counters["snapshot_MB"] = static_cast<double>(heapAfter - heapBefore) / 1.0e6;
     state.SetItemsProcessed(state.iterations() * mesh->getTriangleCount());

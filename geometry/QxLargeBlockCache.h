@@ -10,6 +10,9 @@ namespace qx_large_blocks {
 
 // Bytes of the freed blocks kept now.
 std::size_t keptBytesNow();
+// Bytes of the large blocks, in use or kept, that are mappings of their own
+// rather than heap memory (so not in the heap's counters).
+std::size_t mappedBytesNow();
 // Gives every kept block back.
 void releaseKept() noexcept;
 

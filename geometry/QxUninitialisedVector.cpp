@@ -4,6 +4,7 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -43,6 +44,10 @@ Pool& pool() {
 // blocks come from the heap, which hands on memory other arrays freed.
 constexpr std::size_t ownMappingBytes = std::size_t{32} << 20;
 
+// Bytes of such mappings, in use or kept: the heap's own counters do not see
+// them.
+std::atomic<std::size_t> mappedTotal{0};
+
 void* mapBlock(std::size_t bytes) {
     const std::size_t mapped = bytes + hugePage;
     void* at = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -55,6 +60,7 @@ void* mapBlock(std::size_t bytes) {
     const std::uintptr_t end = first + bytes;
     if (start + mapped > end)
         munmap(reinterpret_cast<void*>(end), start + mapped - end);
+    mappedTotal += bytes;
     return reinterpret_cast<void*>(first);
 }
 
@@ -69,10 +75,12 @@ void* newBlock(std::size_t bytes) {
 }
 
 void freeBlock(void* block, std::size_t bytes) noexcept {
-    if (bytes >= ownMappingBytes)
+    if (bytes >= ownMappingBytes) {
         munmap(block, bytes);
-    else
+        mappedTotal -= bytes;
+    } else {
         std::free(block);
+    }
 }
 
 Pool::~Pool() {
@@ -172,6 +180,10 @@ std::size_t keptBytesNow() {
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
     return p.keptTotal;
+}
+
+std::size_t mappedBytesNow() {
+    return mappedTotal.load();
 }
 
 void releaseKept() noexcept {

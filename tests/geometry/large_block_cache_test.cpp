@@ -88,6 +88,8 @@ TEST(QxLargeBlockCache, LargestBlocksAreMappingsGivenBackWhole) {
         }
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(at) % (2 * kLargeBlockTestMiB), 0u);
         EXPECT_EQ(qx_large_blocks::keptBytesNow(), first);
+        // The memory counters add the mappings the heap does not see.
+        EXPECT_EQ(qx_large_blocks::mappedBytesNow(), c.ownMapping ? first : 0u);
         {
             QxUninitialisedVector<unsigned char> array(c.laterMiB * kLargeBlockTestMiB);
             ASSERT_EQ(array.data(), at);
@@ -96,6 +98,7 @@ TEST(QxLargeBlockCache, LargestBlocksAreMappingsGivenBackWhole) {
         EXPECT_EQ(qx_large_blocks::keptBytesNow(), first);
         qx_large_blocks::releaseKept();
         EXPECT_EQ(qx_large_blocks::keptBytesNow(), 0u);
+        EXPECT_EQ(qx_large_blocks::mappedBytesNow(), 0u);
         if (c.ownMapping) {
             std::vector<unsigned char> resident(first / page);
             EXPECT_NE(::mincore(const_cast<unsigned char*>(at), first, resident.data()), 0);
