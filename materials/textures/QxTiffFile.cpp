@@ -154,7 +154,13 @@ bool writeTiffFile(const std::string& path, const QxImageBuffer& image, const Qx
     TiffMessages messages;
     bool written = false;
     try {
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * channels);
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
+        // Strips of about 256 KB: the LZW coder restarts (and clears its
+        // table) at every strip, which at one row a strip costs more than
+        // the coding itself.
+        const std::size_t rowsPerStrip =
+            std::clamp<std::size_t>(kTiffStripBytes / rowBytes, 1, static_cast<std::size_t>(height));
+        std::vector<std::uint8_t> strip(rowsPerStrip * rowBytes);
         TIFF* tiff = tiffOpen(target.temporaryPath(), "w", messages);
         if (!tiff)
             return false;
@@ -167,32 +173,44 @@ bool writeTiffFile(const std::string& path, const QxImageBuffer& image, const Qx
         TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
         TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-        // Strips of about 256 KB: the LZW coder restarts (and clears its
-        // table) at every strip, which at one row a strip costs more than
-        // the coding itself.
-        const std::size_t rowBytes = row.size();
-        const std::uint32_t rowsPerStrip = static_cast<std::uint32_t>(
-            std::clamp<std::size_t>(kTiffStripBytes / rowBytes, 1, static_cast<std::size_t>(height)));
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+        // Coding each sample as the difference from its left neighbour turns
+        // smooth pictures into long runs: a file many times smaller, coded
+        // in about half the time.
+        TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(rowsPerStrip));
         if (withAlpha) {
             const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
             TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
         }
         written = true;
-        for (int y = 0; y < height && written; ++y) {
-            // The picture's top row is the buffer's last.
-            const std::size_t source = static_cast<std::size_t>(height - 1 - y);
-            const std::uint8_t* colour = image.pixels() + source * image.stride();
-            const std::uint8_t* opacity = withAlpha ? alpha.pixels() + source * alpha.stride() : nullptr;
-            std::uint8_t* out = row.data();
-            for (int x = 0; x < width; ++x, out += channels) {
-                out[0] = colour[3 * x + 2];
-                out[1] = colour[3 * x + 1];
-                out[2] = colour[3 * x];
-                if (opacity)
-                    out[3] = opacity[x];
+        std::uint32_t stripIndex = 0;
+        for (int top = 0; top < height && written; top += static_cast<int>(rowsPerStrip), ++stripIndex) {
+            const int rows = std::min(static_cast<int>(rowsPerStrip), height - top);
+            std::uint8_t* out = strip.data();
+            for (int y = top; y < top + rows; ++y) {
+                // The picture's top row is the buffer's last.
+                const std::size_t source = static_cast<std::size_t>(height - 1 - y);
+                const std::uint8_t* colour = image.pixels() + source * image.stride();
+                if (withAlpha) {
+                    const std::uint8_t* opacity = alpha.pixels() + source * alpha.stride();
+                    for (int x = 0; x < width; ++x, out += 4) {
+                        out[0] = colour[3 * x + 2];
+                        out[1] = colour[3 * x + 1];
+                        out[2] = colour[3 * x];
+                        out[3] = opacity[x];
+                    }
+                } else {
+                    for (int x = 0; x < width; ++x, out += 3) {
+                        out[0] = colour[3 * x + 2];
+                        out[1] = colour[3 * x + 1];
+                        out[2] = colour[3 * x];
+                    }
+                }
             }
-            written = TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) == 1;
+            // The coder may difference the strip in place: it is rebuilt
+            // from the picture for every strip.
+            const tmsize_t bytes = static_cast<tmsize_t>(static_cast<std::size_t>(rows) * rowBytes);
+            written = TIFFWriteEncodedStrip(tiff, stripIndex, strip.data(), bytes) == bytes;
         }
         written = written && TIFFFlush(tiff) == 1;
     } catch (const std::bad_alloc&) {

@@ -275,6 +275,59 @@ TEST_F(LibraryImageFile, WideTiffsAreWrittenInLzwStripsOfManyRows) {
     }
 }
 
+TEST_F(LibraryImageFile, WrittenTiffStripsReadBackSampleForSampleThroughTheLibrary) {
+    // One pixel, odd widths, and rows of 12 KB / 16 KB whose last strip is
+    // partial (21 + 21 + 8 rows; 15 + 15 + 10 with alpha).
+    const struct {
+        int width, height;
+        bool withAlpha;
+    } cases[] = {{1, 1, false}, {1, 1, true},     {3, 7, false},     {5, 2, true},
+                 {4097, 50, false}, {4097, 40, true}, {1, 300, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << 'x' << c.height << (c.withAlpha ? " alpha" : ""));
+        const QxImageBuffer picture = imageTestPicture(c.width, c.height);
+        QxGrayImage plane(c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                plane.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(plane.stride()) +
+                               static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(7 * x + 5 * y);
+        const std::string path = folder.file("strips.tif");
+        writeImageFile(path, picture, c.withAlpha ? plane : QxGrayImage(), false);
+        TIFF* tiff = TIFFOpen(path.c_str(), "r");
+        ASSERT_NE(tiff, nullptr);
+        std::uint16_t samples = 0, predictor = 0;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_PREDICTOR, &predictor);
+        EXPECT_EQ(predictor, PREDICTOR_HORIZONTAL);
+        ASSERT_EQ(samples, c.withAlpha ? 4 : 3);
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(c.width) * samples);
+        int wrong = 0;
+        for (int fileRow = 0; fileRow < c.height; ++fileRow) {
+            ASSERT_EQ(TIFFReadScanline(tiff, row.data(), static_cast<std::uint32_t>(fileRow), 0), 1);
+            // The file's top row is the buffer's last.
+            const int y = c.height - 1 - fileRow;
+            for (int x = 0; x < c.width; ++x) {
+                const std::uint8_t* s = &row[static_cast<std::size_t>(x) * samples];
+                const ImageTestColour want = imageTestColour(x, y);
+                wrong += s[0] != want.red || s[1] != want.green || s[2] != want.blue ||
+                         (c.withAlpha && s[3] != imageTestAlpha(plane, x, y));
+            }
+        }
+        TIFFClose(tiff);
+        EXPECT_EQ(wrong, 0);
+        ImageTestTargets targets;
+        readImageFile(path, targets.image, targets.alpha);
+        ASSERT_EQ(targets.image.width(), c.width);
+        ASSERT_EQ(targets.image.height(), c.height);
+        int misread = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                misread += !sameImageColour(imageTestPixel(targets.image, x, y), imageTestColour(x, y)) ||
+                           (c.withAlpha && imageTestAlpha(targets.alpha, x, y) != imageTestAlpha(plane, x, y));
+        EXPECT_EQ(misread, 0);
+    }
+}
+
 TEST_F(LibraryImageFile, EveryWritableFormatReadsBack) {
     const QxImageBuffer picture = imageTestPicture(7, 5);
     QxGrayImage plane(7, 5);
