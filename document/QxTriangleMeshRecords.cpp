@@ -367,7 +367,8 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
     figure->drawType = drawType;
     figure->autoDivisionForRendering = autoDivision;
     figure->roundInward = roundInward;
-    figure->setShape(mesh.release()); // computes the shading normals when smooth
+    // The build has boxed the points; the normals follow when smooth.
+    figure->setShapeWithCurrentBox(mesh.release());
     for (int kind = 0; kind < kTextureKindCount; ++kind)
         if (textures[kind])
             figure->setTextureCoordsOfKind(kind, std::move(textures[kind]));

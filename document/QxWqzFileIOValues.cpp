@@ -379,12 +379,14 @@ template <int Channels> void unfilterRow(std::uint8_t* row, std::size_t rowBytes
 // image's size would accept it); otherwise the damaged error, and `out` is
 // left as it was. The rows arrive packed at the start of the image's storage
 // and move to their padded places from the last one up, so no row is
-// overwritten before it has moved.
+// overwritten before it has moved. The storage is not zeroed first: every
+// byte is written, each row's padding zeroed after its move, and an image
+// whose block fails is dropped unseen.
 template <typename Image>
 void inflatePixelRows(QxBlockInflater& inflater, const QxUninitialisedVector<unsigned char>& data,
                       Image& out, std::int64_t width, std::int64_t height, int channels) {
     Image image;
-    if (!image.create(static_cast<int>(width), static_cast<int>(height)))
+    if (!image.createForOverwrite(static_cast<int>(width), static_cast<int>(height)))
         QxWqzFileIO::throwDamaged();
     const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
     const auto stride = static_cast<std::size_t>(image.stride());
@@ -394,8 +396,10 @@ void inflatePixelRows(QxBlockInflater& inflater, const QxUninitialisedVector<uns
         QxWqzFileIO::throwDamaged();
     for (std::size_t y = static_cast<std::size_t>(height); y-- > 0;) {
         std::uint8_t* row = pixels + y * stride;
-        if (stride != rowBytes)
+        if (stride != rowBytes) {
             std::memmove(row, pixels + y * rowBytes, rowBytes);
+            std::memset(row + rowBytes, 0, stride - rowBytes);
+        }
         if (channels == 3)
             unfilterRow<3>(row, rowBytes);
         else

@@ -99,15 +99,15 @@ int QxPixelRows<Channels>::bytesPerRow(int width) {
 }
 
 template <int Channels>
-bool QxPixelRows<Channels>::create(int width, int height) {
+bool QxPixelRows<Channels>::createForOverwrite(int width, int height) {
     int stride = 0;
     std::size_t bytes = 0;
     if (!imageLayout(width, height, Channels, stride, bytes)) {
         return false;
     }
     // A large image (a texture, a rendering) is asked for in huge pages before
-    // the zeroing touches it: a fraction of the page faults.
-    std::vector<std::uint8_t> pixels;
+    // its first write touches it: a fraction of the page faults.
+    Storage pixels;
     pixels.reserve(bytes);
     if (bytes >= qx_large_blocks::threshold)
         qx_large_blocks::adviseHugePages(pixels.data(), bytes);
@@ -116,6 +116,15 @@ bool QxPixelRows<Channels>::create(int width, int height) {
     width_ = width;
     height_ = height;
     stride_ = stride;
+    return true;
+}
+
+template <int Channels>
+bool QxPixelRows<Channels>::create(int width, int height) {
+    if (!createForOverwrite(width, height)) {
+        return false;
+    }
+    clear();
     return true;
 }
 
@@ -171,7 +180,7 @@ bool QxImageBuffer::setPixel(int x, int y, std::uint8_t red, std::uint8_t green,
     return true;
 }
 
-bool QxImageBuffer::attach(int width, int height, std::vector<std::uint8_t> pixels) {
+bool QxImageBuffer::attach(int width, int height, Storage pixels) {
     int stride = 0;
     std::size_t bytes = 0;
     if (!imageLayout(width, height, 3, stride, bytes) || pixels.size() < bytes) {
@@ -243,7 +252,7 @@ bool QxImageBuffer::resize(const QxImageBuffer& source, int newWidth, int newHei
         return false;
     }
     // Built aside first, so that source may be this buffer.
-    std::vector<std::uint8_t> pixels(bytes, 0);
+    Storage pixels(bytes, 0);
     resample<3>(source.pixels_.data(), source.width_, source.height_, source.stride_, pixels.data(),
                 newWidth, newHeight, stride);
     pixels_ = std::move(pixels);
@@ -284,7 +293,7 @@ bool QxGrayImage::resizeInto(QxGrayImage& destination, int newWidth, int newHeig
     if (!imageLayout(newWidth, newHeight, 1, stride, bytes)) {
         return false;
     }
-    std::vector<std::uint8_t> pixels(bytes, 0);
+    Storage pixels(bytes, 0);
     resample<1>(pixels_.data(), width_, height_, stride_, pixels.data(), newWidth, newHeight,
                 stride);
     destination.pixels_ = std::move(pixels);

@@ -7,19 +7,28 @@
 // Sizes may come from image-file headers, so every size and region is checked
 // in 64-bit arithmetic before it touches memory.
 
+#include "geometry/QxUninitialisedVector.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 // Pixel rows shared by the colour and gray images: `Channels` bytes a pixel,
 // rows padded to a multiple of four bytes.
 template <int Channels>
 class QxPixelRows {
 public:
+    // The pixel bytes; sizing it leaves new bytes undefined, so only a
+    // writer of every byte sizes it without a value.
+    using Storage = QxHeapUninitialisedVector<std::uint8_t>;
+
     // New black pixels of the given size; false (and nothing changes) when a
     // size is not positive or cannot be represented.
     bool create(int width, int height);
+    // create without the black: every byte, row padding included, is
+    // undefined until the caller writes it, which it must before the image
+    // is seen.
+    bool createForOverwrite(int width, int height);
     void clear();
 
     int width() const noexcept { return width_; }
@@ -43,7 +52,7 @@ protected:
     QxPixelRows& operator=(QxPixelRows&&) noexcept = default;
     ~QxPixelRows() = default;
 
-    std::vector<std::uint8_t> pixels_;
+    Storage pixels_;
     int height_ = 0;
     int width_ = 0;
     int stride_ = 0;
@@ -73,7 +82,7 @@ public:
     // Takes pixels (rows of bytesPerRow(width) bytes) as the buffer's own.
     // False, and nothing changes, when a size is not positive or the array
     // holds fewer than height rows.
-    bool attach(int width, int height, std::vector<std::uint8_t> pixels);
+    bool attach(int width, int height, Storage pixels);
 
     // Fills the inclusive rectangle, clipped to the image; nothing when it is
     // empty (x1 < x0 or y1 < y0) or lies outside.

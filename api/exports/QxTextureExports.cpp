@@ -94,7 +94,7 @@ bool textureExportWriteBitmap(QxApiContext& context, QxTextureHandle& handle, st
     const int stride = QxImageBuffer::bytesPerRow(static_cast<int>(width));
     if (stride < 0)
         return false;
-    std::vector<std::uint8_t> rows(static_cast<std::size_t>(stride) * height);
+    QxImageBuffer::Storage rows(static_cast<std::size_t>(stride) * height, 0);
     for (std::uint64_t y = 0; y < height; ++y)
         std::memcpy(rows.data() + y * static_cast<std::uint64_t>(stride), pixels + y * rowBytes,
                     static_cast<std::size_t>(rowBytes));

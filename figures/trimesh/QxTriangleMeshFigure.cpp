@@ -387,6 +387,14 @@ bool QxTriangleMeshFigure::usesMaterial(const QxMaterial* m) const {
 }
 
 void QxTriangleMeshFigure::setShape(Qx3DFigure* newShape) {
+    adoptShape(newShape, false);
+}
+
+void QxTriangleMeshFigure::setShapeWithCurrentBox(QxTriangleMesh* newShape) {
+    adoptShape(newShape, true);
+}
+
+void QxTriangleMeshFigure::adoptShape(Qx3DFigure* newShape, bool boxCurrent) {
     markChanged();
     std::unique_ptr<Qx3DFigure> owned(newShape);
     if (owned && dynamic_cast<QxTriangleMesh*>(owned.get()) == nullptr)
@@ -395,7 +403,7 @@ void QxTriangleMeshFigure::setShape(Qx3DFigure* newShape) {
     ensureDrawer();
     if (inChange)
         return;
-    if (QxTriangleMesh* mesh = getMesh())
+    if (QxTriangleMesh* mesh = getMesh(); mesh != nullptr && !boxCurrent)
         mesh->updateBoundingBox();
     if (smoothShading)
         updateNormals();

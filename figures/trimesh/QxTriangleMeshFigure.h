@@ -156,6 +156,9 @@ public:
     bool usesMaterial(const QxMaterial* m) const override;
     // Takes a QxTriangleMesh (other shapes are refused and deleted).
     void setShape(Qx3DFigure* newShape) override;
+    // setShape for a mesh whose bounding box already holds its points (as a
+    // build leaves it): the box is not computed again.
+    void setShapeWithCurrentBox(QxTriangleMesh* newShape);
     // smoothShading, smoothingAngle, drawType, autoDivisionForRendering,
     // roundInward of another mesh figure.
     void copyAttributes(const QxModelFigure& source) override;
@@ -218,6 +221,7 @@ public:
     std::vector<bool> partSelection;
 
 private:
+    void adoptShape(Qx3DFigure* newShape, bool boxCurrent);
     QxDrawer* ensureDrawer();
     void moveVertices(const std::vector<Qx3DPoint>& offsets, const std::vector<int>& indices,
                       double sign);

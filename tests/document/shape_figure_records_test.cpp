@@ -693,6 +693,12 @@ TEST(ShapeFigureRecords, LongMeshKeepsEveryElementAndEntryAcrossBlocks) {
         mesh.getMesh()->getVertex(p, i);
         EXPECT_EQ(p, Qx3DPoint(i % 2, i / 2, 0)) << i;
     }
+    // The read mesh is boxed around its points.
+    double box[6];
+    mesh.getMesh()->getBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5]);
+    const double expectedBox[6] = {1, vertexCount / 2 - 1, 0, 0, 0, 0};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(box[k], expectedBox[k]) << k;
     std::vector<std::int32_t> c0, c1, c2;
     mesh.getMesh()->getFaceCorners(c0, c1, c2);
     ASSERT_EQ(c0.size(), triangles.size());

@@ -23,6 +23,9 @@ QxImageBuffer gradient(int width, int height) {
     return image;
 }
 
+// Keeps a freed array's writes from being left out.
+const std::uint8_t* volatile dirtySink = nullptr;
+
 bool sameImage(const QxImageBuffer& a, const QxImageBuffer& b) {
     if (a.width() != b.width() || a.height() != b.height())
         return false;
@@ -109,6 +112,62 @@ TEST(WqzImages, ColourRowsOfEveryWidthReadBackExactly) {
         QxImageBuffer read;
         r.readImagePixels(read, widths[i], 3);
         EXPECT_TRUE(sameImage(read, images[i])) << "width " << widths[i];
+    }
+}
+
+// Read images are not zeroed before the rows are inflated into them: the
+// padding after each row still reads 0, over heap memory left dirty by an
+// array of the same size just freed.
+TEST(WqzImages, RowPaddingOfReadImagesIsZero) {
+    WqzTestFolder folder;
+    const std::string path = folder.file("padding.kme");
+    struct Case {
+        int width, height;
+        bool gray;
+    };
+    const Case cases[] = {{1, 5, false}, {5, 4, false}, {13, 9, false}, {333, 3, false},
+                          {1, 6, true},  {5, 3, true},  {7, 8, true},   {330, 2, true}};
+    {
+        QxWqzFileIO w(true);
+        w.beginWriting();
+        for (const Case& c : cases) {
+            if (c.gray) {
+                QxGrayImage image(c.width, c.height);
+                for (int y = 0; y < c.height; ++y)
+                    for (int x = 0; x < c.width; ++x)
+                        image.pixels()[y * image.stride() + x] = static_cast<std::uint8_t>(3 * x + y + 1);
+                w.writeGrayImagePixels(image);
+            } else {
+                w.writeImagePixels(gradient(c.width, c.height));
+            }
+        }
+        w.finishWriting(path);
+    }
+    QxWqzFileIO r(true);
+    r.openForReading(path);
+    for (const Case& c : cases) {
+        const int channels = c.gray ? 1 : 3;
+        const int stride = (c.width * channels + 3) / 4 * 4;
+        {
+            std::vector<std::uint8_t> dirty(static_cast<std::size_t>(stride) * c.height, 0xAB);
+            dirtySink = dirty.data();
+        }
+        QxImageBuffer colour;
+        QxGrayImage gray;
+        const std::uint8_t* pixels = nullptr;
+        if (c.gray) {
+            r.readGrayImagePixels(gray, c.width, c.height);
+            pixels = gray.pixels();
+            ASSERT_EQ(gray.stride(), stride);
+        } else {
+            r.readImagePixels(colour, c.width, c.height);
+            pixels = colour.pixels();
+            ASSERT_EQ(colour.stride(), stride);
+        }
+        for (int y = 0; y < c.height; ++y)
+            for (int b = c.width * channels; b < stride; ++b)
+                EXPECT_EQ(pixels[y * stride + b], 0)
+                    << c.width << "x" << c.height << (c.gray ? " gray" : " colour") << ", row " << y;
     }
 }
 

@@ -134,7 +134,7 @@ TEST(QxImageBuffer, AttachChecksTheArraySize) {
     for (const Case& c : cases) {
         QxImageBuffer image(1, 1);
         image.setPixel(0, 0, 5, 5, 5);
-        std::vector<std::uint8_t> pixels(c.bytes, 0);
+        QxImageBuffer::Storage pixels(c.bytes, 0);
         if (c.bytes >= 3) {
             pixels[0] = 44; // blue of (0, 0)
         }
