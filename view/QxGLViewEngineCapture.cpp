@@ -18,7 +18,7 @@ void clearGLErrors() {
 
 // One colour plane at a time, interleaved into blue, green, red rows: the way
 // out when the driver refuses GL_BGR reads.
-bool readPlanes(int width, int height, int stride, std::vector<std::uint8_t>& pixels) {
+bool readPlanes(int width, int height, int stride, QxImageBuffer::Storage& pixels) {
     const int planeStride = (width + 3) / 4 * 4;
     std::vector<std::uint8_t> plane(static_cast<std::size_t>(planeStride) *
                                     static_cast<std::size_t>(height));
@@ -52,8 +52,8 @@ void QxGLViewEngine::readFramePixels() {
         captureFailed = true;
         return;
     }
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) *
-                                     static_cast<std::size_t>(height));
+    // Zeroed: the read leaves each row's padding as it was.
+    QxImageBuffer::Storage pixels(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     clearGLErrors();
     glReadPixels(0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, pixels.data());
