@@ -309,26 +309,30 @@ private:
         std::vector<OrderedHit>& pending, Hit& hit, Take& take) const {
         return walkInOrderWith<true>(origin, direction, bound, pending, hit, take);
     }
+    // Starts loading the cache line of p. An asm, not _mm_prefetch: in
+    // functions compiled for another target by attribute (the AVX2 walks)
+    // GCC drops the builtin prefetch.
+    static void loadSoon(const char* p) { asm("prefetcht0 (%0)" : : "r"(p)); }
     // Starts loading what entry e refers to.
     void prefetch(const Entry& e) const {
         if (e.count == 0) {
             const char* p = reinterpret_cast<const char*>(&nodes[e.child]);
-            _mm_prefetch(p, _MM_HINT_T0);
-            _mm_prefetch(p + 64, _MM_HINT_T0);
-            _mm_prefetch(p + 128, _MM_HINT_T0);
-            _mm_prefetch(p + 192, _MM_HINT_T0);
+            loadSoon(p);
+            loadSoon(p + 64);
+            loadSoon(p + 128);
+            loadSoon(p + 192);
         } else {
             // The lines of the leaf's first two packets (a leaf the costs
             // chose holds at most two).
             const char* p = reinterpret_cast<const char*>(&packets[e.child / 4]);
-            _mm_prefetch(p, _MM_HINT_T0);
-            _mm_prefetch(p + 64, _MM_HINT_T0);
-            _mm_prefetch(p + 128, _MM_HINT_T0);
-            _mm_prefetch(p + sizeof(Packet) - 1, _MM_HINT_T0);
+            loadSoon(p);
+            loadSoon(p + 64);
+            loadSoon(p + 128);
+            loadSoon(p + sizeof(Packet) - 1);
             if (e.count > 4) {
-                _mm_prefetch(p + 240, _MM_HINT_T0);
-                _mm_prefetch(p + 304, _MM_HINT_T0);
-                _mm_prefetch(p + 2 * sizeof(Packet) - 1, _MM_HINT_T0);
+                loadSoon(p + 240);
+                loadSoon(p + 304);
+                loadSoon(p + 2 * sizeof(Packet) - 1);
             }
         }
     }
