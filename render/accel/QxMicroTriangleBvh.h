@@ -164,6 +164,10 @@ public:
     // The depth limit of the walk's stack (entries pushed at most).
     static constexpr int stackSize = 512;
 
+    // Starts loading the cache line of p. An asm, not _mm_prefetch: in
+    // functions compiled for another target by attribute (the AVX2 walks)
+    // GCC drops the builtin prefetch.
+    static void loadSoon(const char* p) { asm("prefetcht0 (%0)" : : "r"(p)); }
     // The processor runs AVX2 (detected once at start-up).
     static bool avx2Supported();
     // The walks test a node's eight boxes at once with AVX2 (the default
@@ -355,10 +359,6 @@ private:
         std::vector<OrderedHit>& pending, Hit& hit, Take& take) const {
         return walkInOrderWith<true>(origin, direction, bound, pending, hit, take);
     }
-    // Starts loading the cache line of p. An asm, not _mm_prefetch: in
-    // functions compiled for another target by attribute (the AVX2 walks)
-    // GCC drops the builtin prefetch.
-    static void loadSoon(const char* p) { asm("prefetcht0 (%0)" : : "r"(p)); }
     // Starts loading what entry e refers to.
     void prefetch(const Entry& e) const { prefetch(e.child, e.count); }
     void prefetch(std::uint32_t child, std::uint32_t count) const {
