@@ -164,6 +164,10 @@ public:
     // The depth limit of the walk's stack (entries pushed at most).
     static constexpr int stackSize = 512;
 
+    // Starts loading the cache line of p. An asm, not _mm_prefetch: in
+    // functions compiled for another target by attribute (the AVX2 walks)
+    // GCC drops the builtin prefetch.
+    static void loadSoon(const char* p) { asm("prefetcht0 (%0)" : : "r"(p)); }
     // The processor runs AVX2 (detected once at start-up).
     static bool avx2Supported();
     // The walks test a node's eight boxes at once with AVX2 (the default
@@ -268,6 +272,52 @@ private:
         else
             return meet(node, ray, bound, entry);
     }
+    // The set bits of an eight-bit mask.
+    template <bool avx2>
+    static int bitCount(int mask) {
+        if constexpr (avx2) {
+            return avx2BitCount(mask);
+        } else {
+            mask -= (mask >> 1) & 0x55;
+            mask = (mask & 0x33) + ((mask >> 2) & 0x33);
+            return (mask + (mask >> 4)) & 0x0f;
+        }
+    }
+    [[gnu::target("avx2")]] static int avx2BitCount(int mask) {
+        return __builtin_popcount(static_cast<unsigned>(mask));
+    }
+    // How many of the slots in hits sort below slot on the walks' stack: a
+    // larger entry, or an equal one in an earlier slot.
+    template <bool avx2>
+    static int placeBelow(const float entry[width], int slot, int hits) {
+        if constexpr (avx2) {
+            return placeBelowAvx2(entry, slot, hits);
+        } else {
+            const __m128 own = _mm_set1_ps(entry[slot]);
+            const __m128 low = _mm_loadu_ps(entry), high = _mm_loadu_ps(entry + 4);
+            const int greater = _mm_movemask_ps(_mm_cmpgt_ps(low, own)) |
+                                _mm_movemask_ps(_mm_cmpgt_ps(high, own)) << 4;
+            const int equal = _mm_movemask_ps(_mm_cmpeq_ps(low, own)) |
+                              _mm_movemask_ps(_mm_cmpeq_ps(high, own)) << 4;
+            return bitCount<false>(hits & (greater | (equal & ((1 << slot) - 1))));
+        }
+    }
+    [[gnu::target("avx2")]] static int placeBelowAvx2(const float entry[width], int slot,
+                                                       int hits) {
+        const __m256 own = _mm256_broadcast_ss(entry + slot);
+        const __m256 all = _mm256_loadu_ps(entry);
+        const int greater = _mm256_movemask_ps(_mm256_cmp_ps(all, own, _CMP_GT_OQ));
+        const int equal = _mm256_movemask_ps(_mm256_cmp_ps(all, own, _CMP_EQ_OQ));
+        return __builtin_popcount(
+            static_cast<unsigned>(hits & (greater | (equal & ((1 << slot) - 1)))));
+    }
+    // The slots of node that hold inner children (or nothing): a bit per
+    // slot.
+    static int innerSlots(const Node& node) {
+        const __m128i counts = _mm_load_si128(reinterpret_cast<const __m128i*>(node.count));
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(counts, zero), zero));
+    }
     // Pushes the children of node that the ray meets, the nearest last.
     template <bool avx2>
     void pushChildren(const Node& node, const Ray& ray, float limit, Entry* stack,
@@ -310,27 +360,32 @@ private:
         return walkInOrderWith<true>(origin, direction, bound, pending, hit, take);
     }
     // Starts loading what entry e refers to.
-    void prefetch(const Entry& e) const {
-        if (e.count == 0) {
-            const char* p = reinterpret_cast<const char*>(&nodes[e.child]);
-            _mm_prefetch(p, _MM_HINT_T0);
-            _mm_prefetch(p + 64, _MM_HINT_T0);
-            _mm_prefetch(p + 128, _MM_HINT_T0);
-            _mm_prefetch(p + 192, _MM_HINT_T0);
+    void prefetch(const Entry& e) const { prefetch(e.child, e.count); }
+    void prefetch(std::uint32_t child, std::uint32_t count) const {
+        if (count == 0) {
+            prefetchNode(child);
         } else {
             // The lines of the leaf's first two packets (a leaf the costs
             // chose holds at most two).
-            const char* p = reinterpret_cast<const char*>(&packets[e.child / 4]);
-            _mm_prefetch(p, _MM_HINT_T0);
-            _mm_prefetch(p + 64, _MM_HINT_T0);
-            _mm_prefetch(p + 128, _MM_HINT_T0);
-            _mm_prefetch(p + sizeof(Packet) - 1, _MM_HINT_T0);
-            if (e.count > 4) {
-                _mm_prefetch(p + 240, _MM_HINT_T0);
-                _mm_prefetch(p + 304, _MM_HINT_T0);
-                _mm_prefetch(p + 2 * sizeof(Packet) - 1, _MM_HINT_T0);
+            const char* p = reinterpret_cast<const char*>(&packets[child / 4]);
+            loadSoon(p);
+            loadSoon(p + 64);
+            loadSoon(p + 128);
+            loadSoon(p + sizeof(Packet) - 1);
+            if (count > 4) {
+                loadSoon(p + 240);
+                loadSoon(p + 304);
+                loadSoon(p + 2 * sizeof(Packet) - 1);
             }
         }
+    }
+    // A node's four lines.
+    void prefetchNode(std::uint32_t child) const {
+        const char* const p = reinterpret_cast<const char*>(&nodes[child]);
+        loadSoon(p);
+        loadSoon(p + 64);
+        loadSoon(p + 128);
+        loadSoon(p + 192);
     }
     // The bound as a float not below it, saturated at the float range.
     static float widened(double b) {
@@ -394,9 +449,11 @@ inline bool QxMicroTriangleBvh::descend(const Node& node, const Ray& ray, float 
         return true;
     }
     // Sorted by falling entry on the stack itself; equal entries keep the
-    // slot order.
+    // slot order. Each child goes straight to its place: below it, the
+    // children with a larger entry and those with an equal one in an
+    // earlier slot (no data-dependent branches).
     Entry* const base = stack + top;
-    int n = 0;
+    const int hits = mask;
     while (mask != 0) {
         const int slot = __builtin_ctz(static_cast<unsigned>(mask));
         mask &= mask - 1;
@@ -404,13 +461,9 @@ inline bool QxMicroTriangleBvh::descend(const Node& node, const Ray& ray, float 
         prefetch(f);
         if (f.count != 0)
             touch(f.child, f.count);
-        int j = n++;
-        while (j > 0 && base[j - 1].entry < f.entry) {
-            base[j] = base[j - 1];
-            --j;
-        }
-        base[j] = f;
+        base[placeBelow<avx2>(entry, slot, hits)] = f;
     }
+    const int n = bitCount<avx2>(hits);
     top += n - 1;
     next = base[n - 1];
     return true;
@@ -533,25 +586,21 @@ bool QxMicroTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& di
             int mask = meetWith<avx2>(node, ray, limit.value, entry);
             if (mask != 0) {
                 // Inner children go below the leaves on the stack: the leaves'
-                // packets are tested while the inner nodes load.
-                Reference leaves[width];
-                int found = 0;
-                while (mask != 0) {
-                    const int slot = __builtin_ctz(static_cast<unsigned>(mask));
-                    mask &= mask - 1;
-                    const Reference r{node.child[slot], node.count[slot]};
-                    if (r.count == 0)
-                        stack[top++] = r;
-                    else
-                        leaves[found++] = r;
-                }
+                // packets are tested while the inner nodes load. Each kind
+                // taken in slot order from its own mask.
+                const int inner = mask & innerSlots(node);
+                for (int m = inner; m != 0; m &= m - 1)
+                    stack[top++] = {node.child[__builtin_ctz(static_cast<unsigned>(m))], 0u};
+                const int leaves = mask & ~inner;
                 // Only what comes next starts loading: a wide node's far
                 // children may never be opened.
-                if (top > 0 && found == 0)
-                    prefetch({stack[top - 1].child, 0u, 0.0f});
-                for (int j = 0; j < found; ++j) {
-                    prefetch({leaves[j].child, static_cast<std::uint16_t>(leaves[j].count), 0.0f});
-                    stack[top++] = leaves[j];
+                if (leaves == 0)
+                    prefetchNode(stack[top - 1].child);
+                for (int m = leaves; m != 0; m &= m - 1) {
+                    const int slot = __builtin_ctz(static_cast<unsigned>(m));
+                    const Reference r{node.child[slot], node.count[slot]};
+                    prefetch(r.child, r.count);
+                    stack[top++] = r;
                 }
                 e = stack[--top];
                 continue;

@@ -75,8 +75,8 @@ public:
     void prefetchRecords(std::uint32_t first, std::uint32_t count) const {
         const char* p = reinterpret_cast<const char*>(records.data() + first);
         for (std::uint32_t k = 0; k < count; ++k, p += sizeof(Record)) {
-            _mm_prefetch(p, _MM_HINT_T0);
-            _mm_prefetch(p + 64, _MM_HINT_T0);
+            QxMicroTriangleBvh::loadSoon(p);
+            QxMicroTriangleBvh::loadSoon(p + 64);
         }
     }
 

@@ -1,0 +1,181 @@
+// The order in which the triangle hierarchy's walks open leaves, against a
+// reference walk written from the nodes and the box test alone: the
+// nearest-hit walk takes a node's children nearest first (the later slot on
+// a tie, as when the origin lies inside several boxes), the occlusion walk a
+// node's leaves before its inner children, each kind from the last slot
+// down. Every triangle a walk hands out must come in the reference's order
+// of leaves, and every triangle the ray truly meets must be handed out; on
+// both box tests.
+
+#include "geometry/QxRayTriangle.h"
+#include "render/accel/QxMicroTriangleBvh.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+class OrderBoxTestChoice {
+public:
+    OrderBoxTestChoice() : saved(QxMicroTriangleBvh::usesAvx2()) {}
+    ~OrderBoxTestChoice() { QxMicroTriangleBvh::useAvx2(saved); }
+    OrderBoxTestChoice(const OrderBoxTestChoice&) = delete;
+    OrderBoxTestChoice& operator=(const OrderBoxTestChoice&) = delete;
+
+private:
+    bool saved;
+};
+
+// Random triangles in [-1, 1]^3, some of them in clusters of boxes that
+// share corners (children with equal entries).
+QxMicroTriangleBvh orderSoup() {
+    std::mt19937 random(41u);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::vector<QxMicroTriangleBvh::Triangle> triangles;
+    for (int i = 0; i < 6000; ++i) {
+        QxMicroTriangleBvh::Triangle t;
+        float centre[3];
+        for (float& c : centre)
+            c = static_cast<float>(unit(random));
+        for (int k = 0; k < 9; ++k)
+            t.corners[k] = centre[k % 3] + static_cast<float>(0.06 * unit(random));
+        t.payload = static_cast<std::int32_t>(i);
+        triangles.push_back(t);
+    }
+    return QxMicroTriangleBvh(triangles);
+}
+
+enum class Order { nearestFirst, leavesFirst };
+
+// The triangles of the leaves the walk opens, in the order it opens them,
+// for a bound the visitor leaves alone.
+std::vector<std::size_t> referenceTriangles(const QxMicroTriangleBvh& bvh,
+                                            const Qx3DPoint& origin,
+                                            const Qx3DPoint& direction, float bound,
+                                            Order order) {
+    std::vector<std::size_t> out;
+    const QxMicroTriangleBvh::Ray ray = QxMicroTriangleBvh::prepare(origin, direction);
+    if (!ray.valid)
+        return out;
+    // The nearest child is taken at once; only those that wait on the
+    // stack are checked against the bound again.
+    struct Child {
+        std::uint32_t child, count;
+        float entry;
+        bool waited;
+    };
+    std::vector<Child> stack{{0u, 0u, 0.0f, false}};
+    while (!stack.empty()) {
+        const Child e = stack.back();
+        stack.pop_back();
+        if (order == Order::nearestFirst && e.waited && !(e.entry <= bound))
+            continue;
+        if (e.count != 0) {
+            for (std::uint32_t i = e.child; i < e.child + e.count; ++i)
+                if (bvh.holds(i))
+                    out.push_back(i);
+            continue;
+        }
+        const QxMicroTriangleBvh::Node& node = bvh.getNodes()[e.child];
+        float entry[QxMicroTriangleBvh::width];
+        const int mask = QxMicroTriangleBvh::meet(node, ray, bound, entry);
+        std::vector<Child> met;
+        for (int slot = 0; slot < QxMicroTriangleBvh::width; ++slot)
+            if ((mask >> slot & 1) != 0)
+                met.push_back({node.child[slot], node.count[slot], entry[slot], true});
+        // Pushed so that the one taken first is last.
+        if (order == Order::nearestFirst)
+            std::stable_sort(met.begin(), met.end(),
+                             [](const Child& a, const Child& b) { return a.entry > b.entry; });
+        else
+            std::stable_partition(met.begin(), met.end(),
+                                  [](const Child& c) { return c.count == 0; });
+        if (!met.empty())
+            met.back().waited = false;
+        stack.insert(stack.end(), met.begin(), met.end());
+    }
+    return out;
+}
+
+bool orderHit(const QxMicroTriangleBvh& bvh, std::size_t i, const Qx3DPoint& origin,
+              const Qx3DPoint& direction, double bound) {
+    Qx3DPoint c[3];
+    bvh.getCorners(i, c);
+    double t = 0.0, u = 0.0, v = 0.0;
+    return intersectRayTriangle(c[0], c[1], c[2], direction, origin, t, u, v) && u >= 0.0 &&
+           v >= 0.0 && u + v <= 1.0 && t >= 0.0 && t <= bound;
+}
+
+// walked is in the order of reference, and holds every triangle of
+// reference that the ray meets within the bound; counts those.
+void expectInOrder(const QxMicroTriangleBvh& bvh, const std::vector<std::size_t>& walked,
+                   const std::vector<std::size_t>& reference, const Qx3DPoint& origin,
+                   const Qx3DPoint& direction, double bound, int& met) {
+    std::size_t at = 0;
+    for (const std::size_t i : walked) {
+        while (at < reference.size() && reference[at] != i) {
+            EXPECT_FALSE(orderHit(bvh, reference[at], origin, direction, bound))
+                << "triangle " << reference[at] << " met but not handed out";
+            ++at;
+        }
+        ASSERT_LT(at, reference.size()) << "triangle " << i << " out of order";
+        ++at;
+        met += orderHit(bvh, i, origin, direction, bound) ? 1 : 0;
+    }
+    for (; at < reference.size(); ++at)
+        EXPECT_FALSE(orderHit(bvh, reference[at], origin, direction, bound))
+            << "triangle " << reference[at] << " met but not handed out";
+}
+
+TEST(MicroTriangleBvhOrder, WalksOpenLeavesInTheOrderOfTheirRule) {
+    const OrderBoxTestChoice restore;
+    const QxMicroTriangleBvh bvh = orderSoup();
+    // A float bound, so that the walks' bound is the reference's.
+    const double bound = 4.0;
+    int met = 0, inside = 0;
+    for (const bool avx2 : {false, true}) {
+        if (avx2 && !QxMicroTriangleBvh::avx2Supported())
+            continue;
+        QxMicroTriangleBvh::useAvx2(avx2);
+        std::mt19937 random(43u);
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        for (int r = 0; r < 1500; ++r) {
+            // Inside the soup (the origin in several boxes at once) and
+            // outside it; every fifth axis-parallel.
+            const double reach = r % 3 == 0 ? 2.5 : 0.9;
+            const Qx3DPoint origin(reach * unit(random), reach * unit(random),
+                                   reach * unit(random));
+            Qx3DPoint direction(unit(random), unit(random), unit(random));
+            if (r % 5 == 0)
+                direction = Qx3DPoint(r % 15 == 0 ? 1.0 : 0.0, r % 15 == 5 ? -1.0 : 0.0,
+                                      r % 15 == 10 ? 1.0 : 0.0);
+            std::vector<std::size_t> nearest, blocking;
+            bvh.walk(origin, direction, bound, [&](std::size_t i) { nearest.push_back(i); });
+            bvh.search(origin, direction, bound, [&](std::size_t i) {
+                blocking.push_back(i);
+                return false;
+            });
+            expectInOrder(bvh, nearest,
+                          referenceTriangles(bvh, origin, direction, static_cast<float>(bound),
+                                             Order::nearestFirst),
+                          origin, direction, bound, met);
+            expectInOrder(bvh, blocking,
+                          referenceTriangles(bvh, origin, direction, static_cast<float>(bound),
+                                             Order::leavesFirst),
+                          origin, direction, bound, met);
+            inside += reach < 1.0 && !nearest.empty() ? 1 : 0;
+            if (HasFatalFailure())
+                return;
+        }
+    }
+    // The rays met the soup, many from inside it.
+    EXPECT_GT(met, 1000);
+    EXPECT_GT(inside, 500);
+}
+
+} // namespace
