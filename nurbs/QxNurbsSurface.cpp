@@ -604,22 +604,31 @@ __attribute__((target("avx"))) void spanSamplesOfFour(const double* quadRows, st
                                                       Qx3DPoint* points, Qx3DPoint* normals) {
     // h[d][c]: coordinate c (x, y, z, w) of the position (d = 0) and of the
     // first derivatives along u (d = 1) and v (d = 2); zero when the degree
-    // has none.
+    // has none. Each sum takes its terms in order of s; the twelve run side
+    // by side.
     __m256d h[3][4];
-    for (std::size_t d = 0; d < 3; ++d) {
-        const std::size_t k = d == 1 ? 1 : 0;
-        const std::size_t l = d == 2 ? 1 : 0;
-        const bool made = (d != 1 || du >= 1) && (d != 2 || dv >= 1);
+    for (auto& derivative : h) {
+        for (__m256d& sum : derivative) {
+            sum = _mm256_setzero_pd();
+        }
+    }
+    const bool alongU = du >= 1;
+    const bool alongV = dv >= 1;
+    for (std::size_t s = 0; s < widthV; ++s) {
+        const double* position = quadRows + 16 * s;
+        // The u derivative's row sums follow the position's (du >= 1 only).
+        const double* slope = alongU ? quadRows + 16 * (widthV + s) : position;
+        const __m256d b = _mm256_set1_pd(basisV[s]);
+        const __m256d bv = _mm256_set1_pd(alongV ? basisV[widthV + s] : 0.0);
         for (std::size_t c = 0; c < 4; ++c) {
-            __m256d sum = _mm256_setzero_pd();
-            if (made) {
-                for (std::size_t s = 0; s < widthV; ++s) {
-                    const double* t = quadRows + 4 * (4 * (k * widthV + s) + c);
-                    sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_set1_pd(basisV[l * widthV + s]),
-                                                           _mm256_loadu_pd(t)));
-                }
+            const __m256d t = _mm256_loadu_pd(position + 4 * c);
+            h[0][c] = _mm256_add_pd(h[0][c], _mm256_mul_pd(b, t));
+            if (alongU) {
+                h[1][c] = _mm256_add_pd(h[1][c], _mm256_mul_pd(b, _mm256_loadu_pd(slope + 4 * c)));
             }
-            h[d][c] = sum;
+            if (alongV) {
+                h[2][c] = _mm256_add_pd(h[2][c], _mm256_mul_pd(bv, t));
+            }
         }
     }
     finishSamplesOfFour(h, 1, points, normals);
@@ -633,20 +642,28 @@ __attribute__((target("avx"))) void columnSamplesOfFour(const double* rows, std:
                                                         std::size_t stride, Qx3DPoint* points,
                                                         Qx3DPoint* normals) {
     __m256d h[3][4];
-    for (std::size_t d = 0; d < 3; ++d) {
-        const std::size_t k = d == 1 ? 1 : 0;
-        const std::size_t l = d == 2 ? 1 : 0;
-        const bool made = (d != 1 || du >= 1) && (d != 2 || dv >= 1);
+    for (auto& derivative : h) {
+        for (__m256d& sum : derivative) {
+            sum = _mm256_setzero_pd();
+        }
+    }
+    const bool alongU = du >= 1;
+    const bool alongV = dv >= 1;
+    for (std::size_t s = 0; s < widthV; ++s) {
+        const double* position = rows + 4 * s;
+        const double* slope = alongU ? rows + 4 * (widthV + s) : position;
+        const __m256d b = _mm256_set_pd(bases[3][s], bases[2][s], bases[1][s], bases[0][s]);
+        const std::size_t at = alongV ? widthV + s : s;
+        const __m256d bv = _mm256_set_pd(bases[3][at], bases[2][at], bases[1][at], bases[0][at]);
         for (std::size_t c = 0; c < 4; ++c) {
-            __m256d sum = _mm256_setzero_pd();
-            if (made) {
-                for (std::size_t s = 0; s < widthV; ++s) {
-                    const std::size_t at = l * widthV + s;
-                    const __m256d b = _mm256_set_pd(bases[3][at], bases[2][at], bases[1][at], bases[0][at]);
-                    sum = _mm256_add_pd(sum, _mm256_mul_pd(b, _mm256_set1_pd(rows[4 * (k * widthV + s) + c])));
-                }
+            const __m256d t = _mm256_set1_pd(position[c]);
+            h[0][c] = _mm256_add_pd(h[0][c], _mm256_mul_pd(b, t));
+            if (alongU) {
+                h[1][c] = _mm256_add_pd(h[1][c], _mm256_mul_pd(b, _mm256_set1_pd(slope[c])));
             }
-            h[d][c] = sum;
+            if (alongV) {
+                h[2][c] = _mm256_add_pd(h[2][c], _mm256_mul_pd(bv, t));
+            }
         }
     }
     finishSamplesOfFour(h, stride, points, normals);
