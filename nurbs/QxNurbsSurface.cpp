@@ -355,6 +355,52 @@ void QxNurbsSurface::getPositions3DAlongV(int spanU, const double* nu, int count
     }
 }
 
+void QxNurbsSurface::getPositions3DAlongU(int spanV, const double* nv, int count,
+                                          const int* spansU, const double* basesU,
+                                          Qx3DPoint* out) const {
+    const auto samples = static_cast<std::size_t>(std::max(count, 0));
+    if (!isEvaluable() || spanV < 0) {
+        std::fill_n(out, samples, Qx3DPoint());
+        return;
+    }
+    const std::size_t cu = static_cast<std::size_t>(countU_);
+    const std::size_t cv = static_cast<std::size_t>(countV_);
+    const std::size_t widthU = static_cast<std::size_t>(degreeU_) + 1;
+    const std::size_t widthV = static_cast<std::size_t>(degreeV_) + 1;
+    QxScratchBuffer<const Qx4DPoint*, 32> rows(widthV);
+    for (std::size_t l = 0; l < widthV; ++l) {
+        rows[l] = grid_.data() + cu * wrappedIndex(spanV, degreeV_, static_cast<int>(l), cv);
+    }
+    // positionFromBases' sums in its order; a run of u's in one span shares
+    // the span's columns.
+    QxScratchBuffer<std::size_t, 32> columns(widthU);
+    int columnsSpan = -1;
+    for (std::size_t m = 0; m < samples; ++m) {
+        const int su = spansU[m];
+        if (su < 0) {
+            out[m] = Qx3DPoint();
+            continue;
+        }
+        if (su != columnsSpan) {
+            for (std::size_t k = 0; k < widthU; ++k) {
+                columns[k] = wrappedIndex(su, degreeU_, static_cast<int>(k), cu);
+            }
+            columnsSpan = su;
+        }
+        const double* nu = basesU + m * widthU;
+        Qx4DPoint sum;
+        for (std::size_t l = 0; l < widthV; ++l) {
+            const Qx4DPoint* row0 = rows[l];
+            Qx4DPoint row;
+            for (std::size_t k = 0; k < widthU; ++k) {
+                addScaled(row, nu[k], row0[columns[k]]);
+            }
+            addScaled(sum, nv[l], row);
+        }
+        out[m] = std::fabs(sum.w) < geometricTolerance ? Qx3DPoint() : sum.to3DPoint();
+    }
+}
+
 bool QxNurbsSurface::getHomogeneousDerivatives(Qx4DPoint* out, int order, double u,
                                                double v) const {
     if (!isEvaluable() || order < 0) {

@@ -411,23 +411,17 @@ void QxNurbsSurfaceFigure::buildKnotLines() {
         for (std::size_t i = 0; i < fixedValues.size(); ++i) {
             std::vector<Qx3DPoint>& line = lines[i];
             const double* fixedBasis = fixedBases.data() + i * fixedWidth;
-            // A line of constant u shares each control row's sum along u.
-            if (evaluable && direction == 1) {
-                line.resize(runValues.size());
+            // A line of constant u shares each control row's sum along u; one
+            // of constant v its control rows.
+            line.resize(runValues.size());
+            if (!evaluable) {
+                std::fill(line.begin(), line.end(), Qx3DPoint());
+            } else if (direction == 1) {
                 s.getPositions3DAlongV(fixedSpans[i], fixedBasis, static_cast<int>(runValues.size()),
                                        runSpans.data(), runBases.data(), line.data());
-                continue;
-            }
-            line.reserve(runValues.size());
-            for (std::size_t m = 0; m < runValues.size(); ++m) {
-                Qx3DPoint point;
-                const double* runBasis = runBases.data() + m * runWidth;
-                const bool ok =
-                    evaluable && (direction == 1 ? s.getPosition3D(fixedSpans[i], fixedBasis,
-                                                                   runSpans[m], runBasis, point)
-                                                 : s.getPosition3D(runSpans[m], runBasis,
-                                                                   fixedSpans[i], fixedBasis, point));
-                line.push_back(ok ? point : Qx3DPoint());
+            } else {
+                s.getPositions3DAlongU(fixedSpans[i], fixedBasis, static_cast<int>(runValues.size()),
+                                       runSpans.data(), runBases.data(), line.data());
             }
         }
     };
