@@ -168,10 +168,12 @@ public:
         const std::size_t startInside = u.index(SpanParameters::kStartInside);
         const std::size_t endInside = u.index(SpanParameters::kEndInside);
         // First row (v at its start) and column (u at its start), the corner
-        // left out.
+        // on its own (its parameters' spans may differ from the lines').
         if (!lines.line(surface, u, lines.all(u), v, {&start, 1}, rowStart_.data() + 1,
                         ignored_.data()) ||
             !lines.line(surface, u, {&start, 1}, v, lines.all(v), columnStart_.data() + 1,
+                        ignored_.data()) ||
+            !lines.line(surface, u, {&start, 1}, v, {&start, 1}, rowStart_.data(),
                         ignored_.data())) {
             return false;
         }
@@ -196,7 +198,7 @@ public:
         return true;
     }
 
-    // The position of sample (j, k) with j == 0 or k == 0, not both.
+    // The position of sample (j, k) with j == 0 or k == 0.
     const Qx3DPoint& firstLinePoint(int j, int k) const {
         return j == 0 ? rowStart_[static_cast<std::size_t>(k)]
                       : columnStart_[static_cast<std::size_t>(j)];
@@ -250,13 +252,8 @@ void storeEvaluatedSpan(const QxNurbsSurface& surface, const std::vector<Qx3DPoi
                         surface.getPositionAndNormal(u, v, ignored, normal);
                     }
                 }
-            } else if (j > 0 || k > 0) {
-                position = borders.firstLinePoint(j, k);
-                normal = borders.insetNormal(j, k);
             } else {
-                const double v = vA + j * (vB - vA) / d;
-                const double u = uA + k * (uB - uA) / d;
-                surface.getPositionAndNormal(u, v, position, normal);
+                position = borders.firstLinePoint(j, k);
                 normal = borders.insetNormal(j, k);
             }
             store(positions, line + static_cast<std::size_t>(k), position);
