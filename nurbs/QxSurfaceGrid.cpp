@@ -229,36 +229,42 @@ void storeEvaluatedSpan(const QxNurbsSurface& surface, const std::vector<Qx3DPoi
                         const std::vector<Qx3DPoint>& blockNormals, const SpanBorders& borders,
                         int d, double uA, double uB, double vA, double vB, std::size_t first,
                         std::size_t rowLength, std::span<float> positions, std::span<float> normals) {
-    for (int j = 0; j <= d; ++j) {
+    // Row 0: the first line's positions, the inset normals.
+    for (int k = 0; k <= d; ++k) {
+        store(positions, first + static_cast<std::size_t>(k), borders.firstLinePoint(0, k));
+        store(normals, first + static_cast<std::size_t>(k), borders.insetNormal(0, k));
+    }
+    for (int j = 1; j <= d; ++j) {
         const std::size_t line = first + static_cast<std::size_t>(j) * rowLength;
-        const bool borderRow = j == 0 || j == d;
-        for (int k = 0; k <= d; ++k) {
-            Qx3DPoint position;
-            Qx3DPoint normal;
-            const bool border = borderRow || k == 0 || k == d;
-            if (j > 0 && k > 0) {
-                const std::size_t at = static_cast<std::size_t>(j - 1) * d + k - 1;
-                position = blockPoints[at];
-                if (border) {
-                    normal = borders.insetNormal(j, k);
-                } else {
-                    normal = blockNormals[at];
-                    // An inner zero normal is evaluated again at the same
-                    // place and so stays zero.
-                    if (isNearZero(normal)) {
-                        const double v = vA + j * (vB - vA) / d;
-                        const double u = uA + k * (uB - uA) / d;
-                        Qx3DPoint ignored;
-                        surface.getPositionAndNormal(u, v, ignored, normal);
-                    }
-                }
-            } else {
-                position = borders.firstLinePoint(j, k);
-                normal = borders.insetNormal(j, k);
-            }
-            store(positions, line + static_cast<std::size_t>(k), position);
-            store(normals, line + static_cast<std::size_t>(k), normal);
+        const Qx3DPoint* points = blockPoints.data() + static_cast<std::size_t>(j - 1) * d;
+        const Qx3DPoint* inner = blockNormals.data() + static_cast<std::size_t>(j - 1) * d;
+        store(positions, line, borders.firstLinePoint(j, 0));
+        store(normals, line, borders.insetNormal(j, 0));
+        for (int k = 1; k <= d; ++k) {
+            store(positions, line + static_cast<std::size_t>(k), points[k - 1]);
         }
+        if (j == d) {
+            for (int k = 1; k <= d; ++k) {
+                store(normals, line + static_cast<std::size_t>(k), borders.insetNormal(j, k));
+            }
+            continue;
+        }
+        for (int k = 1; k < d; ++k) {
+            const Qx3DPoint& normal = inner[k - 1];
+            // An inner zero normal is evaluated again at the same place and
+            // so stays zero.
+            if (isNearZero(normal)) {
+                const double v = vA + j * (vB - vA) / d;
+                const double u = uA + k * (uB - uA) / d;
+                Qx3DPoint ignored;
+                Qx3DPoint again = normal;
+                surface.getPositionAndNormal(u, v, ignored, again);
+                store(normals, line + static_cast<std::size_t>(k), again);
+            } else {
+                store(normals, line + static_cast<std::size_t>(k), normal);
+            }
+        }
+        store(normals, line + static_cast<std::size_t>(d), borders.insetNormal(j, d));
     }
 }
 
