@@ -259,8 +259,8 @@ TEST(SurfaceGridTest, SpanBlocksMatchSingleEvaluationsExactly) {
 // The sampled grid equals, float for float, the samples evaluated one by
 // one with the border normals taken inside the span: for a closed rational
 // surface, a zero-length span, a span narrower than the inset, one
-// division (no inner rows) and more divisions than a span's lines are
-// evaluated together.
+// division (no inner rows), more divisions than a span's lines are
+// evaluated together, and zero normals inside the spans.
 TEST(SurfaceGridTest, GridEqualsOneByOneEvaluation) {
     struct Case {
         QxNurbsSurface surface;
@@ -268,7 +268,7 @@ TEST(SurfaceGridTest, GridEqualsOneByOneEvaluation) {
     };
     const Case cases[] = {{closedRationalSurface(), 6}, {creasedSurface(), 4},
                           {narrowSpanSurface(), 5},     {closedRationalSurface(), 1},
-                          {creasedSurface(), 64}};
+                          {creasedSurface(), 64},       {collapsedRowsSurface(), 5}};
     for (const Case& c : cases) {
         const QxNurbsSurface& surface = c.surface;
         const int d = c.d;
