@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -17,6 +18,11 @@ constexpr double borderInset = 0.00025;
 
 bool isNearZero(const Qx3DPoint& n) {
     return std::fabs(n.x) < 1e-7 && std::fabs(n.y) < 1e-7 && std::fabs(n.z) < 1e-7;
+}
+
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 void store(std::span<float> out, std::size_t sample, const Qx3DPoint& p) {
@@ -313,6 +319,11 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
         }
     }
     const bool evaluable = !spanU.empty();
+    // With the same knots (bit for bit), degree and closure in both
+    // directions, a v span's parameters and bases are its u twin's.
+    const bool sameDirections = evaluable && sameBits(knotsU, knotsV) &&
+                                surface.getDegree(1) == surface.getDegree(2) &&
+                                surface.isClosed(1) == surface.isClosed(2);
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (spansV > 1 && static_cast<long>(rows * rowLength) >= QxParallelWork::kGridSamples)
     {
         const std::size_t blockSide = evaluable ? static_cast<std::size_t>(d) : 0;
@@ -328,7 +339,13 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
             if (vB - vA < geometricTolerance) {
                 continue;
             }
-            const bool vEvaluated = evaluable && spanV.evaluate(surface, 2, vA, vB);
+            const SpanParameters* alongV = nullptr;
+            if (sameDirections && sv < spansU && knotsU[degreeU + sv] == vA &&
+                knotsU[degreeU + sv + 1] == vB) {
+                alongV = &spanU[static_cast<std::size_t>(sv)];
+            } else if (evaluable && spanV.evaluate(surface, 2, vA, vB)) {
+                alongV = &spanV;
+            }
             for (int su = 0; su < spansU; ++su) {
                 const double uA = knotsU[degreeU + su];
                 const double uB = knotsU[degreeU + su + 1];
@@ -336,11 +353,11 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
                     continue;
                 }
                 const SpanParameters* alongU =
-                    vEvaluated ? &spanU[static_cast<std::size_t>(su)] : nullptr;
-                const bool inBlock = alongU && lines.block(surface, *alongU, spanV,
+                    alongV ? &spanU[static_cast<std::size_t>(su)] : nullptr;
+                const bool inBlock = alongU && lines.block(surface, *alongU, *alongV,
                                                            blockPoints.data(), blockNormals.data());
                 const bool onBorders =
-                    inBlock && borders.evaluate(surface, *alongU, spanV, lines);
+                    inBlock && borders.evaluate(surface, *alongU, *alongV, lines);
                 const std::size_t first =
                     static_cast<std::size_t>(sv) * side * static_cast<std::size_t>(rowLength) +
                     static_cast<std::size_t>(su) * side;
