@@ -355,6 +355,52 @@ void QxNurbsSurface::getPositions3DAlongV(int spanU, const double* nu, int count
     }
 }
 
+void QxNurbsSurface::getPositions3DAlongU(int spanV, const double* nv, int count,
+                                          const int* spansU, const double* basesU,
+                                          Qx3DPoint* out) const {
+    const auto samples = static_cast<std::size_t>(std::max(count, 0));
+    if (!isEvaluable() || spanV < 0) {
+        std::fill_n(out, samples, Qx3DPoint());
+        return;
+    }
+    const std::size_t cu = static_cast<std::size_t>(countU_);
+    const std::size_t cv = static_cast<std::size_t>(countV_);
+    const std::size_t widthU = static_cast<std::size_t>(degreeU_) + 1;
+    const std::size_t widthV = static_cast<std::size_t>(degreeV_) + 1;
+    QxScratchBuffer<const Qx4DPoint*, 32> rows(widthV);
+    for (std::size_t l = 0; l < widthV; ++l) {
+        rows[l] = grid_.data() + cu * wrappedIndex(spanV, degreeV_, static_cast<int>(l), cv);
+    }
+    // positionFromBases' sums in its order; a run of u's in one span shares
+    // the span's columns.
+    QxScratchBuffer<std::size_t, 32> columns(widthU);
+    int columnsSpan = -1;
+    for (std::size_t m = 0; m < samples; ++m) {
+        const int su = spansU[m];
+        if (su < 0) {
+            out[m] = Qx3DPoint();
+            continue;
+        }
+        if (su != columnsSpan) {
+            for (std::size_t k = 0; k < widthU; ++k) {
+                columns[k] = wrappedIndex(su, degreeU_, static_cast<int>(k), cu);
+            }
+            columnsSpan = su;
+        }
+        const double* nu = basesU + m * widthU;
+        Qx4DPoint sum;
+        for (std::size_t l = 0; l < widthV; ++l) {
+            const Qx4DPoint* row0 = rows[l];
+            Qx4DPoint row;
+            for (std::size_t k = 0; k < widthU; ++k) {
+                addScaled(row, nu[k], row0[columns[k]]);
+            }
+            addScaled(sum, nv[l], row);
+        }
+        out[m] = std::fabs(sum.w) < geometricTolerance ? Qx3DPoint() : sum.to3DPoint();
+    }
+}
+
 bool QxNurbsSurface::getHomogeneousDerivatives(Qx4DPoint* out, int order, double u,
                                                double v) const {
     if (!isEvaluable() || order < 0) {
@@ -604,22 +650,37 @@ __attribute__((target("avx"))) void spanSamplesOfFour(const double* quadRows, st
                                                       Qx3DPoint* points, Qx3DPoint* normals) {
     // h[d][c]: coordinate c (x, y, z, w) of the position (d = 0) and of the
     // first derivatives along u (d = 1) and v (d = 2); zero when the degree
-    // has none.
+    // has none. Each sum takes its terms in order of s; two coordinates' six
+    // sums run side by side.
+    const bool alongU = du >= 1;
+    const bool alongV = dv >= 1;
+    // Without a derivative its sums read the position's terms and are
+    // cleared after.
+    const double* slopeRows = alongU ? quadRows + 16 * widthV : quadRows;
+    const double* basisAlongV = alongV ? basisV + widthV : basisV;
     __m256d h[3][4];
-    for (std::size_t d = 0; d < 3; ++d) {
-        const std::size_t k = d == 1 ? 1 : 0;
-        const std::size_t l = d == 2 ? 1 : 0;
-        const bool made = (d != 1 || du >= 1) && (d != 2 || dv >= 1);
-        for (std::size_t c = 0; c < 4; ++c) {
-            __m256d sum = _mm256_setzero_pd();
-            if (made) {
-                for (std::size_t s = 0; s < widthV; ++s) {
-                    const double* t = quadRows + 4 * (4 * (k * widthV + s) + c);
-                    sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_set1_pd(basisV[l * widthV + s]),
-                                                           _mm256_loadu_pd(t)));
-                }
+    for (std::size_t c = 0; c < 4; c += 2) {
+        __m256d sums[3][2];
+        for (auto& derivative : sums) {
+            derivative[0] = _mm256_setzero_pd();
+            derivative[1] = _mm256_setzero_pd();
+        }
+        for (std::size_t s = 0; s < widthV; ++s) {
+            const double* position = quadRows + 16 * s + 4 * c;
+            const double* slope = slopeRows + 16 * s + 4 * c;
+            const __m256d b = _mm256_set1_pd(basisV[s]);
+            const __m256d bv = _mm256_set1_pd(basisAlongV[s]);
+            for (std::size_t i = 0; i < 2; ++i) {
+                const __m256d t = _mm256_loadu_pd(position + 4 * i);
+                sums[0][i] = _mm256_add_pd(sums[0][i], _mm256_mul_pd(b, t));
+                sums[1][i] = _mm256_add_pd(sums[1][i], _mm256_mul_pd(b, _mm256_loadu_pd(slope + 4 * i)));
+                sums[2][i] = _mm256_add_pd(sums[2][i], _mm256_mul_pd(bv, t));
             }
-            h[d][c] = sum;
+        }
+        for (std::size_t d = 0; d < 3; ++d) {
+            const bool made = (d != 1 || alongU) && (d != 2 || alongV);
+            h[d][c] = made ? sums[d][0] : _mm256_setzero_pd();
+            h[d][c + 1] = made ? sums[d][1] : _mm256_setzero_pd();
         }
     }
     finishSamplesOfFour(h, 1, points, normals);
@@ -632,21 +693,34 @@ __attribute__((target("avx"))) void columnSamplesOfFour(const double* rows, std:
                                                         int du, int dv, const double* const* bases,
                                                         std::size_t stride, Qx3DPoint* points,
                                                         Qx3DPoint* normals) {
+    const bool alongU = du >= 1;
+    const bool alongV = dv >= 1;
+    const double* slopeRows = alongU ? rows + 4 * widthV : rows;
+    const std::size_t alongVAt = alongV ? widthV : 0;
     __m256d h[3][4];
-    for (std::size_t d = 0; d < 3; ++d) {
-        const std::size_t k = d == 1 ? 1 : 0;
-        const std::size_t l = d == 2 ? 1 : 0;
-        const bool made = (d != 1 || du >= 1) && (d != 2 || dv >= 1);
-        for (std::size_t c = 0; c < 4; ++c) {
-            __m256d sum = _mm256_setzero_pd();
-            if (made) {
-                for (std::size_t s = 0; s < widthV; ++s) {
-                    const std::size_t at = l * widthV + s;
-                    const __m256d b = _mm256_set_pd(bases[3][at], bases[2][at], bases[1][at], bases[0][at]);
-                    sum = _mm256_add_pd(sum, _mm256_mul_pd(b, _mm256_set1_pd(rows[4 * (k * widthV + s) + c])));
-                }
+    for (std::size_t c = 0; c < 4; c += 2) {
+        __m256d sums[3][2];
+        for (auto& derivative : sums) {
+            derivative[0] = _mm256_setzero_pd();
+            derivative[1] = _mm256_setzero_pd();
+        }
+        for (std::size_t s = 0; s < widthV; ++s) {
+            const double* position = rows + 4 * s + c;
+            const double* slope = slopeRows + 4 * s + c;
+            const __m256d b = _mm256_set_pd(bases[3][s], bases[2][s], bases[1][s], bases[0][s]);
+            const std::size_t at = alongVAt + s;
+            const __m256d bv = _mm256_set_pd(bases[3][at], bases[2][at], bases[1][at], bases[0][at]);
+            for (std::size_t i = 0; i < 2; ++i) {
+                const __m256d t = _mm256_set1_pd(position[i]);
+                sums[0][i] = _mm256_add_pd(sums[0][i], _mm256_mul_pd(b, t));
+                sums[1][i] = _mm256_add_pd(sums[1][i], _mm256_mul_pd(b, _mm256_set1_pd(slope[i])));
+                sums[2][i] = _mm256_add_pd(sums[2][i], _mm256_mul_pd(bv, t));
             }
-            h[d][c] = sum;
+        }
+        for (std::size_t d = 0; d < 3; ++d) {
+            const bool made = (d != 1 || alongU) && (d != 2 || alongV);
+            h[d][c] = made ? sums[d][0] : _mm256_setzero_pd();
+            h[d][c + 1] = made ? sums[d][1] : _mm256_setzero_pd();
         }
     }
     finishSamplesOfFour(h, stride, points, normals);
@@ -662,21 +736,39 @@ __attribute__((target("avx"))) void sumRowsOfFour(SpanControlPoints& span,
     const std::size_t widthV = span.widthV();
     for (std::size_t k = 0; k <= static_cast<std::size_t>(du); ++k) {
         const std::size_t at = k * widthU;
-        for (std::size_t s = 0; s < widthV; ++s) {
-            __m256d sum[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(),
-                              _mm256_setzero_pd()};
+        // Two control rows side by side (the last one alone when widthV is
+        // odd): eight sums at once, each over r in order.
+        for (std::size_t s = 0; s < widthV; s += 2) {
+            const bool pair = s + 1 < widthV;
+            const std::size_t second = pair ? s + 1 : s;
+            __m256d sum[2][4];
+            for (auto& row : sum) {
+                for (__m256d& c : row) {
+                    c = _mm256_setzero_pd();
+                }
+            }
             for (std::size_t r = 0; r < widthU; ++r) {
                 const __m256d b = _mm256_set_pd(bases[3][at + r], bases[2][at + r],
                                                 bases[1][at + r], bases[0][at + r]);
                 const Qx4DPoint& p = span.point(s, r);
-                sum[0] = _mm256_add_pd(sum[0], _mm256_mul_pd(b, _mm256_set1_pd(p.x)));
-                sum[1] = _mm256_add_pd(sum[1], _mm256_mul_pd(b, _mm256_set1_pd(p.y)));
-                sum[2] = _mm256_add_pd(sum[2], _mm256_mul_pd(b, _mm256_set1_pd(p.z)));
-                sum[3] = _mm256_add_pd(sum[3], _mm256_mul_pd(b, _mm256_set1_pd(p.w)));
+                const Qx4DPoint& q = span.point(second, r);
+                sum[0][0] = _mm256_add_pd(sum[0][0], _mm256_mul_pd(b, _mm256_set1_pd(p.x)));
+                sum[0][1] = _mm256_add_pd(sum[0][1], _mm256_mul_pd(b, _mm256_set1_pd(p.y)));
+                sum[0][2] = _mm256_add_pd(sum[0][2], _mm256_mul_pd(b, _mm256_set1_pd(p.z)));
+                sum[0][3] = _mm256_add_pd(sum[0][3], _mm256_mul_pd(b, _mm256_set1_pd(p.w)));
+                sum[1][0] = _mm256_add_pd(sum[1][0], _mm256_mul_pd(b, _mm256_set1_pd(q.x)));
+                sum[1][1] = _mm256_add_pd(sum[1][1], _mm256_mul_pd(b, _mm256_set1_pd(q.y)));
+                sum[1][2] = _mm256_add_pd(sum[1][2], _mm256_mul_pd(b, _mm256_set1_pd(q.z)));
+                sum[1][3] = _mm256_add_pd(sum[1][3], _mm256_mul_pd(b, _mm256_set1_pd(q.w)));
             }
             double* to = quadRows + 16 * (k * widthV + s);
             for (std::size_t c = 0; c < 4; ++c) {
-                _mm256_storeu_pd(to + 4 * c, sum[c]);
+                _mm256_storeu_pd(to + 4 * c, sum[0][c]);
+            }
+            if (pair) {
+                for (std::size_t c = 0; c < 4; ++c) {
+                    _mm256_storeu_pd(to + 16 + 4 * c, sum[1][c]);
+                }
             }
         }
     }

@@ -64,6 +64,10 @@ public:
     // control row's u sum found once.
     void getPositions3DAlongV(int spanU, const double* nu, int count, const int* spansV,
                               const double* basesV, Qx3DPoint* out) const;
+    // The same at one v and `count` u's (spansU[m], basesU + m (degree + 1)),
+    // the span's control rows and each u span's columns found once.
+    void getPositions3DAlongU(int spanV, const double* nv, int count, const int* spansU,
+                              const double* basesU, Qx3DPoint* out) const;
     // out[l * (order + 1) + k] = homogeneous derivative of order k along u
     // and l along v (zero where k + l > order or beyond a degree); the
     // parameters are used as passed. out must hold (order + 1)^2 points.

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -17,6 +18,11 @@ constexpr double borderInset = 0.00025;
 
 bool isNearZero(const Qx3DPoint& n) {
     return std::fabs(n.x) < 1e-7 && std::fabs(n.y) < 1e-7 && std::fabs(n.z) < 1e-7;
+}
+
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 void store(std::span<float> out, std::size_t sample, const Qx3DPoint& p) {
@@ -168,10 +174,12 @@ public:
         const std::size_t startInside = u.index(SpanParameters::kStartInside);
         const std::size_t endInside = u.index(SpanParameters::kEndInside);
         // First row (v at its start) and column (u at its start), the corner
-        // left out.
+        // on its own (its parameters' spans may differ from the lines').
         if (!lines.line(surface, u, lines.all(u), v, {&start, 1}, rowStart_.data() + 1,
                         ignored_.data()) ||
             !lines.line(surface, u, {&start, 1}, v, lines.all(v), columnStart_.data() + 1,
+                        ignored_.data()) ||
+            !lines.line(surface, u, {&start, 1}, v, {&start, 1}, rowStart_.data(),
                         ignored_.data())) {
             return false;
         }
@@ -196,7 +204,7 @@ public:
         return true;
     }
 
-    // The position of sample (j, k) with j == 0 or k == 0, not both.
+    // The position of sample (j, k) with j == 0 or k == 0.
     const Qx3DPoint& firstLinePoint(int j, int k) const {
         return j == 0 ? rowStart_[static_cast<std::size_t>(k)]
                       : columnStart_[static_cast<std::size_t>(j)];
@@ -227,41 +235,42 @@ void storeEvaluatedSpan(const QxNurbsSurface& surface, const std::vector<Qx3DPoi
                         const std::vector<Qx3DPoint>& blockNormals, const SpanBorders& borders,
                         int d, double uA, double uB, double vA, double vB, std::size_t first,
                         std::size_t rowLength, std::span<float> positions, std::span<float> normals) {
-    for (int j = 0; j <= d; ++j) {
+    // Row 0: the first line's positions, the inset normals.
+    for (int k = 0; k <= d; ++k) {
+        store(positions, first + static_cast<std::size_t>(k), borders.firstLinePoint(0, k));
+        store(normals, first + static_cast<std::size_t>(k), borders.insetNormal(0, k));
+    }
+    for (int j = 1; j <= d; ++j) {
         const std::size_t line = first + static_cast<std::size_t>(j) * rowLength;
-        const bool borderRow = j == 0 || j == d;
-        for (int k = 0; k <= d; ++k) {
-            Qx3DPoint position;
-            Qx3DPoint normal;
-            const bool border = borderRow || k == 0 || k == d;
-            if (j > 0 && k > 0) {
-                const std::size_t at = static_cast<std::size_t>(j - 1) * d + k - 1;
-                position = blockPoints[at];
-                if (border) {
-                    normal = borders.insetNormal(j, k);
-                } else {
-                    normal = blockNormals[at];
-                    // An inner zero normal is evaluated again at the same
-                    // place and so stays zero.
-                    if (isNearZero(normal)) {
-                        const double v = vA + j * (vB - vA) / d;
-                        const double u = uA + k * (uB - uA) / d;
-                        Qx3DPoint ignored;
-                        surface.getPositionAndNormal(u, v, ignored, normal);
-                    }
-                }
-            } else if (j > 0 || k > 0) {
-                position = borders.firstLinePoint(j, k);
-                normal = borders.insetNormal(j, k);
-            } else {
+        const Qx3DPoint* points = blockPoints.data() + static_cast<std::size_t>(j - 1) * d;
+        const Qx3DPoint* inner = blockNormals.data() + static_cast<std::size_t>(j - 1) * d;
+        store(positions, line, borders.firstLinePoint(j, 0));
+        store(normals, line, borders.insetNormal(j, 0));
+        for (int k = 1; k <= d; ++k) {
+            store(positions, line + static_cast<std::size_t>(k), points[k - 1]);
+        }
+        if (j == d) {
+            for (int k = 1; k <= d; ++k) {
+                store(normals, line + static_cast<std::size_t>(k), borders.insetNormal(j, k));
+            }
+            continue;
+        }
+        for (int k = 1; k < d; ++k) {
+            const Qx3DPoint& normal = inner[k - 1];
+            // An inner zero normal is evaluated again at the same place and
+            // so stays zero.
+            if (isNearZero(normal)) {
                 const double v = vA + j * (vB - vA) / d;
                 const double u = uA + k * (uB - uA) / d;
-                surface.getPositionAndNormal(u, v, position, normal);
-                normal = borders.insetNormal(j, k);
+                Qx3DPoint ignored;
+                Qx3DPoint again = normal;
+                surface.getPositionAndNormal(u, v, ignored, again);
+                store(normals, line + static_cast<std::size_t>(k), again);
+            } else {
+                store(normals, line + static_cast<std::size_t>(k), normal);
             }
-            store(positions, line + static_cast<std::size_t>(k), position);
-            store(normals, line + static_cast<std::size_t>(k), normal);
         }
+        store(normals, line + static_cast<std::size_t>(d), borders.insetNormal(j, d));
     }
 }
 
@@ -310,6 +319,11 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
         }
     }
     const bool evaluable = !spanU.empty();
+    // With the same knots (bit for bit), degree and closure in both
+    // directions, a v span's parameters and bases are its u twin's.
+    const bool sameDirections = evaluable && sameBits(knotsU, knotsV) &&
+                                surface.getDegree(1) == surface.getDegree(2) &&
+                                surface.isClosed(1) == surface.isClosed(2);
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (spansV > 1 && static_cast<long>(rows * rowLength) >= QxParallelWork::kGridSamples)
     {
         const std::size_t blockSide = evaluable ? static_cast<std::size_t>(d) : 0;
@@ -325,7 +339,13 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
             if (vB - vA < geometricTolerance) {
                 continue;
             }
-            const bool vEvaluated = evaluable && spanV.evaluate(surface, 2, vA, vB);
+            const SpanParameters* alongV = nullptr;
+            if (sameDirections && sv < spansU && knotsU[degreeU + sv] == vA &&
+                knotsU[degreeU + sv + 1] == vB) {
+                alongV = &spanU[static_cast<std::size_t>(sv)];
+            } else if (evaluable && spanV.evaluate(surface, 2, vA, vB)) {
+                alongV = &spanV;
+            }
             for (int su = 0; su < spansU; ++su) {
                 const double uA = knotsU[degreeU + su];
                 const double uB = knotsU[degreeU + su + 1];
@@ -333,11 +353,11 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
                     continue;
                 }
                 const SpanParameters* alongU =
-                    vEvaluated ? &spanU[static_cast<std::size_t>(su)] : nullptr;
-                const bool inBlock = alongU && lines.block(surface, *alongU, spanV,
+                    alongV ? &spanU[static_cast<std::size_t>(su)] : nullptr;
+                const bool inBlock = alongU && lines.block(surface, *alongU, *alongV,
                                                            blockPoints.data(), blockNormals.data());
                 const bool onBorders =
-                    inBlock && borders.evaluate(surface, *alongU, spanV, lines);
+                    inBlock && borders.evaluate(surface, *alongU, *alongV, lines);
                 const std::size_t first =
                     static_cast<std::size_t>(sv) * side * static_cast<std::size_t>(rowLength) +
                     static_cast<std::size_t>(su) * side;

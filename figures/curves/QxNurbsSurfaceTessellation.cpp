@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <list>
@@ -376,6 +377,16 @@ void QxNurbsSurfaceFigure::buildKnotLines() {
     // getPosition3D would (positionAt).
     std::vector<double> fixedValues, runValues, fixedBases, runBases;
     std::vector<int> fixedSpans, runSpans;
+    // With the same knots (bit for bit), degree and closure in u and v, the
+    // second direction's parameters are the first's: so are their bases.
+    const std::vector<double>& knotsU = s.getKnotVector(1);
+    const std::vector<double>& knotsV = s.getKnotVector(2);
+    const bool sameDirections =
+        knotsU.size() == knotsV.size() &&
+        (knotsU.empty() ||
+         std::memcmp(knotsU.data(), knotsV.data(), knotsU.size() * sizeof(double)) == 0) &&
+        s.getDegree(1) == s.getDegree(2) && s.isClosed(1) == s.isClosed(2);
+    bool basesFound = false;
     const auto build = [&](int direction, std::vector<std::vector<Qx3DPoint>>& lines) {
         const int along = direction == 1 ? 2 : 1;
         const std::vector<double>& knots = s.getKnotVector(direction);
@@ -403,31 +414,27 @@ void QxNurbsSurfaceFigure::buildKnotLines() {
         runSpans.resize(runValues.size());
         runBases.resize(runValues.size() * runWidth);
         const bool evaluable =
-            s.getPositionBases(direction, fixedValues.data(), lineCount, fixedSpans.data(),
-                               fixedBases.data()) &&
-            s.getPositionBases(along, runValues.data(), static_cast<int>(runValues.size()),
-                               runSpans.data(), runBases.data());
+            (sameDirections && basesFound) ||
+            (s.getPositionBases(direction, fixedValues.data(), lineCount, fixedSpans.data(),
+                                fixedBases.data()) &&
+             s.getPositionBases(along, runValues.data(), static_cast<int>(runValues.size()),
+                                runSpans.data(), runBases.data()));
+        basesFound = evaluable;
         lines.resize(static_cast<std::size_t>(lineCount));
         for (std::size_t i = 0; i < fixedValues.size(); ++i) {
             std::vector<Qx3DPoint>& line = lines[i];
             const double* fixedBasis = fixedBases.data() + i * fixedWidth;
-            // A line of constant u shares each control row's sum along u.
-            if (evaluable && direction == 1) {
-                line.resize(runValues.size());
+            // A line of constant u shares each control row's sum along u; one
+            // of constant v its control rows.
+            line.resize(runValues.size());
+            if (!evaluable) {
+                std::fill(line.begin(), line.end(), Qx3DPoint());
+            } else if (direction == 1) {
                 s.getPositions3DAlongV(fixedSpans[i], fixedBasis, static_cast<int>(runValues.size()),
                                        runSpans.data(), runBases.data(), line.data());
-                continue;
-            }
-            line.reserve(runValues.size());
-            for (std::size_t m = 0; m < runValues.size(); ++m) {
-                Qx3DPoint point;
-                const double* runBasis = runBases.data() + m * runWidth;
-                const bool ok =
-                    evaluable && (direction == 1 ? s.getPosition3D(fixedSpans[i], fixedBasis,
-                                                                   runSpans[m], runBasis, point)
-                                                 : s.getPosition3D(runSpans[m], runBasis,
-                                                                   fixedSpans[i], fixedBasis, point));
-                line.push_back(ok ? point : Qx3DPoint());
+            } else {
+                s.getPositions3DAlongU(fixedSpans[i], fixedBasis, static_cast<int>(runValues.size()),
+                                       runSpans.data(), runBases.data(), line.data());
             }
         }
     };

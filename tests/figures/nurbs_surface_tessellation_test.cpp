@@ -227,8 +227,8 @@ TEST(NurbsSurfaceTessellation, KnotLinesRunOverEverySpan) {
 }
 
 // Every knot line point is getPosition3D's point bit for bit, for surfaces of
-// other degrees in u and v, repeated interior knots, a rational closed one
-// and one division per span.
+// other degrees in u and v, repeated interior knots, a rational closed one,
+// one division per span and the same knots in u and v.
 TEST(NurbsSurfaceTessellation, KnotLinesEqualSurfacePositionsExactly) {
     QxNurbsSurface creased(std::vector<double>{0, 0, 0, 0.5, 0.5, 1, 1, 1},
                            std::vector<double>{0, 0, 0.25, 1, 1}, 5, 3,
@@ -260,7 +260,7 @@ TEST(NurbsSurfaceTessellation, KnotLinesEqualSurfacePositionsExactly) {
         int precision;
     };
     const Case cases[] = {{bentSurface(6, 5, 3, 2), 7}, {creased, 4}, {closed, 5}, {closed, 1},
-                          {closedV, 3}};
+                          {closedV, 3}, {bentSurface(7, 7), 5}};
     for (const Case& c : cases) {
         auto f = makeFigure(c.surface, c.precision);
         const QxNurbsSurface& s = *f->getSurface();

@@ -174,6 +174,19 @@ QxNurbsSurface narrowSpanSurface() {
     return QxNurbsSurface(u, v, 5, 4, grid, 3, 3, false, false);
 }
 
+// A rational bicubic with the same uneven knots in u and v (a repeated
+// interior knot among them) over an uneven grid.
+QxNurbsSurface sameKnotsSurface() {
+    const std::vector<double> k{0, 0, 0, 0, 0.3, 1, 1, 1.8, 1.8, 1.8, 1.8};
+    std::vector<Qx4DPoint> grid;
+    for (int j = 0; j < 7; ++j)
+        for (int i = 0; i < 7; ++i) {
+            const double w = 1.0 + 0.15 * ((2 * i + j) % 4);
+            grid.emplace_back(i * 0.4 * w, (j + 0.1 * i) * 0.3 * w, std::sin(i - 0.5 * j) * w, w);
+        }
+    return QxNurbsSurface(k, k, 7, 7, grid, 3, 3, false, false);
+}
+
 // A rational bicubic whose control rows are each one point: every sample's
 // u derivative is zero, so its normal is the zero vector.
 QxNurbsSurface collapsedRowsSurface() {
@@ -259,8 +272,9 @@ TEST(SurfaceGridTest, SpanBlocksMatchSingleEvaluationsExactly) {
 // The sampled grid equals, float for float, the samples evaluated one by
 // one with the border normals taken inside the span: for a closed rational
 // surface, a zero-length span, a span narrower than the inset, one
-// division (no inner rows) and more divisions than a span's lines are
-// evaluated together.
+// division (no inner rows), more divisions than a span's lines are
+// evaluated together, zero normals inside the spans, and the same knots
+// in u and v.
 TEST(SurfaceGridTest, GridEqualsOneByOneEvaluation) {
     struct Case {
         QxNurbsSurface surface;
@@ -268,7 +282,8 @@ TEST(SurfaceGridTest, GridEqualsOneByOneEvaluation) {
     };
     const Case cases[] = {{closedRationalSurface(), 6}, {creasedSurface(), 4},
                           {narrowSpanSurface(), 5},     {closedRationalSurface(), 1},
-                          {creasedSurface(), 64}};
+                          {creasedSurface(), 64},       {collapsedRowsSurface(), 5},
+                          {sameKnotsSurface(), 7}};
     for (const Case& c : cases) {
         const QxNurbsSurface& surface = c.surface;
         const int d = c.d;
