@@ -42,13 +42,13 @@ private:
     // and a quad; the quad of a face's first corner is the old face record.
     QxMeshEdge* firstHalf(std::int32_t j) const { return edges_[static_cast<std::size_t>(j)]; }
     QxMeshEdge* secondHalf(std::int32_t j) const {
-        return static_cast<QxMeshEdge*>(edgeSlots_[static_cast<std::size_t>(j)]);
+        return static_cast<QxMeshEdge*>(halfSlots_[static_cast<std::size_t>(j)]);
     }
     QxMeshEdge* spokeIn(std::size_t c) const {
-        return static_cast<QxMeshEdge*>(edgeSlots_[edges_.size() + 2 * c]);
+        return static_cast<QxMeshEdge*>(spokeSlots_[2 * c]);
     }
     QxMeshEdge* spokeOut(std::size_t c) const {
-        return static_cast<QxMeshEdge*>(edgeSlots_[edges_.size() + 2 * c + 1]);
+        return static_cast<QxMeshEdge*>(spokeSlots_[2 * c + 1]);
     }
     QxMeshVertex* newVertex(std::size_t s) const {
         return static_cast<QxMeshVertex*>(vertexSlots_[s]);
@@ -97,6 +97,7 @@ private:
     QxLargeBlockVector<Qx3DPoint> facePoints_; // per face
     QxLargeBlockVector<VertexSums> sums_;      // per old vertex
     Work<void*> vertexSlots_;                  // edge vertices, then face centres
-    Work<void*> edgeSlots_;                    // second halves, then two per corner
+    Work<void*> halfSlots_;                    // second halves (taken first)
+    Work<void*> spokeSlots_;                   // two per corner (taken next)
     Work<void*> faceSlots_;                    // quads of the corners after a face's first
 };
