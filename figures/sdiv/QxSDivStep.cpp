@@ -303,9 +303,8 @@ void QxSDivStep::takeRecords() {
         const std::size_t base = cornerBase_[i];
         const std::size_t n = cornerCount(i);
         for (std::size_t k = 0; k < n; ++k) {
-            quadOf_[base + k] = k == 0
-                                    ? static_cast<QxMeshFace*>(faces_[i])
-                                    : static_cast<QxMeshFace*>(faceSlots_[freshBase_[i] + k - 1]);
+            quadOf_[base + k] = static_cast<std::uint32_t>(
+                k == 0 ? i : faces_.size() + freshBase_[i] + k - 1);
         }
     }
 }
@@ -413,7 +412,7 @@ void QxSDivStep::buildQuads() {
                 fields.prev = c > 0 ? quad(c - 1) : nullptr;
                 fields.next = c + 1 < cornerTotal ? quad(c + 1) : nullptr;
                 if (k > 0) {
-                    family[k] = placeSDivFace(quadOf_[c], fields);
+                    family[k] = placeSDivFace(quad(c), fields);
                     continue;
                 }
                 old->edge = fields.edge;
