@@ -95,7 +95,10 @@ struct QxElementPool::Storage {
 
     // `populate`: a bulk request will carve the chunk.
     void addChunk(std::size_t granules, bool populate) {
-        chunks.reserve(chunks.size() + 1);
+        // Room first, so that the chunk is never lost; grown by doubling, as
+        // a pool of single slots adds thousands of chunks.
+        if (chunks.size() == chunks.capacity())
+            chunks.reserve(std::max<std::size_t>(2 * chunks.size(), 8));
         const std::size_t bytes = granules * granuleBytes;
         const bool large = bytes >= touchedChunkBytes;
         char* base = nullptr;

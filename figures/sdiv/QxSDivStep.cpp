@@ -286,9 +286,14 @@ void QxSDivStep::takeRecords() {
     for (std::size_t i = 0; i < faces_.size(); ++i) {
         quadsKept += cornerCount(i) > 0 ? 1 : 0;
     }
-    edgeSlots_.resize(edges_.size() + 2 * cornerTotal);
+    // The spokes' list, the largest, first: it takes the block of the vertex
+    // sums just given back. The halves' slots are taken before the spokes',
+    // the order of one request for both.
+    spokeSlots_.resize(2 * cornerTotal);
+    halfSlots_.resize(edges_.size());
     faceSlots_.resize(cornerTotal - quadsKept);
-    mesh_.takeEdgeSlots(edgeSlots_.size(), edgeSlots_.data());
+    mesh_.takeEdgeSlots(halfSlots_.size(), halfSlots_.data());
+    mesh_.takeEdgeSlots(spokeSlots_.size(), spokeSlots_.data());
     mesh_.takeFaceSlots(faceSlots_.size(), faceSlots_.data());
     quadOf_.resize(cornerTotal);
     const std::int64_t faceLoop = count64(faces_.size());
@@ -298,9 +303,8 @@ void QxSDivStep::takeRecords() {
         const std::size_t base = cornerBase_[i];
         const std::size_t n = cornerCount(i);
         for (std::size_t k = 0; k < n; ++k) {
-            quadOf_[base + k] = k == 0
-                                    ? static_cast<QxMeshFace*>(faces_[i])
-                                    : static_cast<QxMeshFace*>(faceSlots_[freshBase_[i] + k - 1]);
+            quadOf_[base + k] = static_cast<std::uint32_t>(
+                k == 0 ? i : faces_.size() + freshBase_[i] + k - 1);
         }
     }
 }
@@ -318,7 +322,7 @@ void QxSDivStep::buildSplitHalves() {
         const auto j = static_cast<std::size_t>(jj);
         const auto self = static_cast<std::int32_t>(jj);
         QxSDivEdge* first = QxSDivMesh::sdivEdge(edges_[j]);
-        void* const secondSlot = edgeSlots_[j];
+        void* const secondSlot = halfSlots_[j];
         QxSDivEdgeFields a; // the first half's links
         QxSDivEdgeFields b;
         b.origin = newVertex(static_cast<std::size_t>(slot_[j]));
@@ -374,8 +378,8 @@ void QxSDivStep::buildQuads() {
                 const std::size_t before = k == 0 ? n - 1 : k - 1;
                 const std::size_t after = k + 1 == n ? 0 : k + 1;
                 const std::size_t c = base + k;
-                void* const inSlot = edgeSlots_[edgeTotal + 2 * c];
-                void* const outSlot = edgeSlots_[edgeTotal + 2 * c + 1];
+                void* const inSlot = spokeSlots_[2 * c];
+                void* const outSlot = spokeSlots_[2 * c + 1];
                 QxSDivEdgeFields in;
                 in.origin =
                     newVertex(static_cast<std::size_t>(slot_[static_cast<std::size_t>(cycle_[c])]));
@@ -408,7 +412,7 @@ void QxSDivStep::buildQuads() {
                 fields.prev = c > 0 ? quad(c - 1) : nullptr;
                 fields.next = c + 1 < cornerTotal ? quad(c + 1) : nullptr;
                 if (k > 0) {
-                    family[k] = placeSDivFace(quadOf_[c], fields);
+                    family[k] = placeSDivFace(quad(c), fields);
                     continue;
                 }
                 old->edge = fields.edge;

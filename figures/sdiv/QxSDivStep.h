@@ -42,18 +42,22 @@ private:
     // and a quad; the quad of a face's first corner is the old face record.
     QxMeshEdge* firstHalf(std::int32_t j) const { return edges_[static_cast<std::size_t>(j)]; }
     QxMeshEdge* secondHalf(std::int32_t j) const {
-        return static_cast<QxMeshEdge*>(edgeSlots_[static_cast<std::size_t>(j)]);
+        return static_cast<QxMeshEdge*>(halfSlots_[static_cast<std::size_t>(j)]);
     }
     QxMeshEdge* spokeIn(std::size_t c) const {
-        return static_cast<QxMeshEdge*>(edgeSlots_[edges_.size() + 2 * c]);
+        return static_cast<QxMeshEdge*>(spokeSlots_[2 * c]);
     }
     QxMeshEdge* spokeOut(std::size_t c) const {
-        return static_cast<QxMeshEdge*>(edgeSlots_[edges_.size() + 2 * c + 1]);
+        return static_cast<QxMeshEdge*>(spokeSlots_[2 * c + 1]);
     }
     QxMeshVertex* newVertex(std::size_t s) const {
         return static_cast<QxMeshVertex*>(vertexSlots_[s]);
     }
-    QxMeshFace* quad(std::size_t c) const { return quadOf_[c]; }
+    QxMeshFace* quad(std::size_t c) const {
+        const std::size_t q = quadOf_[c];
+        return q < faces_.size() ? static_cast<QxMeshFace*>(faces_[q])
+                                 : static_cast<QxMeshFace*>(faceSlots_[q - faces_.size()]);
+    }
     std::size_t cornerCount(std::size_t i) const { return cornerBase_[i + 1] - cornerBase_[i]; }
 
     void numberRecords();
@@ -93,10 +97,14 @@ private:
     Work<std::int32_t> slot_;                  // per half-edge: its edge vertex, shared by twins
     Work<std::int32_t> owners_;                // per edge vertex: the half-edge that made it
     Work<std::size_t> freshBase_;              // per face: new quads before it
-    Work<QxMeshFace*> quadOf_;                 // per corner
+    // Per corner: its quad's number, an old face's own number or, past
+    // them, a face slot's. Half a pointer: the list fits the block the
+    // corners' vertex numbers gave back.
+    Work<std::uint32_t> quadOf_;
     QxLargeBlockVector<Qx3DPoint> facePoints_; // per face
     QxLargeBlockVector<VertexSums> sums_;      // per old vertex
     Work<void*> vertexSlots_;                  // edge vertices, then face centres
-    Work<void*> edgeSlots_;                    // second halves, then two per corner
+    Work<void*> halfSlots_;                    // second halves (taken first)
+    Work<void*> spokeSlots_;                   // two per corner (taken next)
     Work<void*> faceSlots_;                    // quads of the corners after a face's first
 };
