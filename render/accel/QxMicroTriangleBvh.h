@@ -164,9 +164,9 @@ public:
     // The depth limit of the walk's stack (entries pushed at most).
     static constexpr int stackSize = 512;
 
-    // Starts loading the cache line of p. An asm, not _mm_prefetch: in
-    // functions compiled for another target by attribute (the AVX2 walks)
-    // GCC drops the builtin prefetch.
+    // Starts loading the cache line of p. An asm, not _mm_prefetch: GCC 12
+    // removed the builtin prefetches from the walks as dead code (the built
+    // walks held no prefetch instruction); an asm statement is kept.
     static void loadSoon(const char* p) { asm("prefetcht0 (%0)" : : "r"(p)); }
     // The processor runs AVX2 (detected once at start-up).
     static bool avx2Supported();
