@@ -23,8 +23,10 @@ constexpr int microBvhSahDepth = 40;
 // Relative traversal cost of one node against one packet of four
 // triangles; leaves cost by whole packets, so that the build fills them.
 constexpr double microBvhNodeCost = 2.0;
-// A leaf that the costs favour holds at most two packets.
-constexpr std::size_t microBvhLargestLeaf = 2 * microBvhLeafSize;
+// A leaf that the costs favour holds one packet: a second one in its own
+// slot, with a box of its own, is dropped by the box test more often than
+// the packet filter would drop its lanes.
+constexpr std::size_t microBvhLargestLeaf = microBvhLeafSize;
 // Packets of four holding n triangles.
 constexpr std::uint32_t microBvhPackets(std::uint32_t n) {
     return (n + 3) / 4;
@@ -460,8 +462,8 @@ private:
 
 // The binary tree collapsed into eight-wide nodes, parents before children,
 // as the slot costs chose: each wide node takes the cheapest share of its
-// eight slots among its binary descendants, and a subtree of at most two
-// packets that is cheaper as one leaf becomes one.
+// eight slots among its binary descendants, and a subtree of one packet
+// that is cheaper as one leaf becomes one.
 class MicroBvhCollapse {
 public:
     MicroBvhCollapse(const MicroBvhBinaryNodes& binary, const MicroBvhSlotCostArray& costs,

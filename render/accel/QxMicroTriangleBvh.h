@@ -366,7 +366,8 @@ private:
             prefetchNode(child);
         } else {
             // The lines of the leaf's first two packets (a leaf the costs
-            // chose holds at most two).
+            // chose holds one; only a run the build could not split holds
+            // more).
             const char* p = reinterpret_cast<const char*>(&packets[child / 4]);
             loadSoon(p);
             loadSoon(p + 64);
