@@ -67,6 +67,74 @@ void addScaled(Qx4DPoint& sum, double s, const Qx4DPoint& p) {
     sum.w += s * p.w;
 }
 
+#if defined(KM_SURFACE_NORMALS_AVX)
+bool hasFourLanes() {
+    return qx_cpu::hasAvx();
+}
+
+// The point of a homogeneous sum, as getPositions3DAlongU/V store it.
+Qx3DPoint cartesianOrZero(double x, double y, double z, double w) {
+    return std::fabs(w) < geometricTolerance ? Qx3DPoint() : Qx3DPoint(x / w, y / w, z / w);
+}
+
+// positionFromBases at four u parameters of one span (basis rows at
+// basesU[i * widthU], i = 0 ... 3) on the v basis nv, one a lane: rows[l] is
+// control row l of the span, columns its columns. Each lane adds the scalar
+// sums' products in their order, so the sums are the same to the bit; lane i
+// of sums[c] is coordinate c (x, y, z, w).
+__attribute__((target("avx"))) void positionsOfFourAlongU(const Qx4DPoint* const* rows,
+                                                          const std::size_t* columns,
+                                                          std::size_t widthU, std::size_t widthV,
+                                                          const double* nv, const double* basesU,
+                                                          double (&sums)[4][4]) {
+    __m256d sum[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(),
+                      _mm256_setzero_pd()};
+    for (std::size_t l = 0; l < widthV; ++l) {
+        __m256d row[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(),
+                          _mm256_setzero_pd()};
+        for (std::size_t k = 0; k < widthU; ++k) {
+            const __m256d b = _mm256_set_pd(basesU[3 * widthU + k], basesU[2 * widthU + k],
+                                            basesU[widthU + k], basesU[k]);
+            const Qx4DPoint& p = rows[l][columns[k]];
+            row[0] = _mm256_add_pd(row[0], _mm256_mul_pd(b, _mm256_set1_pd(p.x)));
+            row[1] = _mm256_add_pd(row[1], _mm256_mul_pd(b, _mm256_set1_pd(p.y)));
+            row[2] = _mm256_add_pd(row[2], _mm256_mul_pd(b, _mm256_set1_pd(p.z)));
+            row[3] = _mm256_add_pd(row[3], _mm256_mul_pd(b, _mm256_set1_pd(p.w)));
+        }
+        const __m256d scale = _mm256_set1_pd(nv[l]);
+        for (std::size_t c = 0; c < 4; ++c) {
+            sum[c] = _mm256_add_pd(sum[c], _mm256_mul_pd(scale, row[c]));
+        }
+    }
+    for (std::size_t c = 0; c < 4; ++c) {
+        _mm256_storeu_pd(sums[c], sum[c]);
+    }
+}
+
+// The sums along v of four v parameters of one span (basis rows at
+// basesV[i * widthV], i = 0 ... 3) over the span's control rows' sums along
+// u (rows[l]), one a lane, in the scalar order.
+__attribute__((target("avx"))) void positionsOfFourAlongV(const Qx4DPoint* const* rows,
+                                                          std::size_t widthV,
+                                                          const double* basesV,
+                                                          double (&sums)[4][4]) {
+    __m256d sum[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(),
+                      _mm256_setzero_pd()};
+    for (std::size_t l = 0; l < widthV; ++l) {
+        const __m256d b = _mm256_set_pd(basesV[3 * widthV + l], basesV[2 * widthV + l],
+                                        basesV[widthV + l], basesV[l]);
+        const Qx4DPoint& row = *rows[l];
+        sum[0] = _mm256_add_pd(sum[0], _mm256_mul_pd(b, _mm256_set1_pd(row.x)));
+        sum[1] = _mm256_add_pd(sum[1], _mm256_mul_pd(b, _mm256_set1_pd(row.y)));
+        sum[2] = _mm256_add_pd(sum[2], _mm256_mul_pd(b, _mm256_set1_pd(row.z)));
+        sum[3] = _mm256_add_pd(sum[3], _mm256_mul_pd(b, _mm256_set1_pd(row.w)));
+    }
+    for (std::size_t c = 0; c < 4; ++c) {
+        _mm256_storeu_pd(sums[c], sum[c]);
+    }
+}
+#endif
+
 } // namespace
 
 QxNurbsSurface::QxNurbsSurface(std::vector<double> knotsU, std::vector<double> knotsV,
@@ -330,6 +398,23 @@ void QxNurbsSurface::getPositions3DAlongV(int spanU, const double* nu, int count
     QxScratchBuffer<unsigned char, 64> found(cv);
     std::fill_n(found.data(), cv, static_cast<unsigned char>(0));
     const std::size_t width = static_cast<std::size_t>(degreeV_) + 1;
+    const auto rowOf = [&](std::size_t r) -> const Qx4DPoint& {
+        if (found[r] == 0) {
+            const Qx4DPoint* row0 = grid_.data() + cu * r;
+            Qx4DPoint row;
+            for (int k = 0; k <= degreeU_; ++k) {
+                addScaled(row, nu[k], row0[columns[static_cast<std::size_t>(k)]]);
+            }
+            rows[r] = row;
+            found[r] = 1;
+        }
+        return rows[r];
+    };
+#if defined(KM_SURFACE_NORMALS_AVX)
+    // Four v's of one span at a time where the processor has 256-bit lanes.
+    const bool lanes = hasFourLanes() && width <= 32;
+    const Qx4DPoint* spanRows[32];
+#endif
     for (std::size_t m = 0; m < samples; ++m) {
         const int sv = spansV[m];
         if (sv < 0) {
@@ -337,19 +422,24 @@ void QxNurbsSurface::getPositions3DAlongV(int spanU, const double* nu, int count
             continue;
         }
         const double* nv = basesV + m * width;
+#if defined(KM_SURFACE_NORMALS_AVX)
+        if (lanes && m + 4 <= samples && spansV[m + 1] == sv && spansV[m + 2] == sv &&
+            spansV[m + 3] == sv) {
+            for (int l = 0; l <= degreeV_; ++l) {
+                spanRows[l] = &rowOf(wrappedIndex(sv, degreeV_, l, cv));
+            }
+            double sums[4][4];
+            positionsOfFourAlongV(spanRows, width, nv, sums);
+            for (std::size_t i = 0; i < 4; ++i) {
+                out[m + i] = cartesianOrZero(sums[0][i], sums[1][i], sums[2][i], sums[3][i]);
+            }
+            m += 3;
+            continue;
+        }
+#endif
         Qx4DPoint sum;
         for (int l = 0; l <= degreeV_; ++l) {
-            const std::size_t r = wrappedIndex(sv, degreeV_, l, cv);
-            if (found[r] == 0) {
-                const Qx4DPoint* row0 = grid_.data() + cu * r;
-                Qx4DPoint row;
-                for (int k = 0; k <= degreeU_; ++k) {
-                    addScaled(row, nu[k], row0[columns[static_cast<std::size_t>(k)]]);
-                }
-                rows[r] = row;
-                found[r] = 1;
-            }
-            addScaled(sum, nv[l], rows[r]);
+            addScaled(sum, nv[l], rowOf(wrappedIndex(sv, degreeV_, l, cv)));
         }
         out[m] = std::fabs(sum.w) < geometricTolerance ? Qx3DPoint() : sum.to3DPoint();
     }
@@ -375,6 +465,10 @@ void QxNurbsSurface::getPositions3DAlongU(int spanV, const double* nv, int count
     // the span's columns.
     QxScratchBuffer<std::size_t, 32> columns(widthU);
     int columnsSpan = -1;
+#if defined(KM_SURFACE_NORMALS_AVX)
+    // Four u's of one span at a time where the processor has 256-bit lanes.
+    const bool lanes = hasFourLanes();
+#endif
     for (std::size_t m = 0; m < samples; ++m) {
         const int su = spansU[m];
         if (su < 0) {
@@ -388,6 +482,18 @@ void QxNurbsSurface::getPositions3DAlongU(int spanV, const double* nv, int count
             columnsSpan = su;
         }
         const double* nu = basesU + m * widthU;
+#if defined(KM_SURFACE_NORMALS_AVX)
+        if (lanes && m + 4 <= samples && spansU[m + 1] == su && spansU[m + 2] == su &&
+            spansU[m + 3] == su) {
+            double sums[4][4];
+            positionsOfFourAlongU(rows.data(), columns.data(), widthU, widthV, nv, nu, sums);
+            for (std::size_t i = 0; i < 4; ++i) {
+                out[m + i] = cartesianOrZero(sums[0][i], sums[1][i], sums[2][i], sums[3][i]);
+            }
+            m += 3;
+            continue;
+        }
+#endif
         Qx4DPoint sum;
         for (std::size_t l = 0; l < widthV; ++l) {
             const Qx4DPoint* row0 = rows[l];
@@ -821,9 +927,6 @@ __attribute__((target("avx"))) void sumRowsOfFour(SpanControlPoints& span,
     }
 }
 
-bool hasFourLanes() {
-    return qx_cpu::hasAvx();
-}
 #endif
 
 } // namespace
