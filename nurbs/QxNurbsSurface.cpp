@@ -111,6 +111,76 @@ __attribute__((target("avx"))) void positionsOfFourAlongU(const Qx4DPoint* const
     }
 }
 
+// Degrees whose first-derivative bases are found in lanes.
+constexpr int kLaneBasisDegreeLimit = 15;
+
+// Quotient that is 0 where |denominator| < 1e-9, as basisFunctionDerivatives
+// divides (NaN divides).
+__attribute__((target("avx"))) inline __m256d guardedQuotient(__m256d numerator,
+                                                              __m256d denominator) {
+    const __m256d size = _mm256_andnot_pd(_mm256_set1_pd(-0.0), denominator);
+    const __m256d small = _mm256_cmp_pd(size, _mm256_set1_pd(1e-9), _CMP_LT_OQ);
+    return _mm256_andnot_pd(small, _mm256_div_pd(numerator, denominator));
+}
+
+// basisFunctionDerivatives with order 1 at four parameters t[0 ... 3] of span
+// s (valid, degree 1 <= p <= kLaneBasisDegreeLimit), one a lane, in its
+// operations' order: parameter i's row of `size` values (the p + 1 values,
+// then the p + 1 first derivatives) at rows[i * size].
+__attribute__((target("avx"))) void firstDerivativeBasesOfFour(const double* t, int s, int p,
+                                                               const double* U, std::size_t size,
+                                                               double* rows) {
+    constexpr int side = kLaneBasisDegreeLimit + 1;
+    const __m256d ts = _mm256_loadu_pd(t);
+    // ndu[j][r]: knot differences below the diagonal, basis values above.
+    __m256d ndu[side][side];
+    __m256d left[side];
+    __m256d right[side];
+    ndu[0][0] = _mm256_set1_pd(1.0);
+    for (int j = 1; j <= p; ++j) {
+        left[j] = _mm256_sub_pd(ts, _mm256_set1_pd(U[s + 1 - j]));
+        right[j] = _mm256_sub_pd(_mm256_set1_pd(U[s + j]), ts);
+        __m256d saved = _mm256_setzero_pd();
+        for (int r = 0; r < j; ++r) {
+            ndu[j][r] = _mm256_add_pd(right[r + 1], left[j - r]);
+            const __m256d temp = guardedQuotient(ndu[r][j - 1], ndu[j][r]);
+            ndu[r][j] = _mm256_add_pd(saved, _mm256_mul_pd(right[r + 1], temp));
+            saved = _mm256_mul_pd(left[j - r], temp);
+        }
+        ndu[j][j] = saved;
+    }
+    // The first derivatives: coefficients 1 / ndu[p][r - 1] and
+    // -1 / ndu[p][r], then the factor p.
+    const auto width = static_cast<std::size_t>(p) + 1;
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d minusOne = _mm256_set1_pd(-1.0);
+    const __m256d factor = _mm256_set1_pd(static_cast<double>(p));
+    alignas(32) double values[side][4];
+    alignas(32) double slopes[side][4];
+    for (int r = 0; r <= p; ++r) {
+        __m256d value = _mm256_setzero_pd();
+        if (r >= 1) {
+            value = _mm256_mul_pd(guardedQuotient(one, ndu[p][r - 1]), ndu[r - 1][p - 1]);
+        }
+        if (r <= p - 1) {
+            value = _mm256_add_pd(value,
+                                  _mm256_mul_pd(guardedQuotient(minusOne, ndu[p][r]), ndu[r][p - 1]));
+        }
+        _mm256_store_pd(values[r], ndu[r][p]);
+        _mm256_store_pd(slopes[r], _mm256_mul_pd(value, factor));
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        double* row = rows + i * size;
+        for (std::size_t j = 0; j < width; ++j) {
+            row[j] = values[j][i];
+            row[width + j] = slopes[j][i];
+        }
+        for (std::size_t j = 2 * width; j < size; ++j) {
+            row[j] = 0.0;
+        }
+    }
+}
+
 // The sums along v of four v parameters of one span (basis rows at
 // basesV[i * widthV], i = 0 ... 3) over the span's control rows' sums along
 // u (rows[l]), one a lane, in the scalar order.
@@ -959,9 +1029,44 @@ bool QxNurbsSurface::getSpanBases(int direction, const double* parameters, int c
     const bool alongU = direction == 1;
     const std::vector<double>& knots = alongU ? knotsU_ : knotsV_;
     const int degree = alongU ? degreeU_ : degreeV_;
+    const bool closed = alongU ? closedU_ : closedV_;
     const int order = std::min(1, degree);
-    findParameterBases(knots, degree, alongU ? closedU_ : closedV_, parameters, count, spans,
-                       bases, spanBasisSize(direction), [&](double* row, double t, int s) {
+    const std::size_t size = spanBasisSize(direction);
+#if defined(KM_SURFACE_NORMALS_AVX)
+    // Runs of four parameters in one span side by side, where the processor
+    // has 256-bit lanes.
+    if (order == 1 && degree <= kLaneBasisDegreeLimit && count >= 4 && hasFourLanes()) {
+        const auto total = static_cast<std::size_t>(count);
+        QxScratchBuffer<double, 64> wrapped(total);
+        for (std::size_t i = 0; i < total; ++i) {
+            double t = parameters[i];
+            wrapOne(t, knots, degree, closed);
+            wrapped[i] = t;
+            spans[i] = findKnotSpan(knots, t, degree);
+        }
+        for (std::size_t i = 0; i < total;) {
+            const int s = spans[i];
+            double* row = bases + size * i;
+            // basisFunctionDerivatives' valid spans only.
+            if (i + 4 <= total && s >= degree &&
+                static_cast<std::size_t>(s) + static_cast<std::size_t>(degree) < knots.size() &&
+                spans[i + 1] == s && spans[i + 2] == s && spans[i + 3] == s) {
+                firstDerivativeBasesOfFour(wrapped.data() + i, s, degree, knots.data(), size, row);
+                i += 4;
+                continue;
+            }
+            if (s < 0) {
+                std::fill_n(row, size, 0.0);
+            } else {
+                basisFunctionDerivatives(row, wrapped[i], s, order, knots, degree);
+            }
+            ++i;
+        }
+        return true;
+    }
+#endif
+    findParameterBases(knots, degree, closed, parameters, count, spans, bases, size,
+                       [&](double* row, double t, int s) {
                            basisFunctionDerivatives(row, t, s, order, knots, degree);
                        });
     return true;
