@@ -1094,9 +1094,13 @@ void QxNurbsSurface::getSpanPositionsAndNormals(int spanU, const double* const* 
         sumRowsOfFour(span, basesU + q, du, quadRows.data() + perU * static_cast<std::size_t>(q));
     }
 #endif
-    QxScratchBuffer<double, 2048> rows(perU * static_cast<std::size_t>(countU));
+    // The other samples' row sums, sample k's at rowsOf(k).
+    QxScratchBuffer<double, 2048> rows(perU * static_cast<std::size_t>(countU - quadSamples));
+    const auto rowsOf = [&](int k) {
+        return rows.data() + perU * static_cast<std::size_t>(k - quadSamples);
+    };
     for (int k = quadSamples; k < countU; ++k) {
-        span.sumRows(basesU[k], du, rows.data() + perU * k);
+        span.sumRows(basesU[k], du, rowsOf(k));
     }
     // The other samples four lines at a time, one v parameter a lane.
     int quadLines = 0;
@@ -1107,7 +1111,7 @@ void QxNurbsSurface::getSpanPositionsAndNormals(int spanU, const double* const* 
     const auto stride = static_cast<std::size_t>(countU);
     if (quadLines > 0) {
         for (int k = quadSamples; k < countU; ++k) {
-            columnSamplesOfFour(rows.data() + perU * k, span.widthV(), du, dv, basesV,
+            columnSamplesOfFour(rowsOf(k), span.widthV(), du, dv, basesV,
                                 static_cast<std::size_t>(quadLines), stride, points + k,
                                 normals + k);
         }
@@ -1127,7 +1131,7 @@ void QxNurbsSurface::getSpanPositionsAndNormals(int spanU, const double* const* 
     for (int j = quadLines; j < countV; ++j) {
         const std::size_t line = static_cast<std::size_t>(j) * countU;
         for (int k = quadSamples; k < countU; ++k) {
-            span.combineRows(rows.data() + perU * k, 1, du, dv, basesV[j], h);
+            span.combineRows(rowsOf(k), 1, du, dv, basesV[j], h);
             positionAndNormalOf(h, points[line + k], normals[line + k]);
         }
     }
