@@ -1,6 +1,7 @@
 // The curve figure's drawing polyline (updateDrawPoints): 1,000 and 100,000
-// spans of a rational cubic at precision 10, on 1 .. N threads; with SISL
-// installed, the same parameters evaluated by s1227 (left) and s1221 (right).
+// spans of a rational cubic at precision 10, on 1 .. N threads, and 1,000
+// short cubics one after the other; with SISL installed, the same parameters
+// evaluated by s1227 (left) and s1221 (right).
 
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "nurbs/QxNurbsCurve.h"
@@ -65,6 +66,31 @@ void spanThreadArgs(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_UpdateDrawPoints)->Apply(spanThreadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Many short curves, as a document holds them: 1,000 cubics of 8 control
+// points (5 spans) at precision 10, one after the other on one thread.
+void BM_SmallCurvesDrawPoints(benchmark::State& state) {
+    constexpr int curves = 1000;
+    std::vector<std::unique_ptr<QxNurbsCurveFigure>> figures;
+    for (int n = 0; n < curves; ++n) {
+        std::vector<Qx4DPoint> points;
+        for (int i = 0; i < 8; ++i)
+            points.emplace_back(i, std::cos(i * 0.5 + n), 0.01 * n, 1.0);
+        figures.push_back(std::make_unique<QxNurbsCurveFigure>(
+            new QxNurbsCurve({0, 0, 0, 0, 1, 2, 3, 4, 5, 5, 5, 5}, 3, std::move(points), false),
+            nullptr));
+        figures.back()->drawPrecision = precision;
+    }
+    const ThreadCount guard(1);
+    for (auto _ : state) {
+        for (const auto& figure : figures) {
+            figure->updateDrawPoints();
+            benchmark::DoNotOptimize(figure->drawPoints.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * curves * (5 * precision + 1));
+}
+BENCHMARK(BM_SmallCurvesDrawPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef KM_BENCH_WITH_SISL
 // The same parameters as updateDrawPoints into a float polyline; SISL is

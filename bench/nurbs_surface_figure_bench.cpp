@@ -1,7 +1,7 @@
 // The surface figure's untrimmed tessellation (tessellate): a rational bicubic
 // of 100 x 100 spans at precision 12 (about 2.9 million triangles), on 1 .. N
-// threads; with SISL installed, the same grid of positions and normals
-// evaluated by s1421.
+// threads, and 400 small figures rebuilt one after the other; with SISL
+// installed, the same grid of positions and normals evaluated by s1421.
 
 #include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "nurbs/QxNurbsSurface.h"
@@ -73,6 +73,35 @@ void threadArgs(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Tessellate)->Apply(threadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Many small figures, as a document holds them: 400 bicubics of 3 x 3 spans
+// (6 x 6 control points) at precision 12, each rebuilt whole (update: the
+// tessellation and the knot lines) one after the other on one thread.
+void BM_SmallSurfaceFigureUpdates(benchmark::State& state) {
+    constexpr int figures = 400;
+    constexpr int count = 6;
+    std::vector<std::unique_ptr<QxNurbsSurfaceFigure>> all;
+    for (int n = 0; n < figures; ++n) {
+        std::vector<Qx4DPoint> grid;
+        for (int v = 0; v < count; ++v)
+            for (int u = 0; u < count; ++u)
+                grid.emplace_back(u + 8.0 * (n % 20), v + 8.0 * (n / 20),
+                                  std::sin(u * 0.7 + v * 0.3 + n), 1.0);
+        const std::vector<double> knots = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3};
+        all.push_back(std::make_unique<QxNurbsSurfaceFigure>());
+        all.back()->setShape(
+            new QxNurbsSurface(knots, knots, count, count, std::move(grid), 3, 3, false, false));
+    }
+    const ThreadCount guard(1);
+    for (auto _ : state) {
+        for (const auto& figure : all) {
+            figure->update();
+            benchmark::DoNotOptimize(figure->meshVertices.get());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * figures);
+}
+BENCHMARK(BM_SmallSurfaceFigureUpdates)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef KM_BENCH_WITH_SISL
 // The same (precision + 1)^2 samples per span, position and unit normal into

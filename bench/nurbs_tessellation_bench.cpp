@@ -3,7 +3,8 @@
 // 8, 16 and 32, reporting the triangle count (OpenCASCADE's
 // BRepMesh_IncrementalMesh on the same face as a peer, with the same angle
 // limit), and the untrimmed span grid of a 50 x 50-span surface at d = 8 in
-// samples per second; ours each on one thread and on all.
+// samples per second; ours each on one thread and on all; and 400 small
+// surfaces of 3 x 3 spans at d = 12 one after the other.
 
 #include "nurbs/QxBSplineCurve.h"
 #include "nurbs/QxNurbsSurface.h"
@@ -155,6 +156,42 @@ void BM_SpanGridSamples(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * rowLength * rowLength);
 }
 BENCHMARK(BM_SpanGridSamples)->ArgsProduct({threadCounts()})->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Many small surfaces, as a document holds them: 400 bicubics of 3 x 3 spans
+// (6 x 6 control points, knots 0 0 0 0 1 2 3 3 3 3) at the figures' default
+// 12 divisions per span, one after the other on one thread.
+void BM_SmallSurfaceSpanGrids(benchmark::State& state) {
+    constexpr int surfaces = 400;
+    constexpr int count = 6;
+    constexpr int spans = 3;
+    constexpr int d = 12;
+    std::vector<QxNurbsSurface> shapes;
+    for (int n = 0; n < surfaces; ++n) {
+        std::vector<Qx4DPoint> grid;
+        for (int v = 0; v < count; ++v) {
+            for (int u = 0; u < count; ++u) {
+                grid.emplace_back(u + 8.0 * (n % 20), v + 8.0 * (n / 20),
+                                  std::sin(u * 0.7 + v * 0.3 + n), 1.0);
+            }
+        }
+        const std::vector<double> knots = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3};
+        shapes.emplace_back(knots, knots, count, count, std::move(grid), degree, degree, false,
+                            false);
+    }
+    const int rowLength = spans * (d + 1);
+    std::vector<float> positions(static_cast<std::size_t>(rowLength) * rowLength * 3);
+    std::vector<float> normals(positions.size());
+    const ThreadCount threads(1);
+    for (auto _ : state) {
+        for (const QxNurbsSurface& surface : shapes) {
+            sampleSurfaceSpanGrid(rowLength, spans, spans, degree, degree, surface, d, positions,
+                                  normals);
+            benchmark::DoNotOptimize(positions.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * surfaces * rowLength * rowLength);
+}
+BENCHMARK(BM_SmallSurfaceSpanGrids)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef KM_BENCH_WITH_OCCT
 

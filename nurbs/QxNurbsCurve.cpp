@@ -154,6 +154,15 @@ bool QxNurbsCurve::getPosition(double t, Qx4DPoint& out) const {
     if (s < 0) {
         return false;
     }
+    const Qx4DPoint sum = positionInSpan(t, s);
+    out.x = sum.x;
+    out.y = sum.y;
+    out.z = sum.z;
+    out.w = sum.w;
+    return true;
+}
+
+Qx4DPoint QxNurbsCurve::positionInSpan(double t, int s) const {
     QxBasisScratch basis(static_cast<std::size_t>(degree_) + 1);
     basisFunctions(basis.data(), t, s, knots_, degree_);
     double x = 0.0, y = 0.0, z = 0.0, w = 0.0;
@@ -166,11 +175,7 @@ bool QxNurbsCurve::getPosition(double t, Qx4DPoint& out) const {
         z += b * p.z;
         w += b * p.w;
     }
-    out.x = x;
-    out.y = y;
-    out.z = z;
-    out.w = w;
-    return true;
+    return {x, y, z, w};
 }
 
 bool QxNurbsCurve::getPosition3D(double t, Qx3DPoint& out) const {

@@ -44,6 +44,12 @@ public:
     // Evaluation uses t as passed: outside the range it extrapolates.
     bool getPosition(double t, Qx4DPoint& out) const;
     bool getPosition3D(double t, Qx3DPoint& out) const;
+    // getPosition3D at each of `count` parameters, the same to the bit:
+    // found[i] says whether point i was found (its x, y, z are then set at
+    // xyz[3 * i ...]). Runs of parameters in one span are evaluated four at a
+    // time where the processor has 256-bit lanes. Defined in
+    // QxNurbsCurvePoints.cpp.
+    void getPositions3D(const double* ts, int count, double* xyz, bool* found) const;
     bool getDerivative(Qx4DPoint& out, double t, int order) const;
     bool getDerivative3D(Qx3DPoint& out, double t, int order) const;
 
@@ -80,6 +86,8 @@ public:
 
 private:
     bool isEvaluable() const noexcept;
+    // getPosition's sum at t in span s (a span findKnotSpan gave).
+    Qx4DPoint positionInSpan(double t, int s) const;
     void normalizeSeam();
     template <typename Visit>
     void forEachBoxPoint(Visit&& visit) const;

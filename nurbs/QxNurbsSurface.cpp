@@ -67,6 +67,144 @@ void addScaled(Qx4DPoint& sum, double s, const Qx4DPoint& p) {
     sum.w += s * p.w;
 }
 
+#if defined(KM_SURFACE_NORMALS_AVX)
+bool hasFourLanes() {
+    return qx_cpu::hasAvx();
+}
+
+// The point of a homogeneous sum, as getPositions3DAlongU/V store it.
+Qx3DPoint cartesianOrZero(double x, double y, double z, double w) {
+    return std::fabs(w) < geometricTolerance ? Qx3DPoint() : Qx3DPoint(x / w, y / w, z / w);
+}
+
+// positionFromBases at four u parameters of one span (basis rows at
+// basesU[i * widthU], i = 0 ... 3) on the v basis nv, one a lane: rows[l] is
+// control row l of the span, columns its columns. Each lane adds the scalar
+// sums' products in their order, so the sums are the same to the bit; lane i
+// of sums[c] is coordinate c (x, y, z, w).
+__attribute__((target("avx"))) void positionsOfFourAlongU(const Qx4DPoint* const* rows,
+                                                          const std::size_t* columns,
+                                                          std::size_t widthU, std::size_t widthV,
+                                                          const double* nv, const double* basesU,
+                                                          double (&sums)[4][4]) {
+    __m256d sum[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(),
+                      _mm256_setzero_pd()};
+    for (std::size_t l = 0; l < widthV; ++l) {
+        __m256d row[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(),
+                          _mm256_setzero_pd()};
+        for (std::size_t k = 0; k < widthU; ++k) {
+            const __m256d b = _mm256_set_pd(basesU[3 * widthU + k], basesU[2 * widthU + k],
+                                            basesU[widthU + k], basesU[k]);
+            const Qx4DPoint& p = rows[l][columns[k]];
+            row[0] = _mm256_add_pd(row[0], _mm256_mul_pd(b, _mm256_set1_pd(p.x)));
+            row[1] = _mm256_add_pd(row[1], _mm256_mul_pd(b, _mm256_set1_pd(p.y)));
+            row[2] = _mm256_add_pd(row[2], _mm256_mul_pd(b, _mm256_set1_pd(p.z)));
+            row[3] = _mm256_add_pd(row[3], _mm256_mul_pd(b, _mm256_set1_pd(p.w)));
+        }
+        const __m256d scale = _mm256_set1_pd(nv[l]);
+        for (std::size_t c = 0; c < 4; ++c) {
+            sum[c] = _mm256_add_pd(sum[c], _mm256_mul_pd(scale, row[c]));
+        }
+    }
+    for (std::size_t c = 0; c < 4; ++c) {
+        _mm256_storeu_pd(sums[c], sum[c]);
+    }
+}
+
+// Degrees whose first-derivative bases are found in lanes.
+constexpr int kLaneBasisDegreeLimit = 15;
+
+// Quotient that is 0 where |denominator| < 1e-9, as basisFunctionDerivatives
+// divides (NaN divides).
+__attribute__((target("avx"))) inline __m256d guardedQuotient(__m256d numerator,
+                                                              __m256d denominator) {
+    const __m256d size = _mm256_andnot_pd(_mm256_set1_pd(-0.0), denominator);
+    const __m256d small = _mm256_cmp_pd(size, _mm256_set1_pd(1e-9), _CMP_LT_OQ);
+    return _mm256_andnot_pd(small, _mm256_div_pd(numerator, denominator));
+}
+
+// basisFunctionDerivatives with order 1 at four parameters t[0 ... 3] of span
+// s (valid, degree 1 <= p <= kLaneBasisDegreeLimit), one a lane, in its
+// operations' order: parameter i's row of `size` values (the p + 1 values,
+// then the p + 1 first derivatives) at rows[i * size].
+__attribute__((target("avx"))) void firstDerivativeBasesOfFour(const double* t, int s, int p,
+                                                               const double* U, std::size_t size,
+                                                               double* rows) {
+    constexpr int side = kLaneBasisDegreeLimit + 1;
+    const __m256d ts = _mm256_loadu_pd(t);
+    // ndu[j][r]: knot differences below the diagonal, basis values above.
+    __m256d ndu[side][side];
+    __m256d left[side];
+    __m256d right[side];
+    ndu[0][0] = _mm256_set1_pd(1.0);
+    for (int j = 1; j <= p; ++j) {
+        left[j] = _mm256_sub_pd(ts, _mm256_set1_pd(U[s + 1 - j]));
+        right[j] = _mm256_sub_pd(_mm256_set1_pd(U[s + j]), ts);
+        __m256d saved = _mm256_setzero_pd();
+        for (int r = 0; r < j; ++r) {
+            ndu[j][r] = _mm256_add_pd(right[r + 1], left[j - r]);
+            const __m256d temp = guardedQuotient(ndu[r][j - 1], ndu[j][r]);
+            ndu[r][j] = _mm256_add_pd(saved, _mm256_mul_pd(right[r + 1], temp));
+            saved = _mm256_mul_pd(left[j - r], temp);
+        }
+        ndu[j][j] = saved;
+    }
+    // The first derivatives: coefficients 1 / ndu[p][r - 1] and
+    // -1 / ndu[p][r], then the factor p.
+    const auto width = static_cast<std::size_t>(p) + 1;
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d minusOne = _mm256_set1_pd(-1.0);
+    const __m256d factor = _mm256_set1_pd(static_cast<double>(p));
+    alignas(32) double values[side][4];
+    alignas(32) double slopes[side][4];
+    for (int r = 0; r <= p; ++r) {
+        __m256d value = _mm256_setzero_pd();
+        if (r >= 1) {
+            value = _mm256_mul_pd(guardedQuotient(one, ndu[p][r - 1]), ndu[r - 1][p - 1]);
+        }
+        if (r <= p - 1) {
+            value = _mm256_add_pd(value,
+                                  _mm256_mul_pd(guardedQuotient(minusOne, ndu[p][r]), ndu[r][p - 1]));
+        }
+        _mm256_store_pd(values[r], ndu[r][p]);
+        _mm256_store_pd(slopes[r], _mm256_mul_pd(value, factor));
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        double* row = rows + i * size;
+        for (std::size_t j = 0; j < width; ++j) {
+            row[j] = values[j][i];
+            row[width + j] = slopes[j][i];
+        }
+        for (std::size_t j = 2 * width; j < size; ++j) {
+            row[j] = 0.0;
+        }
+    }
+}
+
+// The sums along v of four v parameters of one span (basis rows at
+// basesV[i * widthV], i = 0 ... 3) over the span's control rows' sums along
+// u (rows[l]), one a lane, in the scalar order.
+__attribute__((target("avx"))) void positionsOfFourAlongV(const Qx4DPoint* const* rows,
+                                                          std::size_t widthV,
+                                                          const double* basesV,
+                                                          double (&sums)[4][4]) {
+    __m256d sum[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(),
+                      _mm256_setzero_pd()};
+    for (std::size_t l = 0; l < widthV; ++l) {
+        const __m256d b = _mm256_set_pd(basesV[3 * widthV + l], basesV[2 * widthV + l],
+                                        basesV[widthV + l], basesV[l]);
+        const Qx4DPoint& row = *rows[l];
+        sum[0] = _mm256_add_pd(sum[0], _mm256_mul_pd(b, _mm256_set1_pd(row.x)));
+        sum[1] = _mm256_add_pd(sum[1], _mm256_mul_pd(b, _mm256_set1_pd(row.y)));
+        sum[2] = _mm256_add_pd(sum[2], _mm256_mul_pd(b, _mm256_set1_pd(row.z)));
+        sum[3] = _mm256_add_pd(sum[3], _mm256_mul_pd(b, _mm256_set1_pd(row.w)));
+    }
+    for (std::size_t c = 0; c < 4; ++c) {
+        _mm256_storeu_pd(sums[c], sum[c]);
+    }
+}
+#endif
+
 } // namespace
 
 QxNurbsSurface::QxNurbsSurface(std::vector<double> knotsU, std::vector<double> knotsV,
@@ -330,6 +468,23 @@ void QxNurbsSurface::getPositions3DAlongV(int spanU, const double* nu, int count
     QxScratchBuffer<unsigned char, 64> found(cv);
     std::fill_n(found.data(), cv, static_cast<unsigned char>(0));
     const std::size_t width = static_cast<std::size_t>(degreeV_) + 1;
+    const auto rowOf = [&](std::size_t r) -> const Qx4DPoint& {
+        if (found[r] == 0) {
+            const Qx4DPoint* row0 = grid_.data() + cu * r;
+            Qx4DPoint row;
+            for (int k = 0; k <= degreeU_; ++k) {
+                addScaled(row, nu[k], row0[columns[static_cast<std::size_t>(k)]]);
+            }
+            rows[r] = row;
+            found[r] = 1;
+        }
+        return rows[r];
+    };
+#if defined(KM_SURFACE_NORMALS_AVX)
+    // Four v's of one span at a time where the processor has 256-bit lanes.
+    const bool lanes = hasFourLanes() && width <= 32;
+    const Qx4DPoint* spanRows[32];
+#endif
     for (std::size_t m = 0; m < samples; ++m) {
         const int sv = spansV[m];
         if (sv < 0) {
@@ -337,19 +492,24 @@ void QxNurbsSurface::getPositions3DAlongV(int spanU, const double* nu, int count
             continue;
         }
         const double* nv = basesV + m * width;
+#if defined(KM_SURFACE_NORMALS_AVX)
+        if (lanes && m + 4 <= samples && spansV[m + 1] == sv && spansV[m + 2] == sv &&
+            spansV[m + 3] == sv) {
+            for (int l = 0; l <= degreeV_; ++l) {
+                spanRows[l] = &rowOf(wrappedIndex(sv, degreeV_, l, cv));
+            }
+            double sums[4][4];
+            positionsOfFourAlongV(spanRows, width, nv, sums);
+            for (std::size_t i = 0; i < 4; ++i) {
+                out[m + i] = cartesianOrZero(sums[0][i], sums[1][i], sums[2][i], sums[3][i]);
+            }
+            m += 3;
+            continue;
+        }
+#endif
         Qx4DPoint sum;
         for (int l = 0; l <= degreeV_; ++l) {
-            const std::size_t r = wrappedIndex(sv, degreeV_, l, cv);
-            if (found[r] == 0) {
-                const Qx4DPoint* row0 = grid_.data() + cu * r;
-                Qx4DPoint row;
-                for (int k = 0; k <= degreeU_; ++k) {
-                    addScaled(row, nu[k], row0[columns[static_cast<std::size_t>(k)]]);
-                }
-                rows[r] = row;
-                found[r] = 1;
-            }
-            addScaled(sum, nv[l], rows[r]);
+            addScaled(sum, nv[l], rowOf(wrappedIndex(sv, degreeV_, l, cv)));
         }
         out[m] = std::fabs(sum.w) < geometricTolerance ? Qx3DPoint() : sum.to3DPoint();
     }
@@ -375,6 +535,10 @@ void QxNurbsSurface::getPositions3DAlongU(int spanV, const double* nv, int count
     // the span's columns.
     QxScratchBuffer<std::size_t, 32> columns(widthU);
     int columnsSpan = -1;
+#if defined(KM_SURFACE_NORMALS_AVX)
+    // Four u's of one span at a time where the processor has 256-bit lanes.
+    const bool lanes = hasFourLanes();
+#endif
     for (std::size_t m = 0; m < samples; ++m) {
         const int su = spansU[m];
         if (su < 0) {
@@ -388,6 +552,18 @@ void QxNurbsSurface::getPositions3DAlongU(int spanV, const double* nv, int count
             columnsSpan = su;
         }
         const double* nu = basesU + m * widthU;
+#if defined(KM_SURFACE_NORMALS_AVX)
+        if (lanes && m + 4 <= samples && spansU[m + 1] == su && spansU[m + 2] == su &&
+            spansU[m + 3] == su) {
+            double sums[4][4];
+            positionsOfFourAlongU(rows.data(), columns.data(), widthU, widthV, nv, nu, sums);
+            for (std::size_t i = 0; i < 4; ++i) {
+                out[m + i] = cartesianOrZero(sums[0][i], sums[1][i], sums[2][i], sums[3][i]);
+            }
+            m += 3;
+            continue;
+        }
+#endif
         Qx4DPoint sum;
         for (std::size_t l = 0; l < widthV; ++l) {
             const Qx4DPoint* row0 = rows[l];
@@ -598,67 +774,91 @@ void positionAndNormalOf(const Qx4DPoint* h, Qx3DPoint& point, Qx3DPoint& normal
 }
 
 #if defined(KM_SURFACE_NORMALS_AVX)
-// positionAndNormalOf in each lane of the homogeneous position and first
-// derivatives h[d][c] (coordinate c of the position, d = 0, and of the
-// derivatives along u, d = 1, and v, d = 2), in the scalar operations' order;
-// lane i's point and normal go to points[i * stride] and normals[i * stride].
-__attribute__((target("avx"))) void finishSamplesOfFour(const __m256d (&h)[3][4], std::size_t stride,
-                                                        Qx3DPoint* points, Qx3DPoint* normals) {
-    const __m256d f = _mm256_div_pd(_mm256_set1_pd(1.0), h[0][3]);
-    __m256d sp[3];
-    __m256d su[3];
-    __m256d sv[3];
-    for (std::size_t c = 0; c < 3; ++c) {
-        sp[c] = _mm256_mul_pd(h[0][c], f);
+// The homogeneous position and first derivatives of four samples, one a
+// lane: h[d][c] is coordinate c (x, y, z, w) of the position (d = 0) and of
+// the derivatives along u (d = 1) and v (d = 2).
+struct FourSampleSums {
+    __m256d h[3][4];
+};
+
+// Groups of four samples finished together: their divisions and square
+// roots overlap instead of waiting on each other.
+constexpr std::size_t kGroupsAtOnce = 4;
+
+// positionAndNormalOf in each lane of up to kGroupsAtOnce groups, in the
+// scalar operations' order; lane i of group g goes to points[(4 * g + i) *
+// stride] and normals[(4 * g + i) * stride].
+__attribute__((target("avx"))) void finishSampleGroups(const FourSampleSums* groups,
+                                                       std::size_t count, std::size_t stride,
+                                                       Qx3DPoint* points, Qx3DPoint* normals) {
+    const __m256d one = _mm256_set1_pd(1.0);
+    __m256d f[kGroupsAtOnce];
+    for (std::size_t g = 0; g < count; ++g) {
+        f[g] = _mm256_div_pd(one, groups[g].h[0][3]);
     }
-    // (h[d].xyz - h[d].w * s) * f along u (d = 1) and v (d = 2).
-    for (std::size_t c = 0; c < 3; ++c) {
-        su[c] = _mm256_mul_pd(_mm256_sub_pd(h[1][c], _mm256_mul_pd(sp[c], h[1][3])), f);
-        sv[c] = _mm256_mul_pd(_mm256_sub_pd(h[2][c], _mm256_mul_pd(sp[c], h[2][3])), f);
+    // Positions, then the unnormalised normals, per group.
+    alignas(32) double out[kGroupsAtOnce][6][4];
+    __m256d length[kGroupsAtOnce];
+    for (std::size_t g = 0; g < count; ++g) {
+        const __m256d(&h)[3][4] = groups[g].h;
+        __m256d sp[3];
+        __m256d su[3];
+        __m256d sv[3];
+        for (std::size_t c = 0; c < 3; ++c) {
+            sp[c] = _mm256_mul_pd(h[0][c], f[g]);
+        }
+        // (h[d].xyz - h[d].w * s) * f along u (d = 1) and v (d = 2).
+        for (std::size_t c = 0; c < 3; ++c) {
+            su[c] = _mm256_mul_pd(_mm256_sub_pd(h[1][c], _mm256_mul_pd(sp[c], h[1][3])), f[g]);
+            sv[c] = _mm256_mul_pd(_mm256_sub_pd(h[2][c], _mm256_mul_pd(sp[c], h[2][3])), f[g]);
+        }
+        const __m256d nx = _mm256_sub_pd(_mm256_mul_pd(su[1], sv[2]), _mm256_mul_pd(su[2], sv[1]));
+        const __m256d ny = _mm256_sub_pd(_mm256_mul_pd(su[2], sv[0]), _mm256_mul_pd(su[0], sv[2]));
+        const __m256d nz = _mm256_sub_pd(_mm256_mul_pd(su[0], sv[1]), _mm256_mul_pd(su[1], sv[0]));
+        length[g] = _mm256_sqrt_pd(_mm256_add_pd(
+            _mm256_add_pd(_mm256_mul_pd(nx, nx), _mm256_mul_pd(ny, ny)), _mm256_mul_pd(nz, nz)));
+        _mm256_store_pd(out[g][0], sp[0]);
+        _mm256_store_pd(out[g][1], sp[1]);
+        _mm256_store_pd(out[g][2], sp[2]);
+        _mm256_store_pd(out[g][3], nx);
+        _mm256_store_pd(out[g][4], ny);
+        _mm256_store_pd(out[g][5], nz);
     }
-    const __m256d nx = _mm256_sub_pd(_mm256_mul_pd(su[1], sv[2]), _mm256_mul_pd(su[2], sv[1]));
-    const __m256d ny = _mm256_sub_pd(_mm256_mul_pd(su[2], sv[0]), _mm256_mul_pd(su[0], sv[2]));
-    const __m256d nz = _mm256_sub_pd(_mm256_mul_pd(su[0], sv[1]), _mm256_mul_pd(su[1], sv[0]));
     // normalized(): a length below 1e-12 gives the zero vector, others (NaN
     // included) are multiplied by the length's inverse.
-    const __m256d l = _mm256_sqrt_pd(_mm256_add_pd(
-        _mm256_add_pd(_mm256_mul_pd(nx, nx), _mm256_mul_pd(ny, ny)), _mm256_mul_pd(nz, nz)));
-    const __m256d scales = _mm256_cmp_pd(l, _mm256_set1_pd(1e-12), _CMP_NLT_UQ);
-    const __m256d inverse = _mm256_div_pd(_mm256_set1_pd(1.0), l);
-    alignas(32) double out[6][4];
-    _mm256_store_pd(out[0], sp[0]);
-    _mm256_store_pd(out[1], sp[1]);
-    _mm256_store_pd(out[2], sp[2]);
-    _mm256_store_pd(out[3], _mm256_and_pd(_mm256_mul_pd(nx, inverse), scales));
-    _mm256_store_pd(out[4], _mm256_and_pd(_mm256_mul_pd(ny, inverse), scales));
-    _mm256_store_pd(out[5], _mm256_and_pd(_mm256_mul_pd(nz, inverse), scales));
-    for (std::size_t i = 0; i < 4; ++i) {
-        points[i * stride] = Qx3DPoint(out[0][i], out[1][i], out[2][i]);
-        normals[i * stride] = Qx3DPoint(out[3][i], out[4][i], out[5][i]);
+    for (std::size_t g = 0; g < count; ++g) {
+        const __m256d scales = _mm256_cmp_pd(length[g], _mm256_set1_pd(1e-12), _CMP_NLT_UQ);
+        const __m256d inverse = _mm256_div_pd(one, length[g]);
+        for (std::size_t c = 3; c < 6; ++c) {
+            _mm256_store_pd(out[g][c],
+                            _mm256_and_pd(_mm256_mul_pd(_mm256_load_pd(out[g][c]), inverse), scales));
+        }
+    }
+    for (std::size_t g = 0; g < count; ++g) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::size_t at = (4 * g + i) * stride;
+            points[at] = Qx3DPoint(out[g][0][i], out[g][1][i], out[g][2][i]);
+            normals[at] = Qx3DPoint(out[g][3][i], out[g][4][i], out[g][5][i]);
+        }
     }
 }
 
-// Four samples of a line at once in 256-bit lanes, one sample a lane, where
-// the processor has them: combineRows' sums with order 1 and then
-// positionAndNormalOf, each lane taking the scalar operations in their order
-// and rounding as they do (only AVX is enabled here, so nothing is fused), so
-// the points and normals are the same to the bit. quadRows holds the four
+// combineRows' sums with order 1 for four samples of a line, one a lane, each
+// lane taking the scalar operations in their order and rounding as they do
+// (only AVX is enabled here, so nothing is fused). quadRows holds the four
 // samples' row sums (SpanControlPoints::sumRows) side by side: the value of
 // row sum entry e of sample i at quadRows[4 * e + i].
-__attribute__((target("avx"))) void spanSamplesOfFour(const double* quadRows, std::size_t widthV,
-                                                      int du, int dv, const double* basisV,
-                                                      Qx3DPoint* points, Qx3DPoint* normals) {
-    // h[d][c]: coordinate c (x, y, z, w) of the position (d = 0) and of the
-    // first derivatives along u (d = 1) and v (d = 2); zero when the degree
-    // has none. Each sum takes its terms in order of s; two coordinates' six
-    // sums run side by side.
+__attribute__((target("avx"))) void sumSamplesOfFour(const double* quadRows, std::size_t widthV,
+                                                     int du, int dv, const double* basisV,
+                                                     FourSampleSums& out) {
+    // Zero when the degree has no derivative. Each sum takes its terms in
+    // order of s; two coordinates' six sums run side by side.
     const bool alongU = du >= 1;
     const bool alongV = dv >= 1;
     // Without a derivative its sums read the position's terms and are
     // cleared after.
     const double* slopeRows = alongU ? quadRows + 16 * widthV : quadRows;
     const double* basisAlongV = alongV ? basisV + widthV : basisV;
-    __m256d h[3][4];
     for (std::size_t c = 0; c < 4; c += 2) {
         __m256d sums[3][2];
         for (auto& derivative : sums) {
@@ -679,55 +879,78 @@ __attribute__((target("avx"))) void spanSamplesOfFour(const double* quadRows, st
         }
         for (std::size_t d = 0; d < 3; ++d) {
             const bool made = (d != 1 || alongU) && (d != 2 || alongV);
-            h[d][c] = made ? sums[d][0] : _mm256_setzero_pd();
-            h[d][c + 1] = made ? sums[d][1] : _mm256_setzero_pd();
+            out.h[d][c] = made ? sums[d][0] : _mm256_setzero_pd();
+            out.h[d][c + 1] = made ? sums[d][1] : _mm256_setzero_pd();
         }
     }
-    finishSamplesOfFour(h, 1, points, normals);
 }
 
-// The same for four v parameters at one u, one a lane: rows holds the u
-// parameter's row sums (SpanControlPoints::sumRows), bases the four v
-// parameters' basis rows; lane i's sample goes to points[i * stride].
+// The samples of one line (one v parameter, basis row basisV) at `count`
+// u parameters, a multiple of four, whose row sums sit side by side four at a
+// time, perU values per parameter, in quadRows: then positionAndNormalOf of
+// each, the same to the bit.
+__attribute__((target("avx"))) void lineSamplesOfFour(const double* quadRows, std::size_t perU,
+                                                      std::size_t count, std::size_t widthV,
+                                                      int du, int dv, const double* basisV,
+                                                      Qx3DPoint* points, Qx3DPoint* normals) {
+    FourSampleSums groups[kGroupsAtOnce];
+    for (std::size_t first = 0; first < count; first += 4 * kGroupsAtOnce) {
+        const std::size_t n = std::min(kGroupsAtOnce, (count - first) / 4);
+        for (std::size_t g = 0; g < n; ++g) {
+            sumSamplesOfFour(quadRows + perU * (first + 4 * g), widthV, du, dv, basisV, groups[g]);
+        }
+        finishSampleGroups(groups, n, 1, points + first, normals + first);
+    }
+}
+
+// The same for `count` v parameters (a multiple of four) at one u: rows holds
+// the u parameter's row sums (SpanControlPoints::sumRows), bases the v
+// parameters' basis rows; sample j goes to points[j * stride].
 __attribute__((target("avx"))) void columnSamplesOfFour(const double* rows, std::size_t widthV,
                                                         int du, int dv, const double* const* bases,
-                                                        std::size_t stride, Qx3DPoint* points,
-                                                        Qx3DPoint* normals) {
+                                                        std::size_t count, std::size_t stride,
+                                                        Qx3DPoint* points, Qx3DPoint* normals) {
     const bool alongU = du >= 1;
     const bool alongV = dv >= 1;
     const double* slopeRows = alongU ? rows + 4 * widthV : rows;
     const std::size_t alongVAt = alongV ? widthV : 0;
-    __m256d h[3][4];
-    for (std::size_t c = 0; c < 4; c += 2) {
-        __m256d sums[3][2];
-        for (auto& derivative : sums) {
-            derivative[0] = _mm256_setzero_pd();
-            derivative[1] = _mm256_setzero_pd();
-        }
-        for (std::size_t s = 0; s < widthV; ++s) {
-            const double* position = rows + 4 * s + c;
-            const double* slope = slopeRows + 4 * s + c;
-            const __m256d b = _mm256_set_pd(bases[3][s], bases[2][s], bases[1][s], bases[0][s]);
-            const std::size_t at = alongVAt + s;
-            const __m256d bv = _mm256_set_pd(bases[3][at], bases[2][at], bases[1][at], bases[0][at]);
-            for (std::size_t i = 0; i < 2; ++i) {
-                const __m256d t = _mm256_set1_pd(position[i]);
-                sums[0][i] = _mm256_add_pd(sums[0][i], _mm256_mul_pd(b, t));
-                sums[1][i] = _mm256_add_pd(sums[1][i], _mm256_mul_pd(b, _mm256_set1_pd(slope[i])));
-                sums[2][i] = _mm256_add_pd(sums[2][i], _mm256_mul_pd(bv, t));
+    FourSampleSums groups[kGroupsAtOnce];
+    for (std::size_t first = 0; first < count; first += 4 * kGroupsAtOnce) {
+        const std::size_t n = std::min(kGroupsAtOnce, (count - first) / 4);
+        for (std::size_t g = 0; g < n; ++g) {
+            const double* const* four = bases + first + 4 * g;
+            for (std::size_t c = 0; c < 4; c += 2) {
+                __m256d sums[3][2];
+                for (auto& derivative : sums) {
+                    derivative[0] = _mm256_setzero_pd();
+                    derivative[1] = _mm256_setzero_pd();
+                }
+                for (std::size_t s = 0; s < widthV; ++s) {
+                    const double* position = rows + 4 * s + c;
+                    const double* slope = slopeRows + 4 * s + c;
+                    const __m256d b = _mm256_set_pd(four[3][s], four[2][s], four[1][s], four[0][s]);
+                    const std::size_t at = alongVAt + s;
+                    const __m256d bv = _mm256_set_pd(four[3][at], four[2][at], four[1][at], four[0][at]);
+                    for (std::size_t i = 0; i < 2; ++i) {
+                        const __m256d t = _mm256_set1_pd(position[i]);
+                        sums[0][i] = _mm256_add_pd(sums[0][i], _mm256_mul_pd(b, t));
+                        sums[1][i] = _mm256_add_pd(sums[1][i], _mm256_mul_pd(b, _mm256_set1_pd(slope[i])));
+                        sums[2][i] = _mm256_add_pd(sums[2][i], _mm256_mul_pd(bv, t));
+                    }
+                }
+                for (std::size_t d = 0; d < 3; ++d) {
+                    const bool made = (d != 1 || alongU) && (d != 2 || alongV);
+                    groups[g].h[d][c] = made ? sums[d][0] : _mm256_setzero_pd();
+                    groups[g].h[d][c + 1] = made ? sums[d][1] : _mm256_setzero_pd();
+                }
             }
         }
-        for (std::size_t d = 0; d < 3; ++d) {
-            const bool made = (d != 1 || alongU) && (d != 2 || alongV);
-            h[d][c] = made ? sums[d][0] : _mm256_setzero_pd();
-            h[d][c + 1] = made ? sums[d][1] : _mm256_setzero_pd();
-        }
+        finishSampleGroups(groups, n, stride, points + first * stride, normals + first * stride);
     }
-    finishSamplesOfFour(h, stride, points, normals);
 }
 
 // SpanControlPoints::sumRows of four u parameters at once, one a lane, into
-// the side-by-side layout of spanSamplesOfFour: each lane adds the same
+// the side-by-side layout of lineSamplesOfFour: each lane adds the same
 // products in the same order from zero, so the sums are the same to the bit.
 __attribute__((target("avx"))) void sumRowsOfFour(SpanControlPoints& span,
                                                   const double* const* bases, int du,
@@ -774,9 +997,6 @@ __attribute__((target("avx"))) void sumRowsOfFour(SpanControlPoints& span,
     }
 }
 
-bool hasFourLanes() {
-    return qx_cpu::hasAvx();
-}
 #endif
 
 } // namespace
@@ -809,9 +1029,44 @@ bool QxNurbsSurface::getSpanBases(int direction, const double* parameters, int c
     const bool alongU = direction == 1;
     const std::vector<double>& knots = alongU ? knotsU_ : knotsV_;
     const int degree = alongU ? degreeU_ : degreeV_;
+    const bool closed = alongU ? closedU_ : closedV_;
     const int order = std::min(1, degree);
-    findParameterBases(knots, degree, alongU ? closedU_ : closedV_, parameters, count, spans,
-                       bases, spanBasisSize(direction), [&](double* row, double t, int s) {
+    const std::size_t size = spanBasisSize(direction);
+#if defined(KM_SURFACE_NORMALS_AVX)
+    // Runs of four parameters in one span side by side, where the processor
+    // has 256-bit lanes.
+    if (order == 1 && degree <= kLaneBasisDegreeLimit && count >= 4 && hasFourLanes()) {
+        const auto total = static_cast<std::size_t>(count);
+        QxScratchBuffer<double, 64> wrapped(total);
+        for (std::size_t i = 0; i < total; ++i) {
+            double t = parameters[i];
+            wrapOne(t, knots, degree, closed);
+            wrapped[i] = t;
+            spans[i] = findKnotSpan(knots, t, degree);
+        }
+        for (std::size_t i = 0; i < total;) {
+            const int s = spans[i];
+            double* row = bases + size * i;
+            // basisFunctionDerivatives' valid spans only.
+            if (i + 4 <= total && s >= degree &&
+                static_cast<std::size_t>(s) + static_cast<std::size_t>(degree) < knots.size() &&
+                spans[i + 1] == s && spans[i + 2] == s && spans[i + 3] == s) {
+                firstDerivativeBasesOfFour(wrapped.data() + i, s, degree, knots.data(), size, row);
+                i += 4;
+                continue;
+            }
+            if (s < 0) {
+                std::fill_n(row, size, 0.0);
+            } else {
+                basisFunctionDerivatives(row, wrapped[i], s, order, knots, degree);
+            }
+            ++i;
+        }
+        return true;
+    }
+#endif
+    findParameterBases(knots, degree, closed, parameters, count, spans, bases, size,
+                       [&](double* row, double t, int s) {
                            basisFunctionDerivatives(row, t, s, order, knots, degree);
                        });
     return true;
@@ -839,9 +1094,13 @@ void QxNurbsSurface::getSpanPositionsAndNormals(int spanU, const double* const* 
         sumRowsOfFour(span, basesU + q, du, quadRows.data() + perU * static_cast<std::size_t>(q));
     }
 #endif
-    QxScratchBuffer<double, 2048> rows(perU * static_cast<std::size_t>(countU));
+    // The other samples' row sums, sample k's at rowsOf(k).
+    QxScratchBuffer<double, 2048> rows(perU * static_cast<std::size_t>(countU - quadSamples));
+    const auto rowsOf = [&](int k) {
+        return rows.data() + perU * static_cast<std::size_t>(k - quadSamples);
+    };
     for (int k = quadSamples; k < countU; ++k) {
-        span.sumRows(basesU[k], du, rows.data() + perU * k);
+        span.sumRows(basesU[k], du, rowsOf(k));
     }
     // The other samples four lines at a time, one v parameter a lane.
     int quadLines = 0;
@@ -850,28 +1109,29 @@ void QxNurbsSurface::getSpanPositionsAndNormals(int spanU, const double* const* 
         quadLines = countV / 4 * 4;
     }
     const auto stride = static_cast<std::size_t>(countU);
-    for (int j = 0; j < quadLines; j += 4) {
+    if (quadLines > 0) {
         for (int k = quadSamples; k < countU; ++k) {
-            const std::size_t at = static_cast<std::size_t>(j) * stride + static_cast<std::size_t>(k);
-            columnSamplesOfFour(rows.data() + perU * k, span.widthV(), du, dv, basesV + j, stride,
-                                points + at, normals + at);
+            columnSamplesOfFour(rowsOf(k), span.widthV(), du, dv, basesV,
+                                static_cast<std::size_t>(quadLines), stride, points + k,
+                                normals + k);
+        }
+    }
+    if (quadSamples > 0) {
+        for (int j = 0; j < countV; ++j) {
+            const std::size_t line = static_cast<std::size_t>(j) * stride;
+            lineSamplesOfFour(quadRows.data(), perU, static_cast<std::size_t>(quadSamples),
+                              span.widthV(), du, dv, basesV[j], points + line, normals + line);
         }
     }
 #endif
+    if (quadSamples == countU || quadLines == countV) {
+        return;
+    }
     Qx4DPoint h[4];
-    for (int j = 0; j < countV; ++j) {
+    for (int j = quadLines; j < countV; ++j) {
         const std::size_t line = static_cast<std::size_t>(j) * countU;
-#if defined(KM_SURFACE_NORMALS_AVX)
-        for (int q = 0; q < quadSamples; q += 4) {
-            spanSamplesOfFour(quadRows.data() + perU * static_cast<std::size_t>(q), span.widthV(),
-                              du, dv, basesV[j], points + line + q, normals + line + q);
-        }
-#endif
-        if (j < quadLines) {
-            continue;
-        }
         for (int k = quadSamples; k < countU; ++k) {
-            span.combineRows(rows.data() + perU * k, 1, du, dv, basesV[j], h);
+            span.combineRows(rowsOf(k), 1, du, dv, basesV[j], h);
             positionAndNormalOf(h, points[line + k], normals[line + k]);
         }
     }

@@ -93,7 +93,26 @@ class SpanLines {
 public:
     explicit SpanLines(int d)
         : d_(d), all_(static_cast<std::size_t>(d)), insideLine_(static_cast<std::size_t>(d) + 1),
-          rowsU_(insideLine_.size()), rowsV_(insideLine_.size()) {}
+          withInsets_(static_cast<std::size_t>(d) + 2), rowsU_(withInsets_.size()),
+          rowsV_(withInsets_.size()) {}
+
+    // The samples (j, k) with 1 <= j, k <= d and the inset border normals'
+    // samples at once, on d + 2 parameters a direction (samples 1 ... d, the
+    // start moved inside, the end moved inside): parameters j' and k' into
+    // points and normals at j' * (d + 2) + k', so sample (j, k) of the block
+    // at (j - 1) * (d + 2) + k - 1. False when a direction's parameters leave
+    // one span.
+    bool grid(const QxNurbsSurface& surface, const SpanParameters& u, const SpanParameters& v,
+              Qx3DPoint* points, Qx3DPoint* normals) {
+        const int spanU = u.gather(withInsets(u), rowsU_.data());
+        const int spanV = v.gather(withInsets(v), rowsV_.data());
+        if (spanU < 0 || spanV < 0) {
+            return false;
+        }
+        surface.getSpanPositionsAndNormals(spanU, rowsU_.data(), d_ + 2, spanV, rowsV_.data(),
+                                           d_ + 2, points, normals);
+        return true;
+    }
 
     // The samples (j, k) with 1 <= j, k <= d into points and normals at
     // (j - 1) * d + k - 1; false when a direction's parameters leave one span.
@@ -147,10 +166,19 @@ private:
             all_[static_cast<std::size_t>(k - 1)] = p.sample(k);
         }
     }
+    std::span<const std::size_t> withInsets(const SpanParameters& p) {
+        for (int k = 1; k <= d_; ++k) {
+            withInsets_[static_cast<std::size_t>(k - 1)] = p.sample(k);
+        }
+        withInsets_[static_cast<std::size_t>(d_)] = p.index(SpanParameters::kStartInside);
+        withInsets_[static_cast<std::size_t>(d_) + 1] = p.index(SpanParameters::kEndInside);
+        return withInsets_;
+    }
 
     int d_;
     std::vector<std::size_t> all_;
     std::vector<std::size_t> insideLine_;
+    std::vector<std::size_t> withInsets_;
     std::vector<const double*> rowsU_;
     std::vector<const double*> rowsV_;
 };
@@ -168,21 +196,65 @@ public:
     // evaluates the samples one by one.
     bool evaluate(const QxNurbsSurface& surface, const SpanParameters& u,
                   const SpanParameters& v, SpanLines& lines) {
-        const int d = d_;
+        return evaluateStarts(surface, u, v, lines) && evaluateInsets(surface, u, v, lines);
+    }
+
+    // The first row (v at its start) and column (u at its start), the corner
+    // on its own (its parameters' spans may differ from the lines').
+    bool evaluateStarts(const QxNurbsSurface& surface, const SpanParameters& u,
+                        const SpanParameters& v, SpanLines& lines) {
         // Both directions' parameters have the same layout.
         const std::size_t start = u.index(SpanParameters::kStart);
+        return lines.line(surface, u, lines.all(u), v, {&start, 1}, rowStart_.data() + 1,
+                          ignored_.data()) &&
+               lines.line(surface, u, {&start, 1}, v, lines.all(v), columnStart_.data() + 1,
+                          ignored_.data()) &&
+               lines.line(surface, u, {&start, 1}, v, {&start, 1}, rowStart_.data(),
+                          ignored_.data());
+    }
+
+    // The inset normals taken from a grid of SpanLines::grid.
+    void takeInsets(const Qx3DPoint* gridNormals) {
+        const auto d = static_cast<std::size_t>(d_);
+        const std::size_t side = d + 2;
+        // Rows j = 0 and d (v moved inside the start, the end): u moved
+        // inside the start, samples 1 ... d - 1, u moved inside the end.
+        for (std::size_t s = 0; s < 2; ++s) {
+            const Qx3DPoint* line = gridNormals + (d + s) * side;
+            Qx3DPoint* to = insetRows_.data() + s * (d + 1);
+            to[0] = line[d];
+            for (std::size_t k = 1; k < d; ++k) {
+                to[k] = line[k - 1];
+            }
+            to[d] = line[d + 1];
+        }
+        // Columns k = 0 and d across the inner rows.
+        for (std::size_t s = 0; s < 2; ++s) {
+            for (std::size_t j = 1; j < d; ++j) {
+                insetColumns_[s * (d + 1) + j - 1] = gridNormals[(j - 1) * side + d + s];
+            }
+        }
+    }
+
+    // The position of sample (j, k) with j == 0 or k == 0.
+    const Qx3DPoint& firstLinePoint(int j, int k) const {
+        return j == 0 ? rowStart_[static_cast<std::size_t>(k)]
+                      : columnStart_[static_cast<std::size_t>(j)];
+    }
+    // The inset normal of border sample (j, k).
+    const Qx3DPoint& insetNormal(int j, int k) const {
+        if (j == 0 || j == d_) {
+            return insetRows_[static_cast<std::size_t>((j == 0 ? 0 : d_ + 1) + k)];
+        }
+        return insetColumns_[static_cast<std::size_t>((k == 0 ? 0 : d_ + 1) + j - 1)];
+    }
+
+private:
+    bool evaluateInsets(const QxNurbsSurface& surface, const SpanParameters& u,
+                        const SpanParameters& v, SpanLines& lines) {
+        const int d = d_;
         const std::size_t startInside = u.index(SpanParameters::kStartInside);
         const std::size_t endInside = u.index(SpanParameters::kEndInside);
-        // First row (v at its start) and column (u at its start), the corner
-        // on its own (its parameters' spans may differ from the lines').
-        if (!lines.line(surface, u, lines.all(u), v, {&start, 1}, rowStart_.data() + 1,
-                        ignored_.data()) ||
-            !lines.line(surface, u, {&start, 1}, v, lines.all(v), columnStart_.data() + 1,
-                        ignored_.data()) ||
-            !lines.line(surface, u, {&start, 1}, v, {&start, 1}, rowStart_.data(),
-                        ignored_.data())) {
-            return false;
-        }
         // Border rows j = 0 and d across every u, inset at the ends.
         for (int side = 0; side < 2; ++side) {
             const std::size_t& atV = side == 0 ? startInside : endInside;
@@ -204,20 +276,6 @@ public:
         return true;
     }
 
-    // The position of sample (j, k) with j == 0 or k == 0.
-    const Qx3DPoint& firstLinePoint(int j, int k) const {
-        return j == 0 ? rowStart_[static_cast<std::size_t>(k)]
-                      : columnStart_[static_cast<std::size_t>(j)];
-    }
-    // The inset normal of border sample (j, k).
-    const Qx3DPoint& insetNormal(int j, int k) const {
-        if (j == 0 || j == d_) {
-            return insetRows_[static_cast<std::size_t>((j == 0 ? 0 : d_ + 1) + k)];
-        }
-        return insetColumns_[static_cast<std::size_t>((k == 0 ? 0 : d_ + 1) + j - 1)];
-    }
-
-private:
     int d_;
     std::vector<Qx3DPoint> points_;
     std::vector<Qx3DPoint> ignored_;
@@ -231,9 +289,9 @@ private:
 // (j, k) at first + j * rowLength + k, its position and normal taken as the
 // general loop takes them, each parameter computed only where a sample is
 // evaluated on its own.
-void storeEvaluatedSpan(const QxNurbsSurface& surface, const std::vector<Qx3DPoint>& blockPoints,
-                        const std::vector<Qx3DPoint>& blockNormals, const SpanBorders& borders,
-                        int d, double uA, double uB, double vA, double vB, std::size_t first,
+void storeEvaluatedSpan(const QxNurbsSurface& surface, const Qx3DPoint* blockPoints,
+                        const Qx3DPoint* blockNormals, std::size_t blockStride,
+                        const SpanBorders& borders, int d, double uA, double uB, double vA, double vB, std::size_t first,
                         std::size_t rowLength, std::span<float> positions, std::span<float> normals) {
     // Row 0: the first line's positions, the inset normals.
     for (int k = 0; k <= d; ++k) {
@@ -242,8 +300,8 @@ void storeEvaluatedSpan(const QxNurbsSurface& surface, const std::vector<Qx3DPoi
     }
     for (int j = 1; j <= d; ++j) {
         const std::size_t line = first + static_cast<std::size_t>(j) * rowLength;
-        const Qx3DPoint* points = blockPoints.data() + static_cast<std::size_t>(j - 1) * d;
-        const Qx3DPoint* inner = blockNormals.data() + static_cast<std::size_t>(j - 1) * d;
+        const Qx3DPoint* points = blockPoints + static_cast<std::size_t>(j - 1) * blockStride;
+        const Qx3DPoint* inner = blockNormals + static_cast<std::size_t>(j - 1) * blockStride;
         store(positions, line, borders.firstLinePoint(j, 0));
         store(normals, line, borders.insetNormal(j, 0));
         for (int k = 1; k <= d; ++k) {
@@ -326,7 +384,8 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
                                 surface.isClosed(1) == surface.isClosed(2);
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (spansV > 1 && static_cast<long>(rows * rowLength) >= QxParallelWork::kGridSamples)
     {
-        const std::size_t blockSide = evaluable ? static_cast<std::size_t>(d) : 0;
+        // Room for a grid of SpanLines::grid, or a block alone.
+        const std::size_t blockSide = evaluable ? static_cast<std::size_t>(d) + 2 : 0;
         std::vector<Qx3DPoint> blockPoints(blockSide * blockSide);
         std::vector<Qx3DPoint> blockNormals(blockPoints.size());
         SpanParameters spanV(surface, 2, evaluable ? d : 0);
@@ -354,15 +413,29 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
                 }
                 const SpanParameters* alongU =
                     alongV ? &spanU[static_cast<std::size_t>(su)] : nullptr;
-                const bool inBlock = alongU && lines.block(surface, *alongU, *alongV,
-                                                           blockPoints.data(), blockNormals.data());
-                const bool onBorders =
-                    inBlock && borders.evaluate(surface, *alongU, *alongV, lines);
+                // The block with the inset border samples in one grid; where a
+                // short span leaves the insets outside, the block and the
+                // border lines each on their own.
+                bool inBlock = false;
+                bool onBorders = false;
+                std::size_t blockStride = static_cast<std::size_t>(d);
+                if (alongU && lines.grid(surface, *alongU, *alongV, blockPoints.data(),
+                                         blockNormals.data())) {
+                    inBlock = true;
+                    blockStride = static_cast<std::size_t>(d) + 2;
+                    borders.takeInsets(blockNormals.data());
+                    onBorders = borders.evaluateStarts(surface, *alongU, *alongV, lines);
+                } else if (alongU) {
+                    inBlock = lines.block(surface, *alongU, *alongV, blockPoints.data(),
+                                          blockNormals.data());
+                    onBorders = inBlock && borders.evaluate(surface, *alongU, *alongV, lines);
+                }
                 const std::size_t first =
                     static_cast<std::size_t>(sv) * side * static_cast<std::size_t>(rowLength) +
                     static_cast<std::size_t>(su) * side;
                 if (onBorders) {
-                    storeEvaluatedSpan(surface, blockPoints, blockNormals, borders, d, uA, uB, vA, vB,
+                    storeEvaluatedSpan(surface, blockPoints.data(), blockNormals.data(), blockStride,
+                                       borders, d, uA, uB, vA, vB,
                                        first, static_cast<std::size_t>(rowLength), positions, normals);
                     continue;
                 }
@@ -375,7 +448,8 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
                         Qx3DPoint position;
                         Qx3DPoint normal;
                         if (inBlock && j > 0 && k > 0) {
-                            const std::size_t at = static_cast<std::size_t>(j - 1) * d + k - 1;
+                            const std::size_t at =
+                                static_cast<std::size_t>(j - 1) * blockStride + k - 1;
                             position = blockPoints[at];
                             normal = blockNormals[at];
                         } else if (onBorders && (j > 0 || k > 0)) {

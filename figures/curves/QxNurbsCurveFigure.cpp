@@ -294,16 +294,25 @@ void QxNurbsCurveFigure::updateDrawPoints() {
         const double tb = knot[p + s + 1];
         const int count = s == S - 1 ? D + 1 : D;
         float* slot = out + static_cast<std::size_t>(s) * D * 3;
+        // The span's points a run of parameters at a time.
+        constexpr int run = 32;
+        double ts[run];
+        double xyz[3 * run];
+        bool found[run];
         int w = 0;
-        for (int k = 0; k < count; ++k) {
-            const double t = k * (tb - ta) / D + ta;
-            Qx3DPoint q;
-            if (!curve->getPosition3D(t, q))
-                continue;
-            slot[w * 3] = static_cast<float>(q.x);
-            slot[w * 3 + 1] = static_cast<float>(q.y);
-            slot[w * 3 + 2] = static_cast<float>(q.z);
-            ++w;
+        for (int first = 0; first < count; first += run) {
+            const int length = std::min(run, count - first);
+            for (int k = 0; k < length; ++k)
+                ts[k] = (first + k) * (tb - ta) / D + ta;
+            curve->getPositions3D(ts, length, xyz, found);
+            for (int k = 0; k < length; ++k) {
+                if (!found[k])
+                    continue;
+                slot[w * 3] = static_cast<float>(xyz[3 * k]);
+                slot[w * 3 + 1] = static_cast<float>(xyz[3 * k + 1]);
+                slot[w * 3 + 2] = static_cast<float>(xyz[3 * k + 2]);
+                ++w;
+            }
         }
         writtenOut[s] = w;
     }

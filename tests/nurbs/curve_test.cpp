@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -252,6 +254,78 @@ TEST(QxNurbsCurve, EmptyCurvesRefuseEveryEvaluation) {
     Qx2DVector q;
     EXPECT_FALSE(planar.getPosition2D(0.0, q));
     EXPECT_FALSE(planar.getDerivative2D(q, 0.0, 0));
+}
+
+// Points at many parameters equal getPosition3D's one by one, bit for bit,
+// and fail where it fails: runs inside one span, parameters on single and
+// repeated knots, at and beyond the ends, near-zero weights, a closed curve,
+// degrees 1 to 16 (the highest beyond the lanes), and an empty curve.
+TEST(QxNurbsCurve, PointsAtManyParametersEqualSingleEvaluationsExactly) {
+    const auto weighted = [](int n, double zeroWeightAt) {
+        std::vector<Qx4DPoint> points;
+        for (int i = 0; i < n; ++i) {
+            const double w = i == zeroWeightAt ? 1e-12 : 1.0 + 0.3 * (i % 3);
+            points.emplace_back(std::cos(i) * w, (std::sin(i * 1.3) + i) * w, 0.5 * i * w, w);
+        }
+        return points;
+    };
+    const auto clamped = [](int degree, const std::vector<double>& inner) {
+        std::vector<double> k(static_cast<std::size_t>(degree) + 1, inner.front());
+        k.insert(k.end(), inner.begin() + 1, inner.end() - 1);
+        k.insert(k.end(), static_cast<std::size_t>(degree) + 1, inner.back());
+        return k;
+    };
+    struct Case {
+        const char* name;
+        QxNurbsCurve curve;
+    };
+    const std::vector<double> uneven{0, 0.5, 0.5, 1.75, 2, 2, 2, 3.5, 4};
+    const Case cases[] = {
+        {"cubic", QxNurbsCurve(clamped(3, {0, 1, 2, 3, 4, 5}), 3, weighted(8, -1), false)},
+        {"repeated knots", QxNurbsCurve(clamped(3, uneven), 3, weighted(11, -1), false)},
+        {"zero weights", QxNurbsCurve(clamped(2, {0, 1, 2, 3, 4}), 2, weighted(6, 2), false)},
+        {"closed", QxNurbsCurve(range(13), 3, weighted(6, -1), true)},
+        {"linear", QxNurbsCurve(clamped(1, {0, 1, 3, 4}), 1, weighted(4, -1), false)},
+        {"quintic", QxNurbsCurve(clamped(5, {0, 1, 1.5, 3}), 5, weighted(8, -1), false)},
+        {"degree 16", QxNurbsCurve(clamped(16, {0, 1, 2}), 16, weighted(18, -1), false)},
+        {"empty", QxNurbsCurve()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double>& k = c.curve.getKnotVector();
+        // Every knot, runs of ten inside each knot interval, the ends moved
+        // outside, and a NaN among them.
+        std::vector<double> ts;
+        for (std::size_t i = 0; i < k.size(); ++i) {
+            ts.push_back(k[i]);
+            if (i + 1 < k.size()) {
+                for (int m = 1; m <= 10; ++m)
+                    ts.push_back(k[i] + m * (k[i + 1] - k[i]) / 11);
+            }
+        }
+        if (!k.empty()) {
+            ts.insert(ts.begin() + 3, k.front() - 0.7);
+            ts.push_back(k.back() + 0.4);
+            ts.insert(ts.begin() + 9, std::nan(""));
+        } else {
+            ts = {0.0, 0.25, 0.5, 0.75, 1.0};
+        }
+        std::vector<double> xyz(3 * ts.size(), -7.0);
+        std::unique_ptr<bool[]> found(new bool[ts.size()]);
+        c.curve.getPositions3D(ts.data(), static_cast<int>(ts.size()), xyz.data(), found.get());
+        for (std::size_t i = 0; i < ts.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "t = " << ts[i]);
+            Qx3DPoint p;
+            const bool ok = c.curve.getPosition3D(ts[i], p);
+            ASSERT_EQ(found[i], ok);
+            if (!ok) {
+                continue;
+            }
+            EXPECT_EQ(std::memcmp(&xyz[3 * i], &p.x, sizeof(double)), 0);
+            EXPECT_EQ(std::memcmp(&xyz[3 * i + 1], &p.y, sizeof(double)), 0);
+            EXPECT_EQ(std::memcmp(&xyz[3 * i + 2], &p.z, sizeof(double)), 0);
+        }
+    }
 }
 
 TEST(QxSeamShift, BackwardThenForwardRestoresTheCurve) {

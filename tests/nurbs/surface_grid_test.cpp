@@ -224,9 +224,11 @@ TEST(SurfaceGridTest, SpanBlocksMatchSingleEvaluationsExactly) {
         const int pu = surface.getDegree(1);
         const int pv = surface.getDegree(2);
         // Samples along u and v: lines four at a time, a single column, and
-        // columns four lines at a time.
+        // columns four lines at a time; lines and columns of more than four
+        // groups of four.
         for (const auto& [nu, nv] :
-             {std::pair{5, 5}, std::pair{1, 9}, std::pair{7, 3}, std::pair{2, 4}}) {
+             {std::pair{5, 5}, std::pair{1, 9}, std::pair{7, 3}, std::pair{2, 4},
+              std::pair{14, 14}, std::pair{17, 20}, std::pair{22, 3}}) {
             for (std::size_t su = pu; su + 1 < ku.size() - pu; ++su) {
                 for (std::size_t sv = pv; sv + 1 < kv.size() - pv; ++sv) {
                     if (ku[su + 1] - ku[su] < 1e-9 || kv[sv + 1] - kv[sv] < 1e-9)
@@ -283,7 +285,8 @@ TEST(SurfaceGridTest, GridEqualsOneByOneEvaluation) {
     const Case cases[] = {{closedRationalSurface(), 6}, {creasedSurface(), 4},
                           {narrowSpanSurface(), 5},     {closedRationalSurface(), 1},
                           {creasedSurface(), 64},       {collapsedRowsSurface(), 5},
-                          {sameKnotsSurface(), 7}};
+                          {sameKnotsSurface(), 7},      {sameKnotsSurface(), 12},
+                          {closedRationalSurface(), 15}};
     for (const Case& c : cases) {
         const QxNurbsSurface& surface = c.surface;
         const int d = c.d;

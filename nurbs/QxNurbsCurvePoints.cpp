@@ -1,0 +1,143 @@
+// Curve points at many parameters (getPositions3D): each parameter's span is
+// found as getPosition finds it; runs of four parameters in one span are then
+// evaluated side by side, one a lane, where the processor has 256-bit lanes.
+// Each lane takes basisFunctions' and getPosition's operations in their order
+// and rounds as they do (only AVX is enabled, so nothing is fused), so the
+// points are the same to the bit.
+#include "nurbs/QxNurbsCurve.h"
+
+#include "geometry/QxBSplineBasis.h"
+#include "geometry/QxCpuFeatures.h"
+#include "geometry/QxGeometryConstants.h"
+#include "nurbs/QxKnotRules.h"
+#include "nurbs/QxScratchBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KM_CURVE_POINTS_AVX 1
+#endif
+
+namespace {
+
+#if defined(KM_CURVE_POINTS_AVX)
+// Degrees evaluated in lanes; higher ones one parameter at a time.
+constexpr int kLaneDegreeLimit = 15;
+// basisFunctions' denominator tolerance: a smaller one gives a zero quotient.
+constexpr double kKnotEpsilon = 1e-9;
+
+// getPosition's sums at the four parameters t[0 ... 3], all in span s (valid
+// for degree p <= kLaneDegreeLimit): lane i of sums[c] is coordinate c (x, y,
+// z, w) of parameter i's sum. points[j] is the span's control point j.
+__attribute__((target("avx"))) void sumsOfFour(const double* t, int s, int p, const double* U,
+                                               const Qx4DPoint* const* points, double (&sums)[4][4]) {
+    const __m256d ts = _mm256_loadu_pd(t);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d epsilon = _mm256_set1_pd(kKnotEpsilon);
+    __m256d n[kLaneDegreeLimit + 1];
+    __m256d left[kLaneDegreeLimit + 1];
+    __m256d right[kLaneDegreeLimit + 1];
+    n[0] = _mm256_set1_pd(1.0);
+    for (int j = 1; j <= p; ++j) {
+        left[j] = _mm256_sub_pd(ts, _mm256_set1_pd(U[s + 1 - j]));
+        right[j] = _mm256_sub_pd(_mm256_set1_pd(U[s + j]), ts);
+        __m256d saved = _mm256_setzero_pd();
+        for (int r = 0; r < j; ++r) {
+            // guardedDivide: zero where |denominator| < epsilon (NaN divides).
+            const __m256d denominator = _mm256_add_pd(right[r + 1], left[j - r]);
+            const __m256d small =
+                _mm256_cmp_pd(_mm256_andnot_pd(sign, denominator), epsilon, _CMP_LT_OQ);
+            const __m256d temp = _mm256_andnot_pd(small, _mm256_div_pd(n[r], denominator));
+            n[r] = _mm256_add_pd(saved, _mm256_mul_pd(right[r + 1], temp));
+            saved = _mm256_mul_pd(left[j - r], temp);
+        }
+        n[j] = saved;
+    }
+    __m256d x = _mm256_setzero_pd();
+    __m256d y = _mm256_setzero_pd();
+    __m256d z = _mm256_setzero_pd();
+    __m256d w = _mm256_setzero_pd();
+    for (int j = 0; j <= p; ++j) {
+        const Qx4DPoint& q = *points[j];
+        x = _mm256_add_pd(x, _mm256_mul_pd(n[j], _mm256_set1_pd(q.x)));
+        y = _mm256_add_pd(y, _mm256_mul_pd(n[j], _mm256_set1_pd(q.y)));
+        z = _mm256_add_pd(z, _mm256_mul_pd(n[j], _mm256_set1_pd(q.z)));
+        w = _mm256_add_pd(w, _mm256_mul_pd(n[j], _mm256_set1_pd(q.w)));
+    }
+    _mm256_storeu_pd(sums[0], x);
+    _mm256_storeu_pd(sums[1], y);
+    _mm256_storeu_pd(sums[2], z);
+    _mm256_storeu_pd(sums[3], w);
+}
+#endif
+
+// getPosition3D's last step from a homogeneous sum, into out[0 ... 2].
+bool cartesianOf(double x, double y, double z, double w, double* out) {
+    if (std::fabs(w) < geometricTolerance) {
+        return false;
+    }
+    // Qx4DPoint::to3DPoint.
+    out[0] = x / w;
+    out[1] = y / w;
+    out[2] = z / w;
+    return true;
+}
+
+} // namespace
+
+void QxNurbsCurve::getPositions3D(const double* ts, int count, double* xyz,
+                                  bool* found) const {
+    if (count <= 0) {
+        return;
+    }
+    if (!isEvaluable()) {
+        std::fill_n(found, count, false);
+        return;
+    }
+    const auto total = static_cast<std::size_t>(count);
+    QxScratchBuffer<int, 64> spans(total);
+    for (std::size_t i = 0; i < total; ++i) {
+        spans[i] = findKnotSpan(knots_, ts[i], degree_);
+    }
+#if defined(KM_CURVE_POINTS_AVX)
+    const std::size_t n = points_.size();
+    const bool lanes = degree_ <= kLaneDegreeLimit && qx_cpu::hasAvx();
+    const Qx4DPoint* row[kLaneDegreeLimit + 1];
+    int rowSpan = -1;
+#endif
+    for (std::size_t i = 0; i < total;) {
+        const int s = spans[i];
+#if defined(KM_CURVE_POINTS_AVX)
+        // Four parameters sharing a span whose basis rows lie inside the
+        // knots (as every span findKnotSpan gives does).
+        if (lanes && i + 4 <= total && s >= degree_ &&
+            static_cast<std::size_t>(s) + static_cast<std::size_t>(degree_) < knots_.size() &&
+            spans[i + 1] == s && spans[i + 2] == s && spans[i + 3] == s) {
+            if (s != rowSpan) {
+                for (int j = 0; j <= degree_; ++j) {
+                    row[j] = &points_[wrappedIndex(s, degree_, j, n)];
+                }
+                rowSpan = s;
+            }
+            double sums[4][4];
+            sumsOfFour(ts + i, s, degree_, knots_.data(), row, sums);
+            for (std::size_t k = 0; k < 4; ++k) {
+                found[i + k] =
+                    cartesianOf(sums[0][k], sums[1][k], sums[2][k], sums[3][k], xyz + 3 * (i + k));
+            }
+            i += 4;
+            continue;
+        }
+#endif
+        if (s < 0) {
+            found[i] = false;
+        } else {
+            const Qx4DPoint sum = positionInSpan(ts[i], s);
+            found[i] = cartesianOf(sum.x, sum.y, sum.z, sum.w, xyz + 3 * i);
+        }
+        ++i;
+    }
+}
