@@ -25,11 +25,12 @@ namespace {
 // Texture coordinates of the new faces of one old face, family[n] (its
 // record stays as the centre face): corner triangle k takes corner k and the
 // side midpoints k and k - 1; the centre face takes every side midpoint, in
-// the old face's own array. `mu` and `mv` are the caller's buffers.
+// the old face's own array. `mu` and `mv` are the caller's buffers. A face
+// that maps no kind keeps its array and its corner triangles get none.
 void setLoopTexCoords(std::size_t n, std::int32_t kinds, QxSDivFace* const* family,
                       std::vector<float>& mu, std::vector<float>& mv) {
     QxSDivFace& old = *family[n];
-    if (!old.texCoords) {
+    if (!QxSDivStepReads::mapsAnyKind(old, kinds)) {
         return;
     }
     for (std::size_t c = 0; c < n; ++c) {

@@ -45,7 +45,9 @@ static_assert(sizeof(QxSDivEdge) == sizeof(QxMeshEdge));
 struct QxSDivFace : QxMeshFace {
     // One entry per texture kind (the mesh's textureKindCount); null when the
     // face has no texture coordinates at all. A null entry leaves that kind
-    // unmapped. Entry k holds u and v per corner, in the face's corner order.
+    // unmapped, so an array of null entries reads as no array (the refinement
+    // steps give the new faces of such a face none). Entry k holds u and v per
+    // corner, in the face's corner order.
     std::unique_ptr<std::unique_ptr<QxTexCoords>[]> texCoords;
     std::int32_t cornerCount = 0;   // length of the face's edge cycle
     QxMaterial* material = nullptr; // not owned; null means the figure's material

@@ -15,10 +15,11 @@ using QxSDivStepReads::vAt;
 
 // Texture coordinates of the quads of one face with n corners, quads[0]
 // being the old face (its array is reused): quad k takes corner k, the side
-// midpoints k and k - 1 and the centre.
+// midpoints k and k - 1 and the centre. A face that maps no kind keeps its
+// array and its new quads get none.
 void setQuadTexCoords(std::size_t n, std::int32_t kinds, QxSDivFace* const* quads) {
     QxSDivFace& old = *quads[0];
-    if (!old.texCoords) {
+    if (!QxSDivStepReads::mapsAnyKind(old, kinds)) {
         return;
     }
     for (std::size_t k = 1; k < n; ++k) {

@@ -18,6 +18,21 @@ inline float vAt(const QxTexCoords& t, std::size_t i) {
     return i < static_cast<std::size_t>(t.getLength()) ? t.getV()[i] : 0.0f;
 }
 
+// Whether the face's texture array maps any kind. An array of null entries
+// means what no array means, so a step gives the new faces of such a face
+// no arrays at all.
+inline bool mapsAnyKind(const QxSDivFace& face, std::int32_t kinds) {
+    if (!face.texCoords) {
+        return false;
+    }
+    for (std::int32_t kind = 0; kind < kinds; ++kind) {
+        if (face.texCoords[kind]) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A list length as an OpenMP loop bound.
 inline std::int64_t count64(std::size_t n) {
     return static_cast<std::int64_t>(n);

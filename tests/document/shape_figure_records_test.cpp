@@ -4,6 +4,7 @@
 
 #include "document/QxCurveBlock.h"
 #include "document/QxShapeFigureRecordsDetail.h"
+#include "figures/core/QxShapeBackupRecord.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
@@ -148,6 +149,47 @@ std::unique_ptr<QxSDivSurfaceMesh> twoQuads(QxTexture* texture, QxMaterial* face
                             {{nullptr, nullptr}, {faceMaterial, nullptr}}));
     mesh->rebuildArrays();
     return mesh;
+}
+
+// Three quads in a row: face 0 (0, 1, 5, 4) maps kind 0, face 1 has an
+// array of null entries (with `emptyArray`) or none, face 2 has none.
+std::unique_ptr<QxSDivSurfaceMesh> threeQuadsOneMapped(QxTexture* texture, bool emptyArray) {
+    auto mesh = std::make_unique<QxSDivSurfaceMesh>(7);
+    std::vector<Qx3DPoint> positions;
+    for (int i = 0; i < 8; ++i)
+        positions.emplace_back(i % 4, i / 4, 0.1 * i);
+    std::vector<QxSDivFaceTexCoords> textures;
+    textures.push_back(shapeFigureRecordsFaceTexture(0, texture, {0, 0.5f, 0.5f, 0}, {0, 0, 1, 1}));
+    textures.push_back(emptyArray ? std::make_unique<std::unique_ptr<QxTexCoords>[]>(7) : nullptr);
+    textures.push_back(nullptr);
+    EXPECT_TRUE(mesh->build(positions, {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}}, {4, 4, 4},
+                            std::move(textures), {}));
+    mesh->rebuildArrays();
+    return mesh;
+}
+
+// Per face in list order, per kind: u and v of each corner, or nothing for
+// an unmapped kind (a face without an array maps none).
+using FaceCornerCoordinates = std::vector<std::vector<std::vector<float>>>;
+
+FaceCornerCoordinates faceCornerCoordinatesOf(const QxSDivSurfaceMesh& mesh) {
+    std::vector<std::vector<std::int32_t>> indexLists;
+    std::vector<std::int32_t> counts;
+    std::vector<QxSDivFaceTexCoords> textures;
+    std::vector<QxSDivFaceMaterial> materials;
+    mesh.copyTopologyAndData(indexLists, counts, textures, materials);
+    FaceCornerCoordinates out;
+    for (std::size_t f = 0; f < counts.size(); ++f) {
+        std::vector<std::vector<float>>& kinds = out.emplace_back(7);
+        for (int kind = 0; kind < 7 && textures[f]; ++kind) {
+            const QxTexCoords* t = textures[f][kind].get();
+            for (int c = 0; t && c < counts[f]; ++c) {
+                kinds[kind].push_back(t->getU()[c]);
+                kinds[kind].push_back(t->getV()[c]);
+            }
+        }
+    }
+    return out;
 }
 
 // The sub-shapeFigureRecordsChunk tags of each face shapeFigureRecordsChunk of the first subdivision record, and
@@ -1009,6 +1051,58 @@ TEST(ShapeFigureRecords, SubdivisionRecordDamageAndEmptyResults) {
             EXPECT_TRUE(batch.figures.empty());
         }
     }
+}
+
+// A step gives the quads of a face that maps no kind no coordinates,
+// whether the face had an array of null entries or none: the saved records
+// are the same bytes, read back every quad has its corners' coordinates,
+// and undo and redo exchange the meshes with theirs.
+TEST(ShapeFigureRecords, SubdivisionStepKeepsCornerCoordinatesThroughSaveAndUndo) {
+    FigureRecordFile emptyFile;
+    FigureRecordFile noFile;
+    QxSDivSurfaceFigure withEmpty;
+    QxSDivSurfaceFigure without;
+    withEmpty.setShape(threeQuadsOneMapped(emptyFile.texture.get(), true).release());
+    without.setShape(threeQuadsOneMapped(noFile.texture.get(), false).release());
+    const FaceCornerCoordinates control = faceCornerCoordinatesOf(*withEmpty.controlMesh());
+    ASSERT_EQ(control, faceCornerCoordinatesOf(*without.controlMesh()));
+    QxFigureBackupRecord record(&withEmpty);
+    for (QxSDivSurfaceFigure* figure : {&withEmpty, &without}) {
+        figure->controlMesh()->subdivide();
+        figure->updateSubdivision();
+    }
+    // Face 0's quad k: its corner k, the side midpoints k and k - 1 and the
+    // centre (0.25, 0.5); the other eight quads map nothing.
+    FaceCornerCoordinates stepped(12, std::vector<std::vector<float>>(7));
+    stepped[0][0] = {0, 0, 0.25f, 0, 0.25f, 0.5f, 0, 0.5f};
+    stepped[1][0] = {0.5f, 0, 0.5f, 0.5f, 0.25f, 0.5f, 0.25f, 0};
+    stepped[2][0] = {0.5f, 1, 0.25f, 1, 0.25f, 0.5f, 0.5f, 0.5f};
+    stepped[3][0] = {0, 1, 0, 0.5f, 0.25f, 0.5f, 0.25f, 1};
+    EXPECT_EQ(faceCornerCoordinatesOf(*withEmpty.controlMesh()), stepped);
+    EXPECT_EQ(faceCornerCoordinatesOf(*without.controlMesh()), stepped);
+
+    emptyFile.writeFigures({&withEmpty});
+    noFile.writeFigures({&without});
+    EXPECT_EQ(containerBlocks(readWholeFile(emptyFile.path)),
+              containerBlocks(readWholeFile(noFile.path)));
+    QxNativeReadBatch batch;
+    emptyFile.prepare(batch);
+    ASSERT_TRUE(emptyFile.readFigures(batch));
+    const QxSDivSurfaceMesh* back =
+        shapeFigureRecordsFigureAt<QxSDivSurfaceFigure>(batch, 0).controlMesh();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(faceCornerCoordinatesOf(*back), stepped);
+    for (int f = 0; f < 4; ++f) {
+        const QxSDivFace* face = back->faces[static_cast<std::size_t>(f)];
+        ASSERT_TRUE(face->texCoords && face->texCoords[0]);
+        EXPECT_EQ(shape_records::textureFromIdentifier(face->texCoords[0]->identifier),
+                  batch.textures[0].get());
+    }
+
+    ASSERT_TRUE(record.undo());
+    EXPECT_EQ(faceCornerCoordinatesOf(*withEmpty.controlMesh()), control);
+    ASSERT_TRUE(record.redo());
+    EXPECT_EQ(faceCornerCoordinatesOf(*withEmpty.controlMesh()), stepped);
 }
 
 TEST(ShapeFigureRecords, DrawingPrecisionsFromTheFileAreBounded) {

@@ -3,7 +3,9 @@
 // (with and without records) and at levels 1 and 2. The digests were
 // recorded before the level-0 build numbered the control records through
 // address tables instead of hash maps; the cache must not change with how
-// it finds its records.
+// it finds its records. Levels 1 and 2 were recorded again when the
+// refinement step stopped giving the quads of a face that maps no texture
+// kind an array of null entries (they have no array, which reads the same).
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "tests/figures/sdiv_test_meshes.h"
 #include "tests/support/test_digest.h"
@@ -171,13 +173,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SDivCacheGridDigest,
     testing::Values(GridDigestCase{"ClosedQuadCube", buildCube,
                                    {0x76ef6697dd849e99ull, 0x76ef6697dd849e99ull,
-                                    0x78f34601b3fa49c9ull, 0x418a0c86b848f028ull}},
+                                    0x6841a6cc35a2c709ull, 0x6638a614d8085308ull}},
                     GridDigestCase{"OpenTriangleSheet", buildOpenSheet,
                                    {0xf52cedc3d51b417eull, 0xf52cedc3d51b417eull,
-                                    0xa9749d2a5648f9fdull, 0x3b17b2daa4adf733ull}},
+                                    0x80c11e027839e3a1ull, 0xba191f4fdededc7bull}},
                     GridDigestCase{"CreasedMixed", buildCreasedMixed,
                                    {0x87bc5293cfaa9c0full, 0x87bc5293cfaa9c0full,
-                                    0x718a1a43fd0cf8cbull, 0x9caf8addae1fceb2ull}}),
+                                    0x7caf5c1471011d77ull, 0xfffd2e54a791b85eull}}),
     [](const testing::TestParamInfo<GridDigestCase>& info) { return std::string(info.param.name); });
 
 } // namespace
