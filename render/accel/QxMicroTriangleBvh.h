@@ -435,18 +435,21 @@ inline bool QxMicroTriangleBvh::descend(const Node& node, const Ray& ray, float 
     const int rest = mask & (mask - 1);
     if ((rest & (rest - 1)) == 0) {
         // As the sort below: the nearer first, the later slot on a tie.
+        // Each entry read from the node by its slot: entries selected whole
+        // were built on the stack field by field and read back at once,
+        // which the processor cannot forward from the field stores.
         const int second = __builtin_ctz(static_cast<unsigned>(rest));
-        const Entry a{node.child[first], node.count[first], entry[first]};
-        const Entry b{node.child[second], node.count[second], entry[second]};
-        const bool aFirst = a.entry < b.entry;
-        stack[top++] = aFirst ? b : a;
-        next = aFirst ? a : b;
+        const bool firstNearer = entry[first] < entry[second];
+        const int nearer = firstNearer ? first : second;
+        const int farther = firstNearer ? second : first;
+        stack[top++] = {node.child[farther], node.count[farther], entry[farther]};
+        next = {node.child[nearer], node.count[nearer], entry[nearer]};
         prefetch(stack[top - 1]);
         prefetch(next);
-        if (a.count != 0)
-            touch(a.child, a.count);
-        if (b.count != 0)
-            touch(b.child, b.count);
+        if (node.count[first] != 0)
+            touch(node.child[first], node.count[first]);
+        if (node.count[second] != 0)
+            touch(node.child[second], node.count[second]);
         return true;
     }
     // Sorted by falling entry on the stack itself; equal entries keep the
