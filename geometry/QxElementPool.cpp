@@ -251,10 +251,16 @@ void QxElementPool::allocate(std::size_t count, void** out) {
             }
             const std::size_t room = static_cast<std::size_t>(s.end - s.next) / s.slotSize;
             const std::size_t now = std::min(room, count - taken);
+            // Through locals: the slots' stores could otherwise stand for
+            // the storage's cursor, read again after every one.
+            char* const next = s.next;
+            const std::size_t size = s.slotSize;
+            void** const slots = out + taken;
             for (std::size_t k = 0; k < now; ++k) {
-                out[taken++] = s.next;
-                s.next += s.slotSize;
+                slots[k] = next + k * size;
             }
+            s.next = next + now * size;
+            taken += now;
             s.live += now;
         }
     } catch (...) {

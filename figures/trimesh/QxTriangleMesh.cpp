@@ -744,50 +744,64 @@ void QxTriangleMeshT<A>::makeIndexedRecords(const std::vector<Qx3DPoint>& points
     const bool parallel = triangleCount >= static_cast<std::ptrdiff_t>(kIndexedMatchParallelMinimum);
     const auto edges = static_cast<std::ptrdiff_t>(edgeCount);
     const auto vertices = static_cast<std::ptrdiff_t>(vertexCount);
-    const std::vector<std::int32_t>* corners[3] = {&corner0, &corner1, &corner2};
     // Each record is made with its links in one pass, so that its memory is
     // written once. Vertices and edges point to faces made after them: a
     // record's address is its slot's.
     const NewRecords made = takeRecordSlots(faceCount, edgeCount, vertexCount);
-    auto faceAt = [&](std::int32_t f) { return made.face(static_cast<std::size_t>(f)); };
+    // The passes read and write through these: a record's store could
+    // otherwise stand for any list's bounds, read again after every one.
+    void* const* const faceSlots = made.faces.data();
+    void* const* const vertexSlots = made.vertices.data();
+    void* const* const edgeSlots = made.edges.data();
+    const std::int32_t* const vertexPointOf = match.vertexPoint.data();
+    const std::int32_t* const vertexFaceOf = match.vertexFace.data();
+    const std::int32_t* const pointVertexOf = match.pointVertex.data();
+    const std::int32_t* const makerOf = match.edgeSide.data();
+    const std::int32_t* const cornerOf[3] = {corner0.data(), corner1.data(), corner2.data()};
+    const std::int32_t* const faceOf = match.triangleFace.data();
+    const Qx3DPoint* const pointAt = points.data();
+    auto faceAt = [faceSlots](std::int32_t f) {
+        return static_cast<Face*>(static_cast<QxPooledRecord<Face>*>(faceSlots[static_cast<std::size_t>(f)]));
+    };
+    // A corner's vertex by its slot: the slots are the vertex records.
     auto vertexOfCorner = [&](std::size_t t, std::size_t k) {
-        const auto point = static_cast<std::size_t>((*corners[k])[t]);
-        return vertices_[static_cast<std::size_t>(match.pointVertex[point])].get();
+        const auto point = static_cast<std::size_t>(cornerOf[k][t]);
+        return static_cast<Vertex*>(static_cast<QxPooledRecord<Vertex>*>(
+            vertexSlots[static_cast<std::size_t>(pointVertexOf[point])]));
     };
 #pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
     {
-#pragma omp for schedule(static)
+        auto* const vertexList = vertices_.data();
+        auto* const edgeList = edges_.data();
+#pragma omp for schedule(static) nowait
         for (std::ptrdiff_t v = 0; v < vertices; ++v) {
             const auto i = static_cast<std::size_t>(v);
-            auto* vertex = ::new (made.vertices[i])
-                QxPooledRecord<Vertex>(points[static_cast<std::size_t>(match.vertexPoint[i])]);
-            vertex->face = faceAt(match.vertexFace[i]);
-            vertices_[i].reset(vertex);
+            auto* vertex = ::new (vertexSlots[i])
+                QxPooledRecord<Vertex>(pointAt[static_cast<std::size_t>(vertexPointOf[i])]);
+            vertex->face = faceAt(vertexFaceOf[i]);
+            vertexList[i].reset(vertex);
         }
-        // Edges once every vertex is made: an edge writes its faceA and
-        // ends.
+        // An edge links to its ends by their slots: it need not wait for
+        // them to be made.
 #pragma omp for schedule(static)
         for (std::ptrdiff_t e = 0; e < edges; ++e) {
             const auto i = static_cast<std::size_t>(e);
-            const auto side = static_cast<std::size_t>(match.edgeSide[i]);
+            const auto side = static_cast<std::size_t>(makerOf[i]);
             const std::size_t t = side / 3;
             const std::size_t k = side % 3;
-            auto* edge = ::new (made.edges[i]) QxPooledRecord<Edge>();
-            edge->faceA = faceAt(match.triangleFace[t]);
+            auto* edge = ::new (edgeSlots[i]) QxPooledRecord<Edge>();
+            edge->faceA = faceAt(faceOf[t]);
             edge->vertexA = vertexOfCorner(t, k);
-            edge->vertexB = vertexOfCorner(t, (k + 1) % 3);
-            edges_[i].reset(edge);
+            edge->vertexB = vertexOfCorner(t, k == 2 ? 0 : k + 1);
+            edgeList[i].reset(edge);
         }
         // Faces once every edge is made: a face writes its own record and
         // the faceB of the edges it shares.
         // Read through these: the attribute's store (a byte with the usual
         // attribute) could otherwise stand for any list's bounds.
-        const std::int32_t* const faceOf = match.triangleFace.data();
         const std::int32_t* const edgeOfSide = match.sideEdge.data();
         const std::uint8_t* const sideShares = match.sideShares.data();
         const A* const attributeOf = attributes.data();
-        void* const* const faceSlots = made.faces.data();
-        auto* const edgeList = edges_.data();
         auto* const faceList = faces_.data();
 #pragma omp for schedule(static) nowait
         for (std::ptrdiff_t at = 0; at < triangleCount; ++at) {

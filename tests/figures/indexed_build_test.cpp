@@ -292,57 +292,72 @@ TEST(IndexedBuild, MatchDoesNotDependOnTheThreadCount) {
 // The records a build makes from a simple match, named by list position.
 TEST(IndexedBuild, MeshHoldsTheRecordsTheMatchNames) {
     // A tube: the torus without the band of triangles between its first two
-    // rings of points, in shuffled order.
-    Lists lists = shuffled(torus(70, 30, 4), 31);
-    Lists open;
-    open.pointCount = lists.pointCount;
-    for (std::size_t t = 0; t < lists.c0.size(); ++t)
-        if (lists.c0[t] >= 60 || lists.c1[t] >= 60 || lists.c2[t] >= 60)
-            open.add(lists.c0[t], lists.c1[t], lists.c2[t]);
-    std::vector<std::uint8_t> attributes(open.c0.size());
-    for (std::size_t t = 0; t < attributes.size(); ++t)
-        attributes[t] = static_cast<std::uint8_t>(t % 251);
-    const QxIndexedMatch match = walkedMatch(open, QxIndexedEdgeSharing::anyOpposite);
-    ASSERT_TRUE(match.simpleBoundary);
-
-    std::vector<Qx3DPoint> points;
-    for (std::size_t p = 0; p < open.pointCount; ++p)
-        points.emplace_back(static_cast<double>(p), 0.5 * static_cast<double>(p % 7), 1.0);
-    QxTriangleMesh mesh;
-    std::vector<bool> accepted;
-    ASSERT_TRUE(mesh.build(accepted, points, open.c0, open.c1, open.c2, attributes));
-    EXPECT_TRUE(mesh.isLocked());
-    EXPECT_EQ(std::count(accepted.begin(), accepted.end(), true), match.faceCount);
-
-    const auto& vertices = mesh.getVertices();
-    const auto& edges = mesh.getEdges();
-    const auto& faces = mesh.getFaces();
-    ASSERT_EQ(vertices.size(), match.vertexPoint.size());
-    ASSERT_EQ(edges.size(), match.edgeSide.size());
-    ASSERT_EQ(faces.size(), static_cast<std::size_t>(match.faceCount));
-    for (std::size_t v = 0; v < vertices.size(); ++v) {
-        EXPECT_EQ(*vertices[v], points[static_cast<std::size_t>(match.vertexPoint[v])]);
-        EXPECT_EQ(vertices[v]->face, faces[static_cast<std::size_t>(match.vertexFace[v])].get());
-    }
-    const std::vector<std::int32_t>* corners[3] = {&open.c0, &open.c1, &open.c2};
-    auto vertexOf = [&](std::size_t t, std::size_t k) {
-        const auto point = static_cast<std::size_t>((*corners[k])[t]);
-        return vertices[static_cast<std::size_t>(match.pointVertex[point])].get();
+    // rings of points, in shuffled order; small enough for the calling
+    // thread alone, and large enough for a team that makes the records side
+    // by side.
+    struct Case {
+        int ring, tube, threads;
     };
-    for (std::size_t t = 0; t < open.c0.size(); ++t) {
-        const auto* face = faces[static_cast<std::size_t>(match.triangleFace[t])].get();
-        EXPECT_EQ(face->attribute, attributes[t]);
-        for (std::size_t k = 0; k < 3; ++k) {
-            const auto* edge = edges[static_cast<std::size_t>(match.sideEdge[3 * t + k])].get();
-            EXPECT_EQ(face->edges[k], edge);
-            EXPECT_EQ(match.sideShares[3 * t + k] != 0 ? edge->faceB : edge->faceA, face);
-            EXPECT_EQ(QxTriangleMesh::getFaceCorner(face, static_cast<int>(k)), vertexOf(t, k));
+    const Case cases[] = {{70, 30, 1}, {200, 100, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ring * c.tube * 2);
+        Lists lists = shuffled(torus(c.ring, c.tube, 4), 31);
+        Lists open;
+        open.pointCount = lists.pointCount;
+        const std::int32_t band = 2 * c.tube;
+        for (std::size_t t = 0; t < lists.c0.size(); ++t)
+            if (lists.c0[t] >= band || lists.c1[t] >= band || lists.c2[t] >= band)
+                open.add(lists.c0[t], lists.c1[t], lists.c2[t]);
+        ASSERT_EQ(open.c0.size() >= kIndexedMatchParallelMinimum, c.threads > 1);
+        std::vector<std::uint8_t> attributes(open.c0.size());
+        for (std::size_t t = 0; t < attributes.size(); ++t)
+            attributes[t] = static_cast<std::uint8_t>(t % 251);
+        const QxIndexedMatch match = walkedMatch(open, QxIndexedEdgeSharing::anyOpposite);
+        ASSERT_TRUE(match.simpleBoundary);
+
+        std::vector<Qx3DPoint> points;
+        for (std::size_t p = 0; p < open.pointCount; ++p)
+            points.emplace_back(static_cast<double>(p), 0.5 * static_cast<double>(p % 7), 1.0);
+        QxTriangleMesh mesh;
+        std::vector<bool> accepted;
+        const int threads = omp_get_max_threads();
+        omp_set_num_threads(c.threads);
+        const bool built = mesh.build(accepted, points, open.c0, open.c1, open.c2, attributes);
+        omp_set_num_threads(threads);
+        ASSERT_TRUE(built);
+        EXPECT_TRUE(mesh.isLocked());
+        EXPECT_EQ(std::count(accepted.begin(), accepted.end(), true), match.faceCount);
+
+        const auto& vertices = mesh.getVertices();
+        const auto& edges = mesh.getEdges();
+        const auto& faces = mesh.getFaces();
+        ASSERT_EQ(vertices.size(), match.vertexPoint.size());
+        ASSERT_EQ(edges.size(), match.edgeSide.size());
+        ASSERT_EQ(faces.size(), static_cast<std::size_t>(match.faceCount));
+        for (std::size_t v = 0; v < vertices.size(); ++v) {
+            ASSERT_EQ(*vertices[v], points[static_cast<std::size_t>(match.vertexPoint[v])]);
+            ASSERT_EQ(vertices[v]->face, faces[static_cast<std::size_t>(match.vertexFace[v])].get());
         }
-    }
-    for (std::size_t e = 0; e < edges.size(); ++e) {
-        const auto side = static_cast<std::size_t>(match.edgeSide[e]);
-        EXPECT_EQ(edges[e]->vertexA, vertexOf(side / 3, side % 3));
-        EXPECT_EQ(edges[e]->vertexB, vertexOf(side / 3, (side + 1) % 3));
+        const std::vector<std::int32_t>* corners[3] = {&open.c0, &open.c1, &open.c2};
+        auto vertexOf = [&](std::size_t t, std::size_t k) {
+            const auto point = static_cast<std::size_t>((*corners[k])[t]);
+            return vertices[static_cast<std::size_t>(match.pointVertex[point])].get();
+        };
+        for (std::size_t t = 0; t < open.c0.size(); ++t) {
+            const auto* face = faces[static_cast<std::size_t>(match.triangleFace[t])].get();
+            ASSERT_EQ(face->attribute, attributes[t]);
+            for (std::size_t k = 0; k < 3; ++k) {
+                const auto* edge = edges[static_cast<std::size_t>(match.sideEdge[3 * t + k])].get();
+                ASSERT_EQ(face->edges[k], edge);
+                ASSERT_EQ(match.sideShares[3 * t + k] != 0 ? edge->faceB : edge->faceA, face);
+                ASSERT_EQ(QxTriangleMesh::getFaceCorner(face, static_cast<int>(k)), vertexOf(t, k));
+            }
+        }
+        for (std::size_t e = 0; e < edges.size(); ++e) {
+            const auto side = static_cast<std::size_t>(match.edgeSide[e]);
+            ASSERT_EQ(edges[e]->vertexA, vertexOf(side / 3, side % 3));
+            ASSERT_EQ(edges[e]->vertexB, vertexOf(side / 3, (side + 1) % 3));
+        }
     }
 }
 
