@@ -860,11 +860,7 @@ __attribute__((target("avx"))) void sumSamplesOfFour(const double* quadRows, std
     const double* slopeRows = alongU ? quadRows + 16 * widthV : quadRows;
     const double* basisAlongV = alongV ? basisV + widthV : basisV;
     for (std::size_t c = 0; c < 4; c += 2) {
-        __m256d sums[3][2];
-        for (auto& derivative : sums) {
-            derivative[0] = _mm256_setzero_pd();
-            derivative[1] = _mm256_setzero_pd();
-        }
+        __m256d sums[3][2] = {}; // value-initialised: all lanes zero
         for (std::size_t s = 0; s < widthV; ++s) {
             const double* position = quadRows + 16 * s + 4 * c;
             const double* slope = slopeRows + 16 * s + 4 * c;
@@ -920,11 +916,7 @@ __attribute__((target("avx"))) void columnSamplesOfFour(const double* rows, std:
         for (std::size_t g = 0; g < n; ++g) {
             const double* const* four = bases + first + 4 * g;
             for (std::size_t c = 0; c < 4; c += 2) {
-                __m256d sums[3][2];
-                for (auto& derivative : sums) {
-                    derivative[0] = _mm256_setzero_pd();
-                    derivative[1] = _mm256_setzero_pd();
-                }
+                __m256d sums[3][2] = {};
                 for (std::size_t s = 0; s < widthV; ++s) {
                     const double* position = rows + 4 * s + c;
                     const double* slope = slopeRows + 4 * s + c;

@@ -136,36 +136,40 @@ QxSDivFaceTexCoords shapeFigureRecordsFaceTexture(int kind, QxTexture* texture, 
     return sets;
 }
 
+// A row of unit quads over two rows of quads + 1 points: face f is
+// (f, f + 1, n + f + 1, n + f) with n = quads + 1.
+std::unique_ptr<QxSDivSurfaceMesh> quadRow(int quads, std::vector<QxSDivFaceTexCoords> textures,
+                                           const std::vector<QxSDivFaceMaterial>& materials) {
+    auto mesh = std::make_unique<QxSDivSurfaceMesh>(7);
+    const int n = quads + 1;
+    std::vector<Qx3DPoint> positions;
+    for (int i = 0; i < 2 * n; ++i)
+        positions.emplace_back(i % n, i / n, 0.1 * i);
+    std::vector<std::vector<std::int32_t>> faces;
+    for (int f = 0; f < quads; ++f)
+        faces.push_back({f, f + 1, n + f + 1, n + f});
+    EXPECT_TRUE(mesh->build(positions, faces, std::vector<std::int32_t>(faces.size(), 4),
+                            std::move(textures), materials));
+    mesh->rebuildArrays();
+    return mesh;
+}
+
 // Two quads side by side: face 0 (0, 1, 4, 3), face 1 (1, 2, 5, 4).
 std::unique_ptr<QxSDivSurfaceMesh> twoQuads(QxTexture* texture, QxMaterial* faceMaterial) {
-    auto mesh = std::make_unique<QxSDivSurfaceMesh>(7);
-    std::vector<Qx3DPoint> positions;
-    for (int i = 0; i < 6; ++i)
-        positions.emplace_back(i % 3, i / 3, 0.1 * i);
     std::vector<QxSDivFaceTexCoords> textures;
     textures.push_back(shapeFigureRecordsFaceTexture(0, texture, {0, 0.5f, 0.5f, 0}, {0, 0, 1, 1}));
     textures.push_back(nullptr);
-    EXPECT_TRUE(mesh->build(positions, {{0, 1, 4, 3}, {1, 2, 5, 4}}, {4, 4}, std::move(textures),
-                            {{nullptr, nullptr}, {faceMaterial, nullptr}}));
-    mesh->rebuildArrays();
-    return mesh;
+    return quadRow(2, std::move(textures), {{nullptr, nullptr}, {faceMaterial, nullptr}});
 }
 
 // Three quads in a row: face 0 (0, 1, 5, 4) maps kind 0, face 1 has an
 // array of null entries (with `emptyArray`) or none, face 2 has none.
 std::unique_ptr<QxSDivSurfaceMesh> threeQuadsOneMapped(QxTexture* texture, bool emptyArray) {
-    auto mesh = std::make_unique<QxSDivSurfaceMesh>(7);
-    std::vector<Qx3DPoint> positions;
-    for (int i = 0; i < 8; ++i)
-        positions.emplace_back(i % 4, i / 4, 0.1 * i);
     std::vector<QxSDivFaceTexCoords> textures;
     textures.push_back(shapeFigureRecordsFaceTexture(0, texture, {0, 0.5f, 0.5f, 0}, {0, 0, 1, 1}));
     textures.push_back(emptyArray ? std::make_unique<std::unique_ptr<QxTexCoords>[]>(7) : nullptr);
     textures.push_back(nullptr);
-    EXPECT_TRUE(mesh->build(positions, {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}}, {4, 4, 4},
-                            std::move(textures), {}));
-    mesh->rebuildArrays();
-    return mesh;
+    return quadRow(3, std::move(textures), {});
 }
 
 // Per face in list order, per kind: u and v of each corner, or nothing for
