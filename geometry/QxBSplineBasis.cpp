@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double knotEpsilon = 1e-9;
+constexpr double knotEpsilon = kBSplineKnotEpsilon;
 
 // Scratch storage on the stack for the usual small degrees, on the heap
 // beyond, so that evaluation allocates nothing in the common case.

@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <span>
 
+// The knot tolerance above: denominators and knot distances below it count as zero.
+inline constexpr double kBSplineKnotEpsilon = 1e-9;
+
 // The span index s of t: U[s] <= t <= U[s + 1] with s in p ... m - p - 1.
 // A parameter within 1e-9 of an interior knot belongs to the span that ends
 // there (derivatives are the left-hand ones); at the start of the range the

@@ -7,6 +7,7 @@
 #include "nurbs/QxNurbsCurve.h"
 
 #include "geometry/QxBSplineBasis.h"
+#include "geometry/QxBSplineBasisLanes.h"
 #include "geometry/QxCpuFeatures.h"
 #include "geometry/QxGeometryConstants.h"
 #include "nurbs/QxKnotRules.h"
@@ -26,8 +27,6 @@ namespace {
 #if defined(KM_CURVE_POINTS_AVX)
 // Degrees evaluated in lanes; higher ones one parameter at a time.
 constexpr int kLaneDegreeLimit = 15;
-// basisFunctions' denominator tolerance: a smaller one gives a zero quotient.
-constexpr double kKnotEpsilon = 1e-9;
 
 // getPosition's sums at the four parameters t[0 ... 3], all in span s (valid
 // for degree p <= kLaneDegreeLimit): lane i of sums[c] is coordinate c (x, y,
@@ -35,8 +34,6 @@ constexpr double kKnotEpsilon = 1e-9;
 __attribute__((target("avx"))) void sumsOfFour(const double* t, int s, int p, const double* U,
                                                const Qx4DPoint* const* points, double (&sums)[4][4]) {
     const __m256d ts = _mm256_loadu_pd(t);
-    const __m256d sign = _mm256_set1_pd(-0.0);
-    const __m256d epsilon = _mm256_set1_pd(kKnotEpsilon);
     __m256d n[kLaneDegreeLimit + 1];
     __m256d left[kLaneDegreeLimit + 1];
     __m256d right[kLaneDegreeLimit + 1];
@@ -46,11 +43,8 @@ __attribute__((target("avx"))) void sumsOfFour(const double* t, int s, int p, co
         right[j] = _mm256_sub_pd(_mm256_set1_pd(U[s + j]), ts);
         __m256d saved = _mm256_setzero_pd();
         for (int r = 0; r < j; ++r) {
-            // guardedDivide: zero where |denominator| < epsilon (NaN divides).
-            const __m256d denominator = _mm256_add_pd(right[r + 1], left[j - r]);
-            const __m256d small =
-                _mm256_cmp_pd(_mm256_andnot_pd(sign, denominator), epsilon, _CMP_LT_OQ);
-            const __m256d temp = _mm256_andnot_pd(small, _mm256_div_pd(n[r], denominator));
+            const __m256d temp =
+                bsplineGuardedQuotient(n[r], _mm256_add_pd(right[r + 1], left[j - r]));
             n[r] = _mm256_add_pd(saved, _mm256_mul_pd(right[r + 1], temp));
             saved = _mm256_mul_pd(left[j - r], temp);
         }

@@ -1,6 +1,7 @@
 #include "nurbs/QxNurbsSurface.h"
 
 #include "geometry/QxBSplineBasis.h"
+#include "geometry/QxBSplineBasisLanes.h"
 #include "geometry/QxCpuFeatures.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxKnotVector.h"
@@ -114,15 +115,6 @@ __attribute__((target("avx"))) void positionsOfFourAlongU(const Qx4DPoint* const
 // Degrees whose first-derivative bases are found in lanes.
 constexpr int kLaneBasisDegreeLimit = 15;
 
-// Quotient that is 0 where |denominator| < 1e-9, as basisFunctionDerivatives
-// divides (NaN divides).
-__attribute__((target("avx"))) inline __m256d guardedQuotient(__m256d numerator,
-                                                              __m256d denominator) {
-    const __m256d size = _mm256_andnot_pd(_mm256_set1_pd(-0.0), denominator);
-    const __m256d small = _mm256_cmp_pd(size, _mm256_set1_pd(1e-9), _CMP_LT_OQ);
-    return _mm256_andnot_pd(small, _mm256_div_pd(numerator, denominator));
-}
-
 // basisFunctionDerivatives with order 1 at four parameters t[0 ... 3] of span
 // s (valid, degree 1 <= p <= kLaneBasisDegreeLimit), one a lane, in its
 // operations' order: parameter i's row of `size` values (the p + 1 values,
@@ -143,7 +135,7 @@ __attribute__((target("avx"))) void firstDerivativeBasesOfFour(const double* t, 
         __m256d saved = _mm256_setzero_pd();
         for (int r = 0; r < j; ++r) {
             ndu[j][r] = _mm256_add_pd(right[r + 1], left[j - r]);
-            const __m256d temp = guardedQuotient(ndu[r][j - 1], ndu[j][r]);
+            const __m256d temp = bsplineGuardedQuotient(ndu[r][j - 1], ndu[j][r]);
             ndu[r][j] = _mm256_add_pd(saved, _mm256_mul_pd(right[r + 1], temp));
             saved = _mm256_mul_pd(left[j - r], temp);
         }
@@ -160,11 +152,11 @@ __attribute__((target("avx"))) void firstDerivativeBasesOfFour(const double* t, 
     for (int r = 0; r <= p; ++r) {
         __m256d value = _mm256_setzero_pd();
         if (r >= 1) {
-            value = _mm256_mul_pd(guardedQuotient(one, ndu[p][r - 1]), ndu[r - 1][p - 1]);
+            value = _mm256_mul_pd(bsplineGuardedQuotient(one, ndu[p][r - 1]), ndu[r - 1][p - 1]);
         }
         if (r <= p - 1) {
             value = _mm256_add_pd(value,
-                                  _mm256_mul_pd(guardedQuotient(minusOne, ndu[p][r]), ndu[r][p - 1]));
+                                  _mm256_mul_pd(bsplineGuardedQuotient(minusOne, ndu[p][r]), ndu[r][p - 1]));
         }
         _mm256_store_pd(values[r], ndu[r][p]);
         _mm256_store_pd(slopes[r], _mm256_mul_pd(value, factor));
