@@ -1,0 +1,72 @@
+#pragma once
+// Loops that start an OpenMP team only when one is worth it. A region whose
+// if-clause is false still enters the runtime, which builds a team of one for
+// it (about a microsecond each time), and a document of many small figures
+// runs thousands of such regions per load. These helpers run the serial case
+// as a plain loop on the calling thread and start a region only when the work
+// is worth a team and the machine leaves more than one core free
+// (`QxParallelTeam::size()`). The team uses the static schedule of every
+// region of ours: each thread takes one contiguous share, in thread order.
+#include "geometry/QxParallelTeam.h"
+
+#include <omp.h>
+
+namespace QxParallelFor {
+
+// `body(i)` for every i in [0, count): on a team when `worthTeam`, otherwise
+// on the calling thread in increasing order.
+template <class Index, class Body>
+void each(Index count, bool worthTeam, Body&& body) {
+    if (worthTeam) {
+        const int team = QxParallelTeam::size();
+        if (team > 1) {
+#pragma omp parallel for num_threads(team) schedule(static)
+            for (Index i = 0; i < count; ++i)
+                body(i);
+            return;
+        }
+    }
+    for (Index i = 0; i < count; ++i)
+        body(i);
+}
+
+// The share of [0, count) that thread `thread` of `threads` takes under the
+// static schedule: the first count % threads threads take one item more.
+template <class Index>
+void staticShare(Index count, int threads, int thread, Index& begin, Index& end) {
+    const Index n = static_cast<Index>(threads);
+    const Index t = static_cast<Index>(thread);
+    Index quotient = count / n;
+    Index extra = count % n;
+    if (t < extra) {
+        ++quotient;
+        extra = 0;
+    }
+    begin = quotient * t + extra;
+    end = begin + quotient;
+}
+
+// `body(begin, end)` once per thread of a team over its share of [0, count)
+// when `worthTeam`, otherwise once over the whole range on the calling
+// thread: for loops that keep scratch of their own per thread.
+template <class Index, class Body>
+void ranges(Index count, bool worthTeam, Body&& body) {
+    if (worthTeam && count > 1) {
+        const int team = QxParallelTeam::size();
+        if (team > 1) {
+#pragma omp parallel num_threads(team)
+            {
+                Index begin = 0;
+                Index end = 0;
+                staticShare(count, omp_get_num_threads(), omp_get_thread_num(), begin, end);
+                if (begin < end)
+                    body(begin, end);
+            }
+            return;
+        }
+    }
+    if (count > 0)
+        body(static_cast<Index>(0), count);
+}
+
+} // namespace QxParallelFor
