@@ -11,7 +11,7 @@
 #include "geometry/QxCamera.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxGeometryConstants.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxTransforms.h"
 #include "nurbs/QxKnotInsertion.h"
 #include "nurbs/QxNewtonIntersections.h"
@@ -288,8 +288,8 @@ void QxNurbsCurveFigure::updateDrawPoints() {
     std::vector<int> written(static_cast<std::size_t>(S), 0);
     int* writtenOut = written.data();
 
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (static_cast<long>(S) * D >= QxParallelWork::kEvaluationItems)
-    for (int s = 0; s < S; ++s) {
+    const bool worthTeam = static_cast<long>(S) * D >= QxParallelWork::kEvaluationItems;
+    QxParallelFor::each(S, worthTeam, [&](int s) {
         const double ta = knot[p + s];
         const double tb = knot[p + s + 1];
         const int count = s == S - 1 ? D + 1 : D;
@@ -315,7 +315,7 @@ void QxNurbsCurveFigure::updateDrawPoints() {
             }
         }
         writtenOut[s] = w;
-    }
+    });
 
     // Slots left by failed evaluations repeat the point before them, so no
     // drawn or rendered point is left unset.
