@@ -34,23 +34,8 @@ constexpr int kLaneDegreeLimit = 15;
 // z, w) of parameter i's sum. points[j] is the span's control point j.
 __attribute__((target("avx"))) void sumsOfFour(const double* t, int s, int p, const double* U,
                                                const Qx4DPoint* const* points, double (&sums)[4][4]) {
-    const __m256d ts = _mm256_loadu_pd(t);
     __m256d n[kLaneDegreeLimit + 1];
-    __m256d left[kLaneDegreeLimit + 1];
-    __m256d right[kLaneDegreeLimit + 1];
-    n[0] = _mm256_set1_pd(1.0);
-    for (int j = 1; j <= p; ++j) {
-        left[j] = _mm256_sub_pd(ts, _mm256_set1_pd(U[s + 1 - j]));
-        right[j] = _mm256_sub_pd(_mm256_set1_pd(U[s + j]), ts);
-        __m256d saved = _mm256_setzero_pd();
-        for (int r = 0; r < j; ++r) {
-            const __m256d temp =
-                bsplineGuardedQuotient(n[r], _mm256_add_pd(right[r + 1], left[j - r]));
-            n[r] = _mm256_add_pd(saved, _mm256_mul_pd(right[r + 1], temp));
-            saved = _mm256_mul_pd(left[j - r], temp);
-        }
-        n[j] = saved;
-    }
+    bsplineBasisOfFour<kLaneDegreeLimit>(_mm256_loadu_pd(t), s, p, U, n);
     __m256d x = _mm256_setzero_pd();
     __m256d y = _mm256_setzero_pd();
     __m256d z = _mm256_setzero_pd();
