@@ -145,6 +145,14 @@ int findKnotSpan(std::span<const double> U, double t, int p) {
     return s;
 }
 
+bool isOrderedKnotVector(std::span<const double> U, int p) {
+    if (p < 0 || U.size() < 2 * static_cast<std::size_t>(p) + 2 ||
+        U.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return false;
+    }
+    return isOrderedRun(U, 0, static_cast<int>(U.size()) - 1);
+}
+
 void basisFunctions(double* N, double t, int s, std::span<const double> U, int p) {
     if (p < 0) {
         return;

@@ -26,6 +26,30 @@ inline constexpr double kBSplineKnotEpsilon = 1e-9;
 // non-decreasing. Order is checked only there, to keep the search logarithmic.
 int findKnotSpan(std::span<const double> knots, double t, int degree);
 
+// Whether findKnotSpanNear may search `knots` for `degree`: every knot finite,
+// the whole vector non-decreasing, and findKnotSpan's size checks met.
+bool isOrderedKnotVector(std::span<const double> knots, int degree);
+
+// findKnotSpan(knots, t, degree) for knots that isOrderedKnotVector accepts,
+// answered without a search when t lies inside span `guess` (strictly after
+// its start by more than the knot tolerance, before its end) and away from
+// the range's ends by more than the tolerance: with ordered knots the search
+// ends there too.
+inline int findKnotSpanNear(std::span<const double> knots, double t, int degree, int guess) {
+    const int h = static_cast<int>(knots.size()) - degree - 1;
+    if (guess >= degree && guess < h) {
+        const double start = knots[static_cast<std::size_t>(guess)];
+        const double low = knots[static_cast<std::size_t>(degree)];
+        const double high = knots[static_cast<std::size_t>(h)];
+        if (start < t && t < knots[static_cast<std::size_t>(guess) + 1] &&
+            !(t - start < kBSplineKnotEpsilon) && !(high - t < kBSplineKnotEpsilon) &&
+            !(t - low < kBSplineKnotEpsilon)) {
+            return guess;
+        }
+    }
+    return findKnotSpan(knots, t, degree);
+}
+
 // N[0 ... p] = the p + 1 basis functions that are non-zero on span s at t.
 // N is all zeros when s does not index a span of U (s < p or s + p >= m).
 void basisFunctions(double* N, double t, int span, std::span<const double> knots, int degree);

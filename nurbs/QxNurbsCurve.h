@@ -46,10 +46,14 @@ public:
     bool getPosition3D(double t, Qx3DPoint& out) const;
     // getPosition3D at each of `count` parameters, the same to the bit:
     // found[i] says whether point i was found (its x, y, z are then set at
-    // xyz[3 * i ...]). Runs of parameters in one span are evaluated four at a
-    // time where the processor has 256-bit lanes. Defined in
+    // xyz[3 * i ...]). Runs of parameters in one span are evaluated up to four
+    // at a time where the processor has 256-bit lanes. Defined in
     // QxNurbsCurvePoints.cpp.
     void getPositions3D(const double* ts, int count, double* xyz, bool* found) const;
+    // The same with each parameter's span given: spans[i] is
+    // findKnotSpan(getKnotVector(), ts[i], getDegree()).
+    void getPositions3D(const double* ts, const int* spans, int count, double* xyz,
+                        bool* found) const;
     bool getDerivative(Qx4DPoint& out, double t, int order) const;
     bool getDerivative3D(Qx3DPoint& out, double t, int order) const;
 

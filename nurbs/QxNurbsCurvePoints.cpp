@@ -1,6 +1,7 @@
 // Curve points at many parameters (getPositions3D): each parameter's span is
-// found as getPosition finds it; runs of four parameters in one span are then
-// evaluated side by side, one a lane, where the processor has 256-bit lanes.
+// found as getPosition finds it; runs of two to four parameters in one span
+// are then evaluated side by side, one a lane, where the processor has
+// 256-bit lanes.
 // Each lane takes basisFunctions' and getPosition's operations in their order
 // and rounds as they do (only AVX is enabled, so nothing is fused), so the
 // points are the same to the bit.
@@ -33,23 +34,8 @@ constexpr int kLaneDegreeLimit = 15;
 // z, w) of parameter i's sum. points[j] is the span's control point j.
 __attribute__((target("avx"))) void sumsOfFour(const double* t, int s, int p, const double* U,
                                                const Qx4DPoint* const* points, double (&sums)[4][4]) {
-    const __m256d ts = _mm256_loadu_pd(t);
     __m256d n[kLaneDegreeLimit + 1];
-    __m256d left[kLaneDegreeLimit + 1];
-    __m256d right[kLaneDegreeLimit + 1];
-    n[0] = _mm256_set1_pd(1.0);
-    for (int j = 1; j <= p; ++j) {
-        left[j] = _mm256_sub_pd(ts, _mm256_set1_pd(U[s + 1 - j]));
-        right[j] = _mm256_sub_pd(_mm256_set1_pd(U[s + j]), ts);
-        __m256d saved = _mm256_setzero_pd();
-        for (int r = 0; r < j; ++r) {
-            const __m256d temp =
-                bsplineGuardedQuotient(n[r], _mm256_add_pd(right[r + 1], left[j - r]));
-            n[r] = _mm256_add_pd(saved, _mm256_mul_pd(right[r + 1], temp));
-            saved = _mm256_mul_pd(left[j - r], temp);
-        }
-        n[j] = saved;
-    }
+    bsplineBasisOfFour<kLaneDegreeLimit>(_mm256_loadu_pd(t), s, p, U, n);
     __m256d x = _mm256_setzero_pd();
     __m256d y = _mm256_setzero_pd();
     __m256d z = _mm256_setzero_pd();
@@ -96,6 +82,19 @@ void QxNurbsCurve::getPositions3D(const double* ts, int count, double* xyz,
     for (std::size_t i = 0; i < total; ++i) {
         spans[i] = findKnotSpan(knots_, ts[i], degree_);
     }
+    getPositions3D(ts, spans.data(), count, xyz, found);
+}
+
+void QxNurbsCurve::getPositions3D(const double* ts, const int* spans, int count, double* xyz,
+                                  bool* found) const {
+    if (count <= 0) {
+        return;
+    }
+    if (!isEvaluable()) {
+        std::fill_n(found, count, false);
+        return;
+    }
+    const auto total = static_cast<std::size_t>(count);
 #if defined(KM_CURVE_POINTS_AVX)
     const std::size_t n = points_.size();
     const bool lanes = degree_ <= kLaneDegreeLimit && qx_cpu::hasAvx();
@@ -105,24 +104,32 @@ void QxNurbsCurve::getPositions3D(const double* ts, int count, double* xyz,
     for (std::size_t i = 0; i < total;) {
         const int s = spans[i];
 #if defined(KM_CURVE_POINTS_AVX)
-        // Four parameters sharing a span whose basis rows lie inside the
-        // knots (as every span findKnotSpan gives does).
-        if (lanes && i + 4 <= total && s >= degree_ &&
-            static_cast<std::size_t>(s) + static_cast<std::size_t>(degree_) < knots_.size() &&
-            spans[i + 1] == s && spans[i + 2] == s && spans[i + 3] == s) {
+        // Two to four parameters sharing a span whose basis rows lie inside
+        // the knots (as every span findKnotSpan gives does); a short run fills
+        // the spare lanes with its last parameter, whose results are dropped.
+        std::size_t run = 1;
+        while (run < 4 && i + run < total && spans[i + run] == s) {
+            ++run;
+        }
+        if (lanes && run > 1 && s >= degree_ &&
+            static_cast<std::size_t>(s) + static_cast<std::size_t>(degree_) < knots_.size()) {
             if (s != rowSpan) {
                 for (int j = 0; j <= degree_; ++j) {
                     row[j] = &points_[wrappedIndex(s, degree_, j, n)];
                 }
                 rowSpan = s;
             }
-            double sums[4][4];
-            sumsOfFour(ts + i, s, degree_, knots_.data(), row, sums);
+            double four[4];
             for (std::size_t k = 0; k < 4; ++k) {
+                four[k] = ts[i + std::min(k, run - 1)];
+            }
+            double sums[4][4];
+            sumsOfFour(four, s, degree_, knots_.data(), row, sums);
+            for (std::size_t k = 0; k < run; ++k) {
                 found[i + k] =
                     cartesianOf(sums[0][k], sums[1][k], sums[2][k], sums[3][k], xyz + 3 * (i + k));
             }
-            i += 4;
+            i += run;
             continue;
         }
 #endif

@@ -40,6 +40,29 @@ void wrapOne(double& t, const std::vector<double>& knots, int degree, bool close
     }
 }
 
+// findKnotSpan of `count` parameters in turn. Where the knots are ordered and
+// few enough that checking them costs less than the searches it saves, each
+// parameter starts from the span of the one before it (findKnotSpanNear).
+class SpanFinder {
+public:
+    SpanFinder(const std::vector<double>& knots, int degree, int count)
+        : knots_(knots), degree_(degree),
+          near_(count > 1 && knots.size() <= 16 * static_cast<std::size_t>(count) &&
+                isOrderedKnotVector(knots, degree)) {}
+
+    int operator()(double t) {
+        last_ = near_ ? findKnotSpanNear(knots_, t, degree_, last_)
+                      : findKnotSpan(knots_, t, degree_);
+        return last_;
+    }
+
+private:
+    const std::vector<double>& knots_;
+    int degree_;
+    bool near_;
+    int last_ = -1;
+};
+
 // For each parameter (wrapped or clamped to the knots' range): its knot span
 // in spans[i] and, in its row of `size` values, what `fill(row, t, span)`
 // writes (zeros where the parameter has no span).
@@ -47,10 +70,11 @@ template <class Fill>
 void findParameterBases(const std::vector<double>& knots, int degree, bool closed,
                         const double* parameters, int count, int* spans, double* bases,
                         std::size_t size, Fill&& fill) {
+    SpanFinder findSpan(knots, degree, count);
     for (int i = 0; i < count; ++i) {
         double t = parameters[i];
         wrapOne(t, knots, degree, closed);
-        const int s = findKnotSpan(knots, t, degree);
+        const int s = findSpan(t);
         spans[i] = s;
         double* row = bases + size * static_cast<std::size_t>(i);
         if (s < 0) {
@@ -115,15 +139,20 @@ __attribute__((target("avx"))) void positionsOfFourAlongU(const Qx4DPoint* const
 // Degrees whose first-derivative bases are found in lanes.
 constexpr int kLaneBasisDegreeLimit = 15;
 
-// basisFunctionDerivatives with order 1 at four parameters t[0 ... 3] of span
-// s (valid, degree 1 <= p <= kLaneBasisDegreeLimit), one a lane, in its
-// operations' order: parameter i's row of `size` values (the p + 1 values,
-// then the p + 1 first derivatives) at rows[i * size].
-__attribute__((target("avx"))) void firstDerivativeBasesOfFour(const double* t, int s, int p,
-                                                               const double* U, std::size_t size,
-                                                               double* rows) {
+// basisFunctionDerivatives with order 1 at the `run` (1 ... 4) parameters t of
+// span s (valid, degree 1 <= p <= kLaneBasisDegreeLimit), one a lane (spare
+// lanes repeat the last parameter), in its operations' order: parameter i's
+// row of `size` values (the p + 1 values, then the p + 1 first derivatives)
+// at rows[i * size].
+__attribute__((target("avx"))) void firstDerivativeBasesOfFour(const double* t, std::size_t run,
+                                                               int s, int p, const double* U,
+                                                               std::size_t size, double* rows) {
     constexpr int side = kLaneBasisDegreeLimit + 1;
-    const __m256d ts = _mm256_loadu_pd(t);
+    double four[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        four[i] = t[std::min(i, run - 1)];
+    }
+    const __m256d ts = _mm256_loadu_pd(four);
     // ndu[j][r]: knot differences below the diagonal, basis values above.
     __m256d ndu[side][side];
     __m256d left[side];
@@ -161,7 +190,7 @@ __attribute__((target("avx"))) void firstDerivativeBasesOfFour(const double* t, 
         _mm256_store_pd(values[r], ndu[r][p]);
         _mm256_store_pd(slopes[r], _mm256_mul_pd(value, factor));
     }
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < run; ++i) {
         double* row = rows + i * size;
         for (std::size_t j = 0; j < width; ++j) {
             row[j] = values[j][i];
@@ -169,6 +198,29 @@ __attribute__((target("avx"))) void firstDerivativeBasesOfFour(const double* t, 
         }
         for (std::size_t j = 2 * width; j < size; ++j) {
             row[j] = 0.0;
+        }
+    }
+}
+
+// basisFunctions at the `run` (1 ... 4) parameters t of span s (valid,
+// degree p <= kLaneBasisDegreeLimit), one a lane (spare lanes repeat the last
+// parameter): parameter i's p + 1 values at rows[i * (p + 1)].
+__attribute__((target("avx"))) void positionBasesOfFour(const double* t, std::size_t run, int s,
+                                                        int p, const double* U, double* rows) {
+    double four[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        four[i] = t[std::min(i, run - 1)];
+    }
+    __m256d n[kLaneBasisDegreeLimit + 1];
+    bsplineBasisOfFour<kLaneBasisDegreeLimit>(_mm256_loadu_pd(four), s, p, U, n);
+    const auto width = static_cast<std::size_t>(p) + 1;
+    alignas(32) double values[kLaneBasisDegreeLimit + 1][4];
+    for (std::size_t j = 0; j < width; ++j) {
+        _mm256_store_pd(values[j], n[j]);
+    }
+    for (std::size_t i = 0; i < run; ++i) {
+        for (std::size_t j = 0; j < width; ++j) {
+            rows[i * width + j] = values[j][i];
         }
     }
 }
@@ -421,8 +473,47 @@ bool QxNurbsSurface::getPositionBases(int direction, const double* parameters, i
     const bool alongU = direction == 1;
     const std::vector<double>& knots = alongU ? knotsU_ : knotsV_;
     const int degree = alongU ? degreeU_ : degreeV_;
-    findParameterBases(knots, degree, alongU ? closedU_ : closedV_, parameters, count, spans,
-                       bases, static_cast<std::size_t>(degree) + 1,
+    const bool closed = alongU ? closedU_ : closedV_;
+    const std::size_t size = static_cast<std::size_t>(degree) + 1;
+#if defined(KM_SURFACE_NORMALS_AVX)
+    // Runs of two to four parameters in one span side by side, where the
+    // processor has 256-bit lanes.
+    if (degree <= kLaneBasisDegreeLimit && count >= 2 && hasFourLanes()) {
+        const auto total = static_cast<std::size_t>(count);
+        QxScratchBuffer<double, 64> wrapped(total);
+        SpanFinder findSpan(knots, degree, count);
+        for (std::size_t i = 0; i < total; ++i) {
+            double t = parameters[i];
+            wrapOne(t, knots, degree, closed);
+            wrapped[i] = t;
+            spans[i] = findSpan(t);
+        }
+        for (std::size_t i = 0; i < total;) {
+            const int s = spans[i];
+            std::size_t run = 1;
+            while (run < 4 && i + run < total && spans[i + run] == s) {
+                ++run;
+            }
+            // basisFunctions' valid spans only.
+            if (run > 1 && s >= degree &&
+                static_cast<std::size_t>(s) + static_cast<std::size_t>(degree) < knots.size()) {
+                positionBasesOfFour(wrapped.data() + i, run, s, degree, knots.data(),
+                                    bases + size * i);
+                i += run;
+                continue;
+            }
+            double* row = bases + size * i;
+            if (s < 0) {
+                std::fill_n(row, size, 0.0);
+            } else {
+                basisFunctions(row, wrapped[i], s, knots, degree);
+            }
+            ++i;
+        }
+        return true;
+    }
+#endif
+    findParameterBases(knots, degree, closed, parameters, count, spans, bases, size,
                        [&](double* row, double t, int s) { basisFunctions(row, t, s, knots, degree); });
     return true;
 }
@@ -1017,26 +1108,31 @@ bool QxNurbsSurface::getSpanBases(int direction, const double* parameters, int c
     const int order = std::min(1, degree);
     const std::size_t size = spanBasisSize(direction);
 #if defined(KM_SURFACE_NORMALS_AVX)
-    // Runs of four parameters in one span side by side, where the processor
-    // has 256-bit lanes.
+    // Runs of two to four parameters in one span side by side, where the
+    // processor has 256-bit lanes.
     if (order == 1 && degree <= kLaneBasisDegreeLimit && count >= 4 && hasFourLanes()) {
         const auto total = static_cast<std::size_t>(count);
         QxScratchBuffer<double, 64> wrapped(total);
+        SpanFinder findSpan(knots, degree, count);
         for (std::size_t i = 0; i < total; ++i) {
             double t = parameters[i];
             wrapOne(t, knots, degree, closed);
             wrapped[i] = t;
-            spans[i] = findKnotSpan(knots, t, degree);
+            spans[i] = findSpan(t);
         }
         for (std::size_t i = 0; i < total;) {
             const int s = spans[i];
             double* row = bases + size * i;
+            std::size_t run = 1;
+            while (run < 4 && i + run < total && spans[i + run] == s) {
+                ++run;
+            }
             // basisFunctionDerivatives' valid spans only.
-            if (i + 4 <= total && s >= degree &&
-                static_cast<std::size_t>(s) + static_cast<std::size_t>(degree) < knots.size() &&
-                spans[i + 1] == s && spans[i + 2] == s && spans[i + 3] == s) {
-                firstDerivativeBasesOfFour(wrapped.data() + i, s, degree, knots.data(), size, row);
-                i += 4;
+            if (run > 1 && s >= degree &&
+                static_cast<std::size_t>(s) + static_cast<std::size_t>(degree) < knots.size()) {
+                firstDerivativeBasesOfFour(wrapped.data() + i, run, s, degree, knots.data(), size,
+                                           row);
+                i += run;
                 continue;
             }
             if (s < 0) {

@@ -2,7 +2,7 @@
 #include "geometry/QxParallelWork.h"
 
 #include "geometry/QxGeometryConstants.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "nurbs/QxNurbsSurface.h"
 
 #include <cmath>
@@ -382,8 +382,9 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
     const bool sameDirections = evaluable && sameBits(knotsU, knotsV) &&
                                 surface.getDegree(1) == surface.getDegree(2) &&
                                 surface.isClosed(1) == surface.isClosed(2);
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (spansV > 1 && static_cast<long>(rows * rowLength) >= QxParallelWork::kGridSamples)
-    {
+    const bool worthTeam =
+        spansV > 1 && static_cast<long>(rows * rowLength) >= QxParallelWork::kGridSamples;
+    QxParallelFor::ranges(spansV, worthTeam, [&](int firstV, int endV) {
         // Room for a grid of SpanLines::grid, or a block alone.
         const std::size_t blockSide = evaluable ? static_cast<std::size_t>(d) + 2 : 0;
         std::vector<Qx3DPoint> blockPoints(blockSide * blockSide);
@@ -391,8 +392,7 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
         SpanParameters spanV(surface, 2, evaluable ? d : 0);
         SpanLines lines(evaluable ? d : 0);
         SpanBorders borders(evaluable ? d : 0);
-#pragma omp for schedule(static)
-        for (int sv = 0; sv < spansV; ++sv) {
+        for (int sv = firstV; sv < endV; ++sv) {
             const double vA = knotsV[degreeV + sv];
             const double vB = knotsV[degreeV + sv + 1];
             if (vB - vA < geometricTolerance) {
@@ -477,6 +477,6 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
                 }
             }
         }
-    }
+    });
     return true;
 }

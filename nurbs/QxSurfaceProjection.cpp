@@ -2,7 +2,7 @@
 #include "geometry/QxParallelWork.h"
 
 #include "geometry/QxBoxTree.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "nurbs/QxClosestPoint.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
@@ -370,8 +370,7 @@ void projectPointsOntoSurface(std::vector<double>& u, std::vector<double>& v,
     // Bytes, not the caller's bits: the threads must not share words.
     std::vector<char> hits(points.size(), 0);
     if (tree) {
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= QxParallelWork::kHeavyItems)
-        for (int i = 0; i < count; ++i) {
+        QxParallelFor::each(count, count >= QxParallelWork::kHeavyItems, [&](int i) {
             QxSurfaceQueryRecord record{infinity, Qx3DPoint(), 0.0, 0.0};
             double radius = infinity;
             const QxSurfacePatchItem* item = nullptr;
@@ -380,7 +379,7 @@ void projectPointsOntoSurface(std::vector<double>& u, std::vector<double>& v,
             u[i] = record.bestU;
             v[i] = record.bestV;
             hits[i] = record.bestSquaredDistance != infinity ? 1 : 0;
-        }
+        });
     }
     found.assign(points.size(), false);
     for (std::size_t i = 0; i < hits.size(); ++i) {

@@ -3,7 +3,7 @@
 
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxMeshTopology2D.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxPointIndex2D.h"
 #include "geometry/QxPolygonTriangulation.h"
 #include "geometry/QxQuadTree.h"
@@ -340,8 +340,7 @@ bool tessellateTrimmedNurbsSurface(
     std::vector<Qx3DPoint> outPositions(vertices.size());
     std::vector<Qx3DPoint> outNormals(vertices.size());
     const auto vertexCount = static_cast<std::ptrdiff_t>(vertices.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexCount >= QxParallelWork::kEvaluationItems)
-    for (std::ptrdiff_t i = 0; i < vertexCount; ++i) {
+    QxParallelFor::each(vertexCount, vertexCount >= QxParallelWork::kEvaluationItems, [&](std::ptrdiff_t i) {
         const double u = vertices[i].x;
         const double v = vertices[i].y;
         Qx3DPoint position;
@@ -355,7 +354,7 @@ bool tessellateTrimmedNurbsSurface(
         }
         outPositions[i] = position;
         outNormals[i] = normal;
-    }
+    });
 
     // 11. Output.
     positions = std::move(outPositions);

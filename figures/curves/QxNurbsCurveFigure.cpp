@@ -8,10 +8,11 @@
 #include "figures/curves/QxNurbsControlPoint.h"
 #include "figures/curves/QxNurbsCurveDrawer.h"
 #include "figures/core/QxShapeBackupRecord.h"
+#include "geometry/QxBSplineBasis.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxGeometryConstants.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxTransforms.h"
 #include "nurbs/QxKnotInsertion.h"
 #include "nurbs/QxNewtonIntersections.h"
@@ -282,40 +283,58 @@ void QxNurbsCurveFigure::updateDrawPoints() {
     const std::size_t total = (static_cast<std::size_t>(S) * D + 1) * 3;
     drawPoints.assign(total, 0.0f);
 
-    const double* knot = curve->getKnotVector().data();
+    const std::vector<double>& knots = curve->getKnotVector();
+    const double* knot = knots.data();
+    // With ordered knots a point inside its span's interval takes that span
+    // without a search.
+    const bool ordered = isOrderedKnotVector(knots, p);
     float* out = drawPoints.data();
     // Points written per span; a failed evaluation leaves the span short.
     std::vector<int> written(static_cast<std::size_t>(S), 0);
     int* writtenOut = written.data();
 
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (static_cast<long>(S) * D >= QxParallelWork::kEvaluationItems)
-    for (int s = 0; s < S; ++s) {
-        const double ta = knot[p + s];
-        const double tb = knot[p + s + 1];
-        const int count = s == S - 1 ? D + 1 : D;
-        float* slot = out + static_cast<std::size_t>(s) * D * 3;
-        // The span's points a run of parameters at a time.
+    const bool worthTeam = static_cast<long>(S) * D >= QxParallelWork::kEvaluationItems;
+    QxParallelFor::ranges(S, worthTeam, [&](int firstSpan, int endSpan) {
+        // The spans' points a run of parameters at a time; a run may cross
+        // spans, each point going to its own span's slots.
         constexpr int run = 32;
         double ts[run];
+        int spans[run];
+        int owners[run];
         double xyz[3 * run];
         bool found[run];
-        int w = 0;
-        for (int first = 0; first < count; first += run) {
-            const int length = std::min(run, count - first);
-            for (int k = 0; k < length; ++k)
-                ts[k] = (first + k) * (tb - ta) / D + ta;
-            curve->getPositions3D(ts, length, xyz, found);
+        int length = 0;
+        const auto evaluate = [&] {
+            curve->getPositions3D(ts, spans, length, xyz, found);
             for (int k = 0; k < length; ++k) {
                 if (!found[k])
                     continue;
-                slot[w * 3] = static_cast<float>(xyz[3 * k]);
-                slot[w * 3 + 1] = static_cast<float>(xyz[3 * k + 1]);
-                slot[w * 3 + 2] = static_cast<float>(xyz[3 * k + 2]);
-                ++w;
+                const int s = owners[k];
+                float* slot = out + (static_cast<std::size_t>(s) * D + writtenOut[s]) * 3;
+                slot[0] = static_cast<float>(xyz[3 * k]);
+                slot[1] = static_cast<float>(xyz[3 * k + 1]);
+                slot[2] = static_cast<float>(xyz[3 * k + 2]);
+                ++writtenOut[s];
+            }
+            length = 0;
+        };
+        for (int s = firstSpan; s < endSpan; ++s) {
+            const double ta = knot[p + s];
+            const double tb = knot[p + s + 1];
+            const int count = s == S - 1 ? D + 1 : D;
+            for (int k = 0; k < count; ++k) {
+                const double t = k * (tb - ta) / D + ta;
+                ts[length] = t;
+                spans[length] = ordered ? findKnotSpanNear(knots, t, p, p + s)
+                                        : findKnotSpan(knots, t, p);
+                owners[length] = s;
+                if (++length == run)
+                    evaluate();
             }
         }
-        writtenOut[s] = w;
-    }
+        if (length > 0)
+            evaluate();
+    });
 
     // Slots left by failed evaluations repeat the point before them, so no
     // drawn or rendered point is left unset.

@@ -2,7 +2,7 @@
 #include "geometry/QxParallelWork.h"
 
 #include "geometry/Qx3DTMatrix.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxPointIndex2D.h"
 #include "nurbs/QxCurveFitting.h"
 #include "nurbs/QxCurveSampling.h"
@@ -310,12 +310,11 @@ void projectTrimCurvesToParameterSpace(
 
     const double angle = std::numbers::pi / angleDivisor - 1e-5;
     std::vector<std::vector<Qx3DPoint>> samples(curves.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (curveCount >= QxParallelWork::kHeavyItems)
-    for (int k = 0; k < curveCount; ++k) {
+    QxParallelFor::each(curveCount, curveCount >= QxParallelWork::kHeavyItems, [&](int k) {
         std::vector<double> parameters;
         sampleNurbsCurveByAngle(normalisedCurves[static_cast<std::size_t>(k)],
                                 samples[static_cast<std::size_t>(k)], parameters, angle);
-    }
+    });
 
     std::vector<Qx3DPoint> all;
     for (const auto& s : samples)
@@ -349,11 +348,10 @@ void projectTrimCurvesToParameterSpace(
         seamPass(normalised, line);
     closeGaps(frame, lines);
 
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (curveCount >= QxParallelWork::kHeavyItems)
-    for (int k = 0; k < curveCount; ++k) {
+    QxParallelFor::each(curveCount, curveCount >= QxParallelWork::kHeavyItems, [&](int k) {
         auto fitted = std::make_unique<QxBSplineCurve>();
         if (fitBSplineToPoints(*fitted, lines[static_cast<std::size_t>(k)].points, fitTolerance))
             parameterCurves[static_cast<std::size_t>(k)] = std::move(fitted);
         lines[static_cast<std::size_t>(k)].points = {};
-    }
+    });
 }

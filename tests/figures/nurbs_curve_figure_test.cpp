@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -263,6 +265,79 @@ TEST(NurbsCurveDrawPoints, SameArraysWithOneAndManyThreads) {
     omp_set_num_threads(saved);
     EXPECT_EQ(single.size(), (197u * 10 + 1) * 3);
     EXPECT_EQ(single, figure.drawPoints);
+}
+
+// Each drawn point is the curve's own point at its parameter, rounded to
+// float, whatever the knots: repeated, uneven, closed, out of order (no
+// shortcut in the span search), a degree beyond the vector lanes.
+TEST(NurbsCurveDrawPoints, EveryPointIsTheCurvePointAtItsParameter) {
+    const auto weighted = [](int n) {
+        std::vector<Qx4DPoint> points;
+        for (int i = 0; i < n; ++i) {
+            const double w = 0.5 + 0.25 * (i % 4);
+            points.emplace_back(std::sin(i * 0.9) * w, i * 0.3 * w, std::cos(i * 0.4) * w, w);
+        }
+        return points;
+    };
+    struct Case {
+        const char* name;
+        int degree;
+        std::vector<double> knots;
+        int points;
+        bool closed;
+        int precision;
+    };
+    const Case cases[] = {
+        {"cubic", 3, {0, 0, 0, 0, 1, 2, 3, 4, 5, 5, 5, 5}, 8, false, 10},
+        {"repeated and uneven knots", 3, {0, 0, 0, 0, 0.5, 0.5, 1.75, 2, 2, 2, 3.5, 4, 4, 4, 4}, 11,
+         false, 7},
+        {"closed", 3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 6, true, 10},
+        {"quadratic, one division", 2, {0, 0, 0, 1, 2, 3, 3, 3}, 5, false, 1},
+        {"knots out of order", 2, {0, 0, 0, 1, 3, 2, 4, 5, 5, 5}, 7, false, 5},
+        {"degree 16", 16, std::vector<double>(17, 0.0), 18, false, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> knots = c.knots;
+        if (c.degree == 16) {
+            knots.push_back(1.0);
+            knots.insert(knots.end(), 17, 2.0);
+        }
+        auto* curve = new QxNurbsCurve();
+        ASSERT_TRUE(curve->init(c.degree, knots, weighted(c.points), c.closed, false));
+        QxNurbsCurveFigure figure(curve, nullptr);
+        figure.drawPrecision = c.precision;
+        figure.updateDrawPoints();
+        const int p = c.degree;
+        const int spans = static_cast<int>(knots.size()) - 2 * p - 1;
+        const int d = c.precision;
+        ASSERT_EQ(figure.drawPoints.size(), (static_cast<std::size_t>(spans) * d + 1) * 3);
+        // A span's points in order, then its slots left by failures repeat
+        // the slot before them.
+        std::vector<float> expected(figure.drawPoints.size(), 0.0f);
+        for (int s = 0; s < spans; ++s) {
+            const double ta = knots[static_cast<std::size_t>(p + s)];
+            const double tb = knots[static_cast<std::size_t>(p + s + 1)];
+            const int count = s == spans - 1 ? d + 1 : d;
+            std::size_t at = static_cast<std::size_t>(s) * d;
+            for (int k = 0; k < count; ++k) {
+                Qx3DPoint point;
+                if (!curve->getPosition3D(k * (tb - ta) / d + ta, point))
+                    continue;
+                expected[3 * at] = static_cast<float>(point.x);
+                expected[3 * at + 1] = static_cast<float>(point.y);
+                expected[3 * at + 2] = static_cast<float>(point.z);
+                ++at;
+            }
+            for (; at < static_cast<std::size_t>(s) * d + count; ++at) {
+                if (at > 0)
+                    std::copy_n(&expected[3 * (at - 1)], 3, &expected[3 * at]);
+            }
+        }
+        ASSERT_EQ(std::memcmp(expected.data(), figure.drawPoints.data(),
+                              expected.size() * sizeof(float)),
+                  0);
+    }
 }
 
 TEST(NurbsCurveDrawPoints, PointsThatCannotBeEvaluatedRepeatThePreviousOne) {

@@ -122,6 +122,54 @@ std::vector<Family> families() {
     };
 }
 
+// Knot vectors that are ordered near a parameter but not throughout are not
+// accepted, and wherever they are, every guess gives findKnotSpan's span: at
+// each knot, a little either side of it (inside and outside the tolerance),
+// between knots, outside the range and at non-finite parameters.
+TEST(FindKnotSpanNear, GivesFindKnotSpansSpanForEveryGuess) {
+    struct Rejected {
+        const char* name;
+        Knots knots;
+        int degree;
+    };
+    const Rejected rejected[] = {
+        {"one knot out of order", {0, 0, 0, 0, 0.7, 0.5, 1, 1, 1, 1}, 3},
+        {"out of order far from the range", {0, 2, 1, 3, 4, 5, 6, 7}, 1},
+        {"NaN knot", {0, 0, 0, 0, nan, 1, 1, 1, 1}, 3},
+        {"infinite last knot", {0, 0, 0, 0, 0.5, 1, 1, 1, inf}, 3},
+        {"negative degree", {0, 0, 1, 1}, -1},
+        {"too few knots", {0, 0, 1}, 1},
+        {"no knots", {}, 0},
+    };
+    for (const Rejected& r : rejected) {
+        EXPECT_FALSE(isOrderedKnotVector(r.knots, r.degree)) << r.name;
+    }
+    std::vector<Family> all = families();
+    all.push_back({{0, 0, 0, 1e-10, 1, 1, 1}, 2});
+    all.push_back({{0, 0, 0, 0.5, 0.5 + 5e-10, 1, 1, 1}, 2});
+    for (const Family& f : all) {
+        ASSERT_TRUE(isOrderedKnotVector(f.knots, f.degree)) << show(f.knots);
+        std::vector<double> ts = {nan, inf, -inf, f.knots.front() - 1.0, f.knots.back() + 1.0};
+        for (std::size_t i = 0; i < f.knots.size(); ++i) {
+            const double k = f.knots[i];
+            for (double offset : {0.0, 5e-10, -5e-10, 1e-9, -1e-9, 2e-9, -2e-9})
+                ts.push_back(k + offset);
+            if (i + 1 < f.knots.size()) {
+                for (int m = 1; m < 4; ++m)
+                    ts.push_back(k + m * (f.knots[i + 1] - k) / 4);
+            }
+        }
+        const int m = static_cast<int>(f.knots.size());
+        for (double t : ts) {
+            const int expected = findKnotSpan(f.knots, t, f.degree);
+            for (int guess = -1; guess <= m; ++guess) {
+                ASSERT_EQ(findKnotSpanNear(f.knots, t, f.degree, guess), expected)
+                    << show(f.knots) << "t = " << t << ", guess " << guess;
+            }
+        }
+    }
+}
+
 TEST(FindKnotSpan, SpanBracketsEveryParameterInTheRange) {
     std::mt19937 engine(20240611u);
     for (const Family& f : families()) {
