@@ -3,7 +3,7 @@
 // its own element's slots of the level's side storage, sized before the
 // passes run; shared sides are computed once, by the half-edge that owns the
 // pair (the one without twin, or the lower list position of two twins).
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 
 #include <algorithm>
@@ -105,8 +105,7 @@ void QxSDivSurfaceCache::computeFacePoints(LevelWork& w) {
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
     const std::size_t a = static_cast<std::size_t>(a_);
     const std::size_t n1 = w.n1;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
-    for (std::int64_t i = 0; i < count; ++i) {
+    QxParallelFor::each(count, worthParallel(count), [&](std::int64_t i) {
         const std::size_t f = static_cast<std::size_t>(i);
         const float* g = faces_[f]->grids;
         for (int q = 0; q < 3; ++q) {
@@ -119,7 +118,7 @@ void QxSDivSurfaceCache::computeFacePoints(LevelWork& w) {
                     out[r * n1 + c] = 0.25f * (row0[c] + row0[c + 1] + row1[c] + row1[c + 1]);
             }
         }
-    }
+    });
 }
 
 void QxSDivSurfaceCache::computeEdgeSums(LevelWork& w) {
@@ -128,8 +127,7 @@ void QxSDivSurfaceCache::computeEdgeSums(LevelWork& w) {
     const std::size_t as = static_cast<std::size_t>(a);
     const std::size_t n1 = w.n1;
     const std::size_t a2 = w.a2;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
-    for (std::int64_t i = 0; i < count; ++i) {
+    QxParallelFor::each(count, worthParallel(count), [&](std::int64_t i) {
         const std::size_t f = static_cast<std::size_t>(i);
         const float* g = faces_[f]->grids;
         QxMeshEdge* e = faces_[f]->edge;
@@ -157,7 +155,7 @@ void QxSDivSurfaceCache::computeEdgeSums(LevelWork& w) {
                 for (std::size_t j = 0; j < n1; ++j)
                     columns[(c - 1) * n1 + j] = p[j * as + c] + p[(j + 1) * as + c];
         }
-    }
+    });
 }
 
 namespace {
@@ -193,11 +191,9 @@ void QxSDivSurfaceCache::computeVertexPoints(LevelWork& w) {
     const std::int64_t count = static_cast<std::int64_t>(vertices_.size());
     const int a = a_;
     const std::size_t plane = static_cast<std::size_t>(a) * static_cast<std::size_t>(a);
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (worthParallel(count))
-    {
+    QxParallelFor::ranges(count, worthParallel(count), [&](std::int64_t begin, std::int64_t end) {
         std::vector<QxMeshEdge*> ring;
-#pragma omp for schedule(static)
-        for (std::int64_t i = 0; i < count; ++i) {
+        for (std::int64_t i = begin; i < end; ++i) {
             QxSDivCacheVertex* v = vertices_[static_cast<std::size_t>(i)];
             float* out = w.vertexPoints.data() + static_cast<std::size_t>(i) * 3;
             collectVertexRing(ring, v);
@@ -276,18 +272,17 @@ void QxSDivSurfaceCache::computeVertexPoints(LevelWork& w) {
                         (old * s[q] + inverse * incomingSum[q] + inverse * faceSum[q]) / divisor;
             }
         }
-    }
+    });
 }
 
 void QxSDivSurfaceCache::computeEdgeInteriorPoints(LevelWork& w) {
     const std::int64_t count = static_cast<std::int64_t>(edges_.size());
     const int a = a_;
     const std::size_t plane = static_cast<std::size_t>(a) * static_cast<std::size_t>(a);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
-    for (std::int64_t i = 0; i < count; ++i) {
+    QxParallelFor::each(count, worthParallel(count), [&](std::int64_t i) {
         const QxSDivEdge* e = edges_[static_cast<std::size_t>(i)];
         if (!ownsPair(e))
-            continue;
+            return;
         const int k = edgeSides_[sDivSurfaceCacheRefineNumberOf(e)];
         const std::size_t f = static_cast<std::size_t>(cacheFace(e->face)->number);
         const float* g = cacheFace(e->face)->grids;
@@ -316,17 +311,16 @@ void QxSDivSurfaceCache::computeEdgeInteriorPoints(LevelWork& w) {
                 out[j - 1] = 0.25f * (0.25f * around + s);
             }
         }
-    }
+    });
 }
 
 void QxSDivSurfaceCache::computeEdgePoints(LevelWork& w) {
     const std::int64_t count = static_cast<std::int64_t>(edges_.size());
     const int a = a_;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
-    for (std::int64_t i = 0; i < count; ++i) {
+    QxParallelFor::each(count, worthParallel(count), [&](std::int64_t i) {
         const QxSDivEdge* e = edges_[static_cast<std::size_t>(i)];
         if (!ownsPair(e))
-            continue;
+            return;
         const bool sharp = isSharp(e);
         const int k = edgeSides_[sDivSurfaceCacheRefineNumberOf(e)];
         const std::size_t f = static_cast<std::size_t>(cacheFace(e->face)->number);
@@ -346,15 +340,14 @@ void QxSDivSurfaceCache::computeEdgePoints(LevelWork& w) {
                                    w.facePoint(ft, q, other.r, other.c));
             }
         }
-    }
+    });
 }
 
 void QxSDivSurfaceCache::computeInteriorPoints(LevelWork& w) {
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
     const std::size_t a = static_cast<std::size_t>(a_);
     const std::size_t a2 = w.a2;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
-    for (std::int64_t i = 0; i < count; ++i) {
+    QxParallelFor::each(count, worthParallel(count), [&](std::int64_t i) {
         const std::size_t f = static_cast<std::size_t>(i);
         const float* g = faces_[f]->grids;
         for (int q = 0; q < 3; ++q) {
@@ -371,7 +364,7 @@ void QxSDivSurfaceCache::computeInteriorPoints(LevelWork& w) {
                 }
             }
         }
-    }
+    });
 }
 
 void QxSDivSurfaceCache::assembleFaceGrids(LevelWork& w) {
@@ -385,8 +378,7 @@ void QxSDivSurfaceCache::assembleFaceGrids(LevelWork& w) {
     probeAllocation(faces_.size() * newFaceFloats * sizeof(float));
     QxLargeArray<float> next = makeLargeArray<float>(faces_.size() * newFaceFloats);
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
-    for (std::int64_t i = 0; i < count; ++i) {
+    QxParallelFor::each(count, worthParallel(count), [&](std::int64_t i) {
         const std::size_t f = static_cast<std::size_t>(i);
         float* g = next.get() + f * newFaceFloats;
         for (int q = 0; q < 3; ++q) {
@@ -436,7 +428,7 @@ void QxSDivSurfaceCache::assembleFaceGrids(LevelWork& w) {
             }
         }
         std::fill(g + 3 * newPlane, g + 6 * newPlane, 0.0f);
-    }
+    });
     a_ = b;
     cellsPerFace_ = (b - 1) * (b - 1);
     storage_ = std::move(next);
