@@ -285,8 +285,7 @@ private:
     void computeFlatNormals(const FlatNormalWork& work);
 
     // Refinement passes, in order.
-    void computeFacePoints(LevelWork& w);
-    void computeEdgeSums(LevelWork& w);
+    void computeFacePointsAndSums(LevelWork& w); // face points, side and line sums
     void computeVertexPoints(LevelWork& w);
     void computeEdgeInteriorPoints(LevelWork& w);
     void computeEdgePoints(LevelWork& w);
