@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <new>
 #include <utility>
 
 namespace {
@@ -128,11 +129,17 @@ void QxSDivSurfaceCache::buildFromQuads(QxSDivMesh& quads, bool smooth) {
         faces_.push_back(face);
         firstEdges.push_back(f->edge->mark);
     }
+    // The vertex and the edge slots are each taken in one request (the
+    // slots that one request per record would give, in the same order);
+    // making the records in them cannot fail.
     std::vector<const Qx3DPoint*> positions;
     positions.reserve(static_cast<std::size_t>(quads.vertexCount));
     vertices_.reserve(static_cast<std::size_t>(quads.vertexCount));
+    std::vector<void*> slots(std::max(quadVertices.size(), quadEdges.size()));
+    vertexPool_.allocate(quadVertices.size(), slots.data());
+    std::size_t slot = 0;
     for (QxMeshVertex* v = quads.firstVertex; v; v = v->next) {
-        auto* vertex = static_cast<QxSDivCacheVertex*>(newVertex());
+        QxSDivCacheVertex* vertex = ::new (slots[slot++]) QxPooledRecord<QxSDivCacheVertex>();
         vertex->cusp = QxSDivMesh::sdivVertex(v)->cusp;
         vertex->number = static_cast<std::int32_t>(vertices_.size());
         appendVertex(vertex);
@@ -140,8 +147,10 @@ void QxSDivSurfaceCache::buildFromQuads(QxSDivMesh& quads, bool smooth) {
         positions.push_back(&QxPolygonMesh::positionOf(v));
     }
     edges_.reserve(static_cast<std::size_t>(quads.edgeCount));
+    edgePool_.allocate(quadEdges.size(), slots.data());
+    slot = 0;
     for (QxMeshEdge* e = quads.firstEdge; e; e = e->listNext) {
-        auto* edge = static_cast<QxSDivEdge*>(newEdge());
+        QxSDivEdge* edge = ::new (slots[slot++]) QxPooledRecord<QxSDivEdge>();
         edge->crease = QxSDivMesh::sdivEdge(e)->crease;
         edge->mark = static_cast<std::int32_t>(edges_.size());
         appendEdge(edge);
