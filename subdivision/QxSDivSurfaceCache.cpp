@@ -1,6 +1,6 @@
 #include "subdivision/QxSDivSurfaceCache.h"
 
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 
 #include <atomic>
@@ -65,15 +65,15 @@ bool QxSDivSurfaceCache::dropRecordsInBulk() {
         vertexPool_.liveSlots() != vertices_.size())
         return false;
     // Destructors only: the slots go back with their pools' storage below.
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(faceTotal))
-    for (std::int64_t i = 0; i < faceTotal; ++i)
+    QxParallelFor::each(faceTotal, worthParallel(faceTotal), [this](std::int64_t i) {
         faces_[static_cast<std::size_t>(i)]->~QxSDivCacheFace();
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeTotal >= QxParallelWork::kCheapItems)
-    for (std::int64_t i = 0; i < edgeTotal; ++i)
-        edges_[static_cast<std::size_t>(i)]->~QxSDivEdge();
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexTotal >= QxParallelWork::kCheapItems)
-    for (std::int64_t i = 0; i < vertexTotal; ++i)
-        vertices_[static_cast<std::size_t>(i)]->~QxSDivCacheVertex();
+    });
+    QxParallelFor::each(
+        edgeTotal, edgeTotal >= QxParallelWork::kCheapItems,
+        [this](std::int64_t i) { edges_[static_cast<std::size_t>(i)]->~QxSDivEdge(); });
+    QxParallelFor::each(
+        vertexTotal, vertexTotal >= QxParallelWork::kCheapItems,
+        [this](std::int64_t i) { vertices_[static_cast<std::size_t>(i)]->~QxSDivCacheVertex(); });
     facePool_.discardEnded(faces_.size());
     edgePool_.discardEnded(edges_.size());
     vertexPool_.discardEnded(vertices_.size());

@@ -3,12 +3,13 @@
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "subdivision/QxSDivCentreNormal.h"
 
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <new>
 #include <utility>
 
 namespace {
@@ -128,11 +129,17 @@ void QxSDivSurfaceCache::buildFromQuads(QxSDivMesh& quads, bool smooth) {
         faces_.push_back(face);
         firstEdges.push_back(f->edge->mark);
     }
+    // The vertex and the edge slots are each taken in one request (the
+    // slots that one request per record would give, in the same order);
+    // making the records in them cannot fail.
     std::vector<const Qx3DPoint*> positions;
     positions.reserve(static_cast<std::size_t>(quads.vertexCount));
     vertices_.reserve(static_cast<std::size_t>(quads.vertexCount));
+    std::vector<void*> slots(std::max(quadVertices.size(), quadEdges.size()));
+    vertexPool_.allocate(quadVertices.size(), slots.data());
+    std::size_t slot = 0;
     for (QxMeshVertex* v = quads.firstVertex; v; v = v->next) {
-        auto* vertex = static_cast<QxSDivCacheVertex*>(newVertex());
+        QxSDivCacheVertex* vertex = ::new (slots[slot++]) QxPooledRecord<QxSDivCacheVertex>();
         vertex->cusp = QxSDivMesh::sdivVertex(v)->cusp;
         vertex->number = static_cast<std::int32_t>(vertices_.size());
         appendVertex(vertex);
@@ -140,8 +147,10 @@ void QxSDivSurfaceCache::buildFromQuads(QxSDivMesh& quads, bool smooth) {
         positions.push_back(&QxPolygonMesh::positionOf(v));
     }
     edges_.reserve(static_cast<std::size_t>(quads.edgeCount));
+    edgePool_.allocate(quadEdges.size(), slots.data());
+    slot = 0;
     for (QxMeshEdge* e = quads.firstEdge; e; e = e->listNext) {
-        auto* edge = static_cast<QxSDivEdge*>(newEdge());
+        QxSDivEdge* edge = ::new (slots[slot++]) QxPooledRecord<QxSDivEdge>();
         edge->crease = QxSDivMesh::sdivEdge(e)->crease;
         edge->mark = static_cast<std::int32_t>(edges_.size());
         appendEdge(edge);
@@ -149,8 +158,7 @@ void QxSDivSurfaceCache::buildFromQuads(QxSDivMesh& quads, bool smooth) {
     }
     // The links, each iteration writing its own record only.
     const auto edgeLoop = static_cast<std::int64_t>(quadEdges.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t i = 0; i < edgeLoop; ++i) {
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t i) {
         const QxMeshEdge* e = quadEdges[static_cast<std::size_t>(i)];
         QxSDivEdge* edge = edges_[static_cast<std::size_t>(i)];
         edge->origin = e->origin ? vertices_[static_cast<std::size_t>(
@@ -159,15 +167,14 @@ void QxSDivSurfaceCache::buildFromQuads(QxSDivMesh& quads, bool smooth) {
         edge->prev = e->prev ? edges_[static_cast<std::size_t>(e->prev->mark)] : nullptr;
         edge->next = e->next ? edges_[static_cast<std::size_t>(e->next->mark)] : nullptr;
         edge->twin = e->twin ? edges_[static_cast<std::size_t>(e->twin->mark)] : nullptr;
-    }
+    });
     const auto vertexLoop = static_cast<std::int64_t>(quadVertices.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t i = 0; i < vertexLoop; ++i) {
+    QxParallelFor::each(vertexLoop, vertexLoop >= QxParallelWork::kCheapItems, [&](std::int64_t i) {
         const QxMeshVertex* v = quadVertices[static_cast<std::size_t>(i)];
         if (v->edge)
             vertices_[static_cast<std::size_t>(i)]->edge =
                 edges_[static_cast<std::size_t>(v->edge->mark)];
-    }
+    });
     for (QxMeshEdge* e = quads.firstEdge; e; e = e->listNext)
         e->mark = 0;
     finishQuadRecords(firstEdges, positions, smooth);
@@ -206,8 +213,7 @@ void QxSDivSurfaceCache::initialiseFaceGrids(const std::vector<std::int32_t>& fi
                                              FlatNormalWork* flat) {
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
     const std::size_t stride = faceFloats();
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
-    for (std::int64_t i = 0; i < count; ++i) {
+    QxParallelFor::each(count, worthParallel(count), [&](std::int64_t i) {
         QxSDivCacheFace* face = faces_[static_cast<std::size_t>(i)];
         face->edge = edges_[static_cast<std::size_t>(firstEdges[static_cast<std::size_t>(i)])];
         face->grids = storage_.get() + stride * static_cast<std::size_t>(face->number);
@@ -234,7 +240,7 @@ void QxSDivSurfaceCache::initialiseFaceGrids(const std::vector<std::int32_t>& fi
                         cacheVertex(face->edge->next->next->origin)->number)])
                     .store(1, std::memory_order_relaxed);
         }
-    }
+    });
 }
 
 void QxSDivSurfaceCache::computeFlatNormals(const FlatNormalWork& work) {
@@ -245,8 +251,7 @@ void QxSDivSurfaceCache::computeFlatNormals(const FlatNormalWork& work) {
         // corner 0, which lies in quad 1) round to quad 0.
         const std::vector<std::size_t>& runs = *work.quadRuns;
         const auto polygonTotal = static_cast<std::int64_t>(runs.size() - 1);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(polygonTotal))
-        for (std::int64_t at = 0; at < polygonTotal; ++at) {
+        QxParallelFor::each(polygonTotal, worthParallel(polygonTotal), [&](std::int64_t at) {
             const std::size_t first = runs[static_cast<std::size_t>(at)];
             const std::size_t n = runs[static_cast<std::size_t>(at) + 1] - first;
             Qx3DVector sum;
@@ -257,47 +262,46 @@ void QxSDivSurfaceCache::computeFlatNormals(const FlatNormalWork& work) {
             const Qx3DVector normal = sdivUnitCentreNormal(sum);
             for (std::size_t j = 0; j < n; ++j)
                 sdivStoreCentreNormal(gridsOf(first + j), normal);
-        }
+        });
         return;
     }
     const std::uint8_t* isCentre = work.isCentre.get();
     // One pass over the centres: every face's corner 2 is written by its own
     // centre vertex only.
     const std::int64_t vertexTotal = static_cast<std::int64_t>(vertices_.size());
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (worthParallel(vertexTotal))
-    {
-        std::vector<QxMeshEdge*> ring;
-#pragma omp for schedule(static)
-        for (std::int64_t i = 0; i < vertexTotal; ++i) {
-            if (!isCentre[static_cast<std::size_t>(i)])
-                continue;
-            QxSDivCacheVertex* v = vertices_[static_cast<std::size_t>(i)];
-            collectVertexRing(ring, v);
-            Qx3DVector sum;
-            for (QxMeshEdge* e : ring) {
-                if (e->origin == v && edgeSides_[static_cast<std::size_t>(e->mark)] == 2) {
-                    const double* product =
-                        centreProducts + 3 * static_cast<std::size_t>(cacheFace(e->face)->number);
-                    sum += Qx3DVector(product[0], product[1], product[2]);
+    QxParallelFor::ranges(
+        vertexTotal, worthParallel(vertexTotal), [&](std::int64_t begin, std::int64_t end) {
+            std::vector<QxMeshEdge*> ring;
+            for (std::int64_t i = begin; i < end; ++i) {
+                if (!isCentre[static_cast<std::size_t>(i)])
+                    continue;
+                QxSDivCacheVertex* v = vertices_[static_cast<std::size_t>(i)];
+                collectVertexRing(ring, v);
+                Qx3DVector sum;
+                for (QxMeshEdge* e : ring) {
+                    if (e->origin == v && edgeSides_[static_cast<std::size_t>(e->mark)] == 2) {
+                        const double* product =
+                            centreProducts +
+                            3 * static_cast<std::size_t>(cacheFace(e->face)->number);
+                        sum += Qx3DVector(product[0], product[1], product[2]);
+                    }
+                }
+                const Qx3DVector normal = sdivUnitCentreNormal(sum);
+                for (QxMeshEdge* e : ring) {
+                    if (e->origin != v || edgeSides_[static_cast<std::size_t>(e->mark)] != 2)
+                        continue;
+                    sdivStoreCentreNormal(cacheFace(e->face)->grids, normal);
                 }
             }
-            const Qx3DVector normal = sdivUnitCentreNormal(sum);
-            for (QxMeshEdge* e : ring) {
-                if (e->origin != v || edgeSides_[static_cast<std::size_t>(e->mark)] != 2)
-                    continue;
-                sdivStoreCentreNormal(cacheFace(e->face)->grids, normal);
-            }
-        }
-    }
+        });
 }
 
 void QxSDivSurfaceCache::releaseFaceData() {
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
-    for (std::int64_t i = 0; i < count; ++i) {
+    QxParallelFor::each(count, worthParallel(count), [this](std::int64_t i) {
         faces_[static_cast<std::size_t>(i)]->texCoords.reset();
         faces_[static_cast<std::size_t>(i)]->grids = nullptr;
-    }
+    });
     faces_.clear();
     edges_.clear();
     vertices_.clear();

@@ -3,7 +3,7 @@
 #include "subdivision/QxSDivSurfaceCache.h"
 
 #include "figures/materials/QxTexture.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "subdivision/QxSharedDisplacement.h"
@@ -70,8 +70,7 @@ void QxSDivSurfaceCache::displaceForRendering(const QxSDivSurfaceFigure& figure,
     // 2. - 5. Side normals and tangents, then the shared directions.
     QxSharedDisplacement shared({a, &edges_, &vertices_});
     const long edgeCount = static_cast<long>(edges_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeCount >= QxParallelWork::kEvaluationItems)
-    for (long index = 0; index < edgeCount; ++index) {
+    QxParallelFor::each(edgeCount, edgeCount >= QxParallelWork::kEvaluationItems, [&](long index) {
         const QxSDivEdge* e = edges_[static_cast<std::size_t>(index)];
         const auto own = static_cast<std::size_t>(e->mark);
         const QxSDivCacheFace* f = cacheFace(e->face);
@@ -81,7 +80,7 @@ void QxSDivSurfaceCache::displaceForRendering(const QxSDivSurfaceFigure& figure,
             sideNormals[m] = normal(f, side(k, m));
         shared.startTangent(own) = point(f, side(k, 1)) - point(f, side(k, 0));
         shared.endTangent(own) = point(f, side(k, a - 2)) - point(f, side(k, a - 1));
-    }
+    });
     shared.prepare();
 
     // 6. Faces in list order, a batch at a time: the batch's bump offsets are
@@ -181,18 +180,16 @@ void QxSDivSurfaceCache::displaceForRendering(const QxSDivSurfaceFigure& figure,
     for (std::size_t first = 0; first < faceCount; first += batch) {
         const long count = static_cast<long>(std::min(batch, faceCount - first));
         const bool parallel = count * static_cast<long>(plane) >= cacheDisplacementParallelPoints;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-        for (long j = 0; j < count; ++j) {
+        QxParallelFor::each(count, parallel, [&](long j) {
             const QxSDivCacheFace* f = faces_[first + static_cast<std::size_t>(j)];
             works[static_cast<std::size_t>(j)] = faceWork(f);
             bumpFace(f, works[static_cast<std::size_t>(j)], &interiors[static_cast<std::size_t>(j) * plane]);
-        }
+        });
         for (long j = 0; j < count; ++j)
             callFace(faces_[first + static_cast<std::size_t>(j)], works[static_cast<std::size_t>(j)],
                      &interiors[static_cast<std::size_t>(j) * plane]);
         // c. Interior points move now.
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-        for (long j = 0; j < count; ++j) {
+        QxParallelFor::each(count, parallel, [&](long j) {
             QxSDivCacheFace* f = faces_[first + static_cast<std::size_t>(j)];
             const Qx3DPoint* interior = &interiors[static_cast<std::size_t>(j) * plane];
             for (int r = 1; r <= a - 2; ++r)
@@ -200,24 +197,25 @@ void QxSDivSurfaceCache::displaceForRendering(const QxSDivSurfaceFigure& figure,
                     const std::size_t i = static_cast<std::size_t>(r) * a + c;
                     shift(f, i, interior[i]);
                 }
-        }
+        });
     }
 
     // 7. Shared points: one offset per side point and per vertex.
     shared.shareOffsets();
     const long faceTotal = static_cast<long>(faces_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceTotal * a >= cacheDisplacementParallelPoints)
-    for (long index = 0; index < faceTotal; ++index) {
-        QxSDivCacheFace* f = faces_[static_cast<std::size_t>(index)];
-        const QxMeshEdge* e = f->edge;
-        for (int s = 0; s < 4; ++s, e = e->next) {
-            const Qx3DPoint* offsets = shared.offsets(static_cast<std::size_t>(e->mark));
-            for (int m = 1; m + 1 < a; ++m)
-                shift(f, side(s, m), offsets[m]);
-            shift(f, side(s, 0),
-                 shared.vertexOffset(static_cast<std::size_t>(cacheVertex(e->origin)->number)));
-        }
-    }
+    QxParallelFor::each(
+        faceTotal, faceTotal * a >= cacheDisplacementParallelPoints, [&](long index) {
+            QxSDivCacheFace* f = faces_[static_cast<std::size_t>(index)];
+            const QxMeshEdge* e = f->edge;
+            for (int s = 0; s < 4; ++s, e = e->next) {
+                const Qx3DPoint* offsets = shared.offsets(static_cast<std::size_t>(e->mark));
+                for (int m = 1; m + 1 < a; ++m)
+                    shift(f, side(s, m), offsets[m]);
+                shift(
+                    f, side(s, 0),
+                    shared.vertexOffset(static_cast<std::size_t>(cacheVertex(e->origin)->number)));
+            }
+        });
     // 8. Normals of the displaced grids.
     computeNormals();
 }

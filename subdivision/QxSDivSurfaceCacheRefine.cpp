@@ -3,7 +3,8 @@
 // its own element's slots of the level's side storage, sized before the
 // passes run; shared sides are computed once, by the half-edge that owns the
 // pair (the one without twin, or the lower list position of two twins).
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
+#include "subdivision/QxSDivGridExtent.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 
 #include <algorithm>
@@ -90,8 +91,7 @@ void QxSDivSurfaceCache::refine() {
     w.edgeInterior.resize(edgeTotal * 3 * w.a2);
     w.vertexPoints.resize(vertices_.size() * 3);
 
-    computeFacePoints(w);
-    computeEdgeSums(w);
+    computeFacePointsAndSums(w);
     computeVertexPoints(w);
     if (a_ > 2)
         computeEdgeInteriorPoints(w);
@@ -101,63 +101,53 @@ void QxSDivSurfaceCache::refine() {
     assembleFaceGrids(w);
 }
 
-void QxSDivSurfaceCache::computeFacePoints(LevelWork& w) {
+void QxSDivSurfaceCache::computeFacePointsAndSums(LevelWork& w) {
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
-    const std::size_t a = static_cast<std::size_t>(a_);
-    const std::size_t n1 = w.n1;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
-    for (std::int64_t i = 0; i < count; ++i) {
-        const std::size_t f = static_cast<std::size_t>(i);
-        const float* g = faces_[f]->grids;
-        for (int q = 0; q < 3; ++q) {
-            const float* p = g + q * a * a;
-            float* out = w.facePoints.data() + (f * 3 + q) * n1 * n1;
-            for (std::size_t r = 0; r < n1; ++r) {
-                const float* row0 = p + r * a;
-                const float* row1 = row0 + a;
-                for (std::size_t c = 0; c < n1; ++c)
-                    out[r * n1 + c] = 0.25f * (row0[c] + row0[c + 1] + row1[c] + row1[c + 1]);
-            }
-        }
-    }
-}
-
-void QxSDivSurfaceCache::computeEdgeSums(LevelWork& w) {
-    const std::int64_t count = static_cast<std::int64_t>(faces_.size());
-    const int a = a_;
-    const std::size_t as = static_cast<std::size_t>(a);
-    const std::size_t n1 = w.n1;
-    const std::size_t a2 = w.a2;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
-    for (std::int64_t i = 0; i < count; ++i) {
-        const std::size_t f = static_cast<std::size_t>(i);
-        const float* g = faces_[f]->grids;
-        QxMeshEdge* e = faces_[f]->edge;
-        for (int k = 0; k < 4; ++k, e = e->next) {
-            if (!ownsPair(e))
-                continue;
+    withGridExtent(a_, [&](auto a) {
+        const std::size_t as = static_cast<std::size_t>(a);
+        const std::size_t n1 = static_cast<std::size_t>(a - 1);
+        const std::size_t a2 = static_cast<std::size_t>(a - 2);
+        QxParallelFor::each(count, worthParallel(count), [&](std::int64_t i) {
+            const std::size_t f = static_cast<std::size_t>(i);
+            const float* g = faces_[f]->grids;
             for (int q = 0; q < 3; ++q) {
                 const float* p = g + static_cast<std::size_t>(q) * as * as;
-                float* sums = w.edgeSumsOf(sDivSurfaceCacheRefineNumberOf(e), q);
-                for (std::size_t j = 0; j < n1; ++j)
-                    sums[j] = p[sidePoint(a, k, static_cast<int>(j))] +
-                              p[sidePoint(a, k, static_cast<int>(j) + 1)];
+                float* out = w.facePoints.data() + (f * 3 + q) * n1 * n1;
+                for (std::size_t r = 0; r < n1; ++r) {
+                    const float* row0 = p + r * as;
+                    const float* row1 = row0 + as;
+                    for (std::size_t c = 0; c < n1; ++c)
+                        out[r * n1 + c] = 0.25f * (row0[c] + row0[c + 1] + row1[c] + row1[c + 1]);
+                }
             }
-        }
-        for (int q = 0; q < 3; ++q) {
-            const float* p = g + static_cast<std::size_t>(q) * as * as;
-            float* rows = w.rowSums.data() + (f * 3 + q) * a2 * n1;
-            float* columns = w.columnSums.data() + (f * 3 + q) * a2 * n1;
-            for (std::size_t r = 1; r <= a2; ++r) {
-                const float* row = p + r * as;
-                for (std::size_t j = 0; j < n1; ++j)
-                    rows[(r - 1) * n1 + j] = row[j] + row[j + 1];
+            QxMeshEdge* e = faces_[f]->edge;
+            for (int k = 0; k < 4; ++k, e = e->next) {
+                if (!ownsPair(e))
+                    continue;
+                for (int q = 0; q < 3; ++q) {
+                    const float* p = g + static_cast<std::size_t>(q) * as * as;
+                    float* sums =
+                        w.edgeSums.data() + (sDivSurfaceCacheRefineNumberOf(e) * 3 + q) * n1;
+                    for (std::size_t j = 0; j < n1; ++j)
+                        sums[j] = p[sidePoint(a, k, static_cast<int>(j))] +
+                                  p[sidePoint(a, k, static_cast<int>(j) + 1)];
+                }
             }
-            for (std::size_t c = 1; c <= a2; ++c)
-                for (std::size_t j = 0; j < n1; ++j)
-                    columns[(c - 1) * n1 + j] = p[j * as + c] + p[(j + 1) * as + c];
-        }
-    }
+            for (int q = 0; q < 3; ++q) {
+                const float* p = g + static_cast<std::size_t>(q) * as * as;
+                float* rows = w.rowSums.data() + (f * 3 + q) * a2 * n1;
+                float* columns = w.columnSums.data() + (f * 3 + q) * a2 * n1;
+                for (std::size_t r = 1; r <= a2; ++r) {
+                    const float* row = p + r * as;
+                    for (std::size_t j = 0; j < n1; ++j)
+                        rows[(r - 1) * n1 + j] = row[j] + row[j + 1];
+                }
+                for (std::size_t c = 1; c <= a2; ++c)
+                    for (std::size_t j = 0; j < n1; ++j)
+                        columns[(c - 1) * n1 + j] = p[j * as + c] + p[(j + 1) * as + c];
+            }
+        });
+    });
 }
 
 namespace {
@@ -193,11 +183,9 @@ void QxSDivSurfaceCache::computeVertexPoints(LevelWork& w) {
     const std::int64_t count = static_cast<std::int64_t>(vertices_.size());
     const int a = a_;
     const std::size_t plane = static_cast<std::size_t>(a) * static_cast<std::size_t>(a);
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (worthParallel(count))
-    {
+    QxParallelFor::ranges(count, worthParallel(count), [&](std::int64_t begin, std::int64_t end) {
         std::vector<QxMeshEdge*> ring;
-#pragma omp for schedule(static)
-        for (std::int64_t i = 0; i < count; ++i) {
+        for (std::int64_t i = begin; i < end; ++i) {
             QxSDivCacheVertex* v = vertices_[static_cast<std::size_t>(i)];
             float* out = w.vertexPoints.data() + static_cast<std::size_t>(i) * 3;
             collectVertexRing(ring, v);
@@ -276,18 +264,17 @@ void QxSDivSurfaceCache::computeVertexPoints(LevelWork& w) {
                         (old * s[q] + inverse * incomingSum[q] + inverse * faceSum[q]) / divisor;
             }
         }
-    }
+    });
 }
 
 void QxSDivSurfaceCache::computeEdgeInteriorPoints(LevelWork& w) {
     const std::int64_t count = static_cast<std::int64_t>(edges_.size());
     const int a = a_;
     const std::size_t plane = static_cast<std::size_t>(a) * static_cast<std::size_t>(a);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
-    for (std::int64_t i = 0; i < count; ++i) {
+    QxParallelFor::each(count, worthParallel(count), [&](std::int64_t i) {
         const QxSDivEdge* e = edges_[static_cast<std::size_t>(i)];
         if (!ownsPair(e))
-            continue;
+            return;
         const int k = edgeSides_[sDivSurfaceCacheRefineNumberOf(e)];
         const std::size_t f = static_cast<std::size_t>(cacheFace(e->face)->number);
         const float* g = cacheFace(e->face)->grids;
@@ -316,45 +303,48 @@ void QxSDivSurfaceCache::computeEdgeInteriorPoints(LevelWork& w) {
                 out[j - 1] = 0.25f * (0.25f * around + s);
             }
         }
-    }
+    });
 }
 
 void QxSDivSurfaceCache::computeEdgePoints(LevelWork& w) {
     const std::int64_t count = static_cast<std::int64_t>(edges_.size());
-    const int a = a_;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
-    for (std::int64_t i = 0; i < count; ++i) {
-        const QxSDivEdge* e = edges_[static_cast<std::size_t>(i)];
-        if (!ownsPair(e))
-            continue;
-        const bool sharp = isSharp(e);
-        const int k = edgeSides_[sDivSurfaceCacheRefineNumberOf(e)];
-        const std::size_t f = static_cast<std::size_t>(cacheFace(e->face)->number);
-        const QxMeshEdge* t = e->twin;
-        const int kt = t ? edgeSides_[sDivSurfaceCacheRefineNumberOf(t)] : 0;
-        const std::size_t ft = t ? static_cast<std::size_t>(cacheFace(t->face)->number) : 0;
-        for (int q = 0; q < 3; ++q) {
-            float* sums = w.edgeSumsOf(sDivSurfaceCacheRefineNumberOf(e), q);
-            for (int j = 0; j <= a - 2; ++j) {
-                if (sharp) {
-                    sums[j] = 0.5f * sums[j];
-                    continue;
+    withGridExtent(a_, [&](auto a) {
+        const std::size_t n1 = static_cast<std::size_t>(a - 1);
+        const auto facePoint = [&w, n1](std::size_t f, int q, std::size_t r, std::size_t c) {
+            return w.facePoints[((f * 3 + static_cast<std::size_t>(q)) * n1 + r) * n1 + c];
+        };
+        QxParallelFor::each(count, worthParallel(count), [&](std::int64_t i) {
+            const QxSDivEdge* e = edges_[static_cast<std::size_t>(i)];
+            if (!ownsPair(e))
+                return;
+            const bool sharp = isSharp(e);
+            const int k = edgeSides_[sDivSurfaceCacheRefineNumberOf(e)];
+            const std::size_t f = static_cast<std::size_t>(cacheFace(e->face)->number);
+            const QxMeshEdge* t = e->twin;
+            const int kt = t ? edgeSides_[sDivSurfaceCacheRefineNumberOf(t)] : 0;
+            const std::size_t ft = t ? static_cast<std::size_t>(cacheFace(t->face)->number) : 0;
+            for (int q = 0; q < 3; ++q) {
+                float* sums = w.edgeSums.data() + (sDivSurfaceCacheRefineNumberOf(e) * 3 + q) * n1;
+                for (int j = 0; j <= a - 2; ++j) {
+                    if (sharp) {
+                        sums[j] = 0.5f * sums[j];
+                        continue;
+                    }
+                    const CellPos own = sideCell(a, k, j);
+                    const CellPos other = sideCell(a, kt, a - 2 - j);
+                    sums[j] = 0.25f * (sums[j] + facePoint(f, q, own.r, own.c) +
+                                       facePoint(ft, q, other.r, other.c));
                 }
-                const CellPos own = sideCell(a, k, j);
-                const CellPos other = sideCell(a, kt, a - 2 - j);
-                sums[j] = 0.25f * (sums[j] + w.facePoint(f, q, own.r, own.c) +
-                                   w.facePoint(ft, q, other.r, other.c));
             }
-        }
-    }
+        });
+    });
 }
 
 void QxSDivSurfaceCache::computeInteriorPoints(LevelWork& w) {
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
     const std::size_t a = static_cast<std::size_t>(a_);
     const std::size_t a2 = w.a2;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
-    for (std::int64_t i = 0; i < count; ++i) {
+    QxParallelFor::each(count, worthParallel(count), [&](std::int64_t i) {
         const std::size_t f = static_cast<std::size_t>(i);
         const float* g = faces_[f]->grids;
         for (int q = 0; q < 3; ++q) {
@@ -371,74 +361,83 @@ void QxSDivSurfaceCache::computeInteriorPoints(LevelWork& w) {
                 }
             }
         }
-    }
+    });
 }
 
 void QxSDivSurfaceCache::assembleFaceGrids(LevelWork& w) {
-    const int a = a_;
-    const int b = 2 * a - 1;
-    const std::size_t bs = static_cast<std::size_t>(b);
-    const std::size_t newPlane = bs * bs;
-    const std::size_t n1 = w.n1;
-    const std::size_t a2 = w.a2;
-    const std::size_t newFaceFloats = 6 * newPlane;
+    const int grown = 2 * a_ - 1;
+    const std::size_t newFaceFloats =
+        6 * static_cast<std::size_t>(grown) * static_cast<std::size_t>(grown);
     probeAllocation(faces_.size() * newFaceFloats * sizeof(float));
     QxLargeArray<float> next = makeLargeArray<float>(faces_.size() * newFaceFloats);
     const std::int64_t count = static_cast<std::int64_t>(faces_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (worthParallel(count))
-    for (std::int64_t i = 0; i < count; ++i) {
-        const std::size_t f = static_cast<std::size_t>(i);
-        float* g = next.get() + f * newFaceFloats;
-        for (int q = 0; q < 3; ++q) {
-            float* p = g + static_cast<std::size_t>(q) * newPlane;
-            // Face points at odd/odd positions.
-            for (std::size_t r = 0; r < n1; ++r)
-                for (std::size_t c = 0; c < n1; ++c)
-                    p[(2 * r + 1) * bs + 2 * c + 1] = w.facePoint(f, q, r, c);
-            // Old interior points at even/even positions inside.
-            const float* inner = w.interior.data() + (f * 3 + q) * a2 * a2;
-            for (std::size_t r = 1; r <= a2; ++r)
-                for (std::size_t c = 1; c <= a2; ++c)
-                    p[2 * r * bs + 2 * c] = inner[(r - 1) * a2 + (c - 1)];
-            // Midpoints of inner segments.
-            for (std::size_t r = 1; r <= a2; ++r)
-                for (std::size_t c = 0; c < n1; ++c)
-                    p[2 * r * bs + 2 * c + 1] =
-                        0.25f * (w.rowSum(f, q, r, c) + w.facePoint(f, q, r - 1, c) +
-                                 w.facePoint(f, q, r, c));
-            for (std::size_t c = 1; c <= a2; ++c)
-                for (std::size_t r = 0; r < n1; ++r)
-                    p[(2 * r + 1) * bs + 2 * c] =
-                        0.25f * (w.columnSum(f, q, c, r) + w.facePoint(f, q, r, c - 1) +
-                                 w.facePoint(f, q, r, c));
-        }
-        // Sides and corners, from the owners' records.
-        QxMeshEdge* e = faces_[f]->edge;
-        for (int k = 0; k < 4; ++k, e = e->next) {
-            const bool own = ownsPair(e);
-            const std::size_t holder = own ? sDivSurfaceCacheRefineNumberOf(e) : sDivSurfaceCacheRefineNumberOf(e->twin);
-            const float* corner = w.vertexPoints.data() +
-                                  static_cast<std::size_t>(cacheVertex(e->origin)->number) * 3;
-            const std::size_t cornerAt = static_cast<std::size_t>(sidePoint(b, k, 0));
+    withGridExtent(a_, [&](auto a) {
+        // The level's extents, constant for the small grids.
+        const int b = 2 * a - 1;
+        const std::size_t bs = static_cast<std::size_t>(b);
+        const std::size_t newPlane = bs * bs;
+        const std::size_t n1 = static_cast<std::size_t>(a - 1);
+        const std::size_t a2 = static_cast<std::size_t>(a - 2);
+        const auto facePoint = [&w, n1](std::size_t f, int q, std::size_t r, std::size_t c) {
+            return w.facePoints[((f * 3 + static_cast<std::size_t>(q)) * n1 + r) * n1 + c];
+        };
+        QxParallelFor::each(count, worthParallel(count), [&](std::int64_t i) {
+            const std::size_t f = static_cast<std::size_t>(i);
+            float* g = next.get() + f * newFaceFloats;
             for (int q = 0; q < 3; ++q) {
                 float* p = g + static_cast<std::size_t>(q) * newPlane;
-                p[cornerAt] = corner[q];
-                const float* points = w.edgeSumsOf(holder, q);
-                const float* olds = w.edgeInteriorOf(holder, q);
-                for (std::size_t j = 0; j < n1; ++j) {
-                    const std::size_t from = own ? j : n1 - 1 - j;
-                    p[sidePoint(b, k, static_cast<int>(2 * j + 1))] = points[from];
-                }
-                for (std::size_t m = 1; m <= a2; ++m) {
-                    const std::size_t from = own ? m - 1 : a2 - m;
-                    p[sidePoint(b, k, static_cast<int>(2 * m))] = olds[from];
+                // Face points at odd/odd positions.
+                for (std::size_t r = 0; r < n1; ++r)
+                    for (std::size_t c = 0; c < n1; ++c)
+                        p[(2 * r + 1) * bs + 2 * c + 1] = facePoint(f, q, r, c);
+                // Old interior points at even/even positions inside.
+                const float* inner = w.interior.data() + (f * 3 + q) * a2 * a2;
+                for (std::size_t r = 1; r <= a2; ++r)
+                    for (std::size_t c = 1; c <= a2; ++c)
+                        p[2 * r * bs + 2 * c] = inner[(r - 1) * a2 + (c - 1)];
+                // Midpoints of inner segments.
+                const float* rows = w.rowSums.data() + (f * 3 + q) * a2 * n1;
+                const float* columns = w.columnSums.data() + (f * 3 + q) * a2 * n1;
+                for (std::size_t r = 1; r <= a2; ++r)
+                    for (std::size_t c = 0; c < n1; ++c)
+                        p[2 * r * bs + 2 * c + 1] =
+                            0.25f * (rows[(r - 1) * n1 + c] + facePoint(f, q, r - 1, c) +
+                                     facePoint(f, q, r, c));
+                for (std::size_t c = 1; c <= a2; ++c)
+                    for (std::size_t r = 0; r < n1; ++r)
+                        p[(2 * r + 1) * bs + 2 * c] =
+                            0.25f * (columns[(c - 1) * n1 + r] + facePoint(f, q, r, c - 1) +
+                                     facePoint(f, q, r, c));
+            }
+            // Sides and corners, from the owners' records.
+            QxMeshEdge* e = faces_[f]->edge;
+            for (int k = 0; k < 4; ++k, e = e->next) {
+                const bool own = ownsPair(e);
+                const std::size_t holder = own ? sDivSurfaceCacheRefineNumberOf(e)
+                                               : sDivSurfaceCacheRefineNumberOf(e->twin);
+                const float* corner = w.vertexPoints.data() +
+                                      static_cast<std::size_t>(cacheVertex(e->origin)->number) * 3;
+                const std::size_t cornerAt = static_cast<std::size_t>(sidePoint(b, k, 0));
+                for (int q = 0; q < 3; ++q) {
+                    float* p = g + static_cast<std::size_t>(q) * newPlane;
+                    p[cornerAt] = corner[q];
+                    const float* points = w.edgeSums.data() + (holder * 3 + q) * n1;
+                    const float* olds = w.edgeInterior.data() + (holder * 3 + q) * a2;
+                    for (std::size_t j = 0; j < n1; ++j) {
+                        const std::size_t from = own ? j : n1 - 1 - j;
+                        p[sidePoint(b, k, static_cast<int>(2 * j + 1))] = points[from];
+                    }
+                    for (std::size_t m = 1; m <= a2; ++m) {
+                        const std::size_t from = own ? m - 1 : a2 - m;
+                        p[sidePoint(b, k, static_cast<int>(2 * m))] = olds[from];
+                    }
                 }
             }
-        }
-        std::fill(g + 3 * newPlane, g + 6 * newPlane, 0.0f);
-    }
-    a_ = b;
-    cellsPerFace_ = (b - 1) * (b - 1);
+            std::fill(g + 3 * newPlane, g + 6 * newPlane, 0.0f);
+        });
+    });
+    a_ = grown;
+    cellsPerFace_ = (grown - 1) * (grown - 1);
     storage_ = std::move(next);
     storageFloats_ = faces_.size() * newFaceFloats;
     placeGrids();

@@ -14,7 +14,7 @@
 #include "subdivision/QxSDivCentreNormal.h"
 
 #include "figures/sdiv/QxSDivRecordNumbers.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 
 #include <algorithm>
@@ -96,44 +96,56 @@ bool numberSplitLinks(QxSDivSplitPlan& plan) {
     int broken = 0;
     int mismatched = 0;
     const auto edgeLoop = splitLoop(edgeCount);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : broken, mismatched) if (edgeLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t at = 0; at < edgeLoop; ++at) {
-        const auto i = static_cast<std::size_t>(at);
-        const QxMeshEdge* e = plan.oldEdges[i];
-        if (!e->origin || !e->next || !e->next->origin) {
-            broken |= 1;
-            continue;
-        }
-        const std::int32_t origin = vertexNumbers.find(e->origin);
-        const std::int32_t twin = e->twin ? edgeNumbers.find(e->twin) : -1;
-        // Twins in the list are mutual when the twin's twin is this edge.
-        if (origin < 0 || vertexNumbers.find(e->next->origin) < 0 ||
-            (e->twin && (twin < 0 || e->twin->twin != e)))
-            broken |= 1;
-        // The twin's end is checked as the twin's own origin test.
-        if (twin >= 0 && e->twin->origin != e->next->origin)
-            mismatched |= 1;
-        if (keep) {
-            plan.originOf[i] = origin;
-            plan.twinOf[i] = twin;
-        }
-    }
+    QxParallelFor::ranges(
+        edgeLoop, edgeLoop >= QxParallelWork::kCheapItems,
+        [&](std::int64_t begin, std::int64_t end) {
+            int rangeBroken = 0;
+            int rangeMismatched = 0;
+            for (std::int64_t at = begin; at < end; ++at) {
+                const auto i = static_cast<std::size_t>(at);
+                const QxMeshEdge* e = plan.oldEdges[i];
+                if (!e->origin || !e->next || !e->next->origin) {
+                    rangeBroken |= 1;
+                    continue;
+                }
+                const std::int32_t origin = vertexNumbers.find(e->origin);
+                const std::int32_t twin = e->twin ? edgeNumbers.find(e->twin) : -1;
+                // Twins in the list are mutual when the twin's twin is this edge.
+                if (origin < 0 || vertexNumbers.find(e->next->origin) < 0 ||
+                    (e->twin && (twin < 0 || e->twin->twin != e)))
+                    rangeBroken |= 1;
+                // The twin's end is checked as the twin's own origin test.
+                if (twin >= 0 && e->twin->origin != e->next->origin)
+                    rangeMismatched |= 1;
+                if (keep) {
+                    plan.originOf[i] = origin;
+                    plan.twinOf[i] = twin;
+                }
+            }
+            std::atomic_ref<int>(broken).fetch_or(rangeBroken, std::memory_order_relaxed);
+            std::atomic_ref<int>(mismatched).fetch_or(rangeMismatched, std::memory_order_relaxed);
+        });
     if (broken)
         return false;
     plan.twinsMatch = mismatched == 0;
     if (keep)
         plan.vertexEdgeOf.assign(plan.oldVertices.size(), -1);
     const auto vertexLoop = splitLoop(plan.oldVertices.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : broken) if (vertexLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t at = 0; at < vertexLoop; ++at) {
-        const auto i = static_cast<std::size_t>(at);
-        if (const QxMeshEdge* e = plan.oldVertices[i]->edge) {
-            const std::int32_t number = edgeNumbers.find(e);
-            broken |= number < 0 ? 1 : 0;
-            if (keep)
-                plan.vertexEdgeOf[i] = number;
-        }
-    }
+    QxParallelFor::ranges(vertexLoop, vertexLoop >= QxParallelWork::kCheapItems,
+                          [&](std::int64_t begin, std::int64_t end) {
+                              int rangeBroken = 0;
+                              for (std::int64_t at = begin; at < end; ++at) {
+                                  const auto i = static_cast<std::size_t>(at);
+                                  if (const QxMeshEdge* e = plan.oldVertices[i]->edge) {
+                                      const std::int32_t number = edgeNumbers.find(e);
+                                      rangeBroken |= number < 0 ? 1 : 0;
+                                      if (keep)
+                                          plan.vertexEdgeOf[i] = number;
+                                  }
+                              }
+                              std::atomic_ref<int>(broken).fetch_or(rangeBroken,
+                                                                    std::memory_order_relaxed);
+                          });
     return !broken;
 }
 
@@ -188,33 +200,39 @@ bool numberSplitFaces(const QxSDivSurfaceMesh& control, QxSDivSplitPlan& plan) {
     const QxSDivRecordNumbers<QxMeshEdge>& edgeNumbers = plan.edgeNumbers;
     int broken = 0;
     const auto faceLoop = splitLoop(plan.faceCount());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : broken) if (faceLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t at = 0; at < faceLoop; ++at) {
-        const auto fi = static_cast<std::size_t>(at);
-        const QxSDivFace* face = plan.oldFaces[fi];
-        const std::size_t first = plan.firstEdgeOf[fi];
-        const std::size_t n = plan.firstEdgeOf[fi + 1] - first;
-        const QxMeshEdge* h = face->edge;
-        for (std::size_t c = 0; c < n; ++c, h = h->next) {
-            const std::int32_t number = edgeNumbers.find(h);
-            if (number < 0) {
-                broken |= 1;
-                continue;
+    QxParallelFor::ranges(
+        faceLoop, faceLoop >= QxParallelWork::kCheapItems,
+        [&](std::int64_t begin, std::int64_t end) {
+            int rangeBroken = 0;
+            for (std::int64_t at = begin; at < end; ++at) {
+                const auto fi = static_cast<std::size_t>(at);
+                const QxSDivFace* face = plan.oldFaces[fi];
+                const std::size_t first = plan.firstEdgeOf[fi];
+                const std::size_t n = plan.firstEdgeOf[fi + 1] - first;
+                const QxMeshEdge* h = face->edge;
+                for (std::size_t c = 0; c < n; ++c, h = h->next) {
+                    const std::int32_t number = edgeNumbers.find(h);
+                    if (number < 0) {
+                        rangeBroken |= 1;
+                        continue;
+                    }
+                    if (keep)
+                        plan.faceEdges[first + c] = number;
+                    // A second claim of an edge is a second cycle through it.
+                    rangeBroken |=
+                        std::atomic_ref<std::uint8_t>(inCycle[static_cast<std::size_t>(number)])
+                                    .exchange(1, std::memory_order_relaxed) != 0
+                            ? 1
+                            : 0;
+                }
+                if (face->texCoords)
+                    for (std::int32_t k = 0; k < plan.kinds; ++k)
+                        if (const QxTexCoords* t = face->texCoords[k].get();
+                            t && static_cast<std::size_t>(t->getLength()) < n)
+                            rangeBroken |= 1;
             }
-            if (keep)
-                plan.faceEdges[first + c] = number;
-            // A second claim of an edge is a second cycle through it.
-            broken |= std::atomic_ref<std::uint8_t>(inCycle[static_cast<std::size_t>(number)])
-                                  .exchange(1, std::memory_order_relaxed) != 0
-                          ? 1
-                          : 0;
-        }
-        if (face->texCoords)
-            for (std::int32_t k = 0; k < plan.kinds; ++k)
-                if (const QxTexCoords* t = face->texCoords[k].get();
-                    t && static_cast<std::size_t>(t->getLength()) < n)
-                    broken |= 1;
-    }
+            std::atomic_ref<int>(broken).fetch_or(rangeBroken, std::memory_order_relaxed);
+        });
     return !broken;
 }
 
@@ -241,13 +259,12 @@ void placeSplitPoints(QxSDivSplitPlan& plan) {
     plan.newPositions = reinterpret_cast<Qx3DPoint*>(plan.newPointBytes.get());
     plan.madeBy.resize(plan.midpointCount);
     const auto edgeLoop = splitLoop(edgeCount);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t at = 0; at < edgeLoop; ++at) {
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t at) {
         const auto i = static_cast<std::size_t>(at);
         const std::int32_t twin = plan.twinOf[i];
         if (twin >= 0 && static_cast<std::size_t>(twin) < i) {
             plan.vertexOf[i] = plan.vertexOf[static_cast<std::size_t>(twin)];
-            continue;
+            return;
         }
         const std::size_t m = static_cast<std::size_t>(plan.vertexOf[i]) - oldVertexCount;
         const QxMeshEdge* e = plan.oldEdges[i];
@@ -255,10 +272,9 @@ void placeSplitPoints(QxSDivSplitPlan& plan) {
             (QxPolygonMesh::positionOf(e->origin) + QxPolygonMesh::positionOf(e->next->origin)) *
             0.5);
         plan.madeBy[m] = static_cast<std::int32_t>(i);
-    }
+    });
     const auto faceLoop = splitLoop(plan.faceCount());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t at = 0; at < faceLoop; ++at) {
+    QxParallelFor::each(faceLoop, faceLoop >= QxParallelWork::kCheapItems, [&](std::int64_t at) {
         const auto fi = static_cast<std::size_t>(at);
         Qx3DPoint centroid;
         for (std::size_t j = plan.firstEdgeOf[fi]; j < plan.firstEdgeOf[fi + 1]; ++j)
@@ -266,7 +282,7 @@ void placeSplitPoints(QxSDivSplitPlan& plan) {
                 plan.oldEdges[static_cast<std::size_t>(plan.faceEdges[j])]->origin);
         centroid *= 1.0 / static_cast<double>(plan.firstEdgeOf[fi + 1] - plan.firstEdgeOf[fi]);
         ::new (plan.newPositions + plan.midpointCount + fi) Qx3DPoint(centroid);
-    }
+    });
 }
 
 // What a control face gives its quads in place of texture coordinates: no
@@ -370,52 +386,56 @@ void QxSDivSurfaceCache::makeSplitFaces(const QxSDivSplitPlan& plan,
     faces_.resize(base + cornerTotal);
     int outOfMemory = 0;
     const auto faceLoop = splitLoop(plan.faceCount());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)                                                          \
-    reduction(|                                                                                    \
-              : outOfMemory) if (faceLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t at = 0; at < faceLoop; ++at) {
-        const auto fi = static_cast<std::size_t>(at);
-        const QxSDivFace* old = plan.oldFaces[fi];
-        const std::size_t first = plan.firstEdgeOf[fi];
-        const std::size_t n = plan.firstEdgeOf[fi + 1] - first;
-        // Whether the quads get coordinates of their own, or the shared
-        // empty array.
-        bool mapped = false;
-        if (old->texCoords)
-            for (std::int32_t k = 0; k < textureKindCount_ && k < plan.kinds && !mapped; ++k)
-                mapped = old->texCoords[k] != nullptr;
-        for (std::size_t j = 0; j < n; ++j) {
-            const std::size_t corner = first + j;
-            QxSDivCacheFace* face = ::new (slots[corner]) QxPooledRecord<QxSDivCacheFace>();
-            face->material = old->material;
-            face->texture = old->texture;
-            face->number = static_cast<std::int32_t>(base + corner);
-            faces_[base + corner] = face;
-            firstEdges[corner] = 2 * plan.faceEdges[corner];
-            if (!old->texCoords || textureKindCount_ <= 0) {
-                continue;
-            } else if (!mapped) {
-                face->texCoords = emptyCacheTexCoords(textureKindCount_);
-                continue;
+    QxParallelFor::ranges(
+        faceLoop, faceLoop >= QxParallelWork::kCheapItems,
+        [&](std::int64_t begin, std::int64_t end) {
+            int rangeOutOfMemory = 0;
+            for (std::int64_t at = begin; at < end; ++at) {
+                const auto fi = static_cast<std::size_t>(at);
+                const QxSDivFace* old = plan.oldFaces[fi];
+                const std::size_t first = plan.firstEdgeOf[fi];
+                const std::size_t n = plan.firstEdgeOf[fi + 1] - first;
+                // Whether the quads get coordinates of their own, or the shared
+                // empty array.
+                bool mapped = false;
+                if (old->texCoords)
+                    for (std::int32_t k = 0; k < textureKindCount_ && k < plan.kinds && !mapped;
+                         ++k)
+                        mapped = old->texCoords[k] != nullptr;
+                for (std::size_t j = 0; j < n; ++j) {
+                    const std::size_t corner = first + j;
+                    QxSDivCacheFace* face = ::new (slots[corner]) QxPooledRecord<QxSDivCacheFace>();
+                    face->material = old->material;
+                    face->texture = old->texture;
+                    face->number = static_cast<std::int32_t>(base + corner);
+                    faces_[base + corner] = face;
+                    firstEdges[corner] = 2 * plan.faceEdges[corner];
+                    if (!old->texCoords || textureKindCount_ <= 0) {
+                        continue;
+                    } else if (!mapped) {
+                        face->texCoords = emptyCacheTexCoords(textureKindCount_);
+                        continue;
+                    }
+                    try {
+                        face->texCoords = makeCacheTexCoords(textureKindCount_);
+                        for (std::int32_t k = 0; k < textureKindCount_ && k < plan.kinds; ++k)
+                            if (const QxTexCoords* t = old->texCoords[k].get())
+                                face->texCoords[k] = splitQuadTexCoords(*t, j, n);
+                    } catch (const std::bad_alloc&) {
+                        rangeOutOfMemory |= 1;
+                    }
+                }
             }
-            try {
-                face->texCoords = makeCacheTexCoords(textureKindCount_);
-                for (std::int32_t k = 0; k < textureKindCount_ && k < plan.kinds; ++k)
-                    if (const QxTexCoords* t = old->texCoords[k].get())
-                        face->texCoords[k] = splitQuadTexCoords(*t, j, n);
-            } catch (const std::bad_alloc&) {
-                outOfMemory |= 1;
-            }
-        }
-    }
+            std::atomic_ref<int>(outOfMemory).fetch_or(rangeOutOfMemory, std::memory_order_relaxed);
+        });
     QxMeshFace* const before = lastFace;
     const auto newFaceLoop = splitLoop(cornerTotal);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (newFaceLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t at = 0; at < newFaceLoop; ++at) {
-        const auto i = base + static_cast<std::size_t>(at);
-        faces_[i]->prev = at > 0 ? faces_[i - 1] : before;
-        faces_[i]->next = at + 1 < newFaceLoop ? faces_[i + 1] : nullptr;
-    }
+    QxParallelFor::each(newFaceLoop, newFaceLoop >= QxParallelWork::kCheapItems,
+                        [&](std::int64_t at) {
+                            const auto i = base + static_cast<std::size_t>(at);
+                            faces_[i]->prev = at > 0 ? faces_[i - 1] : before;
+                            faces_[i]->next = at + 1 < newFaceLoop ? faces_[i + 1] : nullptr;
+                        });
     if (cornerTotal > 0) {
         if (before)
             before->next = faces_[base];
@@ -439,23 +459,23 @@ void QxSDivSurfaceCache::makeSplitVertices(const QxSDivSplitPlan& plan,
     const std::size_t base = vertices_.size();
     vertices_.resize(base + vertexCount);
     const auto newVertexLoop = splitLoop(vertexCount);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (newVertexLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t at = 0; at < newVertexLoop; ++at) {
-        const auto i = static_cast<std::size_t>(at);
-        QxSDivCacheVertex* vertex = ::new (slots[i]) QxPooledRecord<QxSDivCacheVertex>();
-        vertex->cusp = i < oldVertexCount && QxSDivMesh::sdivVertex(plan.oldVertices[i])->cusp;
-        vertex->number = static_cast<std::int32_t>(i);
-        vertices_[base + i] = vertex;
-        positions[i] = i < oldVertexCount ? &QxPolygonMesh::positionOf(plan.oldVertices[i])
-                                          : plan.newPositions + (i - oldVertexCount);
-    }
+    QxParallelFor::each(
+        newVertexLoop, newVertexLoop >= QxParallelWork::kCheapItems, [&](std::int64_t at) {
+            const auto i = static_cast<std::size_t>(at);
+            QxSDivCacheVertex* vertex = ::new (slots[i]) QxPooledRecord<QxSDivCacheVertex>();
+            vertex->cusp = i < oldVertexCount && QxSDivMesh::sdivVertex(plan.oldVertices[i])->cusp;
+            vertex->number = static_cast<std::int32_t>(i);
+            vertices_[base + i] = vertex;
+            positions[i] = i < oldVertexCount ? &QxPolygonMesh::positionOf(plan.oldVertices[i])
+                                              : plan.newPositions + (i - oldVertexCount);
+        });
     QxMeshVertex* const before = lastVertex;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (newVertexLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t at = 0; at < newVertexLoop; ++at) {
-        const auto i = base + static_cast<std::size_t>(at);
-        vertices_[i]->prev = at > 0 ? vertices_[i - 1] : before;
-        vertices_[i]->next = at + 1 < newVertexLoop ? vertices_[i + 1] : nullptr;
-    }
+    QxParallelFor::each(
+        newVertexLoop, newVertexLoop >= QxParallelWork::kCheapItems, [&](std::int64_t at) {
+            const auto i = base + static_cast<std::size_t>(at);
+            vertices_[i]->prev = at > 0 ? vertices_[i - 1] : before;
+            vertices_[i]->next = at + 1 < newVertexLoop ? vertices_[i + 1] : nullptr;
+        });
     if (vertexCount > 0) {
         if (before)
             before->next = vertices_[base];
@@ -479,21 +499,21 @@ void QxSDivSurfaceCache::makeSplitEdges(const QxSDivSplitPlan& plan) {
     const std::size_t base = edges_.size();
     edges_.resize(base + newEdgeCount);
     const auto newEdgeLoop = splitLoop(newEdgeCount);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (newEdgeLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t at = 0; at < newEdgeLoop; ++at) {
-        const auto i = static_cast<std::size_t>(at);
-        QxSDivEdge* edge = ::new (slots[i]) QxPooledRecord<QxSDivEdge>();
-        edge->crease = i < 2 * edgeCount && QxSDivMesh::sdivEdge(plan.oldEdges[i / 2])->crease;
-        edge->mark = static_cast<std::int32_t>(i);
-        edges_[base + i] = edge;
-    }
+    QxParallelFor::each(
+        newEdgeLoop, newEdgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t at) {
+            const auto i = static_cast<std::size_t>(at);
+            QxSDivEdge* edge = ::new (slots[i]) QxPooledRecord<QxSDivEdge>();
+            edge->crease = i < 2 * edgeCount && QxSDivMesh::sdivEdge(plan.oldEdges[i / 2])->crease;
+            edge->mark = static_cast<std::int32_t>(i);
+            edges_[base + i] = edge;
+        });
     QxMeshEdge* const before = lastEdge;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (newEdgeLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t at = 0; at < newEdgeLoop; ++at) {
-        const auto i = base + static_cast<std::size_t>(at);
-        edges_[i]->listPrev = at > 0 ? edges_[i - 1] : before;
-        edges_[i]->listNext = at + 1 < newEdgeLoop ? edges_[i + 1] : nullptr;
-    }
+    QxParallelFor::each(newEdgeLoop, newEdgeLoop >= QxParallelWork::kCheapItems,
+                        [&](std::int64_t at) {
+                            const auto i = base + static_cast<std::size_t>(at);
+                            edges_[i]->listPrev = at > 0 ? edges_[i - 1] : before;
+                            edges_[i]->listNext = at + 1 < newEdgeLoop ? edges_[i + 1] : nullptr;
+                        });
     if (newEdgeCount > 0) {
         if (before)
             before->listNext = edges_[base];
@@ -511,8 +531,7 @@ void QxSDivSurfaceCache::makeSplitEdges(const QxSDivSplitPlan& plan) {
 void QxSDivSurfaceCache::linkSplitRecords(const QxSDivSplitPlan& plan) {
     const auto edgeAt = [this](std::size_t i) { return edges_[i]; };
     const auto edgeLoop = splitLoop(plan.edgeCount());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t at = 0; at < edgeLoop; ++at) {
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t at) {
         const auto i = static_cast<std::size_t>(at);
         QxSDivEdge* firstHalf = edgeAt(2 * i);
         QxSDivEdge* secondHalf = edgeAt(2 * i + 1);
@@ -522,23 +541,24 @@ void QxSDivSurfaceCache::linkSplitRecords(const QxSDivSplitPlan& plan) {
             firstHalf->twin = edgeAt(2 * static_cast<std::size_t>(twin) + 1);
             secondHalf->twin = edgeAt(2 * static_cast<std::size_t>(twin));
         }
-    }
+    });
     const auto vertexLoop = splitLoop(plan.oldVertices.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t at = 0; at < vertexLoop; ++at)
-        if (const auto i = static_cast<std::size_t>(at); plan.vertexEdgeOf[i] >= 0)
-            vertices_[i]->edge = edgeAt(2 * static_cast<std::size_t>(plan.vertexEdgeOf[i]));
+    QxParallelFor::each(
+        vertexLoop, vertexLoop >= QxParallelWork::kCheapItems, [&](std::int64_t at) {
+            if (const auto i = static_cast<std::size_t>(at); plan.vertexEdgeOf[i] >= 0)
+                vertices_[i]->edge = edgeAt(2 * static_cast<std::size_t>(plan.vertexEdgeOf[i]));
+        });
     const auto midpointLoop = splitLoop(plan.madeBy.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (midpointLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t m = 0; m < midpointLoop; ++m)
-        vertices_[plan.oldVertices.size() + static_cast<std::size_t>(m)]->edge =
-            edgeAt(2 * static_cast<std::size_t>(plan.madeBy[static_cast<std::size_t>(m)]) + 1);
+    QxParallelFor::each(
+        midpointLoop, midpointLoop >= QxParallelWork::kCheapItems, [&](std::int64_t m) {
+            vertices_[plan.oldVertices.size() + static_cast<std::size_t>(m)]->edge =
+                edgeAt(2 * static_cast<std::size_t>(plan.madeBy[static_cast<std::size_t>(m)]) + 1);
+        });
     // Spokes and the quad rings.
     const std::size_t spokes = 2 * plan.edgeCount();
     const std::size_t firstCentre = plan.firstCentre();
     const auto faceLoop = splitLoop(plan.faceCount());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t at = 0; at < faceLoop; ++at) {
+    QxParallelFor::each(faceLoop, faceLoop >= QxParallelWork::kCheapItems, [&](std::int64_t at) {
         const auto fi = static_cast<std::size_t>(at);
         const std::size_t first = plan.firstEdgeOf[fi];
         const std::size_t n = plan.firstEdgeOf[fi + 1] - first;
@@ -564,7 +584,7 @@ void QxSDivSurfaceCache::linkSplitRecords(const QxSDivSplitPlan& plan) {
                 ring[r]->prev = ring[(r + 3) % 4];
             }
         }
-    }
+    });
 }
 
 // The quads of makeSplitFaces without records: their grids, made as
@@ -583,13 +603,20 @@ void QxSDivSurfaceCache::makeSplitSurface(const QxSDivSplitPlan& plan) {
         common = {plan.oldFaces[0]->material, plan.oldFaces[0]->texture};
     int seen = 0;
     int differ = 0;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)                                                          \
-    reduction(| : seen, differ) if (faceLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t at = 0; at < faceLoop; ++at) {
-        const QxSDivFace* old = plan.oldFaces[static_cast<std::size_t>(at)];
-        seen |= splitTexCoordsOf(old, textureKindCount_, plan.kinds);
-        differ |= old->material != common.material || old->texture != common.texture ? 1 : 0;
-    }
+    QxParallelFor::ranges(
+        faceLoop, faceLoop >= QxParallelWork::kCheapItems,
+        [&](std::int64_t begin, std::int64_t end) {
+            int rangeSeen = 0;
+            int rangeDiffer = 0;
+            for (std::int64_t at = begin; at < end; ++at) {
+                const QxSDivFace* old = plan.oldFaces[static_cast<std::size_t>(at)];
+                rangeSeen |= splitTexCoordsOf(old, textureKindCount_, plan.kinds);
+                rangeDiffer |=
+                    old->material != common.material || old->texture != common.texture ? 1 : 0;
+            }
+            std::atomic_ref<int>(seen).fetch_or(rangeSeen, std::memory_order_relaxed);
+            std::atomic_ref<int>(differ).fetch_or(rangeDiffer, std::memory_order_relaxed);
+        });
     QxSDivCacheTexCoords commonTexCoords;
     if (seen == splitEmptyArray)
         commonTexCoords = emptyCacheTexCoords(textureKindCount_);
@@ -626,69 +653,73 @@ void QxSDivSurfaceCache::makeSplitSurface(const QxSDivSplitPlan& plan) {
         g[8 + c] = static_cast<float>(p.z);
     };
     int outOfMemory = 0;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)                                                          \
-    reduction(| : outOfMemory) if (worthParallel(faceLoop))
-    for (std::int64_t at = 0; at < faceLoop; ++at) {
-        const auto fi = static_cast<std::size_t>(at);
-        const QxSDivFace* old = plan.oldFaces[fi];
-        const std::size_t first = plan.firstEdgeOf[fi];
-        const std::size_t n = plan.firstEdgeOf[fi + 1] - first;
-        const SplitTexCoords given =
-            ownTexCoords ? splitTexCoordsOf(old, textureKindCount_, plan.kinds) : splitNoArray;
-        Qx3DPoint centre;
-        const QxMeshEdge* h = old->edge;
-        for (std::size_t j = 0; j < n; ++j, h = h->next)
-            centre += QxPolygonMesh::positionOf(h->origin);
-        centre *= 1.0 / static_cast<double>(n);
-        // Quad j: corner, midpoint of its edge, centre, midpoint of the edge
-        // before (the one quad j + 1 starts from).
-        h = old->edge;
-        for (std::size_t j = 0; j < n; ++j, h = h->next) {
-            const Qx3DPoint midpoint = midpointOf(h);
-            float* g = gridsOf(first + j);
-            setCorner(g, 0, QxPolygonMesh::positionOf(h->origin));
-            setCorner(g, 1, midpoint);
-            setCorner(g, 2, centre);
-            setCorner(gridsOf(first + (j + 1) % n), 3, midpoint);
-        }
-        // The corner normals; the centre's is the normalised sum of the
-        // quads' products there, added from quad 1 round to quad 0.
-        Qx3DVector sum;
-        double firstProduct[3] = {};
-        for (std::size_t j = 0; j < n; ++j) {
-            const std::size_t corner = first + j;
-            float* g = gridsOf(corner);
-            for (int i = 12; i < 24; ++i)
-                g[i] = 0.0f;
-            double product[3];
-            flatCornerNormals(g, product);
-            if (j == 0)
-                std::copy(product, product + 3, firstProduct);
-            else
-                sum += Qx3DVector(product[0], product[1], product[2]);
-            if (differ)
-                faceTable_.materialSlot(corner) = {old->material, old->texture};
-            if (given == splitNoArray)
-                continue;
-            try {
-                QxSDivCacheTexCoords& sets = faceTable_.texCoordsSlot(corner);
-                if (given == splitEmptyArray) {
-                    sets = emptyCacheTexCoords(textureKindCount_);
-                    continue;
+    QxParallelFor::ranges(
+        faceLoop, worthParallel(faceLoop), [&](std::int64_t begin, std::int64_t end) {
+            int rangeOutOfMemory = 0;
+            for (std::int64_t at = begin; at < end; ++at) {
+                const auto fi = static_cast<std::size_t>(at);
+                const QxSDivFace* old = plan.oldFaces[fi];
+                const std::size_t first = plan.firstEdgeOf[fi];
+                const std::size_t n = plan.firstEdgeOf[fi + 1] - first;
+                const SplitTexCoords given =
+                    ownTexCoords ? splitTexCoordsOf(old, textureKindCount_, plan.kinds)
+                                 : splitNoArray;
+                Qx3DPoint centre;
+                const QxMeshEdge* h = old->edge;
+                for (std::size_t j = 0; j < n; ++j, h = h->next)
+                    centre += QxPolygonMesh::positionOf(h->origin);
+                centre *= 1.0 / static_cast<double>(n);
+                // Quad j: corner, midpoint of its edge, centre, midpoint of the edge
+                // before (the one quad j + 1 starts from).
+                h = old->edge;
+                for (std::size_t j = 0; j < n; ++j, h = h->next) {
+                    const Qx3DPoint midpoint = midpointOf(h);
+                    float* g = gridsOf(first + j);
+                    setCorner(g, 0, QxPolygonMesh::positionOf(h->origin));
+                    setCorner(g, 1, midpoint);
+                    setCorner(g, 2, centre);
+                    setCorner(gridsOf(first + (j + 1) % n), 3, midpoint);
                 }
-                sets = makeCacheTexCoords(textureKindCount_);
-                for (std::int32_t k = 0; k < textureKindCount_ && k < plan.kinds; ++k)
-                    if (const QxTexCoords* t = old->texCoords[k].get())
-                        sets[k] = splitQuadTexCoords(*t, j, n);
-            } catch (const std::bad_alloc&) {
-                outOfMemory |= 1;
+                // The corner normals; the centre's is the normalised sum of the
+                // quads' products there, added from quad 1 round to quad 0.
+                Qx3DVector sum;
+                double firstProduct[3] = {};
+                for (std::size_t j = 0; j < n; ++j) {
+                    const std::size_t corner = first + j;
+                    float* g = gridsOf(corner);
+                    for (int i = 12; i < 24; ++i)
+                        g[i] = 0.0f;
+                    double product[3];
+                    flatCornerNormals(g, product);
+                    if (j == 0)
+                        std::copy(product, product + 3, firstProduct);
+                    else
+                        sum += Qx3DVector(product[0], product[1], product[2]);
+                    if (differ)
+                        faceTable_.materialSlot(corner) = {old->material, old->texture};
+                    if (given == splitNoArray)
+                        continue;
+                    try {
+                        QxSDivCacheTexCoords& sets = faceTable_.texCoordsSlot(corner);
+                        if (given == splitEmptyArray) {
+                            sets = emptyCacheTexCoords(textureKindCount_);
+                            continue;
+                        }
+                        sets = makeCacheTexCoords(textureKindCount_);
+                        for (std::int32_t k = 0; k < textureKindCount_ && k < plan.kinds; ++k)
+                            if (const QxTexCoords* t = old->texCoords[k].get())
+                                sets[k] = splitQuadTexCoords(*t, j, n);
+                    } catch (const std::bad_alloc&) {
+                        rangeOutOfMemory |= 1;
+                    }
+                }
+                sum += Qx3DVector(firstProduct[0], firstProduct[1], firstProduct[2]);
+                const Qx3DVector normal = sdivUnitCentreNormal(sum);
+                for (std::size_t j = 0; j < n; ++j)
+                    sdivStoreCentreNormal(gridsOf(first + j), normal);
             }
-        }
-        sum += Qx3DVector(firstProduct[0], firstProduct[1], firstProduct[2]);
-        const Qx3DVector normal = sdivUnitCentreNormal(sum);
-        for (std::size_t j = 0; j < n; ++j)
-            sdivStoreCentreNormal(gridsOf(first + j), normal);
-    }
+            std::atomic_ref<int>(outOfMemory).fetch_or(rangeOutOfMemory, std::memory_order_relaxed);
+        });
     if (outOfMemory)
         throw std::bad_alloc();
 }

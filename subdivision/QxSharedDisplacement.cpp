@@ -3,7 +3,7 @@
 #include "geometry/Qx3DSegment.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxMeshTopology.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 
 #include <cmath>
@@ -84,8 +84,7 @@ void QxSharedDisplacement::computeSideDirections() {
     const std::vector<QxSDivEdge*>& edges = *topology_.edges;
     const long count = static_cast<long>(edges.size());
     // Each pair of halves is written by its lower half alone.
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (sharedWorthParallel(count))
-    for (long index = 0; index < count; ++index) {
+    QxParallelFor::each(count, sharedWorthParallel(count), [&](long index) {
         const QxSDivEdge* e = edges[static_cast<std::size_t>(index)];
         const std::size_t own = sharedEdgeNumber(e);
         const Qx3DPoint* nA = &normal_[own * n_];
@@ -93,11 +92,11 @@ void QxSharedDisplacement::computeSideDirections() {
         if (!e->twin) {
             for (std::size_t k = 0; k < n_; ++k)
                 dA[k] = nA[k];
-            continue;
+            return;
         }
         const std::size_t other = sharedEdgeNumber(e->twin);
         if (other < own)
-            continue; // the pair is done once, from its lower half
+            return; // the pair is done once, from its lower half
         const Qx3DPoint* nB = &normal_[other * n_];
         Qx3DPoint* dB = &direction_[other * n_];
         for (std::size_t k = 0; k < n_; ++k) {
@@ -105,87 +104,88 @@ void QxSharedDisplacement::computeSideDirections() {
             dA[k] = m;
             dB[n_ - 1 - k] = m;
         }
-    }
+    });
 }
 
 void QxSharedDisplacement::computeVertexDirections() {
     const std::vector<QxSDivCacheVertex*>& vertices = *topology_.vertices;
     const long count = static_cast<long>(vertices.size());
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (sharedWorthParallel(count))
-    {
-    std::vector<QxMeshEdge*> ring;
-    std::vector<QxMeshEdge*> visit;
-    std::vector<std::size_t> runStarts;
-#pragma omp for schedule(static)
-    for (long index = 0; index < count; ++index) {
-        QxSDivCacheVertex* v = vertices[static_cast<std::size_t>(index)];
-        collectVertexRing(ring, v);
-        if (ring.empty())
-            continue;
-        const auto cornerNormal = [&](const QxMeshEdge* e) { return normal_[sharedEdgeNumber(e) * n_]; };
-        // Start where the corner normal changes (or at the ring's first edge).
-        QxMeshEdge* start = ring.front();
-        if (start->twin) {
-            for (QxMeshEdge* e : ring)
-                if (e->origin == v && !sharedSameDirection(cornerNormal(e), cornerNormal(ring.front()))) {
-                    start = e;
-                    break;
-                }
-        }
-        visit.clear();
-        for (QxMeshEdge* e = start; e && visit.size() <= ring.size();) {
-            visit.push_back(e);
-            QxMeshEdge* next = e->prev->twin;
-            if (!next || next == start)
-                break;
-            e = next;
-        }
-        runStarts.clear();
-        for (std::size_t i = 0; i < visit.size(); ++i)
-            if (i == 0 || !sharedSameDirection(cornerNormal(visit[i]), cornerNormal(visit[runStarts.back()])))
-                runStarts.push_back(i);
-        Qx3DPoint& direction = vertexDirection_[sharedVertexNumber(v)];
-        if (runStarts.size() == 1) {
-            direction = cornerNormal(visit.front());
-        } else if (runStarts.size() == 2) {
-            direction = mitreDirection(cornerNormal(visit[runStarts[0]]),
-                                       cornerNormal(visit[runStarts[1]]));
-        } else {
-            // A corner: per run, the point nearest both lines that leave the
-            // run's bounding sides' directions along their tangents.
-            Qx3DPoint sum;
-            for (std::size_t r = 0; r < runStarts.size(); ++r) {
-                const QxMeshEdge* a = visit[runStarts[r]];
-                const QxMeshEdge* b = r + 1 < runStarts.size() ? visit[runStarts[r + 1]]->twin
-                                      : start->twin           ? start->twin
-                                                              : ring.back();
-                const Qx3DPoint& mA = direction_[sharedEdgeNumber(a) * n_];
-                const Qx3DPoint& mB = direction_[sharedEdgeNumber(b) * n_ + n_ - 1];
-                const Qx3DSegment lineB(mB, mB + endTangent_[sharedEdgeNumber(b)]);
-                const Qx3DSegment lineA(mA, mA + startTangent_[sharedEdgeNumber(a)]);
-                double tB = 0.0;
-                double tA = 0.0;
-                Qx3DPoint closest;
-                if (std::isinf(segmentDistance(lineB, lineA, tB, tA, closest))) {
-                    sum += (mA + mB) * 0.5;
-                } else {
-                    const Qx3DPoint onB = mB + endTangent_[sharedEdgeNumber(b)] * tB;
-                    const Qx3DPoint onA = mA + startTangent_[sharedEdgeNumber(a)] * tA;
-                    sum += (onA + onB) * 0.5;
-                }
+    QxParallelFor::ranges(count, sharedWorthParallel(count), [&](long begin, long end) {
+        std::vector<QxMeshEdge*> ring;
+        std::vector<QxMeshEdge*> visit;
+        std::vector<std::size_t> runStarts;
+        for (long index = begin; index < end; ++index) {
+            QxSDivCacheVertex* v = vertices[static_cast<std::size_t>(index)];
+            collectVertexRing(ring, v);
+            if (ring.empty())
+                continue;
+            const auto cornerNormal = [&](const QxMeshEdge* e) {
+                return normal_[sharedEdgeNumber(e) * n_];
+            };
+            // Start where the corner normal changes (or at the ring's first edge).
+            QxMeshEdge* start = ring.front();
+            if (start->twin) {
+                for (QxMeshEdge* e : ring)
+                    if (e->origin == v &&
+                        !sharedSameDirection(cornerNormal(e), cornerNormal(ring.front()))) {
+                        start = e;
+                        break;
+                    }
             }
-            direction = sum * (1.0 / static_cast<double>(runStarts.size()));
+            visit.clear();
+            for (QxMeshEdge* e = start; e && visit.size() <= ring.size();) {
+                visit.push_back(e);
+                QxMeshEdge* next = e->prev->twin;
+                if (!next || next == start)
+                    break;
+                e = next;
+            }
+            runStarts.clear();
+            for (std::size_t i = 0; i < visit.size(); ++i)
+                if (i == 0 || !sharedSameDirection(cornerNormal(visit[i]),
+                                                   cornerNormal(visit[runStarts.back()])))
+                    runStarts.push_back(i);
+            Qx3DPoint& direction = vertexDirection_[sharedVertexNumber(v)];
+            if (runStarts.size() == 1) {
+                direction = cornerNormal(visit.front());
+            } else if (runStarts.size() == 2) {
+                direction = mitreDirection(cornerNormal(visit[runStarts[0]]),
+                                           cornerNormal(visit[runStarts[1]]));
+            } else {
+                // A corner: per run, the point nearest both lines that leave the
+                // run's bounding sides' directions along their tangents.
+                Qx3DPoint sum;
+                for (std::size_t r = 0; r < runStarts.size(); ++r) {
+                    const QxMeshEdge* a = visit[runStarts[r]];
+                    const QxMeshEdge* b = r + 1 < runStarts.size() ? visit[runStarts[r + 1]]->twin
+                                          : start->twin            ? start->twin
+                                                                   : ring.back();
+                    const Qx3DPoint& mA = direction_[sharedEdgeNumber(a) * n_];
+                    const Qx3DPoint& mB = direction_[sharedEdgeNumber(b) * n_ + n_ - 1];
+                    const Qx3DSegment lineB(mB, mB + endTangent_[sharedEdgeNumber(b)]);
+                    const Qx3DSegment lineA(mA, mA + startTangent_[sharedEdgeNumber(a)]);
+                    double tB = 0.0;
+                    double tA = 0.0;
+                    Qx3DPoint closest;
+                    if (std::isinf(segmentDistance(lineB, lineA, tB, tA, closest))) {
+                        sum += (mA + mB) * 0.5;
+                    } else {
+                        const Qx3DPoint onB = mB + endTangent_[sharedEdgeNumber(b)] * tB;
+                        const Qx3DPoint onA = mA + startTangent_[sharedEdgeNumber(a)] * tA;
+                        sum += (onA + onB) * 0.5;
+                    }
+                }
+                direction = sum * (1.0 / static_cast<double>(runStarts.size()));
+            }
         }
-    }
-    }
+    });
 }
 
 void QxSharedDisplacement::blendSideDirections() {
     const double span = static_cast<double>(n_ - 1);
     const std::vector<QxSDivEdge*>& edges = *topology_.edges;
     const long count = static_cast<long>(edges.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (sharedWorthParallel(count))
-    for (long index = 0; index < count; ++index) {
+    QxParallelFor::each(count, sharedWorthParallel(count), [&](long index) {
         const QxSDivEdge* e = edges[static_cast<std::size_t>(index)];
         const std::size_t own = sharedEdgeNumber(e);
         Qx3DPoint* d = &direction_[own * n_];
@@ -196,7 +196,7 @@ void QxSharedDisplacement::blendSideDirections() {
             const double w = displacementSmootherstep(static_cast<double>(k) / span);
             d[k] = d[k] + startShift * (1.0 - w) + endShift * w - normal[k];
         }
-    }
+    });
 }
 
 void QxSharedDisplacement::shareOffsets() {
@@ -204,11 +204,9 @@ void QxSharedDisplacement::shareOffsets() {
     // faces around the vertex, at a border as well as inside.
     const std::vector<QxSDivCacheVertex*>& vertices = *topology_.vertices;
     const long vertexCount = static_cast<long>(vertices.size());
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (sharedWorthParallel(vertexCount))
-    {
+    QxParallelFor::ranges(vertexCount, sharedWorthParallel(vertexCount), [&](long begin, long end) {
         std::vector<QxMeshEdge*> ring;
-#pragma omp for schedule(static)
-        for (long index = 0; index < vertexCount; ++index) {
+        for (long index = begin; index < end; ++index) {
             QxSDivCacheVertex* v = vertices[static_cast<std::size_t>(index)];
             collectVertexRing(ring, v);
             if (ring.empty())
@@ -219,31 +217,27 @@ void QxSharedDisplacement::shareOffsets() {
                     sum += normal_[sharedEdgeNumber(e) * n_];
             vertexOffset_[sharedVertexNumber(v)] = sum * (2.0 / static_cast<double>(ring.size()));
         }
-    }
+    });
     // Each side's end takes the next side's start (point 0, never written
     // here), then the two halves of an edge take their mean, written by the
     // lower half alone.
     const std::vector<QxSDivEdge*>& edges = *topology_.edges;
     const long edgeCount = static_cast<long>(edges.size());
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (sharedWorthParallel(edgeCount))
-    {
-#pragma omp for schedule(static)
-        for (long index = 0; index < edgeCount; ++index) {
-            const QxSDivEdge* e = edges[static_cast<std::size_t>(index)];
-            normal_[sharedEdgeNumber(e) * n_ + n_ - 1] = normal_[sharedEdgeNumber(e->next) * n_];
+    // The second pass reads what the first wrote: it starts once the first is over.
+    QxParallelFor::each(edgeCount, sharedWorthParallel(edgeCount), [&](long index) {
+        const QxSDivEdge* e = edges[static_cast<std::size_t>(index)];
+        normal_[sharedEdgeNumber(e) * n_ + n_ - 1] = normal_[sharedEdgeNumber(e->next) * n_];
+    });
+    QxParallelFor::each(edgeCount, sharedWorthParallel(edgeCount), [&](long index) {
+        const QxSDivEdge* e = edges[static_cast<std::size_t>(index)];
+        if (!e->twin || sharedEdgeNumber(e->twin) < sharedEdgeNumber(e))
+            return;
+        Qx3DPoint* a = &normal_[sharedEdgeNumber(e) * n_];
+        Qx3DPoint* b = &normal_[sharedEdgeNumber(e->twin) * n_];
+        for (std::size_t k = 0; k < n_; ++k) {
+            const Qx3DPoint mean = (a[k] + b[n_ - 1 - k]) * 0.5;
+            a[k] = mean;
+            b[n_ - 1 - k] = mean;
         }
-#pragma omp for schedule(static)
-        for (long index = 0; index < edgeCount; ++index) {
-            const QxSDivEdge* e = edges[static_cast<std::size_t>(index)];
-            if (!e->twin || sharedEdgeNumber(e->twin) < sharedEdgeNumber(e))
-                continue;
-            Qx3DPoint* a = &normal_[sharedEdgeNumber(e) * n_];
-            Qx3DPoint* b = &normal_[sharedEdgeNumber(e->twin) * n_];
-            for (std::size_t k = 0; k < n_; ++k) {
-                const Qx3DPoint mean = (a[k] + b[n_ - 1 - k]) * 0.5;
-                a[k] = mean;
-                b[n_ - 1 - k] = mean;
-            }
-        }
-    }
+    });
 }

@@ -182,4 +182,48 @@ INSTANTIATE_TEST_SUITE_P(
                                     0x7caf5c1471011d77ull, 0xfffd2e54a791b85eull}}),
     [](const testing::TestParamInfo<GridDigestCase>& info) { return std::string(info.param.name); });
 
+// Deeper levels, pinned the same way (recorded with the passes written for
+// any grid size): the small grids' passes that take the points per side as a
+// constant (refining 2-, 3- and 5-point grids, normals of 3- and 5-point
+// grids) and the larger grids' passes must give the same bits. The sheet's
+// level 3 is large enough for the passes to run on a team.
+struct DeepDigestCase {
+    const char* name;
+    void (*build)(QxSDivSurfaceMesh& mesh);
+    int level;
+    std::uint64_t digest;
+};
+
+void PrintTo(const DeepDigestCase& c, std::ostream* os) {
+    *os << c.name << " level " << c.level;
+}
+
+class SDivCacheDeepGridDigest : public testing::TestWithParam<DeepDigestCase> {};
+
+TEST_P(SDivCacheDeepGridDigest, GridsKeepTheirDigests) {
+    const DeepDigestCase& c = GetParam();
+    QxSDivSurfaceMesh control(7);
+    c.build(control);
+    control.rebuildArrays();
+    QxSDivSurfaceCache cache(7);
+    cache.buildLevels(control, false, Qx3DPoint(), Qx3DVector(1, 0, 0), true, c.level, false);
+    ASSERT_EQ(cache.pointsPerSide(), (1 << (c.level - 1)) + 1);
+    const std::uint64_t digest = cacheDigest(cache);
+    EXPECT_EQ(digest, c.digest) << c.name << " level " << c.level << ": 0x" << std::hex << digest
+                                << "ull";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SDivCacheDeepGridDigest,
+    testing::Values(DeepDigestCase{"ClosedQuadCube", buildCube, 3, 0xb27fe745037dcde6ull},
+                    DeepDigestCase{"ClosedQuadCube", buildCube, 4, 0x38e9f27db0a89002ull},
+                    DeepDigestCase{"ClosedQuadCube", buildCube, 5, 0x6632153edfb575a2ull},
+                    DeepDigestCase{"CreasedMixed", buildCreasedMixed, 3, 0x4bf48daab60719dcull},
+                    DeepDigestCase{"CreasedMixed", buildCreasedMixed, 4, 0xb73608d91fb77477ull},
+                    DeepDigestCase{"CreasedMixed", buildCreasedMixed, 5, 0xd05823bc331e2cc9ull},
+                    DeepDigestCase{"OpenTriangleSheet", buildOpenSheet, 3, 0x03650f3db21c0d21ull}),
+    [](const testing::TestParamInfo<DeepDigestCase>& info) {
+        return std::string(info.param.name) + "Level" + std::to_string(info.param.level);
+    });
+
 } // namespace
