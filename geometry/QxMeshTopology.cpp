@@ -185,9 +185,10 @@ void collectVertexRing(std::vector<QxMeshEdge*>& out, QxMeshVertex* v) {
         return;
     }
     // A boundary stopped walk A: walk the other way from h0 and put that
-    // half of the ring in front, reversed.
+    // half of the ring in front, reversed (gathered behind walk A's half and
+    // turned into place, so the caller's vector is the only storage).
     const auto stepB = [v](QxMeshEdge* e) { return (e->origin == v) ? e->twin : e->next; };
-    std::vector<QxMeshEdge*> b;
+    const std::ptrdiff_t halfA = static_cast<std::ptrdiff_t>(out.size());
     h = h0;
     slow = h0;
     moveSlow = false;
@@ -200,9 +201,10 @@ void collectVertexRing(std::vector<QxMeshEdge*>& out, QxMeshVertex* v) {
         if (!h || h == slow) {
             break;
         }
-        b.push_back(h);
+        out.push_back(h);
     }
-    out.insert(out.begin(), b.rbegin(), b.rend());
+    std::reverse(out.begin() + halfA, out.end());
+    std::rotate(out.begin(), out.begin() + halfA, out.end());
 }
 
 void collectFaceRing(std::vector<QxMeshFace*>& out, QxMeshVertex* v) {
