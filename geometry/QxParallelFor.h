@@ -30,6 +30,13 @@ void each(Index count, bool worthTeam, Body&& body) {
         body(i);
 }
 
+// Threads for a region of several loops or a reduction: `QxParallelTeam::size()`
+// when the work is worth a team, else 1 without asking. A caller given 1 runs
+// the same work as plain code rather than as a region.
+inline int team(bool worthTeam) {
+    return worthTeam ? QxParallelTeam::size() : 1;
+}
+
 // The share of [0, count) that thread `thread` of `threads` takes under the
 // static schedule: the first count % threads threads take one item more.
 template <class Index>
