@@ -326,10 +326,10 @@ MergedCorners mergeCorners(const std::vector<const QxMetaPolygon*>& polygons, do
     const std::size_t polygonCount = polygons.size();
     const auto polygonItems = static_cast<std::int64_t>(polygonCount);
     out.starts.resize(polygonCount + 1);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (polygonCount >= parallelCorners / 4)
-    for (std::int64_t p = 0; p < polygonItems; ++p)
+    QxParallelFor::each(polygonItems, polygonCount >= parallelCorners / 4, [&](std::int64_t p) {
         out.starts[static_cast<std::size_t>(p)] =
             static_cast<Index>(polygons[static_cast<std::size_t>(p)]->getCount());
+    });
     Index total = 0;
     for (std::size_t p = 0; p < polygonCount; ++p)
         total += std::exchange(out.starts[p], total);
@@ -541,9 +541,9 @@ MergedCorners mergeCorners(const std::vector<const QxMetaPolygon*>& polygons, do
     // In vertex order: a vertex joins the earliest kept vertex it finds.
     QxUninitialisedVector<Index> target(vertexCount);
     std::vector<std::uint8_t> kept(vertexCount, 1);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallelVertices)
-    for (std::int64_t v = 0; v < vertexItems; ++v)
+    QxParallelFor::each(vertexItems, parallelVertices, [&](std::int64_t v) {
         target[static_cast<std::size_t>(v)] = static_cast<Index>(v);
+    });
     for (std::size_t n = 0; n < pairs.size();) {
         const Index later = pairs[n].first;
         for (; n < pairs.size() && pairs[n].first == later; ++n) {
@@ -705,9 +705,10 @@ bool hasOneFanPerVertex(QxTriangleMeshShape& mesh) {
     const auto n = static_cast<std::int64_t>(vertices.size());
     const auto faceItems = static_cast<std::int64_t>(faces.size());
     const bool parallel = faceItems >= QxParallelWork::kEvaluationItems;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::int64_t i = 0; i < n; ++i)
+    const auto clearTags = [&vertices](std::int64_t i) {
         vertices[static_cast<std::size_t>(i)]->tag = 0;
+    };
+    QxParallelFor::each(n, parallel, clearTags);
     // Each vertex's face count; neighbouring faces may be counted by
     // different threads.
     QxParallelFor::each(faceItems, parallel, [&](std::int64_t i) {
@@ -717,14 +718,19 @@ bool hasOneFanPerVertex(QxTriangleMeshShape& mesh) {
                 .fetch_add(1, std::memory_order_relaxed);
     });
     bool simple = true;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(&& : simple) if (parallel)
-    for (std::int64_t i = 0; i < n; ++i) {
+    const auto oneFan = [&vertices](std::int64_t i) {
         const Vertex* v = vertices[static_cast<std::size_t>(i)].get();
-        simple = simple && isOneFan(v, static_cast<int>(v->tag));
+        return isOneFan(v, static_cast<int>(v->tag));
+    };
+    if (const int team = QxParallelFor::team(parallel); team > 1) {
+#pragma omp parallel for num_threads(team) schedule(static) reduction(&& : simple)
+        for (std::int64_t i = 0; i < n; ++i)
+            simple = simple && oneFan(i);
+    } else {
+        for (std::int64_t i = 0; i < n; ++i)
+            simple = simple && oneFan(i);
     }
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::int64_t i = 0; i < n; ++i)
-        vertices[static_cast<std::size_t>(i)]->tag = 0;
+    QxParallelFor::each(n, parallel, clearTags);
     return simple;
 }
 
