@@ -1,7 +1,7 @@
 #include "document/QxSurfaceTessellationPass.h"
 
 #include "figures/curves/QxNurbsSurfaceFigure.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 #include "nurbs/QxNurbsSurface.h"
 
@@ -54,10 +54,10 @@ void tessellateSurfaceFigures(std::span<QxNurbsSurfaceFigure* const> figures,
     // is kept and thrown again on this thread once the loop is done.
     std::exception_ptr failure;
     std::mutex failureLock;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count > 1 && sharedSamples >= QxParallelWork::kGridSamples)
-    for (long i = 0; i < count; ++i) {
+    const bool worthTeam = count > 1 && sharedSamples >= QxParallelWork::kGridSamples;
+    QxParallelFor::each(count, worthTeam, [&](long i) {
         if (stopped(stop))
-            continue;
+            return;
         try {
             shared[static_cast<std::size_t>(i)]->tessellate();
         } catch (...) {
@@ -65,7 +65,7 @@ void tessellateSurfaceFigures(std::span<QxNurbsSurfaceFigure* const> figures,
             if (!failure)
                 failure = std::current_exception();
         }
-    }
+    });
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -3,7 +3,7 @@
 
 #include "document/QxBlockInflater.h"
 #include "document/QxWqzFileIO.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 
 #include <zlib.h>
 
@@ -216,12 +216,11 @@ void QxWqzFileIO::writeContainer(QxAtomicFileWriter& destination, std::uint64_t 
             if (!readAllAt(streamFile_.get(), slices[i].data(), n, static_cast<long long>(offset)))
                 throwCannotOpen();
         }
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count > 1)
-        for (int i = 0; i < count; ++i) {
+        QxParallelFor::each(count, count > 1, [&](int i) {
             packedLengths[i] = packed[i].size();
             results[i] = compressor_(packed[i].data(), &packedLengths[i], slices[i].data(),
                                      slices[i].size());
-        }
+        });
         for (int i = 0; i < count; ++i) {
             if (results[i] != Z_OK || packedLengths[i] > packed[i].size())
                 throwZlib();

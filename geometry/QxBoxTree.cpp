@@ -1,6 +1,6 @@
 #include "geometry/QxBoxTree.h"
 
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 
 #include <algorithm>
@@ -642,8 +642,7 @@ bool QxBoxTreeCore::build(const std::array<const std::vector<float>*, 6>& boxes,
     auto* items = static_cast<QxBoxTreeItem*>(
         first.allocate(n * sizeof(QxBoxTreeItem), alignof(QxBoxTreeItem)));
     BuildList all(n, &qxSpatialBlockHeap());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= QxParallelWork::kCheapItems)
-    for (std::int64_t j = 0; j < count; ++j) {
+    QxParallelFor::each(count, count >= QxParallelWork::kCheapItems, [&](std::int64_t j) {
         const auto u = static_cast<std::size_t>(j);
         QxFloatBox box;
         for (int i = 0; i < 6; ++i) {
@@ -654,7 +653,7 @@ bool QxBoxTreeCore::build(const std::array<const std::vector<float>*, 6>& boxes,
         item->prev = j > 0 ? items + j - 1 : nullptr;
         item->next = j + 1 < count ? items + j + 1 : nullptr;
         all[u] = {box, item};
-    }
+    });
     first_ = items;
     last_ = items + (count - 1);
     count_ = static_cast<int>(n);
@@ -687,13 +686,12 @@ bool QxBoxTreeCore::build(const std::array<const std::vector<float>*, 6>& boxes,
                                                            octantBlocks[k]));
             }
         }
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= QxParallelWork::kCheapItems)
-        for (int k = 0; k < 8; ++k) {
+        QxParallelFor::each(8, count >= QxParallelWork::kCheapItems, [&](int k) {
             if (!octants[k].empty()) {
                 BuildLists lists(limit);
                 buildSubtree(*slots[k], octants[k], 2, limit, lists, *octantBlocks[k]);
             }
-        }
+        });
     }
     appendStaying(root, stay);
     return true;

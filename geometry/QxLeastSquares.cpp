@@ -1,5 +1,5 @@
 #include "geometry/QxLeastSquares.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 
 #include <algorithm>
@@ -134,8 +134,8 @@ void numericJacobian(const QxLeastSquaresFunction& function, double* values, int
     function.evaluate(f0, x);
     // Nested inside another parallel loop (the curve fits) this runs serially:
     // nested parallelism stays off.
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (static_cast<long>(n) * m >= QxParallelWork::kEvaluationItems)
-    for (int j = 0; j < n; ++j) {
+    const bool worthTeam = static_cast<long>(n) * m >= QxParallelWork::kEvaluationItems;
+    QxParallelFor::each(n, worthTeam, [&](int j) {
         std::vector<double> xj(x);
         std::vector<double> fj(static_cast<std::size_t>(m));
         xj[j] += differenceStep;
@@ -143,7 +143,7 @@ void numericJacobian(const QxLeastSquaresFunction& function, double* values, int
         for (int i = 0; i < m; ++i) {
             values[static_cast<std::size_t>(i) * n + j] = (fj[i] - f0[i]) * inverseDifferenceStep;
         }
-    }
+    });
     jacobian = QxMatrix<double>(m, n, values);
 }
 

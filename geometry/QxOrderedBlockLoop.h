@@ -4,7 +4,7 @@
 // ran it. Small ranges run on the calling thread; the partial-sum storage is
 // made once, so running the loop allocates nothing.
 
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 
 #include <algorithm>
 #include <array>
@@ -22,14 +22,9 @@ public:
     // body(begin, end) handles the indices [begin, end) and returns its sums.
     template <typename Body> Sums run(Body&& body) {
         const long blocks = static_cast<long>(partial_.size());
-        if (parallel_) {
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-            for (long k = 0; k < blocks; ++k)
-                partial_[static_cast<std::size_t>(k)] = runBlock(body, k);
-        } else {
-            for (long k = 0; k < blocks; ++k)
-                partial_[static_cast<std::size_t>(k)] = runBlock(body, k);
-        }
+        QxParallelFor::each(blocks, parallel_, [this, &body](long k) {
+            partial_[static_cast<std::size_t>(k)] = runBlock(body, k);
+        });
         Sums total = {0.0, 0.0};
         for (const Sums& p : partial_) {
             total[0] += p[0];

@@ -13,21 +13,33 @@
 
 namespace QxParallelFor {
 
+// Threads for a region of several loops or a reduction: `QxParallelTeam::size()`
+// when the work is worth a team, else 1 without asking. A caller given 1 runs
+// the same work as plain code rather than as a region.
+inline int team(bool worthTeam) {
+    return worthTeam ? QxParallelTeam::size() : 1;
+}
+
+// `body(i)` for every i in [0, count): on a team of `threads` when that is
+// more than one (for loops that size their own team), otherwise on the
+// calling thread in increasing order.
+template <class Index, class Body>
+void eachOnTeam(int threads, Index count, Body&& body) {
+    if (threads > 1) {
+#pragma omp parallel for num_threads(threads) schedule(static)
+        for (Index i = 0; i < count; ++i)
+            body(i);
+        return;
+    }
+    for (Index i = 0; i < count; ++i)
+        body(i);
+}
+
 // `body(i)` for every i in [0, count): on a team when `worthTeam`, otherwise
 // on the calling thread in increasing order.
 template <class Index, class Body>
 void each(Index count, bool worthTeam, Body&& body) {
-    if (worthTeam) {
-        const int team = QxParallelTeam::size();
-        if (team > 1) {
-#pragma omp parallel for num_threads(team) schedule(static)
-            for (Index i = 0; i < count; ++i)
-                body(i);
-            return;
-        }
-    }
-    for (Index i = 0; i < count; ++i)
-        body(i);
+    eachOnTeam(team(worthTeam), count, body);
 }
 
 // The share of [0, count) that thread `thread` of `threads` takes under the

@@ -5,7 +5,7 @@
 // heap object per record and miss the cache on every probe. A key and its
 // number share one slot, so a hit reads one cache line.
 
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 
 #include <algorithm>
 #include <atomic>
@@ -44,9 +44,17 @@ public:
         }
         std::size_t placed = 0;
         const auto loop = static_cast<std::int64_t>(count);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(+ : placed) if (loop >= 8192)
-        for (std::int64_t i = 0; i < loop; ++i)
-            placed += placeShared(toWord(keys[i]), static_cast<std::int32_t>(i)) ? 1 : 0;
+        const auto enter = [this, keys](std::int64_t i) -> std::size_t {
+            return placeShared(toWord(keys[i]), static_cast<std::int32_t>(i)) ? 1 : 0;
+        };
+        if (const int team = QxParallelFor::team(loop >= 8192); team > 1) {
+#pragma omp parallel for num_threads(team) schedule(static) reduction(+ : placed)
+            for (std::int64_t i = 0; i < loop; ++i)
+                placed += enter(i);
+        } else {
+            for (std::int64_t i = 0; i < loop; ++i)
+                placed += enter(i);
+        }
         size_ += placed;
     }
 
@@ -91,9 +99,9 @@ private:
         constexpr std::size_t pageBytes = 4096;
         const auto pages = static_cast<std::int64_t>(slots * sizeof(Entry) / pageBytes);
         auto* bytes = reinterpret_cast<volatile char*>(entries);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (pages >= 1024)
-        for (std::int64_t page = 0; page < pages; ++page)
+        QxParallelFor::each(pages, pages >= 1024, [bytes](std::int64_t page) {
             bytes[static_cast<std::size_t>(page) * pageBytes] = 0;
+        });
         entries_.reset(entries);
         slots_ = slots;
         mask_ = slots - 1;

@@ -1,5 +1,5 @@
-#include "geometry/QxParallelTeam.h"
 #include "geometry/QxPolygonMesh.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 
 #include <algorithm>
@@ -30,11 +30,10 @@ bool QxPolygonMesh::transform(const Qx3DTMatrix& m) {
         vertices.push_back(v);
     }
     const long n = static_cast<long>(vertices.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (n >= QxParallelWork::kCheapItems)
-    for (long i = 0; i < n; ++i) {
+    QxParallelFor::each(n, n >= QxParallelWork::kCheapItems, [&](long i) {
         Qx3DPoint& p = positionOf(vertices[static_cast<std::size_t>(i)]);
         p = p.transformed(m);
-    }
+    });
     return true;
 }
 

@@ -13,7 +13,7 @@
 // takes); only `build` runs in parallel internally.
 
 #include "geometry/QxGeometryConstants.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxSpatialHeap.h"
 
@@ -539,15 +539,14 @@ bool QxQuadTree<Payload>::build(const std::vector<float>& maxX, const std::vecto
     root_.reset(placeInBlock<Node>(first, bmaxX, bmaxY, bminX, bminY, &first));
     auto* items = static_cast<Item*>(first.allocate(n * sizeof(Item), alignof(Item)));
     EntryList all(n, &qxSpatialBlockHeap());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= QxParallelWork::kCheapItems)
-    for (std::int64_t j = 0; j < count; ++j) {
+    QxParallelFor::each(count, count >= QxParallelWork::kCheapItems, [&](std::int64_t j) {
         const auto i = static_cast<std::size_t>(j);
         Item* item = ::new (items + j) Item{maxX[i], maxY[i], minX[i], minY[i], payloads[i]};
         item->inBlock = true;
         item->prev = j > 0 ? items + j - 1 : nullptr;
         item->next = j + 1 < count ? items + j + 1 : nullptr;
         all[i] = {maxX[i], maxY[i], minX[i], minY[i], item};
-    }
+    });
     first_ = items;
     last_ = items + (count - 1);
     count_ = static_cast<int>(n);
@@ -579,13 +578,12 @@ bool QxQuadTree<Payload>::build(const std::vector<float>& maxX, const std::vecto
                                                      quadrantBlocks[k]));
             }
         }
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= QxParallelWork::kCheapItems)
-        for (int k = 0; k < 4; ++k) {
+        QxParallelFor::each(4, count >= QxParallelWork::kCheapItems, [&](int k) {
             if (!quadrants[k].empty()) {
                 BuildLists lists(limit);
                 buildSubtree(*children[k], quadrants[k], 2, limit, lists, *quadrantBlocks[k]);
             }
-        }
+        });
     }
     root.refs.reserve(stay.size());
     for (const Entry& entry : stay) {

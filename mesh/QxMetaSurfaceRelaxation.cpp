@@ -4,7 +4,7 @@
 #include "figures/metafield/QxMetaFieldRegion.h"
 #include "figures/metafield/QxMetaSurface.h"
 #include "geometry/QxGeometryConstants.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxUninitialisedVector.h"
 #include "mesh/QxFieldGradient.h"
 #include "mesh/QxMeshElementQueries.h"
@@ -176,36 +176,34 @@ void computeRelaxOffsets(QxTriangleMesh& mesh, std::vector<Qx3DPoint>& offsets) 
     auto& vertices = mesh.getVertices();
     const auto n = static_cast<std::int64_t>(vertices.size());
     offsets.assign(vertices.size(), Qx3DPoint());
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (n >= QxParallelWork::kEvaluationItems)
-    {
+    const bool worthTeam = n >= QxParallelWork::kEvaluationItems;
+    QxParallelFor::ranges(n, worthTeam, [&](std::int64_t begin, std::int64_t end) {
         std::vector<QxMeshEdgeRef> ring;
         std::vector<Qx3DPoint> d;
-#pragma omp for schedule(static)
-        for (std::int64_t i = 0; i < n; ++i) {
+        for (std::int64_t i = begin; i < end; ++i) {
             const auto k = static_cast<std::size_t>(i);
             offsets[k] = relaxOffset(mesh, vertices[k].get(), ring, d);
         }
-    }
+    });
 }
 
 void projectRelaxedVertices(QxTriangleMesh& mesh, const QxMetaSurface& field,
                             const std::vector<Qx3DPoint>& offsets, double tol) {
     auto& vertices = mesh.getVertices();
     const auto n = static_cast<std::int64_t>(std::min(vertices.size(), offsets.size()));
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (n >= QxParallelWork::kEvaluationItems)
-    {
+    const bool worthTeam = n >= QxParallelWork::kEvaluationItems;
+    QxParallelFor::ranges(n, worthTeam, [&](std::int64_t begin, std::int64_t end) {
         // No box: every sample asks the element index.
         const QxMetaFieldRegion region(field);
-#pragma omp for schedule(static)
-    for (std::int64_t i = 0; i < n; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        Vertex& v = *vertices[k];
-        const Qx3DPoint p = projectVertex(region, position(v), offsets[k], tol);
-        v.x = p.x;
-        v.y = p.y;
-        v.z = p.z;
-    }
-    }
+        for (std::int64_t i = begin; i < end; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            Vertex& v = *vertices[k];
+            const Qx3DPoint p = projectVertex(region, position(v), offsets[k], tol);
+            v.x = p.x;
+            v.y = p.y;
+            v.z = p.z;
+        }
+    });
 }
 
 namespace {
@@ -300,12 +298,10 @@ VertexRings collectRings(QxTriangleMesh& mesh, bool parallel) {
     VertexRings rings;
     rings.start.resize(n + 1);
     const auto chunks = static_cast<std::int64_t>(chunkCount);
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
-    {
+    QxParallelFor::ranges(chunks, parallel, [&](std::int64_t begin, std::int64_t end) {
         // collectVertexEdgeRing's bound on a broken ring.
         const std::size_t limit = mesh.getFaces().size() + 1;
-#pragma omp for schedule(static)
-        for (std::int64_t c = 0; c < chunks; ++c) {
+        for (std::int64_t c = begin; c < end; ++c) {
             std::vector<std::uint32_t>& others = chunkOthers[static_cast<std::size_t>(c)];
             for (std::size_t k = chunkStart(static_cast<std::size_t>(c));
                  k < chunkStart(static_cast<std::size_t>(c) + 1); ++k) {
@@ -313,20 +309,19 @@ VertexRings collectRings(QxTriangleMesh& mesh, bool parallel) {
                 appendRing(vertices[k].get(), limit, others);
             }
         }
-    }
+    });
     std::vector<std::size_t> chunkFirst(chunkCount + 1, 0);
     for (std::size_t c = 0; c < chunkCount; ++c)
         chunkFirst[c + 1] = chunkFirst[c] + chunkOthers[c].size();
     rings.others.resize(chunkFirst[chunkCount]);
     rings.start[n] = chunkFirst[chunkCount];
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::int64_t c = 0; c < chunks; ++c) {
+    QxParallelFor::each(chunks, parallel, [&](std::int64_t c) {
         const auto at = static_cast<std::size_t>(c);
         std::copy(chunkOthers[at].begin(), chunkOthers[at].end(),
                   rings.others.begin() + static_cast<std::ptrdiff_t>(chunkFirst[at]));
         for (std::size_t k = chunkStart(at); k < chunkStart(at + 1); ++k)
             rings.start[k] += chunkFirst[at];
-    }
+    });
     for (std::size_t k = 0; k < n; ++k)
         vertices[k]->tag = 0;
     return rings;
@@ -453,11 +448,10 @@ void relaxMetaSurfaceMesh(QxTriangleMesh& mesh, const QxMetaSurface& field) {
     const VertexRings rings = collectRings(mesh, parallel);
     QxUninitialisedVector<Position> at(n);
     QxUninitialisedVector<Position> next(n);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::int64_t i = 0; i < items; ++i) {
+    QxParallelFor::each(items, parallel, [&](std::int64_t i) {
         const Vertex& v = *vertices[static_cast<std::size_t>(i)];
         at[static_cast<std::size_t>(i)] = {v.x, v.y, v.z};
-    }
+    });
     auto point = [](const Position& p) { return Qx3DPoint(p.x, p.y, p.z); };
     const auto blocks = static_cast<std::int64_t>((n + projectionBlock - 1) / projectionBlock);
     // A vertex samples within its offset, the gradient step and its march's
@@ -507,12 +501,11 @@ void relaxMetaSurfaceMesh(QxTriangleMesh& mesh, const QxMetaSurface& field) {
         }
     }
     const QxUninitialisedVector<Position>& relaxed = relaxIterations % 2 == 0 ? at : next;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::int64_t i = 0; i < items; ++i) {
+    QxParallelFor::each(items, parallel, [&](std::int64_t i) {
         Vertex& v = *vertices[static_cast<std::size_t>(i)];
         const Position& p = relaxed[static_cast<std::size_t>(i)];
         v.x = p.x;
         v.y = p.y;
         v.z = p.z;
-    }
+    });
 }

@@ -2,7 +2,7 @@
 
 #include "geometry/Qx3DSegment.h"
 #include "geometry/QxGeometricQueries.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "nurbs/QxNurbsCurve.h"
 
 #include <algorithm>
@@ -158,8 +158,7 @@ std::vector<QxBiarcArc> fitBiarcs(const QxNurbsCurve& curve) {
 
     // One interval is a few microseconds of work: a short curve is fitted
     // faster than a thread team can be woken.
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (intervals >= minParallelIntervals)
-    for (int i = 0; i < intervals; ++i) {
+    QxParallelFor::each(intervals, intervals >= minParallelIntervals, [&](int i) {
         std::array<Qx3DPoint, 4> interior;
         for (int s = 0; s < 4; ++s) {
             const double u = t[i] + (s + 1) * 0.2 * (t[i + 1] - t[i]);
@@ -177,6 +176,6 @@ std::vector<QxBiarcArc> fitBiarcs(const QxNurbsCurve& curve) {
         }
         if (!std::isfinite(alpha) || !isFiniteArc(first) || !isFiniteArc(second))
             straightPair(points[i], points[i + 1], first, second);
-    }
+    });
     return arcs;
 }

@@ -4,7 +4,7 @@
 #include "figures/core/QxFigureServices.h"
 #include "figures/core/QxInfluenceFunction.h"
 #include "figures/curves/QxNurbsControlPoint.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaCurveDrawer.h"
 #include "metaball/QxMetaCurveElement.h"
@@ -366,8 +366,7 @@ void QxMetaCurveFigure::updateDrawPoints() {
     std::vector<float> points(static_cast<std::size_t>(total) * 3);
     std::vector<int> written(static_cast<std::size_t>(spans), 0);
     const int steps = divisions;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (total >= QxParallelWork::kEvaluationItems)
-    for (int s = 0; s < spans; ++s) {
+    QxParallelFor::each(spans, total >= QxParallelWork::kEvaluationItems, [&](int s) {
         const double a = k[degree + s];
         const double b = k[degree + s + 1];
         const int last = s == spans - 1 ? steps : steps - 1;
@@ -383,7 +382,7 @@ void QxMetaCurveFigure::updateDrawPoints() {
             ++out;
         }
         written[s] = out - s * steps;
-    }
+    });
     // A failed evaluation leaves its span one point short: close the gaps so
     // that the drawer sees a contiguous strip.
     drawPoints.reserve(points.size());

@@ -3,7 +3,7 @@
 #include "figures/metafield/QxMetaCell.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTriangle.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxUninitialisedVector.h"
 
@@ -227,12 +227,11 @@ void scatterRecords(std::size_t items, std::size_t parts, bool parallel, const E
         return items * static_cast<std::size_t>(c) / static_cast<std::size_t>(chunks);
     };
     std::vector<std::size_t> next(static_cast<std::size_t>(chunks) * parts, 0);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::int64_t c = 0; c < chunks; ++c) {
+    QxParallelFor::each(chunks, parallel, [&](std::int64_t c) {
         std::size_t* count = next.data() + static_cast<std::size_t>(c) * parts;
         for (std::size_t i = chunkStart(c); i < chunkStart(c + 1); ++i)
             emit(i, [count](std::size_t part, const Record&) { ++count[part]; });
-    }
+    });
     begin.assign(parts + 1, 0);
     std::size_t at = 0;
     for (std::size_t p = 0; p < parts; ++p) {
@@ -246,12 +245,11 @@ void scatterRecords(std::size_t items, std::size_t parts, bool parallel, const E
     begin[parts] = at;
     records.resize(at);
     Record* out = records.data();
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::int64_t c = 0; c < chunks; ++c) {
+    QxParallelFor::each(chunks, parallel, [&](std::int64_t c) {
         std::size_t* slot = next.data() + static_cast<std::size_t>(c) * parts;
         for (std::size_t i = chunkStart(c); i < chunkStart(c + 1); ++i)
             emit(i, [slot, out](std::size_t part, const Record& r) { out[slot[part]++] = r; });
-    }
+    });
 }
 
 // Partitions of about 2^15 records, so that each partition's table stays in
@@ -328,10 +326,10 @@ MergedCorners mergeCorners(const std::vector<const QxMetaPolygon*>& polygons, do
     const std::size_t polygonCount = polygons.size();
     const auto polygonItems = static_cast<std::int64_t>(polygonCount);
     out.starts.resize(polygonCount + 1);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (polygonCount >= parallelCorners / 4)
-    for (std::int64_t p = 0; p < polygonItems; ++p)
+    QxParallelFor::each(polygonItems, polygonCount >= parallelCorners / 4, [&](std::int64_t p) {
         out.starts[static_cast<std::size_t>(p)] =
             static_cast<Index>(polygons[static_cast<std::size_t>(p)]->getCount());
+    });
     Index total = 0;
     for (std::size_t p = 0; p < polygonCount; ++p)
         total += std::exchange(out.starts[p], total);
@@ -339,13 +337,12 @@ MergedCorners mergeCorners(const std::vector<const QxMetaPolygon*>& polygons, do
     const bool parallel = total >= parallelCorners;
 
     QxUninitialisedVector<const QxMetaVertex*> vertexAt(total);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::int64_t p = 0; p < polygonItems; ++p) {
+    QxParallelFor::each(polygonItems, parallel, [&](std::int64_t p) {
         const QxMetaPolygon* polygon = polygons[static_cast<std::size_t>(p)];
         const Index first = out.starts[static_cast<std::size_t>(p)];
         for (int k = 0; k < polygon->getCount(); ++k)
             vertexAt[first + static_cast<Index>(k)] = polygon->getVertex(k);
-    }
+    });
 
     // Each corner's earliest corner with the same vertex.
     QxUninitialisedVector<Index> firstCorner(total);
@@ -395,19 +392,17 @@ MergedCorners mergeCorners(const std::vector<const QxMetaPolygon*>& polygons, do
                                       static_cast<std::uint64_t>(chunks));
         };
         std::vector<Index> counts(static_cast<std::size_t>(chunks) + 1, 0);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-        for (std::int64_t c = 0; c < chunks; ++c) {
+        QxParallelFor::each(chunks, parallel, [&](std::int64_t c) {
             Index n = 0;
             for (Index i = chunkStart(c); i < chunkStart(c + 1); ++i)
                 n += firstCorner[i] == i ? 1 : 0;
             counts[static_cast<std::size_t>(c)] = n;
-        }
+        });
         Index vertices = 0;
         for (Index& n : counts)
             vertices += std::exchange(n, vertices);
         firstCorners.resize(vertices);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-        for (std::int64_t c = 0; c < chunks; ++c) {
+        QxParallelFor::each(chunks, parallel, [&](std::int64_t c) {
             Index v = counts[static_cast<std::size_t>(c)];
             for (Index i = chunkStart(c); i < chunkStart(c + 1); ++i) {
                 if (firstCorner[i] == i) {
@@ -415,25 +410,23 @@ MergedCorners mergeCorners(const std::vector<const QxMetaPolygon*>& polygons, do
                     firstCorners[v++] = i;
                 }
             }
-        }
+        });
         // A later corner reads the vertex its first corner got above.
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-        for (std::int64_t c = 0; c < chunks; ++c) {
+        QxParallelFor::each(chunks, parallel, [&](std::int64_t c) {
             for (Index i = chunkStart(c); i < chunkStart(c + 1); ++i) {
                 if (firstCorner[i] != i)
                     vertexOf[i] = vertexOf[firstCorner[i]];
             }
-        }
+        });
     }
     const auto vertexCount = static_cast<Index>(firstCorners.size());
     const bool parallelVertices = parallel && vertexCount >= parallelCorners / 4;
     QxUninitialisedVector<MergePoint> position(vertexCount);
     const auto vertexItems = static_cast<std::int64_t>(vertexCount);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallelVertices)
-    for (std::int64_t v = 0; v < vertexItems; ++v) {
+    QxParallelFor::each(vertexItems, parallelVertices, [&](std::int64_t v) {
         const QxMetaVertex* vertex = vertexAt[firstCorners[static_cast<std::size_t>(v)]];
         position[static_cast<std::size_t>(v)] = {vertex->x, vertex->y, vertex->z};
-    }
+    });
 
     // The pairs (later, earlier) where the later vertex would find the
     // earlier one in VertexMerger's buckets. The buckets go to partitions in
@@ -548,9 +541,9 @@ MergedCorners mergeCorners(const std::vector<const QxMetaPolygon*>& polygons, do
     // In vertex order: a vertex joins the earliest kept vertex it finds.
     QxUninitialisedVector<Index> target(vertexCount);
     std::vector<std::uint8_t> kept(vertexCount, 1);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallelVertices)
-    for (std::int64_t v = 0; v < vertexItems; ++v)
+    QxParallelFor::each(vertexItems, parallelVertices, [&](std::int64_t v) {
         target[static_cast<std::size_t>(v)] = static_cast<Index>(v);
+    });
     for (std::size_t n = 0; n < pairs.size();) {
         const Index later = pairs[n].first;
         for (; n < pairs.size() && pairs[n].first == later; ++n) {
@@ -568,19 +561,17 @@ MergedCorners mergeCorners(const std::vector<const QxMetaPolygon*>& polygons, do
         keptCount += kept[v];
     }
     out.points.resize(keptCount);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallelVertices)
-    for (std::int64_t v = 0; v < vertexItems; ++v) {
+    QxParallelFor::each(vertexItems, parallelVertices, [&](std::int64_t v) {
         const auto at = static_cast<std::size_t>(v);
         if (kept[at] != 0)
             out.points[keptIndex[at]] = position[at];
-    }
+    });
     out.corners.resize(total);
     const auto cornerItems = static_cast<std::int64_t>(total);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::int64_t c = 0; c < cornerItems; ++c) {
+    QxParallelFor::each(cornerItems, parallel, [&](std::int64_t c) {
         const auto at = static_cast<std::size_t>(c);
         out.corners[at] = static_cast<std::int32_t>(keptIndex[target[vertexOf[at]]]);
-    }
+    });
     return out;
 }
 
@@ -609,12 +600,11 @@ IndexedFans fanPolygons(const MergedCorners& merged) {
     };
     // Where each polygon's triangles start.
     QxUninitialisedVector<std::size_t> firstTriangle(polygons + 1);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::int64_t p = 0; p < polygonItems; ++p) {
+    QxParallelFor::each(polygonItems, parallel, [&](std::int64_t p) {
         std::size_t n = 0;
         fanAt(static_cast<std::size_t>(p), [&n](std::int32_t, std::int32_t, std::int32_t) { ++n; });
         firstTriangle[static_cast<std::size_t>(p)] = n;
-    }
+    });
     std::size_t triangles = 0;
     for (std::size_t p = 0; p < polygons; ++p)
         triangles += std::exchange(firstTriangle[p], triangles);
@@ -622,8 +612,7 @@ IndexedFans fanPolygons(const MergedCorners& merged) {
     out.corner0.resize(triangles);
     out.corner1.resize(triangles);
     out.corner2.resize(triangles);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::int64_t p = 0; p < polygonItems; ++p) {
+    QxParallelFor::each(polygonItems, parallel, [&](std::int64_t p) {
         std::size_t t = firstTriangle[static_cast<std::size_t>(p)];
         fanAt(static_cast<std::size_t>(p), [&](std::int32_t a, std::int32_t b, std::int32_t d) {
             out.corner0[t] = a;
@@ -631,7 +620,7 @@ IndexedFans fanPolygons(const MergedCorners& merged) {
             out.corner2[t] = d;
             ++t;
         });
-    }
+    });
     // Renumbered by first use, corner after corner.
     std::vector<std::int32_t> renumbered(merged.points.size(), -1);
     std::int32_t used = 0;
@@ -645,12 +634,11 @@ IndexedFans fanPolygons(const MergedCorners& merged) {
     }
     out.points.resize(static_cast<std::size_t>(used));
     const auto pointItems = static_cast<std::int64_t>(merged.points.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::int64_t c = 0; c < pointItems; ++c) {
+    QxParallelFor::each(pointItems, parallel, [&](std::int64_t c) {
         const std::int32_t r = renumbered[static_cast<std::size_t>(c)];
         if (r >= 0)
             out.points[static_cast<std::size_t>(r)] = merged.points[static_cast<std::size_t>(c)].point();
-    }
+    });
     return out;
 }
 
@@ -717,27 +705,32 @@ bool hasOneFanPerVertex(QxTriangleMeshShape& mesh) {
     const auto n = static_cast<std::int64_t>(vertices.size());
     const auto faceItems = static_cast<std::int64_t>(faces.size());
     const bool parallel = faceItems >= QxParallelWork::kEvaluationItems;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::int64_t i = 0; i < n; ++i)
+    const auto clearTags = [&vertices](std::int64_t i) {
         vertices[static_cast<std::size_t>(i)]->tag = 0;
+    };
+    QxParallelFor::each(n, parallel, clearTags);
     // Each vertex's face count; neighbouring faces may be counted by
     // different threads.
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::int64_t i = 0; i < faceItems; ++i) {
+    QxParallelFor::each(faceItems, parallel, [&](std::int64_t i) {
         const Face* f = faces[static_cast<std::size_t>(i)].get();
         for (int k = 0; k < 3; ++k)
             std::atomic_ref<std::intptr_t>(cornerAt(f, k)->tag)
                 .fetch_add(1, std::memory_order_relaxed);
-    }
+    });
     bool simple = true;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(&& : simple) if (parallel)
-    for (std::int64_t i = 0; i < n; ++i) {
+    const auto oneFan = [&vertices](std::int64_t i) {
         const Vertex* v = vertices[static_cast<std::size_t>(i)].get();
-        simple = simple && isOneFan(v, static_cast<int>(v->tag));
+        return isOneFan(v, static_cast<int>(v->tag));
+    };
+    if (const int team = QxParallelFor::team(parallel); team > 1) {
+#pragma omp parallel for num_threads(team) schedule(static) reduction(&& : simple)
+        for (std::int64_t i = 0; i < n; ++i)
+            simple = simple && oneFan(i);
+    } else {
+        for (std::int64_t i = 0; i < n; ++i)
+            simple = simple && oneFan(i);
     }
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::int64_t i = 0; i < n; ++i)
-        vertices[static_cast<std::size_t>(i)]->tag = 0;
+    QxParallelFor::each(n, parallel, clearTags);
     return simple;
 }
 

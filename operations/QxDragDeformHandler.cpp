@@ -2,13 +2,13 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
+#include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxControlPoint.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/core/QxMoveControlPointsUndoRecord.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxGroupUndoRecords.h"
-#include "figures/core/QxCompoundUndoRecord.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "interaction/QxInteractionView.h"
 
 #include <algorithm>
@@ -88,8 +88,7 @@ void QxDragDeformHandler::applyDeformation() {
         offsets_.resize(list.size());
         indices_.resize(list.size());
         // deformVertex only reads the operation's state.
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count > 4096)
-        for (std::ptrdiff_t i = 0; i < count; ++i) {
+        QxParallelFor::each(count, count > 4096, [&](std::ptrdiff_t i) {
             const QxControlPoint* point = list[static_cast<std::size_t>(i)];
             Qx3DPoint before;
             point->getPosition(before);
@@ -97,7 +96,7 @@ void QxDragDeformHandler::applyDeformation() {
             deformVertex(after);
             offsets_[static_cast<std::size_t>(i)] = after - before;
             indices_[static_cast<std::size_t>(i)] = point->getIndex();
-        }
+        });
         // The figure may widen both lists to the linked points it carried.
         std::vector<Qx3DPoint> offsets = offsets_;
         std::vector<int> indices = indices_;

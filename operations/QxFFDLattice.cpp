@@ -1,7 +1,7 @@
 #include "operations/QxFFDLattice.h"
 
 #include "geometry/QxBSplineBasis.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxTransforms.h"
 #include "operations/QxOperationMatrices.h"
 
@@ -82,8 +82,7 @@ bool QxFFDLattice::deformPoints(std::vector<Qx3DPoint>& list) const {
     const int degreeY = static_cast<int>(ny) - 1;
     const int degreeZ = static_cast<int>(nz) - 1;
     const auto count = static_cast<std::ptrdiff_t>(mapped);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count > 256)
-    for (std::ptrdiff_t m = 0; m < count; ++m) {
+    QxParallelFor::each(count, count > 256, [&](std::ptrdiff_t m) {
         Qx3DPoint& p = list[static_cast<std::size_t>(m)];
         const Qx3DPoint t = parameters(p);
         // The counts are at most maximumCount: the bases fit on the stack.
@@ -102,6 +101,6 @@ bool QxFFDLattice::deformPoints(std::vector<Qx3DPoint>& list) const {
                     sum += points[(static_cast<std::size_t>(k) * ny + j) * nx + i] * (basisX[i] * bvw);
             }
         p = sum;
-    }
+    });
     return mapped == list.size();
 }

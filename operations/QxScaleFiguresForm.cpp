@@ -7,7 +7,7 @@
 #include "figures/core/QxDrawer.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/core/QxMoveControlPointsUndoRecord.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxTransforms.h"
 #include "operations/QxOperationMatrices.h"
 
@@ -177,12 +177,11 @@ void QxScaleFiguresForm::applyMatrix(const Qx3DTMatrix& ucsTransform) {
         std::vector<Qx3DPoint>& offsets = pointRecord_->offsets[entry++];
         const auto count = static_cast<std::ptrdiff_t>(points.size());
         // Every iteration writes its own entry only.
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-        for (std::ptrdiff_t j = 0; j < count; ++j) {
+        QxParallelFor::each(count, true, [&](std::ptrdiff_t j) {
             Qx3DPoint p;
             points[static_cast<std::size_t>(j)]->getPosition(p);
             offsets[static_cast<std::size_t>(j)] = transformPoint(world, p) - p;
-        }
+        });
     }
     if (!pointRecord_)
         return;

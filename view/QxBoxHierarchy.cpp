@@ -1,6 +1,6 @@
 #include "view/QxBoxHierarchy.h"
 
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 #include "view/QxMortonKeySort.h"
 
@@ -23,7 +23,9 @@ constexpr float infinity = std::numeric_limits<float>::infinity();
 // few hundred thousand items keeps the team small (on a busy machine every
 // thread of a team may hold up its barrier).
 int teamFor(std::int64_t n) {
-    return static_cast<int>(std::clamp<std::int64_t>(n >> 17, 1, QxParallelTeam::size()));
+    const std::int64_t wanted = n >> 17;
+    return wanted < 2 ? 1
+                      : static_cast<int>(std::min<std::int64_t>(wanted, QxParallelTeam::size()));
 }
 
 // The nearest float at or below (at or above) a double.
@@ -241,8 +243,8 @@ void QxBoxHierarchy::build(std::size_t count,
     // Items with a non-finite coordinate get item -1 and are dropped below.
     std::int64_t dropped = 0;
     const int team = teamFor(n);
-#pragma omp parallel for schedule(static) reduction(+ : dropped) num_threads(team) if (n >= QxParallelWork::kCheapItems)
-    for (std::int64_t i = 0; i < n; ++i) {
+    // 1 for an item dropped.
+    const auto takeBox = [this, &boxOf](std::int64_t i) -> std::int64_t {
         double box[6];
         boxOf(static_cast<std::size_t>(i), box);
         Ref& r = refs[static_cast<std::size_t>(i)];
@@ -256,7 +258,17 @@ void QxBoxHierarchy::build(std::size_t count,
             r.lo[k] = finite ? floatBelow(box[k]) : 0.0f;
             r.hi[k] = finite ? floatAbove(box[k + 3]) : 0.0f;
         }
-        dropped += finite ? 0 : 1;
+        return finite ? 0 : 1;
+    };
+    if (team > 1 && n >= QxParallelWork::kCheapItems) {
+#pragma omp parallel for schedule(static) reduction(+ : dropped) num_threads(team)
+        for (std::int64_t i = 0; i < n; ++i) {
+            dropped += takeBox(i);
+        }
+    } else {
+        for (std::int64_t i = 0; i < n; ++i) {
+            dropped += takeBox(i);
+        }
     }
     if (dropped > 0) {
         refs.erase(
@@ -279,11 +291,11 @@ void QxBoxHierarchy::build(std::size_t count,
     const QxLargeArray<std::uint64_t> keyBlock = makeLargeArray<std::uint64_t>(refs.size());
     const QxLargeArray<std::uint64_t> scratchBlock = makeLargeArray<std::uint64_t>(refs.size());
     std::uint64_t* const unsorted = keyBlock.get();
-#pragma omp parallel for schedule(static) num_threads(team) if (kept >= QxParallelWork::kCheapItems)
-    for (std::int64_t i = 0; i < kept; ++i) {
+    const int keptTeam = kept >= QxParallelWork::kCheapItems ? team : 1;
+    QxParallelFor::eachOnTeam(keptTeam, kept, [&](std::int64_t i) {
         unsorted[i] = (std::uint64_t{coder.code(refs[static_cast<std::size_t>(i)])} << 32) |
                       static_cast<std::uint64_t>(i);
-    }
+    });
     const std::uint64_t* const keys =
         sortMortonKeys<codeBits, radixBits>(unsorted, scratchBlock.get(), refs.size());
     // A binary tree with leaves of one item or more has fewer than twice as
@@ -293,16 +305,19 @@ void QxBoxHierarchy::build(std::size_t count,
     Emitter emitter(refs.data(), keys, nodeData.data(), maxDepth);
     const auto items = static_cast<std::int32_t>(kept);
     double areas = 0.0;
-#pragma omp parallel num_threads(team) if (items >= 2 * taskItems)
+    if (items >= 2 * taskItems) {
+#pragma omp parallel num_threads(team)
 #pragma omp single
-    areas = emitter.build(0, 0, items, 0);
+        areas = emitter.build(0, 0, items, 0);
+    } else {
+        areas = emitter.build(0, 0, items, 0); // too few items to make a task
+    }
     builtCost = costOf(areas, nodeData[0]);
     nodeData.resize(static_cast<std::size_t>(emitter.nodeCount()));
     nodeData[1] = Node{};
-#pragma omp parallel for schedule(static) num_threads(team) if (kept >= QxParallelWork::kCheapItems)
-    for (std::int64_t i = 0; i < kept; ++i) {
+    QxParallelFor::eachOnTeam(keptTeam, kept, [&](std::int64_t i) {
         order[static_cast<std::size_t>(i)] = refs[keys[i] & 0xFFFFFFFFu].item;
-    }
+    });
 }
 
 bool QxBoxHierarchy::refit(std::size_t count,
@@ -320,15 +335,28 @@ bool QxBoxHierarchy::refit(std::size_t count,
     const int team = teamFor(n);
     refs.resize(count);
     std::int64_t lost = 0;
-#pragma omp parallel for schedule(static) reduction(+ : lost) num_threads(team) if (n >= QxParallelWork::kCheapItems)
-    for (std::int64_t i = 0; i < n; ++i) {
+    const int itemTeam = n >= QxParallelWork::kCheapItems ? team : 1;
+    // The axes of item i without a finite extent.
+    const auto takeBox = [this, &boxOf](std::int64_t i) -> std::int64_t {
         double b[6];
         boxOf(static_cast<std::size_t>(i), b);
         Ref& r = refs[static_cast<std::size_t>(i)];
+        std::int64_t bad = 0;
         for (int a = 0; a < 3; ++a) {
-            lost += std::isfinite(b[a]) && std::isfinite(b[a + 3]) ? 0 : 1;
+            bad += std::isfinite(b[a]) && std::isfinite(b[a + 3]) ? 0 : 1;
             r.lo[a] = floatBelow(b[a]);
             r.hi[a] = floatAbove(b[a + 3]);
+        }
+        return bad;
+    };
+    if (itemTeam > 1) {
+#pragma omp parallel for schedule(static) reduction(+ : lost) num_threads(itemTeam)
+        for (std::int64_t i = 0; i < n; ++i) {
+            lost += takeBox(i);
+        }
+    } else {
+        for (std::int64_t i = 0; i < n; ++i) {
+            lost += takeBox(i);
         }
     }
     if (lost > 0) {
@@ -340,11 +368,11 @@ bool QxBoxHierarchy::refit(std::size_t count,
     const Ref* const boxes = refs.data();
     const auto nodes = static_cast<std::int64_t>(nodeData.size());
     double areas = 0.0;
-#pragma omp parallel for schedule(static) reduction(+ : areas) num_threads(team) if (n >= QxParallelWork::kCheapItems)
-    for (std::int64_t i = 0; i < nodes; ++i) {
+    // The area of leaf i's new box; 0 for an inner node.
+    const auto fitLeaf = [tree, items, boxes](std::int64_t i) {
         Node& node = tree[i];
         if (node.count <= 0) {
-            continue;
+            return 0.0;
         }
         Bounds box;
         for (std::int32_t k = node.first; k < node.first + node.count; ++k) {
@@ -355,7 +383,17 @@ bool QxBoxHierarchy::refit(std::size_t count,
             node.lo[a] = box.lo[a];
             node.hi[a] = box.hi[a];
         }
-        areas += areaOf(node);
+        return areaOf(node);
+    };
+    if (itemTeam > 1) {
+#pragma omp parallel for schedule(static) reduction(+ : areas) num_threads(itemTeam)
+        for (std::int64_t i = 0; i < nodes; ++i) {
+            areas += fitLeaf(i);
+        }
+    } else {
+        for (std::int64_t i = 0; i < nodes; ++i) {
+            areas += fitLeaf(i);
+        }
     }
     for (std::int64_t i = nodes - 1; i >= 0; --i) {
         Node& node = tree[i];

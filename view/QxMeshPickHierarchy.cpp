@@ -1,7 +1,7 @@
 #include "view/QxMeshPickHierarchy.h"
 
 #include "geometry/Qx3DTriangle.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 #include "view/QxFigurePickingDetail.h"
 #include "view/QxMeshPickFaceTest.h"
@@ -252,13 +252,12 @@ void QxMeshPickHierarchy::buildEdges() const {
         const auto leaves = static_cast<std::int64_t>(order.size());
         edgeEnds.resize(6 * order.size());
         double* const out = edgeEnds.data();
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (leaves >= QxParallelWork::kCheapItems)
-        for (std::int64_t i = 0; i < leaves; ++i) {
+        QxParallelFor::each(leaves, leaves >= QxParallelWork::kCheapItems, [&](std::int64_t i) {
             const auto& edge = edges[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
             const double ends[6] = {edge->vertexA->x, edge->vertexA->y, edge->vertexA->z,
                                     edge->vertexB->x, edge->vertexB->y, edge->vertexB->z};
             std::copy_n(ends, 6, out + 6 * i);
-        }
+        });
     });
 }
 

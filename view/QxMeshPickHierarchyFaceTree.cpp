@@ -1,7 +1,7 @@
 #include "view/QxMeshPickHierarchyFaceTree.h"
 
 #include "geometry/QxCpuFeatures.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 #include "view/QxMortonKeySort.h"
 
@@ -58,7 +58,9 @@ constexpr double refitSlack = 1.5;
 // few hundred thousand items keeps the team small (on a busy machine every
 // thread of a team may hold up its barrier).
 int teamFor(std::int64_t n) {
-    return static_cast<int>(std::clamp<std::int64_t>(n >> 17, 1, QxParallelTeam::size()));
+    const std::int64_t wanted = n >> 17;
+    return wanted < 2 ? 1
+                      : static_cast<int>(std::min<std::int64_t>(wanted, QxParallelTeam::size()));
 }
 
 // Half the surface area of a box.
@@ -432,10 +434,18 @@ std::int64_t QxMeshPickFaceTree::gatherCorners(const QxTriangleMesh& mesh) {
     // In face order: the mesh's records are read in the order they were
     // made, which is far quicker than in leaf order.
     std::int64_t dropped = 0;
-#pragma omp parallel for num_threads(teamFor(n)) schedule(static) if (n >= QxParallelWork::kCheapItems) \
-    reduction(+ : dropped)
-    for (std::int64_t f = 0; f < n; ++f) {
-        dropped += copyCorners(faces[static_cast<std::size_t>(f)].get(), out + 9 * f) ? 0 : 1;
+    const auto copyFace = [&faces, out](std::int64_t f) -> std::int64_t {
+        return copyCorners(faces[static_cast<std::size_t>(f)].get(), out + 9 * f) ? 0 : 1;
+    };
+    if (const int team = n >= QxParallelWork::kCheapItems ? teamFor(n) : 1; team > 1) {
+#pragma omp parallel for num_threads(team) schedule(static) reduction(+ : dropped)
+        for (std::int64_t f = 0; f < n; ++f) {
+            dropped += copyFace(f);
+        }
+    } else {
+        for (std::int64_t f = 0; f < n; ++f) {
+            dropped += copyFace(f);
+        }
     }
     return dropped;
 }
@@ -455,17 +465,30 @@ void QxMeshPickFaceTree::buildTree(std::int64_t dropped) {
     // The box of the faces' doubled centres.
     float lo0 = floatInfinity, lo1 = floatInfinity, lo2 = floatInfinity;
     float hi0 = -floatInfinity, hi1 = -floatInfinity, hi2 = -floatInfinity;
-#pragma omp parallel for num_threads(team) schedule(static) if (n >= QxParallelWork::kCheapItems) \
-    reduction(min : lo0, lo1, lo2) reduction(max : hi0, hi1, hi2)
-    for (std::int64_t f = 0; f < n; ++f) {
+    const int faceTeam = n >= QxParallelWork::kCheapItems ? team : 1;
+    const auto widen = [corners](std::int64_t f, float& l0, float& l1, float& l2, float& h0,
+                                 float& h1, float& h2) {
         float centre[3];
         if (centreOf(corners + 9 * f, centre)) {
-            lo0 = std::min(lo0, centre[0]);
-            lo1 = std::min(lo1, centre[1]);
-            lo2 = std::min(lo2, centre[2]);
-            hi0 = std::max(hi0, centre[0]);
-            hi1 = std::max(hi1, centre[1]);
-            hi2 = std::max(hi2, centre[2]);
+            l0 = std::min(l0, centre[0]);
+            l1 = std::min(l1, centre[1]);
+            l2 = std::min(l2, centre[2]);
+            h0 = std::max(h0, centre[0]);
+            h1 = std::max(h1, centre[1]);
+            h2 = std::max(h2, centre[2]);
+        }
+    };
+    if (faceTeam > 1) {
+#pragma omp parallel for num_threads(faceTeam) schedule(static) reduction(min                      \
+                                                                          : lo0, lo1, lo2)         \
+    reduction(max                                                                                  \
+              : hi0, hi1, hi2)
+        for (std::int64_t f = 0; f < n; ++f) {
+            widen(f, lo0, lo1, lo2, hi0, hi1, hi2);
+        }
+    } else {
+        for (std::int64_t f = 0; f < n; ++f) {
+            widen(f, lo0, lo1, lo2, hi0, hi1, hi2);
         }
     }
     Box centreBox;
@@ -480,8 +503,7 @@ void QxMeshPickFaceTree::buildTree(std::int64_t dropped) {
     // large blocks would keep them in the large-block cache).
     QxLargeArray<std::uint64_t> keyBlock = makeLargeArray<std::uint64_t>(static_cast<std::size_t>(n));
     std::uint64_t* const unsorted = keyBlock.get();
-#pragma omp parallel for schedule(static) num_threads(team) if (n >= QxParallelWork::kCheapItems)
-    for (std::int64_t f = 0; f < n; ++f) {
+    QxParallelFor::eachOnTeam(faceTeam, n, [&](std::int64_t f) {
         float centre[3];
         std::uint64_t code = leftOut;
         if (centreOf(corners + 9 * f, centre)) {
@@ -489,7 +511,7 @@ void QxMeshPickFaceTree::buildTree(std::int64_t dropped) {
             code = coder.code(c);
         }
         unsorted[f] = (code << 32) | static_cast<std::uint64_t>(f);
-    }
+    });
     if (dropped > 0) {
         // The kept faces' keys to the front, in face order.
         std::int64_t at = 0;
@@ -511,9 +533,13 @@ void QxMeshPickFaceTree::buildTree(std::int64_t dropped) {
          capacity = std::max(items, 2 * capacity)) {
         nodeData.resize(static_cast<std::size_t>(capacity));
         Emitter emitter(keys, nodeData.data(), capacity, maxDepth);
-#pragma omp parallel num_threads(team) if (items >= 2 * taskItems)
+        if (items >= 2 * taskItems) {
+#pragma omp parallel num_threads(team)
 #pragma omp single
-        emitter.build(0, 0, items, 0);
+            emitter.build(0, 0, items, 0);
+        } else {
+            emitter.build(0, 0, items, 0); // too few items to make a task
+        }
         if (!emitter.overflowed()) {
             nodeData.resize(static_cast<std::size_t>(emitter.nodeCount()));
             break;
@@ -524,11 +550,10 @@ void QxMeshPickFaceTree::buildTree(std::int64_t dropped) {
     // take no memory, and a copy would leave the block in the large-block
     // cache.
     leafFaces.resize(static_cast<std::size_t>(kept));
-#pragma omp parallel for schedule(static) num_threads(team) if (kept >= QxParallelWork::kCheapItems)
-    for (std::int64_t i = 0; i < kept; ++i) {
-        leafFaces[static_cast<std::size_t>(i)] =
-            static_cast<std::int32_t>(keys[i] & 0xFFFFFFFFu);
-    }
+    const int keptTeam = kept >= QxParallelWork::kCheapItems ? team : 1;
+    QxParallelFor::eachOnTeam(keptTeam, kept, [&](std::int64_t i) {
+        leafFaces[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(keys[i] & 0xFFFFFFFFu);
+    });
     keyBlock.reset();
     scratchBlock.reset();
     builtCost = fitBoxes();
@@ -559,9 +584,10 @@ double QxMeshPickFaceTree::fitBoxes() {
     double lo0 = infinity, lo1 = infinity, lo2 = infinity;
     double hi0 = -infinity, hi1 = -infinity, hi2 = -infinity;
     double areas = 0.0;
-#pragma omp parallel for schedule(static) num_threads(team) if (leaves >= QxParallelWork::kCheapItems) \
-    reduction(min : lo0, lo1, lo2) reduction(max : hi0, hi1, hi2) reduction(+ : areas)
-    for (std::int64_t i = 0; i < nodes; ++i) {
+    const int leafTeam = leaves >= QxParallelWork::kCheapItems ? team : 1;
+    const auto fitLeaves = [tree, corners, faceAt](std::int64_t i, double& l0, double& l1,
+                                                   double& l2, double& h0, double& h1, double& h2,
+                                                   double& sum) {
         Node& node = tree[i];
         for (int leaves = lanesWhere(node, 0, true); leaves != 0; leaves &= leaves - 1) {
             const int c = std::countr_zero(static_cast<unsigned>(leaves));
@@ -576,13 +602,24 @@ double QxMeshPickFaceTree::fitBoxes() {
                 stored.lo[a] = node.lo[a][c];
                 stored.hi[a] = node.hi[a][c];
             }
-            lo0 = std::min(lo0, stored.lo[0]);
-            lo1 = std::min(lo1, stored.lo[1]);
-            lo2 = std::min(lo2, stored.lo[2]);
-            hi0 = std::max(hi0, stored.hi[0]);
-            hi1 = std::max(hi1, stored.hi[1]);
-            hi2 = std::max(hi2, stored.hi[2]);
-            areas += areaOf(stored);
+            l0 = std::min(l0, stored.lo[0]);
+            l1 = std::min(l1, stored.lo[1]);
+            l2 = std::min(l2, stored.lo[2]);
+            h0 = std::max(h0, stored.hi[0]);
+            h1 = std::max(h1, stored.hi[1]);
+            h2 = std::max(h2, stored.hi[2]);
+            sum += areaOf(stored);
+        }
+    };
+    if (leafTeam > 1) {
+#pragma omp parallel for schedule(static) num_threads(leafTeam) \
+    reduction(min : lo0, lo1, lo2) reduction(max : hi0, hi1, hi2) reduction(+ : areas)
+        for (std::int64_t i = 0; i < nodes; ++i) {
+            fitLeaves(i, lo0, lo1, lo2, hi0, hi1, hi2, areas);
+        }
+    } else {
+        for (std::int64_t i = 0; i < nodes; ++i) {
+            fitLeaves(i, lo0, lo1, lo2, hi0, hi1, hi2, areas);
         }
     }
     for (std::int64_t i = nodes - 1; i >= 0; --i) {

@@ -7,7 +7,7 @@
 
 #include "figures/materials/QxTexCoords.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <algorithm>
@@ -43,29 +43,31 @@ bool objFacesAreValid(const QxObjVertexLists& lists, const QxObjGroupFaces& face
     const auto vertexCount = static_cast<std::int64_t>(lists.positions.size());
     const auto faceCount = static_cast<std::ptrdiff_t>(faces.cornerCounts.size());
     const std::int32_t* const indices = faces.vertexIndices.data();
-    int invalid = 0;
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (static_cast<std::size_t>(faceCount) >= objParallelFaces) reduction(| : invalid)
-    {
+    std::atomic<int> invalid{0};
+    const bool worthTeam = static_cast<std::size_t>(faceCount) >= objParallelFaces;
+    QxParallelFor::ranges(faceCount, worthTeam, [&](std::ptrdiff_t begin, std::ptrdiff_t end) {
         std::vector<std::int32_t> sorted;
-#pragma omp for schedule(static)
-        for (std::ptrdiff_t f = 0; f < faceCount; ++f) {
+        int bad = 0;
+        for (std::ptrdiff_t f = begin; f < end; ++f) {
             const std::int32_t* first = indices + firstCorner[static_cast<std::size_t>(f)];
             const std::int32_t* last = indices + firstCorner[static_cast<std::size_t>(f) + 1];
             for (const std::int32_t* c = first; c != last; ++c)
-                invalid |= *c < 0 || *c >= vertexCount ? 1 : 0;
+                bad |= *c < 0 || *c >= vertexCount ? 1 : 0;
             if (last - first <= 8) {
                 // A few corners: every pair compared.
                 for (const std::int32_t* c = first; c != last; ++c)
                     for (const std::int32_t* d = c + 1; d != last; ++d)
-                        invalid |= *c == *d ? 1 : 0;
+                        bad |= *c == *d ? 1 : 0;
                 continue;
             }
             sorted.assign(first, last);
             std::sort(sorted.begin(), sorted.end());
-            invalid |= std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end() ? 1 : 0;
+            bad |= std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end() ? 1 : 0;
         }
-    }
-    return invalid == 0;
+        if (bad != 0)
+            invalid.fetch_or(bad, std::memory_order_relaxed);
+    });
+    return invalid.load() == 0;
 }
 
 // The texture slots of one face of a textured material: every layer in
@@ -116,11 +118,12 @@ std::vector<std::int32_t> objControlPointNumbers(const QxObjVertexLists& lists,
     const std::size_t vertexCount = lists.positions.size();
     std::vector<std::int32_t> number(vertexCount, -1);
     const auto cornerTotal = static_cast<std::ptrdiff_t>(faces.vertexIndices.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faces.cornerCounts.size() >= objParallelFaces)
-    for (std::ptrdiff_t c = 0; c < cornerTotal; ++c)
+    const bool worthTeam = faces.cornerCounts.size() >= objParallelFaces;
+    QxParallelFor::each(cornerTotal, worthTeam, [&](std::ptrdiff_t c) {
         std::atomic_ref<std::int32_t>(
             number[static_cast<std::size_t>(faces.vertexIndices[static_cast<std::size_t>(c)])])
             .store(0, std::memory_order_relaxed);
+    });
     std::int32_t next = 0;
     for (std::size_t i = 0; i < vertexCount; ++i)
         if (number[i] == 0)
@@ -172,10 +175,10 @@ bool collectObjControlLists(QxMaterial* firstMaterial, const QxObjVertexLists& l
         const std::vector<std::int32_t> number = objControlPointNumbers(lists, faces, out.positions);
         out.corners.resize(faces.vertexIndices.size());
         const auto cornerTotal = static_cast<std::ptrdiff_t>(faces.vertexIndices.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceCount >= objParallelFaces)
-        for (std::ptrdiff_t c = 0; c < cornerTotal; ++c)
+        QxParallelFor::each(cornerTotal, faceCount >= objParallelFaces, [&](std::ptrdiff_t c) {
             out.corners[static_cast<std::size_t>(c)] =
                 number[static_cast<std::size_t>(faces.vertexIndices[static_cast<std::size_t>(c)])];
+        });
     } else {
         const std::vector<std::int32_t> used = objSortedControlPoints(lists, faces, out.positions);
         out.corners.reserve(faces.vertexIndices.size());

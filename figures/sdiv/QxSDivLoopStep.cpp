@@ -12,7 +12,7 @@
 #include "figures/sdiv/QxSDivMesh.h"
 #include "figures/sdiv/QxSDivStepReads.h"
 #include "figures/sdiv/QxSDivStepWrites.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxUninitialisedVector.h"
 
@@ -196,8 +196,7 @@ void QxSDivLoopStep::computeFaceData() {
     selected_.resize(faces_.size());
     centroids_.resize(faces_.size());
     const std::int64_t faceLoop = QxSDivStepReads::count64(faces_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t f = 0; f < faceLoop; ++f) {
+    QxParallelFor::each(faceLoop, faceLoop >= QxParallelWork::kCheapItems, [&](std::int64_t f) {
         const auto i = static_cast<std::size_t>(f);
         const std::size_t base = cornerBase_[i];
         const std::size_t n = cornerCount(i);
@@ -210,16 +209,15 @@ void QxSDivLoopStep::computeFaceData() {
         }
         centroids_[i] = centroid;
         selected_[i] = i < selection_.size() && selection_[i] ? 1 : 0;
-    }
+    });
     const std::int64_t edgeLoop = QxSDivStepReads::count64(edges_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kRecordItems)
-    for (std::int64_t jj = 0; jj < edgeLoop; ++jj) {
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kRecordItems, [&](std::int64_t jj) {
         const auto j = static_cast<std::size_t>(jj);
         const std::int32_t twin = twin_[j];
         if (twin < 0 || selectedSide(static_cast<std::int32_t>(j)) != selectedSide(twin)) {
             crease_[j] = 1;
         }
-    }
+    });
 }
 
 // One edge vertex per twin pair, made by the half-edge met first.
@@ -265,11 +263,10 @@ Qx3DPoint QxSDivLoopStep::edgePoint(std::size_t s) const {
 void QxSDivLoopStep::computeVertexPoints() {
     moved_.resize(vertices_.size());
     const std::int64_t vertexLoop = QxSDivStepReads::count64(vertices_.size());
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (vertexLoop >= QxParallelWork::kEvaluationItems)
-    {
+    const bool worthTeam = vertexLoop >= QxParallelWork::kEvaluationItems;
+    QxParallelFor::ranges(vertexLoop, worthTeam, [&](std::int64_t begin, std::int64_t end) {
         std::vector<QxMeshEdge*> ring;
-#pragma omp for schedule(static)
-        for (std::int64_t i = 0; i < vertexLoop; ++i) {
+        for (std::int64_t i = begin; i < end; ++i) {
             QxMeshVertex* v = vertices_[static_cast<std::size_t>(i)];
             const Qx3DPoint& p = QxPolygonMesh::positionOf(v);
             Qx3DPoint& out = moved_[static_cast<std::size_t>(i)];
@@ -313,7 +310,7 @@ void QxSDivLoopStep::computeVertexPoints() {
                 out = p * (1.0 - n * beta) + farSum * (0.5 * beta);
             }
         }
-    }
+    });
 }
 
 // Every record kind sits at the start of its slot (a pooled record derives
@@ -335,8 +332,7 @@ void QxSDivLoopStep::buildSplitHalves() {
     const std::size_t edgeTotal = edges_.size();
     QxMeshEdge* const firstInner = cycle_.empty() ? nullptr : inner(0);
     const std::int64_t edgeLoop = QxSDivStepReads::count64(edgeTotal);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kRecordItems)
-    for (std::int64_t jj = 0; jj < edgeLoop; ++jj) {
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kRecordItems, [&](std::int64_t jj) {
         const auto j = static_cast<std::size_t>(jj);
         const auto self = static_cast<std::int32_t>(jj);
         QxSDivEdge* first = QxSDivMesh::sdivEdge(edges_[j]);
@@ -370,7 +366,7 @@ void QxSDivLoopStep::buildSplitHalves() {
         relinkSDivEdge(first, a);
         first->crease = a.crease;
         placeSDivEdge(secondSlot, b);
-    }
+    });
 }
 
 // Per old face: its corner triangles in corner order, then the centre face
@@ -379,13 +375,12 @@ void QxSDivLoopStep::buildFaces() {
     const std::int32_t kinds = std::max<std::int32_t>(mesh_.textureKindCount, 0);
     const std::size_t cornerTotal = cycle_.size();
     const std::int64_t faceLoop = QxSDivStepReads::count64(faces_.size());
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (faceLoop >= QxParallelWork::kCheapItems)
-    {
+    const bool worthTeam = faceLoop >= QxParallelWork::kCheapItems;
+    QxParallelFor::ranges(faceLoop, worthTeam, [&](std::int64_t begin, std::int64_t end) {
         std::vector<QxSDivFace*> family;
         std::vector<float> mu;
         std::vector<float> mv;
-#pragma omp for schedule(static)
-        for (std::int64_t ii = 0; ii < faceLoop; ++ii) {
+        for (std::int64_t ii = begin; ii < end; ++ii) {
             const auto i = static_cast<std::size_t>(ii);
             const std::size_t n = cornerCount(i);
             if (n == 0) {
@@ -444,7 +439,7 @@ void QxSDivLoopStep::buildFaces() {
             middle->scratch.reset();
             setLoopTexCoords(n, kinds, family.data(), mu, mv);
         }
-    }
+    });
     children_ = 0;
     for (std::size_t i = 0; i < faces_.size(); ++i) {
         const std::size_t n = cornerCount(i);
@@ -484,8 +479,8 @@ void QxSDivLoopStep::buildEdgeVertices() {
     const std::size_t total = vertexSlots_.size();
     QxMeshVertex* const lastOld = mesh_.lastVertex;
     const std::int64_t vertexLoop = QxSDivStepReads::count64(total);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t ss = 0; ss < vertexLoop; ++ss) {
+    const bool worthTeam = vertexLoop >= QxParallelWork::kCheapItems;
+    QxParallelFor::each(vertexLoop, worthTeam, [&](std::int64_t ss) {
         const auto s = static_cast<std::size_t>(ss);
         // Every field first, then the record (see QxSDivStepWrites.h).
         void* const slot = vertexSlots_[s];
@@ -498,13 +493,12 @@ void QxSDivLoopStep::buildEdgeVertices() {
         v->edge = edge;
         v->prev = prev;
         v->next = next;
-    }
+    });
     const std::int64_t oldLoop = QxSDivStepReads::count64(vertices_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (oldLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t i = 0; i < oldLoop; ++i) {
+    QxParallelFor::each(oldLoop, oldLoop >= QxParallelWork::kCheapItems, [&](std::int64_t i) {
         QxPolygonMesh::positionOf(vertices_[static_cast<std::size_t>(i)]) =
             moved_[static_cast<std::size_t>(i)];
-    }
+    });
 }
 
 void QxSDivLoopStep::replaceLists() {

@@ -1,6 +1,6 @@
 #include "figures/sdiv/QxSDivMesh.h"
 
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxPointerIndexMap.h"
 
@@ -221,14 +221,12 @@ void QxSDivMesh::copyFrom(const QxSDivMesh& source) {
         return copies[static_cast<std::size_t>(number)];
     };
     const auto vertexLoop = static_cast<std::int64_t>(vertexCopies.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t i = 0; i < vertexLoop; ++i) {
+    QxParallelFor::each(vertexLoop, vertexLoop >= QxParallelWork::kCheapItems, [&](std::int64_t i) {
         const auto at = static_cast<std::size_t>(i);
         vertexCopies[at]->edge = copyOf(edgeNumbers, edgeCopies, sourceVertices[at]->edge);
-    }
+    });
     const auto edgeLoop = static_cast<std::int64_t>(edgeCopies.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t i = 0; i < edgeLoop; ++i) {
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t i) {
         const auto at = static_cast<std::size_t>(i);
         QxMeshEdge* e = edgeCopies[at];
         const QxMeshEdge* se = sourceEdges[at];
@@ -237,13 +235,12 @@ void QxSDivMesh::copyFrom(const QxSDivMesh& source) {
         e->twin = copyOf(edgeNumbers, edgeCopies, se->twin);
         e->origin = copyOf(vertexNumbers, vertexCopies, se->origin);
         e->face = copyOf(faceNumbers, faceCopies, se->face);
-    }
+    });
     const auto faceLoop = static_cast<std::int64_t>(faceCopies.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t i = 0; i < faceLoop; ++i) {
+    QxParallelFor::each(faceLoop, faceLoop >= QxParallelWork::kCheapItems, [&](std::int64_t i) {
         const auto at = static_cast<std::size_t>(i);
         faceCopies[at]->edge = copyOf(edgeNumbers, edgeCopies, sourceFaces[at]->edge);
-    }
+    });
     if (broken.load()) {
         throw std::out_of_range("QxSDivMesh::copyFrom: link to a record outside the mesh");
     }

@@ -11,7 +11,7 @@
 // (records from several meshes, scattered chunks) is numbered in a
 // QxPointerIndexMap.
 
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxPointerIndexMap.h"
 
@@ -38,14 +38,23 @@ public:
         if (count == 0)
             return true;
         const auto loop = static_cast<std::int64_t>(count);
-        const bool parallel = loop >= QxParallelWork::kCheapItems;
+        const int team = QxParallelFor::team(loop >= QxParallelWork::kCheapItems);
         std::uintptr_t low = UINTPTR_MAX;
         std::uintptr_t high = 0;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(min : low) reduction(max : high) if (parallel)
-        for (std::int64_t i = 0; i < loop; ++i) {
+        const auto widen = [records](std::int64_t i, std::uintptr_t& lo, std::uintptr_t& hi) {
             const auto word = reinterpret_cast<std::uintptr_t>(records[i]);
-            low = std::min(low, word);
-            high = std::max(high, word);
+            lo = std::min(lo, word);
+            hi = std::max(hi, word);
+        };
+        if (team > 1) {
+#pragma omp parallel for num_threads(team) schedule(static) reduction(min                          \
+                                                                      : low) reduction(max         \
+                                                                                       : high)
+            for (std::int64_t i = 0; i < loop; ++i)
+                widen(i, low, high);
+        } else {
+            for (std::int64_t i = 0; i < loop; ++i)
+                widen(i, low, high);
         }
         if (low == 0)
             return false;
@@ -63,13 +72,21 @@ public:
         table_.reset(table);
         low_ = low;
         high_ = high;
-        int repeated = 0;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : repeated) if (parallel)
-        for (std::int64_t i = 0; i < loop; ++i) {
+        // 1 when the slot of records[i] was taken already.
+        const auto place = [this, records, table](std::int64_t i) {
             std::atomic_ref<std::uint32_t> slot(table[slotOf(records[i])]);
-            repeated |= slot.exchange(static_cast<std::uint32_t>(i) + 1, std::memory_order_relaxed) != 0
-                            ? 1
-                            : 0;
+            return slot.exchange(static_cast<std::uint32_t>(i) + 1, std::memory_order_relaxed) != 0
+                       ? 1
+                       : 0;
+        };
+        int repeated = 0;
+        if (team > 1) {
+#pragma omp parallel for num_threads(team) schedule(static) reduction(| : repeated)
+            for (std::int64_t i = 0; i < loop; ++i)
+                repeated |= place(i);
+        } else {
+            for (std::int64_t i = 0; i < loop; ++i)
+                repeated |= place(i);
         }
         return repeated == 0;
     }

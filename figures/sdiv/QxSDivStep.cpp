@@ -2,7 +2,7 @@
 #include "figures/sdiv/QxSDivEdgeNumbering.h"
 #include "figures/sdiv/QxSDivStepReads.h"
 #include "figures/sdiv/QxSDivStepWrites.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 
 #include <algorithm>
@@ -141,8 +141,7 @@ void QxSDivStep::numberRecords() {
 void QxSDivStep::computeFacePoints() {
     facePoints_.resize(faces_.size());
     const std::int64_t faceLoop = count64(faces_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t ii = 0; ii < faceLoop; ++ii) {
+    QxParallelFor::each(faceLoop, faceLoop >= QxParallelWork::kCheapItems, [&](std::int64_t ii) {
         const auto i = static_cast<std::size_t>(ii);
         const std::size_t base = cornerBase_[i];
         const std::size_t n = cornerCount(i);
@@ -155,7 +154,7 @@ void QxSDivStep::computeFacePoints() {
             point *= 1.0 / static_cast<double>(n);
         }
         facePoints_[i] = point;
-    }
+    });
 }
 
 void QxSDivStep::sumFacePoints() {
@@ -253,8 +252,8 @@ void QxSDivStep::computeEdgePoints() {
 // other vertex reads.
 void QxSDivStep::computeVertexPoints() {
     const std::int64_t vertexLoop = count64(vertices_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t ii = 0; ii < vertexLoop; ++ii) {
+    const bool worthTeam = vertexLoop >= QxParallelWork::kCheapItems;
+    QxParallelFor::each(vertexLoop, worthTeam, [&](std::int64_t ii) {
         const auto i = static_cast<std::size_t>(ii);
         const QxMeshVertex* v = vertices_[i];
         VertexSums& w = sums_[i];
@@ -276,7 +275,7 @@ void QxSDivStep::computeVertexPoints() {
             moved = (q + r * 2.0 + p * std::max(n - 3.0, 0.0)) * (1.0 / std::max(n, 3.0));
         }
         w.faceSum.assign(moved);
-    }
+    });
 }
 
 // Every record kind sits at the start of its slot (a pooled record derives
@@ -298,8 +297,7 @@ void QxSDivStep::takeRecords() {
     mesh_.takeFaceSlots(faceSlots_.size(), faceSlots_.data());
     quadOf_.resize(cornerTotal);
     const std::int64_t faceLoop = count64(faces_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (faceLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t ii = 0; ii < faceLoop; ++ii) {
+    QxParallelFor::each(faceLoop, faceLoop >= QxParallelWork::kCheapItems, [&](std::int64_t ii) {
         const auto i = static_cast<std::size_t>(ii);
         const std::size_t base = cornerBase_[i];
         const std::size_t n = cornerCount(i);
@@ -307,7 +305,7 @@ void QxSDivStep::takeRecords() {
             quadOf_[base + k] = static_cast<std::uint32_t>(
                 k == 0 ? i : faces_.size() + freshBase_[i] + k - 1);
         }
-    }
+    });
 }
 
 // Both halves of every old half-edge, whole: in the quad of its corner k the
@@ -318,8 +316,7 @@ void QxSDivStep::buildSplitHalves() {
     const std::size_t edgeTotal = edges_.size();
     QxMeshEdge* const firstSpoke = cycle_.empty() ? nullptr : spokeIn(0);
     const std::int64_t edgeLoop = count64(edgeTotal);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeLoop >= QxParallelWork::kRecordItems)
-    for (std::int64_t jj = 0; jj < edgeLoop; ++jj) {
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kRecordItems, [&](std::int64_t jj) {
         const auto j = static_cast<std::size_t>(jj);
         const auto self = static_cast<std::int32_t>(jj);
         QxSDivEdge* first = QxSDivMesh::sdivEdge(edges_[j]);
@@ -352,7 +349,7 @@ void QxSDivStep::buildSplitHalves() {
         b.listNext = j + 1 < edgeTotal ? firstHalf(self + 1) : firstSpoke;
         relinkSDivEdge(first, a);
         placeSDivEdge(secondSlot, b);
-    }
+    });
 }
 
 // Per face with corners: the spokes between the edge vertices and the centre,
@@ -362,11 +359,10 @@ void QxSDivStep::buildQuads() {
     const std::size_t cornerTotal = cycle_.size();
     const std::size_t centreBase = vertexSlots_.size() - faces_.size(); // after the edge vertices
     const std::int64_t faceLoop = count64(faces_.size());
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (faceLoop >= QxParallelWork::kCheapItems)
-    {
+    const bool worthTeam = faceLoop >= QxParallelWork::kCheapItems;
+    QxParallelFor::ranges(faceLoop, worthTeam, [&](std::int64_t begin, std::int64_t end) {
         std::vector<QxSDivFace*> family;
-#pragma omp for schedule(static)
-        for (std::int64_t ii = 0; ii < faceLoop; ++ii) {
+        for (std::int64_t ii = begin; ii < end; ++ii) {
             const auto i = static_cast<std::size_t>(ii);
             const std::size_t n = cornerCount(i);
             if (n == 0) {
@@ -425,7 +421,7 @@ void QxSDivStep::buildQuads() {
             old->scratch.reset();
             setQuadTexCoords(n, kinds_, family.data());
         }
-    }
+    });
 }
 
 // Edge vertices, then one centre per face, follow the old vertices in the
@@ -439,8 +435,8 @@ void QxSDivStep::buildNewVertices() {
     const std::size_t centreBase = owners_.size();
     QxMeshVertex* const lastOld = mesh_.lastVertex;
     const std::int64_t vertexLoop = count64(total);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t ss = 0; ss < vertexLoop; ++ss) {
+    const bool worthTeam = vertexLoop >= QxParallelWork::kCheapItems;
+    QxParallelFor::each(vertexLoop, worthTeam, [&](std::int64_t ss) {
         const auto s = static_cast<std::size_t>(ss);
         // Every field first, then the record (see QxSDivStepWrites.h).
         void* const slot = vertexSlots_[s];
@@ -452,16 +448,15 @@ void QxSDivStep::buildNewVertices() {
         v->position.assign(point);
         v->prev = prev;
         v->next = next;
-    }
+    });
     const std::int64_t oldLoop = count64(vertices_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (oldLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t ii = 0; ii < oldLoop; ++ii) {
+    QxParallelFor::each(oldLoop, oldLoop >= QxParallelWork::kCheapItems, [&](std::int64_t ii) {
         const auto i = static_cast<std::size_t>(ii);
         QxSDivVertex* v = QxSDivMesh::sdivVertex(vertices_[i]);
         v->position.assign(sums_[i].faceSum); // the moved position
         v->mark = savedMarks_[i];
         v->scratch.reset();
-    }
+    });
 }
 
 // The work arrays that only the vertex points read go before the half-edge
@@ -479,15 +474,15 @@ void QxSDivStep::releaseVertexWork() {
 void QxSDivStep::linkNewVertices() {
     const std::size_t centreBase = owners_.size();
     const std::int64_t vertexLoop = count64(vertexSlots_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexLoop >= QxParallelWork::kCheapItems)
-    for (std::int64_t ss = 0; ss < vertexLoop; ++ss) {
+    const bool worthTeam = vertexLoop >= QxParallelWork::kCheapItems;
+    QxParallelFor::each(vertexLoop, worthTeam, [&](std::int64_t ss) {
         const auto s = static_cast<std::size_t>(ss);
         if (s < centreBase) {
             newVertex(s)->edge = secondHalf(owners_[s]);
         } else if (const std::size_t i = s - centreBase; cornerCount(i) > 0) {
             newVertex(s)->edge = spokeOut(cornerBase_[i]);
         }
-    }
+    });
     decltype(owners_)().swap(owners_);
 }
 

@@ -97,4 +97,49 @@ TEST(ParallelFor, RangesPartitionTheItemsOnATeam) {
     EXPECT_EQ(next, count);
 }
 
+TEST(ParallelFor, EachOnTeamRunsAGivenTeamOrTheCallingThreadAlone) {
+    EXPECT_EQ(QxParallelFor::team(false), 1) << "work not worth a team asks for none";
+    EXPECT_GE(QxParallelFor::team(true), 1);
+    struct TeamCase {
+        int threads;
+        int count;
+    };
+    const TeamCase cases[] = {{0, 9}, {1, 9}, {1, 0}, {3, 10}, {4, 3}, {2, 1000}};
+    for (const TeamCase& c : cases) {
+        std::vector<int> owner(static_cast<std::size_t>(c.count), -1);
+        std::vector<int> order;
+        int deepest = -1;
+        std::atomic<int> teamRun{1};
+        std::mutex lock;
+        QxParallelFor::eachOnTeam(c.threads, c.count, [&](int i) {
+            owner[static_cast<std::size_t>(i)] = omp_get_thread_num();
+            teamRun.store(omp_get_num_threads(), std::memory_order_relaxed);
+            const std::lock_guard<std::mutex> hold(lock);
+            deepest = std::max(deepest, omp_get_level());
+            order.push_back(i);
+        });
+        ASSERT_EQ(order.size(), static_cast<std::size_t>(c.count)) << c.threads << " threads";
+        if (c.threads <= 1) {
+            EXPECT_LE(deepest, 0) << "a team of one never enters the runtime";
+            for (int i = 0; i < c.count; ++i)
+                EXPECT_EQ(order[static_cast<std::size_t>(i)], i)
+                    << "serial items in increasing order";
+            continue;
+        }
+        std::sort(order.begin(), order.end());
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(order[static_cast<std::size_t>(i)], i) << "every item once";
+        if (teamRun.load() != c.threads)
+            continue; // the runtime gave fewer threads: shares are its own
+        for (int t = 0; t < c.threads; ++t) {
+            int begin = 0;
+            int end = 0;
+            QxParallelFor::staticShare(c.count, c.threads, t, begin, end);
+            for (int i = begin; i < end; ++i)
+                EXPECT_EQ(owner[static_cast<std::size_t>(i)], t)
+                    << "item " << i << " of " << c.count;
+        }
+    }
+}
+
 } // namespace
