@@ -1,5 +1,5 @@
 #include "geometry/QxElementPool.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxUninitialisedVector.h"
 
 #include <algorithm>
@@ -53,9 +53,9 @@ void populateChunkPages(char* base, std::size_t bytes) {
 
 void touchChunkPages(char* base, std::size_t bytes) {
     const auto pages = static_cast<std::int64_t>(bytes / touchPageBytes);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-    for (std::int64_t page = 0; page < pages; ++page)
+    QxParallelFor::each(pages, true, [base](std::int64_t page) {
         base[static_cast<std::size_t>(page) * touchPageBytes] = 0;
+    });
 }
 
 std::size_t roundUp(std::size_t n, std::size_t to) {
@@ -148,14 +148,20 @@ struct QxElementPool::Storage {
             return 0;
         char* const first = chunks[carveChunk].base + carveGranule * granuleBytes;
         const auto loop = static_cast<std::int64_t>(granules);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-        for (std::int64_t g = 0; g < loop; ++g) {
-            char* granule = first + static_cast<std::size_t>(g) * granuleBytes;
-            ::new (granule) Header{this};
-            void** slots = out + static_cast<std::size_t>(g) * slotsPerGranule;
-            for (std::size_t k = 0; k < slotsPerGranule; ++k)
-                slots[k] = granule + firstSlot + k * slotSize;
-        }
+        // Copied in: a slot's store could otherwise stand for the storage's
+        // sizes, read again after every one.
+        const std::size_t perGranule = slotsPerGranule;
+        const std::size_t slotStart = firstSlot;
+        const std::size_t size = slotSize;
+        Storage* const self = this;
+        QxParallelFor::each(loop, true, [=](std::int64_t g) {
+            char* const granule = first + static_cast<std::size_t>(g) * granuleBytes;
+            ::new (granule) Header{self};
+            void** const slots = out + static_cast<std::size_t>(g) * perGranule;
+            char* const slot0 = granule + slotStart;
+            for (std::size_t k = 0; k < perGranule; ++k)
+                slots[k] = slot0 + k * size;
+        });
         carveGranule += granules;
         return granules * slotsPerGranule;
     }
