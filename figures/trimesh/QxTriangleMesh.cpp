@@ -821,18 +821,37 @@ void QxTriangleMeshT<A>::makeIndexedRecords(const std::vector<Qx3DPoint>& points
     // plain loops, without entering the OpenMP runtime.
     const int team = parallel ? QxParallelTeam::size() : 1;
     if (team == 1) {
-        // Copies of their own: the team below takes the originals' address.
+        // A copy of its own: the team below takes the original's address.
         const auto vertexMaker = makeVertex;
-        const auto edgeMaker = makeEdge;
-        const auto faceMaker = makeFace;
         for (std::ptrdiff_t v = 0; v < vertices; ++v) {
             vertexMaker(v);
         }
-        for (std::ptrdiff_t e = 0; e < edges; ++e) {
-            edgeMaker(e);
-        }
-        for (std::ptrdiff_t t = 0; t < triangleCount; ++t) {
-            faceMaker(t);
+        // Faces and edges in one pass over the triangles: the edges are
+        // numbered in the order of the sides that make them, so each is made,
+        // by its first side, before a later side shares it.
+        for (std::size_t t = 0; t < static_cast<std::size_t>(triangleCount); ++t) {
+            const std::int32_t f = faceOf[t];
+            if (f < 0) {
+                continue;
+            }
+            auto* face = ::new (faceSlots[static_cast<std::size_t>(f)]) QxPooledRecord<Face>();
+            face->attribute = attributeOf[t];
+            for (std::size_t k = 0; k < 3; ++k) {
+                const auto e = static_cast<std::size_t>(edgeOfSide[3 * t + k]);
+                Edge* edge = nullptr;
+                if (sideShares[3 * t + k] != 0) {
+                    edge = static_cast<QxPooledRecord<Edge>*>(edgeSlots[e]);
+                    edge->faceB = face;
+                } else {
+                    edge = ::new (edgeSlots[e]) QxPooledRecord<Edge>();
+                    edge->faceA = face;
+                    edge->vertexA = vertexOfCorner(t, k);
+                    edge->vertexB = vertexOfCorner(t, k == 2 ? 0 : k + 1);
+                    edgeList[e].reset(edge);
+                }
+                face->edges[k] = edge;
+            }
+            faceList[static_cast<std::size_t>(f)].reset(face);
         }
         return;
     }
