@@ -228,9 +228,14 @@ template <typename A> void QxTriangleMeshT<A>::updateBoundingBox() {
     const auto count = static_cast<std::ptrdiff_t>(vertices_.size());
     const int team = QxParallelTeam::size();
     if (count < QxParallelWork::kRecordItems || team == 1) {
+        // Grown in a local box: a point's coordinates could otherwise stand
+        // for the member, written and read again for every vertex.
+        double box[6];
+        triangleMeshResetBox(box);
         for (const auto& v : vertices_) {
-            triangleMeshGrowBox(box_, *v);
+            triangleMeshGrowBox(box, *v);
         }
+        std::copy(box, box + 6, box_);
         return;
     }
     // Each thread boxes its own run of the list; the runs' boxes join in list
@@ -702,9 +707,13 @@ bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx
         return false;
     }
     clear();
-    accepted.assign(count, false);
-    for (std::size_t t = 0; t < count; ++t) {
-        accepted[t] = match.triangleFace[t] >= 0;
+    if (static_cast<std::size_t>(match.faceCount) == count) {
+        accepted.assign(count, true);
+    } else {
+        accepted.assign(count, false);
+        for (std::size_t t = 0; t < count; ++t) {
+            accepted[t] = match.triangleFace[t] >= 0;
+        }
     }
     if (match.simpleBoundary) {
         makeIndexedRecords(points, corner0, corner1, corner2, attributes, match);
