@@ -226,8 +226,8 @@ void QxTriangleMeshT<A>::getBoundingBox(double& maxX, double& maxY, double& maxZ
 template <typename A> void QxTriangleMeshT<A>::updateBoundingBox() {
     triangleMeshResetBox(box_);
     const auto count = static_cast<std::ptrdiff_t>(vertices_.size());
-    const int team = QxParallelTeam::size();
-    if (count < QxParallelWork::kRecordItems || team == 1) {
+    const int team = count < QxParallelWork::kRecordItems ? 1 : QxParallelTeam::size();
+    if (team == 1) {
         // Grown in a local box: a point's coordinates could otherwise stand
         // for the member, written and read again for every vertex.
         double box[6];
