@@ -255,12 +255,24 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
                 std::min(count - t, io.bufferedInChunk() / plainTriangleBytes);
             if (const unsigned char* p = io.peekBuffered(most * plainTriangleBytes)) {
                 std::size_t run = 0;
-                for (; run < most && elementUInt32(p + 2) == 12; ++run, p += plainTriangleBytes) {
-                    c0.push_back(static_cast<std::int32_t>(elementUInt32(p + 6)));
-                    c1.push_back(static_cast<std::int32_t>(elementUInt32(p + 10)));
-                    c2.push_back(static_cast<std::int32_t>(elementUInt32(p + 14)));
-                }
+                while (run < most && elementUInt32(p + run * plainTriangleBytes + 2) == 12)
+                    ++run;
                 if (run > 0) {
+                    // Counted first, then written through plain pointers: a
+                    // push per index would read each list's end again after
+                    // every store.
+                    const std::size_t at = c0.size();
+                    c0.resize(at + run);
+                    c1.resize(at + run);
+                    c2.resize(at + run);
+                    std::int32_t* const first = c0.data() + at;
+                    std::int32_t* const second = c1.data() + at;
+                    std::int32_t* const third = c2.data() + at;
+                    for (std::size_t k = 0; k < run; ++k, p += plainTriangleBytes) {
+                        first[k] = static_cast<std::int32_t>(elementUInt32(p + 6));
+                        second[k] = static_cast<std::int32_t>(elementUInt32(p + 10));
+                        third[k] = static_cast<std::int32_t>(elementUInt32(p + 14));
+                    }
                     io.consumeBuffered(run * plainTriangleBytes);
                     t += run;
                     continue;

@@ -148,12 +148,19 @@ struct QxElementPool::Storage {
             return 0;
         char* const first = chunks[carveChunk].base + carveGranule * granuleBytes;
         const auto loop = static_cast<std::int64_t>(granules);
-        QxParallelFor::each(loop, true, [&](std::int64_t g) {
-            char* granule = first + static_cast<std::size_t>(g) * granuleBytes;
-            ::new (granule) Header{this};
-            void** slots = out + static_cast<std::size_t>(g) * slotsPerGranule;
-            for (std::size_t k = 0; k < slotsPerGranule; ++k)
-                slots[k] = granule + firstSlot + k * slotSize;
+        // Copied in: a slot's store could otherwise stand for the storage's
+        // sizes, read again after every one.
+        const std::size_t perGranule = slotsPerGranule;
+        const std::size_t slotStart = firstSlot;
+        const std::size_t size = slotSize;
+        Storage* const self = this;
+        QxParallelFor::each(loop, true, [=](std::int64_t g) {
+            char* const granule = first + static_cast<std::size_t>(g) * granuleBytes;
+            ::new (granule) Header{self};
+            void** const slots = out + static_cast<std::size_t>(g) * perGranule;
+            char* const slot0 = granule + slotStart;
+            for (std::size_t k = 0; k < perGranule; ++k)
+                slots[k] = slot0 + k * size;
         });
         carveGranule += granules;
         return granules * slotsPerGranule;

@@ -1,5 +1,6 @@
 #include "figures/trimesh/QxMeshNormals.h"
 #include "geometry/QxCpuFeatures.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxUninitialisedVector.h"
@@ -318,35 +319,43 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
     [[maybe_unused]] const bool fourLanes = false;
 #endif
     const long quads = n / 4;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (long q = 0; q < quads; ++q) {
+    QxParallelFor::each(quads, parallel, [&](long q) {
+        // Through locals: the face and record stores could otherwise stand
+        // for the captured lists, read again after every one.
+        const auto* const faceList = faces.data();
+        TriangleData* const work = data.data();
         const auto t = static_cast<std::size_t>(4 * q);
 #if defined(KM_NORMALS_AVX)
         if (fourLanes) {
-            MeshNormalsFace* const quad[4] = {faces[t].get(), faces[t + 1].get(),
-                                              faces[t + 2].get(), faces[t + 3].get()};
-            fillFaceQuad(quad, static_cast<std::intptr_t>(t), &data[t]);
-            continue;
+            MeshNormalsFace* const quad[4] = {faceList[t].get(), faceList[t + 1].get(),
+                                              faceList[t + 2].get(), faceList[t + 3].get()};
+            fillFaceQuad(quad, static_cast<std::intptr_t>(t), work + t);
+            return;
         }
 #endif
-        fillFacePair(faces[t].get(), faces[t + 1].get(), static_cast<std::intptr_t>(t), data[t],
-                     data[t + 1]);
-        fillFacePair(faces[t + 2].get(), faces[t + 3].get(), static_cast<std::intptr_t>(t + 2),
-                     data[t + 2], data[t + 3]);
-    }
+        fillFacePair(faceList[t].get(), faceList[t + 1].get(), static_cast<std::intptr_t>(t),
+                     work[t], work[t + 1]);
+        fillFacePair(faceList[t + 2].get(), faceList[t + 3].get(),
+                     static_cast<std::intptr_t>(t + 2), work[t + 2], work[t + 3]);
+    });
     for (auto t = static_cast<std::size_t>(4 * quads); t < size; ++t)
         fillFace(faces[t].get(), static_cast<std::intptr_t>(t), data[t]);
 
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
-    {
+    QxParallelFor::ranges(n, parallel, [&](long begin, long end) {
+        // Read through locals: a claim's byte store could otherwise stand
+        // for any captured value, read again after every one.
+        TriangleData* const work = data.data();
+        const auto* const faceList = faces.data();
+        float* const dst = out;
+        const double limit = cosLimit;
+        const bool shared = parallel;
         std::vector<std::pair<long, int>> group;
-#pragma omp for schedule(static)
-        for (long t = 0; t < n; ++t) {
+        for (long t = begin; t < end; ++t) {
             for (int k = 0; k < 3; ++k) {
                 const long slot = t * 3 + k;
-                if (!claim(data[static_cast<std::size_t>(t)].claims[k], parallel))
+                if (!claim(work[static_cast<std::size_t>(t)].claims[k], shared))
                     continue;
-                const TriangleData& dt = data[static_cast<std::size_t>(t)];
+                const TriangleData& dt = work[static_cast<std::size_t>(t)];
                 const Qx3DPoint own = normalOf(dt);
                 group.clear();
                 group.emplace_back(t, k);
@@ -354,10 +363,10 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
                 auto accept = [&](const MeshNormalsFace* o, int corner) {
                     const long oi = static_cast<long>(o->tag);
                     group.emplace_back(oi, corner);
-                    return normalOf(data[static_cast<std::size_t>(oi)]);
+                    return normalOf(work[static_cast<std::size_t>(oi)]);
                 };
 
-                const MeshNormalsFace* start = faces[static_cast<std::size_t>(t)].get();
+                const MeshNormalsFace* start = faceList[static_cast<std::size_t>(t)].get();
                 bool closed = false;
                 // Forward: across the edge that leaves the corner.
                 {
@@ -375,8 +384,8 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
                             closed = true;
                             break;
                         }
-                        const TriangleData& d = data[static_cast<std::size_t>(o->tag)];
-                        if (!(Qx3DPoint::dot(normalOf(d), r) > cosLimit))
+                        const TriangleData& d = work[static_cast<std::size_t>(o->tag)];
+                        if (!(Qx3DPoint::dot(normalOf(d), r) > limit))
                             break;
                         const int m = edgeSlot(o, e);
                         if (m < 0)
@@ -400,8 +409,8 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
                         // A fan that is not a disc (non-manifold) could lead back.
                         if (!o || o == start)
                             break;
-                        const TriangleData& d = data[static_cast<std::size_t>(o->tag)];
-                        if (!(Qx3DPoint::dot(normalOf(d), r) > cosLimit))
+                        const TriangleData& d = work[static_cast<std::size_t>(o->tag)];
+                        if (!(Qx3DPoint::dot(normalOf(d), r) > limit))
                             break;
                         const int m = edgeSlot(o, e);
                         if (m < 0)
@@ -418,7 +427,7 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
                 std::sort(group.begin(), group.end());
                 Qx3DPoint sum(0.0, 0.0, 0.0);
                 for (const auto& [oi, corner] : group) {
-                    const TriangleData& d = data[static_cast<std::size_t>(oi)];
+                    const TriangleData& d = work[static_cast<std::size_t>(oi)];
                     sum += Qx3DPoint(d.normal[0] * d.angle[corner], d.normal[1] * d.angle[corner],
                                      d.normal[2] * d.angle[corner]);
                 }
@@ -426,24 +435,22 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
                 const float nx = static_cast<float>(normal.x);
                 const float ny = static_cast<float>(normal.y);
                 const float nz = static_cast<float>(normal.z);
-                out[slot * 3] = nx;
-                out[slot * 3 + 1] = ny;
-                out[slot * 3 + 2] = nz;
+                dst[slot * 3] = nx;
+                dst[slot * 3 + 1] = ny;
+                dst[slot * 3 + 2] = nz;
                 for (const auto& [oi, corner] : group) {
                     const long other = oi * 3 + corner;
                     if (other == slot)
                         continue;
-                    if (!claim(data[static_cast<std::size_t>(oi)].claims[corner], parallel))
+                    if (!claim(work[static_cast<std::size_t>(oi)].claims[corner], shared))
                         continue;
-                    out[other * 3] = nx;
-                    out[other * 3 + 1] = ny;
-                    out[other * 3 + 2] = nz;
+                    dst[other * 3] = nx;
+                    dst[other * 3 + 1] = ny;
+                    dst[other * 3 + 2] = nz;
                 }
             }
         }
-    }
+    });
 
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (long t = 0; t < n; ++t)
-        faces[static_cast<std::size_t>(t)]->tag = 0;
+    QxParallelFor::each(n, parallel, [&](long t) { faces[static_cast<std::size_t>(t)]->tag = 0; });
 }

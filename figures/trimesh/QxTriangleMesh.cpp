@@ -2,6 +2,7 @@
 
 #include "figures/trimesh/QxTriangleSoupMatching.h"
 #include "geometry/QxGeometryConstants.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxUninitialisedVector.h"
@@ -121,10 +122,9 @@ template <typename List> void touchListRoom(List& list, std::size_t count) {
     }
     auto* const room = reinterpret_cast<unsigned char*>(list.data() + list.size());
     const auto pages = static_cast<std::ptrdiff_t>(bytes / pageBytes);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-    for (std::ptrdiff_t page = 0; page < pages; ++page) {
+    QxParallelFor::each(pages, true, [room](std::ptrdiff_t page) {
         room[static_cast<std::size_t>(page) * pageBytes] = 0;
-    }
+    });
 }
 
 // Slots taken from a pool for records not made yet; given back unless
@@ -226,16 +226,21 @@ void QxTriangleMeshT<A>::getBoundingBox(double& maxX, double& maxY, double& maxZ
 template <typename A> void QxTriangleMeshT<A>::updateBoundingBox() {
     triangleMeshResetBox(box_);
     const auto count = static_cast<std::ptrdiff_t>(vertices_.size());
-    if (count < QxParallelWork::kRecordItems) {
+    const int team = count < QxParallelWork::kRecordItems ? 1 : QxParallelTeam::size();
+    if (team == 1) {
+        // Grown in a local box: a point's coordinates could otherwise stand
+        // for the member, written and read again for every vertex.
+        double box[6];
+        triangleMeshResetBox(box);
         for (const auto& v : vertices_) {
-            triangleMeshGrowBox(box_, *v);
+            triangleMeshGrowBox(box, *v);
         }
+        std::copy(box, box + 6, box_);
         return;
     }
     // Each thread boxes its own run of the list; the runs' boxes join in list
     // order, so that of equal values (zeros of either sign) the first stays,
     // as in one pass.
-    const int team = QxParallelTeam::size();
     std::vector<std::array<double, 6>> part(static_cast<std::size_t>(team));
 #pragma omp parallel num_threads(team)
     {
@@ -702,9 +707,13 @@ bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx
         return false;
     }
     clear();
-    accepted.assign(count, false);
-    for (std::size_t t = 0; t < count; ++t) {
-        accepted[t] = match.triangleFace[t] >= 0;
+    if (static_cast<std::size_t>(match.faceCount) == count) {
+        accepted.assign(count, true);
+    } else {
+        accepted.assign(count, false);
+        for (std::size_t t = 0; t < count; ++t) {
+            accepted[t] = match.triangleFace[t] >= 0;
+        }
     }
     if (match.simpleBoundary) {
         makeIndexedRecords(points, corner0, corner1, corner2, attributes, match);
@@ -764,48 +773,72 @@ void QxTriangleMeshT<A>::makeIndexedRecords(const std::vector<Qx3DPoint>& points
         return static_cast<Face*>(static_cast<QxPooledRecord<Face>*>(faceSlots[static_cast<std::size_t>(f)]));
     };
     // A corner's vertex by its slot: the slots are the vertex records.
-    auto vertexOfCorner = [&](std::size_t t, std::size_t k) {
+    auto vertexOfCorner = [=](std::size_t t, std::size_t k) {
         const auto point = static_cast<std::size_t>(cornerOf[k][t]);
         return static_cast<Vertex*>(static_cast<QxPooledRecord<Vertex>*>(
             vertexSlots[static_cast<std::size_t>(pointVertexOf[point])]));
     };
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
-    {
-        auto* const vertexList = vertices_.data();
-        auto* const edgeList = edges_.data();
-#pragma omp for schedule(static) nowait
+    auto* const vertexList = vertices_.data();
+    auto* const edgeList = edges_.data();
+    auto* const faceList = faces_.data();
+    const auto makeVertex = [=](std::ptrdiff_t v) {
+        const auto i = static_cast<std::size_t>(v);
+        auto* vertex = ::new (vertexSlots[i])
+            QxPooledRecord<Vertex>(pointAt[static_cast<std::size_t>(vertexPointOf[i])]);
+        vertex->face = faceAt(vertexFaceOf[i]);
+        vertexList[i].reset(vertex);
+    };
+    // An edge links to its ends by their slots: it need not wait for them to
+    // be made.
+    const auto makeEdge = [=](std::ptrdiff_t e) {
+        const auto i = static_cast<std::size_t>(e);
+        const auto side = static_cast<std::size_t>(makerOf[i]);
+        const std::size_t t = side / 3;
+        const std::size_t k = side % 3;
+        auto* edge = ::new (edgeSlots[i]) QxPooledRecord<Edge>();
+        edge->faceA = faceAt(faceOf[t]);
+        edge->vertexA = vertexOfCorner(t, k);
+        edge->vertexB = vertexOfCorner(t, k == 2 ? 0 : k + 1);
+        edgeList[i].reset(edge);
+    };
+    // A face, once every edge is made, writes its own record and the faceB
+    // of the edges it shares. Read through these: the attribute's store (a
+    // byte with the usual attribute) could otherwise stand for any list's
+    // bounds.
+    const std::int32_t* const edgeOfSide = match.sideEdge.data();
+    const std::uint8_t* const sideShares = match.sideShares.data();
+    const A* const attributeOf = attributes.data();
+    const auto makeFace = [=](std::ptrdiff_t at) {
+        const auto t = static_cast<std::size_t>(at);
+        const std::int32_t f = faceOf[t];
+        if (f < 0) {
+            return;
+        }
+        auto* face = ::new (faceSlots[static_cast<std::size_t>(f)]) QxPooledRecord<Face>();
+        face->attribute = attributeOf[t];
+        for (std::size_t k = 0; k < 3; ++k) {
+            Edge* edge = edgeList[static_cast<std::size_t>(edgeOfSide[3 * t + k])].get();
+            face->edges[k] = edge;
+            if (sideShares[3 * t + k] != 0) {
+                edge->faceB = face;
+            }
+        }
+        faceList[static_cast<std::size_t>(f)].reset(face);
+    };
+    // The passes copy the pointers above (a record's store could otherwise
+    // stand for a captured one). On the calling thread alone they run as
+    // plain loops, without entering the OpenMP runtime.
+    const int team = parallel ? QxParallelTeam::size() : 1;
+    if (team == 1) {
+        // A copy of its own: the team below takes the original's address.
+        const auto vertexMaker = makeVertex;
         for (std::ptrdiff_t v = 0; v < vertices; ++v) {
-            const auto i = static_cast<std::size_t>(v);
-            auto* vertex = ::new (vertexSlots[i])
-                QxPooledRecord<Vertex>(pointAt[static_cast<std::size_t>(vertexPointOf[i])]);
-            vertex->face = faceAt(vertexFaceOf[i]);
-            vertexList[i].reset(vertex);
+            vertexMaker(v);
         }
-        // An edge links to its ends by their slots: it need not wait for
-        // them to be made.
-#pragma omp for schedule(static)
-        for (std::ptrdiff_t e = 0; e < edges; ++e) {
-            const auto i = static_cast<std::size_t>(e);
-            const auto side = static_cast<std::size_t>(makerOf[i]);
-            const std::size_t t = side / 3;
-            const std::size_t k = side % 3;
-            auto* edge = ::new (edgeSlots[i]) QxPooledRecord<Edge>();
-            edge->faceA = faceAt(faceOf[t]);
-            edge->vertexA = vertexOfCorner(t, k);
-            edge->vertexB = vertexOfCorner(t, k == 2 ? 0 : k + 1);
-            edgeList[i].reset(edge);
-        }
-        // Faces once every edge is made: a face writes its own record and
-        // the faceB of the edges it shares.
-        // Read through these: the attribute's store (a byte with the usual
-        // attribute) could otherwise stand for any list's bounds.
-        const std::int32_t* const edgeOfSide = match.sideEdge.data();
-        const std::uint8_t* const sideShares = match.sideShares.data();
-        const A* const attributeOf = attributes.data();
-        auto* const faceList = faces_.data();
-#pragma omp for schedule(static) nowait
-        for (std::ptrdiff_t at = 0; at < triangleCount; ++at) {
-            const auto t = static_cast<std::size_t>(at);
+        // Faces and edges in one pass over the triangles: the edges are
+        // numbered in the order of the sides that make them, so each is made,
+        // by its first side, before a later side shares it.
+        for (std::size_t t = 0; t < static_cast<std::size_t>(triangleCount); ++t) {
             const std::int32_t f = faceOf[t];
             if (f < 0) {
                 continue;
@@ -813,13 +846,42 @@ void QxTriangleMeshT<A>::makeIndexedRecords(const std::vector<Qx3DPoint>& points
             auto* face = ::new (faceSlots[static_cast<std::size_t>(f)]) QxPooledRecord<Face>();
             face->attribute = attributeOf[t];
             for (std::size_t k = 0; k < 3; ++k) {
-                Edge* edge = edgeList[static_cast<std::size_t>(edgeOfSide[3 * t + k])].get();
-                face->edges[k] = edge;
+                const auto e = static_cast<std::size_t>(edgeOfSide[3 * t + k]);
+                Edge* edge = nullptr;
                 if (sideShares[3 * t + k] != 0) {
+                    edge = static_cast<QxPooledRecord<Edge>*>(edgeSlots[e]);
                     edge->faceB = face;
+                } else {
+                    edge = ::new (edgeSlots[e]) QxPooledRecord<Edge>();
+                    edge->faceA = face;
+                    edge->vertexA = vertexOfCorner(t, k);
+                    edge->vertexB = vertexOfCorner(t, k == 2 ? 0 : k + 1);
+                    edgeList[e].reset(edge);
                 }
+                face->edges[k] = edge;
             }
             faceList[static_cast<std::size_t>(f)].reset(face);
+        }
+        return;
+    }
+#pragma omp parallel num_threads(team)
+    {
+        // Each thread's own copies, for the same reason.
+        const auto vertexMaker = makeVertex;
+        const auto edgeMaker = makeEdge;
+        const auto faceMaker = makeFace;
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t v = 0; v < vertices; ++v) {
+            vertexMaker(v);
+        }
+        // The barrier: every edge is made before a face writes its faceB.
+#pragma omp for schedule(static)
+        for (std::ptrdiff_t e = 0; e < edges; ++e) {
+            edgeMaker(e);
+        }
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t t = 0; t < triangleCount; ++t) {
+            faceMaker(t);
         }
     }
 }

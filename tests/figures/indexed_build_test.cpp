@@ -294,20 +294,29 @@ TEST(IndexedBuild, MeshHoldsTheRecordsTheMatchNames) {
     // A tube: the torus without the band of triangles between its first two
     // rings of points, in shuffled order; small enough for the calling
     // thread alone, and large enough for a team that makes the records side
-    // by side.
+    // by side; with or without refused triangles (an index outside the
+    // points, a repeated index) among them.
     struct Case {
         int ring, tube, threads;
+        bool refused;
     };
-    const Case cases[] = {{70, 30, 1}, {200, 100, 4}};
+    const Case cases[] = {{70, 30, 1, false}, {70, 30, 1, true}, {200, 100, 4, false}, {200, 100, 4, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.ring * c.tube * 2);
+        SCOPED_TRACE(testing::Message() << c.ring * c.tube * 2 << " triangles, refused " << c.refused);
         Lists lists = shuffled(torus(c.ring, c.tube, 4), 31);
         Lists open;
         open.pointCount = lists.pointCount;
         const std::int32_t band = 2 * c.tube;
-        for (std::size_t t = 0; t < lists.c0.size(); ++t)
-            if (lists.c0[t] >= band || lists.c1[t] >= band || lists.c2[t] >= band)
-                open.add(lists.c0[t], lists.c1[t], lists.c2[t]);
+        for (std::size_t t = 0; t < lists.c0.size(); ++t) {
+            const std::int32_t a = lists.c0[t], b = lists.c1[t], d = lists.c2[t];
+            if (a < band && b < band && d < band)
+                continue;
+            if (c.refused && t % 53 == 0)
+                open.add(a, static_cast<std::int32_t>(open.pointCount), d);
+            if (c.refused && t % 61 == 0)
+                open.add(b, d, b);
+            open.add(a, b, d);
+        }
         ASSERT_EQ(open.c0.size() >= kIndexedMatchParallelMinimum, c.threads > 1);
         std::vector<std::uint8_t> attributes(open.c0.size());
         for (std::size_t t = 0; t < attributes.size(); ++t)
@@ -343,20 +352,30 @@ TEST(IndexedBuild, MeshHoldsTheRecordsTheMatchNames) {
             const auto point = static_cast<std::size_t>((*corners[k])[t]);
             return vertices[static_cast<std::size_t>(match.pointVertex[point])].get();
         };
+        std::vector<bool> shared(edges.size(), false);
         for (std::size_t t = 0; t < open.c0.size(); ++t) {
+            ASSERT_EQ(accepted[t], match.triangleFace[t] >= 0);
+            if (!accepted[t])
+                continue;
             const auto* face = faces[static_cast<std::size_t>(match.triangleFace[t])].get();
             ASSERT_EQ(face->attribute, attributes[t]);
             for (std::size_t k = 0; k < 3; ++k) {
-                const auto* edge = edges[static_cast<std::size_t>(match.sideEdge[3 * t + k])].get();
+                const auto e = static_cast<std::size_t>(match.sideEdge[3 * t + k]);
+                const auto* edge = edges[e].get();
                 ASSERT_EQ(face->edges[k], edge);
                 ASSERT_EQ(match.sideShares[3 * t + k] != 0 ? edge->faceB : edge->faceA, face);
                 ASSERT_EQ(QxTriangleMesh::getFaceCorner(face, static_cast<int>(k)), vertexOf(t, k));
+                shared[e] = shared[e] || match.sideShares[3 * t + k] != 0;
             }
         }
         for (std::size_t e = 0; e < edges.size(); ++e) {
             const auto side = static_cast<std::size_t>(match.edgeSide[e]);
             ASSERT_EQ(edges[e]->vertexA, vertexOf(side / 3, side % 3));
             ASSERT_EQ(edges[e]->vertexB, vertexOf(side / 3, (side + 1) % 3));
+            // No side shares an open edge: its faceB stays empty.
+            if (!shared[e]) {
+                ASSERT_EQ(edges[e]->faceB, nullptr);
+            }
         }
     }
 }
