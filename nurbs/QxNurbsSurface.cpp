@@ -63,6 +63,21 @@ private:
     int last_ = -1;
 };
 
+#if defined(KM_SURFACE_NORMALS_AVX)
+// Each parameter wrapped or clamped to the knots' range into wrapped[i], and
+// its knot span into spans[i].
+void wrapAndFindSpans(const std::vector<double>& knots, int degree, bool closed,
+                      const double* parameters, int count, double* wrapped, int* spans) {
+    SpanFinder findSpan(knots, degree, count);
+    for (int i = 0; i < count; ++i) {
+        double t = parameters[i];
+        wrapOne(t, knots, degree, closed);
+        wrapped[i] = t;
+        spans[i] = findSpan(t);
+    }
+}
+#endif
+
 // For each parameter (wrapped or clamped to the knots' range): its knot span
 // in spans[i] and, in its row of `size` values, what `fill(row, t, span)`
 // writes (zeros where the parameter has no span).
@@ -481,13 +496,7 @@ bool QxNurbsSurface::getPositionBases(int direction, const double* parameters, i
     if (degree <= kLaneBasisDegreeLimit && count >= 2 && hasFourLanes()) {
         const auto total = static_cast<std::size_t>(count);
         QxScratchBuffer<double, 64> wrapped(total);
-        SpanFinder findSpan(knots, degree, count);
-        for (std::size_t i = 0; i < total; ++i) {
-            double t = parameters[i];
-            wrapOne(t, knots, degree, closed);
-            wrapped[i] = t;
-            spans[i] = findSpan(t);
-        }
+        wrapAndFindSpans(knots, degree, closed, parameters, count, wrapped.data(), spans);
         for (std::size_t i = 0; i < total;) {
             const int s = spans[i];
             std::size_t run = 1;
@@ -1113,13 +1122,7 @@ bool QxNurbsSurface::getSpanBases(int direction, const double* parameters, int c
     if (order == 1 && degree <= kLaneBasisDegreeLimit && count >= 4 && hasFourLanes()) {
         const auto total = static_cast<std::size_t>(count);
         QxScratchBuffer<double, 64> wrapped(total);
-        SpanFinder findSpan(knots, degree, count);
-        for (std::size_t i = 0; i < total; ++i) {
-            double t = parameters[i];
-            wrapOne(t, knots, degree, closed);
-            wrapped[i] = t;
-            spans[i] = findSpan(t);
-        }
+        wrapAndFindSpans(knots, degree, closed, parameters, count, wrapped.data(), spans);
         for (std::size_t i = 0; i < total;) {
             const int s = spans[i];
             double* row = bases + size * i;
