@@ -790,16 +790,20 @@ void QxTriangleMeshT<A>::makeIndexedRecords(const std::vector<Qx3DPoint>& points
     };
     // An edge links to its ends by their slots: it need not wait for them to
     // be made.
+    // Edge i, made by side k of triangle t, whose face is faceA.
+    const auto placeEdge = [=](std::size_t i, Face* faceA, std::size_t t, std::size_t k) {
+        auto* edge = ::new (edgeSlots[i]) QxPooledRecord<Edge>();
+        edge->faceA = faceA;
+        edge->vertexA = vertexOfCorner(t, k);
+        edge->vertexB = vertexOfCorner(t, k == 2 ? 0 : k + 1);
+        edgeList[i].reset(edge);
+        return static_cast<Edge*>(edge);
+    };
     const auto makeEdge = [=](std::ptrdiff_t e) {
         const auto i = static_cast<std::size_t>(e);
         const auto side = static_cast<std::size_t>(makerOf[i]);
         const std::size_t t = side / 3;
-        const std::size_t k = side % 3;
-        auto* edge = ::new (edgeSlots[i]) QxPooledRecord<Edge>();
-        edge->faceA = faceAt(faceOf[t]);
-        edge->vertexA = vertexOfCorner(t, k);
-        edge->vertexB = vertexOfCorner(t, k == 2 ? 0 : k + 1);
-        edgeList[i].reset(edge);
+        placeEdge(i, faceAt(faceOf[t]), t, side % 3);
     };
     // A face, once every edge is made, writes its own record and the faceB
     // of the edges it shares. Read through these: the attribute's store (a
@@ -808,14 +812,20 @@ void QxTriangleMeshT<A>::makeIndexedRecords(const std::vector<Qx3DPoint>& points
     const std::int32_t* const edgeOfSide = match.sideEdge.data();
     const std::uint8_t* const sideShares = match.sideShares.data();
     const A* const attributeOf = attributes.data();
+    // Face f of triangle t, with the triangle's attribute; its edges are
+    // linked by the caller.
+    const auto placeFace = [=](std::int32_t f, std::size_t t) {
+        auto* face = ::new (faceSlots[static_cast<std::size_t>(f)]) QxPooledRecord<Face>();
+        face->attribute = attributeOf[t];
+        return static_cast<Face*>(face);
+    };
     const auto makeFace = [=](std::ptrdiff_t at) {
         const auto t = static_cast<std::size_t>(at);
         const std::int32_t f = faceOf[t];
         if (f < 0) {
             return;
         }
-        auto* face = ::new (faceSlots[static_cast<std::size_t>(f)]) QxPooledRecord<Face>();
-        face->attribute = attributeOf[t];
+        Face* face = placeFace(f, t);
         for (std::size_t k = 0; k < 3; ++k) {
             Edge* edge = edgeList[static_cast<std::size_t>(edgeOfSide[3 * t + k])].get();
             face->edges[k] = edge;
@@ -843,8 +853,7 @@ void QxTriangleMeshT<A>::makeIndexedRecords(const std::vector<Qx3DPoint>& points
             if (f < 0) {
                 continue;
             }
-            auto* face = ::new (faceSlots[static_cast<std::size_t>(f)]) QxPooledRecord<Face>();
-            face->attribute = attributeOf[t];
+            Face* face = placeFace(f, t);
             for (std::size_t k = 0; k < 3; ++k) {
                 const auto e = static_cast<std::size_t>(edgeOfSide[3 * t + k]);
                 Edge* edge = nullptr;
@@ -852,11 +861,7 @@ void QxTriangleMeshT<A>::makeIndexedRecords(const std::vector<Qx3DPoint>& points
                     edge = static_cast<QxPooledRecord<Edge>*>(edgeSlots[e]);
                     edge->faceB = face;
                 } else {
-                    edge = ::new (edgeSlots[e]) QxPooledRecord<Edge>();
-                    edge->faceA = face;
-                    edge->vertexA = vertexOfCorner(t, k);
-                    edge->vertexB = vertexOfCorner(t, k == 2 ? 0 : k + 1);
-                    edgeList[e].reset(edge);
+                    edge = placeEdge(e, face, t, k);
                 }
                 face->edges[k] = edge;
             }
