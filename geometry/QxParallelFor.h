@@ -11,6 +11,8 @@
 
 #include <omp.h>
 
+#include <cstdint>
+
 namespace QxParallelFor {
 
 // Threads for a region of several loops or a reduction: `QxParallelTeam::size()`
@@ -33,6 +35,23 @@ void eachOnTeam(int threads, Index count, Body&& body) {
     }
     for (Index i = 0; i < count; ++i)
         body(i);
+}
+
+// The sum of the counts `body(i)` returns for every i in [0, count): on a
+// team of `threads` when that is more than one, otherwise on the calling
+// thread in increasing order. Whole numbers, so the team's sum is the same.
+template <class Index, class Body>
+std::int64_t countOnTeam(int threads, Index count, Body&& body) {
+    std::int64_t total = 0;
+    if (threads > 1) {
+#pragma omp parallel for num_threads(threads) schedule(static) reduction(+ : total)
+        for (Index i = 0; i < count; ++i)
+            total += static_cast<std::int64_t>(body(i));
+        return total;
+    }
+    for (Index i = 0; i < count; ++i)
+        total += static_cast<std::int64_t>(body(i));
+    return total;
 }
 
 // `body(i)` for every i in [0, count): on a team when `worthTeam`, otherwise

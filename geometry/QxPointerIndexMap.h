@@ -42,20 +42,12 @@ public:
                 insert(keys[i], static_cast<std::int32_t>(i));
             return;
         }
-        std::size_t placed = 0;
         const auto loop = static_cast<std::int64_t>(count);
-        const auto enter = [this, keys](std::int64_t i) -> std::size_t {
+        const auto enter = [this, keys](std::int64_t i) {
             return placeShared(toWord(keys[i]), static_cast<std::int32_t>(i)) ? 1 : 0;
         };
-        if (const int team = QxParallelFor::team(loop >= 8192); team > 1) {
-#pragma omp parallel for num_threads(team) schedule(static) reduction(+ : placed)
-            for (std::int64_t i = 0; i < loop; ++i)
-                placed += enter(i);
-        } else {
-            for (std::int64_t i = 0; i < loop; ++i)
-                placed += enter(i);
-        }
-        size_ += placed;
+        size_ += static_cast<std::size_t>(
+            QxParallelFor::countOnTeam(QxParallelFor::team(loop >= 8192), loop, enter));
     }
 
     // The number of `key`; -1 when the key was never entered (or is null).

@@ -241,7 +241,6 @@ void QxBoxHierarchy::build(std::size_t count,
     const auto n = static_cast<std::int64_t>(count);
     refs.resize(count);
     // Items with a non-finite coordinate get item -1 and are dropped below.
-    std::int64_t dropped = 0;
     const int team = teamFor(n);
     // 1 for an item dropped.
     const auto takeBox = [this, &boxOf](std::int64_t i) -> std::int64_t {
@@ -260,16 +259,8 @@ void QxBoxHierarchy::build(std::size_t count,
         }
         return finite ? 0 : 1;
     };
-    if (team > 1 && n >= QxParallelWork::kCheapItems) {
-#pragma omp parallel for schedule(static) reduction(+ : dropped) num_threads(team)
-        for (std::int64_t i = 0; i < n; ++i) {
-            dropped += takeBox(i);
-        }
-    } else {
-        for (std::int64_t i = 0; i < n; ++i) {
-            dropped += takeBox(i);
-        }
-    }
+    const std::int64_t dropped =
+        QxParallelFor::countOnTeam(n >= QxParallelWork::kCheapItems ? team : 1, n, takeBox);
     if (dropped > 0) {
         refs.erase(
             std::remove_if(refs.begin(), refs.end(), [](const Ref& r) { return r.item < 0; }),
@@ -334,7 +325,6 @@ bool QxBoxHierarchy::refit(std::size_t count,
     const auto n = static_cast<std::int64_t>(count);
     const int team = teamFor(n);
     refs.resize(count);
-    std::int64_t lost = 0;
     const int itemTeam = n >= QxParallelWork::kCheapItems ? team : 1;
     // The axes of item i without a finite extent.
     const auto takeBox = [this, &boxOf](std::int64_t i) -> std::int64_t {
@@ -349,17 +339,7 @@ bool QxBoxHierarchy::refit(std::size_t count,
         }
         return bad;
     };
-    if (itemTeam > 1) {
-#pragma omp parallel for schedule(static) reduction(+ : lost) num_threads(itemTeam)
-        for (std::int64_t i = 0; i < n; ++i) {
-            lost += takeBox(i);
-        }
-    } else {
-        for (std::int64_t i = 0; i < n; ++i) {
-            lost += takeBox(i);
-        }
-    }
-    if (lost > 0) {
+    if (QxParallelFor::countOnTeam(itemTeam, n, takeBox) > 0) {
         nodeData.clear();
         return false;
     }

@@ -433,21 +433,10 @@ std::int64_t QxMeshPickFaceTree::gatherCorners(const QxTriangleMesh& mesh) {
     double* const out = cornerData.data();
     // In face order: the mesh's records are read in the order they were
     // made, which is far quicker than in leaf order.
-    std::int64_t dropped = 0;
-    const auto copyFace = [&faces, out](std::int64_t f) -> std::int64_t {
+    const auto copyFace = [&faces, out](std::int64_t f) {
         return copyCorners(faces[static_cast<std::size_t>(f)].get(), out + 9 * f) ? 0 : 1;
     };
-    if (const int team = n >= QxParallelWork::kCheapItems ? teamFor(n) : 1; team > 1) {
-#pragma omp parallel for num_threads(team) schedule(static) reduction(+ : dropped)
-        for (std::int64_t f = 0; f < n; ++f) {
-            dropped += copyFace(f);
-        }
-    } else {
-        for (std::int64_t f = 0; f < n; ++f) {
-            dropped += copyFace(f);
-        }
-    }
-    return dropped;
+    return QxParallelFor::countOnTeam(n >= QxParallelWork::kCheapItems ? teamFor(n) : 1, n, copyFace);
 }
 
 void QxMeshPickFaceTree::buildTree(std::int64_t dropped) {

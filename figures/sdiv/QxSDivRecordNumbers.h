@@ -79,16 +79,7 @@ public:
                        ? 1
                        : 0;
         };
-        int repeated = 0;
-        if (team > 1) {
-#pragma omp parallel for num_threads(team) schedule(static) reduction(| : repeated)
-            for (std::int64_t i = 0; i < loop; ++i)
-                repeated |= place(i);
-        } else {
-            for (std::int64_t i = 0; i < loop; ++i)
-                repeated |= place(i);
-        }
-        return repeated == 0;
+        return QxParallelFor::countOnTeam(team, loop, place) == 0;
     }
 
     // The number of `record`; -1 for a record not in the list (or null).

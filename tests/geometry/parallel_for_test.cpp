@@ -143,3 +143,22 @@ TEST(ParallelFor, EachOnTeamRunsAGivenTeamOrTheCallingThreadAlone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ParallelFor, CountOnTeamSumsTheSameWithAnyTeam) {
+    // Every third item counts 1, every fifth 2: 0..999 gives 334 + 2 * 200.
+    const auto weight = [](std::int64_t i) { return (i % 3 == 0 ? 1 : 0) + (i % 5 == 0 ? 2 : 0); };
+    for (const int threads : {1, 2, 4}) {
+        EXPECT_EQ(QxParallelFor::countOnTeam(threads, std::int64_t{1000}, weight), 334 + 400) << threads << " threads";
+        EXPECT_EQ(QxParallelFor::countOnTeam(threads, std::int64_t{0}, weight), 0) << threads << " threads";
+    }
+    int deepest = -1;
+    QxParallelFor::countOnTeam(1, 10, [&](int) {
+        deepest = std::max(deepest, omp_get_level());
+        return 1;
+    });
+    EXPECT_EQ(deepest, 0) << "a team of one runs on the calling thread";
+}
+
+} // namespace
