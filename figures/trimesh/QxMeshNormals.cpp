@@ -290,6 +290,235 @@ int edgeSlot(const MeshNormalsFace* f, const MeshNormalsEdge* e) {
     return -1;
 }
 
+// The smoothing groups of corners, found by walking the fan around each
+// corner's vertex across the sides whose faces bend by less than the limit.
+struct FanGroups {
+    TriangleData* work;
+    const std::unique_ptr<MeshNormalsFace>* faceList;
+    float* dst;
+    double limit;
+    bool shared; // corners claimed by several workers at once
+    std::vector<std::pair<long, int>> group;
+
+    // Writes the normal of corner k of face t and of the corners in its group
+    // this worker claims; a corner claimed before is left alone.
+    void write(long t, int k) {
+        const long slot = t * 3 + k;
+        if (!claim(work[static_cast<std::size_t>(t)].claims[k], shared))
+            return;
+        const TriangleData& dt = work[static_cast<std::size_t>(t)];
+        const Qx3DPoint own = normalOf(dt);
+        group.clear();
+        group.emplace_back(t, k);
+
+        auto accept = [&](const MeshNormalsFace* o, int corner) {
+            const long oi = static_cast<long>(o->tag);
+            group.emplace_back(oi, corner);
+            return normalOf(work[static_cast<std::size_t>(oi)]);
+        };
+
+        const MeshNormalsFace* start = faceList[static_cast<std::size_t>(t)].get();
+        bool closed = false;
+        // Forward: across the edge that leaves the corner.
+        {
+            const MeshNormalsFace* c = start;
+            int j = k;
+            Qx3DPoint r = own;
+            for (;;) {
+                const MeshNormalsEdge* e = c->edges[static_cast<std::size_t>(j)];
+                if (!e->faceB)
+                    break;
+                const MeshNormalsFace* o = QxTriangleMesh::getOtherFace(e, c);
+                if (!o)
+                    break;
+                if (o == start) {
+                    closed = true;
+                    break;
+                }
+                const TriangleData& d = work[static_cast<std::size_t>(o->tag)];
+                if (!(Qx3DPoint::dot(normalOf(d), r) > limit))
+                    break;
+                const int m = edgeSlot(o, e);
+                if (m < 0)
+                    break;
+                const int jn = (m + 1) % 3;
+                r = accept(o, jn);
+                c = o;
+                j = jn;
+            }
+        }
+        // Backward: across the edge that arrives at the corner.
+        if (!closed) {
+            const MeshNormalsFace* c = start;
+            int j = k;
+            Qx3DPoint r = own;
+            for (;;) {
+                const MeshNormalsEdge* e = c->edges[static_cast<std::size_t>((j + 2) % 3)];
+                if (!e->faceB)
+                    break;
+                const MeshNormalsFace* o = QxTriangleMesh::getOtherFace(e, c);
+                // A fan that is not a disc (non-manifold) could lead back.
+                if (!o || o == start)
+                    break;
+                const TriangleData& d = work[static_cast<std::size_t>(o->tag)];
+                if (!(Qx3DPoint::dot(normalOf(d), r) > limit))
+                    break;
+                const int m = edgeSlot(o, e);
+                if (m < 0)
+                    break;
+                r = accept(o, m);
+                c = o;
+                j = m;
+            }
+        }
+        // Every start corner of a group finds the same corners; summing
+        // them in corner order makes the normal independent of which
+        // worker reached the group first (bit-identical for any
+        // thread count).
+        std::sort(group.begin(), group.end());
+        Qx3DPoint sum(0.0, 0.0, 0.0);
+        for (const auto& [oi, corner] : group) {
+            const TriangleData& d = work[static_cast<std::size_t>(oi)];
+            sum += Qx3DPoint(d.normal[0] * d.angle[corner], d.normal[1] * d.angle[corner],
+                             d.normal[2] * d.angle[corner]);
+        }
+        const Qx3DPoint normal = unitOrZero(sum);
+        const float nx = static_cast<float>(normal.x);
+        const float ny = static_cast<float>(normal.y);
+        const float nz = static_cast<float>(normal.z);
+        dst[slot * 3] = nx;
+        dst[slot * 3 + 1] = ny;
+        dst[slot * 3 + 2] = nz;
+        for (const auto& [oi, corner] : group) {
+            const long other = oi * 3 + corner;
+            if (other == slot)
+                continue;
+            if (!claim(work[static_cast<std::size_t>(oi)].claims[corner], shared))
+                continue;
+            dst[other * 3] = nx;
+            dst[other * 3 + 1] = ny;
+            dst[other * 3 + 2] = nz;
+        }
+    }
+};
+
+// A vertex's running sum of its corners' weighted normals and what is known
+// of its fan.
+struct VertexCorners {
+    double sum[3];
+    std::uint32_t count;
+    // kOpen: a side without a second face, a crease, or a face that meets
+    // the vertex twice; the fan walk decides. kUnknown: not yet walked.
+    enum : std::uint8_t { kUnknown, kOpen, kOneFan } state;
+    float normal[3];
+    std::intptr_t callersTag;
+};
+
+// The vertex at corner k of a face (QxTriangleMesh::getFaceCorner).
+inline const QxTriangleMeshVertex* cornerVertexOf(const MeshNormalsFace* f, std::size_t k) {
+    const MeshNormalsEdge* e = f->edges[k];
+    return e->faceA == f ? e->vertexA : e->vertexB;
+}
+
+// The corners of a small mesh, on the calling thread. Most vertices of a
+// smooth mesh have one closed fan of gentle bends: its group is every corner
+// of the vertex, and the sum over them in face order is the fan walk's sum in
+// its corner order, so the vertex's normal comes once from a running sum
+// instead of a walk, a sort and a sum per group. Other vertices take the fan
+// walk. The vertices' tags number them during the call and get their values
+// back at its end.
+void writeCornersFromVertexSums(const QxTriangleMesh& mesh, TriangleData* work, float* dst,
+                                double limit) {
+    const auto& faces = mesh.getFaces();
+    const auto& vertices = mesh.getVertices();
+    const std::size_t faceCount = faces.size();
+    QxUninitialisedVector<VertexCorners> corners(vertices.size());
+    // Each face's corner vertex numbers, read once.
+    QxUninitialisedVector<std::uint32_t> cornerVertex(faceCount * 3);
+    for (std::size_t v = 0; v < vertices.size(); ++v) {
+        VertexCorners& c = corners[v];
+        c.callersTag = vertices[v]->tag;
+        vertices[v]->tag = static_cast<std::intptr_t>(v);
+        c.sum[0] = c.sum[1] = c.sum[2] = 0.0;
+        c.count = 0;
+        c.state = VertexCorners::kUnknown;
+    }
+    for (const auto& e : mesh.getEdges()) {
+        const MeshNormalsFace* a = e->faceA;
+        const MeshNormalsFace* b = e->faceB;
+        // The fan walk's test across this side, from either face.
+        if (a == nullptr || b == nullptr || a == b ||
+            !(Qx3DPoint::dot(normalOf(work[static_cast<std::size_t>(b->tag)]),
+                             normalOf(work[static_cast<std::size_t>(a->tag)])) > limit)) {
+            corners[static_cast<std::size_t>(e->vertexA->tag)].state = VertexCorners::kOpen;
+            corners[static_cast<std::size_t>(e->vertexB->tag)].state = VertexCorners::kOpen;
+        }
+    }
+    for (std::size_t t = 0; t < faceCount; ++t) {
+        const MeshNormalsFace* f = faces[t].get();
+        const TriangleData& d = work[t];
+        std::uint32_t* own = &cornerVertex[t * 3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            own[k] = static_cast<std::uint32_t>(cornerVertexOf(f, k)->tag);
+            VertexCorners& c = corners[own[k]];
+            c.sum[0] += d.normal[0] * d.angle[k];
+            c.sum[1] += d.normal[1] * d.angle[k];
+            c.sum[2] += d.normal[2] * d.angle[k];
+            ++c.count;
+        }
+        if (own[0] == own[1] || own[1] == own[2] || own[0] == own[2])
+            for (std::size_t k = 0; k < 3; ++k)
+                corners[own[k]].state = VertexCorners::kOpen;
+    }
+
+    FanGroups groups{work, faces.data(), dst, limit, false, {}};
+    for (std::size_t t = 0; t < faceCount; ++t) {
+        for (int k = 0; k < 3; ++k) {
+            VertexCorners& c = corners[cornerVertex[t * 3 + static_cast<std::size_t>(k)]];
+            if (c.state == VertexCorners::kUnknown) {
+                // Every side at the vertex is gentle and has two faces: the
+                // walk from this corner closes; its group is every corner of
+                // the vertex when it passes them all.
+                const MeshNormalsFace* start = faces[t].get();
+                const MeshNormalsFace* f = start;
+                int j = k;
+                std::uint32_t passed = 1;
+                for (; passed <= c.count; ++passed) {
+                    const MeshNormalsEdge* e = f->edges[static_cast<std::size_t>(j)];
+                    const MeshNormalsFace* o = QxTriangleMesh::getOtherFace(e, f);
+                    const int m = o != nullptr ? edgeSlot(o, e) : -1;
+                    if (o == start || m < 0)
+                        break;
+                    f = o;
+                    j = (m + 1) % 3;
+                }
+                const bool oneFan =
+                    passed == c.count &&
+                    QxTriangleMesh::getOtherFace(f->edges[static_cast<std::size_t>(j)], f) == start;
+                if (oneFan) {
+                    const Qx3DPoint normal = unitOrZero(Qx3DPoint(c.sum[0], c.sum[1], c.sum[2]));
+                    c.normal[0] = static_cast<float>(normal.x);
+                    c.normal[1] = static_cast<float>(normal.y);
+                    c.normal[2] = static_cast<float>(normal.z);
+                    c.state = VertexCorners::kOneFan;
+                } else {
+                    c.state = VertexCorners::kOpen;
+                }
+            }
+            if (c.state == VertexCorners::kOneFan) {
+                float* slot = dst + (t * 3 + static_cast<std::size_t>(k)) * 3;
+                slot[0] = c.normal[0];
+                slot[1] = c.normal[1];
+                slot[2] = c.normal[2];
+            } else {
+                groups.write(static_cast<long>(t), k);
+            }
+        }
+    }
+    for (std::size_t v = 0; v < vertices.size(); ++v)
+        vertices[v]->tag = corners[v].callersTag;
+}
+
 } // namespace
 
 void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& normals,
@@ -341,116 +570,18 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
     for (auto t = static_cast<std::size_t>(4 * quads); t < size; ++t)
         fillFace(faces[t].get(), static_cast<std::intptr_t>(t), data[t]);
 
-    QxParallelFor::ranges(n, parallel, [&](long begin, long end) {
-        // Read through locals: a claim's byte store could otherwise stand
-        // for any captured value, read again after every one.
-        TriangleData* const work = data.data();
-        const auto* const faceList = faces.data();
-        float* const dst = out;
-        const double limit = cosLimit;
-        const bool shared = parallel;
-        std::vector<std::pair<long, int>> group;
-        for (long t = begin; t < end; ++t) {
-            for (int k = 0; k < 3; ++k) {
-                const long slot = t * 3 + k;
-                if (!claim(work[static_cast<std::size_t>(t)].claims[k], shared))
-                    continue;
-                const TriangleData& dt = work[static_cast<std::size_t>(t)];
-                const Qx3DPoint own = normalOf(dt);
-                group.clear();
-                group.emplace_back(t, k);
-
-                auto accept = [&](const MeshNormalsFace* o, int corner) {
-                    const long oi = static_cast<long>(o->tag);
-                    group.emplace_back(oi, corner);
-                    return normalOf(work[static_cast<std::size_t>(oi)]);
-                };
-
-                const MeshNormalsFace* start = faceList[static_cast<std::size_t>(t)].get();
-                bool closed = false;
-                // Forward: across the edge that leaves the corner.
-                {
-                    const MeshNormalsFace* c = start;
-                    int j = k;
-                    Qx3DPoint r = own;
-                    for (;;) {
-                        const MeshNormalsEdge* e = c->edges[static_cast<std::size_t>(j)];
-                        if (!e->faceB)
-                            break;
-                        const MeshNormalsFace* o = QxTriangleMesh::getOtherFace(e, c);
-                        if (!o)
-                            break;
-                        if (o == start) {
-                            closed = true;
-                            break;
-                        }
-                        const TriangleData& d = work[static_cast<std::size_t>(o->tag)];
-                        if (!(Qx3DPoint::dot(normalOf(d), r) > limit))
-                            break;
-                        const int m = edgeSlot(o, e);
-                        if (m < 0)
-                            break;
-                        const int jn = (m + 1) % 3;
-                        r = accept(o, jn);
-                        c = o;
-                        j = jn;
-                    }
-                }
-                // Backward: across the edge that arrives at the corner.
-                if (!closed) {
-                    const MeshNormalsFace* c = start;
-                    int j = k;
-                    Qx3DPoint r = own;
-                    for (;;) {
-                        const MeshNormalsEdge* e = c->edges[static_cast<std::size_t>((j + 2) % 3)];
-                        if (!e->faceB)
-                            break;
-                        const MeshNormalsFace* o = QxTriangleMesh::getOtherFace(e, c);
-                        // A fan that is not a disc (non-manifold) could lead back.
-                        if (!o || o == start)
-                            break;
-                        const TriangleData& d = work[static_cast<std::size_t>(o->tag)];
-                        if (!(Qx3DPoint::dot(normalOf(d), r) > limit))
-                            break;
-                        const int m = edgeSlot(o, e);
-                        if (m < 0)
-                            break;
-                        r = accept(o, m);
-                        c = o;
-                        j = m;
-                    }
-                }
-                // Every start corner of a group finds the same corners; summing
-                // them in corner order makes the normal independent of which
-                // worker reached the group first (bit-identical for any
-                // thread count).
-                std::sort(group.begin(), group.end());
-                Qx3DPoint sum(0.0, 0.0, 0.0);
-                for (const auto& [oi, corner] : group) {
-                    const TriangleData& d = work[static_cast<std::size_t>(oi)];
-                    sum += Qx3DPoint(d.normal[0] * d.angle[corner], d.normal[1] * d.angle[corner],
-                                     d.normal[2] * d.angle[corner]);
-                }
-                const Qx3DPoint normal = unitOrZero(sum);
-                const float nx = static_cast<float>(normal.x);
-                const float ny = static_cast<float>(normal.y);
-                const float nz = static_cast<float>(normal.z);
-                dst[slot * 3] = nx;
-                dst[slot * 3 + 1] = ny;
-                dst[slot * 3 + 2] = nz;
-                for (const auto& [oi, corner] : group) {
-                    const long other = oi * 3 + corner;
-                    if (other == slot)
-                        continue;
-                    if (!claim(work[static_cast<std::size_t>(oi)].claims[corner], shared))
-                        continue;
-                    dst[other * 3] = nx;
-                    dst[other * 3 + 1] = ny;
-                    dst[other * 3 + 2] = nz;
-                }
-            }
-        }
-    });
+    // A small mesh's running sums stay in the cache; a large one's would be
+    // fresh memory written in scattered order, slower than the walks.
+    if (n < QxParallelWork::kRecordItems) {
+        writeCornersFromVertexSums(mesh, data.data(), out, cosLimit);
+    } else {
+        QxParallelFor::ranges(n, parallel, [&](long begin, long end) {
+            FanGroups groups{data.data(), faces.data(), out, cosLimit, parallel, {}};
+            for (long t = begin; t < end; ++t)
+                for (int k = 0; k < 3; ++k)
+                    groups.write(t, k);
+        });
+    }
 
     QxParallelFor::each(n, parallel, [&](long t) { faces[static_cast<std::size_t>(t)]->tag = 0; });
 }

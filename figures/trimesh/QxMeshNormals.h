@@ -12,8 +12,10 @@
 // triangles bend by less than smoothingAngle (degrees) against their
 // neighbour in the walk; borders and sharper creases end the fan. Degenerate
 // triangles have the zero normal. Runs two parallel passes; the triangles'
-// tags are used during the call and left 0.
-// The results do not depend on the thread count, to the bit.
+// tags are used during the call and left 0 (a small mesh's vertex tags too,
+// and given back their values).
+// The results do not depend on the thread count or the mesh's size, to the
+// bit.
 void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& normals,
                         std::uint32_t& count, double smoothingAngle);
 

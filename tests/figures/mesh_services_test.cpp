@@ -312,10 +312,12 @@ TEST(MeshNormals, OneAndManyThreadsGiveBitIdenticalNormals) {
     }
 }
 
-// The normals' bits, pinned by digests recorded with the scalar arithmetic:
-// meshes of odd and even triangle counts, degenerate triangles (a repeated
-// position, collinear corners, sides at the 1e-12 length guard), tiny and huge
-// coordinates. Set KM_PRINT_MESH_DIGESTS=1 to print them for recording.
+// The normals' bits, pinned by digests recorded with the scalar arithmetic and
+// the fan walk at every corner: meshes of odd and even triangle counts,
+// degenerate triangles (a repeated position, collinear corners, sides at the
+// 1e-12 length guard), tiny and huge coordinates, closed smooth fans, a hole,
+// and two closed fans that meet at one vertex. Set KM_PRINT_MESH_DIGESTS=1 to
+// print them for recording.
 TEST(MeshNormals, NormalsKeepTheirBits) {
     struct Case {
         const char* name;
@@ -368,7 +370,44 @@ TEST(MeshNormals, NormalsKeepTheirBits) {
             bumpyTris.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
             bumpyTris.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
         }
+    // A smooth closed torus, and the same with a hole of four triangles.
+    std::vector<Qx3DPoint> torusPoints;
+    std::vector<MeshServicesTri> torusTris;
+    const int around = 24, tube = 12;
+    for (int i = 0; i < around; ++i)
+        for (int j = 0; j < tube; ++j) {
+            const double a = 2.0 * 3.14159265358979 * i / around;
+            const double b = 2.0 * 3.14159265358979 * j / tube;
+            const double r = 3.0 + std::cos(b);
+            torusPoints.emplace_back(r * std::cos(a), r * std::sin(a), std::sin(b));
+        }
+    auto ring = [&](int i, int j) { return (i % around) * tube + j % tube; };
+    for (int i = 0; i < around; ++i)
+        for (int j = 0; j < tube; ++j) {
+            torusTris.push_back({ring(i, j), ring(i + 1, j), ring(i + 1, j + 1)});
+            torusTris.push_back({ring(i, j), ring(i + 1, j + 1), ring(i, j + 1)});
+        }
+    std::vector<MeshServicesTri> holedTris(torusTris.begin(), torusTris.end());
+    holedTris.erase(holedTris.begin() + 40, holedTris.begin() + 44);
+    // Two octahedra that share one vertex: two closed fans meet there.
+    std::vector<Qx3DPoint> pinchedPoints = {{0, 0, 0},   {1, 0, 1},   {0, 1, 1},    {-1, 0, 1},
+                                            {0, -1, 1},  {0, 0, 2},   {1, 0.2, -1}, {0, 1, -1},
+                                            {-1, 0, -1}, {0, -1, -1}, {0, 0, -2}};
+    std::vector<MeshServicesTri> pinchedTris;
+    for (int k = 0; k < 4; ++k) {
+        const int a = 1 + k, b = 1 + (k + 1) % 4;
+        pinchedTris.push_back({0, b, a});
+        pinchedTris.push_back({5, a, b});
+        pinchedTris.push_back({0, 5 + a, 5 + b});
+        pinchedTris.push_back({10, 5 + b, 5 + a});
+    }
     const std::vector<Case> cases = {
+        {"torus at 60 degrees", torusPoints, torusTris, 60.0, 0x5933d7a9da5d0a59ull},
+        {"torus at 10 degrees", torusPoints, torusTris, 10.0, 0x5c5f0902949d5a25ull},
+        {"holed torus at 60 degrees", torusPoints, holedTris, 60.0, 0x4fa617b95621e64full},
+        {"pinched octahedra at 180 degrees", pinchedPoints, pinchedTris, 180.0,
+         0xc40145431da997fdull},
+        {"bumpy at 180 degrees", bumpyPoints, bumpyTris, 180.0, 0x245fa85eb5c230c2ull},
         {"even", evenPoints, evenTris, 60.0, 0x742d777157f591b9ull},
         {"odd", oddPoints, oddTris, 60.0, 0x073b698d73ed5e0dull},
         {"odd at 0 degrees", oddPoints, oddTris, 0.0, 0x684330d764990680ull},
