@@ -36,6 +36,7 @@
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include "bench_busy_cores.h"
+#include "bench_small_torus.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -242,32 +243,6 @@ constexpr int mixedSDivCount = 50;       // 12 x 12 quads
 constexpr int mixedSmallFigureCount = 4000;
 constexpr int mixedTextureCount = 4;     // 512 x 512
 
-QxTriangleMeshShape* makeSmallTorus(double offset) {
-    constexpr int rings = 50;
-    constexpr int tubes = 50;
-    std::vector<Qx3DPoint> points;
-    const double pi = 3.14159265358979;
-    for (int i = 0; i < rings; ++i)
-        for (int j = 0; j < tubes; ++j) {
-            const double a = 2.0 * pi * i / rings;
-            const double b = 2.0 * pi * j / tubes;
-            const double r = 3.0 + std::cos(b);
-            points.emplace_back(offset + r * std::cos(a), r * std::sin(a), std::sin(b));
-        }
-    auto index = [](int i, int j) { return static_cast<std::int32_t>((i % rings) * tubes + j % tubes); };
-    std::vector<std::int32_t> c0, c1, c2;
-    for (int i = 0; i < rings; ++i)
-        for (int j = 0; j < tubes; ++j) {
-            c0.insert(c0.end(), {index(i, j), index(i, j)});
-            c1.insert(c1.end(), {index(i + 1, j), index(i + 1, j + 1)});
-            c2.insert(c2.end(), {index(i + 1, j + 1), index(i, j + 1)});
-        }
-    auto* shape = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    shape->build(accepted, points, c0, c1, c2);
-    return shape;
-}
-
 QxTexture* makeSmallTexture(int seed) {
     auto* texture = new QxTexture();
     texture->name = u"mixed" + std::u16string(1, static_cast<char16_t>(u'0' + seed));
@@ -286,7 +261,7 @@ void addMixedMesh(std::vector<QxModelFigure*>& figures, int n, QxMaterial* mater
                   QxMaterial* other, QxTexture* texture) {
     auto* figure = new QxTriangleMeshFigure();
     figure->smoothShading = n % 2 == 0;
-    figure->setShape(makeSmallTorus(10.0 * n));
+    figure->setShape(benchSmallTorus(10.0 * n));
     figure->setMaterial(material);
     // Every fourth mesh is textured triangle by triangle, with a few
     // triangles of another material.

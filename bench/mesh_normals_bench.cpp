@@ -7,6 +7,7 @@
 #include "figures/trimesh/QxTriangleMesh.h"
 
 #include "bench_busy_cores.h"
+#include "bench_small_torus.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -97,33 +98,11 @@ BENCHMARK(BM_ComputeMeshNormals)
 // A document's worth of small meshes, as a load computes them one after
 // another on one thread: 100 tori of 2 x 50 x 50 = 5000 triangles.
 void BM_ComputeSmallMeshNormals(benchmark::State& state) {
-    constexpr int rings = 50, tubes = 50, meshCount = 100;
+    constexpr int meshCount = 100;
     static const std::vector<std::unique_ptr<QxTriangleMesh>> meshes = [] {
         std::vector<std::unique_ptr<QxTriangleMesh>> list;
-        const double pi = 3.14159265358979;
-        for (int n = 0; n < meshCount; ++n) {
-            std::vector<Qx3DPoint> points;
-            for (int i = 0; i < rings; ++i)
-                for (int j = 0; j < tubes; ++j) {
-                    const double a = 2.0 * pi * i / rings, b = 2.0 * pi * j / tubes;
-                    const double r = 3.0 + std::cos(b);
-                    points.emplace_back(10.0 * n + r * std::cos(a), r * std::sin(a), std::sin(b));
-                }
-            auto index = [](int i, int j) {
-                return static_cast<std::int32_t>((i % rings) * tubes + j % tubes);
-            };
-            std::vector<std::int32_t> c0, c1, c2;
-            for (int i = 0; i < rings; ++i)
-                for (int j = 0; j < tubes; ++j) {
-                    c0.insert(c0.end(), {index(i, j), index(i, j)});
-                    c1.insert(c1.end(), {index(i + 1, j), index(i + 1, j + 1)});
-                    c2.insert(c2.end(), {index(i + 1, j + 1), index(i, j + 1)});
-                }
-            auto m = std::make_unique<QxTriangleMesh>();
-            std::vector<bool> accepted;
-            m->build(accepted, points, c0, c1, c2);
-            list.push_back(std::move(m));
-        }
+        for (int n = 0; n < meshCount; ++n)
+            list.emplace_back(benchSmallTorus(10.0 * n));
         return list;
     }();
     const ThreadCount threads(1);
