@@ -325,6 +325,8 @@ void QxSDivSurfaceCache::releaseFaceData() {
     edges_.clear();
     vertices_.clear();
     edgeSides_.clear();
+    ringEdges_ = {};
+    ringStarts_ = {};
     storage_.reset();
     storageFloats_ = 0;
 }

@@ -589,6 +589,44 @@ TEST(SDivSurfaceCache, RebuildReplacesTheContents) {
     EXPECT_EQ(cache.vertexCount, 26);
 }
 
+// One cache rebuilt from control meshes of other shapes, by the figure's
+// sequence and by hand, reads as a fresh cache of each: nothing of the
+// previous topology (records, side numbers, vertex rings) is used again.
+TEST(SDivSurfaceCache, ReusedCacheEqualsAFreshOneForEveryShape) {
+    struct Shape {
+        int size; // mixed grid of size x size cells; 0 for the cube
+        int level;
+        bool byHand; // build, refine and normals called one by one
+    };
+    const Shape shapes[] = {{5, 3, true}, {0, 2, true},  {3, 3, false}, {6, 2, false},
+                            {0, 4, false}, {4, 2, true}, {3, 1, true},  {5, 3, false}};
+    QxSDivSurfaceCache reused;
+    for (const Shape& shape : shapes) {
+        QxSDivSurfaceMesh control(7);
+        if (shape.size == 0)
+            buildControl(control, cubePositions(), cubeFaces());
+        else
+            buildMixedControl(control, shape.size);
+        const auto make = [&](QxSDivSurfaceCache& cache) {
+            if (shape.byHand)
+                makeSDivCacheAtLevel(cache, control, shape.level);
+            else
+                cache.buildLevels(control, false, Qx3DPoint(), Qx3DVector(1, 0, 0), true,
+                                  shape.level, true);
+        };
+        make(reused);
+        QxSDivSurfaceCache fresh;
+        make(fresh);
+        ASSERT_EQ(reused.faceCount(), fresh.faceCount()) << shape.size << " " << shape.level;
+        ASSERT_EQ(reused.vertexCount, fresh.vertexCount);
+        const std::vector<float> a = snapshot(reused);
+        const std::vector<float> b = snapshot(fresh);
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0)
+            << shape.size << " " << shape.level;
+    }
+}
+
 TEST(SDivSurfaceCache, MirrorJoinsTheReflection) {
     QxSDivSurfaceMesh control(7);
     buildControl(control, {{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}, {{0, 1, 2, 3}});
