@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -23,6 +24,9 @@ Qx3DVector cornerCross(const float* x, const float* y, const float* z, int p, in
                  bz = double(z[previous]) - z[p];
     return {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
 }
+
+// Record bytes of the largest quad mesh a thread keeps between builds.
+constexpr std::size_t keptQuadRecordBytes = std::size_t{1} << 20;
 
 double lengthOf(const Qx3DVector& v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -62,19 +66,35 @@ bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
     clear();
     if (!mirror && !smooth && buildSplitControl(control, true))
         return true;
-    QxSDivMesh quads(control.textureKindCount);
+    // The quad mesh of the previous build on this thread, emptied with its
+    // pools' storage kept: its records are carved from memory in place
+    // rather than from fresh pages (the copy and the step write millions of
+    // them for a large surface, a few thousand for each of many small ones).
+    thread_local std::unique_ptr<QxSDivMesh> keptQuads;
+    std::unique_ptr<QxSDivMesh> quads = std::move(keptQuads);
+    if (!quads)
+        quads = std::make_unique<QxSDivMesh>(control.textureKindCount);
     if (mirror) {
-        quads.buildMirrored(control, mirrorPoint, mirrorDirection, connectRim);
+        quads->buildMirrored(control, mirrorPoint, mirrorDirection, connectRim);
     } else {
-        quads.copyFrom(control);
+        quads->copyFrom(control);
     }
     if (smooth) {
-        quads.subdivide();
+        quads->subdivide();
     } else {
         std::vector<std::int32_t> parents;
-        quads.splitFaces(parents);
+        quads->splitFaces(parents);
     }
-    buildFromQuads(quads, smooth);
+    buildFromQuads(*quads, smooth);
+    // Kept for the next build when small: a large mesh gives its storage back.
+    const std::size_t recordBytes =
+        static_cast<std::size_t>(quads->vertexCount) * sizeof(QxPooledRecord<QxSDivVertex>) +
+        static_cast<std::size_t>(quads->edgeCount) * sizeof(QxPooledRecord<QxSDivEdge>) +
+        static_cast<std::size_t>(quads->faceCount) * sizeof(QxPooledRecord<QxSDivFace>);
+    if (recordBytes <= keptQuadRecordBytes) {
+        quads->clear();
+        keptQuads = std::move(quads);
+    }
     return true;
 }
 
