@@ -115,6 +115,8 @@ void QxSDivSurfaceCache::buildLevels(const QxSDivSurfaceMesh& control, bool mirr
     rebuildFaceArray();
     if (levels > 0)
         computeNormals();
+    ringEdges_ = {};
+    ringStarts_ = {};
 }
 
 QxSDivFaceMaterial QxSDivSurfaceCache::faceMaterial(int face) const {

@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QxMaterial;
@@ -295,6 +296,14 @@ private:
     // Normals: grid products per face, then side and corner combination.
     void accumulateNormals(std::vector<float>& sideSums, std::vector<float>& cornerProducts);
 
+    // Every vertex's ring (collectVertexRing) in one array, so that the
+    // passes of one buildLevels walk each ring once: made by the first
+    // vertex-point pass that runs on the calling thread, read by the later
+    // passes, dropped at the end of buildLevels and by a clear.
+    void collectRings();
+    // Vertex i's ring: from the array when made, else walked into `scratch`.
+    std::span<QxMeshEdge* const> ringOf(std::size_t i, std::vector<QxMeshEdge*>& scratch) const;
+
     void releaseFaceData();
     // Ends every record on all threads and gives the pools' storage back in
     // one piece, when the element arrays hold exactly the lists' records (as
@@ -312,6 +321,8 @@ private:
     std::vector<QxSDivEdge*> edges_;
     std::vector<QxSDivCacheVertex*> vertices_;
     std::vector<std::uint8_t> edgeSides_;
+    std::vector<QxMeshEdge*> ringEdges_;
+    std::vector<std::size_t> ringStarts_; // per vertex and one past; empty without rings
     QxLargeArray<float> storage_; // every face's grids at the current level, by number
     QxSDivCacheFaceTable faceTable_; // face data of a cache without records
     std::size_t storageFloats_ = 0;

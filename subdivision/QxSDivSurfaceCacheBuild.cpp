@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -23,6 +24,9 @@ Qx3DVector cornerCross(const float* x, const float* y, const float* z, int p, in
                  bz = double(z[previous]) - z[p];
     return {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
 }
+
+// Record bytes of the largest quad mesh a thread keeps between builds.
+constexpr std::size_t keptQuadRecordBytes = std::size_t{1} << 20;
 
 double lengthOf(const Qx3DVector& v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -62,19 +66,35 @@ bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
     clear();
     if (!mirror && !smooth && buildSplitControl(control, true))
         return true;
-    QxSDivMesh quads(control.textureKindCount);
+    // The quad mesh of the previous build on this thread, emptied with its
+    // pools' storage kept: its records are carved from memory in place
+    // rather than from fresh pages (the copy and the step write millions of
+    // them for a large surface, a few thousand for each of many small ones).
+    thread_local std::unique_ptr<QxSDivMesh> keptQuads;
+    std::unique_ptr<QxSDivMesh> quads = std::move(keptQuads);
+    if (!quads)
+        quads = std::make_unique<QxSDivMesh>(control.textureKindCount);
     if (mirror) {
-        quads.buildMirrored(control, mirrorPoint, mirrorDirection, connectRim);
+        quads->buildMirrored(control, mirrorPoint, mirrorDirection, connectRim);
     } else {
-        quads.copyFrom(control);
+        quads->copyFrom(control);
     }
     if (smooth) {
-        quads.subdivide();
+        quads->subdivide();
     } else {
         std::vector<std::int32_t> parents;
-        quads.splitFaces(parents);
+        quads->splitFaces(parents);
     }
-    buildFromQuads(quads, smooth);
+    buildFromQuads(*quads, smooth);
+    // Kept for the next build when small: a large mesh gives its storage back.
+    const std::size_t recordBytes =
+        static_cast<std::size_t>(quads->vertexCount) * sizeof(QxPooledRecord<QxSDivVertex>) +
+        static_cast<std::size_t>(quads->edgeCount) * sizeof(QxPooledRecord<QxSDivEdge>) +
+        static_cast<std::size_t>(quads->faceCount) * sizeof(QxPooledRecord<QxSDivFace>);
+    if (recordBytes <= keptQuadRecordBytes) {
+        quads->clear();
+        keptQuads = std::move(quads);
+    }
     return true;
 }
 
@@ -82,7 +102,7 @@ void QxSDivSurfaceCache::buildFromQuads(QxSDivMesh& quads, bool smooth) {
     clear();
     // Number the quad mesh's edges and vertices, and check that every face
     // is a quad (a face the steps could not split leaves the cache empty).
-    std::vector<const QxMeshEdge*> quadEdges;
+    std::vector<QxMeshEdge*> quadEdges;
     quadEdges.reserve(static_cast<std::size_t>(quads.edgeCount));
     for (QxMeshEdge* e = quads.firstEdge; e; e = e->listNext) {
         e->mark = static_cast<std::int32_t>(quadEdges.size());
@@ -101,10 +121,12 @@ void QxSDivSurfaceCache::buildFromQuads(QxSDivMesh& quads, bool smooth) {
             return;
     }
 
-    // Faces, then vertices, then edges, each appended in the quad mesh's order.
+    // Faces, then vertices, then edges, each in the quad mesh's order.
     const std::size_t faceTotal = static_cast<std::size_t>(quads.faceCount);
-    vertexPool_.reserve(static_cast<std::size_t>(quads.vertexCount));
-    edgePool_.reserve(static_cast<std::size_t>(quads.edgeCount));
+    const std::size_t vertexTotal = quadVertices.size();
+    const std::size_t edgeTotal = quadEdges.size();
+    vertexPool_.reserve(vertexTotal);
+    edgePool_.reserve(edgeTotal);
     facePool_.reserve(faceTotal);
     std::vector<std::int32_t> firstEdges;
     firstEdges.reserve(faceTotal);
@@ -130,52 +152,69 @@ void QxSDivSurfaceCache::buildFromQuads(QxSDivMesh& quads, bool smooth) {
         firstEdges.push_back(f->edge->mark);
     }
     // The vertex and the edge slots are each taken in one request (the
-    // slots that one request per record would give, in the same order);
-    // making the records in them cannot fail.
-    std::vector<const Qx3DPoint*> positions;
-    positions.reserve(static_cast<std::size_t>(quads.vertexCount));
-    vertices_.reserve(static_cast<std::size_t>(quads.vertexCount));
-    std::vector<void*> slots(std::max(quadVertices.size(), quadEdges.size()));
-    vertexPool_.allocate(quadVertices.size(), slots.data());
-    std::size_t slot = 0;
-    for (QxMeshVertex* v = quads.firstVertex; v; v = v->next) {
-        QxSDivCacheVertex* vertex = ::new (slots[slot++]) QxPooledRecord<QxSDivCacheVertex>();
+    // slots that one request per record would give, in the same order), so
+    // that every record's address is known before any is made: a vertex or
+    // an edge is then made whole, links included, by one iteration that
+    // writes that record only. Making them cannot fail.
+    std::vector<void*> vertexSlots(vertexTotal);
+    std::vector<void*> edgeSlots(edgeTotal);
+    vertexPool_.allocate(vertexTotal, vertexSlots.data());
+    edgePool_.allocate(edgeTotal, edgeSlots.data());
+    // The records' addresses: a slot holds its record at its start.
+    void* const* const vertexSlot = vertexSlots.data();
+    void* const* const edgeSlot = edgeSlots.data();
+    const auto vertexAt = [vertexSlot](std::size_t i) {
+        return static_cast<QxSDivCacheVertex*>(vertexSlot[i]);
+    };
+    const auto edgeAt = [edgeSlot](std::size_t i) { return static_cast<QxSDivEdge*>(edgeSlot[i]); };
+    const auto edgeOf = [edgeAt](const QxMeshEdge* e) {
+        return e ? edgeAt(static_cast<std::size_t>(e->mark)) : nullptr;
+    };
+    vertices_.resize(vertexTotal);
+    edges_.resize(edgeTotal);
+    std::vector<const Qx3DPoint*> positions(vertexTotal);
+    const auto vertexLoop = static_cast<std::int64_t>(vertexTotal);
+    QxParallelFor::each(vertexLoop, vertexLoop >= QxParallelWork::kCheapItems, [&](std::int64_t at) {
+        const auto i = static_cast<std::size_t>(at);
+        const QxMeshVertex* v = quadVertices[i];
+        QxSDivCacheVertex* vertex = ::new (vertexSlot[i]) QxPooledRecord<QxSDivCacheVertex>();
         vertex->cusp = QxSDivMesh::sdivVertex(v)->cusp;
-        vertex->number = static_cast<std::int32_t>(vertices_.size());
-        appendVertex(vertex);
-        vertices_.push_back(vertex);
-        positions.push_back(&QxPolygonMesh::positionOf(v));
-    }
-    edges_.reserve(static_cast<std::size_t>(quads.edgeCount));
-    edgePool_.allocate(quadEdges.size(), slots.data());
-    slot = 0;
-    for (QxMeshEdge* e = quads.firstEdge; e; e = e->listNext) {
-        QxSDivEdge* edge = ::new (slots[slot++]) QxPooledRecord<QxSDivEdge>();
+        vertex->number = static_cast<std::int32_t>(i);
+        vertex->edge = edgeOf(v->edge);
+        vertex->prev = i > 0 ? vertexAt(i - 1) : nullptr;
+        vertex->next = i + 1 < vertexTotal ? vertexAt(i + 1) : nullptr;
+        vertices_[i] = vertex;
+        positions[i] = &QxPolygonMesh::positionOf(v);
+    });
+    const auto edgeLoop = static_cast<std::int64_t>(edgeTotal);
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t at) {
+        const auto i = static_cast<std::size_t>(at);
+        const QxMeshEdge* e = quadEdges[i];
+        QxSDivEdge* edge = ::new (edgeSlot[i]) QxPooledRecord<QxSDivEdge>();
         edge->crease = QxSDivMesh::sdivEdge(e)->crease;
-        edge->mark = static_cast<std::int32_t>(edges_.size());
-        appendEdge(edge);
-        edges_.push_back(edge);
+        edge->mark = static_cast<std::int32_t>(i);
+        edge->origin =
+            e->origin ? vertexAt(static_cast<std::size_t>(QxSDivMesh::sdivVertex(e->origin)->mark))
+                      : nullptr;
+        edge->prev = edgeOf(e->prev);
+        edge->next = edgeOf(e->next);
+        edge->twin = edgeOf(e->twin);
+        edge->listPrev = i > 0 ? edgeAt(i - 1) : nullptr;
+        edge->listNext = i + 1 < edgeTotal ? edgeAt(i + 1) : nullptr;
+        edges_[i] = edge;
+    });
+    // The lists as the appends would leave them.
+    if (vertexTotal > 0) {
+        firstVertex = vertices_.front();
+        lastVertex = vertices_.back();
     }
-    // The links, each iteration writing its own record only.
-    const auto edgeLoop = static_cast<std::int64_t>(quadEdges.size());
-    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t i) {
-        const QxMeshEdge* e = quadEdges[static_cast<std::size_t>(i)];
-        QxSDivEdge* edge = edges_[static_cast<std::size_t>(i)];
-        edge->origin = e->origin ? vertices_[static_cast<std::size_t>(
-                                       QxSDivMesh::sdivVertex(e->origin)->mark)]
-                                 : nullptr;
-        edge->prev = e->prev ? edges_[static_cast<std::size_t>(e->prev->mark)] : nullptr;
-        edge->next = e->next ? edges_[static_cast<std::size_t>(e->next->mark)] : nullptr;
-        edge->twin = e->twin ? edges_[static_cast<std::size_t>(e->twin->mark)] : nullptr;
-    });
-    const auto vertexLoop = static_cast<std::int64_t>(quadVertices.size());
-    QxParallelFor::each(vertexLoop, vertexLoop >= QxParallelWork::kCheapItems, [&](std::int64_t i) {
-        const QxMeshVertex* v = quadVertices[static_cast<std::size_t>(i)];
-        if (v->edge)
-            vertices_[static_cast<std::size_t>(i)]->edge =
-                edges_[static_cast<std::size_t>(v->edge->mark)];
-    });
-    for (QxMeshEdge* e = quads.firstEdge; e; e = e->listNext)
+    if (edgeTotal > 0) {
+        firstEdge = edges_.front();
+        lastEdge = edges_.back();
+    }
+    QxMeshTopology::vertexCount = static_cast<std::int32_t>(vertexTotal);
+    QxMeshTopology::edgeCount = static_cast<std::int32_t>(edgeTotal);
+    for (QxMeshEdge* e : quadEdges)
         e->mark = 0;
     finishQuadRecords(firstEdges, positions, smooth);
 }
@@ -306,6 +345,8 @@ void QxSDivSurfaceCache::releaseFaceData() {
     edges_.clear();
     vertices_.clear();
     edgeSides_.clear();
+    ringEdges_ = {};
+    ringStarts_ = {};
     storage_.reset();
     storageFloats_ = 0;
 }

@@ -158,10 +158,11 @@ void QxSDivSurfaceCache::computeNormals() {
     const std::int64_t vertexTotal = static_cast<std::int64_t>(vertices_.size());
     QxParallelFor::ranges(
         vertexTotal, worthParallel(vertexTotal), [&](std::int64_t begin, std::int64_t end) {
-            std::vector<QxMeshEdge*> ring;
+            std::vector<QxMeshEdge*> scratch;
             for (std::int64_t i = begin; i < end; ++i) {
                 QxSDivCacheVertex* v = vertices_[static_cast<std::size_t>(i)];
-                collectVertexRing(ring, v);
+                const std::span<QxMeshEdge* const> ring =
+                    ringOf(static_cast<std::size_t>(i), scratch);
                 // The ring's faces as (outgoing edge, incoming edge) pairs.
                 std::size_t pairs = 0;
                 int creases = 0;

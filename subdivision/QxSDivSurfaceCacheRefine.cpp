@@ -179,16 +179,42 @@ template <typename Work> float innerSum(const Work& w, std::size_t f, int q, int
 
 } // namespace
 
+void QxSDivSurfaceCache::collectRings() {
+    if (!ringStarts_.empty())
+        return;
+    std::vector<QxMeshEdge*> ring;
+    ringEdges_.reserve(8 * faces_.size());
+    ringStarts_.reserve(vertices_.size() + 1);
+    ringStarts_.push_back(0);
+    for (QxSDivCacheVertex* v : vertices_) {
+        collectVertexRing(ring, v);
+        ringEdges_.insert(ringEdges_.end(), ring.begin(), ring.end());
+        ringStarts_.push_back(ringEdges_.size());
+    }
+}
+
+std::span<QxMeshEdge* const> QxSDivSurfaceCache::ringOf(std::size_t i,
+                                                        std::vector<QxMeshEdge*>& scratch) const {
+    if (!ringStarts_.empty())
+        return {ringEdges_.data() + ringStarts_[i], ringStarts_[i + 1] - ringStarts_[i]};
+    collectVertexRing(scratch, vertices_[i]);
+    return scratch;
+}
+
 void QxSDivSurfaceCache::computeVertexPoints(LevelWork& w) {
     const std::int64_t count = static_cast<std::int64_t>(vertices_.size());
     const int a = a_;
     const std::size_t plane = static_cast<std::size_t>(a) * static_cast<std::size_t>(a);
-    QxParallelFor::ranges(count, worthParallel(count), [&](std::int64_t begin, std::int64_t end) {
-        std::vector<QxMeshEdge*> ring;
+    const bool parallel = worthParallel(count);
+    // On the calling thread the rings are gathered once for every pass.
+    if (!parallel)
+        collectRings();
+    QxParallelFor::ranges(count, parallel, [&](std::int64_t begin, std::int64_t end) {
+        std::vector<QxMeshEdge*> scratch;
         for (std::int64_t i = begin; i < end; ++i) {
             QxSDivCacheVertex* v = vertices_[static_cast<std::size_t>(i)];
             float* out = w.vertexPoints.data() + static_cast<std::size_t>(i) * 3;
-            collectVertexRing(ring, v);
+            const std::span<QxMeshEdge* const> ring = ringOf(static_cast<std::size_t>(i), scratch);
             if (ring.empty())
                 continue;
             // V's position: its corner in the first face of the ring (every

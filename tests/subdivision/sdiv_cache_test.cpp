@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -587,6 +589,57 @@ TEST(SDivSurfaceCache, RebuildReplacesTheContents) {
     EXPECT_EQ(snapshot(cache), first);
     EXPECT_EQ(cache.faceCount(), 24);
     EXPECT_EQ(cache.vertexCount, 26);
+}
+
+// One cache rebuilt from control meshes of other shapes, by the figure's
+// sequence and by hand, with and without mirror, reads as a cache of each
+// built first on a thread of its own: nothing of the previous topology
+// (records, side numbers, vertex rings, the build's quad mesh) is used again.
+TEST(SDivSurfaceCache, ReusedCacheEqualsAFreshOneForEveryShape) {
+    struct Shape {
+        int size; // mixed grid of size x size cells; 0 for the cube
+        int level;
+        bool byHand; // build, refine and normals called one by one
+        bool mirror = false;
+    };
+    const Shape shapes[] = {{5, 3, true},        {0, 2, true},  {3, 3, false}, {6, 2, false},
+                            {4, 2, false, true}, {0, 4, false}, {4, 2, true},  {3, 0, false},
+                            {3, 1, true},        {5, 3, false}, {3, 2, true, true}};
+    QxSDivSurfaceCache reused;
+    for (const Shape& shape : shapes) {
+        QxSDivSurfaceMesh control(7);
+        if (shape.size == 0)
+            buildControl(control, cubePositions(), cubeFaces());
+        else
+            buildMixedControl(control, shape.size);
+        const auto make = [&](QxSDivSurfaceCache& cache) {
+            const Qx3DPoint mirrorPoint(-0.5, 0.0, 0.0);
+            if (shape.byHand) {
+                cache.build(control, shape.mirror, mirrorPoint, Qx3DVector(1, 0, 0), true,
+                            shape.level > 0);
+                for (int i = 1; i < shape.level; ++i)
+                    cache.refine();
+                cache.rebuildFaceArray();
+                if (shape.level > 0)
+                    cache.computeNormals();
+            } else {
+                cache.buildLevels(control, shape.mirror, mirrorPoint, Qx3DVector(1, 0, 0), true,
+                                  shape.level, true);
+            }
+        };
+        make(reused);
+        QxSDivSurfaceCache fresh;
+        std::thread(make, std::ref(fresh)).join();
+        ASSERT_EQ(reused.faceCount(), fresh.faceCount()) << shape.size << " " << shape.level;
+        ASSERT_GT(reused.faceCount(), 0);
+        ASSERT_EQ(reused.vertexCount, fresh.vertexCount);
+        ASSERT_EQ(reused.edgeCount, fresh.edgeCount);
+        const std::vector<float> a = snapshot(reused);
+        const std::vector<float> b = snapshot(fresh);
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0)
+            << shape.size << " " << shape.level;
+    }
 }
 
 TEST(SDivSurfaceCache, MirrorJoinsTheReflection) {
