@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <exception>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,6 +51,15 @@ void tessellateSurfaceFigures(std::span<QxNurbsSurfaceFigure* const> figures,
         }
     }
     const auto count = static_cast<long>(shared.size());
+    // The shared figures' new arrays, vertices and normals of each in turn,
+    // from one block (none when they are too small for one).
+    std::vector<std::size_t> values;
+    values.reserve(2 * shared.size());
+    for (const QxNurbsSurfaceFigure* figure : shared) {
+        values.push_back(figure->untrimmedMeshValues());
+        values.push_back(values.back());
+    }
+    std::vector<QxMeshArray> arrays = makeSharedMeshArrays(values);
     // An exception may not leave a thread of the team: the first one thrown
     // is kept and thrown again on this thread once the loop is done.
     std::exception_ptr failure;
@@ -58,8 +68,13 @@ void tessellateSurfaceFigures(std::span<QxNurbsSurfaceFigure* const> figures,
     QxParallelFor::each(count, worthTeam, [&](long i) {
         if (stopped(stop))
             return;
+        const auto at = static_cast<std::size_t>(i);
         try {
-            shared[static_cast<std::size_t>(i)]->tessellate();
+            if (arrays.empty())
+                shared[at]->tessellate();
+            else
+                shared[at]->tessellate(std::move(arrays[2 * at]), std::move(arrays[2 * at + 1]),
+                                       values[2 * at]);
         } catch (...) {
             const std::lock_guard<std::mutex> hold(failureLock);
             if (!failure)

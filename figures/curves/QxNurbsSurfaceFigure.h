@@ -14,6 +14,7 @@
 // own operations write them.
 
 #include "figures/core/QxModelFigure.h"
+#include "figures/curves/QxSurfaceMeshArrays.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/QxVectors.h"
 #include "nurbs/QxBSplineCurve.h"
@@ -89,6 +90,13 @@ public:
     // deferred while inChange.
     void update();
     void tessellate();
+    // The floats of each array an untrimmed tessellation keeps (0 when the
+    // figure is trimmed, has no surface or a grid too large to count).
+    std::size_t untrimmedMeshValues() const;
+    // tessellate(), new arrays of an untrimmed grid taken from `vertices` and
+    // `normals` (unfilled, `count` floats each) rather than the heap; arrays
+    // it does not need or that do not fit the grid are dropped.
+    void tessellate(QxMeshArray vertices, QxMeshArray normals, std::size_t count);
     void buildDrawData();
     int getTriangleCount() const;
     // False (outputs untouched) for an index outside the cached triangles.
@@ -233,8 +241,8 @@ public:
     int gridRowLength = 0;
     // Empties the drawing cache (a trim change makes its layout wrong).
     void dropMeshCache();
-    std::unique_ptr<float[]> meshVertices;
-    std::unique_ptr<float[]> meshNormals;
+    QxMeshArray meshVertices;
+    QxMeshArray meshNormals;
     int meshValueCount = 0;
     std::unique_ptr<float[]> meshTexCoords;
     // Untrimmed wireframe: entry j runs along u at v = knotV[pv + j]; entry i
@@ -266,7 +274,8 @@ protected:
 
 private:
     void updateShapeBox();
-    void tessellateUntrimmed();
+    void tessellateUntrimmed(QxMeshArray offeredVertices, QxMeshArray offeredNormals,
+                             std::size_t offeredCount);
     void tessellateTrimmed();
     void buildKnotLines();
     void buildTrimLines();

@@ -18,6 +18,7 @@
 #include <new>
 #include <numbers>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,13 @@ Qx3DPoint positionAt(const QxNurbsSurface& s, double u, double v) {
     if (!s.getPosition3D(u, v, p))
         p = Qx3DPoint();
     return p;
+}
+
+// Floats of each array of an untrimmed grid: (d + 1)^2 samples a span.
+std::size_t untrimmedGridValues(const QxNurbsSurface& s, int d) {
+    const std::size_t side = static_cast<std::size_t>(d) + 1;
+    return static_cast<std::size_t>(spanCount(s, 1)) * side *
+           static_cast<std::size_t>(spanCount(s, 2)) * side * 3;
 }
 
 std::unique_ptr<float[]> allocateZeroed(std::size_t count) {
@@ -193,22 +201,36 @@ void QxNurbsSurfaceFigure::update() {
 }
 
 void QxNurbsSurfaceFigure::tessellate() {
+    tessellate(QxMeshArray(), QxMeshArray(), 0);
+}
+
+void QxNurbsSurfaceFigure::tessellate(QxMeshArray vertices, QxMeshArray normals,
+                                      std::size_t count) {
     if (getSurface() == nullptr)
         return;
     if (isTrimmed())
         tessellateTrimmed();
     else
-        tessellateUntrimmed();
+        tessellateUntrimmed(std::move(vertices), std::move(normals), count);
 }
 
-void QxNurbsSurfaceFigure::tessellateUntrimmed() {
+std::size_t QxNurbsSurfaceFigure::untrimmedMeshValues() const {
+    const QxNurbsSurface* s = getSurface();
+    if (s == nullptr || isTrimmed())
+        return 0;
+    const std::size_t values = untrimmedGridValues(*s, precisionOf(drawPrecision));
+    return values <= static_cast<std::size_t>(std::numeric_limits<int>::max()) ? values : 0;
+}
+
+void QxNurbsSurfaceFigure::tessellateUntrimmed(QxMeshArray offeredVertices,
+                                               QxMeshArray offeredNormals,
+                                               std::size_t offeredCount) {
     const QxNurbsSurface& s = *getSurface();
     const int d = precisionOf(drawPrecision);
     const int spansU = spanCount(s, 1);
     const int spansV = spanCount(s, 2);
     const std::size_t side = static_cast<std::size_t>(d) + 1;
-    const std::size_t values =
-        static_cast<std::size_t>(spansU) * side * static_cast<std::size_t>(spansV) * side * 3;
+    const std::size_t values = untrimmedGridValues(s, d);
     // A size the cache cannot count is treated as an allocation failure.
     const bool fits = values <= static_cast<std::size_t>(std::numeric_limits<int>::max());
     // New arrays are filled below: every sample of a span, or zeros.
@@ -219,8 +241,13 @@ void QxNurbsSurfaceFigure::tessellateUntrimmed() {
         meshValueCount = 0;
         fresh = true;
         if (fits && values > 0) {
-            meshVertices = allocateUnfilled(values);
-            meshNormals = allocateUnfilled(values);
+            if (offeredCount == values && offeredVertices && offeredNormals) {
+                meshVertices = std::move(offeredVertices);
+                meshNormals = std::move(offeredNormals);
+            } else {
+                meshVertices = allocateUnfilled(values);
+                meshNormals = allocateUnfilled(values);
+            }
             if (meshVertices && meshNormals) {
                 meshValueCount = static_cast<int>(values);
             } else {

@@ -40,10 +40,10 @@ bool sameFloats(const float* a, const float* b, int count) {
 
 class SurfaceTessellationPassTest : public DocumentFixture {};
 
-// Enough small surfaces for a team, one grid large enough for its own, one
-// division, a hidden surface and a trimmed one: each read figure's triangles,
-// normals and grid equal, bit for bit, those of a figure given the read
-// surface directly.
+// Enough small surfaces for a team and for arrays in one shared block, one
+// grid large enough for its own, one division, a hidden surface and a trimmed
+// one: each read figure's triangles, normals and grid equal, bit for bit,
+// those of a figure given the read surface directly.
 TEST_F(SurfaceTessellationPassTest, ReadSurfacesCarryTheirOwnTessellation) {
     struct Case {
         QxNurbsSurface surface;
@@ -52,7 +52,7 @@ TEST_F(SurfaceTessellationPassTest, ReadSurfacesCarryTheirOwnTessellation) {
         bool trimmed;
     };
     std::vector<Case> cases;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 160; ++i)
         cases.push_back({bentPatch(6, 3, i), 12, true, false});
     cases.push_back({bentPatch(20, 3, 0.5), 12, true, false});
     cases.push_back({bentPatch(5, 2, 1.5), 1, true, false});
