@@ -351,6 +351,13 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
         const bool shared = parallel;
         std::vector<std::pair<long, int>> group;
         for (long t = begin; t < end; ++t) {
+            // On the calling thread alone: a face whose corners earlier
+            // groups took all has nothing left to claim.
+            if (!shared) {
+                const unsigned char* taken = work[static_cast<std::size_t>(t)].claims;
+                if ((taken[0] & taken[1] & taken[2]) != 0)
+                    continue;
+            }
             for (int k = 0; k < 3; ++k) {
                 const long slot = t * 3 + k;
                 if (!claim(work[static_cast<std::size_t>(t)].claims[k], shared))
