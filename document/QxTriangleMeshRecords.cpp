@@ -197,20 +197,33 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
         // take the full length at the end.
         materials.clear();
         hasMaterials = false;
-        // A triangle's entries, as read by the chunk reader or in place.
+        // A triangle's entries, as read by the chunk reader or in place. A
+        // list that appears takes room for every triangle at once: it is as
+        // long in the end.
         const auto takeMaterial = [&](std::size_t t, std::int32_t reference) {
+            if (!hasMaterials)
+                materials.reserve(count);
             if (materials.size() <= t)
                 materials.resize(t + 1, nullptr);
             materials[t] = common.batch.materialForReference(reference);
             hasMaterials = true;
         };
+        // The texture the last entry named: entries mostly name one.
+        std::int32_t lastReference = 0;
+        QxTexture* lastTexture = nullptr;
         const auto newTextureEntry = [&](int kind, std::size_t t, std::int32_t reference) {
+            if (reference != lastReference) {
+                lastTexture = common.batch.textureForReference(reference);
+                lastReference = reference;
+            }
             auto entry = std::make_unique<QxTriangleTexCoords>();
-            entry->texture = common.batch.textureForReference(reference);
+            entry->texture = lastTexture;
             QxTriangleTexCoords* made = entry.get();
             // The kind's list appears with its first entry.
-            if (!textures[kind])
+            if (!textures[kind]) {
                 textures[kind] = std::make_unique<QxTriangleTexCoordsList>();
+                textures[kind]->reserve(count);
+            }
             if (textures[kind]->size() <= t)
                 textures[kind]->resize(t + 1);
             (*textures[kind])[t] = std::move(entry);
@@ -367,11 +380,14 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
     const std::vector<bool> kept = buildIndexedTriangleMesh(*mesh, vertices, c0, c1, c2);
     if (mesh->getFaceCount() == 0)
         return nullptr;
-    // Per-triangle data follow the triangles the mesh kept.
-    for (auto& list : textures)
-        if (list)
-            keepFlagged(*list, kept);
-    keepFlagged(materials, kept);
+    // Per-triangle data follow the triangles the mesh kept; with every one
+    // kept they stay as read.
+    if (kept.size() != static_cast<std::size_t>(mesh->getFaceCount())) {
+        for (auto& list : textures)
+            if (list)
+                keepFlagged(*list, kept);
+        keepFlagged(materials, kept);
+    }
 
     auto figure = std::make_unique<QxTriangleMeshFigure>();
     figure->smoothShading = smoothShading;

@@ -55,9 +55,11 @@ bool walkIndexedSides(std::size_t pointCount, std::span<const std::int32_t> corn
     WalkEdge* const edge = edges.data();
     const bool firstOpen = sharing == QxIndexedEdgeSharing::firstOpen;
     const auto inRange = [&](Index c) { return c >= 0 && static_cast<std::size_t>(c) < pointCount; };
-    std::size_t budget = stepsPerSide * sideCount + 64;
+    const std::size_t budget = stepsPerSide * sideCount + 64;
+    std::size_t steps = 0;
     Index faceCount = 0;
     Index edgeCount = 0;
+    Index closedCount = 0;
     for (std::size_t t = 0; t < count; ++t) {
         const Index a = corner0[t];
         const Index b = corner1[t];
@@ -85,8 +87,7 @@ bool walkIndexedSides(std::size_t pointCount, std::span<const std::int32_t> corn
             // (with firstOpen, only when the earliest open edge does).
             Index taken = absent;
             for (Index e = head[lower]; e != absent; e = edge[e].next) {
-                if (budget-- == 0)
-                    return false;
+                ++steps;
                 const WalkEdge& at = edge[e];
                 if (at.higher != higher || at.closed != 0)
                     continue;
@@ -97,9 +98,13 @@ bool walkIndexedSides(std::size_t pointCount, std::span<const std::int32_t> corn
                 if (firstOpen)
                     break;
             }
+            // Checked once per side: one point's edges at most go past it.
+            if (steps > budget)
+                return false;
             const std::size_t side = 3 * t + k;
             if (taken != absent) {
                 edge[taken].closed = 1;
+                ++closedCount;
                 edgeOf[side] = taken;
                 shares[side] = 1;
                 continue;
@@ -119,33 +124,44 @@ bool walkIndexedSides(std::size_t pointCount, std::span<const std::int32_t> corn
     out.faceCount = faceCount;
     out.edgeSide.resize(static_cast<std::size_t>(edgeCount));
 
-    // Open edges per point, in the first list.
-    Index* const openAt = head;
-    std::fill(openAt, openAt + pointCount, Index{0});
-    for (Index e = 0; e < edgeCount; ++e) {
-        if (edge[e].closed != 0)
-            continue;
-        const auto side = static_cast<std::size_t>(makerOf[e]);
-        const std::size_t t = side / 3;
-        const Index around[4] = {corner0[t], corner1[t], corner2[t], corner0[t]};
-        ++openAt[static_cast<std::size_t>(around[side % 3])];
-        ++openAt[static_cast<std::size_t>(around[side % 3 + 1])];
-    }
-    // Vertices: the points of accepted triangles, in point order.
-    sizeWalkList(out.pointVertex, pointCount);
-    Index vertexCount = 0;
+    // Open edges per point, in the first list; a closed surface has none.
     bool crowded = false;
-    for (std::size_t p = 0; p < pointCount; ++p) {
-        out.pointVertex[p] = firstFace[p] != absent ? vertexCount++ : absent;
-        crowded = crowded || openAt[p] > 2;
-    }
-    sizeWalkList(out.vertexPoint, static_cast<std::size_t>(vertexCount));
-    sizeWalkList(out.vertexFace, static_cast<std::size_t>(vertexCount));
-    for (std::size_t p = 0; p < pointCount; ++p)
-        if (const Index v = out.pointVertex[p]; v != absent) {
-            out.vertexPoint[static_cast<std::size_t>(v)] = static_cast<Index>(p);
-            out.vertexFace[static_cast<std::size_t>(v)] = firstFace[p];
+    if (closedCount != edgeCount) {
+        Index* const openAt = head;
+        std::fill(openAt, openAt + pointCount, Index{0});
+        for (Index e = 0; e < edgeCount; ++e) {
+            if (edge[e].closed != 0)
+                continue;
+            const auto side = static_cast<std::size_t>(makerOf[e]);
+            const std::size_t t = side / 3;
+            const Index around[4] = {corner0[t], corner1[t], corner2[t], corner0[t]};
+            ++openAt[static_cast<std::size_t>(around[side % 3])];
+            ++openAt[static_cast<std::size_t>(around[side % 3 + 1])];
         }
+        for (std::size_t p = 0; p < pointCount; ++p)
+            crowded = crowded || openAt[p] > 2;
+    }
+    // Vertices: the points of accepted triangles, in point order; the
+    // vertex lists are cut to the vertices found.
+    sizeWalkList(out.pointVertex, pointCount);
+    sizeWalkList(out.vertexPoint, pointCount);
+    sizeWalkList(out.vertexFace, pointCount);
+    Index* const vertexOf = out.pointVertex.data();
+    Index* const pointOf = out.vertexPoint.data();
+    Index* const faceAt = out.vertexFace.data();
+    Index vertexCount = 0;
+    for (std::size_t p = 0; p < pointCount; ++p) {
+        if (firstFace[p] == absent) {
+            vertexOf[p] = absent;
+            continue;
+        }
+        vertexOf[p] = vertexCount;
+        pointOf[vertexCount] = static_cast<Index>(p);
+        faceAt[vertexCount] = firstFace[p];
+        ++vertexCount;
+    }
+    out.vertexPoint.resize(static_cast<std::size_t>(vertexCount));
+    out.vertexFace.resize(static_cast<std::size_t>(vertexCount));
     out.simpleBoundary = !crowded;
     return true;
 }

@@ -577,9 +577,17 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
     } else {
         QxParallelFor::ranges(n, parallel, [&](long begin, long end) {
             FanGroups groups{data.data(), faces.data(), out, cosLimit, parallel, {}};
-            for (long t = begin; t < end; ++t)
+            for (long t = begin; t < end; ++t) {
+                // On the calling thread alone: a face whose corners earlier
+                // groups took all has nothing left to claim.
+                if (!parallel) {
+                    const unsigned char* taken = data[static_cast<std::size_t>(t)].claims;
+                    if ((taken[0] & taken[1] & taken[2]) != 0)
+                        continue;
+                }
                 for (int k = 0; k < 3; ++k)
                     groups.write(t, k);
+            }
         });
     }
 

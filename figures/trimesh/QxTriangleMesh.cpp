@@ -686,8 +686,7 @@ bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx
                                const std::vector<std::int32_t>& corner1,
                                const std::vector<std::int32_t>& corner2,
                                QxIndexedEdgeSharing sharing) {
-    return build(accepted, points, corner0, corner1, corner2, std::vector<A>(corner0.size(), A(0)),
-                 sharing);
+    return buildIndexed(accepted, points, corner0, corner1, corner2, nullptr, sharing);
 }
 
 template <typename A>
@@ -697,9 +696,21 @@ bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx
                                const std::vector<std::int32_t>& corner2,
                                const std::vector<A>& attributes,
                                QxIndexedEdgeSharing sharing) {
+    if (attributes.size() != corner0.size()) {
+        return false;
+    }
+    return buildIndexed(accepted, points, corner0, corner1, corner2, attributes.data(), sharing);
+}
+
+template <typename A>
+bool QxTriangleMeshT<A>::buildIndexed(std::vector<bool>& accepted,
+                                      const std::vector<Qx3DPoint>& points,
+                                      const std::vector<std::int32_t>& corner0,
+                                      const std::vector<std::int32_t>& corner1,
+                                      const std::vector<std::int32_t>& corner2,
+                                      const A* attributes, QxIndexedEdgeSharing sharing) {
     const std::size_t count = corner0.size();
-    if (count == 0 || corner1.size() != count || corner2.size() != count ||
-        attributes.size() != count) {
+    if (count == 0 || corner1.size() != count || corner2.size() != count) {
         return false;
     }
     QxIndexedMatch match;
@@ -730,7 +741,8 @@ bool QxTriangleMeshT<A>::build(std::vector<bool>& accepted, const std::vector<Qx
             const Qx3DTriangle triangle(points[static_cast<std::size_t>(corner0[t])],
                                         points[static_cast<std::size_t>(corner1[t])],
                                         points[static_cast<std::size_t>(corner2[t])]);
-            accepted[t] = addTriangle(triangle, &attributes[t], meshTolerance);
+            accepted[t] = addTriangle(triangle, attributes != nullptr ? &attributes[t] : nullptr,
+                                      meshTolerance);
         }
         buildTopology();
     }
@@ -744,8 +756,7 @@ void QxTriangleMeshT<A>::makeIndexedRecords(const std::vector<Qx3DPoint>& points
                                             const std::vector<std::int32_t>& corner0,
                                             const std::vector<std::int32_t>& corner1,
                                             const std::vector<std::int32_t>& corner2,
-                                            const std::vector<A>& attributes,
-                                            const QxIndexedMatch& match) {
+                                            const A* attributes, const QxIndexedMatch& match) {
     const auto faceCount = static_cast<std::size_t>(match.faceCount);
     const std::size_t edgeCount = match.edgeSide.size();
     const std::size_t vertexCount = match.vertexPoint.size();
@@ -811,12 +822,14 @@ void QxTriangleMeshT<A>::makeIndexedRecords(const std::vector<Qx3DPoint>& points
     // bounds.
     const std::int32_t* const edgeOfSide = match.sideEdge.data();
     const std::uint8_t* const sideShares = match.sideShares.data();
-    const A* const attributeOf = attributes.data();
-    // Face f of triangle t, with the triangle's attribute; its edges are
-    // linked by the caller.
+    const A* const attributeOf = attributes;
+    // Face f of triangle t, with the triangle's attribute (0 without
+    // attributes); its edges are linked by the caller.
     const auto placeFace = [=](std::int32_t f, std::size_t t) {
         auto* face = ::new (faceSlots[static_cast<std::size_t>(f)]) QxPooledRecord<Face>();
-        face->attribute = attributeOf[t];
+        if (attributeOf != nullptr) {
+            face->attribute = attributeOf[t];
+        }
         return static_cast<Face*>(face);
     };
     const auto makeFace = [=](std::ptrdiff_t at) {

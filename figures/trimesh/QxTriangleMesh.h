@@ -284,12 +284,20 @@ private:
     template <typename Corners>
     void makeSoupRecords(const Corners& corners, std::span<const Attribute> attributes,
                          const QxTriangleSoupMatch& match);
-    // The records of a matched indexed build on an empty mesh.
+    // `build` with one attribute per triangle, or attribute 0 for all
+    // without them (null).
+    bool buildIndexed(std::vector<bool>& accepted, const std::vector<Qx3DPoint>& points,
+                      const std::vector<std::int32_t>& corner0,
+                      const std::vector<std::int32_t>& corner1,
+                      const std::vector<std::int32_t>& corner2, const Attribute* attributes,
+                      QxIndexedEdgeSharing sharing);
+    // The records of a matched indexed build on an empty mesh (attributes
+    // as for buildIndexed).
     void makeIndexedRecords(const std::vector<Qx3DPoint>& points,
                             const std::vector<std::int32_t>& corner0,
                             const std::vector<std::int32_t>& corner1,
-                            const std::vector<std::int32_t>& corner2,
-                            const std::vector<Attribute>& attributes, const QxIndexedMatch& match);
+                            const std::vector<std::int32_t>& corner2, const Attribute* attributes,
+                            const QxIndexedMatch& match);
     std::unique_ptr<Vertex> makeVertex(const Qx3DPoint& p) {
         return makePooledRecord<Vertex>(vertexPool_, p);
     }

@@ -695,6 +695,75 @@ TEST(ShapeFigureRecords, TriangleEntriesOfEveryFormReadTheSame) {
     }
 }
 
+TEST(ShapeFigureRecords, TriangleEntriesKeepTheTextureEachNames) {
+    // Texture numbers per triangle, in a strip of five triangles, each entry
+    // of kind 0 except the fourth (kind 3): the file's first and second
+    // texture, none (0) between them, and a number beyond the file's after
+    // valid ones, which damages the file.
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> numbers;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"in turn", {1, 0, 2, 2, 1}, false},
+        {"one throughout, then none", {2, 2, 2, 2, 0}, false},
+        {"beyond the file's after valid ones", {1, 1, 2, 3, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FigureRecordFile file;
+        file.writeFiguresChunkBody([&](QxWqzFileIO& io) {
+            shapeFigureRecordsChunk(io, 0x5130, [&] {
+                shapeFigureRecordsChunk(io, 0x5350, [&] {
+                    io.writeInt32(7);
+                    for (int i = 0; i < 7; ++i)
+                        shapeFigureRecordsChunk(io, 0x5351,
+                                                [&] { io.writePoint3(i / 2, i % 2, 0); });
+                });
+                shapeFigureRecordsChunk(io, 0x5360, [&] {
+                    io.writeInt32(5);
+                    for (std::int32_t t = 0; t < 5; ++t)
+                        shapeFigureRecordsChunk(io, 0x5361, [&] {
+                            io.writeInt32(t);
+                            io.writeInt32(t + 1);
+                            io.writeInt32(t + 2);
+                            const std::uint16_t tag = t == 3 ? 0x5370 + 8 * 3 : 0x5370;
+                            shapeFigureRecordsChunk(io, tag, [&] {
+                                io.writeInt32(c.numbers[static_cast<std::size_t>(t)]);
+                                for (int k = 0; k < 3; ++k)
+                                    io.writeFloat2(static_cast<float>(t), static_cast<float>(k));
+                            });
+                        });
+                });
+            });
+        });
+        QxNativeReadBatch batch;
+        file.prepare(batch);
+        batch.textures.push_back(std::make_unique<QxTexture>());
+        batch.textureByNumber.push_back(batch.textures.back().get());
+        if (c.damaged) {
+            EXPECT_EQ(errorCodeOf([&] { file.readFigures(batch); }), 1);
+            continue;
+        }
+        file.readFigures(batch);
+        auto& mesh = shapeFigureRecordsFigureAt<QxTriangleMeshFigure>(batch, 0);
+        ASSERT_EQ(mesh.getTriangleCount(), 5);
+        for (int t = 0; t < 5; ++t) {
+            const int kind = t == 3 ? 3 : 0;
+            const QxTriangleTexCoords* read = mesh.getTriangleTextureCoords(kind, t);
+            ASSERT_NE(read, nullptr) << t;
+            const std::int32_t number = c.numbers[static_cast<std::size_t>(t)];
+            const QxTexture* named =
+                number == 0 ? nullptr : batch.textureByNumber[static_cast<std::size_t>(number) - 1];
+            EXPECT_EQ(read->texture, named) << t;
+            EXPECT_EQ(read->u[2], static_cast<float>(t)) << t;
+            EXPECT_EQ(read->v[2], 2.0f) << t;
+            EXPECT_EQ(mesh.getTriangleTextureCoords(3 - kind, t), nullptr) << t;
+        }
+    }
+}
+
 TEST(ShapeFigureRecords, TriangleWithOnlyAKindTwoChunkMakesOnlyThatArray) {
     FigureRecordFile file;
     file.writeFiguresChunkBody([&](QxWqzFileIO& io) {
