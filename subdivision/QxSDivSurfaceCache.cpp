@@ -106,7 +106,7 @@ void QxSDivSurfaceCache::buildLevels(const QxSDivSurfaceMesh& control, bool mirr
                                      int levels, bool keepRecords) {
     if (!keepRecords && !mirror && levels <= 0) {
         clear();
-        if (buildSplitControl(control, false))
+        if (buildSplitControl(control, false, false))
             return;
     }
     build(control, mirror, mirrorPoint, mirrorDirection, connectRim, levels > 0);

@@ -250,11 +250,14 @@ private:
     static void probeAllocation(std::size_t bytes);
 
     // Build: the level-0 quads made straight from the control mesh, in the
-    // order and with the values the copy and split give; false, nothing
-    // made, for a mesh this path does not take (broken links, a corner count
-    // other than the cycle length, texture coordinates shorter than the face).
-    // Without `records`, the grids and the face table only (makeSplitSurface).
-    bool buildSplitControl(const QxSDivSurfaceMesh& control, bool records);
+    // order and with the values the copy and split give (when `smooth`, the
+    // level-1 quads the copy and a Catmull-Clark step give: the same
+    // records, other points and texture coordinates); false, nothing made,
+    // for a mesh this path does not take (broken links, a corner count other
+    // than the cycle length, texture coordinates shorter than the face, no
+    // face for a step). Without `records` (not with `smooth`), the grids and
+    // the face table only (makeSplitSurface).
+    bool buildSplitControl(const QxSDivSurfaceMesh& control, bool records, bool smooth);
     void makeSplitSurface(const QxSDivSplitPlan& plan);
     // Its steps once the control mesh is numbered: the quads (each corner's
     // first edge into `firstEdges`), the vertices (their points into

@@ -64,7 +64,7 @@ bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
                                const Qx3DPoint& mirrorPoint, const Qx3DVector& mirrorDirection,
                                bool connectRim, bool smooth) {
     clear();
-    if (!mirror && !smooth && buildSplitControl(control, true))
+    if (!mirror && buildSplitControl(control, true, smooth))
         return true;
     // The quad mesh of the previous build on this thread, emptied with its
     // pools' storage kept: its records are carved from memory in place

@@ -2,6 +2,9 @@
 // copying the control mesh and splitting every n-gon through its edge
 // midpoints and centroid would give, in the same order, with the same links,
 // positions and texture coordinates, without the two intermediate meshes.
+// One Catmull-Clark step of the copy gives the same records in the same
+// order: for level 1 only the points and the texture coordinates are the
+// step's (subdivision/QxSDivSplitPlanStep.cpp).
 //
 // Numbering (E old edges, C face corners in face order):
 //   vertices: the old ones, one midpoint per edge pair (made by the earlier
@@ -12,8 +15,8 @@
 //             midpoint of the edge before it.
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "subdivision/QxSDivCentreNormal.h"
+#include "subdivision/QxSDivSplitPlan.h"
 
-#include "figures/sdiv/QxSDivRecordNumbers.h"
 #include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 
@@ -24,45 +27,6 @@
 #include <memory>
 #include <new>
 #include <vector>
-
-// The control mesh numbered for the split: its records in list order, the
-// numbers of their addresses, and for the records (`keep`) their links as
-// numbers, the face cycles as edge numbers and the new points. The surface
-// without records reads the links from the control records themselves.
-struct QxSDivSplitPlan {
-    std::int32_t kinds = 0; // texture kinds of the control mesh
-    bool keep = true;       // links and points kept for the records
-    std::vector<const QxMeshVertex*> oldVertices;
-    std::vector<const QxMeshEdge*> oldEdges;
-    QxSDivRecordNumbers<QxMeshVertex> vertexNumbers;
-    QxSDivRecordNumbers<QxMeshEdge> edgeNumbers;
-    std::vector<std::int32_t> originOf;     // per edge: its origin's number
-    std::vector<std::int32_t> twinOf;       // per edge: its twin's number, or -1
-    std::vector<std::int32_t> vertexEdgeOf; // per vertex: its edge's number, or -1
-    // The faces in list order: the control's face array when it lists them
-    // (the figure rebuilds it before a build), else a copy in ownFaces.
-    const QxSDivFace* const* oldFaces = nullptr;
-    std::size_t oldFaceCount = 0;
-    std::vector<const QxSDivFace*> ownFaces;
-    std::vector<std::size_t> firstEdgeOf; // per face and one past: its first corner
-    std::size_t cornerTotal = 0;
-    // Whether every twin runs between its edge's ends the other way: then
-    // either half of a pair gives its midpoint the same sum.
-    bool twinsMatch = true;
-    std::vector<std::int32_t> faceEdges; // per corner: the edge number
-    std::vector<std::int32_t> vertexOf;  // per edge: its midpoint's vertex number
-    std::size_t midpointCount = 0;
-    std::vector<std::int32_t> madeBy; // per midpoint: the edge whose second half starts it
-    // The midpoints, then one centre per face, made in place.
-    std::unique_ptr<std::byte[]> newPointBytes;
-    Qx3DPoint* newPositions = nullptr;
-
-    std::size_t edgeCount() const { return oldEdges.size(); }
-    std::size_t faceCount() const { return oldFaceCount; }
-    std::size_t firstCentre() const { return oldVertices.size() + midpointCount; }
-    std::size_t vertexTotal() const { return oldVertices.size() + midpointCount + faceCount(); }
-    std::size_t newEdgeCount() const { return 2 * edgeCount() + 2 * cornerTotal; }
-};
 
 namespace {
 
@@ -240,7 +204,9 @@ bool numberSplitFaces(const QxSDivSurfaceMesh& control, QxSDivSplitPlan& plan) {
 // ends, so an edge makes one unless its twin comes before it. The makers
 // are counted in list order; then every edge finds its midpoint's number
 // (its own, or its twin's) and a maker writes its position, each in its own
-// slots. The centres follow the midpoints.
+// slots. The centres follow the midpoints. A step's points (edge points in
+// the midpoints' places, face points in the centres') come from
+// placeStepPoints.
 void placeSplitPoints(QxSDivSplitPlan& plan) {
     const std::size_t edgeCount = plan.edgeCount();
     const std::size_t oldVertexCount = plan.oldVertices.size();
@@ -267,12 +233,18 @@ void placeSplitPoints(QxSDivSplitPlan& plan) {
             return;
         }
         const std::size_t m = static_cast<std::size_t>(plan.vertexOf[i]) - oldVertexCount;
+        plan.madeBy[m] = static_cast<std::int32_t>(i);
+        if (plan.smooth)
+            return;
         const QxMeshEdge* e = plan.oldEdges[i];
         ::new (plan.newPositions + m) Qx3DPoint(
             (QxPolygonMesh::positionOf(e->origin) + QxPolygonMesh::positionOf(e->next->origin)) *
             0.5);
-        plan.madeBy[m] = static_cast<std::int32_t>(i);
     });
+    if (plan.smooth) {
+        placeStepPoints(plan);
+        return;
+    }
     const auto faceLoop = splitLoop(plan.faceCount());
     QxParallelFor::each(faceLoop, faceLoop >= QxParallelWork::kCheapItems, [&](std::int64_t at) {
         const auto fi = static_cast<std::size_t>(at);
@@ -330,12 +302,17 @@ std::unique_ptr<QxTexCoords> splitQuadTexCoords(const QxTexCoords& t, std::size_
 
 } // namespace
 
-bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control, bool records) {
+bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control, bool records,
+                                           bool smooth) {
+    // A step leaves a mesh without faces as it is: no quads to make here.
+    if (smooth && (!records || !control.firstFace))
+        return false;
     // Number the control records; any link outside the lists leaves this path.
     // The lists are walked first; the tables are then filled on all threads.
     QxSDivSplitPlan plan;
     plan.kinds = control.textureKindCount > 0 ? control.textureKindCount : 0;
     plan.keep = records;
+    plan.smooth = smooth;
     collectSplitRecords(control, plan);
     if (!plan.vertexNumbers.number(plan.oldVertices.data(), plan.oldVertices.size()) ||
         !plan.edgeNumbers.number(plan.oldEdges.data(), plan.oldEdges.size()))
@@ -368,7 +345,7 @@ bool QxSDivSurfaceCache::buildSplitControl(const QxSDivSurfaceMesh& control, boo
     makeSplitVertices(plan, positions);
     makeSplitEdges(plan);
     linkSplitRecords(plan);
-    finishQuadRecords(firstEdges, positions, false, &plan.firstEdgeOf);
+    finishQuadRecords(firstEdges, positions, smooth, smooth ? nullptr : &plan.firstEdgeOf);
     return true;
 }
 
@@ -396,11 +373,14 @@ void QxSDivSurfaceCache::makeSplitFaces(const QxSDivSplitPlan& plan,
                 const std::size_t first = plan.firstEdgeOf[fi];
                 const std::size_t n = plan.firstEdgeOf[fi + 1] - first;
                 // Whether the quads get coordinates of their own, or the shared
-                // empty array.
+                // empty array. A step looks at every control kind, and
+                // leaves the quads after the first of a face that maps none
+                // without an array.
+                const std::int32_t looked =
+                    plan.smooth ? plan.kinds : std::min(textureKindCount_, plan.kinds);
                 bool mapped = false;
                 if (old->texCoords)
-                    for (std::int32_t k = 0; k < textureKindCount_ && k < plan.kinds && !mapped;
-                         ++k)
+                    for (std::int32_t k = 0; k < looked && !mapped; ++k)
                         mapped = old->texCoords[k] != nullptr;
                 for (std::size_t j = 0; j < n; ++j) {
                     const std::size_t corner = first + j;
@@ -413,14 +393,17 @@ void QxSDivSurfaceCache::makeSplitFaces(const QxSDivSplitPlan& plan,
                     if (!old->texCoords || textureKindCount_ <= 0) {
                         continue;
                     } else if (!mapped) {
-                        face->texCoords = emptyCacheTexCoords(textureKindCount_);
+                        if (!plan.smooth || j == 0)
+                            face->texCoords = emptyCacheTexCoords(textureKindCount_);
                         continue;
                     }
                     try {
                         face->texCoords = makeCacheTexCoords(textureKindCount_);
                         for (std::int32_t k = 0; k < textureKindCount_ && k < plan.kinds; ++k)
                             if (const QxTexCoords* t = old->texCoords[k].get())
-                                face->texCoords[k] = splitQuadTexCoords(*t, j, n);
+                                face->texCoords[k] = plan.smooth
+                                                         ? stepQuadTexCoords(*t, j, n)
+                                                         : splitQuadTexCoords(*t, j, n);
                     } catch (const std::bad_alloc&) {
                         rangeOutOfMemory |= 1;
                     }
@@ -466,8 +449,9 @@ void QxSDivSurfaceCache::makeSplitVertices(const QxSDivSplitPlan& plan,
             vertex->cusp = i < oldVertexCount && QxSDivMesh::sdivVertex(plan.oldVertices[i])->cusp;
             vertex->number = static_cast<std::int32_t>(i);
             vertices_[base + i] = vertex;
-            positions[i] = i < oldVertexCount ? &QxPolygonMesh::positionOf(plan.oldVertices[i])
-                                              : plan.newPositions + (i - oldVertexCount);
+            positions[i] = i >= oldVertexCount ? plan.newPositions + (i - oldVertexCount)
+                           : plan.movedPositions ? plan.movedPositions + i
+                                                 : &QxPolygonMesh::positionOf(plan.oldVertices[i]);
         });
     QxMeshVertex* const before = lastVertex;
     QxParallelFor::each(

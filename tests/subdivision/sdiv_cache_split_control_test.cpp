@@ -1,7 +1,8 @@
 // The level-0 cache made straight from the control mesh against the cache
-// made from a copy of the control mesh split into quads: the same records in
-// the same order, the same links, flags, texture coordinates and grids, bit
-// for bit. The meshes mix triangles, quads and a pentagon, a border, creases,
+// made from a copy of the control mesh split into quads, and the level-1
+// cache against the one made from a copy after a Catmull-Clark step: the
+// same records in the same order, the same links, flags, texture
+// coordinates and grids, bit for bit, and the same grids at further levels. The meshes mix triangles, quads and a pentagon, a border, creases,
 // a cusp, partial materials, textured and untextured faces and an unused
 // vertex; optionally faces whose arrays hold no coordinates at all (the
 // cache shares one empty array among their quads) or only kinds beyond the
@@ -206,6 +207,81 @@ TEST_P(SDivCacheSplitControl, DirectLevelZeroEqualsCopyAndSplit) {
     EXPECT_EQ(control.faceCount, controlFaces);
 }
 
+TEST_P(SDivCacheSplitControl, DirectLevelOneEqualsCopyAndStep) {
+    const SplitControlCase c = GetParam();
+    QxSDivSurfaceMesh control(7);
+    const std::size_t corners = splitControlBuildMesh(control, c);
+
+    QxSDivSurfaceCache direct(c.cacheKinds);
+    direct.build(control, false, Qx3DPoint(), Qx3DVector(1, 0, 0), true, true);
+
+    QxSDivMesh quads(7);
+    quads.copyFrom(control);
+    quads.subdivide();
+    QxSDivSurfaceCache reference(c.cacheKinds);
+    reference.buildFromQuads(quads, true);
+
+    ASSERT_EQ(static_cast<std::size_t>(reference.faceCount()), corners);
+    expectSameSplitControlCache(direct, reference, c.cacheKinds);
+}
+
+// The cache at `levels` made the long way: a copy of the control mesh
+// (mirrored when asked) split or stepped once, the quads' records, then the
+// further levels as buildLevels makes them.
+void buildThroughQuads(QxSDivSurfaceCache& cache, const QxSDivSurfaceMesh& control, bool mirror,
+                       int levels) {
+    QxSDivMesh quads(7);
+    if (mirror)
+        quads.buildMirrored(control, Qx3DPoint(0.2, 0, 0), Qx3DVector(1, 0, 0), true);
+    else
+        quads.copyFrom(control);
+    if (levels > 0) {
+        quads.subdivide();
+    } else {
+        std::vector<std::int32_t> parents;
+        quads.splitFaces(parents);
+    }
+    cache.buildFromQuads(quads, levels > 0);
+    for (int i = 1; i < levels; ++i)
+        cache.refine();
+    cache.rebuildFaceArray();
+    if (levels > 0)
+        cache.computeNormals();
+}
+
+// Every level, with and without mirror: the same grids (positions and
+// normals) and texture arrays as the long way.
+TEST_P(SDivCacheSplitControl, LevelsEqualCopyAndStep) {
+    const SplitControlCase c = GetParam();
+    QxSDivSurfaceMesh control(7);
+    splitControlBuildMesh(control, c);
+    const int topLevel = c.columns * c.rows > 100 ? 2 : 4;
+    for (const bool mirror : {false, true}) {
+        for (int level = 0; level <= topLevel; ++level) {
+            SCOPED_TRACE(testing::Message() << "level " << level << " mirror " << mirror);
+            QxSDivSurfaceCache direct(c.cacheKinds);
+            direct.buildLevels(control, mirror, Qx3DPoint(0.2, 0, 0), Qx3DVector(1, 0, 0), true,
+                               level, true);
+            QxSDivSurfaceCache reference(c.cacheKinds);
+            buildThroughQuads(reference, control, mirror, level);
+            ASSERT_EQ(direct.faceCount(), reference.faceCount());
+            ASSERT_EQ(direct.pointsPerSide(), reference.pointsPerSide());
+            const int a = direct.pointsPerSide();
+            for (int i = 0; i < direct.faceCount(); ++i) {
+                const QxSDivCacheFaceGrids f = direct.getFaceGrids(i);
+                const QxSDivCacheFaceGrids g = reference.getFaceGrids(i);
+                for (int k = 0; k < 6; ++k)
+                    ASSERT_EQ(std::memcmp(f.grid[k], g.grid[k], sizeof(float) * a * a), 0)
+                        << "face " << i << " grid " << k;
+                ASSERT_EQ(f.texCoords != nullptr, g.texCoords != nullptr) << "face " << i;
+                for (int k = 0; f.texCoords && k < c.cacheKinds; ++k)
+                    ASSERT_EQ(f.texCoords[k] != nullptr, g.texCoords[k] != nullptr)
+                        << "face " << i << " kind " << k;
+            }
+        }
+    }
+}
+
 // What every reader of the cache sees of face `i`, equal between a cache
 // with records and one without.
 void expectSameFaceReads(const QxSDivSurfaceCache& kept, const QxSDivSurfaceCache& dropped,
@@ -316,6 +392,33 @@ TEST(SDivCacheSplitControlTwins, CrossedTwinsReadAsWithRecords) {
     ASSERT_EQ(kept.faceCount(), dropped.faceCount());
     for (int i = 0; i < kept.faceCount(); ++i)
         expectSameFaceReads(kept, dropped, i, 7);
+}
+
+// The same twins at level 1: an edge point is its maker's, from the
+// maker's own ends and faces, as the step of a copy makes it.
+TEST(SDivCacheSplitControlTwins, CrossedTwinsLevelOneEqualsCopyAndStep) {
+    SplitControlCase shape{"Crossed", 7, false};
+    QxSDivSurfaceMesh control(7);
+    splitControlBuildMesh(control, shape);
+    std::vector<QxMeshEdge*> paired;
+    for (QxMeshEdge* e = control.firstEdge; e; e = e->listNext)
+        if (e->twin && e->twin > e)
+            paired.push_back(e);
+    ASSERT_GE(paired.size(), 8u);
+    QxMeshEdge* a = paired[1];
+    QxMeshEdge* b = paired[paired.size() - 2];
+    QxMeshEdge* aTwin = a->twin;
+    QxMeshEdge* bTwin = b->twin;
+    a->twin = bTwin, bTwin->twin = a;
+    b->twin = aTwin, aTwin->twin = b;
+    QxSDivSurfaceCache direct(7);
+    direct.build(control, false, Qx3DPoint(), Qx3DVector(1, 0, 0), true, true);
+    QxSDivMesh quads(7);
+    quads.copyFrom(control);
+    quads.subdivide();
+    QxSDivSurfaceCache reference(7);
+    reference.buildFromQuads(quads, true);
+    expectSameSplitControlCache(direct, reference, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(
