@@ -3,7 +3,9 @@
 
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxParallelFor.h"
+#include "nurbs/QxInterleavedFloats.h"
 #include "nurbs/QxNurbsSurface.h"
+#include "nurbs/QxSamplePlanes.h"
 
 #include <cmath>
 #include <cstddef>
@@ -30,6 +32,32 @@ void store(std::span<float> out, std::size_t sample, const Qx3DPoint& p) {
     out[3 * sample + 1] = static_cast<float>(p.y);
     out[3 * sample + 2] = static_cast<float>(p.z);
 }
+
+Qx3DPoint positionOf(const QxSamplePlanes& planes, std::size_t i) {
+    return {planes.x[i], planes.y[i], planes.z[i]};
+}
+
+Qx3DPoint normalOf(const QxSamplePlanes& planes, std::size_t i) {
+    return {planes.nx[i], planes.ny[i], planes.nz[i]};
+}
+
+// Planes of `side` x `side` samples, kept in one buffer.
+class SamplePlaneBuffer {
+public:
+    explicit SamplePlaneBuffer(std::size_t side) : values_(6 * side * side) {
+        const std::size_t n = side * side;
+        double* at = values_.data();
+        planes_ = {at, at + n, at + 2 * n, at + 3 * n, at + 4 * n, at + 5 * n};
+    }
+    SamplePlaneBuffer(const SamplePlaneBuffer&) = delete;
+    SamplePlaneBuffer& operator=(const SamplePlaneBuffer&) = delete;
+
+    const QxSamplePlanes& planes() const { return planes_; }
+
+private:
+    std::vector<double> values_;
+    QxSamplePlanes planes_;
+};
 
 // The parameters of one direction that a span's samples take, each with its
 // knot span and basis row (getSpanBases), found once for every span of the
@@ -100,24 +128,24 @@ public:
     // samples at once, on d + 2 parameters a direction (samples 1 ... d, the
     // start moved inside, the end moved inside): parameters j' and k' into
     // points and normals at j' * (d + 2) + k', so sample (j, k) of the block
-    // at (j - 1) * (d + 2) + k - 1. False when a direction's parameters leave
-    // one span.
+    // at (j - 1) * (d + 2) + k - 1 of the planes. False when a direction's
+    // parameters leave one span.
     bool grid(const QxNurbsSurface& surface, const SpanParameters& u, const SpanParameters& v,
-              Qx3DPoint* points, Qx3DPoint* normals) {
+              const QxSamplePlanes& out) {
         const int spanU = u.gather(withInsets(u), rowsU_.data());
         const int spanV = v.gather(withInsets(v), rowsV_.data());
         if (spanU < 0 || spanV < 0) {
             return false;
         }
         surface.getSpanPositionsAndNormals(spanU, rowsU_.data(), d_ + 2, spanV, rowsV_.data(),
-                                           d_ + 2, points, normals);
+                                           d_ + 2, out);
         return true;
     }
 
-    // The samples (j, k) with 1 <= j, k <= d into points and normals at
-    // (j - 1) * d + k - 1; false when a direction's parameters leave one span.
+    // The samples (j, k) with 1 <= j, k <= d into the planes at (j - 1) * d +
+    // k - 1; false when a direction's parameters leave one span.
     bool block(const QxNurbsSurface& surface, const SpanParameters& u, const SpanParameters& v,
-               Qx3DPoint* points, Qx3DPoint* normals) {
+               const QxSamplePlanes& out) {
         fillAll(u);
         const int spanU = u.gather(all_, rowsU_.data());
         const int spanV = v.gather(all_, rowsV_.data());
@@ -125,7 +153,7 @@ public:
             return false;
         }
         surface.getSpanPositionsAndNormals(spanU, rowsU_.data(), d_, spanV, rowsV_.data(), d_,
-                                           points, normals);
+                                           out);
         return true;
     }
 
@@ -142,6 +170,20 @@ public:
         surface.getSpanPositionsAndNormals(spanU, rowsU_.data(), static_cast<int>(atU.size()),
                                            spanV, rowsV_.data(), static_cast<int>(atV.size()),
                                            points, normals);
+        return true;
+    }
+
+    // The same line's positions alone.
+    bool linePositions(const QxNurbsSurface& surface, const SpanParameters& u,
+                       std::span<const std::size_t> atU, const SpanParameters& v,
+                       std::span<const std::size_t> atV, Qx3DPoint* points) {
+        const int spanU = u.gather(atU, rowsU_.data());
+        const int spanV = v.gather(atV, rowsV_.data());
+        if (spanU < 0 || spanV < 0) {
+            return false;
+        }
+        surface.getSpanPositions(spanU, rowsU_.data(), static_cast<int>(atU.size()), spanV,
+                                 rowsV_.data(), static_cast<int>(atV.size()), points);
         return true;
     }
 
@@ -188,7 +230,7 @@ private:
 class SpanBorders {
 public:
     explicit SpanBorders(int d)
-        : d_(d), points_(static_cast<std::size_t>(d) + 1), ignored_(points_.size()),
+        : d_(d), points_(static_cast<std::size_t>(d) + 1),
           rowStart_(points_.size()), columnStart_(points_.size()),
           insetRows_(2 * points_.size()), insetColumns_(2 * points_.size()) {}
 
@@ -205,33 +247,32 @@ public:
                         const SpanParameters& v, SpanLines& lines) {
         // Both directions' parameters have the same layout.
         const std::size_t start = u.index(SpanParameters::kStart);
-        return lines.line(surface, u, lines.all(u), v, {&start, 1}, rowStart_.data() + 1,
-                          ignored_.data()) &&
-               lines.line(surface, u, {&start, 1}, v, lines.all(v), columnStart_.data() + 1,
-                          ignored_.data()) &&
-               lines.line(surface, u, {&start, 1}, v, {&start, 1}, rowStart_.data(),
-                          ignored_.data());
+        return lines.linePositions(surface, u, lines.all(u), v, {&start, 1},
+                                   rowStart_.data() + 1) &&
+               lines.linePositions(surface, u, {&start, 1}, v, lines.all(v),
+                                   columnStart_.data() + 1) &&
+               lines.linePositions(surface, u, {&start, 1}, v, {&start, 1}, rowStart_.data());
     }
 
     // The inset normals taken from a grid of SpanLines::grid.
-    void takeInsets(const Qx3DPoint* gridNormals) {
+    void takeInsets(const QxSamplePlanes& grid) {
         const auto d = static_cast<std::size_t>(d_);
         const std::size_t side = d + 2;
         // Rows j = 0 and d (v moved inside the start, the end): u moved
         // inside the start, samples 1 ... d - 1, u moved inside the end.
         for (std::size_t s = 0; s < 2; ++s) {
-            const Qx3DPoint* line = gridNormals + (d + s) * side;
+            const std::size_t line = (d + s) * side;
             Qx3DPoint* to = insetRows_.data() + s * (d + 1);
-            to[0] = line[d];
+            to[0] = normalOf(grid, line + d);
             for (std::size_t k = 1; k < d; ++k) {
-                to[k] = line[k - 1];
+                to[k] = normalOf(grid, line + k - 1);
             }
-            to[d] = line[d + 1];
+            to[d] = normalOf(grid, line + d + 1);
         }
         // Columns k = 0 and d across the inner rows.
         for (std::size_t s = 0; s < 2; ++s) {
             for (std::size_t j = 1; j < d; ++j) {
-                insetColumns_[s * (d + 1) + j - 1] = gridNormals[(j - 1) * side + d + s];
+                insetColumns_[s * (d + 1) + j - 1] = normalOf(grid, (j - 1) * side + d + s);
             }
         }
     }
@@ -278,7 +319,6 @@ private:
 
     int d_;
     std::vector<Qx3DPoint> points_;
-    std::vector<Qx3DPoint> ignored_;
     std::vector<Qx3DPoint> rowStart_;
     std::vector<Qx3DPoint> columnStart_;
     std::vector<Qx3DPoint> insetRows_;
@@ -289,32 +329,39 @@ private:
 // (j, k) at first + j * rowLength + k, its position and normal taken as the
 // general loop takes them, each parameter computed only where a sample is
 // evaluated on its own.
-void storeEvaluatedSpan(const QxNurbsSurface& surface, const Qx3DPoint* blockPoints,
-                        const Qx3DPoint* blockNormals, std::size_t blockStride,
-                        const SpanBorders& borders, int d, double uA, double uB, double vA, double vB, std::size_t first,
-                        std::size_t rowLength, std::span<float> positions, std::span<float> normals) {
+void storeEvaluatedSpan(const QxNurbsSurface& surface, const QxSamplePlanes& block,
+                        std::size_t blockStride, const SpanBorders& borders, int d, double uA,
+                        double uB, double vA, double vB, std::size_t first, std::size_t rowLength,
+                        std::span<float> positions, std::span<float> normals) {
     // Row 0: the first line's positions, the inset normals.
     for (int k = 0; k <= d; ++k) {
         store(positions, first + static_cast<std::size_t>(k), borders.firstLinePoint(0, k));
         store(normals, first + static_cast<std::size_t>(k), borders.insetNormal(0, k));
     }
+    const auto inner = static_cast<std::size_t>(d - 1);
     for (int j = 1; j <= d; ++j) {
         const std::size_t line = first + static_cast<std::size_t>(j) * rowLength;
-        const Qx3DPoint* points = blockPoints + static_cast<std::size_t>(j - 1) * blockStride;
-        const Qx3DPoint* inner = blockNormals + static_cast<std::size_t>(j - 1) * blockStride;
+        const std::size_t row = static_cast<std::size_t>(j - 1) * blockStride;
         store(positions, line, borders.firstLinePoint(j, 0));
         store(normals, line, borders.insetNormal(j, 0));
-        for (int k = 1; k <= d; ++k) {
-            store(positions, line + static_cast<std::size_t>(k), points[k - 1]);
-        }
+        storeInterleavedFloats(positions.data() + 3 * (line + 1), block.x + row, block.y + row,
+                               block.z + row, static_cast<std::size_t>(d));
         if (j == d) {
             for (int k = 1; k <= d; ++k) {
                 store(normals, line + static_cast<std::size_t>(k), borders.insetNormal(j, k));
             }
             continue;
         }
-        for (int k = 1; k < d; ++k) {
-            const Qx3DPoint& normal = inner[k - 1];
+        bool nearZero = false;
+        for (std::size_t k = 0; k < inner; ++k) {
+            nearZero |= isNearZero(normalOf(block, row + k));
+        }
+        if (!nearZero) {
+            storeInterleavedFloats(normals.data() + 3 * (line + 1), block.nx + row, block.ny + row,
+                                   block.nz + row, inner);
+        }
+        for (int k = 1; k < d && nearZero; ++k) {
+            const Qx3DPoint normal = normalOf(block, row + static_cast<std::size_t>(k - 1));
             // An inner zero normal is evaluated again at the same place and
             // so stays zero.
             if (isNearZero(normal)) {
@@ -387,8 +434,8 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
     QxParallelFor::ranges(spansV, worthTeam, [&](int firstV, int endV) {
         // Room for a grid of SpanLines::grid, or a block alone.
         const std::size_t blockSide = evaluable ? static_cast<std::size_t>(d) + 2 : 0;
-        std::vector<Qx3DPoint> blockPoints(blockSide * blockSide);
-        std::vector<Qx3DPoint> blockNormals(blockPoints.size());
+        const SamplePlaneBuffer blockBuffer(blockSide);
+        const QxSamplePlanes& block = blockBuffer.planes();
         SpanParameters spanV(surface, 2, evaluable ? d : 0);
         SpanLines lines(evaluable ? d : 0);
         SpanBorders borders(evaluable ? d : 0);
@@ -419,24 +466,22 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
                 bool inBlock = false;
                 bool onBorders = false;
                 std::size_t blockStride = static_cast<std::size_t>(d);
-                if (alongU && lines.grid(surface, *alongU, *alongV, blockPoints.data(),
-                                         blockNormals.data())) {
+                if (alongU && lines.grid(surface, *alongU, *alongV, block)) {
                     inBlock = true;
                     blockStride = static_cast<std::size_t>(d) + 2;
-                    borders.takeInsets(blockNormals.data());
+                    borders.takeInsets(block);
                     onBorders = borders.evaluateStarts(surface, *alongU, *alongV, lines);
                 } else if (alongU) {
-                    inBlock = lines.block(surface, *alongU, *alongV, blockPoints.data(),
-                                          blockNormals.data());
+                    inBlock = lines.block(surface, *alongU, *alongV, block);
                     onBorders = inBlock && borders.evaluate(surface, *alongU, *alongV, lines);
                 }
                 const std::size_t first =
                     static_cast<std::size_t>(sv) * side * static_cast<std::size_t>(rowLength) +
                     static_cast<std::size_t>(su) * side;
                 if (onBorders) {
-                    storeEvaluatedSpan(surface, blockPoints.data(), blockNormals.data(), blockStride,
-                                       borders, d, uA, uB, vA, vB,
-                                       first, static_cast<std::size_t>(rowLength), positions, normals);
+                    storeEvaluatedSpan(surface, block, blockStride, borders, d, uA, uB, vA, vB,
+                                       first, static_cast<std::size_t>(rowLength), positions,
+                                       normals);
                     continue;
                 }
                 for (int j = 0; j <= d; ++j) {
@@ -450,8 +495,8 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
                         if (inBlock && j > 0 && k > 0) {
                             const std::size_t at =
                                 static_cast<std::size_t>(j - 1) * blockStride + k - 1;
-                            position = blockPoints[at];
-                            normal = blockNormals[at];
+                            position = positionOf(block, at);
+                            normal = normalOf(block, at);
                         } else if (onBorders && (j > 0 || k > 0)) {
                             position = borders.firstLinePoint(j, k);
                         } else {
