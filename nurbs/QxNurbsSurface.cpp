@@ -1332,6 +1332,39 @@ void spanSamples(SpanControlPoints& span, int degreeU, int degreeV, const double
                               span.widthV(), du, dv, basesV[j], out.at(line));
         }
     }
+    // Two or three lines left: a column's samples on them in one four, the
+    // spare lanes repeating the last line.
+    const int leftLines = countV - quadLines;
+    if (hasFourLanes() && leftLines >= 2 && quadSamples < countU) {
+        const double* fourBases[4];
+        for (int i = 0; i < 4; ++i) {
+            fourBases[i] = basesV[quadLines + std::min(i, leftLines - 1)];
+        }
+        QxScratchBuffer<double, 64> laneBases(8 * span.widthV());
+        laneBasesOfFour(fourBases, 4, span.widthV(), dv >= 1, laneBases.data());
+        for (int k = quadSamples; k < countU; ++k) {
+            Qx3DPoint points[4];
+            Qx3DPoint normals[4];
+            const auto corner = static_cast<std::size_t>(quadLines) * stride +
+                                static_cast<std::size_t>(k);
+            if constexpr (Sink::kNormals) {
+                columnSamplesOfFour(rowsOf(k), span.widthV(), du, dv, laneBases.data(), 4, 1,
+                                    PointSink{points, normals});
+            } else {
+                columnSamplesOfFour(rowsOf(k), span.widthV(), du, dv, laneBases.data(), 4, 1,
+                                    PositionSink{points});
+            }
+            for (int i = 0; i < leftLines; ++i) {
+                const std::size_t at = corner + static_cast<std::size_t>(i) * stride;
+                if constexpr (Sink::kNormals) {
+                    out.put(at, points[i], normals[i]);
+                } else {
+                    out.put(at, points[i]);
+                }
+            }
+        }
+        return;
+    }
 #endif
     if (quadSamples == countU || quadLines == countV) {
         return;

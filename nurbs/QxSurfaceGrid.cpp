@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <span>
 #include <vector>
 
@@ -20,6 +23,35 @@ constexpr double borderInset = 0.00025;
 
 bool isNearZero(const Qx3DPoint& n) {
     return std::fabs(n.x) < 1e-7 && std::fabs(n.y) < 1e-7 && std::fabs(n.z) < 1e-7;
+}
+
+// Whether isNearZero holds for any of the planes' normals first ... first +
+// count - 1.
+bool anyNearZero(const QxSamplePlanes& planes, std::size_t first, std::size_t count) {
+    const double* x = planes.nx + first;
+    const double* y = planes.ny + first;
+    const double* z = planes.nz + first;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    const __m128d limit = _mm_set1_pd(1e-7);
+    const auto small = [&](const double* p) {
+        return _mm_cmplt_pd(_mm_and_pd(_mm_loadu_pd(p), magnitude), limit);
+    };
+    __m128d any = _mm_setzero_pd();
+    for (; i + 2 <= count; i += 2) {
+        any = _mm_or_pd(any, _mm_and_pd(_mm_and_pd(small(x + i), small(y + i)), small(z + i)));
+    }
+    if (_mm_movemask_pd(any) != 0) {
+        return true;
+    }
+#endif
+    for (; i < count; ++i) {
+        if (isNearZero(Qx3DPoint(x[i], y[i], z[i]))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
@@ -254,29 +286,6 @@ public:
                lines.linePositions(surface, u, {&start, 1}, v, {&start, 1}, rowStart_.data());
     }
 
-    // The inset normals taken from a grid of SpanLines::grid.
-    void takeInsets(const QxSamplePlanes& grid) {
-        const auto d = static_cast<std::size_t>(d_);
-        const std::size_t side = d + 2;
-        // Rows j = 0 and d (v moved inside the start, the end): u moved
-        // inside the start, samples 1 ... d - 1, u moved inside the end.
-        for (std::size_t s = 0; s < 2; ++s) {
-            const std::size_t line = (d + s) * side;
-            Qx3DPoint* to = insetRows_.data() + s * (d + 1);
-            to[0] = normalOf(grid, line + d);
-            for (std::size_t k = 1; k < d; ++k) {
-                to[k] = normalOf(grid, line + k - 1);
-            }
-            to[d] = normalOf(grid, line + d + 1);
-        }
-        // Columns k = 0 and d across the inner rows.
-        for (std::size_t s = 0; s < 2; ++s) {
-            for (std::size_t j = 1; j < d; ++j) {
-                insetColumns_[s * (d + 1) + j - 1] = normalOf(grid, (j - 1) * side + d + s);
-            }
-        }
-    }
-
     // The position of sample (j, k) with j == 0 or k == 0.
     const Qx3DPoint& firstLinePoint(int j, int k) const {
         return j == 0 ? rowStart_[static_cast<std::size_t>(k)]
@@ -352,10 +361,7 @@ void storeEvaluatedSpan(const QxNurbsSurface& surface, const QxSamplePlanes& blo
             }
             continue;
         }
-        bool nearZero = false;
-        for (std::size_t k = 0; k < inner; ++k) {
-            nearZero |= isNearZero(normalOf(block, row + k));
-        }
+        const bool nearZero = anyNearZero(block, row, inner);
         if (!nearZero) {
             storeInterleavedFloats(normals.data() + 3 * (line + 1), block.nx + row, block.ny + row,
                                    block.nz + row, inner);
@@ -376,6 +382,65 @@ void storeEvaluatedSpan(const QxNurbsSurface& surface, const QxSamplePlanes& blo
             }
         }
         store(normals, line + static_cast<std::size_t>(d), borders.insetNormal(j, d));
+    }
+}
+
+// The normals of a border row j = 0 or d from the grid row of SpanLines::grid
+// at `at` (v moved inside): u moved inside the start, samples 1 ... d - 1, u
+// moved inside the end, to samples line ... line + d.
+void storeInsetRow(std::span<float> normals, std::size_t line, const QxSamplePlanes& grid,
+                   std::size_t at, int d) {
+    const auto n = static_cast<std::size_t>(d);
+    store(normals, line, normalOf(grid, at + n));
+    storeInterleavedFloats(normals.data() + 3 * (line + 1), grid.nx + at, grid.ny + at,
+                           grid.nz + at, n - 1);
+    store(normals, line + n, normalOf(grid, at + n + 1));
+}
+
+// storeEvaluatedSpan for a grid of SpanLines::grid, its border normals
+// taken straight from the grid's inset rows and columns.
+void storeGridSpan(const QxNurbsSurface& surface, const QxSamplePlanes& grid,
+                   const SpanBorders& borders, int d, double uA, double uB, double vA, double vB,
+                   std::size_t first, std::size_t rowLength, std::span<float> positions,
+                   std::span<float> normals) {
+    const auto n = static_cast<std::size_t>(d);
+    const std::size_t side = n + 2;
+    for (int k = 0; k <= d; ++k) {
+        store(positions, first + static_cast<std::size_t>(k), borders.firstLinePoint(0, k));
+    }
+    storeInsetRow(normals, first, grid, n * side, d);
+    for (int j = 1; j <= d; ++j) {
+        const std::size_t line = first + static_cast<std::size_t>(j) * rowLength;
+        const std::size_t row = static_cast<std::size_t>(j - 1) * side;
+        store(positions, line, borders.firstLinePoint(j, 0));
+        storeInterleavedFloats(positions.data() + 3 * (line + 1), grid.x + row, grid.y + row,
+                               grid.z + row, n);
+        if (j == d) {
+            storeInsetRow(normals, line, grid, (n + 1) * side, d);
+            continue;
+        }
+        store(normals, line, normalOf(grid, row + n));
+        if (!anyNearZero(grid, row, n - 1)) {
+            storeInterleavedFloats(normals.data() + 3 * (line + 1), grid.nx + row, grid.ny + row,
+                                   grid.nz + row, n - 1);
+        } else {
+            for (int k = 1; k < d; ++k) {
+                const Qx3DPoint normal = normalOf(grid, row + static_cast<std::size_t>(k - 1));
+                // An inner zero normal is evaluated again at the same place and
+                // so stays zero.
+                if (isNearZero(normal)) {
+                    const double v = vA + j * (vB - vA) / d;
+                    const double u = uA + k * (uB - uA) / d;
+                    Qx3DPoint ignored;
+                    Qx3DPoint again = normal;
+                    surface.getPositionAndNormal(u, v, ignored, again);
+                    store(normals, line + static_cast<std::size_t>(k), again);
+                } else {
+                    store(normals, line + static_cast<std::size_t>(k), normal);
+                }
+            }
+        }
+        store(normals, line + n, normalOf(grid, row + n + 1));
     }
 }
 
@@ -465,11 +530,12 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
                 // border lines each on their own.
                 bool inBlock = false;
                 bool onBorders = false;
+                bool inGrid = false;
                 std::size_t blockStride = static_cast<std::size_t>(d);
                 if (alongU && lines.grid(surface, *alongU, *alongV, block)) {
                     inBlock = true;
+                    inGrid = true;
                     blockStride = static_cast<std::size_t>(d) + 2;
-                    borders.takeInsets(block);
                     onBorders = borders.evaluateStarts(surface, *alongU, *alongV, lines);
                 } else if (alongU) {
                     inBlock = lines.block(surface, *alongU, *alongV, block);
@@ -478,6 +544,11 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
                 const std::size_t first =
                     static_cast<std::size_t>(sv) * side * static_cast<std::size_t>(rowLength) +
                     static_cast<std::size_t>(su) * side;
+                if (onBorders && inGrid) {
+                    storeGridSpan(surface, block, borders, d, uA, uB, vA, vB, first,
+                                  static_cast<std::size_t>(rowLength), positions, normals);
+                    continue;
+                }
                 if (onBorders) {
                     storeEvaluatedSpan(surface, block, blockStride, borders, d, uA, uB, vA, vB,
                                        first, static_cast<std::size_t>(rowLength), positions,
