@@ -865,6 +865,56 @@ void positionAndNormalOf(const Qx4DPoint* h, Qx3DPoint& point, Qx3DPoint& normal
     normal = Qx3DPoint::cross(su, sv).normalized();
 }
 
+// positionAndNormalOf's point alone.
+Qx3DPoint positionOf(const Qx4DPoint& h) {
+    const double f = 1.0 / h.w;
+    return {h.x * f, h.y * f, h.z * f};
+}
+
+// Where finished samples go: sample i to points[i] and normals[i].
+struct PointSink {
+    static constexpr bool kPlanes = false;
+    static constexpr bool kNormals = true;
+    Qx3DPoint* points;
+    Qx3DPoint* normals;
+
+    PointSink at(std::size_t n) const { return {points + n, normals + n}; }
+    void put(std::size_t i, const Qx3DPoint& p, const Qx3DPoint& n) const {
+        points[i] = p;
+        normals[i] = n;
+    }
+};
+
+// Sample i to entry i of each plane.
+struct PlaneSink {
+    static constexpr bool kPlanes = true;
+    static constexpr bool kNormals = true;
+    QxSamplePlanes planes;
+
+    PlaneSink at(std::size_t n) const {
+        return {{planes.x + n, planes.y + n, planes.z + n, planes.nx + n, planes.ny + n,
+                 planes.nz + n}};
+    }
+    void put(std::size_t i, const Qx3DPoint& p, const Qx3DPoint& n) const {
+        planes.x[i] = p.x;
+        planes.y[i] = p.y;
+        planes.z[i] = p.z;
+        planes.nx[i] = n.x;
+        planes.ny[i] = n.y;
+        planes.nz[i] = n.z;
+    }
+};
+
+// Positions alone: sample i to points[i], no normal found.
+struct PositionSink {
+    static constexpr bool kPlanes = false;
+    static constexpr bool kNormals = false;
+    Qx3DPoint* points;
+
+    PositionSink at(std::size_t n) const { return {points + n}; }
+    void put(std::size_t i, const Qx3DPoint& p) const { points[i] = p; }
+};
+
 #if defined(KM_SURFACE_NORMALS_AVX)
 // The homogeneous position and first derivatives of four samples, one a
 // lane: h[d][c] is coordinate c (x, y, z, w) of the position (d = 0) and of
@@ -878,18 +928,19 @@ struct FourSampleSums {
 constexpr std::size_t kGroupsAtOnce = 4;
 
 // positionAndNormalOf in each lane of up to kGroupsAtOnce groups, in the
-// scalar operations' order; lane i of group g goes to points[(4 * g + i) *
-// stride] and normals[(4 * g + i) * stride].
+// scalar operations' order; lane i of group g goes to sample (4 * g + i) *
+// stride of out.
+template <class Sink>
 __attribute__((target("avx"))) void finishSampleGroups(const FourSampleSums* groups,
                                                        std::size_t count, std::size_t stride,
-                                                       Qx3DPoint* points, Qx3DPoint* normals) {
+                                                       const Sink& out) {
     const __m256d one = _mm256_set1_pd(1.0);
     __m256d f[kGroupsAtOnce];
     for (std::size_t g = 0; g < count; ++g) {
         f[g] = _mm256_div_pd(one, groups[g].h[0][3]);
     }
     // Positions, then the unnormalised normals, per group.
-    alignas(32) double out[kGroupsAtOnce][6][4];
+    alignas(32) double lanes[kGroupsAtOnce][6][4];
     __m256d length[kGroupsAtOnce];
     for (std::size_t g = 0; g < count; ++g) {
         const __m256d(&h)[3][4] = groups[g].h;
@@ -909,12 +960,12 @@ __attribute__((target("avx"))) void finishSampleGroups(const FourSampleSums* gro
         const __m256d nz = _mm256_sub_pd(_mm256_mul_pd(su[0], sv[1]), _mm256_mul_pd(su[1], sv[0]));
         length[g] = _mm256_sqrt_pd(_mm256_add_pd(
             _mm256_add_pd(_mm256_mul_pd(nx, nx), _mm256_mul_pd(ny, ny)), _mm256_mul_pd(nz, nz)));
-        _mm256_store_pd(out[g][0], sp[0]);
-        _mm256_store_pd(out[g][1], sp[1]);
-        _mm256_store_pd(out[g][2], sp[2]);
-        _mm256_store_pd(out[g][3], nx);
-        _mm256_store_pd(out[g][4], ny);
-        _mm256_store_pd(out[g][5], nz);
+        _mm256_store_pd(lanes[g][0], sp[0]);
+        _mm256_store_pd(lanes[g][1], sp[1]);
+        _mm256_store_pd(lanes[g][2], sp[2]);
+        _mm256_store_pd(lanes[g][3], nx);
+        _mm256_store_pd(lanes[g][4], ny);
+        _mm256_store_pd(lanes[g][5], nz);
     }
     // normalized(): a length below 1e-12 gives the zero vector, others (NaN
     // included) are multiplied by the length's inverse.
@@ -922,16 +973,58 @@ __attribute__((target("avx"))) void finishSampleGroups(const FourSampleSums* gro
         const __m256d scales = _mm256_cmp_pd(length[g], _mm256_set1_pd(1e-12), _CMP_NLT_UQ);
         const __m256d inverse = _mm256_div_pd(one, length[g]);
         for (std::size_t c = 3; c < 6; ++c) {
-            _mm256_store_pd(out[g][c],
-                            _mm256_and_pd(_mm256_mul_pd(_mm256_load_pd(out[g][c]), inverse), scales));
+            _mm256_store_pd(lanes[g][c],
+                            _mm256_and_pd(_mm256_mul_pd(_mm256_load_pd(lanes[g][c]), inverse), scales));
+        }
+    }
+    if constexpr (Sink::kPlanes) {
+        if (stride == 1) {
+            double* const planes[6] = {out.planes.x,  out.planes.y,  out.planes.z,
+                                       out.planes.nx, out.planes.ny, out.planes.nz};
+            for (std::size_t g = 0; g < count; ++g) {
+                for (std::size_t c = 0; c < 6; ++c) {
+                    _mm256_storeu_pd(planes[c] + 4 * g, _mm256_load_pd(lanes[g][c]));
+                }
+            }
+            return;
         }
     }
     for (std::size_t g = 0; g < count; ++g) {
         for (std::size_t i = 0; i < 4; ++i) {
-            const std::size_t at = (4 * g + i) * stride;
-            points[at] = Qx3DPoint(out[g][0][i], out[g][1][i], out[g][2][i]);
-            normals[at] = Qx3DPoint(out[g][3][i], out[g][4][i], out[g][5][i]);
+            out.put((4 * g + i) * stride, Qx3DPoint(lanes[g][0][i], lanes[g][1][i], lanes[g][2][i]),
+                    Qx3DPoint(lanes[g][3][i], lanes[g][4][i], lanes[g][5][i]));
         }
+    }
+}
+
+// finishSampleGroups' positions alone (positionOf in each lane).
+__attribute__((target("avx"))) void finishPositionGroups(const FourSampleSums* groups,
+                                                         std::size_t count, std::size_t stride,
+                                                         const PositionSink& out) {
+    const __m256d one = _mm256_set1_pd(1.0);
+    __m256d f[kGroupsAtOnce];
+    for (std::size_t g = 0; g < count; ++g) {
+        f[g] = _mm256_div_pd(one, groups[g].h[0][3]);
+    }
+    alignas(32) double points[3][4];
+    for (std::size_t g = 0; g < count; ++g) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            _mm256_store_pd(points[c], _mm256_mul_pd(groups[g].h[0][c], f[g]));
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            out.put((4 * g + i) * stride, Qx3DPoint(points[0][i], points[1][i], points[2][i]));
+        }
+    }
+}
+
+// The groups finished into out, with normals where it takes them.
+template <class Sink>
+__attribute__((target("avx"))) void finishGroups(const FourSampleSums* groups, std::size_t count,
+                                                 std::size_t stride, const Sink& out) {
+    if constexpr (Sink::kNormals) {
+        finishSampleGroups(groups, count, stride, out);
+    } else {
+        finishPositionGroups(groups, count, stride, out);
     }
 }
 
@@ -940,9 +1033,11 @@ __attribute__((target("avx"))) void finishSampleGroups(const FourSampleSums* gro
 // (only AVX is enabled here, so nothing is fused). quadRows holds the four
 // samples' row sums (SpanControlPoints::sumRows) side by side: the value of
 // row sum entry e of sample i at quadRows[4 * e + i].
-__attribute__((target("avx"))) void sumSamplesOfFour(const double* quadRows, std::size_t widthV,
-                                                     int du, int dv, const double* basisV,
-                                                     FourSampleSums& out) {
+// Without normals only the positions' sums (h[0]) are made.
+template <bool kNormals>
+__attribute__((target("avx"), always_inline)) inline void sumSamplesOfFour(
+    const double* quadRows, std::size_t widthV, int du, int dv, const double* basisV,
+    FourSampleSums& out) {
     // Zero when the degree has no derivative. Each sum takes its terms in
     // order of s; two coordinates' six sums run side by side.
     const bool alongU = du >= 1;
@@ -961,8 +1056,10 @@ __attribute__((target("avx"))) void sumSamplesOfFour(const double* quadRows, std
             for (std::size_t i = 0; i < 2; ++i) {
                 const __m256d t = _mm256_loadu_pd(position + 4 * i);
                 sums[0][i] = _mm256_add_pd(sums[0][i], _mm256_mul_pd(b, t));
-                sums[1][i] = _mm256_add_pd(sums[1][i], _mm256_mul_pd(b, _mm256_loadu_pd(slope + 4 * i)));
-                sums[2][i] = _mm256_add_pd(sums[2][i], _mm256_mul_pd(bv, t));
+                if constexpr (kNormals) {
+                    sums[1][i] = _mm256_add_pd(sums[1][i], _mm256_mul_pd(b, _mm256_loadu_pd(slope + 4 * i)));
+                    sums[2][i] = _mm256_add_pd(sums[2][i], _mm256_mul_pd(bv, t));
+                }
             }
         }
         for (std::size_t d = 0; d < 3; ++d) {
@@ -976,50 +1073,72 @@ __attribute__((target("avx"))) void sumSamplesOfFour(const double* quadRows, std
 // The samples of one line (one v parameter, basis row basisV) at `count`
 // u parameters, a multiple of four, whose row sums sit side by side four at a
 // time, perU values per parameter, in quadRows: then positionAndNormalOf of
-// each, the same to the bit.
+// each, the same to the bit, sample k to sample k of out.
+template <class Sink>
 __attribute__((target("avx"))) void lineSamplesOfFour(const double* quadRows, std::size_t perU,
                                                       std::size_t count, std::size_t widthV,
                                                       int du, int dv, const double* basisV,
-                                                      Qx3DPoint* points, Qx3DPoint* normals) {
+                                                      const Sink& out) {
     FourSampleSums groups[kGroupsAtOnce];
     for (std::size_t first = 0; first < count; first += 4 * kGroupsAtOnce) {
         const std::size_t n = std::min(kGroupsAtOnce, (count - first) / 4);
         for (std::size_t g = 0; g < n; ++g) {
-            sumSamplesOfFour(quadRows + perU * (first + 4 * g), widthV, du, dv, basisV, groups[g]);
+            sumSamplesOfFour<Sink::kNormals>(quadRows + perU * (first + 4 * g), widthV, du, dv,
+                                             basisV, groups[g]);
         }
-        finishSampleGroups(groups, n, 1, points + first, normals + first);
+        finishGroups(groups, n, 1, out.at(first));
+    }
+}
+
+// The v basis rows of `count` parameters (a multiple of four) side by side
+// for columnSamplesOfFour: for each four, the values of term s of their rows
+// at out[4 s ...] and of their derivative rows (the values again without
+// one) at out[4 (widthV + s) ...], then the next four.
+void laneBasesOfFour(const double* const* bases, std::size_t count, std::size_t widthV,
+                     bool alongV, double* out) {
+    const std::size_t alongVAt = alongV ? widthV : 0;
+    for (std::size_t first = 0; first < count; first += 4) {
+        double* to = out + 8 * widthV * (first / 4);
+        for (std::size_t s = 0; s < widthV; ++s) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                to[4 * s + i] = bases[first + i][s];
+                to[4 * (widthV + s) + i] = bases[first + i][alongVAt + s];
+            }
+        }
     }
 }
 
 // The same for `count` v parameters (a multiple of four) at one u: rows holds
-// the u parameter's row sums (SpanControlPoints::sumRows), bases the v
-// parameters' basis rows; sample j goes to points[j * stride].
+// the u parameter's row sums (SpanControlPoints::sumRows), laneBases the v
+// parameters' basis rows laid out by laneBasesOfFour; sample j goes to
+// sample j * stride of out.
+template <class Sink>
 __attribute__((target("avx"))) void columnSamplesOfFour(const double* rows, std::size_t widthV,
-                                                        int du, int dv, const double* const* bases,
+                                                        int du, int dv, const double* laneBases,
                                                         std::size_t count, std::size_t stride,
-                                                        Qx3DPoint* points, Qx3DPoint* normals) {
+                                                        const Sink& out) {
     const bool alongU = du >= 1;
     const bool alongV = dv >= 1;
     const double* slopeRows = alongU ? rows + 4 * widthV : rows;
-    const std::size_t alongVAt = alongV ? widthV : 0;
     FourSampleSums groups[kGroupsAtOnce];
     for (std::size_t first = 0; first < count; first += 4 * kGroupsAtOnce) {
         const std::size_t n = std::min(kGroupsAtOnce, (count - first) / 4);
         for (std::size_t g = 0; g < n; ++g) {
-            const double* const* four = bases + first + 4 * g;
+            const double* four = laneBases + 8 * widthV * (first / 4 + g);
             for (std::size_t c = 0; c < 4; c += 2) {
                 __m256d sums[3][2] = {};
                 for (std::size_t s = 0; s < widthV; ++s) {
                     const double* position = rows + 4 * s + c;
                     const double* slope = slopeRows + 4 * s + c;
-                    const __m256d b = _mm256_set_pd(four[3][s], four[2][s], four[1][s], four[0][s]);
-                    const std::size_t at = alongVAt + s;
-                    const __m256d bv = _mm256_set_pd(four[3][at], four[2][at], four[1][at], four[0][at]);
+                    const __m256d b = _mm256_loadu_pd(four + 4 * s);
+                    const __m256d bv = _mm256_loadu_pd(four + 4 * (widthV + s));
                     for (std::size_t i = 0; i < 2; ++i) {
                         const __m256d t = _mm256_set1_pd(position[i]);
                         sums[0][i] = _mm256_add_pd(sums[0][i], _mm256_mul_pd(b, t));
-                        sums[1][i] = _mm256_add_pd(sums[1][i], _mm256_mul_pd(b, _mm256_set1_pd(slope[i])));
-                        sums[2][i] = _mm256_add_pd(sums[2][i], _mm256_mul_pd(bv, t));
+                        if constexpr (Sink::kNormals) {
+                            sums[1][i] = _mm256_add_pd(sums[1][i], _mm256_mul_pd(b, _mm256_set1_pd(slope[i])));
+                            sums[2][i] = _mm256_add_pd(sums[2][i], _mm256_mul_pd(bv, t));
+                        }
                     }
                 }
                 for (std::size_t d = 0; d < 3; ++d) {
@@ -1029,7 +1148,7 @@ __attribute__((target("avx"))) void columnSamplesOfFour(const double* rows, std:
                 }
             }
         }
-        finishSampleGroups(groups, n, stride, points + first * stride, normals + first * stride);
+        finishGroups(groups, n, stride, out.at(first * stride));
     }
 }
 
@@ -1155,15 +1274,17 @@ bool QxNurbsSurface::getSpanBases(int direction, const double* parameters, int c
     return true;
 }
 
-void QxNurbsSurface::getSpanPositionsAndNormals(int spanU, const double* const* basesU, int countU,
-                                                int spanV, const double* const* basesV,
-                                                int countV, Qx3DPoint* points,
-                                                Qx3DPoint* normals) const {
-    const int du = std::min(1, degreeU_);
-    const int dv = std::min(1, degreeV_);
+namespace {
+
+// QxNurbsSurface::getSpanPositionsAndNormals into out: sample j * countU + k.
+template <class Sink>
+void spanSamples(SpanControlPoints& span, int degreeU, int degreeV, const double* const* basesU,
+                 int countU, const double* const* basesV, int countV, const Sink& out) {
+    // Positions alone need no derivative sums.
+    const int du = Sink::kNormals ? std::min(1, degreeU) : 0;
+    const int dv = Sink::kNormals ? std::min(1, degreeV) : 0;
     // The u sums of each parameter once, shared by every v parameter: the
     // very values each sample's own combineDerivatives would compute.
-    SpanControlPoints span(grid_, countU_, countV_, degreeU_, degreeV_, spanU, spanV);
     const std::size_t perU = span.rowSumCount(du);
     int quadSamples = 0;
 #if defined(KM_SURFACE_NORMALS_AVX)
@@ -1192,19 +1313,57 @@ void QxNurbsSurface::getSpanPositionsAndNormals(int spanU, const double* const* 
         quadLines = countV / 4 * 4;
     }
     const auto stride = static_cast<std::size_t>(countU);
-    if (quadLines > 0) {
+    if (quadLines > 0 && quadSamples < countU) {
+        // The v bases side by side once, shared by every column.
+        QxScratchBuffer<double, 256> laneBases(2 * span.widthV() *
+                                               static_cast<std::size_t>(quadLines));
+        laneBasesOfFour(basesV, static_cast<std::size_t>(quadLines), span.widthV(), dv >= 1,
+                        laneBases.data());
         for (int k = quadSamples; k < countU; ++k) {
-            columnSamplesOfFour(rowsOf(k), span.widthV(), du, dv, basesV,
-                                static_cast<std::size_t>(quadLines), stride, points + k,
-                                normals + k);
+            columnSamplesOfFour(rowsOf(k), span.widthV(), du, dv, laneBases.data(),
+                                static_cast<std::size_t>(quadLines), stride,
+                                out.at(static_cast<std::size_t>(k)));
         }
     }
     if (quadSamples > 0) {
         for (int j = 0; j < countV; ++j) {
             const std::size_t line = static_cast<std::size_t>(j) * stride;
             lineSamplesOfFour(quadRows.data(), perU, static_cast<std::size_t>(quadSamples),
-                              span.widthV(), du, dv, basesV[j], points + line, normals + line);
+                              span.widthV(), du, dv, basesV[j], out.at(line));
         }
+    }
+    // Two or three lines left: a column's samples on them in one four, the
+    // spare lanes repeating the last line.
+    const int leftLines = countV - quadLines;
+    if (hasFourLanes() && leftLines >= 2 && quadSamples < countU) {
+        const double* fourBases[4];
+        for (int i = 0; i < 4; ++i) {
+            fourBases[i] = basesV[quadLines + std::min(i, leftLines - 1)];
+        }
+        QxScratchBuffer<double, 64> laneBases(8 * span.widthV());
+        laneBasesOfFour(fourBases, 4, span.widthV(), dv >= 1, laneBases.data());
+        for (int k = quadSamples; k < countU; ++k) {
+            Qx3DPoint points[4];
+            Qx3DPoint normals[4];
+            const auto corner = static_cast<std::size_t>(quadLines) * stride +
+                                static_cast<std::size_t>(k);
+            if constexpr (Sink::kNormals) {
+                columnSamplesOfFour(rowsOf(k), span.widthV(), du, dv, laneBases.data(), 4, 1,
+                                    PointSink{points, normals});
+            } else {
+                columnSamplesOfFour(rowsOf(k), span.widthV(), du, dv, laneBases.data(), 4, 1,
+                                    PositionSink{points});
+            }
+            for (int i = 0; i < leftLines; ++i) {
+                const std::size_t at = corner + static_cast<std::size_t>(i) * stride;
+                if constexpr (Sink::kNormals) {
+                    out.put(at, points[i], normals[i]);
+                } else {
+                    out.put(at, points[i]);
+                }
+            }
+        }
+        return;
     }
 #endif
     if (quadSamples == countU || quadLines == countV) {
@@ -1215,9 +1374,41 @@ void QxNurbsSurface::getSpanPositionsAndNormals(int spanU, const double* const* 
         const std::size_t line = static_cast<std::size_t>(j) * countU;
         for (int k = quadSamples; k < countU; ++k) {
             span.combineRows(rowsOf(k), 1, du, dv, basesV[j], h);
-            positionAndNormalOf(h, points[line + k], normals[line + k]);
+            if constexpr (Sink::kNormals) {
+                Qx3DPoint point;
+                Qx3DPoint normal;
+                positionAndNormalOf(h, point, normal);
+                out.put(line + static_cast<std::size_t>(k), point, normal);
+            } else {
+                out.put(line + static_cast<std::size_t>(k), positionOf(h[0]));
+            }
         }
     }
+}
+
+} // namespace
+
+void QxNurbsSurface::getSpanPositionsAndNormals(int spanU, const double* const* basesU, int countU,
+                                                int spanV, const double* const* basesV,
+                                                int countV, Qx3DPoint* points,
+                                                Qx3DPoint* normals) const {
+    SpanControlPoints span(grid_, countU_, countV_, degreeU_, degreeV_, spanU, spanV);
+    spanSamples(span, degreeU_, degreeV_, basesU, countU, basesV, countV,
+                PointSink{points, normals});
+}
+
+void QxNurbsSurface::getSpanPositionsAndNormals(int spanU, const double* const* basesU, int countU,
+                                                int spanV, const double* const* basesV,
+                                                int countV, const QxSamplePlanes& out) const {
+    SpanControlPoints span(grid_, countU_, countV_, degreeU_, degreeV_, spanU, spanV);
+    spanSamples(span, degreeU_, degreeV_, basesU, countU, basesV, countV, PlaneSink{out});
+}
+
+void QxNurbsSurface::getSpanPositions(int spanU, const double* const* basesU, int countU,
+                                      int spanV, const double* const* basesV, int countV,
+                                      Qx3DPoint* points) const {
+    SpanControlPoints span(grid_, countU_, countV_, degreeU_, degreeV_, spanU, spanV);
+    spanSamples(span, degreeU_, degreeV_, basesU, countU, basesV, countV, PositionSink{points});
 }
 
 bool QxNurbsSurface::getSpanPositionsAndNormals(const double* us, int countU, const double* vs,

@@ -9,6 +9,7 @@
 #include "geometry/Qx3DFigure.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx4DPoint.h"
+#include "nurbs/QxSamplePlanes.h"
 
 #include <vector>
 
@@ -101,6 +102,13 @@ public:
     void getSpanPositionsAndNormals(int spanU, const double* const* basesU, int countU, int spanV,
                                     const double* const* basesV, int countV, Qx3DPoint* points,
                                     Qx3DPoint* normals) const;
+    // The same into planes, sample j * countU + k of each.
+    void getSpanPositionsAndNormals(int spanU, const double* const* basesU, int countU, int spanV,
+                                    const double* const* basesV, int countV,
+                                    const QxSamplePlanes& out) const;
+    // Its points alone, the same bit for bit.
+    void getSpanPositions(int spanU, const double* const* basesU, int countU, int spanV,
+                          const double* const* basesV, int countV, Qx3DPoint* points) const;
 
     bool getKnot(int direction, unsigned index, double& out) const;
     // No ordering test: the caller keeps the vector sorted.

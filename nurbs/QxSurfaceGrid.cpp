@@ -3,11 +3,16 @@
 
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxParallelFor.h"
+#include "nurbs/QxInterleavedFloats.h"
 #include "nurbs/QxNurbsSurface.h"
+#include "nurbs/QxSamplePlanes.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <span>
 #include <vector>
 
@@ -20,6 +25,35 @@ bool isNearZero(const Qx3DPoint& n) {
     return std::fabs(n.x) < 1e-7 && std::fabs(n.y) < 1e-7 && std::fabs(n.z) < 1e-7;
 }
 
+// Whether isNearZero holds for any of the planes' normals first ... first +
+// count - 1.
+bool anyNearZero(const QxSamplePlanes& planes, std::size_t first, std::size_t count) {
+    const double* x = planes.nx + first;
+    const double* y = planes.ny + first;
+    const double* z = planes.nz + first;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    const __m128d limit = _mm_set1_pd(1e-7);
+    const auto small = [&](const double* p) {
+        return _mm_cmplt_pd(_mm_and_pd(_mm_loadu_pd(p), magnitude), limit);
+    };
+    __m128d any = _mm_setzero_pd();
+    for (; i + 2 <= count; i += 2) {
+        any = _mm_or_pd(any, _mm_and_pd(_mm_and_pd(small(x + i), small(y + i)), small(z + i)));
+    }
+    if (_mm_movemask_pd(any) != 0) {
+        return true;
+    }
+#endif
+    for (; i < count; ++i) {
+        if (isNearZero(Qx3DPoint(x[i], y[i], z[i]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() &&
            (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
@@ -30,6 +64,32 @@ void store(std::span<float> out, std::size_t sample, const Qx3DPoint& p) {
     out[3 * sample + 1] = static_cast<float>(p.y);
     out[3 * sample + 2] = static_cast<float>(p.z);
 }
+
+Qx3DPoint positionOf(const QxSamplePlanes& planes, std::size_t i) {
+    return {planes.x[i], planes.y[i], planes.z[i]};
+}
+
+Qx3DPoint normalOf(const QxSamplePlanes& planes, std::size_t i) {
+    return {planes.nx[i], planes.ny[i], planes.nz[i]};
+}
+
+// Planes of `side` x `side` samples, kept in one buffer.
+class SamplePlaneBuffer {
+public:
+    explicit SamplePlaneBuffer(std::size_t side) : values_(6 * side * side) {
+        const std::size_t n = side * side;
+        double* at = values_.data();
+        planes_ = {at, at + n, at + 2 * n, at + 3 * n, at + 4 * n, at + 5 * n};
+    }
+    SamplePlaneBuffer(const SamplePlaneBuffer&) = delete;
+    SamplePlaneBuffer& operator=(const SamplePlaneBuffer&) = delete;
+
+    const QxSamplePlanes& planes() const { return planes_; }
+
+private:
+    std::vector<double> values_;
+    QxSamplePlanes planes_;
+};
 
 // The parameters of one direction that a span's samples take, each with its
 // knot span and basis row (getSpanBases), found once for every span of the
@@ -100,24 +160,24 @@ public:
     // samples at once, on d + 2 parameters a direction (samples 1 ... d, the
     // start moved inside, the end moved inside): parameters j' and k' into
     // points and normals at j' * (d + 2) + k', so sample (j, k) of the block
-    // at (j - 1) * (d + 2) + k - 1. False when a direction's parameters leave
-    // one span.
+    // at (j - 1) * (d + 2) + k - 1 of the planes. False when a direction's
+    // parameters leave one span.
     bool grid(const QxNurbsSurface& surface, const SpanParameters& u, const SpanParameters& v,
-              Qx3DPoint* points, Qx3DPoint* normals) {
+              const QxSamplePlanes& out) {
         const int spanU = u.gather(withInsets(u), rowsU_.data());
         const int spanV = v.gather(withInsets(v), rowsV_.data());
         if (spanU < 0 || spanV < 0) {
             return false;
         }
         surface.getSpanPositionsAndNormals(spanU, rowsU_.data(), d_ + 2, spanV, rowsV_.data(),
-                                           d_ + 2, points, normals);
+                                           d_ + 2, out);
         return true;
     }
 
-    // The samples (j, k) with 1 <= j, k <= d into points and normals at
-    // (j - 1) * d + k - 1; false when a direction's parameters leave one span.
+    // The samples (j, k) with 1 <= j, k <= d into the planes at (j - 1) * d +
+    // k - 1; false when a direction's parameters leave one span.
     bool block(const QxNurbsSurface& surface, const SpanParameters& u, const SpanParameters& v,
-               Qx3DPoint* points, Qx3DPoint* normals) {
+               const QxSamplePlanes& out) {
         fillAll(u);
         const int spanU = u.gather(all_, rowsU_.data());
         const int spanV = v.gather(all_, rowsV_.data());
@@ -125,7 +185,7 @@ public:
             return false;
         }
         surface.getSpanPositionsAndNormals(spanU, rowsU_.data(), d_, spanV, rowsV_.data(), d_,
-                                           points, normals);
+                                           out);
         return true;
     }
 
@@ -142,6 +202,20 @@ public:
         surface.getSpanPositionsAndNormals(spanU, rowsU_.data(), static_cast<int>(atU.size()),
                                            spanV, rowsV_.data(), static_cast<int>(atV.size()),
                                            points, normals);
+        return true;
+    }
+
+    // The same line's positions alone.
+    bool linePositions(const QxNurbsSurface& surface, const SpanParameters& u,
+                       std::span<const std::size_t> atU, const SpanParameters& v,
+                       std::span<const std::size_t> atV, Qx3DPoint* points) {
+        const int spanU = u.gather(atU, rowsU_.data());
+        const int spanV = v.gather(atV, rowsV_.data());
+        if (spanU < 0 || spanV < 0) {
+            return false;
+        }
+        surface.getSpanPositions(spanU, rowsU_.data(), static_cast<int>(atU.size()), spanV,
+                                 rowsV_.data(), static_cast<int>(atV.size()), points);
         return true;
     }
 
@@ -188,7 +262,7 @@ private:
 class SpanBorders {
 public:
     explicit SpanBorders(int d)
-        : d_(d), points_(static_cast<std::size_t>(d) + 1), ignored_(points_.size()),
+        : d_(d), points_(static_cast<std::size_t>(d) + 1),
           rowStart_(points_.size()), columnStart_(points_.size()),
           insetRows_(2 * points_.size()), insetColumns_(2 * points_.size()) {}
 
@@ -205,35 +279,11 @@ public:
                         const SpanParameters& v, SpanLines& lines) {
         // Both directions' parameters have the same layout.
         const std::size_t start = u.index(SpanParameters::kStart);
-        return lines.line(surface, u, lines.all(u), v, {&start, 1}, rowStart_.data() + 1,
-                          ignored_.data()) &&
-               lines.line(surface, u, {&start, 1}, v, lines.all(v), columnStart_.data() + 1,
-                          ignored_.data()) &&
-               lines.line(surface, u, {&start, 1}, v, {&start, 1}, rowStart_.data(),
-                          ignored_.data());
-    }
-
-    // The inset normals taken from a grid of SpanLines::grid.
-    void takeInsets(const Qx3DPoint* gridNormals) {
-        const auto d = static_cast<std::size_t>(d_);
-        const std::size_t side = d + 2;
-        // Rows j = 0 and d (v moved inside the start, the end): u moved
-        // inside the start, samples 1 ... d - 1, u moved inside the end.
-        for (std::size_t s = 0; s < 2; ++s) {
-            const Qx3DPoint* line = gridNormals + (d + s) * side;
-            Qx3DPoint* to = insetRows_.data() + s * (d + 1);
-            to[0] = line[d];
-            for (std::size_t k = 1; k < d; ++k) {
-                to[k] = line[k - 1];
-            }
-            to[d] = line[d + 1];
-        }
-        // Columns k = 0 and d across the inner rows.
-        for (std::size_t s = 0; s < 2; ++s) {
-            for (std::size_t j = 1; j < d; ++j) {
-                insetColumns_[s * (d + 1) + j - 1] = gridNormals[(j - 1) * side + d + s];
-            }
-        }
+        return lines.linePositions(surface, u, lines.all(u), v, {&start, 1},
+                                   rowStart_.data() + 1) &&
+               lines.linePositions(surface, u, {&start, 1}, v, lines.all(v),
+                                   columnStart_.data() + 1) &&
+               lines.linePositions(surface, u, {&start, 1}, v, {&start, 1}, rowStart_.data());
     }
 
     // The position of sample (j, k) with j == 0 or k == 0.
@@ -278,7 +328,6 @@ private:
 
     int d_;
     std::vector<Qx3DPoint> points_;
-    std::vector<Qx3DPoint> ignored_;
     std::vector<Qx3DPoint> rowStart_;
     std::vector<Qx3DPoint> columnStart_;
     std::vector<Qx3DPoint> insetRows_;
@@ -289,32 +338,36 @@ private:
 // (j, k) at first + j * rowLength + k, its position and normal taken as the
 // general loop takes them, each parameter computed only where a sample is
 // evaluated on its own.
-void storeEvaluatedSpan(const QxNurbsSurface& surface, const Qx3DPoint* blockPoints,
-                        const Qx3DPoint* blockNormals, std::size_t blockStride,
-                        const SpanBorders& borders, int d, double uA, double uB, double vA, double vB, std::size_t first,
-                        std::size_t rowLength, std::span<float> positions, std::span<float> normals) {
+void storeEvaluatedSpan(const QxNurbsSurface& surface, const QxSamplePlanes& block,
+                        std::size_t blockStride, const SpanBorders& borders, int d, double uA,
+                        double uB, double vA, double vB, std::size_t first, std::size_t rowLength,
+                        std::span<float> positions, std::span<float> normals) {
     // Row 0: the first line's positions, the inset normals.
     for (int k = 0; k <= d; ++k) {
         store(positions, first + static_cast<std::size_t>(k), borders.firstLinePoint(0, k));
         store(normals, first + static_cast<std::size_t>(k), borders.insetNormal(0, k));
     }
+    const auto inner = static_cast<std::size_t>(d - 1);
     for (int j = 1; j <= d; ++j) {
         const std::size_t line = first + static_cast<std::size_t>(j) * rowLength;
-        const Qx3DPoint* points = blockPoints + static_cast<std::size_t>(j - 1) * blockStride;
-        const Qx3DPoint* inner = blockNormals + static_cast<std::size_t>(j - 1) * blockStride;
+        const std::size_t row = static_cast<std::size_t>(j - 1) * blockStride;
         store(positions, line, borders.firstLinePoint(j, 0));
         store(normals, line, borders.insetNormal(j, 0));
-        for (int k = 1; k <= d; ++k) {
-            store(positions, line + static_cast<std::size_t>(k), points[k - 1]);
-        }
+        storeInterleavedFloats(positions.data() + 3 * (line + 1), block.x + row, block.y + row,
+                               block.z + row, static_cast<std::size_t>(d));
         if (j == d) {
             for (int k = 1; k <= d; ++k) {
                 store(normals, line + static_cast<std::size_t>(k), borders.insetNormal(j, k));
             }
             continue;
         }
-        for (int k = 1; k < d; ++k) {
-            const Qx3DPoint& normal = inner[k - 1];
+        const bool nearZero = anyNearZero(block, row, inner);
+        if (!nearZero) {
+            storeInterleavedFloats(normals.data() + 3 * (line + 1), block.nx + row, block.ny + row,
+                                   block.nz + row, inner);
+        }
+        for (int k = 1; k < d && nearZero; ++k) {
+            const Qx3DPoint normal = normalOf(block, row + static_cast<std::size_t>(k - 1));
             // An inner zero normal is evaluated again at the same place and
             // so stays zero.
             if (isNearZero(normal)) {
@@ -329,6 +382,65 @@ void storeEvaluatedSpan(const QxNurbsSurface& surface, const Qx3DPoint* blockPoi
             }
         }
         store(normals, line + static_cast<std::size_t>(d), borders.insetNormal(j, d));
+    }
+}
+
+// The normals of a border row j = 0 or d from the grid row of SpanLines::grid
+// at `at` (v moved inside): u moved inside the start, samples 1 ... d - 1, u
+// moved inside the end, to samples line ... line + d.
+void storeInsetRow(std::span<float> normals, std::size_t line, const QxSamplePlanes& grid,
+                   std::size_t at, int d) {
+    const auto n = static_cast<std::size_t>(d);
+    store(normals, line, normalOf(grid, at + n));
+    storeInterleavedFloats(normals.data() + 3 * (line + 1), grid.nx + at, grid.ny + at,
+                           grid.nz + at, n - 1);
+    store(normals, line + n, normalOf(grid, at + n + 1));
+}
+
+// storeEvaluatedSpan for a grid of SpanLines::grid, its border normals
+// taken straight from the grid's inset rows and columns.
+void storeGridSpan(const QxNurbsSurface& surface, const QxSamplePlanes& grid,
+                   const SpanBorders& borders, int d, double uA, double uB, double vA, double vB,
+                   std::size_t first, std::size_t rowLength, std::span<float> positions,
+                   std::span<float> normals) {
+    const auto n = static_cast<std::size_t>(d);
+    const std::size_t side = n + 2;
+    for (int k = 0; k <= d; ++k) {
+        store(positions, first + static_cast<std::size_t>(k), borders.firstLinePoint(0, k));
+    }
+    storeInsetRow(normals, first, grid, n * side, d);
+    for (int j = 1; j <= d; ++j) {
+        const std::size_t line = first + static_cast<std::size_t>(j) * rowLength;
+        const std::size_t row = static_cast<std::size_t>(j - 1) * side;
+        store(positions, line, borders.firstLinePoint(j, 0));
+        storeInterleavedFloats(positions.data() + 3 * (line + 1), grid.x + row, grid.y + row,
+                               grid.z + row, n);
+        if (j == d) {
+            storeInsetRow(normals, line, grid, (n + 1) * side, d);
+            continue;
+        }
+        store(normals, line, normalOf(grid, row + n));
+        if (!anyNearZero(grid, row, n - 1)) {
+            storeInterleavedFloats(normals.data() + 3 * (line + 1), grid.nx + row, grid.ny + row,
+                                   grid.nz + row, n - 1);
+        } else {
+            for (int k = 1; k < d; ++k) {
+                const Qx3DPoint normal = normalOf(grid, row + static_cast<std::size_t>(k - 1));
+                // An inner zero normal is evaluated again at the same place and
+                // so stays zero.
+                if (isNearZero(normal)) {
+                    const double v = vA + j * (vB - vA) / d;
+                    const double u = uA + k * (uB - uA) / d;
+                    Qx3DPoint ignored;
+                    Qx3DPoint again = normal;
+                    surface.getPositionAndNormal(u, v, ignored, again);
+                    store(normals, line + static_cast<std::size_t>(k), again);
+                } else {
+                    store(normals, line + static_cast<std::size_t>(k), normal);
+                }
+            }
+        }
+        store(normals, line + n, normalOf(grid, row + n + 1));
     }
 }
 
@@ -387,8 +499,8 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
     QxParallelFor::ranges(spansV, worthTeam, [&](int firstV, int endV) {
         // Room for a grid of SpanLines::grid, or a block alone.
         const std::size_t blockSide = evaluable ? static_cast<std::size_t>(d) + 2 : 0;
-        std::vector<Qx3DPoint> blockPoints(blockSide * blockSide);
-        std::vector<Qx3DPoint> blockNormals(blockPoints.size());
+        const SamplePlaneBuffer blockBuffer(blockSide);
+        const QxSamplePlanes& block = blockBuffer.planes();
         SpanParameters spanV(surface, 2, evaluable ? d : 0);
         SpanLines lines(evaluable ? d : 0);
         SpanBorders borders(evaluable ? d : 0);
@@ -418,25 +530,29 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
                 // border lines each on their own.
                 bool inBlock = false;
                 bool onBorders = false;
+                bool inGrid = false;
                 std::size_t blockStride = static_cast<std::size_t>(d);
-                if (alongU && lines.grid(surface, *alongU, *alongV, blockPoints.data(),
-                                         blockNormals.data())) {
+                if (alongU && lines.grid(surface, *alongU, *alongV, block)) {
                     inBlock = true;
+                    inGrid = true;
                     blockStride = static_cast<std::size_t>(d) + 2;
-                    borders.takeInsets(blockNormals.data());
                     onBorders = borders.evaluateStarts(surface, *alongU, *alongV, lines);
                 } else if (alongU) {
-                    inBlock = lines.block(surface, *alongU, *alongV, blockPoints.data(),
-                                          blockNormals.data());
+                    inBlock = lines.block(surface, *alongU, *alongV, block);
                     onBorders = inBlock && borders.evaluate(surface, *alongU, *alongV, lines);
                 }
                 const std::size_t first =
                     static_cast<std::size_t>(sv) * side * static_cast<std::size_t>(rowLength) +
                     static_cast<std::size_t>(su) * side;
+                if (onBorders && inGrid) {
+                    storeGridSpan(surface, block, borders, d, uA, uB, vA, vB, first,
+                                  static_cast<std::size_t>(rowLength), positions, normals);
+                    continue;
+                }
                 if (onBorders) {
-                    storeEvaluatedSpan(surface, blockPoints.data(), blockNormals.data(), blockStride,
-                                       borders, d, uA, uB, vA, vB,
-                                       first, static_cast<std::size_t>(rowLength), positions, normals);
+                    storeEvaluatedSpan(surface, block, blockStride, borders, d, uA, uB, vA, vB,
+                                       first, static_cast<std::size_t>(rowLength), positions,
+                                       normals);
                     continue;
                 }
                 for (int j = 0; j <= d; ++j) {
@@ -450,8 +566,8 @@ bool sampleSurfaceSpanGrid(int rowLength, int spansV, int spansU, int degreeV, i
                         if (inBlock && j > 0 && k > 0) {
                             const std::size_t at =
                                 static_cast<std::size_t>(j - 1) * blockStride + k - 1;
-                            position = blockPoints[at];
-                            normal = blockNormals[at];
+                            position = positionOf(block, at);
+                            normal = normalOf(block, at);
                         } else if (onBorders && (j > 0 || k > 0)) {
                             position = borders.firstLinePoint(j, k);
                         } else {

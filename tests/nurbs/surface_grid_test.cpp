@@ -1,5 +1,6 @@
 #include "nurbs/QxNurbsSurface.h"
 #include "nurbs/QxSurfaceGrid.h"
+#include "nurbs/QxSamplePlanes.h"
 
 #include "tessellation_shapes.h"
 
@@ -394,4 +395,67 @@ TEST(SurfaceGridTest, PositionsFromSharedBasesMatchSingleEvaluationsExactly) {
     EXPECT_EQ(span, 7);
     Qx3DPoint out;
     EXPECT_FALSE(empty.getPosition3D(0, &basis, 0, &basis, out));
+}
+
+// The planes and the positions alone hold the points' and normals' very
+// values: lines four at a time, columns, two or three lines left over, and
+// single samples, on rational, closed and collapsed surfaces.
+TEST(SurfaceGridTest, SpanPlanesAndPositionsMatchPointsExactly) {
+    const QxNurbsSurface surfaces[] = {creasedSurface(), closedRationalSurface(),
+                                       collapsedRowsSurface(), sameKnotsSurface()};
+    for (const QxNurbsSurface& surface : surfaces) {
+        const std::vector<double>& ku = surface.getKnotVector(1);
+        const std::vector<double>& kv = surface.getKnotVector(2);
+        const int pu = surface.getDegree(1);
+        const int pv = surface.getDegree(2);
+        for (const auto& [nu, nv] : {std::pair{1, 1}, std::pair{14, 14}, std::pair{12, 1},
+                                     std::pair{1, 12}, std::pair{3, 7}, std::pair{9, 6},
+                                     std::pair{22, 3}, std::pair{5, 18}}) {
+            for (std::size_t su = pu; su + 1 < ku.size() - pu; ++su) {
+                for (std::size_t sv = pv; sv + 1 < kv.size() - pv; ++sv) {
+                    if (ku[su + 1] - ku[su] < 1e-9 || kv[sv + 1] - kv[sv] < 1e-9)
+                        continue;
+                    SCOPED_TRACE(testing::Message() << nu << 'x' << nv << " span " << su << ' '
+                                                    << sv);
+                    std::vector<double> us, vs;
+                    for (int k = 1; k <= nu; ++k)
+                        us.push_back(ku[su] + k * (ku[su + 1] - ku[su]) / nu);
+                    for (int k = 1; k <= nv; ++k)
+                        vs.push_back(kv[sv] + k * (kv[sv + 1] - kv[sv]) / nv);
+                    const std::size_t rowU = surface.spanBasisSize(1);
+                    const std::size_t rowV = surface.spanBasisSize(2);
+                    std::vector<double> basesU(rowU * us.size()), basesV(rowV * vs.size());
+                    std::vector<int> spansU(us.size()), spansV(vs.size());
+                    ASSERT_TRUE(surface.getSpanBases(1, us.data(), nu, spansU.data(), basesU.data()));
+                    ASSERT_TRUE(surface.getSpanBases(2, vs.data(), nv, spansV.data(), basesV.data()));
+                    std::vector<const double*> rowsU, rowsV;
+                    for (int k = 0; k < nu; ++k)
+                        rowsU.push_back(basesU.data() + rowU * k);
+                    for (int j = 0; j < nv; ++j)
+                        rowsV.push_back(basesV.data() + rowV * j);
+                    const auto n = static_cast<std::size_t>(nu * nv);
+                    std::vector<Qx3DPoint> points(n), normals(n), positions(n, Qx3DPoint(7, 7, 7));
+                    surface.getSpanPositionsAndNormals(spansU[0], rowsU.data(), nu, spansV[0],
+                                                       rowsV.data(), nv, points.data(),
+                                                       normals.data());
+                    std::vector<double> values(6 * n + 1, -7.0);
+                    const QxSamplePlanes planes{values.data(),         values.data() + n,
+                                                values.data() + 2 * n, values.data() + 3 * n,
+                                                values.data() + 4 * n, values.data() + 5 * n};
+                    surface.getSpanPositionsAndNormals(spansU[0], rowsU.data(), nu, spansV[0],
+                                                       rowsV.data(), nv, planes);
+                    surface.getSpanPositions(spansU[0], rowsU.data(), nu, spansV[0], rowsV.data(),
+                                             nv, positions.data());
+                    EXPECT_EQ(values.back(), -7.0);
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const Qx3DPoint planePoint(planes.x[i], planes.y[i], planes.z[i]);
+                        const Qx3DPoint planeNormal(planes.nx[i], planes.ny[i], planes.nz[i]);
+                        ASSERT_TRUE(sameBits(planePoint, points[i])) << i;
+                        ASSERT_TRUE(sameBits(planeNormal, normals[i])) << i;
+                        ASSERT_TRUE(sameBits(positions[i], points[i])) << i;
+                    }
+                }
+            }
+        }
+    }
 }
