@@ -36,7 +36,7 @@ constexpr std::uint32_t microBvhPackets(std::uint32_t n) {
 // coordinates.
 constexpr double microBvhRelativePad = 1e-4;
 constexpr double microBvhMagnitudePad = 1e-6;
-// Ranges at least this large build their two halves as separate tasks.
+// Ranges at least this large hand their left half to a task of its own.
 constexpr std::size_t microBvhTaskItems = 4096;
 // Ranges at least this large bin their items in parallel pieces.
 constexpr std::size_t microBvhParallelBinItems = 65536;
@@ -217,13 +217,81 @@ struct MicroBvhBins {
 
 class MicroBvhBuilder {
 public:
-    MicroBvhBuilder(MicroBvhItems& items, MicroBvhBinaryNodes& nodes, MicroBvhSlotCostArray& costs)
-        : items(items), nodes(nodes), costs(costs) {}
+    // team: the threads of the region the build runs in (1: plain recursion,
+    // no tasks).
+    MicroBvhBuilder(MicroBvhItems& items, MicroBvhBinaryNodes& nodes, MicroBvhSlotCostArray& costs,
+                    int team)
+        : items(items), nodes(nodes), costs(costs), team(team) {}
 
+    // The tree over [begin, end) into link. On a team the left halves of
+    // large ranges go to tasks and the right halves are taken on, and no
+    // task waits for its subtrees: a thread at a taskwait runs only its own
+    // children, so it would idle while others build them. Those ranges'
+    // nodes get their slot costs from finishCosts once every task is done.
     // bounds and centroids: the boxes and the centroids (doubled) of the
     // range's items.
+    void spawn(std::size_t begin, std::size_t end, int depth, MicroBvhBox bounds,
+               MicroBvhBox centroids, std::uint32_t* link) {
+        while (team > 1 && end - begin >= microBvhTaskItems) {
+            const std::uint32_t self = open(bounds);
+            *link = self;
+            std::size_t middle = begin;
+            MicroBvhBox halves[2][2];
+            if (!chooseSplit(begin, end, depth, bounds, centroids, middle, halves)) {
+                makeLeaf(self, begin, end - begin);
+                return;
+            }
+            nodes[self].count = 0;
+            costs[self].first = static_cast<std::uint32_t>(begin);
+            costs[self].count = static_cast<std::uint32_t>(end - begin);
+            std::uint32_t* const left = &nodes[self].left;
+            const MicroBvhBox leftBounds = halves[0][0], leftCentroids = halves[0][1];
+#pragma omp task firstprivate(begin, middle, depth, leftBounds, leftCentroids, left)
+            spawn(begin, middle, depth + 1, leftBounds, leftCentroids, left);
+            begin = middle;
+            ++depth;
+            bounds = halves[1][0];
+            centroids = halves[1][1];
+            link = &nodes[self].right;
+        }
+        *link = build(begin, end, depth, bounds, centroids);
+    }
+
+    // The slot costs of the nodes spawn left without, below b.
+    void finishCosts(std::uint32_t b) {
+        if (nodes[b].count != 0 || costs[b].count < microBvhTaskItems)
+            return;
+        finishCosts(nodes[b].left);
+        finishCosts(nodes[b].right);
+        innerCosts(b);
+    }
+
+    // The subtree over [begin, end) on the calling thread, slot costs and all.
     std::uint32_t build(std::size_t begin, std::size_t end, int depth, const MicroBvhBox& bounds,
                         const MicroBvhBox& centroids) {
+        const std::uint32_t self = open(bounds);
+        const std::size_t count = end - begin;
+        std::size_t middle = begin;
+        MicroBvhBox halves[2][2];
+        if (count > microBvhLeafSize &&
+            chooseSplit(begin, end, depth, bounds, centroids, middle, halves)) {
+            const std::uint32_t left = build(begin, middle, depth + 1, halves[0][0], halves[0][1]);
+            const std::uint32_t right = build(middle, end, depth + 1, halves[1][0], halves[1][1]);
+            nodes[self].left = left;
+            nodes[self].right = right;
+            nodes[self].count = 0;
+            innerCosts(self);
+            return self;
+        }
+        makeLeaf(self, begin, count);
+        return self;
+    }
+
+    std::uint32_t getNodeCount() const { return next.load(); }
+
+private:
+    // A new node with the given box.
+    std::uint32_t open(const MicroBvhBox& bounds) {
         const std::uint32_t self = next.fetch_add(1, std::memory_order_relaxed);
         MicroBvhBinaryNode& node = nodes[self];
         alignas(16) float l[4], h[4];
@@ -233,27 +301,11 @@ public:
             node.low[k] = l[k];
             node.high[k] = h[k];
         }
-        const std::size_t count = end - begin;
-        std::size_t middle = begin;
-        MicroBvhBox halves[2][2];
-        if (count > microBvhLeafSize &&
-            chooseSplit(begin, end, depth, bounds, centroids, middle, halves)) {
-            std::uint32_t left = 0, right = 0;
-            if (count >= microBvhTaskItems) {
-#pragma omp task shared(left, halves) firstprivate(begin, middle, depth)
-                left = build(begin, middle, depth + 1, halves[0][0], halves[0][1]);
-                right = build(middle, end, depth + 1, halves[1][0], halves[1][1]);
-#pragma omp taskwait
-            } else {
-                left = build(begin, middle, depth + 1, halves[0][0], halves[0][1]);
-                right = build(middle, end, depth + 1, halves[1][0], halves[1][1]);
-            }
-            nodes[self].left = left;
-            nodes[self].right = right;
-            nodes[self].count = 0;
-            innerCosts(self);
-            return self;
-        }
+        return self;
+    }
+
+    // Node self as the leaf of the count items from begin.
+    void makeLeaf(std::uint32_t self, std::size_t begin, std::size_t count) {
         nodes[self].left = static_cast<std::uint32_t>(begin);
         nodes[self].right = 0;
         nodes[self].count = static_cast<std::uint32_t>(count);
@@ -265,12 +317,8 @@ public:
         c.first = nodes[self].left;
         c.count = nodes[self].count;
         c.leaf = true;
-        return self;
     }
 
-    std::uint32_t getNodeCount() const { return next.load(); }
-
-private:
     // The slot costs of inner node self from its children's (the dynamic
     // programme of a wide collapse: each count of slots shared out between
     // the two children at least cost).
@@ -457,6 +505,7 @@ private:
     MicroBvhItems& items;
     MicroBvhBinaryNodes& nodes;
     MicroBvhSlotCostArray& costs;
+    const int team;
     std::atomic<std::uint32_t> next{0};
 };
 
@@ -617,11 +666,13 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
     }
     MicroBvhBinaryNodes binary(2 * n);
     MicroBvhSlotCostArray costs(2 * n);
-    MicroBvhBuilder builder(items, binary, costs);
+    MicroBvhBuilder builder(items, binary, costs, parallel ? team : 1);
     std::uint32_t root = 0;
 #pragma omp parallel num_threads(team) if (parallel)
 #pragma omp single
-    root = builder.build(0, n, 0, bounds, centroids);
+    builder.spawn(0, n, 0, bounds, centroids, &root);
+    if (parallel)
+        builder.finishCosts(root);
     binary.resize(builder.getNodeCount());
     nodes.reserve(binary.size() / 2 + 1);
     MicroBvhCollapse(binary, costs, nodes).collapse(root);
