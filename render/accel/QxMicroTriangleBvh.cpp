@@ -233,7 +233,7 @@ public:
     void spawn(std::size_t begin, std::size_t end, int depth, MicroBvhBox bounds,
                MicroBvhBox centroids, std::uint32_t* link) {
         while (team > 1 && end - begin >= microBvhTaskItems) {
-            const std::uint32_t self = open(bounds);
+            const std::uint32_t self = open(bounds, next.fetch_add(1, std::memory_order_relaxed));
             *link = self;
             std::size_t middle = begin;
             MicroBvhBox halves[2][2];
@@ -254,7 +254,12 @@ public:
             centroids = halves[1][1];
             link = &nodes[self].right;
         }
-        *link = build(begin, end, depth, bounds, centroids);
+        // A subtree over count items has at most 2 count - 1 nodes: one
+        // block of numbers for them all, so that the threads do not take
+        // turns at the counter for every node.
+        std::uint32_t id =
+            next.fetch_add(static_cast<std::uint32_t>(2 * (end - begin) - 1), std::memory_order_relaxed);
+        *link = build(begin, end, depth, bounds, centroids, id);
     }
 
     // The slot costs of the nodes spawn left without, below b.
@@ -266,17 +271,19 @@ public:
         innerCosts(b);
     }
 
-    // The subtree over [begin, end) on the calling thread, slot costs and all.
+    // The subtree over [begin, end) on the calling thread, slot costs and
+    // all, its nodes numbered from id on.
     std::uint32_t build(std::size_t begin, std::size_t end, int depth, const MicroBvhBox& bounds,
-                        const MicroBvhBox& centroids) {
-        const std::uint32_t self = open(bounds);
+                        const MicroBvhBox& centroids, std::uint32_t& id) {
+        const std::uint32_t self = open(bounds, id++);
         const std::size_t count = end - begin;
         std::size_t middle = begin;
         MicroBvhBox halves[2][2];
         if (count > microBvhLeafSize &&
             chooseSplit(begin, end, depth, bounds, centroids, middle, halves)) {
-            const std::uint32_t left = build(begin, middle, depth + 1, halves[0][0], halves[0][1]);
-            const std::uint32_t right = build(middle, end, depth + 1, halves[1][0], halves[1][1]);
+            const std::uint32_t left =
+                build(begin, middle, depth + 1, halves[0][0], halves[0][1], id);
+            const std::uint32_t right = build(middle, end, depth + 1, halves[1][0], halves[1][1], id);
             nodes[self].left = left;
             nodes[self].right = right;
             nodes[self].count = 0;
@@ -287,12 +294,12 @@ public:
         return self;
     }
 
+    // The node numbers taken (some blocks' ends left unused).
     std::uint32_t getNodeCount() const { return next.load(); }
 
 private:
-    // A new node with the given box.
-    std::uint32_t open(const MicroBvhBox& bounds) {
-        const std::uint32_t self = next.fetch_add(1, std::memory_order_relaxed);
+    // Node self, with the given box.
+    std::uint32_t open(const MicroBvhBox& bounds, std::uint32_t self) {
         MicroBvhBinaryNode& node = nodes[self];
         alignas(16) float l[4], h[4];
         _mm_store_ps(l, bounds.low);
@@ -515,9 +522,23 @@ private:
 // that is cheaper as one leaf becomes one.
 class MicroBvhCollapse {
 public:
+    // A wide subtree a collapse with cuts left out: its binary root, the
+    // slot of the wide node that points to it, and how many wide nodes
+    // that collapse had laid out before it.
+    struct Cut {
+        std::uint32_t binary, parent;
+        int slot;
+        std::size_t nodesBefore;
+    };
+    using Cuts = std::vector<Cut>;
+
+    // With cuts, the wide subtrees below inner slots of fewer than
+    // cutItems triangles are listed there in parents-first order instead
+    // (their slots' child left 0), to be collapsed on their own.
     MicroBvhCollapse(const MicroBvhBinaryNodes& binary, const MicroBvhSlotCostArray& costs,
-                     QxMicroTriangleBvh::NodeArray& wide)
-        : binary(binary), costs(costs), wide(wide) {}
+                     QxMicroTriangleBvh::NodeArray& wide, Cuts* cuts = nullptr,
+                     std::size_t cutItems = 0)
+        : binary(binary), costs(costs), wide(wide), cuts(cuts), cutItems(cutItems) {}
 
     void collapse(std::uint32_t root) {
         if (costs[root].leaf) {
@@ -583,6 +604,10 @@ private:
             const std::uint32_t c = slots[static_cast<std::size_t>(i)];
             setSlot(self, i, c);
             if (!costs[c].leaf) {
+                if (cuts != nullptr && costs[c].count < cutItems) {
+                    cuts->push_back({c, static_cast<std::uint32_t>(self), i, wide.size()});
+                    continue;
+                }
                 const std::size_t child = build(c);
                 wide[self].child[i] = static_cast<std::uint32_t>(child);
             }
@@ -593,7 +618,75 @@ private:
     const MicroBvhBinaryNodes& binary;
     const MicroBvhSlotCostArray& costs;
     QxMicroTriangleBvh::NodeArray& wide;
+    Cuts* const cuts;
+    const std::size_t cutItems;
 };
+
+// MicroBvhCollapse's wide nodes from root, in its order, on a team: the top
+// of the tree on the calling thread, the subtrees it cut off each on a
+// thread of the team, then all moved into place (the cut subtrees' child
+// indices shifted to where they land).
+void microBvhCollapseInParallel(const MicroBvhBinaryNodes& binary,
+                                const MicroBvhSlotCostArray& costs, std::uint32_t root, int team,
+                                QxMicroTriangleBvh::NodeArray& wide) {
+    using Node = QxMicroTriangleBvh::Node;
+    constexpr int width = QxMicroTriangleBvh::width;
+    const std::size_t n = costs[root].count;
+    MicroBvhCollapse::Cuts cuts;
+    QxMicroTriangleBvh::NodeArray top;
+    MicroBvhCollapse(binary, costs, top, &cuts,
+                     std::max<std::size_t>(microBvhTaskItems, n / (16 * static_cast<std::size_t>(team))))
+        .collapse(root);
+    std::vector<QxMicroTriangleBvh::NodeArray> parts(cuts.size());
+    const auto cutTotal = static_cast<std::ptrdiff_t>(cuts.size());
+#pragma omp parallel for num_threads(team) schedule(dynamic, 1)
+    for (std::ptrdiff_t j = 0; j < cutTotal; ++j) {
+        const MicroBvhCollapse::Cut& cut = cuts[static_cast<std::size_t>(j)];
+        auto& part = parts[static_cast<std::size_t>(j)];
+        part.reserve(costs[cut.binary].count / 8 + 16);
+        MicroBvhCollapse(binary, costs, part).collapse(cut.binary);
+    }
+    // Where the top's nodes and the cut subtrees land: each top node after
+    // the subtrees cut before it was laid out.
+    std::vector<std::size_t> starts(cuts.size());
+    std::vector<std::size_t> places(top.size());
+    std::size_t shift = 0;
+    std::size_t j = 0;
+    for (std::size_t t = 0; t < top.size(); ++t) {
+        for (; j < cuts.size() && cuts[j].nodesBefore <= t; ++j) {
+            starts[j] = t + shift;
+            shift += parts[j].size();
+        }
+        places[t] = t + shift;
+    }
+    for (; j < cuts.size(); ++j) {
+        starts[j] = top.size() + shift;
+        shift += parts[j].size();
+    }
+    wide.resize(top.size() + shift);
+    for (std::size_t t = 0; t < top.size(); ++t) {
+        Node& node = top[t];
+        for (int slot = 0; slot < width; ++slot)
+            if (node.count[slot] == 0 && node.child[slot] != 0)
+                node.child[slot] = static_cast<std::uint32_t>(places[node.child[slot]]);
+    }
+    for (std::size_t k = 0; k < cuts.size(); ++k)
+        top[cuts[k].parent].child[cuts[k].slot] = static_cast<std::uint32_t>(starts[k]);
+    for (std::size_t t = 0; t < top.size(); ++t)
+        wide[places[t]] = top[t];
+#pragma omp parallel for num_threads(team) schedule(dynamic, 1)
+    for (std::ptrdiff_t c = 0; c < cutTotal; ++c) {
+        const auto& part = parts[static_cast<std::size_t>(c)];
+        const auto start = static_cast<std::uint32_t>(starts[static_cast<std::size_t>(c)]);
+        Node* const out = wide.data() + start;
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            out[i] = part[i];
+            for (int slot = 0; slot < width; ++slot)
+                if (out[i].count[slot] == 0 && out[i].child[slot] != 0)
+                    out[i].child[slot] += start;
+        }
+    }
+}
 
 // Lane l of a packet takes triangle t. A sliver (height below 1e-7 of its
 // longest edge, or none) is never filtered: its owners' double tests round
@@ -674,9 +767,13 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
     if (parallel)
         builder.finishCosts(root);
     binary.resize(builder.getNodeCount());
-    nodes.reserve(binary.size() / 2 + 1);
-    MicroBvhCollapse(binary, costs, nodes).collapse(root);
-    nodes.shrink_to_fit();
+    if (parallel) {
+        microBvhCollapseInParallel(binary, costs, root, team, nodes);
+    } else {
+        nodes.reserve(binary.size() / 2 + 1);
+        MicroBvhCollapse(binary, costs, nodes).collapse(root);
+        nodes.shrink_to_fit();
+    }
     // Each leaf's run of triangles moves to whole packets of its own, in the
     // order the nodes were laid out.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> runs; // item begin, packet
