@@ -40,6 +40,10 @@ constexpr double microBvhMagnitudePad = 1e-6;
 constexpr std::size_t microBvhTaskItems = 4096;
 // Ranges at least this large bin their items in parallel pieces.
 constexpr std::size_t microBvhParallelBinItems = 65536;
+// Ranges at least this large, and holding twice a thread's share of all
+// items or more (so that the ranges being split leave threads idle), are
+// partitioned by blocks on the team.
+constexpr std::size_t microBvhParallelPartitionItems = 65536;
 
 // A float box during the build: x, y, z in lanes 0 to 2.
 struct MicroBvhBox {
@@ -215,13 +219,29 @@ struct MicroBvhBins {
     }
 };
 
+// Whether an item's centroid falls left of a split: in bin at most bin on
+// the axis.
+struct MicroBvhSide {
+    int axis;
+    float low, factor;
+    int bin;
+
+    bool operator()(const MicroBvhItem& item) const {
+        alignas(16) float c[4];
+        _mm_store_ps(c, item.centroid());
+        const float f = std::min(std::max((c[axis] - low) * factor, 0.0f),
+                                 static_cast<float>(microBvhBins - 1));
+        return static_cast<int>(f) <= bin;
+    }
+};
+
 class MicroBvhBuilder {
 public:
     // team: the threads of the region the build runs in (1: plain recursion,
     // no tasks).
     MicroBvhBuilder(MicroBvhItems& items, MicroBvhBinaryNodes& nodes, MicroBvhSlotCostArray& costs,
                     int team)
-        : items(items), nodes(nodes), costs(costs), team(team) {}
+        : items(items), nodes(nodes), costs(costs), team(team), total(items.size()) {}
 
     // The tree over [begin, end) into link. On a team the left halves of
     // large ranges go to tasks and the right halves are taken on, and no
@@ -466,17 +486,12 @@ private:
                                             : std::numeric_limits<double>::infinity();
         if (bestAxis < 0 || (splitCost >= leafCost && count <= microBvhLargestLeaf))
             return false;
+        const MicroBvhSide inLeft{bestAxis, cl[bestAxis], sc[bestAxis], bestBin};
+        if (team > 1 && count >= microBvhParallelPartitionItems &&
+            count * static_cast<std::size_t>(team) >= 2 * total &&
+            partitionInParallel(begin, end, inLeft, middle, halves))
+            return middle > begin && middle < end;
         // In place, measuring both halves on the way.
-        const int axis = bestAxis;
-        const float low = cl[axis];
-        const float factor = sc[axis];
-        const auto inLeft = [&](const MicroBvhItem& item) {
-            alignas(16) float c[4];
-            _mm_store_ps(c, item.centroid());
-            const float f = std::min(std::max((c[axis] - low) * factor, 0.0f),
-                                     static_cast<float>(microBvhBins - 1));
-            return static_cast<int>(f) <= bestBin;
-        };
         MicroBvhItem* first = items.data() + begin;
         MicroBvhItem* last = items.data() + end;
         for (;;) {
@@ -501,6 +516,162 @@ private:
         return middle > begin && middle < end;
     }
 
+    // [begin, end) partitioned by blocks on the team, as the loop in
+    // chooseSplit leaves it: that loop swaps the k-th item of [begin,
+    // middle) that belongs right with the k-th item of [middle, end),
+    // counted from the end, that belongs left. The halves' boxes are unions
+    // of the blocks' (minima and maxima, the same in any order); false,
+    // nothing moved, when a box or centroid holds a NaN, whose minima do
+    // depend on the order.
+    [[gnu::noinline]] bool partitionInParallel(std::size_t begin, std::size_t end,
+                                               const MicroBvhSide& inLeft, std::size_t& middle,
+                                               MicroBvhBox halves[2][2]) {
+        struct Block {
+            std::size_t from, to;
+            // Items that belong left, then the misplaced ones of the part
+            // in [begin, middle) and of the part in [middle, end), their
+            // first rank, and the place of the first one's partner.
+            std::size_t left, misplacedLeft, misplacedRight, rankLeft, rankRight, partner;
+            MicroBvhBox boxes[2][2];
+            bool finite;
+        };
+        constexpr int maxBlocks = 32;
+        std::array<Block, maxBlocks> blocks;
+        const std::size_t count = end - begin;
+        const int total = static_cast<int>(std::clamp<std::size_t>(
+            count / 8192, 2, std::min<std::size_t>(maxBlocks, 4 * static_cast<std::size_t>(team))));
+        for (int b = 0; b < total; ++b) {
+            Block& block = blocks[static_cast<std::size_t>(b)];
+            block.from = begin + count * static_cast<std::size_t>(b) / static_cast<std::size_t>(total);
+            block.to =
+                begin + count * static_cast<std::size_t>(b + 1) / static_cast<std::size_t>(total);
+#pragma omp task shared(blocks, inLeft) firstprivate(b)
+            {
+                // In registers, without branches (the sides of neighbouring
+                // items are anyone's guess).
+                Block& mine = blocks[static_cast<std::size_t>(b)];
+                const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+                const __m128 negInf = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+                __m128 low[2][2], high[2][2];
+                for (int h = 0; h < 2; ++h)
+                    for (int k = 0; k < 2; ++k)
+                        low[h][k] = inf, high[h][k] = negInf;
+                std::size_t left = 0;
+                __m128 nan = _mm_setzero_ps();
+                for (std::size_t i = mine.from; i < mine.to; ++i) {
+                    const MicroBvhItem& item = items[i];
+                    const __m128 c = item.centroid();
+                    nan = _mm_or_ps(nan, _mm_or_ps(_mm_cmpunord_ps(item.low, item.high),
+                                                   _mm_cmpunord_ps(c, c)));
+                    const int l = inLeft(item) ? 1 : 0;
+                    left += static_cast<std::size_t>(l);
+                    const __m128 m = _mm_castsi128_ps(_mm_set1_epi32(-l));
+                    low[0][0] = _mm_min_ps(low[0][0], select(m, item.low, inf));
+                    high[0][0] = _mm_max_ps(high[0][0], select(m, item.high, negInf));
+                    low[0][1] = _mm_min_ps(low[0][1], select(m, c, inf));
+                    high[0][1] = _mm_max_ps(high[0][1], select(m, c, negInf));
+                    low[1][0] = _mm_min_ps(low[1][0], select(m, inf, item.low));
+                    high[1][0] = _mm_max_ps(high[1][0], select(m, negInf, item.high));
+                    low[1][1] = _mm_min_ps(low[1][1], select(m, inf, c));
+                    high[1][1] = _mm_max_ps(high[1][1], select(m, negInf, c));
+                }
+                for (int h = 0; h < 2; ++h)
+                    for (int k = 0; k < 2; ++k)
+                        mine.boxes[h][k].grow(low[h][k], high[h][k]);
+                mine.left = left;
+                mine.finite = (_mm_movemask_ps(nan) & 7) == 0;
+            }
+        }
+#pragma omp taskwait
+        std::size_t lefts = 0;
+        for (int b = 0; b < total; ++b) {
+            const Block& block = blocks[static_cast<std::size_t>(b)];
+            if (!block.finite)
+                return false;
+            lefts += block.left;
+        }
+        middle = begin + lefts;
+        for (int b = 0; b < total; ++b)
+            for (int h = 0; h < 2; ++h)
+                for (int k = 0; k < 2; ++k)
+                    halves[h][k].grow(blocks[static_cast<std::size_t>(b)].boxes[h][k]);
+        // The misplaced items of each block's parts and their ranks: from
+        // begin on the left, from end on the right.
+        std::size_t rank = 0;
+        for (int b = 0; b < total; ++b) {
+            Block& block = blocks[static_cast<std::size_t>(b)];
+            std::size_t leftBeforeMiddle = 0;
+            if (block.to <= middle) {
+                leftBeforeMiddle = block.left;
+            } else if (block.from < middle) {
+                for (std::size_t i = block.from; i < middle; ++i)
+                    leftBeforeMiddle += inLeft(items[i]) ? 1 : 0;
+            }
+            const std::size_t beforeMiddle = std::min(block.to, middle) - std::min(block.from, middle);
+            block.misplacedLeft = beforeMiddle - leftBeforeMiddle;
+            block.misplacedRight = block.left - leftBeforeMiddle;
+            block.rankLeft = rank;
+            rank += block.misplacedLeft;
+        }
+        rank = 0;
+        for (int b = total - 1; b >= 0; --b) {
+            Block& block = blocks[static_cast<std::size_t>(b)];
+            block.rankRight = rank;
+            rank += block.misplacedRight;
+        }
+        // The partners of each left part's first misplaced item, found
+        // before anything moves.
+        for (int r = 0; r < total; ++r) {
+            if (blocks[static_cast<std::size_t>(r)].misplacedRight == 0)
+                continue;
+#pragma omp task shared(blocks, inLeft) firstprivate(r)
+            {
+                const Block& right = blocks[static_cast<std::size_t>(r)];
+                std::size_t at = right.to;
+                std::size_t seen = right.rankRight;
+                for (int b = 0; b < total; ++b) {
+                    Block& left = blocks[static_cast<std::size_t>(b)];
+                    if (left.misplacedLeft == 0 || left.rankLeft < right.rankRight ||
+                        left.rankLeft >= right.rankRight + right.misplacedRight)
+                        continue;
+                    for (;;) {
+                        --at;
+                        if (inLeft(items[at])) {
+                            if (seen == left.rankLeft)
+                                break;
+                            ++seen;
+                        }
+                    }
+                    left.partner = at;
+                    ++seen;
+                }
+            }
+        }
+#pragma omp taskwait
+        for (int b = 0; b < total; ++b) {
+            if (blocks[static_cast<std::size_t>(b)].misplacedLeft == 0)
+                continue;
+#pragma omp task shared(blocks, inLeft) firstprivate(b)
+            {
+                const Block& block = blocks[static_cast<std::size_t>(b)];
+                std::size_t partner = block.partner;
+                std::size_t remaining = block.misplacedLeft;
+                for (std::size_t i = block.from; remaining > 0; ++i) {
+                    if (inLeft(items[i]))
+                        continue;
+                    std::swap(items[i], items[partner]);
+                    if (--remaining > 0) {
+                        do
+                            --partner;
+                        while (!inLeft(items[partner]));
+                    }
+                }
+            }
+        }
+#pragma omp taskwait
+        return true;
+    }
+
     // The box and centroid box of [begin, end).
     void measure(std::size_t begin, std::size_t end, MicroBvhBox out[2]) const {
         for (std::size_t i = begin; i < end; ++i) {
@@ -513,6 +684,7 @@ private:
     MicroBvhBinaryNodes& nodes;
     MicroBvhSlotCostArray& costs;
     const int team;
+    const std::size_t total;
     std::atomic<std::uint32_t> next{0};
 };
 

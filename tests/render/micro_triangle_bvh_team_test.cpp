@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -86,6 +87,8 @@ Triangles teamTestDuplicates() {
 struct TeamCase {
     const char* name;
     Triangles (*make)();
+
+    friend void PrintTo(const TeamCase& c, std::ostream* out) { *out << c.name; }
 };
 
 std::string teamCaseName(const ::testing::TestParamInfo<TeamCase>& info) {
