@@ -532,6 +532,8 @@ private:
             // in [begin, middle) and of the part in [middle, end), their
             // first rank, and the place of the first one's partner.
             std::size_t left, misplacedLeft, misplacedRight, rankLeft, rankRight, partner;
+            // The place below which the next part's partners lie.
+            std::size_t floor;
             MicroBvhBox boxes[2][2];
             bool finite;
         };
@@ -620,14 +622,16 @@ private:
             rank += block.misplacedRight;
         }
         // The partners of each left part's first misplaced item, found
-        // before anything moves.
+        // before anything moves, 64 places at a time.
         for (int r = 0; r < total; ++r) {
             if (blocks[static_cast<std::size_t>(r)].misplacedRight == 0)
                 continue;
 #pragma omp task shared(blocks, inLeft) firstprivate(r)
             {
                 const Block& right = blocks[static_cast<std::size_t>(r)];
-                std::size_t at = right.to;
+                const std::size_t from = std::max(right.from, middle);
+                std::size_t base = right.to;
+                std::uint64_t window = 0; // left items at base + bit
                 std::size_t seen = right.rankRight;
                 for (int b = 0; b < total; ++b) {
                     Block& left = blocks[static_cast<std::size_t>(b)];
@@ -635,41 +639,83 @@ private:
                         left.rankLeft >= right.rankRight + right.misplacedRight)
                         continue;
                     for (;;) {
-                        --at;
-                        if (inLeft(items[at])) {
-                            if (seen == left.rankLeft)
-                                break;
-                            ++seen;
+                        if (window == 0) {
+                            const std::size_t top = base;
+                            base = std::max(from, top - std::min<std::size_t>(top, 64));
+                            window = leftMask(inLeft, base, top);
                         }
+                        const auto found = static_cast<std::size_t>(__builtin_popcountll(window));
+                        if (seen + found <= left.rankLeft) {
+                            seen += found;
+                            window = 0;
+                            continue;
+                        }
+                        for (; seen < left.rankLeft; ++seen)
+                            window &= ~highestBit(window);
+                        break;
                     }
-                    left.partner = at;
+                    const std::uint64_t bit = highestBit(window);
+                    left.partner = base + static_cast<std::size_t>(63 - __builtin_clzll(bit));
+                    window &= ~bit;
                     ++seen;
                 }
             }
         }
 #pragma omp taskwait
+        // Each left part swaps its misplaced items, first to last, with the
+        // left items below its first partner, last to first: no other part
+        // reads or writes between that partner and the next part's.
+        std::size_t floor = middle;
+        for (int b = total - 1; b >= 0; --b) {
+            Block& block = blocks[static_cast<std::size_t>(b)];
+            if (block.misplacedLeft == 0)
+                continue;
+            block.floor = floor;
+            floor = block.partner + 1;
+        }
         for (int b = 0; b < total; ++b) {
             if (blocks[static_cast<std::size_t>(b)].misplacedLeft == 0)
                 continue;
 #pragma omp task shared(blocks, inLeft) firstprivate(b)
             {
                 const Block& block = blocks[static_cast<std::size_t>(b)];
-                std::size_t partner = block.partner;
+                const std::size_t end = std::min(block.to, middle);
+                std::size_t base = block.partner + 1;
+                std::uint64_t window = 0;
                 std::size_t remaining = block.misplacedLeft;
-                for (std::size_t i = block.from; remaining > 0; ++i) {
-                    if (inLeft(items[i]))
-                        continue;
-                    std::swap(items[i], items[partner]);
-                    if (--remaining > 0) {
-                        do
-                            --partner;
-                        while (!inLeft(items[partner]));
+                for (std::size_t i = block.from; remaining > 0; i += 64) {
+                    const std::size_t to = std::min(end, i + 64);
+                    std::uint64_t wrong = ~leftMask(inLeft, i, to);
+                    if (to - i < 64)
+                        wrong &= (std::uint64_t{1} << (to - i)) - 1;
+                    for (; wrong != 0 && remaining > 0; wrong &= wrong - 1, --remaining) {
+                        while (window == 0) {
+                            const std::size_t top = base;
+                            base = std::max(block.floor, top - std::min<std::size_t>(top, 64));
+                            window = leftMask(inLeft, base, top);
+                        }
+                        const std::uint64_t bit = highestBit(window);
+                        window &= ~bit;
+                        std::swap(items[i + static_cast<std::size_t>(__builtin_ctzll(wrong))],
+                                  items[base + static_cast<std::size_t>(63 - __builtin_clzll(bit))]);
                     }
                 }
             }
         }
 #pragma omp taskwait
         return true;
+    }
+
+    // Bit i set where item from + i belongs left, for [from, to) of at most
+    // 64 items.
+    std::uint64_t leftMask(const MicroBvhSide& inLeft, std::size_t from, std::size_t to) const {
+        std::uint64_t mask = 0;
+        for (std::size_t i = from; i < to; ++i)
+            mask |= static_cast<std::uint64_t>(inLeft(items[i]) ? 1 : 0) << (i - from);
+        return mask;
+    }
+    static std::uint64_t highestBit(std::uint64_t mask) {
+        return std::uint64_t{1} << (63 - __builtin_clzll(mask));
     }
 
     // The box and centroid box of [begin, end).
