@@ -993,29 +993,64 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
         nodes.shrink_to_fit();
     }
     // Each leaf's run of triangles moves to whole packets of its own, in the
-    // order the nodes were laid out.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> runs; // item begin, packet
-    std::uint32_t packetCount = 0;
-    for (Node& node : nodes) {
-        for (int slot = 0; slot < width; ++slot) {
-            if (node.count[slot] == 0)
-                continue;
-            runs.emplace_back(node.child[slot], packetCount);
-            node.child[slot] = 4 * packetCount;
-            packetCount += (node.count[slot] + 3u) / 4u;
+    // order the nodes were laid out: runs and packets counted by pieces of
+    // the nodes, then numbered on from each piece's start.
+    struct Run {
+        std::uint32_t begin, packet; // item begin, packet
+    };
+    QxUninitialisedVector<Run> runs;
+    QxUninitialisedVector<std::uint32_t> runCounts;
+    constexpr int nodePieces = 64;
+    std::array<std::pair<std::size_t, std::uint32_t>, nodePieces + 1> starts{}; // run, packet
+    const std::size_t nodeCount = nodes.size();
+    const auto nodesOf = [&](int piece) {
+        return std::pair(nodeCount * static_cast<std::size_t>(piece) / nodePieces,
+                         nodeCount * static_cast<std::size_t>(piece + 1) / nodePieces);
+    };
+#pragma omp parallel num_threads(team) if (parallel)
+    {
+#pragma omp for schedule(static)
+        for (int piece = 0; piece < nodePieces; ++piece) {
+            const auto [from, to] = nodesOf(piece);
+            std::size_t leaves = 0;
+            std::uint32_t pieceCount = 0;
+            for (std::size_t i = from; i < to; ++i)
+                for (int slot = 0; slot < width; ++slot)
+                    if (nodes[i].count[slot] != 0) {
+                        ++leaves;
+                        pieceCount += (nodes[i].count[slot] + 3u) / 4u;
+                    }
+            starts[static_cast<std::size_t>(piece) + 1] = {leaves, pieceCount};
+        }
+#pragma omp single
+        {
+            for (std::size_t piece = 1; piece <= nodePieces; ++piece) {
+                starts[piece].first += starts[piece - 1].first;
+                starts[piece].second += starts[piece - 1].second;
+            }
+            runs.resize(starts[nodePieces].first);
+            runCounts.resize(starts[nodePieces].first);
+        }
+#pragma omp for schedule(static)
+        for (int piece = 0; piece < nodePieces; ++piece) {
+            const auto [from, to] = nodesOf(piece);
+            auto [r, packet] = starts[static_cast<std::size_t>(piece)];
+            for (std::size_t i = from; i < to; ++i) {
+                Node& node = nodes[i];
+                for (int slot = 0; slot < width; ++slot) {
+                    if (node.count[slot] == 0)
+                        continue;
+                    runs[r] = {node.child[slot], packet};
+                    runCounts[r++] = node.count[slot];
+                    node.child[slot] = 4 * packet;
+                    packet += (node.count[slot] + 3u) / 4u;
+                }
+            }
         }
     }
     count = n;
     // Left uninitialised: every packet is written in full below.
-    packets.resize(packetCount);
-    std::vector<std::uint32_t> runCounts(runs.size());
-    {
-        std::size_t r = 0;
-        for (const Node& node : nodes)
-            for (int slot = 0; slot < width; ++slot)
-                if (node.count[slot] != 0)
-                    runCounts[r++] = node.count[slot];
-    }
+    packets.resize(starts[nodePieces].second);
     const auto runTotal = static_cast<std::ptrdiff_t>(runs.size());
 #pragma omp parallel for num_threads(team) schedule(static) if (parallel)
     for (std::ptrdiff_t r = 0; r < runTotal; ++r) {
@@ -1026,7 +1061,7 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
             const auto later = static_cast<std::size_t>(r + ahead);
             for (std::uint32_t j = 0; j < runCounts[later]; ++j) {
                 const char* t =
-                    reinterpret_cast<const char*>(&source[items[runs[later].first + j].triangle()]);
+                    reinterpret_cast<const char*>(&source[items[runs[later].begin + j].triangle()]);
                 _mm_prefetch(t, _MM_HINT_T0);
                 _mm_prefetch(t + sizeof(Triangle) - 1, _MM_HINT_T0);
             }
