@@ -36,10 +36,14 @@ constexpr std::uint32_t microBvhPackets(std::uint32_t n) {
 // coordinates.
 constexpr double microBvhRelativePad = 1e-4;
 constexpr double microBvhMagnitudePad = 1e-6;
-// Ranges at least this large build their two halves as separate tasks.
+// Ranges at least this large hand their left half to a task of its own.
 constexpr std::size_t microBvhTaskItems = 4096;
 // Ranges at least this large bin their items in parallel pieces.
 constexpr std::size_t microBvhParallelBinItems = 65536;
+// Ranges at least this large, and holding twice a thread's share of all
+// items or more (so that the ranges being split leave threads idle), are
+// partitioned by blocks on the team.
+constexpr std::size_t microBvhParallelPartitionItems = 65536;
 
 // A float box during the build: x, y, z in lanes 0 to 2.
 struct MicroBvhBox {
@@ -215,16 +219,107 @@ struct MicroBvhBins {
     }
 };
 
+// Whether an item's centroid falls left of a split: in bin at most bin on
+// the axis.
+struct MicroBvhSide {
+    int axis;
+    float low, factor;
+    int bin;
+
+    bool operator()(const MicroBvhItem& item) const {
+        alignas(16) float c[4];
+        _mm_store_ps(c, item.centroid());
+        const float f = std::min(std::max((c[axis] - low) * factor, 0.0f),
+                                 static_cast<float>(microBvhBins - 1));
+        return static_cast<int>(f) <= bin;
+    }
+};
+
 class MicroBvhBuilder {
 public:
-    MicroBvhBuilder(MicroBvhItems& items, MicroBvhBinaryNodes& nodes, MicroBvhSlotCostArray& costs)
-        : items(items), nodes(nodes), costs(costs) {}
+    // team: the threads of the region the build runs in (1: plain recursion,
+    // no tasks).
+    MicroBvhBuilder(MicroBvhItems& items, MicroBvhBinaryNodes& nodes, MicroBvhSlotCostArray& costs,
+                    int team)
+        : items(items), nodes(nodes), costs(costs), team(team), total(items.size()) {}
 
+    // The tree over [begin, end) into link. On a team the left halves of
+    // large ranges go to tasks and the right halves are taken on, and no
+    // task waits for its subtrees: a thread at a taskwait runs only its own
+    // children, so it would idle while others build them. Those ranges'
+    // nodes get their slot costs from finishCosts once every task is done.
     // bounds and centroids: the boxes and the centroids (doubled) of the
     // range's items.
+    void spawn(std::size_t begin, std::size_t end, int depth, MicroBvhBox bounds,
+               MicroBvhBox centroids, std::uint32_t* link) {
+        while (team > 1 && end - begin >= microBvhTaskItems) {
+            const std::uint32_t self = open(bounds, next.fetch_add(1, std::memory_order_relaxed));
+            *link = self;
+            std::size_t middle = begin;
+            MicroBvhBox halves[2][2];
+            if (!chooseSplit(begin, end, depth, bounds, centroids, middle, halves)) {
+                makeLeaf(self, begin, end - begin);
+                return;
+            }
+            nodes[self].count = 0;
+            costs[self].first = static_cast<std::uint32_t>(begin);
+            costs[self].count = static_cast<std::uint32_t>(end - begin);
+            std::uint32_t* const left = &nodes[self].left;
+            const MicroBvhBox leftBounds = halves[0][0], leftCentroids = halves[0][1];
+#pragma omp task firstprivate(begin, middle, depth, leftBounds, leftCentroids, left)
+            spawn(begin, middle, depth + 1, leftBounds, leftCentroids, left);
+            begin = middle;
+            ++depth;
+            bounds = halves[1][0];
+            centroids = halves[1][1];
+            link = &nodes[self].right;
+        }
+        // A subtree over count items has at most 2 count - 1 nodes: one
+        // block of numbers for them all, so that the threads do not take
+        // turns at the counter for every node.
+        std::uint32_t id =
+            next.fetch_add(static_cast<std::uint32_t>(2 * (end - begin) - 1), std::memory_order_relaxed);
+        *link = build(begin, end, depth, bounds, centroids, id);
+    }
+
+    // The slot costs of the nodes spawn left without, below b.
+    void finishCosts(std::uint32_t b) {
+        if (nodes[b].count != 0 || costs[b].count < microBvhTaskItems)
+            return;
+        finishCosts(nodes[b].left);
+        finishCosts(nodes[b].right);
+        innerCosts(b);
+    }
+
+    // The subtree over [begin, end) on the calling thread, slot costs and
+    // all, its nodes numbered from id on.
     std::uint32_t build(std::size_t begin, std::size_t end, int depth, const MicroBvhBox& bounds,
-                        const MicroBvhBox& centroids) {
-        const std::uint32_t self = next.fetch_add(1, std::memory_order_relaxed);
+                        const MicroBvhBox& centroids, std::uint32_t& id) {
+        const std::uint32_t self = open(bounds, id++);
+        const std::size_t count = end - begin;
+        std::size_t middle = begin;
+        MicroBvhBox halves[2][2];
+        if (count > microBvhLeafSize &&
+            chooseSplit(begin, end, depth, bounds, centroids, middle, halves)) {
+            const std::uint32_t left =
+                build(begin, middle, depth + 1, halves[0][0], halves[0][1], id);
+            const std::uint32_t right = build(middle, end, depth + 1, halves[1][0], halves[1][1], id);
+            nodes[self].left = left;
+            nodes[self].right = right;
+            nodes[self].count = 0;
+            innerCosts(self);
+            return self;
+        }
+        makeLeaf(self, begin, count);
+        return self;
+    }
+
+    // The node numbers taken (some blocks' ends left unused).
+    std::uint32_t getNodeCount() const { return next.load(); }
+
+private:
+    // Node self, with the given box.
+    std::uint32_t open(const MicroBvhBox& bounds, std::uint32_t self) {
         MicroBvhBinaryNode& node = nodes[self];
         alignas(16) float l[4], h[4];
         _mm_store_ps(l, bounds.low);
@@ -233,27 +328,11 @@ public:
             node.low[k] = l[k];
             node.high[k] = h[k];
         }
-        const std::size_t count = end - begin;
-        std::size_t middle = begin;
-        MicroBvhBox halves[2][2];
-        if (count > microBvhLeafSize &&
-            chooseSplit(begin, end, depth, bounds, centroids, middle, halves)) {
-            std::uint32_t left = 0, right = 0;
-            if (count >= microBvhTaskItems) {
-#pragma omp task shared(left, halves) firstprivate(begin, middle, depth)
-                left = build(begin, middle, depth + 1, halves[0][0], halves[0][1]);
-                right = build(middle, end, depth + 1, halves[1][0], halves[1][1]);
-#pragma omp taskwait
-            } else {
-                left = build(begin, middle, depth + 1, halves[0][0], halves[0][1]);
-                right = build(middle, end, depth + 1, halves[1][0], halves[1][1]);
-            }
-            nodes[self].left = left;
-            nodes[self].right = right;
-            nodes[self].count = 0;
-            innerCosts(self);
-            return self;
-        }
+        return self;
+    }
+
+    // Node self as the leaf of the count items from begin.
+    void makeLeaf(std::uint32_t self, std::size_t begin, std::size_t count) {
         nodes[self].left = static_cast<std::uint32_t>(begin);
         nodes[self].right = 0;
         nodes[self].count = static_cast<std::uint32_t>(count);
@@ -265,12 +344,8 @@ public:
         c.first = nodes[self].left;
         c.count = nodes[self].count;
         c.leaf = true;
-        return self;
     }
 
-    std::uint32_t getNodeCount() const { return next.load(); }
-
-private:
     // The slot costs of inner node self from its children's (the dynamic
     // programme of a wide collapse: each count of slots shared out between
     // the two children at least cost).
@@ -411,17 +486,12 @@ private:
                                             : std::numeric_limits<double>::infinity();
         if (bestAxis < 0 || (splitCost >= leafCost && count <= microBvhLargestLeaf))
             return false;
+        const MicroBvhSide inLeft{bestAxis, cl[bestAxis], sc[bestAxis], bestBin};
+        if (team > 1 && count >= microBvhParallelPartitionItems &&
+            count * static_cast<std::size_t>(team) >= 2 * total &&
+            partitionInParallel(begin, end, inLeft, middle, halves))
+            return middle > begin && middle < end;
         // In place, measuring both halves on the way.
-        const int axis = bestAxis;
-        const float low = cl[axis];
-        const float factor = sc[axis];
-        const auto inLeft = [&](const MicroBvhItem& item) {
-            alignas(16) float c[4];
-            _mm_store_ps(c, item.centroid());
-            const float f = std::min(std::max((c[axis] - low) * factor, 0.0f),
-                                     static_cast<float>(microBvhBins - 1));
-            return static_cast<int>(f) <= bestBin;
-        };
         MicroBvhItem* first = items.data() + begin;
         MicroBvhItem* last = items.data() + end;
         for (;;) {
@@ -446,6 +516,208 @@ private:
         return middle > begin && middle < end;
     }
 
+    // [begin, end) partitioned by blocks on the team, as the loop in
+    // chooseSplit leaves it: that loop swaps the k-th item of [begin,
+    // middle) that belongs right with the k-th item of [middle, end),
+    // counted from the end, that belongs left. The halves' boxes are unions
+    // of the blocks' (minima and maxima, the same in any order); false,
+    // nothing moved, when a box or centroid holds a NaN, whose minima do
+    // depend on the order.
+    [[gnu::noinline]] bool partitionInParallel(std::size_t begin, std::size_t end,
+                                               const MicroBvhSide& inLeft, std::size_t& middle,
+                                               MicroBvhBox halves[2][2]) {
+        struct Block {
+            std::size_t from, to;
+            // Items that belong left, then the misplaced ones of the part
+            // in [begin, middle) and of the part in [middle, end), their
+            // first rank, and the place of the first one's partner.
+            std::size_t left, misplacedLeft, misplacedRight, rankLeft, rankRight, partner;
+            // The place below which the next part's partners lie.
+            std::size_t floor;
+            MicroBvhBox boxes[2][2];
+            bool finite;
+        };
+        constexpr int maxBlocks = 32;
+        std::array<Block, maxBlocks> blocks;
+        const std::size_t count = end - begin;
+        const int total = static_cast<int>(std::clamp<std::size_t>(
+            count / 8192, 2, std::min<std::size_t>(maxBlocks, 4 * static_cast<std::size_t>(team))));
+        for (int b = 0; b < total; ++b) {
+            Block& block = blocks[static_cast<std::size_t>(b)];
+            block.from = begin + count * static_cast<std::size_t>(b) / static_cast<std::size_t>(total);
+            block.to =
+                begin + count * static_cast<std::size_t>(b + 1) / static_cast<std::size_t>(total);
+#pragma omp task shared(blocks, inLeft) firstprivate(b)
+            {
+                // In registers, without branches (the sides of neighbouring
+                // items are anyone's guess).
+                Block& mine = blocks[static_cast<std::size_t>(b)];
+                const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+                const __m128 negInf = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+                __m128 low[2][2], high[2][2];
+                for (int h = 0; h < 2; ++h)
+                    for (int k = 0; k < 2; ++k)
+                        low[h][k] = inf, high[h][k] = negInf;
+                std::size_t left = 0;
+                __m128 nan = _mm_setzero_ps();
+                for (std::size_t i = mine.from; i < mine.to; ++i) {
+                    const MicroBvhItem& item = items[i];
+                    const __m128 c = item.centroid();
+                    nan = _mm_or_ps(nan, _mm_or_ps(_mm_cmpunord_ps(item.low, item.high),
+                                                   _mm_cmpunord_ps(c, c)));
+                    const int l = inLeft(item) ? 1 : 0;
+                    left += static_cast<std::size_t>(l);
+                    const __m128 m = _mm_castsi128_ps(_mm_set1_epi32(-l));
+                    low[0][0] = _mm_min_ps(low[0][0], select(m, item.low, inf));
+                    high[0][0] = _mm_max_ps(high[0][0], select(m, item.high, negInf));
+                    low[0][1] = _mm_min_ps(low[0][1], select(m, c, inf));
+                    high[0][1] = _mm_max_ps(high[0][1], select(m, c, negInf));
+                    low[1][0] = _mm_min_ps(low[1][0], select(m, inf, item.low));
+                    high[1][0] = _mm_max_ps(high[1][0], select(m, negInf, item.high));
+                    low[1][1] = _mm_min_ps(low[1][1], select(m, inf, c));
+                    high[1][1] = _mm_max_ps(high[1][1], select(m, negInf, c));
+                }
+                for (int h = 0; h < 2; ++h)
+                    for (int k = 0; k < 2; ++k)
+                        mine.boxes[h][k].grow(low[h][k], high[h][k]);
+                mine.left = left;
+                mine.finite = (_mm_movemask_ps(nan) & 7) == 0;
+            }
+        }
+#pragma omp taskwait
+        std::size_t lefts = 0;
+        for (int b = 0; b < total; ++b) {
+            const Block& block = blocks[static_cast<std::size_t>(b)];
+            if (!block.finite)
+                return false;
+            lefts += block.left;
+        }
+        middle = begin + lefts;
+        for (int b = 0; b < total; ++b)
+            for (int h = 0; h < 2; ++h)
+                for (int k = 0; k < 2; ++k)
+                    halves[h][k].grow(blocks[static_cast<std::size_t>(b)].boxes[h][k]);
+        // The misplaced items of each block's parts and their ranks: from
+        // begin on the left, from end on the right.
+        std::size_t rank = 0;
+        for (int b = 0; b < total; ++b) {
+            Block& block = blocks[static_cast<std::size_t>(b)];
+            std::size_t leftBeforeMiddle = 0;
+            if (block.to <= middle) {
+                leftBeforeMiddle = block.left;
+            } else if (block.from < middle) {
+                for (std::size_t i = block.from; i < middle; ++i)
+                    leftBeforeMiddle += inLeft(items[i]) ? 1 : 0;
+            }
+            const std::size_t beforeMiddle = std::min(block.to, middle) - std::min(block.from, middle);
+            block.misplacedLeft = beforeMiddle - leftBeforeMiddle;
+            block.misplacedRight = block.left - leftBeforeMiddle;
+            block.rankLeft = rank;
+            rank += block.misplacedLeft;
+        }
+        rank = 0;
+        for (int b = total - 1; b >= 0; --b) {
+            Block& block = blocks[static_cast<std::size_t>(b)];
+            block.rankRight = rank;
+            rank += block.misplacedRight;
+        }
+        // The partners of each left part's first misplaced item, found
+        // before anything moves, 64 places at a time.
+        for (int r = 0; r < total; ++r) {
+            if (blocks[static_cast<std::size_t>(r)].misplacedRight == 0)
+                continue;
+#pragma omp task shared(blocks, inLeft) firstprivate(r)
+            {
+                const Block& right = blocks[static_cast<std::size_t>(r)];
+                const std::size_t from = std::max(right.from, middle);
+                std::size_t base = right.to;
+                std::uint64_t window = 0; // left items at base + bit
+                std::size_t seen = right.rankRight;
+                for (int b = 0; b < total; ++b) {
+                    Block& left = blocks[static_cast<std::size_t>(b)];
+                    if (left.misplacedLeft == 0 || left.rankLeft < right.rankRight ||
+                        left.rankLeft >= right.rankRight + right.misplacedRight)
+                        continue;
+                    for (;;) {
+                        if (window == 0) {
+                            const std::size_t top = base;
+                            base = std::max(from, top - std::min<std::size_t>(top, 64));
+                            window = leftMask(inLeft, base, top);
+                        }
+                        const auto found = static_cast<std::size_t>(__builtin_popcountll(window));
+                        if (seen + found <= left.rankLeft) {
+                            seen += found;
+                            window = 0;
+                            continue;
+                        }
+                        for (; seen < left.rankLeft; ++seen)
+                            window &= ~highestBit(window);
+                        break;
+                    }
+                    const std::uint64_t bit = highestBit(window);
+                    left.partner = base + static_cast<std::size_t>(63 - __builtin_clzll(bit));
+                    window &= ~bit;
+                    ++seen;
+                }
+            }
+        }
+#pragma omp taskwait
+        // Each left part swaps its misplaced items, first to last, with the
+        // left items below its first partner, last to first: no other part
+        // reads or writes between that partner and the next part's.
+        std::size_t floor = middle;
+        for (int b = total - 1; b >= 0; --b) {
+            Block& block = blocks[static_cast<std::size_t>(b)];
+            if (block.misplacedLeft == 0)
+                continue;
+            block.floor = floor;
+            floor = block.partner + 1;
+        }
+        for (int b = 0; b < total; ++b) {
+            if (blocks[static_cast<std::size_t>(b)].misplacedLeft == 0)
+                continue;
+#pragma omp task shared(blocks, inLeft) firstprivate(b)
+            {
+                const Block& block = blocks[static_cast<std::size_t>(b)];
+                const std::size_t end = std::min(block.to, middle);
+                std::size_t base = block.partner + 1;
+                std::uint64_t window = 0;
+                std::size_t remaining = block.misplacedLeft;
+                for (std::size_t i = block.from; remaining > 0; i += 64) {
+                    const std::size_t to = std::min(end, i + 64);
+                    std::uint64_t wrong = ~leftMask(inLeft, i, to);
+                    if (to - i < 64)
+                        wrong &= (std::uint64_t{1} << (to - i)) - 1;
+                    for (; wrong != 0 && remaining > 0; wrong &= wrong - 1, --remaining) {
+                        while (window == 0) {
+                            const std::size_t top = base;
+                            base = std::max(block.floor, top - std::min<std::size_t>(top, 64));
+                            window = leftMask(inLeft, base, top);
+                        }
+                        const std::uint64_t bit = highestBit(window);
+                        window &= ~bit;
+                        std::swap(items[i + static_cast<std::size_t>(__builtin_ctzll(wrong))],
+                                  items[base + static_cast<std::size_t>(63 - __builtin_clzll(bit))]);
+                    }
+                }
+            }
+        }
+#pragma omp taskwait
+        return true;
+    }
+
+    // Bit i set where item from + i belongs left, for [from, to) of at most
+    // 64 items.
+    std::uint64_t leftMask(const MicroBvhSide& inLeft, std::size_t from, std::size_t to) const {
+        std::uint64_t mask = 0;
+        for (std::size_t i = from; i < to; ++i)
+            mask |= static_cast<std::uint64_t>(inLeft(items[i]) ? 1 : 0) << (i - from);
+        return mask;
+    }
+    static std::uint64_t highestBit(std::uint64_t mask) {
+        return std::uint64_t{1} << (63 - __builtin_clzll(mask));
+    }
+
     // The box and centroid box of [begin, end).
     void measure(std::size_t begin, std::size_t end, MicroBvhBox out[2]) const {
         for (std::size_t i = begin; i < end; ++i) {
@@ -457,6 +729,8 @@ private:
     MicroBvhItems& items;
     MicroBvhBinaryNodes& nodes;
     MicroBvhSlotCostArray& costs;
+    const int team;
+    const std::size_t total;
     std::atomic<std::uint32_t> next{0};
 };
 
@@ -466,9 +740,23 @@ private:
 // that is cheaper as one leaf becomes one.
 class MicroBvhCollapse {
 public:
+    // A wide subtree a collapse with cuts left out: its binary root, the
+    // slot of the wide node that points to it, and how many wide nodes
+    // that collapse had laid out before it.
+    struct Cut {
+        std::uint32_t binary, parent;
+        int slot;
+        std::size_t nodesBefore;
+    };
+    using Cuts = std::vector<Cut>;
+
+    // With cuts, the wide subtrees below inner slots of fewer than
+    // cutItems triangles are listed there in parents-first order instead
+    // (their slots' child left 0), to be collapsed on their own.
     MicroBvhCollapse(const MicroBvhBinaryNodes& binary, const MicroBvhSlotCostArray& costs,
-                     QxMicroTriangleBvh::NodeArray& wide)
-        : binary(binary), costs(costs), wide(wide) {}
+                     QxMicroTriangleBvh::NodeArray& wide, Cuts* cuts = nullptr,
+                     std::size_t cutItems = 0)
+        : binary(binary), costs(costs), wide(wide), cuts(cuts), cutItems(cutItems) {}
 
     void collapse(std::uint32_t root) {
         if (costs[root].leaf) {
@@ -534,6 +822,10 @@ private:
             const std::uint32_t c = slots[static_cast<std::size_t>(i)];
             setSlot(self, i, c);
             if (!costs[c].leaf) {
+                if (cuts != nullptr && costs[c].count < cutItems) {
+                    cuts->push_back({c, static_cast<std::uint32_t>(self), i, wide.size()});
+                    continue;
+                }
                 const std::size_t child = build(c);
                 wide[self].child[i] = static_cast<std::uint32_t>(child);
             }
@@ -544,7 +836,75 @@ private:
     const MicroBvhBinaryNodes& binary;
     const MicroBvhSlotCostArray& costs;
     QxMicroTriangleBvh::NodeArray& wide;
+    Cuts* const cuts;
+    const std::size_t cutItems;
 };
+
+// MicroBvhCollapse's wide nodes from root, in its order, on a team: the top
+// of the tree on the calling thread, the subtrees it cut off each on a
+// thread of the team, then all moved into place (the cut subtrees' child
+// indices shifted to where they land).
+void microBvhCollapseInParallel(const MicroBvhBinaryNodes& binary,
+                                const MicroBvhSlotCostArray& costs, std::uint32_t root, int team,
+                                QxMicroTriangleBvh::NodeArray& wide) {
+    using Node = QxMicroTriangleBvh::Node;
+    constexpr int width = QxMicroTriangleBvh::width;
+    const std::size_t n = costs[root].count;
+    MicroBvhCollapse::Cuts cuts;
+    QxMicroTriangleBvh::NodeArray top;
+    MicroBvhCollapse(binary, costs, top, &cuts,
+                     std::max<std::size_t>(microBvhTaskItems, n / (16 * static_cast<std::size_t>(team))))
+        .collapse(root);
+    std::vector<QxMicroTriangleBvh::NodeArray> parts(cuts.size());
+    const auto cutTotal = static_cast<std::ptrdiff_t>(cuts.size());
+#pragma omp parallel for num_threads(team) schedule(dynamic, 1)
+    for (std::ptrdiff_t j = 0; j < cutTotal; ++j) {
+        const MicroBvhCollapse::Cut& cut = cuts[static_cast<std::size_t>(j)];
+        auto& part = parts[static_cast<std::size_t>(j)];
+        part.reserve(costs[cut.binary].count / 8 + 16);
+        MicroBvhCollapse(binary, costs, part).collapse(cut.binary);
+    }
+    // Where the top's nodes and the cut subtrees land: each top node after
+    // the subtrees cut before it was laid out.
+    std::vector<std::size_t> starts(cuts.size());
+    std::vector<std::size_t> places(top.size());
+    std::size_t shift = 0;
+    std::size_t j = 0;
+    for (std::size_t t = 0; t < top.size(); ++t) {
+        for (; j < cuts.size() && cuts[j].nodesBefore <= t; ++j) {
+            starts[j] = t + shift;
+            shift += parts[j].size();
+        }
+        places[t] = t + shift;
+    }
+    for (; j < cuts.size(); ++j) {
+        starts[j] = top.size() + shift;
+        shift += parts[j].size();
+    }
+    wide.resize(top.size() + shift);
+    for (std::size_t t = 0; t < top.size(); ++t) {
+        Node& node = top[t];
+        for (int slot = 0; slot < width; ++slot)
+            if (node.count[slot] == 0 && node.child[slot] != 0)
+                node.child[slot] = static_cast<std::uint32_t>(places[node.child[slot]]);
+    }
+    for (std::size_t k = 0; k < cuts.size(); ++k)
+        top[cuts[k].parent].child[cuts[k].slot] = static_cast<std::uint32_t>(starts[k]);
+    for (std::size_t t = 0; t < top.size(); ++t)
+        wide[places[t]] = top[t];
+#pragma omp parallel for num_threads(team) schedule(dynamic, 1)
+    for (std::ptrdiff_t c = 0; c < cutTotal; ++c) {
+        const auto& part = parts[static_cast<std::size_t>(c)];
+        const auto start = static_cast<std::uint32_t>(starts[static_cast<std::size_t>(c)]);
+        Node* const out = wide.data() + start;
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            out[i] = part[i];
+            for (int slot = 0; slot < width; ++slot)
+                if (out[i].count[slot] == 0 && out[i].child[slot] != 0)
+                    out[i].child[slot] += start;
+        }
+    }
+}
 
 // Lane l of a packet takes triangle t. A sliver (height below 1e-7 of its
 // longest edge, or none) is never filtered: its owners' double tests round
@@ -617,39 +977,80 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
     }
     MicroBvhBinaryNodes binary(2 * n);
     MicroBvhSlotCostArray costs(2 * n);
-    MicroBvhBuilder builder(items, binary, costs);
+    MicroBvhBuilder builder(items, binary, costs, parallel ? team : 1);
     std::uint32_t root = 0;
 #pragma omp parallel num_threads(team) if (parallel)
 #pragma omp single
-    root = builder.build(0, n, 0, bounds, centroids);
+    builder.spawn(0, n, 0, bounds, centroids, &root);
+    if (parallel)
+        builder.finishCosts(root);
     binary.resize(builder.getNodeCount());
-    nodes.reserve(binary.size() / 2 + 1);
-    MicroBvhCollapse(binary, costs, nodes).collapse(root);
-    nodes.shrink_to_fit();
+    if (parallel) {
+        microBvhCollapseInParallel(binary, costs, root, team, nodes);
+    } else {
+        nodes.reserve(binary.size() / 2 + 1);
+        MicroBvhCollapse(binary, costs, nodes).collapse(root);
+        nodes.shrink_to_fit();
+    }
     // Each leaf's run of triangles moves to whole packets of its own, in the
-    // order the nodes were laid out.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> runs; // item begin, packet
-    std::uint32_t packetCount = 0;
-    for (Node& node : nodes) {
-        for (int slot = 0; slot < width; ++slot) {
-            if (node.count[slot] == 0)
-                continue;
-            runs.emplace_back(node.child[slot], packetCount);
-            node.child[slot] = 4 * packetCount;
-            packetCount += (node.count[slot] + 3u) / 4u;
+    // order the nodes were laid out: runs and packets counted by pieces of
+    // the nodes, then numbered on from each piece's start.
+    struct Run {
+        std::uint32_t begin, packet; // item begin, packet
+    };
+    QxUninitialisedVector<Run> runs;
+    QxUninitialisedVector<std::uint32_t> runCounts;
+    constexpr int nodePieces = 64;
+    std::array<std::pair<std::size_t, std::uint32_t>, nodePieces + 1> starts{}; // run, packet
+    const std::size_t nodeCount = nodes.size();
+    const auto nodesOf = [&](int piece) {
+        return std::pair(nodeCount * static_cast<std::size_t>(piece) / nodePieces,
+                         nodeCount * static_cast<std::size_t>(piece + 1) / nodePieces);
+    };
+#pragma omp parallel num_threads(team) if (parallel)
+    {
+#pragma omp for schedule(static)
+        for (int piece = 0; piece < nodePieces; ++piece) {
+            const auto [from, to] = nodesOf(piece);
+            std::size_t leaves = 0;
+            std::uint32_t pieceCount = 0;
+            for (std::size_t i = from; i < to; ++i)
+                for (int slot = 0; slot < width; ++slot)
+                    if (nodes[i].count[slot] != 0) {
+                        ++leaves;
+                        pieceCount += (nodes[i].count[slot] + 3u) / 4u;
+                    }
+            starts[static_cast<std::size_t>(piece) + 1] = {leaves, pieceCount};
+        }
+#pragma omp single
+        {
+            for (std::size_t piece = 1; piece <= nodePieces; ++piece) {
+                starts[piece].first += starts[piece - 1].first;
+                starts[piece].second += starts[piece - 1].second;
+            }
+            runs.resize(starts[nodePieces].first);
+            runCounts.resize(starts[nodePieces].first);
+        }
+#pragma omp for schedule(static)
+        for (int piece = 0; piece < nodePieces; ++piece) {
+            const auto [from, to] = nodesOf(piece);
+            auto [r, packet] = starts[static_cast<std::size_t>(piece)];
+            for (std::size_t i = from; i < to; ++i) {
+                Node& node = nodes[i];
+                for (int slot = 0; slot < width; ++slot) {
+                    if (node.count[slot] == 0)
+                        continue;
+                    runs[r] = {node.child[slot], packet};
+                    runCounts[r++] = node.count[slot];
+                    node.child[slot] = 4 * packet;
+                    packet += (node.count[slot] + 3u) / 4u;
+                }
+            }
         }
     }
     count = n;
     // Left uninitialised: every packet is written in full below.
-    packets.resize(packetCount);
-    std::vector<std::uint32_t> runCounts(runs.size());
-    {
-        std::size_t r = 0;
-        for (const Node& node : nodes)
-            for (int slot = 0; slot < width; ++slot)
-                if (node.count[slot] != 0)
-                    runCounts[r++] = node.count[slot];
-    }
+    packets.resize(starts[nodePieces].second);
     const auto runTotal = static_cast<std::ptrdiff_t>(runs.size());
 #pragma omp parallel for num_threads(team) schedule(static) if (parallel)
     for (std::ptrdiff_t r = 0; r < runTotal; ++r) {
@@ -660,7 +1061,7 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
             const auto later = static_cast<std::size_t>(r + ahead);
             for (std::uint32_t j = 0; j < runCounts[later]; ++j) {
                 const char* t =
-                    reinterpret_cast<const char*>(&source[items[runs[later].first + j].triangle()]);
+                    reinterpret_cast<const char*>(&source[items[runs[later].begin + j].triangle()]);
                 _mm_prefetch(t, _MM_HINT_T0);
                 _mm_prefetch(t + sizeof(Triangle) - 1, _MM_HINT_T0);
             }
