@@ -211,14 +211,13 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
         // The texture the last entry named: entries mostly name one.
         std::int32_t lastReference = 0;
         QxTexture* lastTexture = nullptr;
+        // Entries are carved from shared blocks rather than made one by one.
+        QxTriangleTextureCoordsCarver entries;
         const auto newTextureEntry = [&](int kind, std::size_t t, std::int32_t reference) {
             if (reference != lastReference) {
                 lastTexture = common.batch.textureForReference(reference);
                 lastReference = reference;
             }
-            auto entry = std::make_unique<QxTriangleTexCoords>();
-            entry->texture = lastTexture;
-            QxTriangleTexCoords* made = entry.get();
             // The kind's list appears with its first entry.
             if (!textures[kind]) {
                 textures[kind] = std::make_unique<QxTriangleTexCoordsList>();
@@ -226,7 +225,9 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
             }
             if (textures[kind]->size() <= t)
                 textures[kind]->resize(t + 1);
-            (*textures[kind])[t] = std::move(entry);
+            QxTriangleTexCoords* made = entries.make(count - t);
+            (*textures[kind])[t].reset(made);
+            made->texture = lastTexture;
             return made;
         };
         // A triangle with entries of the writer's form, taken whole from the
