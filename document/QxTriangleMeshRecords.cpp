@@ -193,18 +193,15 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
             qx_large_blocks::adviseHugePages(corners->data(), count * sizeof(std::int32_t));
         }
         textures = {};
-        // Per-triangle lists grow with the triangles that have an entry and
-        // take the full length at the end.
         materials.clear();
         hasMaterials = false;
         // A triangle's entries, as read by the chunk reader or in place. A
-        // list that appears takes room for every triangle at once: it is as
-        // long in the end.
+        // per-triangle list takes its full length, every entry empty, with
+        // its first entry: it is as long in the end, and an entry is then
+        // one store rather than a step of the list's length.
         const auto takeMaterial = [&](std::size_t t, std::int32_t reference) {
             if (!hasMaterials)
-                materials.reserve(count);
-            if (materials.size() <= t)
-                materials.resize(t + 1, nullptr);
+                materials.assign(count, nullptr);
             materials[t] = common.batch.materialForReference(reference);
             hasMaterials = true;
         };
@@ -219,12 +216,8 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
                 lastReference = reference;
             }
             // The kind's list appears with its first entry.
-            if (!textures[kind]) {
-                textures[kind] = std::make_unique<QxTriangleTexCoordsList>();
-                textures[kind]->reserve(count);
-            }
-            if (textures[kind]->size() <= t)
-                textures[kind]->resize(t + 1);
+            if (!textures[kind])
+                textures[kind] = std::make_unique<QxTriangleTexCoordsList>(count);
             QxTriangleTexCoords* made = entries.make(count - t);
             (*textures[kind])[t].reset(made);
             made->texture = lastTexture;
@@ -318,11 +311,6 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
             });
             ++t;
         }
-        for (auto& list : textures)
-            if (list)
-                list->resize(count);
-        if (hasMaterials)
-            materials.resize(count, nullptr);
     };
 
     forEachSubChunk(io, [&](const QxChunkHeader& header) {
