@@ -27,8 +27,8 @@ struct QxTriangleTextureCoords {
 };
 
 // Hands out value-initialised records carved from blocks it takes from the
-// heap, each block a little larger than the last; one carver serves one
-// thread. The records outlive the carver.
+// heap, each block as large as all before it up to a bound; one carver serves
+// one thread. The records outlive the carver.
 class QxTriangleTextureCoordsCarver {
 public:
     QxTriangleTextureCoordsCarver() = default;
