@@ -193,40 +193,34 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
             qx_large_blocks::adviseHugePages(corners->data(), count * sizeof(std::int32_t));
         }
         textures = {};
-        // Per-triangle lists grow with the triangles that have an entry and
-        // take the full length at the end.
         materials.clear();
         hasMaterials = false;
         // A triangle's entries, as read by the chunk reader or in place. A
-        // list that appears takes room for every triangle at once: it is as
-        // long in the end.
+        // per-triangle list takes its full length, every entry empty, with
+        // its first entry: it is as long in the end, and an entry is then
+        // one store rather than a step of the list's length.
         const auto takeMaterial = [&](std::size_t t, std::int32_t reference) {
             if (!hasMaterials)
-                materials.reserve(count);
-            if (materials.size() <= t)
-                materials.resize(t + 1, nullptr);
+                materials.assign(count, nullptr);
             materials[t] = common.batch.materialForReference(reference);
             hasMaterials = true;
         };
         // The texture the last entry named: entries mostly name one.
         std::int32_t lastReference = 0;
         QxTexture* lastTexture = nullptr;
+        // Entries are carved from shared blocks rather than made one by one.
+        QxTriangleTextureCoordsCarver entries;
         const auto newTextureEntry = [&](int kind, std::size_t t, std::int32_t reference) {
             if (reference != lastReference) {
                 lastTexture = common.batch.textureForReference(reference);
                 lastReference = reference;
             }
-            auto entry = std::make_unique<QxTriangleTexCoords>();
-            entry->texture = lastTexture;
-            QxTriangleTexCoords* made = entry.get();
             // The kind's list appears with its first entry.
-            if (!textures[kind]) {
-                textures[kind] = std::make_unique<QxTriangleTexCoordsList>();
-                textures[kind]->reserve(count);
-            }
-            if (textures[kind]->size() <= t)
-                textures[kind]->resize(t + 1);
-            (*textures[kind])[t] = std::move(entry);
+            if (!textures[kind])
+                textures[kind] = std::make_unique<QxTriangleTexCoordsList>(count);
+            QxTriangleTexCoords* made = entries.make(count - t);
+            (*textures[kind])[t].reset(made);
+            made->texture = lastTexture;
             return made;
         };
         // A triangle with entries of the writer's form, taken whole from the
@@ -317,11 +311,6 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
             });
             ++t;
         }
-        for (auto& list : textures)
-            if (list)
-                list->resize(count);
-        if (hasMaterials)
-            materials.resize(count, nullptr);
     };
 
     forEachSubChunk(io, [&](const QxChunkHeader& header) {

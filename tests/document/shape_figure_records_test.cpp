@@ -956,6 +956,92 @@ TEST(ShapeFigureRecords, MeshRoundTripsAndEmptyShapesAreNotWritten) {
     EXPECT_EQ(back.getTrianglePartialMaterial(1), nullptr);
 }
 
+// Which triangles of a strip get texture entries (of two kinds) and a
+// material: the lists read back are as long as the mesh, with each entry's
+// values on its own triangle and the others empty.
+struct MeshEntryPattern {
+    const char* name;
+    int triangles;
+    int textureEvery; // entries on triangles t % textureEvery == textureAt
+    int textureAt;
+    int materialEvery;
+};
+
+class ShapeFigureRecordsMeshEntries : public testing::TestWithParam<MeshEntryPattern> {};
+
+TEST_P(ShapeFigureRecordsMeshEntries, ListsAreAsLongAsTheMeshWithEachEntryInPlace) {
+    const MeshEntryPattern c = GetParam();
+    FigureRecordFile file;
+    std::vector<Qx3DPoint> points;
+    std::vector<std::int32_t> c0, c1, c2;
+    for (int i = 0; i <= c.triangles / 2 + 1; ++i) {
+        points.emplace_back(i, 0, 0);
+        points.emplace_back(i, 1, 0.01 * i);
+    }
+    for (int t = 0; t < c.triangles; ++t) {
+        const int a = 2 * (t / 2);
+        c0.push_back(t % 2 == 0 ? a : a + 1);
+        c1.push_back(t % 2 == 0 ? a + 2 : a + 2);
+        c2.push_back(t % 2 == 0 ? a + 1 : a + 3);
+    }
+    auto* shape = new QxTriangleMeshShape();
+    std::vector<bool> accepted;
+    ASSERT_TRUE(shape->build(accepted, points, c0, c1, c2));
+    ASSERT_EQ(shape->getFaceCount(), c.triangles);
+    QxTriangleMeshFigure mesh;
+    mesh.setShape(shape);
+    const auto textured = [&](int t) { return t % c.textureEvery == c.textureAt; };
+    const auto u = [](int t, int kind) { return 0.5f * static_cast<float>(t) + static_cast<float>(kind); };
+    for (int t = 0; t < c.triangles; ++t) {
+        for (const int kind : {kTextureStandard, kTextureEmission}) {
+            if (!textured(t))
+                continue;
+            auto entry = std::make_unique<QxTriangleTexCoords>();
+            entry->u[2] = u(t, kind);
+            entry->v[0] = -u(t, kind);
+            entry->texture = file.texture.get();
+            mesh.setTriangleTextureCoords(std::move(entry), t, kind);
+        }
+        if (t % c.materialEvery == 0)
+            mesh.setPartialMaterial(t, file.materials[0].get());
+    }
+
+    auto batch = file.roundTrip({&mesh});
+    ASSERT_EQ(batch->figures.size(), 1u);
+    auto& back = shapeFigureRecordsFigureAt<QxTriangleMeshFigure>(*batch, 0);
+    ASSERT_EQ(back.getTriangleCount(), c.triangles);
+    for (const int kind : {kTextureStandard, kTextureEmission}) {
+        const QxTriangleTexCoordsList* list = back.getTextureCoordsOfKind(kind);
+        ASSERT_NE(list, nullptr) << kind;
+        ASSERT_EQ(list->size(), static_cast<std::size_t>(c.triangles)) << kind;
+        for (int t = 0; t < c.triangles; ++t) {
+            const QxTriangleTexCoords* entry = back.getTriangleTextureCoords(kind, t);
+            ASSERT_EQ(entry != nullptr, textured(t)) << kind << " " << t;
+            if (entry == nullptr)
+                continue;
+            EXPECT_EQ(entry->u[2], u(t, kind)) << t;
+            EXPECT_EQ(entry->v[0], -u(t, kind)) << t;
+            EXPECT_EQ(entry->u[0], 0.0f) << t;
+            EXPECT_EQ(entry->texture, batch->textures[0].get()) << t;
+        }
+    }
+    ASSERT_NE(back.getPartialMaterials(), nullptr);
+    ASSERT_EQ(back.getPartialMaterials()->size(), static_cast<std::size_t>(c.triangles));
+    for (int t = 0; t < c.triangles; ++t)
+        EXPECT_EQ(back.getTrianglePartialMaterial(t),
+                  t % c.materialEvery == 0 ? batch->materials[0].get() : nullptr)
+            << t;
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, ShapeFigureRecordsMeshEntries,
+                         testing::Values(MeshEntryPattern{"firstOnly", 40, 1000, 0, 1000},
+                                         MeshEntryPattern{"lastOnly", 41, 41, 40, 7},
+                                         MeshEntryPattern{"everyThird", 300, 3, 1, 16},
+                                         MeshEntryPattern{"all", 5000, 1, 0, 16}),
+                         [](const testing::TestParamInfo<MeshEntryPattern>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(ShapeFigureRecords, MeshRecordKeepingNoTriangleYieldsNoFigure) {
     FigureRecordFile file;
     file.writeFiguresChunkBody([&](QxWqzFileIO& io) {
