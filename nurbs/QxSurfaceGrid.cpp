@@ -334,6 +334,35 @@ private:
     std::vector<Qx3DPoint> insetColumns_;
 };
 
+// The inner normals of grid row j (samples 1 ... d - 1) from `planes` at
+// `row` to samples line + 1 ... line + d - 1: stored four at a time, unless
+// one is near zero, when each such normal is evaluated again on its own.
+void storeInnerNormals(const QxNurbsSurface& surface, const QxSamplePlanes& planes,
+                       std::size_t row, int j, int d, double uA, double uB, double vA, double vB,
+                       std::size_t line, std::span<float> normals) {
+    const auto inner = static_cast<std::size_t>(d - 1);
+    if (!anyNearZero(planes, row, inner)) {
+        storeInterleavedFloats(normals.data() + 3 * (line + 1), planes.nx + row, planes.ny + row,
+                               planes.nz + row, inner);
+        return;
+    }
+    for (int k = 1; k < d; ++k) {
+        const Qx3DPoint normal = normalOf(planes, row + static_cast<std::size_t>(k - 1));
+        // An inner zero normal is evaluated again at the same place and
+        // so stays zero.
+        if (isNearZero(normal)) {
+            const double v = vA + j * (vB - vA) / d;
+            const double u = uA + k * (uB - uA) / d;
+            Qx3DPoint ignored;
+            Qx3DPoint again = normal;
+            surface.getPositionAndNormal(u, v, ignored, again);
+            store(normals, line + static_cast<std::size_t>(k), again);
+        } else {
+            store(normals, line + static_cast<std::size_t>(k), normal);
+        }
+    }
+}
+
 // The loop below for a span whose block and borders were evaluated: sample
 // (j, k) at first + j * rowLength + k, its position and normal taken as the
 // general loop takes them, each parameter computed only where a sample is
@@ -347,7 +376,6 @@ void storeEvaluatedSpan(const QxNurbsSurface& surface, const QxSamplePlanes& blo
         store(positions, first + static_cast<std::size_t>(k), borders.firstLinePoint(0, k));
         store(normals, first + static_cast<std::size_t>(k), borders.insetNormal(0, k));
     }
-    const auto inner = static_cast<std::size_t>(d - 1);
     for (int j = 1; j <= d; ++j) {
         const std::size_t line = first + static_cast<std::size_t>(j) * rowLength;
         const std::size_t row = static_cast<std::size_t>(j - 1) * blockStride;
@@ -361,26 +389,7 @@ void storeEvaluatedSpan(const QxNurbsSurface& surface, const QxSamplePlanes& blo
             }
             continue;
         }
-        const bool nearZero = anyNearZero(block, row, inner);
-        if (!nearZero) {
-            storeInterleavedFloats(normals.data() + 3 * (line + 1), block.nx + row, block.ny + row,
-                                   block.nz + row, inner);
-        }
-        for (int k = 1; k < d && nearZero; ++k) {
-            const Qx3DPoint normal = normalOf(block, row + static_cast<std::size_t>(k - 1));
-            // An inner zero normal is evaluated again at the same place and
-            // so stays zero.
-            if (isNearZero(normal)) {
-                const double v = vA + j * (vB - vA) / d;
-                const double u = uA + k * (uB - uA) / d;
-                Qx3DPoint ignored;
-                Qx3DPoint again = normal;
-                surface.getPositionAndNormal(u, v, ignored, again);
-                store(normals, line + static_cast<std::size_t>(k), again);
-            } else {
-                store(normals, line + static_cast<std::size_t>(k), normal);
-            }
-        }
+        storeInnerNormals(surface, block, row, j, d, uA, uB, vA, vB, line, normals);
         store(normals, line + static_cast<std::size_t>(d), borders.insetNormal(j, d));
     }
 }
@@ -420,26 +429,7 @@ void storeGridSpan(const QxNurbsSurface& surface, const QxSamplePlanes& grid,
             continue;
         }
         store(normals, line, normalOf(grid, row + n));
-        if (!anyNearZero(grid, row, n - 1)) {
-            storeInterleavedFloats(normals.data() + 3 * (line + 1), grid.nx + row, grid.ny + row,
-                                   grid.nz + row, n - 1);
-        } else {
-            for (int k = 1; k < d; ++k) {
-                const Qx3DPoint normal = normalOf(grid, row + static_cast<std::size_t>(k - 1));
-                // An inner zero normal is evaluated again at the same place and
-                // so stays zero.
-                if (isNearZero(normal)) {
-                    const double v = vA + j * (vB - vA) / d;
-                    const double u = uA + k * (uB - uA) / d;
-                    Qx3DPoint ignored;
-                    Qx3DPoint again = normal;
-                    surface.getPositionAndNormal(u, v, ignored, again);
-                    store(normals, line + static_cast<std::size_t>(k), again);
-                } else {
-                    store(normals, line + static_cast<std::size_t>(k), normal);
-                }
-            }
-        }
+        storeInnerNormals(surface, grid, row, j, d, uA, uB, vA, vB, line, normals);
         store(normals, line + n, normalOf(grid, row + n + 1));
     }
 }
