@@ -1,5 +1,6 @@
 #include "document/QxFigureRecords.h"
 
+#include "document/QxDeferredFigureBuilds.h"
 #include "document/QxRecordFieldTable.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/core/QxModelFigure.h"
@@ -102,7 +103,7 @@ void writeFiguresChunk(QxWqzFileIO& io, const std::vector<QxModelFigure*>& figur
 
 void readFigureRecords(QxWqzFileIO& io, QxNativeReadBatch& batch,
                        std::vector<std::unique_ptr<QxModelFigure>>& out,
-                       std::vector<QxNurbsSurfaceFigure*>* deferredTessellations) {
+                       QxDeferredFigureBuilds* deferred) {
     QxChunkHeader header;
     while (io.readChunkHeader(header)) {
         const QxFigureRecordKind* kind = findFigureRecordKindByTag(header.tag);
@@ -111,7 +112,7 @@ void readFigureRecords(QxWqzFileIO& io, QxNativeReadBatch& batch,
             continue;
         }
         QxFigureRecordCommon common(batch);
-        common.deferredTessellations = deferredTessellations;
+        common.deferred = deferred;
         io.enterChunk(header);
         std::unique_ptr<QxModelFigure> figure = kind->read(io, common);
         io.leaveChunk();
@@ -128,7 +129,11 @@ void readFigureRecords(QxWqzFileIO& io, QxNativeReadBatch& batch,
             figure->setVisible(false);
         }
         out.push_back(std::move(figure));
-        if (group != nullptr)
+        if (group == nullptr)
+            continue;
+        if (deferred != nullptr)
+            deferred->memberships.emplace_back(out.back().get(), group);
+        else
             group->addMember(out.back().get(), false);
     }
 }

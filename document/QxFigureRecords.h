@@ -16,6 +16,7 @@
 
 class QxModelFigure;
 class QxNurbsSurfaceFigure;
+struct QxDeferredFigureBuilds;
 
 enum : std::uint16_t {
     wqzChunkFigures = 0x5000,
@@ -41,8 +42,9 @@ public:
     bool hidden = false;
     std::unique_ptr<QxExtraDataStore> extraData;
     // When set, a kind whose figure can be finished later (an untrimmed
-    // surface's triangles) leaves that work undone and lists the figure here.
-    std::vector<QxNurbsSurfaceFigure*>* deferredTessellations = nullptr;
+    // surface's triangles, a triangle mesh's build) leaves that work undone
+    // and lists it here.
+    QxDeferredFigureBuilds* deferred = nullptr;
 };
 
 // Writes the material (when withMaterial), group and hidden chunks of a
@@ -96,8 +98,8 @@ void writeFiguresChunk(QxWqzFileIO& io, const std::vector<QxModelFigure*>& figur
 // member list, already entered) and appends the figures to `out`; unknown
 // record tags are skipped. Records refer to the batch's materials, groups,
 // textures and parts.
-// With `deferredTessellations`, the surfaces whose triangles are left to
-// tessellateSurfaceFigures are listed there.
+// With `deferred`, the work its records leave (finishDeferredFigureBuilds)
+// is listed there, and so are the group memberships, given by that pass.
 void readFigureRecords(QxWqzFileIO& io, QxNativeReadBatch& batch,
                        std::vector<std::unique_ptr<QxModelFigure>>& out,
-                       std::vector<QxNurbsSurfaceFigure*>* deferredTessellations = nullptr);
+                       QxDeferredFigureBuilds* deferred = nullptr);

@@ -1,6 +1,7 @@
 // The NURBS surface figure's record (0x5148) with its trim curves and
 // texture mappings.
 
+#include "document/QxDeferredFigureBuilds.h"
 #include "document/QxCurveBlock.h"
 #include "document/QxShapeFigureRecordsDetail.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
@@ -335,7 +336,7 @@ std::unique_ptr<QxModelFigure> readNurbsSurfaceRecord(QxWqzFileIO& io,
     // The triangles of an untrimmed surface may be left to a later pass over
     // many figures (hidden from the shape's update, then listed).
     const bool deferred =
-        common.deferredTessellations != nullptr && figure->showSurface && !figure->isTrimmed();
+        common.deferred != nullptr && figure->showSurface && !figure->isTrimmed();
     if (deferred)
         figure->showSurface = false;
     // Surface knots are never spread: they keep what the file holds.
@@ -347,7 +348,7 @@ std::unique_ptr<QxModelFigure> readNurbsSurfaceRecord(QxWqzFileIO& io,
         const QxNurbsSurface* made = figure->getSurface();
         if (made != nullptr && made->getControlPointCount(1) > 0 &&
             made->getControlPointCount(2) > 0)
-            common.deferredTessellations->push_back(figure.get());
+            common.deferred->tessellations.push_back(figure.get());
     }
     for (int kind = 0; kind < QxNurbsSurfaceFigure::kTextureKindCount; ++kind) {
         const Mapping& m = mappings[kind];

@@ -1,6 +1,7 @@
 // The triangle-mesh figure's record (0x5130) with per-triangle texture
 // coordinates and materials.
 
+#include "document/QxDeferredFigureBuilds.h"
 #include "document/QxIndexedMeshBuild.h"
 #include "document/QxShapeFigureRecordsDetail.h"
 #include "figures/trimesh/QxTriangleMesh.h"
@@ -365,31 +366,58 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
         }
     });
 
-    auto mesh = std::make_unique<QxTriangleMeshShape>();
-    const std::vector<bool> kept = buildIndexedTriangleMesh(*mesh, vertices, c0, c1, c2);
-    if (mesh->getFaceCount() == 0)
-        return nullptr;
-    // Per-triangle data follow the triangles the mesh kept; with every one
-    // kept they stay as read.
-    if (kept.size() != static_cast<std::size_t>(mesh->getFaceCount())) {
-        for (auto& list : textures)
-            if (list)
-                keepFlagged(*list, kept);
-        keepFlagged(materials, kept);
-    }
-
     auto figure = std::make_unique<QxTriangleMeshFigure>();
     figure->smoothShading = smoothShading;
     figure->smoothingAngle = smoothingAngle;
     figure->drawType = drawType;
     figure->autoDivisionForRendering = autoDivision;
     figure->roundInward = roundInward;
-    // The build has boxed the points; the normals follow when smooth.
-    figure->setShapeWithCurrentBox(mesh.release());
-    for (int kind = 0; kind < kTextureKindCount; ++kind)
-        if (textures[kind])
-            figure->setTextureCoordsOfKind(kind, std::move(textures[kind]));
-    if (hasMaterials)
-        figure->setPartialMaterials(materials);
+    QxMeshBuildInput input;
+    input.figure = figure.get();
+    input.points = std::move(vertices);
+    input.c0 = std::move(c0);
+    input.c1 = std::move(c1);
+    input.c2 = std::move(c2);
+    input.textures = std::move(textures);
+    input.materials = std::move(materials);
+    input.hasMaterials = hasMaterials;
+    // The build may be left to the pass after the figures chunk.
+    if (QxDeferredFigureBuilds* deferred = common.deferred;
+        deferred != nullptr && deferred->meshes) {
+        deferred->meshBuilds.push_back(std::move(input));
+        return figure;
+    }
+    if (!buildMeshFigure(input))
+        return nullptr;
     return figure;
+}
+
+bool buildMeshFigure(QxMeshBuildInput& input) {
+    // Taken whole, so that the input holds nothing but its figure after the
+    // build: a pass keeps many inputs until it ends.
+    QxMeshBuildInput taken = std::move(input);
+    input = QxMeshBuildInput{};
+    input.figure = taken.figure;
+    auto mesh = std::make_unique<QxTriangleMeshShape>();
+    const std::vector<bool> kept =
+        buildIndexedTriangleMesh(*mesh, taken.points, taken.c0, taken.c1, taken.c2);
+    if (mesh->getFaceCount() == 0)
+        return false;
+    // Per-triangle data follow the triangles the mesh kept; with every one
+    // kept they stay as read.
+    if (kept.size() != static_cast<std::size_t>(mesh->getFaceCount())) {
+        for (auto& list : taken.textures)
+            if (list)
+                keepFlagged(*list, kept);
+        keepFlagged(taken.materials, kept);
+    }
+    QxTriangleMeshFigure& figure = *taken.figure;
+    // The build has boxed the points; the normals follow when smooth.
+    figure.setShapeWithCurrentBox(mesh.release());
+    for (int kind = 0; kind < kTextureKindCount; ++kind)
+        if (taken.textures[kind])
+            figure.setTextureCoordsOfKind(kind, std::move(taken.textures[kind]));
+    if (taken.hasMaterials)
+        figure.setPartialMaterials(taken.materials);
+    return true;
 }

@@ -9,12 +9,13 @@
 #include "document/QxGroupsChunk.h"
 #include "document/QxMaterialsChunk.h"
 #include "document/QxPartsChunk.h"
-#include "document/QxSurfaceTessellationPass.h"
+#include "document/QxDeferredFigureBuilds.h"
 #include "document/QxTexturesChunk.h"
 #include "document/QxWqzDocumentChunks.h"
 #include "document/QxWqzFileIO.h"
 #include "figures/materials/QxFunctionalBackground.h"
 #include "figures/core/QxModelFigure.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <exception>
 
@@ -73,13 +74,14 @@ void readAnimation(QxWqzFileIO& io, const QxChunkHeader& header, QxNativeReadBat
     batch.animationSettingsPresent = true;
 }
 
-// The surfaces' triangles are made once every figure is read, across the
-// figures.
+// The meshes' builds and the surfaces' triangles are made once every figure
+// is read, across the figures.
 void readFigures(QxWqzFileIO& io, const QxChunkHeader& header, QxNativeReadBatch& batch) {
     io.enterChunk(header);
-    std::vector<QxNurbsSurfaceFigure*> deferred;
+    QxDeferredFigureBuilds deferred;
+    deferred.meshes = QxParallelTeam::size() > 1;
     readFigureRecords(io, batch, batch.figures, &deferred);
-    tessellateSurfaceFigures(deferred, io.stopFlag());
+    finishDeferredFigureBuilds(deferred, batch.figures, io.stopFlag());
     io.pollStop();
     io.leaveChunk();
 }

@@ -1,0 +1,113 @@
+#include "document/QxDeferredFigureBuilds.h"
+
+#include "document/QxSurfaceTessellationPass.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelWork.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
+#include <unordered_set>
+
+namespace {
+
+bool stopped(const std::atomic<bool>* stop) {
+    return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
+
+// A mesh whose build starts a team of its own.
+bool isLargeMesh(const QxMeshBuildInput& input) {
+    return static_cast<long>(input.c0.size()) >= QxParallelWork::kRecordItems;
+}
+
+// The first exception a build of the team threw, thrown again on the calling
+// thread once the team is done (an exception may not leave a team's thread).
+class FirstFailure {
+public:
+    template <class Work> void run(Work&& work) {
+        try {
+            work();
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold(lock_);
+            if (!failure_)
+                failure_ = std::current_exception();
+        }
+    }
+    void rethrow() const {
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+private:
+    std::mutex lock_;
+    std::exception_ptr failure_;
+};
+
+// Builds every mesh; `built[i]` tells whether mesh i has faces.
+void buildMeshes(std::vector<QxMeshBuildInput>& inputs, std::vector<char>& built,
+                 const std::atomic<bool>* stop) {
+    built.assign(inputs.size(), 0);
+    std::vector<std::size_t> shared;
+    long sharedTriangles = 0;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (stopped(stop))
+            return;
+        if (isLargeMesh(inputs[i])) {
+            built[i] = buildMeshFigure(inputs[i]) ? 1 : 0;
+        } else {
+            shared.push_back(i);
+            sharedTriangles += static_cast<long>(inputs[i].c0.size());
+        }
+    }
+    const auto count = static_cast<long>(shared.size());
+    const int team = count > 1 && sharedTriangles >= QxParallelWork::kRecordItems
+                         ? std::min<long>(QxParallelTeam::size(), count)
+                         : 1;
+    FirstFailure failure;
+    const auto buildOne = [&](long k) {
+        if (stopped(stop))
+            return;
+        const std::size_t i = shared[static_cast<std::size_t>(k)];
+        failure.run([&] { built[i] = buildMeshFigure(inputs[i]) ? 1 : 0; });
+    };
+    if (team > 1) {
+        // Meshes differ in size: each thread takes the next one as it is free.
+#pragma omp parallel for num_threads(team) schedule(dynamic, 1)
+        for (long k = 0; k < count; ++k)
+            buildOne(k);
+    } else {
+        for (long k = 0; k < count; ++k)
+            buildOne(k);
+    }
+    failure.rethrow();
+}
+
+} // namespace
+
+void finishDeferredFigureBuilds(QxDeferredFigureBuilds& work,
+                                std::vector<std::unique_ptr<QxModelFigure>>& figures,
+                                const std::atomic<bool>* stop) {
+    std::vector<char> built;
+    buildMeshes(work.meshBuilds, built, stop);
+    if (stopped(stop))
+        return;
+    tessellateSurfaceFigures(work.tessellations, stop);
+    std::unordered_set<const QxModelFigure*> dropped;
+    for (std::size_t i = 0; i < work.meshBuilds.size(); ++i)
+        if (built[i] == 0)
+            dropped.insert(work.meshBuilds[i].figure);
+    if (!dropped.empty())
+        std::erase_if(figures, [&](const std::unique_ptr<QxModelFigure>& figure) {
+            return dropped.count(figure.get()) != 0;
+        });
+    for (const auto& [figure, group] : work.memberships)
+        if (dropped.count(figure) == 0)
+            group->addMember(figure, false);
+    work.meshBuilds.clear();
+    work.tessellations.clear();
+    work.memberships.clear();
+}
