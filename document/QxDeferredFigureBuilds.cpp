@@ -3,6 +3,7 @@
 #include "document/QxSurfaceTessellationPass.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "subdivision/QxSDivSurfaceFigure.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 
@@ -86,6 +87,29 @@ void buildMeshes(std::vector<QxMeshBuildInput>& inputs, std::vector<char>& built
     failure.rethrow();
 }
 
+// Makes every subdivided surface, each thread taking the next figure as it is
+// free.
+void subdivideSurfaces(const std::vector<QxSDivSurfaceFigure*>& figures,
+                       const std::atomic<bool>* stop) {
+    const auto count = static_cast<long>(figures.size());
+    const int team = count > 1 ? std::min<long>(QxParallelTeam::size(), count) : 1;
+    FirstFailure failure;
+    const auto subdivideOne = [&](long k) {
+        if (stopped(stop))
+            return;
+        failure.run([&] { figures[static_cast<std::size_t>(k)]->endChange(); });
+    };
+    if (team > 1) {
+#pragma omp parallel for num_threads(team) schedule(dynamic, 1)
+        for (long k = 0; k < count; ++k)
+            subdivideOne(k);
+    } else {
+        for (long k = 0; k < count; ++k)
+            subdivideOne(k);
+    }
+    failure.rethrow();
+}
+
 } // namespace
 
 void finishDeferredFigureBuilds(QxDeferredFigureBuilds& work,
@@ -93,6 +117,7 @@ void finishDeferredFigureBuilds(QxDeferredFigureBuilds& work,
                                 const std::atomic<bool>* stop) {
     std::vector<char> built;
     buildMeshes(work.meshBuilds, built, stop);
+    subdivideSurfaces(work.subdivisions, stop);
     if (stopped(stop))
         return;
     tessellateSurfaceFigures(work.tessellations, stop);
@@ -108,6 +133,7 @@ void finishDeferredFigureBuilds(QxDeferredFigureBuilds& work,
         if (dropped.count(figure) == 0)
             group->addMember(figure, false);
     work.meshBuilds.clear();
+    work.subdivisions.clear();
     work.tessellations.clear();
     work.memberships.clear();
 }

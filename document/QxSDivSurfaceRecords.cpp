@@ -2,6 +2,7 @@
 // vertices, creases, per-face texture coordinates and materials, and the
 // mirror plane.
 
+#include "document/QxDeferredFigureBuilds.h"
 #include "document/QxShapeFigureRecordsDetail.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/materials/QxTexCoords.h"
@@ -347,6 +348,12 @@ std::unique_ptr<QxModelFigure> readSDivSurfaceRecord(QxWqzFileIO& io,
     figure->connectRim = connectRim;
     figure->drawType = drawType;
     figure->level = level;
-    figure->setShape(mesh.release()); // rebuilds the subdivided surface
+    // The subdivided surface may be left to the pass after the figures chunk.
+    QxDeferredFigureBuilds* deferred = common.deferred;
+    const bool leave = deferred != nullptr && deferred->leaveBuilds;
+    figure->updateDeferred = leave;
+    figure->setShape(mesh.release()); // rebuilds the subdivided surface unless left
+    if (leave)
+        deferred->subdivisions.push_back(figure.get());
     return figure;
 }

@@ -383,7 +383,7 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
     input.hasMaterials = hasMaterials;
     // The build may be left to the pass after the figures chunk.
     if (QxDeferredFigureBuilds* deferred = common.deferred;
-        deferred != nullptr && deferred->meshes) {
+        deferred != nullptr && deferred->leaveBuilds) {
         deferred->meshBuilds.push_back(std::move(input));
         return figure;
     }

@@ -79,7 +79,7 @@ void readAnimation(QxWqzFileIO& io, const QxChunkHeader& header, QxNativeReadBat
 void readFigures(QxWqzFileIO& io, const QxChunkHeader& header, QxNativeReadBatch& batch) {
     io.enterChunk(header);
     QxDeferredFigureBuilds deferred;
-    deferred.meshes = QxParallelTeam::size() > 1;
+    deferred.leaveBuilds = QxParallelTeam::size() > 1;
     readFigureRecords(io, batch, batch.figures, &deferred);
     finishDeferredFigureBuilds(deferred, batch.figures, io.stopFlag());
     io.pollStop();

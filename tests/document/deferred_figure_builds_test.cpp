@@ -1,11 +1,14 @@
-// Triangle meshes built after the figures chunk is read, across the figures:
-// every figure ends as the read of its own record leaves it, a mesh keeping
-// no triangle leaves the read, and the groups get their members in record
-// order.
+// Triangle meshes and subdivided surfaces built after the figures chunk is
+// read, across the figures: every figure ends as the read of its own record
+// leaves it, a mesh keeping no triangle leaves the read, and the groups get
+// their members in record order.
 
 #include "document/QxDeferredFigureBuilds.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "subdivision/QxSDivSurfaceCache.h"
+#include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/document/figure_records_support.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +60,25 @@ std::unique_ptr<QxTriangleMeshFigure> bumpyGrid(int n, double seed, FigureRecord
     return figure;
 }
 
+// A wavy control grid of n x n quads at the given level.
+std::unique_ptr<QxSDivSurfaceFigure> wavySubdivision(int n, int level, double seed) {
+    auto mesh = std::make_unique<QxSDivSurfaceMesh>(7);
+    std::vector<Qx3DPoint> positions;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            positions.emplace_back(i, j, 0.4 * std::sin(0.7 * i + 0.5 * j + seed));
+    std::vector<std::vector<std::int32_t>> faces;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            faces.push_back({j * (n + 1) + i, j * (n + 1) + i + 1, (j + 1) * (n + 1) + i + 1,
+                             (j + 1) * (n + 1) + i});
+    EXPECT_TRUE(mesh->build(positions, faces, std::vector<std::int32_t>(faces.size(), 4), {}, {}));
+    auto figure = std::make_unique<QxSDivSurfaceFigure>();
+    figure->level = level;
+    figure->setShape(mesh.release());
+    return figure;
+}
+
 void chunk(QxWqzFileIO& io, std::uint16_t tag, const std::function<void()>& body) {
     io.beginChunk(tag);
     body();
@@ -95,11 +117,18 @@ void readDeferred(FigureRecordFile& file, QxNativeReadBatch& batch) {
     ASSERT_TRUE(io.readChunkHeader(header));
     io.enterChunk(header);
     QxDeferredFigureBuilds deferred;
-    deferred.meshes = true;
+    deferred.leaveBuilds = true;
     readFigureRecords(io, batch, batch.figures, &deferred);
     // Nothing built and nobody a member before the pass.
-    for (const auto& figure : batch.figures)
-        EXPECT_EQ(static_cast<QxTriangleMeshFigure&>(*figure).getMesh(), nullptr);
+    for (const auto& figure : batch.figures) {
+        if (const auto* mesh = dynamic_cast<const QxTriangleMeshFigure*>(figure.get())) {
+            EXPECT_EQ(mesh->getMesh(), nullptr);
+        }
+        if (const auto* sdiv = dynamic_cast<const QxSDivSurfaceFigure*>(figure.get())) {
+            EXPECT_TRUE(sdiv->updateDeferred);
+            EXPECT_EQ(sdiv->subdivisionCache, nullptr);
+        }
+    }
     for (const auto& group : batch.groups) {
         std::vector<QxModelFigure*> members;
         group->getMembers(members);
@@ -162,26 +191,56 @@ void expectSameMeshFigure(const QxNativeReadBatch& a, const QxTriangleMeshFigure
     EXPECT_EQ(indexIn(a.groups, x.getGroup()), indexIn(b.groups, y.getGroup()));
 }
 
+void expectSameSubdivision(QxSDivSurfaceFigure& x, QxSDivSurfaceFigure& y) {
+    EXPECT_FALSE(y.updateDeferred);
+    ASSERT_NE(x.subdivisionCache, nullptr);
+    ASSERT_NE(y.subdivisionCache, nullptr);
+    ASSERT_EQ(x.getSubdividedTriangleCount(), y.getSubdividedTriangleCount());
+    ASSERT_GT(x.getSubdividedTriangleCount(), 0);
+    for (std::int64_t t = 0; t < x.getSubdividedTriangleCount(); ++t) {
+        QxSDivSubdividedTriangle a, b;
+        ASSERT_TRUE(x.getSubdividedTriangle(t, a));
+        ASSERT_TRUE(y.getSubdividedTriangle(t, b));
+        for (int k = 0; k < 3; ++k)
+            ASSERT_TRUE(a.positions[k].x == b.positions[k].x && a.positions[k].y == b.positions[k].y &&
+                        a.positions[k].z == b.positions[k].z)
+                << "triangle " << t;
+    }
+}
+
 } // namespace
 
 // Enough small grids for a team, one large enough to build alone, a mesh
-// keeping no triangle among them (in a group), meshes in both groups: the
-// figures, their meshes, normals, per-triangle lists and group members equal
-// those of the read that builds each mesh as its record is read.
-TEST(DeferredMeshBuilds, ReadMeshesEndAsTheirRecordsBuildThem) {
+// keeping no triangle among them (in a group), subdivision surfaces of three
+// levels between them, figures in both groups: the figures, their meshes,
+// normals, per-triangle lists, subdivided surfaces and group members equal
+// those of the read that builds each figure as its record is read.
+TEST(DeferredFigureBuilds, ReadFiguresEndAsTheirRecordsBuildThem) {
     FigureRecordFile file;
     std::vector<std::unique_ptr<QxTriangleMeshFigure>> sources;
     for (int i = 0; i < 24; ++i)
         sources.push_back(bumpyGrid(12 + i % 5, i, file));
     sources.push_back(bumpyGrid(140, 0.5, file)); // 39,200 triangles
+    std::vector<std::unique_ptr<QxSDivSurfaceFigure>> subdivisions;
+    for (int i = 0; i < 6; ++i)
+        subdivisions.push_back(wavySubdivision(3 + i, 1 + i % 3, i));
     for (std::size_t i = 0; i < sources.size(); ++i)
         if (i % 4 != 3)
             sources[i]->setGroup(file.groups[i % 2].get());
+    subdivisions[2]->setGroup(file.groups[1].get());
+    // Record order: the meshes with a subdivision surface after every fourth.
+    std::vector<QxModelFigure*> order;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        order.push_back(sources[i].get());
+        if (i % 4 == 0 && i / 4 < subdivisions.size())
+            order.push_back(subdivisions[i / 4].get());
+    }
+    ASSERT_EQ(order.size(), sources.size() + subdivisions.size());
     file.writeFiguresChunkBody([&](QxWqzFileIO& io) {
-        for (std::size_t i = 0; i < sources.size(); ++i) {
-            if (i == 5 || i == sources.size() - 1)
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i == 5 || i == order.size() - 1)
                 writeMeshKeepingNoTriangle(io);
-            writeFigureRecord(io, *sources[i], file.context);
+            writeFigureRecord(io, *order[i], file.context);
         }
     });
 
@@ -192,10 +251,17 @@ TEST(DeferredMeshBuilds, ReadMeshesEndAsTheirRecordsBuildThem) {
     file.prepare(afterwards);
     readDeferred(file, afterwards);
 
-    ASSERT_EQ(asRead.figures.size(), sources.size());
-    ASSERT_EQ(afterwards.figures.size(), sources.size());
-    for (std::size_t i = 0; i < sources.size(); ++i) {
+    ASSERT_EQ(asRead.figures.size(), order.size());
+    ASSERT_EQ(afterwards.figures.size(), order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
         SCOPED_TRACE(i);
+        if (auto* x = dynamic_cast<QxSDivSurfaceFigure*>(asRead.figures[i].get())) {
+            auto* y = dynamic_cast<QxSDivSurfaceFigure*>(afterwards.figures[i].get());
+            ASSERT_NE(y, nullptr);
+            expectSameSubdivision(*x, *y);
+            EXPECT_EQ(indexIn(asRead.groups, x->getGroup()), indexIn(afterwards.groups, y->getGroup()));
+            continue;
+        }
         expectSameMeshFigure(asRead, static_cast<QxTriangleMeshFigure&>(*asRead.figures[i]),
                              afterwards, static_cast<QxTriangleMeshFigure&>(*afterwards.figures[i]));
     }
