@@ -2,6 +2,7 @@
 
 #include "document/QxSurfaceTessellationPass.h"
 #include "figures/groups/QxGroupNode.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "geometry/QxParallelTeam.h"
@@ -48,6 +49,36 @@ private:
     std::exception_ptr failure_;
 };
 
+// The team for `count` figures of `work` items together (triangles, faces
+// of subdivided surfaces): one thread when they are not worth a team.
+int teamFor(long count, long work) {
+    return count > 1 && work >= QxParallelWork::kRecordItems
+               ? static_cast<int>(std::min<long>(QxParallelTeam::size(), count))
+               : 1;
+}
+
+// body(k) for every k in [0, count) not reached after a stop: on a team of
+// `team` threads, each taking the next figure as it is free (figures differ
+// in size), or in order on the calling thread. Raises the first exception a
+// figure raised once the others are done.
+template <class Body>
+void eachFigure(int team, long count, const std::atomic<bool>* stop, Body&& body) {
+    FirstFailure failure;
+    const auto one = [&](long k) {
+        if (!stopped(stop))
+            failure.run([&] { body(k); });
+    };
+    if (team > 1) {
+#pragma omp parallel for num_threads(team) schedule(dynamic, 1)
+        for (long k = 0; k < count; ++k)
+            one(k);
+    } else {
+        for (long k = 0; k < count; ++k)
+            one(k);
+    }
+    failure.rethrow();
+}
+
 // Builds every mesh; `built[i]` tells whether mesh i has faces.
 void buildMeshes(std::vector<QxMeshBuildInput>& inputs, std::vector<char>& built,
                  const std::atomic<bool>* stop) {
@@ -65,49 +96,31 @@ void buildMeshes(std::vector<QxMeshBuildInput>& inputs, std::vector<char>& built
         }
     }
     const auto count = static_cast<long>(shared.size());
-    const int team = count > 1 && sharedTriangles >= QxParallelWork::kRecordItems
-                         ? std::min<long>(QxParallelTeam::size(), count)
-                         : 1;
-    FirstFailure failure;
-    const auto buildOne = [&](long k) {
-        if (stopped(stop))
-            return;
+    eachFigure(teamFor(count, sharedTriangles), count, stop, [&](long k) {
         const std::size_t i = shared[static_cast<std::size_t>(k)];
-        failure.run([&] { built[i] = buildMeshFigure(inputs[i]) ? 1 : 0; });
-    };
-    if (team > 1) {
-        // Meshes differ in size: each thread takes the next one as it is free.
-#pragma omp parallel for num_threads(team) schedule(dynamic, 1)
-        for (long k = 0; k < count; ++k)
-            buildOne(k);
-    } else {
-        for (long k = 0; k < count; ++k)
-            buildOne(k);
-    }
-    failure.rethrow();
+        built[i] = buildMeshFigure(inputs[i]) ? 1 : 0;
+    });
 }
 
-// Makes every subdivided surface, each thread taking the next figure as it is
-// free.
+// The faces of a figure's subdivided surface: its control faces, four times
+// as many at every level.
+long subdividedFaces(const QxSDivSurfaceFigure& figure) {
+    const QxSDivSurfaceMesh* control = figure.controlMesh();
+    if (control == nullptr)
+        return 0;
+    const int levels = std::clamp(figure.level, 0, 8);
+    return static_cast<long>(control->faceCount) << (2 * levels);
+}
+
+// Makes every subdivided surface.
 void subdivideSurfaces(const std::vector<QxSDivSurfaceFigure*>& figures,
                        const std::atomic<bool>* stop) {
     const auto count = static_cast<long>(figures.size());
-    const int team = count > 1 ? std::min<long>(QxParallelTeam::size(), count) : 1;
-    FirstFailure failure;
-    const auto subdivideOne = [&](long k) {
-        if (stopped(stop))
-            return;
-        failure.run([&] { figures[static_cast<std::size_t>(k)]->endChange(); });
-    };
-    if (team > 1) {
-#pragma omp parallel for num_threads(team) schedule(dynamic, 1)
-        for (long k = 0; k < count; ++k)
-            subdivideOne(k);
-    } else {
-        for (long k = 0; k < count; ++k)
-            subdivideOne(k);
-    }
-    failure.rethrow();
+    long faces = 0;
+    for (const QxSDivSurfaceFigure* figure : figures)
+        faces += subdividedFaces(*figure);
+    eachFigure(teamFor(count, faces), count, stop,
+               [&](long k) { figures[static_cast<std::size_t>(k)]->endChange(); });
 }
 
 } // namespace
