@@ -4,9 +4,9 @@
 #include "figures/groups/QxGroupNode.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
-#include "subdivision/QxSDivSurfaceFigure.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
+#include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <omp.h>
 

@@ -3,9 +3,9 @@
 // is read: the triangle meshes' builds (indexed triangles matched into the
 // mesh's records, the per-triangle lists trimmed to the kept faces, the
 // shading normals), the subdivision surfaces' subdivided surfaces and the
-// untrimmed surfaces' triangles. The pass runs the
-// figures on the loader's team when there is enough work; each figure ends
-// exactly as its own record's read would have left it.
+// untrimmed surfaces' triangles. The pass runs the figures on the loader's
+// team when there is enough work; each figure ends exactly as its own
+// record's read would have left it.
 
 #include "figures/trimesh/QxTriangleTexCoords.h"
 #include "geometry/Qx3DPoint.h"
@@ -57,8 +57,9 @@ struct QxDeferredFigureBuilds {
 
 // Runs the deferred work: the meshes (a large one alone with its own team,
 // the others shared across the team), the subdivision surfaces (shared
-// across the team), then the surfaces (tessellateSurfaceFigures); a mesh without faces is taken out of `figures`
-// as its read would have dropped it; then the memberships. When `stop` is set
+// across the team), then the surfaces (tessellateSurfaceFigures); a mesh
+// without faces is taken out of `figures` as its read would have dropped it;
+// then the memberships. When `stop` is set
 // the builds left are skipped (the caller then raises). Raises what a build
 // raised (std::bad_alloc when one ran out of memory), once every other build
 // of the pass is done.

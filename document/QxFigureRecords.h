@@ -15,7 +15,6 @@
 #include <vector>
 
 class QxModelFigure;
-class QxNurbsSurfaceFigure;
 struct QxDeferredFigureBuilds;
 
 enum : std::uint16_t {
@@ -42,8 +41,8 @@ public:
     bool hidden = false;
     std::unique_ptr<QxExtraDataStore> extraData;
     // When set, a kind whose figure can be finished later (an untrimmed
-    // surface's triangles, a triangle mesh's build) leaves that work undone
-    // and lists it here.
+    // surface's triangles, a triangle mesh's build, a subdivision surface's
+    // subdivided surface) leaves that work undone and lists it here.
     QxDeferredFigureBuilds* deferred = nullptr;
 };
 

@@ -1,8 +1,8 @@
 // The NURBS surface figure's record (0x5148) with its trim curves and
 // texture mappings.
 
-#include "document/QxDeferredFigureBuilds.h"
 #include "document/QxCurveBlock.h"
+#include "document/QxDeferredFigureBuilds.h"
 #include "document/QxShapeFigureRecordsDetail.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "nurbs/QxBSplineCurve.h"

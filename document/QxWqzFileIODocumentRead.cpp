@@ -3,13 +3,13 @@
 // user-interface thread applies the batch once the read has succeeded.
 
 #include "document/QxCoordinateSystemsChunk.h"
+#include "document/QxDeferredFigureBuilds.h"
 #include "document/QxDocumentSettingsChunks.h"
 #include "document/QxEyePositionsChunk.h"
 #include "document/QxFigureRecords.h"
 #include "document/QxGroupsChunk.h"
 #include "document/QxMaterialsChunk.h"
 #include "document/QxPartsChunk.h"
-#include "document/QxDeferredFigureBuilds.h"
 #include "document/QxTexturesChunk.h"
 #include "document/QxWqzDocumentChunks.h"
 #include "document/QxWqzFileIO.h"
@@ -74,8 +74,8 @@ void readAnimation(QxWqzFileIO& io, const QxChunkHeader& header, QxNativeReadBat
     batch.animationSettingsPresent = true;
 }
 
-// The meshes' builds and the surfaces' triangles are made once every figure
-// is read, across the figures.
+// The meshes' builds, the subdivided surfaces and the surfaces' triangles are
+// made once every figure is read, across the figures.
 void readFigures(QxWqzFileIO& io, const QxChunkHeader& header, QxNativeReadBatch& batch) {
     io.enterChunk(header);
     QxDeferredFigureBuilds deferred;
