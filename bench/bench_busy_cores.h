@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,10 +18,21 @@
 #include <string>
 #include <vector>
 
-// One spinning process per core (or `processes` of them) for its lifetime.
+// The cores this process may run on (all online cores unless pinned), so
+// that a pinned run gets one spinner a core too.
+inline int allowedCoreCount() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return CPU_COUNT(&allowed);
+    return static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+// One spinning process per core it may run on (or `processes` of them) for
+// its lifetime.
 class BusyCores {
 public:
-    explicit BusyCores(int processes = static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN))) {
+    explicit BusyCores(int processes = allowedCoreCount()) {
         for (int i = 0; i < processes; ++i) {
             const pid_t child = ::fork();
             if (child == 0) {
