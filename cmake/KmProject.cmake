@@ -3,11 +3,7 @@
 add_library(km_build_settings INTERFACE)
 target_compile_options(km_build_settings INTERFACE -Wall -Wextra)
 target_include_directories(km_build_settings INTERFACE ${PROJECT_SOURCE_DIR})
-target_link_libraries(km_build_settings INTERFACE OpenMP::OpenMP_CXX Threads::Threads)
-# Every executable (the program, test programs, benchmarks) starts through the
-# OpenMP workers' wait policy (geometry/QxThreadPolicy.h).
-target_sources(km_build_settings INTERFACE
-  $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${PROJECT_SOURCE_DIR}/startup/QxThreadPolicyEntry.cpp>)
+target_link_libraries(km_build_settings INTERFACE OpenMP::OpenMP_CXX TBB::tbb Threads::Threads)
 include(${CMAKE_CURRENT_LIST_DIR}/KmCompilerWorkarounds.cmake)
 
 if(KM_SANITIZE)

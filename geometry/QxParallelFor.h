@@ -1,52 +1,97 @@
 #pragma once
-// Loops that start an OpenMP team only when one is worth it. A region whose
-// if-clause is false still enters the runtime, which builds a team of one for
-// it (about a microsecond each time), and a document of many small figures
-// runs thousands of such regions per load. These helpers run the serial case
-// as a plain loop on the calling thread and start a region only when the work
-// is worth a team and the machine leaves more than one core free
-// (`QxParallelTeam::size()`). The team uses the static schedule of every
-// region of ours: each thread takes one contiguous share, in thread order.
+// The parallel layer every pass of ours runs on: loops, shares and tasks on
+// oneTBB's work-stealing scheduler. No file outside this layer names the
+// scheduler.
+//
+// - How passes run: small work runs as a plain loop on the calling thread
+//   (starting tasks costs microseconds, and a document of many small figures
+//   runs thousands of passes); larger work is cut into pieces that idle
+//   threads steal, so a core another program keeps busy delays only the piece
+//   it holds. A pass's result never depends on the thread count: loops write
+//   their own items, sums are of whole numbers or added in a fixed order.
+// - How passes fail: an exception thrown in any piece (std::bad_alloc, a
+//   thread that cannot start, any other) cancels the pass's other pieces and
+//   is thrown again, the same exception, on the thread that started it, which
+//   hands it on to the command, import, render or load that ran the pass.
+// - How passes size themselves: `QxParallelTeam::size()` threads at most.
 #include "geometry/QxParallelTeam.h"
 
-#include <omp.h>
+// Qt's `emit` keyword, where a Qt header came first, is a name in the
+// scheduler's headers.
+#pragma push_macro("emit")
+#undef emit
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/parallel_invoke.h>
+#include <oneapi/tbb/parallel_reduce.h>
+#include <oneapi/tbb/task_arena.h>
+#include <oneapi/tbb/task_group.h>
+#pragma pop_macro("emit")
 
 #include <cstdint>
+#include <utility>
 
 namespace QxParallelFor {
 
-// Threads for a region of several loops or a reduction: `QxParallelTeam::size()`
+namespace detail {
+
+// An arena of `threads` threads, made once per size and kept for the life of
+// the process: a pass asked to run on fewer threads than the team runs in it.
+oneapi::tbb::task_arena& arenaOf(int threads);
+
+// `work()` with at most `threads` threads taking part.
+template <class Work>
+void within(int threads, Work&& work) {
+    if (threads >= QxParallelTeam::size())
+        work();
+    else
+        arenaOf(threads).execute(work);
+}
+
+} // namespace detail
+
+// Threads for a pass of several loops or a reduction: `QxParallelTeam::size()`
 // when the work is worth a team, else 1 without asking. A caller given 1 runs
-// the same work as plain code rather than as a region.
+// the same work as plain code rather than as tasks.
 inline int team(bool worthTeam) {
     return worthTeam ? QxParallelTeam::size() : 1;
 }
 
-// `body(i)` for every i in [0, count): on a team of `threads` when that is
-// more than one (for loops that size their own team), otherwise on the
-// calling thread in increasing order.
+// `body(i)` for every i in [0, count): on up to `threads` threads when that is
+// more than one, otherwise on the calling thread in increasing order.
 template <class Index, class Body>
 void eachOnTeam(int threads, Index count, Body&& body) {
-    if (threads > 1) {
-#pragma omp parallel for num_threads(threads) schedule(static)
-        for (Index i = 0; i < count; ++i)
-            body(i);
+    if (threads > 1 && count > 1) {
+        detail::within(threads, [&] {
+            oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<Index>(Index(0), count),
+                                      [&](const oneapi::tbb::blocked_range<Index>& range) {
+                                          for (Index i = range.begin(); i != range.end(); ++i)
+                                              body(i);
+                                      });
+        });
         return;
     }
     for (Index i = 0; i < count; ++i)
         body(i);
 }
 
-// The sum of the counts `body(i)` returns for every i in [0, count): on a
-// team of `threads` when that is more than one, otherwise on the calling
+// The sum of the counts `body(i)` returns for every i in [0, count): on up to
+// `threads` threads when that is more than one, otherwise on the calling
 // thread in increasing order. Whole numbers, so the team's sum is the same.
 template <class Index, class Body>
 std::int64_t countOnTeam(int threads, Index count, Body&& body) {
     std::int64_t total = 0;
-    if (threads > 1) {
-#pragma omp parallel for num_threads(threads) schedule(static) reduction(+ : total)
-        for (Index i = 0; i < count; ++i)
-            total += static_cast<std::int64_t>(body(i));
+    if (threads > 1 && count > 1) {
+        detail::within(threads, [&] {
+            total = oneapi::tbb::parallel_reduce(
+                oneapi::tbb::blocked_range<Index>(Index(0), count), std::int64_t{0},
+                [&](const oneapi::tbb::blocked_range<Index>& range, std::int64_t sum) {
+                    for (Index i = range.begin(); i != range.end(); ++i)
+                        sum += static_cast<std::int64_t>(body(i));
+                    return sum;
+                },
+                [](std::int64_t a, std::int64_t b) { return a + b; });
+        });
         return total;
     }
     for (Index i = 0; i < count; ++i)
@@ -61,12 +106,12 @@ void each(Index count, bool worthTeam, Body&& body) {
     eachOnTeam(team(worthTeam), count, body);
 }
 
-// The share of [0, count) that thread `thread` of `threads` takes under the
-// static schedule: the first count % threads threads take one item more.
+// The share of [0, count) that piece `piece` of `pieces` takes: consecutive
+// shares in piece order, the first count % pieces one item longer.
 template <class Index>
-void staticShare(Index count, int threads, int thread, Index& begin, Index& end) {
-    const Index n = static_cast<Index>(threads);
-    const Index t = static_cast<Index>(thread);
+void staticShare(Index count, int pieces, int piece, Index& begin, Index& end) {
+    const Index n = static_cast<Index>(pieces);
+    const Index t = static_cast<Index>(piece);
     Index quotient = count / n;
     Index extra = count % n;
     if (t < extra) {
@@ -77,27 +122,84 @@ void staticShare(Index count, int threads, int thread, Index& begin, Index& end)
     end = begin + quotient;
 }
 
-// `body(begin, end)` once per thread of a team over its share of [0, count)
-// when `worthTeam`, otherwise once over the whole range on the calling
-// thread: for loops that keep scratch of their own per thread.
+// `body(piece, begin, end)` for each of `pieces` consecutive shares of
+// [0, count) (`staticShare`), the pieces run at once as far as threads allow:
+// for passes that keep scratch of their own per piece, indexed by `piece`.
+// One piece, or fewer than two items, runs on the calling thread.
 template <class Index, class Body>
-void ranges(Index count, bool worthTeam, Body&& body) {
-    if (worthTeam && count > 1) {
-        const int team = QxParallelTeam::size();
-        if (team > 1) {
-#pragma omp parallel num_threads(team)
-            {
+void shares(int pieces, Index count, Body&& body) {
+    if (pieces > 1 && count > 1) {
+        oneapi::tbb::parallel_for(
+            0, pieces,
+            [&](int piece) {
                 Index begin = 0;
                 Index end = 0;
-                staticShare(count, omp_get_num_threads(), omp_get_thread_num(), begin, end);
+                staticShare(count, pieces, piece, begin, end);
                 if (begin < end)
-                    body(begin, end);
-            }
-            return;
-        }
+                    body(piece, begin, end);
+            },
+            oneapi::tbb::simple_partitioner());
+        return;
     }
     if (count > 0)
-        body(static_cast<Index>(0), count);
+        body(0, static_cast<Index>(0), count);
 }
+
+// `body(begin, end)` once per share of [0, count) on a team when `worthTeam`
+// (one share a thread), otherwise once over the whole range on the calling
+// thread: for loops that keep scratch of their own per share.
+template <class Index, class Body>
+void ranges(Index count, bool worthTeam, Body&& body) {
+    shares(team(worthTeam && count > 1), count, [&](int, Index begin, Index end) { body(begin, end); });
+}
+
+// Runs every function given, at once when `worthTeam`, otherwise one after
+// another in the order given.
+template <class... Work>
+void invoke(bool worthTeam, Work&&... work) {
+    if (worthTeam && QxParallelTeam::size() > 1) {
+        oneapi::tbb::parallel_invoke(std::forward<Work>(work)...);
+        return;
+    }
+    (work(), ...);
+}
+
+// Tasks that a pass starts and then waits for: `run` hands a function to the
+// scheduler (or, on a team of one, runs it at once), `wait` returns when every
+// task has run and throws again the first exception one of them threw. A
+// group still holding tasks when it ends waits for them.
+class TaskGroup {
+public:
+    TaskGroup() : parallel_(QxParallelTeam::size() > 1) {}
+    TaskGroup(const TaskGroup&) = delete;
+    TaskGroup& operator=(const TaskGroup&) = delete;
+    ~TaskGroup() {
+        if (!parallel_)
+            return;
+        try {
+            group_.wait();
+        } catch (...) {
+            // Only a group left by an exception ends here unwaited; that
+            // exception is the one on its way.
+        }
+    }
+
+    template <class Work>
+    void run(Work&& work) {
+        if (parallel_)
+            group_.run(std::forward<Work>(work));
+        else
+            work();
+    }
+
+    void wait() {
+        if (parallel_)
+            group_.wait();
+    }
+
+private:
+    bool parallel_;
+    oneapi::tbb::task_group group_;
+};
 
 } // namespace QxParallelFor

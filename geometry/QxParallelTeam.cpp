@@ -1,86 +1,146 @@
 #include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 
-#include <omp.h>
+#include <oneapi/tbb/global_control.h>
+
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <chrono>
-#include <cstdint>
-#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
 
 namespace QxParallelTeam {
 namespace {
 
-// How long one reading of the machine's load serves: reading it costs a few
-// microseconds, a region may last less.
-constexpr std::int64_t kReadingLifeNs = 20'000'000;
-
-// Runnable threads besides the caller, or -1 when the kernel does not say.
-int readRunnableElsewhere() {
-    std::FILE* file = std::fopen("/proc/loadavg", "re");
-    if (file == nullptr)
-        return -1;
-    char text[128];
-    const std::size_t length = std::fread(text, 1, sizeof text, file);
-    std::fclose(file);
-    const std::optional<int> runnable = runnableInLoadAverage(std::string_view(text, length));
-    return runnable ? std::max(0, *runnable - 1) : -1;
+int affinityProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 1;
+    return std::max(1, CPU_COUNT(&set));
 }
 
-std::int64_t teamClockNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+std::string fileText(const std::string& path) {
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
-// When the reading was taken; 0 before the first.
-std::atomic<std::int64_t> readingTakenAt{0};
-std::atomic<int> runnableElsewhereReading{0};
+// The smallest quota of the process's cgroup and its ancestors (cgroup v2),
+// 0 when none sets one.
+int cgroupQuotaCores() {
+    const std::string membership = fileText("/proc/self/cgroup");
+    const std::size_t at = membership.find("0::");
+    if (at == std::string::npos)
+        return 0;
+    std::string path = membership.substr(at + 3);
+    path = path.substr(0, path.find('\n'));
+    int smallest = 0;
+    for (;;) {
+        const std::optional<int> cores = quotaCores(fileText("/sys/fs/cgroup" + path + "/cpu.max"));
+        if (cores && *cores > 0)
+            smallest = smallest == 0 ? *cores : std::min(smallest, *cores);
+        if (path.empty() || path == "/")
+            break;
+        path = path.substr(0, path.rfind('/'));
+    }
+    return smallest;
+}
+
+int environmentLimit() {
+    const char* text = std::getenv("KM_THREADS");
+    if (text == nullptr)
+        return 0;
+    int threads = 0;
+    const std::string_view view(text);
+    const auto [next, error] = std::from_chars(view.data(), view.data() + view.size(), threads);
+    return error == std::errc() && next == view.data() + view.size() && threads > 0 ? threads : 0;
+}
+
+// The machine's share of the process, worked out once; the scheduler is held
+// to it so that its workers never outnumber what the process may run on.
+int machineSize() {
+    static const int size = [] {
+        const int usable = usableProcessors(affinityProcessors(), cgroupQuotaCores(), environmentLimit());
+        static const oneapi::tbb::global_control control(oneapi::tbb::global_control::max_allowed_parallelism,
+                                                         static_cast<std::size_t>(usable));
+        return usable;
+    }();
+    return size;
+}
+
+std::atomic<int> scopedLimit{0};
 
 } // namespace
 
-int teamSize(int limit, int processors, int runnableElsewhere) {
-    if (limit <= 1 || processors <= 1)
-        return 1;
-    const int free = processors - std::max(0, runnableElsewhere);
-    return std::clamp(free, 1, limit);
+int usableProcessors(int affinity, int quotaCores, int environment) {
+    int usable = std::max(1, affinity);
+    if (quotaCores > 0)
+        usable = std::min(usable, quotaCores);
+    if (environment > 0)
+        usable = std::min(usable, environment);
+    return usable;
 }
 
-std::optional<int> runnableInLoadAverage(std::string_view text) {
-    // Three averages, then "runnable/total".
-    std::size_t at = 0;
-    for (int field = 0; field < 3; ++field) {
-        at = text.find(' ', at);
-        if (at == std::string_view::npos)
-            return std::nullopt;
-        at = text.find_first_not_of(' ', at);
-        if (at == std::string_view::npos)
-            return std::nullopt;
-    }
-    int runnable = 0;
-    const char* begin = text.data() + at;
-    const char* end = text.data() + text.size();
-    const auto [next, error] = std::from_chars(begin, end, runnable);
-    if (error != std::errc() || next == begin || next == end || *next != '/' || runnable < 0)
+std::optional<int> quotaCores(std::string_view cpuMax) {
+    const std::size_t space = cpuMax.find(' ');
+    if (space == std::string_view::npos)
         return std::nullopt;
-    return runnable;
+    const std::string_view quota = cpuMax.substr(0, space);
+    std::string_view period = cpuMax.substr(space + 1);
+    while (!period.empty() && (period.back() == '\n' || period.back() == ' '))
+        period.remove_suffix(1);
+    long long periodUs = 0;
+    const auto [periodEnd, periodError] = std::from_chars(period.data(), period.data() + period.size(), periodUs);
+    if (periodError != std::errc() || periodEnd != period.data() + period.size() || periodUs <= 0)
+        return std::nullopt;
+    if (quota == "max")
+        return 0;
+    long long quotaUs = 0;
+    const auto [quotaEnd, quotaError] = std::from_chars(quota.data(), quota.data() + quota.size(), quotaUs);
+    if (quotaError != std::errc() || quotaEnd != quota.data() + quota.size() || quotaUs <= 0)
+        return std::nullopt;
+    return static_cast<int>(std::min<long long>((quotaUs + periodUs - 1) / periodUs, 1 << 16));
 }
 
 int size() {
-    const int limit = omp_get_max_threads();
-    if (limit <= 1)
-        return 1;
-    const std::int64_t now = teamClockNs();
-    const std::int64_t takenAt = readingTakenAt.load(std::memory_order_relaxed);
-    if (takenAt == 0 || now - takenAt > kReadingLifeNs) {
-        readingTakenAt.store(now, std::memory_order_relaxed);
-        runnableElsewhereReading.store(readRunnableElsewhere(), std::memory_order_relaxed);
-    }
-    const int runnableElsewhere = runnableElsewhereReading.load(std::memory_order_relaxed);
-    if (runnableElsewhere < 0)
-        return limit;
-    return teamSize(limit, omp_get_num_procs(), runnableElsewhere);
+    const int limit = scopedLimit.load(std::memory_order_relaxed);
+    const int machine = machineSize();
+    return limit > 0 ? limit : machine;
+}
+
+ScopedLimit::ScopedLimit(int threads)
+    : previous_(scopedLimit.load(std::memory_order_relaxed)),
+      control_(new oneapi::tbb::global_control(oneapi::tbb::global_control::max_allowed_parallelism,
+                                               static_cast<std::size_t>(std::max(1, threads)))) {
+    scopedLimit.store(std::max(1, threads), std::memory_order_relaxed);
+}
+
+ScopedLimit::~ScopedLimit() {
+    scopedLimit.store(previous_, std::memory_order_relaxed);
+    delete static_cast<oneapi::tbb::global_control*>(control_);
 }
 
 } // namespace QxParallelTeam
+
+namespace QxParallelFor::detail {
+
+oneapi::tbb::task_arena& arenaOf(int threads) {
+    constexpr int kKept = 256;
+    static std::mutex made;
+    static oneapi::tbb::task_arena* arenas[kKept] = {};
+    const int size = std::clamp(threads, 1, kKept - 1);
+    const std::lock_guard<std::mutex> lock(made);
+    if (arenas[size] == nullptr)
+        arenas[size] = new oneapi::tbb::task_arena(size); // kept: see the declaration
+    return *arenas[size];
+}
+
+} // namespace QxParallelFor::detail

@@ -1,26 +1,43 @@
 #pragma once
-// How many threads a parallel region starts. A desktop's cores are shared:
-// when other programs keep them busy, a team of as many threads as there are
-// processors queues behind those programs at every barrier and runs slower
-// than the calling thread alone. Every region of ours therefore asks for
-// `QxParallelTeam::size()` threads: the calling thread's OpenMP limit, cut to
-// the processors that the other runnable threads of the machine leave free
-// (the kernel's count of runnable threads, read at most every few
-// milliseconds). The loops' results do not depend on the thread count.
+// How many threads a parallel pass may use. Every pass of ours runs on
+// oneTBB's work-stealing scheduler behind geometry/QxParallelFor.h: a worker
+// the kernel deschedules because other programs keep its core busy simply
+// leaves its pieces to the others, so the team is not cut by any reading of
+// the machine's load. Its size is what the process may really run on: the
+// processors of its affinity mask, cut to its cgroup's CPU quota, and to the
+// `KM_THREADS` environment variable where one is set (the test runner gives
+// each of its parallel processes two). A pass's result never depends on the
+// team's size.
 #include <optional>
 #include <string_view>
 
 namespace QxParallelTeam {
 
-// Threads for a region the calling thread starts now; at least 1.
+// Threads a pass started now may use; at least 1.
 int size();
 
-// The team for `limit` threads wanted, `processors` online and
-// `runnableElsewhere` threads of the machine runnable besides the caller.
-int teamSize(int limit, int processors, int runnableElsewhere);
+// The processors a process may use: `affinity` processors in its mask, a
+// cgroup quota of `quotaCores` (0 for none) and a limit of `environment`
+// threads (0 for none). At least 1.
+int usableProcessors(int affinity, int quotaCores, int environment);
 
-// The count of runnable threads in the text of /proc/loadavg
-// ("0.52 0.48 0.40 3/812 12345": the 3), or nothing when it is not there.
-std::optional<int> runnableInLoadAverage(std::string_view text);
+// Whole processors of a cgroup v2 `cpu.max` text ("150000 100000": 2,
+// rounded up), 0 for "max ..." (no quota), nothing when the text is damaged.
+std::optional<int> quotaCores(std::string_view cpuMax);
+
+// While it lives, passes started anywhere use `threads` threads (tests and
+// benchmarks that compare team sizes; at least 1). Limits nest: the newest
+// holds until it ends. Not for use from two threads at once.
+class ScopedLimit {
+public:
+    explicit ScopedLimit(int threads);
+    ~ScopedLimit();
+    ScopedLimit(const ScopedLimit&) = delete;
+    ScopedLimit& operator=(const ScopedLimit&) = delete;
+
+private:
+    int previous_;
+    void* control_; // the scheduler's concurrency limit for the same size
+};
 
 } // namespace QxParallelTeam

@@ -26,6 +26,7 @@ export GALLIUM_DRIVER=llvmpipe
 # their own).
 export OMP_WAIT_POLICY=passive
 export OMP_NUM_THREADS=2
+export KM_THREADS=2
 
 cd "$build"
 # A test process that hangs fails after ten minutes instead of holding the run.

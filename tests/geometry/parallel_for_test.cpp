@@ -1,16 +1,18 @@
-// Loops that start a team only when their work is worth one: every item is
-// visited once either way, the shares follow the static schedule, and the
-// serial case never enters the OpenMP runtime.
+// The parallel layer's loops, shares and tasks: every item is visited once,
+// serial work runs on the calling thread in order, shares cover their range,
+// sums are the same on any team, and an exception in any piece reaches the
+// thread that started the pass.
 #include "geometry/QxParallelFor.h"
 
 #include <gtest/gtest.h>
-
-#include <omp.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <new>
+#include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,15 +32,19 @@ TEST(ParallelFor, EachVisitsEveryItemOnceWithOrWithoutATeam) {
     }
 }
 
-TEST(ParallelFor, SerialWorkNeverEntersTheRuntime) {
-    // A region with a false if-clause would still count as a level.
-    int deepest = -1;
-    QxParallelFor::each(100, false, [&](int) { deepest = std::max(deepest, omp_get_level()); });
-    EXPECT_EQ(deepest, 0);
+TEST(ParallelFor, SerialWorkRunsOnTheCallingThreadInOrder) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<int> order;
+    QxParallelFor::each(100, false, [&](int i) {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        order.push_back(i);
+    });
+    ASSERT_EQ(order.size(), 100u);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
     int calls = 0;
     QxParallelFor::ranges(100, false, [&](int begin, int end) {
         ++calls;
-        EXPECT_EQ(omp_get_level(), 0);
+        EXPECT_EQ(std::this_thread::get_id(), caller);
         EXPECT_EQ(begin, 0);
         EXPECT_EQ(end, 100);
     });
@@ -47,35 +53,35 @@ TEST(ParallelFor, SerialWorkNeverEntersTheRuntime) {
     EXPECT_EQ(calls, 1) << "an empty range runs no body";
 }
 
-TEST(ParallelFor, SharesFollowTheStaticScheduleAndCoverTheRange) {
+TEST(ParallelFor, SharesAreConsecutiveInPieceOrderAndCoverTheRange) {
     struct ShareCase {
         int count;
-        int threads;
+        int pieces;
     };
-    const ShareCase cases[] = {{10, 3}, {3, 8}, {0, 4}, {16, 4}, {17, 5}, {1, 1}};
+    const ShareCase cases[] = {{10, 3}, {3, 8}, {0, 4}, {16, 4}, {17, 5}, {1, 1}, {1000, 7}};
     for (const ShareCase& c : cases) {
-        // The runtime's own static shares for the same loop.
-        std::vector<int> owner(static_cast<std::size_t>(c.count), -1);
-        std::atomic<int> teamRun{1};
-#pragma omp parallel for num_threads(c.threads) schedule(static)
-        for (int i = 0; i < c.count; ++i) {
-            owner[static_cast<std::size_t>(i)] = omp_get_thread_num();
-            teamRun.store(omp_get_num_threads(), std::memory_order_relaxed);
-        }
         int next = 0;
-        for (int t = 0; t < c.threads; ++t) {
+        for (int t = 0; t < c.pieces; ++t) {
             int begin = 0;
             int end = 0;
-            QxParallelFor::staticShare(c.count, c.threads, t, begin, end);
-            EXPECT_EQ(begin, std::min(next, c.count)) << c.count << " items, thread " << t << " of " << c.threads;
-            for (int i = begin; i < end; ++i) {
-                if (teamRun.load() == c.threads) {
-                    EXPECT_EQ(owner[static_cast<std::size_t>(i)], t) << "item " << i;
-                }
-            }
-            next = std::max(next, end);
+            QxParallelFor::staticShare(c.count, c.pieces, t, begin, end);
+            EXPECT_EQ(begin, std::min(next, c.count)) << c.count << " items, piece " << t << " of " << c.pieces;
+            EXPECT_GE(end, begin);
+            next = end;
         }
-        EXPECT_EQ(next, c.count) << c.count << " items on " << c.threads << " threads";
+        EXPECT_EQ(next, c.count) << c.count << " items in " << c.pieces << " pieces";
+        std::vector<int> piece(static_cast<std::size_t>(c.count), -1);
+        QxParallelFor::shares(c.pieces, c.count, [&](int p, int begin, int end) {
+            for (int i = begin; i < end; ++i)
+                piece[static_cast<std::size_t>(i)] = p;
+        });
+        for (int t = 0; t < c.pieces; ++t) {
+            int begin = 0;
+            int end = 0;
+            QxParallelFor::staticShare(c.count, c.pieces, t, begin, end);
+            for (int i = begin; i < end; ++i)
+                EXPECT_EQ(piece[static_cast<std::size_t>(i)], t) << "item " << i << " of " << c.count;
+        }
     }
 }
 
@@ -97,54 +103,77 @@ TEST(ParallelFor, RangesPartitionTheItemsOnATeam) {
     EXPECT_EQ(next, count);
 }
 
-TEST(ParallelFor, EachOnTeamRunsAGivenTeamOrTheCallingThreadAlone) {
+TEST(ParallelFor, EachOnTeamVisitsEveryItemOnceOnAnyTeam) {
     EXPECT_EQ(QxParallelFor::team(false), 1) << "work not worth a team asks for none";
     EXPECT_GE(QxParallelFor::team(true), 1);
-    struct TeamCase {
-        int threads;
-        int count;
-    };
-    const TeamCase cases[] = {{0, 9}, {1, 9}, {1, 0}, {3, 10}, {4, 3}, {2, 1000}};
-    for (const TeamCase& c : cases) {
-        std::vector<int> owner(static_cast<std::size_t>(c.count), -1);
-        std::vector<int> order;
-        int deepest = -1;
-        std::atomic<int> teamRun{1};
-        std::mutex lock;
-        QxParallelFor::eachOnTeam(c.threads, c.count, [&](int i) {
-            owner[static_cast<std::size_t>(i)] = omp_get_thread_num();
-            teamRun.store(omp_get_num_threads(), std::memory_order_relaxed);
-            const std::lock_guard<std::mutex> hold(lock);
-            deepest = std::max(deepest, omp_get_level());
-            order.push_back(i);
-        });
-        ASSERT_EQ(order.size(), static_cast<std::size_t>(c.count)) << c.threads << " threads";
-        if (c.threads <= 1) {
-            EXPECT_LE(deepest, 0) << "a team of one never enters the runtime";
-            for (int i = 0; i < c.count; ++i)
-                EXPECT_EQ(order[static_cast<std::size_t>(i)], i)
-                    << "serial items in increasing order";
-            continue;
-        }
-        std::sort(order.begin(), order.end());
-        for (int i = 0; i < c.count; ++i)
-            EXPECT_EQ(order[static_cast<std::size_t>(i)], i) << "every item once";
-        if (teamRun.load() != c.threads)
-            continue; // the runtime gave fewer threads: shares are its own
-        for (int t = 0; t < c.threads; ++t) {
-            int begin = 0;
-            int end = 0;
-            QxParallelFor::staticShare(c.count, c.threads, t, begin, end);
-            for (int i = begin; i < end; ++i)
-                EXPECT_EQ(owner[static_cast<std::size_t>(i)], t)
-                    << "item " << i << " of " << c.count;
+    const QxParallelTeam::ScopedLimit limit(4);
+    for (const int threads : {0, 1, 2, 3, 4, 9}) {
+        for (const int count : {0, 1, 3, 10, 1000}) {
+            std::vector<std::atomic<int>> visits(static_cast<std::size_t>(count));
+            QxParallelFor::eachOnTeam(threads, count, [&](int i) {
+                visits[static_cast<std::size_t>(i)].fetch_add(1, std::memory_order_relaxed);
+            });
+            for (int i = 0; i < count; ++i)
+                EXPECT_EQ(visits[static_cast<std::size_t>(i)].load(), 1) << threads << " threads, item " << i;
         }
     }
 }
 
-} // namespace
+TEST(ParallelFor, AnExceptionInAnyPieceReachesTheCaller) {
+    const QxParallelTeam::ScopedLimit limit(4);
+    const auto throwsAt = [](int failing) {
+        return [failing](int i) {
+            if (i == failing)
+                throw std::bad_alloc();
+        };
+    };
+    for (const int failing : {0, 500, 999}) {
+        EXPECT_THROW(QxParallelFor::eachOnTeam(4, 1000, throwsAt(failing)), std::bad_alloc) << failing;
+        EXPECT_THROW(QxParallelFor::eachOnTeam(1, 1000, throwsAt(failing)), std::bad_alloc) << failing;
+        EXPECT_THROW(QxParallelFor::shares(4, 1000, [&](int, int begin, int end) {
+                         for (int i = begin; i < end; ++i)
+                             throwsAt(failing)(i);
+                     }),
+                     std::bad_alloc)
+            << failing;
+        EXPECT_THROW(QxParallelFor::countOnTeam(4, 1000,
+                                                [&](int i) {
+                                                    throwsAt(failing)(i);
+                                                    return 1;
+                                                }),
+                     std::bad_alloc)
+            << failing;
+    }
+    EXPECT_THROW(QxParallelFor::invoke(true, [] {}, [] { throw std::runtime_error("second"); }), std::runtime_error);
+    QxParallelFor::TaskGroup group;
+    group.run([] {});
+    group.run([] { throw std::length_error("task"); });
+    EXPECT_THROW(group.wait(), std::length_error);
+}
 
-namespace {
+TEST(ParallelFor, TasksRunEveryFunctionAndNest) {
+    for (const int threads : {1, 4}) {
+        const QxParallelTeam::ScopedLimit limit(threads);
+        std::atomic<int> runs{0};
+        {
+            QxParallelFor::TaskGroup outer;
+            for (int k = 0; k < 8; ++k)
+                outer.run([&] {
+                    QxParallelFor::TaskGroup inner;
+                    for (int j = 0; j < 8; ++j)
+                        inner.run([&] { runs.fetch_add(1); });
+                    inner.wait();
+                });
+            outer.wait();
+        }
+        EXPECT_EQ(runs.load(), 64) << threads << " threads";
+        if (threads == 1) {
+            int order = 0;
+            QxParallelFor::invoke(true, [&] { order = order * 10 + 1; }, [&] { order = order * 10 + 2; });
+            EXPECT_EQ(order, 12) << "one after another in the order given";
+        }
+    }
+}
 
 TEST(ParallelFor, CountOnTeamSumsTheSameWithAnyTeam) {
     // Every third item counts 1, every fifth 2: 0..999 gives 334 + 2 * 200.
@@ -153,12 +182,11 @@ TEST(ParallelFor, CountOnTeamSumsTheSameWithAnyTeam) {
         EXPECT_EQ(QxParallelFor::countOnTeam(threads, std::int64_t{1000}, weight), 334 + 400) << threads << " threads";
         EXPECT_EQ(QxParallelFor::countOnTeam(threads, std::int64_t{0}, weight), 0) << threads << " threads";
     }
-    int deepest = -1;
+    const std::thread::id caller = std::this_thread::get_id();
     QxParallelFor::countOnTeam(1, 10, [&](int) {
-        deepest = std::max(deepest, omp_get_level());
+        EXPECT_EQ(std::this_thread::get_id(), caller) << "a team of one runs on the calling thread";
         return 1;
     });
-    EXPECT_EQ(deepest, 0) << "a team of one runs on the calling thread";
 }
 
 } // namespace

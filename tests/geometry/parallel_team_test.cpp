@@ -1,81 +1,63 @@
-// The team a parallel region starts on a machine whose cores other programs
-// use, and the reading of the kernel's count of runnable threads.
+// The team a pass may use: the processors of the process's affinity mask,
+// its cgroup's CPU quota and the KM_THREADS limit, and the scoped limits of
+// tests and benchmarks.
 #include "geometry/QxParallelTeam.h"
 
 #include <gtest/gtest.h>
 
-#include <omp.h>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
-#include <vector>
+#include <sched.h>
 
 namespace {
 
-struct TeamCase {
-    int limit;
-    int processors;
-    int runnableElsewhere;
-    int expected;
-};
-
-TEST(ParallelTeam, TakesOnlyTheProcessorsOthersLeaveFree) {
-    const TeamCase cases[] = {
-        {8, 8, 0, 8},   // idle machine: every processor
-        {8, 8, 3, 5},   // three other threads running
-        {8, 8, 8, 1},   // every core busy: the calling thread alone
-        {8, 8, 40, 1},  // far more runnable threads than cores
-        {4, 8, 0, 4},   // the caller's own limit holds on an idle machine
-        {4, 8, 6, 2},   //   and is cut further under load
-        {1, 8, 0, 1},   // one thread asked for
-        {8, 1, 0, 1},   // one processor
-        {8, 8, -1, 8},  // a count below zero is taken as none
+TEST(ParallelTeam, TakesTheSmallestOfMaskQuotaAndLimit) {
+    struct UsableCase {
+        int affinity;
+        int quota;
+        int environment;
+        int expected;
     };
-    for (const TeamCase& c : cases)
-        EXPECT_EQ(QxParallelTeam::teamSize(c.limit, c.processors, c.runnableElsewhere), c.expected)
-            << c.limit << " wanted, " << c.processors << " processors, " << c.runnableElsewhere
-            << " running elsewhere";
+    const UsableCase cases[] = {
+        {15, 0, 0, 15}, // the mask alone
+        {5, 0, 0, 5},   // pinned to 5 of the machine's cores
+        {15, 4, 0, 4},  // a container's quota
+        {15, 0, 2, 2},  // KM_THREADS
+        {3, 8, 6, 3},   // the mask is the smallest
+        {0, 0, 0, 1},   // never below one
+    };
+    for (const UsableCase& c : cases)
+        EXPECT_EQ(QxParallelTeam::usableProcessors(c.affinity, c.quota, c.environment), c.expected)
+            << c.affinity << " in the mask, quota " << c.quota << ", limit " << c.environment;
 }
 
-TEST(ParallelTeam, ReadsTheRunnableCountOfTheLoadAverage) {
-    EXPECT_EQ(QxParallelTeam::runnableInLoadAverage("0.52 0.48 0.40 3/812 12345\n"), 3);
-    EXPECT_EQ(QxParallelTeam::runnableInLoadAverage("12.00 9.50 7.25 17/2048 99"), 17);
-    for (const char* damaged : {"", "0.52 0.48 0.40", "0.52 0.48 0.40 ", "0.52 0.48 0.40 x/812",
-                                "0.52 0.48 0.40 3", "0.52 0.48 0.40 -3/812"})
-        EXPECT_FALSE(QxParallelTeam::runnableInLoadAverage(damaged).has_value()) << '"' << damaged << '"';
+TEST(ParallelTeam, ReadsTheCgroupQuota) {
+    EXPECT_EQ(QxParallelTeam::quotaCores("max 100000\n"), 0);
+    EXPECT_EQ(QxParallelTeam::quotaCores("200000 100000\n"), 2);
+    EXPECT_EQ(QxParallelTeam::quotaCores("150000 100000"), 2) << "a part core counts whole";
+    EXPECT_EQ(QxParallelTeam::quotaCores("50000 100000"), 1);
+    for (const char* damaged : {"", "max", "100000", "x 100000", "100000 0", "-5 100000", "100000 y"})
+        EXPECT_FALSE(QxParallelTeam::quotaCores(damaged).has_value()) << '"' << damaged << '"';
 }
 
-TEST(ParallelTeam, StaysWithinTheCallersLimit) {
-    const int saved = omp_get_max_threads();
-    omp_set_num_threads(1);
-    EXPECT_EQ(QxParallelTeam::size(), 1);
-    omp_set_num_threads(3);
-    const int team = QxParallelTeam::size();
-    EXPECT_GE(team, 1);
-    EXPECT_LE(team, 3);
-    omp_set_num_threads(saved);
+TEST(ParallelTeam, IsNoLargerThanTheAffinityMask) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    EXPECT_GE(QxParallelTeam::size(), 1);
+    EXPECT_LE(QxParallelTeam::size(), CPU_COUNT(&set));
 }
 
-TEST(ParallelTeam, RunsOnTheCallingThreadWhenEveryCoreIsBusy) {
-    // One spinning thread per processor keeps every core busy; once a fresh
-    // reading of the machine's load has been taken, a region gets no workers.
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> spinners;
-    for (int k = 0; k < omp_get_num_procs(); ++k)
-        spinners.emplace_back([&stop] {
-            while (!stop.load(std::memory_order_relaxed)) {
-            }
-        });
-    const int saved = omp_get_max_threads();
-    omp_set_num_threads(omp_get_num_procs());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const int team = QxParallelTeam::size();
-    omp_set_num_threads(saved);
-    stop = true;
-    for (std::thread& spinner : spinners)
-        spinner.join();
-    EXPECT_EQ(team, 1);
+TEST(ParallelTeam, ScopedLimitsNestAndEnd) {
+    const int machine = QxParallelTeam::size();
+    {
+        const QxParallelTeam::ScopedLimit one(1);
+        EXPECT_EQ(QxParallelTeam::size(), 1);
+        {
+            const QxParallelTeam::ScopedLimit seven(7);
+            EXPECT_EQ(QxParallelTeam::size(), 7) << "a test may ask for more shares than cores";
+        }
+        EXPECT_EQ(QxParallelTeam::size(), 1);
+    }
+    EXPECT_EQ(QxParallelTeam::size(), machine);
 }
 
 } // namespace
