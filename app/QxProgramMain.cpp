@@ -5,7 +5,6 @@
 
 #include "app/CMy3DViewApp.h"
 
-#include "document/QxLargeStackThread.h"
 #include "document/QxOutOfMemory.h"
 
 #include <QApplication>
@@ -39,9 +38,6 @@ public:
 } // namespace
 
 int runKalvenModeller(int argc, char** argv) {
-    // Before the first worker thread: OpenMP's team and the readers' pools
-    // run recursive geometry code that needs more than the default stack.
-    useLargeStacksForNewThreads();
     QxGuardedApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KalvenModeller"));
     QApplication::setOrganizationName(QString());

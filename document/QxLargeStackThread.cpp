@@ -70,13 +70,3 @@ void QxLargeStackThread::join() {
     started_ = false;
     pthread_join(static_cast<pthread_t>(handle_), nullptr);
 }
-
-bool useLargeStacksForNewThreads(std::size_t stackBytes) {
-    try {
-        QxThreadAttributes attributes;
-        return pthread_attr_setstacksize(&attributes.value, stackBytes) == 0 &&
-               pthread_setattr_default_np(&attributes.value) == 0;
-    } catch (const std::system_error&) {
-        return false;
-    }
-}

@@ -4,12 +4,8 @@
 // nests a few hundred bytes of stack per element level, more in sanitizer
 // builds) whose deepest accepted input needs more. The size is reserved
 // address space, committed only as the stack grows.
-//
-// The threads the program starts without a size of their own (the OpenMP
-// team, the readers' QxThreadPool workers, std::thread) run the same
-// geometry code on other input: useLargeStacksForNewThreads, called at start
-// before any of them exists, gives them the same reservation instead of the
-// system's default (8 MB, 2 MB under an unlimited stack limit).
+// Every other thread of the program keeps the system's default stack: the
+// geometry they run is iterative or bounded in depth by its input.
 
 #include <cstddef>
 #include <functional>
@@ -19,8 +15,6 @@ class QxLargeStackThread {
 public:
     // The loader thread's stack.
     static constexpr std::size_t loaderStackBytes = std::size_t{64} << 20;
-    // Every other thread's stack (useLargeStacksForNewThreads).
-    static constexpr std::size_t workerStackBytes = std::size_t{64} << 20;
 
     QxLargeStackThread() = default;
     // Starts `body` on a new thread; throws std::system_error when the
@@ -40,8 +34,3 @@ private:
     unsigned long handle_ = 0; // pthread_t
     bool started_ = false;
 };
-
-// Makes every thread started from now on without a stack size of its own
-// reserve `stackBytes`. Threads already running keep theirs. False when the
-// system refused (the default stays).
-bool useLargeStacksForNewThreads(std::size_t stackBytes = QxLargeStackThread::workerStackBytes);

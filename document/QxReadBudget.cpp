@@ -2,6 +2,8 @@
 
 #include "document/QxReadBudget.h"
 
+#include "geometry/QxMemoryBudget.h"
+
 namespace {
 
 void appendNumber(std::u16string& text, std::uint64_t value) {
@@ -11,11 +13,18 @@ void appendNumber(std::u16string& text, std::uint64_t value) {
 
 } // namespace
 
+std::uint64_t memoryReadTriangles() {
+    return QxMemoryBudget::availableBytes() / readBytesPerTriangle;
+}
+
 std::u16string readBudgetMessage(const QxReadBudget& budget) {
     std::u16string text = u"ファイルが大きすぎます。読み込めるのは三角形 ";
     appendNumber(text, budget.triangleLimit());
     text += u" 個、図形 ";
     appendNumber(text, budget.figureLimit());
     text += u" 個までです。";
+    if (budget.memoryRefused() != 0)
+        text += QxMemoryBudget::refusalMessage(QxMemoryBudget::bytesFor(budget.memoryRefused(), readBytesPerTriangle),
+                                               QxMemoryBudget::bytesFor(budget.memoryTriangles(), readBytesPerTriangle));
     return text;
 }

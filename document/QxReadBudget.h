@@ -7,28 +7,49 @@
 // the limits are the program's, the same for every format. A figure of a
 // read costs kilobytes in the document (its drawer, undo and pick data), so
 // the figure limit keeps an instancing tree of a few kilobytes (2^18 copies
-// of one triangle) from taking gigabytes.
+// of one triangle) from taking gigabytes. Triangles are also held to what
+// the machine's memory holds when the read starts (geometry/QxMemoryBudget.h):
+// each costs `readBytesPerTriangle` at the read's peak.
 
 #include <cstdint>
 #include <string>
 
 inline constexpr std::uint64_t maxReadTriangles = 50'000'000;
 inline constexpr std::uint64_t maxReadFigures = 200'000;
+// Bytes one read triangle takes at the peak of a read, measured on 10^6-
+// triangle imports: about 662 in the read batch and 380 in the document's
+// figure built from it (records, drawing arrays, undo, picking).
+inline constexpr std::uint64_t readBytesPerTriangle = 1'050;
+
+// The triangles the memory available now holds.
+std::uint64_t memoryReadTriangles();
 
 class QxReadBudget {
 public:
-    QxReadBudget() = default;
+    QxReadBudget() : memoryTriangles_(memoryReadTriangles()) {}
     QxReadBudget(std::uint64_t triangleLimit, std::uint64_t figureLimit)
-        : triangleLimit_(triangleLimit), figureLimit_(figureLimit) {}
+        : triangleLimit_(triangleLimit), figureLimit_(figureLimit), memoryTriangles_(memoryReadTriangles()) {}
 
     // Counts `count` more triangles (figures); false, counting nothing, when
     // that would pass the limit.
-    bool reserveTriangles(std::uint64_t count) { return reserve(triangles_, count, triangleLimit_); }
+    bool reserveTriangles(std::uint64_t count) {
+        if (triangleLimit_ <= memoryTriangles_ || (count <= memoryTriangles_ && triangles_ <= memoryTriangles_ - count))
+            return reserve(triangles_, count, triangleLimit_);
+        if (count > triangleLimit_ || triangles_ > triangleLimit_ - count)
+            return false; // the program's own limit
+        memoryRefused_ = triangles_ + count;
+        return false;
+    }
     bool reserveFigures(std::uint64_t count) { return reserve(figures_, count, figureLimit_); }
     std::uint64_t triangles() const { return triangles_; }
     std::uint64_t figures() const { return figures_; }
     std::uint64_t triangleLimit() const { return triangleLimit_; }
     std::uint64_t figureLimit() const { return figureLimit_; }
+    // The triangles the machine's memory held when the read started.
+    std::uint64_t memoryTriangles() const { return memoryTriangles_; }
+    // The triangle count a reservation refused for memory asked for; 0 when
+    // none was.
+    std::uint64_t memoryRefused() const { return memoryRefused_; }
 
 private:
     static bool reserve(std::uint64_t& used, std::uint64_t count, std::uint64_t limit) {
@@ -42,8 +63,12 @@ private:
     std::uint64_t figureLimit_ = maxReadFigures;
     std::uint64_t triangles_ = 0;
     std::uint64_t figures_ = 0;
+    std::uint64_t memoryTriangles_ = 0;
+    std::uint64_t memoryRefused_ = 0;
 };
 
 // "ファイルが大きすぎます。読み込めるのは三角形 50000000 個、図形 200000 個までです。"
-// with the budget's own limits.
+// with the budget's own limits; after a refusal for memory, followed by the
+// memory the triangles need and the memory available
+// (QxMemoryBudget::refusalMessage).
 std::u16string readBudgetMessage(const QxReadBudget& budget);

@@ -60,31 +60,6 @@ private:
 
 } // namespace
 
-TEST(LargeStackThreadTest, ThreadsWithoutAStackSizeOfTheirOwnGetTheLargeStack) {
-    ASSERT_TRUE(useLargeStacksForNewThreads());
-    std::size_t stack = 0;
-    std::uint64_t sum = 0;
-    std::thread plain([&] {
-        stack = currentStackBytes();
-        sum = deepRecursion(deepFrames);
-    });
-    plain.join();
-    EXPECT_GE(stack, QxLargeStackThread::workerStackBytes);
-    EXPECT_EQ(sum, deepSum);
-
-    // A reader's pool, as the IGES and STL readers start them.
-    std::atomic<std::uint64_t> poolSum{0};
-    std::atomic<std::size_t> poolStack{0};
-    {
-        QxThreadPool pool(2, 1);
-        ASSERT_GE(pool.getThreadCount(), 1u);
-        pool.addJob(std::make_unique<QxDeepRecursionJob>(poolSum, poolStack));
-        pool.wait();
-    }
-    EXPECT_GE(poolStack.load(), QxLargeStackThread::workerStackBytes);
-    EXPECT_EQ(poolSum.load(), deepSum);
-}
-
 TEST(LargeStackThreadTest, TheBodyRunsOnAStackOfTheAskedSize) {
     std::size_t seen = 0;
     QxLargeStackThread thread(QxLargeStackThread::loaderStackBytes, [&] { seen = currentStackBytes(); });

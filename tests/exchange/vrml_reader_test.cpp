@@ -316,7 +316,7 @@ TEST(VrmlReaderTest, FailuresLeaveOnlyTheMessage) {
     VrmlReadRun run;
     EXPECT_FALSE(run.read(bomb));
     ASSERT_EQ(run.messages.size(), 1u);
-    EXPECT_EQ(run.messages[0].text, readBudgetMessage(QxReadBudget()));
+    EXPECT_TRUE(run.messages[0].text.starts_with(readBudgetMessage(QxReadBudget())));
     EXPECT_EQ(run.count(), 0u);
 }
 

@@ -9,6 +9,7 @@
 
 #include "document/QxXmlParseScan.h"
 #include "figures/groups/QxPartFigure.h"
+#include "geometry/QxMemoryBudget.h"
 
 #include <tinyxml.h>
 
@@ -155,6 +156,27 @@ TEST(ColladaCraftedPartsTest, AChainOfLibraryNodesReadsAsPartsOfBoundedNesting) 
         // A reference is cut wherever 64 levels stand below it.
         EXPECT_EQ(run.batch.skipped.count("instance_node"), static_cast<std::uint64_t>((c.nodes - 1) / 65));
         EXPECT_EQ(hostileAllocation::oversizedRequests(), 0u);
+    }
+}
+
+// An expansion within the program's limits but past the memory the machine
+// has left is refused before building, naming the memory asked for and the
+// memory available; with the memory it reads whole.
+TEST(ColladaCraftedBudgetTest, ExpansionsPastTheAvailableMemoryAreRefusedBeforeBuilding) {
+    for (const auto& [availableTriangles, reads] : {std::pair{100, false}, std::pair{100'000, true}}) {
+        SCOPED_TRACE(availableTriangles);
+        const QxMemoryBudget::ScopedAvailable memory(std::uint64_t(availableTriangles) * readBytesPerTriangle);
+        ColladaReadRun run;
+        EXPECT_EQ(run.read(craftedBinaryTree(9)), reads);
+        if (reads) {
+            EXPECT_EQ(run.figuresOf<QxTriangleMeshFigure>().size(), std::size_t{1} << 9);
+            continue;
+        }
+        EXPECT_TRUE(run.refusedByBudget());
+        EXPECT_TRUE(run.batch.figures.empty());
+        ASSERT_EQ(run.messages.size(), 1u);
+        EXPECT_NE(run.messages[0].text.find(u"メモリが不足しています。必要なメモリは 1 MB、使えるメモリは 1 MB です。"),
+                  std::u16string::npos);
     }
 }
 

@@ -291,7 +291,7 @@ TEST(DxfHostileFileTest, BlocksExpandingPastTheBudgetAreRefused) {
         EXPECT_EQ(read, !c.refused);
         if (c.refused) {
             ASSERT_EQ(run->messages.size(), 1u);
-            EXPECT_EQ(run->messages[0].text, readBudgetMessage(QxReadBudget()));
+            EXPECT_TRUE(run->messages[0].text.starts_with(readBudgetMessage(QxReadBudget())));
             EXPECT_TRUE(run->messages[0].warning);
         } else {
             EXPECT_TRUE(run->messages.empty());

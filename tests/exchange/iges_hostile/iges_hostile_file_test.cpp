@@ -181,7 +181,7 @@ TEST(IgesHostileFiles, NestedPartsExpandingPastTheBudgetAreRefused) {
         }
         EXPECT_FALSE(read);
         ASSERT_EQ(run.messages.size(), 1u);
-        EXPECT_EQ(run.messages[0].text, readBudgetMessage(QxReadBudget()));
+        EXPECT_TRUE(run.messages[0].text.starts_with(readBudgetMessage(QxReadBudget())));
     }
 }
 

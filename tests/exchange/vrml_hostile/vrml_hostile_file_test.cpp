@@ -174,7 +174,7 @@ TEST(VrmlHostileFileTest, DoublingUsesAreRefusedByTheBudgetBeforeConverting) {
         VrmlHostileRun run;
         EXPECT_FALSE(run.read(bomb));
         ASSERT_EQ(run.lastMessages.size(), 1u);
-        EXPECT_EQ(run.lastMessages[0].text, readBudgetMessage(QxReadBudget()));
+        EXPECT_TRUE(run.lastMessages[0].text.starts_with(readBudgetMessage(QxReadBudget())));
         EXPECT_EQ(run.lastFigureCount, 0u) << "refused before converting";
     }
 }
