@@ -9,6 +9,7 @@
 #include "figures/groups/QxGroupNode.h"
 #include "figures/trimesh/QxMeshBoolean.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxMemoryBudget.h"
 #include "mesh/QxMeshBooleanForm.h"
 
 #include <algorithm>
@@ -105,6 +106,24 @@ QxTriangleMeshFigure* makeBooleanPieceFigure(const QxTriangleMesh32& piece,
     return figure.release();
 }
 
+// Bytes a triangle of the operands takes while the operation runs: the two
+// working meshes, their pieces and the pieces' figures, each about the 380
+// bytes a triangle a mesh figure takes in the document (measured on 10^6-
+// triangle imports).
+constexpr std::uint64_t kBooleanBytesPerTriangle = 3 * 380;
+
+// Refuses, with the sizes, an operation the memory available cannot hold.
+bool booleanFits(CMy3DViewDoc& document, const QxTriangleMeshFigure& a, const QxTriangleMeshFigure& b) {
+    const std::uint64_t triangles = static_cast<std::uint64_t>(std::max(a.getTriangleCount(), 0)) +
+                                    static_cast<std::uint64_t>(std::max(b.getTriangleCount(), 0));
+    const std::uint64_t asked = QxMemoryBudget::bytesFor(triangles, kBooleanBytesPerTriangle);
+    const std::uint64_t available = QxMemoryBudget::availableBytes();
+    if (asked <= available)
+        return true;
+    showCommandMessage(document, QxMemoryBudget::refusalMessage(asked, available));
+    return false;
+}
+
 } // namespace
 
 void onMeshBoolean(CMy3DViewDoc& document) {
@@ -147,6 +166,8 @@ void onMeshBoolean(CMy3DViewDoc& document) {
     if (!meshA.getMesh()->isClosed() || !meshB.getMesh()->isClosed())
         form.restrict(u"閉じていない三角形メッシュが選択されたため、交差計算のみが実行できます。");
     if (!runCommandForm(form))
+        return;
+    if (!booleanFits(document, meshA, meshB))
         return;
 
     // The working box: the larger extent of both becomes 100 about the origin.

@@ -11,9 +11,12 @@
 #include "figures/groups/QxGroupNode.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxMemoryBudget.h"
 #include "interaction/QxMakeMeshFromSDivSurfaceForm.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,10 +119,31 @@ void onMakeMeshFromSDivSurface(CMy3DViewDoc& document) {
     edit.commit(u"細分割曲面から三角形メッシュ作成");
 }
 
+// Bytes a face of a subdivision surface takes in the document (control
+// record, refined cache, drawing arrays), measured on imports of 10^6-
+// triangle OBJ files read as subdivision surfaces: about 662 a triangle, two
+// triangles a quad.
+constexpr std::uint64_t kSDivBytesPerFace = 1'330;
+
+// Refuses, with the sizes, a step whose new faces (one quad a corner) the
+// memory available cannot hold.
+bool subdivisionFits(CMy3DViewDoc& document, const std::vector<QxSDivSurfaceFigure*>& surfaces) {
+    std::uint64_t faces = 0;
+    for (QxSDivSurfaceFigure* surface : surfaces)
+        if (const QxSDivSurfaceMesh* mesh = surface->controlMesh())
+            faces += static_cast<std::uint64_t>(std::max(mesh->edgeCount, 0));
+    const std::uint64_t asked = QxMemoryBudget::bytesFor(faces, kSDivBytesPerFace);
+    const std::uint64_t available = QxMemoryBudget::availableBytes();
+    if (asked <= available)
+        return true;
+    showCommandMessage(document, QxMemoryBudget::refusalMessage(asked, available));
+    return false;
+}
+
 void onSubdivideSDivSurface(CMy3DViewDoc& document) {
     const std::vector<QxSDivSurfaceFigure*> surfaces =
         takeSDivTargets(document, 33176, u"細分割", false, kNotBoneSurfaces);
-    if (surfaces.empty())
+    if (surfaces.empty() || !subdivisionFits(document, surfaces))
         return;
     QxCommandEdit edit(document);
     SDivWaitCursor wait(document);

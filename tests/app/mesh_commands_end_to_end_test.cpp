@@ -13,12 +13,15 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DSegment.h"
 #include "geometry/Qx3DTriangle.h"
+#include "geometry/QxMemoryBudget.h"
 #include "mesh/QxMeshBooleanForm.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/app/document_command_end_to_end_support.h"
 #include "tests/subdivision/sdiv_figure_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <QMessageBox>
 
 #include <algorithm>
 #include <cmath>
@@ -228,6 +231,26 @@ TEST_F(MeshCommandsEndToEndExclusiveDisplayTest,
     clickAt(view, meshCommandsClearPoint(view, meshCommandsCubeB, meshCommandsCubeA),
             Qt::ShiftModifier);
     ASSERT_EQ(meshCommandsSelected(doc), (std::vector<QxModelFigure*>{cubeA, cubeB}));
+    {
+        // Past the memory available the operation is refused once its
+        // dialog is answered, naming the sizes; nothing is recorded.
+        const QxMemoryBudget::ScopedAvailable memory(1000);
+        QString refusal;
+        dialogs.expect(QStringLiteral("三角形メッシュのブーリアン演算"),
+                       [](QDialog& dialog) { documentEndToEnd::pressOk(dialog); });
+        dialogs.expect(QApplication::applicationDisplayName(), [&refusal](QDialog& dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+                refusal = box->text();
+            dialog.reject();
+        });
+        const std::size_t figures = doc.getFigureList().size();
+        const std::u16string before = newestEntry();
+        ASSERT_TRUE(trigger({u"図形編集", u"三角形メッシュ"}, u"ブーリアン演算"));
+        EXPECT_TRUE(dialogs.allAnswered());
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("メモリが不足しています。必要なメモリは "))) << refusal.toStdString();
+        EXPECT_EQ(doc.getFigureList().size(), figures);
+        EXPECT_EQ(newestEntry(), before);
+    }
     dialogs.expect(QStringLiteral("三角形メッシュのブーリアン演算"), [](QDialog& dialog) {
         auto* join = dialog.findChild<QAbstractButton*>(QStringLiteral("1574"));
         ASSERT_NE(join, nullptr);
@@ -294,6 +317,23 @@ TEST_F(MeshCommandsEndToEndExclusiveDisplayTest,
     // The subdivision cube by a click, then refined to 24 quads.
     clickAt(view, meshCommandsSDivCube.centre);
     ASSERT_EQ(meshCommandsSelected(doc), (std::vector<QxModelFigure*>{surface}));
+    {
+        // Past the memory available the step is refused before it starts,
+        // naming the sizes: no entry, the control mesh as it was.
+        const QxMemoryBudget::ScopedAvailable memory(1000);
+        QString refusal;
+        dialogs.expect(QApplication::applicationDisplayName(), [&refusal](QDialog& dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+                refusal = box->text();
+            dialog.reject();
+        });
+        const std::u16string before = newestEntry();
+        ASSERT_TRUE(trigger({u"細分割曲面"}, u"細分割"));
+        EXPECT_TRUE(dialogs.allAnswered());
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("メモリが不足しています。必要なメモリは "))) << refusal.toStdString();
+        EXPECT_EQ(newestEntry(), before);
+        EXPECT_EQ(surface->controlMesh()->faceCount, 6);
+    }
     ASSERT_TRUE(trigger({u"細分割曲面"}, u"細分割"));
     EXPECT_EQ(newestEntry(), u"細分割");
     ASSERT_NE(surface->controlMesh(), nullptr);
