@@ -11,6 +11,8 @@
 // the machine's memory holds when the read starts (geometry/QxMemoryBudget.h):
 // each costs `readBytesPerTriangle` at the read's peak.
 
+#include "geometry/QxException.h"
+
 #include <cstdint>
 #include <string>
 
@@ -72,3 +74,10 @@ private:
 // memory the triangles need and the memory available
 // (QxMemoryBudget::refusalMessage).
 std::u16string readBudgetMessage(const QxReadBudget& budget);
+
+// A read refused by its budget, with readBudgetMessage(): what a reader that
+// fails by exception throws, so that the message reaches the user unchanged.
+class QxReadRefusal : public QxException<int> {
+public:
+    explicit QxReadRefusal(const QxReadBudget& budget) : QxException<int>(readBudgetMessage(budget), 1) {}
+};

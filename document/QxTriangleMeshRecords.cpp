@@ -187,6 +187,10 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
     const auto readTriangles = [&] {
         // Each triangle: a chunk header and three indices.
         const std::size_t count = requireCount(io, readInt32(io), 6 + 12);
+        // The read's triangles held to the program's limit and to the memory
+        // available, before their lists are reserved.
+        if (!common.batch.budget.reserveTriangles(count))
+            throw QxReadRefusal(common.batch.budget);
         // Filled right after: large lists take huge pages.
         for (auto* corners : {&c0, &c1, &c2}) {
             corners->clear();

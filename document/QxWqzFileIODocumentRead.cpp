@@ -10,6 +10,7 @@
 #include "document/QxGroupsChunk.h"
 #include "document/QxMaterialsChunk.h"
 #include "document/QxPartsChunk.h"
+#include "document/QxReadBudget.h"
 #include "document/QxTexturesChunk.h"
 #include "document/QxWqzDocumentChunks.h"
 #include "document/QxWqzFileIO.h"
@@ -18,6 +19,7 @@
 #include "geometry/QxParallelTeam.h"
 
 #include <exception>
+#include <new>
 
 namespace {
 
@@ -195,12 +197,19 @@ void readSkySphereImageContent(QxWqzFileIO& io, QxImageBuffer& image, float& sta
 void QxWqzFileIO::read(const std::string& path, QxNativeReadBatch& batch) {
     // Opening, magic and version errors keep their own messages.
     openDocumentForReading(path);
+    // Running out of memory and a refusal by the read's budget keep their
+    // own messages.
+    std::exception_ptr kept;
     try {
         readTopLevelChunks(*this, batch);
         // Every figure is read: bone bindings and member curves can name them.
         installPendingMemberRecords(batch);
         closeReading();
         return;
+    } catch (const std::bad_alloc&) {
+        kept = std::current_exception();
+    } catch (const QxReadRefusal&) {
+        kept = std::current_exception();
     } catch (const std::exception&) {
         // Damage of any kind, a decompression error or the stop request.
     }
@@ -209,5 +218,7 @@ void QxWqzFileIO::read(const std::string& path, QxNativeReadBatch& batch) {
     batch.memberCurves.clear();
     if (stopFlag_ != nullptr && stopFlag_->load())
         throw QxException<int>(u"", 5);
+    if (kept)
+        std::rethrow_exception(kept);
     throwDamaged();
 }

@@ -14,6 +14,10 @@
 #include "figures/materials/QxTexture.h"
 #include "figures/materials/QxPluginRegistry.h"
 #include "figures/basic/QxPointFigure.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxException.h"
+#include "geometry/QxMemoryBudget.h"
 #include "tests/document/document_test_support.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +209,31 @@ TEST_F(NativeDocumentTest, ReaderErrorsCarryTheirMessagesAndCodes) {
         } catch (const QxException<int>& e) {
             EXPECT_EQ(e.message(), c.message);
             EXPECT_EQ(e.code(), c.code);
+        }
+    }
+}
+
+TEST_F(NativeDocumentTest, MeshesPastTheAvailableMemoryAreRefusedBeforeTheirListsAreMade) {
+    auto* shape = new QxTriangleMeshShape();
+    std::vector<bool> accepted;
+    ASSERT_TRUE(shape->build(accepted, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0.1}, {1, 1, 0}}, {0, 1}, {1, 3}, {2, 2}));
+    auto* mesh = new QxTriangleMeshFigure();
+    mesh->setShape(shape);
+    document->getFigureList().push_back(mesh);
+    const std::string path = root.file("mesh.kme");
+    QxWqzFileIO(true).writeDocument(path, &views, *document);
+    for (const auto& [triangles, reads] : {std::pair{1, false}, std::pair{2, true}}) {
+        SCOPED_TRACE(triangles);
+        const QxMemoryBudget::ScopedAvailable memory(std::uint64_t(triangles) * readBytesPerTriangle);
+        QxNativeReadBatch batch = prepareReadBatch(*document, false, true);
+        try {
+            QxWqzFileIO(true).read(path, batch);
+            EXPECT_TRUE(reads);
+            EXPECT_EQ(batch.figures.size(), 1u);
+        } catch (const QxException<int>& e) {
+            EXPECT_FALSE(reads);
+            EXPECT_EQ(e.message(), readBudgetMessage(batch.budget));
+            EXPECT_NE(e.message().find(u"メモリが不足しています。"), std::u16string::npos);
         }
     }
 }
