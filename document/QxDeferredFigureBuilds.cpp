@@ -4,15 +4,11 @@
 #include "figures/groups/QxGroupNode.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
-#include <omp.h>
-
 #include <algorithm>
-#include <exception>
-#include <mutex>
 #include <unordered_set>
 
 namespace {
@@ -26,29 +22,6 @@ bool isLargeMesh(const QxMeshBuildInput& input) {
     return static_cast<long>(input.c0.size()) >= QxParallelWork::kRecordItems;
 }
 
-// The first exception a build of the team threw, thrown again on the calling
-// thread once the team is done (an exception may not leave a team's thread).
-class FirstFailure {
-public:
-    template <class Work> void run(Work&& work) {
-        try {
-            work();
-        } catch (...) {
-            const std::lock_guard<std::mutex> hold(lock_);
-            if (!failure_)
-                failure_ = std::current_exception();
-        }
-    }
-    void rethrow() const {
-        if (failure_)
-            std::rethrow_exception(failure_);
-    }
-
-private:
-    std::mutex lock_;
-    std::exception_ptr failure_;
-};
-
 // The team for `count` figures of `work` items together (triangles, faces
 // of subdivided surfaces): one thread when they are not worth a team.
 int teamFor(long count, long work) {
@@ -58,25 +31,15 @@ int teamFor(long count, long work) {
 }
 
 // body(k) for every k in [0, count) not reached after a stop: on a team of
-// `team` threads, each taking the next figure as it is free (figures differ
-// in size), or in order on the calling thread. Raises the first exception a
-// figure raised once the others are done.
+// `team` threads, which take the figures as they are free (figures differ in
+// size), or in order on the calling thread. The first exception a figure
+// raised reaches the caller; the figures not yet begun are left.
 template <class Body>
 void eachFigure(int team, long count, const std::atomic<bool>* stop, Body&& body) {
-    FirstFailure failure;
-    const auto one = [&](long k) {
+    QxParallelFor::eachOnTeam(team, count, [&](long k) {
         if (!stopped(stop))
-            failure.run([&] { body(k); });
-    };
-    if (team > 1) {
-#pragma omp parallel for num_threads(team) schedule(dynamic, 1)
-        for (long k = 0; k < count; ++k)
-            one(k);
-    } else {
-        for (long k = 0; k < count; ++k)
-            one(k);
-    }
-    failure.rethrow();
+            body(k);
+    });
 }
 
 // Builds every mesh; `built[i]` tells whether mesh i has faces.

@@ -7,8 +7,6 @@
 
 #include <zlib.h>
 
-#include <omp.h>
-
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -200,7 +198,7 @@ void QxWqzFileIO::writeContainer(QxAtomicFileWriter& destination, std::uint64_t 
     const std::uint64_t sliceCount = (streamSize + wqzBlockSize - 1) / wqzBlockSize;
     const int run = static_cast<int>(
         std::min<std::uint64_t>(sliceCount, static_cast<std::uint64_t>(
-                                                std::clamp(omp_get_max_threads(), 1, 16))));
+                                                std::clamp(QxParallelTeam::size(), 1, 16))));
     std::vector<std::vector<unsigned char>> slices(static_cast<std::size_t>(run));
     std::vector<std::vector<unsigned char>> packed(static_cast<std::size_t>(run));
     std::vector<unsigned long> packedLengths(static_cast<std::size_t>(run));

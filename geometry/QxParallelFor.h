@@ -106,6 +106,27 @@ void each(Index count, bool worthTeam, Body&& body) {
     eachOnTeam(team(worthTeam), count, body);
 }
 
+// `body(begin, end)` over blocks of [0, count) that together cover it once:
+// blocks the scheduler cuts and idle threads steal when `worthTeam`,
+// otherwise one block of the whole range on the calling thread. For loops
+// that keep scratch per block (set up again for every item, so that the
+// blocks' bounds do not matter to the result).
+template <class Index, class Body>
+void blocks(Index count, bool worthTeam, Body&& body) {
+    const int threads = team(worthTeam);
+    if (threads > 1 && count > 1) {
+        detail::within(threads, [&] {
+            oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<Index>(Index(0), count),
+                                      [&](const oneapi::tbb::blocked_range<Index>& range) {
+                                          body(range.begin(), range.end());
+                                      });
+        });
+        return;
+    }
+    if (count > 0)
+        body(Index(0), count);
+}
+
 // The share of [0, count) that piece `piece` of `pieces` takes: consecutive
 // shares in piece order, the first count % pieces one item longer.
 template <class Index>

@@ -1,11 +1,12 @@
 // Lifting the list bodies of a Collada text out before the XML parse.
 
 #include "exchange/collada/QxColladaBulkText.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -73,13 +74,14 @@ bool appendColladaBulkBody(std::string& bodies, std::string_view body) {
     } else {
         const auto blocks = static_cast<std::ptrdiff_t>((body.size() + colladaBulkBlockBytes - 1) /
                                                         colladaBulkBlockBytes);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(dynamic, 1) reduction(&& : plain)
-        for (std::ptrdiff_t b = 0; b < blocks; ++b) {
+        std::atomic<bool> allPlain = true;
+        QxParallelFor::each(blocks, true, [&](std::ptrdiff_t b) {
             const std::size_t first = static_cast<std::size_t>(b) * colladaBulkBlockBytes;
-            plain = copyColladaBulkBlock(out + first, body.data() + first,
-                                         std::min(colladaBulkBlockBytes, body.size() - first)) &&
-                    plain;
-        }
+            if (!copyColladaBulkBlock(out + first, body.data() + first,
+                                      std::min(colladaBulkBlockBytes, body.size() - first)))
+                allPlain.store(false, std::memory_order_relaxed);
+        });
+        plain = allPlain.load(std::memory_order_relaxed);
     }
     if (!plain)
         bodies.resize(at);

@@ -6,7 +6,7 @@
 #include "exchange/collada/QxColladaBulkText.h"
 #include "document/QxFileReaderTable.h"
 #include "exchange/common/QxExchangeNumbers.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxUtf8Text.h"
 #include "nurbs/QxBSplineCurve.h"
 
@@ -243,9 +243,9 @@ std::vector<std::string_view> colladaListBlocks(std::string_view text) {
 std::vector<std::size_t> countColladaBlockPieces(const std::vector<std::string_view>& blocks) {
     std::vector<std::size_t> counts(blocks.size());
     const auto n = static_cast<std::ptrdiff_t>(blocks.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(dynamic, 1)
-    for (std::ptrdiff_t b = 0; b < n; ++b)
+    QxParallelFor::each(n, true, [&](std::ptrdiff_t b) {
         counts[static_cast<std::size_t>(b)] = countColladaPiecesIn(blocks[static_cast<std::size_t>(b)]);
+    });
     return counts;
 }
 
@@ -265,12 +265,11 @@ void readColladaList(std::string_view text, std::vector<T>& out, Read read) {
         first[b + 1] = first[b] + counts[b];
     out.resize(first.back());
     const auto n = static_cast<std::ptrdiff_t>(blocks.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(dynamic, 1)
-    for (std::ptrdiff_t b = 0; b < n; ++b) {
+    QxParallelFor::each(n, true, [&](std::ptrdiff_t b) {
         T* at = out.data() + first[static_cast<std::size_t>(b)];
         forEachColladaPiece(blocks[static_cast<std::size_t>(b)],
                             [&](std::string_view piece) { *at++ = read(piece); });
-    }
+    });
 }
 
 std::size_t countColladaPieces(std::string_view text) {

@@ -4,10 +4,9 @@
 
 #include "exchange/common/QxTextLineReader.h"
 #include "exchange/obj/QxObjLineSource.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -213,20 +212,10 @@ bool QxObjLineBlocks::next(bool topYtoZ, std::vector<QxObjLineBlock>& blocks) {
     }
     blocks.resize(texts.size());
     const auto n = static_cast<std::ptrdiff_t>(texts.size());
-    std::exception_ptr failure;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(dynamic, 1) if (run.size() >= objParallelRunBytes)
-    for (std::ptrdiff_t b = 0; b < n; ++b) {
+    QxParallelFor::each(n, run.size() >= objParallelRunBytes, [&](std::ptrdiff_t b) {
         const auto i = static_cast<std::size_t>(b);
-        try {
-            readObjLineBlock(texts[i], offsets[i], topYtoZ, blocks[i]);
-        } catch (...) {
-#pragma omp critical(objLineBlockFailure)
-            if (!failure)
-                failure = std::current_exception();
-        }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+        readObjLineBlock(texts[i], offsets[i], topYtoZ, blocks[i]);
+    });
     // Nothing after a line too long for a piece is taken from the blocks.
     for (std::size_t b = 0; b < blocks.size(); ++b)
         if (!blocks[b].lines.empty() && blocks[b].lines.back().kind == QxObjLineKind::tooLong) {

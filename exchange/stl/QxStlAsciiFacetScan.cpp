@@ -2,9 +2,7 @@
 
 #include "exchange/common/QxExchangeNumbers.h"
 #include "exchange/stl/QxStlReadBuffer.h"
-#include "geometry/QxParallelTeam.h"
-
-#include <omp.h>
+#include "geometry/QxParallelFor.h"
 
 #include <sys/stat.h>
 
@@ -164,13 +162,13 @@ std::size_t facetsWithCornersIn(std::int64_t lines) {
 // becomes the index of the first corner line that cannot be read.
 class WindowScan {
 public:
-    WindowScan(std::vector<Qx3DTriangle>& triangles, int threads, std::size_t partBytes)
+    WindowScan(std::vector<Qx3DTriangle>& triangles, int parts, std::size_t partBytes)
         : triangles_(triangles), partBytes_(std::max<std::size_t>(partBytes, 1)),
-          starts_(static_cast<std::size_t>(threads) + 1),
-          textLines_(static_cast<std::size_t>(threads)),
-          solidLines_(static_cast<std::size_t>(threads)),
-          firstIndex_(static_cast<std::size_t>(threads)),
-          failures_(static_cast<std::size_t>(threads)) {}
+          starts_(static_cast<std::size_t>(parts) + 1),
+          textLines_(static_cast<std::size_t>(parts)),
+          solidLines_(static_cast<std::size_t>(parts)),
+          firstIndex_(static_cast<std::size_t>(parts)),
+          failures_(static_cast<std::size_t>(parts)) {}
 
     void scan(const char* bytes, std::size_t size, std::int64_t& lineIndex,
               std::int64_t& firstFailure) {
@@ -180,11 +178,12 @@ public:
             starts_[i] = lineStartFrom(bytes, size / parts * i, size);
         starts_[parts] = size;
         const auto partCount = static_cast<std::int64_t>(parts);
-        // The parts are fixed by the window; the team is what the machine has free.
+        // The parts are fixed by the window; the team is what the process may
+        // run on.
         const int threads = std::min(static_cast<int>(parts), QxParallelTeam::size());
-#pragma omp parallel for schedule(static) num_threads(threads) if (parts > 1)
-        for (std::int64_t part = 0; part < partCount; ++part)
+        QxParallelFor::eachOnTeam(threads, partCount, [&](std::int64_t part) {
             findTextLines(bytes, static_cast<std::size_t>(part), size);
+        });
 
         std::int64_t total = lineIndex;
         for (std::size_t i = 0; i < parts; ++i) {
@@ -199,10 +198,10 @@ public:
         // Room for every facet a corner line of this window can belong to.
         if (triangles_.size() < facetsStartedBy(total))
             triangles_.resize(facetsStartedBy(total));
-#pragma omp parallel for schedule(static) num_threads(threads) if (parts > 1)
-        for (std::int64_t part = 0; part < partCount; ++part)
+        QxParallelFor::eachOnTeam(threads, partCount, [&](std::int64_t part) {
             failures_[static_cast<std::size_t>(part)] =
                 parseCorners(bytes, static_cast<std::size_t>(part), size);
+        });
         for (std::size_t i = 0; i < parts; ++i)
             firstFailure = std::min(firstFailure, failures_[i]);
         lineIndex = total;
@@ -294,7 +293,10 @@ bool scanStlAsciiFacets(std::FILE* file, std::vector<Qx3DTriangle>& triangles,
     const std::size_t bufferBytes = std::clamp(sizes.windowBytes, kSmallestWindow, kLargestWindow);
     // Every byte is read into before it is looked at.
     const auto buffer = std::make_unique_for_overwrite<char[]>(bufferBytes);
-    WindowScan scan(triangles, std::max(omp_get_max_threads(), 1), sizes.partBytes);
+    // Several parts a thread, so that a thread slowed by a busy core leaves
+    // its other parts to the rest.
+    const int team = QxParallelTeam::size();
+    WindowScan scan(triangles, team > 1 ? 4 * team : 1, sizes.partBytes);
     std::size_t valid = 0;
     bool atEnd = file == nullptr;
     std::uint64_t consumed = 0;

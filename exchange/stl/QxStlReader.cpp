@@ -11,13 +11,11 @@
 #include "exchange/stl/QxStlAsciiFacetScan.h"
 #include "exchange/stl/QxStlReadBuffer.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxUninitialisedVector.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <omp.h>
 
 #include <algorithm>
 #include <atomic>
@@ -132,7 +130,7 @@ std::size_t readStlBytesAt(int fd, unsigned char* out, std::size_t bytes, std::u
 
 // Reads the corners of a file large enough for the bulk weld into
 // `triangles` as the file's single-precision numbers (the weld reads them as
-// the doubles they convert to), a block at a time, each thread reading and
+// the doubles they convert to), a block at a time, each piece reading and
 // copying its own part of a block's records; false when stopped. A record
 // the file no longer holds (it shrank since it was measured) ends the
 // reading.
@@ -143,19 +141,20 @@ bool readStlBinaryBlocks(std::FILE* file, std::uint64_t count, QxUninitialisedVe
     triangles.resize(static_cast<std::size_t>(count));
     const int fd = ::fileno(file);
     std::vector<unsigned char> block(kStlRecordsPerBlock * kStlRecordBytes);
+    // Several pieces a thread, so that a thread slowed by a busy core leaves
+    // its other pieces to the rest.
+    const int team = QxParallelTeam::size();
+    const int pieces = team > 1 ? 4 * team : 1;
+    std::vector<std::size_t> readTo(static_cast<std::size_t>(pieces));
     std::size_t done = 0;
     while (done < triangles.size()) {
         const std::size_t wanted = std::min(triangles.size() - done, kStlRecordsPerBlock);
-        // The records before the first one a part missed.
-        std::size_t got = wanted;
+        // Per piece, the record it missed first (`wanted` when none): the
+        // block holds the records before the first of them.
+        std::fill(readTo.begin(), readTo.end(), wanted);
         QxFloatTriangle* const out = triangles.data() + done;
         const std::uint64_t blockOffset = kStlHeaderBytes + kStlRecordBytes * done;
-#pragma omp parallel num_threads(QxParallelTeam::size())
-        {
-            const auto parts = static_cast<std::size_t>(omp_get_num_threads());
-            const auto part = static_cast<std::size_t>(omp_get_thread_num());
-            const std::size_t first = wanted * part / parts;
-            const std::size_t last = wanted * (part + 1) / parts;
+        QxParallelFor::shares(pieces, wanted, [&](int piece, std::size_t first, std::size_t last) {
             unsigned char* const bytes = block.data() + first * kStlRecordBytes;
             const std::size_t read =
                 readStlBytesAt(fd, bytes, (last - first) * kStlRecordBytes, blockOffset + first * kStlRecordBytes) /
@@ -166,11 +165,9 @@ bool readStlBinaryBlocks(std::FILE* file, std::uint64_t count, QxUninitialisedVe
                     for (int j = 0; j < 3; ++j)
                         out[first + r].corner[k][j] = stlFloatAt(corners + 12 * k + 4 * j);
             }
-            if (first + read < last) {
-#pragma omp critical(stl_binary_blocks)
-                got = std::min(got, first + read);
-            }
-        }
+            readTo[static_cast<std::size_t>(piece)] = first + read < last ? first + read : wanted;
+        });
+        const std::size_t got = *std::min_element(readTo.begin(), readTo.end());
         done += got;
         progress.at(kStlHeaderBytes + kStlRecordBytes * done);
         if (context.stopped())

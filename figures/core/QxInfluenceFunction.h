@@ -2,7 +2,7 @@
 // How a control-point move spreads to the other vertices of a figure.
 
 #include "geometry/Qx3DPoint.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxReachGrid.h"
 
@@ -57,14 +57,13 @@ void spreadInfluence(int count, PointAt&& pointAt, const std::vector<Qx3DPoint>&
     const QxInfluenceSum sum(influence, targets, origins);
     std::vector<Qx3DPoint> totals(count > 0 ? static_cast<std::size_t>(count) : 0u);
     const Qx3DPoint zero(0.0, 0.0, 0.0);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= QxParallelWork::kCheapItems)
-    for (int h = 0; h < count; ++h) {
+    QxParallelFor::each(count, count >= QxParallelWork::kCheapItems, [&](int h) {
         Qx3DPoint& point = pointAt(h);
         const Qx3DPoint total = sum.at(Qx3DPoint(point.x, point.y, point.z));
         totals[static_cast<std::size_t>(h)] = total;
         if (!(total == zero))
             point += total;
-    }
+    });
     std::vector<Qx3DPoint> moves;
     std::vector<int> moved;
     for (int h = 0; h < count; ++h) {

@@ -9,7 +9,7 @@
 #include "figures/core/QxMoveControlPointsUndoRecord.h"
 #include "figures/core/QxPointwiseTransform.h"
 #include "geometry/QxGeometryConstants.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 
 #include <array>
 #include <atomic>
@@ -242,17 +242,15 @@ QxUndoRecord* QxModelFigure::deform(const QxPointwiseTransform& pointwise) {
     QxControlPoint** points = list.points.data();
 
     // Offsets come from the positions before any point moves, so no point sees
-    // the movement of another; each iteration writes only its own entries. The
-    // matrix is per thread, so the loop allocates nothing per point.
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (n >= QxParallelWork::kCheapItems)
-    {
+    // the movement of another; each item writes only its own entries. The
+    // matrix is per block, so the loop allocates nothing per point.
+    QxParallelFor::blocks(n, n >= QxParallelWork::kCheapItems, [&](int begin, int end) {
         Qx3DTMatrix m;
-#pragma omp for schedule(static)
-        for (int i = 0; i < n; ++i) {
+        for (int i = begin; i < end; ++i) {
             Qx3DPoint p;
             points[i]->getPosition(p);
             // A transform that leaves the matrix alone leaves the point alone,
-            // whatever the previous iteration of this thread wrote.
+            // whatever the previous item of this block wrote.
             setIdentityMatrix(m);
             pointwise.getMatrix(m, i);
             const double x = m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3);
@@ -263,7 +261,7 @@ QxUndoRecord* QxModelFigure::deform(const QxPointwiseTransform& pointwise) {
             delete points[i];
             points[i] = nullptr;
         }
-    }
+    });
 
     std::vector<Qx3DPoint> keptOffsets;
     std::vector<int> keptIndices;

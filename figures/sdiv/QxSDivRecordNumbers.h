@@ -23,6 +23,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 template <typename T> class QxSDivRecordNumbers {
 public:
@@ -47,11 +48,22 @@ public:
             hi = std::max(hi, word);
         };
         if (team > 1) {
-#pragma omp parallel for num_threads(team) schedule(static) reduction(min                          \
-                                                                      : low) reduction(max         \
-                                                                                       : high)
-            for (std::int64_t i = 0; i < loop; ++i)
-                widen(i, low, high);
+            // Bounds per piece, several pieces a thread so that a busy core
+            // delays only a small share; the lowest and highest of them do
+            // not depend on the order.
+            const int pieces = 4 * team;
+            std::vector<std::uintptr_t> lows(static_cast<std::size_t>(pieces), UINTPTR_MAX);
+            std::vector<std::uintptr_t> highs(static_cast<std::size_t>(pieces), 0);
+            QxParallelFor::shares(pieces, loop, [&](int piece, std::int64_t begin, std::int64_t end) {
+                std::uintptr_t lo = UINTPTR_MAX;
+                std::uintptr_t hi = 0;
+                for (std::int64_t i = begin; i < end; ++i)
+                    widen(i, lo, hi);
+                lows[static_cast<std::size_t>(piece)] = lo;
+                highs[static_cast<std::size_t>(piece)] = hi;
+            });
+            low = *std::min_element(lows.begin(), lows.end());
+            high = *std::max_element(highs.begin(), highs.end());
         } else {
             for (std::int64_t i = 0; i < loop; ++i)
                 widen(i, low, high);

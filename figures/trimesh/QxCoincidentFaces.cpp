@@ -1,7 +1,7 @@
 #include "figures/trimesh/QxCoincidentFaces.h"
 
 #include "geometry/QxBoxTree.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,15 +124,14 @@ std::vector<std::int8_t> findCoincidentFaces(const QxTriangleMesh32& mesh,
 
     const auto count = static_cast<std::int64_t>(faces.size());
     // Each face costs one box query: only large meshes are worth a team.
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= 4096)
-    for (std::int64_t i = 0; i < count; ++i) {
+    QxParallelFor::each(count, count >= 4096, [&](std::int64_t i) {
         const auto f = static_cast<std::size_t>(i);
         const Corners corners = cornersOf(faces[f].get());
         Qx3DPoint centre = corners.p[0] + corners.p[1];
         centre += corners.p[2];
         centre *= 1.0 / 3.0;
         if (!insideOtherBox(centre)) {
-            continue;
+            return;
         }
         std::vector<std::int32_t> found;
         index.queryBox(found, widenedBox(&centre, 1, tolerance), 2);
@@ -145,6 +144,6 @@ std::vector<std::int8_t> findCoincidentFaces(const QxTriangleMesh32& mesh,
                 break;
             }
         }
-    }
+    });
     return result;
 }

@@ -11,7 +11,7 @@
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DSegment.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -123,16 +123,15 @@ void triangulateCutFaces(const std::vector<QxFaceCutRecordT<Attribute>*>& record
     results.resize(records.size());
     const auto n = static_cast<std::int64_t>(records.size());
     // A handful of records is triangulated faster than a team wakes up.
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (n >= 16)
-    for (std::int64_t i = 0; i < n; ++i) {
+    QxParallelFor::each(n, n >= 16, [&](std::int64_t i) {
         QxFaceCutRecordT<Attribute>& record = *records[static_cast<std::size_t>(i)];
         if (!record.isCut()) {
-            continue;
+            return;
         }
         auto out = std::make_unique<QxFaceCutTriangles>();
         triangulateCutFace(*out, record, mergeTolerance);
         results[static_cast<std::size_t>(i)] = std::move(out);
-    }
+    });
 }
 
 // Takes the faces flagged in `cut` (by face index) out of the mesh with the

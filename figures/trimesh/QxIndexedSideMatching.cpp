@@ -1,15 +1,11 @@
 #include "figures/trimesh/QxIndexedSideMatching.h"
 #include "figures/trimesh/QxIndexedSideWalk.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxUninitialisedVector.h"
 
 #include <algorithm>
 #include <atomic>
 #include <limits>
-
-#ifdef _OPENMP
-#include <omp.h>
-#endif
 
 namespace {
 
@@ -17,14 +13,10 @@ using Index = std::int32_t;
 constexpr Index none = -1;
 constexpr Index unused = std::numeric_limits<Index>::max();
 
+// Several chunks a thread, so that a thread slowed by a busy core leaves its
+// other chunks to the rest: the numbering does not depend on the count.
 int chunkCount(bool parallel) {
-#ifdef _OPENMP
-    // One chunk per thread the machine has free: the numbering does not depend on it.
-    return parallel ? QxParallelTeam::size() : 1;
-#else
-    (void)parallel;
-    return 1;
-#endif
+    return parallel ? 4 * QxParallelTeam::size() : 1;
 }
 
 // The work arrays come from the usual heap: freed at the end of the match
@@ -57,21 +49,19 @@ std::size_t numberKept(std::size_t count, bool parallel, WorkList<Index>& number
     }
     std::vector<std::size_t> starts(static_cast<std::size_t>(chunks) + 1, 0);
     auto from = [&](int c) { return count * static_cast<std::size_t>(c) / static_cast<std::size_t>(chunks); };
-#pragma omp parallel for schedule(static) num_threads(chunks) if (parallel)
-    for (int c = 0; c < chunks; ++c) {
+    QxParallelFor::each(chunks, parallel, [&](int c) {
         std::size_t kept = 0;
         for (std::size_t i = from(c); i < from(c + 1); ++i)
             kept += keep(i) ? 1 : 0;
         starts[static_cast<std::size_t>(c) + 1] = kept;
-    }
+    });
     for (std::size_t c = 0; c < static_cast<std::size_t>(chunks); ++c)
         starts[c + 1] += starts[c];
-#pragma omp parallel for schedule(static) num_threads(chunks) if (parallel)
-    for (int c = 0; c < chunks; ++c) {
+    QxParallelFor::each(chunks, parallel, [&](int c) {
         auto next = static_cast<Index>(starts[static_cast<std::size_t>(c)]);
         for (std::size_t i = from(c); i < from(c + 1); ++i)
             numbers[i] = keep(i) ? next++ : none;
-    }
+    });
     return starts.back();
 }
 
@@ -188,8 +178,7 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     const Index* const first = corner0.data();
     const Index* const second = corner1.data();
     const Index* const third = corner2.data();
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::ptrdiff_t at = 0; at < triangles; ++at) {
+    QxParallelFor::each(triangles, parallel, [&](std::ptrdiff_t at) {
         const auto t = static_cast<std::size_t>(at);
         for (std::size_t side = 3 * t; side < 3 * t + 3; ++side) {
             ownerOf[side] = none;
@@ -202,18 +191,17 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
             for (const Index lower : {std::min(a, b), std::min(b, c), std::min(c, a)})
                 addOne(groupStart[static_cast<std::size_t>(lower) + 1], parallel);
         }
-    }
+    });
     for (std::size_t p = 0; p < pointCount; ++p)
         groupStart[p + 1] += groupStart[p];
     const auto placedSides = static_cast<std::size_t>(groupStart[pointCount]);
     WorkList<std::uint64_t> records;
     sizeList(records, placedSides);
     std::copy(groupStart, groupStart + pointCount, cursor);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::ptrdiff_t at = 0; at < triangles; ++at) {
+    QxParallelFor::each(triangles, parallel, [&](std::ptrdiff_t at) {
         const auto t = static_cast<std::size_t>(at);
         if (faceOf[t] < 0)
-            continue;
+            return;
         const Index around[4] = {first[t], second[t], third[t], first[t]};
         for (std::size_t k = 0; k < 3; ++k) {
             const Index a = around[k];
@@ -223,18 +211,16 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
             records[static_cast<std::size_t>(place)] =
                 sideRecord(std::max(a, b), static_cast<Index>(3 * t + k), a < b);
         }
-    }
+    });
 
     // Each pair of points in side order: a side takes the earliest open edge
     // between the two that runs the other way (with firstOpen, only when the
     // earliest open edge does), else makes its own.
     std::fill(openAt, openAt + pointCount, Index{0});
     const auto points = static_cast<std::ptrdiff_t>(pointCount);
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallelPoints)
-    {
+    QxParallelFor::blocks(points, parallelPoints, [&](std::ptrdiff_t begin, std::ptrdiff_t end) {
         std::vector<KeyEdge> keyEdges;
-#pragma omp for schedule(dynamic, 1024)
-        for (std::ptrdiff_t lower = 0; lower < points; ++lower) {
+        for (std::ptrdiff_t lower = begin; lower < end; ++lower) {
             std::uint64_t* const first = records.data() + groupStart[static_cast<std::size_t>(lower)];
             std::uint64_t* const last = records.data() + groupStart[static_cast<std::size_t>(lower) + 1];
             sortGroup(first, last);
@@ -271,7 +257,7 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
                     }
             }
         }
-    }
+    });
 
     // The records' block goes back first: the edge numbers below can take it.
     WorkList<std::uint64_t>().swap(records);
@@ -284,40 +270,38 @@ bool matchIndexedTriangles(std::size_t pointCount, std::span<const std::int32_t>
     const auto sides = static_cast<std::ptrdiff_t>(sideCount);
     Index* const edgeOf = out.sideEdge.data();
     Index* const makerOf = out.edgeSide.data();
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::ptrdiff_t at = 0; at < sides; ++at) {
+    QxParallelFor::each(sides, parallel, [&](std::ptrdiff_t at) {
         const auto side = static_cast<std::size_t>(at);
         const Index maker = ownerOf[side];
         if (maker == static_cast<Index>(side))
             makerOf[static_cast<std::size_t>(edgeOf[side])] = maker;
         else if (maker != none)
             edgeOf[side] = edgeOf[static_cast<std::size_t>(maker)];
-    }
+    });
 
     // Vertices: the points of accepted triangles, in point order, each with
     // the first face at it.
     std::fill(firstFace, firstFace + pointCount, unused);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::ptrdiff_t at = 0; at < triangles; ++at) {
+    QxParallelFor::each(triangles, parallel, [&](std::ptrdiff_t at) {
         const auto t = static_cast<std::size_t>(at);
         if (const Index face = faceOf[t]; face >= 0)
             for (const Index corner : {first[t], second[t], third[t]})
                 lowerTo(firstFace[static_cast<std::size_t>(corner)], face, parallel);
-    }
+    });
     const std::size_t vertexCount = numberKept(pointCount, parallelPoints, out.pointVertex,
                                                [&](std::size_t p) { return firstFace[p] != unused; });
     sizeList(out.vertexPoint, vertexCount);
     sizeList(out.vertexFace, vertexCount);
-    int crowded = 0;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : crowded) if (parallelPoints)
-    for (std::ptrdiff_t at = 0; at < points; ++at) {
+    std::atomic<bool> crowded = false;
+    QxParallelFor::each(points, parallelPoints, [&](std::ptrdiff_t at) {
         const auto p = static_cast<std::size_t>(at);
         if (const Index v = out.pointVertex[p]; v >= 0) {
             out.vertexPoint[static_cast<std::size_t>(v)] = static_cast<Index>(p);
             out.vertexFace[static_cast<std::size_t>(v)] = firstFace[p];
         }
-        crowded |= openAt[p] > 2 ? 1 : 0;
-    }
-    out.simpleBoundary = crowded == 0;
+        if (openAt[p] > 2)
+            crowded.store(true, std::memory_order_relaxed);
+    });
+    out.simpleBoundary = !crowded.load(std::memory_order_relaxed);
     return true;
 }

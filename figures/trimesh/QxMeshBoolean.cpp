@@ -4,7 +4,7 @@
 #include "figures/trimesh/QxCoincidentFaces.h"
 #include "figures/trimesh/QxMeshPairCut.h"
 #include "geometry/QxGeometricQueries.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 
 #include <algorithm>
 #include <array>
@@ -343,10 +343,9 @@ bool meshBoolean(const QxTriangleMesh32& meshB, const QxTriangleMesh32& meshA, P
     std::int32_t regionCount[2] = {0, 0};
     // One thread per mesh, and only when both are large enough to pay for it.
     const bool large = std::min(workA.getFaceCount(), workB.getFaceCount()) >= 20000;
-#pragma omp parallel for schedule(static) num_threads(std::min(2, QxParallelTeam::size())) if (large)
-    for (int m = 0; m < 2; ++m) {
-        regionCount[m] = labelRegions(*work[m], minLength);
-    }
+    QxParallelFor::invoke(
+        large, [&] { regionCount[0] = labelRegions(*work[0], minLength); },
+        [&] { regionCount[1] = labelRegions(*work[1], minLength); });
 
     std::vector<int> verdict[2];
     if (mode == 1 || mode == 2) {
@@ -355,12 +354,8 @@ bool meshBoolean(const QxTriangleMesh32& meshB, const QxTriangleMesh32& meshA, P
         verdict[1] = decideRegions(workB, regionCount[1], workA, false, mode);
     }
 
-#pragma omp parallel sections num_threads(std::min(2, QxParallelTeam::size())) if (large)
-    {
-#pragma omp section
-        assembleResultMeshes(workA, regionCount[0], verdict[0], piecesOfA);
-#pragma omp section
-        assembleResultMeshes(workB, regionCount[1], verdict[1], piecesOfB);
-    }
+    QxParallelFor::invoke(
+        large, [&] { assembleResultMeshes(workA, regionCount[0], verdict[0], piecesOfA); },
+        [&] { assembleResultMeshes(workB, regionCount[1], verdict[1], piecesOfB); });
     return true;
 }

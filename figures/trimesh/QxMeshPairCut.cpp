@@ -2,7 +2,7 @@
 
 #include "geometry/QxBoxTree.h"
 #include "geometry/QxGeometricQueries.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 
 #include <algorithm>
 #include <array>
@@ -153,11 +153,10 @@ void intersectCandidateFaces(const QxFaceCutRecordList32& shortRecords,
     std::vector<std::unique_ptr<ShortSideLists>> shortLists(ns);
     const auto count = static_cast<std::int64_t>(ns);
     // A few hundred triangle tests cost less than waking a team.
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= 256)
-    for (std::int64_t i = 0; i < count; ++i) {
+    QxParallelFor::each(count, count >= 256, [&](std::int64_t i) {
         const auto f = static_cast<std::size_t>(i);
         intersectCandidateFace(*shortRecords[f], longFaces, *index, shortLists[f]);
-    }
+    });
     index.reset();
 
     // Mirror every crossing onto the face of the longer list it was found with.
@@ -377,10 +376,9 @@ void cutMeshPair(QxBooleanMesh& workA, const QxTriangleMesh32& meshA, QxBooleanM
     // One iteration per mesh: a team only when both meshes are large.
     const bool large = std::min(workA.getFaceCount(), workB.getFaceCount()) >= largeMeshFaces;
     std::vector<Face*> candidates[2];
-#pragma omp parallel for schedule(static) num_threads(std::min(2, QxParallelTeam::size())) if (large)
-    for (int m = 0; m < 2; ++m) {
-        collectOverlapFaces(*meshes[m], overlap, candidates[m]);
-    }
+    QxParallelFor::invoke(
+        large, [&] { collectOverlapFaces(*meshes[0], overlap, candidates[0]); },
+        [&] { collectOverlapFaces(*meshes[1], overlap, candidates[1]); });
     RecordList records[2];
     for (int m = 0; m < 2; ++m) {
         records[m].reserve(candidates[m].size());
@@ -398,10 +396,9 @@ void cutMeshPair(QxBooleanMesh& workA, const QxTriangleMesh32& meshA, QxBooleanM
     shareSideSplits(records[0]);
     shareSideSplits(records[1]);
 
-#pragma omp parallel for schedule(static) num_threads(std::min(2, QxParallelTeam::size())) if (large)
-    for (int m = 0; m < 2; ++m) {
-        removeRecordFaces(*meshes[m], records[m]);
-    }
+    QxParallelFor::invoke(
+        large, [&] { removeRecordFaces(*meshes[0], records[0]); },
+        [&] { removeRecordFaces(*meshes[1], records[1]); });
 
     double diagonal = 0.0;
     for (int axis = 0; axis < 3; ++axis) {

@@ -14,8 +14,6 @@
 #include <limits>
 #include <utility>
 
-#include <omp.h>
-
 namespace {
 
 constexpr double meshTolerance = 0.00005;
@@ -184,14 +182,13 @@ template <typename A> QxTriangleMeshT<A>::~QxTriangleMeshT() {
 template <typename A> bool QxTriangleMeshT<A>::transform(const Qx3DTMatrix& m) {
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(vertices_.size());
     // A few thousand vertices move faster than a team wakes up.
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (n >= 8192)
-    for (std::ptrdiff_t i = 0; i < n; ++i) {
+    QxParallelFor::each(n, n >= 8192, [&](std::ptrdiff_t i) {
         Vertex* v = vertices_[static_cast<std::size_t>(i)].get();
         const Qx3DPoint p = v->transformed(m);
         v->x = p.x;
         v->y = p.y;
         v->z = p.z;
-    }
+    });
     return true;
 }
 
@@ -238,20 +235,19 @@ template <typename A> void QxTriangleMeshT<A>::updateBoundingBox() {
         std::copy(box, box + 6, box_);
         return;
     }
-    // Each thread boxes its own run of the list; the runs' boxes join in list
+    // Each piece boxes its own run of the list; the runs' boxes join in list
     // order, so that of equal values (zeros of either sign) the first stays,
-    // as in one pass.
-    std::vector<std::array<double, 6>> part(static_cast<std::size_t>(team));
-#pragma omp parallel num_threads(team)
-    {
-        const auto threads = static_cast<std::ptrdiff_t>(omp_get_num_threads());
-        const auto thread = static_cast<std::ptrdiff_t>(omp_get_thread_num());
-        double* own = part[static_cast<std::size_t>(thread)].data();
-        triangleMeshResetBox(own);
-        for (std::ptrdiff_t i = count * thread / threads; i < count * (thread + 1) / threads; ++i) {
+    // as in one pass, whatever the number of pieces.
+    const int pieces = 4 * team;
+    std::vector<std::array<double, 6>> part(static_cast<std::size_t>(pieces));
+    for (std::array<double, 6>& own : part)
+        triangleMeshResetBox(own.data());
+    QxParallelFor::shares(pieces, count, [&](int piece, std::ptrdiff_t begin, std::ptrdiff_t end) {
+        double* own = part[static_cast<std::size_t>(piece)].data();
+        for (std::ptrdiff_t i = begin; i < end; ++i) {
             triangleMeshGrowBox(own, *vertices_[static_cast<std::size_t>(i)]);
         }
-    }
+    });
     for (const std::array<double, 6>& own : part) {
         for (int a = 0; a < 3; ++a) {
             box_[a] = std::max(box_[a], own[static_cast<std::size_t>(a)]);
@@ -588,54 +584,47 @@ void QxTriangleMeshT<A>::makeSoupRecords(const Corners& corners, std::span<const
     // Each record is made with its links, which name the other records by
     // their slots: an edge its faceA and ends, a vertex its face, a face its
     // attribute and edges and the faceB of the edges it shares.
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
-    {
-#pragma omp for schedule(static) nowait
-        for (std::ptrdiff_t e = 0; e < edges; ++e) {
-            const auto i = static_cast<std::size_t>(e);
-            const std::int32_t side = match.edgeSide[i];
-            const std::int32_t next = side - side % 3 + (side % 3 + 1) % 3;
-            Edge* edge = ::new (made.edges[i]) QxPooledRecord<Edge>();
-            edges_[i].reset(edge);
-            edge->faceA = faceOfCorner(side);
-            edge->vertexA = vertexOfCorner(side);
-            edge->vertexB = vertexOfCorner(next);
+    QxParallelFor::each(edges, parallel, [&](std::ptrdiff_t e) {
+        const auto i = static_cast<std::size_t>(e);
+        const std::int32_t side = match.edgeSide[i];
+        const std::int32_t next = side - side % 3 + (side % 3 + 1) % 3;
+        Edge* edge = ::new (made.edges[i]) QxPooledRecord<Edge>();
+        edges_[i].reset(edge);
+        edge->faceA = faceOfCorner(side);
+        edge->vertexA = vertexOfCorner(side);
+        edge->vertexB = vertexOfCorner(next);
+    });
+    QxParallelFor::each(vertices, parallel, [&](std::ptrdiff_t v) {
+        const auto i = static_cast<std::size_t>(v);
+        const std::int32_t corner = match.vertexCorner[i];
+        Vertex* vertex = ::new (made.vertices[i]) QxPooledRecord<Vertex>(corners.corner(static_cast<std::size_t>(corner)));
+        vertices_[i].reset(vertex);
+        vertex->face = faceOfCorner(corner);
+    });
+    // Faces come last, once every edge is made. An edge that a side shares (it gets a faceB) is marked in the lowest
+    // bit of its slot, which is aligned, so that the open edges are found
+    // without reading every record again. An edge has at most one sharing
+    // side: no two write one faceB or slot.
+    QxParallelFor::each(triangleCount, parallel, [&](std::ptrdiff_t t) {
+        const auto i = static_cast<std::size_t>(t);
+        const std::int32_t f = match.triangleFace[i];
+        if (f < 0) {
+            return;
         }
-        // The barrier: every edge is made before a face writes its faceB.
-#pragma omp for schedule(static)
-        for (std::ptrdiff_t v = 0; v < vertices; ++v) {
-            const auto i = static_cast<std::size_t>(v);
-            const std::int32_t corner = match.vertexCorner[i];
-            Vertex* vertex = ::new (made.vertices[i]) QxPooledRecord<Vertex>(corners.corner(static_cast<std::size_t>(corner)));
-            vertices_[i].reset(vertex);
-            vertex->face = faceOfCorner(corner);
-        }
-        // An edge that a side shares (it gets a faceB) is marked in the lowest
-        // bit of its slot, which is aligned, so that the open edges are found
-        // without reading every record again. An edge has at most one sharing
-        // side: no two write one faceB or slot.
-#pragma omp for schedule(static) nowait
-        for (std::ptrdiff_t t = 0; t < triangleCount; ++t) {
-            const auto i = static_cast<std::size_t>(t);
-            const std::int32_t f = match.triangleFace[i];
-            if (f < 0) {
-                continue;
-            }
-            Face* face = ::new (made.faces[static_cast<std::size_t>(f)]) QxPooledRecord<Face>();
-            faces_[static_cast<std::size_t>(f)].reset(face);
-            face->attribute = i < attributes.size() ? attributes[i] : A(0);
-            for (std::size_t k = 0; k < 3; ++k) {
-                std::atomic_ref<void*> slot(made.edges[static_cast<std::size_t>(match.sideEdge[3 * i + k])]);
-                const auto bits = reinterpret_cast<std::uintptr_t>(slot.load(std::memory_order_relaxed));
-                Edge* edge = static_cast<QxPooledRecord<Edge>*>(reinterpret_cast<void*>(bits & ~std::uintptr_t{1}));
-                face->edges[k] = edge;
-                if (match.sharedSide[3 * i + k] >= 0) {
-                    edge->faceB = face;
-                    slot.store(reinterpret_cast<void*>(bits | 1), std::memory_order_relaxed);
-                }
+        Face* face = ::new (made.faces[static_cast<std::size_t>(f)]) QxPooledRecord<Face>();
+        faces_[static_cast<std::size_t>(f)].reset(face);
+        face->attribute = i < attributes.size() ? attributes[i] : A(0);
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::atomic_ref<void*> slot(made.edges[static_cast<std::size_t>(match.sideEdge[3 * i + k])]);
+            const auto bits = reinterpret_cast<std::uintptr_t>(slot.load(std::memory_order_relaxed));
+            Edge* edge = static_cast<QxPooledRecord<Edge>*>(reinterpret_cast<void*>(bits & ~std::uintptr_t{1}));
+            face->edges[k] = edge;
+            if (match.sharedSide[3 * i + k] >= 0) {
+                edge->faceB = face;
+                slot.store(reinterpret_cast<void*>(bits | 1), std::memory_order_relaxed);
             }
         }
-    }
+    });
     // The index took in every edge's key on the way; the open ones remain,
     // in the order they were made.
     openEdges_.widenKeyBox(match.keyBox.max, match.keyBox.min);
@@ -850,7 +839,7 @@ void QxTriangleMeshT<A>::makeIndexedRecords(const std::vector<Qx3DPoint>& points
     };
     // The passes copy the pointers above (a record's store could otherwise
     // stand for a captured one). On the calling thread alone they run as
-    // plain loops, without entering the OpenMP runtime.
+    // plain loops, without starting any tasks.
     const int team = parallel ? QxParallelTeam::size() : 1;
     if (team == 1) {
         // A copy of its own: the team below takes the original's address.
@@ -882,26 +871,26 @@ void QxTriangleMeshT<A>::makeIndexedRecords(const std::vector<Qx3DPoint>& points
         }
         return;
     }
-#pragma omp parallel num_threads(team)
-    {
-        // Each thread's own copies, for the same reason.
+    // Each block's own copies, for the same reason. Every edge is made
+    // before a face writes its faceB.
+    QxParallelFor::blocks(vertices, true, [&](std::ptrdiff_t begin, std::ptrdiff_t end) {
         const auto vertexMaker = makeVertex;
-        const auto edgeMaker = makeEdge;
-        const auto faceMaker = makeFace;
-#pragma omp for schedule(static) nowait
-        for (std::ptrdiff_t v = 0; v < vertices; ++v) {
+        for (std::ptrdiff_t v = begin; v < end; ++v) {
             vertexMaker(v);
         }
-        // The barrier: every edge is made before a face writes its faceB.
-#pragma omp for schedule(static)
-        for (std::ptrdiff_t e = 0; e < edges; ++e) {
+    });
+    QxParallelFor::blocks(edges, true, [&](std::ptrdiff_t begin, std::ptrdiff_t end) {
+        const auto edgeMaker = makeEdge;
+        for (std::ptrdiff_t e = begin; e < end; ++e) {
             edgeMaker(e);
         }
-#pragma omp for schedule(static) nowait
-        for (std::ptrdiff_t t = 0; t < triangleCount; ++t) {
+    });
+    QxParallelFor::blocks(triangleCount, true, [&](std::ptrdiff_t begin, std::ptrdiff_t end) {
+        const auto faceMaker = makeFace;
+        for (std::ptrdiff_t t = begin; t < end; ++t) {
             faceMaker(t);
         }
-    }
+    });
 }
 
 // ---- topology ------------------------------------------------------------------------
@@ -912,10 +901,9 @@ void QxTriangleMeshT<A>::mergeCornerVertices(
     structureStamp_.bump();
     // tag: 0 while a record stands for itself, else the record replacing it.
     const auto vertexCount = static_cast<std::ptrdiff_t>(vertices_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (vertexCount >= QxParallelWork::kRecordItems)
-    for (std::ptrdiff_t i = 0; i < vertexCount; ++i) {
+    QxParallelFor::each(vertexCount, vertexCount >= QxParallelWork::kRecordItems, [&](std::ptrdiff_t i) {
         vertices_[static_cast<std::size_t>(i)]->tag = 0;
-    }
+    });
     // Whether some record was replaced: a welded soup mostly has none.
     bool anyReplaced = !known.empty();
     for (const auto& [replaced, by] : known) {
@@ -940,15 +928,14 @@ void QxTriangleMeshT<A>::mergeCornerVertices(
     const auto seedCount = static_cast<std::ptrdiff_t>(seeds.size());
     const bool parallel = seedCount >= QxParallelWork::kRecordItems;
     std::vector<std::uint8_t> settled(parallel ? seeds.size() : 0, 0);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::ptrdiff_t i = 0; i < (parallel ? seedCount : 0); ++i) {
+    QxParallelFor::each((parallel ? seedCount : 0), parallel, [&](std::ptrdiff_t i) {
         Vertex* v = seeds[static_cast<std::size_t>(i)];
         if (v->face == nullptr) {
-            continue;
+            return;
         }
         const int corner = seedCorner(v);
         if (corner < 0) {
-            continue;
+            return;
         }
         bool alone = true;
         walkCorner(
@@ -961,7 +948,7 @@ void QxTriangleMeshT<A>::mergeCornerVertices(
             },
             noneOpen);
         settled[static_cast<std::size_t>(i)] = alone ? 1 : 0;
-    }
+    });
     for (std::size_t i = 0; i < seeds.size(); ++i) {
         Vertex* v = seeds[i];
         // A settled seed is passed over without reading its record.
@@ -1004,8 +991,7 @@ void QxTriangleMeshT<A>::mergeCornerVertices(
     };
     // Each edge writes only its own ends and reads only tags.
     const auto edgeCount = static_cast<std::ptrdiff_t>(edges_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (edgeCount >= QxParallelWork::kRecordItems)
-    for (std::ptrdiff_t i = 0; i < edgeCount; ++i) {
+    QxParallelFor::each(edgeCount, edgeCount >= QxParallelWork::kRecordItems, [&](std::ptrdiff_t i) {
         Edge* e = edges_[static_cast<std::size_t>(i)].get();
         if (e->vertexA && e->vertexA->tag != 0) {
             e->vertexA = resolve(e->vertexA);
@@ -1013,7 +999,7 @@ void QxTriangleMeshT<A>::mergeCornerVertices(
         if (e->vertexB && e->vertexB->tag != 0) {
             e->vertexB = resolve(e->vertexB);
         }
-    }
+    });
     // The records kept are those whose tag is 0 already.
     std::erase_if(vertices_, [](const std::unique_ptr<Vertex>& v) { return v->tag != 0; });
 }

@@ -7,7 +7,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "figures/trimesh/QxTriangleMeshServices.h"
 #include "geometry/QxCamera.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxUninitialisedVector.h"
 
@@ -388,8 +388,7 @@ struct QxTriangleMeshDrawer::FillArrays {
         float* const p = positions.data();
         float* const n = flatNormals.data();
         float* const uv = texCoords.data();
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= QxParallelWork::kCheapItems)
-        for (int i = 0; i < count; ++i) {
+        QxParallelFor::each(count, count >= QxParallelWork::kCheapItems, [&](int i) {
             const Corners t = getCorners(source.mesh, i);
             const auto base = 9 * static_cast<std::size_t>(i);
             for (int c = 0; c < 3; ++c) {
@@ -413,7 +412,7 @@ struct QxTriangleMeshDrawer::FillArrays {
                     out[2 * c + 1] = entry != nullptr ? entry->v[c] : 0.0f;
                 }
             }
-        }
+        });
         if (textured)
             lastTexCoord = texCoords.data() + 6 * static_cast<std::size_t>(lastTextured) + 4;
     }
@@ -428,8 +427,7 @@ struct QxTriangleMeshDrawer::EdgeArrays {
         const auto count = static_cast<long>(edges.size());
         positions.resize(6 * edges.size());
         float* const out = positions.data();
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= QxParallelWork::kCheapItems)
-        for (long e = 0; e < count; ++e) {
+        QxParallelFor::each(count, count >= QxParallelWork::kCheapItems, [&](long e) {
             const QxTriangleMeshVertex* ends[2] = {edges[static_cast<std::size_t>(e)]->vertexA,
                                                    edges[static_cast<std::size_t>(e)]->vertexB};
             for (int k = 0; k < 2; ++k) {
@@ -437,7 +435,7 @@ struct QxTriangleMeshDrawer::EdgeArrays {
                 out[6 * e + 3 * k + 1] = static_cast<float>(ends[k]->y);
                 out[6 * e + 3 * k + 2] = static_cast<float>(ends[k]->z);
             }
-        }
+        });
     }
 };
 

@@ -1,6 +1,6 @@
 #include "figures/trimesh/QxTriangleSoupMatching.h"
 
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxPointGrid.h"
 
@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
-
-#include <omp.h>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -219,10 +219,65 @@ struct Run {
     bool spanning;
 };
 
-// Each thread groups partitions of up to this many records, or twice the
-// average, whichever is more; larger ones, which only crowded keys make, are
-// grouped afterwards one at a time.
+// Partitions of up to this many records, or twice the average, whichever is
+// more, are grouped side by side; larger ones, which only crowded keys make,
+// are grouped afterwards one at a time.
 constexpr std::size_t kGroupedRecords = std::size_t{1} << 16;
+
+// A table and runs for grouping one partition at a time.
+struct GroupScratch {
+    QxUninitialisedVector<std::uint32_t> tables;
+    QxUninitialisedVector<Run> runs;
+};
+
+// The scratch sets of a grouping pass: a task leases a free one and gives it
+// back when done, so that there are about as many sets as threads at work
+// whichever threads take the partitions. A set is made when none is free.
+class GroupScratchPool {
+public:
+    GroupScratchPool(std::size_t tableSlots, std::size_t runs) : tableSlots_(tableSlots), runs_(runs) {}
+
+    class Lease {
+    public:
+        explicit Lease(GroupScratchPool& pool) : pool_(pool), set_(pool.take()) {}
+        ~Lease() { pool_.giveBack(std::move(set_)); }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        GroupScratch* operator->() const { return set_.get(); }
+
+    private:
+        GroupScratchPool& pool_;
+        std::unique_ptr<GroupScratch> set_;
+    };
+
+private:
+    std::unique_ptr<GroupScratch> take() {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!free_.empty()) {
+                std::unique_ptr<GroupScratch> set = std::move(free_.back());
+                free_.pop_back();
+                return set;
+            }
+            // Room for every set made, so that giving one back cannot fail.
+            free_.reserve(++made_);
+        }
+        return std::make_unique<GroupScratch>(
+            GroupScratch{QxUninitialisedVector<std::uint32_t>(tableSlots_), QxUninitialisedVector<Run>(runs_)});
+    }
+
+    void giveBack(std::unique_ptr<GroupScratch> set) noexcept {
+        const std::lock_guard lock(mutex_);
+        if (set)
+            free_.push_back(std::move(set));
+    }
+
+    std::size_t tableSlots_;
+    std::size_t runs_;
+    std::size_t made_ = 0;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<GroupScratch>> free_;
+};
 
 // The runs of a partition's records (in side order), in the order of their
 // first record: one pass through an open-addressing table of run numbers
@@ -291,8 +346,7 @@ bool pairSides(const Corners& triangles, double tolerance,
     // `ordered` (still ordered) and its cells are visited again.
     QxUninitialisedVector<std::uint64_t> sideHash(3 * n);
 
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+    QxParallelFor::each(blockCount, true, [&](std::ptrdiff_t b) {
         std::uint32_t* counts = offsets.data() + static_cast<std::size_t>(b) * kPartitions;
         const std::size_t end = std::min(n, (static_cast<std::size_t>(b) + 1) * kBlockTriangles);
         for (std::size_t t = static_cast<std::size_t>(b) * kBlockTriangles; t < end; ++t) {
@@ -322,7 +376,7 @@ bool pairSides(const Corners& triangles, double tolerance,
                 forEachCell(lo, hi, [&](const Cell& c) { ++counts[partitionOf(cellHash(c))]; });
             }
         }
-    }
+    });
     if (std::find(blockFailed.begin(), blockFailed.end(), 1) != blockFailed.end()) {
         return false;
     }
@@ -345,8 +399,7 @@ bool pairSides(const Corners& triangles, double tolerance,
     // Left unset: the scatter writes every record, in parallel.
     QxUninitialisedVector<Record> records(total);
 
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+    QxParallelFor::each(blockCount, true, [&](std::ptrdiff_t b) {
         std::uint32_t* cursor = offsets.data() + static_cast<std::size_t>(b) * kPartitions;
         const std::size_t end = std::min(n, (static_cast<std::size_t>(b) + 1) * kBlockTriangles);
         for (std::size_t t = static_cast<std::size_t>(b) * kBlockTriangles; t < end; ++t) {
@@ -367,7 +420,7 @@ bool pairSides(const Corners& triangles, double tolerance,
                 });
             }
         }
-    }
+    });
 
     // Runs of one or two sides whose cubes stay in their cell are settled; in
     // a run of two, the later side finds the earlier one's edge when its cube
@@ -394,11 +447,9 @@ bool pairSides(const Corners& triangles, double tolerance,
     };
     // The side hashes are no longer needed: their block goes back first.
     sideHash = {};
-    // Each thread's table and runs, for the largest partition it groups.
-    const int team = QxParallelTeam::size();
+    // Partitions of up to `grouped` records, each with a scratch set of the
+    // pool (about one a thread at work).
     const std::size_t grouped = std::min(largest, std::max(kGroupedRecords, 2 * total / kPartitions));
-    QxUninitialisedVector<std::uint32_t> tables(static_cast<std::size_t>(team) * tableSlots(grouped));
-    QxUninitialisedVector<Run> runs(static_cast<std::size_t>(team) * grouped);
     auto groupPartition = [&](std::size_t p, std::uint32_t* table, Run* partitionRuns) {
         const std::size_t begin = partitionStart[p];
         const std::size_t size = partitionStart[p + 1] - begin;
@@ -408,22 +459,19 @@ bool pairSides(const Corners& triangles, double tolerance,
             settle(partitionRuns[r]);
         }
     };
-#pragma omp parallel num_threads(team)
     {
-        const auto thread = static_cast<std::size_t>(omp_get_thread_num());
-        std::uint32_t* table = tables.data() + thread * tableSlots(grouped);
-        Run* threadRuns = runs.data() + thread * grouped;
-#pragma omp for schedule(dynamic, 4)
-        for (std::ptrdiff_t p = 0; p < static_cast<std::ptrdiff_t>(kPartitions); ++p) {
+        GroupScratchPool pool(tableSlots(grouped), grouped);
+        QxParallelFor::each(static_cast<std::ptrdiff_t>(kPartitions), true, [&](std::ptrdiff_t p) {
             const auto i = static_cast<std::size_t>(p);
             if (partitionStart[i + 1] - partitionStart[i] <= grouped) {
-                groupPartition(i, table, threadRuns);
+                const GroupScratchPool::Lease scratch(pool);
+                groupPartition(i, scratch->tables.data(), scratch->runs.data());
             }
-        }
+        });
     }
     if (largest > grouped) {
-        tables = QxUninitialisedVector<std::uint32_t>(tableSlots(largest));
-        runs = QxUninitialisedVector<Run>(largest);
+        QxUninitialisedVector<std::uint32_t> tables(tableSlots(largest));
+        QxUninitialisedVector<Run> runs(largest);
         for (std::size_t p = 0; p < kPartitions; ++p) {
             if (partitionStart[p + 1] - partitionStart[p] > grouped) {
                 groupPartition(p, tables.data(), runs.data());
@@ -436,18 +484,17 @@ bool pairSides(const Corners& triangles, double tolerance,
     // Each side is the later one of at most one pair, and the earlier one of
     // a pair is never a later one.
     const auto sideCount = static_cast<std::ptrdiff_t>(3 * n);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-    for (std::ptrdiff_t s = 0; s < sideCount; ++s) {
+    QxParallelFor::each(sideCount, true, [&](std::ptrdiff_t s) {
         const std::int32_t earlierSide = candidate[static_cast<std::size_t>(s)];
         if (earlierSide < 0) {
-            continue;
+            return;
         }
         const Qx3DPoint earlier = sideKey(triangles, static_cast<std::size_t>(earlierSide));
         const Qx3DPoint later = sideKey(triangles, static_cast<std::size_t>(s));
         // The later side's cube lies in its one cell: a key inside it lies in
         // that cell too, so only a miss needs the cells compared.
         if (insideCube(earlier, later, tolerance)) {
-            continue;
+            return;
         }
         Cell a, b;
         quantiser.cell(earlier, a);
@@ -458,7 +505,7 @@ bool pairSides(const Corners& triangles, double tolerance,
             ordered[static_cast<std::size_t>(earlierSide)] = 1;
         }
         candidate[static_cast<std::size_t>(s)] = -1;
-    }
+    });
     return true;
 }
 
@@ -475,10 +522,9 @@ void fillUnset(QxTriangleSoupMatch::List& list, std::size_t size) {
     list.resize(size);
     std::int32_t* const at = list.data();
     const auto count = static_cast<std::ptrdiff_t>(size);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count >= QxParallelWork::kCheapItems)
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
+    QxParallelFor::each(count, count >= QxParallelWork::kCheapItems, [&](std::ptrdiff_t i) {
         at[i] = -1;
-    }
+    });
 }
 
 void resetMatch(std::size_t n, const QxEdgeKeyBox& start, QxTriangleSoupMatch& out) {
@@ -507,15 +553,15 @@ bool keysAreOwn(const Corners& triangles, const QxTriangleSoupMatch& out) {
         const auto vertex = static_cast<std::size_t>(out.cornerVertex[corner]);
         return triangles.corner(static_cast<std::size_t>(out.vertexCorner[vertex]));
     };
-    int differs = 0;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : differs) if (static_cast<std::size_t>(edges) >= kTriangleSoupParallelMinimum)
-    for (std::ptrdiff_t e = 0; e < edges; ++e) {
+    std::atomic<bool> differs = false;
+    QxParallelFor::each(edges, static_cast<std::size_t>(edges) >= kTriangleSoupParallelMinimum, [&](std::ptrdiff_t e) {
         const auto side = static_cast<std::size_t>(out.edgeSide[static_cast<std::size_t>(e)]);
         const Qx3DPoint key = position(side) + position(nextCorner(side));
         const Qx3DPoint own = sideKey(triangles, side);
-        differs |= sameBits(key, own) ? 0 : 1;
-    }
-    return differs == 0;
+        if (!sameBits(key, own))
+            differs.store(true, std::memory_order_relaxed);
+    });
+    return !differs.load(std::memory_order_relaxed);
 }
 
 // addTriangle's steps on numbers instead of records, every side looked up
@@ -613,8 +659,7 @@ void writeBlockNumbers(const std::vector<std::uint8_t>& accepted,
     out.vertexCorner.resize(block[blocks].vertices);
     out.edgeSide.resize(block[blocks].edges);
     auto isMaker = [&](std::size_t c) { return maker[c] == static_cast<std::int32_t>(c); };
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+    QxParallelFor::each(blockCount, parallel, [&](std::ptrdiff_t b) {
         const std::size_t first = static_cast<std::size_t>(b) * kNumberingTriangles;
         const std::size_t last = std::min(n, first + kNumberingTriangles);
         std::size_t face = block[static_cast<std::size_t>(b)].faces;
@@ -636,7 +681,7 @@ void writeBlockNumbers(const std::vector<std::uint8_t>& accepted,
                 }
             }
         }
-    }
+    });
 }
 
 // resolveInOrder's result for a soup with settled sides. Settled sides take
@@ -725,8 +770,7 @@ bool resolveSettled(const Corners& triangles, double tolerance,
     const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
     std::vector<NumberingBlock> block(blocks + 1);
     auto isMaker = [&](std::size_t c) { return maker[c] == static_cast<std::int32_t>(c); };
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (parallel)
-    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+    QxParallelFor::each(blockCount, parallel, [&](std::ptrdiff_t b) {
         const std::size_t first = static_cast<std::size_t>(b) * kNumberingTriangles;
         const std::size_t last = std::min(n, first + kNumberingTriangles);
         NumberingBlock& own = block[static_cast<std::size_t>(b) + 1];
@@ -745,7 +789,7 @@ bool resolveSettled(const Corners& triangles, double tolerance,
                 }
             }
         }
-    }
+    });
     for (std::size_t b = 0; b < blocks; ++b) {
         const NumberingBlock& next = block[b + 1];
         for (int a = 0; a < 3; ++a) {
@@ -756,10 +800,9 @@ bool resolveSettled(const Corners& triangles, double tolerance,
     writeBlockNumbers(accepted, maker, block, parallel, out);
     // Whether some corner's record lies elsewhere than the corner, bit for
     // bit: when none does, every edge's key is its side's own.
-    int moved = 0;
+    std::atomic<bool> moved = false;
     const auto sideCount = static_cast<std::ptrdiff_t>(sides);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : moved) if (parallel)
-    for (std::ptrdiff_t c = 0; c < sideCount; ++c) {
+    QxParallelFor::each(sideCount, parallel, [&](std::ptrdiff_t c) {
         const auto i = static_cast<std::size_t>(c);
         const std::int32_t shared = out.sharedSide[i];
         if (shared >= 0) {
@@ -768,10 +811,11 @@ bool resolveSettled(const Corners& triangles, double tolerance,
         const std::int32_t m = maker[i];
         if (m >= 0 && m != c) {
             out.cornerVertex[i] = out.cornerVertex[static_cast<std::size_t>(m)];
-            moved |= sameBits(triangles.corner(static_cast<std::size_t>(m)), triangles.corner(i)) ? 0 : 1;
+            if (!sameBits(triangles.corner(static_cast<std::size_t>(m)), triangles.corner(i)))
+                moved.store(true, std::memory_order_relaxed);
         }
-    }
-    return moved == 0 || keysAreOwn(triangles, out);
+    });
+    return !moved.load(std::memory_order_relaxed) || keysAreOwn(triangles, out);
 }
 
 // Numbers faces, records and edges as resolveSettled does, from the corners'
@@ -788,8 +832,7 @@ void numberRecords(const std::vector<std::uint8_t>& accepted,
     // A link within its block is followed there (the earlier corner already
     // names its maker, or a corner of an earlier block); the links into
     // earlier blocks follow.
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+    QxParallelFor::each(blockCount, true, [&](std::ptrdiff_t b) {
         const std::size_t first = static_cast<std::size_t>(b) * kNumberingTriangles;
         const std::size_t last = std::min(n, first + kNumberingTriangles);
         const auto firstCorner = static_cast<std::int32_t>(3 * first);
@@ -809,13 +852,13 @@ void numberRecords(const std::vector<std::uint8_t>& accepted,
                 own.edges += out.sharedSide[c] < 0 ? 1 : 0;
             }
         }
-    }
+    });
     // A link into an earlier block is followed to its record's maker, the
     // corner that links to itself, on all threads: every link names an
     // earlier corner, and a corner's entry holds either its link or that
     // maker, so a chain read while other threads shorten it ends there too.
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-    for (std::ptrdiff_t b = 1; b < blockCount; ++b) {
+    QxParallelFor::each(blockCount - 1, true, [&](std::ptrdiff_t before) {
+        const std::ptrdiff_t b = before + 1;
         const auto firstCorner = static_cast<std::int32_t>(3 * static_cast<std::size_t>(b) * kNumberingTriangles);
         const std::size_t end = std::min(sides, 3 * (static_cast<std::size_t>(b) + 1) * kNumberingTriangles);
         auto entry = [&](std::size_t c) { return std::atomic_ref<std::int32_t>(maker[c]); };
@@ -830,11 +873,10 @@ void numberRecords(const std::vector<std::uint8_t>& accepted,
             }
             entry(c).store(root, std::memory_order_relaxed);
         }
-    }
+    });
     writeBlockNumbers(accepted, maker, block, true, out);
     const auto sideCount = static_cast<std::ptrdiff_t>(sides);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-    for (std::ptrdiff_t c = 0; c < sideCount; ++c) {
+    QxParallelFor::each(sideCount, true, [&](std::ptrdiff_t c) {
         const auto i = static_cast<std::size_t>(c);
         const std::int32_t shared = out.sharedSide[i];
         if (shared >= 0) {
@@ -846,7 +888,7 @@ void numberRecords(const std::vector<std::uint8_t>& accepted,
         if (m >= 0 && m != c) {
             out.cornerVertex[i] = out.cornerVertex[static_cast<std::size_t>(m)];
         }
-    }
+    });
 }
 
 // The speculative resolve's unit of key boxes: the own keys of the edges
@@ -942,11 +984,11 @@ bool resolveOwnCorners(const Corners& triangles, double tolerance,
     const std::size_t blocks = (n + kNumberingTriangles - 1) / kNumberingTriangles;
     const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
     // The triangles without an ordered side, each on its own.
-    int moved = 0;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) reduction(| : moved)
-    for (std::ptrdiff_t b = 0; b < blockCount; ++b) {
+    std::atomic<bool> movedOnTeam = false;
+    QxParallelFor::each(blockCount, true, [&](std::ptrdiff_t b) {
         const std::size_t first = static_cast<std::size_t>(b) * kNumberingTriangles;
         const std::size_t last = std::min(n, first + kNumberingTriangles);
+        bool movedHere = false;
         for (std::size_t t = first; t < last; ++t) {
             const std::size_t base = 3 * t;
             if (accepted[t] == 0) {
@@ -957,9 +999,12 @@ bool resolveOwnCorners(const Corners& triangles, double tolerance,
                 continue;
             }
             const std::int32_t hits[3] = {shared[base], shared[base + 1], shared[base + 2]};
-            moved |= linkTriangle(triangles, tolerance, base, hits, shared, maker, &box[t / kBoxTriangles]) ? 1 : 0;
+            movedHere = linkTriangle(triangles, tolerance, base, hits, shared, maker, &box[t / kBoxTriangles]) || movedHere;
         }
-    }
+        if (movedHere)
+            movedOnTeam.store(true, std::memory_order_relaxed);
+    });
+    int moved = movedOnTeam.load(std::memory_order_relaxed) ? 1 : 0;
 
     // The triangles with an ordered side, in order. Before one looks up, the
     // key box has taken in every edge before it, in side order: whole boxes
@@ -1024,13 +1069,12 @@ bool resolveOwnCorners(const Corners& triangles, double tolerance,
     }
     if (moved != 0) {
         const auto sideCount = static_cast<std::ptrdiff_t>(sides);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-        for (std::ptrdiff_t s = 0; s < sideCount; ++s) {
+        QxParallelFor::each(sideCount, true, [&](std::ptrdiff_t s) {
             const std::int32_t v = shared[static_cast<std::size_t>(s)];
             if (v <= -2) {
                 shared[static_cast<std::size_t>(s)] = -2 - v;
             }
-        }
+        });
         out.orderedSides = orderedBefore;
         return false;
     }
@@ -1049,11 +1093,10 @@ void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKe
     fillUnset(out.sharedSide, 3 * n);
 
     std::vector<std::uint8_t> accepted(n, 0);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (n >= kTriangleSoupParallelMinimum)
-    for (std::ptrdiff_t t = 0; t < count; ++t) {
+    QxParallelFor::each(count, n >= kTriangleSoupParallelMinimum, [&](std::ptrdiff_t t) {
         accepted[static_cast<std::size_t>(t)] =
             refusedByAddTriangle(triangles, static_cast<std::size_t>(t), tolerance) ? 0 : 1;
-    }
+    });
     // sharedSide holds each settled side's candidate until the ordered pass.
     std::vector<std::uint8_t> ordered;
     bool allOrdered = true;

@@ -8,9 +8,9 @@
 #include "exchange/stl/QxStlAsciiFacetScan.h"
 #include "exchange/stl/QxStlReadBuffer.h"
 #include "exchange/stl/QxStlReader.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cstdio>
 #include <cstring>
@@ -77,22 +77,13 @@ void expectSameFacets(const std::vector<Qx3DTriangle>& expected,
     }
 }
 
-class ThreadCount {
-public:
-    explicit ThreadCount(int n) : before_(omp_get_max_threads()) { omp_set_num_threads(n); }
-    ~ThreadCount() { omp_set_num_threads(before_); }
-
-private:
-    int before_;
-};
-
 // Compares both readers on `bytes` for several windows, parts and threads.
 void expectScanMatches(const std::string& bytes, const std::string& what) {
     bool expectedBroken = false;
     const std::vector<Qx3DTriangle> expected = byLineReader(bytes, 7, &expectedBroken);
     expectSameFacets(expected, byLineReader(bytes, kStlReadBufferBytes), what + " (one refill)");
     for (const int threads : {1, 3, 4}) {
-        ThreadCount count(threads);
+        const QxParallelTeam::ScopedLimit limit(threads);
         for (const QxStlScanSizes sizes : {QxStlScanSizes{8192, 1}, QxStlScanSizes{9000, 700},
                                            QxStlScanSizes{1 << 20, 64}, QxStlScanSizes{}}) {
             const std::string where = what + ", " + std::to_string(threads) + " threads, window " +

@@ -12,10 +12,12 @@
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxParallelFor.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <any>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <atomic>
@@ -23,9 +25,9 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include <omp.h>
 
 using StlCorners = std::array<Qx3DPoint, 3>;
 
@@ -158,16 +160,21 @@ inline bool sameStlCorners(const std::vector<StlCorners>& a, const std::vector<S
     return true;
 }
 
-// Threads of this process (from /proc). The OpenMP runtime keeps the threads
-// of its largest team for later regions, and how large a region's team is
-// depends on how busy the machine is; a region of the largest size first
-// means no region in between adds a thread, so a change in the count is a
-// thread the code under test left running. The region must do some work: the
-// compiler drops an empty one.
+// Threads of this process (from /proc). The scheduler starts its workers
+// as work first asks for them and keeps them for later passes; a pass that
+// holds a piece per thread of the team until all have one (or a while has
+// passed) first means every worker is started, so that no pass in between
+// adds a thread and a change in the count is a thread the code under test
+// left running.
 inline int processThreadCount() {
+    const int team = QxParallelTeam::size();
     std::atomic<int> members{0};
-#pragma omp parallel num_threads(omp_get_max_threads())
-    members.fetch_add(1, std::memory_order_relaxed);
+    QxParallelFor::eachOnTeam(team, team, [&](int) {
+        members.fetch_add(1, std::memory_order_relaxed);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (members.load(std::memory_order_relaxed) < team && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+    });
     if (members.load() < 1)
         return -1;
     int count = 0;

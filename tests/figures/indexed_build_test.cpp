@@ -5,10 +5,10 @@
 // the mesh built from a match holds exactly the records the match names.
 #include "figures/trimesh/QxIndexedSideMatching.h"
 #include "figures/trimesh/QxTriangleMesh.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <gtest/gtest.h>
 
-#include <omp.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -276,16 +276,18 @@ TEST(IndexedBuild, MatchWritesEveryEntryOverReusedMemory) {
 
 TEST(IndexedBuild, MatchDoesNotDependOnTheThreadCount) {
     const Lists lists = edited(shuffled(torus(100, 60, 5), 21), 4, 22);
-    const int threads = omp_get_max_threads();
-    omp_set_num_threads(1);
     QxIndexedMatch one;
-    ASSERT_TRUE(matchIndexedTriangles(lists.pointCount, lists.c0, lists.c1, lists.c2,
-                                      QxIndexedEdgeSharing::anyOpposite, one));
-    omp_set_num_threads(std::max(threads, 4));
+    {
+        const QxParallelTeam::ScopedLimit limit(1);
+        ASSERT_TRUE(matchIndexedTriangles(lists.pointCount, lists.c0, lists.c1, lists.c2,
+                                          QxIndexedEdgeSharing::anyOpposite, one));
+    }
     QxIndexedMatch many;
-    ASSERT_TRUE(matchIndexedTriangles(lists.pointCount, lists.c0, lists.c1, lists.c2,
-                                      QxIndexedEdgeSharing::anyOpposite, many));
-    omp_set_num_threads(threads);
+    {
+        const QxParallelTeam::ScopedLimit limit(std::max(QxParallelTeam::size(), 4));
+        ASSERT_TRUE(matchIndexedTriangles(lists.pointCount, lists.c0, lists.c1, lists.c2,
+                                          QxIndexedEdgeSharing::anyOpposite, many));
+    }
     expectSameMatch(one, many);
 }
 
@@ -329,10 +331,11 @@ TEST(IndexedBuild, MeshHoldsTheRecordsTheMatchNames) {
             points.emplace_back(static_cast<double>(p), 0.5 * static_cast<double>(p % 7), 1.0);
         QxTriangleMesh mesh;
         std::vector<bool> accepted;
-        const int threads = omp_get_max_threads();
-        omp_set_num_threads(c.threads);
-        const bool built = mesh.build(accepted, points, open.c0, open.c1, open.c2, attributes);
-        omp_set_num_threads(threads);
+        bool built = false;
+        {
+            const QxParallelTeam::ScopedLimit limit(c.threads);
+            built = mesh.build(accepted, points, open.c0, open.c1, open.c2, attributes);
+        }
         ASSERT_TRUE(built);
         EXPECT_TRUE(mesh.isLocked());
         EXPECT_EQ(std::count(accepted.begin(), accepted.end(), true), match.faceCount);

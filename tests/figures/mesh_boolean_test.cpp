@@ -1,10 +1,10 @@
 #include "figures/trimesh/QxMeshBoolean.h"
 
 #include "mesh_boolean_shapes.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <gtest/gtest.h>
 
-#include <omp.h>
 
 #include <array>
 #include <cmath>
@@ -307,13 +307,15 @@ TEST_F(OffsetSpheres, PiecesDoNotDependOnTheThreadCount) {
         }
         return values;
     };
-    const int threads = omp_get_max_threads();
+    const int threads = QxParallelTeam::size();
     const BooleanResult many = runBoolean(*a, *b, 2);
-    omp_set_num_threads(1);
-    const BooleanResult one = runBoolean(*a, *b, 2);
-    omp_set_num_threads(threads);
+    BooleanResult one;
+    {
+        const QxParallelTeam::ScopedLimit limit(1);
+        one = runBoolean(*a, *b, 2);
+    }
     EXPECT_EQ(fingerprint(many), fingerprint(one));
-    EXPECT_EQ(omp_get_max_threads(), threads);
+    EXPECT_EQ(QxParallelTeam::size(), threads);
 }
 
 TEST(MeshBoolean, EmptyMeshGivesNoPieceOfItsOwn) {

@@ -4,9 +4,9 @@
 #include "figures/trimesh/QxTriangleMeshServices.h"
 #include "geometry/QxPointList.h"
 #include "tests/support/test_digest.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <array>
@@ -297,16 +297,18 @@ TEST(MeshNormals, OneAndManyThreadsGiveBitIdenticalNormals) {
     const auto mesh = makeMesh(points, tris);
     ASSERT_GT(mesh->getFaceCount(), 19000);
 
-    const int threads = omp_get_max_threads();
     for (double angle : {0.0, 20.0, 60.0, 180.0}) {
         SCOPED_TRACE(angle);
         std::unique_ptr<float[]> one, many;
         std::uint32_t oneCount = 0, manyCount = 0;
-        omp_set_num_threads(1);
-        computeMeshNormals(*mesh, one, oneCount, angle);
-        omp_set_num_threads(7);
-        computeMeshNormals(*mesh, many, manyCount, angle);
-        omp_set_num_threads(threads);
+        {
+            const QxParallelTeam::ScopedLimit limit(1);
+            computeMeshNormals(*mesh, one, oneCount, angle);
+        }
+        {
+            const QxParallelTeam::ScopedLimit limit(7);
+            computeMeshNormals(*mesh, many, manyCount, angle);
+        }
         ASSERT_EQ(oneCount, manyCount);
         EXPECT_EQ(std::memcmp(one.get(), many.get(), oneCount * sizeof(float)), 0);
     }

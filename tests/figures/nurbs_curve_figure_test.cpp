@@ -8,9 +8,9 @@
 #include "nurbs/QxKnotInsertion.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "tests/figures/nurbs_curve_test_shapes.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -256,13 +256,16 @@ TEST(NurbsCurveDrawPoints, SameArraysWithOneAndManyThreads) {
         knots.push_back(i);
     knots.insert(knots.end(), 4, 197.0);
     QxNurbsCurveFigure figure(makeTestCurve(knots, 3, pts), nullptr);
-    const int saved = omp_get_max_threads();
-    omp_set_num_threads(1);
-    figure.updateDrawPoints();
-    const std::vector<float> single = figure.drawPoints;
-    omp_set_num_threads(std::max(4, saved));
-    figure.updateDrawPoints();
-    omp_set_num_threads(saved);
+    std::vector<float> single;
+    {
+        const QxParallelTeam::ScopedLimit limit(1);
+        figure.updateDrawPoints();
+        single = figure.drawPoints;
+    }
+    {
+        const QxParallelTeam::ScopedLimit limit(std::max(4, QxParallelTeam::size()));
+        figure.updateDrawPoints();
+    }
     EXPECT_EQ(single.size(), (197u * 10 + 1) * 3);
     EXPECT_EQ(single, figure.drawPoints);
 }

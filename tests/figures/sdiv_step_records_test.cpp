@@ -4,9 +4,9 @@
 // threads. Set KM_PRINT_MESH_DIGESTS=1 to print the digests for recording.
 #include "figures/sdiv/QxSDivMesh.h"
 #include "tests/support/test_digest.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -224,18 +224,17 @@ TEST(SDivStepRecords, EveryRecordLinkAndAttributeKeepsItsValueOnAnyThreadCount) 
         {"loop, large", Step::loop, 70, true, 1, 0x28ad78461e304b2dull},
         {"doo-sabin", Step::dooSabin, 9, false, 2, 0x298f47785a6bc089ull},
     };
-    const int all = omp_get_max_threads();
+    const int all = QxParallelTeam::size();
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.name);
         for (int threads : {1, all}) {
-            omp_set_num_threads(threads);
+            const QxParallelTeam::ScopedLimit limit(threads);
             const std::uint64_t d = runCase(c);
             if (std::getenv("KM_PRINT_MESH_DIGESTS") != nullptr)
                 std::printf("%s (%d threads): 0x%016llxull\n", c.name, threads,
                             static_cast<unsigned long long>(d));
             EXPECT_EQ(d, c.digest) << threads << " threads";
         }
-        omp_set_num_threads(all);
     }
 }
 

@@ -2,9 +2,9 @@
 #include "figures/sdiv/QxSDivMesh.h"
 #include "figures/sdiv/QxSDivSubdivisionSteps.h"
 #include "tests/figures/sdiv_test_meshes.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 #include <cstdint>
@@ -317,9 +317,8 @@ TEST(SDivStep, OneAndManyThreadsGiveBitIdenticalMeshes) {
     std::vector<Qx3DPoint> p1, pn;
     IndexLists c1, cn;
     std::vector<std::int32_t> n1, nn;
-    const int saved = omp_get_max_threads();
     for (int threads : {1, 4}) {
-        omp_set_num_threads(threads);
+        const QxParallelTeam::ScopedLimit limit(threads);
         QxSDivMesh mesh(0);
         buildMixedMesh(mesh, 12);
         mesh.subdivide();
@@ -331,7 +330,6 @@ TEST(SDivStep, OneAndManyThreadsGiveBitIdenticalMeshes) {
             sdivStepSnapshot(mesh, pn, cn, nn);
         }
     }
-    omp_set_num_threads(saved);
     ASSERT_EQ(p1.size(), pn.size());
     for (std::size_t i = 0; i < p1.size(); ++i) {
         const double a[3] = {p1[i].x, p1[i].y, p1[i].z};

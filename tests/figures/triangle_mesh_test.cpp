@@ -2,10 +2,10 @@
 
 #include "geometry/Qx3DTMatrix.h"
 #include "geometry/QxGeometryConstants.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <gtest/gtest.h>
 
-#include <omp.h>
 
 #include <algorithm>
 #include <array>
@@ -599,7 +599,6 @@ TEST(TriangleMesh, LargeMeshBoxKeepsTheFirstOfEqualExtremes) {
         bool alternate;
     };
     const Case cases[] = {{0, false}, {triangles, false}, {triangles / 2, false}, {11111, false}, {0, true}};
-    const int limit = omp_get_max_threads();
     for (const Case& c : cases) {
         QxTriangleMesh mesh;
         for (int t = 0; t < triangles; ++t) {
@@ -619,7 +618,7 @@ TEST(TriangleMesh, LargeMeshBoxKeepsTheFirstOfEqualExtremes) {
             }
         }
         for (int threads : {1, 2, 3, 7}) {
-            omp_set_num_threads(threads);
+            const QxParallelTeam::ScopedLimit limit(threads);
             mesh.updateBoundingBox();
             double box[6];
             mesh.getBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5]);
@@ -629,7 +628,6 @@ TEST(TriangleMesh, LargeMeshBoxKeepsTheFirstOfEqualExtremes) {
             }
         }
     }
-    omp_set_num_threads(limit);
 }
 
 TEST(TriangleMesh, ReferencesAndSmallAccessors) {
