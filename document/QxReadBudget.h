@@ -7,13 +7,17 @@
 // the limits are the program's, the same for every format. A figure of a
 // read costs kilobytes in the document (its drawer, undo and pick data), so
 // the figure limit keeps an instancing tree of a few kilobytes (2^18 copies
-// of one triangle) from taking gigabytes.
+// of one triangle) from taking gigabytes. Decoded texture pixels count too:
+// many materials naming large pictures must not take the machine's memory.
 
 #include <cstdint>
 #include <string>
 
 inline constexpr std::uint64_t maxReadTriangles = 50'000'000;
 inline constexpr std::uint64_t maxReadFigures = 200'000;
+// The decoded texture pixels a read may hold (each costs four bytes: colour
+// and transparency): twice the largest single picture.
+inline constexpr std::uint64_t maxReadTexturePixels = std::uint64_t{1} << 29;
 
 class QxReadBudget {
 public:
@@ -25,6 +29,13 @@ public:
     // that would pass the limit.
     bool reserveTriangles(std::uint64_t count) { return reserve(triangles_, count, triangleLimit_); }
     bool reserveFigures(std::uint64_t count) { return reserve(figures_, count, figureLimit_); }
+    // Counts the pixels of one more decoded texture picture.
+    bool reserveTexturePixels(std::uint64_t count) {
+        return reserve(texturePixels_, count, texturePixelLimit_);
+    }
+    std::uint64_t texturePixels() const { return texturePixels_; }
+    std::uint64_t texturePixelLimit() const { return texturePixelLimit_; }
+    void setTexturePixelLimit(std::uint64_t limit) { texturePixelLimit_ = limit; }
     std::uint64_t triangles() const { return triangles_; }
     std::uint64_t figures() const { return figures_; }
     std::uint64_t triangleLimit() const { return triangleLimit_; }
@@ -42,6 +53,8 @@ private:
     std::uint64_t figureLimit_ = maxReadFigures;
     std::uint64_t triangles_ = 0;
     std::uint64_t figures_ = 0;
+    std::uint64_t texturePixelLimit_ = maxReadTexturePixels;
+    std::uint64_t texturePixels_ = 0;
 };
 
 // "ファイルが大きすぎます。読み込めるのは三角形 50000000 個、図形 200000 個までです。"
