@@ -117,7 +117,9 @@ TEST(ReadBudgetReaders, OneFigureMoreThanTheBudgetIsRefused) {
         const QxReadBudget tight(kBudgetManyTriangles, c.figures - 1);
         const BudgetRead refused = readWithBudget(folder, c.name, c.bytes, c.reader, tight);
         EXPECT_FALSE(refused.result) << c.what;
-        ASSERT_EQ(refused.messages.size(), 1u) << c.what;
+        EXPECT_EQ(refused.messages.size(), 1u) << c.what;
+        if (refused.messages.size() != 1)
+            continue;
         EXPECT_EQ(refused.messages[0].text, readBudgetMessage(tight)) << c.what;
         EXPECT_TRUE(refused.messages[0].warning) << c.what;
 
@@ -137,7 +139,9 @@ TEST(ReadBudgetReaders, OneTriangleMoreThanTheBudgetIsRefused) {
         const QxReadBudget tight(c.triangles - 1, c.figures);
         const BudgetRead refused = readWithBudget(folder, c.name, c.bytes, c.reader, tight);
         EXPECT_FALSE(refused.result) << c.what;
-        ASSERT_EQ(refused.messages.size(), 1u) << c.what;
+        EXPECT_EQ(refused.messages.size(), 1u) << c.what;
+        if (refused.messages.size() != 1)
+            continue;
         EXPECT_EQ(refused.messages[0].text, readBudgetMessage(tight)) << c.what;
 
         const BudgetRead fits =
