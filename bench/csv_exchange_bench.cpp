@@ -74,6 +74,8 @@ void BM_CsvReadPoints(benchmark::State& state) {
     QxMaterial material(u"m");
     for (auto _ : state) {
         QxNativeReadBatch batch;
+        // A million points: more figures than a read may make in the program.
+        batch.budget = QxReadBudget(maxReadTriangles, kCsvBenchLines);
         std::vector<QxLoaderMessage> messages;
         std::any data;
         std::atomic<bool> stop{false};

@@ -16,6 +16,7 @@
 #include "document/QxDocumentSettingsChunks.h"
 #include "document/QxPendingMemberRecords.h"
 #include "document/QxReadBudget.h"
+#include "document/QxReadTextureCache.h"
 #include "document/QxRenderSettings.h"
 #include "document/QxSkippedElements.h"
 #include "document/QxUserCoordinateSystem.h"
@@ -99,6 +100,8 @@ struct QxNativeReadBatch {
     // The kinds of element the reader passed over, with their counts; the
     // loader reports them after a successful read.
     QxSkippedElements skipped;
+    // The pictures this read has decoded, shared by all its readers.
+    QxReadTextureCache textureCache;
     // Set by a reader whose finishing step has work to do even when the read
     // gave no figure (the cameras of a 3DS file): such a read is no empty one.
     bool finishHasWork = false;

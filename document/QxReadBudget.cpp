@@ -17,14 +17,18 @@ std::uint64_t memoryReadTriangles() {
     return QxMemoryBudget::availableBytes() / readBytesPerTriangle;
 }
 
+bool memoryHolds(std::uint64_t bytes, std::uint64_t& available) {
+    available = QxMemoryBudget::availableBytes();
+    return bytes <= available;
+}
+
 std::u16string readBudgetMessage(const QxReadBudget& budget) {
     std::u16string text = u"ファイルが大きすぎます。読み込めるのは三角形 ";
     appendNumber(text, budget.triangleLimit());
     text += u" 個、図形 ";
     appendNumber(text, budget.figureLimit());
     text += u" 個までです。";
-    if (budget.memoryRefused() != 0)
-        text += QxMemoryBudget::refusalMessage(QxMemoryBudget::bytesFor(budget.memoryRefused(), readBytesPerTriangle),
-                                               QxMemoryBudget::bytesFor(budget.memoryTriangles(), readBytesPerTriangle));
+    if (budget.memoryAsked() != 0)
+        text += QxMemoryBudget::refusalMessage(budget.memoryAsked(), budget.memoryAvailable());
     return text;
 }

@@ -7,9 +7,11 @@
 // the limits are the program's, the same for every format. A figure of a
 // read costs kilobytes in the document (its drawer, undo and pick data), so
 // the figure limit keeps an instancing tree of a few kilobytes (2^18 copies
-// of one triangle) from taking gigabytes. Triangles are also held to what
-// the machine's memory holds when the read starts (geometry/QxMemoryBudget.h):
-// each costs `readBytesPerTriangle` at the read's peak.
+// of one triangle) from taking gigabytes. Decoded texture pixels count too:
+// many materials naming large pictures must not take the machine's memory.
+// Triangles and pixels are also held to what the machine's memory holds
+// (geometry/QxMemoryBudget.h): a triangle costs `readBytesPerTriangle` at the
+// read's peak, a pixel four bytes.
 
 #include "geometry/QxException.h"
 
@@ -25,6 +27,11 @@ inline constexpr std::uint64_t readBytesPerTriangle = 1'050;
 
 // The triangles the memory available now holds.
 std::uint64_t memoryReadTriangles();
+// The decoded texture pixels a read may hold (each costs four bytes: colour
+// and transparency): twice the largest single picture.
+inline constexpr std::uint64_t maxReadTexturePixels = std::uint64_t{1} << 29;
+// Whether the memory available now holds `bytes` more; the bytes available.
+bool memoryHolds(std::uint64_t bytes, std::uint64_t& available);
 
 class QxReadBudget {
 public:
@@ -39,19 +46,38 @@ public:
             return reserve(triangles_, count, triangleLimit_);
         if (count > triangleLimit_ || triangles_ > triangleLimit_ - count)
             return false; // the program's own limit
-        memoryRefused_ = triangles_ + count;
+        memoryAsked_ = (triangles_ + count) * readBytesPerTriangle;
+        memoryAvailable_ = memoryTriangles_ * readBytesPerTriangle;
         return false;
     }
     bool reserveFigures(std::uint64_t count) { return reserve(figures_, count, figureLimit_); }
+    // Counts the pixels of one more decoded texture picture (four bytes
+    // each), within the limit and the memory available.
+    bool reserveTexturePixels(std::uint64_t count) {
+        if (count > texturePixelLimit_ || texturePixels_ > texturePixelLimit_ - count)
+            return false;
+        std::uint64_t available = 0;
+        if (!memoryHolds(count * 4, available)) {
+            memoryAsked_ = count * 4;
+            memoryAvailable_ = available;
+            return false;
+        }
+        texturePixels_ += count;
+        return true;
+    }
+    std::uint64_t texturePixels() const { return texturePixels_; }
+    std::uint64_t texturePixelLimit() const { return texturePixelLimit_; }
+    void setTexturePixelLimit(std::uint64_t limit) { texturePixelLimit_ = limit; }
     std::uint64_t triangles() const { return triangles_; }
     std::uint64_t figures() const { return figures_; }
     std::uint64_t triangleLimit() const { return triangleLimit_; }
     std::uint64_t figureLimit() const { return figureLimit_; }
     // The triangles the machine's memory held when the read started.
     std::uint64_t memoryTriangles() const { return memoryTriangles_; }
-    // The triangle count a reservation refused for memory asked for; 0 when
-    // none was.
-    std::uint64_t memoryRefused() const { return memoryRefused_; }
+    // The bytes a reservation refused for memory asked for, 0 when none was,
+    // and the bytes that were available then.
+    std::uint64_t memoryAsked() const { return memoryAsked_; }
+    std::uint64_t memoryAvailable() const { return memoryAvailable_; }
 
 private:
     static bool reserve(std::uint64_t& used, std::uint64_t count, std::uint64_t limit) {
@@ -65,8 +91,11 @@ private:
     std::uint64_t figureLimit_ = maxReadFigures;
     std::uint64_t triangles_ = 0;
     std::uint64_t figures_ = 0;
+    std::uint64_t texturePixelLimit_ = maxReadTexturePixels;
+    std::uint64_t texturePixels_ = 0;
     std::uint64_t memoryTriangles_ = 0;
-    std::uint64_t memoryRefused_ = 0;
+    std::uint64_t memoryAsked_ = 0;
+    std::uint64_t memoryAvailable_ = 0;
 };
 
 // "ファイルが大きすぎます。読み込めるのは三角形 50000000 個、図形 200000 個までです。"

@@ -1,18 +1,18 @@
 // The readers of the asset, physics scenes, images, materials and effects.
 
 #include "exchange/collada/QxColladaParseContext.h"
+#include "exchange/collada/QxColladaImportSteps.h"
 #include "exchange/collada/QxColladaParsers.h"
 
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
 #include "exchange/common/QxExchangeNumbers.h"
+#include "exchange/common/QxReadTextureFile.h"
 #include "exchange/common/QxReferencedFile.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
-#include "figures/materials/QxTextureCreation.h"
 #include "geometry/QxImageBuffer.h"
 #include "geometry/QxUtf8Text.h"
-#include "materials/textures/QxImageFile.h"
 
 #include <tinyxml.h>
 
@@ -158,28 +158,28 @@ void parseColladaImages(const TiXmlNode* element, QxColladaParseContext& context
         if (decoded.size() >= 3 && decoded[0] == '/' && decoded[2] == ':' &&
             ((decoded[1] >= 'A' && decoded[1] <= 'Z') || (decoded[1] >= 'a' && decoded[1] <= 'z')))
             decoded = decoded.substr(1);
-        std::unique_ptr<QxTexture> texture;
+        std::string file;
         try {
-            const std::string file = colladaImageFile(decoded, folder);
-            if (file.empty())
-                throw std::runtime_error("image file not found");
-            QxImageBuffer colour;
-            QxGrayImage alpha;
-            readImageFile(file, colour, alpha);
-            texture = createTextureImage(colour, &alpha);
+            file = colladaImageFile(decoded, folder);
         } catch (const int&) {
             throw;
         } catch (...) {
-            texture.reset();
+            file.clear();
         }
-        if (texture == nullptr) {
+        // Elements naming a file the read decoded before share its texture.
+        const QxReadTextureResult result = readTextureOnce(*context.read, file, images[i].name);
+        if (result.status == QxReadTextureStatus::stopped)
+            context.checkCancel();
+        if (result.status == QxReadTextureStatus::overBudget) {
+            context.read->messages.push_back({readBudgetMessage(context.read->batch.budget), true});
+            throw QxColladaBudgetRefusal{};
+        }
+        if (result.texture == nullptr) {
             context.failedImages.insert(decodeUtf8(decoded));
             continue;
         }
-        texture->name = images[i].name;
         colladaRegisterId(context.imageMap, images[i].id, context.textures.size());
-        context.textures.push_back(texture.get());
-        context.read->batch.textures.push_back(std::move(texture));
+        context.textures.push_back(result.texture);
     }
 }
 

@@ -85,6 +85,14 @@ bool readCsvRecords(QxFileReadContext& context, std::size_t fieldCount) {
                 context.batch.skipped.add("lines", unread);
             return !reader.failed();
         }
+        // Each record is one figure (a triangle for nine fields), paid for
+        // before it is made.
+        QxReadBudget& budget = context.batch.budget;
+        if (!budget.reserveFigures(1) || (fieldCount == 9 && !budget.reserveTriangles(1))) {
+            if (context.reportErrors)
+                context.messages.push_back({readBudgetMessage(budget), true});
+            return false;
+        }
         context.batch.figures.push_back(
             makeCsvFigure(fieldCount, fields.data(), context.firstMaterial));
         progress.update(characters);

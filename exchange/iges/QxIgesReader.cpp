@@ -399,6 +399,11 @@ void QxIgesReader::secondDirectoryPass() {
             convertAssociativity(entry, tokens);
         } else {
             convertEntity(figures, entry, tokens);
+            // Every figure an entity makes counts against the read's budget
+            // (a composite's members and an instance's expansion were paid
+            // for as they were made).
+            if (type != 102 && type != 408 && !context_.batch.budget.reserveFigures(figures.size()))
+                throwIgesRefused(readBudgetMessage(context_.batch.budget));
             for (QxModelFigure* f : figures)
                 addTopLevelFigure(f);
         }
@@ -565,13 +570,15 @@ void QxIgesReader::dropInstancesWithoutPart() {
         depth[d] = levels;
         leaves[d] = total;
     }
-    // The expansion of every placed instance counts against the read's
-    // figure budget before any part is made.
+    // The expansion of every placed instance, and the placed part figure
+    // itself, count against the read's figure budget before any part is
+    // made.
     QxReadBudget& budget = context_.batch.budget;
     for (const QxIgesSubfigureInstance& r : kept) {
         if (r.owner != 0)
             continue;
-        if (!budget.reserveFigures(leaves[nodeOf(r.definition)]))
+        const std::uint64_t expansion = leaves[nodeOf(r.definition)];
+        if (!budget.reserveFigures(expansion == saturated ? saturated : expansion + 1))
             throwIgesRefused(readBudgetMessage(budget));
     }
 

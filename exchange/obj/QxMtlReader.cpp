@@ -7,8 +7,8 @@
 #include "exchange/obj/QxObjLineSource.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
-#include "figures/materials/QxTextureCreation.h"
-#include "materials/textures/QxImageFile.h"
+#include "exchange/common/QxReadTextureFile.h"
+#include "exchange/obj/QxObjReader.h"
 
 #include <cmath>
 #include <optional>
@@ -110,28 +110,23 @@ QxTexture* QxMtlFileReader::layerTexture(const std::u16string& name) {
     const auto [entry, added] = images_.handled.try_emplace(name, nullptr);
     if (!added)
         return entry->second; // read before (null when it failed then)
-    std::unique_ptr<QxTexture> texture;
-    const std::string path = objReferencedFile(folder_, name);
-    if (!path.empty()) {
-        try {
-            QxImageBuffer colour;
-            QxGrayImage alpha;
-            readImageFile(path, colour, alpha);
-            texture = createTextureImage(colour, &alpha);
-        } catch (...) {
-            // Any failure of the image (unknown format, damage, memory) only
-            // lists its name.
-            texture.reset();
-        }
+    // Another spelling of a file read before takes its texture from the
+    // read's cache.
+    const QxReadTextureResult result =
+        readTextureOnce(context_, objReferencedFile(folder_, name), name);
+    switch (result.status) {
+    case QxReadTextureStatus::read:
+        entry->second = result.texture;
+        return entry->second;
+    case QxReadTextureStatus::stopped:
+        stopObjRead();
+    case QxReadTextureStatus::overBudget:
+        refuseObjRead(context_);
+    case QxReadTextureStatus::unreadable:
+        break;
     }
-    if (texture == nullptr) {
-        images_.failed.insert(name);
-        return nullptr;
-    }
-    texture->name = name;
-    entry->second = texture.get();
-    context_.batch.textures.push_back(std::move(texture));
-    return entry->second;
+    images_.failed.insert(name);
+    return nullptr;
 }
 
 } // namespace
@@ -154,6 +149,8 @@ void readMtlFile(QxFileReadContext& context, const std::string& path,
     std::u16string piece;
     std::vector<std::u16string_view> tokens;
     while (source.next(piece)) {
+        if (context.stopped())
+            stopObjRead();
         if (!piece.empty() && piece.front() == u'#')
             continue;
         splitObjTokens(piece, tokens);

@@ -1,7 +1,7 @@
 #pragma once
 // The MTL material library reader: every "newmtl" becomes a new material of
 // the read, every map line a texture layer of the current material, its
-// image read once per OBJ read.
+// image file decoded once per read.
 
 #include "exchange/obj/QxObjReadData.h"
 
@@ -13,8 +13,10 @@ struct QxFileReadContext;
 // cannot be opened contributes nothing, silently). Materials and textures go
 // into the context's batch at once and the materials, with the layers that
 // have a texture, into `materials`. Images are looked up in the library's
-// folder; names seen before in this OBJ read take their earlier texture,
-// images that cannot be read are listed once in `images.failed`.
+// folder; names seen before in this OBJ read take their earlier texture, as
+// do other names of a file the read decoded (the read's texture cache);
+// images that cannot be read are listed once in `images.failed`. A stop
+// request ends the read, pictures past the read's budget refuse it.
 void readMtlFile(QxFileReadContext& context, const std::string& path,
                  QxObjMaterialTable& materials, QxObjImageCache& images);
 

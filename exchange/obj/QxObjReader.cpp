@@ -31,6 +31,8 @@ inline constexpr char16_t objWideTextMessage[] =
     u"このファイルはUTF-16で書かれているため読み込めません。UTF-8かShift_JISで保存し直してください。";
 // The loader's code of a stop request (given up silently).
 inline constexpr int objStopCode = 5;
+// A refusal whose message is already queued.
+inline constexpr int objRefusedCode = 6;
 
 std::u16string objDecimal(std::uint64_t value) {
     const std::string digits = std::to_string(value);
@@ -433,6 +435,14 @@ void QxObjFileReader::finishGroup(bool last) {
         faces_.clear();
         return;
     }
+    // The group's figure and the triangles its faces fan into are paid for
+    // before it is built.
+    std::uint64_t triangles = 0;
+    for (const std::int32_t corners : faces_.cornerCounts)
+        triangles += static_cast<std::uint64_t>(std::max(corners - 2, 1));
+    QxReadBudget& budget = context_.batch.budget;
+    if (!budget.reserveFigures(1) || !budget.reserveTriangles(triangles))
+        refuseObjRead(context_);
     std::unique_ptr<QxModelFigure> figure;
     if (context_.options.obj.inputPolygonsByTMesh)
         figure = buildObjMeshFigure(context_.firstMaterial, lists_, faces_, materials_);
@@ -471,9 +481,19 @@ bool readObjFile(QxFileReadContext& context) {
     return reader.read();
 }
 
+void stopObjRead() {
+    throw QxException<int>(std::u16string(), objStopCode);
+}
+
+void refuseObjRead(QxFileReadContext& context) {
+    if (context.reportErrors)
+        context.messages.push_back({readBudgetMessage(context.batch.budget), true});
+    throw QxException<int>(std::u16string(), objRefusedCode);
+}
+
 void reportObjProgress(QxFileReadContext& context, QxObjProgress& progress) {
     if (context.stopped())
-        throw QxException<int>(std::u16string(), objStopCode);
+        stopObjRead();
     if (progress.charactersRead <= 10000 * progress.nextStep)
         return;
     progress.nextStep = progress.charactersRead / 10000 + 1;

@@ -27,3 +27,9 @@ struct QxObjProgress {
 // when the characters read pass the next multiple of 10000, sets the
 // progress text (read, " / ", the file size, "バイト") and percentage.
 void reportObjProgress(QxFileReadContext& context, QxObjProgress& progress);
+
+// Ends the read as a stop request does (QxException<int>, code 5, no message).
+[[noreturn]] void stopObjRead();
+// Queues the read budget's message (when the read reports errors) and ends
+// the read as refused.
+[[noreturn]] void refuseObjRead(QxFileReadContext& context);

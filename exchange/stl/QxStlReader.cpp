@@ -310,6 +310,16 @@ bool readStlAsciiFacets(QxStlReadBuffer& buffer,
     return true;
 }
 
+namespace {
+
+bool refuseStlOverBudget(QxFileReadContext& context) {
+    if (context.reportErrors)
+        context.messages.push_back({readBudgetMessage(context.batch.budget), true});
+    return false;
+}
+
+} // namespace
+
 bool readStlFile(QxFileReadContext& context) {
     StlFile file(std::fopen(context.path.c_str(), "rb"));
     if (!file)
@@ -331,7 +341,13 @@ bool readStlFile(QxFileReadContext& context) {
                                              : 0;
         bool read = false;
         bool damaged = false;
-        if (hasCount && isBinaryStlSize(count, fileSize)) {
+        const bool binary = hasCount && isBinaryStlSize(count, fileSize);
+        // The file's one figure, and a binary file's triangles as its count
+        // says, are paid for before anything is read.
+        if (!context.batch.budget.reserveFigures(1) ||
+            (binary && !context.batch.budget.reserveTriangles(count)))
+            return refuseStlOverBudget(context);
+        if (binary) {
             read = readStlBinaryRecords(file.get(), count, *mesh, context, progress, damaged);
         } else {
             std::rewind(file.get());
@@ -352,6 +368,8 @@ bool readStlFile(QxFileReadContext& context) {
         // loader says the file held no figure.
         if (mesh->getFaceCount() == 0)
             return true;
+        if (!binary && !context.batch.budget.reserveTriangles(mesh->getFaceCount()))
+            return refuseStlOverBudget(context);
         mesh->buildTopology();
         if (context.options.stl.inputTopYtoZ) {
             Qx3DTMatrix yUpToZUp;

@@ -4,13 +4,12 @@
 
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
+#include "exchange/common/QxReadTextureFile.h"
 #include "exchange/common/QxReferencedFile.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
-#include "figures/materials/QxTextureCreation.h"
 #include "geometry/QxException.h"
 #include "geometry/QxTextConversion.h"
-#include "materials/textures/QxImageFile.h"
 
 #include <cmath>
 
@@ -156,30 +155,23 @@ QxTexture* Qx3dsReader::read3dsTextureMap(const Qx3dsChunkSpan& chunk) {
     if (fileName.empty())
         return nullptr;
 
-    // The name is resolved against the 3DS file's folder.
+    // The name is resolved against the 3DS file's folder; a file the read
+    // decoded before (for another material, through any spelling) gives
+    // its texture again.
     const std::optional<std::string> reference = convertToUtf8(fileName);
     const std::string path =
         reference ? resolveReferencedFile(context_.folder, *reference) : std::string();
-    QxImageBuffer image;
-    QxGrayImage alpha;
-    bool read = false;
-    if (!path.empty()) {
-        try {
-            readImageFile(path, image, alpha);
-            read = image.width() > 0 && image.height() > 0;
-        } catch (const QxException<int>&) {
-            read = false;
-        }
+    const QxReadTextureResult result = readTextureOnce(context_, path, fileName);
+    switch (result.status) {
+    case QxReadTextureStatus::read:
+        return result.texture;
+    case QxReadTextureStatus::stopped:
+        throw QxException<int>(u"", k3dsCancelCode);
+    case QxReadTextureStatus::overBudget:
+        throw QxException<int>(readBudgetMessage(context_.batch.budget), 0);
+    case QxReadTextureStatus::unreadable:
+        break;
     }
-    if (!read) {
-        result_.unreadableImages.insert(fileName);
-        return nullptr;
-    }
-    std::unique_ptr<QxTexture> texture = createTextureImage(image, &alpha);
-    if (texture == nullptr)
-        throw std::bad_alloc();
-    texture->name = fileName;
-    QxTexture* made = texture.get();
-    context_.batch.textures.push_back(std::move(texture));
-    return made;
+    result_.unreadableImages.insert(fileName);
+    return nullptr;
 }

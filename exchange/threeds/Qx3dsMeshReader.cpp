@@ -156,6 +156,7 @@ void Qx3dsReader::read3dsTriangleMesh(const Qx3dsChunkSpan& chunk) {
                 corners.add(data, f);
         if (corners.c0.empty())
             return;
+        reserve3dsFigure(corners.c0.size());
         auto mesh = std::make_unique<QxTriangleMeshShape>();
         std::vector<bool> accepted;
         if (!mesh->build(accepted, data.vertices, corners.c0, corners.c1, corners.c2) ||
@@ -206,6 +207,7 @@ void Qx3dsReader::read3dsTriangleMesh(const Qx3dsChunkSpan& chunk) {
         if (corners.c0.empty())
             continue;
 
+        reserve3dsFigure(corners.c0.size());
         auto mesh = std::make_unique<QxTriangleMeshShape>();
         std::vector<bool> accepted;
         buildMesh3ds(*mesh, accepted, data.vertices, corners);

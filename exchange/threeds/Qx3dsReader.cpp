@@ -42,6 +42,9 @@ struct Qx3dsBatchMark {
         batch.figures.resize(std::min(figures, batch.figures.size()));
         batch.groups.resize(std::min(groups, batch.groups.size()));
         batch.materials.resize(std::min(materials, batch.materials.size()));
+        if (batch.textures.size() > textures)
+            // The cache must not name a texture taken back.
+            batch.textureCache.files.clear();
         batch.textures.resize(std::min(textures, batch.textures.size()));
     }
     std::size_t figures, groups, materials, textures;
@@ -154,6 +157,7 @@ void Qx3dsReader::read3dsLight(const Qx3dsChunkSpan& chunk) {
     }
     input_.seek(chunk.end);
 
+    reserve3dsFigure(0);
     auto figure = std::make_unique<QxLightFigure>(position, colour, 1.0, spot ? kLightSpot : kLightPoint);
     QxLight& light = figure->getLight();
     light.setSpotExtent((static_cast<double>(hotspot) + falloff) * k3dsDegreesToRadians);
@@ -170,6 +174,12 @@ void Qx3dsReader::read3dsLight(const Qx3dsChunkSpan& chunk) {
     if (currentGroup_ != nullptr)
         currentGroup_->addMember(figure.get(), true);
     context_.batch.figures.push_back(std::move(figure));
+}
+
+void Qx3dsReader::reserve3dsFigure(std::uint64_t triangles) {
+    QxReadBudget& budget = context_.batch.budget;
+    if (!budget.reserveFigures(1) || !budget.reserveTriangles(triangles))
+        throw QxException<int>(readBudgetMessage(budget), 0);
 }
 
 void Qx3dsReader::read3dsCamera(const Qx3dsChunkSpan& chunk, std::u16string name) {

@@ -45,6 +45,9 @@ private:
     QxTexture* read3dsTextureMap(const Qx3dsChunkSpan& chunk);
 
     void read3dsTriangleMesh(const Qx3dsChunkSpan& chunk);
+    // Pays for one more figure of `triangles` triangles before it is built;
+    // throws the budget's refusal when the read's budget is spent.
+    void reserve3dsFigure(std::uint64_t triangles);
 
     // Applies the read's axis option to what it appended.
     void turnYUpToZUp();

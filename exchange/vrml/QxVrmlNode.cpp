@@ -6,14 +6,14 @@
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
 #include "exchange/common/QxCodePageText.h"
+#include "exchange/common/QxReadTextureFile.h"
 #include "exchange/common/QxReferencedFile.h"
 #include "exchange/vrml/QxVrmlParseContext.h"
+#include "exchange/vrml/QxVrmlTokenizer.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
-#include "figures/materials/QxTextureCreation.h"
 #include "geometry/QxTransforms.h"
 #include "geometry/QxUtf8Text.h"
-#include "materials/textures/QxImageFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,32 +133,24 @@ QxTexture* QxVrmlTexture::getTexture(QxVrmlParseContext& context) {
         texture = found->second;
         return texture;
     }
-    std::unique_ptr<QxTexture> made;
-    const std::string path = resolveReferencedFile(context.read->folder, name);
-    if (!path.empty()) {
-        try {
-            QxImageBuffer colour;
-            QxGrayImage alpha;
-            readImageFile(path, colour, alpha);
-            made = createTextureImage(colour, &alpha);
-        } catch (...) {
-            // Any failure of the image only lists its name.
-            made.reset();
-        }
-    }
-    if (made == nullptr) {
-        context.failedImageNames.insert(multiByteToWide(name));
-        return nullptr;
-    }
     std::string stem = name;
     if (const std::size_t slash = stem.find_last_of("/\\"); slash != std::string::npos)
         stem.erase(0, slash + 1);
     if (const std::size_t dot = stem.rfind('.'); dot != std::string::npos)
         stem.erase(dot);
-    made->name = multiByteToWide(stem);
-    texture = made.get();
+    // Another name of a file the read decoded before gives its texture.
+    const QxReadTextureResult result = readTextureOnce(
+        *context.read, resolveReferencedFile(context.read->folder, name), multiByteToWide(stem));
+    if (result.status == QxReadTextureStatus::stopped)
+        checkVrmlStop(context);
+    if (result.status == QxReadTextureStatus::overBudget)
+        throw QxVrmlBudgetRefusal{};
+    if (result.texture == nullptr) {
+        context.failedImageNames.insert(multiByteToWide(name));
+        return nullptr;
+    }
+    texture = result.texture;
     context.textureTable.emplace(key, texture);
-    context.read->batch.textures.push_back(std::move(made));
     return texture;
 }
 

@@ -355,6 +355,9 @@ bool readVrmlFileWithWalkHook(QxFileReadContext& read,
     } catch (const QxException<int>&) {
         read.messages.push_back({vrmlReadErrorMessage, false});
         return false;
+    } catch (const QxVrmlBudgetRefusal&) {
+        read.messages.push_back({readBudgetMessage(read.batch.budget), true});
+        return false;
     } catch (const std::exception&) {
         // Memory and the other errors of the conversion end the same way.
         read.messages.push_back({vrmlReadErrorMessage, false});

@@ -32,6 +32,8 @@ private:
 void reportVrmlProgress(QxVrmlParseContext& context);
 // Raises the stop request's exception when it is set (no report).
 void checkVrmlStop(QxVrmlParseContext& context);
+// Thrown when the read's budget refused what the conversion was to make.
+struct QxVrmlBudgetRefusal {};
 
 bool scanVrmlToken(QxVrmlParseContext& context, std::string& token);
 bool readVrmlFloat(QxVrmlParseContext& context, float& value);

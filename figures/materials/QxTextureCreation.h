@@ -14,3 +14,6 @@ class QxTexture;
 // memory runs out.
 std::unique_ptr<QxTexture> createTextureImage(const QxImageBuffer& colour,
                                               const QxGrayImage* alpha);
+// As above, taking the pixels of `colour` and `alpha` over instead of
+// copying them (both are left empty). Null only when memory runs out.
+std::unique_ptr<QxTexture> createTextureFromPixels(QxImageBuffer&& colour, QxGrayImage&& alpha);

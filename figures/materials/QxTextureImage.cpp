@@ -86,6 +86,17 @@ bool QxTextureImage::setImage(const QxGrayImage& alpha) {
     return stored;
 }
 
+bool QxTextureImage::setImage(QxGrayImage&& alpha) {
+    alphaPlane.reset();
+    bool stored = false;
+    if (alpha.width() == image.width() && alpha.height() == image.height()) {
+        alphaPlane = std::make_unique<QxGrayImage>(std::move(alpha));
+        stored = true;
+    }
+    releaseDisplayCopy();
+    return stored;
+}
+
 void QxTextureImage::releaseDisplayCopy() {
     displayCopy.reset();
     displayAlphaCopy.reset();

@@ -37,6 +37,8 @@ public:
     // size; otherwise leaves no alpha plane and returns false. Either way the
     // display copies are dropped.
     bool setImage(const QxGrayImage& alpha);
+    // As above, taking alpha's pixels over instead of copying them.
+    bool setImage(QxGrayImage&& alpha);
     // Drops the display copies, e.g. after the pixels were edited.
     void releaseDisplayCopy();
     // The inclusive pixel rectangle (x0, y0)-(x1, y1) of the image as the

@@ -47,7 +47,7 @@ bool gifDecode(GifFileType* gif, QxDecodedPixels& pixels) {
             return false;
         const GifImageDesc& desc = gif->Image;
         const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-        if (!map || map->ColorCount <= 0 || !pixels.allocate(desc.Width, desc.Height))
+        if (!map || map->ColorCount <= 0 || !pixels.allocate(desc.Width, desc.Height, transparent >= 0))
             return false;
         std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
         // Interlaced rows come in four passes.
@@ -58,10 +58,11 @@ bool gifDecode(GifFileType* gif, QxDecodedPixels& pixels) {
             const int start = desc.Interlace ? kStart[pass] : 0;
             const int step = desc.Interlace ? kStep[pass] : 1;
             for (int y = start; y < desc.Height; y += step) {
-                if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR)
+                if (pixels.stopRequested() || DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR)
                     return false;
-                std::uint8_t* out = pixels.row(y);
-                for (int x = 0; x < desc.Width; ++x, out += 4) {
+                std::uint8_t* out = pixels.colourRow(y);
+                std::uint8_t* opacity = pixels.alphaRow(y);
+                for (int x = 0; x < desc.Width; ++x, out += 3) {
                     const int index = line[static_cast<std::size_t>(x)] < map->ColorCount
                                           ? line[static_cast<std::size_t>(x)]
                                           : 0;
@@ -69,11 +70,11 @@ bool gifDecode(GifFileType* gif, QxDecodedPixels& pixels) {
                     out[0] = c.Blue;
                     out[1] = c.Green;
                     out[2] = c.Red;
-                    out[3] = line[static_cast<std::size_t>(x)] == transparent ? 0 : 255;
+                    if (opacity)
+                        opacity[x] = line[static_cast<std::size_t>(x)] == transparent ? 0 : 255;
                 }
             }
         }
-        pixels.hasAlpha = transparent >= 0;
         return true;
     }
 }
@@ -144,8 +145,9 @@ bool gifPalette(const QxImageBuffer& image, GifMap& map, std::vector<GifByteType
 
 } // namespace
 
-void readGifFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha) {
-    QxDecodedPixels pixels;
+void readGifFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha,
+                 QxImageReadControl* control) {
+    QxDecodedPixels pixels(control);
     try {
         int error = 0;
         const std::unique_ptr<GifFileType, GifReadCloser> gif(DGifOpenFileName(path.c_str(), &error));
@@ -154,7 +156,7 @@ void readGifFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alp
     } catch (const std::bad_alloc&) {
         throwImageFileError(kImageCannotOpen);
     }
-    storeDecodedPixels(pixels, image, alpha);
+    pixels.handOver(image, alpha);
 }
 
 bool writeGifFile(const std::string& path, const QxImageBuffer& image) {

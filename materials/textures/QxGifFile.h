@@ -8,9 +8,14 @@
 
 #include <string>
 
+struct QxImageReadControl;
+
 // Throws QxException<int> "ファイルが開けません。" (targets unchanged) when the file
 // cannot be read.
-void readGifFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha);
+// `control` (may be null) stops the decoding between rows and has a say on
+// the picture's size.
+void readGifFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha,
+                 QxImageReadControl* control = nullptr);
 
 // The old file is replaced only on success.
 bool writeGifFile(const std::string& path, const QxImageBuffer& image);

@@ -21,22 +21,36 @@ std::string imageFileExtension(const std::string& path) {
     return extension;
 }
 
-void readImageFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha) {
+namespace {
+
+void readImageFileUnder(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha,
+                        QxImageReadControl* control) {
     const std::string extension = imageFileExtension(path);
     if (extension == ".bmp")
         readBmpFile(path, image);
     else if (extension == ".tga")
         readTgaFile(path, image, alpha);
     else if (extension == ".jpg" || extension == ".jpeg")
-        readJpegFile(path, image);
+        readJpegFile(path, image, control);
     else if (extension == ".png")
-        readPngFile(path, image, alpha);
+        readPngFile(path, image, alpha, control);
     else if (extension == ".gif")
-        readGifFile(path, image, alpha);
+        readGifFile(path, image, alpha, control);
     else if (extension == ".tif" || extension == ".tiff")
-        readTiffFile(path, image, alpha);
+        readTiffFile(path, image, alpha, control);
     else
         throwImageFileError(kImageUnreadableKind);
+}
+
+} // namespace
+
+void readImageFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha) {
+    readImageFileUnder(path, image, alpha, nullptr);
+}
+
+void readImageFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha,
+                   QxImageReadControl& control) {
+    readImageFileUnder(path, image, alpha, &control);
 }
 
 void writeImageFile(const std::string& path, const QxImageBuffer& image, const QxGrayImage& alpha,

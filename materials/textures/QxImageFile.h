@@ -10,11 +10,18 @@
 
 #include <string>
 
+struct QxImageReadControl;
+
 // Reads path (UTF-8) into image and, for files that carry transparency, into
 // alpha. Throws QxException<int> (code 0) with "この形式のファイルは読み込めません。",
 // "ファイルが開けません。" or "ファイルの形式が違います。"; the targets are unchanged
 // then.
 void readImageFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha);
+// As above, under `control`: the PNG, JPEG, GIF and TIFF readers poll its stop
+// flag between rows and let it refuse the picture's size before they
+// allocate it; it notes which of the two ended the read.
+void readImageFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha,
+                   QxImageReadControl& control);
 
 // Writes image to path (UTF-8). greyscale makes BMP files 8-bit grey; an
 // alpha plane of the image's size is kept by PNG and TIFF. Throws

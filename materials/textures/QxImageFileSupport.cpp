@@ -2,6 +2,7 @@
 
 #include "geometry/QxException.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <sys/stat.h>
@@ -16,16 +17,78 @@ void throwImageFileError(const char16_t* message) {
     throw QxException<int>(message, 0);
 }
 
-bool QxDecodedPixels::allocate(int pictureWidth, int pictureHeight) noexcept {
+bool QxDecodedPixels::allocate(int pictureWidth, int pictureHeight, bool withAlpha) noexcept {
     if (!imageSizeAllowed(pictureWidth, pictureHeight))
         return false;
-    bgra.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(pictureWidth) *
-                                                static_cast<std::size_t>(pictureHeight) * 4]);
-    if (!bgra)
+    if (control_ != nullptr && control_->admitSize) {
+        bool admitted = false;
+        try {
+            admitted = control_->admitSize(pictureWidth, pictureHeight);
+        } catch (...) {
+            admitted = false;
+        }
+        if (!admitted) {
+            control_->refused = true;
+            return false;
+        }
+        control_->admitted = true;
+    }
+    try {
+        if (colour_.createForOverwrite(pictureWidth, pictureHeight) &&
+            (!withAlpha || alpha_.createForOverwrite(pictureWidth, pictureHeight))) {
+            hasAlpha_ = withAlpha;
+            return true;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    colour_.clear();
+    alpha_.clear();
+    return false;
+}
+
+std::uint8_t* QxDecodedPixels::colourRow(int y) noexcept {
+    // The file's top row is the buffer's last.
+    std::uint8_t* row =
+        colour_.pixels() + static_cast<std::size_t>(height() - 1 - y) * static_cast<std::size_t>(colour_.stride());
+    const std::size_t used = static_cast<std::size_t>(width()) * 3;
+    std::fill(row + used, row + colour_.stride(), std::uint8_t{0});
+    return row;
+}
+
+std::uint8_t* QxDecodedPixels::alphaRow(int y) noexcept {
+    if (!hasAlpha_)
+        return nullptr;
+    std::uint8_t* row =
+        alpha_.pixels() + static_cast<std::size_t>(height() - 1 - y) * static_cast<std::size_t>(alpha_.stride());
+    std::fill(row + width(), row + alpha_.stride(), std::uint8_t{0});
+    return row;
+}
+
+void QxDecodedPixels::storeBgraRow(int y, const std::uint8_t* bgra) noexcept {
+    std::uint8_t* colour = colourRow(y);
+    std::uint8_t* opacity = alphaRow(y);
+    const int n = width();
+    for (int x = 0; x < n; ++x, bgra += 4) {
+        colour[3 * x] = bgra[0];
+        colour[3 * x + 1] = bgra[1];
+        colour[3 * x + 2] = bgra[2];
+        if (opacity)
+            opacity[x] = bgra[3];
+    }
+}
+
+bool QxDecodedPixels::stopRequested() noexcept {
+    if (control_ == nullptr || control_->stop == nullptr || !control_->stop->load())
         return false;
-    width = pictureWidth;
-    height = pictureHeight;
+    control_->stopped = true;
     return true;
+}
+
+void QxDecodedPixels::handOver(QxImageBuffer& image, QxGrayImage& alpha) noexcept {
+    image = std::move(colour_);
+    if (hasAlpha_)
+        alpha = std::move(alpha_);
+    hasAlpha_ = false;
 }
 
 void storeDecodedPixels(int width, int height, const std::uint8_t* bgra, bool hasAlpha,

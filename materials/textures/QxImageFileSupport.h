@@ -5,7 +5,9 @@
 
 #include "geometry/QxImageBuffer.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,21 +29,52 @@ bool imageSizeAllowed(std::int64_t width, std::int64_t height);
 // Throws QxException<int> with `message` and code 0.
 [[noreturn]] void throwImageFileError(const char16_t* message);
 
-// A decoded picture: width x height pixels of blue, green, red, alpha, top row
-// first, rows not padded. The pixels are not cleared when allocated: a
-// damaged file that claims a large picture costs no memory it does not fill.
-struct QxDecodedPixels {
-    int width = 0;
-    int height = 0;
-    std::unique_ptr<std::uint8_t[]> bgra;
-    bool hasAlpha = false;
+// What a caller asks of one picture's decoding: a stop flag polled between
+// rows, and a say on the picture's size before its pixels are allocated.
+// The reader sets `stopped` or `refused` when it gave up for that reason
+// (it throws its usual error then, the targets unchanged).
+struct QxImageReadControl {
+    const std::atomic<bool>* stop = nullptr;
+    // Asked once with the picture's size; false refuses the picture.
+    std::function<bool(int width, int height)> admitSize;
+    bool stopped = false;
+    bool refused = false;
+    // admitSize was asked and said yes.
+    bool admitted = false;
+};
 
-    // Room for width x height pixels; false (nothing allocated) when the size
-    // is outside the caps or memory runs out. Never throws.
-    bool allocate(int pictureWidth, int pictureHeight) noexcept;
-    std::uint8_t* row(int y) noexcept {
-        return bgra.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
-    }
+// A picture decoded straight into the buffers the caller receives: colour
+// rows of blue, green, red and, when the picture has transparency, an alpha
+// plane, both bottom-up as the program keeps them. The pixels are not
+// cleared when allocated: a damaged file that claims a large picture costs
+// no memory it does not fill.
+class QxDecodedPixels {
+public:
+    explicit QxDecodedPixels(QxImageReadControl* control = nullptr) noexcept : control_(control) {}
+
+    // Room for width x height pixels (with an alpha plane when withAlpha);
+    // false (nothing allocated) when the size is outside the caps, the
+    // control refuses it or memory runs out. Never throws.
+    bool allocate(int pictureWidth, int pictureHeight, bool withAlpha) noexcept;
+    int width() const noexcept { return colour_.width(); }
+    int height() const noexcept { return colour_.height(); }
+    bool hasAlpha() const noexcept { return hasAlpha_; }
+    // The colour row (3 bytes a pixel) and alpha row (null without a plane)
+    // of the file's row y, top row first.
+    std::uint8_t* colourRow(int y) noexcept;
+    std::uint8_t* alphaRow(int y) noexcept;
+    // Stores blue, green, red, alpha pixels as the file's row y.
+    void storeBgraRow(int y, const std::uint8_t* bgra) noexcept;
+    // The control's stop flag is set (and noted in the control).
+    bool stopRequested() noexcept;
+    // Moves the pixels to image and, with an alpha plane, to alpha.
+    void handOver(QxImageBuffer& image, QxGrayImage& alpha) noexcept;
+
+private:
+    QxImageReadControl* control_ = nullptr;
+    QxImageBuffer colour_;
+    QxGrayImage alpha_;
+    bool hasAlpha_ = false;
 };
 
 // Hands width x height pixels (blue, green, red, alpha, top row first) to
@@ -50,9 +83,6 @@ struct QxDecodedPixels {
 // out (targets unchanged).
 void storeDecodedPixels(int width, int height, const std::uint8_t* bgra, bool hasAlpha,
                         QxImageBuffer& image, QxGrayImage& alpha);
-inline void storeDecodedPixels(const QxDecodedPixels& pixels, QxImageBuffer& image, QxGrayImage& alpha) {
-    storeDecodedPixels(pixels.width, pixels.height, pixels.bgra.get(), pixels.hasAlpha, image, alpha);
-}
 
 // The whole file; false when it cannot be opened or read. A file longer than
 // maxBytes is not read (false, tooLarge set).

@@ -50,8 +50,8 @@ bool jpegReserveCmykRow(std::vector<std::uint8_t>& storage, std::size_t bytes) n
 }
 
 // CMYK (Adobe files store it inverted) to blue, green, red.
-void jpegCmykToBgra(const std::uint8_t* cmyk, std::uint8_t* bgra, int width, bool inverted) {
-    for (int x = 0; x < width; ++x, cmyk += 4, bgra += 4) {
+void jpegCmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int width, bool inverted) {
+    for (int x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
         unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
         if (!inverted) {
             c = 255 - c;
@@ -59,10 +59,9 @@ void jpegCmykToBgra(const std::uint8_t* cmyk, std::uint8_t* bgra, int width, boo
             y = 255 - y;
             k = 255 - k;
         }
-        bgra[0] = static_cast<std::uint8_t>(y * k / 255);
-        bgra[1] = static_cast<std::uint8_t>(m * k / 255);
-        bgra[2] = static_cast<std::uint8_t>(c * k / 255);
-        bgra[3] = 255;
+        bgr[0] = static_cast<std::uint8_t>(y * k / 255);
+        bgr[1] = static_cast<std::uint8_t>(m * k / 255);
+        bgr[2] = static_cast<std::uint8_t>(c * k / 255);
     }
 }
 
@@ -85,22 +84,27 @@ bool jpegDecode(JpegReadJob& job) {
         return false;
     }
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    // Colour rows are decoded straight into the picture's own rows.
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(&info);
     const int width = static_cast<int>(info.output_width);
     const int height = static_cast<int>(info.output_height);
-    if (info.output_components != 4 || !job.pixels->allocate(width, height) ||
+    if (info.output_components != (cmyk ? 4 : 3) || !job.pixels->allocate(width, height, false) ||
         (cmyk && !jpegReserveCmykRow(*job.cmykStorage, static_cast<std::size_t>(width) * 4))) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     job.cmykRow = cmyk ? job.cmykStorage->data() : nullptr;
     while (info.output_scanline < info.output_height) {
+        if (job.pixels->stopRequested()) {
+            jpeg_destroy_decompress(&info);
+            return false;
+        }
         const int y = static_cast<int>(info.output_scanline);
-        JSAMPROW row = job.cmykRow ? job.cmykRow : job.pixels->row(y);
+        JSAMPROW row = job.cmykRow ? job.cmykRow : job.pixels->colourRow(y);
         jpeg_read_scanlines(&info, &row, 1);
         if (job.cmykRow)
-            jpegCmykToBgra(job.cmykRow, job.pixels->row(y), width, info.saw_Adobe_marker);
+            jpegCmykToBgr(job.cmykRow, job.pixels->colourRow(y), width, info.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -145,11 +149,11 @@ bool jpegEncode(JpegWriteJob& job) {
 
 } // namespace
 
-void readJpegFile(const std::string& path, QxImageBuffer& image) {
+void readJpegFile(const std::string& path, QxImageBuffer& image, QxImageReadControl* control) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         throwImageFileError(kImageCannotOpen);
-    QxDecodedPixels pixels;
+    QxDecodedPixels pixels(control);
     std::vector<std::uint8_t> cmykStorage;
     auto job = std::make_unique<JpegReadJob>();
     job->file = file;
@@ -160,7 +164,7 @@ void readJpegFile(const std::string& path, QxImageBuffer& image) {
     if (!decoded)
         throwImageFileError(kImageCannotOpen);
     QxGrayImage unusedAlpha;
-    storeDecodedPixels(pixels, image, unusedAlpha);
+    pixels.handOver(image, unusedAlpha);
 }
 
 bool writeJpegFile(const std::string& path, const QxImageBuffer& image) {

@@ -6,9 +6,14 @@
 
 #include <string>
 
+struct QxImageReadControl;
+
 // Throws QxException<int> "ファイルが開けません。" (image unchanged) when the file
 // cannot be read.
-void readJpegFile(const std::string& path, QxImageBuffer& image);
+// `control` (may be null) stops the decoding between rows and has a say on
+// the picture's size.
+void readJpegFile(const std::string& path, QxImageBuffer& image,
+                  QxImageReadControl* control = nullptr);
 
 // The old file is replaced only on success.
 bool writeJpegFile(const std::string& path, const QxImageBuffer& image);

@@ -20,7 +20,8 @@ struct PngReadJob {
     png_infop info = nullptr;
     std::FILE* file = nullptr;
     QxDecodedPixels* pixels = nullptr;
-    std::vector<png_bytep>* rows = nullptr;
+    // One row of blue, green, red, alpha for pictures with transparency.
+    std::vector<std::uint8_t>* scratch = nullptr;
 };
 
 void pngSilentWarning(png_structp, png_const_charp) {}
@@ -30,21 +31,22 @@ void pngSilentWarning(png_structp, png_const_charp) {}
     png_longjmp(png, 1);
 }
 
-bool pngPrepareRows(QxDecodedPixels& pixels, std::vector<png_bytep>& rows, int width,
-                    int height) noexcept {
-    if (!pixels.allocate(width, height))
+bool pngPrepareRows(QxDecodedPixels& pixels, std::vector<std::uint8_t>& scratch, int width, int height,
+                    bool hasAlpha) noexcept {
+    if (!pixels.allocate(width, height, hasAlpha))
         return false;
     try {
-        rows.resize(static_cast<std::size_t>(height));
+        if (hasAlpha)
+            scratch.resize(static_cast<std::size_t>(width) * 4);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    for (int y = 0; y < height; ++y)
-        rows[static_cast<std::size_t>(y)] = pixels.row(y);
     return true;
 }
 
-// True when the whole picture was decoded into job.pixels as BGRA rows.
+// True when the whole picture was decoded into job.pixels. Rows go straight
+// into the picture's own rows (through one scratch row when it has
+// transparency), so that decoding needs no second copy of the picture.
 bool pngDecode(PngReadJob& job) {
     job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngSilentError, pngSilentWarning);
     if (!job.png)
@@ -74,17 +76,43 @@ bool pngDecode(PngReadJob& job) {
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
     png_set_bgr(png);
-    if (!hasAlpha)
-        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4 ||
-        !pngPrepareRows(*job.pixels, *job.rows, static_cast<int>(width), static_cast<int>(height))) {
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * (hasAlpha ? 4 : 3) ||
+        !pngPrepareRows(*job.pixels, *job.scratch, static_cast<int>(width), static_cast<int>(height),
+                        hasAlpha)) {
         png_destroy_read_struct(&job.png, &job.info, nullptr);
         return false;
     }
-    job.pixels->hasAlpha = hasAlpha;
-    png_read_image(png, job.rows->data());
+    QxDecodedPixels& pixels = *job.pixels;
+    const int rows = static_cast<int>(height);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < rows; ++y) {
+            if (pixels.stopRequested()) {
+                png_destroy_read_struct(&job.png, &job.info, nullptr);
+                return false;
+            }
+            if (!hasAlpha) {
+                png_read_row(png, pixels.colourRow(y), nullptr);
+                continue;
+            }
+            std::uint8_t* bgra = job.scratch->data();
+            if (pass > 0) {
+                // A later pass of an interlaced picture fills in the pixels
+                // the earlier ones left: it starts from the row so far.
+                const std::uint8_t* colour = pixels.colourRow(y);
+                const std::uint8_t* opacity = pixels.alphaRow(y);
+                for (int x = 0; x < static_cast<int>(width); ++x) {
+                    bgra[4 * x] = colour[3 * x];
+                    bgra[4 * x + 1] = colour[3 * x + 1];
+                    bgra[4 * x + 2] = colour[3 * x + 2];
+                    bgra[4 * x + 3] = opacity[x];
+                }
+            }
+            png_read_row(png, bgra, nullptr);
+            pixels.storeBgraRow(y, bgra);
+        }
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&job.png, &job.info, nullptr);
     return true;
@@ -143,22 +171,22 @@ bool pngEncode(PngWriteJob& job) {
 
 } // namespace
 
-void readPngFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha) {
+void readPngFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha,
+                 QxImageReadControl* control) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         throwImageFileError(kImageCannotOpen);
-    QxDecodedPixels pixels;
-    std::vector<png_bytep> rows;
+    QxDecodedPixels pixels(control);
+    std::vector<std::uint8_t> scratch;
     PngReadJob job;
     job.file = file;
     job.pixels = &pixels;
-    job.rows = &rows;
+    job.scratch = &scratch;
     const bool decoded = pngDecode(job);
     std::fclose(file);
     if (!decoded)
         throwImageFileError(kImageCannotOpen);
-    rows = {};
-    storeDecodedPixels(pixels, image, alpha);
+    pixels.handOver(image, alpha);
 }
 
 bool writePngFile(const std::string& path, const QxImageBuffer& image, const QxGrayImage& alpha) {

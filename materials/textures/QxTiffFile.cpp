@@ -66,27 +66,81 @@ bool tiffIsPlainRgb(TIFF* tiff) {
            planar == PLANARCONFIG_CONTIG && orientation == ORIENTATION_TOPLEFT;
 }
 
-bool tiffReadPlainRgb(TIFF* tiff, QxDecodedPixels& pixels) {
-    std::uint16_t samples = 0;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    const std::size_t rowBytes = static_cast<std::size_t>(pixels.width) * samples;
+bool tiffReadPlainRgb(TIFF* tiff, QxDecodedPixels& pixels, std::uint16_t samples) {
+    const std::size_t rowBytes = static_cast<std::size_t>(pixels.width()) * samples;
     if (TIFFScanlineSize64(tiff) != static_cast<std::uint64_t>(rowBytes))
         return false;
-    pixels.hasAlpha = pixels.hasAlpha && samples == 4;
     std::vector<std::uint8_t> row(rowBytes);
-    for (int y = 0; y < pixels.height; ++y) {
-        if (TIFFReadScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) != 1)
+    for (int y = 0; y < pixels.height(); ++y) {
+        if (pixels.stopRequested() || TIFFReadScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0) != 1)
             return false;
-        std::uint8_t* out = pixels.row(y);
+        std::uint8_t* out = pixels.colourRow(y);
+        std::uint8_t* opacity = pixels.alphaRow(y);
         const std::uint8_t* in = row.data();
-        for (int x = 0; x < pixels.width; ++x, in += samples, out += 4) {
+        for (int x = 0; x < pixels.width(); ++x, in += samples, out += 3) {
             out[0] = in[2];
             out[1] = in[1];
             out[2] = in[0];
-            out[3] = samples == 4 ? in[3] : 255;
+            if (opacity)
+                opacity[x] = in[3];
         }
     }
     return true;
+}
+
+// Every other kind through the library's RGBA reading, a band of strips (or
+// tiles) at a time, so that only a band is held beside the picture. A file
+// not stored top row first is read in one band (the library turns a band
+// upside down, not the picture).
+bool tiffReadRgbaBands(TIFF* tiff, QxDecodedPixels& pixels) {
+    char message[1024] = {};
+    if (!TIFFRGBAImageOK(tiff, message))
+        return false;
+    TIFFRGBAImage picture;
+    if (!TIFFRGBAImageBegin(&picture, tiff, 1, message))
+        return false;
+    picture.req_orientation = ORIENTATION_TOPLEFT;
+    const auto width = static_cast<std::uint32_t>(pixels.width());
+    const auto height = static_cast<std::uint32_t>(pixels.height());
+    std::uint32_t band = height;
+    std::uint16_t orientation = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+    if (orientation == ORIENTATION_TOPLEFT) {
+        std::uint32_t rows = 0;
+        if (TIFFIsTiled(tiff) ? TIFFGetField(tiff, TIFFTAG_TILELENGTH, &rows) != 0
+                              : TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows) != 0)
+            band = std::clamp<std::uint32_t>(rows, 1, height);
+    }
+    // Left uncleared: the library writes every pixel of a band it reads.
+    const std::unique_ptr<std::uint32_t[]> raster(
+        new (std::nothrow) std::uint32_t[static_cast<std::size_t>(width) * band]);
+    bool read = raster != nullptr;
+    for (std::uint32_t top = 0; read && top < height; top += band) {
+        if (pixels.stopRequested()) {
+            read = false;
+            break;
+        }
+        const std::uint32_t rows = std::min(band, height - top);
+        picture.row_offset = static_cast<int>(top);
+        picture.col_offset = 0;
+        read = TIFFRGBAImageGet(&picture, raster.get(), width, rows) != 0;
+        for (std::uint32_t r = 0; read && r < rows; ++r) {
+            const int y = static_cast<int>(top + r);
+            std::uint8_t* out = pixels.colourRow(y);
+            std::uint8_t* opacity = pixels.alphaRow(y);
+            const std::uint32_t* in = raster.get() + static_cast<std::size_t>(r) * width;
+            for (std::uint32_t x = 0; x < width; ++x, out += 3) {
+                const std::uint32_t abgr = in[x];
+                out[0] = static_cast<std::uint8_t>(TIFFGetB(abgr));
+                out[1] = static_cast<std::uint8_t>(TIFFGetG(abgr));
+                out[2] = static_cast<std::uint8_t>(TIFFGetR(abgr));
+                if (opacity)
+                    opacity[x] = static_cast<std::uint8_t>(TIFFGetA(abgr));
+            }
+        }
+    }
+    TIFFRGBAImageEnd(&picture);
+    return read;
 }
 
 bool tiffDecode(TIFF* tiff, QxDecodedPixels& pixels) {
@@ -101,35 +155,21 @@ bool tiffDecode(TIFF* tiff, QxDecodedPixels& pixels) {
     const bool hasAlpha =
         TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount > 0;
     if (tiffIsPlainRgb(tiff)) {
-        if (!pixels.allocate(static_cast<int>(width), static_cast<int>(height)))
-            return false;
-        pixels.hasAlpha = hasAlpha;
-        return tiffReadPlainRgb(tiff, pixels);
+        std::uint16_t samples = 0;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        return pixels.allocate(static_cast<int>(width), static_cast<int>(height), hasAlpha && samples == 4) &&
+               tiffReadPlainRgb(tiff, pixels, samples);
     }
-    // Left uncleared: the library writes every pixel of a picture it reads.
-    const std::size_t count = static_cast<std::size_t>(width) * height;
-    const std::unique_ptr<std::uint32_t[]> raster(new (std::nothrow) std::uint32_t[count]);
-    if (!raster || !TIFFReadRGBAImageOriented(tiff, width, height, raster.get(), ORIENTATION_TOPLEFT, 1))
-        return false;
-    if (!pixels.allocate(static_cast<int>(width), static_cast<int>(height)))
-        return false;
-    pixels.hasAlpha = hasAlpha;
-    std::uint8_t* out = pixels.bgra.get();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t abgr = raster[i];
-        *out++ = static_cast<std::uint8_t>(TIFFGetB(abgr));
-        *out++ = static_cast<std::uint8_t>(TIFFGetG(abgr));
-        *out++ = static_cast<std::uint8_t>(TIFFGetR(abgr));
-        *out++ = static_cast<std::uint8_t>(TIFFGetA(abgr));
-    }
-    return true;
+    return pixels.allocate(static_cast<int>(width), static_cast<int>(height), hasAlpha) &&
+           tiffReadRgbaBands(tiff, pixels);
 }
 
 } // namespace
 
-void readTiffFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha) {
+void readTiffFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha,
+                  QxImageReadControl* control) {
     TiffMessages messages;
-    QxDecodedPixels pixels;
+    QxDecodedPixels pixels(control);
     try {
         const TiffHandle tiff(tiffOpen(path, "r", messages));
         if (!tiff || !tiffDecode(tiff.get(), pixels))
@@ -137,7 +177,7 @@ void readTiffFile(const std::string& path, QxImageBuffer& image, QxGrayImage& al
     } catch (const std::bad_alloc&) {
         throwImageFileError(kImageCannotOpen);
     }
-    storeDecodedPixels(pixels, image, alpha);
+    pixels.handOver(image, alpha);
 }
 
 bool writeTiffFile(const std::string& path, const QxImageBuffer& image, const QxGrayImage& alpha) {

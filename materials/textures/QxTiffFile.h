@@ -6,9 +6,14 @@
 
 #include <string>
 
+struct QxImageReadControl;
+
 // Throws QxException<int> "ファイルが開けません。" (targets unchanged) when the file
 // cannot be read.
-void readTiffFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha);
+// `control` (may be null) stops the decoding between rows and has a say on
+// the picture's size.
+void readTiffFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha,
+                  QxImageReadControl* control = nullptr);
 
 // With an alpha plane of the image's size colour and alpha, else colour. The
 // old file is replaced only on success.

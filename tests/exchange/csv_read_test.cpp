@@ -179,6 +179,9 @@ TEST(CsvReadTest, ProgressEveryMillionCharacters) {
     for (int i = 0; i < 400000; ++i)
         text += "1,2,3\n"; // 7 characters counted per line
     CsvReadRun run(writeExchangeFile(folder, "p.csv", text));
+    // More points than the program's figure budget allows: this run's
+    // budget takes them all.
+    run.batch.budget = QxReadBudget(maxReadTriangles, 400000);
     FakeProgressSession::Sink sink;
     run.context.progress = &sink;
     ASSERT_TRUE(run.read());

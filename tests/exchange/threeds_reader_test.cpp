@@ -164,7 +164,9 @@ TEST_F(ThreeDsReaderTest, MapsAreFoundWithoutCaseAndGiveTextureCoordinates) {
     });
     ASSERT_TRUE(read(file));
     EXPECT_TRUE(result.unreadableImages.empty());
-    ASSERT_EQ(batch.textures.size(), 2u);
+    // Both maps name one file: it is decoded once, its texture named by the
+    // first spelling.
+    ASSERT_EQ(batch.textures.size(), 1u);
     EXPECT_EQ(batch.textures[0]->name, u"\\TEX\\Wood.PNG");
     EXPECT_EQ(batch.textures[0]->getImage().width(), 4);
     ASSERT_EQ(batch.figures.size(), 1u);
@@ -179,7 +181,7 @@ TEST_F(ThreeDsReaderTest, MapsAreFoundWithoutCaseAndGiveTextureCoordinates) {
         uv.insert({c->u[k], c->v[k]});
     EXPECT_EQ(uv, (std::multiset<std::pair<float, float>>{{0, 0}, {1, 1}, {0, 1}}));
     ASSERT_NE(mesh->getTriangleTextureCoords(kTextureBump, 0), nullptr) << "the bump map is kind 1";
-    EXPECT_EQ(mesh->getTriangleTextureCoords(kTextureBump, 0)->texture, batch.textures[1].get());
+    EXPECT_EQ(mesh->getTriangleTextureCoords(kTextureBump, 0)->texture, batch.textures[0].get());
 }
 
 TEST_F(ThreeDsReaderTest, AnUnreadableMapIsListedOnceAndTheMaterialsStay) {
