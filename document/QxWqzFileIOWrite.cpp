@@ -2,6 +2,7 @@
 // back-patched lengths and the compressed container around it.
 
 #include "document/QxBlockInflater.h"
+#include "document/QxFileWriteError.h"
 #include "document/QxWqzFileIO.h"
 #include "geometry/QxParallelFor.h"
 
@@ -10,13 +11,15 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <random>
 #include <sys/stat.h>
 
 namespace {
 
-[[noreturn]] void throwCannotOpen() { throw QxException<int>(u"can't open file", 2); }
+// The errno of the failed call travels with it, for the message's cause.
+[[noreturn]] void throwCannotOpen(int cause = errno) { throw QxFileWriteError(cause); }
 [[noreturn]] void throwZlib() { throw QxException<int>(u"zlib Error", 0); }
 
 void putUInt32(unsigned char* out, std::uint32_t v) {
@@ -165,10 +168,10 @@ void QxWqzFileIO::finishWriting(const std::string& destination) {
     const std::uint64_t streamSize = streamPosition_;
     QxAtomicFileWriter output;
     if (!output.open(destination))
-        throwCannotOpen();
+        throwCannotOpen(output.error());
     writeContainer(output, streamSize);
     if (!output.commit())
-        throwCannotOpen();
+        throwCannotOpen(output.error());
     streamFile_.reset();
 }
 
