@@ -13,6 +13,7 @@
 #include "render/window/QxRenderWnd.h"
 #include "view/Qx3DViewManager.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QSettings>
 #include <QString>
@@ -140,4 +141,20 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     closing = true;
     event->accept();
+    closeEveryOtherWindow();
+    // The program ends with its main window, whatever else is still shown or
+    // counted as a window by Qt (a floating pane, the render window).
+    if (app.quitsWithMainWindow)
+        QCoreApplication::quit();
+}
+
+void CMainFrame::closeEveryOtherWindow() {
+    // A pane's own close stops what it runs (a playback); a window that
+    // refuses its close is hidden all the same.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible())
+            continue;
+        if (!window->close())
+            window->hide();
+    }
 }

@@ -144,6 +144,10 @@ public:
     // The settings file's text as last read or written by this run.
     std::string settingsTextWritten;
     bool recoveryOfferScheduled = false;
+    // Set while the program's event loop runs (runProgramEventLoop): the main
+    // window's close ends it. Tests that drive the objects without it close
+    // the window only.
+    bool quitsWithMainWindow = false;
 
     // Objects start-up makes and ExitInstance releases.
     std::unique_ptr<CMy3DViewDoc> ownedDocument;

@@ -23,7 +23,10 @@ void CMy3DViewApp::scheduleAutosaveRecoveryOffer() {
     recoveryOfferScheduled = true;
     QTimer::singleShot(0, mainFrame, [this] {
         recoveryOfferScheduled = false;
-        if (document == nullptr || !document->autosaveBackups().hasCrashedBackups())
+        // Nothing is asked once the program is shutting down: the backups
+        // stay for the next start.
+        if (document == nullptr || !document->autosaveBackups().hasCrashedBackups() ||
+            mainFrame->isClosing())
             return;
         if (document->isLoadRunning() || QxCommandBusy::active() ||
             QApplication::activeModalWidget() != nullptr || !mainFrame->isVisible()) {

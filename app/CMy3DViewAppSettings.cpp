@@ -203,8 +203,8 @@ namespace {
 void buildSettingsXml(QxXmlDocument& xml, const QxSettingsTargets& targets) {
     QxXmlElement root = xml.createRoot(settingsRootName);
     QxXmlElement version = root.addChild("Version");
-    version.setAttribute("Major", formatInt(productMajor));
-    version.setAttribute("Minor", formatInt(productMinor));
+    version.setAttribute("Major", formatInt(CMy3DViewApp::productMajor));
+    version.setAttribute("Minor", formatInt(CMy3DViewApp::productMinor));
     QxXmlElement state = root.addChild("ApplicationState");
     writeSaveStateAndFileIo(state, targets);
     // Of the window states the render window and the camera windows: see

@@ -464,9 +464,7 @@ TEST_F(FileSaveTest, AnyWriterFailureShowsTheOneMessage) {
 
 namespace {
 
-class FileSaveCauseTest : public FileSaveTest {};
-
-} // namespace
+using FileSaveCauseTest = FileSaveTest;
 
 // The file system's reason follows the message when the user can act on it.
 TEST_F(FileSaveCauseTest, AFailedSaveNamesAFullDiskOrARefusedWrite) {
@@ -508,3 +506,5 @@ TEST_F(FileSaveCauseTest, TheNativeWriterCarriesTheFileSystemsReason) {
         EXPECT_EQ(systemErrorOf(error), ENOTDIR);
     }
 }
+
+} // namespace
