@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <exception>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -159,8 +159,10 @@ std::vector<std::string> QxAutosaveBackups::findBackupsOf(const std::string& bas
 void QxAutosaveBackups::adoptCrashedBackups() {
     if (crashedBackups_.empty())
         return;
-    // What this run wrote meanwhile is in the document it now holds.
-    deleteBackups(static_cast<int>(crashedBackups_.size()) + 16);
+    // What this run wrote meanwhile (generations 1, 2, … of its own name) is
+    // in the document it now holds.
+    for (int n = 1; exists(backupPath(n)); ++n)
+        ::unlink(backupPath(n).c_str());
     crashedBackups_.clear();
     backupBase_ = documentBase_;
 }
