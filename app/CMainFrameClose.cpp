@@ -8,7 +8,9 @@
 #include "app/QxProfile.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
+#include "document/QxFileWriteError.h"
 #include "document/QxNativeDocumentName.h"
+#include "exchange/QxFileMenuCommands.h"
 #include "geometry/QxException.h"
 #include "render/window/QxRenderWnd.h"
 #include "view/Qx3DViewManager.h"
@@ -31,6 +33,9 @@ std::string folderOf(const std::string& path) {
 }
 
 std::u16string writerMessage(const std::exception& error) {
+    // The file system refused the write: the File menu's message and its cause.
+    if (const auto* refused = dynamic_cast<const QxFileWriteError*>(&error))
+        return cannotWriteMessage + writeFailureCause(refused->systemError());
     if (const auto* known = dynamic_cast<const QxException<int>*>(&error))
         if (!known->message().empty())
             return known->message();
