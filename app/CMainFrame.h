@@ -118,6 +118,8 @@ public:
 
     // False while a render or an animation playback runs.
     bool commandsEnabled = true;
+    // The close was accepted: the program is shutting down.
+    bool isClosing() const { return closing; }
     // The close's and the shut-down's writer road: true when the close may
     // go on. Shows the question, saves, shows a writer's failure.
     bool confirmCloseDocument();
@@ -211,6 +213,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The accepted close takes every tool window with it.
+    void closeEveryOtherWindow();
     void timerEvent(QTimerEvent* event) override;
 
 private:

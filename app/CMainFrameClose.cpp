@@ -8,11 +8,14 @@
 #include "app/QxProfile.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
+#include "document/QxFileWriteError.h"
 #include "document/QxNativeDocumentName.h"
+#include "exchange/QxFileMenuCommands.h"
 #include "geometry/QxException.h"
 #include "render/window/QxRenderWnd.h"
 #include "view/Qx3DViewManager.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QSettings>
 #include <QString>
@@ -30,6 +33,9 @@ std::string folderOf(const std::string& path) {
 }
 
 std::u16string writerMessage(const std::exception& error) {
+    // The file system refused the write: the File menu's message and its cause.
+    if (const auto* refused = dynamic_cast<const QxFileWriteError*>(&error))
+        return cannotWriteMessage + writeFailureCause(refused->systemError());
     if (const auto* known = dynamic_cast<const QxException<int>*>(&error))
         if (!known->message().empty())
             return known->message();
@@ -140,4 +146,20 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     closing = true;
     event->accept();
+    closeEveryOtherWindow();
+    // The program ends with its main window, whatever else is still shown or
+    // counted as a window by Qt (a floating pane, the render window).
+    if (app.quitsWithMainWindow)
+        QCoreApplication::quit();
+}
+
+void CMainFrame::closeEveryOtherWindow() {
+    // A pane's own close stops what it runs (a playback); a window that
+    // refuses its close is hidden all the same.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible())
+            continue;
+        if (!window->close())
+            window->hide();
+    }
 }

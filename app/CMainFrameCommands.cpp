@@ -136,8 +136,11 @@ bool CMainFrame::OnCommand(int id) {
     }
     if (!alive)
         return true;
-    if (ran && !closing)
+    if (ran && !closing) {
         recordHistory(id);
+        // An option a command changed is on disk before anything can crash.
+        app.saveSettingsIfChanged();
+    }
     updateCommandStates();
     return ran;
 }
@@ -253,6 +256,9 @@ void CMainFrame::timerEvent(QTimerEvent* event) {
 
 void CMainFrame::onAutoSaveTick() {
     const QxApplicationOptions& options = getApplicationOptions();
+    // Options changed outside the frame's commands (tool windows, panes).
+    if (!closing && !QxCommandBusy::active())
+        app.saveSettingsIfChanged();
     // Ticks while the document may not be saved (autosave off, a load
     // running, an operation that forbids it) are not counted.
     if (manager->getActiveView() == nullptr || QxCommandBusy::active() ||

@@ -100,6 +100,15 @@ public:
     // Writes the current options to `path` through a temporary file in the
     // same folder; false leaves any old file whole.
     bool writeSettingsXml(const std::string& path);
+    // Writes the standard file when the options differ from what was last
+    // read or written, so that a crash loses no option changed before it.
+    void saveSettingsIfChanged();
+    // The text writeSettingsXml would write now.
+    std::string currentSettingsText();
+
+    // ==== Crash recovery (CMy3DViewAppRecovery.cpp) ====
+    // Offers the backups of a crashed run once no load or dialog is running.
+    void scheduleAutosaveRecoveryOffer();
 
     // ---- Fields ----
     QxApplicationOptions& options() { return getApplicationOptions(); }
@@ -132,6 +141,13 @@ public:
     QxOpenGLProbeFindings (*openGLProbe)() = &probeOpenGL;
     // Minutes counted by the frame's one-minute timer.
     int autoSaveMinuteCount = 0;
+    // The settings file's text as last read or written by this run.
+    std::string settingsTextWritten;
+    bool recoveryOfferScheduled = false;
+    // Set while the program's event loop runs (runProgramEventLoop): the main
+    // window's close ends it. Tests that drive the objects without it close
+    // the window only.
+    bool quitsWithMainWindow = false;
 
     // Objects start-up makes and ExitInstance releases.
     std::unique_ptr<CMy3DViewDoc> ownedDocument;

@@ -198,13 +198,37 @@ bool settingsFileExists() {
     return QFileInfo::exists(QString::fromStdString(settingsFilePath()));
 }
 
+namespace {
+
+void buildSettingsXml(QxXmlDocument& xml, const QxSettingsTargets& targets) {
+    QxXmlElement root = xml.createRoot(settingsRootName);
+    QxXmlElement version = root.addChild("Version");
+    version.setAttribute("Major", formatInt(CMy3DViewApp::productMajor));
+    version.setAttribute("Minor", formatInt(CMy3DViewApp::productMinor));
+    QxXmlElement state = root.addChild("ApplicationState");
+    writeSaveStateAndFileIo(state, targets);
+    // Of the window states the render window and the camera windows: see
+    // readSettingsXml.
+    writeRenderWindowState(state, targets);
+    writeMaterialWindowStates(state, targets);
+    writeAnimationWindowState(state, targets);
+    writeCameraWindows(state, targets);
+    writeDrawingSettings(state, targets);
+    writeEditSettings(state, targets);
+    writeRenderSettings(state, targets);
+}
+
+} // namespace
+
 void CMy3DViewApp::loadStartupSettings() {
     resetSettings();
     const std::string path = settingsFilePath();
     if (QFileInfo::exists(QString::fromStdString(path))) {
         readSettingsXml(path);
+        settingsTextWritten = currentSettingsText();
         return;
     }
+    settingsTextWritten = currentSettingsText();
     // First run. The material editor and the animation window, which this
     // branch would put in their first-run forms, do not exist in this
     // program yet; start-up shows the main window itself.
@@ -256,26 +280,31 @@ bool CMy3DViewApp::readSettingsXml(const std::string& path) {
     return true;
 }
 
+
 bool CMy3DViewApp::writeSettingsXml(const std::string& path) {
     if (document == nullptr || viewManager == nullptr)
         return false;
     const QxSettingsTargets targets{getApplicationOptions(), *document, *viewManager, this};
-
     QxXmlDocument xml;
-    QxXmlElement root = xml.createRoot(settingsRootName);
-    QxXmlElement version = root.addChild("Version");
-    version.setAttribute("Major", formatInt(productMajor));
-    version.setAttribute("Minor", formatInt(productMinor));
-    QxXmlElement state = root.addChild("ApplicationState");
-    writeSaveStateAndFileIo(state, targets);
-    // Of the window states the render window and the camera windows: see
-    // readSettingsXml.
-    writeRenderWindowState(state, targets);
-    writeMaterialWindowStates(state, targets);
-    writeAnimationWindowState(state, targets);
-    writeCameraWindows(state, targets);
-    writeDrawingSettings(state, targets);
-    writeEditSettings(state, targets);
-    writeRenderSettings(state, targets);
-    return xml.save(path);
+    buildSettingsXml(xml, targets);
+    if (!xml.save(path))
+        return false;
+    if (path == settingsFilePath())
+        settingsTextWritten = xml.toString();
+    return true;
+}
+
+std::string CMy3DViewApp::currentSettingsText() {
+    if (document == nullptr || viewManager == nullptr)
+        return {};
+    const QxSettingsTargets targets{getApplicationOptions(), *document, *viewManager, this};
+    QxXmlDocument xml;
+    buildSettingsXml(xml, targets);
+    return xml.toString();
+}
+
+void CMy3DViewApp::saveSettingsIfChanged() {
+    if (document == nullptr || viewManager == nullptr || currentSettingsText() == settingsTextWritten)
+        return;
+    saveSettings();
 }

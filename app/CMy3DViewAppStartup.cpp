@@ -160,6 +160,9 @@ bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
         frame->setStatusMessage(text.toStdU16String());
     });
     document->setPrompts(prompts.get());
+    // The untitled document's backups are locked like a named one's: a
+    // crashed untitled run's backups are found and kept.
+    document->setPathName(document->pathName());
     // The window's placement and docking layout of the last run, loaded with
     // the frame (gone when step 4 or the version rule discarded them). A
     // profile whose bars are outdated keeps the frame's default layout, the

@@ -54,11 +54,17 @@ int runKalvenModeller(int argc, char** argv) {
         paths.push_back(arguments[i].toStdString());
     }
 
+    return runProgramEventLoop(app, paths);
+}
+
+int runProgramEventLoop(CMy3DViewApp& app, const std::vector<std::string>& paths) {
     if (!app.InitInstance(paths)) {
         app.ExitInstance();
         return 1;
     }
+    app.quitsWithMainWindow = true;
     const int rc = QApplication::exec();
+    app.quitsWithMainWindow = false;
     app.ExitInstance();
     return rc;
 }

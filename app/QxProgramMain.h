@@ -5,3 +5,12 @@
 
 // Returns the process's exit status.
 int runKalvenModeller(int argc, char** argv);
+
+#include <string>
+#include <vector>
+
+class CMy3DViewApp;
+
+// Start-up with `paths`, the event loop until the main window closes, the
+// exit; the status. runKalvenModeller runs it inside its QApplication.
+int runProgramEventLoop(CMy3DViewApp& app, const std::vector<std::string>& paths);

@@ -28,8 +28,11 @@ void QxQtDocumentPrompts::rememberLastFolder(const std::string& folder) {
 }
 
 void QxQtDocumentPrompts::documentPathChanged() {
-    if (CMy3DViewApp* app = getApp())
+    if (CMy3DViewApp* app = getApp()) {
         app->updateMainWindowTitle();
+        // A crashed run's backups of the new name are offered once idle.
+        app->scheduleAutosaveRecoveryOffer();
+    }
 }
 
 void QxQtDocumentPrompts::setWaitCursor(bool on) {

@@ -1,6 +1,7 @@
 #include "document/CMy3DViewDoc.h"
 
 #include "document/QxAutosaveLockFile.h"
+#include "document/QxTemporaryFiles.h"
 #include "document/QxDocumentPrompts.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxApplicationOptions.h"
@@ -86,6 +87,9 @@ bool CMy3DViewDoc::addFigure(QxModelFigure* figure) {
 void CMy3DViewDoc::setPathName(std::string path) {
     pathName_ = std::move(path);
     autosave_.setDocumentPath(pathName_);
+    // What killed saves of this file left beside it.
+    if (!pathName_.empty())
+        removeAbandonedSaveFiles(pathName_);
     if (prompts_ != nullptr)
         prompts_->documentPathChanged();
 }

@@ -265,6 +265,11 @@ public:
     // count when below 1).
     bool rotateAutosaveBackups(int generations = 0);
     void deleteAutosaveBackups();
+    // Backups a crashed run left under this document's name: the user opens
+    // the newest (the document takes its content under its own name and
+    // counts as changed), discards them, or keeps them for a later run.
+    // Nothing when there are none.
+    void offerAutosaveRecovery();
     QxAutosaveBackups& autosaveBackups() noexcept { return autosave_; }
 
     // ---- User coordinate systems ----

@@ -110,7 +110,7 @@ void CMy3DViewDoc::clearDocument() {
 bool CMy3DViewDoc::newDocument() {
     resetInteraction();
     if (modified_) {
-        const std::u16string name = pathName_.empty() ? untitledName : decodeUtf8(pathName_);
+        const std::u16string name = pathName_.empty() ? std::u16string(untitledName) : decodeUtf8(pathName_);
         const QxDocumentPrompts::Answer answer =
             prompts_ ? prompts_->askYesNoCancel(name + u"への変更を保存しますか？")
                      : QxDocumentPrompts::Answer::no;
@@ -332,6 +332,57 @@ bool CMy3DViewDoc::rotateAutosaveBackups(int generations) {
         prompts_->setStatusMessage(status);
     showWaitCursor(false);
     return saved;
+}
+
+void CMy3DViewDoc::offerAutosaveRecovery() {
+    if (!autosave_.hasCrashedBackups() || prompts_ == nullptr || loadRunning_)
+        return;
+    const std::vector<std::string> backups = autosave_.crashedBackups();
+    const std::string& newest = backups.back();
+    const std::u16string name = pathName_.empty() ? std::u16string(untitledName) : decodeUtf8(pathName_);
+    const std::u16string text =
+        u"「" + name + u"」を編集していたプログラムが正常に終了しませんでした。\n" +
+        u"自動保存ファイルが" + decodeUtf8(std::to_string(backups.size())) +
+        u"個残っています（最新: " + decodeUtf8(newest) + u"）。\n\n" +
+        u"最新の自動保存ファイルを開きますか？\n" +
+        u"「はい」で開き、「いいえ」で自動保存ファイルを破棄します。" +
+        u"「キャンセル」では次回の起動まで残しておきます。";
+    switch (prompts_->askYesNoCancel(text)) {
+    case QxDocumentPrompts::Answer::yes:
+        break;
+    case QxDocumentPrompts::Answer::no:
+        autosave_.discardCrashedBackups();
+        return;
+    case QxDocumentPrompts::Answer::cancel:
+        autosave_.keepCrashedBackups();
+        return;
+    }
+    if (modified_ && !figures_.empty() &&
+        !prompts_->askYesNo(u"すべての図形を削除します。よろしいですか？")) {
+        autosave_.keepCrashedBackups();
+        return;
+    }
+    resetInteraction();
+    if (viewManager_) {
+        viewManager_->beginUpdate();
+        viewManager_->redraw(false);
+    }
+    clearDocument();
+    wholeDocumentRead = true;
+    const bool loaded = openDocumentWithProgress(newest, *this, true);
+    resetMaterials();
+    raiseAllRefreshFlags();
+    if (viewManager_)
+        showOpenedDocumentInViews([this] { viewManager_->endUpdate(); });
+    if (!loaded) {
+        // The loader said why; the backups stay for another try.
+        autosave_.keepCrashedBackups();
+        modified_ = false;
+        return;
+    }
+    autosave_.adoptCrashedBackups();
+    // Not saved under the document's name yet.
+    modified_ = true;
 }
 
 void CMy3DViewDoc::deleteAutosaveBackups() {

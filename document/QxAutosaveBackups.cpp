@@ -3,9 +3,11 @@
 
 #include "geometry/QxException.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -70,19 +72,35 @@ bool QxAutosaveBackups::ensureFolder() {
            info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
 }
 
-void QxAutosaveBackups::setDocumentPath(const std::string& documentPath) {
-    // The lock file goes with the lock: removed while still held.
-    if (lock_.isValid())
+void QxAutosaveBackups::releaseLock() {
+    // The lock file goes with the lock (removed while still held), unless it
+    // marks backups of a crashed run that the user has not decided on.
+    if (lock_.isValid() && backupBase_ == documentBase_)
         ::unlink((folder_ + "/" + documentBase_ + ".lock").c_str());
     lock_.reset();
+    crashedBackups_.clear();
+}
+
+void QxAutosaveBackups::setDocumentPath(const std::string& documentPath) {
+    // Saved again under the same name: the lock and any pending backups stay.
+    if (lock_.isValid() && baseNameOf(documentPath) == documentBase_)
+        return;
+    releaseLock();
     documentBase_ = baseNameOf(documentPath);
     backupBase_ = documentBase_;
     if (!ensureFolder())
         return;
+    if (documentBase_ == keptBase_) {
+        // Backups the user kept for later: asked once a run.
+        backupBase_ = documentBase_ + "-" + std::to_string(::getpid());
+        return;
+    }
     const std::string lockPath = folder_ + "/" + documentBase_ + ".lock";
     // A holder removes its file before it lets go; a lock taken on a file
     // removed meanwhile is not the name's lock, so try the new file.
     for (int attempt = 0; attempt < 3; ++attempt) {
+        // A file nobody holds was left by a run that did not exit cleanly.
+        const bool leftBehind = exists(lockPath);
         QxUniqueFd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!lock.isValid() || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0)
             break;
@@ -91,10 +109,88 @@ void QxAutosaveBackups::setDocumentPath(const std::string& documentPath) {
         if (::fstat(lock.get(), &held) == 0 && ::lstat(lockPath.c_str(), &named) == 0 &&
             held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
             lock_ = std::move(lock);
+            if (leftBehind)
+                crashedBackups_ = findBackupsOf(documentBase_);
+            if (!crashedBackups_.empty())
+                backupBase_ = documentBase_ + "-" + std::to_string(::getpid());
             return;
         }
     }
     backupBase_ = documentBase_ + "-" + std::to_string(::getpid());
+}
+
+std::vector<std::string> QxAutosaveBackups::findBackupsOf(const std::string& base) const {
+    struct Found {
+        std::string path;
+        struct timespec modified;
+        long generation;
+    };
+    std::vector<Found> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+        const std::string name = entry.path().filename().string();
+        // Exactly base~<digits>.kme: base-<pid>~1.kme belongs to another run.
+        const std::string prefix = base + "~";
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".kme") != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        found.push_back({entry.path().string(), info.st_mtim, std::stol(digits)});
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.modified.tv_sec != b.modified.tv_sec)
+            return a.modified.tv_sec < b.modified.tv_sec;
+        if (a.modified.tv_nsec != b.modified.tv_nsec)
+            return a.modified.tv_nsec < b.modified.tv_nsec;
+        return a.generation < b.generation;
+    });
+    std::vector<std::string> paths;
+    for (Found& f : found)
+        paths.push_back(std::move(f.path));
+    return paths;
+}
+
+void QxAutosaveBackups::adoptCrashedBackups() {
+    if (crashedBackups_.empty())
+        return;
+    // What this run wrote meanwhile (generations 1, 2, … of its own name) is
+    // in the document it now holds.
+    for (int n = 1; exists(backupPath(n)); ++n)
+        ::unlink(backupPath(n).c_str());
+    crashedBackups_.clear();
+    backupBase_ = documentBase_;
+}
+
+void QxAutosaveBackups::discardCrashedBackups() {
+    if (crashedBackups_.empty())
+        return;
+    for (const std::string& path : crashedBackups_)
+        ::unlink(path.c_str());
+    // This run's own backups move to the name they would have had.
+    const std::string ownBase = backupBase_;
+    crashedBackups_.clear();
+    backupBase_ = documentBase_;
+    for (int n = 1;; ++n) {
+        const std::string own = folder_ + "/" + ownBase + "~" + std::to_string(n) + ".kme";
+        if (!exists(own))
+            break;
+        ::rename(own.c_str(), backupPath(n).c_str());
+    }
+}
+
+void QxAutosaveBackups::keepCrashedBackups() {
+    if (crashedBackups_.empty())
+        return;
+    crashedBackups_.clear();
+    keptBase_ = documentBase_;
+    // Let go without removing the file: it still marks the kept backups.
+    lock_.reset();
 }
 
 std::string QxAutosaveBackups::backupPath(int generation) const {

@@ -10,7 +10,9 @@
 #include "document/QxTemporaryFiles.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QxAutosaveBackups {
 public:
@@ -44,11 +46,32 @@ public:
     // Deletes generations 1 … N of the current base name; missing ones are ignored.
     void deleteBackups(int generations);
 
+    // A run that ended without a clean exit leaves its lock file behind.
+    // When setDocumentPath takes over such a lock and that run's backups are
+    // there, they are held back until the user decides: this run writes
+    // under the base name plus its process id meanwhile, and neither it nor
+    // a clean exit touches them.
+    bool hasCrashedBackups() const noexcept { return !crashedBackups_.empty(); }
+    // Oldest first by modification time, so the last one is the newest.
+    const std::vector<std::string>& crashedBackups() const noexcept { return crashedBackups_; }
+    // The user opened one of them: they become this run's generations again.
+    void adoptCrashedBackups();
+    // The user discarded them.
+    void discardCrashedBackups();
+    // The user kept them for later: this run lets go of the name's lock but
+    // leaves its file, so the next run finds them again.
+    void keepCrashedBackups();
+
     const std::string& folder() const noexcept { return folder_; }
 
 private:
+    void releaseLock();
+    std::vector<std::string> findBackupsOf(const std::string& base) const;
+
     std::string folder_;
     std::string documentBase_;
     std::string backupBase_;
     QxUniqueFd lock_;
+    std::vector<std::string> crashedBackups_;
+    std::optional<std::string> keptBase_;
 };

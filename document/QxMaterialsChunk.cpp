@@ -223,8 +223,10 @@ struct MaterialRead {
     // Whether 0x2201 was seen; older files lack it.
     bool separateAmbientSeen = false;
     std::vector<StoredParameter> parameters;
-    // The effects whose plug-in was found, in file order.
+    // The effects, in file order.
     std::vector<EffectRead> effects;
+    // Identifiers of effects whose plug-in is not installed, each once.
+    std::vector<std::u16string>* missingPlugins = nullptr;
 };
 
 using WriteCondition = bool (*)(const QxMaterial&);
@@ -431,8 +433,27 @@ void writeMaterial(QxWqzFileIO& io, const QxMaterial& m) {
 
 // ---- Reading ----
 
-// An effect record; the effect is kept only when an installed plug-in has
-// its identifier (no message otherwise).
+// Declarations of a missing plug-in's parameters, as far as the stored
+// curves tell them, so that the curves are kept and written back as read.
+std::vector<QxEffectParameterDeclaration>
+declarationsOfStored(const std::vector<StoredParameter>& parameters) {
+    // The plug-in interface's own bound of a parameter table.
+    constexpr std::uint32_t tableLimit = 1000;
+    std::vector<QxEffectParameterDeclaration> declarations;
+    for (const StoredParameter& p : parameters) {
+        if (p.number >= tableLimit)
+            continue;
+        if (declarations.size() <= p.number)
+            declarations.resize(p.number + 1);
+        declarations[p.number] = {p.curves.size() == 3, p.maximum, p.minimum};
+    }
+    return declarations;
+}
+
+// An effect record. An effect whose plug-in is not installed keeps its
+// identifier, parameter block and curves without entry points: nothing
+// calls it, a save writes it back, and it works again once the plug-in is
+// there. Its identifier joins the list the open names.
 void readEffect(QxWqzFileIO& io, const QxChunkHeader& header, MaterialRead& r) {
     std::u16string identifier;
     std::vector<std::uint8_t> block;
@@ -458,8 +479,13 @@ void readEffect(QxWqzFileIO& io, const QxChunkHeader& header, MaterialRead& r) {
 
     auto binding = std::make_unique<QxFunctionalMaterial>();
     if (!QxFunctionalMaterial::bindById(QxFunctionalMaterial::currentIdentifier(identifier),
-                                        *binding))
-        return;
+                                        *binding)) {
+        binding->animationParameters = declarationsOfStored(parameters);
+        if (r.missingPlugins != nullptr &&
+            std::find(r.missingPlugins->begin(), r.missingPlugins->end(), binding->identifier) ==
+                r.missingPlugins->end())
+            r.missingPlugins->push_back(binding->identifier);
+    }
     binding->setParameterBlock(block.data(), static_cast<int>(block.size()));
     r.effects.push_back({std::move(binding), std::move(parameters)});
 }
@@ -568,6 +594,7 @@ void writeMaterialsChunk(QxWqzFileIO& io, const std::vector<QxMaterial*>& materi
 }
 
 void readMaterialsChunk(QxWqzFileIO& io, const QxChunkHeader& header, QxNativeReadBatch& batch) {
+    std::vector<std::u16string> missingPlugins;
     io.enterChunk(header);
     QxChunkHeader record;
     while (io.readChunkHeader(record)) {
@@ -576,7 +603,7 @@ void readMaterialsChunk(QxWqzFileIO& io, const QxChunkHeader& header, QxNativeRe
         // the diffuse one; keys are not written into curves being read.
         material->setSeparateAmbient(true);
         material->recordKeys = false;
-        MaterialRead r{*material, false, {}, {}};
+        MaterialRead r{*material, false, {}, {}, &missingPlugins};
         io.enterChunk(record);
         readMaterialRecord(io, r);
         io.leaveChunk();
@@ -584,4 +611,15 @@ void readMaterialsChunk(QxWqzFileIO& io, const QxChunkHeader& header, QxNativeRe
         batch.materials.push_back(std::move(material));
     }
     io.leaveChunk();
+    if (!missingPlugins.empty())
+        batch.messages.push_back({missingPluginsMessage(missingPlugins)});
+}
+
+std::u16string missingPluginsMessage(const std::vector<std::u16string>& identifiers) {
+    std::u16string text = u"次のプラグインがインストールされていないため、その効果は使えません。"
+                          u"効果の設定は保存時にそのまま残り、プラグインをインストールすると"
+                          u"再び使えます。";
+    for (const std::u16string& identifier : identifiers)
+        text += u"\n" + identifier;
+    return text;
 }

@@ -6,9 +6,11 @@
 // parameter blocks and curves, and its extra data.
 //
 // Reading appends new materials to the batch; an effect whose plug-in is not
-// registered is dropped without a message.
+// registered is kept unbound (identifier, block and curves), and one message
+// of the batch names every such plug-in.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class QxMaterial;
@@ -56,3 +58,5 @@ void writeMaterialsChunk(QxWqzFileIO& io, const std::vector<QxMaterial*>& materi
 // material is appended to batch.materials, so file material n is
 // batch.materials[n - 1]. Damage raises QxWqzFileIO's damaged-file error.
 void readMaterialsChunk(QxWqzFileIO& io, const QxChunkHeader& header, QxNativeReadBatch& batch);
+// The message of an open that found effects of plug-ins not installed.
+std::u16string missingPluginsMessage(const std::vector<std::u16string>& identifiers);

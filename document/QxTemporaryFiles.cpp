@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -106,7 +108,46 @@ QxUniqueFd createExclusive(std::string& pathStart, mode_t mode) {
     return QxUniqueFd();
 }
 
+std::string savingPrefixOf(const std::string& destination) {
+    return "." + fileNameOf(destination) + ".saving-";
+}
+
+// `destination` has already been resolved through its links.
+void removeAbandonedSaveFilesOf(const std::string& destination) {
+    const std::string folder = folderOf(destination);
+    const std::string prefix = savingPrefixOf(destination);
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr)
+        return;
+    std::vector<std::string> candidates;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+            candidates.push_back(folder + "/" + name);
+    }
+    ::closedir(listing);
+    for (const std::string& path : candidates) {
+        // A running save holds its file locked until the rename; a file
+        // nobody holds was left by a save whose process ended midway.
+        QxUniqueFd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!file.isValid() || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(file.get(), &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid() ||
+            ::lstat(path.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
+            held.st_ino != named.st_ino)
+            continue;
+        ::unlink(path.c_str());
+    }
+}
+
 } // namespace
+
+void removeAbandonedSaveFiles(const std::string& destination) {
+    if (const std::optional<std::string> target = resolveLinks(destination))
+        removeAbandonedSaveFilesOf(*target);
+}
 
 QxUniqueFd openUnlinkedTemporaryFile() {
     std::string path = temporaryDirectory() + "/kalvenmodeller-XXXXXX";
@@ -175,41 +216,62 @@ QxAtomicFileWriter::~QxAtomicFileWriter() { discard(); }
 
 bool QxAtomicFileWriter::open(const std::string& destination) {
     discard();
+    error_ = 0;
     // A linked document stays a link: the file it names is replaced, from a
     // temporary file in that file's own folder (a rename cannot cross file
     // systems).
     const std::optional<std::string> target = resolveLinks(destination);
-    if (!target)
+    if (!target) {
+        error_ = ELOOP;
         return false;
+    }
     destination_ = *target;
-    std::string path = folderOf(destination_) + "/." + fileNameOf(destination_) + ".saving-";
+    removeAbandonedSaveFilesOf(destination_);
+    std::string path = folderOf(destination_) + "/" + savingPrefixOf(destination_);
     struct stat existing {};
     if (::stat(destination_.c_str(), &existing) == 0) {
-        // The new version keeps the permissions of the file it replaces.
         file_ = createExclusive(path, 0600);
-        if (file_.isValid() && ::fchmod(file_.get(), existing.st_mode & 07777) != 0) {
+        error_ = errno;
+        if (file_.isValid()) {
             temporaryPath_ = path;
-            discard();
-            return false;
+            // The new version keeps the owner and group where this user may
+            // give them (a refusal keeps this user's), then the permissions:
+            // a change of owner clears the set-id bits.
+            if (::fchown(file_.get(), existing.st_uid, existing.st_gid) != 0)
+                (void)::fchown(file_.get(), static_cast<uid_t>(-1), existing.st_gid);
+            if (::fchmod(file_.get(), existing.st_mode & 07777) != 0) {
+                error_ = errno;
+                discard();
+                return false;
+            }
         }
     } else {
         // A new file gets the permissions any new file would (0666 less the umask).
         file_ = createExclusive(path, 0666);
+        error_ = errno;
     }
     if (!file_.isValid())
         return false;
     temporaryPath_ = path;
+    // Held until the rename: tells a later save that this file is in use.
+    ::flock(file_.get(), LOCK_EX | LOCK_NB);
+    error_ = 0;
     return true;
 }
 
 bool QxAtomicFileWriter::commit() {
     if (!file_.isValid())
         return false;
+    // The lock lives as long as a descriptor of the file is open: this one
+    // keeps it past the close until the rename is done.
+    const QxUniqueFd keepLocked(::dup(file_.get()));
     if (::fsync(file_.get()) != 0 || !file_.reset()) {
+        error_ = errno;
         discard();
         return false;
     }
     if (::rename(temporaryPath_.c_str(), destination_.c_str()) != 0) {
+        error_ = errno;
         discard();
         return false;
     }

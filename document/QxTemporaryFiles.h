@@ -45,11 +45,18 @@ bool writeAllAt(int fd, const void* data, std::size_t n, long long offset);
 // Reads exactly `n` bytes at `offset`; false on error or a short file.
 bool readAllAt(int fd, void* data, std::size_t n, long long offset);
 
+// Removes the temporary files "<folder>/.<name>.saving-XXXXXX" that saves of
+// `destination` left when their process ended midway (a running save holds
+// its file locked, so it is never touched). Only this user's files go.
+void removeAbandonedSaveFiles(const std::string& destination);
+
 // Writes a new version of `destination` beside it and renames it into place,
 // so that a failure at any point leaves an existing destination untouched and
 // no temporary file behind. The new version keeps the permission bits of the
-// file it replaces (a new file gets 0666 less the umask); a destination that
-// is a symbolic link stays one and the file it names is replaced.
+// file it replaces (a new file gets 0666 less the umask) and its owner and
+// group as far as this user may give them; a destination that is a symbolic
+// link stays one and the file it names is replaced. Opening removes what
+// earlier saves of the destination abandoned.
 class QxAtomicFileWriter {
 public:
     QxAtomicFileWriter() = default;
@@ -70,9 +77,12 @@ public:
     void discard();
 
     const std::string& temporaryPath() const noexcept { return temporaryPath_; }
+    // The errno of the last failed open or commit; 0 after success.
+    int error() const noexcept { return error_; }
 
 private:
     QxUniqueFd file_;
     std::string destination_;
     std::string temporaryPath_;
+    int error_ = 0;
 };

@@ -2,19 +2,22 @@
 // back-patched lengths and the compressed container around it.
 
 #include "document/QxBlockInflater.h"
+#include "document/QxFileWriteError.h"
 #include "document/QxWqzFileIO.h"
 #include "geometry/QxParallelFor.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <random>
 #include <sys/stat.h>
 
 namespace {
 
-[[noreturn]] void throwCannotOpen() { throw QxException<int>(u"can't open file", 2); }
+// The errno of the failed call travels with it, for the message's cause.
+[[noreturn]] void throwCannotOpen(int cause = errno) { throw QxFileWriteError(cause); }
 [[noreturn]] void throwZlib() { throw QxException<int>(u"zlib Error", 0); }
 
 void putUInt32(unsigned char* out, std::uint32_t v) {
@@ -163,10 +166,10 @@ void QxWqzFileIO::finishWriting(const std::string& destination) {
     const std::uint64_t streamSize = streamPosition_;
     QxAtomicFileWriter output;
     if (!output.open(destination))
-        throwCannotOpen();
+        throwCannotOpen(output.error());
     writeContainer(output, streamSize);
     if (!output.commit())
-        throwCannotOpen();
+        throwCannotOpen(output.error());
     streamFile_.reset();
 }
 

@@ -5,6 +5,7 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
+#include "document/QxFileWriteError.h"
 #include "document/QxNativeDocumentName.h"
 #include "document/QxViewManagerServices.h"
 #include "document/QxWqzFileIO.h"
@@ -42,23 +43,27 @@ std::optional<std::string> chooseNativeSavePath(CMy3DViewDoc& document) {
     return std::nullopt;
 }
 
-void showWriteFailure(CMy3DViewDoc& document) {
+void showWriteFailure(CMy3DViewDoc& document, int systemError) {
     if (QxDocumentPrompts* prompts = document.prompts())
-        prompts->showError(cannotWriteMessage);
+        prompts->showError(cannotWriteMessage + writeFailureCause(systemError));
 }
 
 // Writes the whole document under the wait cursor; every failure of the
-// writer (open, compression, flush, rename) is shown as the one message.
+// writer (open, compression, flush, rename) is shown as the one message,
+// followed by its cause when the file system named one the user can act on.
 bool writeWholeDocumentReporting(CMy3DViewDoc& document, const std::string& path) {
     QxWaitCursorScope waitCursor(document.prompts());
+    int systemError = 0;
     try {
         document.writeWholeDocument(path);
         return true;
+    } catch (const std::exception& error) {
+        systemError = systemErrorOf(error);
     } catch (...) {
-        // QxException<int>, std::exception or anything else a writer throws.
+        // Anything else a writer throws.
     }
     waitCursor.end();
-    showWriteFailure(document);
+    showWriteFailure(document, systemError);
     return false;
 }
 
@@ -153,6 +158,7 @@ void OnFileExportSelection(CMy3DViewDoc& document) {
     // document back afterwards and never enters the history.
     QxAnimationPositionScope position(document.setAnimationPosition(0.0f, false));
     bool written = false;
+    int systemError = 0;
     try {
         QxWqzFileIO writer(true);
         if (exportCompressor())
@@ -160,6 +166,8 @@ void OnFileExportSelection(CMy3DViewDoc& document) {
         writer.write(path, selected, document.getGroupList(), document.getMaterialList(),
                      document.getTextureList(), document.getPartList());
         written = true;
+    } catch (const std::exception& error) {
+        systemError = systemErrorOf(error);
     } catch (...) {
         written = false;
     }
@@ -167,7 +175,7 @@ void OnFileExportSelection(CMy3DViewDoc& document) {
     position.restore();
     bracket.close();
     if (!written) {
-        showWriteFailure(document);
+        showWriteFailure(document, systemError);
         return;
     }
     // Only a file that was written joins the recent files.

@@ -22,6 +22,7 @@
 #include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
@@ -626,6 +627,11 @@ void QxFullAnimationDlg::showEvent(QShowEvent* event) {
 
 void QxFullAnimationDlg::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    // Its pane closed or hidden (not minimised with the main window): the
+    // "中止" button is gone with it, and a repeating run would hold the
+    // frame's commands off for good.
+    if (!event->spontaneous())
+        stopPlayback();
     // Hidden, the editor hears of no group or material change.
     editor_->markTreeStale();
 }

@@ -4,11 +4,13 @@
 
 #include "tests/app/main_frame_fixture.h"
 
+#include "document/QxFileWriteError.h"
 #include "interfaces/QxInteractionHandler.h"
 
 #include <QEventLoop>
 #include <QTimer>
 
+#include <cerrno>
 #include <fstream>
 #include <stdexcept>
 
@@ -23,6 +25,8 @@ protected:
         document->setDocumentWriter([this](const std::string& path) {
             writes.push_back(path);
             lockCountWhileWriting = frame->viewManager().drawingLockCount();
+            if (refusal != 0)
+                throw QxFileWriteError(refusal);
             if (failWrites)
                 throw std::runtime_error("disk full");
             std::ofstream(path) << "kme";
@@ -39,6 +43,8 @@ protected:
     std::vector<std::string> writes;
     int lockCountWhileWriting = -1;
     bool failWrites = false;
+    // The errno of a write the file system refuses; 0 for none.
+    int refusal = 0;
 };
 
 TEST_F(MainFrameCloseTest, UnmodifiedDocumentClosesWithoutQuestion) {
@@ -125,6 +131,20 @@ TEST_F(MainFrameCloseTest, UntitledDocumentAsksForAPath) {
     EXPECT_EQ(prompts->saveFilters.size(), 1u);
     EXPECT_EQ(writes, std::vector<std::string>{root.file("first.kme")});
     EXPECT_TRUE(document->pathName().empty());
+}
+
+TEST_F(MainFrameCloseTest, ARefusedWriteNamesItsCause) {
+    document->setPathName(root.file("scene.kme"));
+    document->setModified(true);
+    refusal = ENOSPC;
+    prompts->answers = {Answer::yes};
+    EXPECT_FALSE(tryClose());
+    ASSERT_EQ(prompts->errors.size(), 1u);
+    EXPECT_EQ(prompts->errors.front(),
+              u"ファイルが書き込みモードで開けません。ディスクの空き容量が足りません。");
+    refusal = 0;
+    prompts->answers = {Answer::yes};
+    EXPECT_TRUE(tryClose());
 }
 
 TEST_F(MainFrameCloseTest, FailingWriteShowsTheMessageAndRunsOn) {

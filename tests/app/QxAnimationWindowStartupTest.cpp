@@ -264,4 +264,38 @@ TEST_F(AnimationWindowStartupTest, AfterARestartTheWindowIsAToolWindowOfTheMainW
     EXPECT_EQ(window->windowHandle()->transientParent(), run.app.mainFrame->windowHandle());
 }
 
+// Closing the window's pane during a repeating run ends the run: the
+// window commands of 表示 > 各種ウインドウ work again.
+TEST_F(AnimationWindowStartupTest, ClosingThePaneStopsARepeatingRun) {
+    animStartup::ProgramRun run;
+    QxFullAnimationDlg* editor = startWithTheWindow(run);
+    ASSERT_NE(editor, nullptr);
+    QxAnimationPlayback* playback = editor->playback();
+    ASSERT_NE(playback, nullptr);
+    playback->repeat = true;
+    dialogTest::child<QToolButton>(editor, "1418")->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(playback->playing);
+    QAction* showPane = run.app.mainFrame->action(33664);
+    ASSERT_NE(showPane, nullptr);
+    ASSERT_FALSE(showPane->isEnabled()) << "a run holds the window commands";
+
+    QWidget* pane = editor->window();
+    ASSERT_NE(pane, run.app.mainFrame);
+    pane->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(playback->playing);
+    run.app.mainFrame->updateCommandStates();
+    EXPECT_TRUE(showPane->isEnabled());
+    for (const int id : {32772, 32861, 32868, 33068, 32965, 33575, 32997, 32998, 33563}) {
+        QAction* item = run.app.mainFrame->action(id);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_TRUE(item->isEnabled()) << id;
+    }
+    // The window opens again and runs again.
+    showPane->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(editor->isVisible());
+}
+
 } // namespace

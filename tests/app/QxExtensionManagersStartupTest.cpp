@@ -9,6 +9,7 @@
 #include "api/public/km_api.h"
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
+#include "app/QxQtDocumentPrompts.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/basic/QxCameraPath.h"
 #include "figures/basic/QxCameraPathFigure.h"

@@ -10,6 +10,7 @@
 #include "figures/materials/QxTexture.h"
 #include "tests/app/exchange_startup_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "view/Qx3DViewManager.h"
 
 #include <QAction>
 #include <QMenu>

@@ -370,7 +370,7 @@ TEST_F(MaterialsChunk, StoredAmbientFlagZeroTakesTheDiffuseColour) {
     EXPECT_EQ(r->getAmbient(), 0x0000FF00u);
 }
 
-TEST_F(MaterialsChunk, EffectsRoundTripAndMissingPlugInsAreDropped) {
+TEST_F(MaterialsChunk, EffectsRoundTripAndMissingPlugInsAreKeptForTheNextSave) {
     QxMaterial m(u"effects");
     // Bound while the plug-ins are registered, as the material editor does.
     auto angulet = std::make_unique<QxFunctionalMaterial>();
@@ -382,13 +382,15 @@ TEST_F(MaterialsChunk, EffectsRoundTripAndMissingPlugInsAreDropped) {
     auto gone = std::make_unique<QxFunctionalMaterial>(
         std::vector<QxEffectParameterDeclaration>{{false, 1.0f, 0.0f}});
     gone->identifier = u"km.gone";
+    const std::uint8_t goneBlock[] = {9, 8, 7};
+    gone->setParameterBlock(goneBlock, 3);
     m.addEffect(std::move(gone));
     auto noise = std::make_unique<QxFunctionalMaterial>();
     ASSERT_TRUE(QxFunctionalMaterial::bindById(u"km.noise", *noise));
     m.addEffect(std::move(noise));
 
     // Colour parameter 0 of the first effect with ranges per component;
-    // curves on the dropped effect and on the last one.
+    // curves on the missing plug-in's effect and on the last one.
     std::vector<std::unique_ptr<QxBSplineCurve>> colour;
     for (int c = 0; c < 3; ++c)
         colour.push_back(curveThrough({{0, 0.1}, {0.5, 0.2 * c}, {1, 0.3}}, 2));
@@ -401,9 +403,14 @@ TEST_F(MaterialsChunk, EffectsRoundTripAndMissingPlugInsAreDropped) {
     size.push_back(curveThrough({{0, 2}, {0.5, 9}, {1, 4}}, 2));
     ASSERT_TRUE(m.setEffectParameterAnimationCurves(0, 2, std::move(size), {9}, {2}));
 
-    const auto r = readOne(writeMaterials({&m}));
-    ASSERT_TRUE(r);
-    ASSERT_EQ(r->getEffectCount(), 2) << "the effect without plug-in is dropped silently";
+    QxNativeReadBatch batch;
+    read(writeMaterials({&m}), batch);
+    ASSERT_EQ(batch.materials.size(), 1u);
+    const std::unique_ptr<QxMaterial> r = std::move(batch.materials[0]);
+    ASSERT_EQ(r->getEffectCount(), 3) << "the effect without plug-in stays";
+    ASSERT_EQ(batch.messages.size(), 1u);
+    EXPECT_EQ(batch.messages[0].text, missingPluginsMessage({u"km.gone"}));
+    EXPECT_NE(batch.messages[0].text.find(u"\nkm.gone"), std::u16string::npos);
     const QxFunctionalMaterial* first = r->getEffect(0);
     EXPECT_EQ(first->identifier, u"km.angulet");
     ASSERT_EQ(first->size, 5);
@@ -419,15 +426,40 @@ TEST_F(MaterialsChunk, EffectsRoundTripAndMissingPlugInsAreDropped) {
         EXPECT_EQ(max, 0.7f);
         EXPECT_EQ(min, 0.2f);
     }
-    // The last effect's curves follow it to its new place.
-    EXPECT_EQ(r->getEffect(1)->identifier, u"km.noise");
+    // The missing plug-in's effect: its record as written, no entry points.
+    const QxFunctionalMaterial* kept = r->getEffect(1);
+    EXPECT_EQ(kept->identifier, u"km.gone");
+    EXPECT_EQ(kept->module, nullptr);
+    EXPECT_EQ(kept->setup, nullptr);
+    ASSERT_EQ(kept->size, 3);
+    EXPECT_TRUE(std::equal(goneBlock, goneBlock + 3, kept->data.get()));
+    {
+        const QxBSplineCurve* curve = nullptr;
+        float max = 0, min = 0;
+        ASSERT_TRUE(r->getEffectParameterAnimationCurve(0, 0, 1, curve, max, min));
+        const QxBSplineCurve* written = nullptr;
+        float wmax = 0, wmin = 0;
+        m.getEffectParameterAnimationCurve(0, 0, 1, written, wmax, wmin);
+        expectSameCurve(curve, written);
+    }
+    EXPECT_EQ(r->getEffect(2)->identifier, u"km.noise");
     const QxBSplineCurve* curve = nullptr;
     float max = 0, min = 0;
-    ASSERT_TRUE(r->getEffectParameterAnimationCurve(0, 0, 1, curve, max, min));
+    ASSERT_TRUE(r->getEffectParameterAnimationCurve(0, 0, 2, curve, max, min));
     const QxBSplineCurve* written = nullptr;
     m.getEffectParameterAnimationCurve(0, 0, 2, written, max, min);
     expectSameCurve(curve, written);
     EXPECT_EQ(max, 9.0f);
+
+    // Saved again without the plug-in, the file's material is the same (past
+    // the container's header word, which any value fills).
+    std::vector<std::uint8_t> again = readWholeFile(writeMaterials({r.get()}));
+    std::vector<std::uint8_t> original = readWholeFile(writeMaterials({&m}));
+    ASSERT_GT(again.size(), 8u);
+    ASSERT_GT(original.size(), 8u);
+    std::fill(again.begin() + 4, again.begin() + 8, 0);
+    std::fill(original.begin() + 4, original.begin() + 8, 0);
+    EXPECT_EQ(again, original);
 }
 
 TEST_F(MaterialsChunk, OlderEffectIdentifierOpensAsItsSuccessor) {

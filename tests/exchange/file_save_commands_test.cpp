@@ -5,6 +5,7 @@
 
 #include "exchange/QxFileCommandGuards.h"
 #include "exchange/QxFileMenuCommands.h"
+#include "document/QxFileWriteError.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxMaterialUndoRecords.h"
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <new>
@@ -456,6 +458,53 @@ TEST_F(FileSaveTest, AnyWriterFailureShowsTheOneMessage) {
     EXPECT_TRUE(document->pathName().empty());
     EXPECT_TRUE(document->isModified());
     EXPECT_TRUE(viewsDrawAgain(views, prompts));
+}
+
+} // namespace
+
+namespace {
+
+using FileSaveCauseTest = FileSaveTest;
+
+// The file system's reason follows the message when the user can act on it.
+TEST_F(FileSaveCauseTest, AFailedSaveNamesAFullDiskOrARefusedWrite) {
+    struct Case {
+        int systemError;
+        const char16_t* message;
+    };
+    const Case cases[] = {
+        {ENOSPC, u"ファイルが書き込みモードで開けません。ディスクの空き容量が足りません。"},
+        {EDQUOT, u"ファイルが書き込みモードで開けません。ディスクの空き容量が足りません。"},
+        {EACCES, u"ファイルが書き込みモードで開けません。書き込みが許可されていません。"},
+        {EPERM, u"ファイルが書き込みモードで開けません。書き込みが許可されていません。"},
+        {EROFS, u"ファイルが書き込みモードで開けません。書き込みが許可されていません。"},
+        {EIO, u"ファイルが書き込みモードで開けません。"},
+    };
+    document->setPathName(root.file("scene.kme"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.systemError);
+        document->setDocumentWriter([&](const std::string&) { throw QxFileWriteError(c.systemError); });
+        document->setModified(true);
+        prompts.errors.clear();
+        OnFileSave(*document);
+        ASSERT_EQ(prompts.errors.size(), 1u);
+        EXPECT_EQ(prompts.errors[0], c.message);
+        EXPECT_TRUE(document->isModified());
+    }
+}
+
+// The native writer passes the file system's errno on: a folder that is a
+// file cannot take the document.
+TEST_F(FileSaveCauseTest, TheNativeWriterCarriesTheFileSystemsReason) {
+    writeWholeFile(root.file("plain"), {'x'});
+    const std::string path = root.file("plain/scene.kme");
+    try {
+        QxWqzFileIO io(true);
+        io.writeDocument(path, &views, *document);
+        FAIL() << "the write should fail";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(systemErrorOf(error), ENOTDIR);
+    }
 }
 
 } // namespace
