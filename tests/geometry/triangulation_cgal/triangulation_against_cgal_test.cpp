@@ -709,9 +709,13 @@ void appendThinFeature(std::vector<Qx2DVector>& loop, std::mt19937& gen, ThinFea
     }
 }
 
+// The outlines' extent at most: spikes of up to 100 out of both sides of
+// the square.
+constexpr double thinFeatureExtent = 300.0;
+
 // A 100 x 100 square (counter-clockwise) with features in some of the slots
 // 8 apart along its bottom and top sides, each of its own kind and of a width
-// of 1e-9 ... 1e-3 of the square (log-uniform): a simple polygon.
+// of 1e-9 ... 1e-3 of the outlines' extent (log-uniform): a simple polygon.
 std::vector<Qx2DVector> thinFeatureOutline(std::mt19937& gen) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::uniform_int_distribution<int> kindOf(0, 2);
@@ -723,7 +727,7 @@ std::vector<Qx2DVector> thinFeatureOutline(std::mt19937& gen) {
             if (unit(gen) < 0.4) {
                 continue;
             }
-            const double w = 100.0 * std::pow(10.0, -9.0 + 6.0 * unit(gen));
+            const double w = thinFeatureExtent * std::pow(10.0, -9.0 + 6.0 * unit(gen));
             appendThinFeature(out, gen, static_cast<ThinFeature>(kindOf(gen)), x, w);
         }
     }
@@ -742,7 +746,7 @@ std::vector<Qx2DVector> thinFeatureOutline(std::mt19937& gen) {
 // outline: n - 2 triangles of its area (the features' slivers included), no
 // unconstrained edge with a corner inside the circle across it, and, where
 // no four corners share a circle, the same triangles. Half the seeds turn the
-// outline by a random angle; all move and scale it (1e-3 ... 1e4).
+// outline by a random angle; all scale it (1e-3 ... 1e4).
 TEST(ThinFeaturesAgainstCgal, SpikesSlitsAndKeyholesFillAsCgalFillsThem) {
     for (std::uint32_t seed = 1; seed <= 48; ++seed) {
         std::mt19937 gen(seed * 2654435761u);
@@ -760,6 +764,17 @@ TEST(ThinFeaturesAgainstCgal, SpikesSlitsAndKeyholesFillAsCgalFillsThem) {
             p = turned ? Qx2DVector(ca * p.x - sa * p.y + shift.x, sa * p.x + ca * p.y + shift.y)
                        : Qx2DVector(scale * p.x + shift.x, scale * p.y + shift.y);
         }
+        // The box starts at 0, so that ours (which moves the box there) decides
+        // on exactly the coordinates CGAL gets: thin features make corners
+        // nearly co-circular, where the rounding of a move could flip a test.
+        double minX = polygon.loops[0][0].x, minY = polygon.loops[0][0].y;
+        for (const Qx2DVector& p : polygon.loops[0]) {
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+        }
+        for (Qx2DVector& p : polygon.loops[0]) {
+            p = Qx2DVector(p.x - minX, p.y - minY);
+        }
         const planar_mesh::PolygonInput in = polygonInput(polygon);
         const int n = static_cast<int>(in.points.size());
         const bool frame = seed % 4 >= 2;
@@ -767,7 +782,7 @@ TEST(ThinFeaturesAgainstCgal, SpikesSlitsAndKeyholesFillAsCgalFillsThem) {
                      shortNumber(scale) + (turned ? ", turned" : "") +
                      (frame ? ", with frame" : ""));
         const double area = polygonRegionArea(polygon);
-        // A 25th of the smallest feature's area (a base of 1e-7 by a
+        // An 80th of the smallest feature's area (a base of 3e-7 by a
         // length of 5 in the square's units), well above the rounding.
         const double areaTolerance = 1e-12 * area;
 
@@ -801,6 +816,7 @@ TEST(ThinFeaturesAgainstCgal, SpikesSlitsAndKeyholesFillAsCgalFillsThem) {
                 interior.push_back({c0[k], c1[k], c2[k]});
             }
             EXPECT_EQ(interior.size(), theirs.size());
+            EXPECT_EQ(countEmptyCircle(in.points, interior, segments).violations, 0);
             EXPECT_NEAR(totalTripleArea(in.points, interior), area, areaTolerance);
         }
     }
