@@ -263,7 +263,7 @@ TEST(ObjReader, BridgedFacesBecomeTheTrianglesOfTheRegionTheyBound) {
         {"the walk starting on the hole", "f 5 8 7 6 5 1 2 3 4 1", 8, 12.0},
         {"the bridge from the middle of a side", "f 1 2 6 5 8 7 6 2 3 4", 8, 12.0},
         {"a triangle hole bridged from a corner", "f 1 2 3 11 9 10 11 3 4", 7, 15.5},
-        {"a spur walked there and back", "f 1 2 3 7 3 4", 2, 16.0},
+        {"a spur walked there and back (its tip stays a corner)", "f 1 2 3 7 3 4", 4, 16.0},
         {"a bridge in the plane x = 0", nullptr, 8, 12.0},
         {"a bridge to nothing but itself", "f 1 2 1 2", 0, 0.0},
         {"all corners on one line", "f 1 12 2 13 12", 0, 0.0},
