@@ -24,22 +24,34 @@ namespace {
 // same triangulation; signs are decided by the exact predicates.
 
 // Window of the validation: crossings and points on segments closer than this
-// to a segment end (in segment parameter) do not count; a point lies on a
-// segment within this fraction of the extent.
+// to a segment end (in segment parameter) do not count. Where the outside
+// stays (segments cut a mesh rather than bound a region), a point also lies
+// on a segment within this fraction of the extent.
 constexpr double validationTolerance = 1e-7;
 
-// Points within this fraction of the extent of each other on both axes are
-// one point to the segment recovery: a segment end looks up the first vertex
-// so near (5e-5 at an extent of 5). Ears no higher than that are left to
-// finishFace.
+// The end of an open chain (a point that ends one segment and no other)
+// joins the first vertex within this fraction of the extent of it on both
+// axes (5e-5 at an extent of 5), so that a chain drawn to a corner meets it;
+// where the outside stays, every segment end does. Ears no higher than that
+// are left to finishFace.
 constexpr double samePointFraction = 1e-5;
 
-// Distance tolerances of one input, from its extent.
+// Where the loops bound a region, corners are one point, and a point lies on
+// a segment, only within this fraction of the extent: the distance below
+// which the point-set step takes two points for one. Thin spikes and slits
+// keep their corners apart and their sides to themselves however narrow.
+constexpr double coincidentFraction = 0x1p-31;
+
+// Distance tolerances of one input, from its extent; `exactCorners` when the
+// loops bound a region (the outside is removed).
 struct Tolerances {
-    explicit Tolerances(double extent)
-        : validation(validationTolerance * extent), samePoint(samePointFraction * extent) {}
-    double validation;
+    Tolerances(double extent, bool exactCorners)
+        : samePoint(samePointFraction * extent),
+          coincident(exactCorners ? coincidentFraction * extent : samePoint),
+          onSegment(exactCorners ? coincident : validationTolerance * extent) {}
     double samePoint;
+    double coincident; // corners of loops within this are one vertex
+    double onSegment;  // a point within this of a segment lies on it
 };
 
 // orientationSign with its first floating stage here, so that the segment
@@ -90,6 +102,8 @@ bool crossSegments(const Qx2DVector& s1, const Qx2DVector& e1, const Qx2DVector&
 struct Segment {
     Qx2DVector s;
     Qx2DVector e;
+    bool sIsOpenEnd = false; // its point ends no other segment
+    bool eIsOpenEnd = false;
 };
 
 bool polygonTriangulationIsFinitePoint(const Qx2DVector& p) {
@@ -133,7 +147,7 @@ bool segmentsAreValid(const std::vector<Qx2DVector>& points,
                       const std::vector<std::int32_t>& starts,
                       const std::vector<std::int32_t>& ends, double width, double height,
                       const Tolerances& tolerances) {
-    const double reach = tolerances.validation;
+    const double reach = tolerances.onSegment;
     if (starts.empty()) {
         return true;
     }
@@ -310,9 +324,11 @@ public:
 
     // False when the recovery had to be abandoned; skipped segments count as
     // handled.
-    bool insert(const Qx2DVector& from, const Qx2DVector& to, std::int32_t id) {
-        QxMeshVertex* vs = vertexNear(from);
-        QxMeshVertex* ve = vertexNear(to);
+    bool insert(const Segment& g, std::int32_t id) {
+        return insert(vertexNear(g.s, g.sIsOpenEnd), vertexNear(g.e, g.eIsOpenEnd), id);
+    }
+
+    bool insert(QxMeshVertex* vs, QxMeshVertex* ve, std::int32_t id) {
         if (vs == nullptr || ve == nullptr || vs == ve) {
             return true;
         }
@@ -323,7 +339,7 @@ public:
         const Qx2DVector e = vertexPosition(ve);
         const Qx2DVector d = e - s;
         const double length = std::hypot(d.x, d.y);
-        const Qx2DVector dir = length < tolerances_.samePoint ? Qx2DVector() : d * (1.0 / length);
+        const Qx2DVector dir = length < tolerances_.coincident ? Qx2DVector() : d * (1.0 / length);
 
         collectVertexRing(ring_, vs);
         for (QxMeshEdge* h : ring_) {
@@ -363,12 +379,12 @@ public:
         }
         const Qx2DVector& w = vertexPosition(start->next->origin);
         double t = 0.0;
-        if (isPointOnLine2D(s.x, s.y, e.x, e.y, w.x, w.y, tolerances_.validation, t) &&
+        if (isPointOnLine2D(s.x, s.y, e.x, e.y, w.x, w.y, tolerances_.onSegment, t) &&
             t > validationTolerance && t < 1.0 - validationTolerance) {
             return true; // the segment runs through an existing vertex
         }
-        if (std::fabs(w.x - e.x) < tolerances_.samePoint &&
-            std::fabs(w.y - e.y) < tolerances_.samePoint) {
+        if (std::fabs(w.x - e.x) < tolerances_.coincident &&
+            std::fabs(w.y - e.y) < tolerances_.coincident) {
             return true;
         }
 
@@ -436,7 +452,7 @@ public:
         }
         // Segment edges that hung into the merged faces come back as segments.
         for (const LostSegment& l : lost) {
-            if (!insert(vertexPosition(l.from), vertexPosition(l.to), l.id)) {
+            if (!insert(l.from, l.to, l.id)) {
                 return false;
             }
         }
@@ -446,9 +462,9 @@ public:
     // Whether the segment s -> e is an edge carrying a segment. An end the
     // triangulation dropped fails; a segment whose ends merged into one
     // vertex is never inserted and counts as held.
-    bool holds(const Qx2DVector& s, const Qx2DVector& e) {
-        QxMeshVertex* vs = vertexNear(s);
-        QxMeshVertex* ve = vertexNear(e);
+    bool holds(const Segment& g) {
+        QxMeshVertex* vs = vertexNear(g.s, g.sIsOpenEnd);
+        QxMeshVertex* ve = vertexNear(g.e, g.eIsOpenEnd);
         if (vs == nullptr || ve == nullptr) {
             return false;
         }
@@ -500,6 +516,53 @@ public:
         }
     }
 
+    // How many sides the region inside the loops must have: the pairs of
+    // vertices joined by an odd number of segments. -1 when the segments
+    // close no loops (some vertex ends an odd number of them, so the parity
+    // rule bounds nothing by them alone), -2 when a segment end has no vertex.
+    std::int64_t expectedBoundarySides(const std::vector<Segment>& segments) const {
+        std::vector<std::pair<const QxMeshVertex*, const QxMeshVertex*>> joins;
+        joins.reserve(segments.size());
+        for (const Segment& g : segments) {
+            const QxMeshVertex* vs = vertexNear(g.s, g.sIsOpenEnd);
+            const QxMeshVertex* ve = vertexNear(g.e, g.eIsOpenEnd);
+            if (vs == nullptr || ve == nullptr) {
+                return -2;
+            }
+            if (vs != ve) {
+                joins.push_back(std::minmax(vs, ve));
+            }
+        }
+        std::vector<const QxMeshVertex*> ends;
+        ends.reserve(2 * joins.size());
+        for (const auto& [a, b] : joins) {
+            ends.push_back(a);
+            ends.push_back(b);
+        }
+        std::sort(ends.begin(), ends.end());
+        for (std::size_t i = 0; i < ends.size();) {
+            std::size_t j = i;
+            while (j < ends.size() && ends[j] == ends[i]) {
+                ++j;
+            }
+            if ((j - i) % 2 != 0) {
+                return -1;
+            }
+            i = j;
+        }
+        std::sort(joins.begin(), joins.end());
+        std::int64_t sides = 0;
+        for (std::size_t i = 0; i < joins.size();) {
+            std::size_t j = i;
+            while (j < joins.size() && joins[j] == joins[i]) {
+                ++j;
+            }
+            sides += (j - i) % 2 != 0 ? 1 : 0;
+            i = j;
+        }
+        return sides;
+    }
+
     // How many segments lie on the edge of half-edge h (0 when it is none),
     // whatever their identifiers.
     int segmentCount(const QxMeshEdge* h) const {
@@ -526,9 +589,10 @@ private:
     void forgetEdge(QxMeshEdge* h) { segmentCounts_.erase(h); }
 
     // The first vertex in the index's scan order within the same-point
-    // distance of p on both axes, or null.
-    QxMeshVertex* vertexNear(const Qx2DVector& p) const {
-        const double r = tolerances_.samePoint;
+    // distance of p on both axes (an open chain's end) or within the
+    // coincident distance (any other point), or null.
+    QxMeshVertex* vertexNear(const Qx2DVector& p, bool openEnd) const {
+        const double r = openEnd ? tolerances_.samePoint : tolerances_.coincident;
         QxMeshVertex* v = nullptr;
         return vertices_.findFirstInBox(p.x + r, p.y + r, p.x - r, p.y - r, v) ? v : nullptr;
     }
@@ -1133,6 +1197,86 @@ private:
     std::vector<Side> sides_;
 };
 
+// The sides of the faces kept that have no face across: -1 when one of them
+// carries no segment or an even number of them (the region is not the one the
+// loops bound).
+std::int64_t keptBoundarySides(const QxMeshTopology2D& topology, const SegmentInserter& segments) {
+    std::int64_t sides = 0;
+    for (const QxMeshEdge* e = topology.firstEdge; e != nullptr; e = e->listNext) {
+        if (e->twin == nullptr) {
+            if (segments.segmentCount(e) % 2 == 0) {
+                return -1;
+            }
+            ++sides;
+        }
+    }
+    return sides;
+}
+
+// Fills the empty topology with the triangles c0, c1, c2 (counter-clockwise
+// point indices): one vertex per point used, holding its index; an edge on a
+// segment carries the segment's identifier, every other edge -1.
+void buildTopologyOfTriangles(QxMeshTopology2D& topology, const std::vector<Qx2DVector>& points,
+                              const std::vector<std::int32_t>& c0,
+                              const std::vector<std::int32_t>& c1,
+                              const std::vector<std::int32_t>& c2,
+                              const std::vector<std::int32_t>& segmentStarts,
+                              const std::vector<std::int32_t>& segmentEnds,
+                              const std::vector<std::int32_t>& segmentIds) {
+    using Key = std::pair<std::int32_t, std::int32_t>;
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const noexcept {
+            return std::hash<std::uint64_t>()((static_cast<std::uint64_t>(k.first) << 32) ^
+                                              static_cast<std::uint32_t>(k.second));
+        }
+    };
+    std::unordered_map<Key, std::int32_t, KeyHash> idOf;
+    for (std::size_t i = 0; i < segmentStarts.size(); ++i) {
+        idOf[std::minmax(segmentStarts[i], segmentEnds[i])] = segmentIds[i];
+    }
+    std::vector<QxMeshVertex*> vertexOf(points.size(), nullptr);
+    auto vertex = [&](std::int32_t i) {
+        QxMeshVertex*& v = vertexOf[static_cast<std::size_t>(i)];
+        if (v == nullptr) {
+            auto* planar = planarVertex(topology.newVertex());
+            planar->position = points[static_cast<std::size_t>(i)];
+            planar->index = i;
+            topology.appendVertex(planar);
+            v = planar;
+        }
+        return v;
+    };
+    std::unordered_map<Key, QxMeshEdge*, KeyHash> edgeFrom;
+    for (std::size_t t = 0; t < c0.size(); ++t) {
+        const std::int32_t corner[3] = {c0[t], c1[t], c2[t]};
+        QxMeshEdge* h[3];
+        QxMeshFace* f = topology.newFace();
+        topology.appendFace(f);
+        planarFace(f)->mark = 0;
+        for (int k = 0; k < 3; ++k) {
+            h[k] = topology.newEdge();
+            topology.appendEdge(h[k]);
+            h[k]->origin = vertex(corner[k]);
+            h[k]->origin->edge = h[k];
+            h[k]->face = f;
+            const Key key(corner[k], corner[(k + 1) % 3]);
+            const auto id = idOf.find(std::minmax(key.first, key.second));
+            h[k]->mark = id != idOf.end() ? id->second : -1;
+            edgeFrom[key] = h[k];
+            const auto back = edgeFrom.find(Key(key.second, key.first));
+            if (back != edgeFrom.end()) {
+                h[k]->twin = back->second;
+                back->second->twin = h[k];
+            }
+        }
+        for (int k = 0; k < 3; ++k) {
+            h[k]->next = h[(k + 1) % 3];
+            h[k]->prev = h[(k + 2) % 3];
+        }
+        f->edge = h[0];
+    }
+}
+
 // The input of both entry points, moved so that its box starts at the
 // origin: they work on the same coordinates, so the exact tests decide alike.
 struct ShiftedInput {
@@ -1195,7 +1339,8 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
     const double minX = input.minX, minY = input.minY;
     const double width = input.width, height = input.height;
 
-    const Tolerances tolerances(std::max(width, height));
+    const double extent = std::max(width, height);
+    const Tolerances tolerances(extent, removeOutside);
     const bool valid =
         segmentsAreValid(shifted, segmentStarts, segmentEnds, width, height, tolerances);
 
@@ -1221,15 +1366,24 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
     }
 
     bool classify = removeOutside;
+    std::vector<std::int32_t> segmentsAtPoint(points.size(), 0);
+    for (std::size_t i = 0; i < segmentStarts.size(); ++i) {
+        if (segmentStarts[i] != segmentEnds[i]) {
+            ++segmentsAtPoint[static_cast<std::size_t>(segmentStarts[i])];
+            ++segmentsAtPoint[static_cast<std::size_t>(segmentEnds[i])];
+        }
+    }
     std::vector<Segment> segments;
     segments.reserve(segmentStarts.size());
     for (std::size_t i = 0; i < segmentStarts.size(); ++i) {
-        segments.push_back({shifted[segmentStarts[i]], shifted[segmentEnds[i]]});
+        const auto s = static_cast<std::size_t>(segmentStarts[i]);
+        const auto e = static_cast<std::size_t>(segmentEnds[i]);
+        segments.push_back({shifted[s], shifted[e], segmentsAtPoint[s] == 1, segmentsAtPoint[e] == 1});
     }
     SegmentInserter inserter(topology, tolerances);
     bool recovered = true;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        if (!inserter.insert(segments[i].s, segments[i].e, segmentIds[i])) {
+        if (!inserter.insert(segments[i], segmentIds[i])) {
             classify = false;
             recovered = false;
             break;
@@ -1243,7 +1397,7 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
     if (removeOutside && !framed) {
         recovered =
             recovered && std::all_of(segments.begin(), segments.end(),
-                                     [&](const Segment& g) { return inserter.holds(g.s, g.e); });
+                                     [&](const Segment& g) { return inserter.holds(g); });
         if (!recovered) {
             topology.clear();
             return triangulatePolygons(points, topology, segmentStarts, segmentEnds, segmentIds,
@@ -1281,7 +1435,24 @@ bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D
     }
 
     if (classify) {
+        const std::int64_t expected = inserter.expectedBoundarySides(segments);
         removeOutsideFaces(topology, inserter);
+        // Closed loops bound a region whose sides are theirs; a recovery that
+        // lost a segment or joined corners that are apart leaves another (down
+        // to nothing). The triangulation on index arrays takes every corner as
+        // given; where it declines too, the call fails.
+        if (expected != -1 && keptBoundarySides(topology, inserter) != expected) {
+            std::vector<std::int32_t> c0, c1, c2;
+            if (triangulatePolygonInterior(points, segmentStarts, segmentEnds, c0, c1, c2) &&
+                !c0.empty()) {
+                topology.clear();
+                buildTopologyOfTriangles(topology, points, c0, c1, c2, segmentStarts,
+                                         segmentEnds, segmentIds);
+                return true;
+            }
+            shiftVertices(topology, minX, minY);
+            return false;
+        }
     }
 
     shiftVertices(topology, minX, minY);
@@ -1303,7 +1474,7 @@ bool triangulatePolygonInterior(const std::vector<Qx2DVector>& points,
     const std::vector<Qx2DVector>& shifted = input.points;
     const double width = input.width, height = input.height;
     if (!segmentsAreValid(shifted, segmentStarts, segmentEnds, width, height,
-                          Tolerances(std::max(width, height)))) {
+                          Tolerances(std::max(width, height), true))) {
         return false;
     }
     QxDelaunayContext context;

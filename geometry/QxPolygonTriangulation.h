@@ -29,12 +29,21 @@
 // removal, and the result is still true. With the outside removed and no
 // frame asked for, a segment left out of the result (its stretch of hull was
 // trimmed as flat, or its end point dropped) makes the call start again with
-// the frame.
+// the frame. With the outside removed and the segments closing loops (every
+// point ends an even number of them), the faces kept must be bounded by
+// exactly the sides that carry an odd number of segments; when they are not
+// (a corner lost), the result is the triangulation on index arrays
+// (triangulatePolygonInterior, no frame, vertex indices the points'), and
+// where that declines, false with the faces kept left in the topology.
 // Distances are fractions of the points' extent (the larger side of their
 // box) and signs are exact, so a scaled or moved input gives the same
-// triangles (up to exact ties among co-circular corners). A segment end joins
-// the first vertex within 1e-5 of the extent of it on both axes, which may be
-// another point's.
+// triangles (up to exact ties among co-circular corners). With the outside
+// kept, a segment end joins the first vertex within 1e-5 of the extent of it
+// on both axes, which may be another point's, and a point within 1e-7 of the
+// extent of a segment lies on it. With the outside removed only the end of an
+// open chain (a point that ends no other segment) joins a vertex so far; other
+// points are one, or on a segment, only within 2^-31 of the extent, so thin
+// spikes and slits keep their corners however narrow.
 bool triangulatePolygons(const std::vector<Qx2DVector>& points, QxMeshTopology2D& topology,
                          const std::vector<std::int32_t>& segmentStarts,
                          const std::vector<std::int32_t>& segmentEnds,

@@ -7,11 +7,13 @@
 #include "exchange/collada/QxColladaParsers.h"
 
 #include "document/QxFileReaderTable.h"
+#include "exchange/common/QxBridgedFace.h"
 #include "document/QxNativeFileContext.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -176,7 +178,7 @@ void readColladaTriangles(const TiXmlNode* element, QxColladaGeometry& geometry,
 
 // Drops each corner equal to the one before it (the first counts as after
 // the last), with its texture-coordinate index when `coords` has one per
-// corner; true when at least three corners remain, all distinct.
+// corner; true when at least three corners remain.
 bool collapseColladaRepeatedCorners(std::vector<std::int32_t>& vertices,
                                     std::vector<std::int32_t>& coords) {
     const bool withCoords = coords.size() == vertices.size();
@@ -194,11 +196,32 @@ bool collapseColladaRepeatedCorners(std::vector<std::int32_t>& vertices,
     vertices.resize(kept);
     if (withCoords)
         coords.resize(kept);
-    if (kept < 3)
-        return false;
+    return kept >= 3;
+}
+
+bool colladaNamesAVertexTwice(const std::vector<std::int32_t>& vertices) {
     std::vector<std::int32_t> sorted = vertices;
     std::sort(sorted.begin(), sorted.end());
-    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+}
+
+// The triangles of a face that names a vertex twice as the bridge to a hole,
+// as corner offsets into it; false when a corner names no position or the
+// face bounds no area.
+bool colladaBridgedTriangles(const QxColladaGeometry& geometry,
+                             const std::vector<std::int32_t>& vertices,
+                             std::vector<std::array<std::int32_t, 3>>& triangles) {
+    std::vector<Qx3DPoint> at;
+    at.reserve(vertices.size());
+    for (const std::int32_t v : vertices) {
+        if (v < 0 || static_cast<std::size_t>(v) >= geometry.positionX.size() ||
+            static_cast<std::size_t>(v) >= geometry.positionY.size() ||
+            static_cast<std::size_t>(v) >= geometry.positionZ.size())
+            return false;
+        const auto i = static_cast<std::size_t>(v);
+        at.emplace_back(geometry.positionX[i], geometry.positionY[i], geometry.positionZ[i]);
+    }
+    return triangulateBridgedFace(vertices, at, triangles);
 }
 
 void readColladaPolylist(const TiXmlNode* element, QxColladaGeometry& geometry,
@@ -232,6 +255,7 @@ void readColladaPolylist(const TiXmlNode* element, QxColladaGeometry& geometry,
     const auto stride = static_cast<std::size_t>(inputs.stride);
     std::size_t at = 0;
     std::uint64_t droppedFaces = 0;
+    std::vector<std::array<std::int32_t, 3>> triangles;
     for (const std::int32_t n : vcount) {
         std::vector<std::int32_t> vertices(static_cast<std::size_t>(n));
         std::vector<std::int32_t> coords(texcoords ? static_cast<std::size_t>(n) : 0);
@@ -242,10 +266,29 @@ void readColladaPolylist(const TiXmlNode* element, QxColladaGeometry& geometry,
         }
         // A corner written twice in a row (the last again as the first too)
         // is one corner; a face left with fewer than three distinct corners
-        // has no area and is left out, and so is one that passes a corner
-        // twice elsewhere (no surface can be built through it).
+        // has no area and is left out. One that passes a corner twice
+        // elsewhere (the bridge to a hole) becomes the triangles of the
+        // region it bounds, or is left out when it bounds none.
         if (!collapseColladaRepeatedCorners(vertices, coords)) {
             ++droppedFaces;
+            continue;
+        }
+        if (colladaNamesAVertexTwice(vertices)) {
+            triangles.clear();
+            if (!colladaBridgedTriangles(geometry, vertices, triangles)) {
+                ++droppedFaces;
+                continue;
+            }
+            for (const auto& t : triangles) {
+                group.vertexCounts.push_back(3);
+                group.polygonVertices.push_back({vertices[static_cast<std::size_t>(t[0])],
+                                                 vertices[static_cast<std::size_t>(t[1])],
+                                                 vertices[static_cast<std::size_t>(t[2])]});
+                if (texcoords)
+                    group.polygonTexcoords.push_back({coords[static_cast<std::size_t>(t[0])],
+                                                      coords[static_cast<std::size_t>(t[1])],
+                                                      coords[static_cast<std::size_t>(t[2])]});
+            }
             continue;
         }
         group.vertexCounts.push_back(static_cast<std::int32_t>(vertices.size()));

@@ -2,7 +2,10 @@
 
 #include "exchange/obj/QxObjFaceCleanup.h"
 
+#include "exchange/common/QxBridgedFace.h"
+
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,9 +26,74 @@ bool objNamesAVertexTwice(const std::int32_t* first, const std::int32_t* last,
     return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
 }
 
+// A face kept in place of a bridged one: the kept face's number and its
+// triangles as corner offsets into it.
+struct QxObjBridgedFace {
+    std::size_t face = 0;
+    std::vector<std::array<std::int32_t, 3>> triangles;
+};
+
+// The triangles of the bridged face at corners [first, first + count).
+bool objBridgedTriangles(const std::vector<QxObjVertex>& positions, const std::int32_t* first,
+                         std::size_t count, std::vector<std::array<std::int32_t, 3>>& triangles) {
+    std::vector<std::int32_t> vertices(first, first + count);
+    std::vector<Qx3DPoint> at;
+    at.reserve(count);
+    for (const std::int32_t v : vertices) {
+        const QxObjVertex& p = positions[static_cast<std::size_t>(v)];
+        at.emplace_back(p.x, p.y, p.z);
+    }
+    return triangulateBridgedFace(vertices, at, triangles);
+}
+
+// Replaces every bridged face by its triangles; the material ranges, given
+// in faces kept, move on by the triangles added before their ends.
+void expandObjBridgedFaces(QxObjGroupFaces& faces, const std::vector<QxObjBridgedFace>& bridged) {
+    const std::size_t faceCount = faces.cornerCounts.size();
+    std::vector<std::int32_t> counts;
+    std::vector<std::int32_t> vertices;
+    std::vector<std::int32_t> points;
+    std::vector<std::int32_t> newEnd(faceCount + 1, 0); // faces written before old face f
+    std::size_t corner = 0;
+    std::size_t next = 0;
+    for (std::size_t f = 0; f < faceCount; ++f) {
+        newEnd[f] = static_cast<std::int32_t>(counts.size());
+        const auto n = static_cast<std::size_t>(faces.cornerCounts[f]);
+        if (next < bridged.size() && bridged[next].face == f) {
+            for (const auto& t : bridged[next].triangles) {
+                counts.push_back(3);
+                for (const std::int32_t k : t) {
+                    vertices.push_back(faces.vertexIndices[corner + static_cast<std::size_t>(k)]);
+                    points.push_back(faces.texturePointIndices[corner + static_cast<std::size_t>(k)]);
+                }
+            }
+            ++next;
+        } else {
+            counts.push_back(static_cast<std::int32_t>(n));
+            vertices.insert(vertices.end(), faces.vertexIndices.begin() + static_cast<std::ptrdiff_t>(corner),
+                            faces.vertexIndices.begin() + static_cast<std::ptrdiff_t>(corner + n));
+            points.insert(points.end(), faces.texturePointIndices.begin() + static_cast<std::ptrdiff_t>(corner),
+                          faces.texturePointIndices.begin() + static_cast<std::ptrdiff_t>(corner + n));
+        }
+        corner += n;
+    }
+    newEnd[faceCount] = static_cast<std::int32_t>(counts.size());
+    for (QxObjMaterialRange& range : faces.ranges) {
+        const auto end = static_cast<std::size_t>(
+            std::clamp<std::int64_t>(range.end, 0, static_cast<std::int64_t>(faceCount)));
+        range.end = newEnd[end];
+    }
+    faces.cornerCounts = std::move(counts);
+    faces.vertexIndices = std::move(vertices);
+    faces.texturePointIndices = std::move(points);
+}
+
 } // namespace
 
-QxObjFaceCleanup cleanObjFaces(std::size_t vertexCount, QxObjGroupFaces& faces) {
+QxObjFaceCleanup cleanObjFaces(const std::vector<QxObjVertex>& positions, QxObjGroupFaces& faces) {
+    const std::size_t vertexCount = positions.size();
+    std::vector<QxObjBridgedFace> bridged;
+    std::vector<std::array<std::int32_t, 3>> triangles;
     QxObjFaceCleanup dropped;
     std::vector<std::int32_t> sorted;
     std::vector<std::int32_t> faceEnds; // kept faces before each old face's end
@@ -58,23 +126,33 @@ QxObjFaceCleanup cleanObjFaces(std::size_t vertexCount, QxObjGroupFaces& faces) 
         if (missing) {
             ++dropped.missingVertex;
             written = start;
-        } else if (corners < 3 ||
-                   objNamesAVertexTwice(vertices + start, vertices + written, sorted)) {
+        } else if (corners < 3) {
             ++dropped.degenerate;
             written = start;
+        } else if (objNamesAVertexTwice(vertices + start, vertices + written, sorted)) {
+            triangles.clear();
+            if (objBridgedTriangles(positions, vertices + start, corners, triangles)) {
+                bridged.push_back({kept, triangles});
+                faces.cornerCounts[kept++] = static_cast<std::int32_t>(corners);
+            } else {
+                ++dropped.degenerate;
+                written = start;
+            }
         } else {
             faces.cornerCounts[kept++] = static_cast<std::int32_t>(corners);
         }
         faceEnds.push_back(static_cast<std::int32_t>(kept));
     }
-    if (kept == faceCount && written == read)
-        return dropped;
-    faces.cornerCounts.resize(kept);
-    faces.vertexIndices.resize(written);
-    faces.texturePointIndices.resize(written);
-    for (QxObjMaterialRange& range : faces.ranges) {
-        const auto end = static_cast<std::size_t>(std::clamp<std::int64_t>(range.end, 0, static_cast<std::int64_t>(faceCount)));
-        range.end = faceEnds[end];
+    if (kept != faceCount || written != read) {
+        faces.cornerCounts.resize(kept);
+        faces.vertexIndices.resize(written);
+        faces.texturePointIndices.resize(written);
+        for (QxObjMaterialRange& range : faces.ranges) {
+            const auto end = static_cast<std::size_t>(std::clamp<std::int64_t>(range.end, 0, static_cast<std::int64_t>(faceCount)));
+            range.end = faceEnds[end];
+        }
     }
+    if (!bridged.empty())
+        expandObjBridgedFaces(faces, bridged);
     return dropped;
 }

@@ -7,15 +7,18 @@
 #include "exchange/obj/QxObjReadData.h"
 
 #include <cstddef>
+#include <vector>
 
 struct QxObjFaceCleanup {
-    // Faces left with fewer than three corners, or naming a vertex twice.
+    // Faces left with fewer than three corners, or naming a vertex twice
+    // without bounding an area.
     std::size_t degenerate = 0;
     // Faces with a corner that names no vertex read.
     std::size_t missingVertex = 0;
 };
 
 // Collapses each face's runs of one repeated corner (the last and the first
-// corner are neighbours too), then drops the faces that are still unusable;
-// the material ranges shrink with them.
-QxObjFaceCleanup cleanObjFaces(std::size_t vertexCount, QxObjGroupFaces& faces);
+// corner are neighbours too), turns a face that names a vertex twice as the
+// bridge to a hole into the triangles of the region it bounds (in its place),
+// then drops the faces that are still unusable; the material ranges follow.
+QxObjFaceCleanup cleanObjFaces(const std::vector<QxObjVertex>& positions, QxObjGroupFaces& faces);

@@ -62,6 +62,50 @@ TEST(ColladaReadFaultsTest, RepeatedCornersCollapseAndOnlyDegenerateFacesAreDrop
     }
 }
 
+// A polylist face that names two vertices twice as the bridge to an inner
+// loop (a keyhole) becomes the triangles of the region between the loops;
+// one that bounds no area is dropped and counted.
+TEST(ColladaReadFaultsTest, BridgedPolylistFacesBecomeTrianglesOfTheirRegion) {
+    // 0-3: a 4 x 4 square; 4-7: a 2 x 2 square inside it; 8-9 on the line of 0 and 1.
+    const std::vector<double> positions = {0, 0, 0, 4, 0, 0, 4, 4, 0, 0, 4, 0, 1, 1, 0,
+                                           3, 1, 0, 3, 3, 0, 1, 3, 0, 5, 0, 0, 6, 0, 0};
+    struct Case {
+        const char* what;
+        const char* vcount;
+        const char* p;
+        int triangles; // of the second face
+        std::uint64_t dropped;
+    };
+    const Case cases[] = {
+        {"a square hole bridged from a corner", "3 10", "0 1 2 0 1 2 3 0 4 7 6 5 4", 8, 0},
+        {"the bridge from the middle of a side", "3 10", "0 1 2 0 1 5 4 7 6 5 1 2 3", 8, 0},
+        {"all corners on one line", "3 5", "0 1 2 0 8 1 9 8", 0, 1},
+    };
+    for (const Case& c : cases) {
+        for (const bool byTriangles : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (byTriangles ? ", as triangles" : ", as a surface"));
+            ColladaReadRun run;
+            run.options.dae.inputPolygonsByTMesh = byTriangles;
+            const std::string group = std::string("<polylist material=\"m\" count=\"2\">") +
+                                      colladaFaultInput("VERTEX", "#g-v", "0") + "<vcount>" + c.vcount +
+                                      "</vcount><p>" + c.p + "</p></polylist>";
+            ASSERT_TRUE(run.read(colladaTestDocument("<library_geometries>" +
+                                                     colladaTestGeometry(positions, group) +
+                                                     "</library_geometries>" + colladaTestScene(""))));
+            EXPECT_EQ(run.batch.skipped.count("polylist face"), c.dropped);
+            if (byTriangles) {
+                const auto meshes = run.figuresOf<QxTriangleMeshFigure>();
+                ASSERT_EQ(meshes.size(), 1u);
+                EXPECT_EQ(meshes[0]->getTriangleCount(), 1 + c.triangles);
+            } else {
+                const auto surfaces = run.figuresOf<QxSDivSurfaceFigure>();
+                ASSERT_EQ(surfaces.size(), 1u);
+                EXPECT_EQ(surfaces[0]->controlMesh()->faceCount, 1 + c.triangles);
+            }
+        }
+    }
+}
+
 TEST(ColladaReadFaultsTest, PrimitiveGroupsNotReadAreCounted) {
     const std::string v0 = colladaFaultInput("VERTEX", "#g-v", "0");
     const std::string groups =

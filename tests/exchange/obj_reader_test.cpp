@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -238,6 +239,82 @@ TEST(ObjReader, FaceThatCannotBeBuiltIsDroppedAndCounted) {
             EXPECT_EQ(run.batch.skipped.count(c.kind), 1u);
             EXPECT_EQ(run.batch.skipped.entries().size(), 1u);
             EXPECT_TRUE(run.messages.empty());
+        }
+}
+
+// A face that names two vertices twice as the bridge to an inner loop (a
+// keyhole, as exporters write a face with a hole) is the region between the
+// loops; only a face that bounds no area is dropped.
+TEST(ObjReader, BridgedFacesBecomeTheTrianglesOfTheRegionTheyBound) {
+    struct Case {
+        const char* what;
+        const char* face;
+        int triangles; // 0: the face is dropped
+        double area;
+    };
+    // v 1-4: a 4 x 4 square; v 5-8: a 2 x 2 square inside it; v 9-11: a
+    // triangle inside it; v 12-13 on the line of v 1 and v 2.
+    const std::string vertices = "v 0 0 0\nv 4 0 0\nv 4 4 0\nv 0 4 0\n"
+                                 "v 1 1 0\nv 3 1 0\nv 3 3 0\nv 1 3 0\n"
+                                 "v 2 2.5 0\nv 1.5 3.5 0\nv 2.5 3.5 0\n"
+                                 "v 5 0 0\nv 6 0 0\n";
+    const Case cases[] = {
+        {"a square hole bridged from a corner", "f 1 2 3 4 1 5 8 7 6 5", 8, 12.0},
+        {"the walk starting on the hole", "f 5 8 7 6 5 1 2 3 4 1", 8, 12.0},
+        {"the bridge from the middle of a side", "f 1 2 6 5 8 7 6 2 3 4", 8, 12.0},
+        {"a triangle hole bridged from a corner", "f 1 2 3 11 9 10 11 3 4", 7, 15.5},
+        {"a spur walked there and back (its tip stays a corner)", "f 1 2 3 7 3 4", 4, 16.0},
+        {"a bridge in the plane x = 0", nullptr, 8, 12.0},
+        {"a bridge to nothing but itself", "f 1 2 1 2", 0, 0.0},
+        {"all corners on one line", "f 1 12 2 13 12", 0, 0.0},
+    };
+    for (const bool meshes : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (meshes ? ", as triangles" : ", as a surface"));
+            ObjReadRun run;
+            run.options.obj.inputPolygonsByTMesh = meshes;
+            std::string text = vertices + "f 1 2 3\n";
+            if (c.face != nullptr) {
+                text += std::string(c.face) + "\n";
+            } else {
+                // The first case in the plane x = 0.
+                text = "v 0 0 0\nv 0 0 4\nv 0 4 4\nv 0 4 0\nv 0 1 1\nv 0 1 3\nv 0 3 3\n"
+                       "v 0 3 1\nf 1 2 3\nf 1 4 3 2 1 5 6 7 8 5\n";
+            }
+            run.write("a.obj", text);
+            ASSERT_TRUE(run.read("a.obj"));
+            ASSERT_EQ(run.batch.figures.size(), 1u);
+            EXPECT_EQ(run.batch.skipped.count("degenerate faces"), c.triangles == 0 ? 1u : 0u);
+            if (meshes) {
+                auto* mesh = dynamic_cast<QxTriangleMeshFigure*>(run.batch.figures[0].get());
+                ASSERT_NE(mesh, nullptr);
+                EXPECT_EQ(mesh->getTriangleCount(), 1 + c.triangles);
+                continue;
+            }
+            QxSDivSurfaceFigure* figure = run.surface(0);
+            ASSERT_NE(figure, nullptr);
+            ASSERT_EQ(figure->controlMesh()->faceCount, 1 + c.triangles);
+            double area = 0.0;
+            Qx3DPoint normalSum(0, 0, 0);
+            for (int f = 1; f <= c.triangles; ++f) {
+                const std::vector<Qx3DPoint> t = objFace(*figure, f).corners;
+                ASSERT_EQ(t.size(), 3u);
+                const Qx3DPoint u = t[1] - t[0];
+                const Qx3DPoint v = t[2] - t[0];
+                const Qx3DPoint n(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+                area += 0.5 * std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+                normalSum = normalSum + n;
+            }
+            EXPECT_NEAR(area, c.area, 1e-9);
+            // Every triangle faces the way the face's outline turns.
+            const double twiceArea =
+                std::sqrt(normalSum.x * normalSum.x + normalSum.y * normalSum.y + normalSum.z * normalSum.z);
+            EXPECT_NEAR(twiceArea, 2.0 * c.area, 1e-9);
+            if (c.face == nullptr) {
+                EXPECT_GT(normalSum.x, 0.0);
+            } else if (c.triangles > 0) {
+                EXPECT_GT(normalSum.z, 0.0);
+            }
         }
 }
 

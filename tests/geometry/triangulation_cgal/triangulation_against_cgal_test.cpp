@@ -1,5 +1,6 @@
 // Our constrained and point-set Delaunay triangulations against CGAL's on
-// random polygons with holes, thin spikes and slits, and on clustered,
+// random polygons with holes, thin spikes and slits, on outlines with spikes,
+// slits and keyholes down to 1e-9 of their size wide, and on clustered,
 // gridded and co-circular point sets. Both sides decide by exact predicates on
 // the same doubles, so where no unconstrained edge has its four corners on one
 // circle the triangulation is unique and the two must give the same triangles;
@@ -665,6 +666,159 @@ TEST(PolygonFillAgainstCgal, FillsPolygonsWithHolesSpikesAndSlits) {
         // CGAL's triangulation of the same loops has as many triangles.
         const planar_mesh::PolygonInput in = polygonInput(polygon);
         EXPECT_EQ(cgalPolygonTriangles(in).size(), c0.size());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Thin features: spikes, slits and keyholes far narrower than any snapping
+// distance, on a square's bottom and top sides
+
+enum class ThinFeature { Spike, Slit, Keyhole };
+
+// The corners of one feature on the bottom side (walked towards +x) at x, of
+// base width w: a spike out of the square, a slit into it, or a slit that
+// opens into a square room (a keyhole).
+void appendThinFeature(std::vector<Qx2DVector>& loop, std::mt19937& gen, ThinFeature kind,
+                       double x, double w) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double l = x - 0.5 * w;
+    const double r = x + 0.5 * w;
+    switch (kind) {
+    case ThinFeature::Spike:
+        loop.insert(loop.end(), {{l, 0.0}, {x + 0.3 * (unit(gen) - 0.5), -5.0 - 95.0 * unit(gen)},
+                                 {r, 0.0}});
+        break;
+    case ThinFeature::Slit: {
+        const double depth = 5.0 + 40.0 * unit(gen);
+        loop.insert(loop.end(), {{l, 0.0}, {l, depth}, {r, depth}, {r, 0.0}});
+        break;
+    }
+    case ThinFeature::Keyhole: {
+        const double depth = 5.0 + 30.0 * unit(gen);
+        const double half = 1.0 + 2.0 * unit(gen);
+        loop.insert(loop.end(), {{l, 0.0},
+                                 {l, depth},
+                                 {x - half, depth},
+                                 {x - half, depth + 2.0 * half},
+                                 {x + half, depth + 2.0 * half},
+                                 {x + half, depth},
+                                 {r, depth},
+                                 {r, 0.0}});
+        break;
+    }
+    }
+}
+
+// The outlines' extent at most: spikes of up to 100 out of both sides of
+// the square.
+constexpr double thinFeatureExtent = 300.0;
+
+// A 100 x 100 square (counter-clockwise) with features in some of the slots
+// 8 apart along its bottom and top sides, each of its own kind and of a width
+// of 1e-9 ... 1e-3 of the outlines' extent (log-uniform): a simple polygon.
+std::vector<Qx2DVector> thinFeatureOutline(std::mt19937& gen) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> kindOf(0, 2);
+    std::vector<Qx2DVector> loop = {{0.0, 0.0}};
+    std::vector<Qx2DVector> top;
+    for (int side = 0; side < 2; ++side) {
+        std::vector<Qx2DVector>& out = side == 0 ? loop : top;
+        for (double x = 10.0; x <= 90.0; x += 8.0) {
+            if (unit(gen) < 0.4) {
+                continue;
+            }
+            const double w = thinFeatureExtent * std::pow(10.0, -9.0 + 6.0 * unit(gen));
+            appendThinFeature(out, gen, static_cast<ThinFeature>(kindOf(gen)), x, w);
+        }
+    }
+    loop.emplace_back(100.0, 0.0);
+    loop.emplace_back(100.0, 100.0);
+    // The top side's features, built along the bottom and turned half round
+    // the centre.
+    for (const Qx2DVector& p : top) {
+        loop.emplace_back(100.0 - p.x, 100.0 - p.y);
+    }
+    loop.emplace_back(0.0, 100.0);
+    return loop;
+}
+
+// Ours against CGAL's constrained Delaunay triangulation of the same simple
+// outline: n - 2 triangles of its area (the features' slivers included), no
+// unconstrained edge with a corner inside the circle across it, and, where
+// no four corners share a circle, the same triangles. Half the seeds turn the
+// outline by a random angle; all scale it (1e-3 ... 1e4).
+TEST(ThinFeaturesAgainstCgal, SpikesSlitsAndKeyholesFillAsCgalFillsThem) {
+    for (std::uint32_t seed = 1; seed <= 48; ++seed) {
+        std::mt19937 gen(seed * 2654435761u);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        Polygon polygon;
+        polygon.loops.push_back(thinFeatureOutline(gen));
+        const bool turned = seed % 2 == 1;
+        const double scale = std::pow(10.0, -3.0 + 7.0 * unit(gen));
+        const double angle = turned ? 2.0 * cgalComparisonPi * unit(gen) : 0.0;
+        const double ca = scale * std::cos(angle);
+        const double sa = scale * std::sin(angle);
+        const Qx2DVector shift(scale * (400.0 * unit(gen) - 200.0),
+                               scale * (400.0 * unit(gen) - 200.0));
+        for (Qx2DVector& p : polygon.loops[0]) {
+            p = turned ? Qx2DVector(ca * p.x - sa * p.y + shift.x, sa * p.x + ca * p.y + shift.y)
+                       : Qx2DVector(scale * p.x + shift.x, scale * p.y + shift.y);
+        }
+        // The box starts at 0, so that ours (which moves the box there) decides
+        // on exactly the coordinates CGAL gets: thin features make corners
+        // nearly co-circular, where the rounding of a move could flip a test.
+        double minX = polygon.loops[0][0].x, minY = polygon.loops[0][0].y;
+        for (const Qx2DVector& p : polygon.loops[0]) {
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+        }
+        for (Qx2DVector& p : polygon.loops[0]) {
+            p = Qx2DVector(p.x - minX, p.y - minY);
+        }
+        const planar_mesh::PolygonInput in = polygonInput(polygon);
+        const int n = static_cast<int>(in.points.size());
+        const bool frame = seed % 4 >= 2;
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(n) + " corners, scale " +
+                     shortNumber(scale) + (turned ? ", turned" : "") +
+                     (frame ? ", with frame" : ""));
+        const double area = polygonRegionArea(polygon);
+        // An 80th of the smallest feature's area (a base of 3e-7 by a
+        // length of 5 in the square's units), well above the rounding.
+        const double areaTolerance = 1e-12 * area;
+
+        seedTriangulationRandom(seed);
+        const std::vector<Triple> theirs = cgalPolygonTriangles(in);
+        const std::vector<Triple> ours = ourPolygonTriangles(in, frame);
+        EXPECT_EQ(static_cast<int>(theirs.size()), n - 2);
+        EXPECT_EQ(ours.size(), theirs.size());
+        EXPECT_NEAR(totalTripleArea(in.points, theirs), area, areaTolerance);
+        EXPECT_NEAR(totalTripleArea(in.points, ours), area, areaTolerance);
+        EXPECT_EQ(notCounterClockwise(in.points, ours), 0);
+
+        std::set<std::pair<std::int32_t, std::int32_t>> segments;
+        for (std::size_t k = 0; k < in.starts.size(); ++k) {
+            segments.insert({in.starts[k], in.ends[k]});
+        }
+        const EmptyCircleCount circles = countEmptyCircle(in.points, ours, segments);
+        EXPECT_EQ(circles.violations, 0);
+        if (circles.ties == 0) {
+            const std::set<Triple> a = canonicalSet(ours);
+            const std::set<Triple> b = canonicalSet(theirs);
+            EXPECT_TRUE(a == b) << "ours not CGAL's: " << missingTriangles(a, b)
+                                << "; CGAL's not ours: " << missingTriangles(b, a);
+        }
+
+        // The triangulation on index arrays, where it takes the outline.
+        std::vector<std::int32_t> c0, c1, c2;
+        if (triangulatePolygonInterior(in.points, in.starts, in.ends, c0, c1, c2)) {
+            std::vector<Triple> interior;
+            for (std::size_t k = 0; k < c0.size(); ++k) {
+                interior.push_back({c0[k], c1[k], c2[k]});
+            }
+            EXPECT_EQ(interior.size(), theirs.size());
+            EXPECT_EQ(countEmptyCircle(in.points, interior, segments).violations, 0);
+            EXPECT_NEAR(totalTripleArea(in.points, interior), area, areaTolerance);
+        }
     }
 }
 
