@@ -65,6 +65,9 @@ struct QxColladaGroupMaterial {
 
 QxColladaGroupMaterial colladaGroupMaterial(const QxColladaNode& node, const std::u16string& symbol,
                                             const QxColladaParseContext& context) {
+    // A group that names no material has the document's default one.
+    if (symbol.empty())
+        return {context.read->firstMaterial, -1};
     const std::size_t index = findColladaMaterialIndex(node, symbol, context);
     if (index < context.effectMaterials.size())
         return {context.effectMaterials[index], static_cast<std::int64_t>(index)};

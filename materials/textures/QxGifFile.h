@@ -8,8 +8,9 @@
 
 #include <string>
 
-// Throws QxException<int> "ファイルが開けません。" (targets unchanged) when the file
-// cannot be read.
+// Throws QxException<int> (targets unchanged): "ファイルが開けません。" when the
+// file cannot be opened (or memory runs out), "ファイルの形式が違います。" when
+// its content is refused.
 void readGifFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha);
 
 // The old file is replaced only on success.

@@ -12,8 +12,9 @@
 
 // Reads path (UTF-8) into image and, for files that carry transparency, into
 // alpha. Throws QxException<int> (code 0) with "この形式のファイルは読み込めません。",
-// "ファイルが開けません。" or "ファイルの形式が違います。"; the targets are unchanged
-// then.
+// "ファイルが開けません。", "ファイルの形式が違います。" or (a JPEG that ends inside
+// its picture) "ファイルが途中で終わっていて、画像が不完全です。"; the targets are
+// unchanged then.
 void readImageFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha);
 
 // Writes image to path (UTF-8). greyscale makes BMP files 8-bit grey; an

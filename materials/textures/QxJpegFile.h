@@ -6,8 +6,9 @@
 
 #include <string>
 
-// Throws QxException<int> "ファイルが開けません。" (image unchanged) when the file
-// cannot be read.
+// Throws QxException<int> (image unchanged): "ファイルが開けません。" when the
+// file cannot be opened, "ファイルの形式が違います。" when its content is refused,
+// "ファイルが途中で終わっていて、画像が不完全です。" when it ends inside the picture.
 void readJpegFile(const std::string& path, QxImageBuffer& image);
 
 // The old file is replaced only on success.

@@ -156,7 +156,7 @@ void readPngFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alp
     const bool decoded = pngDecode(job);
     std::fclose(file);
     if (!decoded)
-        throwImageFileError(kImageCannotOpen);
+        throwImageFileError(kImageBadFormat);
     rows = {};
     storeDecodedPixels(pixels, image, alpha);
 }
