@@ -12,7 +12,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -124,39 +123,20 @@ const char* colladaMissingPositionsCause(const QxColladaMeshSources& sources,
     return "no positions";
 }
 
-// Whether a primitive of these corners can be built: every corner names a
-// position, and a finite one. `named` is set when every corner names one.
-bool colladaCornersUsable(const QxColladaGeometry& geometry, const std::int32_t* corners,
-                          std::size_t count, bool& named) {
-    named = true;
-    bool finite = true;
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::int32_t c = corners[k];
-        if (c < 0 || static_cast<std::size_t>(c) >= geometry.positionX.size()) {
-            named = false;
-            return false;
-        }
-        const auto at = static_cast<std::size_t>(c);
-        finite = finite && std::isfinite(geometry.positionX[at]) &&
-                 std::isfinite(geometry.positionY[at]) && std::isfinite(geometry.positionZ[at]);
-    }
-    return finite;
-}
-
-// Tallies primitives as they are checked; a group none of whose primitives
-// is usable is named with the cause.
+// Tallies primitives as they are read; a group none of whose primitives
+// names only positions the mesh has is named with the cause. (What the
+// positions make of the rest is told when the group is built.)
 struct QxColladaPrimitiveCheck {
     bool anyUsable = false;
-    bool anyNamed = false;
     void add(const QxColladaGeometry& geometry, const std::int32_t* corners, std::size_t count) {
-        bool named = false;
-        anyUsable = colladaCornersUsable(geometry, corners, count, named) || anyUsable;
-        anyNamed = anyNamed || named;
+        bool inside = true;
+        for (std::size_t k = 0; k < count && inside; ++k)
+            inside = corners[k] >= 0 && static_cast<std::size_t>(corners[k]) < geometry.positionX.size();
+        anyUsable = anyUsable || inside;
     }
     void finish(QxColladaParseContext& context, const char* kind) const {
         if (!anyUsable)
-            noteDroppedColladaGroup(context, kind,
-                                    anyNamed ? "position not finite" : "index outside its source");
+            noteDroppedColladaGroup(context, kind, "index outside its source");
     }
 };
 

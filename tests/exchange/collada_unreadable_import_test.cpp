@@ -20,15 +20,17 @@ std::string colladaPositionSource(const std::string& values, int arrayCount,
            "<param name=\"Z\" type=\"float\"/></accessor></technique_common></source>";
 }
 
-// One node placing geometry "g": the source, and one triangle of `p`.
-std::string colladaOneTriangle(const std::string& source, const std::string& p) {
+// One node placing geometry "g": the source, and one triangle of `p`; the
+// node's transform elements before the placement.
+std::string colladaOneTriangle(const std::string& source, const std::string& p,
+                               const std::string& transform = "") {
     const std::string mesh =
         source +
         "<vertices id=\"g-v\"><input semantic=\"POSITION\" source=\"#g-p\"/></vertices>"
         "<triangles material=\"m\" count=\"1\"><input semantic=\"VERTEX\" source=\"#g-v\" "
         "offset=\"0\"/><p>" + p + "</p></triangles>";
     return colladaTestDocument("<library_geometries><geometry id=\"g\"><mesh>" + mesh +
-                               "</mesh></geometry></library_geometries>" + colladaTestScene(""));
+                               "</mesh></geometry></library_geometries>" + colladaTestScene(transform));
 }
 
 using ColladaUnreadableImportTest = UnreadableImportTest;
@@ -53,11 +55,13 @@ TEST_F(ColladaUnreadableImportTest, RejectedGeometryIsNamedAndTheEmptyNodeGroupI
          "accessor does not fit its array"},
         {"an index of 2^31 - 1", colladaOneTriangle(fits, "0 1 2147483647"), "index outside its source"},
         {"an index of -5", colladaOneTriangle(fits, "-5 1 2"), "index outside its source"},
-        {"NaN positions", colladaOneTriangle(colladaPositionSource("0 0 0 1 0 0 nan nan nan 0 1 0", 12, "4", "3"),
-                                             "0 1 2"),
-         "position not finite"},
-        {"infinite positions",
-         colladaOneTriangle(colladaPositionSource("0 0 0 1 0 0 1e999 1 0 0 1 0", 12, "4", "3"), "0 1 2"),
+        // Numbers that are no finite value read as 0: the corners fall together.
+        {"NaN and infinite positions",
+         colladaOneTriangle(colladaPositionSource("nan nan nan 1e999 0 0 0 -inf 0 0 1 0", 12, "4", "3"), "0 1 2"),
+         "no primitive with area"},
+        {"positions made infinite by the node's scale",
+         colladaOneTriangle(colladaPositionSource("0 0 0 1e300 0 0 0 1e300 0 0 1 0", 12, "4", "3"), "0 1 2",
+                            "<scale>1e300 1e300 1e300</scale>"),
          "position not finite"},
     };
     for (const Case& c : cases) {
