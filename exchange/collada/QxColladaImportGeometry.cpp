@@ -281,10 +281,14 @@ void QxColladaGeometryConverter::convertTriangles(QxColladaTriangles& group,
     }
     if (mesh->getFaceCount() == 0) {
         // Nothing of the group could be built: named unless no triangle
-        // named its positions (the reading named those).
-        if (std::find(group.triangleFlags.begin(), group.triangleFlags.end(), true) !=
-            group.triangleFlags.end())
-            noteUnbuiltGroup("triangles");
+        // named positions the mesh has (the reading named such a group).
+        for (std::size_t t = 0; t < count; ++t)
+            if (colladaInside(group.cornerVertex[0][t], points_.size()) &&
+                colladaInside(group.cornerVertex[1][t], points_.size()) &&
+                colladaInside(group.cornerVertex[2][t], points_.size())) {
+                noteUnbuiltGroup("triangles");
+                break;
+            }
         return;
     }
     if (mode_ == QxColladaGeometryMode::scene) {
