@@ -14,14 +14,19 @@
 
 namespace {
 
-// A surface figure whose surface is missing, or was refused (its degrees
-// then read 0) or holds no control point.
+// A surface figure without a surface, or whose surface was refused: it kept
+// the control-point counts the file gave but no point (its degrees read 0).
+// A surface empty from the start (no counts), as an extension makes one, is
+// a figure the program saves and reads back as it is.
 bool isUndrawable(const QxModelFigure* figure) {
     if (figure == nullptr || figure->getType() != kFigureNurbsSurface)
         return false;
     const QxNurbsSurface* surface = static_cast<const QxNurbsSurfaceFigure*>(figure)->getSurface();
-    return surface == nullptr || surface->getDegree(1) == 0 || surface->getDegree(2) == 0 ||
-           surface->getControlPoints().empty();
+    if (surface == nullptr)
+        return true;
+    const bool counted = surface->getControlPointCount(1) > 0 || surface->getControlPointCount(2) > 0;
+    return counted && (surface->getDegree(1) == 0 || surface->getDegree(2) == 0 ||
+                       surface->getControlPoints().empty());
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Figures a damaged native file can still describe but the program cannot
 // draw, render or save: a NURBS surface figure without a surface, or whose
-// surface was refused (control-point counts that do not match its knots).
+// surface was refused (control-point counts that do not match its knots or
+// its points).
 // They are taken out of a read batch once every reference to figures is
 // resolved, and the load names how many it dropped.
 

@@ -1,63 +1,82 @@
-// Native files describing NURBS surface figures no view could draw: a figure
-// without a surface, and one whose control-point counts do not match its
-// knots. The read drops them (leaving their group) and says how many.
+// Native files describing NURBS surface figures no view could draw: their
+// control-point counts do not match their knots. The read drops them and
+// says how many; a surface empty from the start (as an extension makes one)
+// reads back as it was.
 
 #include "document/QxReadBatch.h"
 #include "document/QxUndrawableFigures.h"
 #include "document/QxWqzFileIO.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
-#include "figures/groups/QxGroupNode.h"
 #include "nurbs/QxNurbsSurface.h"
 #include "tests/document/document_test_support.h"
+#include "tests/document/figure_records_support.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
-// A flat bilinear patch of 2 x 2 points, or, with `countU` other than 2, the
-// same points with counts its knots do not match.
-QxNurbsSurface* undrawableTestPatch(int countU) {
-    const std::vector<Qx4DPoint> grid = {{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}};
-    return new QxNurbsSurface({0, 0, 1, 1}, {0, 0, 1, 1}, countU, 2, grid, 1, 1, false, false);
+void undrawableChunk(QxWqzFileIO& io, std::uint16_t tag, const std::function<void()>& body) {
+    io.beginChunk(tag);
+    body();
+    io.endChunk();
+}
+
+// A surface record of degree 1 in both directions from raw values: counts,
+// as many points as `points` says, and `knots` knots in each direction.
+void writeRawSurfaceRecord(QxWqzFileIO& io, int countU, int countV, int points, int knots) {
+    undrawableChunk(io, 0x5148, [&] {
+        undrawableChunk(io, 0x5470, [&] {
+            io.writeInt32(countU > 0 ? 1 : 0);
+            io.writeInt32(countV > 0 ? 1 : 0);
+        });
+        undrawableChunk(io, 0x5480, [&] {
+            io.writeInt32(countU);
+            io.writeInt32(countV);
+            for (int i = 0; i < points; ++i)
+                undrawableChunk(io, 0x5481, [&] { io.writeFloat4(i % 2, i / 2, 0, 1); });
+        });
+        undrawableChunk(io, 0x5490, [&] {
+            for (int direction = 0; direction < 2; ++direction) {
+                io.writeInt32(knots);
+                for (int k = 0; k < knots; ++k)
+                    io.writeFloat(k < knots / 2 ? 0.0f : 1.0f);
+            }
+        });
+    });
 }
 
 } // namespace
 
 class UndrawableFiguresTest : public DocumentFixture {};
 
-TEST_F(UndrawableFiguresTest, SurfacesWithoutASurfaceOrWithCountsNotMatchingTheirKnotsAreDroppedAndNamed) {
-    struct Case {
-        const char* name;
-        int countU; // 0: no surface at all
-    };
-    for (const Case& c : {Case{"no surface", 0}, Case{"counts not matching the knots", 3}}) {
-        SCOPED_TRACE(c.name);
-        QxNurbsSurfaceFigure good, broken;
-        good.setShape(undrawableTestPatch(2));
-        if (c.countU != 0)
-            broken.setShape(undrawableTestPatch(c.countU));
-        QxGroupNode group(u"patches", 0);
-        group.addMember(&good, false);
-        group.addMember(&broken, false);
-        std::vector<QxModelFigure*> figures = {&good, &broken};
-        std::vector<QxGroupNode*> groups = {&group};
-        const std::string path = root.file("surfaces.kme");
-        QxWqzFileIO(true).write(path, figures, groups, document->getMaterialList(), {}, {});
-        group.removeAllMembers();
-
-        QxNativeReadBatch batch = prepareReadBatch(*document, false, true);
-        QxWqzFileIO(true).read(path, batch);
-        ASSERT_EQ(batch.figures.size(), 1u);
-        const auto* kept = dynamic_cast<const QxNurbsSurfaceFigure*>(batch.figures[0].get());
-        ASSERT_NE(kept, nullptr);
-        ASSERT_NE(kept->getSurface(), nullptr);
-        EXPECT_EQ(kept->getSurface()->getDegree(1), 1);
-        // The group keeps the figure that stays, and only that one.
-        ASSERT_EQ(batch.groups.size(), 1u);
-        EXPECT_EQ(batch.groups[0]->getMemberCount(), 1);
-        EXPECT_TRUE(batch.groups[0]->isMember(batch.figures[0].get()));
-        ASSERT_EQ(batch.messages.size(), 1u);
-        EXPECT_EQ(batch.messages[0].text, undrawableFiguresMessage(1));
+TEST_F(UndrawableFiguresTest, SurfacesWhoseCountsDoNotFitAreDroppedAndNamed) {
+    FigureRecordFile file;
+    file.writeFiguresChunkBody([&](QxWqzFileIO& io) {
+        writeRawSurfaceRecord(io, 2, 2, 4, 4); // a bilinear patch
+        writeRawSurfaceRecord(io, 3, 2, 6, 4); // three columns, knots for two
+        writeRawSurfaceRecord(io, 0, 0, 0, 0); // empty from the start
+        writeRawSurfaceRecord(io, 2, 2, 4, 4);
+        writeRawSurfaceRecord(io, 2, 2, 4, 6); // knots for three columns
+    });
+    QxNativeReadBatch batch = prepareReadBatch(*document, false, true);
+    QxWqzFileIO(true).read(file.path, batch);
+    ASSERT_EQ(batch.figures.size(), 3u);
+    int drawable = 0;
+    for (const auto& figure : batch.figures) {
+        const auto* surface = dynamic_cast<const QxNurbsSurfaceFigure*>(figure.get());
+        ASSERT_NE(surface, nullptr);
+        ASSERT_NE(surface->getSurface(), nullptr);
+        if (surface->getSurface()->getDegree(1) == 1) {
+            ++drawable;
+            EXPECT_EQ(surface->getSurface()->getControlPoints().size(), 4u);
+        } else {
+            EXPECT_EQ(surface->getSurface()->getControlPointCount(1), 0);
+        }
     }
+    EXPECT_EQ(drawable, 2);
+    ASSERT_EQ(batch.messages.size(), 1u);
+    EXPECT_EQ(batch.messages[0].text, undrawableFiguresMessage(2));
     EXPECT_EQ(undrawableFiguresMessage(3), u"壊れた NURBS 曲面の図形 3 個を読み込みませんでした。");
 }
