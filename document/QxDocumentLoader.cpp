@@ -4,6 +4,7 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
+#include "document/QxEmptyReadGroups.h"
 #include "document/QxLargeStackThread.h"
 #include "document/QxNativeDocumentName.h"
 #include "document/QxOutOfMemory.h"
@@ -192,21 +193,23 @@ QxFileReadContext makeReadContext(QxLoaderState& state, const std::string& path,
     };
 }
 
-// True when an exchange read gave the document nothing: no figure, group,
-// part, eye position or coordinate system, and no work for its finishing step
-// (a list of unreadable images alone is none).
+// True when an exchange read gave the document nothing: no figure, part, eye
+// position or coordinate system, and no work for its finishing step (a list
+// of unreadable images alone is none). Groups alone are nothing: a group
+// whose geometry was all passed over holds no figure.
 bool readGaveNothing(const QxFileReadContext& context) {
     const QxNativeReadBatch& batch = context.batch;
-    return batch.figures.empty() && batch.groups.empty() && batch.parts.empty() &&
-           batch.eyePositions.empty() && batch.coordinateSystems.empty() &&
-           !batch.finishHasWork;
+    return batch.figures.empty() && batch.parts.empty() && batch.eyePositions.empty() &&
+           batch.coordinateSystems.empty() && !batch.finishHasWork;
 }
 
-// After an exchange reader returned: what it skipped is said, and a read that
-// gave nothing at all fails with a message instead of adding an empty step.
+// After an exchange reader returned: its empty groups are dropped, what it
+// skipped is said, and a read that gave nothing at all fails with a message
+// instead of adding an empty step.
 bool settleExchangeRead(QxFileReadContext& context, bool result) {
     if (!result || context.stopped())
         return result;
+    dropEmptyReadGroups(context.batch);
     const std::u16string skipped = context.batch.skipped.message();
     if (readGaveNothing(context)) {
         if (context.reportErrors) {

@@ -12,6 +12,7 @@
 #include "document/QxPartsChunk.h"
 #include "document/QxReadBudget.h"
 #include "document/QxTexturesChunk.h"
+#include "document/QxUndrawableFigures.h"
 #include "document/QxWqzDocumentChunks.h"
 #include "document/QxWqzFileIO.h"
 #include "figures/materials/QxFunctionalBackground.h"
@@ -204,6 +205,9 @@ void QxWqzFileIO::read(const std::string& path, QxNativeReadBatch& batch) {
         readTopLevelChunks(*this, batch);
         // Every figure is read: bone bindings and member curves can name them.
         installPendingMemberRecords(batch);
+        // Figures the file describes but no view could draw leave with a word.
+        if (const std::size_t dropped = dropUndrawableFigures(batch); dropped != 0)
+            batch.messages.push_back({undrawableFiguresMessage(dropped)});
         closeReading();
         return;
     } catch (const std::bad_alloc&) {

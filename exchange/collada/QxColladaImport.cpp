@@ -116,6 +116,25 @@ std::vector<QxColladaAnimation*> selectColladaAnimations(QxColladaParseContext& 
     return selected;
 }
 
+// Why the file's bytes are no UTF-8 XML text, in the message's words, or
+// empty when they may be: UTF-16 (with or without its byte-order mark) is
+// named, and a text whose first character is not '<' is no XML.
+std::string colladaTextProblem(const std::string& bytes) {
+    const auto byte = [&](std::size_t i) {
+        return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100u;
+    };
+    if ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF) ||
+        (byte(0) == 0 && byte(1) == '<') || (byte(0) == '<' && byte(1) == 0))
+        return "UTF-16 で書かれています。UTF-8 の XML だけが読み込めます";
+    std::size_t at = byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF ? 3 : 0;
+    while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' ||
+                                 bytes[at] == '\n'))
+        ++at;
+    if (at < bytes.size() && bytes[at] != '<')
+        return "XML ではありません";
+    return {};
+}
+
 // The reason TinyXML gave up, in the message's words.
 std::string colladaXmlErrorCause(const TiXmlDocument& document) {
     switch (document.ErrorId()) {
@@ -180,6 +199,8 @@ bool colladaImportScene(QxFileReadContext& read) {
     std::u16string cause;
     try {
         std::string bytes = readColladaFileBytes(read.path);
+        if (const std::string problem = colladaTextProblem(bytes); !problem.empty())
+            throwColladaError(problem);
         {
             QxColladaBulkText bulk(bytes);
             bytes = std::string();

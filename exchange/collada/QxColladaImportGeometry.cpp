@@ -20,6 +20,7 @@
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -65,6 +66,9 @@ struct QxColladaGroupMaterial {
 
 QxColladaGroupMaterial colladaGroupMaterial(const QxColladaNode& node, const std::u16string& symbol,
                                             const QxColladaParseContext& context) {
+    // A group that names no material has the document's default one.
+    if (symbol.empty())
+        return {context.read->firstMaterial, -1};
     const std::size_t index = findColladaMaterialIndex(node, symbol, context);
     if (index < context.effectMaterials.size())
         return {context.effectMaterials[index], static_cast<std::int64_t>(index)};
@@ -153,6 +157,23 @@ public:
 private:
     void emit(std::unique_ptr<QxModelFigure> figure, std::vector<std::int32_t> vertices,
               bool refreshMember, std::vector<QxColladaConvertedFigure>& out);
+    // A corner that names a finite position: a triangle through any other
+    // is left out.
+    bool usable(std::int32_t index) const {
+        if (!colladaInside(index, points_.size()))
+            return false;
+        const Qx3DPoint& p = points_[static_cast<std::size_t>(index)];
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    }
+    // Names a group whose primitives named positions but built nothing:
+    // positions that are not finite (after the node's transform), or no
+    // primitive with area.
+    void noteUnbuiltGroup(const char* kind) {
+        const bool finite = std::all_of(points_.begin(), points_.end(), [](const Qx3DPoint& p) {
+            return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+        });
+        context_.read->batch.skipped.add(kind, 1, finite ? "no primitive with area" : "position not finite");
+    }
 
     QxColladaNode& node_;
     QxColladaParseContext& context_;
@@ -201,8 +222,7 @@ void QxColladaGeometryConverter::convertTriangles(QxColladaTriangles& group,
                     continue;
                 const std::int32_t a = group.cornerVertex[0][t], b = group.cornerVertex[1][t],
                                    c = group.cornerVertex[2][t];
-                if (!colladaInside(a, points_.size()) || !colladaInside(b, points_.size()) ||
-                    !colladaInside(c, points_.size())) {
+                if (!usable(a) || !usable(b) || !usable(c)) {
                     group.triangleFlags[t] = false;
                     continue;
                 }
@@ -224,7 +244,7 @@ void QxColladaGeometryConverter::convertTriangles(QxColladaTriangles& group,
         for (std::size_t t = 0; t < count; ++t) {
             bool inside = true;
             for (int k = 0; k < 3; ++k)
-                inside = inside && colladaInside(group.cornerVertex[k][t], points_.size());
+                inside = inside && usable(group.cornerVertex[k][t]);
             if (!inside) {
                 group.triangleFlags[t] = false;
                 continue;
@@ -259,8 +279,18 @@ void QxColladaGeometryConverter::convertTriangles(QxColladaTriangles& group,
         }
         fileVertices = colladaMeshVertexFiles(*mesh, vertices, used);
     }
-    if (mesh->getFaceCount() == 0)
-        return; // nothing of the group could be built
+    if (mesh->getFaceCount() == 0) {
+        // Nothing of the group could be built: named unless no triangle
+        // named positions the mesh has (the reading named such a group).
+        for (std::size_t t = 0; t < count; ++t)
+            if (colladaInside(group.cornerVertex[0][t], points_.size()) &&
+                colladaInside(group.cornerVertex[1][t], points_.size()) &&
+                colladaInside(group.cornerVertex[2][t], points_.size())) {
+                noteUnbuiltGroup("triangles");
+                break;
+            }
+        return;
+    }
     if (mode_ == QxColladaGeometryMode::scene) {
         const int n = mesh->getVertexCount();
         for (int h = 0; h < n; ++h)
@@ -381,8 +411,10 @@ void QxColladaGeometryConverter::convertPolylist(const QxColladaPolylist& group,
         std::unique_ptr<QxTriangleMeshFigure> triangles = makeMeshFigureFromControlLists(
             positions, indexLists, cornerCounts, texCoords, faceMaterials,
             QxSDivSurfaceFigure::kTextureKindCount, material.material);
-        if (triangles == nullptr)
+        if (triangles == nullptr) {
+            noteUnbuiltGroup("polylist");
             return;
+        }
         std::vector<std::int32_t> vertices = used;
         if (QxTriangleMesh* built = triangles->getMesh())
             vertices = colladaMeshVertexFiles(*built, positions, used);
@@ -390,8 +422,10 @@ void QxColladaGeometryConverter::convertPolylist(const QxColladaPolylist& group,
         return;
     }
     auto mesh = std::make_unique<QxSDivSurfaceMesh>(QxSDivSurfaceFigure::kTextureKindCount);
-    if (!mesh->build(positions, indexLists, cornerCounts, std::move(texCoords), {}))
+    if (!mesh->build(positions, indexLists, cornerCounts, std::move(texCoords), {})) {
+        noteUnbuiltGroup("polylist");
         return;
+    }
     mesh->rebuildArrays();
     auto surface = std::make_unique<QxSDivSurfaceFigure>();
     surface->setMaterial(material.material);

@@ -33,8 +33,14 @@ void convertColladaCameras(const QxColladaMatrix4& world, QxColladaNode& node,
                            QxColladaParseContext& context) {
     for (const std::u16string& url : node.cameraUrls) {
         const std::int64_t at = colladaFindId(context.cameraMap, url);
-        if (at < 0)
-            throwColladaError("instance_camera: 定義されていないカメラを参照しています");
+        if (at < 0) {
+            // A camera the file does not define is passed over by name.
+            std::string cause = "camera #";
+            for (const char16_t c : url.substr(0, 40))
+                cause.push_back(c > 0x20 && c < 0x7f ? static_cast<char>(c) : '?');
+            context.read->batch.skipped.add("instance_camera", 1, cause + " not defined");
+            continue;
+        }
         QxColladaCamera& camera = *context.cameras[static_cast<std::size_t>(at)];
         const double radius = std::max((camera.zfar - camera.znear) * 0.1, 1e-05);
         auto eye = std::make_unique<QxViewpoint>(camera.name);

@@ -31,6 +31,8 @@ struct QxColladaMeshSources {
     std::vector<QxColladaMeshSource> sources;
     QxColladaIdMap ids;
     std::u16string positionId;
+    // Sources passed over because their accessor does not fit their array.
+    std::vector<std::u16string> unfit;
 
     QxColladaMeshSource* find(const std::u16string& id) {
         const std::int64_t at = colladaFindId(ids, id);
@@ -106,6 +108,40 @@ bool fillColladaGeometryValues(QxColladaGeometry& geometry, QxColladaMeshSources
     return true;
 }
 
+// Names a primitive group that gives nothing, with its cause.
+void noteDroppedColladaGroup(QxColladaParseContext& context, const char* kind, const char* cause) {
+    if (context.read != nullptr)
+        context.read->batch.skipped.add(kind, 1, cause);
+}
+
+// Why a group's positions could not be taken.
+const char* colladaMissingPositionsCause(const QxColladaMeshSources& sources,
+                                         const QxColladaGroupInputs& inputs) {
+    if (inputs.vertexOffset < 0)
+        return "no VERTEX input";
+    if (std::find(sources.unfit.begin(), sources.unfit.end(), sources.positionId) !=
+        sources.unfit.end())
+        return "accessor does not fit its array";
+    return "no positions";
+}
+
+// Tallies primitives as they are read; a group none of whose primitives
+// names only positions the mesh has is named with the cause. (What the
+// positions make of the rest is told when the group is built.)
+struct QxColladaPrimitiveCheck {
+    bool anyUsable = false;
+    void add(const QxColladaGeometry& geometry, const std::int32_t* corners, std::size_t count) {
+        bool inside = true;
+        for (std::size_t k = 0; k < count && inside; ++k)
+            inside = corners[k] >= 0 && static_cast<std::size_t>(corners[k]) < geometry.positionX.size();
+        anyUsable = anyUsable || inside;
+    }
+    void finish(QxColladaParseContext& context, const char* kind) const {
+        if (!anyUsable)
+            noteDroppedColladaGroup(context, kind, "index outside its source");
+    }
+};
+
 bool colladaTexcoordsFound(const QxColladaGeometry& geometry, QxColladaMeshSources& sources,
                            const QxColladaGroupInputs& inputs) {
     if (inputs.texcoordOffset < 0)
@@ -132,18 +168,17 @@ void readColladaGroupChildren(const TiXmlNode* element, bool needOffset, QxColla
     }
 }
 
-std::u16string colladaRequiredMaterialSymbol(const TiXmlNode* group) {
-    std::u16string material = colladaAttribute(group, "material");
-    if (material.empty())
-        throwColladaError(std::string(group->Value()) + ": material がありません");
-    return material;
+// The group's material symbol; a group without one (the attribute is
+// optional) takes the default material.
+std::u16string colladaMaterialSymbol(const TiXmlNode* group) {
+    return colladaAttribute(group, "material");
 }
 
 void readColladaTriangles(const TiXmlNode* element, QxColladaGeometry& geometry,
                           QxColladaMeshSources& sources, QxColladaParseContext& context) {
     geometry.triangles.emplace_back();
     const std::size_t index = geometry.triangles.size() - 1;
-    geometry.triangles[index].material = colladaRequiredMaterialSymbol(element);
+    geometry.triangles[index].material = colladaMaterialSymbol(element);
     const std::int64_t count = colladaParseCount(colladaAttribute(element, "count"));
     if (count < 0)
         throwColladaError("triangles: count が負の値です");
@@ -156,8 +191,10 @@ void readColladaTriangles(const TiXmlNode* element, QxColladaGeometry& geometry,
         colladaCheckedProduct(colladaCheckedProduct(inputs.stride, count), 3);
     if (expected < 0 || static_cast<std::uint64_t>(expected) != p.size())
         throwColladaError("triangles: p の索引の数が count と入力に合いません");
-    if (!fillColladaGeometryValues(geometry, sources, inputs) || inputs.vertexOffset < 0)
+    if (!fillColladaGeometryValues(geometry, sources, inputs) || inputs.vertexOffset < 0) {
+        noteDroppedColladaGroup(context, "triangles", colladaMissingPositionsCause(sources, inputs));
         return;
+    }
     const bool texcoords = colladaTexcoordsFound(geometry, sources, inputs);
     QxColladaTriangles& group = geometry.triangles[index];
     const auto stride = static_cast<std::size_t>(inputs.stride);
@@ -166,14 +203,21 @@ void readColladaTriangles(const TiXmlNode* element, QxColladaGeometry& geometry,
         if (texcoords)
             group.cornerTexcoord[c].reserve(static_cast<std::size_t>(count));
     }
-    for (std::size_t t = 0; t < static_cast<std::size_t>(count); ++t)
+    QxColladaPrimitiveCheck check;
+    for (std::size_t t = 0; t < static_cast<std::size_t>(count); ++t) {
+        std::int32_t corners[3];
         for (std::size_t c = 0; c < 3; ++c) {
             const std::size_t base = (t * 3 + c) * stride;
-            group.cornerVertex[c].push_back(p[base + static_cast<std::size_t>(inputs.vertexOffset)]);
+            corners[c] = p[base + static_cast<std::size_t>(inputs.vertexOffset)];
+            group.cornerVertex[c].push_back(corners[c]);
             if (texcoords)
                 group.cornerTexcoord[c].push_back(
                     p[base + static_cast<std::size_t>(inputs.texcoordOffset)]);
         }
+        if (!check.anyUsable)
+            check.add(geometry, corners, 3);
+    }
+    check.finish(context, "triangles");
 }
 
 // Drops each corner equal to the one before it (the first counts as after
@@ -228,7 +272,7 @@ void readColladaPolylist(const TiXmlNode* element, QxColladaGeometry& geometry,
                          QxColladaMeshSources& sources, QxColladaParseContext& context) {
     geometry.polylists.emplace_back();
     const std::size_t index = geometry.polylists.size() - 1;
-    geometry.polylists[index].material = colladaRequiredMaterialSymbol(element);
+    geometry.polylists[index].material = colladaMaterialSymbol(element);
     const std::int64_t count = colladaParseCount(colladaAttribute(element, "count"));
     if (count < 0)
         throwColladaError("polylist: count が負の値です");
@@ -248,14 +292,17 @@ void readColladaPolylist(const TiXmlNode* element, QxColladaGeometry& geometry,
     const std::int64_t expected = colladaCheckedProduct(inputs.stride, corners);
     if (expected < 0 || static_cast<std::uint64_t>(expected) != p.size())
         throwColladaError("polylist: p の索引の数が vcount と入力に合いません");
-    if (!fillColladaGeometryValues(geometry, sources, inputs) || inputs.vertexOffset < 0)
+    if (!fillColladaGeometryValues(geometry, sources, inputs) || inputs.vertexOffset < 0) {
+        noteDroppedColladaGroup(context, "polylist", colladaMissingPositionsCause(sources, inputs));
         return;
+    }
     const bool texcoords = colladaTexcoordsFound(geometry, sources, inputs);
     QxColladaPolylist& group = geometry.polylists[index];
     const auto stride = static_cast<std::size_t>(inputs.stride);
     std::size_t at = 0;
     std::uint64_t droppedFaces = 0;
     std::vector<std::array<std::int32_t, 3>> triangles;
+    QxColladaPrimitiveCheck check;
     for (const std::int32_t n : vcount) {
         std::vector<std::int32_t> vertices(static_cast<std::size_t>(n));
         std::vector<std::int32_t> coords(texcoords ? static_cast<std::size_t>(n) : 0);
@@ -273,6 +320,8 @@ void readColladaPolylist(const TiXmlNode* element, QxColladaGeometry& geometry,
             ++droppedFaces;
             continue;
         }
+        if (!check.anyUsable)
+            check.add(geometry, vertices.data(), vertices.size());
         if (colladaNamesAVertexTwice(vertices)) {
             triangles.clear();
             if (!colladaBridgedTriangles(geometry, vertices, triangles)) {
@@ -298,13 +347,17 @@ void readColladaPolylist(const TiXmlNode* element, QxColladaGeometry& geometry,
     }
     if (droppedFaces != 0 && context.read != nullptr)
         context.read->batch.skipped.add("polylist face", droppedFaces);
+    // Faces without area are named above; the group is named when the rest
+    // cannot be built either.
+    if (!group.vertexCounts.empty())
+        check.finish(context, "polylist");
 }
 
 void readColladaLines(const TiXmlNode* element, QxColladaGeometry& geometry,
                       QxColladaMeshSources& sources, QxColladaParseContext& context) {
     geometry.lines.emplace_back();
     const std::size_t index = geometry.lines.size() - 1;
-    geometry.lines[index].material = colladaRequiredMaterialSymbol(element);
+    geometry.lines[index].material = colladaMaterialSymbol(element);
     const std::int64_t count = colladaParseCount(colladaAttribute(element, "count"));
     if (count < 0)
         throwColladaError("lines: count が負の値です");
@@ -319,15 +372,22 @@ void readColladaLines(const TiXmlNode* element, QxColladaGeometry& geometry,
     if (expected < 0 || static_cast<std::uint64_t>(expected) != p.size())
         throwColladaError("lines: p の索引の数が count と入力に合いません");
     inputs.texcoordOffset = -1;
-    if (!fillColladaGeometryValues(geometry, sources, inputs) || inputs.vertexOffset < 0)
+    if (!fillColladaGeometryValues(geometry, sources, inputs) || inputs.vertexOffset < 0) {
+        noteDroppedColladaGroup(context, "lines", colladaMissingPositionsCause(sources, inputs));
         return;
+    }
     QxColladaLines& group = geometry.lines[index];
     const auto stride = static_cast<std::size_t>(inputs.stride);
     const auto vertex = static_cast<std::size_t>(inputs.vertexOffset);
+    QxColladaPrimitiveCheck check;
     for (std::size_t l = 0; l < static_cast<std::size_t>(count); ++l) {
-        group.lineStart.push_back(p[(2 * l) * stride + vertex]);
-        group.lineEnd.push_back(p[(2 * l + 1) * stride + vertex]);
+        const std::int32_t ends[2] = {p[(2 * l) * stride + vertex], p[(2 * l + 1) * stride + vertex]};
+        group.lineStart.push_back(ends[0]);
+        group.lineEnd.push_back(ends[1]);
+        if (!check.anyUsable)
+            check.add(geometry, ends, 2);
     }
+    check.finish(context, "lines");
 }
 
 void readColladaMesh(const TiXmlNode* mesh, QxColladaGeometry& geometry,
@@ -341,6 +401,8 @@ void readColladaMesh(const TiXmlNode* mesh, QxColladaGeometry& geometry,
             if (readColladaMeshSourceLayout(c, context, id, params, source.layout)) {
                 colladaRegisterId(sources.ids, id, sources.sources.size());
                 sources.sources.push_back(std::move(source));
+            } else {
+                sources.unfit.push_back(id);
             }
         } else if (isColladaElement(c, "vertices")) {
             if (colladaAttribute(c, "id").empty())

@@ -9,6 +9,7 @@
 #include "figures/groups/QxPartReference.h"
 #include "geometry/QxRotationAngles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -157,6 +158,10 @@ bool readDxfInsert(QxDxfReadState& state, QxDxfFigureList& out, std::u16string& 
     Qx3DPoint scale(1, 1, 1);
     double rotation = 0.0;
     bool attributesFollow = false;
+    // An arrayed reference: columns × rows instances, spaced along the
+    // reference's own x and y axes.
+    int columns = 1, rows = 1;
+    double columnSpacing = 0.0, rowSpacing = 0.0;
     QxDxfPair pair;
     bool ended = false;
     while (state.readEntityPair(pair, ended)) {
@@ -175,6 +180,14 @@ bool readDxfInsert(QxDxfReadState& state, QxDxfFigureList& out, std::u16string& 
             rotation = v;
         else if (pair.code == 66)
             attributesFollow = parseDxfInt(pair.value) == 1;
+        else if (pair.code == 70)
+            columns = parseDxfInt(pair.value);
+        else if (pair.code == 71)
+            rows = parseDxfInt(pair.value);
+        else if (pair.code == 44)
+            columnSpacing = v;
+        else if (pair.code == 45)
+            rowSpacing = v;
     }
     if (ended)
         return true;
@@ -191,16 +204,30 @@ bool readDxfInsert(QxDxfReadState& state, QxDxfFigureList& out, std::u16string& 
         return false;
     const double turn = rotation * 0.0174532925199433;
     const Qx3DPoint xAxis = e.ocs.ax * std::cos(turn) + e.ocs.ay * std::sin(turn);
+    const Qx3DPoint yAxis = e.ocs.ay * std::cos(turn) - e.ocs.ax * std::sin(turn);
     double a1 = 0.0, a2 = 0.0, a3 = 0.0;
     getFrameRotationAngles(xAxis, e.ocs.az, a1, a2, a3);
-    auto* reference = new QxPartReference(part);
-    reference->setPlacement(origin.x, origin.y, origin.z, a1, a2, a3, scale.x, scale.y, scale.z);
-    if (part != nullptr)
-        reference->updateBoundingBox();
-    auto figure = std::make_unique<QxPartFigure>(reference);
-    if (attributes != nullptr)
-        figure->setExtraDataStore(std::move(attributes));
-    state.addFigure(out, std::move(figure), e.group);
+    // The instances past the first count in the read's figure budget before
+    // any is made.
+    columns = std::max(columns, 1);
+    rows = std::max(rows, 1);
+    const std::uint64_t instances = static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows);
+    if (instances > 1 && !state.batch.budget.reserveFigures(instances - 1))
+        state.refuseForBudget();
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const Qx3DPoint at = origin + xAxis * (column * columnSpacing) + yAxis * (row * rowSpacing);
+            auto* reference = new QxPartReference(part);
+            reference->setPlacement(at.x, at.y, at.z, a1, a2, a3, scale.x, scale.y, scale.z);
+            if (part != nullptr)
+                reference->updateBoundingBox();
+            auto figure = std::make_unique<QxPartFigure>(reference);
+            // The attributes belong to the reference: the first instance
+            // carries them.
+            if (attributes != nullptr)
+                figure->setExtraDataStore(std::move(attributes));
+            state.addFigure(out, std::move(figure), e.group);
+        }
     return false;
 }
 

@@ -78,26 +78,64 @@ void QxDxfFileRead::run() {
     finish();
 }
 
+// The sections a drawing may hold; TABLES, BLOCKS and ENTITIES are read.
+bool isDxfSectionName(const std::string& name) {
+    static constexpr const char* names[] = {"HEADER",  "CLASSES",        "TABLES",  "BLOCKS",
+                                            "ENTITIES", "OBJECTS", "THUMBNAILIMAGE", "ACDSDATA"};
+    for (const char* known : names)
+        if (equalsDxfKeywordIgnoringCase(name, known))
+            return true;
+    return false;
+}
+
+// A file's word as a skipped kind: printable ASCII, not too long.
+std::string dxfKindText(std::string_view word) {
+    std::string text;
+    for (const char c : word.substr(0, 40))
+        text.push_back(c > 0x20 && c < 0x7f ? c : '?');
+    return text;
+}
+
 bool QxDxfFileRead::readOutside() {
     QxDxfPair pair;
+    // A pair read ahead that may itself open a section.
+    bool held = false;
     for (;;) {
+        if (!held && !state_.readPair(pair))
+            return true;
+        held = false;
+        if (pair.code != 0)
+            continue;
+        const bool keyword = pair.value == "SECTION";
+        const std::string opener = pair.value;
         if (!state_.readPair(pair))
             return true;
-        if (pair.code != 0 || pair.value != "SECTION")
+        if (pair.code != 2) {
+            held = true;
             continue;
+        }
+        if (keyword) {
+            if (equalsDxfKeywordIgnoringCase(pair.value, "TABLES"))
+                section_ = QxDxfSection::tables;
+            else if (pair.value == "BLOCKS")
+                section_ = QxDxfSection::blocks;
+            else if (pair.value == "ENTITIES")
+                section_ = QxDxfSection::entities;
+            if (section_ != QxDxfSection::outside)
+                return false;
+        }
+        // A section of a kind not known, or one whose SECTION keyword is
+        // damaged, is passed over: named when it held anything.
+        const bool unknown = keyword ? !isDxfSectionName(pair.value)
+                                     : opener != "EOF" && isDxfSectionName(pair.value);
+        const std::string kind =
+            keyword ? "SECTION " + dxfKindText(pair.value)
+                    : dxfKindText(opener) + " " + dxfKindText(pair.value);
         if (!state_.readPair(pair))
             return true;
-        if (pair.code != 2)
-            continue;
-        if (equalsDxfKeywordIgnoringCase(pair.value, "TABLES"))
-            section_ = QxDxfSection::tables;
-        else if (pair.value == "BLOCKS")
-            section_ = QxDxfSection::blocks;
-        else if (pair.value == "ENTITIES")
-            section_ = QxDxfSection::entities;
-        else
-            continue;
-        return false;
+        held = true;
+        if (unknown && !(pair.code == 0 && pair.value == "ENDSEC"))
+            state_.batch.skipped.add(kind);
     }
 }
 
@@ -201,9 +239,10 @@ bool QxDxfFileRead::readBlock() {
             std::u16string referenced;
             const std::size_t before = figures.size();
             ended = readDxfInsert(state_, figures, referenced, true);
-            if (!ended && figures.size() > before) {
+            // Every instance of an arrayed reference is resolved alike.
+            for (std::size_t at = before; !ended && at < figures.size(); ++at) {
                 nesting.names.push_back(referenced);
-                nesting.positions.push_back(figures.size() - 1);
+                nesting.positions.push_back(at);
             }
         } else {
             ended = readDxfEntity(state_, figures, pair.value);

@@ -182,8 +182,10 @@ bool readStlBinaryBlocks(std::FILE* file, std::uint64_t count, QxUninitialisedVe
 // Reads the records into the mesh, merging corners within 1e-08; false when
 // stopped (also while the triangles were welded). `cut` tells that the file
 // held fewer records than its count promised (it shrank while being read).
+// `facets` counts the records offered to the mesh.
 bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& mesh,
-                          QxFileReadContext& context, StlProgress& progress, bool& cut) {
+                          QxFileReadContext& context, StlProgress& progress, bool& cut,
+                          std::uint64_t& facets) {
     constexpr double tolerance = 1e-08;
     if (count < kStlSoupTriangles) {
         mesh.reserve(static_cast<int>(count));
@@ -193,6 +195,7 @@ bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& 
             ++taken;
         });
         cut = read && taken < count;
+        facets = taken;
         return read;
     }
     QxUninitialisedVector<QxFloatTriangle> triangles;
@@ -201,6 +204,7 @@ bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& 
     cut = triangles.size() < count;
     if (cut)
         return true;
+    facets = triangles.size();
     mesh.addTriangleSoup(triangles, tolerance);
     return !context.stopped();
 }
@@ -209,10 +213,9 @@ bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& 
 // pool's worker adds them; false when stopped. Rethrows a failure of the
 // parser or of a job once the pool is idle.
 bool readStlAsciiRecords(std::FILE* file, QxTriangleMesh& mesh, QxFileReadContext& context,
-                         StlProgress& progress, bool& damaged) {
+                         StlProgress& progress, bool& damaged, std::uint64_t& facets) {
     QxStlReadBuffer buffer(file);
     std::atomic<bool> jobFailed{false};
-    std::size_t facets = 0;
     QxThreadPool pool(1, 1);
     const bool read = readStlAsciiFacets(
         buffer,
@@ -237,7 +240,7 @@ bool readStlAsciiRecords(std::FILE* file, QxTriangleMesh& mesh, QxFileReadContex
 // counted and parsed on all threads), then adds them at once (welded in bulk
 // from that count on); false when stopped.
 bool readStlAsciiSoup(std::FILE* file, QxTriangleMesh& mesh, QxFileReadContext& context,
-                      StlProgress& progress, bool& damaged) {
+                      StlProgress& progress, bool& damaged, std::uint64_t& facets) {
     constexpr double tolerance = 0.0;
     std::vector<Qx3DTriangle> triangles;
     if (!scanStlAsciiFacets(
@@ -249,6 +252,7 @@ bool readStlAsciiSoup(std::FILE* file, QxTriangleMesh& mesh, QxFileReadContext& 
             {}, &damaged))
         return false;
     damaged = damaged || triangles.empty();
+    facets = triangles.size();
     if (triangles.size() >= kStlSoupTriangles) {
         mesh.addTriangleSoup(triangles, tolerance);
     } else {
@@ -347,13 +351,14 @@ bool readStlFile(QxFileReadContext& context) {
         if (!context.batch.budget.reserveFigures(1) ||
             (binary && !context.batch.budget.reserveTriangles(count)))
             return refuseStlOverBudget(context);
+        std::uint64_t facets = 0;
         if (binary) {
-            read = readStlBinaryRecords(file.get(), count, *mesh, context, progress, damaged);
+            read = readStlBinaryRecords(file.get(), count, *mesh, context, progress, damaged, facets);
         } else {
             std::rewind(file.get());
             read = fileSize < kStlSoupTriangles * kStlSmallestAsciiFacetBytes
-                       ? readStlAsciiRecords(file.get(), *mesh, context, progress, damaged)
-                       : readStlAsciiSoup(file.get(), *mesh, context, progress, damaged);
+                       ? readStlAsciiRecords(file.get(), *mesh, context, progress, damaged, facets)
+                       : readStlAsciiSoup(file.get(), *mesh, context, progress, damaged, facets);
         }
         if (!read)
             return false;
@@ -364,6 +369,11 @@ bool readStlFile(QxFileReadContext& context) {
                 context.messages.push_back({wqzDamagedMessage, false});
             return false;
         }
+        // Facets whose corners fall together have no area: the mesh takes
+        // them not, and they are named as the OBJ reader names such faces.
+        const auto faces = static_cast<std::uint64_t>(std::max(mesh->getFaceCount(), 0));
+        if (facets > faces)
+            context.batch.skipped.add("degenerate faces", facets - faces);
         // A file of no facet (or only collapsed ones) reads as nothing: the
         // loader says the file held no figure.
         if (mesh->getFaceCount() == 0)

@@ -139,7 +139,14 @@ void Qx3dsReader::read3dsTriangleMesh(const Qx3dsChunkSpan& chunk) {
     }
     input_.seek(chunk.end);
 
-    if (data.vertices.empty() || data.faceCount() == 0)
+    if (data.faceCount() == 0)
+        return;
+    // Faces that index a vertex the object does not have are named.
+    std::size_t unusable = 0;
+    for (std::size_t f = 0; f < data.faceCount(); ++f)
+        unusable += data.usable(f) ? 0 : 1;
+    context_.batch.skipped.add("faces without vertices", unusable);
+    if (data.vertices.empty())
         return;
     const auto addFigure = [&](std::unique_ptr<QxTriangleMeshFigure> figure) {
         if (currentGroup_ != nullptr)

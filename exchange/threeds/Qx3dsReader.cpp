@@ -31,6 +31,15 @@ std::uint32_t packColour3ds(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
            static_cast<std::uint32_t>(b) << 16;
 }
 
+// "chunk 0x4101": how the skipped list names a chunk kind.
+std::string chunkKindText3ds(std::uint16_t id) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text = "chunk 0x";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        text.push_back(digits[(id >> shift) & 0xF]);
+    return text;
+}
+
 // The lengths of the batch's lists when a read starts: what a failed read
 // takes back.
 struct Qx3dsBatchMark {
@@ -118,6 +127,9 @@ void Qx3dsReader::read3dsNamedObject(const Qx3dsChunkSpan& chunk) {
                 read3dsLight(sub);
         } else if (sub.id == Qx3dsChunk::camera) {
             read3dsCamera(sub, std::move(name));
+        } else if (sub.end - sub.start > 6) {
+            // An object of a kind not known (or a damaged id) that held data.
+            context_.batch.skipped.add(chunkKindText3ds(sub.id));
         }
     }
     input_.seek(chunk.end);

@@ -352,8 +352,12 @@ bool readVrmlFileWithWalkHook(QxFileReadContext& read,
         if (beforeWalk)
             beforeWalk(QxVrmlWalk::conversion);
         convertVrmlTree(context);
-    } catch (const QxException<int>&) {
-        read.messages.push_back({vrmlReadErrorMessage, false});
+    } catch (const QxException<int>& e) {
+        // A refusal that names its cause says it after the general text.
+        std::u16string text = vrmlReadErrorMessage;
+        if (!e.message().empty())
+            text += u"(" + e.message() + u")";
+        read.messages.push_back({text, false});
         return false;
     } catch (const QxVrmlBudgetRefusal&) {
         read.messages.push_back({readBudgetMessage(read.batch.budget), true});

@@ -56,7 +56,11 @@ void throwVrmlSyntaxError() { throw QxException<int>(u"", vrmlSyntaxErrorCode); 
 QxVrmlNestingGuard::QxVrmlNestingGuard(QxVrmlParseContext& context) : context_(context) {
     if (++context_.nesting > vrmlMaxNesting) {
         --context_.nesting;
-        throwVrmlSyntaxError();
+        // The refusal names the limit, as the Collada reader's does.
+        const std::string limit = std::to_string(vrmlMaxNesting);
+        throw QxException<int>(u"ノードの入れ子が深すぎます (" +
+                                   std::u16string(limit.begin(), limit.end()) + u" 段まで)",
+                               vrmlSyntaxErrorCode);
     }
 }
 

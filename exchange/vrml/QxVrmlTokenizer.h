@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-// The syntax error: QxException<int> with an empty message and code 0.
+// The syntax error: QxException<int> with code 0 and an empty message (the
+// nesting limit's names the limit).
 inline constexpr int vrmlSyntaxErrorCode = 0;
 // The stop request: QxException<int> with an empty message and this code.
 inline constexpr int vrmlCancelCode = 5;
 
 [[noreturn]] void throwVrmlSyntaxError();
-// Raises the syntax error when the nesting grows beyond vrmlMaxNesting;
-// the guard's destructor gives the level back.
+// Raises the syntax error, its message naming the limit, when the nesting
+// grows beyond vrmlMaxNesting; the guard's destructor gives the level back.
 class QxVrmlNestingGuard {
 public:
     explicit QxVrmlNestingGuard(QxVrmlParseContext& context);

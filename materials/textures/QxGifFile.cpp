@@ -152,7 +152,7 @@ void readGifFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alp
         int error = 0;
         const std::unique_ptr<GifFileType, GifReadCloser> gif(DGifOpenFileName(path.c_str(), &error));
         if (!gif || !gifDecode(gif.get(), pixels))
-            throwImageFileError(kImageCannotOpen);
+            throwImageFileError(imageDecodeRefusal(path));
     } catch (const std::bad_alloc&) {
         throwImageFileError(kImageCannotOpen);
     }

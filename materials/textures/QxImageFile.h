@@ -14,8 +14,9 @@ struct QxImageReadControl;
 
 // Reads path (UTF-8) into image and, for files that carry transparency, into
 // alpha. Throws QxException<int> (code 0) with "この形式のファイルは読み込めません。",
-// "ファイルが開けません。" or "ファイルの形式が違います。"; the targets are unchanged
-// then.
+// "ファイルが開けません。", "ファイルの形式が違います。" or (a JPEG that ends inside
+// its picture) "ファイルが途中で終わっていて、画像が不完全です。"; the targets are
+// unchanged then.
 void readImageFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha);
 // As above, under `control`: the PNG, JPEG, GIF and TIFF readers poll its stop
 // flag between rows and let it refuse the picture's size before they

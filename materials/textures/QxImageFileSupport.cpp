@@ -147,3 +147,11 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes,
     std::fclose(file);
     return ok;
 }
+
+const char16_t* imageDecodeRefusal(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return kImageCannotOpen;
+    std::fclose(file);
+    return kImageBadFormat;
+}

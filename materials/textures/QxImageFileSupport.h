@@ -17,6 +17,8 @@ inline constexpr const char16_t* kImageBadFormat = u"ファイルの形式が違
 inline constexpr const char16_t* kImageUnreadableKind = u"この形式のファイルは読み込めません。";
 inline constexpr const char16_t* kImageUnwritableKind = u"この形式では書き出せません。";
 inline constexpr const char16_t* kImageDiskFull = u"ディスク容量が足りません。";
+// A file that ends before its picture does (the picture would be partly blank).
+inline constexpr const char16_t* kImageIncomplete = u"ファイルが途中で終わっていて、画像が不完全です。";
 
 // No picture wider or higher than this, or with more pixels in all, is read.
 inline constexpr std::int64_t kImageMaxSide = 65535;
@@ -83,6 +85,10 @@ private:
 // out (targets unchanged).
 void storeDecodedPixels(int width, int height, const std::uint8_t* bgra, bool hasAlpha,
                         QxImageBuffer& image, QxGrayImage& alpha);
+
+// What a library decoder's refusal means: the damaged-file text when the file
+// opens (its content is what was refused), "ファイルが開けません。" when not.
+const char16_t* imageDecodeRefusal(const std::string& path);
 
 // The whole file; false when it cannot be opened or read. A file longer than
 // maxBytes is not read (false, tooLarge set).

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+#include <jerror.h>
 #include <memory>
 #include <new>
 #include <vector>
@@ -19,6 +20,8 @@ namespace {
 struct JpegFileError {
     jpeg_error_mgr manager;
     std::jmp_buf back;
+    // The data ended before the picture: the library made up the rest.
+    bool cut = false;
 };
 
 void jpegFileJumpBack(j_common_ptr info) {
@@ -26,6 +29,12 @@ void jpegFileJumpBack(j_common_ptr info) {
 }
 
 void jpegFileSilence(j_common_ptr, int) {}
+
+// Warnings are not shown; only the end of the data is noted.
+void jpegFileNoteWarning(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<JpegFileError*>(info->err)->cut = true;
+}
 void jpegFileNoOutput(j_common_ptr) {}
 
 // Working memory the library may take beyond the picture itself.
@@ -69,7 +78,7 @@ bool jpegDecode(JpegReadJob& job) {
     jpeg_decompress_struct& info = job.info;
     info.err = jpeg_std_error(&job.error.manager);
     job.error.manager.error_exit = jpegFileJumpBack;
-    job.error.manager.emit_message = jpegFileSilence;
+    job.error.manager.emit_message = jpegFileNoteWarning;
     job.error.manager.output_message = jpegFileNoOutput;
     if (setjmp(job.error.back)) {
         jpeg_destroy_decompress(&info);
@@ -162,7 +171,9 @@ void readJpegFile(const std::string& path, QxImageBuffer& image, QxImageReadCont
     const bool decoded = jpegDecode(*job);
     std::fclose(file);
     if (!decoded)
-        throwImageFileError(kImageCannotOpen);
+        throwImageFileError(kImageBadFormat);
+    if (job->error.cut)
+        throwImageFileError(kImageIncomplete);
     QxGrayImage unusedAlpha;
     pixels.handOver(image, unusedAlpha);
 }

@@ -8,8 +8,9 @@
 
 struct QxImageReadControl;
 
-// Throws QxException<int> "ファイルが開けません。" (image unchanged) when the file
-// cannot be read.
+// Throws QxException<int> (image unchanged): "ファイルが開けません。" when the
+// file cannot be opened, "ファイルの形式が違います。" when its content is refused,
+// "ファイルが途中で終わっていて、画像が不完全です。" when it ends inside the picture.
 // `control` (may be null) stops the decoding between rows and has a say on
 // the picture's size.
 void readJpegFile(const std::string& path, QxImageBuffer& image,

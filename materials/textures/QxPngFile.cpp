@@ -185,7 +185,7 @@ void readPngFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alp
     const bool decoded = pngDecode(job);
     std::fclose(file);
     if (!decoded)
-        throwImageFileError(kImageCannotOpen);
+        throwImageFileError(kImageBadFormat);
     pixels.handOver(image, alpha);
 }
 

@@ -8,8 +8,9 @@
 
 struct QxImageReadControl;
 
-// Throws QxException<int> "ファイルが開けません。" (targets unchanged) when the file
-// cannot be read.
+// Throws QxException<int> (targets unchanged): "ファイルが開けません。" when the
+// file cannot be opened (or memory runs out), "ファイルの形式が違います。" when
+// its content is refused.
 // `control` (may be null) stops the decoding between rows and has a say on
 // the picture's size.
 void readPngFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha,

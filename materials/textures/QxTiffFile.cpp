@@ -173,7 +173,7 @@ void readTiffFile(const std::string& path, QxImageBuffer& image, QxGrayImage& al
     try {
         const TiffHandle tiff(tiffOpen(path, "r", messages));
         if (!tiff || !tiffDecode(tiff.get(), pixels))
-            throwImageFileError(kImageCannotOpen);
+            throwImageFileError(imageDecodeRefusal(path));
     } catch (const std::bad_alloc&) {
         throwImageFileError(kImageCannotOpen);
     }

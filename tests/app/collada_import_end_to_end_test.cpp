@@ -185,10 +185,14 @@ TEST_F(ColladaImportEndToEndTest, RigImportedWithClipChoiceUndoneAndOptionKept) 
         ASSERT_NE(coords, nullptr) << t;
         EXPECT_EQ(coords->texture, document.getTextureList()[0]) << t;
     }
-    // Every node a group: the chain as two kind-6 joints, the lower one
-    // turning about Z in the chosen clip; the camera's and light's nodes.
+    // Every node that holds a figure a group: the chain as two kind-6
+    // joints, the lower one turning about Z in the chosen clip; the light's
+    // node. The camera's node holds no figure (the camera becomes an eye
+    // position): its group would be empty and is not made.
     const auto& groups = document.getGroupList();
-    ASSERT_EQ(groups.size(), 4u);
+    ASSERT_EQ(groups.size(), 3u);
+    for (const QxGroupNode* group : groups)
+        EXPECT_NE(group->name, u"eye");
     int joints = 0;
     int animated = 0;
     for (const QxGroupNode* group : groups) {

@@ -111,8 +111,9 @@ void dxfEndToEndExpectImported(CMy3DViewDoc& document) {
     QxGroupNode* notes = dxfEndToEndGroup(document, u"Notes");
     ASSERT_NE(outline, nullptr);
     ASSERT_NE(notes, nullptr);
-    // ezdxf's table also lists "0" and "Defpoints": groups no figure joins.
-    EXPECT_EQ(document.getGroupList().size(), 4u);
+    // ezdxf's table also lists "0" and "Defpoints": no figure joins them, so
+    // their groups, left empty, are not kept.
+    EXPECT_EQ(document.getGroupList().size(), 2u);
 
     // The block: one part, placed twice.
     ASSERT_EQ(document.getPartList().size(), 1u);

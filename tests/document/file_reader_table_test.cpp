@@ -53,7 +53,7 @@ public:
     std::vector<ReaderCall> calls;
     Behaviour behaviour = Behaviour::succeed;
     int figures = 1;
-    // Also appends a material, a group and an eye position.
+    // Also appends a material, a group (of the first figure) and an eye position.
     bool appendLists = false;
     // Queued with the warning icon when set.
     std::u16string message;
@@ -81,7 +81,11 @@ private:
             auto material = std::make_unique<QxMaterial>();
             material->name = u"stub";
             context.batch.materials.push_back(std::move(material));
-            context.batch.groups.push_back(std::make_unique<QxGroupNode>(u"G", 0));
+            // The group holds the first figure: a group of nothing is no result.
+            auto group = std::make_unique<QxGroupNode>(u"G", 0);
+            if (!context.batch.figures.empty())
+                group->addMember(context.batch.figures.front().get(), false);
+            context.batch.groups.push_back(std::move(group));
             context.batch.eyePositions.push_back(std::make_unique<QxViewpoint>(u"camera"));
         }
         if (readerData != 0)

@@ -127,3 +127,61 @@ TEST(ColladaReadFaultsTest, PrimitiveGroupsNotReadAreCounted) {
     EXPECT_EQ(run.batch.skipped.count("lines"), 0u);
     EXPECT_EQ(run.figuresOf<QxTriangleMeshFigure>().size(), 1u);
 }
+
+TEST(ColladaReadFaultsTest, PrimitiveGroupsWithoutAMaterialTakeTheDefaultOne) {
+    const std::string v0 = colladaFaultInput("VERTEX", "#g-v", "0");
+    const std::string groups = "<triangles count=\"1\">" + v0 + "<p>0 1 2</p></triangles>"
+                               "<polylist count=\"1\">" + v0 + "<vcount>4</vcount><p>1 4 5 2</p></polylist>";
+    for (const bool byTriangles : {false, true}) {
+        SCOPED_TRACE(byTriangles ? "as triangles" : "as surfaces");
+        ColladaReadRun run;
+        run.options.dae.inputPolygonsByTMesh = byTriangles;
+        ASSERT_TRUE(run.read(colladaFaultDocument(groups)));
+        EXPECT_TRUE(run.messages.empty());
+        ASSERT_EQ(run.batch.figures.size(), 2u);
+        for (const auto& figure : run.batch.figures)
+            EXPECT_EQ(figure->getMaterial(), &run.firstMaterial);
+        EXPECT_TRUE(run.batch.skipped.empty());
+    }
+}
+
+TEST(ColladaReadFaultsTest, TextThatIsNoUtf8XmlIsRefusedWithItsCause) {
+    const std::string valid = colladaFaultDocument(
+        "<triangles material=\"m\" count=\"1\">" + colladaFaultInput("VERTEX", "#g-v", "0") +
+        "<p>0 1 2</p></triangles>");
+    const auto utf16 = [&](bool bigEndian, bool mark) {
+        std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (const char c : valid) {
+            out += bigEndian ? '\0' : c;
+            out += bigEndian ? c : '\0';
+        }
+        return out;
+    };
+    const std::u16string wide = u"UTF-16 で書かれています。UTF-8 の XML だけが読み込めます";
+    const std::u16string notXml = u"XML ではありません";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::u16string cause;
+    };
+    const Case cases[] = {
+        {"UTF-16 LE with its mark", utf16(false, true), wide},
+        {"UTF-16 BE with its mark", utf16(true, true), wide},
+        {"UTF-16 LE without a mark", utf16(false, false), wide},
+        {"UTF-16 BE without a mark", utf16(true, false), wide},
+        {"plain text", "just some words\nand more words\n", notXml},
+        {"plain text after a UTF-8 mark", "\xEF\xBB\xBF  words", notXml},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ColladaReadRun run;
+        EXPECT_FALSE(run.read(c.bytes));
+        ASSERT_EQ(run.messages.size(), 1u);
+        EXPECT_EQ(run.messages[0].text, colladaReadErrorText(c.cause));
+    }
+    // The same text in UTF-8, with or without its mark, reads.
+    ColladaReadRun plain;
+    EXPECT_TRUE(plain.read(valid));
+    ColladaReadRun marked;
+    EXPECT_TRUE(marked.read("\xEF\xBB\xBF" + valid));
+}

@@ -92,7 +92,6 @@ TEST(ColladaReadGeometryTest, IndexCountsThatDoNotFitFailTheImport) {
     const std::string n1 = colladaGeometryInput("NORMAL", "#g-n", "1");
     const std::string cases[] = {
         "<triangles material=\"m\" count=\"1\">" + v0 + n1 + "<p>0 1 2</p></triangles>",
-        "<triangles count=\"1\">" + v0 + "<p>0 1 2</p></triangles>",
         "<polylist material=\"m\" count=\"2\">" + v0 + n1 + "<vcount>4 4</vcount><p>" +
             std::string(14 * 2, ' ').replace(0, 1, "0") + "</p></polylist>",
         "<polylist material=\"m\" count=\"2\">" + v0 + "<vcount>-3 6</vcount><p>0 1 2</p></polylist>",

@@ -207,12 +207,23 @@ TEST(ColladaReadSceneTest, CamerasBecomeEyePositions) {
     }
 }
 
-TEST(ColladaReadSceneTest, UndefinedInstancesFailTheImport) {
-    for (const char* instance : {"<instance_camera url=\"#none\"/>", "<instance_light url=\"#none\"/>"}) {
-        ColladaReadRun run;
-        EXPECT_FALSE(run.read(colladaSceneOf(std::string("<node id=\"v\">") + instance + "</node>")));
-        EXPECT_TRUE(run.failedWithMessage());
-    }
+TEST(ColladaReadSceneTest, AnUndefinedLightFailsTheImport) {
+    ColladaReadRun run;
+    EXPECT_FALSE(run.read(colladaSceneOf("<node id=\"v\"><instance_light url=\"#none\"/></node>")));
+    EXPECT_TRUE(run.failedWithMessage());
+}
+
+TEST(ColladaReadSceneTest, AnUndefinedCameraIsSkippedByName) {
+    const std::string cameras = "<library_cameras><camera id=\"c\" name=\"Cam\"><optics><technique_common>"
+                                "<perspective><xfov>60</xfov><znear>0.1</znear><zfar>100</zfar>"
+                                "</perspective></technique_common></optics></camera></library_cameras>";
+    ColladaReadRun run;
+    ASSERT_TRUE(run.read(colladaSceneOf(
+        "<node id=\"v\"><instance_camera url=\"#none\"/><instance_camera url=\"#c\"/></node>", cameras)));
+    EXPECT_TRUE(run.messages.empty());
+    ASSERT_EQ(run.batch.eyePositions.size(), 1u);
+    EXPECT_EQ(run.batch.eyePositions[0]->name, u"Cam");
+    EXPECT_EQ(run.batch.skipped.count("instance_camera", "camera #none not defined"), 1u);
 }
 
 TEST(ColladaReadSceneTest, LightsBecomeLightFigures) {

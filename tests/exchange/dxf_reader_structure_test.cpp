@@ -154,7 +154,7 @@ TEST_F(DxfStructureTest, LayersBecomeGroupsHiddenOrLockedAsTheTableSays) {
     QxGroupNode* locked = groupNamed(u"Locked");
     ASSERT_NE(off, nullptr);
     ASSERT_NE(locked, nullptr);
-    EXPECT_NE(groupNamed(u"0"), nullptr) << "the table's layer 0 makes a group";
+    EXPECT_EQ(groupNamed(u"0"), nullptr) << "the table's layer 0 makes a group no figure joins: dropped";
     EXPECT_NE(groupNamed(u"Fresh"), nullptr) << "an unknown layer makes its group";
     EXPECT_EQ(groupNamed(u"NOT_A_LAYER"), nullptr);
     EXPECT_EQ(groupNamed(u"LAYER"), nullptr);
@@ -225,9 +225,49 @@ TEST_F(DxfStructureTest, BlocksBecomePartsAtTheirBasePoint) {
     ASSERT_EQ(parts.size(), 1u) << "an undefined block in ENTITIES makes nothing";
     EXPECT_EQ(parts[0]->getReference()->getPart(), part);
     EXPECT_EQ(parts[0]->getReference()->getOrigin(), Qx3DPoint(5, 0, 0));
-    QxGroupNode* inside = groupNamed(u"Inside");
-    ASSERT_NE(inside, nullptr) << "the layer's group stays";
-    EXPECT_EQ(inside->getMemberCount(), 0) << "the model space's figures are gone";
+    EXPECT_EQ(groupNamed(u"Inside"), nullptr)
+        << "the model space's figures are gone, and their layer's group, left empty, with them";
+}
+
+TEST_F(DxfStructureTest, ArrayedInsertsGiveColumnsTimesRowsInstancesAlongTheTurnedAxes) {
+    DxfText blocks;
+    blocks.beginSection("BLOCKS").pair(0, "BLOCK").pair(2, "Post").raw(dxfPointAt(0, 0, 0).text());
+    blocks.pair(0, "ENDBLK");
+    // A block placing Post in a 2 x 1 array, itself placed in a 1 x 2 array.
+    blocks.pair(0, "BLOCK").pair(2, "Pair").pair(0, "INSERT").pair(2, "Post").pair(70, "2").pair(44, 1.0);
+    blocks.pair(0, "ENDBLK").endSection();
+    DxfText body;
+    // 3 columns 2 apart, 4 rows 5 apart, the whole turned by 90 degrees.
+    body.pair(0, "INSERT").pair(2, "Post").point(10, 10, 0, 0).pair(50, 90.0);
+    body.pair(70, "3").pair(71, "4").pair(44, 2.0).pair(45, 5.0);
+    // Counts below 1 give one instance.
+    body.pair(0, "INSERT").pair(2, "Post").point(10, 0, 50, 0).pair(70, "0").pair(71, "-3");
+    body.pair(0, "INSERT").pair(2, "Pair").point(10, 0, 100, 0).pair(71, "2").pair(45, 7.0);
+    ASSERT_TRUE(import(blocks.text() + dxfEntities(body)));
+    const auto parts = figuresOf<QxPartFigure>();
+    ASSERT_EQ(parts.size(), 12u + 1u + 2u);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column) {
+            SCOPED_TRACE(std::to_string(row) + ", " + std::to_string(column));
+            const Qx3DPoint at = parts[static_cast<std::size_t>(3 * row + column)]->getReference()->getOrigin();
+            // Columns along the turned x axis (+y), rows along the turned y axis (-x).
+            EXPECT_NEAR(at.x, 10 - 5.0 * row, 1e-9);
+            EXPECT_NEAR(at.y, 2.0 * column, 1e-9);
+            EXPECT_NEAR(at.z, 0.0, 1e-9);
+        }
+    EXPECT_EQ(parts[12]->getReference()->getOrigin(), Qx3DPoint(0, 50, 0));
+    EXPECT_EQ(parts[13]->getReference()->getOrigin(), Qx3DPoint(0, 100, 0));
+    EXPECT_EQ(parts[14]->getReference()->getOrigin(), Qx3DPoint(0, 107, 0));
+    // Both instances inside the block were resolved to the part they name.
+    QxPart* pair = parts[13]->getReference()->getPart();
+    ASSERT_NE(pair, nullptr);
+    ASSERT_EQ(pair->figures.size(), 2u);
+    for (QxModelFigure* inner : pair->figures) {
+        ASSERT_EQ(inner->getType(), kFigurePart);
+        EXPECT_EQ(static_cast<QxPartFigure*>(inner)->getReference()->getPart(),
+                  parts[0]->getReference()->getPart());
+    }
+    EXPECT_EQ(static_cast<QxPartFigure*>(pair->figures[1])->getReference()->getOrigin(), Qx3DPoint(1, 0, 0));
 }
 
 TEST_F(DxfStructureTest, NestedReferencesAreResolvedAndCyclesCut) {

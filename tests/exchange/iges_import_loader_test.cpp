@@ -1,5 +1,5 @@
 // IGES files the reader refuses, through File > 読み込み and the loader: a
-// message with text, nothing added, no undo step.
+// message with text, nothing added (not even an empty group), no undo step.
 
 #include "exchange/QxExchangeReaders.h"
 #include "exchange/QxFileMenuCommands.h"
@@ -49,14 +49,31 @@ TEST_F(IgesImportLoaderTest, RefusedFilesSayWhyAndAddNothing) {
         cut += 81;
     cut += 81 + 30;
     ASSERT_LT(cut, valid.size());
+    // An associativity whose only member is an entity the reader does not
+    // take: its group would hold nothing.
+    IgesTestFile emptyGroup;
+    IgesTestEntity spline;
+    spline.type = 114;
+    spline.parameters = "3,1,1,1,0.,1.,0.,1.";
+    spline.status = "00010000";
+    const int member = emptyGroup.add(spline);
+    IgesTestEntity group;
+    group.type = 402;
+    group.form = 7;
+    group.parameters = "1," + std::to_string(member);
+    emptyGroup.add(group);
     struct Case {
         const char* name;
         std::string text;
+        // Text the message must hold (empty: any).
+        std::u16string message;
     };
     const Case cases[] = {
-        {"garbage", "solid cube\nfacet normal 0 0 1\n\x01\x02\x03 not IGES at all\n"},
-        {"empty", ""},
-        {"truncated", valid.substr(0, cut)},
+        {"garbage", "solid cube\nfacet normal 0 0 1\n\x01\x02\x03 not IGES at all\n", u""},
+        {"empty", "", u""},
+        {"truncated", valid.substr(0, cut), u""},
+        {"only a group of an entity not read", emptyGroup.text(),
+         u"このファイルには読み込める図形がありませんでした。\n読み込めなかった要素: IGES 114"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,6 +88,10 @@ TEST_F(IgesImportLoaderTest, RefusedFilesSayWhyAndAddNothing) {
         ASSERT_FALSE(said.empty());
         for (const std::u16string& text : said)
             EXPECT_FALSE(text.empty());
+        if (!c.message.empty()) {
+            EXPECT_EQ(said.size(), 1u);
+            EXPECT_EQ(said.front().rfind(c.message, 0), 0u);
+        }
         EXPECT_TRUE(document->getFigureList().empty());
         EXPECT_TRUE(document->getGroupList().empty());
         EXPECT_EQ(document->undoHistory().historyBox().entries().size(), history);

@@ -183,14 +183,22 @@ TEST_F(StlReaderTest, BinaryMergesCornersWithinTheTolerancePlainTextOnlyIdentica
     EXPECT_EQ(text.figure()->getMesh()->getVertexCount(), 7);
 }
 
-TEST_F(StlReaderTest, FacetWithTwoIdenticalCornersAddsNoTriangle) {
+TEST_F(StlReaderTest, FacetWithTwoIdenticalCornersAddsNoTriangleAndIsNamed) {
     std::vector<StlCorners> facets = stlStrip(2);
     facets.push_back({Qx3DPoint(5, 5, 5), Qx3DPoint(5, 5, 5), Qx3DPoint(6, 5, 5)});
+    facets.push_back({Qx3DPoint(7, 5, 5), Qx3DPoint(8, 5, 5), Qx3DPoint(7, 5, 5)});
     for (const bool binary : {true, false}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
         StlReadRun run(binary ? writeBinary(facets) : writeText(makeAsciiStl(facets)));
         ASSERT_TRUE(readStlFile(run.context));
-        EXPECT_EQ(run.figure()->getMesh()->getFaceCount(), 2) << binary;
+        EXPECT_EQ(run.figure()->getMesh()->getFaceCount(), 2);
+        // Named as the OBJ reader names faces without area.
+        EXPECT_EQ(run.batch.skipped.count("degenerate faces"), 2u);
     }
+    // A file of facets that all have area names none.
+    StlReadRun clean(writeBinary(stlStrip(3)));
+    ASSERT_TRUE(readStlFile(clean.context));
+    EXPECT_TRUE(clean.batch.skipped.empty());
 }
 
 TEST_F(StlReaderTest, TopYtoZTurnsTheCorners) {

@@ -45,8 +45,9 @@ public:
         batch.figures.at(i)->getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
         return b;
     }
+    // The read error, with or without its cause.
     bool failedWithMessage() const {
-        return messages.size() == 1 && messages[0].text == vrmlReadErrorMessage;
+        return messages.size() == 1 && messages[0].text.starts_with(vrmlReadErrorMessage);
     }
 
     WqzTestFolder folder;

@@ -311,6 +311,13 @@ TEST(VrmlReaderTest, FailuresLeaveOnlyTheMessage) {
         VrmlReadRun run;
         EXPECT_FALSE(run.read(text)) << text.substr(0, 60);
         EXPECT_TRUE(run.failedWithMessage()) << text.substr(0, 60);
+        // Only the nesting names its cause: the limit.
+        if (text == nested) {
+            EXPECT_EQ(run.messages[0].text,
+                      std::u16string(vrmlReadErrorMessage) + u"(ノードの入れ子が深すぎます (1000 段まで))");
+        } else if (!run.messages.empty()) {
+            EXPECT_EQ(run.messages[0].text, vrmlReadErrorMessage);
+        }
     }
     // What the uses expand to passes the read's budget: its message alone.
     VrmlReadRun run;

@@ -107,7 +107,8 @@ private:
 };
 
 const std::set<std::u16string> kOwnReaderMessages = {u"ファイルの形式が違います。", u"ファイルが開けません。"};
-const std::set<std::u16string> kLibraryReaderMessages = {u"ファイルが開けません。"};
+const std::set<std::u16string> kLibraryReaderMessages = {
+    u"ファイルの形式が違います。", u"ファイルが開けません。", u"ファイルが途中で終わっていて、画像が不完全です。"};
 
 // A valid file of the given format written by the program.
 ImageBytes fuzzFixture(const std::string& extension, bool withAlpha, bool greyscale = false) {

@@ -417,15 +417,40 @@ TEST_F(LibraryImageFile, ManyColoursGifIsQuantisedToOnePalette) {
 }
 
 TEST_F(LibraryImageFile, DamagedOrMissingFilesLeaveTheTargets) {
-    for (const char* name : {"bad.png", "bad.jpg", "bad.gif", "bad.tif", "none.png"}) {
+    // A file that opens but holds no picture is damaged, as the BMP and TGA
+    // readers say; only a file that cannot be opened cannot be opened.
+    for (const char* name : {"bad.png", "bad.jpg", "bad.gif", "bad.tif", "none.png", "none.jpg",
+                             "none.gif", "none.tif"}) {
         SCOPED_TRACE(name);
-        if (std::string(name) != "none.png")
+        const bool missing = std::string(name).starts_with("none");
+        if (!missing)
             writeImageBytes(folder.file(name), {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
         ImageTestTargets targets;
         EXPECT_EQ(imageErrorOf([&] { readImageFile(folder.file(name), targets.image, targets.alpha); }),
-                  u"ファイルが開けません。");
+                  missing ? u"ファイルが開けません。" : u"ファイルの形式が違います。");
         EXPECT_TRUE(targets.untouched());
     }
+}
+
+TEST_F(LibraryImageFile, AJpegCutAfterItsHeaderIsIncomplete) {
+    const std::string path = folder.file("whole.jpg");
+    writeImageFile(path, imageTestPicture(64, 64), QxGrayImage(), false);
+    const ImageBytes whole = readImageBytes(path);
+    // Cut a little way into the scan's data: the header and tables are there.
+    const std::uint8_t startOfScan[] = {0xFF, 0xDA};
+    const auto scan = std::search(whole.begin(), whole.end(), std::begin(startOfScan), std::end(startOfScan));
+    ASSERT_NE(scan, whole.end());
+    const std::size_t cut = static_cast<std::size_t>(scan - whole.begin()) + 20;
+    ASSERT_LT(cut, whole.size());
+    writeImageBytes(folder.file("cut.jpg"), ImageBytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
+    ImageTestTargets targets;
+    EXPECT_EQ(imageErrorOf([&] { readImageFile(folder.file("cut.jpg"), targets.image, targets.alpha); }),
+              u"ファイルが途中で終わっていて、画像が不完全です。");
+    EXPECT_TRUE(targets.untouched());
+    // The whole file reads.
+    ImageTestTargets read;
+    readImageFile(path, read.image, read.alpha);
+    EXPECT_EQ(read.image.width(), 64);
 }
 
 } // namespace

@@ -260,6 +260,9 @@ TEST(DxfHostileFileTest, BlocksExpandingPastTheBudgetAreRefused) {
         int leafPoints; // points of L0
         int topInserts; // INSERTs of the last block in the entities
         bool refused;
+        // Each top INSERT an array of columns x rows instances.
+        int columns = 1;
+        int rows = 1;
     };
     const Case cases[] = {
         {"a binary tree of 40 levels", 40, 1, 1, true},
@@ -267,6 +270,9 @@ TEST(DxfHostileFileTest, BlocksExpandingPastTheBudgetAreRefused) {
          static_cast<int>(maxReadFigures / 1000) + 1, true},
         {"inserts within the budget", 0, 1000, static_cast<int>(maxReadFigures / 1000) - 1, false},
         {"a binary tree of 10 levels", 10, 1, 1, false},
+        {"an arrayed insert past the budget", 0, 1, 1, true, 1000, 1000},
+        {"an arrayed insert of the largest counts", 0, 1, 1, true, 32767, 32767},
+        {"arrayed inserts within the budget", 0, 1, 2, false, 3, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,7 +289,9 @@ TEST(DxfHostileFileTest, BlocksExpandingPastTheBudgetAreRefused) {
         }
         t.endSection().beginSection("ENTITIES");
         for (int i = 0; i < c.topInserts; ++i)
-            t.pair(0, "INSERT").pair(2, "L" + std::to_string(c.levels)).point(10, 0, i, 0);
+            t.pair(0, "INSERT").pair(2, "L" + std::to_string(c.levels)).point(10, 0, i, 0)
+                .pair(70, std::to_string(c.columns)).pair(71, std::to_string(c.rows))
+                .pair(44, 2.0).pair(45, 3.0);
         t.endSection().eof();
         DxfHostileRun* run = nullptr;
         std::unique_ptr<DxfHostileRun> holder;
@@ -295,7 +303,8 @@ TEST(DxfHostileFileTest, BlocksExpandingPastTheBudgetAreRefused) {
             EXPECT_TRUE(run->messages[0].warning);
         } else {
             EXPECT_TRUE(run->messages.empty());
-            EXPECT_EQ(run->batch.figures.size(), static_cast<std::size_t>(c.topInserts));
+            EXPECT_EQ(run->batch.figures.size(),
+                      static_cast<std::size_t>(c.topInserts) * c.columns * c.rows);
         }
     }
 }

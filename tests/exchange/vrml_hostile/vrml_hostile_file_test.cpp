@@ -185,6 +185,10 @@ TEST(VrmlHostileFileTest, BuiltHostileFiles) {
     for (int i = 0; i < 100000; ++i)
         deep += "Separator {";
     EXPECT_FALSE(run.read(deep));
+    // The refusal names the nesting limit, as the Collada reader's does.
+    ASSERT_EQ(run.lastMessages.size(), 1u);
+    EXPECT_EQ(run.lastMessages[0].text,
+              std::u16string(vrmlReadErrorMessage) + u"(ノードの入れ子が深すぎます (1000 段まで))");
 
     std::string brackets = "Separator { ShapeHints ";
     brackets.append(200000, '[');
