@@ -9,6 +9,7 @@
 #include "document/QxOutOfMemory.h"
 #include "document/QxReadBatch.h"
 #include "document/QxReadFileUndoRecord.h"
+#include "document/QxResourceShortage.h"
 #include "document/QxViewManagerServices.h"
 #include "document/QxWqzFileIO.h"
 #include "figures/core/QxCompoundUndoRecord.h"
@@ -68,8 +69,14 @@ bool runLoad(CMy3DViewDoc& document, QxLoaderState& state) {
                                             if (s != nullptr)
                                                 s->finish();
                                         });
-        } catch (const std::system_error&) {
+        } catch (const std::exception&) {
+            // No thread (or no memory) to read on: nothing is read, and the
+            // user is told which ran out.
             state.loadResult = QxLoadResult::failed;
+            if (state.reportErrors) {
+                const char16_t* shortage = resourceShortageMessage(std::current_exception());
+                state.messages.push_back({shortage != nullptr ? shortage : wqzDamagedMessage, false});
+            }
             if (session != nullptr)
                 session->finish();
         }
@@ -267,6 +274,12 @@ void runLoader(QxLoaderState& state, std::mutex& fileLock) {
             result = false;
             if (!context.stopped() && state.reportErrors)
                 state.messages.push_back({outOfMemoryMessage, false});
+        } catch (const std::system_error& error) {
+            // A thread the reader needed could not start: dropped the same way.
+            result = false;
+            if (!context.stopped() && state.reportErrors)
+                state.messages.push_back(
+                    {isThreadShortage(error) ? threadShortageMessage : wqzDamagedMessage, false});
         } catch (...) {
             // Any other failure (a library's own error) is a file the
             // program could not read: said as for a damaged one.

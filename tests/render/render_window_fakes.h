@@ -138,6 +138,7 @@ public:
 
     // ---- render window
     void setStatusText(const std::u16string& text) override { statusText = text; }
+    void showErrorMessage(const std::u16string& text) override { errorMessages.push_back(text); }
     void setRenderMenusEnabled(bool enabled) override { renderMenusEnabled = enabled; }
     void setToolBarEnabled(bool enabled) override { toolBarEnabled = enabled; }
     void showRenderWindow() override {
@@ -206,6 +207,7 @@ public:
     int endPaneClosed = 0;
     std::u16string endMessage;
     std::u16string statusText;
+    std::vector<std::u16string> errorMessages;
     bool renderMenusEnabled = true;
     bool toolBarEnabled = true;
     bool renderWindowVisible = false;
