@@ -38,6 +38,24 @@ inline constexpr char16_t nothingReadableMessage[] =
 // Runs the loader behind the progress window (or at once without one),
 // always joins it, then shows the loader's messages. The batch is left for
 // the caller to apply or drop. True when the load may be applied.
+// runLoader on the loader thread: what it throws outside the read itself
+// (its preparation running out) fails the load with a message instead of
+// leaving the thread and ending the program.
+void runLoaderSaying(QxLoaderState& state, std::mutex& fileLock) noexcept {
+    try {
+        runLoader(state, fileLock);
+    } catch (...) {
+        state.loadResult = QxLoadResult::failed;
+        const char16_t* shortage = resourceShortageMessage(std::current_exception());
+        try {
+            if (state.reportErrors)
+                state.messages.push_back({shortage != nullptr ? shortage : wqzDamagedMessage, false});
+        } catch (...) {
+            // No memory even for the message: the load fails unsaid.
+        }
+    }
+}
+
 bool runLoad(CMy3DViewDoc& document, QxLoaderState& state) {
     // The progress window's event loop lets the autosave timer tick: it must
     // not save the half-opened document meanwhile.
@@ -65,7 +83,7 @@ bool runLoad(CMy3DViewDoc& document, QxLoaderState& state) {
             // nesting they accept.
             loader = QxLargeStackThread(QxLargeStackThread::loaderStackBytes,
                                         [&state, &document, s = session.get()] {
-                                            runLoader(state, document.fileLock());
+                                            runLoaderSaying(state, document.fileLock());
                                             if (s != nullptr)
                                                 s->finish();
                                         });

@@ -195,7 +195,20 @@ void runWorkerPass(QxRenderState& state, int (*worker)(QxRenderQueue&), int thre
     threads.reserve(ends.size());
     try {
         for (std::size_t t = 0; t < ends.size(); ++t)
-            threads.emplace_back([worker, &queue] { worker(queue); });
+            threads.emplace_back([worker, &queue, &state] {
+                // A task that runs out stops the render, and the worker goes
+                // on taking (and, stopped, skipping) tasks up to its end
+                // task, so that the feed and the other workers never wait
+                // for it.
+                for (;;) {
+                    try {
+                        worker(queue);
+                        return;
+                    } catch (const std::bad_alloc&) {
+                        state.stopForShortage(outOfMemoryMessage);
+                    }
+                }
+            });
     } catch (const std::system_error&) {
         // Fewer threads than asked: the ones made still drain the queue.
     }

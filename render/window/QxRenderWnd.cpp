@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <new>
 #include <system_error>
 #include <utility>
@@ -286,9 +287,19 @@ bool QxRenderWnd::startPartialRender(const QxRenderRect& rect) {
 bool QxRenderWnd::renderSync() {
     renderRect = {0, 0, imageWidth(), imageHeight()};
     layout_.endPartialMode();
+    // The tool bar and the camera source come back also when a step of the
+    // render runs out and leaves here by its exception.
+    struct Restore {
+        QxRenderWnd& window;
+        int cameraSource;
+        ~Restore() {
+            if (window.ui_)
+                window.ui_->setToolBarEnabled(true);
+            window.settings_.cameraSource = cameraSource;
+        }
+    } restore{*this, settings_.cameraSource};
     if (ui_)
         ui_->setToolBarEnabled(false);
-    const int savedSource = settings_.cameraSource;
     settings_.cameraSource = 0;
     if (ui_)
         savedMainFrameTitle = ui_->mainFrameTitle();
@@ -299,9 +310,7 @@ bool QxRenderWnd::renderSync() {
     if (ui_) {
         ui_->runModalLoop([finished] { return finished->load(); });
         finishUnpostedEnd();
-        ui_->setToolBarEnabled(true);
     }
-    settings_.cameraSource = savedSource;
     return !stopRequested.load();
 }
 
@@ -325,11 +334,12 @@ bool QxRenderWnd::renderToImage(const std::u16string& name, QxImageBuffer& desti
 // ---- the controller thread
 
 void QxRenderWnd::renderThreadProc(bool modal, std::shared_ptr<std::atomic<bool>> finished) {
-    runOnUi([this] { onRenderStart(); });
-    hideWhenDone.store(false);
-    rendering.store(true);
-    {
+    try {
+        runOnUi([this] { onRenderStart(); });
+        hideWhenDone.store(false);
+        rendering.store(true);
         std::unique_lock lock(renderLock_);
+        failureMessage_.store(nullptr);
         if (modal && ui_) {
             runOnUi([this] {
                 ui_->setMainFrameEnabled(false);
@@ -337,16 +347,16 @@ void QxRenderWnd::renderThreadProc(bool modal, std::shared_ptr<std::atomic<bool>
                 ui_->setRenderWindowEnabled(true);
             });
         }
-        failureMessage_.store(nullptr);
-        try {
-            procedure_(*this);
-        } catch (...) {
-            // A render that cannot go on ends as a stopped render, saying why
-            // when the machine ran out.
-            if (const char16_t* shortage = resourceShortageMessage(std::current_exception()))
-                failureMessage_.store(shortage);
-            requestStop();
+        procedure_(*this);
+    } catch (...) {
+        // A render that cannot go on (or cannot even reach the window to
+        // start) ends as a stopped render, saying why when the machine ran
+        // out.
+        if (const char16_t* shortage = resourceShortageMessage(std::current_exception())) {
+            const char16_t* none = nullptr;
+            failureMessage_.compare_exchange_strong(none, shortage);
         }
+        requestStop();
     }
     rendering.store(false);
     const bool hide = hideWhenDone.exchange(false);
@@ -355,11 +365,19 @@ void QxRenderWnd::renderThreadProc(bool modal, std::shared_ptr<std::atomic<bool>
         // One message for the whole end, so that the end runs whole or, when
         // even that cannot be posted, on the next user-interface step.
         postToUi([this, hide, modal, finished, self] {
-            onRenderEnd();
-            if (hide && ui_)
-                ui_->hideRenderWindow();
-            if (modal && ui_)
-                ui_->setMainFrameEnabled(true);
+            // What the end handler throws (it may run out itself) goes on to
+            // the event loop's boundary once the controller is joined and a
+            // waiting render has been told.
+            std::exception_ptr failure;
+            try {
+                onRenderEnd();
+                if (hide && ui_)
+                    ui_->hideRenderWindow();
+                if (modal && ui_)
+                    ui_->setMainFrameEnabled(true);
+            } catch (...) {
+                failure = std::current_exception();
+            }
             // Set on the user-interface thread, after the end message has run.
             if (finished)
                 finished->store(true);
@@ -367,6 +385,8 @@ void QxRenderWnd::renderThreadProc(bool modal, std::shared_ptr<std::atomic<bool>
                 joinController(self);
                 ui_->wakeModalLoop();
             }
+            if (failure)
+                std::rethrow_exception(failure);
         });
     } catch (const std::bad_alloc&) {
         if (!ui_)

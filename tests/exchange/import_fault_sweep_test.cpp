@@ -25,7 +25,9 @@
 #include <fstream>
 #include <iterator>
 #include <functional>
+#include <memory>
 #include <new>
+#include <ostream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -57,7 +59,7 @@ std::string smallCollada() {
     return colladaTestDocument(
         "<library_geometries>" +
         colladaTestGeometry({0, 0, 0, 1, 0, 0, 0, 1, 0},
-                            "<triangles count=\"1\"><input semantic=\"VERTEX\" source=\"#g-v\" "
+                            "<triangles material=\"m\" count=\"1\"><input semantic=\"VERTEX\" source=\"#g-v\" "
                             "offset=\"0\"/><p>0 1 2</p></triangles>") +
         "</library_geometries>" + colladaTestScene(""));
 }
@@ -111,25 +113,50 @@ const ImportCase importCases[] = {
     {"Native", "points.kme", smallNative},
 };
 
+void PrintTo(const ImportCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ImportFaultSweepTest : public UnreadableImportTest,
                              public ::testing::WithParamInterface<ImportCase> {
 protected:
     std::size_t historyCount() const { return document->undoHistory().historyBox().recordEntryCount(); }
 
-    // Import as the main frame's command boundary runs it: a shortage that
-    // comes out of the command is said there.
-    void importAsCommand(const std::string& path) {
+    // The dialogs' answers, given before a fault is armed.
+    void answerImport(const std::string& path) {
         prompts.openPaths.push_back({path});
+        prompts.placementChoices.emplace_back(1, 0);
+    }
+
+    // Import as the main frame's command boundary runs it: a shortage that
+    // comes out of the command is said there (kept in `said`, shown once the
+    // fault is over).
+    void importAsCommand(const char16_t*& said) {
         try {
             OnFileImport(*document);
         } catch (const std::bad_alloc&) {
-            prompts.errors.push_back(outOfMemoryMessage);
+            said = outOfMemoryMessage;
         } catch (const std::system_error& error) {
             if (!isThreadShortage(error))
                 throw;
-            prompts.errors.push_back(threadShortageMessage);
+            said = threadShortageMessage;
         }
+    }
+
+    // One faulted import: answers, the fault that `arm` makes, the import,
+    // then the boundary's message.
+    template <class Arm>
+    void importUnder(const std::string& path, Arm&& arm) {
+        answerImport(path);
+        const char16_t* said = nullptr;
+        {
+            auto fault = arm();
+            importAsCommand(said);
+        }
+        if (said != nullptr)
+            prompts.errors.push_back(said);
         prompts.openPaths.clear();
+        prompts.placementChoices.clear();
     }
 
     // One point of the sweep, already armed by the caller's fault; the check
@@ -167,30 +194,35 @@ TEST_P(ImportFaultSweepTest, EveryFailurePointRollsBackWithAMessage) {
     std::uint64_t allocations = 0;
     std::uint64_t threads = 0;
     {
+        answerImport(path);
+        const char16_t* said = nullptr;
         ThreadStartFault countingThreads(UINT64_MAX);
-        allocations = fault_injection::allocationsOf([&] { importAsCommand(path); });
+        allocations = fault_injection::allocationsOf([&] { importAsCommand(said); });
         threads = countingThreads.counted();
+        ASSERT_EQ(said, nullptr);
     }
-    ASSERT_EQ(historyCount(), 1u) << "the file imports whole";
+    ASSERT_EQ(historyCount(), 1u) << "the file imports whole: " << ::testing::PrintToString(prompts.errors)
+                                  << ::testing::PrintToString(prompts.messages);
     const std::size_t wholeFigures = document->getFigureList().size();
     ASSERT_GT(wholeFigures, 0u);
     checkPoint("unfaulted", wholeFigures);
 
     for (const std::uint64_t point : fault_injection::sweepPoints(allocations, 30)) {
-        {
-            AllocationFault fault({point, 0});
-            importAsCommand(path);
-        }
+        importUnder(path, [&] { return std::make_unique<AllocationFault>(AllocationFault::Plan{point, 0, 1}); });
         checkPoint("allocation " + std::to_string(point) + " of " + std::to_string(allocations),
                    wholeFigures);
     }
     for (std::uint64_t point = 1; point <= threads + 1; ++point) {
-        {
-            ThreadStartFault fault(point);
-            importAsCommand(path);
-        }
+        importUnder(path, [&] { return std::make_unique<ThreadStartFault>(point); });
         checkPoint("thread start " + std::to_string(point), wholeFigures);
     }
+}
+
+// Two saves of the same document: the same bytes past the header's words
+// that differ from save to save.
+bool sameSave(const std::string& a, const std::string& b) {
+    constexpr std::size_t header = 6;
+    return a.size() == b.size() && a.size() > header && a.compare(header, std::string::npos, b, header) == 0;
 }
 
 // Save over an existing file: at every point the file on disk is the old one
@@ -203,15 +235,16 @@ TEST_F(SaveFaultSweepTest, EveryFailurePointKeepsTheFileAndSaysWhy) {
     document->getFigureList().push_back(new QxPointFigure(Qx3DPoint(1, 1, 1), document->getMaterialList().front()));
     document->setPathName(path);
     document->setModified(true);
+    const char16_t* said = nullptr;
     const auto save = [&] {
         try {
             OnFileSave(*document);
         } catch (const std::bad_alloc&) {
-            prompts.errors.push_back(outOfMemoryMessage);
+            said = outOfMemoryMessage;
         } catch (const std::system_error& error) {
             if (!isThreadShortage(error))
                 throw;
-            prompts.errors.push_back(threadShortageMessage);
+            said = threadShortageMessage;
         }
     };
     const auto bytesOf = [&] {
@@ -242,13 +275,16 @@ TEST_F(SaveFaultSweepTest, EveryFailurePointKeepsTheFileAndSaysWhy) {
         document->setModified(true);
         prompts.errors.clear();
         prompts.messages.clear();
+        said = nullptr;
         {
-            AllocationFault fault({point, 0});
+            AllocationFault fault({point, 0, 1});
             save();
         }
+        if (said != nullptr)
+            prompts.errors.push_back(said);
         const std::string where = "allocation " + std::to_string(point) + " of " + std::to_string(allocations);
         const std::string now = bytesOf();
-        EXPECT_TRUE(now == old || now == whole) << where << ": the file on disk was damaged";
+        EXPECT_TRUE(now == old || sameSave(now, whole)) << where << ": the file on disk was damaged";
         if (document->isModified()) {
             EXPECT_EQ(now, old) << where;
             std::vector<std::u16string> shown = prompts.errors;
@@ -257,7 +293,7 @@ TEST_F(SaveFaultSweepTest, EveryFailurePointKeepsTheFileAndSaysWhy) {
             for (const std::u16string& text : shown)
                 EXPECT_FALSE(text.empty()) << where;
         } else {
-            EXPECT_EQ(now, whole) << where;
+            EXPECT_TRUE(sameSave(now, whole)) << where;
         }
     }
     document->setModified(false);

@@ -24,7 +24,7 @@ using fault_injection::AllocationFault;
 using fault_injection::ThreadStartFault;
 
 TEST(FaultInjectionTest, AllocationsFailFromTheChosenCountOn) {
-    AllocationFault fault({3, 0});
+    AllocationFault fault({3, 0, 0});
     auto first = std::make_unique<int>(1);
     auto second = std::make_unique<int>(2);
     EXPECT_THROW((void)std::make_unique<int>(3), std::bad_alloc);
@@ -34,8 +34,18 @@ TEST(FaultInjectionTest, AllocationsFailFromTheChosenCountOn) {
     EXPECT_EQ(*first + *second, 3);
 }
 
+TEST(FaultInjectionTest, ARunOfFailuresEndsWhereAsked) {
+    AllocationFault fault({2, 0, 2});
+    auto first = std::make_unique<int>(1);
+    EXPECT_THROW((void)std::make_unique<int>(2), std::bad_alloc);
+    EXPECT_THROW((void)std::make_unique<int>(3), std::bad_alloc);
+    auto fourth = std::make_unique<int>(4);
+    EXPECT_EQ(fault.refused(), 2u);
+    EXPECT_EQ(*first + *fourth, 5);
+}
+
 TEST(FaultInjectionTest, AllocationsFailAboveTheChosenSize) {
-    AllocationFault fault({0, 1000});
+    AllocationFault fault({0, 1000, 0});
     std::vector<char> small(1000);
     EXPECT_THROW(std::vector<char>(1001), std::bad_alloc);
     EXPECT_EQ(fault.refused(), 1u);
@@ -43,7 +53,7 @@ TEST(FaultInjectionTest, AllocationsFailAboveTheChosenSize) {
 }
 
 TEST(FaultInjectionTest, DisarmedAtTheEndOfItsScope) {
-    { AllocationFault fault({1, 0}); }
+    { AllocationFault fault({1, 0, 0}); }
     EXPECT_NO_THROW((void)std::make_unique<int>(1));
     {
         ThreadStartFault fault;
@@ -112,7 +122,7 @@ TEST(ParallelLayerUnderFaultsTest, AWorkersBadAllocReachesTheCaller) {
     QxParallelTeam::ScopedLimit limit(4);
     std::vector<std::vector<int>> blocks(64);
     {
-        AllocationFault fault({0, 1 << 20});
+        AllocationFault fault({0, 1 << 20, 0});
         EXPECT_THROW(QxParallelFor::each(blocks.size(), true,
                                          [&](std::size_t i) {
                                              blocks[i].resize(i == 37 ? (1 << 20) : 16);

@@ -41,10 +41,18 @@ public:
         {
             std::lock_guard lock(mutex);
             tasks.push_back([&task, done, this] {
+                // Released also when the task throws (as Qt's blocking call
+                // is), the exception going on on this thread.
+                struct Release {
+                    FakeRenderWndUi* ui;
+                    std::shared_ptr<bool> done;
+                    ~Release() {
+                        std::lock_guard inner(ui->mutex);
+                        *done = true;
+                        ui->ranCondition.notify_all();
+                    }
+                } release{this, done};
                 task();
-                std::lock_guard inner(mutex);
-                *done = true;
-                ranCondition.notify_all();
             });
         }
         wake.notify_all();

@@ -82,7 +82,7 @@ TEST_F(RenderWindowFaultsTest, ARenderThatRunsOutOfMemorySaysSoAtItsEnd) {
 TEST_F(RenderWindowFaultsTest, AnImageSizeWhoseBuffersAreRefusedKeepsTheOldImage) {
     ASSERT_EQ(window.setImageSize(640, 480, false, false), QxImageSizeResult::Changed);
     {
-        AllocationFault fault({0, 100u << 20});
+        AllocationFault fault({0, 100u << 20, 0});
         EXPECT_EQ(window.setImageSize(8000, 8000, false, false), QxImageSizeResult::OutOfMemory);
         EXPECT_GT(fault.refused(), 0u);
     }

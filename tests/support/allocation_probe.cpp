@@ -51,7 +51,9 @@ void* allocate(std::size_t size, std::size_t alignment) {
     const std::size_t above = c.faultAbove.load(std::memory_order_relaxed);
     if (from != 0 || above != 0) {
         const std::uint64_t number = c.faultCount.fetch_add(1, std::memory_order_relaxed) + 1;
-        if ((from != 0 && number >= from) || (above != 0 && size > above)) {
+        const std::uint64_t until = c.faultUntil.load(std::memory_order_relaxed);
+        if ((from != 0 && number >= from && (until == 0 || number < until)) ||
+            (above != 0 && size > above)) {
             c.faultRefused.fetch_add(1, std::memory_order_relaxed);
             return nullptr;
         }

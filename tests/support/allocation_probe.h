@@ -28,6 +28,7 @@ struct Counters {
     // allocation fails (0: no such fault).
     std::atomic<std::uint64_t> faultCount{0};
     std::atomic<std::uint64_t> faultFrom{0};
+    std::atomic<std::uint64_t> faultUntil{0}; // one past the last failing; 0: no end
     std::atomic<std::size_t> faultAbove{0};
     std::atomic<std::uint64_t> faultRefused{0};
 };

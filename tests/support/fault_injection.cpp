@@ -54,6 +54,7 @@ AllocationFault::AllocationFault(Plan plan) {
     c.faultCount = 0;
     c.faultRefused = 0;
     c.faultAbove = plan.aboveBytes;
+    c.faultUntil = plan.failing == 0 ? 0 : plan.from + plan.failing;
     c.faultFrom = plan.from;
 }
 

@@ -45,12 +45,17 @@
 namespace fault_injection {
 
 // While alive, allocations fail from the `from`-th one on (1 is the first
-// after arming; 0 for none) and above `aboveBytes` bytes (0 for none).
+// after arming; 0 for none), `failing` of them (0: every one from there on),
+// and any above `aboveBytes` bytes (0 for none). A sweep fails one allocation
+// at each point: the heap refuses one request and the code that caught it
+// has the memory to say so, as when a large block is refused; a run of every
+// later allocation failing also takes away the message's own memory.
 class AllocationFault {
 public:
     struct Plan {
         std::uint64_t from = 0;
         std::size_t aboveBytes = 0;
+        std::uint64_t failing = 0;
     };
     explicit AllocationFault(Plan plan);
     ~AllocationFault();
@@ -87,7 +92,7 @@ std::uint64_t threadStartsSeen();
 // Allocations `run` makes (counted, none refused).
 template <class Run>
 std::uint64_t allocationsOf(Run&& run) {
-    AllocationFault counting({UINT64_MAX, 0});
+    AllocationFault counting({UINT64_MAX, 0, 0});
     run();
     return counting.counted();
 }
