@@ -11,7 +11,7 @@
 #include "app/dialogs/QxCommandBusy.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
-#include "document/QxOutOfMemory.h"
+#include "document/QxResourceShortage.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "interfaces/QxInteractionHandler.h"
 #include "view/Qx3DViewManager.h"
@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <system_error>
 
 namespace {
 
@@ -131,6 +132,17 @@ bool CMainFrame::OnCommand(int id) {
             return true;
         if (QxDocumentPrompts* prompts = doc.prompts())
             prompts->showError(outOfMemoryMessage);
+        updateCommandStates();
+        return false;
+    } catch (const std::system_error& error) {
+        // A thread the command needed could not start: taken back the same
+        // way.
+        if (!isThreadShortage(error))
+            throw;
+        if (!alive)
+            return true;
+        if (QxDocumentPrompts* prompts = doc.prompts())
+            prompts->showError(threadShortageMessage);
         updateCommandStates();
         return false;
     }

@@ -6,6 +6,8 @@
 #include "app/CMy3DViewApp.h"
 
 #include "document/QxOutOfMemory.h"
+#include "document/QxResourceShortage.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,6 +15,7 @@
 
 #include <memory>
 #include <new>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,12 @@ public:
             QMessageBox::critical(activeWindow(), applicationName(),
                                   QString::fromUtf16(outOfMemoryMessage));
             return false;
+        } catch (const std::system_error& error) {
+            if (!isThreadShortage(error))
+                throw;
+            QMessageBox::critical(activeWindow(), applicationName(),
+                                  QString::fromUtf16(threadShortageMessage));
+            return false;
         }
     }
 };
@@ -45,6 +54,9 @@ int runKalvenModeller(int argc, char** argv) {
 
     // InitInstance installs the Japanese texts of Qt's own widgets first.
     CMy3DViewApp app;
+    // The parallel layer starts its workers now, while threads can be had;
+    // no pass starts one later.
+    QxParallelTeam::size();
 
     // Each argument left after Qt's own options is one path, already split
     // and unquoted by whoever started the program.

@@ -10,6 +10,7 @@
 #include "document/QxOutOfMemory.h"
 #include "document/QxReadBatch.h"
 #include "document/QxReadFileUndoRecord.h"
+#include "document/QxResourceShortage.h"
 #include "document/QxViewManagerServices.h"
 #include "document/QxWqzFileIO.h"
 #include "figures/core/QxCompoundUndoRecord.h"
@@ -38,6 +39,24 @@ inline constexpr char16_t nothingReadableMessage[] =
 // Runs the loader behind the progress window (or at once without one),
 // always joins it, then shows the loader's messages. The batch is left for
 // the caller to apply or drop. True when the load may be applied.
+// runLoader on the loader thread: what it throws outside the read itself
+// (its preparation running out) fails the load with a message instead of
+// leaving the thread and ending the program.
+void runLoaderSaying(QxLoaderState& state, std::mutex& fileLock) noexcept {
+    try {
+        runLoader(state, fileLock);
+    } catch (...) {
+        state.loadResult = QxLoadResult::failed;
+        const char16_t* shortage = resourceShortageMessage(std::current_exception());
+        try {
+            if (state.reportErrors)
+                state.messages.push_back({shortage != nullptr ? shortage : wqzDamagedMessage, false});
+        } catch (...) {
+            // No memory even for the message: the load fails unsaid.
+        }
+    }
+}
+
 bool runLoad(CMy3DViewDoc& document, QxLoaderState& state) {
     // The progress window's event loop lets the autosave timer tick: it must
     // not save the half-opened document meanwhile.
@@ -65,12 +84,18 @@ bool runLoad(CMy3DViewDoc& document, QxLoaderState& state) {
             // nesting they accept.
             loader = QxLargeStackThread(QxLargeStackThread::loaderStackBytes,
                                         [&state, &document, s = session.get()] {
-                                            runLoader(state, document.fileLock());
+                                            runLoaderSaying(state, document.fileLock());
                                             if (s != nullptr)
                                                 s->finish();
                                         });
-        } catch (const std::system_error&) {
+        } catch (const std::exception&) {
+            // No thread (or no memory) to read on: nothing is read, and the
+            // user is told which ran out.
             state.loadResult = QxLoadResult::failed;
+            if (state.reportErrors) {
+                const char16_t* shortage = resourceShortageMessage(std::current_exception());
+                state.messages.push_back({shortage != nullptr ? shortage : wqzDamagedMessage, false});
+            }
             if (session != nullptr)
                 session->finish();
         }
@@ -270,6 +295,12 @@ void runLoader(QxLoaderState& state, std::mutex& fileLock) {
             result = false;
             if (!context.stopped() && state.reportErrors)
                 state.messages.push_back({outOfMemoryMessage, false});
+        } catch (const std::system_error& error) {
+            // A thread the reader needed could not start: dropped the same way.
+            result = false;
+            if (!context.stopped() && state.reportErrors)
+                state.messages.push_back(
+                    {isThreadShortage(error) ? threadShortageMessage : wqzDamagedMessage, false});
         } catch (...) {
             // Any other failure (a library's own error) is a file the
             // program could not read: said as for a damaged one.

@@ -4,3 +4,7 @@
 // had built and leaves the document and its history as they were.
 
 inline constexpr char16_t outOfMemoryMessage[] = u"メモリが不足しています。";
+
+// What it says when a thread the work needs cannot start (the process has no
+// room for another thread): the work is taken back the same way.
+inline constexpr char16_t threadShortageMessage[] = u"スレッドが不足しています。";

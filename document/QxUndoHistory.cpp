@@ -14,20 +14,27 @@ void QxUndoHistory::addUndoRecord(QxUndoRecord* raw) {
     if (!raw)
         return;
     std::unique_ptr<QxUndoRecord> record(raw);
-    if (position_ < count() - 1) {
-        records_.resize(static_cast<std::size_t>(position_ + 1));
-        box_.removeEntriesFrom(static_cast<std::size_t>(position_ + 1));
-    }
+    // Everything that allocates comes before the record joins the list: a
+    // heap that runs out here leaves the record out (deleted) and the list
+    // and its box agreeing.
+    const bool trims = position_ < count() - 1;
+    const std::size_t kept = trims ? static_cast<std::size_t>(position_ + 1) : records_.size();
     std::u16string name;
     record->getName(name);
-    records_.push_back(std::move(record));
     // The entry's number is the record count once the list is trimmed, so a
     // full history numbers every new entry with its maximum length.
-    std::size_t number = records_.size();
+    std::size_t number = kept + 1;
     if (!unlimited_)
         number = std::min(number, static_cast<std::size_t>(maximum_));
     const std::string digits = std::to_string(number);
-    box_.appendEntry(std::u16string(digits.begin(), digits.end()) + u" " + name);
+    const std::u16string entry = std::u16string(digits.begin(), digits.end()) + u" " + name;
+    records_.reserve(kept + 1);
+    if (trims) {
+        records_.resize(kept);
+        box_.removeEntriesFrom(kept);
+    }
+    box_.appendEntry(entry);
+    records_.push_back(std::move(record));
     ++position_;
     host_.setModified();
     if (QxInteractionHandler* handler = host_.currentInteractionHandler();

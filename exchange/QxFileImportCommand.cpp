@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,32 +80,57 @@ void OnFileImport(CMy3DViewDoc& document) {
     if (!anyRead)
         return; // the first file failed (or was cancelled): nothing recorded
 
-    {
-        QxDrawingLock lock(views);
-        settleImportedGroups(document, groupsBefore);
-    }
-
-    QxImportPlacementChoices& choices = importPlacementChoices();
-    normaliseChoices(choices);
-    prompts->chooseImportPlacement(choices.where, choices.how);
-    normaliseChoices(choices);
-
-    {
-        QxDrawingLock lock(views);
-        // Without views there is no cursor: the figures keep their places.
-        if (choices.where == 0 && views != nullptr)
-            placeFiguresAt3DCursor(imported.figures, *views, choices.how);
-        std::vector<QxModelFigure*> figures = std::move(imported.figures);
-        imported.figures.clear();
-        for (QxModelFigure* figure : figures) {
-            if (figure == nullptr)
-                continue;
-            document.addFigure(figure);
-            figure->addToMetaSurface(&document);
+    // From here the read has merged into the document's lists: a step that
+    // runs out (memory, threads) takes everything the read appended back out
+    // before the failure goes on to the command's boundary, which says it.
+    std::unique_ptr<QxReadFileUndoRecord> rollback;
+    try {
+        {
+            QxDrawingLock lock(views);
+            settleImportedGroups(document, groupsBefore);
         }
-        document.setSelectionCountsDirty();
+
+        QxImportPlacementChoices& choices = importPlacementChoices();
+        normaliseChoices(choices);
+        prompts->chooseImportPlacement(choices.where, choices.how);
+        normaliseChoices(choices);
+
+        {
+            QxDrawingLock lock(views);
+            // Without views there is no cursor: the figures keep their places.
+            if (choices.where == 0 && views != nullptr)
+                placeFiguresAt3DCursor(imported.figures, *views, choices.how);
+            document.getFigureList().reserve(document.getFigureList().size() + imported.figures.size());
+            // Each figure leaves the private list as it joins the document,
+            // so that every figure has one owner whatever runs out.
+            for (QxModelFigure*& figure : imported.figures) {
+                if (figure == nullptr)
+                    continue;
+                document.addFigure(figure);
+                QxModelFigure* added = std::exchange(figure, nullptr);
+                added->addToMetaSurface(&document);
+            }
+            imported.figures.clear();
+            document.setSelectionCountsDirty();
+        }
+        // The history deletes a record it could not take: a copy of its list
+        // lengths still takes the read back out then.
+        rollback = std::make_unique<QxReadFileUndoRecord>(document);
+        rollback->figureCount = record->figureCount;
+        rollback->groupCount = record->groupCount;
+        rollback->partCount = record->partCount;
+        rollback->coordinateSystemCount = record->coordinateSystemCount;
+        rollback->textureCount = record->textureCount;
+        rollback->materialCount = record->materialCount;
+        document.addUndoRecord(record.release());
+    } catch (...) {
+        QxDrawingLock lock(views);
+        if (record)
+            record->undo();
+        else if (rollback)
+            rollback->undo();
+        throw;
     }
-    document.addUndoRecord(record.release());
 
     if (views != nullptr)
         views->redraw(true);

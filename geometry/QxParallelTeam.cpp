@@ -8,12 +8,17 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace QxParallelTeam {
 namespace {
@@ -64,14 +69,74 @@ int environmentLimit() {
     return error == std::errc() && next == view.data() + view.size() && threads > 0 ? threads : 0;
 }
 
+// How many of `wanted` threads can start now, at most: each started one
+// waits until all have been tried, then they end.
+int startableThreads(int wanted) {
+    std::mutex mutex;
+    std::condition_variable tried;
+    bool done = false;
+    std::vector<std::thread> threads;
+    try {
+        threads.reserve(static_cast<std::size_t>(wanted));
+        for (int i = 0; i < wanted; ++i) {
+            threads.emplace_back([&] {
+                std::unique_lock lock(mutex);
+                tried.wait(lock, [&] { return done; });
+            });
+        }
+    } catch (const std::system_error&) {
+        // No room for another thread: the team is what started.
+    } catch (const std::bad_alloc&) {
+    }
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    tried.notify_all();
+    for (std::thread& thread : threads)
+        thread.join();
+    return static_cast<int>(threads.size());
+}
+
+// One pass whose `threads` pieces wait for each other (a second at most), so
+// that the scheduler starts its workers here, on the calling thread's demand.
+void startWorkers(int threads) {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int present = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    try {
+        oneapi::tbb::parallel_for(
+            0, threads,
+            [&](int) {
+                std::unique_lock lock(mutex);
+                ++present;
+                arrived.notify_all();
+                arrived.wait_until(lock, deadline, [&] { return present >= threads; });
+            },
+            oneapi::tbb::simple_partitioner());
+    } catch (const std::exception&) {
+        // A worker that could not start: the pass ran on the others, and the
+        // scheduler never tries that worker again.
+    }
+}
+
 // The machine's share of the process, worked out once; the scheduler is held
 // to it so that its workers never outnumber what the process may run on.
+// oneTBB ends the program when a worker cannot start a further worker, and a
+// slot that failed once stays empty; so every worker is started here, once,
+// after checking that as many threads can start, and the team is cut to
+// those (down to the calling thread alone). Afterwards no pass starts a
+// thread.
 int machineSize() {
     static const int size = [] {
         const int usable = usableProcessors(affinityProcessors(), cgroupQuotaCores(), environmentLimit());
+        const int team = 1 + startableThreads(usable - 1);
         static const oneapi::tbb::global_control control(oneapi::tbb::global_control::max_allowed_parallelism,
-                                                         static_cast<std::size_t>(usable));
-        return usable;
+                                                         static_cast<std::size_t>(team));
+        if (team > 1)
+            startWorkers(team);
+        return team;
     }();
     return size;
 }

@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # valgrind runs a test program of ours (the parallel layer's probe) to its end
+  valgrind
   # file formats
   zlib1g-dev libdeflate-dev libtinyxml-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev
   # an independent reader and writer the exchange-format tests check our files against

@@ -573,10 +573,10 @@ QxDrawer* QxSDivSurfaceFigure::getDrawerForMode(int mode, int option) {
 QxModelFigure* QxSDivSurfaceFigure::clone() const {
     // Extra data is not part of a clone; the clone has no cache until its
     // first update.
-    auto* copy = new QxSDivSurfaceFigure();
+    auto copy = std::make_unique<QxSDivSurfaceFigure>();
     copyIntoClone(*copy);
     copy->faceSelection = faceSelection;
-    return copy;
+    return copy.release();
 }
 
 void QxSDivSurfaceFigure::assignFrom(const QxSDivSurfaceFigure& source) {

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 QSurfaceFormat engineSurfaceFormat() {
     QSurfaceFormat format;
@@ -148,7 +149,14 @@ bool QxGLViewEngine::initialise(bool onScreenFlag, int pixelFormat) {
     }
     lockCount = 0;
     frameFinished = true;
-    drawingThread = std::thread([this] { threadMain(); });
+    try {
+        drawingThread = std::thread([this] { threadMain(); });
+    } catch (const std::system_error&) {
+        // No thread to draw on: as a context that cannot be made, the view
+        // draws on its own thread.
+        surface.reset();
+        return false;
+    }
     bool started = false;
     {
         std::unique_lock lock(stateMutex);

@@ -102,6 +102,7 @@ public:
     bool isEndMessagePaneVisible() const override;
     void closeEndMessagePane() override;
     void setStatusText(const std::u16string& text) override;
+    void showErrorMessage(const std::u16string& text) override;
     void setRenderMenusEnabled(bool enabled) override;
     void setToolBarEnabled(bool enabled) override;
     void showRenderWindow() override;

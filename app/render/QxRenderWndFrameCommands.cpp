@@ -8,6 +8,7 @@
 #include "app/render/QxRenderImageView.h"
 #include "app/render/QxRenderWndDialogs.h"
 #include "document/CMy3DViewDoc.h"
+#include "document/QxOutOfMemory.h"
 #include "geometry/QxException.h"
 #include "materials/textures/QxImageFile.h"
 #include "render/window/QxRenderImageExport.h"
@@ -225,7 +226,13 @@ void QxRenderWndFrame::onImageSize() {
     if (!choice || (choice->width == width && choice->height == height))
         return;
     // The window's own keep-aspect flag goes with the new size.
-    core_->setImageSize(choice->width, choice->height, keepAspect, false);
+    if (core_->setImageSize(choice->width, choice->height, keepAspect, false) ==
+        QxImageSizeResult::OutOfMemory) {
+        // The old image stays, and the user is told why the size did not take.
+        if (host_.showError)
+            host_.showError(outOfMemoryMessage);
+        return;
+    }
     if (CMy3DViewDoc* document = core_->getDocument())
         document->setModified(true);
     if (Qx3DView* main = manager_.getMainView(); main != nullptr && main->showRenderFrame)

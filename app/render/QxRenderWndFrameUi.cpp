@@ -145,6 +145,11 @@ void QxRenderWndFrame::closeEndMessagePane() {
 
 // ---- the window ------------------------------------------------------------------
 
+void QxRenderWndFrame::showErrorMessage(const std::u16string& text) {
+    if (host_.showError)
+        host_.showError(text);
+}
+
 void QxRenderWndFrame::setStatusText(const std::u16string& text) {
     statusPanes_[0]->setText(QString::fromStdU16String(text));
     statusPanes_[0]->repaint();

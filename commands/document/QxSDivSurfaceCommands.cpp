@@ -147,14 +147,27 @@ void onSubdivideSDivSurface(CMy3DViewDoc& document) {
         return;
     QxCommandEdit edit(document);
     SDivWaitCursor wait(document);
-    for (QxSDivSurfaceFigure* surface : surfaces) {
-        QxSDivSurfaceMesh* mesh = surface->controlMesh();
-        if (mesh == nullptr)
-            continue;
-        edit.addRecord(new QxFigureBackupRecord(surface));
-        mesh->subdivide();
-        surface->faceSelection.clear();
-        surface->updateSubdivision();
+    // The backups taken so far (owned by the edit): a step that runs out of
+    // memory or threads puts every surface back before the failure goes on
+    // to the command's boundary, which says it; no history entry is made.
+    std::vector<QxFigureBackupRecord*> backups;
+    try {
+        for (QxSDivSurfaceFigure* surface : surfaces) {
+            QxSDivSurfaceMesh* mesh = surface->controlMesh();
+            if (mesh == nullptr)
+                continue;
+            auto backup = std::make_unique<QxFigureBackupRecord>(surface);
+            backups.reserve(backups.size() + 1);
+            edit.addRecord(backup.get());
+            backups.push_back(backup.release());
+            mesh->subdivide();
+            surface->faceSelection.clear();
+            surface->updateSubdivision();
+        }
+    } catch (...) {
+        for (auto it = backups.rbegin(); it != backups.rend(); ++it)
+            (*it)->undo();
+        throw;
     }
     wait.off();
     edit.commit(u"細分割");

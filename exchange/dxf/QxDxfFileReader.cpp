@@ -14,6 +14,7 @@
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTMatrix.h"
 
+#include <new>
 #include <set>
 
 namespace {
@@ -346,6 +347,9 @@ bool readDxfFile(QxFileReadContext& context) {
         if (context.reportErrors)
             context.messages.push_back({wqzDamagedMessage, false});
         return false;
+    } catch (const std::bad_alloc&) {
+        // The loader drops the batch and says that memory ran out.
+        throw;
     } catch (...) {
         // Stopped, refused (its message given) or failed: the loader drops
         // the batch.

@@ -179,28 +179,29 @@ void QxSDivMesh::copyFrom(const QxSDivMesh& source) {
     sourceEdges.reserve(edgeTotal);
     sourceFaces.reserve(faceTotal);
     for (const QxMeshVertex* v = source.firstVertex; v; v = v->next) {
+        // In the list first: a copy that runs out is deleted with the rest.
         QxMeshVertex* c = newVertex();
+        appendVertex(c);
         copyVertexAttributes(v, c);
         vertexNumbers.insert(v, static_cast<std::int32_t>(vertexCopies.size()));
         vertexCopies.push_back(c);
         sourceVertices.push_back(v);
-        appendVertex(c);
     }
     for (const QxMeshEdge* e = source.firstEdge; e; e = e->listNext) {
         QxMeshEdge* c = newEdge();
+        appendEdge(c);
         copyEdgeAttributes(e, c);
         edgeNumbers.insert(e, static_cast<std::int32_t>(edgeCopies.size()));
         edgeCopies.push_back(c);
         sourceEdges.push_back(e);
-        appendEdge(c);
     }
     for (const QxMeshFace* f = source.firstFace; f; f = f->next) {
         QxMeshFace* c = newFace();
+        appendFace(c);
         copyFaceAttributes(f, c);
         faceNumbers.insert(f, static_cast<std::int32_t>(faceCopies.size()));
         faceCopies.push_back(c);
         sourceFaces.push_back(f);
-        appendFace(c);
     }
     // The links of every copy, found through the read-only tables: each
     // iteration writes its own record only, so the passes run on all

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -104,8 +105,16 @@ void runPreviewJobs(QxMaterial& material, QxImageBuffer& image, QxPreviewPlanes&
     std::vector<std::thread> threads;
     threads.reserve(threadCount - 1);
     try {
-        for (std::size_t t = 1; t < threadCount; ++t) {
-            threads.emplace_back(runShare, t);
+        std::size_t t = 1;
+        try {
+            for (; t < threadCount; ++t) {
+                threads.emplace_back(runShare, t);
+            }
+        } catch (const std::system_error&) {
+            // The shares whose thread could not start run here.
+            for (; t < threadCount; ++t) {
+                runShare(t);
+            }
         }
         runShare(0);
     } catch (...) {

@@ -1,11 +1,13 @@
 #include "render/engine/QxPhotonPrePass.h"
 
+#include "document/QxOutOfMemory.h"
 #include "render/engine/QxRenderRandom.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/engine/QxRenderState.h"
 
 #include <algorithm>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -41,7 +43,7 @@ template <typename Emit> void runPhotonJob(const QxPhotonJob& job, bool causticP
         }
     } catch (const std::bad_alloc&) {
         // The render ends as after a stop; the maps are not balanced.
-        state.requestStop();
+        state.stopForShortage(outOfMemoryMessage);
     }
 }
 
@@ -60,7 +62,12 @@ void runPass(QxRenderScene& scene, QxRenderState& state, int threads, std::uint3
         job.seed = seed;
         job.workerIndex = firstWorker + j;
         job.listHeap = listHeap;
-        workers.emplace_back(worker, job);
+        try {
+            workers.emplace_back(worker, job);
+        } catch (const std::system_error&) {
+            // No thread for this share: the calling thread runs it.
+            worker(job);
+        }
     }
     for (std::thread& t : workers) {
         t.join();
@@ -130,7 +137,7 @@ void runPhotonPrePass(QxRenderScene& scene, QxRenderState& state, int threadCoun
         }
     } catch (const std::bad_alloc&) {
         // Maps that cannot be had end the render as after a stop.
-        state.requestStop();
+        state.stopForShortage(outOfMemoryMessage);
     }
     state.setPrePass(false);
 }

@@ -1,6 +1,7 @@
 #include "render/engine/QxRenderRun.h"
 
 #include "document/CMy3DViewDoc.h"
+#include "document/QxOutOfMemory.h"
 #include "figures/basic/QxLightFigure.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/core/QxFigureServices.h"
@@ -194,18 +195,31 @@ void runWorkerPass(QxRenderState& state, int (*worker)(QxRenderQueue&), int thre
     threads.reserve(ends.size());
     try {
         for (std::size_t t = 0; t < ends.size(); ++t)
-            threads.emplace_back([worker, &queue] { worker(queue); });
+            threads.emplace_back([worker, &queue, &state] {
+                // A task that runs out stops the render, and the worker goes
+                // on taking (and, stopped, skipping) tasks up to its end
+                // task, so that the feed and the other workers never wait
+                // for it.
+                for (;;) {
+                    try {
+                        worker(queue);
+                        return;
+                    } catch (const std::bad_alloc&) {
+                        state.stopForShortage(outOfMemoryMessage);
+                    }
+                }
+            });
     } catch (const std::system_error&) {
         // Fewer threads than asked: the ones made still drain the queue.
     }
     if (threads.empty()) {
-        state.requestStop();
+        state.stopForShortage(threadShortageMessage);
         return;
     }
     try {
         feed(queue);
     } catch (const std::bad_alloc&) {
-        state.requestStop();
+        state.stopForShortage(outOfMemoryMessage);
     }
     for (std::size_t t = 0; t < threads.size(); ++t)
         queue.push(ends[t].release());
@@ -665,7 +679,7 @@ void runRenderSteps(QxRenderRun& run) {
     // A failure to make the buffers ends the render as a stopped one.
     RunBuffers buffers;
     if (!allocateRunBuffers(buffers, values, s.antialiasing)) {
-        state.requestStop();
+        state.stopForShortage(outOfMemoryMessage);
         run.stopped = true;
         return;
     }
@@ -750,8 +764,8 @@ void runRender(QxRenderRun& run) {
         runRenderSteps(run);
     } catch (const std::bad_alloc&) {
         // Everything made so far is freed on the way out; the render ends as
-        // a stopped one.
-        run.state->requestStop();
+        // a stopped one, which says why.
+        run.state->stopForShortage(outOfMemoryMessage);
         run.stopped = true;
         if (run.stopProgressTimer)
             run.stopProgressTimer();

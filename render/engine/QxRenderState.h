@@ -17,6 +17,12 @@ public:
     // Asks the render to end as after the user's stop (a worker that runs
     // out of memory, maps that cannot be had).
     virtual void requestStop() = 0;
+    // The same stop when the machine ran out (`message` names what: memory or
+    // threads); the window says it when the render has ended.
+    virtual void stopForShortage(const char16_t* message) {
+        (void)message;
+        requestStop();
+    }
     // Enters and leaves the pause gate: blocks while the render is paused.
     virtual void passPauseGate() = 0;
     // Set while the photon pre-pass runs.

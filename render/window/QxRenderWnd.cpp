@@ -1,6 +1,7 @@
 #include "render/window/QxRenderWnd.h"
 
 #include "document/CMy3DViewDoc.h"
+#include "document/QxResourceShortage.h"
 #include "figures/core/QxModelFigure.h"
 #include "geometry/QxPointerSet.h"
 #include "render/window/QxRenderProgressText.h"
@@ -9,7 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <new>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -182,8 +185,39 @@ void QxRenderWnd::launchController(bool modal, std::shared_ptr<std::atomic<bool>
         renderThreadProc(modal, std::move(finished));
         return;
     }
-    std::lock_guard lock(controllersMutex_);
-    controllers_.emplace_back(&QxRenderWnd::renderThreadProc, this, modal, std::move(finished));
+    finishUnpostedEnd();
+    const char16_t* refused = nullptr;
+    {
+        std::lock_guard lock(controllersMutex_);
+        try {
+            controllers_.emplace_back(&QxRenderWnd::renderThreadProc, this, modal, finished);
+        } catch (const std::system_error& error) {
+            refused = isThreadShortage(error) ? threadShortageMessage : outOfMemoryMessage;
+        } catch (const std::bad_alloc&) {
+            refused = outOfMemoryMessage;
+        }
+    }
+    if (refused != nullptr)
+        refuseRender(refused, finished);
+}
+
+void QxRenderWnd::refuseRender(const std::u16string& message,
+                               const std::shared_ptr<std::atomic<bool>>& finished) {
+    stopRequested.store(true);
+    if (finished)
+        finished->store(true);
+    if (ui_) {
+        ui_->wakeModalLoop();
+        ui_->showErrorMessage(message);
+    }
+}
+
+void QxRenderWnd::finishUnpostedEnd() {
+    if (!endUnposted_.exchange(false))
+        return;
+    // Joined first: the end handler may itself run out.
+    joinController(unpostedController_.load());
+    onRenderEnd();
 }
 
 void QxRenderWnd::joinController(std::thread::id id) {
@@ -203,8 +237,12 @@ void QxRenderWnd::joinController(std::thread::id id) {
 }
 
 void QxRenderWnd::waitForControllers() {
+    finishUnpostedEnd();
     if (ui_ && runningControllers() > 0)
-        ui_->runModalLoop([this] { return runningControllers() == 0; });
+        ui_->runModalLoop([this] {
+            finishUnpostedEnd();
+            return runningControllers() == 0;
+        });
 }
 
 void QxRenderWnd::startAsync(int firstRow) {
@@ -222,6 +260,7 @@ void QxRenderWnd::startAsync(int firstRow) {
 }
 
 void QxRenderWnd::startRender() {
+    finishUnpostedEnd();
     // The command is disabled while rendering; a second click before the
     // start message has run finds the controller already there.
     if (runningControllers() > 0)
@@ -248,9 +287,19 @@ bool QxRenderWnd::startPartialRender(const QxRenderRect& rect) {
 bool QxRenderWnd::renderSync() {
     renderRect = {0, 0, imageWidth(), imageHeight()};
     layout_.endPartialMode();
+    // The tool bar and the camera source come back also when a step of the
+    // render runs out and leaves here by its exception.
+    struct Restore {
+        QxRenderWnd& window;
+        int cameraSource;
+        ~Restore() {
+            if (window.ui_)
+                window.ui_->setToolBarEnabled(true);
+            window.settings_.cameraSource = cameraSource;
+        }
+    } restore{*this, settings_.cameraSource};
     if (ui_)
         ui_->setToolBarEnabled(false);
-    const int savedSource = settings_.cameraSource;
     settings_.cameraSource = 0;
     if (ui_)
         savedMainFrameTitle = ui_->mainFrameTitle();
@@ -260,9 +309,8 @@ bool QxRenderWnd::renderSync() {
     launchController(true, finished);
     if (ui_) {
         ui_->runModalLoop([finished] { return finished->load(); });
-        ui_->setToolBarEnabled(true);
+        finishUnpostedEnd();
     }
-    settings_.cameraSource = savedSource;
     return !stopRequested.load();
 }
 
@@ -286,11 +334,12 @@ bool QxRenderWnd::renderToImage(const std::u16string& name, QxImageBuffer& desti
 // ---- the controller thread
 
 void QxRenderWnd::renderThreadProc(bool modal, std::shared_ptr<std::atomic<bool>> finished) {
-    runOnUi([this] { onRenderStart(); });
-    hideWhenDone.store(false);
-    rendering.store(true);
-    {
+    try {
+        runOnUi([this] { onRenderStart(); });
+        hideWhenDone.store(false);
+        rendering.store(true);
         std::unique_lock lock(renderLock_);
+        failureMessage_.store(nullptr);
         if (modal && ui_) {
             runOnUi([this] {
                 ui_->setMainFrameEnabled(false);
@@ -298,39 +347,57 @@ void QxRenderWnd::renderThreadProc(bool modal, std::shared_ptr<std::atomic<bool>
                 ui_->setRenderWindowEnabled(true);
             });
         }
-        try {
-            procedure_(*this);
-        } catch (...) {
-            // A render that cannot go on ends as a stopped render.
-            requestStop();
+        procedure_(*this);
+    } catch (...) {
+        // A render that cannot go on (or cannot even reach the window to
+        // start) ends as a stopped render, saying why when the machine ran
+        // out.
+        if (const char16_t* shortage = resourceShortageMessage(std::current_exception())) {
+            const char16_t* none = nullptr;
+            failureMessage_.compare_exchange_strong(none, shortage);
         }
+        requestStop();
     }
     rendering.store(false);
-    postToUi([this] { onRenderEnd(); });
-    if (hideWhenDone.exchange(false)) {
-        postToUi([this] {
-            if (ui_)
-                ui_->hideRenderWindow();
+    const bool hide = hideWhenDone.exchange(false);
+    const std::thread::id self = std::this_thread::get_id();
+    try {
+        // One message for the whole end, so that the end runs whole or, when
+        // even that cannot be posted, on the next user-interface step.
+        postToUi([this, hide, modal, finished, self] {
+            // What the end handler throws (it may run out itself) goes on to
+            // the event loop's boundary once the controller is joined and a
+            // waiting render has been told.
+            std::exception_ptr failure;
+            try {
+                onRenderEnd();
+                if (hide && ui_)
+                    ui_->hideRenderWindow();
+                if (modal && ui_)
+                    ui_->setMainFrameEnabled(true);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            // Set on the user-interface thread, after the end message has run.
+            if (finished)
+                finished->store(true);
+            if (ui_) {
+                joinController(self);
+                ui_->wakeModalLoop();
+            }
+            if (failure)
+                std::rethrow_exception(failure);
         });
+    } catch (const std::bad_alloc&) {
+        if (!ui_)
+            throw;
+        unpostedController_.store(self);
+        endUnposted_.store(true);
+        if (finished)
+            finished->store(true);
     }
-    if (modal) {
-        postToUi([this] {
-            if (ui_)
-                ui_->setMainFrameEnabled(true);
-        });
-    }
-    if (finished) {
-        // Set on the user-interface thread, after the end message has run.
-        postToUi([finished] { finished->store(true); });
-    }
-    if (ui_) {
+    if (ui_)
         ui_->wakeModalLoop();
-        const std::thread::id self = std::this_thread::get_id();
-        ui_->postToUiThread([this, self] {
-            joinController(self);
-            ui_->wakeModalLoop();
-        });
-    }
 }
 
 // ---- handlers on the user-interface thread
@@ -367,6 +434,10 @@ void QxRenderWnd::onRenderEnd() {
     if (!ui_)
         return;
     const bool stopped = stopRequested.load();
+    const char16_t* failure = failureMessage_.exchange(nullptr);
+    // The window is usable again first: what follows may itself run out.
+    ui_->setRenderMenusEnabled(true);
+    ui_->setMainFrameEnabled(true);
     ui_->stopProgressTimer();
     if (stopped)
         ui_->showProgressPane(false);
@@ -386,6 +457,8 @@ void QxRenderWnd::onRenderEnd() {
         autoSaveWasRunning_ = false;
         ui_->startAutoSaveTimer();
     }
+    if (failure != nullptr)
+        ui_->showErrorMessage(failure);
 }
 
 void QxRenderWnd::onRelayout() {
@@ -405,6 +478,7 @@ void QxRenderWnd::requestRelayout(bool post) {
 void QxRenderWnd::onProgressTimer() {
     if (!ui_)
         return;
+    finishUnpostedEnd();
     const std::int64_t elapsed = now() - pausedTotal.load() - startTime.load();
     if (prePass.load()) {
         const auto step = renderPrePassProgressStep(prePassDone.load(), prePassTotal.load(),
@@ -536,6 +610,12 @@ void QxRenderWnd::openPauseGate() {
 void QxRenderWnd::requestStop() {
     stopRequested.store(true);
     openPauseGate();
+}
+
+void QxRenderWnd::stopForShortage(const char16_t* message) {
+    const char16_t* none = nullptr;
+    failureMessage_.compare_exchange_strong(none, message);
+    requestStop();
 }
 
 void QxRenderWnd::passPauseGate() {

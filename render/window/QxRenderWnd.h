@@ -189,6 +189,8 @@ public:
     bool isStopRequested() const override { return stopRequested.load(std::memory_order_relaxed); }
     // Stop: the stop flag set and the pause gate opened (paused stays set).
     void requestStop() override;
+    // The stop, and `message` said when the render has ended.
+    void stopForShortage(const char16_t* message) override;
     // Blocks while the render is paused (returns at once after a stop).
     void passPauseGate() override;
     void setPrePass(bool running) override;
@@ -257,6 +259,12 @@ private:
     void waitForControllers();
     bool allocateBuffers(int width, int height);
     void openPauseGate();
+    // The controller could not be started: the render is refused as if
+    // stopped at once, with `message`.
+    void refuseRender(const std::u16string& message, const std::shared_ptr<std::atomic<bool>>& finished);
+    // A controller whose end could not be posted (no memory for the message):
+    // its end handler runs and it is joined here instead.
+    void finishUnpostedEnd();
 
     QxRenderSettings& settings_;
     CMy3DViewDoc* document_ = nullptr;
@@ -280,6 +288,13 @@ private:
     bool gateClosed_ = false;
 
     bool autoSaveWasRunning_ = false;
+    // What ended the last render early (no memory, no thread), said by
+    // onRenderEnd; written by the controller before it posts the end.
+    std::atomic<const char16_t*> failureMessage_{nullptr};
+    // The controller whose end could not be posted, until the user-interface
+    // thread has run its end.
+    std::atomic<bool> endUnposted_{false};
+    std::atomic<std::thread::id> unpostedController_{};
     mutable std::mutex controllersMutex_;
     std::list<std::thread> controllers_;
 };

@@ -49,6 +49,9 @@ public:
 
     // ---- the render window itself
     // Status-bar pane 0.
+    // A message box over the render window: what stopped a render that
+    // could not go on (no memory, no thread).
+    virtual void showErrorMessage(const std::u16string& text) = 0;
     virtual void setStatusText(const std::u16string& text) = 0;
     // Menus 0, 1, 3 and 4 ("ファイル", "編集", "操作", "設定"); the zoom
     // menu always stays usable.

@@ -41,10 +41,18 @@ public:
         {
             std::lock_guard lock(mutex);
             tasks.push_back([&task, done, this] {
+                // Released also when the task throws (as Qt's blocking call
+                // is), the exception going on on this thread.
+                struct Release {
+                    FakeRenderWndUi* ui;
+                    std::shared_ptr<bool> done;
+                    ~Release() {
+                        std::lock_guard inner(ui->mutex);
+                        *done = true;
+                        ui->ranCondition.notify_all();
+                    }
+                } release{this, done};
                 task();
-                std::lock_guard inner(mutex);
-                *done = true;
-                ranCondition.notify_all();
             });
         }
         wake.notify_all();
@@ -138,6 +146,7 @@ public:
 
     // ---- render window
     void setStatusText(const std::u16string& text) override { statusText = text; }
+    void showErrorMessage(const std::u16string& text) override { errorMessages.push_back(text); }
     void setRenderMenusEnabled(bool enabled) override { renderMenusEnabled = enabled; }
     void setToolBarEnabled(bool enabled) override { toolBarEnabled = enabled; }
     void showRenderWindow() override {
@@ -206,6 +215,7 @@ public:
     int endPaneClosed = 0;
     std::u16string endMessage;
     std::u16string statusText;
+    std::vector<std::u16string> errorMessages;
     bool renderMenusEnabled = true;
     bool toolBarEnabled = true;
     bool renderWindowVisible = false;

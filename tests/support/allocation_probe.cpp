@@ -47,6 +47,17 @@ void* allocate(std::size_t size, std::size_t alignment) {
     allocation_probe::Counters& c = counters();
     if (size == 0)
         size = 1;
+    const std::uint64_t from = c.faultFrom.load(std::memory_order_relaxed);
+    const std::size_t above = c.faultAbove.load(std::memory_order_relaxed);
+    if (from != 0 || above != 0) {
+        const std::uint64_t number = c.faultCount.fetch_add(1, std::memory_order_relaxed) + 1;
+        const std::uint64_t until = c.faultUntil.load(std::memory_order_relaxed);
+        if ((from != 0 && number >= from && (until == 0 || number < until)) ||
+            (above != 0 && size > above)) {
+            c.faultRefused.fetch_add(1, std::memory_order_relaxed);
+            return nullptr;
+        }
+    }
     const std::int64_t limit = c.limit.load(std::memory_order_relaxed);
     if (limit > 0 && c.current.load(std::memory_order_relaxed) - c.base.load() +
                              static_cast<std::int64_t>(size) >

@@ -23,6 +23,14 @@ struct Counters {
     std::atomic<std::int64_t> limit{0};
     std::atomic<std::int64_t> base{0};
     std::atomic<std::uint64_t> refused{0};
+    // The fault layer (tests/support/fault_injection.h): allocations counted
+    // since arming; the count from which, and the size above which, an
+    // allocation fails (0: no such fault).
+    std::atomic<std::uint64_t> faultCount{0};
+    std::atomic<std::uint64_t> faultFrom{0};
+    std::atomic<std::uint64_t> faultUntil{0}; // one past the last failing; 0: no end
+    std::atomic<std::size_t> faultAbove{0};
+    std::atomic<std::uint64_t> faultRefused{0};
 };
 
 Counters& counters();

@@ -394,6 +394,25 @@ TEST_F(RenderWndFrameTest, SizeAndSetupDialogsRunOnlyWhenInstalled) {
     EXPECT_FALSE(frame->commandAction(32867)->isEnabled());
 }
 
+// A size whose image cannot be had keeps the old image and says why, rather
+// than staying silently at the old size.
+TEST_F(RenderWndFrameTest, ASizeWhoseImageCannotBeHadSaysSo) {
+    ScriptedRenderWndDialogs dialogs;
+    setRenderWndDialogs(&dialogs);
+    core().setImageSize(640, 480, false, false);
+    document->setModified(false);
+    core().setBufferByteLimit(std::size_t{64} << 20);
+    dialogs.answer = QxRenderImageSizeChoice{8000, 8000};
+    frame->runCommand(Frame::imageSizeCommand);
+    EXPECT_EQ(errors, std::vector<std::u16string>{u"メモリが不足しています。"});
+    EXPECT_EQ(core().imageWidth(), 640);
+    EXPECT_EQ(core().imageHeight(), 480);
+    EXPECT_FALSE(document->isModified());
+    EXPECT_TRUE(mainFrame->isEnabled());
+    core().setBufferByteLimit(static_cast<std::size_t>(-1));
+    setRenderWndDialogs(nullptr);
+}
+
 TEST_F(RenderWndFrameTest, PartialRenderDragRendersOnlyTheRegion) {
     core().setImageSize(40, 30, false, false);
     frame->show();

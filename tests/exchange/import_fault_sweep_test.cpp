@@ -1,0 +1,305 @@
+// The Import command under memory and thread faults swept across the whole
+// read: at every point the program goes on, and either the import is whole
+// (one history entry, the read's figures) or the document, its figures and
+// its history are as before and a message with text says why. A point where
+// nothing is added and nothing is said is the fault this catches.
+
+#include "tests/exchange/unreadable_import_support.h"
+
+#include "document/QxResourceShortage.h"
+#include "document/QxWqzFileIO.h"
+#include "figures/basic/QxPointFigure.h"
+#include "tests/exchange/collada_read_test_support.h"
+#include "tests/exchange/dxf_test_support.h"
+#include "tests/exchange/iges_test_file.h"
+#include "tests/exchange/stl_test_support.h"
+#include "tests/exchange/threeds_test_support.h"
+#include "tests/support/fault_injection.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <memory>
+#include <new>
+#include <ostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+using fault_injection::AllocationFault;
+using fault_injection::ThreadStartFault;
+
+struct ImportCase {
+    const char* name;
+    const char* fileName;
+    std::function<std::string()> bytes;
+};
+
+std::string smallStl() {
+    const std::vector<std::uint8_t> bytes = makeBinaryStl(stlStrip(4));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string smallThreeds() {
+    const TdsBytes bytes = tdsFile({tdsObject("Square", TdsChunk(0x4100, {tdsVertices(tdsSquarePoints()),
+                                                                         tdsFaces(tdsSquareFaces())}))})
+                               .bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string smallCollada() {
+    return colladaTestDocument(
+        "<library_geometries>" +
+        colladaTestGeometry({0, 0, 0, 1, 0, 0, 0, 1, 0},
+                            "<triangles material=\"m\" count=\"1\"><input semantic=\"VERTEX\" source=\"#g-v\" "
+                            "offset=\"0\"/><p>0 1 2</p></triangles>") +
+        "</library_geometries>" + colladaTestScene(""));
+}
+
+std::string smallIges() {
+    IgesTestFile f;
+    f.add(110, "0.,0.,0.,1.,2.,3.");
+    f.add(116, "1.,2.,3.");
+    return f.text();
+}
+
+// A native document of two points, as its writer writes it.
+std::string smallNative() {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("km-sweep-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string bytes;
+    {
+        CMy3DViewDoc source((folder / "autosave").string());
+        source.getFigureList().push_back(new QxPointFigure(Qx3DPoint(1, 2, 3), source.getMaterialList().front()));
+        source.getFigureList().push_back(new QxPointFigure(Qx3DPoint(4, 5, 6), source.getMaterialList().front()));
+        const std::string path = (folder / "points.kme").string();
+        QxWqzFileIO(true).writeDocument(path, nullptr, source);
+        std::ifstream file(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove_all(folder);
+    return bytes;
+}
+
+std::string smallDxf() {
+    DxfText line;
+    line.raw("0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n2\n31\n3\n");
+    return dxfEntities(line);
+}
+
+const ImportCase importCases[] = {
+    {"Collada", "scene.dae", smallCollada},
+    {"Vrml", "scene.wrl",
+     [] {
+         return std::string("#VRML V2.0 utf8\nShape { geometry IndexedFaceSet {\n"
+                            "  coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0 ] }\n"
+                            "  coordIndex [ 0 1 2 -1 ] } }\n");
+     }},
+    {"ThreeDs", "square.3ds", smallThreeds},
+    {"Obj", "tri.obj", [] { return std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"); }},
+    {"Stl", "strip.stl", smallStl},
+    {"Csv", "points.csv", [] { return std::string("0,0,0,1,0,0,0,1,0\n1,2,3\n"); }},
+    {"Iges", "parts.igs", smallIges},
+    {"Dxf", "drawing.dxf", smallDxf},
+    {"Native", "points.kme", smallNative},
+};
+
+void PrintTo(const ImportCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ImportFaultSweepTest : public UnreadableImportTest,
+                             public ::testing::WithParamInterface<ImportCase> {
+protected:
+    std::size_t historyCount() const { return document->undoHistory().historyBox().recordEntryCount(); }
+
+    // The dialogs' answers, given before a fault is armed.
+    void answerImport(const std::string& path) {
+        prompts.openPaths.push_back({path});
+        prompts.placementChoices.emplace_back(1, 0);
+    }
+
+    // Import as the main frame's command boundary runs it: a shortage that
+    // comes out of the command is said there (kept in `said`, shown once the
+    // fault is over).
+    void importAsCommand(const char16_t*& said) {
+        try {
+            OnFileImport(*document);
+        } catch (const std::bad_alloc&) {
+            said = outOfMemoryMessage;
+        } catch (const std::system_error& error) {
+            if (!isThreadShortage(error))
+                throw;
+            said = threadShortageMessage;
+        }
+    }
+
+    // One faulted import: answers, the fault that `arm` makes, the import,
+    // then the boundary's message.
+    template <class Arm>
+    void importUnder(const std::string& path, Arm&& arm) {
+        answerImport(path);
+        const char16_t* said = nullptr;
+        {
+            auto fault = arm();
+            importAsCommand(said);
+        }
+        if (said != nullptr)
+            prompts.errors.push_back(said);
+        prompts.openPaths.clear();
+        prompts.placementChoices.clear();
+    }
+
+    // One point of the sweep, already armed by the caller's fault; the check
+    // runs after the fault is gone. `where` names the point.
+    void checkPoint(const std::string& where, std::size_t wholeFigures) {
+        std::vector<std::u16string> shown = prompts.errors;
+        shown.insert(shown.end(), prompts.messages.begin(), prompts.messages.end());
+        prompts.errors.clear();
+        prompts.messages.clear();
+        const std::size_t figures = document->getFigureList().size();
+        if (historyCount() == 1) {
+            // Whole: the read's figures and nothing refused.
+            EXPECT_EQ(figures, wholeFigures) << where;
+            ASSERT_TRUE(document->undoLastEdit()) << where;
+            document->undoHistory().clearUndoRecords();
+            document->setModified(false);
+        } else {
+            EXPECT_EQ(historyCount(), 0u) << where;
+            EXPECT_EQ(figures, 0u) << where;
+            EXPECT_TRUE(document->getGroupList().empty()) << where;
+            EXPECT_FALSE(document->isModified()) << where;
+            ASSERT_FALSE(shown.empty()) << where << ": nothing read and nothing said";
+            for (const std::u16string& text : shown)
+                EXPECT_FALSE(text.empty()) << where;
+        }
+        EXPECT_TRUE(document->getFigureList().empty()) << where;
+    }
+};
+
+TEST_P(ImportFaultSweepTest, EveryFailurePointRollsBackWithAMessage) {
+    const ImportCase& c = GetParam();
+    const std::string path = writeExchangeFile(root, c.fileName, c.bytes());
+
+    // The whole import, counted.
+    std::uint64_t allocations = 0;
+    std::uint64_t threads = 0;
+    {
+        answerImport(path);
+        const char16_t* said = nullptr;
+        ThreadStartFault countingThreads(UINT64_MAX);
+        allocations = fault_injection::allocationsOf([&] { importAsCommand(said); });
+        threads = countingThreads.counted();
+        ASSERT_EQ(said, nullptr);
+    }
+    ASSERT_EQ(historyCount(), 1u) << "the file imports whole: " << ::testing::PrintToString(prompts.errors)
+                                  << ::testing::PrintToString(prompts.messages);
+    const std::size_t wholeFigures = document->getFigureList().size();
+    ASSERT_GT(wholeFigures, 0u);
+    checkPoint("unfaulted", wholeFigures);
+
+    for (const std::uint64_t point : fault_injection::sweepPoints(allocations, 30)) {
+        importUnder(path, [&] { return std::make_unique<AllocationFault>(AllocationFault::Plan{point, 0, 1}); });
+        checkPoint("allocation " + std::to_string(point) + " of " + std::to_string(allocations),
+                   wholeFigures);
+    }
+    for (std::uint64_t point = 1; point <= threads + 1; ++point) {
+        importUnder(path, [&] { return std::make_unique<ThreadStartFault>(point); });
+        checkPoint("thread start " + std::to_string(point), wholeFigures);
+    }
+}
+
+// Two saves of the same document: the same bytes past the header's words
+// that differ from save to save.
+bool sameSave(const std::string& a, const std::string& b) {
+    constexpr std::size_t header = 6;
+    return a.size() == b.size() && a.size() > header && a.compare(header, std::string::npos, b, header) == 0;
+}
+
+// Save over an existing file: at every point the file on disk is the old one
+// or the whole new one, and a save that did not happen leaves the document
+// changed and says why.
+using SaveFaultSweepTest = ImportFaultSweepTest;
+
+TEST_F(SaveFaultSweepTest, EveryFailurePointKeepsTheFileAndSaysWhy) {
+    const std::string path = root.file("kept.kme");
+    document->getFigureList().push_back(new QxPointFigure(Qx3DPoint(1, 1, 1), document->getMaterialList().front()));
+    document->setPathName(path);
+    document->setModified(true);
+    const char16_t* said = nullptr;
+    const auto save = [&] {
+        try {
+            OnFileSave(*document);
+        } catch (const std::bad_alloc&) {
+            said = outOfMemoryMessage;
+        } catch (const std::system_error& error) {
+            if (!isThreadShortage(error))
+                throw;
+            said = threadShortageMessage;
+        }
+    };
+    const auto bytesOf = [&] {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    save();
+    ASSERT_FALSE(document->isModified());
+    ASSERT_TRUE(prompts.errors.empty());
+    const std::string old = bytesOf();
+    ASSERT_FALSE(old.empty());
+
+    // The new content: one more point.
+    document->getFigureList().push_back(new QxPointFigure(Qx3DPoint(2, 2, 2), document->getMaterialList().front()));
+    document->setModified(true);
+    std::uint64_t allocations = 0;
+    allocations = fault_injection::allocationsOf(save);
+    ASSERT_FALSE(document->isModified());
+    const std::string whole = bytesOf();
+    ASSERT_NE(whole, old);
+
+    for (const std::uint64_t point : fault_injection::sweepPoints(allocations, 30)) {
+        // The old file back, the document changed again.
+        {
+            std::ofstream file(path, std::ios::binary | std::ios::trunc);
+            file << old;
+        }
+        document->setModified(true);
+        prompts.errors.clear();
+        prompts.messages.clear();
+        said = nullptr;
+        {
+            AllocationFault fault({point, 0, 1});
+            save();
+        }
+        if (said != nullptr)
+            prompts.errors.push_back(said);
+        const std::string where = "allocation " + std::to_string(point) + " of " + std::to_string(allocations);
+        const std::string now = bytesOf();
+        EXPECT_TRUE(now == old || sameSave(now, whole)) << where << ": the file on disk was damaged";
+        if (document->isModified()) {
+            EXPECT_EQ(now, old) << where;
+            std::vector<std::u16string> shown = prompts.errors;
+            shown.insert(shown.end(), prompts.messages.begin(), prompts.messages.end());
+            ASSERT_FALSE(shown.empty()) << where << ": not saved and nothing said";
+            for (const std::u16string& text : shown)
+                EXPECT_FALSE(text.empty()) << where;
+        } else {
+            EXPECT_TRUE(sameSave(now, whole)) << where;
+        }
+    }
+    document->setModified(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ImportFaultSweepTest, ::testing::ValuesIn(importCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
