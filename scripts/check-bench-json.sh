@@ -13,7 +13,7 @@ path="$build/bench/$program"
 if [ -z "$filter" ]; then
     first=$("$path" --benchmark_list_tests=true 2>/dev/null | head -n 1)
     [ -n "$first" ] || { echo "FAIL $program: lists no benchmark"; exit 1; }
-    filter="^$(sed 's/[][.*+?(){}|^$\\]/\\&/g' <<< "$first")\$"
+    filter="^$(python3 -c 'import re, sys; print(re.escape(sys.argv[1]))' "$first")\$"
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
