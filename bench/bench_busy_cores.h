@@ -3,8 +3,10 @@
 // BusyCores starts one process per core that spins until the object goes,
 // and KM_BENCHMARK_MAIN_WITH_BUSY_CORES() runs the selected benchmarks twice,
 // idle and then with every core busy, the second time with "/BusyCores"
-// appended to each row's name. A threaded row must not be slower than its
-// one-thread row in either pass. `--km_busy_cores=false` skips the second pass.
+// appended to each row's name; both passes go to one report (one JSON
+// document with --benchmark_format=json or --benchmark_out). A threaded row
+// must not be slower than its one-thread row in either pass.
+// `--km_busy_cores=false` skips the second pass.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,9 @@
 
 #include <csignal>
 #include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,37 +64,86 @@ private:
     std::vector<pid_t> children_;
 };
 
-// Passes the runs on to the display reporter with `suffix` appended to
-// their names.
-class BusyCoresRenamingReporter : public benchmark::BenchmarkReporter {
+// The reporters of both passes: the display and, with --benchmark_out, the
+// file's. Each gets one context, the runs of both passes (the busy pass's
+// names with `suffix` appended) and one end, so that a JSON or CSV output
+// holds both passes as one well-formed document.
+class BusyCoresPassReporter : public benchmark::BenchmarkReporter {
 public:
-    BusyCoresRenamingReporter(benchmark::BenchmarkReporter& display, std::string suffix)
-        : display_(display), suffix_(std::move(suffix)) {}
+    BusyCoresPassReporter(std::vector<benchmark::BenchmarkReporter*> targets, std::size_t suffixWidth)
+        : targets_(std::move(targets)), suffixWidth_(suffixWidth) {}
+    // Runs reported from now on get `suffix` appended to their names.
+    void setSuffix(std::string suffix) { suffix_ = std::move(suffix); }
     bool ReportContext(const Context& context) override {
+        if (contextReported_)
+            return true;
+        contextReported_ = true;
         Context widened = context;
-        widened.name_field_width += suffix_.size();
-        return display_.ReportContext(widened);
+        widened.name_field_width += suffixWidth_;
+        bool ok = true;
+        for (benchmark::BenchmarkReporter* target : targets_)
+            ok = target->ReportContext(widened) && ok;
+        return ok;
     }
     void ReportRuns(const std::vector<Run>& runs) override {
         std::vector<Run> renamed = runs;
         for (Run& run : renamed)
             run.run_name.function_name += suffix_;
-        display_.ReportRuns(renamed);
+        for (benchmark::BenchmarkReporter* target : targets_)
+            target->ReportRuns(renamed);
     }
-    void Finalize() override { display_.Finalize(); }
+    // A pass's end: the document ends only with finish().
+    void Finalize() override {}
+    void finish() {
+        if (!contextReported_)
+            return;
+        for (benchmark::BenchmarkReporter* target : targets_)
+            target->Finalize();
+    }
 
 private:
-    benchmark::BenchmarkReporter& display_;
+    std::vector<benchmark::BenchmarkReporter*> targets_;
+    std::size_t suffixWidth_;
     std::string suffix_;
+    bool contextReported_ = false;
 };
 
+// The library's CSV reporter, marked for removal but still what
+// --benchmark_out_format=csv writes.
+inline std::unique_ptr<benchmark::BenchmarkReporter> makeBusyCoresCsvReporter() {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    return std::make_unique<benchmark::CSVReporter>();
+#pragma GCC diagnostic pop
+}
+
+// The value of `--name=value` in argument, or nothing.
+inline const char* busyCoresFlagValue(const char* argument, const char* name) {
+    const std::size_t length = std::strlen(name);
+    if (std::strncmp(argument, name, length) == 0 && argument[length] == '=')
+        return argument + length + 1;
+    return nullptr;
+}
+
 // Runs the benchmarks idle, then under BusyCores (see the top of this file).
+// The library would open --benchmark_out afresh for each pass, so the file
+// is written here, by a reporter of the format --benchmark_out_format names.
 inline int runBenchmarksIdleAndWithBusyCores(int argc, char** argv) {
     bool busyPass = true;
+    std::string outPath;
+    std::string outFormat = "json";
     std::vector<char*> arguments;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--km_busy_cores=false") == 0) {
             busyPass = false;
+            continue;
+        }
+        if (const char* value = busyCoresFlagValue(argv[i], "--benchmark_out")) {
+            outPath = value;
+            continue;
+        }
+        if (const char* value = busyCoresFlagValue(argv[i], "--benchmark_out_format")) {
+            outFormat = value;
             continue;
         }
         // A listing runs nothing: the second pass would list every row again.
@@ -102,14 +156,42 @@ inline int runBenchmarksIdleAndWithBusyCores(int argc, char** argv) {
     benchmark::Initialize(&count, arguments.data());
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
+    std::unique_ptr<benchmark::BenchmarkReporter> fileReporter;
+    std::ofstream outFile;
+    if (!outPath.empty()) {
+        if (outFormat == "json")
+            fileReporter = std::make_unique<benchmark::JSONReporter>();
+        else if (outFormat == "csv")
+            fileReporter = makeBusyCoresCsvReporter();
+        else if (outFormat == "console")
+            fileReporter = std::make_unique<benchmark::ConsoleReporter>(
+                benchmark::ConsoleReporter::OO_None);
+        else {
+            std::cerr << "Unexpected format: '" << outFormat << "'\n";
+            return 1;
+        }
+        outFile.open(outPath);
+        if (!outFile) {
+            std::cerr << "invalid file name: '" << outPath << "'\n";
+            return 1;
+        }
+        fileReporter->SetOutputStream(&outFile);
+        fileReporter->SetErrorStream(&outFile);
+    }
     // The library keeps the display reporter for the life of the program.
     benchmark::BenchmarkReporter* display = benchmark::CreateDefaultDisplayReporter();
-    benchmark::RunSpecifiedBenchmarks(display);
+    std::vector<benchmark::BenchmarkReporter*> targets{display};
+    if (fileReporter)
+        targets.push_back(fileReporter.get());
+    const std::string suffix = "/BusyCores";
+    BusyCoresPassReporter passes(targets, busyPass ? suffix.size() : 0);
+    benchmark::RunSpecifiedBenchmarks(&passes);
     if (busyPass) {
-        BusyCoresRenamingReporter renaming(*display, "/BusyCores");
+        passes.setSuffix(suffix);
         const BusyCores busy;
-        benchmark::RunSpecifiedBenchmarks(&renaming);
+        benchmark::RunSpecifiedBenchmarks(&passes);
     }
+    passes.finish();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,10 +1,14 @@
 #pragma once
-// Sets the thread count of our OpenMP loops (and of Eigen, in benchmarks that
-// compare with it) for the lifetime of one benchmark run, so that both sides
-// of a comparison run with the same number of threads. Benchmarks of a
-// parallel path have a 1-thread row and an allThreads() row.
+// Sets the team size of our parallel passes (and Eigen's thread count, in
+// benchmarks that compare with it) for the lifetime of one benchmark run, so
+// that both sides of a comparison run with the same number of threads.
+// Benchmarks of a parallel path have a 1-thread row and an allThreads() row.
 
-#include <omp.h>
+#include "geometry/QxParallelFor.h"
+#include "geometry/QxParallelTeam.h"
+
+#include <sched.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <vector>
@@ -13,9 +17,14 @@
 #include <Eigen/Core>
 #endif
 
-// Every processor of the machine, whatever OMP_NUM_THREADS says.
+// Every processor the process may run on (its affinity mask), whatever
+// KM_THREADS says.
 inline int allThreads() {
-    return omp_get_num_procs();
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return CPU_COUNT(&allowed);
+    return static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
 }
 
 // The thread counts of a parallel benchmark's rows: 1 and allThreads(), or 1
@@ -28,23 +37,38 @@ inline std::vector<std::int64_t> threadCounts() {
     return {1};
 }
 
+// Pieces a benchmark's parallel loop cuts its items into: a few a thread of
+// the team (one on a team of one), so that a thread another program holds
+// up leaves its later pieces to the others.
+inline int teamPieces() {
+    const int team = QxParallelTeam::size();
+    return team > 1 ? 4 * team : 1;
+}
+
 class ThreadCount {
 public:
-    explicit ThreadCount(int threads) : saved_(omp_get_max_threads()) {
-        omp_set_num_threads(threads);
+    explicit ThreadCount(int threads)
+        : limit_(threads)
+#ifdef KM_BENCH_WITH_EIGEN
+          ,
+          savedEigen_(Eigen::nbThreads())
+#endif
+    {
 #ifdef KM_BENCH_WITH_EIGEN
         Eigen::setNbThreads(threads);
 #endif
     }
     ~ThreadCount() {
-        omp_set_num_threads(saved_);
 #ifdef KM_BENCH_WITH_EIGEN
-        Eigen::setNbThreads(saved_);
+        Eigen::setNbThreads(savedEigen_);
 #endif
     }
     ThreadCount(const ThreadCount&) = delete;
     ThreadCount& operator=(const ThreadCount&) = delete;
 
 private:
-    int saved_;
+    QxParallelTeam::ScopedLimit limit_;
+#ifdef KM_BENCH_WITH_EIGEN
+    int savedEigen_;
+#endif
 };

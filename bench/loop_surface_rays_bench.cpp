@@ -123,16 +123,26 @@ void BM_LoopMicroTriangleRays(benchmark::State& state) {
     std::int64_t hits = 0;
     for (auto _ : state) {
         hits = 0;
-#pragma omp parallel for reduction(+ : hits) schedule(dynamic, 1000)
-        for (std::size_t i = 0; i < rays.size(); ++i) {
-            Qx3DPoint point, shading, geometric;
-            QxSurfaceSample sample;
-            QxMaterial* material = nullptr;
-            std::unique_ptr<QxHitContext> context;
-            hits += s.scene.findNearestHit(rays[i].origin, rays[i].direction, 0, point, shading,
-                                           geometric, sample, material, context) != nullptr
-                        ? 1
-                        : 0;
+        {
+            const int pieces = teamPieces();
+            std::vector<decltype(hits)> hitsParts(static_cast<std::size_t>(pieces));
+            QxParallelFor::shares(pieces, static_cast<std::size_t>(rays.size()),
+                                  [&](int piece, std::size_t first, std::size_t last) {
+                decltype(hits) pieceHits{};
+                for (std::size_t i = first; i < last; ++i) {
+                    Qx3DPoint point, shading, geometric;
+                    QxSurfaceSample sample;
+                    QxMaterial* material = nullptr;
+                    std::unique_ptr<QxHitContext> context;
+                    pieceHits += s.scene.findNearestHit(rays[i].origin, rays[i].direction, 0, point, shading,
+                                                   geometric, sample, material, context) != nullptr
+                                ? 1
+                                : 0;
+                }
+                hitsParts[static_cast<std::size_t>(piece)] = pieceHits;
+            });
+            for (const auto& part : hitsParts)
+                hits += part;
         }
         benchmark::DoNotOptimize(hits);
     }
@@ -179,9 +189,20 @@ void BM_EmbreeLoopMicroTriangleRays(benchmark::State& state) {
     std::int64_t hits = 0;
     for (auto _ : state) {
         hits = 0;
-#pragma omp parallel for reduction(+ : hits) schedule(dynamic, 1000)
-        for (std::size_t i = 0; i < rays.size(); ++i)
-            hits += embreeNearestHit(rtc, rays[i]) ? 1 : 0;
+        {
+            const int pieces = teamPieces();
+            std::vector<decltype(hits)> hitsParts(static_cast<std::size_t>(pieces));
+            QxParallelFor::shares(pieces, static_cast<std::size_t>(rays.size()),
+                                  [&](int piece, std::size_t first, std::size_t last) {
+                decltype(hits) pieceHits{};
+                for (std::size_t i = first; i < last; ++i) {
+                    pieceHits += embreeNearestHit(rtc, rays[i]) ? 1 : 0;
+                }
+                hitsParts[static_cast<std::size_t>(piece)] = pieceHits;
+            });
+            for (const auto& part : hitsParts)
+                hits += part;
+        }
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(rays.size());

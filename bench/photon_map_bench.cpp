@@ -1,6 +1,6 @@
 // The photon map and its pre-pass: photons traced per second through a closed
 // grey room of 10^4 triangles (10^5 and 10^6 photons, 1 thread and all
-// threads); the balance of 5 * 10^5 and 5 * 10^6 photons on 1 and 2 OpenMP
+// threads); the balance of 5 * 10^5 and 5 * 10^6 photons on 1 and 2
 // threads; irradiance estimates (k 50) per second at 1 thread and all
 // threads, against nanoflann's k-nearest search on the same points when it is
 // installed (scripts/install-bench-peers.sh); and the irradiance-cache octree
@@ -265,12 +265,22 @@ void BM_PhotonEstimate(benchmark::State& state) {
     ThreadCount threads(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         float total = 0.0f;
-#pragma omp parallel for schedule(static) reduction(+ : total)
-        for (int i = 0; i < estimateQueries; ++i) {
-            float rgb[3];
-            const auto& q = queries[static_cast<std::size_t>(i)];
-            map.estimateIrradiance(50, {q[0], q[1], q[2]}, {0, 0, 1}, rgb);
-            total += rgb[0];
+        {
+            const int pieces = teamPieces();
+            std::vector<decltype(total)> totalParts(static_cast<std::size_t>(pieces));
+            QxParallelFor::shares(pieces, static_cast<int>(estimateQueries),
+                                  [&](int piece, int first, int last) {
+                decltype(total) pieceTotal{};
+                for (int i = first; i < last; ++i) {
+                    float rgb[3];
+                    const auto& q = queries[static_cast<std::size_t>(i)];
+                    map.estimateIrradiance(50, {q[0], q[1], q[2]}, {0, 0, 1}, rgb);
+                    pieceTotal += rgb[0];
+                }
+                totalParts[static_cast<std::size_t>(piece)] = pieceTotal;
+            });
+            for (const auto& part : totalParts)
+                total += part;
         }
         benchmark::DoNotOptimize(total);
     }
@@ -304,20 +314,30 @@ void BM_NanoflannKnn(benchmark::State& state) {
     ThreadCount threads(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         float total = 0.0f;
-#pragma omp parallel for schedule(static) reduction(+ : total)
-        for (int i = 0; i < estimateQueries; ++i) {
-            std::size_t indices[50];
-            float distances[50];
-            const auto& q = queries[static_cast<std::size_t>(i)];
-            const std::size_t found = tree->knnSearch(q.data(), 50, indices, distances);
-            // The same estimate from the found photons.
-            float sum = 0.0f;
-            float r2 = 0.0f;
-            for (std::size_t j = 0; j < found; ++j) {
-                sum += cloud.photons[indices[j]].power[0];
-                r2 = std::max(r2, distances[j]);
-            }
-            total += sum * 0.31830988618379f / r2;
+        {
+            const int pieces = teamPieces();
+            std::vector<decltype(total)> totalParts(static_cast<std::size_t>(pieces));
+            QxParallelFor::shares(pieces, static_cast<int>(estimateQueries),
+                                  [&](int piece, int first, int last) {
+                decltype(total) pieceTotal{};
+                for (int i = first; i < last; ++i) {
+                    std::size_t indices[50];
+                    float distances[50];
+                    const auto& q = queries[static_cast<std::size_t>(i)];
+                    const std::size_t found = tree->knnSearch(q.data(), 50, indices, distances);
+                    // The same estimate from the found photons.
+                    float sum = 0.0f;
+                    float r2 = 0.0f;
+                    for (std::size_t j = 0; j < found; ++j) {
+                        sum += cloud.photons[indices[j]].power[0];
+                        r2 = std::max(r2, distances[j]);
+                    }
+                    pieceTotal += sum * 0.31830988618379f / r2;
+                }
+                totalParts[static_cast<std::size_t>(piece)] = pieceTotal;
+            });
+            for (const auto& part : totalParts)
+                total += part;
         }
         benchmark::DoNotOptimize(total);
     }

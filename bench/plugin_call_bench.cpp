@@ -39,16 +39,14 @@ void BM_PluginCrossMaterialCall(benchmark::State& state) {
     // threads measured little more than waking them up).
     constexpr int callsPerRound = 1 << 22;
     for (auto _ : state) {
-#pragma omp parallel
-        {
+        QxParallelFor::shares(teamPieces(), callsPerRound, [&](int, int first, int last) {
             QxCrossMaterialRecord record;
             std::memset(static_cast<void*>(&record), 0, sizeof record);
-#pragma omp for schedule(static)
-            for (int i = 0; i < callsPerRound; ++i) {
+            for (int i = first; i < last; ++i) {
                 callCrossMaterial(binding, record);
             }
             benchmark::DoNotOptimize(record.opacity);
-        }
+        });
     }
     state.SetItemsProcessed(state.iterations() * callsPerRound);
 }

@@ -211,45 +211,65 @@ void BM_RenderSceneRays(benchmark::State& state) {
     std::int64_t cells = 0;
     for (auto _ : state) {
         std::int64_t hits = 0;
-#pragma omp parallel for reduction(+ : hits, candidates, cells) schedule(dynamic, 640)
-        for (std::size_t i = 0; i < rays.size(); ++i) {
-            candidatesTested = 0;
-            const std::uint64_t cellsBefore = QxVoxelTraversal::cellsEnteredOnThisThread();
-            Qx3DPoint origin, direction, point, shading, geometric;
-            QxSurfaceSample sample;
-            QxMaterial* material = nullptr;
-            std::unique_ptr<QxHitContext> context;
-            const QxRayPrimitive* hit = nullptr;
-            if (mode == 0) {
-                hit = scene.findPrimaryHit(static_cast<double>(i % 640) + 0.5,
-                                           static_cast<double>(i / 640) + 0.5, origin, direction,
-                                           point, shading, geometric, sample, material, context);
-            } else if (mode != 3) {
-                hit = scene.findNearestHit(rays[i].origin, rays[i].direction, 0, point, shading,
-                                           geometric, sample, material, context);
-            } else {
-                const Qx3DPoint segment = light - rays[i].origin;
-                QxVoxelTraversal walk;
-                std::int32_t index = -1;
-                if (scene.getVoxelGrid()->collectCellsAlongSegment(segment, rays[i].origin, walk)) {
-                    while (hit == nullptr && scene.getVoxelGrid()->nextCandidate(walk, index)) {
-                        ++candidatesTested;
-                        double filter[3] = {1, 1, 1}, t = 0.0, n = 1.0;
-                        const float colour[3] = {1, 1, 1};
-                        const QxRayPrimitive* p =
-                            scene.getPrimitives()[static_cast<std::size_t>(index)];
-                        if (p->intersectLightRay(filter, t, shading, geometric, n, rays[i].origin,
-                                                 segment, segment, colour, 0, 0, nullptr)) {
-                            hit = p;
+        {
+            const int pieces = teamPieces();
+            std::vector<decltype(hits)> hitsParts(static_cast<std::size_t>(pieces));
+            std::vector<decltype(candidates)> candidatesParts(static_cast<std::size_t>(pieces));
+            std::vector<decltype(cells)> cellsParts(static_cast<std::size_t>(pieces));
+            QxParallelFor::shares(pieces, static_cast<std::size_t>(rays.size()),
+                                  [&](int piece, std::size_t first, std::size_t last) {
+                decltype(hits) pieceHits{};
+                decltype(candidates) pieceCandidates{};
+                decltype(cells) pieceCells{};
+                for (std::size_t i = first; i < last; ++i) {
+                    candidatesTested = 0;
+                    const std::uint64_t cellsBefore = QxVoxelTraversal::cellsEnteredOnThisThread();
+                    Qx3DPoint origin, direction, point, shading, geometric;
+                    QxSurfaceSample sample;
+                    QxMaterial* material = nullptr;
+                    std::unique_ptr<QxHitContext> context;
+                    const QxRayPrimitive* hit = nullptr;
+                    if (mode == 0) {
+                        hit = scene.findPrimaryHit(static_cast<double>(i % 640) + 0.5,
+                                                   static_cast<double>(i / 640) + 0.5, origin, direction,
+                                                   point, shading, geometric, sample, material, context);
+                    } else if (mode != 3) {
+                        hit = scene.findNearestHit(rays[i].origin, rays[i].direction, 0, point, shading,
+                                                   geometric, sample, material, context);
+                    } else {
+                        const Qx3DPoint segment = light - rays[i].origin;
+                        QxVoxelTraversal walk;
+                        std::int32_t index = -1;
+                        if (scene.getVoxelGrid()->collectCellsAlongSegment(segment, rays[i].origin, walk)) {
+                            while (hit == nullptr && scene.getVoxelGrid()->nextCandidate(walk, index)) {
+                                ++candidatesTested;
+                                double filter[3] = {1, 1, 1}, t = 0.0, n = 1.0;
+                                const float colour[3] = {1, 1, 1};
+                                const QxRayPrimitive* p =
+                                    scene.getPrimitives()[static_cast<std::size_t>(index)];
+                                if (p->intersectLightRay(filter, t, shading, geometric, n, rays[i].origin,
+                                                         segment, segment, colour, 0, 0, nullptr)) {
+                                    hit = p;
+                                }
+                            }
                         }
                     }
+                    pieceHits += hit != nullptr ? 1 : 0;
+                    pieceCandidates += candidatesTested;
+                    // Every walk of this ray has ended here, so its cells are counted.
+                    pieceCells += static_cast<std::int64_t>(QxVoxelTraversal::cellsEnteredOnThisThread() -
+                                                       cellsBefore);
                 }
-            }
-            hits += hit != nullptr ? 1 : 0;
-            candidates += candidatesTested;
-            // Every walk of this ray has ended here, so its cells are counted.
-            cells += static_cast<std::int64_t>(QxVoxelTraversal::cellsEnteredOnThisThread() -
-                                               cellsBefore);
+                hitsParts[static_cast<std::size_t>(piece)] = pieceHits;
+                candidatesParts[static_cast<std::size_t>(piece)] = pieceCandidates;
+                cellsParts[static_cast<std::size_t>(piece)] = pieceCells;
+            });
+            for (const auto& part : hitsParts)
+                hits += part;
+            for (const auto& part : candidatesParts)
+                candidates += part;
+            for (const auto& part : cellsParts)
+                cells += part;
         }
         benchmark::DoNotOptimize(hits);
     }
@@ -323,28 +343,38 @@ void BM_TriangleHierarchyRays(benchmark::State& state) {
     const Qx3DPoint light(3.0, -1.0, 4.0);
     for (auto _ : state) {
         std::int64_t hits = 0;
-#pragma omp parallel for reduction(+ : hits) schedule(dynamic, 640)
-        for (std::size_t i = 0; i < rays.size(); ++i) {
-            const BenchRay& r = rays[i];
-            if (mode == 3) {
-                const Qx3DPoint s = light - r.origin;
-                const double bound = 1.0;
-                hits += bvh->search(r.origin, s, bound,
-                                    [&](std::size_t k) {
-                                        double t = 0.0;
-                                        return hierarchyHit(*bvh, k, r.origin, s, t) && t <= 1.0;
-                                    })
-                            ? 1
-                            : 0;
-                continue;
-            }
-            double best = 1e30;
-            bvh->walk(r.origin, r.direction, best, [&](std::size_t k) {
-                double t = 0.0;
-                if (hierarchyHit(*bvh, k, r.origin, r.direction, t) && t >= 5e-5 && t < best)
-                    best = t;
+        {
+            const int pieces = teamPieces();
+            std::vector<decltype(hits)> hitsParts(static_cast<std::size_t>(pieces));
+            QxParallelFor::shares(pieces, static_cast<std::size_t>(rays.size()),
+                                  [&](int piece, std::size_t first, std::size_t last) {
+                decltype(hits) pieceHits{};
+                for (std::size_t i = first; i < last; ++i) {
+                    const BenchRay& r = rays[i];
+                    if (mode == 3) {
+                        const Qx3DPoint s = light - r.origin;
+                        const double bound = 1.0;
+                        pieceHits += bvh->search(r.origin, s, bound,
+                                            [&](std::size_t k) {
+                                                double t = 0.0;
+                                                return hierarchyHit(*bvh, k, r.origin, s, t) && t <= 1.0;
+                                            })
+                                    ? 1
+                                    : 0;
+                        continue;
+                    }
+                    double best = 1e30;
+                    bvh->walk(r.origin, r.direction, best, [&](std::size_t k) {
+                        double t = 0.0;
+                        if (hierarchyHit(*bvh, k, r.origin, r.direction, t) && t >= 5e-5 && t < best)
+                            best = t;
+                    });
+                    pieceHits += best < 1e30 ? 1 : 0;
+                }
+                hitsParts[static_cast<std::size_t>(piece)] = pieceHits;
             });
-            hits += best < 1e30 ? 1 : 0;
+            for (const auto& part : hitsParts)
+                hits += part;
         }
         benchmark::DoNotOptimize(hits);
     }
@@ -410,40 +440,50 @@ void BM_EmbreeRays(benchmark::State& state) {
     const Qx3DPoint light(3.0, -1.0, 4.0);
     for (auto _ : state) {
         std::int64_t hits = 0;
-#pragma omp parallel for reduction(+ : hits) schedule(dynamic, 640)
-        for (std::size_t i = 0; i < rays.size(); ++i) {
-            RTCIntersectContext context;
-            rtcInitIntersectContext(&context);
-            const BenchRay& r = rays[i];
-            if (mode == 3) {
-                const Qx3DPoint s = light - r.origin;
-                RTCRay ray{};
-                ray.org_x = static_cast<float>(r.origin.x);
-                ray.org_y = static_cast<float>(r.origin.y);
-                ray.org_z = static_cast<float>(r.origin.z);
-                ray.dir_x = static_cast<float>(s.x);
-                ray.dir_y = static_cast<float>(s.y);
-                ray.dir_z = static_cast<float>(s.z);
-                ray.tnear = 0.0f;
-                ray.tfar = 1.0f;
-                ray.mask = 0xffffffffu;
-                rtcOccluded1(rtc, &context, &ray);
-                hits += ray.tfar < 0.0f ? 1 : 0;
-                continue;
-            }
-            RTCRayHit hit{};
-            hit.ray.org_x = static_cast<float>(r.origin.x);
-            hit.ray.org_y = static_cast<float>(r.origin.y);
-            hit.ray.org_z = static_cast<float>(r.origin.z);
-            hit.ray.dir_x = static_cast<float>(r.direction.x);
-            hit.ray.dir_y = static_cast<float>(r.direction.y);
-            hit.ray.dir_z = static_cast<float>(r.direction.z);
-            hit.ray.tnear = 5e-5f;
-            hit.ray.tfar = 1e30f;
-            hit.ray.mask = 0xffffffffu;
-            hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-            rtcIntersect1(rtc, &context, &hit);
-            hits += hit.hit.geomID != RTC_INVALID_GEOMETRY_ID ? 1 : 0;
+        {
+            const int pieces = teamPieces();
+            std::vector<decltype(hits)> hitsParts(static_cast<std::size_t>(pieces));
+            QxParallelFor::shares(pieces, static_cast<std::size_t>(rays.size()),
+                                  [&](int piece, std::size_t first, std::size_t last) {
+                decltype(hits) pieceHits{};
+                for (std::size_t i = first; i < last; ++i) {
+                    RTCIntersectContext context;
+                    rtcInitIntersectContext(&context);
+                    const BenchRay& r = rays[i];
+                    if (mode == 3) {
+                        const Qx3DPoint s = light - r.origin;
+                        RTCRay ray{};
+                        ray.org_x = static_cast<float>(r.origin.x);
+                        ray.org_y = static_cast<float>(r.origin.y);
+                        ray.org_z = static_cast<float>(r.origin.z);
+                        ray.dir_x = static_cast<float>(s.x);
+                        ray.dir_y = static_cast<float>(s.y);
+                        ray.dir_z = static_cast<float>(s.z);
+                        ray.tnear = 0.0f;
+                        ray.tfar = 1.0f;
+                        ray.mask = 0xffffffffu;
+                        rtcOccluded1(rtc, &context, &ray);
+                        pieceHits += ray.tfar < 0.0f ? 1 : 0;
+                        continue;
+                    }
+                    RTCRayHit hit{};
+                    hit.ray.org_x = static_cast<float>(r.origin.x);
+                    hit.ray.org_y = static_cast<float>(r.origin.y);
+                    hit.ray.org_z = static_cast<float>(r.origin.z);
+                    hit.ray.dir_x = static_cast<float>(r.direction.x);
+                    hit.ray.dir_y = static_cast<float>(r.direction.y);
+                    hit.ray.dir_z = static_cast<float>(r.direction.z);
+                    hit.ray.tnear = 5e-5f;
+                    hit.ray.tfar = 1e30f;
+                    hit.ray.mask = 0xffffffffu;
+                    hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+                    rtcIntersect1(rtc, &context, &hit);
+                    pieceHits += hit.hit.geomID != RTC_INVALID_GEOMETRY_ID ? 1 : 0;
+                }
+                hitsParts[static_cast<std::size_t>(piece)] = pieceHits;
+            });
+            for (const auto& part : hitsParts)
+                hits += part;
         }
         benchmark::DoNotOptimize(hits);
     }

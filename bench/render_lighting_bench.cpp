@@ -206,14 +206,24 @@ void BM_TraceImageRay(benchmark::State& state) {
     constexpr int pixels = lightingBenchWidth * lightingBenchHeight;
     for (auto _ : state) {
         double sum = 0.0;
-#pragma omp parallel for reduction(+ : sum) schedule(dynamic, lightingBenchWidth)
-        for (int i = 0; i < pixels; ++i) {
-            double rgb[3] = {0.0, 0.0, 0.0}, alpha = 0.0, depth = 0.0;
-            Qx3DPoint normal, point;
-            QxMaterial* material = nullptr;
-            scene.traceImageRay(i % lightingBenchWidth + 0.5, i / lightingBenchWidth + 0.5, rgb,
-                                alpha, depth, normal, point, material);
-            sum += rgb[0] + rgb[1] + rgb[2];
+        {
+            const int pieces = teamPieces();
+            std::vector<decltype(sum)> sumParts(static_cast<std::size_t>(pieces));
+            QxParallelFor::shares(pieces, static_cast<int>(pixels),
+                                  [&](int piece, int first, int last) {
+                decltype(sum) pieceSum{};
+                for (int i = first; i < last; ++i) {
+                    double rgb[3] = {0.0, 0.0, 0.0}, alpha = 0.0, depth = 0.0;
+                    Qx3DPoint normal, point;
+                    QxMaterial* material = nullptr;
+                    scene.traceImageRay(i % lightingBenchWidth + 0.5, i / lightingBenchWidth + 0.5, rgb,
+                                        alpha, depth, normal, point, material);
+                    pieceSum += rgb[0] + rgb[1] + rgb[2];
+                }
+                sumParts[static_cast<std::size_t>(piece)] = pieceSum;
+            });
+            for (const auto& part : sumParts)
+                sum += part;
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -252,14 +262,24 @@ void BM_TraceShadowRay(benchmark::State& state) {
     const float white[3] = {1.0f, 1.0f, 1.0f};
     for (auto _ : state) {
         std::int64_t lit = 0;
-#pragma omp parallel for reduction(+ : lit) schedule(dynamic, 640)
-        for (std::size_t i = 0; i < segments.size(); ++i) {
-            double transmission[3];
-            const LightingBenchSegment& s = segments[i];
-            lit += scene.traceShadowRay(s.segment, transmission, s.origin,
-                                        s.segment.normalized(), white, false)
-                       ? 1
-                       : 0;
+        {
+            const int pieces = teamPieces();
+            std::vector<decltype(lit)> litParts(static_cast<std::size_t>(pieces));
+            QxParallelFor::shares(pieces, static_cast<std::size_t>(segments.size()),
+                                  [&](int piece, std::size_t first, std::size_t last) {
+                decltype(lit) pieceLit{};
+                for (std::size_t i = first; i < last; ++i) {
+                    double transmission[3];
+                    const LightingBenchSegment& s = segments[i];
+                    pieceLit += scene.traceShadowRay(s.segment, transmission, s.origin,
+                                                s.segment.normalized(), white, false)
+                               ? 1
+                               : 0;
+                }
+                litParts[static_cast<std::size_t>(piece)] = pieceLit;
+            });
+            for (const auto& part : litParts)
+                lit += part;
         }
         benchmark::DoNotOptimize(lit);
     }
@@ -300,24 +320,34 @@ void BM_EmbreeOccluded(benchmark::State& state) {
     const std::vector<LightingBenchSegment>& segments = lightingBenchSegments();
     for (auto _ : state) {
         std::int64_t lit = 0;
-#pragma omp parallel for reduction(+ : lit) schedule(dynamic, 640)
-        for (std::size_t i = 0; i < segments.size(); ++i) {
-            RTCIntersectContext context;
-            rtcInitIntersectContext(&context);
-            const LightingBenchSegment& s = segments[i];
-            const Qx3DPoint o = s.origin + s.segment * 0.0005;
-            RTCRay ray{};
-            ray.org_x = static_cast<float>(o.x);
-            ray.org_y = static_cast<float>(o.y);
-            ray.org_z = static_cast<float>(o.z);
-            ray.dir_x = static_cast<float>(s.segment.x);
-            ray.dir_y = static_cast<float>(s.segment.y);
-            ray.dir_z = static_cast<float>(s.segment.z);
-            ray.tnear = 0.0f;
-            ray.tfar = 1.0f;
-            ray.mask = 0xffffffffu;
-            rtcOccluded1(rtc, &context, &ray);
-            lit += ray.tfar < 0.0f ? 0 : 1;
+        {
+            const int pieces = teamPieces();
+            std::vector<decltype(lit)> litParts(static_cast<std::size_t>(pieces));
+            QxParallelFor::shares(pieces, static_cast<std::size_t>(segments.size()),
+                                  [&](int piece, std::size_t first, std::size_t last) {
+                decltype(lit) pieceLit{};
+                for (std::size_t i = first; i < last; ++i) {
+                    RTCIntersectContext context;
+                    rtcInitIntersectContext(&context);
+                    const LightingBenchSegment& s = segments[i];
+                    const Qx3DPoint o = s.origin + s.segment * 0.0005;
+                    RTCRay ray{};
+                    ray.org_x = static_cast<float>(o.x);
+                    ray.org_y = static_cast<float>(o.y);
+                    ray.org_z = static_cast<float>(o.z);
+                    ray.dir_x = static_cast<float>(s.segment.x);
+                    ray.dir_y = static_cast<float>(s.segment.y);
+                    ray.dir_z = static_cast<float>(s.segment.z);
+                    ray.tnear = 0.0f;
+                    ray.tfar = 1.0f;
+                    ray.mask = 0xffffffffu;
+                    rtcOccluded1(rtc, &context, &ray);
+                    pieceLit += ray.tfar < 0.0f ? 0 : 1;
+                }
+                litParts[static_cast<std::size_t>(piece)] = pieceLit;
+            });
+            for (const auto& part : litParts)
+                lit += part;
         }
         benchmark::DoNotOptimize(lit);
     }

@@ -336,16 +336,26 @@ const PrimTraced& primTraced(int kind) {
 
 std::int64_t primTrace(const QxRenderScene& scene, const std::vector<BenchRay>& rays) {
     std::int64_t hits = 0;
-#pragma omp parallel for reduction(+ : hits) schedule(dynamic, 1000)
-    for (std::size_t i = 0; i < rays.size(); ++i) {
-        Qx3DPoint point, shading, geometric;
-        QxSurfaceSample sample;
-        QxMaterial* material = nullptr;
-        std::unique_ptr<QxHitContext> context;
-        hits += scene.findNearestHit(rays[i].origin, rays[i].direction, 0, point, shading,
-                                     geometric, sample, material, context) != nullptr
-                    ? 1
-                    : 0;
+    {
+        const int pieces = teamPieces();
+        std::vector<decltype(hits)> hitsParts(static_cast<std::size_t>(pieces));
+        QxParallelFor::shares(pieces, static_cast<std::size_t>(rays.size()),
+                              [&](int piece, std::size_t first, std::size_t last) {
+            decltype(hits) pieceHits{};
+            for (std::size_t i = first; i < last; ++i) {
+                Qx3DPoint point, shading, geometric;
+                QxSurfaceSample sample;
+                QxMaterial* material = nullptr;
+                std::unique_ptr<QxHitContext> context;
+                pieceHits += scene.findNearestHit(rays[i].origin, rays[i].direction, 0, point, shading,
+                                             geometric, sample, material, context) != nullptr
+                            ? 1
+                            : 0;
+            }
+            hitsParts[static_cast<std::size_t>(piece)] = pieceHits;
+        });
+        for (const auto& part : hitsParts)
+            hits += part;
     }
     return hits;
 }
@@ -384,19 +394,29 @@ void BM_PrimitiveHierarchyWalk(benchmark::State& state) {
     std::int64_t hits = 0;
     for (auto _ : state) {
         hits = 0;
-#pragma omp parallel for reduction(+ : hits) schedule(dynamic, 1000)
-        for (std::size_t i = 0; i < rays.size(); ++i) {
-            const BenchRay& r = rays[i];
-            double best = 1e30;
-            bvh.walk(r.origin, r.direction, best, [&](std::size_t k) {
-                Qx3DPoint c[3];
-                bvh.getCorners(k, c);
-                double t = 0.0, u = 0.0, v = 0.0;
-                if (intersectRayTriangle(c[0], c[1], c[2], r.direction, r.origin, t, u, v) &&
-                    u >= 0.0 && v >= 0.0 && u + v <= 1.0 && t >= 5e-5 && t < best)
-                    best = t;
+        {
+            const int pieces = teamPieces();
+            std::vector<decltype(hits)> hitsParts(static_cast<std::size_t>(pieces));
+            QxParallelFor::shares(pieces, static_cast<std::size_t>(rays.size()),
+                                  [&](int piece, std::size_t first, std::size_t last) {
+                decltype(hits) pieceHits{};
+                for (std::size_t i = first; i < last; ++i) {
+                    const BenchRay& r = rays[i];
+                    double best = 1e30;
+                    bvh.walk(r.origin, r.direction, best, [&](std::size_t k) {
+                        Qx3DPoint c[3];
+                        bvh.getCorners(k, c);
+                        double t = 0.0, u = 0.0, v = 0.0;
+                        if (intersectRayTriangle(c[0], c[1], c[2], r.direction, r.origin, t, u, v) &&
+                            u >= 0.0 && v >= 0.0 && u + v <= 1.0 && t >= 5e-5 && t < best)
+                            best = t;
+                    });
+                    pieceHits += best < 1e30 ? 1 : 0;
+                }
+                hitsParts[static_cast<std::size_t>(piece)] = pieceHits;
             });
-            hits += best < 1e30 ? 1 : 0;
+            for (const auto& part : hitsParts)
+                hits += part;
         }
         benchmark::DoNotOptimize(hits);
     }
@@ -473,20 +493,30 @@ void BM_TexturedHits(benchmark::State& state) {
     const Qx3DPoint corners[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     for (auto _ : state) {
         double sum = 0.0;
-#pragma omp parallel for reduction(+ : sum) schedule(static, 4096)
-        for (std::size_t i = 0; i < weights.size(); ++i) {
-            Qx3DPoint normal(0, 0, 1);
-            if (shadow) {
-                float filter[3] = {1, 1, 1};
-                double opacity = 0.5;
-                applyLightTextures(textured.element, filter, opacity, normal, corners,
-                                   weights[i].data());
-                sum += opacity + filter[0];
-            } else if (!isTextureHole(textured.element, weights[i].data())) {
-                QxSurfaceSample sample;
-                applySurfaceTextures(textured.element, normal, sample, corners, weights[i].data());
-                sum += sample.opacity + normal.z;
-            }
+        {
+            const int pieces = teamPieces();
+            std::vector<decltype(sum)> sumParts(static_cast<std::size_t>(pieces));
+            QxParallelFor::shares(pieces, static_cast<std::size_t>(weights.size()),
+                                  [&](int piece, std::size_t first, std::size_t last) {
+                decltype(sum) pieceSum{};
+                for (std::size_t i = first; i < last; ++i) {
+                    Qx3DPoint normal(0, 0, 1);
+                    if (shadow) {
+                        float filter[3] = {1, 1, 1};
+                        double opacity = 0.5;
+                        applyLightTextures(textured.element, filter, opacity, normal, corners,
+                                           weights[i].data());
+                        pieceSum += opacity + filter[0];
+                    } else if (!isTextureHole(textured.element, weights[i].data())) {
+                        QxSurfaceSample sample;
+                        applySurfaceTextures(textured.element, normal, sample, corners, weights[i].data());
+                        pieceSum += sample.opacity + normal.z;
+                    }
+                }
+                sumParts[static_cast<std::size_t>(piece)] = pieceSum;
+            });
+            for (const auto& part : sumParts)
+                sum += part;
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -661,17 +691,27 @@ void BM_FixtureNearestHitPicture(benchmark::State& state) {
     std::int64_t hits = 0;
     for (auto _ : state) {
         hits = 0;
-#pragma omp parallel for reduction(+ : hits) schedule(dynamic, 640)
-        for (int i = 0; i < 640 * 480; ++i) {
-            Qx3DPoint origin, direction, point, shading, geometric;
-            QxSurfaceSample sample;
-            QxMaterial* material = nullptr;
-            std::unique_ptr<QxHitContext> context;
-            hits += fixture.scene.findPrimaryHit(i % 640 + 0.5, i / 640 + 0.5, origin, direction,
-                                                 point, shading, geometric, sample, material,
-                                                 context) != nullptr
-                        ? 1
-                        : 0;
+        {
+            const int pieces = teamPieces();
+            std::vector<decltype(hits)> hitsParts(static_cast<std::size_t>(pieces));
+            QxParallelFor::shares(pieces, static_cast<int>(640 * 480),
+                                  [&](int piece, int first, int last) {
+                decltype(hits) pieceHits{};
+                for (int i = first; i < last; ++i) {
+                    Qx3DPoint origin, direction, point, shading, geometric;
+                    QxSurfaceSample sample;
+                    QxMaterial* material = nullptr;
+                    std::unique_ptr<QxHitContext> context;
+                    pieceHits += fixture.scene.findPrimaryHit(i % 640 + 0.5, i / 640 + 0.5, origin, direction,
+                                                         point, shading, geometric, sample, material,
+                                                         context) != nullptr
+                                ? 1
+                                : 0;
+                }
+                hitsParts[static_cast<std::size_t>(piece)] = pieceHits;
+            });
+            for (const auto& part : hitsParts)
+                hits += part;
         }
         benchmark::DoNotOptimize(hits);
     }
@@ -735,9 +775,19 @@ void BM_EmbreePrimitiveRays(benchmark::State& state) {
     std::int64_t hits = 0;
     for (auto _ : state) {
         hits = 0;
-#pragma omp parallel for reduction(+ : hits) schedule(dynamic, 1000)
-        for (std::size_t i = 0; i < rays.size(); ++i) {
-            hits += embreeNearestHit(rtc, rays[i]) ? 1 : 0;
+        {
+            const int pieces = teamPieces();
+            std::vector<decltype(hits)> hitsParts(static_cast<std::size_t>(pieces));
+            QxParallelFor::shares(pieces, static_cast<std::size_t>(rays.size()),
+                                  [&](int piece, std::size_t first, std::size_t last) {
+                decltype(hits) pieceHits{};
+                for (std::size_t i = first; i < last; ++i) {
+                    pieceHits += embreeNearestHit(rtc, rays[i]) ? 1 : 0;
+                }
+                hitsParts[static_cast<std::size_t>(piece)] = pieceHits;
+            });
+            for (const auto& part : hitsParts)
+                hits += part;
         }
         benchmark::DoNotOptimize(hits);
     }

@@ -75,7 +75,7 @@ void BM_SceneRender(benchmark::State& state) {
     const int threads = threadsOf(static_cast<int>(state.range(2)));
     BenchRenderDocument& document = sheetDocument(triangles);
     const QxRenderSettings settings = sceneSettings(mode, threads);
-    const ThreadCount openMp(threads);
+    const ThreadCount team(threads);
     BenchSceneRenderer renderer;
     for (auto _ : state) {
         if (!renderer.render(document.get(), settings)) {
@@ -110,7 +110,7 @@ void BM_SecondPassChecker(benchmark::State& state) {
     (void)made;
     QxRenderSettings settings = sceneSettings(modeDefaults, threads);
     settings.antialiasingPrecision = precision;
-    const ThreadCount openMp(threads);
+    const ThreadCount team(threads);
     BenchSceneRenderer renderer;
     for (auto _ : state) {
         renderer.render(checker.get(), settings);

@@ -1,5 +1,5 @@
 // The plug-in services' noise and colour spline per call on 1 and all
-// threads (OpenMP): kfm_signedNoise, kfm_signedCellNoise, kfm_colorSpline with
+// threads (the parallel layer): kfm_signedNoise, kfm_signedCellNoise, kfm_colorSpline with
 // three keys (the quadratic) and eight keys (the Catmull-Rom run). Peers on
 // the same points: stb_perlin_noise3 when stb_perlin.h is found; libnoise's
 // single-octave gradient noise (the same kind of noise) and its lattice value
@@ -29,20 +29,23 @@ namespace {
 constexpr int kNoiseBenchCount = 1 << 20;
 
 // Calls noise(x, y, z) on kNoiseBenchCount points spread over a few lattice
-// cells per axis; one partial sum per thread, a cache line apart.
+// cells per axis; one partial sum per piece, a cache line apart.
 template <typename Noise>
 void runNoiseBench(benchmark::State& state, Noise noise) {
     const int threads = state.range(0) == 0 ? 1 : allThreads();
     const ThreadCount count(threads);
-    std::vector<double> sums(static_cast<std::size_t>(threads) * 8, 0.0);
+    const int pieces = teamPieces();
+    std::vector<double> sums(static_cast<std::size_t>(pieces) * 8, 0.0);
     for (auto _ : state) {
-#pragma omp parallel for schedule(static)
-        for (int i = 0; i < kNoiseBenchCount; ++i) {
-            const float x = (i % 997) * 0.0371f - 11.0f;
-            const float y = (i / 997) * 0.0213f + 0.3f;
-            const float z = (i % 31) * 0.113f;
-            sums[static_cast<std::size_t>(omp_get_thread_num()) * 8] += noise(x, y, z);
-        }
+        QxParallelFor::shares(pieces, kNoiseBenchCount, [&](int piece, int first, int last) {
+            double& sum = sums[static_cast<std::size_t>(piece) * 8];
+            for (int i = first; i < last; ++i) {
+                const float x = (i % 997) * 0.0371f - 11.0f;
+                const float y = (i / 997) * 0.0213f + 0.3f;
+                const float z = (i % 31) * 0.113f;
+                sum += noise(x, y, z);
+            }
+        });
         benchmark::DoNotOptimize(sums.data());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kNoiseBenchCount);

@@ -1,6 +1,6 @@
 // Texture sampling as the renderer's workers do it: a stream of texture
 // coordinates over a 1024² or 4096² picture, nearest or filtered, without a
-// key colour or with the clip colour on; 1 thread and all threads (OpenMP).
+// key colour or with the clip colour on; 1 thread and all threads (the parallel layer).
 // Against OpenImageIO's texture system when OpenImageIO is installed: the
 // same picture as a 64² tiled TIFF, one level, periodic wrap, closest or
 // bilinear (it has no key colour, so only the plain rows compare).
@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -46,16 +47,19 @@ void BM_TextureSample(benchmark::State& state) {
     const QxTextureImage texture = makeSamplingBenchTexture(side, state.range(2) != 0);
     const int threads = state.range(3) == 0 ? 1 : allThreads();
     const ThreadCount count(threads);
-    std::vector<std::uint32_t> sums(static_cast<std::size_t>(threads) * 16, 0);
+    const int pieces = teamPieces();
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(pieces) * 16, 0);
     for (auto _ : state) {
-#pragma omp parallel for schedule(static)
-        for (int i = 0; i < kSamplingBenchCount; ++i) {
-            const double u = (i % 1021) * 0.00171 - 0.3;
-            const double v = (i / 1021) * 0.000977 + 0.05;
-            std::uint8_t r = 0, g = 0, b = 0, a = 0;
-            texture.sampleFiltered(u, v, filter, r, g, b, a);
-            sums[static_cast<std::size_t>(omp_get_thread_num()) * 16] += r + g + b + a;
-        }
+        QxParallelFor::shares(pieces, kSamplingBenchCount, [&](int piece, int first, int last) {
+            std::uint32_t& sum = sums[static_cast<std::size_t>(piece) * 16];
+            for (int i = first; i < last; ++i) {
+                const double u = (i % 1021) * 0.00171 - 0.3;
+                const double v = (i / 1021) * 0.000977 + 0.05;
+                std::uint8_t r = 0, g = 0, b = 0, a = 0;
+                texture.sampleFiltered(u, v, filter, r, g, b, a);
+                sum += r + g + b + a;
+            }
+        });
         benchmark::DoNotOptimize(sums.data());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kSamplingBenchCount);
@@ -146,24 +150,28 @@ void BM_OiioTextureSample(benchmark::State& state) {
     options.interpmode = state.range(1) != 0 ? OIIO::TextureOpt::InterpBilinear : OIIO::TextureOpt::InterpClosest;
     const int threads = state.range(2) == 0 ? 1 : allThreads();
     const ThreadCount count(threads);
-    std::vector<float> sums(static_cast<std::size_t>(threads) * 16, 0.0f);
-    bool failed = false;
+    const int pieces = teamPieces();
+    std::vector<float> sums(static_cast<std::size_t>(pieces) * 16, 0.0f);
+    std::vector<std::uint8_t> pieceFailed(static_cast<std::size_t>(pieces), 0);
     for (auto _ : state) {
-#pragma omp parallel reduction(|| : failed)
-        {
+        QxParallelFor::shares(pieces, kSamplingBenchCount, [&](int piece, int first, int last) {
+            // The running thread's own record of the texture system.
             OIIO::TextureSystem::Perthread* info = system->get_perthread_info();
             OIIO::TextureOpt threadOptions = options;
-#pragma omp for schedule(static)
-            for (int i = 0; i < kSamplingBenchCount; ++i) {
+            float& sum = sums[static_cast<std::size_t>(piece) * 16];
+            for (int i = first; i < last; ++i) {
                 const float s = static_cast<float>((i % 1021) * 0.00171 - 0.3);
                 const float t = 1.0f - static_cast<float>((i / 1021) * 0.000977 + 0.05);
                 float rgb[3] = {0.0f, 0.0f, 0.0f};
-                failed = !system->texture(handle, info, threadOptions, s, t, 0, 0, 0, 0, 3, rgb) || failed;
-                sums[static_cast<std::size_t>(omp_get_thread_num()) * 16] += rgb[0] + rgb[1] + rgb[2];
+                if (!system->texture(handle, info, threadOptions, s, t, 0, 0, 0, 0, 3, rgb))
+                    pieceFailed[static_cast<std::size_t>(piece)] = 1;
+                sum += rgb[0] + rgb[1] + rgb[2];
             }
-        }
+        });
         benchmark::DoNotOptimize(sums.data());
     }
+    const bool failed =
+        std::find(pieceFailed.begin(), pieceFailed.end(), std::uint8_t{1}) != pieceFailed.end();
     OIIO::TextureSystem::destroy(system);
     if (failed) {
         state.SkipWithError("OpenImageIO could not sample the texture");

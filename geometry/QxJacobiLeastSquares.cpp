@@ -4,7 +4,6 @@
 #include "geometry/QxParallelWork.h"
 
 #include <memory>
-#include <omp.h>
 
 namespace {
 
@@ -21,7 +20,7 @@ std::unique_ptr<double[]> jacobiWork(std::size_t size) {
 } // namespace
 
 bool solveJacobiLeastSquares(double* x, const QxCompressedMatrix& A, const double* b,
-                             double tolerance) {
+                             double tolerance, bool alone) {
     const int n = A.rows();
     if (n != A.columns() || n == 0)
         return false;
@@ -34,10 +33,11 @@ bool solveJacobiLeastSquares(double* x, const QxCompressedMatrix& A, const doubl
     const auto t = std::make_unique<double[]>(size);
     const auto q = jacobiWork(size); // A t
     const auto w = jacobiWork(size); // inverse squared column lengths
-    // The products spread over threads for large systems; the plain vector
-    // updates between them stay on the calling thread, where they cost less
-    // than the threads' meeting at a barrier.
-    QxOrderedBlockLoop loop(size, n >= QxParallelWork::kCheapItems && !omp_in_parallel());
+    // The products spread over threads for large systems solved alone: a
+    // step's blocks are too short to wait for a thread another program holds
+    // up. The plain vector updates between them stay on the calling thread,
+    // where they cost less than handing out the blocks.
+    QxOrderedBlockLoop loop(size, alone && n >= QxParallelWork::kCheapItems);
     QxOrderedBlockLoop vectorLoop(size, false);
 
     double b2 = 0.0;

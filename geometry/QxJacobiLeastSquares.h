@@ -10,8 +10,9 @@
 // residual of x satisfies |A x - b|^2 <= n tolerance^2 |b|^2, when the
 // residual stops shrinking, or after 10 n steps. False only when A is not
 // square or is empty (x unchanged); otherwise true, converged or not. The
-// products spread over threads for large systems when called outside a
-// parallel region; the result does not depend on the thread count. Work
-// arrays are made once per call, never per step.
+// products spread over threads for large systems unless `alone` is false
+// (a caller that runs several solves at once keeps each on its thread); the
+// result does not depend on the thread count. Work arrays are made once per
+// call, never per step.
 bool solveJacobiLeastSquares(double* x, const QxCompressedMatrix& A, const double* b,
-                             double tolerance);
+                             double tolerance, bool alone = true);

@@ -4,13 +4,13 @@
 #include "geometry/QxMatrixTileKernel.h"
 #include "geometry/QxPivotedElimination.h"
 #include "geometry/QxGeometryConstants.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelTeam.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <omp.h>
 #include <utility>
 
 namespace {
@@ -236,21 +236,15 @@ QxMatrix<double> operator*(const QxMatrix<double>& a, const QxMatrix<double>& b)
     const double work = static_cast<double>(a.rows()) * a.cols() * b.cols();
     const int rows = a.rows();
     if (work > 8000000.0) {
-        // Each thread takes one contiguous range of whole row tiles.
-#pragma omp parallel num_threads(QxParallelTeam::size())
-        {
-            const int tiles = (rows + matrix_tiles::tileRows - 1) / matrix_tiles::tileRows;
-            const int threads = omp_get_num_threads();
-            const int thread = omp_get_thread_num();
-            const int begin = static_cast<int>(static_cast<long long>(tiles) * thread / threads) *
-                              matrix_tiles::tileRows;
-            const int end = std::min(
-                rows, static_cast<int>(static_cast<long long>(tiles) * (thread + 1) / threads) *
-                          matrix_tiles::tileRows);
-            if (begin < end) {
-                multiplyRows(a, b, r, begin, end);
-            }
-        }
+        // Each piece takes one contiguous run of whole row tiles: a few
+        // pieces a thread, each at least 16 rows (a piece packs b's panels
+        // once).
+        const int tiles = (rows + matrix_tiles::tileRows - 1) / matrix_tiles::tileRows;
+        const int pieces = std::clamp(tiles / 4, 1, 4 * QxParallelTeam::size());
+        QxParallelFor::shares(pieces, tiles, [&](int, int firstTile, int lastTile) {
+            multiplyRows(a, b, r, firstTile * matrix_tiles::tileRows,
+                         std::min(rows, lastTile * matrix_tiles::tileRows));
+        });
     } else {
         multiplyRows(a, b, r, 0, rows);
     }

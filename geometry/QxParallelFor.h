@@ -28,8 +28,10 @@
 #include <oneapi/tbb/task_group.h>
 #pragma pop_macro("emit")
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace QxParallelFor {
 
@@ -222,5 +224,29 @@ private:
     bool parallel_;
     oneapi::tbb::task_group group_;
 };
+
+// The partials `body(begin, end)` returns for `pieces` consecutive shares of
+// [0, count) (`staticShare`), on up to `threads` threads, then folded in
+// piece order, `combine(total, partial)` from `identity`: a floating-point
+// sum or a box over fixed pieces that comes out the same for any thread
+// count. One piece runs as `body(0, count)` on the calling thread.
+template <class Value, class Index, class Body, class Combine>
+Value orderedReduce(int threads, int pieces, Index count, const Value& identity, Body&& body,
+                    Combine&& combine) {
+    if (pieces <= 1 || count <= 1)
+        return count > 0 ? combine(identity, body(static_cast<Index>(0), count)) : identity;
+    std::vector<Value> partials(static_cast<std::size_t>(pieces), identity);
+    eachOnTeam(threads, pieces, [&](int piece) {
+        Index begin = 0;
+        Index end = 0;
+        staticShare(count, pieces, piece, begin, end);
+        if (begin < end)
+            partials[static_cast<std::size_t>(piece)] = body(begin, end);
+    });
+    Value total = identity;
+    for (const Value& partial : partials)
+        total = combine(total, partial);
+    return total;
+}
 
 } // namespace QxParallelFor

@@ -98,7 +98,7 @@ private:
             for (int k = k0; k < p; ++k) {
                 const double m = target[k];
                 const double* pivotRow = row(k);
-#pragma omp simd
+#pragma GCC ivdep
                 for (int j = mid; j < k1; ++j) {
                     target[j] -= m * pivotRow[j];
                 }

@@ -461,16 +461,19 @@ void relaxMetaSurfaceMesh(QxTriangleMesh& mesh, const QxMetaSurface& field) {
     // Each iteration reads the positions of the last and writes the next
     // ones: a block moves its vertices right after their offsets, while
     // every other block still reads where they were.
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
-    {
-        RingVectors ring;
-        QxMetaFieldRegion region(field);
-        ProjectionBlock block;
-        Position* from = at.data();
-        Position* to = next.data();
-        for (int iteration = 0; iteration < relaxIterations; ++iteration) {
-#pragma omp for schedule(static)
-            for (std::int64_t b = 0; b < blocks; ++b) {
+    // Runs of consecutive blocks, each with scratch of its own: a few runs a
+    // thread.
+    const int runs =
+        parallel ? static_cast<int>(std::min<std::int64_t>(blocks, 4 * QxParallelFor::team(true)))
+                 : 1;
+    Position* from = at.data();
+    Position* to = next.data();
+    for (int iteration = 0; iteration < relaxIterations; ++iteration) {
+        QxParallelFor::shares(runs, blocks, [&](int, std::int64_t firstBlock, std::int64_t lastBlock) {
+            RingVectors ring;
+            QxMetaFieldRegion region(field);
+            ProjectionBlock block;
+            for (std::int64_t b = firstBlock; b < lastBlock; ++b) {
                 const auto first = static_cast<std::size_t>(b) * projectionBlock;
                 const std::size_t last = std::min(n, first + projectionBlock);
                 region.setBox(blockBox(from, first, last, margin));
@@ -497,8 +500,8 @@ void relaxMetaSurfaceMesh(QxTriangleMesh& mesh, const QxMetaSurface& field) {
                     to[k] = {p.x, p.y, p.z};
                 }
             }
-            std::swap(from, to);
-        }
+        });
+        std::swap(from, to);
     }
     const QxUninitialisedVector<Position>& relaxed = relaxIterations % 2 == 0 ? at : next;
     QxParallelFor::each(items, parallel, [&](std::int64_t i) {

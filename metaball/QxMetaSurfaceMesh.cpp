@@ -261,6 +261,14 @@ std::size_t partitionCount(std::size_t records) {
     return parts;
 }
 
+// Runs of consecutive partitions that a pass over them cuts them into, each
+// run with a table of its own: a few a thread, so that a thread held up by
+// another program leaves its later runs to the others.
+int partitionRuns(std::int64_t parts, bool parallel) {
+    return parallel ? static_cast<int>(std::min<std::int64_t>(parts, 4 * QxParallelTeam::size()))
+                    : 1;
+}
+
 int partitionBits(std::size_t parts) {
     int bits = 0;
     while ((std::size_t{1} << bits) < parts)
@@ -363,11 +371,11 @@ MergedCorners mergeCorners(const std::vector<const QxMetaPolygon*>& polygons, do
             },
             records, begin);
         const auto partItems = static_cast<std::int64_t>(parts);
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallel)
-        {
+        // Runs of consecutive partitions, each with a table of its own.
+        QxParallelFor::shares(partitionRuns(partItems, parallel), partItems,
+                              [&](int, std::int64_t firstPart, std::int64_t lastPart) {
             PartitionTable table;
-#pragma omp for schedule(dynamic, 1)
-            for (std::int64_t part = 0; part < partItems; ++part) {
+            for (std::int64_t part = firstPart; part < lastPart; ++part) {
                 const std::size_t from = begin[static_cast<std::size_t>(part)];
                 const std::size_t to = begin[static_cast<std::size_t>(part) + 1];
                 table.reset(to - from);
@@ -379,7 +387,7 @@ MergedCorners mergeCorners(const std::vector<const QxMetaPolygon*>& polygons, do
                     firstCorner[record.corner] = seen;
                 }
             }
-        }
+        });
     }
 
     // The vertices in order of first use, and each corner's vertex.
@@ -478,8 +486,8 @@ MergedCorners mergeCorners(const std::vector<const QxMetaPolygon*>& polygons, do
             records, begin);
         std::vector<std::vector<std::pair<Index, Index>>> found(parts);
         const auto partItems = static_cast<std::int64_t>(parts);
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (parallelVertices)
-        {
+        QxParallelFor::shares(partitionRuns(partItems, parallelVertices), partItems,
+                              [&](int, std::int64_t firstPart, std::int64_t lastPart) {
             struct Member {
                 BucketKey key;
                 MergePoint point;
@@ -488,8 +496,7 @@ MergedCorners mergeCorners(const std::vector<const QxMetaPolygon*>& polygons, do
             };
             PartitionTable heads;
             std::vector<Member> members;
-#pragma omp for schedule(dynamic, 1)
-            for (std::int64_t part = 0; part < partItems; ++part) {
+            for (std::int64_t part = firstPart; part < lastPart; ++part) {
                 const std::size_t from = begin[static_cast<std::size_t>(part)];
                 const std::size_t to = begin[static_cast<std::size_t>(part) + 1];
                 heads.reset(to - from);
@@ -531,7 +538,7 @@ MergedCorners mergeCorners(const std::vector<const QxMetaPolygon*>& polygons, do
                             }
                 }
             }
-        }
+        });
         for (const auto& list : found)
             pairs.insert(pairs.end(), list.begin(), list.end());
         std::sort(pairs.begin(), pairs.end());
@@ -717,19 +724,12 @@ bool hasOneFanPerVertex(QxTriangleMeshShape& mesh) {
             std::atomic_ref<std::intptr_t>(cornerAt(f, k)->tag)
                 .fetch_add(1, std::memory_order_relaxed);
     });
-    bool simple = true;
-    const auto oneFan = [&vertices](std::int64_t i) {
-        const Vertex* v = vertices[static_cast<std::size_t>(i)].get();
-        return isOneFan(v, static_cast<int>(v->tag));
-    };
-    if (const int team = QxParallelFor::team(parallel); team > 1) {
-#pragma omp parallel for num_threads(team) schedule(static) reduction(&& : simple)
-        for (std::int64_t i = 0; i < n; ++i)
-            simple = simple && oneFan(i);
-    } else {
-        for (std::int64_t i = 0; i < n; ++i)
-            simple = simple && oneFan(i);
-    }
+    // The vertices that are not one fan, counted.
+    const bool simple =
+        QxParallelFor::countOnTeam(QxParallelFor::team(parallel), n, [&vertices](std::int64_t i) {
+            const Vertex* v = vertices[static_cast<std::size_t>(i)].get();
+            return isOneFan(v, static_cast<int>(v->tag)) ? 0 : 1;
+        }) == 0;
     QxParallelFor::each(n, parallel, clearTags);
     return simple;
 }

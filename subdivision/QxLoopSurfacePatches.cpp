@@ -5,7 +5,7 @@
 #include "subdivision/QxLoopSurface.h"
 
 #include "geometry/Qx3DPoint.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 
 namespace {
 
@@ -37,8 +37,7 @@ void QxLoopSurface::computeNormalSums(NormalSums& sums) const {
     sums.assign(faces_.size(), {});
     const auto count = static_cast<std::int64_t>(faces_.size());
     // 1. Sub-triangle normals, unnormalised (larger sub-triangles weigh more).
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count * n * n >= 16384)
-    for (std::int64_t i = 0; i < count; ++i) {
+    QxParallelFor::each(count, count * n * n >= 16384, [&](std::int64_t i) {
         const auto& g = faces_[static_cast<std::size_t>(i)]->grid;
         auto& sum = sums[static_cast<std::size_t>(i)];
         for (auto& axis : sum)
@@ -51,7 +50,7 @@ void QxLoopSurface::computeNormalSums(NormalSums& sums) const {
                 addLoopSubTriangleNormal(g, sum, gridIndex(b, k), gridIndex(b + 1, k + 1),
                                          gridIndex(b, k + 1));
         }
-    }
+    });
     // 2. Points inside smooth edges: both faces get the sum of both.
     for (const QxLoopSurfaceEdge* e : edges_) {
         const QxMeshEdge* twin = e->twin;
@@ -162,8 +161,7 @@ bool QxLoopSurface::makePatches(std::vector<std::unique_ptr<QxLoopSurfacePatch>>
     const std::size_t first = out.size();
     out.resize(first + faces_.size());
     const auto count = static_cast<std::int64_t>(faces_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count * n * n >= 16384)
-    for (std::int64_t i = 0; i < count; ++i) {
+    QxParallelFor::each(count, count * n * n >= 16384, [&](std::int64_t i) {
         QxLoopSurfaceFace* face = faces_[static_cast<std::size_t>(i)];
         auto patch = std::make_unique<QxLoopSurfacePatch>();
         patch->figure = sourceFigure_;
@@ -182,6 +180,6 @@ bool QxLoopSurface::makePatches(std::vector<std::unique_ptr<QxLoopSurfacePatch>>
             patch->normal[2][p] = static_cast<float>(v.z);
         }
         out[first + static_cast<std::size_t>(i)] = std::move(patch);
-    }
+    });
     return true;
 }

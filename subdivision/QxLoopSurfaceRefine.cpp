@@ -5,9 +5,10 @@
 // vertex. Sums are formed in double and rounded once when stored as float,
 // and every pass writes only its own element's slots, so the result does not
 // depend on the thread count.
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "subdivision/QxLoopSurface.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -145,11 +146,10 @@ void QxLoopSurface::refine() {
 void QxLoopSurface::computeEdgeRows(RefineWork& w) const {
     const int n = w.n;
     const auto count = static_cast<std::int64_t>(edges_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count * n >= 16384)
-    for (std::int64_t i = 0; i < count; ++i) {
+    QxParallelFor::each(count, count * n >= 16384, [&](std::int64_t i) {
         const QxLoopSurfaceEdge* e = edges_[static_cast<std::size_t>(i)];
         if (w.owner[static_cast<std::size_t>(i)] != e->mark || !e->face)
-            continue;
+            return;
         const int side = edgeSides_[static_cast<std::size_t>(i)];
         const LoopRefineGrid g{static_cast<const QxLoopSurfaceFace*>(e->face)};
         const QxMeshEdge* twin = e->twin;
@@ -185,19 +185,23 @@ void QxLoopSurface::computeEdgeRows(RefineWork& w) const {
             }
             storeLoopPoint(w.line(static_cast<std::size_t>(i), 2 * k + 1), q);
         }
-    }
+    });
 }
 
 void QxLoopSurface::computeVertexPoints(RefineWork& w) const {
     const int n = w.n;
     const auto count = static_cast<std::int64_t>(vertices_.size());
-#pragma omp parallel num_threads(QxParallelTeam::size()) if (count >= 4096)
-    {
+    // Runs of consecutive vertices, each with ring buffers of its own: a few
+    // runs a thread.
+    const bool parallel = count >= 4096;
+    const int runs = parallel ? static_cast<int>(std::min<std::int64_t>(
+                                    count, 4 * QxParallelFor::team(true)))
+                              : 1;
+    QxParallelFor::shares(runs, count, [&](int, std::int64_t first, std::int64_t last) {
         std::vector<QxMeshFace*> ring;
         std::vector<QxMeshEdge*> outCreases;
         std::vector<QxMeshEdge*> inCreases;
-#pragma omp for schedule(static)
-        for (std::int64_t i = 0; i < count; ++i) {
+        for (std::int64_t i = first; i < last; ++i) {
             QxLoopSurfaceVertex* vertex = vertices_[static_cast<std::size_t>(i)];
             ring.clear();
             collectFaceRing(ring, vertex);
@@ -271,15 +275,14 @@ void QxLoopSurface::computeVertexPoints(RefineWork& w) const {
             }
             storeLoopPoint(w.vertexPoints.data() + static_cast<std::size_t>(i) * 3, q);
         }
-    }
+    });
 }
 
 void QxLoopSurface::assembleGrids(RefineWork& w) {
     const int n = w.n;
     const int nn = w.nNext;
     const auto count = static_cast<std::int64_t>(faces_.size());
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static) if (count * n * n >= 16384)
-    for (std::int64_t i = 0; i < count; ++i) {
+    QxParallelFor::each(count, count * n * n >= 16384, [&](std::int64_t i) {
         QxLoopSurfaceFace* face = faces_[static_cast<std::size_t>(i)];
         const LoopRefineGrid g{face};
         std::array<std::vector<float>, 3> next;
@@ -338,5 +341,5 @@ void QxLoopSurface::assembleGrids(RefineWork& w) {
         // The old grid is still read by the neighbours' passes above only
         // through the work buffers, so it can go now.
         face->grid = std::move(next);
-    }
+    });
 }

@@ -1,7 +1,7 @@
 #include "subdivision/QxSDivFitSolve.h"
 
 #include "geometry/QxJacobiLeastSquares.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 
 #include <cstddef>
@@ -9,28 +9,26 @@
 namespace {
 
 void solveCoordinate(const QxCompressedMatrix& matrix, const std::vector<double>& rightSide,
-                     std::vector<double>& result) {
+                     std::vector<double>& result, bool alone) {
     const auto rows = static_cast<std::size_t>(matrix.rows());
     if (rightSide.size() != rows || result.size() != rows)
         return;
-    solveJacobiLeastSquares(result.data(), matrix, rightSide.data(), 1e-8);
+    solveJacobiLeastSquares(result.data(), matrix, rightSide.data(), 1e-8, alone);
 }
 
 template <typename Matrix>
 void solveThreeSections(const std::array<const Matrix*, 3>& matrices,
                         const std::array<std::vector<double>, 3>& rightSides,
                         std::array<std::vector<double>, 3>& results) {
-    // The sections share nothing writable: each has its right side and
-    // result, and the matrices are only read.
-#pragma omp parallel sections num_threads(QxParallelTeam::size()) if (matrices[0]->rows() >= QxParallelWork::kEvaluationItems)
-    {
-#pragma omp section
-        solveCoordinate(*matrices[0], rightSides[0], results[0]);
-#pragma omp section
-        solveCoordinate(*matrices[1], rightSides[1], results[1]);
-#pragma omp section
-        solveCoordinate(*matrices[2], rightSides[2], results[2]);
-    }
+    // The solves share nothing writable: each has its right side and
+    // result, and the matrices are only read. Run at once, each keeps to
+    // its thread.
+    const bool together =
+        matrices[0]->rows() >= QxParallelWork::kEvaluationItems && QxParallelTeam::size() > 1;
+    QxParallelFor::invoke(
+        together, [&] { solveCoordinate(*matrices[0], rightSides[0], results[0], !together); },
+        [&] { solveCoordinate(*matrices[1], rightSides[1], results[1], !together); },
+        [&] { solveCoordinate(*matrices[2], rightSides[2], results[2], !together); });
 }
 
 } // namespace

@@ -146,8 +146,10 @@ struct Coder {
 // back up.
 class Emitter {
 public:
-    Emitter(const Ref* refs, const std::uint64_t* keys, QxBoxHierarchy::Node* nodes, int maxDepth)
-        : refs(refs), keys(keys), nodes(nodes), maxDepth(maxDepth) {}
+    // parallel: large subtrees are built as tasks.
+    Emitter(const Ref* refs, const std::uint64_t* keys, QxBoxHierarchy::Node* nodes, int maxDepth,
+            bool parallel)
+        : refs(refs), keys(keys), nodes(nodes), maxDepth(maxDepth), parallel(parallel) {}
 
     std::int32_t nodeCount() const { return used.load(); }
 
@@ -173,11 +175,10 @@ public:
         target.count = 0;
         double leftAreas = 0.0;
         double rightAreas = 0.0;
-        if (middle - begin >= taskItems && end - middle >= taskItems) {
-#pragma omp task firstprivate(left, begin, middle, depth) shared(leftAreas)
-            leftAreas = build(left, begin, middle, depth + 1);
-            rightAreas = build(left + 1, middle, end, depth + 1);
-#pragma omp taskwait
+        if (parallel && middle - begin >= taskItems && end - middle >= taskItems) {
+            QxParallelFor::invoke(
+                true, [&] { leftAreas = build(left, begin, middle, depth + 1); },
+                [&] { rightAreas = build(left + 1, middle, end, depth + 1); });
         } else {
             leftAreas = build(left, begin, middle, depth + 1);
             rightAreas = build(left + 1, middle, end, depth + 1);
@@ -223,6 +224,7 @@ private:
     const std::uint64_t* keys;
     QxBoxHierarchy::Node* nodes;
     int maxDepth;
+    bool parallel;
     // Slot 1 stays unused: children pairs start at even slots, one cache line
     // each.
     std::atomic<std::int32_t> used{2};
@@ -293,16 +295,11 @@ void QxBoxHierarchy::build(std::size_t count,
     // many nodes as items (plus the unused slot 1); the pages beyond the nodes
     // used are never touched.
     nodeData.resize(static_cast<std::size_t>(2 * kept + 1));
-    Emitter emitter(refs.data(), keys, nodeData.data(), maxDepth);
     const auto items = static_cast<std::int32_t>(kept);
-    double areas = 0.0;
-    if (items >= 2 * taskItems) {
-#pragma omp parallel num_threads(team)
-#pragma omp single
-        areas = emitter.build(0, 0, items, 0);
-    } else {
-        areas = emitter.build(0, 0, items, 0); // too few items to make a task
-    }
+    // Too few items make no task.
+    Emitter emitter(refs.data(), keys, nodeData.data(), maxDepth,
+                    team > 1 && items >= 2 * taskItems);
+    const double areas = emitter.build(0, 0, items, 0);
     builtCost = costOf(areas, nodeData[0]);
     nodeData.resize(static_cast<std::size_t>(emitter.nodeCount()));
     nodeData[1] = Node{};
@@ -347,7 +344,6 @@ bool QxBoxHierarchy::refit(std::size_t count,
     const std::int32_t* const items = order.data();
     const Ref* const boxes = refs.data();
     const auto nodes = static_cast<std::int64_t>(nodeData.size());
-    double areas = 0.0;
     // The area of leaf i's new box; 0 for an inner node.
     const auto fitLeaf = [tree, items, boxes](std::int64_t i) {
         Node& node = tree[i];
@@ -365,16 +361,19 @@ bool QxBoxHierarchy::refit(std::size_t count,
         }
         return areaOf(node);
     };
-    if (itemTeam > 1) {
-#pragma omp parallel for schedule(static) reduction(+ : areas) num_threads(itemTeam)
-        for (std::int64_t i = 0; i < nodes; ++i) {
-            areas += fitLeaf(i);
-        }
-    } else {
-        for (std::int64_t i = 0; i < nodes; ++i) {
-            areas += fitLeaf(i);
-        }
-    }
+    // Summed by fixed pieces of the nodes in piece order: the same sum on
+    // any team.
+    const int leafPieces = n >= QxParallelWork::kCheapItems ? 64 : 1;
+    double areas = QxParallelFor::orderedReduce(
+        itemTeam, leafPieces, nodes, 0.0,
+        [&fitLeaf](std::int64_t begin, std::int64_t end) {
+            double sum = 0.0;
+            for (std::int64_t i = begin; i < end; ++i) {
+                sum += fitLeaf(i);
+            }
+            return sum;
+        },
+        [](double total, double part) { return total + part; });
     for (std::int64_t i = nodes - 1; i >= 0; --i) {
         Node& node = tree[i];
         if (i == 1 || node.count > 0) {

@@ -4,7 +4,7 @@
 // split where the highest differing code bit changes, at most four items per
 // leaf, children of a node stored side by side, 32-byte nodes, no per-node
 // allocation, arrays kept through a rebuild. Large inputs are built in
-// parallel (OpenMP); the tree's shape does not depend on the thread count,
+// parallel (the parallel layer's tasks); the tree's shape does not depend on the thread count,
 // only where its nodes are stored. Boxes are kept in single precision,
 // rounded outwards, so a box never shrinks. Qt-free.
 

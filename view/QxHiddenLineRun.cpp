@@ -5,7 +5,7 @@
 #include "geometry/QxBoxTree.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxGeometricQueries.h"
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxQuadTree.h"
 #include "geometry/QxRayTriangle.h"
 #include "view/QxHiddenLineFigures.h"
@@ -387,8 +387,8 @@ void QxHiddenLineRun::resolveVisibility(PieceSink& sink, QxHiddenLineProgress& p
     std::vector<std::vector<char>> hidden(parameters.size());
     for (int first = 0; first < n; first += blockLines) {
         const int last = std::min(n, first + blockLines);
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(dynamic, 16)
-        for (int i = first; i < last; ++i) {
+        QxParallelFor::each(last - first, true, [&](int offset) {
+            const int i = first + offset;
             const auto si = static_cast<std::size_t>(i);
             std::vector<double>& bounds = parameters[static_cast<std::size_t>(i - first)];
             std::vector<char>& pieceHidden = hidden[static_cast<std::size_t>(i - first)];
@@ -414,7 +414,7 @@ void QxHiddenLineRun::resolveVisibility(PieceSink& sink, QxHiddenLineProgress& p
                 const Qx3DPoint origin = getViewPickLine(image.x, image.y).getStart();
                 pieceHidden[k] = hiddenByOccluders(origin, middle) ? 1 : 0;
             }
-        }
+        });
         for (int i = first; i < last; ++i) {
             const auto si = static_cast<std::size_t>(i);
             const std::vector<double>& bounds = parameters[static_cast<std::size_t>(i - first)];

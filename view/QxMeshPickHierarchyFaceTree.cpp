@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 // Named around the anonymous one: the folder is built in unity batches.
 namespace qx_pick_face_tree {
@@ -44,6 +45,8 @@ constexpr int width = QxMeshPickFaceTree::width;
 constexpr std::int32_t leafFaceLimit = 2;
 // Subtrees at least this large are built as tasks of their own.
 constexpr std::int32_t taskItems = 1 << 13;
+// Fixed pieces of a pass that sums or bounds over many items.
+constexpr int reductionPieces = 64;
 // Bits per axis of the Morton codes, and per pass of their radix sort.
 constexpr int codeBits = 10;
 constexpr int radixBits = 10;
@@ -144,8 +147,10 @@ class Emitter {
 public:
     using Node = QxMeshPickFaceTree::Node;
 
-    Emitter(const std::uint64_t* keys, Node* nodes, std::int32_t capacity, int maxDepth)
-        : keys(keys), nodes(nodes), capacity(capacity), maxDepth(maxDepth) {}
+    // parallel: large subtrees are built as tasks.
+    Emitter(const std::uint64_t* keys, Node* nodes, std::int32_t capacity, int maxDepth,
+            bool parallel)
+        : keys(keys), nodes(nodes), capacity(capacity), maxDepth(maxDepth), parallel(parallel) {}
 
     std::int32_t nodeCount() const { return std::min(used.load(), capacity); }
     bool overflowed() const { return used.load() > capacity; }
@@ -201,6 +206,7 @@ public:
             }
         }
         Node& target = nodes[node];
+        std::optional<QxParallelFor::TaskGroup> tasks;
         for (int c = 0; c < width; ++c) {
             if (c >= parts) {
                 clearChild(target, c);
@@ -222,14 +228,16 @@ public:
             }
             target.child[c] = child;
             const int below = depths[c];
-            if (e - b >= taskItems && end - begin - (e - b) >= taskItems) {
-#pragma omp task firstprivate(child, b, e, below)
-                build(child, b, e, below);
+            if (parallel && e - b >= taskItems && end - begin - (e - b) >= taskItems) {
+                if (!tasks)
+                    tasks.emplace();
+                tasks->run([this, child, b, e, below] { build(child, b, e, below); });
             } else {
                 build(child, b, e, below);
             }
         }
-#pragma omp taskwait
+        if (tasks)
+            tasks->wait();
     }
 
 private:
@@ -254,6 +262,7 @@ private:
     Node* nodes;
     std::int32_t capacity;
     int maxDepth;
+    bool parallel;
     std::atomic<std::int32_t> used{1};
 };
 
@@ -451,41 +460,40 @@ void QxMeshPickFaceTree::buildTree(std::int64_t dropped) {
         return;
     }
     const double* const corners = cornerData.data();
-    // The box of the faces' doubled centres.
-    float lo0 = floatInfinity, lo1 = floatInfinity, lo2 = floatInfinity;
-    float hi0 = -floatInfinity, hi1 = -floatInfinity, hi2 = -floatInfinity;
-    const int faceTeam = n >= QxParallelWork::kCheapItems ? team : 1;
-    const auto widen = [corners](std::int64_t f, float& l0, float& l1, float& l2, float& h0,
-                                 float& h1, float& h2) {
-        float centre[3];
-        if (centreOf(corners + 9 * f, centre)) {
-            l0 = std::min(l0, centre[0]);
-            l1 = std::min(l1, centre[1]);
-            l2 = std::min(l2, centre[2]);
-            h0 = std::max(h0, centre[0]);
-            h1 = std::max(h1, centre[1]);
-            h2 = std::max(h2, centre[2]);
-        }
+    // The box of the faces' doubled centres, by fixed pieces of the faces
+    // (the same box, to the sign of a zero, on any team).
+    struct CentreBox {
+        float lo[3] = {floatInfinity, floatInfinity, floatInfinity};
+        float hi[3] = {-floatInfinity, -floatInfinity, -floatInfinity};
     };
-    if (faceTeam > 1) {
-#pragma omp parallel for num_threads(faceTeam) schedule(static) reduction(min                      \
-                                                                          : lo0, lo1, lo2)         \
-    reduction(max                                                                                  \
-              : hi0, hi1, hi2)
-        for (std::int64_t f = 0; f < n; ++f) {
-            widen(f, lo0, lo1, lo2, hi0, hi1, hi2);
-        }
-    } else {
-        for (std::int64_t f = 0; f < n; ++f) {
-            widen(f, lo0, lo1, lo2, hi0, hi1, hi2);
-        }
-    }
+    const int faceTeam = n >= QxParallelWork::kCheapItems ? team : 1;
+    const int facePieces = n >= QxParallelWork::kCheapItems ? reductionPieces : 1;
+    const CentreBox centres = QxParallelFor::orderedReduce(
+        faceTeam, facePieces, n, CentreBox{},
+        [corners](std::int64_t begin, std::int64_t end) {
+            CentreBox b;
+            for (std::int64_t f = begin; f < end; ++f) {
+                float centre[3];
+                if (centreOf(corners + 9 * f, centre)) {
+                    for (int a = 0; a < 3; ++a) {
+                        b.lo[a] = std::min(b.lo[a], centre[a]);
+                        b.hi[a] = std::max(b.hi[a], centre[a]);
+                    }
+                }
+            }
+            return b;
+        },
+        [](CentreBox total, const CentreBox& part) {
+            for (int a = 0; a < 3; ++a) {
+                total.lo[a] = std::min(total.lo[a], part.lo[a]);
+                total.hi[a] = std::max(total.hi[a], part.hi[a]);
+            }
+            return total;
+        });
     Box centreBox;
-    const float lo[3] = {lo0, lo1, lo2};
-    const float hi[3] = {hi0, hi1, hi2};
     for (int a = 0; a < 3; ++a) {
-        centreBox.lo[a] = lo[a];
-        centreBox.hi[a] = hi[a];
+        centreBox.lo[a] = centres.lo[a];
+        centreBox.hi[a] = centres.hi[a];
     }
     const Coder coder(centreBox);
     // Work arrays of this build only, given back when it ends (a vector of
@@ -521,14 +529,10 @@ void QxMeshPickFaceTree::buildTree(std::int64_t dropped) {
     for (std::int32_t capacity = items / 4 + maxDepth + 1;;
          capacity = std::max(items, 2 * capacity)) {
         nodeData.resize(static_cast<std::size_t>(capacity));
-        Emitter emitter(keys, nodeData.data(), capacity, maxDepth);
-        if (items >= 2 * taskItems) {
-#pragma omp parallel num_threads(team)
-#pragma omp single
-            emitter.build(0, 0, items, 0);
-        } else {
-            emitter.build(0, 0, items, 0); // too few items to make a task
-        }
+        // Too few items make no task.
+        Emitter emitter(keys, nodeData.data(), capacity, maxDepth,
+                        team > 1 && items >= 2 * taskItems);
+        emitter.build(0, 0, items, 0);
         if (!emitter.overflowed()) {
             nodeData.resize(static_cast<std::size_t>(emitter.nodeCount()));
             break;
@@ -568,15 +572,17 @@ double QxMeshPickFaceTree::fitBoxes() {
     const auto nodes = static_cast<std::int64_t>(nodeData.size());
     const double* const corners = cornerData.data();
     const std::int32_t* const faceAt = leafFaces.data();
-    // The leaves in parallel over the nodes, then the inner children from
+    // The leaves in parallel by fixed pieces of the nodes (their areas summed
+    // in piece order, the same on any team), then the inner children from
     // the last node back (children are stored after their parent).
-    double lo0 = infinity, lo1 = infinity, lo2 = infinity;
-    double hi0 = -infinity, hi1 = -infinity, hi2 = -infinity;
-    double areas = 0.0;
+    struct LeafFit {
+        double lo[3] = {infinity, infinity, infinity};
+        double hi[3] = {-infinity, -infinity, -infinity};
+        double areas = 0.0;
+    };
     const int leafTeam = leaves >= QxParallelWork::kCheapItems ? team : 1;
-    const auto fitLeaves = [tree, corners, faceAt](std::int64_t i, double& l0, double& l1,
-                                                   double& l2, double& h0, double& h1, double& h2,
-                                                   double& sum) {
+    const int leafPieces = leaves >= QxParallelWork::kCheapItems ? reductionPieces : 1;
+    const auto fitLeaves = [tree, corners, faceAt](std::int64_t i, LeafFit& fit) {
         Node& node = tree[i];
         for (int leaves = lanesWhere(node, 0, true); leaves != 0; leaves &= leaves - 1) {
             const int c = std::countr_zero(static_cast<unsigned>(leaves));
@@ -591,26 +597,31 @@ double QxMeshPickFaceTree::fitBoxes() {
                 stored.lo[a] = node.lo[a][c];
                 stored.hi[a] = node.hi[a][c];
             }
-            l0 = std::min(l0, stored.lo[0]);
-            l1 = std::min(l1, stored.lo[1]);
-            l2 = std::min(l2, stored.lo[2]);
-            h0 = std::max(h0, stored.hi[0]);
-            h1 = std::max(h1, stored.hi[1]);
-            h2 = std::max(h2, stored.hi[2]);
-            sum += areaOf(stored);
+            for (int a = 0; a < 3; ++a) {
+                fit.lo[a] = std::min(fit.lo[a], stored.lo[a]);
+                fit.hi[a] = std::max(fit.hi[a], stored.hi[a]);
+            }
+            fit.areas += areaOf(stored);
         }
     };
-    if (leafTeam > 1) {
-#pragma omp parallel for schedule(static) num_threads(leafTeam) \
-    reduction(min : lo0, lo1, lo2) reduction(max : hi0, hi1, hi2) reduction(+ : areas)
-        for (std::int64_t i = 0; i < nodes; ++i) {
-            fitLeaves(i, lo0, lo1, lo2, hi0, hi1, hi2, areas);
-        }
-    } else {
-        for (std::int64_t i = 0; i < nodes; ++i) {
-            fitLeaves(i, lo0, lo1, lo2, hi0, hi1, hi2, areas);
-        }
-    }
+    const LeafFit fitted = QxParallelFor::orderedReduce(
+        leafTeam, leafPieces, nodes, LeafFit{},
+        [&fitLeaves](std::int64_t begin, std::int64_t end) {
+            LeafFit fit;
+            for (std::int64_t i = begin; i < end; ++i) {
+                fitLeaves(i, fit);
+            }
+            return fit;
+        },
+        [](LeafFit total, const LeafFit& part) {
+            for (int a = 0; a < 3; ++a) {
+                total.lo[a] = std::min(total.lo[a], part.lo[a]);
+                total.hi[a] = std::max(total.hi[a], part.hi[a]);
+            }
+            total.areas += part.areas;
+            return total;
+        });
+    double areas = fitted.areas;
     for (std::int64_t i = nodes - 1; i >= 0; --i) {
         Node& node = tree[i];
         // Most nodes have no inner child.
@@ -638,7 +649,8 @@ double QxMeshPickFaceTree::fitBoxes() {
         }
     }
     // The root's box: that of every face in the tree.
-    const Box root{{lo0, lo1, lo2}, {hi0, hi1, hi2}};
+    const Box root{{fitted.lo[0], fitted.lo[1], fitted.lo[2]},
+                   {fitted.hi[0], fitted.hi[1], fitted.hi[2]}};
     // The face test accepts points a relative 1e-9 outside the triangle: the
     // boxes are met as grown by that much of the largest finite coordinate.
     double extent = 0.0;

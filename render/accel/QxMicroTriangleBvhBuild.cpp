@@ -4,6 +4,7 @@
 #include "render/accel/QxMicroTriangleBvh.h"
 
 #include "geometry/QxCpuFeatures.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxUninitialisedVector.h"
@@ -224,21 +225,39 @@ struct MicroBvhSide {
     }
 };
 
+// A box as plain floats, for a task to carry: a task's storage need not be
+// aligned for the registers.
+struct MicroBvhStoredBox {
+    float low[4], high[4];
+
+    explicit MicroBvhStoredBox(const MicroBvhBox& box) {
+        _mm_storeu_ps(low, box.low);
+        _mm_storeu_ps(high, box.high);
+    }
+    MicroBvhBox box() const {
+        MicroBvhBox b;
+        b.low = _mm_loadu_ps(low);
+        b.high = _mm_loadu_ps(high);
+        return b;
+    }
+};
+
 class MicroBvhBuilder {
 public:
-    // team: the threads of the region the build runs in (1: plain recursion,
-    // no tasks).
+    // team: the threads the build may use (1: plain recursion, no tasks);
+    // tasks: the group spawn hands the large ranges' left halves to (with a
+    // team of more than one thread).
     MicroBvhBuilder(MicroBvhItems& items, MicroBvhBinaryNodes& nodes, MicroBvhSlotCostArray& costs,
-                    int team)
-        : items(items), nodes(nodes), costs(costs), team(team), total(items.size()) {}
+                    int team, QxParallelFor::TaskGroup* tasks)
+        : items(items), nodes(nodes), costs(costs), team(tasks != nullptr ? team : 1),
+          tasks(tasks), total(items.size()) {}
 
     // The tree over [begin, end) into link. On a team the left halves of
-    // large ranges go to tasks and the right halves are taken on, and no
-    // task waits for its subtrees: a thread at a taskwait runs only its own
-    // children, so it would idle while others build them. Those ranges'
-    // nodes get their slot costs from finishCosts once every task is done.
-    // bounds and centroids: the boxes and the centroids (doubled) of the
-    // range's items.
+    // large ranges go to tasks of the group and the right halves are taken
+    // on, and no task waits for its subtrees, so that no thread holds a
+    // finished range while others build below it. Those ranges' nodes get
+    // their slot costs from finishCosts once the group is done. bounds and
+    // centroids: the boxes and the centroids (doubled) of the range's items.
     void spawn(std::size_t begin, std::size_t end, int depth, MicroBvhBox bounds,
                MicroBvhBox centroids, std::uint32_t* link) {
         while (team > 1 && end - begin >= microBvhTaskItems) {
@@ -254,9 +273,10 @@ public:
             costs[self].first = static_cast<std::uint32_t>(begin);
             costs[self].count = static_cast<std::uint32_t>(end - begin);
             std::uint32_t* const left = &nodes[self].left;
-            const MicroBvhBox leftBounds = halves[0][0], leftCentroids = halves[0][1];
-#pragma omp task firstprivate(begin, middle, depth, leftBounds, leftCentroids, left)
-            spawn(begin, middle, depth + 1, leftBounds, leftCentroids, left);
+            const MicroBvhStoredBox leftBounds(halves[0][0]), leftCentroids(halves[0][1]);
+            tasks->run([this, begin, middle, depth, leftBounds, leftCentroids, left] {
+                spawn(begin, middle, depth + 1, leftBounds.box(), leftCentroids.box(), left);
+            });
             begin = middle;
             ++depth;
             bounds = halves[1][0];
@@ -420,14 +440,13 @@ private:
         if (count >= microBvhParallelBinItems) {
             constexpr int pieces = 16;
             std::array<MicroBvhBins, pieces> parts;
-            for (int piece = 0; piece < pieces; ++piece) {
+            const __m128 origin = centroids.low;
+            QxParallelFor::eachOnTeam(team, pieces, [&](int piece) {
                 const std::size_t from = begin + count * static_cast<std::size_t>(piece) / pieces;
                 const std::size_t to = begin + count * static_cast<std::size_t>(piece + 1) / pieces;
-#pragma omp task shared(parts) firstprivate(from, to, piece)
-                parts[static_cast<std::size_t>(piece)].add(items.data() + from, to - from,
-                                                           centroids.low, scale);
-            }
-#pragma omp taskwait
+                parts[static_cast<std::size_t>(piece)].add(items.data() + from, to - from, origin,
+                                                           scale);
+            });
             for (const MicroBvhBins& part : parts)
                 bins.merge(part);
         } else {
@@ -536,44 +555,42 @@ private:
             block.from = begin + count * static_cast<std::size_t>(b) / static_cast<std::size_t>(total);
             block.to =
                 begin + count * static_cast<std::size_t>(b + 1) / static_cast<std::size_t>(total);
-#pragma omp task shared(blocks, inLeft) firstprivate(b)
-            {
-                // In registers, without branches (the sides of neighbouring
-                // items are anyone's guess).
-                Block& mine = blocks[static_cast<std::size_t>(b)];
-                const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
-                const __m128 negInf = _mm_set1_ps(-std::numeric_limits<float>::infinity());
-                __m128 low[2][2], high[2][2];
-                for (int h = 0; h < 2; ++h)
-                    for (int k = 0; k < 2; ++k)
-                        low[h][k] = inf, high[h][k] = negInf;
-                std::size_t left = 0;
-                __m128 nan = _mm_setzero_ps();
-                for (std::size_t i = mine.from; i < mine.to; ++i) {
-                    const MicroBvhItem& item = items[i];
-                    const __m128 c = item.centroid();
-                    nan = _mm_or_ps(nan, _mm_or_ps(_mm_cmpunord_ps(item.low, item.high),
-                                                   _mm_cmpunord_ps(c, c)));
-                    const int l = inLeft(item) ? 1 : 0;
-                    left += static_cast<std::size_t>(l);
-                    const __m128 m = _mm_castsi128_ps(_mm_set1_epi32(-l));
-                    low[0][0] = _mm_min_ps(low[0][0], select(m, item.low, inf));
-                    high[0][0] = _mm_max_ps(high[0][0], select(m, item.high, negInf));
-                    low[0][1] = _mm_min_ps(low[0][1], select(m, c, inf));
-                    high[0][1] = _mm_max_ps(high[0][1], select(m, c, negInf));
-                    low[1][0] = _mm_min_ps(low[1][0], select(m, inf, item.low));
-                    high[1][0] = _mm_max_ps(high[1][0], select(m, negInf, item.high));
-                    low[1][1] = _mm_min_ps(low[1][1], select(m, inf, c));
-                    high[1][1] = _mm_max_ps(high[1][1], select(m, negInf, c));
-                }
-                for (int h = 0; h < 2; ++h)
-                    for (int k = 0; k < 2; ++k)
-                        mine.boxes[h][k].grow(low[h][k], high[h][k]);
-                mine.left = left;
-                mine.finite = (_mm_movemask_ps(nan) & 7) == 0;
-            }
         }
-#pragma omp taskwait
+        QxParallelFor::eachOnTeam(team, total, [&](int b) {
+            // In registers, without branches (the sides of neighbouring
+            // items are anyone's guess).
+            Block& mine = blocks[static_cast<std::size_t>(b)];
+            const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+            const __m128 negInf = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+            __m128 low[2][2], high[2][2];
+            for (int h = 0; h < 2; ++h)
+                for (int k = 0; k < 2; ++k)
+                    low[h][k] = inf, high[h][k] = negInf;
+            std::size_t left = 0;
+            __m128 nan = _mm_setzero_ps();
+            for (std::size_t i = mine.from; i < mine.to; ++i) {
+                const MicroBvhItem& item = items[i];
+                const __m128 c = item.centroid();
+                nan = _mm_or_ps(nan, _mm_or_ps(_mm_cmpunord_ps(item.low, item.high),
+                                               _mm_cmpunord_ps(c, c)));
+                const int l = inLeft(item) ? 1 : 0;
+                left += static_cast<std::size_t>(l);
+                const __m128 m = _mm_castsi128_ps(_mm_set1_epi32(-l));
+                low[0][0] = _mm_min_ps(low[0][0], select(m, item.low, inf));
+                high[0][0] = _mm_max_ps(high[0][0], select(m, item.high, negInf));
+                low[0][1] = _mm_min_ps(low[0][1], select(m, c, inf));
+                high[0][1] = _mm_max_ps(high[0][1], select(m, c, negInf));
+                low[1][0] = _mm_min_ps(low[1][0], select(m, inf, item.low));
+                high[1][0] = _mm_max_ps(high[1][0], select(m, negInf, item.high));
+                low[1][1] = _mm_min_ps(low[1][1], select(m, inf, c));
+                high[1][1] = _mm_max_ps(high[1][1], select(m, negInf, c));
+            }
+            for (int h = 0; h < 2; ++h)
+                for (int k = 0; k < 2; ++k)
+                    mine.boxes[h][k].grow(low[h][k], high[h][k]);
+            mine.left = left;
+            mine.finite = (_mm_movemask_ps(nan) & 7) == 0;
+        });
         std::size_t lefts = 0;
         for (int b = 0; b < total; ++b) {
             const Block& block = blocks[static_cast<std::size_t>(b)];
@@ -612,45 +629,41 @@ private:
         }
         // The partners of each left part's first misplaced item, found
         // before anything moves, 64 places at a time.
-        for (int r = 0; r < total; ++r) {
+        QxParallelFor::eachOnTeam(team, total, [&](int r) {
             if (blocks[static_cast<std::size_t>(r)].misplacedRight == 0)
-                continue;
-#pragma omp task shared(blocks, inLeft) firstprivate(r)
-            {
-                const Block& right = blocks[static_cast<std::size_t>(r)];
-                const std::size_t from = std::max(right.from, middle);
-                std::size_t base = right.to;
-                std::uint64_t window = 0; // left items at base + bit
-                std::size_t seen = right.rankRight;
-                for (int b = 0; b < total; ++b) {
-                    Block& left = blocks[static_cast<std::size_t>(b)];
-                    if (left.misplacedLeft == 0 || left.rankLeft < right.rankRight ||
-                        left.rankLeft >= right.rankRight + right.misplacedRight)
-                        continue;
-                    for (;;) {
-                        if (window == 0) {
-                            const std::size_t top = base;
-                            base = std::max(from, top - std::min<std::size_t>(top, 64));
-                            window = leftMask(inLeft, base, top);
-                        }
-                        const auto found = static_cast<std::size_t>(__builtin_popcountll(window));
-                        if (seen + found <= left.rankLeft) {
-                            seen += found;
-                            window = 0;
-                            continue;
-                        }
-                        for (; seen < left.rankLeft; ++seen)
-                            window &= ~highestBit(window);
-                        break;
+                return;
+            const Block& right = blocks[static_cast<std::size_t>(r)];
+            const std::size_t from = std::max(right.from, middle);
+            std::size_t base = right.to;
+            std::uint64_t window = 0; // left items at base + bit
+            std::size_t seen = right.rankRight;
+            for (int b = 0; b < total; ++b) {
+                Block& left = blocks[static_cast<std::size_t>(b)];
+                if (left.misplacedLeft == 0 || left.rankLeft < right.rankRight ||
+                    left.rankLeft >= right.rankRight + right.misplacedRight)
+                    continue;
+                for (;;) {
+                    if (window == 0) {
+                        const std::size_t top = base;
+                        base = std::max(from, top - std::min<std::size_t>(top, 64));
+                        window = leftMask(inLeft, base, top);
                     }
-                    const std::uint64_t bit = highestBit(window);
-                    left.partner = base + static_cast<std::size_t>(63 - __builtin_clzll(bit));
-                    window &= ~bit;
-                    ++seen;
+                    const auto found = static_cast<std::size_t>(__builtin_popcountll(window));
+                    if (seen + found <= left.rankLeft) {
+                        seen += found;
+                        window = 0;
+                        continue;
+                    }
+                    for (; seen < left.rankLeft; ++seen)
+                        window &= ~highestBit(window);
+                    break;
                 }
+                const std::uint64_t bit = highestBit(window);
+                left.partner = base + static_cast<std::size_t>(63 - __builtin_clzll(bit));
+                window &= ~bit;
+                ++seen;
             }
-        }
-#pragma omp taskwait
+        });
         // Each left part swaps its misplaced items, first to last, with the
         // left items below its first partner, last to first: no other part
         // reads or writes between that partner and the next part's.
@@ -662,36 +675,32 @@ private:
             block.floor = floor;
             floor = block.partner + 1;
         }
-        for (int b = 0; b < total; ++b) {
+        QxParallelFor::eachOnTeam(team, total, [&](int b) {
             if (blocks[static_cast<std::size_t>(b)].misplacedLeft == 0)
-                continue;
-#pragma omp task shared(blocks, inLeft) firstprivate(b)
-            {
-                const Block& block = blocks[static_cast<std::size_t>(b)];
-                const std::size_t end = std::min(block.to, middle);
-                std::size_t base = block.partner + 1;
-                std::uint64_t window = 0;
-                std::size_t remaining = block.misplacedLeft;
-                for (std::size_t i = block.from; remaining > 0; i += 64) {
-                    const std::size_t to = std::min(end, i + 64);
-                    std::uint64_t wrong = ~leftMask(inLeft, i, to);
-                    if (to - i < 64)
-                        wrong &= (std::uint64_t{1} << (to - i)) - 1;
-                    for (; wrong != 0 && remaining > 0; wrong &= wrong - 1, --remaining) {
-                        while (window == 0) {
-                            const std::size_t top = base;
-                            base = std::max(block.floor, top - std::min<std::size_t>(top, 64));
-                            window = leftMask(inLeft, base, top);
-                        }
-                        const std::uint64_t bit = highestBit(window);
-                        window &= ~bit;
-                        std::swap(items[i + static_cast<std::size_t>(__builtin_ctzll(wrong))],
-                                  items[base + static_cast<std::size_t>(63 - __builtin_clzll(bit))]);
+                return;
+            const Block& block = blocks[static_cast<std::size_t>(b)];
+            const std::size_t end = std::min(block.to, middle);
+            std::size_t base = block.partner + 1;
+            std::uint64_t window = 0;
+            std::size_t remaining = block.misplacedLeft;
+            for (std::size_t i = block.from; remaining > 0; i += 64) {
+                const std::size_t to = std::min(end, i + 64);
+                std::uint64_t wrong = ~leftMask(inLeft, i, to);
+                if (to - i < 64)
+                    wrong &= (std::uint64_t{1} << (to - i)) - 1;
+                for (; wrong != 0 && remaining > 0; wrong &= wrong - 1, --remaining) {
+                    while (window == 0) {
+                        const std::size_t top = base;
+                        base = std::max(block.floor, top - std::min<std::size_t>(top, 64));
+                        window = leftMask(inLeft, base, top);
                     }
+                    const std::uint64_t bit = highestBit(window);
+                    window &= ~bit;
+                    std::swap(items[i + static_cast<std::size_t>(__builtin_ctzll(wrong))],
+                              items[base + static_cast<std::size_t>(63 - __builtin_clzll(bit))]);
                 }
             }
-        }
-#pragma omp taskwait
+        });
         return true;
     }
 
@@ -719,6 +728,7 @@ private:
     MicroBvhBinaryNodes& nodes;
     MicroBvhSlotCostArray& costs;
     const int team;
+    QxParallelFor::TaskGroup* const tasks;
     const std::size_t total;
     std::atomic<std::uint32_t> next{0};
 };
@@ -830,8 +840,8 @@ private:
 };
 
 // MicroBvhCollapse's wide nodes from root, in its order, on a team: the top
-// of the tree on the calling thread, the subtrees it cut off each on a
-// thread of the team, then all moved into place (the cut subtrees' child
+// of the tree on the calling thread, the subtrees it cut off each as a piece
+// of its own, then all moved into place (the cut subtrees' child
 // indices shifted to where they land).
 void microBvhCollapseInParallel(const MicroBvhBinaryNodes& binary,
                                 const MicroBvhSlotCostArray& costs, std::uint32_t root, int team,
@@ -846,13 +856,12 @@ void microBvhCollapseInParallel(const MicroBvhBinaryNodes& binary,
         .collapse(root);
     std::vector<QxMicroTriangleBvh::NodeArray> parts(cuts.size());
     const auto cutTotal = static_cast<std::ptrdiff_t>(cuts.size());
-#pragma omp parallel for num_threads(team) schedule(dynamic, 1)
-    for (std::ptrdiff_t j = 0; j < cutTotal; ++j) {
+    QxParallelFor::eachOnTeam(team, cutTotal, [&](std::ptrdiff_t j) {
         const MicroBvhCollapse::Cut& cut = cuts[static_cast<std::size_t>(j)];
         auto& part = parts[static_cast<std::size_t>(j)];
         part.reserve(costs[cut.binary].count / 8 + 16);
         MicroBvhCollapse(binary, costs, part).collapse(cut.binary);
-    }
+    });
     // Where the top's nodes and the cut subtrees land: each top node after
     // the subtrees cut before it was laid out.
     std::vector<std::size_t> starts(cuts.size());
@@ -881,8 +890,7 @@ void microBvhCollapseInParallel(const MicroBvhBinaryNodes& binary,
         top[cuts[k].parent].child[cuts[k].slot] = static_cast<std::uint32_t>(starts[k]);
     for (std::size_t t = 0; t < top.size(); ++t)
         wide[places[t]] = top[t];
-#pragma omp parallel for num_threads(team) schedule(dynamic, 1)
-    for (std::ptrdiff_t c = 0; c < cutTotal; ++c) {
+    QxParallelFor::eachOnTeam(team, cutTotal, [&](std::ptrdiff_t c) {
         const auto& part = parts[static_cast<std::size_t>(c)];
         const auto start = static_cast<std::uint32_t>(starts[static_cast<std::size_t>(c)]);
         Node* const out = wide.data() + start;
@@ -892,7 +900,7 @@ void microBvhCollapseInParallel(const MicroBvhBinaryNodes& binary,
                 if (out[i].count[slot] == 0 && out[i].child[slot] != 0)
                     out[i].child[slot] += start;
         }
-    }
+    });
 }
 
 // Lane l of a packet takes triangle t. A sliver (height below 1e-7 of its
@@ -934,15 +942,15 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
         return;
     const std::size_t n = source.size();
     MicroBvhItems items(n);
-    // One team size for the whole build: with a single thread free no
-    // region starts at all and the subtrees are built as plain recursion.
+    // One team size for the whole build: on a single thread no task starts
+    // at all and the subtrees are built as plain recursion.
     const int team = QxParallelTeam::size();
     const bool parallel = team > 1 && n >= static_cast<std::size_t>(QxParallelWork::kCheapItems);
+    const int threads = parallel ? team : 1;
     // The items, and the root's box and centroid box by pieces on the way.
     constexpr int pieces = 64;
     std::array<std::array<MicroBvhBox, 2>, pieces> parts;
-#pragma omp parallel for num_threads(team) schedule(static) if (parallel)
-    for (int piece = 0; piece < pieces; ++piece) {
+    QxParallelFor::eachOnTeam(threads, pieces, [&](int piece) {
         const std::size_t from = n * static_cast<std::size_t>(piece) / pieces;
         const std::size_t to = n * static_cast<std::size_t>(piece + 1) / pieces;
         auto& part = parts[static_cast<std::size_t>(piece)];
@@ -952,7 +960,7 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
             part[0].grow(item.low, item.high);
             part[1].grow(item.centroid(), item.centroid());
         }
-    }
+    });
     MicroBvhBox bounds, centroids;
     for (const auto& part : parts) {
         bounds.grow(part[0]);
@@ -960,14 +968,19 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
     }
     MicroBvhBinaryNodes binary(2 * n);
     MicroBvhSlotCostArray costs(2 * n);
-    MicroBvhBuilder builder(items, binary, costs, parallel ? team : 1);
     std::uint32_t root = 0;
-#pragma omp parallel num_threads(team) if (parallel)
-#pragma omp single
-    builder.spawn(0, n, 0, bounds, centroids, &root);
-    if (parallel)
+    if (parallel) {
+        QxParallelFor::TaskGroup tasks;
+        MicroBvhBuilder builder(items, binary, costs, team, &tasks);
+        builder.spawn(0, n, 0, bounds, centroids, &root);
+        tasks.wait();
         builder.finishCosts(root);
-    binary.resize(builder.getNodeCount());
+        binary.resize(builder.getNodeCount());
+    } else {
+        MicroBvhBuilder builder(items, binary, costs, 1, nullptr);
+        builder.spawn(0, n, 0, bounds, centroids, &root);
+        binary.resize(builder.getNodeCount());
+    }
     if (parallel) {
         microBvhCollapseInParallel(binary, costs, root, team, nodes);
     } else {
@@ -990,53 +1003,44 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
         return std::pair(nodeCount * static_cast<std::size_t>(piece) / nodePieces,
                          nodeCount * static_cast<std::size_t>(piece + 1) / nodePieces);
     };
-#pragma omp parallel num_threads(team) if (parallel)
-    {
-#pragma omp for schedule(static)
-        for (int piece = 0; piece < nodePieces; ++piece) {
-            const auto [from, to] = nodesOf(piece);
-            std::size_t leaves = 0;
-            std::uint32_t pieceCount = 0;
-            for (std::size_t i = from; i < to; ++i)
-                for (int slot = 0; slot < width; ++slot)
-                    if (nodes[i].count[slot] != 0) {
-                        ++leaves;
-                        pieceCount += (nodes[i].count[slot] + 3u) / 4u;
-                    }
-            starts[static_cast<std::size_t>(piece) + 1] = {leaves, pieceCount};
-        }
-#pragma omp single
-        {
-            for (std::size_t piece = 1; piece <= nodePieces; ++piece) {
-                starts[piece].first += starts[piece - 1].first;
-                starts[piece].second += starts[piece - 1].second;
-            }
-            runs.resize(starts[nodePieces].first);
-            runCounts.resize(starts[nodePieces].first);
-        }
-#pragma omp for schedule(static)
-        for (int piece = 0; piece < nodePieces; ++piece) {
-            const auto [from, to] = nodesOf(piece);
-            auto [r, packet] = starts[static_cast<std::size_t>(piece)];
-            for (std::size_t i = from; i < to; ++i) {
-                Node& node = nodes[i];
-                for (int slot = 0; slot < width; ++slot) {
-                    if (node.count[slot] == 0)
-                        continue;
-                    runs[r] = {node.child[slot], packet};
-                    runCounts[r++] = node.count[slot];
-                    node.child[slot] = 4 * packet;
-                    packet += (node.count[slot] + 3u) / 4u;
+    QxParallelFor::eachOnTeam(threads, nodePieces, [&](int piece) {
+        const auto [from, to] = nodesOf(piece);
+        std::size_t leaves = 0;
+        std::uint32_t pieceCount = 0;
+        for (std::size_t i = from; i < to; ++i)
+            for (int slot = 0; slot < width; ++slot)
+                if (nodes[i].count[slot] != 0) {
+                    ++leaves;
+                    pieceCount += (nodes[i].count[slot] + 3u) / 4u;
                 }
+        starts[static_cast<std::size_t>(piece) + 1] = {leaves, pieceCount};
+    });
+    for (std::size_t piece = 1; piece <= nodePieces; ++piece) {
+        starts[piece].first += starts[piece - 1].first;
+        starts[piece].second += starts[piece - 1].second;
+    }
+    runs.resize(starts[nodePieces].first);
+    runCounts.resize(starts[nodePieces].first);
+    QxParallelFor::eachOnTeam(threads, nodePieces, [&](int piece) {
+        const auto [from, to] = nodesOf(piece);
+        auto [r, packet] = starts[static_cast<std::size_t>(piece)];
+        for (std::size_t i = from; i < to; ++i) {
+            Node& node = nodes[i];
+            for (int slot = 0; slot < width; ++slot) {
+                if (node.count[slot] == 0)
+                    continue;
+                runs[r] = {node.child[slot], packet};
+                runCounts[r++] = node.count[slot];
+                node.child[slot] = 4 * packet;
+                packet += (node.count[slot] + 3u) / 4u;
             }
         }
-    }
+    });
     count = n;
     // Left uninitialised: every packet is written in full below.
     packets.resize(starts[nodePieces].second);
     const auto runTotal = static_cast<std::ptrdiff_t>(runs.size());
-#pragma omp parallel for num_threads(team) schedule(static) if (parallel)
-    for (std::ptrdiff_t r = 0; r < runTotal; ++r) {
+    QxParallelFor::eachOnTeam(threads, runTotal, [&](std::ptrdiff_t r) {
         // The input triangles come in the leaves' order, scattered over the
         // input: those of a run a few ahead start loading now.
         constexpr std::ptrdiff_t ahead = 4;
@@ -1057,5 +1061,5 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
             const std::size_t i = 4 * static_cast<std::size_t>(packet) + j;
             fillLane(packets[i / 4], static_cast<int>(i % 4), source[items[begin + j].triangle()]);
         }
-    }
+    });
 }

@@ -1,8 +1,7 @@
 #include "render/engine/QxPhotonMap.h"
 
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelTeam.h"
-
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -206,12 +205,11 @@ void QxPhotonMap::balanceParallel(std::uint32_t* src, std::uint32_t* dst) {
     const QxPhoton& root = photons_[src[m]];
     const std::uint8_t axis = root.axis;
     const float cut = root.position[axis];
-    // The two sections touch disjoint parts of src, disjoint heap nodes and
+    // The two halves touch disjoint parts of src, disjoint heap nodes and
     // disjoint photons, and only read the box.
-#pragma omp parallel sections num_threads(std::min(2, QxParallelTeam::size()))
-    {
-#pragma omp section
-        {
+    QxParallelFor::invoke(
+        true,
+        [&] {
             if (m == 2) {
                 dst[2] = src[1];
             } else if (m > 2) {
@@ -220,9 +218,8 @@ void QxPhotonMap::balanceParallel(std::uint32_t* src, std::uint32_t* dst) {
                 left[axis] = cut;
                 balanceSegment(src, dst, 1, m - 1, 2, left);
             }
-        }
-#pragma omp section
-        {
+        },
+        [&] {
             if (m + 1 == n) {
                 dst[3] = src[n];
             } else if (m + 1 < n) {
@@ -231,8 +228,7 @@ void QxPhotonMap::balanceParallel(std::uint32_t* src, std::uint32_t* dst) {
                 right[3 + axis] = cut;
                 balanceSegment(src, dst, m + 1, n, 3, right);
             }
-        }
-    }
+        });
 }
 
 void QxPhotonMap::balance() {
@@ -245,7 +241,7 @@ void QxPhotonMap::balance() {
     std::pmr::vector<std::uint32_t> dst(size, &arena_);
     std::iota(src.begin(), src.end(), 0u);
     dst[0] = 0;
-    if (omp_get_max_threads() > 1) {
+    if (QxParallelTeam::size() > 1) {
         balanceParallel(src.data(), dst.data());
     } else {
         balanceSegment(src.data(), dst.data(), 1, count_, 1, box_);

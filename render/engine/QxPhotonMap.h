@@ -62,8 +62,8 @@ public:
     void scalePower(float factor);
     // Builds the kd-tree; call once after the last add and before any
     // estimate. A map of fewer than two photons stays as it is. The two
-    // subtrees below the root are balanced as two OpenMP sections when the
-    // runtime offers more than one thread.
+    // subtrees below the root are balanced at once when the team has more
+    // than one thread.
     void balance();
 
     // Irradiance at a surface point from the `maxPhotons` nearest photons

@@ -1,11 +1,8 @@
 #include "render/engine/QxPreviewPixels.h"
 
-#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelFor.h"
 #include "render/engine/QxPreviewPlanes.h"
 #include "render/engine/QxRenderScene.h"
-
-#include <exception>
-#include <mutex>
 
 namespace {
 
@@ -42,25 +39,12 @@ void tracePreviewPixels(QxPreviewPlanes& planes, const QxPreviewPixelTracer& tra
                         const QxMaterial* previewed) {
     const int width = planes.width;
     const int height = planes.height;
-    std::exception_ptr failure;
-    std::mutex failureLock;
-#pragma omp parallel for num_threads(QxParallelTeam::size()) schedule(static)
-    for (int row = 0; row < height; ++row) {
-        try {
-            for (int column = 0; column < width; ++column) {
-                QxPreviewPixelSample sample;
-                const bool hit = tracer.tracePixel(column + 0.5, row + 0.5, sample);
-                storePreviewPixel(planes, planes.index(column, row), hit, sample, previewed);
-            }
-        } catch (...) {
-            // No exception may leave a parallel region: keep the first.
-            const std::lock_guard<std::mutex> lock(failureLock);
-            if (!failure) {
-                failure = std::current_exception();
-            }
+    // A tracer's exception reaches the caller once the other rows stop.
+    QxParallelFor::each(height, true, [&](int row) {
+        for (int column = 0; column < width; ++column) {
+            QxPreviewPixelSample sample;
+            const bool hit = tracer.tracePixel(column + 0.5, row + 0.5, sample);
+            storePreviewPixel(planes, planes.index(column, row), hit, sample, previewed);
         }
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    });
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The parallel body of the traced material preview: every pixel of the
 // planes gets one primary ray through its centre, and the planes keep what
-// the ray saw of the previewed material. Rows are divided statically among
-// the OpenMP threads; each pixel is written by one thread, the tracer is only
-// read.
+// the ray saw of the previewed material. Rows are shared out over the team;
+// each pixel is written by one row's piece, the tracer is only read.
 
 #include "geometry/Qx3DPoint.h"
 

@@ -2,6 +2,8 @@
 
 #include "document/QxRenderSettings.h"
 #include "geometry/QxImageBuffer.h"
+#include "geometry/QxParallelFor.h"
+#include "geometry/QxParallelTeam.h"
 #include "render/engine/QxPixelJob.h"
 #include "render/engine/QxToonLineScan.h"
 #include "render/window/QxPixelInfo.h"
@@ -9,10 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <exception>
-#include <mutex>
-
-#include <omp.h>
 
 namespace {
 
@@ -26,7 +24,23 @@ std::int64_t toonCellKey(double x, double y) {
 constexpr int toonBandRows = 16;
 
 int toonThreadCount(int requested) {
-    return requested > 0 ? requested : omp_get_max_threads();
+    return requested > 0 ? requested : QxParallelTeam::size();
+}
+
+// `body(begin, end)` for consecutive runs of the bands [0, bandCount) on
+// `threads` threads, each run with scratch of its own: a few runs a thread,
+// so that a thread another program holds up leaves its later runs to the
+// others.
+template <class Body>
+void forToonBandRuns(int threads, int bandCount, Body&& body) {
+    const int runs = threads > 1 ? std::min(bandCount, 4 * threads) : 1;
+    QxParallelFor::eachOnTeam(threads, runs, [&](int run) {
+        int begin = 0;
+        int end = 0;
+        QxParallelFor::staticShare(bandCount, runs, run, begin, end);
+        if (begin < end)
+            body(begin, end);
+    });
 }
 
 // The cells holding a depth point: a mask over the scanned rectangle (a
@@ -143,41 +157,28 @@ std::vector<QxToonLinePoint> findToonLinePoints(const QxToonOutlineTarget& targe
     const int rowHi = target.height - target.top - 1;
     const int bandCount = (rowHi - rowLo + toonBandRows) / toonBandRows;
     std::vector<QxToonLineBand> bands(static_cast<std::size_t>(bandCount));
-    std::exception_ptr failure;
-    std::mutex failureLock;
-#pragma omp parallel num_threads(toonThreadCount(threadCount))
-    {
-        // Each thread scans its bands with one set of row buffers and hands
+    forToonBandRuns(toonThreadCount(threadCount), bandCount, [&](int first, int last) {
+        // Each run scans its bands with one set of row buffers and hands
         // the points found to the band.
         QxToonLineBand work;
-#pragma omp for schedule(dynamic)
-        for (int b = 0; b < bandCount; ++b) {
-            try {
-                QxToonLineBand& found = bands[static_cast<std::size_t>(b)];
-                using Points = std::vector<QxToonLinePoint> QxToonLineBand::*;
-                const Points parts[] = {&QxToonLineBand::materialCells,
-                                        &QxToonLineBand::materialColumns,
-                                        &QxToonLineBand::materialRows,
-                                        &QxToonLineBand::silhouettes,
-                                        &QxToonLineBand::depths,
-                                        &QxToonLineBand::normals};
-                for (const Points part : parts)
-                    (work.*part).clear();
-                const int begin = rowLo + b * toonBandRows;
-                scanToonLineBand(target, settings, identity, areaRays, begin,
-                                 std::min(rowHi + 1, begin + toonBandRows), work);
-                for (const Points part : parts)
-                    (found.*part).swap(work.*part);
-            } catch (...) {
-                // No exception may leave a parallel region: keep the first.
-                const std::lock_guard<std::mutex> lock(failureLock);
-                if (!failure)
-                    failure = std::current_exception();
-            }
+        for (int b = first; b < last; ++b) {
+            QxToonLineBand& found = bands[static_cast<std::size_t>(b)];
+            using Points = std::vector<QxToonLinePoint> QxToonLineBand::*;
+            const Points parts[] = {&QxToonLineBand::materialCells,
+                                    &QxToonLineBand::materialColumns,
+                                    &QxToonLineBand::materialRows,
+                                    &QxToonLineBand::silhouettes,
+                                    &QxToonLineBand::depths,
+                                    &QxToonLineBand::normals};
+            for (const Points part : parts)
+                (work.*part).clear();
+            const int begin = rowLo + b * toonBandRows;
+            scanToonLineBand(target, settings, identity, areaRays, begin,
+                             std::min(rowHi + 1, begin + toonBandRows), work);
+            for (const Points part : parts)
+                (found.*part).swap(work.*part);
         }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    });
 
     // Drawing order: material points (cells, then left-right and bottom-top
     // boundaries), silhouettes, depth points, then the normal points that do
@@ -290,29 +291,14 @@ void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSetting
 
     const std::size_t rowLength = static_cast<std::size_t>(width);
     const std::size_t bandSize = static_cast<std::size_t>(toonBandRows) * rowLength;
-    std::exception_ptr failure;
-    std::mutex failureLock;
-#pragma omp parallel num_threads(toonThreadCount(threadCount))
-    {
+    forToonBandRuns(toonThreadCount(threadCount), bandCount, [&](int first, int last) {
         // The band buffers start cleared and are cleared again after each
         // band over the columns its points reached, per row.
-        std::vector<float> strength;
-        std::vector<int> owner;
-        std::vector<int> touchedLo, touchedHi;
-        try {
-            strength.assign(bandSize, 0.0f);
-            owner.assign(bandSize, -1);
-            touchedLo.assign(static_cast<std::size_t>(toonBandRows), width);
-            touchedHi.assign(static_cast<std::size_t>(toonBandRows), -1);
-        } catch (...) {
-            const std::lock_guard<std::mutex> lock(failureLock);
-            if (!failure)
-                failure = std::current_exception();
-        }
-#pragma omp for schedule(dynamic)
-        for (int b = 0; b < bandCount; ++b) {
-            if (owner.size() != bandSize || touchedHi.size() != static_cast<std::size_t>(toonBandRows))
-                continue;
+        std::vector<float> strength(bandSize, 0.0f);
+        std::vector<int> owner(bandSize, -1);
+        std::vector<int> touchedLo(static_cast<std::size_t>(toonBandRows), width);
+        std::vector<int> touchedHi(static_cast<std::size_t>(toonBandRows), -1);
+        for (int b = first; b < last; ++b) {
             const int bandLo = b * toonBandRows;
             const int bandHi = std::min(height, bandLo + toonBandRows) - 1;
             const std::size_t bs = static_cast<std::size_t>(b);
@@ -390,9 +376,7 @@ void drawToonLinePoints(const QxToonOutlineTarget& target, const QxRenderSetting
                 touchedHi[row] = -1;
             }
         }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    });
 }
 
 void runToonOutlinePass(const QxToonOutlineTarget& target, const QxRenderSettings& settings,

@@ -48,7 +48,7 @@ std::array<Qx3DSegment, 4> makeImageAreaRays(const std::array<Qx3DSegment, 4>& c
                                              double viewportHeight);
 
 // The merged line points before the isolation filter, in drawing order.
-// Bands of rows are scanned on `threadCount` threads (0: OpenMP's default);
+// Bands of rows are scanned on `threadCount` threads (0: the team's size);
 // the points do not depend on the count.
 std::vector<QxToonLinePoint> findToonLinePoints(const QxToonOutlineTarget& target,
                                                 const QxRenderSettings& settings,

@@ -3,10 +3,9 @@
 #include "FuncMaterials/glare/core/QxGlareAnimation.h"
 #include "FuncMaterials/glare/core/QxGlareEffect.h"
 #include "FuncMaterials/glare/core/QxGlareParameters.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <gtest/gtest.h>
-
-#include <omp.h>
 
 #include <cmath>
 #include <cstring>
@@ -248,10 +247,8 @@ TEST(GlareEffectTest, OneAndEightThreadsAgreeBitForBit) {
             image.mark((i * 37) % 97, (i * 11) % 61, i % 3 == 0 ? 3 : 4,
                        0.25f + 0.01f * static_cast<float>(i % 50));
         }
-        const int saved = omp_get_max_threads();
-        omp_set_num_threads(threads);
+        const QxParallelTeam::ScopedLimit limit(threads);
         glareApply(image, glareTestBlock(0, 0x3080FF, 9.0f, 0.7f));
-        omp_set_num_threads(saved);
         return image;
     };
     const GlareTestImage one = run(1);

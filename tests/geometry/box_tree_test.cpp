@@ -1,5 +1,6 @@
 #include "geometry/QxAbstractItem.h"
 #include "geometry/QxBoxTree.h"
+#include "geometry/QxParallelFor.h"
 #include "tests/geometry/geometry_test_support.h"
 
 #include <gtest/gtest.h>
@@ -463,15 +464,14 @@ TEST_P(QxBoxTreeRandom, FindNearestMatchesABruteForceScan) {
     // The search only reads the tree, so the queries may run in parallel.
     std::vector<int> found(queries, -1);
     std::vector<double> distance(queries, 0.0);
-#pragma omp parallel for schedule(static)
-    for (int q = 0; q < queries; ++q) {
+    QxParallelFor::each(queries, true, [&](int q) {
         double r = radii[q];
         QxPointItem* item = nullptr;
         if (tree.findNearest(r, item, at[q].x, at[q].y, at[q].z, nullptr, -1.0)) {
             found[q] = item->index();
             distance[q] = r;
         }
-    }
+    });
     for (int q = 0; q < queries; ++q) {
         int best = -1;
         double bestSq = radii[q] * radii[q];

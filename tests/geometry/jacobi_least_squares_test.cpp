@@ -1,5 +1,6 @@
 #include "geometry/QxCompressedMatrix.h"
 #include "geometry/QxJacobiLeastSquares.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxSparseMatrix.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <omp.h>
 #include <vector>
 
 namespace {
@@ -174,15 +174,13 @@ TEST(JacobiLeastSquares, ResultDoesNotDependOnTheThreadCount) {
     std::vector<double> b(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         b[static_cast<std::size_t>(i)] = std::sin(0.01 * i);
-    const int before = omp_get_max_threads();
     std::vector<std::vector<double>> results;
     for (int threads : {1, 4}) {
-        omp_set_num_threads(threads);
+        const QxParallelTeam::ScopedLimit limit(threads);
         std::vector<double> x(b.size(), 0.0);
         ASSERT_TRUE(solveJacobiLeastSquares(x.data(), p.compressed, b.data(), 1e-10));
         results.push_back(std::move(x));
     }
-    omp_set_num_threads(before);
     EXPECT_EQ(results[0], results[1]);
 }
 

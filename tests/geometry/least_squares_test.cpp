@@ -1,5 +1,6 @@
 #include "geometry/QxLeastSquares.h"
 #include "geometry/QxMatrix.h"
+#include "geometry/QxParallelFor.h"
 
 #include <gtest/gtest.h>
 
@@ -315,10 +316,7 @@ TEST(QxLeastSquares, SolverRunsInsideAParallelLoop) {
     constexpr int count = 16;
     std::vector<std::vector<double>> results(count, std::vector<double>{0.8, 0.6});
     std::vector<int> iterations(count, -1);
-#pragma omp parallel for schedule(static)
-    for (int i = 0; i < count; ++i) {
-        iterations[i] = solveLeastSquares(results[i], f);
-    }
+    QxParallelFor::each(count, true, [&](int i) { iterations[i] = solveLeastSquares(results[i], f); });
     for (int i = 0; i < count; ++i) {
         EXPECT_EQ(iterations[i], serialIterations);
         EXPECT_EQ(results[i], serial);

@@ -5,14 +5,15 @@
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTriangle.h"
+#include "geometry/QxParallelTeam.h"
 #include "mesh/QxFieldGradient.h"
 #include "mesh/QxMeshElementQueries.h"
 #include "tests/figures/meta_test_ball.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -107,12 +108,14 @@ TEST_F(MetaRelaxation, PolygonizedBallEndsOnTheIsoSurfaceWithEvenerEdges) {
 TEST_F(MetaRelaxation, ResultDoesNotDependOnTheThreadCount) {
     auto single = meshFromPolygons(surface);
     auto several = meshFromPolygons(surface);
-    const int threads = omp_get_max_threads();
-    omp_set_num_threads(1);
-    relaxMetaSurfaceMesh(*single, surface);
-    omp_set_num_threads(std::max(4, threads));
-    relaxMetaSurfaceMesh(*several, surface);
-    omp_set_num_threads(threads);
+    {
+        const QxParallelTeam::ScopedLimit limit(1);
+        relaxMetaSurfaceMesh(*single, surface);
+    }
+    {
+        const QxParallelTeam::ScopedLimit limit(std::max(4, QxParallelTeam::size()));
+        relaxMetaSurfaceMesh(*several, surface);
+    }
     const std::vector<Qx3DPoint> a = positions(*single);
     const std::vector<Qx3DPoint> b = positions(*several);
     ASSERT_EQ(a.size(), b.size());

@@ -11,6 +11,7 @@
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DPoint.h"
+#include "geometry/QxParallelTeam.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaCylinderElement.h"
 #include "metaball/QxMetaTorusElement.h"
@@ -18,14 +19,15 @@
 #include "tests/support/test_digest.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -133,7 +135,8 @@ TEST(MetaConversionDigest, MeshFigureIsPinnedOnOneThreadAndOnAll) {
         {"open tube", 0.12f, openTube, {12397, 37185, 24790, 0xedfbb16ea1f5529aull}},
         {"torus and ball again", 0.12f, torusAndBall, torusAndBallDigest},
     };
-    const int saved = omp_get_max_threads();
+    // One thread and a team of every processor (two at least).
+    const int everyProcessor = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(scene.name);
         CoreTestDocument document;
@@ -142,16 +145,15 @@ TEST(MetaConversionDigest, MeshFigureIsPinnedOnOneThreadAndOnAll) {
         const Elements elements = scene.make();
         for (const auto& element : elements)
             meta.changeMetaSurface(element.get(), 1, nullptr, nullptr);
-        for (const int threads : {1, omp_get_num_procs()}) {
+        for (const int threads : {1, everyProcessor}) {
             SCOPED_TRACE(threads);
-            omp_set_num_threads(threads);
+            const QxParallelTeam::ScopedLimit limit(threads);
             const std::unique_ptr<QxTriangleMeshFigure> figure =
                 meta.makeTriangleMeshFromMetaSurface();
             ASSERT_NE(figure, nullptr);
             const Digest d = digestOf(*figure);
             EXPECT_TRUE(d == scene.digest) << text(d);
         }
-        omp_set_num_threads(saved);
         for (auto it = elements.rbegin(); it != elements.rend(); ++it)
             meta.changeMetaSurface(it->get(), 0, nullptr, nullptr);
     }

@@ -6,10 +6,10 @@
 // centroids, and one run of 70,000 copies that only a median split divides)
 // and triangles on one plane (an axis without extent).
 
+#include "geometry/QxParallelTeam.h"
 #include "render/accel/QxMicroTriangleBvh.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -95,13 +95,10 @@ std::string teamCaseName(const ::testing::TestParamInfo<TeamCase>& info) {
     return info.param.name;
 }
 
-// Builds under the given OpenMP thread count and restores the old one.
+// Builds on a team of the given size.
 QxMicroTriangleBvh teamTestBuild(const Triangles& triangles, int threads) {
-    const int before = omp_get_max_threads();
-    omp_set_num_threads(threads);
-    QxMicroTriangleBvh bvh(triangles);
-    omp_set_num_threads(before);
-    return bvh;
+    const QxParallelTeam::ScopedLimit limit(threads);
+    return QxMicroTriangleBvh(triangles);
 }
 
 template <class T> bool sameBits(const T& a, const T& b) {

@@ -1,10 +1,10 @@
 // The photon map: the left-balanced kd-tree, its parallel balance, the
 // k-nearest search and the irradiance estimate.
 
+#include "geometry/QxParallelTeam.h"
 #include "render/engine/QxPhotonMap.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,12 +27,10 @@ QxPhoton photonMapTestPhoton(float x, float y, float z, float power = 1.0f,
     return p;
 }
 
-// Balances under the given OpenMP thread count and restores the old one.
+// Balances on a team of the given size.
 void photonMapTestBalance(QxPhotonMap& map, int threads) {
-    const int before = omp_get_max_threads();
-    omp_set_num_threads(threads);
+    const QxParallelTeam::ScopedLimit limit(threads);
     map.balance();
-    omp_set_num_threads(before);
 }
 
 std::vector<QxPhoton> photonMapTestRandom(int count, unsigned seed) {

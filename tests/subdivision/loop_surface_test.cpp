@@ -2,12 +2,12 @@
 // control points, the refinement rules and the triangulation, on small
 // hand-made meshes.
 
+#include "geometry/QxParallelTeam.h"
 #include "subdivision/QxLoopSurface.h"
 #include "subdivision/QxSDivFitSolve.h"
 #include "tests/subdivision/loop_surface_test_support.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <array>
 #include <cmath>
@@ -402,9 +402,8 @@ std::unique_ptr<QxTriangleMeshFigure> loopWavyGrid(int side) {
 TEST(LoopSurfaceRefine, ResultDoesNotDependOnTheThreadCount) {
     const auto figure = loopWavyGrid(48);
     std::vector<std::vector<std::array<std::vector<float>, 3>>> results;
-    const int saved = omp_get_max_threads();
     for (int threads : {1, 4}) {
-        omp_set_num_threads(threads);
+        const QxParallelTeam::ScopedLimit limit(threads);
         QxLoopSurface surface(*figure);
         surface.refine();
         surface.refine();
@@ -414,7 +413,6 @@ TEST(LoopSurfaceRefine, ResultDoesNotDependOnTheThreadCount) {
             grids.push_back(f->grid);
         results.push_back(std::move(grids));
     }
-    omp_set_num_threads(saved);
     ASSERT_EQ(results[0].size(), results[1].size());
     for (std::size_t f = 0; f < results[0].size(); ++f)
         ASSERT_EQ(results[0][f], results[1][f]) << "face " << f;

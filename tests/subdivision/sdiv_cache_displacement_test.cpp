@@ -4,6 +4,7 @@
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexCoords.h"
 #include "figures/materials/QxTexture.h"
+#include "geometry/QxParallelTeam.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "tests/subdivision/sdiv_figure_test_support.h"
 
@@ -15,7 +16,6 @@
 #include <cmath>
 #include <map>
 #include <mutex>
-#include <omp.h>
 #include <thread>
 #include <vector>
 
@@ -266,7 +266,6 @@ void cacheWavyCall(const QxModelFigure&, const Qx3DPoint& normal, const Qx3DPoin
 // for bit the same on 1 and 4 threads, and the calls run on the calling
 // thread in the same order.
 TEST(SDivCacheDisplacement, ResultAndCallOrderDoNotDependOnTheThreadCount) {
-    const int before = omp_get_max_threads();
     std::vector<std::vector<std::vector<float>>> grids;
     std::vector<std::vector<Qx3DPoint>> orders;
     for (int threads : {1, 4}) {
@@ -289,9 +288,10 @@ TEST(SDivCacheDisplacement, ResultAndCallOrderDoNotDependOnTheThreadCount) {
         ASSERT_EQ(cache.pointsPerSide(), 9);
         CacheCallLog log;
         cacheCallLog = &log;
-        omp_set_num_threads(threads);
-        cache.displaceForRendering(*figure, &cacheWavyCall);
-        omp_set_num_threads(before);
+        {
+            const QxParallelTeam::ScopedLimit limit(threads);
+            cache.displaceForRendering(*figure, &cacheWavyCall);
+        }
         cacheCallLog = nullptr;
         grids.push_back(cacheGrids(cache));
         EXPECT_EQ(log.points.size(), static_cast<std::size_t>(cache.faceCount()) * 81u)

@@ -1,11 +1,11 @@
 // The refined-surface cache of subdivision surfaces: levels, sharp rules,
 // shared sides, normals, thread independence and the triangle accessor.
+#include "geometry/QxParallelTeam.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "tests/figures/sdiv_test_meshes.h"
 #include "tests/subdivision/sdiv_cache_test_support.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 #include <cstdint>
@@ -379,12 +379,11 @@ TEST(SDivSurfaceCache, OneAndManyThreadsGiveBitIdenticalCaches) {
     // Large enough for every pass to fork.
     QxSDivSurfaceMesh control(7);
     buildMixedControl(control, 24);
-    const int saved = omp_get_max_threads();
     for (const int level : {0, 1, 2, 4}) {
         std::vector<float> results[2];
         int i = 0;
         for (const int threads : {1, 4}) {
-            omp_set_num_threads(threads);
+            const QxParallelTeam::ScopedLimit limit(threads);
             QxSDivSurfaceCache cache;
             makeSDivCacheAtLevel(cache, control, level);
             results[i++] = snapshot(cache);
@@ -394,7 +393,6 @@ TEST(SDivSurfaceCache, OneAndManyThreadsGiveBitIdenticalCaches) {
             std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(float)), 0)
             << level;
     }
-    omp_set_num_threads(saved);
 }
 
 TEST(SDivSurfaceCache, LevelZeroSplitsPolygonsIntoFlatQuads) {

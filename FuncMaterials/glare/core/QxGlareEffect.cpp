@@ -1,6 +1,7 @@
 #include "FuncMaterials/glare/core/QxGlareEffect.h"
 
 #include "FuncMaterials/glare/core/QxGlareParameters.h"
+#include "geometry/QxParallelFor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +20,7 @@ namespace {
 void glareSourcePass(const QxImageEffectRecord& record, float* sources, std::vector<int>& rowFirst,
                      std::vector<int>& rowLast) {
     const int width = record.width;
-#pragma omp parallel for schedule(static)
-    for (int y = 0; y < record.height; ++y) {
+    QxParallelFor::each(record.height, true, [&](int y) {
         const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * width;
         int first = width;
         int last = -1;
@@ -35,14 +35,14 @@ void glareSourcePass(const QxImageEffectRecord& record, float* sources, std::vec
         }
         rowFirst[static_cast<std::size_t>(y)] = first;
         rowLast[static_cast<std::size_t>(y)] = last;
-    }
+    });
 }
 
 // The largest of 0 and the values of `in` within `span` columns of each x,
 // for the row's source columns first … last (values elsewhere are 0), taken
 // into out[x]. The running maxima of van Herk and Gil-Werman over blocks of
 // the window's length: three comparisons per pixel whatever the span.
-// `padded`, `ahead` and `behind` are the calling thread's row buffers.
+// `padded`, `ahead` and `behind` are the caller's row buffers.
 void glareRowMaximum(const float* in, int width, int first, int last, int span, float* out,
                      std::vector<float>& padded, std::vector<float>& ahead,
                      std::vector<float>& behind) {
@@ -81,7 +81,7 @@ void glareRowMaximum(const float* in, int width, int first, int last, int span, 
 }
 
 // Pass 1. For every pixel the largest of 0 and the sources nearer than r.
-// Each destination row gathers its own maxima, so no two threads write one
+// Each destination row gathers its own maxima, so no two pieces write one
 // pixel (and the maximum does not depend on the order). `halfSpan[d]` is the
 // largest column offset k with k² + d² < r² (−1: row offset d is out of
 // reach).
@@ -89,28 +89,24 @@ void glareSpreadPass(int width, int height, const std::vector<int>& halfSpan,
                      const std::vector<int>& rowFirst, const std::vector<int>& rowLast,
                      const float* sources, float* spread) {
     const int reach = static_cast<int>(halfSpan.size()) - 1;
-#pragma omp parallel
-    {
+    QxParallelFor::each(height, true, [&](int y) {
         std::vector<float> padded;
         std::vector<float> ahead;
         std::vector<float> behind;
-#pragma omp for schedule(static)
-        for (int y = 0; y < height; ++y) {
-            float* out = spread + static_cast<std::ptrdiff_t>(y) * width;
-            std::fill(out, out + width, 0.0f);
-            const int yFrom = std::max(0, y - reach);
-            const int yTo = std::min(height - 1, y + reach);
-            for (int sy = yFrom; sy <= yTo; ++sy) {
-                const int first = rowFirst[static_cast<std::size_t>(sy)];
-                const int last = rowLast[static_cast<std::size_t>(sy)];
-                const int span = halfSpan[static_cast<std::size_t>(std::abs(sy - y))];
-                if (first <= last && span >= 0) {
-                    glareRowMaximum(sources + static_cast<std::ptrdiff_t>(sy) * width, width, first,
-                                    last, span, out, padded, ahead, behind);
-                }
+        float* out = spread + static_cast<std::ptrdiff_t>(y) * width;
+        std::fill(out, out + width, 0.0f);
+        const int yFrom = std::max(0, y - reach);
+        const int yTo = std::min(height - 1, y + reach);
+        for (int sy = yFrom; sy <= yTo; ++sy) {
+            const int first = rowFirst[static_cast<std::size_t>(sy)];
+            const int last = rowLast[static_cast<std::size_t>(sy)];
+            const int span = halfSpan[static_cast<std::size_t>(std::abs(sy - y))];
+            if (first <= last && span >= 0) {
+                glareRowMaximum(sources + static_cast<std::ptrdiff_t>(sy) * width, width, first,
+                                last, span, out, padded, ahead, behind);
             }
         }
-    }
+    });
 }
 
 // Pass 2: the box sum over columns and rows x − k … x + k (k = ceil(r)), the
@@ -118,8 +114,7 @@ void glareSpreadPass(int width, int height, const std::vector<int>& halfSpan,
 // area. The row sums of `spread` go to `scratch`; the result replaces
 // `spread`. Both halves work row by row.
 void glareBoxPass(int width, int height, int k, double area, float* spread, float* scratch) {
-#pragma omp parallel for schedule(static)
-    for (int y = 0; y < height; ++y) {
+    QxParallelFor::each(height, true, [&](int y) {
         const float* in = spread + static_cast<std::ptrdiff_t>(y) * width;
         float* out = scratch + static_cast<std::ptrdiff_t>(y) * width;
         // A running sum in double along the row: the same order for any
@@ -134,9 +129,8 @@ void glareBoxPass(int width, int height, int k, double area, float* spread, floa
             sum -= in[std::max(x - k - 1, 0)];
             out[x] = static_cast<float>(sum);
         }
-    }
-#pragma omp parallel for schedule(static)
-    for (int y = 0; y < height; ++y) {
+    });
+    QxParallelFor::each(height, true, [&](int y) {
         float* out = spread + static_cast<std::ptrdiff_t>(y) * width;
         std::fill(out, out + width, 0.0f);
         for (int r = y - k; r <= y + k; ++r) {
@@ -149,7 +143,7 @@ void glareBoxPass(int width, int height, int k, double area, float* spread, floa
         for (int x = 0; x < width; ++x) {
             out[x] = static_cast<float>(out[x] / area);
         }
-    }
+    });
 }
 
 // Pass 3: the colour added in proportion to the glow (mode 0) or the image
@@ -159,8 +153,7 @@ void glareColorPass(const QxImageEffectRecord& record, const float* glow, int mo
     float* planes[3] = {record.red, record.green, record.blue};
     const int width = record.width;
     const int height = record.height;
-#pragma omp parallel for schedule(static)
-    for (int y = 0; y < height; ++y) {
+    QxParallelFor::each(height, true, [&](int y) {
         const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * width;
         for (int channel = 0; channel < 3; ++channel) {
             float* plane = planes[channel] + row;
@@ -175,7 +168,7 @@ void glareColorPass(const QxImageEffectRecord& record, const float* glow, int mo
                 }
             }
         }
-    }
+    });
 }
 
 } // namespace
@@ -214,7 +207,7 @@ void applyGlareEffect(const QxImageEffectRecord& record) {
 
     // The two work planes: the sources, then the box's row sums, in
     // `scratch`; the spread, then the glow, in `spread`. Pass 1 adds three
-    // row buffers per thread.
+    // row buffers per row being spread.
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::vector<float> spread(pixels);
     std::vector<float> scratch(pixels);
