@@ -3,7 +3,7 @@
 add_library(km_build_settings INTERFACE)
 target_compile_options(km_build_settings INTERFACE -Wall -Wextra)
 target_include_directories(km_build_settings INTERFACE ${PROJECT_SOURCE_DIR})
-target_link_libraries(km_build_settings INTERFACE OpenMP::OpenMP_CXX TBB::tbb Threads::Threads)
+target_link_libraries(km_build_settings INTERFACE TBB::tbb Threads::Threads)
 include(${CMAKE_CURRENT_LIST_DIR}/KmCompilerWorkarounds.cmake)
 
 if(KM_SANITIZE)

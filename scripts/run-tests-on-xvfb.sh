@@ -20,13 +20,13 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-xcb}"
 export LIBGL_ALWAYS_SOFTWARE=1
 export GALLIUM_DRIVER=llvmpipe
-# ctest runs one test process per core: idle OpenMP workers must sleep rather
-# than spin, and two workers per process keep every parallel loop parallel
-# without oversubscribing the machine (tests that compare thread counts set
-# their own).
+# ctest runs one test process per core: two threads per process keep every
+# parallel pass parallel without oversubscribing the machine (tests that
+# compare thread counts set their own). The OpenMP variables are for the peer
+# libraries some tests compare against.
+export KM_THREADS=2
 export OMP_WAIT_POLICY=passive
 export OMP_NUM_THREADS=2
-export KM_THREADS=2
 
 cd "$build"
 # A test process that hangs fails after ten minutes instead of holding the run.

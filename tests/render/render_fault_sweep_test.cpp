@@ -43,9 +43,7 @@ std::vector<QxMicroTriangleBvh::Triangle> sweepSoup(int count) {
     return out;
 }
 
-// Off until the build (render/accel/QxMicroTriangleBvhBuild.cpp) runs on the
-// parallel layer: a std::bad_alloc in its OpenMP regions ends the program.
-TEST(HierarchyBuildFaultSweepTest, DISABLED_EveryPointBuildsWholeOrHandsItsBadAllocToTheCaller) {
+TEST(HierarchyBuildFaultSweepTest, EveryPointBuildsWholeOrHandsItsBadAllocToTheCaller) {
     QxParallelTeam::ScopedLimit team(4);
     const std::vector<QxMicroTriangleBvh::Triangle> triangles = sweepSoup(60000);
     std::unique_ptr<QxMicroTriangleBvh> whole;

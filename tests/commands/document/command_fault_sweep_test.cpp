@@ -123,9 +123,7 @@ TEST_F(CommandFaultSweepTest, SubdivisionStep) {
           });
 }
 
-// Off until the pair cut (figures/trimesh/QxMeshPairCut.cpp) runs on the
-// parallel layer: a std::bad_alloc in its OpenMP region ends the program.
-TEST_F(CommandFaultSweepTest, DISABLED_MeshBoolean) {
+TEST_F(CommandFaultSweepTest, MeshBoolean) {
     QxMeshBooleanForm::resetRemembered();
     for (QxTriangleMeshShape* shape :
          {sweepBox({0, 0, 0}, {2, 2, 2}), sweepBox({1, 1.3, 0.7}, {3.1, 3.2, 2.9})}) {
