@@ -53,9 +53,7 @@ public:
     QxDrawer* getDrawer() override { return nullptr; }
     QxDrawer* getDrawerForMode(int, int) override { return nullptr; }
     void move(const Qx3DPoint&) override {}
-    void moveInverse(const Qx3DPoint&) override {}
-    void rotate(double, double, double, const Qx3DPoint&) override {}
-    void rotateInverse(double, double, double, const Qx3DPoint&) override {}
+    void turnAbout(const Qx3DTMatrix&, const Qx3DPoint&) override {}
     QxUndoRecord* transformWithUndo(const Qx3DTMatrix&) override { return nullptr; }
     void collectControlPoints(std::vector<QxControlPoint*>& out, bool) override {
         auto& p = pts();

@@ -188,21 +188,7 @@ void QxTriangleFigure::move(const Qx3DPoint& d) {
     transformShape(m);
 }
 
-void QxTriangleFigure::moveInverse(const Qx3DPoint& d) {
-    Qx3DTMatrix m;
-    makeTranslationMatrix(m, -d.x, -d.y, -d.z);
-    transformShape(m);
-}
-
-void QxTriangleFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    transformShape(rotationAboutPivot(r, pivot));
-}
-
-void QxTriangleFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
+void QxTriangleFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
     transformShape(rotationAboutPivot(r, pivot));
 }
 

@@ -43,9 +43,7 @@ public:
     // The drawer with the mode and the textured flag (non-zero: draw the mapping).
     QxDrawer* getDrawerForMode(int mode, int textured) override;
     void move(const Qx3DPoint& d) override;
-    void moveInverse(const Qx3DPoint& d) override;
-    void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
-    void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
+    void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override;
     QxUndoRecord* transformWithUndo(const Qx3DTMatrix& m) override;
     // Control point k on corner k.
     void collectControlPoints(std::vector<QxControlPoint*>& points, bool option) override;

@@ -168,19 +168,7 @@ void QxMetaCurveFigure::move(const Qx3DPoint& d) {
     transform(translationMatrix(d));
 }
 
-void QxMetaCurveFigure::moveInverse(const Qx3DPoint& d) {
-    transform(translationMatrix(-d));
-}
-
-void QxMetaCurveFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    transform(rotationAboutPivot(r, pivot));
-}
-
-void QxMetaCurveFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
+void QxMetaCurveFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
     transform(rotationAboutPivot(r, pivot));
 }
 

@@ -29,10 +29,6 @@ public:
     // Negates the element's weight inside the bracket.
     void reverse() override;
     void move(const Qx3DPoint& d) override;
-    void moveInverse(const Qx3DPoint& d) override;
-    // Angles in radians; the figure turns about the pivot.
-    void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
-    void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
 
 protected:
     void setElementWarp(const QxMetaWarp* elementWarp) override;
@@ -41,7 +37,7 @@ protected:
     virtual void translateBy(const Qx3DPoint& d) = 0;
     // The figure turned by the rotation r about the pivot, inside the
     // geometric bracket.
-    virtual void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) = 0;
+    void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override = 0;
     // Called by reverse between negating the weight and re-adding the element.
     virtual void afterWeightNegated(Element&) {}
 };

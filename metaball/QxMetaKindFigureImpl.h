@@ -63,27 +63,6 @@ void QxMetaKindFigure<Derived, Element, Drawer>::move(const Qx3DPoint& d) {
 }
 
 template <class Derived, class Element, class Drawer>
-void QxMetaKindFigure<Derived, Element, Drawer>::moveInverse(const Qx3DPoint& d) {
-    translateBy(-d);
-}
-
-template <class Derived, class Element, class Drawer>
-void QxMetaKindFigure<Derived, Element, Drawer>::rotate(double rx, double ry, double rz,
-                                                        const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    turnAbout(r, pivot);
-}
-
-template <class Derived, class Element, class Drawer>
-void QxMetaKindFigure<Derived, Element, Drawer>::rotateInverse(double rx, double ry, double rz,
-                                                               const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
-    turnAbout(r, pivot);
-}
-
-template <class Derived, class Element, class Drawer>
 void QxMetaKindFigure<Derived, Element, Drawer>::setElementWarp(const QxMetaWarp* elementWarp) {
     if (Element* element = getElement())
         element->setWarp(elementWarp);

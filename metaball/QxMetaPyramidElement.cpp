@@ -4,23 +4,13 @@
 #include "metaball/QxMetaElementValues.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaLocalFrame.h"
-#include "metaball/QxMetaWarp.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 
 // The kernel shared by every pyramid element.
 constinit const QxMetaCubicFalloff pyramidFalloff;
-
-// The softness formula never divides by less than this.
-constexpr double smallestSoftness = 5e-05;
-
-double raisedSize(double size) {
-    // A size that is not a number stays as it is.
-    return size < QxMetaPyramidElement::minimumSize ? QxMetaPyramidElement::minimumSize : size;
-}
 
 } // namespace
 
@@ -31,62 +21,19 @@ QxMetaPyramidElement::QxMetaPyramidElement(double softnessValue, double weightVa
                                            double angleZValue, const Qx3DPoint& centrePoint,
                                            unsigned char red8, unsigned char green8,
                                            unsigned char blue8, QxModelFigure* ownerFigure)
-    : weight(weightValue), bottomWidth(bottomWidthValue), bottomHeight(bottomHeightValue),
-      height(heightValue), angleX(angleXValue), angleY(angleYValue), angleZ(angleZValue),
-      centre(centrePoint) {
-    requireFiniteMetaValues("pyramid metaball element", {weightValue, softnessValue});
-    softness = std::clamp(softnessValue, 0.0, 1.0);
-    softnessComplement = 1.0 - softness;
-    const double halfSmallest = 0.5 * std::min({bottomWidth, bottomHeight, height});
-    corner = std::min(cornerValue, halfSmallest);
+    : QxMetaBlockElement("pyramid metaball element", pyramidFalloff, softnessValue, weightValue,
+                         bottomWidthValue, bottomHeightValue, heightValue, cornerValue, angleXValue,
+                         angleYValue, angleZValue, centrePoint, red8, green8, blue8, ownerFigure) {
     update();
-    owner = ownerFigure;
-    red = red8;
-    green = green8;
-    blue = blue8;
-    falloff = &pyramidFalloff;
-}
-
-void QxMetaPyramidElement::setParameters(double bottomWidthValue, double bottomHeightValue,
-                                         double heightValue, double cornerValue, double angleXValue,
-                                         double angleYValue, double angleZValue,
-                                         const Qx3DPoint& centrePoint) {
-    bottomWidth = bottomWidthValue;
-    bottomHeight = bottomHeightValue;
-    height = heightValue;
-    corner = cornerValue;
-    angleX = angleXValue;
-    angleY = angleYValue;
-    angleZ = angleZValue;
-    centre = centrePoint;
-    update();
-}
-
-bool QxMetaPyramidElement::setSoftness(double value) {
-    return setMetaSoftness(value, softness, softnessComplement);
-}
-
-void QxMetaPyramidElement::setWarp(const QxMetaWarp* value) {
-    warp = value;
-    update();
-}
-
-Qx3DTMatrix QxMetaPyramidElement::localToWorld() const {
-    return metaLocalToWorld(angleX, angleY, angleZ, centre);
 }
 
 void QxMetaPyramidElement::update() {
-    bottomWidth = raisedSize(bottomWidth);
-    bottomHeight = raisedSize(bottomHeight);
-    height = raisedSize(height);
-
-    metaWorldToLocalRows(angleX, angleY, angleZ, centre, worldToLocal);
-
+    QxMetaBlockElement::update();
     roundingRadius = corner * metaSurfaceRatio;
     roundingRadiusInverse = roundingRadius != 0.0 ? 1.0 / roundingRadius : 0.0;
-    coreHalfWidth = 0.5 * bottomWidth - corner + roundingRadius;
-    coreHalfDepth = 0.5 * bottomHeight - corner + roundingRadius;
-    coreHalfHeight = 0.5 * height - corner + roundingRadius;
+    coreHalfWidth = 0.5 * size[0] - corner + roundingRadius;
+    coreHalfDepth = 0.5 * size[1] - corner + roundingRadius;
+    coreHalfHeight = 0.5 * size[2] - corner + roundingRadius;
     const double halfBase[2] = {coreHalfWidth, coreHalfDepth};
     for (int k = 0; k < 2; ++k) {
         // The unit normal and offset of the line from the base edge to the apex.
@@ -101,21 +48,6 @@ void QxMetaPyramidElement::update() {
             sideOffset[k] = 0.0;
         }
     }
-
-    const Qx3DTMatrix m = localToWorld();
-    if (warp == nullptr) {
-        metaCornerBox(box, m, 0.5 * bottomWidth, 0.5 * bottomHeight, 0.5 * height);
-        warpedCentre = centre;
-        return;
-    }
-    metaWarpedBoxBounds(box, *warp, m, 0.5 * bottomWidth, 0.5 * bottomHeight, 0.5 * height);
-    warpedCentre = metaWarpedOrigin(*warp, m);
-}
-
-bool QxMetaPyramidElement::transform(const Qx3DTMatrix& m) {
-    centre = centre.transformed(m);
-    update();
-    return true;
 }
 
 void QxMetaPyramidElement::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
@@ -126,30 +58,16 @@ void QxMetaPyramidElement::getTransformedBoundingBox(double& maxX, double& maxY,
         return;
     }
     double b[6];
-    metaCornerBox(b, multiplyAffine(m, localToWorld()), 0.5 * bottomWidth, 0.5 * bottomHeight,
-                  0.5 * height);
+    metaCornerBox(b, multiplyAffine(m, localToWorld()), 0.5 * size[0], 0.5 * size[1],
+                  0.5 * size[2]);
     readMetaBox(b, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
-void QxMetaPyramidElement::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                          double& minY, double& minZ) const {
-    readMetaBox(box, maxX, maxY, maxZ, minX, minY, minZ);
-}
-
-bool QxMetaPyramidElement::getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX,
-                                          double& minY, double& minZ) const {
-    getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
-    return true;
-}
-
 double QxMetaPyramidElement::evaluate(double wx, double wy, double wz) const {
-    const double* t = worldToLocal;
-    float lx = static_cast<float>(t[0] * wx + t[1] * wy + t[2] * wz + t[3]);
-    float ly = static_cast<float>(t[4] * wx + t[5] * wy + t[6] * wz + t[7]);
-    float lz = static_cast<float>(t[8] * wx + t[9] * wy + t[10] * wz + t[11]);
-    if (warp != nullptr) {
-        warp->inverse(lx, ly, lz);
-    }
+    float lx;
+    float ly;
+    float lz;
+    toLocal(wx, wy, wz, lx, ly, lz);
     const double x = lx;
     const double y = ly;
     const double z = lz;
@@ -182,18 +100,5 @@ double QxMetaPyramidElement::evaluate(double wx, double wy, double wz) const {
     if (core) {
         return weight;
     }
-    if (std::fabs(softnessComplement) < 5e-05) {
-        return weight * falloff->valueOfSquare(falloff->surfaceRatioSquared() *
-                                               std::pow(1.0 - s, 2.0 / 3.0));
-    }
-    const double r =
-        falloff->surfaceRatio() * std::cbrt(1.0 - s) - metaSurfaceRatio * softnessComplement;
-    return weight * falloff->value(r / std::max(softness, smallestSoftness));
-}
-
-bool QxMetaPyramidElement::getCentre(double& x, double& y, double& z) const {
-    x = warpedCentre.x;
-    y = warpedCentre.y;
-    z = warpedCentre.z;
-    return true;
+    return softValue(s);
 }

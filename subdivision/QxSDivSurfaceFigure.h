@@ -211,9 +211,7 @@ public:
     QxDrawer* getDrawer() override;
     QxDrawer* getDrawerForMode(int mode, int option) override;
     void move(const Qx3DPoint& d) override;
-    void moveInverse(const Qx3DPoint& d) override;
-    void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
-    void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
+    void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override;
     QxUndoRecord* transformWithUndo(const Qx3DTMatrix& m) override;
     void collectControlPoints(std::vector<QxControlPoint*>& points, bool option) override;
     // Point V moves mirrorTarget along unless V + 1 is listed too.

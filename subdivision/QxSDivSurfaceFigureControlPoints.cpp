@@ -44,19 +44,7 @@ void QxSDivSurfaceFigure::move(const Qx3DPoint& d) {
     transform(translationMatrix(d));
 }
 
-void QxSDivSurfaceFigure::moveInverse(const Qx3DPoint& d) {
-    transform(translationMatrix(Qx3DPoint(-d.x, -d.y, -d.z)));
-}
-
-void QxSDivSurfaceFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    transform(rotationAboutPivot(r, pivot));
-}
-
-void QxSDivSurfaceFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
+void QxSDivSurfaceFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
     transform(rotationAboutPivot(r, pivot));
 }
 

@@ -46,9 +46,7 @@ public:
     void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
                            const QxInfluenceFunction& influence) override;
     void move(const Qx3DPoint& d) override;
-    void moveInverse(const Qx3DPoint& d) override;
-    void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
-    void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
+    void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override;
     // Shape backup, then centre, start point and normal tip mapped; the start
     // vector loses its component along the new normal; the angle is kept.
     QxUndoRecord* transformWithUndo(const Qx3DTMatrix& m) override;

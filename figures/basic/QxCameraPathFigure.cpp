@@ -179,23 +179,7 @@ void QxCameraPathFigure::move(const Qx3DPoint& d) {
     transformShape(m);
 }
 
-void QxCameraPathFigure::moveInverse(const Qx3DPoint& d) {
-    Qx3DTMatrix m;
-    makeTranslationMatrix(m, -d.x, -d.y, -d.z);
-    transformShape(m);
-}
-
-void QxCameraPathFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    Qx3DTMatrix m;
-    pivotRotation(m, r, pivot);
-    transformShape(m);
-}
-
-void QxCameraPathFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
+void QxCameraPathFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
     Qx3DTMatrix m;
     pivotRotation(m, r, pivot);
     transformShape(m);

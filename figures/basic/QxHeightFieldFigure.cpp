@@ -127,19 +127,7 @@ void QxHeightFieldFigure::move(const Qx3DPoint& d) {
     transform(translationMatrix(d));
 }
 
-void QxHeightFieldFigure::moveInverse(const Qx3DPoint& d) {
-    transform(translationMatrix(-d));
-}
-
-void QxHeightFieldFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    transform(rotationAboutPivot(r, pivot));
-}
-
-void QxHeightFieldFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
+void QxHeightFieldFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
     transform(rotationAboutPivot(r, pivot));
 }
 

@@ -56,9 +56,7 @@ public:
     // option: draw textures.
     QxDrawer* getDrawerForMode(int mode, int option) override;
     void move(const Qx3DPoint& d) override;
-    void moveInverse(const Qx3DPoint& d) override;
-    void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
-    void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
+    void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override;
     // Unlike transform, this one scales: the cell sizes follow the images of
     // the grid's x and y steps and the heights the image of its z axis.
     // Returns a QxShapeBackupRecord made before the change.

@@ -130,19 +130,7 @@ void QxLightFigure::move(const Qx3DPoint& d) {
     transformLight(m);
 }
 
-void QxLightFigure::moveInverse(const Qx3DPoint& d) {
-    move(Qx3DPoint(-d.x, -d.y, -d.z));
-}
-
-void QxLightFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    transformLight(rotationAboutPivot(r, pivot));
-}
-
-void QxLightFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
+void QxLightFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
     transformLight(rotationAboutPivot(r, pivot));
 }
 

@@ -78,9 +78,7 @@ public:
     QxDrawer* getDrawer() override;
     QxDrawer* getDrawerForMode(int mode, int option) override;
     void move(const Qx3DPoint& d) override;
-    void moveInverse(const Qx3DPoint& d) override;
-    void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
-    void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
+    void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override;
     // Records the shape, then moves only the position (the direction is kept).
     QxUndoRecord* transformWithUndo(const Qx3DTMatrix& m) override;
     // Index 0 on the position; index 1 on the target unless a point light.

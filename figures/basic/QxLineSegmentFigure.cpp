@@ -153,21 +153,7 @@ void QxLineSegmentFigure::move(const Qx3DPoint& d) {
     getSegment().transform(m);
 }
 
-void QxLineSegmentFigure::moveInverse(const Qx3DPoint& d) {
-    Qx3DTMatrix m;
-    makeTranslationMatrix(m, -d.x, -d.y, -d.z);
-    getSegment().transform(m);
-}
-
-void QxLineSegmentFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    getSegment().transform(rotationAboutPivot(r, pivot));
-}
-
-void QxLineSegmentFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
+void QxLineSegmentFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
     getSegment().transform(rotationAboutPivot(r, pivot));
 }
 

@@ -81,21 +81,7 @@ void QxPointFigure::move(const Qx3DPoint& d) {
     transformPoint(m);
 }
 
-void QxPointFigure::moveInverse(const Qx3DPoint& d) {
-    Qx3DTMatrix m;
-    makeTranslationMatrix(m, -d.x, -d.y, -d.z);
-    transformPoint(m);
-}
-
-void QxPointFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    transformPoint(rotationAboutPivot(r, pivot));
-}
-
-void QxPointFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
+void QxPointFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
     transformPoint(rotationAboutPivot(r, pivot));
 }
 

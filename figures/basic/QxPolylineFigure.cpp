@@ -352,19 +352,7 @@ void QxPolylineFigure::move(const Qx3DPoint& d) {
     transform(translationMatrix(d));
 }
 
-void QxPolylineFigure::moveInverse(const Qx3DPoint& d) {
-    transform(translationMatrix(-d));
-}
-
-void QxPolylineFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    transform(rotationAboutPivot(r, pivot));
-}
-
-void QxPolylineFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
+void QxPolylineFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
     transform(rotationAboutPivot(r, pivot));
 }
 

@@ -99,9 +99,7 @@ public:
     QxDrawer* getDrawer() override;
     QxDrawer* getDrawerForMode(int mode, int option) override;
     void move(const Qx3DPoint& d) override;
-    void moveInverse(const Qx3DPoint& d) override;
-    void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
-    void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
+    void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override;
     // A shape backup, then every vertex p becomes m (p, 1).
     QxUndoRecord* transformWithUndo(const Qx3DTMatrix& m) override;
     // One control point per vertex, index = vertex index.

@@ -129,19 +129,7 @@ void QxTextFigure::move(const Qx3DPoint& d) {
     applyMatrix(translationMatrix(d));
 }
 
-void QxTextFigure::moveInverse(const Qx3DPoint& d) {
-    applyMatrix(translationMatrix(-d));
-}
-
-void QxTextFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    applyMatrix(rotationAboutPivot(r, pivot));
-}
-
-void QxTextFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
+void QxTextFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
     applyMatrix(rotationAboutPivot(r, pivot));
 }
 

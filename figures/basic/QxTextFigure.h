@@ -53,9 +53,7 @@ public:
     QxDrawer* getDrawer() override;
     QxDrawer* getDrawerForMode(int mode, int option) override;
     void move(const Qx3DPoint& d) override;
-    void moveInverse(const Qx3DPoint& d) override;
-    void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
-    void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
+    void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override;
     // The text follows the transformed width and direction and keeps the
     // proportions of its font.
     QxUndoRecord* transformWithUndo(const Qx3DTMatrix& m) override;

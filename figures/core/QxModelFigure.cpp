@@ -139,6 +139,22 @@ bool QxModelFigure::usesMaterial(const QxMaterial* m) const {
     return getMaterial() == m;
 }
 
+void QxModelFigure::moveInverse(const Qx3DPoint& d) {
+    move(-d);
+}
+
+void QxModelFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
+    Qx3DTMatrix r;
+    makeRotationMatrix(r, rx, ry, rz);
+    turnAbout(r, pivot);
+}
+
+void QxModelFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
+    Qx3DTMatrix r;
+    makeInverseRotationMatrix(r, rx, ry, rz);
+    turnAbout(r, pivot);
+}
+
 void QxModelFigure::setShape(Qx3DFigure* newShape) {
     if (newShape != shape.get())
         shape.reset(newShape);

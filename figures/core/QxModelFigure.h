@@ -140,10 +140,12 @@ public:
     // The one drawer, made with the mode when absent, otherwise given the mode.
     virtual QxDrawer* getDrawerForMode(int mode, int option) = 0;
     virtual void move(const Qx3DPoint& d) = 0;
-    virtual void moveInverse(const Qx3DPoint& d) = 0;
-    // Angles in radians composed as Rz·Ry·Rx about the pivot.
-    virtual void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) = 0;
-    virtual void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) = 0;
+    // move(-d).
+    virtual void moveInverse(const Qx3DPoint& d);
+    // Angles in radians composed as Rz·Ry·Rx about the pivot; the matrix goes
+    // to turnAbout, as its inverse does for rotateInverse.
+    virtual void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot);
+    virtual void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot);
     // Records the shape, then transforms; the caller owns the record.
     virtual QxUndoRecord* transformWithUndo(const Qx3DTMatrix& m) = 0;
     // Appends one new control point per point of the figure (caller deletes them).
@@ -166,6 +168,9 @@ public:
     // assignBase, then the kind's own fields.
     virtual void assign(const QxModelFigure& source) = 0;
     virtual void reverse() = 0;
+    // The figure turned by the rotation r about the pivot: where rotate and
+    // rotateInverse land. Last, so the slots before it keep their order.
+    virtual void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) = 0;
 
     // Copies the base part: group, drops the drawer, selection (through select),
     // visibility, a copy of the shape, material, and a deep copy of the extra data.

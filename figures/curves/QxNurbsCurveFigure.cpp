@@ -645,35 +645,10 @@ void QxNurbsCurveFigure::move(const Qx3DPoint& d) {
     refresh();
 }
 
-void QxNurbsCurveFigure::moveInverse(const Qx3DPoint& d) {
+void QxNurbsCurveFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
     QxNurbsCurve* curve = getCurve();
     if (curve == nullptr)
         return;
-    curve->transform(translationMatrix(-d));
-    if (hasCentre)
-        centre -= d;
-    refresh();
-}
-
-void QxNurbsCurveFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    QxNurbsCurve* curve = getCurve();
-    if (curve == nullptr)
-        return;
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    const Qx3DTMatrix m = rotationAboutPivot(r, pivot);
-    curve->transform(m);
-    if (hasCentre)
-        centre = centre.transformed(m);
-    refresh();
-}
-
-void QxNurbsCurveFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    QxNurbsCurve* curve = getCurve();
-    if (curve == nullptr)
-        return;
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
     const Qx3DTMatrix m = rotationAboutPivot(r, pivot);
     curve->transform(m);
     if (hasCentre)

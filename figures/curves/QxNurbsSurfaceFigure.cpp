@@ -479,19 +479,7 @@ void QxNurbsSurfaceFigure::move(const Qx3DPoint& d) {
     transform(translationMatrix(d));
 }
 
-void QxNurbsSurfaceFigure::moveInverse(const Qx3DPoint& d) {
-    transform(translationMatrix(-d));
-}
-
-void QxNurbsSurfaceFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    transform(rotationAboutPivot(r, pivot));
-}
-
-void QxNurbsSurfaceFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
+void QxNurbsSurfaceFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
     transform(rotationAboutPivot(r, pivot));
 }
 

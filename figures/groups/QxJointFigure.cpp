@@ -147,10 +147,6 @@ void QxJointFigure::move(const Qx3DPoint& d) {
     applyToBones(m);
 }
 
-void QxJointFigure::moveInverse(const Qx3DPoint& d) {
-    move(-d);
-}
-
 void QxJointFigure::rotateBy(const Qx3DTMatrix& m) {
     QxJointShape* s = getJointShape();
     if (s == nullptr)
@@ -165,15 +161,7 @@ void QxJointFigure::rotateBy(const Qx3DTMatrix& m) {
     applyToBones(m);
 }
 
-void QxJointFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    rotateBy(rotationAboutPivot(r, pivot));
-}
-
-void QxJointFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
+void QxJointFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
     rotateBy(rotationAboutPivot(r, pivot));
 }
 

@@ -43,9 +43,7 @@ public:
     QxDrawer* getDrawer() override;
     QxDrawer* getDrawerForMode(int mode, int option) override;
     void move(const Qx3DPoint& d) override;
-    void moveInverse(const Qx3DPoint& d) override;
-    void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
-    void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
+    void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override;
     // A "グループ/関節の属性変更" record of the node (null without a node),
     // then the transform.
     QxUndoRecord* transformWithUndo(const Qx3DTMatrix& m) override;

@@ -120,19 +120,7 @@ void QxPartFigure::move(const Qx3DPoint& d) {
     reference->setPlacement(o.x, o.y, o.z, a.x, a.y, a.z, s.x, s.y, s.z);
 }
 
-void QxPartFigure::moveInverse(const Qx3DPoint& d) {
-    move(-d);
-}
-
-void QxPartFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    transform(rotationAboutPivot(r, pivot));
-}
-
-void QxPartFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
+void QxPartFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
     transform(rotationAboutPivot(r, pivot));
 }
 

@@ -32,9 +32,7 @@ public:
     void reverse() override {}
     // Moves the placement's origin.
     void move(const Qx3DPoint& d) override;
-    void moveInverse(const Qx3DPoint& d) override;
-    void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
-    void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
+    void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override;
     QxUndoRecord* transformWithUndo(const Qx3DTMatrix& m) override;
     // One handle, index 0, at the placed origin of the part.
     void collectControlPoints(std::vector<QxControlPoint*>& points, bool option) override;

@@ -574,21 +574,7 @@ void QxTriangleMeshFigure::move(const Qx3DPoint& d) {
     transform(m);
 }
 
-void QxTriangleMeshFigure::moveInverse(const Qx3DPoint& d) {
-    Qx3DTMatrix m;
-    makeTranslationMatrix(m, -d.x, -d.y, -d.z);
-    transform(m);
-}
-
-void QxTriangleMeshFigure::rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeRotationMatrix(r, rx, ry, rz);
-    transform(rotationAboutPivot(r, pivot));
-}
-
-void QxTriangleMeshFigure::rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) {
-    Qx3DTMatrix r;
-    makeInverseRotationMatrix(r, rx, ry, rz);
+void QxTriangleMeshFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) {
     transform(rotationAboutPivot(r, pivot));
 }
 

@@ -189,9 +189,7 @@ public:
     // option: the textured flag.
     QxDrawer* getDrawerForMode(int mode, int option) override;
     void move(const Qx3DPoint& d) override;
-    void moveInverse(const Qx3DPoint& d) override;
-    void rotate(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
-    void rotateInverse(double rx, double ry, double rz, const Qx3DPoint& pivot) override;
+    void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override;
     // Moves every vertex; returns the "制御点の移動" record (caller owns it).
     QxUndoRecord* transformWithUndo(const Qx3DTMatrix& m) override;
     void collectControlPoints(std::vector<QxControlPoint*>& points, bool option) override;

@@ -111,12 +111,7 @@ public:
         for (Qx3DPoint& p : points().points)
             p += d;
     }
-    void moveInverse(const Qx3DPoint& d) override {
-        for (Qx3DPoint& p : points().points)
-            p -= d;
-    }
-    void rotate(double, double, double, const Qx3DPoint&) override {}
-    void rotateInverse(double, double, double, const Qx3DPoint&) override {}
+    void turnAbout(const Qx3DTMatrix&, const Qx3DPoint&) override {}
     QxUndoRecord* transformWithUndo(const Qx3DTMatrix& m) override {
         auto* record = new QxShapeBackupRecord(this);
         transform(m);
