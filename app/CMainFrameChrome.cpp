@@ -9,6 +9,8 @@
 #include "app/QxLocalHelp.h"
 #include "app/QxMainMenu.h"
 #include "app/QxProfile.h"
+#include "document/CMy3DViewDoc.h"
+#include "document/QxDocumentPrompts.h"
 #include "document/QxHistoryItemTexts.h"
 #include "view/QxCommandRegistry.h"
 
@@ -131,7 +133,13 @@ void CMainFrame::registerChromeCommands() {
     // Without addresses from the build, the help installed with the program.
     contextHelpPage = helpAddressOrLocal(KM_CONTEXT_HELP_URL, "README.md");
     homePage = helpAddressOrLocal(KM_HOME_PAGE_URL, "README.md");
-    urlOpener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    // Without a browser the user would see nothing at all.
+    urlOpener = [this](const QUrl& url) {
+        if (!QDesktopServices::openUrl(url))
+            if (QxDocumentPrompts* prompts = doc.prompts())
+                prompts->showError(u"ブラウザを起動できませんでした。ページを開くブラウザを設定してください。\n" +
+                                   url.toString().toStdU16String());
+    };
 
     QxCommandRegistry& registry = commands();
     for (const QxBarToggle& toggle : barToggles) {

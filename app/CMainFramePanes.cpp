@@ -11,6 +11,7 @@
 #include "app/QxFrameAccelerators.h"
 #include "app/QxProfile.h"
 #include "app/QxSelectTextureDlg.h"
+#include "app/controls/QxToolWindowOwner.h"
 #include "view/Qx3DViewManager.h"
 #include "app/dialogs/QxEyePositionsDlg.h"
 #include "app/dialogs/QxFullAnimationDlg.h"
@@ -68,37 +69,6 @@ QRect screenArea(const QWidget* widget, bool available) {
 QxFrameRect frameRectOf(const QRect& rect) {
     return QxFrameRect{rect.x(), rect.y(), rect.width(), rect.height()};
 }
-
-// Keeps a floating pane a tool window of its owner, the main window: the
-// window system then stacks it above the owner. A pane shown before the
-// owner has a window of its own (a restart with the pane open) would get no
-// owner at all and fall behind it; the owner's window is made first.
-class QxPaneOwnerKeeper : public QObject {
-public:
-    QxPaneOwnerKeeper(QWidget& pane, QWidget& owner) : QObject(&pane), owner_(owner) {
-        pane.installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)
-            attach(*static_cast<QWidget*>(watched));
-        return false;
-    }
-
-private:
-    void attach(QWidget& pane) {
-        QWindow* own = pane.windowHandle();
-        if (!pane.isWindow() || own == nullptr)
-            return;
-        if (owner_.windowHandle() == nullptr)
-            owner_.winId();
-        QWindow* owner = owner_.windowHandle();
-        if (owner != nullptr && own->transientParent() != owner)
-            own->setTransientParent(owner);
-    }
-
-    QWidget& owner_;
-};
 
 } // namespace
 
@@ -240,7 +210,7 @@ void CMainFrame::createPanes() {
 
         auto* animationEditor = new QxFullAnimationDlg();
         panes[animationEditorPane]->setContent(animationEditor, true);
-        new QxPaneOwnerKeeper(*panes[animationEditorPane], *this);
+        keepToolWindowAboveOwner(*panes[animationEditorPane], *this);
         installFrameAccelerators(animationEditor);
         animationEditor->attach(views);
         views->toolWindows().animation = animationEditor;

@@ -4,10 +4,13 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTreeView>
 
 QList<QxFileFilterPair> splitFileDialogFilter(const QString& filter, QxFilterNames names) {
@@ -50,6 +53,13 @@ QStringList convertFileDialogFilter(const QString& filter) {
     return nameFilters;
 }
 
+QString programFileDialogDefaultFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
 void setUpProgramFileDialog(QFileDialog& dialog, bool open, QFileDialog::FileMode openMode,
                             const QString& defaultExtension) {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -60,6 +70,9 @@ void setUpProgramFileDialog(QFileDialog& dialog, bool open, QFileDialog::FileMod
         suffix.remove(0, 1);
     }
     dialog.setDefaultSuffix(suffix);
+    // Not the process's working folder: a dialog given no folder of its own
+    // (no last folder yet) starts in the user's documents.
+    dialog.setDirectory(programFileDialogDefaultFolder());
     useJapaneseFileView(dialog);
     // The detail view's size, type and date columns as wide as their texts
     // ("203 KiB", not "203…KiB"); the name column takes the rest.

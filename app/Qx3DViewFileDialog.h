@@ -29,9 +29,14 @@ QList<QxFileFilterPair> splitFileDialogFilter(const QString& filter, QxFilterNam
 // patterns themselves.
 QStringList convertFileDialogFilter(const QString& filter);
 
+// Where a program file dialog starts when it is given no folder: the user's
+// documents folder, else the home folder.
+QString programFileDialogDefaultFolder();
+
 // Sets `dialog` up as one of the program's open or save dialogs: Qt's own,
 // never the desktop's; an open dialog picks files in `openMode`, and a save
 // dialog completes a bare name with `defaultExtension` (leading dots dropped).
+// It starts in programFileDialogDefaultFolder().
 void setUpProgramFileDialog(QFileDialog& dialog, bool open, QFileDialog::FileMode openMode,
                             const QString& defaultExtension);
 

@@ -246,9 +246,14 @@ std::u16string commandShortName(const std::u16string& prompt, const std::u16stri
 std::u16string historyCommandName(const std::u16string& menuText, const std::u16string& prompt,
                                   const std::u16string& toolTip) {
     const std::u16string text = commandResourceText(prompt, toolTip);
-    if (firstLineBreak(text) != std::u16string::npos)
-        return commandShortName(prompt, toolTip);
     const std::u16string caption = commandCaptionFromMenuText(menuText);
+    if (firstLineBreak(text) != std::u16string::npos) {
+        // A tool tip written as a sentence reads badly in parentheses and on
+        // a button: the menu's own short name stands in for it.
+        std::u16string name = commandShortName(prompt, toolTip);
+        const bool sentence = !name.empty() && name.back() == u'。';
+        return sentence && !caption.empty() ? caption : name;
+    }
     return caption.empty() ? text : caption;
 }
 

@@ -40,7 +40,8 @@ std::u16string commandStatusPrompt(const std::u16string& prompt, const std::u16s
 std::u16string commandShortName(const std::u16string& prompt, const std::u16string& toolTip);
 // The name the history bar and "直前の操作を実行(…)" give a command: the
 // tool-tip half of the resource; for a resource that is only a status-bar
-// sentence, the menu text without its mnemonic and ellipsis.
+// sentence, or whose tool tip is a sentence ending in "。", the menu text
+// without its mnemonic and ellipsis.
 std::u16string historyCommandName(const std::u16string& menuText, const std::u16string& prompt,
                                   const std::u16string& toolTip);
 

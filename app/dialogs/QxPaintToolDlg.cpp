@@ -2,6 +2,7 @@
 
 #include "app/dialogs/Qx3DPaintBitmapPaintFrame.h"
 #include "app/dialogs/QxPaintPaletteDlg.h"
+#include "app/materials/QxPopupScreenPlacement.h"
 #include "app/dialogs/QxPaintTextureListDlg.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/materials/QxTexture.h"
@@ -382,12 +383,18 @@ std::unique_ptr<QxOptionWindow> openPaintToolDlg(QxPaintSessionHandler& handler,
     // The palette: centred on the view manager's width, at its bottom.
     QxPaintPaletteDlg* palette = dialog->paletteWindow();
     const QPoint origin = optionWindowOrigin(handler.viewServices());
+    QPoint place = origin;
     if (QWidget* owner = parent) {
         const QRect area(owner->mapToGlobal(QPoint(0, 0)), owner->size());
-        palette->move(area.right() / 2 - palette->width() / 2, area.bottom() - palette->height());
-    } else {
-        palette->move(origin);
+        place = QPoint(area.right() / 2 - palette->width() / 2, area.bottom() - palette->height());
     }
+    // An owner near or past the screen's edge would put the palette off it.
+    const QScreen* screen = parent != nullptr ? parent->screen() : palette->screen();
+    if (screen != nullptr) {
+        const QSize frame = palette->frameGeometry().size().expandedTo(palette->size());
+        place = keepFrameOnScreen(QRect(place, frame), screen->availableGeometry());
+    }
+    palette->move(place);
     palette->setVisible(handler.settings().showPalette);
     if (handler.settings().showFrame)
         dialog->showPaintFrame(true);

@@ -1,5 +1,6 @@
 #include "app/render/QxRenderWndFrame.h"
 
+#include "app/controls/QxToolWindowOwner.h"
 #include "app/render/QxRenderImageView.h"
 #include "app/render/QxRenderWndEndMessagePane.h"
 #include "app/render/QxRenderWndProgressPane.h"
@@ -62,6 +63,8 @@ QxRenderWndFrame::QxRenderWndFrame(Qx3DViewManager& manager, CMy3DViewDoc* docum
       host_(std::move(host)),
       core_(std::make_unique<QxRenderWnd>(manager.renderSettings(), document, &manager)) {
     registerRenderWindowIcons();
+    if (mainFrame != nullptr)
+        keepToolWindowAboveOwner(*this, *mainFrame);
     setObjectName(QStringLiteral("QxRenderWnd"));
     setWindowTitle(QStringLiteral("レンダリング"));
     setWindowIcon(QIcon(QStringLiteral(":/render/render-window.svg")));

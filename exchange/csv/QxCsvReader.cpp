@@ -72,7 +72,7 @@ bool readCsvRecords(QxFileReadContext& context, std::size_t fieldCount) {
     std::string line;
     std::array<std::string_view, 9> fields;
     while (reader.readLine(line)) {
-        characters += line.size() + 1;
+        characters += line.size(); // its bytes, line end included
         if (splitCsvFields(line, fields.data(), fields.size()) != fieldCount) {
             // The records end here: the lines not read are said after the read.
             std::uint64_t unread = isCsvBlankLine(line) ? 0 : 1;

@@ -246,7 +246,7 @@ bool QxObjFileReader::readBlocks(std::uint64_t& streamFrom) {
                         return true;
                     continue;
                 }
-                progress_.charactersRead += line.pieceSize() + 1;
+                progress_.charactersRead += line.pieceSize();
                 reportObjProgress(context_, progress_);
                 switch (line.kind) {
                 case QxObjLineKind::vertex:
@@ -294,7 +294,7 @@ bool QxObjFileReader::handleBlockLine(const QxObjBlockLine& line) {
         piece_.assign(folded_.begin(), folded_.end());
     else
         piece_ = decodeUtf8OrCodePage(folded_);
-    progress_.charactersRead += piece_.size() + 1;
+    progress_.charactersRead += folded_.size();
     reportObjProgress(context_, progress_);
     if (!piece_.empty() && piece_.front() == u'#')
         return true;
@@ -311,7 +311,7 @@ void QxObjFileReader::readPieces() {
         if (kind == QxObjLineSource::PieceKind::end)
             return;
         if (kind == QxObjLineSource::PieceKind::narrow) {
-            progress_.charactersRead += narrow.size() + 1;
+            progress_.charactersRead += narrow.size();
             reportObjProgress(context_, progress_);
             if (!narrow.empty() && narrow.front() == '#')
                 continue;
@@ -326,7 +326,7 @@ void QxObjFileReader::readPieces() {
             // Names and other lines take the wide path.
             piece_.assign(narrow.begin(), narrow.end());
         } else {
-            progress_.charactersRead += piece_.size() + 1;
+            progress_.charactersRead += piece_.size();
             reportObjProgress(context_, progress_);
         }
         if (!piece_.empty() && piece_.front() == u'#')
@@ -499,9 +499,11 @@ void reportObjProgress(QxFileReadContext& context, QxObjProgress& progress) {
     progress.nextStep = progress.charactersRead / 10000 + 1;
     if (context.progress == nullptr)
         return;
-    context.progress->setText(objDecimal(progress.charactersRead) + u" / " +
+    // A CR LF counts as one character: the count never passes the file.
+    const std::uint64_t shown = std::min(progress.charactersRead, context.byteSize);
+    context.progress->setText(objDecimal(shown) + u" / " +
                               objDecimal(context.byteSize) + u"バイト");
     if (context.byteSize > 0)
         context.progress->setProgress(static_cast<int>(
-            std::min<std::uint64_t>(progress.charactersRead * 100 / context.byteSize, 100)));
+            std::min<std::uint64_t>(shown * 100 / context.byteSize, 100)));
 }

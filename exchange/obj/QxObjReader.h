@@ -18,6 +18,8 @@ bool readObjFile(QxFileReadContext& context);
 
 // Progress of one OBJ read, reported once per line.
 struct QxObjProgress {
+    // The characters of the lines read, line feeds included: the file's
+    // bytes for plain text.
     std::uint64_t charactersRead = 0;
     // The text is rebuilt when charactersRead passes 10000 × nextStep.
     std::uint64_t nextStep = 0;

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -155,6 +156,31 @@ TEST_F(MainFrameChromeTest, HelpAndHomePageAreOffWithoutAnAddress) {
     EXPECT_FALSE(frame->action(33676)->isEnabled());
     EXPECT_EQ(frame->action(57669)->text(), QStringLiteral("クリックヘルプ(&C)"));
     EXPECT_EQ(frame->action(33676)->text(), QStringLiteral("ホームページへ(&H)..."));
+}
+
+TEST_F(MainFrameChromeTest, HomePageWithoutABrowserSaysSo) {
+    createFrame();
+    // No browser and no opener can be found.
+    QTemporaryDir emptyPath;
+    ASSERT_TRUE(emptyPath.isValid());
+    const QByteArray oldPath = qgetenv("PATH");
+    const QByteArray oldBrowser = qgetenv("BROWSER");
+    const QByteArray oldDefault = qgetenv("DEFAULT_BROWSER");
+    qputenv("PATH", emptyPath.path().toUtf8());
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    frame->homePage = "https://www.example/";
+    frame->updateCommandStates();
+    ASSERT_TRUE(frame->action(33676)->isEnabled());
+    frame->action(33676)->trigger();
+    qputenv("PATH", oldPath);
+    if (!oldBrowser.isEmpty())
+        qputenv("BROWSER", oldBrowser);
+    if (!oldDefault.isEmpty())
+        qputenv("DEFAULT_BROWSER", oldDefault);
+    ASSERT_EQ(prompts->errors.size(), 1u);
+    EXPECT_TRUE(prompts->errors[0].starts_with(u"ブラウザを起動できませんでした。"));
+    EXPECT_NE(prompts->errors[0].find(u"https://www.example/"), std::u16string::npos);
 }
 
 TEST_F(MainFrameChromeTest, RestoredFloatingPanesComeBackIntoTheWorkArea) {

@@ -194,6 +194,25 @@ TEST_F(MainFrameHistoryTest, RepeatLastRunsTheHistoryBarsFirstCommandAndNamesIt)
     EXPECT_EQ(frame->action(33208)->shortcut(), QKeySequence(QStringLiteral("P")));
 }
 
+TEST_F(MainFrameHistoryTest, RepeatLastNamesACommandWhoseTipIsASentenceByItsMenuName) {
+    createFrame();
+    frame->commands().add({33105, u"初期値に戻す(&D)",
+                           u"三次元カーソルの位置/大きさを、初期値に戻します。",
+                           u"三次元カーソルを初期値に戻す。", "",
+                           [this] { runs.push_back(33105); },
+                           [] { return QxCommandState{true, false}; }});
+    frame->OnCommand(33105);
+    ASSERT_EQ(frame->historyCommands(), std::vector<int>{33105});
+
+    std::unique_ptr<QMenu> context = frame->viewManager().buildContextMenu(frame.get());
+    QString contextText;
+    for (QAction* item : context->actions())
+        if (item->data().toInt() == 33208)
+            contextText = item->text();
+    EXPECT_EQ(contextText, QStringLiteral("直前の操作を実行(初期値に戻す)"));
+    EXPECT_EQ(frame->toolBar(5)->actions().value(0)->text(), QStringLiteral("初期値に戻す"));
+}
+
 class MainFrameRepeatKeyExclusiveDisplayTest : public MainFrameHistoryTest {};
 
 TEST_F(MainFrameRepeatKeyExclusiveDisplayTest, KeyPRunsNothingWhileTheHistoryBarIsEmpty) {

@@ -25,11 +25,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -251,6 +253,26 @@ TEST_F(MainFrameTest, EveryToolBarCommandShowsAnIconOfItsOwnWithItsTextAsToolTip
         }
     }
     EXPECT_GT(checked, 80);
+}
+
+TEST_F(MainFrameTest, MenuCommandsThatReachTheHistoryBarShowIconsOfTheirOwn) {
+    createFrame();
+    // Delete, help, the tool windows and the exports: no tool bar shows
+    // them, but the history bar does once they have run.
+    const int ids[] = {32814, 33136, 33676, 32868, 33664, 33132, 32816, 32817, 32818,
+                       32863, 33133, 33057, 33688, 33749, 33215, 32975, 33745};
+    QSet<QString> paths;
+    for (int id : ids) {
+        EXPECT_NE(frame->commands().find(id), nullptr) << id;
+        EXPECT_NE(frame->action(id), nullptr) << "not in the menus: " << id;
+        const QString path = toolBarIconPath(id);
+        EXPECT_FALSE(path.isEmpty()) << "no icon of its own: " << id;
+        paths.insert(path);
+        const double share = drawnShare(toolBarIcon(id, false));
+        EXPECT_GT(share, 0.05) << id;
+        EXPECT_LT(share, 0.8) << id;
+    }
+    EXPECT_EQ(paths.size(), static_cast<qsizetype>(std::size(ids))) << "two share one icon";
 }
 
 TEST_F(MainFrameTest, RightToolBarStaysNarrow) {

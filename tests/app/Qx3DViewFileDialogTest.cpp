@@ -177,6 +177,32 @@ bool hasLatinLetter(const QString& text) {
 
 } // namespace
 
+TEST(FileDialogTest, ADialogGivenNoFolderStartsInTheDocumentsFolderNotTheWorkingFolder) {
+    QTemporaryDir home;
+    QTemporaryDir working;
+    ASSERT_TRUE(home.isValid() && working.isValid());
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString oldWorking = QDir::currentPath();
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    const QString documents = QFileInfo(home.path() + QStringLiteral("/Documents")).canonicalFilePath();
+    for (const bool open : {true, false}) {
+        Qx3DViewFileDialog dialog(open, QStringLiteral("kme"), QString(),
+                                  QStringLiteral("KME (*.kme)|*.kme||"));
+        EXPECT_EQ(QFileInfo(dialog.directory().absolutePath()).canonicalFilePath(), documents)
+            << open;
+    }
+    QDir::setCurrent(oldWorking);
+    qputenv("HOME", oldHome);
+    if (oldConfig.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
 TEST(FileDialogTest, FolderViewShowsJapaneseTypesAndDates) {
     QxQtJapaneseTexts japanese;
     japanese.install();

@@ -166,18 +166,18 @@ TEST(CsvReadTest, StopRequestFailsTheRead) {
     CsvStoppingSink sink(run.stop);
     run.context.progress = &sink;
     EXPECT_FALSE(run.read());
-    // The first line reported "7 / 6000000バイト" and the read stopped there.
+    // The first line reported "6 / 6000000バイト" and the read stopped there.
     ASSERT_EQ(sink.texts.size(), 1u);
-    EXPECT_EQ(sink.texts[0], u"7 / 6000000バイト");
+    EXPECT_EQ(sink.texts[0], u"6 / 6000000バイト");
     EXPECT_EQ(sink.percents, std::vector<int>{0});
     EXPECT_EQ(run.batch.figures.size(), 1u); // dropped with the batch by the loader
 }
 
-TEST(CsvReadTest, ProgressEveryMillionCharacters) {
+TEST(CsvReadTest, ProgressEveryMillionBytes) {
     WqzTestFolder folder;
     std::string text;
     for (int i = 0; i < 400000; ++i)
-        text += "1,2,3\n"; // 7 characters counted per line
+        text += "1,2,3\n"; // 6 bytes counted per line
     CsvReadRun run(writeExchangeFile(folder, "p.csv", text));
     // More points than the program's figure budget allows: this run's
     // budget takes them all.
@@ -186,9 +186,10 @@ TEST(CsvReadTest, ProgressEveryMillionCharacters) {
     run.context.progress = &sink;
     ASSERT_TRUE(run.read());
     EXPECT_EQ(run.batch.figures.size(), 400000u);
-    // Reports at 7, then past 1e6 and 2e6 characters.
+    // Reports at 6, then past 1e6 and 2e6 bytes, never past the file's size.
     ASSERT_EQ(sink.texts.size(), 3u);
-    EXPECT_EQ(sink.texts[1], u"1000006 / 2400000バイト");
+    EXPECT_EQ(sink.texts[1], u"1000002 / 2400000バイト");
+    EXPECT_EQ(sink.texts[2], u"2000004 / 2400000バイト");
     EXPECT_EQ(sink.progress[1], 41);
 }
 

@@ -475,9 +475,9 @@ TEST(ObjReader, StopRequestEndsTheReadWithoutMessage) {
     EXPECT_FALSE(run.read("a.obj"));
     EXPECT_TRUE(run.messages.empty());
     ASSERT_EQ(sink.texts.size(), 1u);
-    // The first line's text: its characters and its line feed.
+    // The first line's text: its bytes, line feed included.
     const std::string size = std::to_string(text.size() + 8);
-    EXPECT_EQ(sink.texts[0], u"14 / " + std::u16string(size.begin(), size.end()) + u"バイト");
+    EXPECT_EQ(sink.texts[0], u"13 / " + std::u16string(size.begin(), size.end()) + u"バイト");
 }
 
 TEST(ObjReader, ProgressIsReportedAtEveryTenThousandCharacters) {
@@ -492,13 +492,15 @@ TEST(ObjReader, ProgressIsReportedAtEveryTenThousandCharacters) {
     run.progress = &sink;
     std::string text;
     for (int i = 0; i < 2500; ++i)
-        text += "v 1.000 2.000 3.000\n"; // 20 characters, 21 counted
+        text += "v 1.000 2.000 3.000\n"; // 20 bytes
     run.write("a.obj", text);
     ASSERT_TRUE(run.read("a.obj"));
-    // 2500 × 21 = 52500 characters: steps past 0, 10000, ..., 50000.
-    ASSERT_EQ(sink.texts.size(), 6u);
-    EXPECT_EQ(sink.texts[0], u"21 / 50000バイト");
-    EXPECT_EQ(sink.percents.back(), 100);
+    // 2500 × 20 = 50000 bytes, the file's size: steps past 0, 10000, ..., 40000,
+    // never more than the file.
+    EXPECT_EQ(sink.texts, (std::vector<std::u16string>{
+                              u"20 / 50000バイト", u"10020 / 50000バイト", u"20020 / 50000バイト",
+                              u"30020 / 50000バイト", u"40020 / 50000バイト"}));
+    EXPECT_EQ(sink.percents.back(), 80);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 
@@ -110,4 +111,35 @@ TEST_F(PaintToolDialogTest, RadiusCircleIsABandTakenAwayAtTheRelease) {
     EXPECT_EQ(view.bands.size(), 1u);
     handler->hooks().radiusCircle(view, 100, 100, -1);
     EXPECT_TRUE(view.bands.empty());
+}
+
+class PaintPalettePlacementTest : public DocumentFixture {
+protected:
+    PaintPalettePlacementTest() {
+        QxPaintToolSettings::forgetRemembered();
+        handler = std::make_unique<QxPaintSessionHandler>(views, *document);
+        handler->start({});
+    }
+    ~PaintPalettePlacementTest() override {
+        window.reset();
+        handler.reset();
+        QxPaintToolSettings::forgetRemembered();
+    }
+    std::unique_ptr<QxPaintSessionHandler> handler;
+    std::unique_ptr<QxOptionWindow> window;
+};
+
+TEST_F(PaintPalettePlacementTest, PaletteOfAnOwnerAtTheScreensBottomStaysOnScreen) {
+    QWidget owner;
+    const QRect area = owner.screen()->availableGeometry();
+    // The owner's lower part is below the screen's edge.
+    owner.setGeometry(area.left() + 20, area.bottom() - 60, 500, 300);
+    owner.show();
+    window = openPaintToolDlg(*handler, &owner);
+    ASSERT_NE(window, nullptr);
+    auto* dialog = owner.findChild<QxPaintToolDlg*>();
+    ASSERT_NE(dialog, nullptr);
+    const QRect palette = dialog->paletteWindow()->frameGeometry();
+    EXPECT_TRUE(area.contains(palette)) << palette.x() << "," << palette.y() << " "
+                                        << palette.width() << "x" << palette.height();
 }

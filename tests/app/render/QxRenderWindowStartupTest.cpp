@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -59,6 +60,23 @@ TEST_F(RenderWindowStartupTest, WindowIsAToolWindowOfTheMainFrameSoItStaysAboveI
     EXPECT_EQ(window->parentWidget(), app.mainFrame);
     EXPECT_EQ(window->windowType(), Qt::Tool);
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+}
+
+TEST_F(RenderWindowStartupTest, WindowShownAtStartUpIsOwnedByTheMainWindowsWindow) {
+    // The last run ended with the window open: it is shown again before the
+    // main window has a window of its own.
+    std::filesystem::create_directories(std::filesystem::path(settingsFilePath()).parent_path());
+    writeText(settingsFilePath(),
+              settingsWithRenderWindow("<RenderingWindowState show=\"true\" type=\"default\">"
+                                       "<Position left=\"100\" right=\"600\" top=\"100\" "
+                                       "bottom=\"500\"/></RenderingWindowState>"));
+    ASSERT_TRUE(start());
+    QApplication::processEvents();
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_NE(window->windowHandle(), nullptr);
+    ASSERT_NE(app.mainFrame->windowHandle(), nullptr);
+    // The window system keeps it above its owner only with this link.
+    EXPECT_EQ(window->windowHandle()->transientParent(), app.mainFrame->windowHandle());
 }
 
 TEST_F(RenderWindowStartupTest, WindowCommandShowsAndHidesIt) {
