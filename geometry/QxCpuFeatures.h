@@ -1,6 +1,17 @@
 #pragma once
 // The processor's vector extensions, read once. Safe before main (from a
 // static's initialiser): the features are read first.
+//
+// The build targets the plain x86-64 baseline (SSE2, no -march). Loops bound
+// by the divider and the square root keep their scalar or two-lane form and
+// have a four-lane twin compiled for AVX alone (the `target("avx")`
+// attribute, so nothing is fused into a multiply-add), taken at run time when
+// `hasAvx` says so: the mesh normals' face pass, a surface span's samples
+// (nurbs/QxSamplePlanes.h), a surface's knot lines and span bases, and a
+// curve's points at many parameters (geometry/QxBSplineBasisLanes.h). The
+// eight-wide hierarchy walks choose AVX2 the same way. Each lane takes the
+// scalar operations in their order, so results are the same to the bit on
+// any processor; the tests' digests and bit comparisons pin them.
 
 namespace qx_cpu {
 

@@ -18,8 +18,8 @@
 // Normals point to the side from which the corners run counter-clockwise.
 // Neighbouring faces agree bit for bit on shared sides and corners.
 //
-// The refinement passes are parallel loops (QxParallelFor: a team with
-// static scheduling, or a plain loop for a small surface); each
+// The refinement passes are parallel loops (QxParallelFor: pieces that idle
+// threads steal, or a plain loop for a small surface); each
 // iteration writes only its own element's slots of storage sized before the
 // loop, and every sum is formed in a fixed order, so the cache is
 // bit-identical whatever the thread count.

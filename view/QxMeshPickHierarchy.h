@@ -8,7 +8,10 @@
 // else holds that one, and after an edit that kept the counts it refits the
 // trees' boxes instead of building them. Queries give
 // exactly the answers of a scan over every face or edge in list order (the
-// same tests; the earlier face or edge wins a tie). Qt-free.
+// same tests; the earlier face or edge wins a tie). Qt-free. Picking keeps
+// these trees rather than the render's triangle hierarchy because the first
+// pick after an edit waits for the build, and theirs is several times quicker
+// to build and refit at a million faces.
 
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DPoint.h"

@@ -24,6 +24,15 @@
 // operations live beside pooled ones, and a pooled record moved to another
 // list keeps its storage alive until it is deleted. Copies get pools of their
 // own and re-link every pointer into them.
+//
+// Bulk builds write each record once: a welded soup (`addTriangleSoup`,
+// figures/trimesh/QxTriangleSoupMatching.h) and an indexed build (`build`)
+// take every record's slot first and then make each record whole in one
+// parallel pass, its links naming the other records' slots; `reserve(faces)`
+// sizes lists, pools and the open-edge grid before a known number of
+// triangles. Undo records of a mesh hold element indices and values, never
+// records. tests/mesh/mesh_storage_golden_test.cpp pins the exact results a
+// storage change must keep.
 
 #include "figures/trimesh/QxIndexedSideMatching.h"
 #include "figures/trimesh/QxOpenEdgeLookup.h"

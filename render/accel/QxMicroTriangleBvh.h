@@ -1,6 +1,8 @@
 #pragma once
 // A bounding volume hierarchy over triangles whose corners are
-// single-precision points (the micro-triangles of refined Loop patches). Built
+// single-precision points: every triangle of the scene's triangle meshes,
+// subdivision surfaces and refined Loop patches
+// (render/engine/QxMicroTriangleHierarchy.h). Built
 // by binned surface-area heuristic (subtrees of large inputs on all threads)
 // into a binary tree, which is then collapsed into eight-wide nodes: each node
 // holds the float boxes of up to eight children side by side, so that one ray
