@@ -33,6 +33,7 @@
 #include "geometry/Qx3DSegment.h"
 #include "geometry/QxImageBuffer.h"
 #include "geometry/QxLargeBlockCache.h"
+#include "geometry/QxParallelTeam.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include "bench_busy_cores.h"
@@ -394,6 +395,18 @@ void setByteRates(benchmark::State& state, double fileBytes, double streamBytes)
 
 // ---- Benchmarks ---------------------------------------------------------------------
 
+// zlib's compress (level 6) on every block and pixel stream, one call each:
+// the peer of the writer's own compressors on the same blocks.
+int zlibLevel6(unsigned char* destination, unsigned long* destinationLength,
+               const unsigned char* source, unsigned long sourceLength) {
+    uLongf length = *destinationLength;
+    const int result = compress(destination, &length, source, sourceLength);
+    *destinationLength = length;
+    return result;
+}
+
+// Saving the large scene on the number of threads of the first argument;
+// with the second argument 1, through zlib (the peer).
 void BM_SaveDocument(benchmark::State& state) {
     if (!scratch().isValid()) {
         state.SkipWithError("no temporary folder");
@@ -401,10 +414,14 @@ void BM_SaveDocument(benchmark::State& state) {
     }
     auto document = makeSceneDocument("autosave-save");
     const std::string path = scratch().file("saved.kme");
+    const QxParallelTeam::ScopedLimit threads(static_cast<int>(state.range(0)));
+    const bool zlibPeer = state.range(1) != 0;
     std::uint64_t streamBytes = 0;
     const PeakMemory memory;
     for (auto _ : state) {
         QxWqzFileIO io(true);
+        if (zlibPeer)
+            io.setBlockCompressor(zlibLevel6);
         io.writeDocument(path, nullptr, *document);
         streamBytes = io.streamPosition();
     }
@@ -641,7 +658,11 @@ void BM_ApplyReadBatch(benchmark::State& state) {
     memory.report(state);
 }
 
-BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveDocument)
+    ->ArgNames({"threads", "zlib"})
+    ->ArgsProduct({threadCounts(), {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 // Loading and inflating on one thread and on all (the first argument), the
 // large scene and the mixed one (the second, 1).
 BENCHMARK(BM_LoadDocument)

@@ -81,8 +81,9 @@ inline constexpr char16_t wqzDamagedMessage[] =
 inline constexpr char16_t wqzCannotOpenMessage[] = u"ファイルを開くことができませんでした。";
 inline constexpr char16_t wqzVersionMessage[] = u"このバージョンのファイルは読み込めません。";
 
-// compress-like block compressor (zlib's `compress` by default); returns a
-// zlib status code. Replaceable so that a failing compressor can be tried.
+// compress-like block compressor (`qxDeflateBlock` by default, pixel streams
+// in pieces); returns a zlib status code. Replaceable so that a failing
+// compressor can be tried: one set here packs pixel streams too, whole.
 // Slices are compressed on several threads at once: it must keep no state.
 using QxBlockCompressor = std::function<int(unsigned char* destination,
                                             unsigned long* destinationLength,
@@ -151,7 +152,10 @@ public:
     void finishWriting(const std::string& destination);
     // Drops a stream that will not be written.
     void abandonWriting();
-    void setBlockCompressor(QxBlockCompressor compressor) { compressor_ = std::move(compressor); }
+    void setBlockCompressor(QxBlockCompressor compressor) {
+        compressor_ = std::move(compressor);
+        ownCompressor_ = false;
+    }
 
     // ---- Reading ----
 
@@ -379,4 +383,5 @@ private:
     bool productMagic_;
     std::vector<QxWrittenField>* fieldRecorder_ = nullptr;
     QxBlockCompressor compressor_;
+    bool ownCompressor_ = true;
 };

@@ -1,6 +1,7 @@
 // Typed values, extra-data records and image pixel blocks of the native
 // container.
 
+#include "document/QxBlockDeflater.h"
 #include "document/QxBlockInflater.h"
 #include "document/QxWqzFileIO.h"
 #include "figures/core/QxExtraDataStore.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -248,15 +250,22 @@ namespace {
 // Filters the rows of a colour or gray image and compresses them.
 template <typename Image>
 std::vector<unsigned char> packImageRows(const Image& image, int channels,
-                                         const QxBlockCompressor& compressor) {
+                                         const QxBlockCompressor* compressor) {
     const std::size_t rowBytes = static_cast<std::size_t>(image.width()) * channels;
     std::vector<std::uint8_t> packed(rowBytes * static_cast<std::size_t>(image.height()));
     for (int y = 0; y < image.height(); ++y)
         filterRow(image.pixels() + static_cast<std::size_t>(y) * image.stride(),
                   packed.data() + y * rowBytes, rowBytes, channels);
+    if (!compressor) {
+        try {
+            return qxDeflatePieces(packed.data(), packed.size());
+        } catch (const std::runtime_error&) {
+            throw QxException<int>(u"zlib Error", 0);
+        }
+    }
     std::vector<unsigned char> out(compressBound(packed.size()));
     unsigned long outLength = out.size();
-    if (compressor(out.data(), &outLength, packed.data(), packed.size()) != Z_OK)
+    if ((*compressor)(out.data(), &outLength, packed.data(), packed.size()) != Z_OK)
         throw QxException<int>(u"zlib Error", 0);
     out.resize(outLength);
     return out;
@@ -265,13 +274,13 @@ std::vector<unsigned char> packImageRows(const Image& image, int channels,
 } // namespace
 
 void QxWqzFileIO::writeImagePixels(const QxImageBuffer& image) {
-    const std::vector<unsigned char> block = packImageRows(image, 3, compressor_);
+    const std::vector<unsigned char> block = packImageRows(image, 3, ownCompressor_ ? nullptr : &compressor_);
     writeUInt32(static_cast<std::uint32_t>(block.size()));
     writeBytes(block.data(), block.size());
 }
 
 void QxWqzFileIO::writeGrayImagePixels(const QxGrayImage& image) {
-    const std::vector<unsigned char> block = packImageRows(image, 1, compressor_);
+    const std::vector<unsigned char> block = packImageRows(image, 1, ownCompressor_ ? nullptr : &compressor_);
     writeUInt32(static_cast<std::uint32_t>(block.size()));
     writeBytes(block.data(), block.size());
 }

@@ -1,6 +1,7 @@
 // Writing side of the native container: the buffered chunk stream with
 // back-patched lengths and the compressed container around it.
 
+#include "document/QxBlockDeflater.h"
 #include "document/QxBlockInflater.h"
 #include "document/QxFileWriteError.h"
 #include "document/QxWqzFileIO.h"
@@ -25,17 +26,9 @@ void putUInt32(unsigned char* out, std::uint32_t v) {
         out[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-int zlibCompress(unsigned char* destination, unsigned long* destinationLength,
-                 const unsigned char* source, unsigned long sourceLength) {
-    uLongf length = *destinationLength;
-    const int result = compress(destination, &length, source, sourceLength);
-    *destinationLength = length;
-    return result;
-}
-
 } // namespace
 
-QxWqzFileIO::QxWqzFileIO(bool productMagic) : productMagic_(productMagic), compressor_(zlibCompress) {}
+QxWqzFileIO::QxWqzFileIO(bool productMagic) : productMagic_(productMagic), compressor_(qxDeflateBlock) {}
 
 QxWqzFileIO::~QxWqzFileIO() = default;
 

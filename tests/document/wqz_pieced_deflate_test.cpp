@@ -1,0 +1,161 @@
+// The writer's compressors: pixel streams deflated in pieces, blocks through
+// libdeflate, and files of the zlib-only writer read as before.
+
+#include "document/QxBlockDeflater.h"
+#include "document/QxWqzFileIO.h"
+#include "geometry/QxImageBuffer.h"
+#include "geometry/QxParallelTeam.h"
+#include "tests/document/wqz_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Compressible bytes with some noise, so that pieces do not all look alike.
+std::vector<unsigned char> sampleBytes(std::size_t n) {
+    std::vector<unsigned char> bytes(n);
+    std::uint32_t state = 99;
+    for (std::size_t i = 0; i < n; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes[i] = static_cast<unsigned char>((i / 7) + ((state >> 29) & 3));
+    }
+    return bytes;
+}
+
+QxImageBuffer texture(int side) {
+    QxImageBuffer image(side, side);
+    std::uint32_t state = 7;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            state = state * 1664525u + 1013904223u;
+            image.setPixel(x, y, static_cast<std::uint8_t>(x / 3 + (state >> 30)),
+                           static_cast<std::uint8_t>(y / 5), static_cast<std::uint8_t>(x + y));
+        }
+    return image;
+}
+
+bool sameImage(const QxImageBuffer& a, const QxImageBuffer& b) {
+    if (a.width() != b.width() || a.height() != b.height())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.pixels() + y * a.stride(), b.pixels() + y * b.stride(), a.width() * 3) != 0)
+            return false;
+    return true;
+}
+
+// The writer as it was: zlib's compress for the blocks and the pixels.
+int zlibCompress(unsigned char* destination, unsigned long* destinationLength,
+                 const unsigned char* source, unsigned long sourceLength) {
+    uLongf length = *destinationLength;
+    const int result = compress(destination, &length, source, sourceLength);
+    *destinationLength = length;
+    return result;
+}
+
+void writeTextureFile(const std::string& path, const QxImageBuffer& image, bool zlibOnly,
+                      bool productMagic = false) {
+    QxWqzFileIO w(productMagic);
+    if (zlibOnly)
+        w.setBlockCompressor(zlibCompress);
+    w.beginWriting();
+    w.writeInt32(7);
+    w.writeImagePixels(image);
+    w.writeInt32(8);
+    w.finishWriting(path);
+}
+
+} // namespace
+
+TEST(WqzPiecedDeflate, ZlibInflatesAStreamOfPiecesOfEverySize) {
+    const std::size_t sizes[] = {0, 1, 1000, qxDeflatePieceBytes - 1, qxDeflatePieceBytes,
+                                 qxDeflatePieceBytes + 1, 3 * qxDeflatePieceBytes + 12345};
+    for (const std::size_t n : sizes) {
+        const std::vector<unsigned char> data = sampleBytes(n);
+        const std::vector<unsigned char> packed = qxDeflatePieces(data.data(), data.size());
+        std::vector<unsigned char> back(n + 1);
+        uLongf length = static_cast<uLongf>(back.size());
+        ASSERT_EQ(uncompress(back.data(), &length, packed.data(), static_cast<uLong>(packed.size())), Z_OK)
+            << n << " bytes";
+        ASSERT_EQ(length, n);
+        back.resize(n);
+        EXPECT_EQ(back, data) << n << " bytes";
+    }
+}
+
+TEST(WqzPiecedDeflate, PiecesStayCloseToZlibsRatio) {
+    const std::vector<unsigned char> data = sampleBytes(5 * qxDeflatePieceBytes);
+    std::vector<unsigned char> zlibOut(compressBound(static_cast<uLong>(data.size())));
+    uLongf zlibLength = static_cast<uLongf>(zlibOut.size());
+    ASSERT_EQ(compress(zlibOut.data(), &zlibLength, data.data(), static_cast<uLong>(data.size())), Z_OK);
+    const std::vector<unsigned char> packed = qxDeflatePieces(data.data(), data.size());
+    EXPECT_LE(static_cast<double>(packed.size()), 1.02 * static_cast<double>(zlibLength));
+
+    std::vector<unsigned char> block(compressBound(static_cast<uLong>(qxDeflatePieceBytes)));
+    unsigned long blockLength = static_cast<unsigned long>(block.size());
+    ASSERT_EQ(qxDeflateBlock(block.data(), &blockLength, data.data(), qxDeflatePieceBytes), Z_OK);
+    uLongf zlibBlockLength = static_cast<uLongf>(zlibOut.size());
+    ASSERT_EQ(compress(zlibOut.data(), &zlibBlockLength, data.data(), qxDeflatePieceBytes), Z_OK);
+    EXPECT_LE(static_cast<double>(blockLength), 1.02 * static_cast<double>(zlibBlockLength));
+}
+
+TEST(WqzPiecedDeflate, OutputIsTheSameOnOneAndManyThreads) {
+    WqzTestFolder folder;
+    const QxImageBuffer image = texture(1200); // a pixel stream of several pieces
+    const std::vector<unsigned char> data = sampleBytes(4 * qxDeflatePieceBytes + 5);
+    std::vector<unsigned char> alone;
+    {
+        QxParallelTeam::ScopedLimit limit(1);
+        alone = qxDeflatePieces(data.data(), data.size());
+        writeTextureFile(folder.file("one.wqz"), image, false);
+    }
+    std::vector<unsigned char> team;
+    {
+        QxParallelTeam::ScopedLimit limit(4);
+        team = qxDeflatePieces(data.data(), data.size());
+        writeTextureFile(folder.file("four.wqz"), image, false);
+    }
+    EXPECT_EQ(alone, team);
+    EXPECT_EQ(readWholeFile(folder.file("one.wqz")), readWholeFile(folder.file("four.wqz")));
+}
+
+TEST(WqzPiecedDeflate, FilesOfTheZlibWriterAndOfTheNewOneReadTheSame) {
+    WqzTestFolder folder;
+    const QxImageBuffer image = texture(1100);
+    const std::string before = folder.file("before.kme");
+    const std::string after = folder.file("after.kme");
+    writeTextureFile(before, image, true, true);
+    writeTextureFile(after, image, false, true);
+    EXPECT_NE(readWholeFile(before), readWholeFile(after));
+    for (const std::string& path : {before, after}) {
+        QxWqzFileIO r(true);
+        r.openForReading(path);
+        std::int32_t first = 0;
+        std::int32_t last = 0;
+        QxImageBuffer read;
+        ASSERT_TRUE(r.readInt32(first)) << path;
+        r.readImagePixels(read, image.width(), image.height());
+        ASSERT_TRUE(r.readInt32(last)) << path;
+        EXPECT_EQ(first, 7) << path;
+        EXPECT_EQ(last, 8) << path;
+        EXPECT_TRUE(sameImage(read, image)) << path;
+    }
+    // Every block of the new file, and the pixel stream in it, is a plain
+    // zlib stream.
+    const std::vector<std::vector<std::uint8_t>> blocks = containerBlocks(readWholeFile(after));
+    std::vector<std::uint8_t> stream;
+    for (const auto& block : blocks)
+        stream.insert(stream.end(), block.begin(), block.end());
+    ASSERT_GE(stream.size(), 8u);
+    const std::uint32_t packedLength = getLe32(stream.data() + 4);
+    const std::size_t pixels = static_cast<std::size_t>(image.width()) * image.height() * 3;
+    std::vector<unsigned char> unpacked(pixels);
+    uLongf length = static_cast<uLongf>(pixels);
+    ASSERT_EQ(uncompress(unpacked.data(), &length, stream.data() + 8, packedLength), Z_OK);
+    EXPECT_EQ(length, pixels);
+}
