@@ -15,12 +15,25 @@ void QxUndoHistory::addUndoRecord(QxUndoRecord* raw) {
         return;
     std::unique_ptr<QxUndoRecord> record(raw);
     // Everything that allocates comes before the record joins the list: a
-    // heap that runs out here leaves the record out (deleted) and the list
-    // and its box agreeing.
+    // heap that runs out here takes the record's change back and leaves it
+    // out (deleted), the list and its box agreeing, so the document is as
+    // before the change and the failure goes on to say so.
+    try {
+        prepareEntry(*record);
+    } catch (...) {
+        record->undo();
+        throw;
+    }
+    records_.push_back(std::move(record));
+    ++position_;
+    finishEntry();
+}
+
+void QxUndoHistory::prepareEntry(QxUndoRecord& record) {
     const bool trims = position_ < count() - 1;
     const std::size_t kept = trims ? static_cast<std::size_t>(position_ + 1) : records_.size();
     std::u16string name;
-    record->getName(name);
+    record.getName(name);
     // The entry's number is the record count once the list is trimmed, so a
     // full history numbers every new entry with its maximum length.
     std::size_t number = kept + 1;
@@ -34,8 +47,9 @@ void QxUndoHistory::addUndoRecord(QxUndoRecord* raw) {
         box_.removeEntriesFrom(kept);
     }
     box_.appendEntry(entry);
-    records_.push_back(std::move(record));
-    ++position_;
+}
+
+void QxUndoHistory::finishEntry() {
     host_.setModified();
     if (QxInteractionHandler* handler = host_.currentInteractionHandler();
         handler && handler->isUndoAllowedAfterRecord()) {

@@ -79,6 +79,10 @@ public:
 
 private:
     void updateBoxEnabled();
+    // addUndoRecord's steps: what allocates (the entry's text, room in the
+    // list, the box's entry), then what cannot fail.
+    void prepareEntry(QxUndoRecord& record);
+    void finishEntry();
 
     QxUndoHistoryHost& host_;
     std::vector<std::unique_ptr<QxUndoRecord>> records_;

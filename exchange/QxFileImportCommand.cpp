@@ -83,7 +83,7 @@ void OnFileImport(CMy3DViewDoc& document) {
     // From here the read has merged into the document's lists: a step that
     // runs out (memory, threads) takes everything the read appended back out
     // before the failure goes on to the command's boundary, which says it.
-    std::unique_ptr<QxReadFileUndoRecord> rollback;
+    bool history = false; // the record went to the history
     try {
         {
             QxDrawingLock lock(views);
@@ -113,22 +113,17 @@ void OnFileImport(CMy3DViewDoc& document) {
             imported.figures.clear();
             document.setSelectionCountsDirty();
         }
-        // The history deletes a record it could not take: a copy of its list
-        // lengths still takes the read back out then.
-        rollback = std::make_unique<QxReadFileUndoRecord>(document);
-        rollback->figureCount = record->figureCount;
-        rollback->groupCount = record->groupCount;
-        rollback->partCount = record->partCount;
-        rollback->coordinateSystemCount = record->coordinateSystemCount;
-        rollback->textureCount = record->textureCount;
-        rollback->materialCount = record->materialCount;
+        // A history that cannot take the record takes the read back out
+        // itself before the failure goes on.
+        QxDrawingLock lock(views);
+        history = true;
         document.addUndoRecord(record.release());
     } catch (...) {
-        QxDrawingLock lock(views);
-        if (record)
-            record->undo();
-        else if (rollback)
-            rollback->undo();
+        if (!history) {
+            QxDrawingLock lock(views);
+            if (record)
+                record->undo();
+        }
         throw;
     }
 

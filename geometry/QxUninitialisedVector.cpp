@@ -109,9 +109,10 @@ void* allocateLarge(std::size_t bytes) {
         }
         if (best != p.kept.size()) {
             const auto block = p.kept[best];
+            // The live entry first: a heap that runs out leaves the block kept.
+            p.live.emplace(block.first, block.second);
             p.kept.erase(p.kept.begin() + static_cast<std::ptrdiff_t>(best));
             p.keptTotal -= block.second;
-            p.live.emplace(block.first, block.second);
             reused = block;
         }
     }

@@ -143,8 +143,12 @@ void QxCommandEdit::showAfterRelease(const std::u16string& text) {
 void QxCommandEdit::commit(const std::u16string& name) {
     if (!locked_)
         return; // abandoned already
+    // Everything that allocates comes before a record moves into the entry:
+    // a heap that runs out here leaves the edit whole, and its destructor
+    // takes every change back.
     auto entry = std::make_unique<QxCompoundUndoRecord>();
     entry->name = name;
+    entry->reserveRecords((hasAddedFigures() ? 1 : 0) + removals_.size() + records_.size());
     if (hasAddedFigures())
         entry->addRecord(added_.release());
     for (std::unique_ptr<QxCompoundUndoRecord>& removal : removals_)
@@ -153,7 +157,13 @@ void QxCommandEdit::commit(const std::u16string& name) {
     for (std::unique_ptr<QxUndoRecord>& record : records_)
         entry->addRecord(record.release());
     records_.clear();
-    document_.addUndoRecord(entry.release());
+    // A history that cannot take the entry takes its changes back itself.
+    try {
+        document_.addUndoRecord(entry.release());
+    } catch (...) {
+        release();
+        throw;
+    }
     document_.setSceneChanged();
     document_.setModified();
     release();

@@ -15,6 +15,8 @@ public:
 
     // Takes ownership; null entries are kept and skipped.
     void addRecord(QxUndoRecord* record) { children.push_back(record); }
+    // Room for `count` records, so that as many addRecord calls allocate nothing.
+    void reserveRecords(std::size_t count) { children.reserve(count); }
 
     std::size_t getRecordCount() const noexcept { return children.size(); }
     QxUndoRecord* getRecord(std::size_t i) const { return children[i]; }

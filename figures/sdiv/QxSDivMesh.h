@@ -259,6 +259,12 @@ private:
                     const std::vector<std::int32_t>& cornerCounts,
                     std::vector<QxSDivFaceTexCoords> faceTexCoords,
                     const std::vector<QxSDivFaceMaterial>& faceMaterials);
+    // The records of a build before they are linked: faces with their corner
+    // counts, texture slots and materials, then vertices at their positions.
+    void makeUnlinkedRecords(const std::vector<Qx3DPoint>& positions, const std::vector<std::int32_t>& cornerCounts,
+                             std::vector<QxSDivFaceTexCoords>& faceTexCoords,
+                             const std::vector<QxSDivFaceMaterial>& faceMaterials, bool takeTexCoords,
+                             bool takeMaterials, std::vector<QxMeshFace*>& faces, std::vector<QxMeshVertex*>& vertices);
 
     QxElementPool vertexPool_ = makeRecordPool<QxSDivVertex>();
     QxElementPool edgePool_ = makeRecordPool<QxSDivEdge>();

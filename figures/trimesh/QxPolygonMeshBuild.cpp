@@ -125,7 +125,48 @@ bool QxSDivMesh::buildFaces(const std::vector<Qx3DPoint>& positions,
                             indexLists[i].size());
     }
     reserveRecords(positions.size(), corners, faceCount);
-    std::vector<QxMeshFace*> faces(faceCount);
+    std::vector<QxMeshFace*> faces(faceCount, nullptr);
+    std::vector<QxMeshVertex*> vertices(positions.size(), nullptr);
+    // Records not yet linked belong to no list: a heap that runs out before
+    // the link deletes them here, so their pools can go.
+    const auto dropUnlinked = [&] {
+        for (QxMeshFace* f : faces)
+            delete f;
+        for (QxMeshVertex* v : vertices)
+            delete v;
+    };
+    try {
+        makeUnlinkedRecords(positions, cornerCounts, faceTexCoords, faceMaterials, takeTexCoords, takeMaterials,
+                            faces, vertices);
+    } catch (...) {
+        dropUnlinked();
+        throw;
+    }
+    // Checked here rather than left to the topology: on failure it deletes
+    // only the faces it had already taken, which the caller cannot tell apart.
+    bool valid = indexLists.size() == faceCount;
+    for (std::size_t i = 0; valid && i < faceCount; ++i) {
+        const std::int32_t count = cornerCounts[i];
+        valid = count > 0 && static_cast<std::size_t>(count) <= indexLists[i].size();
+        for (std::int32_t k = 0; valid && k < count; ++k) {
+            const std::int32_t index = indexLists[i][k];
+            valid = index >= 0 && static_cast<std::size_t>(index) < positions.size();
+        }
+    }
+    if (!valid) {
+        dropUnlinked();
+        return false;
+    }
+    return linkMeshFaces(*this, vertices, indexLists, cornerCounts, faces);
+}
+
+void QxSDivMesh::makeUnlinkedRecords(const std::vector<Qx3DPoint>& positions,
+                                     const std::vector<std::int32_t>& cornerCounts,
+                                     std::vector<QxSDivFaceTexCoords>& faceTexCoords,
+                                     const std::vector<QxSDivFaceMaterial>& faceMaterials, bool takeTexCoords,
+                                     bool takeMaterials, std::vector<QxMeshFace*>& faces,
+                                     std::vector<QxMeshVertex*>& vertices) {
+    const std::size_t faceCount = faces.size();
     for (std::size_t i = 0; i < faceCount; ++i) {
         QxSDivFace* f = sdivFace(newFace());
         faces[i] = f;
@@ -140,29 +181,10 @@ bool QxSDivMesh::buildFaces(const std::vector<Qx3DPoint>& positions,
             f->texture = faceMaterials[i].texture;
         }
     }
-    // Checked here rather than left to the topology: on failure it deletes
-    // only the faces it had already taken, which the caller cannot tell apart.
-    bool valid = indexLists.size() == faceCount;
-    for (std::size_t i = 0; valid && i < faceCount; ++i) {
-        const std::int32_t count = cornerCounts[i];
-        valid = count > 0 && static_cast<std::size_t>(count) <= indexLists[i].size();
-        for (std::int32_t k = 0; valid && k < count; ++k) {
-            const std::int32_t index = indexLists[i][k];
-            valid = index >= 0 && static_cast<std::size_t>(index) < positions.size();
-        }
-    }
-    if (!valid) {
-        for (QxMeshFace* f : faces) {
-            delete f;
-        }
-        return false;
-    }
-    std::vector<QxMeshVertex*> vertices(positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {
         vertices[i] = newVertex();
         positionOf(vertices[i]) = positions[i];
     }
-    return linkMeshFaces(*this, vertices, indexLists, cornerCounts, faces);
 }
 
 bool QxSDivMesh::build(const std::vector<Qx3DPoint>& positions,

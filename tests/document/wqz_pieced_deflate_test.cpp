@@ -40,7 +40,7 @@ QxImageBuffer texture(int side) {
     return image;
 }
 
-bool sameImage(const QxImageBuffer& a, const QxImageBuffer& b) {
+bool samePiecedImage(const QxImageBuffer& a, const QxImageBuffer& b) {
     if (a.width() != b.width() || a.height() != b.height())
         return false;
     for (int y = 0; y < a.height(); ++y)
@@ -143,7 +143,7 @@ TEST(WqzPiecedDeflate, FilesOfTheZlibWriterAndOfTheNewOneReadTheSame) {
         ASSERT_TRUE(r.readInt32(last)) << path;
         EXPECT_EQ(first, 7) << path;
         EXPECT_EQ(last, 8) << path;
-        EXPECT_TRUE(sameImage(read, image)) << path;
+        EXPECT_TRUE(samePiecedImage(read, image)) << path;
     }
     // Every block of the new file, and the pixel stream in it, is a plain
     // zlib stream.
