@@ -35,6 +35,7 @@ constexpr double realZero = 1e-9;
 // Added to the magnitude before "%.8g" so that values such as 0.15 that lie
 // just below their decimal form are shown as typed.
 constexpr double roundingNudge = 5e-14;
+constexpr int kMaximumNormalizedLength = 2048;
 
 std::u16string toU16(const QString& text) {
     return text.toStdU16String();
@@ -215,6 +216,58 @@ bool QxInputEdit::refuseIfInvalid() {
 }
 
 void QxInputEdit::normalizeText() {
+    if (!isNumeric()) {
+        return;
+    }
+    QString current = text();
+    if (current.size() > kMaximumNormalizedLength) {
+        current.truncate(kMaximumNormalizedLength);
+    }
+    const std::u16string value = toU16(current);
+    std::u16string result;
+    switch (valueKind) {
+    case Integer:
+    case NonNegativeInteger: {
+        long long v = parseLeadingInteger(value);
+        if (hasMinimum && v < intMinimum) {
+            v = intMinimum;
+        } else if (hasMaximum && v > intMaximum) {
+            v = intMaximum;
+        }
+        if (valueKind == NonNegativeInteger && v < 0) {
+            v = 0;
+        }
+        result = formatInteger(capInteger(v));
+        break;
+    }
+    case Real:
+    case NonNegativeReal: {
+        double v = parseLeadingReal(value);
+        if (hasMinimum && v < realMinimum) {
+            v = realMinimum;
+        } else if (hasMaximum && v > realMaximum) {
+            v = realMaximum;
+        }
+        if (valueKind == NonNegativeReal ? v < realZero : std::fabs(v) < realZero) {
+            v = 0.0;
+        } else if (std::fabs(v) > realCap) {
+            v = capReal(v);
+        } else {
+            v += v > 0 ? roundingNudge : -roundingNudge;
+        }
+        result = formatReal(v, 8);
+        if (result == u"-0") {
+            result.erase(0, 1); // "-0" → "0"
+        }
+        break;
+    }
+    case Text:
+        break;
+    }
+    setText(toQString(result));
+}
+
+void QxInputEdit::tidyText() {
     if (!isNumeric()) {
         return;
     }
@@ -460,7 +513,7 @@ void QxInputEdit::keyPressEvent(QKeyEvent* event) {
     }
     if (event->matches(QKeySequence::Paste)) {
         QLineEdit::keyPressEvent(event);
-        normalizeText();
+        tidyText();
         return;
     }
     if (key == Qt::Key_Backspace && !(modifiers & ~Qt::ShiftModifier)) {
@@ -553,9 +606,9 @@ void QxInputEdit::focusInEvent(QFocusEvent* event) {
 
 void QxInputEdit::focusOutEvent(QFocusEvent* event) {
     const bool popup = event->reason() == Qt::PopupFocusReason;
-    // Normalised first, so that editingFinished carries the canonical text.
+    // Tidied first, so that editingFinished carries the canonical text.
     if (!popup) {
-        normalizeText();
+        tidyText();
     }
     QLineEdit::focusOutEvent(event);
     if (!popup) {

@@ -52,9 +52,14 @@ public:
     static std::u16string tipMaximum;
     static std::u16string tipRange;
 
-    // Rewrites a valid text of a numeric kind in canonical form ("%d" or
-    // "%.8g"); the text is set even when unchanged. An invalid text stays.
+    // Rewrites the text of a numeric kind in canonical form (clamped, capped
+    // at magnitude 1e8, "%d" or "%.8g"). The text is set even when unchanged.
+    // A dialog's last resort when it reads a field; what the user leaves or
+    // pastes goes through tidyText.
     void normalizeText();
+    // As normalizeText for a text checkValue accepts; any other text stays as
+    // the user wrote it, to be refused.
+    void tidyText();
 
     // Whether the whole text is a number of the kind within the range; if not
     // and `message` is given, the standard message naming the fault.

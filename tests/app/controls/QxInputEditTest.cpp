@@ -413,11 +413,12 @@ TEST_F(InputEditExclusiveDisplayTest, ValuesOutsideTheLimitsStayAndEditingFinish
         bool hasMinimum, hasMaximum;
         double minimum, maximum;
         const char* text;
+        const char* clamped;
     } outside[] = {
-        {Kind::Real, true, false, 0.5, 0, "0.1"},
-        {Kind::Real, false, true, 0, 2, "3"},
-        {Kind::NonNegativeReal, true, true, 0, 1, "1.5"},
-        {Kind::NonNegativeInteger, true, true, 2, 4, "0"},
+        {Kind::Real, true, false, 0.5, 0, "0.1", "0.5"},
+        {Kind::Real, false, true, 0, 2, "3", "2"},
+        {Kind::NonNegativeReal, true, true, 0, 1, "1.5", "1"},
+        {Kind::NonNegativeInteger, true, true, 2, 4, "0", "2"},
     };
     for (const auto& c : outside) {
         SCOPED_TRACE(c.text);
@@ -428,9 +429,12 @@ TEST_F(InputEditExclusiveDisplayTest, ValuesOutsideTheLimitsStayAndEditingFinish
         edit_->realMaximum = c.maximum;
         edit_->intMinimum = int(c.minimum);
         edit_->intMaximum = int(c.maximum);
-        edit_->normalizeText();
+        edit_->tidyText();
         EXPECT_EQ(edit_->text().toStdString(), c.text);
         EXPECT_FALSE(edit_->checkValue(nullptr));
+        // A dialog reading the field as its last resort gets the limit.
+        edit_->normalizeText();
+        EXPECT_EQ(edit_->text().toStdString(), c.clamped);
     }
 }
 
@@ -517,8 +521,11 @@ TEST_F(InputEditExclusiveDisplayTest, RefusedTextsNameTheirFaultAndKeepTheFocus)
     EXPECT_EQ(edit_->text(), QStringLiteral("25"));
 }
 
-TEST_F(InputEditTest, NormalisationReadsTheWholeText) {
+TEST_F(InputEditTest, NormalisationReadsOnlyTheFirst2048Characters) {
     setKind(Kind::Integer, QString(2048, QLatin1Char(' ')) + QStringLiteral("7"));
+    edit_->normalizeText();
+    EXPECT_EQ(edit_->text(), QStringLiteral("0"));
+    setKind(Kind::Integer, QString(2047, QLatin1Char(' ')) + QStringLiteral("7"));
     edit_->normalizeText();
     EXPECT_EQ(edit_->text(), QStringLiteral("7"));
 }
