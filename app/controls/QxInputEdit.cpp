@@ -75,6 +75,13 @@ bool isDialogKey(int key) {
            key == Qt::Key_Tab || key == Qt::Key_Backtab;
 }
 
+// Fields refuse what they cannot take only where the embedding program shows
+// their messages; elsewhere (a plug-in's copy of the controls) they clamp as
+// before.
+bool fieldsRefuse() {
+    return static_cast<bool>(controlsHooks().showMessage);
+}
+
 // Cancel leaves a dialog whatever its fields hold.
 bool isCancelButton(const QObject* object) {
     const auto* button = qobject_cast<const QAbstractButton*>(object);
@@ -110,7 +117,8 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        if (!fieldsRefuse() ||
+            (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
              type != QEvent::KeyPress) ||
             !watched->isWidgetType() || isCancelButton(watched)) {
             return false;
@@ -206,7 +214,7 @@ bool QxInputEdit::refuseIfInvalid() {
     QString message;
     // Only what the user wrote is refused: a dialog may leave a field blank
     // on purpose (a value that varies across the selection).
-    if (!userWritten_ || checkValue(&message)) {
+    if (!fieldsRefuse() || !userWritten_ || checkValue(&message)) {
         return false;
     }
     controlsShowMessage(window(), message);
@@ -268,6 +276,10 @@ void QxInputEdit::normalizeText() {
 }
 
 void QxInputEdit::tidyText() {
+    if (!fieldsRefuse()) {
+        normalizeText();
+        return;
+    }
     if (!isNumeric()) {
         return;
     }
@@ -621,6 +633,7 @@ void QxInputEdit::focusOutEvent(QFocusEvent* event) {
     // free, and another window (a view where points are picked) may take the
     // focus.
     if (popup || event->reason() == Qt::ActiveWindowFocusReason || !userWritten_ ||
+        !fieldsRefuse() ||
         checkValue(nullptr)) {
         return;
     }

@@ -12,7 +12,9 @@
 // or a number outside the field's range (its limits, at most magnitude 1e8),
 // is never changed silently: leaving the field, Enter, or a button of its
 // window other than Cancel shows the standard message naming the fault or
-// the range, and the field keeps the focus.
+// the range, and the field keeps the focus. This needs the program's message
+// hook (QxControlsHooks::showMessage); without it the field clamps as it
+// always did.
 // A field given the focus other than by a click has its text selected; a
 // minus typed behind the start puts the sign in front.
 // A tool tip names the kind of value and its limits.
