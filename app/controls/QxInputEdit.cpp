@@ -146,9 +146,11 @@ public:
     }
 };
 
+// Only the program's own copy of the controls guards (a plug-in's copy may be
+// unloaded while the application lives, its filter with it).
 void ensureInvalidFieldGuard() {
     static QPointer<InvalidFieldGuard> guard;
-    if (guard == nullptr && qApp != nullptr) {
+    if (guard == nullptr && qApp != nullptr && fieldsRefuse()) {
         guard = new InvalidFieldGuard;
         guard->setParent(qApp);
     }
@@ -601,6 +603,7 @@ void QxInputEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void QxInputEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    ensureInvalidFieldGuard();
     // Input methods would commit text past the character rules.
     setAttribute(Qt::WA_InputMethodEnabled, !isNumeric());
     // A context menu takes the focus only for its own lifetime; the field

@@ -24,15 +24,15 @@ using Kind = QxInputEdit::ValueKind;
 class InputEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        controlsHooks().showMessage = [this](QWidget*, const QString& text) {
+            messages_.push_back(text.toStdString());
+        };
         window_ = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window_.get());
         edit_ = makeEdit();
         layout->addWidget(edit_);
         other_ = new QPushButton(QStringLiteral("other"), window_.get());
         layout->addWidget(other_);
-        controlsHooks().showMessage = [this](QWidget*, const QString& text) {
-            messages_.push_back(text.toStdString());
-        };
     }
 
     void TearDown() override {
