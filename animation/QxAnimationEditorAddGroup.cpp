@@ -121,10 +121,12 @@ void QxAnimationEditor::addGroupOrJoint() {
         document->addUndoRecord(entry.release());
         return;
     }
-    if (kind == 5 && viewManager != nullptr) {
+    // The joint stays out of the trees until its placement ends, also when
+    // the views repaint (and refresh the trees) meanwhile.
+    if (viewManager != nullptr)
         viewManager->pendingGroupNode = node;
+    if (kind == 5 && viewManager != nullptr)
         viewManager->installDefaultInteraction();
-    }
     document->setModified();
     document->setGroupsChanged();
     if (const QxJointPlacementStarter& start = jointPlacementStarter()) {

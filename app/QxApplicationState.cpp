@@ -1,5 +1,7 @@
 #include "app/QxApplicationState.h"
 
+#include "view/QxDialogMessage.h"
+
 #include "app/controls/QxControlsHooks.h"
 #include "app/controls/QxInputEdit.h"
 #include "figures/core/QxApplicationOptions.h"
@@ -33,4 +35,5 @@ void connectControlsHooks() {
     hooks.setAcceleratorEnabled = [](bool enabled) {
         applicationState().acceleratorEnabled = enabled;
     };
+    hooks.showMessage = [](QWidget* parent, const QString& text) { showDialogMessage(parent, text); };
 }

@@ -106,6 +106,12 @@ void CMy3DViewDoc::applyHistorySettings() {
     history_.setMaximumLength(options.commandHistoryMaxNumber);
 }
 
+void CMy3DViewDoc::setModified(bool on) {
+    modified_ = on;
+    if (on && viewManager_)
+        viewManager_->scheduleRedraw();
+}
+
 void CMy3DViewDoc::lockDrawing() {
     if (viewManager_)
         viewManager_->lockDrawing();

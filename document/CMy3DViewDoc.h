@@ -185,8 +185,9 @@ public:
 
     // ---- Flags ----
     bool isModified() const noexcept { return modified_; }
-    void setModified(bool on) { modified_ = on; }
-    void setModified() override { modified_ = true; }
+    // Marking the document changed also tells the views to catch up.
+    void setModified(bool on);
+    void setModified() override { setModified(true); }
 
     bool isSceneChanged() const noexcept { return sceneChanged_; }
     void setSceneChanged() override { sceneChanged_ = true; }

@@ -33,6 +33,14 @@ public:
     // ---- Drawing ----
     // Returns when every drawing thread has finished its current frame.
     virtual void waitForDrawingThreads() = 0;
+    // The document changed: every view that has not painted since is
+    // redrawn once control is back in the event loop, so that an edit whose
+    // own code forgets the redraw (or redraws under another holder's lock)
+    // still shows. Safe from any thread.
+    virtual void scheduleRedraw() {}
+    // Counts the changes scheduleRedraw was told of; a view notes it when it
+    // paints a frame.
+    virtual std::uint64_t sceneRevision() const { return 0; }
     // Bracket a document replacement: views do not repaint from the document.
     virtual void beginUpdate() = 0;
     virtual void endUpdate() = 0;

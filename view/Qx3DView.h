@@ -124,6 +124,8 @@ public:
     // A frame was asked while another holder kept the drawing lock: the next
     // paint (redraw after the unlock, with or without the flag) draws it.
     bool isFrameOwed() const noexcept { return frameInvalid; }
+    // The view manager's scene revision when this view last painted a frame.
+    std::uint64_t paintedRevision = 0;
     void getViewMatrix(Qx3DTMatrix& matrix) const;
     void setZoomAndPan(double expandRatio, double panX, double panY);
     // Test hook: the next engine initialisations fail (count of failures).

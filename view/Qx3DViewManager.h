@@ -199,6 +199,8 @@ public:
     void waitForDrawingFrames() override { waitForDrawingIdle(); }
     void redrawMovingFigures(const std::vector<QxDrawer*>& drawers) override;
     int drawingLockCount() const { return lockCount.load(); }
+    void scheduleRedraw() override;
+    std::uint64_t sceneRevision() const override { return sceneRevisionValue.load(); }
 
     // ==== Draw lists and view ranges (Qx3DViewManagerDrawLists.cpp) ====
     void rebuildDrawLists();
@@ -335,6 +337,8 @@ public:
     Qx3DPoint rotationFrame[4];
     int eyeRotationMode = 0;
     std::atomic<int> lockCount{0};
+    std::atomic<std::uint64_t> sceneRevisionValue{0};
+    std::atomic<bool> scheduledRedrawPosted{false};
     QxRenderSettings renderSettingsValue;
     QxAnimationSettings animationSettingsValue;
     // ---- Fields added by each group's owner below their own heading ----

@@ -11,6 +11,8 @@
 #include "view/QxCameraFrameView.h"
 #include "view/QxGLViewEngine.h"
 
+#include <QThread>
+
 namespace {
 
 QxGLViewEngine* readyEngine(Qx3DView* view) {
@@ -57,6 +59,45 @@ void Qx3DViewManager::unlockDrawing() {
     int count = lockCount.load();
     while (count > 0 && !lockCount.compare_exchange_weak(count, count - 1)) {
     }
+    // The end of the outermost lock on the user-interface thread ends an edit
+    // (figures change under the lock): the views catch up after it, and a
+    // frame refused under the lock is drawn then.
+    if (count == 1 && QThread::currentThread() == thread())
+        scheduleRedraw();
+}
+
+void Qx3DViewManager::scheduleRedraw() {
+    // What a paint changes on its way (the scene's pending refreshes) is in
+    // the frame it draws; counting it would have the views repaint each other.
+    if (QThread::currentThread() == thread())
+        for (const auto& view : viewList)
+            if (view != nullptr && view->painting)
+                return;
+    sceneRevisionValue.fetch_add(1);
+    if (scheduledRedrawPosted.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            scheduledRedrawPosted.store(false);
+            // Still under a lock: the unlock schedules again.
+            if (lockCount.load() > 0)
+                return;
+            const std::uint64_t revision = sceneRevisionValue.load();
+            bool stale = false;
+            for (const auto& view : viewList) {
+                if (view == nullptr || !view->isVisible() ||
+                    (view->paintedRevision >= revision && !view->isFrameOwed()))
+                    continue;
+                stale = true;
+                view->redrawNow();
+            }
+            if (!stale)
+                return;
+            for (QxCameraFrameView* camera : cameraViews())
+                camera->redrawNow();
+        },
+        Qt::QueuedConnection);
 }
 
 void Qx3DViewManager::waitForDrawingThreads() {

@@ -201,6 +201,9 @@ void Qx3DView::paintEvent(QPaintEvent*) {
 
             if (QxInteractionHandler* handler = currentHandler())
                 handler->onViewRepainted(*this);
+            // Read last: changes made by the paint itself are in this frame.
+            if (!frameInvalid && viewManager != nullptr)
+                paintedRevision = viewManager->sceneRevision();
         }
     } catch (...) {
         if (engineLocked)

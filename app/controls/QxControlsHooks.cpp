@@ -1,5 +1,8 @@
 #include "app/controls/QxControlsHooks.h"
 
+#include <QApplication>
+#include <QMessageBox>
+
 QxControlsHooks& controlsHooks() {
     static QxControlsHooks hooks;
     return hooks;
@@ -26,4 +29,13 @@ void controlsSetAcceleratorEnabled(bool enabled) {
     if (hooks.setAcceleratorEnabled) {
         hooks.setAcceleratorEnabled(enabled);
     }
+}
+
+void controlsShowMessage(QWidget* parent, const QString& text) {
+    const QxControlsHooks& hooks = controlsHooks();
+    if (hooks.showMessage) {
+        hooks.showMessage(parent, text);
+        return;
+    }
+    QMessageBox::warning(parent, QApplication::applicationDisplayName(), text);
 }

@@ -1,7 +1,10 @@
 #include "app/controls/QxInputEdit.h"
 
+#include "app/controls/QxControlsHooks.h"
 #include "app/controls/QxNumberText.h"
+#include "app/controls/QxStandardMessages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -9,9 +12,12 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 std::u16string QxInputEdit::tipText;
@@ -29,7 +35,7 @@ constexpr double realZero = 1e-9;
 // Added to the magnitude before "%.8g" so that values such as 0.15 that lie
 // just below their decimal form are shown as typed.
 constexpr double roundingNudge = 5e-14;
-constexpr int maximumNormalizedLength = 2048;
+constexpr int kMaximumNormalizedLength = 2048;
 
 std::u16string toU16(const QString& text) {
     return text.toStdU16String();
@@ -69,23 +75,222 @@ bool isDialogKey(int key) {
            key == Qt::Key_Tab || key == Qt::Key_Backtab;
 }
 
+// Fields refuse what they cannot take only where the embedding program shows
+// their messages; elsewhere (a plug-in's copy of the controls) they clamp as
+// before.
+bool fieldsRefuse() {
+    return static_cast<bool>(controlsHooks().showMessage);
+}
+
+// Cancel leaves a dialog whatever its fields hold.
+bool isCancelButton(const QObject* object) {
+    const auto* button = qobject_cast<const QAbstractButton*>(object);
+    if (button == nullptr) {
+        return false;
+    }
+    const QString text = button->text();
+    return button->objectName() == QLatin1String("2") || text == QStringLiteral("キャンセル") ||
+           text == QStringLiteral("ｷｬﾝｾﾙ");
+}
+
+// The first field of the window whose text would be refused.
+QxInputEdit* invalidFieldOf(QWidget* window) {
+    if (window == nullptr) {
+        return nullptr;
+    }
+    for (QxInputEdit* field : window->findChildren<QxInputEdit*>()) {
+        if (field->isVisible() && field->isEnabled() && !field->isReadOnly() &&
+            field->isUserWritten() && !field->checkValue(nullptr)) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+// Sees the presses of every button and the confirming keys of every window:
+// while a field of that window holds a text it refuses, the press does not
+// reach the button (so neither "適用" nor OK acts on it) and the field shows
+// why.
+class InvalidFieldGuard : public QObject {
+public:
+    InvalidFieldGuard() { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (!fieldsRefuse() ||
+            (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+             type != QEvent::KeyPress) ||
+            !watched->isWidgetType() || isCancelButton(watched)) {
+            return false;
+        }
+        auto* widget = static_cast<QWidget*>(watched);
+        if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            const bool confirming = key == Qt::Key_Return || key == Qt::Key_Enter ||
+                                    (key == Qt::Key_Space && qobject_cast<QAbstractButton*>(widget));
+            // A field handles its own Enter.
+            if (!confirming || qobject_cast<QxInputEdit*>(widget) != nullptr ||
+                widget != QApplication::focusWidget()) {
+                return false;
+            }
+        } else if (qobject_cast<QAbstractButton*>(widget) == nullptr ||
+                   static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+            return false;
+        }
+        QxInputEdit* field = invalidFieldOf(widget->window());
+        if (field == nullptr) {
+            return false;
+        }
+        field->refuseIfInvalid();
+        return true;
+    }
+};
+
+// Only the program's own copy of the controls guards (a plug-in's copy may be
+// unloaded while the application lives, its filter with it).
+void ensureInvalidFieldGuard() {
+    static QPointer<InvalidFieldGuard> guard;
+    if (guard == nullptr && qApp != nullptr && fieldsRefuse()) {
+        guard = new InvalidFieldGuard;
+        guard->setParent(qApp);
+    }
+}
+
 } // namespace
 
 QxInputEdit::QxInputEdit(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textChanged, this, [this] { applyMinusZeroRule(); });
+    // The user's edit is announced just before the change it makes; a change
+    // without it is a program's write.
+    connect(this, &QLineEdit::textEdited, this, [this] { userEditPending_ = true; });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        userWritten_ = userEditPending_;
+        userEditPending_ = false;
+        applyMinusZeroRule();
+    });
+    ensureInvalidFieldGuard();
 }
 
 QxInputEdit::~QxInputEdit() = default;
+
+bool QxInputEdit::checkValue(QString* message) const {
+    if (!isNumeric()) {
+        return true;
+    }
+    const QString whole = text().trimmed();
+    bool read = false;
+    double value = 0.0;
+    if (isIntegerKind()) {
+        const qlonglong v = whole.toLongLong(&read);
+        value = static_cast<double>(v);
+    } else {
+        value = parseWholeReal(whole.toStdU16String(), read);
+    }
+    if (!read) {
+        if (message != nullptr) {
+            *message = numberMessage();
+        }
+        return false;
+    }
+    const double cap = isIntegerKind() ? double(integerCap) : realCap;
+    const bool nonNegative = valueKind == NonNegativeInteger || valueKind == NonNegativeReal;
+    double low = nonNegative ? 0.0 : -cap;
+    double high = cap;
+    if (hasMinimum) {
+        low = std::max(low, isIntegerKind() ? double(intMinimum) : realMinimum);
+    }
+    if (hasMaximum) {
+        high = std::min(high, isIntegerKind() ? double(intMaximum) : realMaximum);
+    }
+    // Magnitudes below the field's zero are 0 (a negative one included).
+    const bool zero = isRealKind() && std::fabs(value) < realZero;
+    if (!zero && !(value >= low && value <= high)) {
+        if (message != nullptr) {
+            *message = rangeMessage(low, high);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool QxInputEdit::refuseIfInvalid() {
+    QString message;
+    // Only what the user wrote is refused: a dialog may leave a field blank
+    // on purpose (a value that varies across the selection).
+    if (!fieldsRefuse() || !userWritten_ || checkValue(&message)) {
+        return false;
+    }
+    controlsShowMessage(window(), message);
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    return true;
+}
 
 void QxInputEdit::normalizeText() {
     if (!isNumeric()) {
         return;
     }
     QString current = text();
-    if (current.size() > maximumNormalizedLength) {
-        current.truncate(maximumNormalizedLength);
+    if (current.size() > kMaximumNormalizedLength) {
+        current.truncate(kMaximumNormalizedLength);
     }
     const std::u16string value = toU16(current);
+    std::u16string result;
+    switch (valueKind) {
+    case Integer:
+    case NonNegativeInteger: {
+        long long v = parseLeadingInteger(value);
+        if (hasMinimum && v < intMinimum) {
+            v = intMinimum;
+        } else if (hasMaximum && v > intMaximum) {
+            v = intMaximum;
+        }
+        if (valueKind == NonNegativeInteger && v < 0) {
+            v = 0;
+        }
+        result = formatInteger(capInteger(v));
+        break;
+    }
+    case Real:
+    case NonNegativeReal: {
+        double v = parseLeadingReal(value);
+        if (hasMinimum && v < realMinimum) {
+            v = realMinimum;
+        } else if (hasMaximum && v > realMaximum) {
+            v = realMaximum;
+        }
+        if (valueKind == NonNegativeReal ? v < realZero : std::fabs(v) < realZero) {
+            v = 0.0;
+        } else if (std::fabs(v) > realCap) {
+            v = capReal(v);
+        } else {
+            v += v > 0 ? roundingNudge : -roundingNudge;
+        }
+        result = formatReal(v, 8);
+        if (result == u"-0") {
+            result.erase(0, 1); // "-0" → "0"
+        }
+        break;
+    }
+    case Text:
+        break;
+    }
+    setText(toQString(result));
+}
+
+void QxInputEdit::tidyText() {
+    if (!fieldsRefuse()) {
+        normalizeText();
+        return;
+    }
+    if (!isNumeric()) {
+        return;
+    }
+    // Text that is no number of the kind, or a number outside the range,
+    // stays as the user wrote it: checkValue names the fault.
+    if (!checkValue(nullptr)) {
+        return;
+    }
+    const std::u16string value = toU16(text().trimmed());
     std::u16string result;
     switch (valueKind) {
     case Integer:
@@ -148,25 +353,36 @@ QString QxInputEdit::buildToolTipText() const {
 
 bool QxInputEdit::acceptsCharacter(QChar c) const {
     const QString current = text();
-    const int length = int(current.size());
     int start = cursorPosition();
     int end = start;
     if (hasSelectedText()) {
         start = selectionStart();
         end = selectionEnd();
     }
-    const int kept = length - (end - start);
     const bool digit = isDigitChar(c);
-    const bool minus = c == QLatin1Char('-');
+    const bool sign = c == QLatin1Char('-') || c == QLatin1Char('+');
     const bool point = c == QLatin1Char('.');
+    const bool exponent = c == QLatin1Char('e') || c == QLatin1Char('E');
     const bool allowsMinus = valueKind == Integer || valueKind == Real;
     const bool allowsPoint = isRealKind();
+    // Behind an exponent letter a sign of the exponent may follow.
+    const bool afterExponent =
+        isRealKind() && start > 0 &&
+        (current[start - 1] == QLatin1Char('e') || current[start - 1] == QLatin1Char('E'));
 
-    if (!digit && !(minus && allowsMinus) && !(point && allowsPoint)) {
+    if (sign && afterExponent) {
+        return true;
+    }
+    // Every character a number of the kind is written with goes in as typed:
+    // a text that is no number, or a number outside the field's range, is
+    // refused with a message when the field is left or its dialog confirmed,
+    // instead of being changed without a word.
+    if (!digit && !(c == QLatin1Char('-') && allowsMinus) && !(point && allowsPoint) &&
+        !(exponent && isRealKind())) {
         return false;
     }
     if (allowsMinus) {
-        if (minus && start != 0) {
+        if (c == QLatin1Char('-') && start != 0) {
             return false;
         }
         // Nothing may go in front of the sign.
@@ -174,10 +390,7 @@ bool QxInputEdit::acceptsCharacter(QChar c) const {
             return false;
         }
     }
-    if (point && current.contains(QLatin1Char('.'))) {
-        return false;
-    }
-    return kept < (isIntegerKind() ? 10 : 15);
+    return true;
 }
 
 void QxInputEdit::writeAndSelect(const QString& newText) {
@@ -283,8 +496,7 @@ void QxInputEdit::handleCharacter(QKeyEvent* event, QChar c) {
 void QxInputEdit::placeSignInFront() {
     const QString current = text();
     const bool allowsMinus = valueKind == Integer || valueKind == Real;
-    if (!allowsMinus || current.startsWith(QLatin1Char('-')) ||
-        current.size() >= (isIntegerKind() ? 10 : 15)) {
+    if (!allowsMinus || current.startsWith(QLatin1Char('-'))) {
         QApplication::beep();
         return;
     }
@@ -315,7 +527,7 @@ void QxInputEdit::keyPressEvent(QKeyEvent* event) {
     }
     if (event->matches(QKeySequence::Paste)) {
         QLineEdit::keyPressEvent(event);
-        normalizeText();
+        tidyText();
         return;
     }
     if (key == Qt::Key_Backspace && !(modifiers & ~Qt::ShiftModifier)) {
@@ -335,6 +547,11 @@ void QxInputEdit::keyPressEvent(QKeyEvent* event) {
                        (modifiers.testFlag(Qt::ControlModifier) && key < Qt::Key_Escape));
     if (editCommand || controlCharacter) {
         pendingOperator_ = QChar();
+        event->accept();
+        return;
+    }
+    // Enter confirms the dialog: not with a text the field refuses.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && refuseIfInvalid()) {
         event->accept();
         return;
     }
@@ -386,6 +603,7 @@ void QxInputEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void QxInputEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    ensureInvalidFieldGuard();
     // Input methods would commit text past the character rules.
     setAttribute(Qt::WA_InputMethodEnabled, !isNumeric());
     // A context menu takes the focus only for its own lifetime; the field
@@ -403,15 +621,32 @@ void QxInputEdit::focusInEvent(QFocusEvent* event) {
 
 void QxInputEdit::focusOutEvent(QFocusEvent* event) {
     const bool popup = event->reason() == Qt::PopupFocusReason;
-    // Normalised first, so that editingFinished carries the canonical text.
+    // Tidied first, so that editingFinished carries the canonical text.
     if (!popup) {
-        normalizeText();
+        tidyText();
     }
     QLineEdit::focusOutEvent(event);
     if (!popup) {
         pendingOperator_ = QChar();
         selectAllOnClick_ = false;
     }
+    // Moving on to another control of the window with a text the field
+    // refuses brings the focus back with the message, once the focus change
+    // is over. The buttons are guarded where they are pressed, Cancel stays
+    // free, and another window (a view where points are picked) may take the
+    // focus.
+    if (popup || event->reason() == Qt::ActiveWindowFocusReason || !userWritten_ ||
+        !fieldsRefuse() ||
+        checkValue(nullptr)) {
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        QWidget* next = QApplication::focusWidget();
+        if (isVisible() && isEnabled() && next != nullptr && next != this &&
+            next->window() == window() && qobject_cast<QAbstractButton*>(next) == nullptr) {
+            refuseIfInvalid();
+        }
+    });
 }
 
 void QxInputEdit::showEvent(QShowEvent* event) {

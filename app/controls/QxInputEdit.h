@@ -4,11 +4,17 @@
 
 #include <string>
 
-// The single-line edit behind the numeric fields of every dialog. It keeps
-// its text a valid number of its kind while the user types, steps the value
+// The single-line edit behind the numeric fields of every dialog. It takes
+// only the characters its kind of number is written with, steps the value
 // with the arrow keys and the wheel (Shift: 10, Ctrl: 0.1 or 1, both: 100),
-// multiplies or divides by one digit after '*' or '/', clamps to optional
-// limits and rewrites the text in canonical form when it loses the focus.
+// multiplies or divides by one digit after '*' or '/', and rewrites a valid
+// text in canonical form when it loses the focus. A text that is no number,
+// or a number outside the field's range (its limits, at most magnitude 1e8),
+// is never changed silently: leaving the field, Enter, or a button of its
+// window other than Cancel shows the standard message naming the fault or
+// the range, and the field keeps the focus. This needs the program's message
+// hook (QxControlsHooks::showMessage); without it the field clamps as it
+// always did.
 // A field given the focus other than by a click has its text selected; a
 // minus typed behind the start puts the sign in front.
 // A tool tip names the kind of value and its limits.
@@ -50,7 +56,22 @@ public:
 
     // Rewrites the text of a numeric kind in canonical form (clamped, capped
     // at magnitude 1e8, "%d" or "%.8g"). The text is set even when unchanged.
+    // A dialog's last resort when it reads a field; what the user leaves or
+    // pastes goes through tidyText.
     void normalizeText();
+    // As normalizeText for a text checkValue accepts; any other text stays as
+    // the user wrote it, to be refused.
+    void tidyText();
+
+    // Whether the whole text is a number of the kind within the range; if not
+    // and `message` is given, the standard message naming the fault.
+    bool checkValue(QString* message) const;
+    // An invalid text: the message is shown, the field takes the focus with
+    // its text selected, and true is returned.
+    bool refuseIfInvalid();
+    // Whether the text is the user's (typed or pasted) rather than written by
+    // the dialog; only the user's text is refused.
+    bool isUserWritten() const noexcept { return userWritten_; }
 
     // The tool-tip text for the current kind and limits (empty when the
     // texts are not assigned).
@@ -90,4 +111,6 @@ private:
     bool selectAllOnClick_ = false;
     bool toolTipCreated_ = false;
     bool userTyping_ = false;
+    bool userWritten_ = false;
+    bool userEditPending_ = false;
 };

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -218,4 +220,47 @@ std::u16string formatRealPattern(std::u16string_view pattern,
         i = j + 1;
     }
     return out;
+}
+
+double parseWholeReal(std::u16string_view text, bool& read) {
+    read = false;
+    std::string ascii;
+    ascii.reserve(text.size());
+    for (const char16_t c : text) {
+        if (c > 0x7f)
+            return 0.0;
+        ascii.push_back(static_cast<char>(c));
+    }
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t first = 0;
+    std::size_t last = ascii.size();
+    while (first < last && blank(ascii[first]))
+        ++first;
+    while (last > first && blank(ascii[last - 1]))
+        --last;
+    if (first < last && ascii[first] == '+')
+        ++first;
+    if (first == last)
+        return 0.0;
+    // Only digits, one point, an exponent and signs make a number here
+    // (from_chars would also take "inf" and "nan").
+    for (std::size_t i = first; i < last; ++i) {
+        const char c = ascii[i];
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'e' || c == 'E' ||
+              c == '-' || c == '+'))
+            return 0.0;
+    }
+    double value = 0.0;
+    const auto result =
+        std::from_chars(ascii.data() + first, ascii.data() + last, value, std::chars_format::general);
+    if (result.ptr != ascii.data() + last)
+        return 0.0;
+    if (result.ec == std::errc::result_out_of_range) {
+        read = true;
+        return parseLeadingReal(text);
+    }
+    if (result.ec != std::errc())
+        return 0.0;
+    read = true;
+    return value;
 }

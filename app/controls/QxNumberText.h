@@ -14,6 +14,11 @@
 // reads 0; so does "nan". Out-of-range magnitudes read as infinity or zero.
 double parseLeadingReal(std::u16string_view text);
 
+// Reads the whole text (blanks around it and a leading '+' allowed) as a
+// decimal real; `read` is false for anything else ("1.2.3", "-", "", "nan",
+// "inf"). Magnitudes beyond double's range read as infinity or zero.
+double parseWholeReal(std::u16string_view text, bool& read);
+
 // Reads the integer at the start of the text the way a 32-bit wcstol does
 // (base 10); values beyond the 32-bit range saturate.
 int parseLeadingInteger(std::u16string_view text);

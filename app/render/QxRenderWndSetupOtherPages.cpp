@@ -212,8 +212,10 @@ QxRenderWndSetupToonRenderingPage::QxRenderWndSetupToonRenderingPage(QxRenderWnd
     depthColour = colour(2314);
     depthWidth = real(2317, 1.0, std::nullopt);
     normalOn = makeSetupCheck(this, 2302, QStringLiteral("図形の法線が急激に変わるところに線を描画"));
-    normalStart = real(2316, 0.001, 180.0);
-    normalMax = real(2304, 0.001, 180.0);
+    // The angles are kept at 1 degree or more (as the group's label says):
+    // a smaller one is refused where it is typed, not raised when stored.
+    normalStart = real(2316, 1.0, 180.0);
+    normalMax = real(2304, 1.0, 180.0);
     normalOwnLine = makeSetupCheck(this, 2321, QStringLiteral("線を指定"));
     normalColour = colour(2319);
     normalWidth = real(2320, 1.0, std::nullopt);

@@ -165,7 +165,7 @@ TEST_F(ViewManagerLock, LockAbandonsHalfDrawnFrameAndRedrawRepaintsOnlyThatView)
     manager->waitForDrawingIdle();
 }
 
-TEST_F(ViewManagerLock, PaintWhileLockedKeepsThePictureUntilRedrawAfterUnlock) {
+TEST_F(ViewManagerLock, PaintWhileLockedKeepsThePictureUntilTheLockEnds) {
     createFourViews();
     Qx3DView& view = *manager->views()[1];
     manager->setBackgroundColor(0.0f, 0.0f, 0.0f);
@@ -183,10 +183,10 @@ TEST_F(ViewManagerLock, PaintWhileLockedKeepsThePictureUntilRedrawAfterUnlock) {
     settle();
     EXPECT_EQ(view.engine->getPicture(), black);
     manager->unlockDrawing();
-    settle();
-    EXPECT_EQ(view.engine->getPicture(), black) << "unlocking does not redraw";
+    EXPECT_EQ(view.engine->getPicture(), black) << "unlocking itself draws nothing";
 
-    manager->redraw(false);
+    // The frame refused under the lock is drawn once control is back in the
+    // event loop: the view never keeps showing the picture from before.
     ASSERT_TRUE(ViewTestHostWait(
         [&] { return hasColour(view.engine->getPicture().pixel(corner), 0x0000FF, 8); }));
 }

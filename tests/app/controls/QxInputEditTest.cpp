@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,6 +24,9 @@ using Kind = QxInputEdit::ValueKind;
 class InputEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        controlsHooks().showMessage = [this](QWidget*, const QString& text) {
+            messages_.push_back(text.toStdString());
+        };
         window_ = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window_.get());
         edit_ = makeEdit();
@@ -81,6 +85,7 @@ protected:
     std::unique_ptr<QWidget> window_;
     QxInputEdit* edit_ = nullptr;
     QPushButton* other_ = nullptr;
+    std::vector<std::string> messages_;
 };
 
 // The cases that move the keyboard focus (which needs an active window) or use
@@ -139,13 +144,14 @@ struct CharacterCase {
 
 TEST_F(InputEditTest, CharacterRulesPerKind) {
     const CharacterCase cases[] = {
-        {"11th integer character", Kind::Integer, "1234567890", 10, 0, '1', false},
+        // Long texts go in as typed; their range is checked when the field is left.
+        {"11th integer character", Kind::Integer, "1234567890", 10, 0, '1', true},
         {"10th integer character", Kind::Integer, "123456789", 9, 0, '1', true},
         {"integer character replacing a selection", Kind::Integer, "1234567890", 0, 1, '7', true},
-        {"16th real character", Kind::Real, "12345678.123456", 15, 0, '1', false},
+        {"16th real character", Kind::Real, "12345678.123456", 15, 0, '1', true},
         {"15th real character", Kind::Real, "12345678.12345", 14, 0, '1', true},
         {"16th non-negative integer character", Kind::NonNegativeInteger, "1234567890", 10, 0,
-         '1', false},
+         '1', true},
         {"minus at the start", Kind::Integer, "12", 0, 0, '-', true},
         // Behind the start the sign goes in front (checked in detail below).
         {"minus inside", Kind::Integer, "12", 1, 0, '-', true},
@@ -156,11 +162,15 @@ TEST_F(InputEditTest, CharacterRulesPerKind) {
         {"replacing the sign", Kind::Integer, "-12", 0, 1, '5', true},
         {"non-negative real refuses minus", Kind::NonNegativeReal, "", 0, 0, '-', false},
         {"non-negative integer refuses minus", Kind::NonNegativeInteger, "", 0, 0, '-', false},
-        {"second point", Kind::Real, "1.5", 3, 0, '.', false},
-        {"point inside the selection counts", Kind::Real, "1.5", 0, 3, '.', false},
+        // A second point is kept, so that "1.2.3" is refused rather than read as 1.23.
+        {"second point", Kind::Real, "1.5", 3, 0, '.', true},
+        {"point replacing a selection", Kind::Real, "1.5", 0, 3, '.', true},
         {"first point", Kind::NonNegativeReal, "15", 1, 0, '.', true},
         {"integer refuses point", Kind::Integer, "15", 2, 0, '.', false},
-        {"exponent cannot be typed", Kind::Real, "1", 1, 0, 'e', false},
+        {"exponent typed", Kind::Real, "1", 1, 0, 'e', true},
+        {"sign of the exponent", Kind::Real, "1e", 2, 0, '-', true},
+        {"integer refuses an exponent", Kind::Integer, "1", 1, 0, 'e', false},
+        {"letter refused", Kind::Real, "1", 1, 0, 'x', false},
         {"blank refused", Kind::Real, "1", 1, 0, ' ', false},
         {"text kind takes anything", Kind::Text, "1", 1, 0, 'e', true},
     };
@@ -232,9 +242,11 @@ TEST_F(InputEditExclusiveDisplayTest, CopyAndPasteThenNormalise) {
         const char* clipboard;
         const char* expected;
     } cases[] = {
-        {Kind::NonNegativeReal, "-3", "0"},
-        {Kind::Real, "abc", "0"},
-        {Kind::Integer, "42.9", "42"},
+        // What the field cannot take stays as pasted (and is refused).
+        {Kind::NonNegativeReal, "-3", "-3"},
+        {Kind::Real, "abc", "abc"},
+        {Kind::Integer, "42.9", "42.9"},
+        {Kind::Real, " 2.50 ", "2.5"},
         {Kind::Text, "-3", "-3"},
     };
     for (const auto& c : cases) {
@@ -339,28 +351,33 @@ struct NormaliseCase {
 TEST_F(InputEditExclusiveDisplayTest, FocusLossNormalises) {
     const NormaliseCase cases[] = {
         {"tiny real", Kind::Real, "-0.0000000001", "0"},
-        {"large real in exponent form", Kind::Real, "123456789", "1e+08"},
+        {"the cap in exponent form", Kind::Real, "100000000", "1e+08"},
         {"exponent form read back", Kind::Real, "1e+08", "1e+08"},
-        {"negative cap", Kind::Real, "-5e9", "-1e+08"},
+        {"typed exponent", Kind::Real, "2.5e3", "2500"},
         {"nudge keeps decimal form", Kind::Real, "0.15", "0.15"},
         {"nudge rounds a typed half up", Kind::Real, "0.123456785", "0.12345679"},
         {"nudge on a negative value", Kind::Real, "-1.50000005", "-1.5000001"},
         {"eight significant digits", Kind::Real, "3.14159265358979", "3.1415927"},
         {"minus zero", Kind::Real, "-0", "0"},
-        {"leading blanks and trailing junk", Kind::Real, "  2.5abc", "2.5"},
-        {"no number", Kind::Real, "abc", "0"},
-        {"not a number reads 0", Kind::Real, "nan", "0"},
-        {"infinity capped", Kind::Real, "-inf", "-1e+08"},
-        {"overflowing exponent", Kind::Real, "1e999", "1e+08"},
+        {"blanks around", Kind::Real, "  2.5 ", "2.5"},
         {"underflowing exponent", Kind::Real, "1e-999", "0"},
-        {"comma is not a decimal separator", Kind::Real, "0,5", "0"},
-        {"non-negative real of a negative", Kind::NonNegativeReal, "-3", "0"},
         {"non-negative real", Kind::NonNegativeReal, "2.50", "2.5"},
-        {"integer from a real text", Kind::Integer, "12.7", "12"},
         {"integer plus sign", Kind::Integer, "+12", "12"},
-        {"overflowing integer saturates", Kind::Integer, "99999999999999999999", "100000000"},
-        {"overflowing negative integer", Kind::Integer, "-99999999999", "-100000000"},
-        {"non-negative integer", Kind::NonNegativeInteger, "-5", "0"},
+        // What the field refuses stays as written, unchanged.
+        {"trailing junk", Kind::Real, "2.5abc", "2.5abc"},
+        {"no number", Kind::Real, "abc", "abc"},
+        {"empty", Kind::Real, "", ""},
+        {"a lone minus", Kind::Real, "-", "-"},
+        {"two points", Kind::Real, "1.2.3", "1.2.3"},
+        {"not a number", Kind::Real, "nan", "nan"},
+        {"infinity", Kind::Real, "-inf", "-inf"},
+        {"beyond the cap", Kind::Real, "123456789", "123456789"},
+        {"overflowing exponent", Kind::Real, "1e308", "1e308"},
+        {"comma is not a decimal separator", Kind::Real, "0,5", "0,5"},
+        {"non-negative real of a negative", Kind::NonNegativeReal, "-3", "-3"},
+        {"integer from a real text", Kind::Integer, "12.7", "12.7"},
+        {"overflowing integer", Kind::Integer, "99999999999999999999", "99999999999999999999"},
+        {"non-negative integer", Kind::NonNegativeInteger, "-5", "-5"},
         {"text untouched", Kind::Text, " x ", " x "},
     };
     activate();
@@ -373,34 +390,37 @@ TEST_F(InputEditExclusiveDisplayTest, FocusLossNormalises) {
     }
 }
 
-TEST_F(InputEditExclusiveDisplayTest, LimitsClampOnFocusLossAndEditingFinishedSeesCanonicalText) {
+TEST_F(InputEditExclusiveDisplayTest, ValuesOutsideTheLimitsStayAndEditingFinishedSeesCanonicalText) {
     activate();
-    setKind(Kind::Integer, QStringLiteral("9"));
+    setKind(Kind::Integer, QStringLiteral("4"));
     edit_->hasMinimum = edit_->hasMaximum = true;
     edit_->intMinimum = 1;
-    edit_->intMaximum = 5;
+    edit_->intMaximum = 50;
     QString seen;
     QObject::connect(edit_, &QLineEdit::editingFinished, [&] { seen = edit_->text(); });
     giveFocusToEdit();
+    QTest::keyClick(edit_, Qt::Key_Home);
+    QTest::keyClick(edit_, '+'); // refused: a sign goes only behind an exponent
     QTest::keyClick(edit_, Qt::Key_End);
-    QTest::keyClick(edit_, '9'); // "99", marks the text as edited
+    QTest::keyClick(edit_, '0'); // "40", marks the text as edited
+    edit_->setText(QStringLiteral(" 40"));
     takeFocusAway();
-    EXPECT_EQ(edit_->text(), QStringLiteral("5"));
-    EXPECT_EQ(seen, QStringLiteral("5"));
+    EXPECT_EQ(edit_->text(), QStringLiteral("40"));
+    EXPECT_EQ(seen, QStringLiteral("40"));
 
     const struct {
         Kind kind;
         bool hasMinimum, hasMaximum;
         double minimum, maximum;
         const char* text;
-        const char* expected;
-    } clamps[] = {
+        const char* clamped;
+    } outside[] = {
         {Kind::Real, true, false, 0.5, 0, "0.1", "0.5"},
         {Kind::Real, false, true, 0, 2, "3", "2"},
         {Kind::NonNegativeReal, true, true, 0, 1, "1.5", "1"},
         {Kind::NonNegativeInteger, true, true, 2, 4, "0", "2"},
     };
-    for (const auto& c : clamps) {
+    for (const auto& c : outside) {
         SCOPED_TRACE(c.text);
         setKind(c.kind, QString::fromUtf8(c.text));
         edit_->hasMinimum = c.hasMinimum;
@@ -409,9 +429,96 @@ TEST_F(InputEditExclusiveDisplayTest, LimitsClampOnFocusLossAndEditingFinishedSe
         edit_->realMaximum = c.maximum;
         edit_->intMinimum = int(c.minimum);
         edit_->intMaximum = int(c.maximum);
+        edit_->tidyText();
+        EXPECT_EQ(edit_->text().toStdString(), c.text);
+        EXPECT_FALSE(edit_->checkValue(nullptr));
+        // A dialog reading the field as its last resort gets the limit.
         edit_->normalizeText();
-        EXPECT_EQ(edit_->text().toStdString(), c.expected);
+        EXPECT_EQ(edit_->text().toStdString(), c.clamped);
     }
+}
+
+// A text the field cannot read, or a number outside its range, is named in
+// the standard message instead of being changed: a button of the window
+// other than Cancel does not act, Enter does not reach the dialog, moving on
+// to another field brings the focus back.
+TEST_F(InputEditExclusiveDisplayTest, RefusedTextsNameTheirFaultAndKeepTheFocus) {
+    const std::string number = "数値を入力してください。";
+    const struct {
+        const char* name;
+        Kind kind;
+        bool limited;
+        double minimum, maximum;
+        const char* text;
+        std::string message;
+    } cases[] = {
+        {"two points", Kind::Real, false, 0, 0, "1.2.3", number},
+        {"empty", Kind::Real, false, 0, 0, "", number},
+        {"a lone minus", Kind::Real, false, 0, 0, "-", number},
+        {"exponent beyond the cap", Kind::Real, false, 0, 0, "1e308", "-1e+08 から 1e+08 までの数値を入力してください。"},
+        {"320 digits", Kind::Real, false, 0, 0, "", "-1e+08 から 1e+08 までの数値を入力してください。"},
+        {"fifteen digits", Kind::Real, false, 0, 0, "999999999999999", "-1e+08 から 1e+08 までの数値を入力してください。"},
+        {"above the limit", Kind::NonNegativeReal, true, 0, 1, "1.5", "0 から 1 までの数値を入力してください。"},
+        {"integer beyond the cap", Kind::Integer, false, 0, 0, "123456789", "-1e+08 から 1e+08 までの数値を入力してください。"},
+    };
+    activate();
+    int clicks = 0;
+    QObject::connect(other_, &QPushButton::clicked, [&] { ++clicks; });
+    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), window_.get());
+    cancel->setObjectName(QStringLiteral("2"));
+    window_->layout()->addWidget(cancel);
+    auto* next = new QxInputEdit(window_.get());
+    next->valueKind = Kind::Real;
+    next->setText(QStringLiteral("0"));
+    window_->layout()->addWidget(next);
+    int cancels = 0;
+    QObject::connect(cancel, &QPushButton::clicked, [&] { ++cancels; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit_->hasMinimum = edit_->hasMaximum = c.limited;
+        edit_->realMinimum = c.minimum;
+        edit_->realMaximum = c.maximum;
+        const QString text = std::string(c.name) == "320 digits" ? QString(320, QLatin1Char('9'))
+                                                                 : QString::fromUtf8(c.text);
+        setKind(c.kind, QStringLiteral("1"));
+        giveFocusToEdit();
+        edit_->selectAll();
+        QTest::keyClick(edit_, Qt::Key_Backspace);
+        QTest::keyClicks(edit_, text);
+        messages_.clear();
+
+        QTest::mouseClick(other_, Qt::LeftButton);
+        EXPECT_EQ(clicks, 0);
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_.front(), c.message);
+        EXPECT_TRUE(edit_->hasFocus());
+        EXPECT_EQ(edit_->text(), text) << "the text was changed";
+
+        QTest::keyClick(edit_, Qt::Key_Return);
+        EXPECT_EQ(messages_.size(), 2u);
+
+        next->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(messages_.size(), 3u);
+        EXPECT_TRUE(edit_->hasFocus());
+
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        EXPECT_EQ(messages_.size(), 3u);
+    }
+    EXPECT_EQ(cancels, static_cast<int>(std::size(cases)));
+
+    // A readable value in range goes through; so does a blank the dialog
+    // wrote and the user left alone.
+    next->setText(QString());
+    setKind(Kind::Real, QString());
+    edit_->hasMinimum = edit_->hasMaximum = false;
+    giveFocusToEdit();
+    QTest::keyClicks(edit_, QStringLiteral("2.5e1"));
+    messages_.clear();
+    QTest::mouseClick(other_, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(edit_->text(), QStringLiteral("25"));
 }
 
 TEST_F(InputEditTest, NormalisationReadsOnlyTheFirst2048Characters) {

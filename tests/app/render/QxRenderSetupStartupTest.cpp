@@ -4,6 +4,7 @@
 // settings, the image and the document's modified flag; every OK of the
 // settings redraws every editing view after the settings are written.
 
+#include "app/controls/QxInputEdit.h"
 #include "app/render/QxRenderWndSetupSheet.h"
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/render/render_startup_support.h"
@@ -11,11 +12,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -155,6 +159,118 @@ TEST_F(RenderSetupStartupTest, ImageSizeDialogOpensFromTheWindowAndOkResizesTheI
     EXPECT_EQ(core().imageWidth(), 320);
     EXPECT_EQ(core().imageHeight(), 200);
     EXPECT_EQ(manager().renderSettings().imageWidth, 320);
+}
+
+
+// What every page of the sheet shows: each check box, field and list a user
+// sees, by its page and control id.
+std::map<std::string, std::string> renderSetupShown(QxRenderWndSetupSheet& sheet) {
+    std::map<std::string, std::string> shown;
+    for (int page = 0; page < sheet.tabs()->count(); ++page) {
+        QWidget* widget = sheet.tabs()->widget(page);
+        const std::string prefix = std::to_string(page) + "/";
+        for (QCheckBox* box : widget->findChildren<QCheckBox*>())
+            if (box->isVisibleTo(widget))
+                shown[prefix + box->objectName().toStdString()] = box->isChecked() ? "on" : "off";
+        for (QLineEdit* edit : widget->findChildren<QLineEdit*>())
+            if (edit->isVisibleTo(widget) && qobject_cast<QComboBox*>(edit->parentWidget()) == nullptr)
+                shown[prefix + edit->objectName().toStdString()] = edit->text().toStdString();
+        for (QComboBox* list : widget->findChildren<QComboBox*>())
+            if (list->isVisibleTo(widget))
+                shown[prefix + list->objectName().toStdString()] = std::to_string(list->currentIndex());
+    }
+    return shown;
+}
+
+// Every option of every page changed the way a user would: each check box
+// clicked on in page order (so the later pages' exclusions win), each field
+// given a value inside its limits, each list its last entry; then the user's
+// own depth of field and 10 threads on "その他".
+void changeEveryRenderSetupOption(QxRenderWndSetupSheet& sheet) {
+    for (int page = 0; page < sheet.tabs()->count(); ++page) {
+        sheet.tabs()->setCurrentIndex(page);
+        QWidget* widget = sheet.tabs()->widget(page);
+        for (QCheckBox* box : widget->findChildren<QCheckBox*>())
+            if (box->isVisibleTo(widget) && box->isEnabled() && !box->isChecked())
+                box->click();
+        for (QComboBox* list : widget->findChildren<QComboBox*>())
+            if (list->isVisibleTo(widget) && list->isEnabled() && list->count() > 0)
+                list->setCurrentIndex(list->count() - 1);
+        for (QxInputEdit* edit : widget->findChildren<QxInputEdit*>()) {
+            if (!edit->isVisibleTo(widget) || !edit->isEnabled() || edit->isReadOnly())
+                continue;
+            const bool integer = edit->valueKind == QxInputEdit::Integer ||
+                                 edit->valueKind == QxInputEdit::NonNegativeInteger;
+            double value = integer ? 3 : 0.5;
+            const double low = integer ? edit->intMinimum : edit->realMinimum;
+            const double high = integer ? edit->intMaximum : edit->realMaximum;
+            if (edit->hasMinimum && value < low)
+                value = low;
+            if (edit->hasMaximum && value > high)
+                value = high;
+            edit->setText(QString::number(value));
+        }
+    }
+    QWidget* other = sheet.tabs()->widget(7);
+    auto* dof = dialogTest::child<QCheckBox>(*other, 1563);
+    if (!dof->isChecked())
+        dof->click();
+    dialogTest::child<QLineEdit>(*other, 2139)->setText(QStringLiteral("10"));
+}
+
+// The controls whose shown value differs, as "page/id: before -> after".
+std::vector<std::string> renderSetupDifferences(const std::map<std::string, std::string>& before,
+                                                const std::map<std::string, std::string>& after) {
+    std::vector<std::string> differences;
+    for (const auto& [key, value] : before) {
+        const auto found = after.find(key);
+        const std::string now = found == after.end() ? "(missing)" : found->second;
+        if (now != value)
+            differences.push_back(key + ": " + value + " -> " + now);
+    }
+    return differences;
+}
+
+TEST_F(RenderSetupStartupTest, EveryOptionComesBackAfterOkAndThroughTheSettingsFile) {
+    ASSERT_TRUE(start());
+    window->show();
+    window->updateCommandStates();
+    QAction* setup = window->commandAction(32870);
+    ASSERT_TRUE(setup->isEnabled());
+
+    std::map<std::string, std::string> atOk;
+    dialogTest::whenShown([&atOk](QWidget* dialog) {
+        auto* sheet = qobject_cast<QxRenderWndSetupSheet*>(dialog);
+        ASSERT_NE(sheet, nullptr);
+        changeEveryRenderSetupOption(*sheet);
+        atOk = renderSetupShown(*sheet);
+        dialogTest::clickOk(*sheet);
+    });
+    setup->trigger();
+    ASSERT_FALSE(atOk.empty());
+    EXPECT_TRUE(manager().renderSettings().depthOfField);
+    EXPECT_EQ(manager().renderSettings().threadCount, 10);
+
+    const auto reopened = [&] {
+        std::map<std::string, std::string> shown;
+        dialogTest::whenShown([&shown](QWidget* dialog) {
+            auto* sheet = qobject_cast<QxRenderWndSetupSheet*>(dialog);
+            ASSERT_NE(sheet, nullptr);
+            shown = renderSetupShown(*sheet);
+            sheet->reject();
+        });
+        setup->trigger();
+        return shown;
+    };
+    EXPECT_EQ(renderSetupDifferences(atOk, reopened()), std::vector<std::string>{});
+
+    // Through the settings file: written, the render settings reset, read back.
+    const std::string path = folder.file("render-settings.xml");
+    ASSERT_TRUE(app.writeSettingsXml(path));
+    manager().renderSettings() = QxRenderSettings{};
+    ASSERT_TRUE(app.readSettingsXml(path));
+    EXPECT_TRUE(manager().renderSettings().depthOfField);
+    EXPECT_EQ(renderSetupDifferences(atOk, reopened()), std::vector<std::string>{});
 }
 
 } // namespace
