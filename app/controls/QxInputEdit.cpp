@@ -233,48 +233,7 @@ void QxInputEdit::normalizeText() {
     if (current.size() > kMaximumNormalizedLength) {
         current.truncate(kMaximumNormalizedLength);
     }
-    const std::u16string value = toU16(current);
-    std::u16string result;
-    switch (valueKind) {
-    case Integer:
-    case NonNegativeInteger: {
-        long long v = parseLeadingInteger(value);
-        if (hasMinimum && v < intMinimum) {
-            v = intMinimum;
-        } else if (hasMaximum && v > intMaximum) {
-            v = intMaximum;
-        }
-        if (valueKind == NonNegativeInteger && v < 0) {
-            v = 0;
-        }
-        result = formatInteger(capInteger(v));
-        break;
-    }
-    case Real:
-    case NonNegativeReal: {
-        double v = parseLeadingReal(value);
-        if (hasMinimum && v < realMinimum) {
-            v = realMinimum;
-        } else if (hasMaximum && v > realMaximum) {
-            v = realMaximum;
-        }
-        if (valueKind == NonNegativeReal ? v < realZero : std::fabs(v) < realZero) {
-            v = 0.0;
-        } else if (std::fabs(v) > realCap) {
-            v = capReal(v);
-        } else {
-            v += v > 0 ? roundingNudge : -roundingNudge;
-        }
-        result = formatReal(v, 8);
-        if (result == u"-0") {
-            result.erase(0, 1); // "-0" → "0"
-        }
-        break;
-    }
-    case Text:
-        break;
-    }
-    setText(toQString(result));
+    setText(toQString(normalizedValue(toU16(current))));
 }
 
 void QxInputEdit::tidyText() {
@@ -290,7 +249,12 @@ void QxInputEdit::tidyText() {
     if (!checkValue(nullptr)) {
         return;
     }
-    const std::u16string value = toU16(text().trimmed());
+    setText(toQString(normalizedValue(toU16(text().trimmed()))));
+}
+
+// The value's text once clamped to the field's limits and rounded as the
+// field shows numbers.
+std::u16string QxInputEdit::normalizedValue(const std::u16string& value) const {
     std::u16string result;
     switch (valueKind) {
     case Integer:
@@ -331,7 +295,7 @@ void QxInputEdit::tidyText() {
     case Text:
         break;
     }
-    setText(toQString(result));
+    return result;
 }
 
 QString QxInputEdit::buildToolTipText() const {

@@ -90,6 +90,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The text a numeric value of the field normalises to.
+    std::u16string normalizedValue(const std::u16string& value) const;
     bool isNumeric() const { return valueKind != Text; }
     bool isIntegerKind() const {
         return valueKind == Integer || valueKind == NonNegativeInteger;
