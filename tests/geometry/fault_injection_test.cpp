@@ -23,25 +23,31 @@ namespace {
 using fault_injection::AllocationFault;
 using fault_injection::ThreadStartFault;
 
+// The allocation functions are called by name: an optimiser may leave out
+// the allocation of a new-expression whose object it can see through.
 TEST(FaultInjectionTest, AllocationsFailFromTheChosenCountOn) {
     AllocationFault fault({3, 0, 0});
-    auto first = std::make_unique<int>(1);
-    auto second = std::make_unique<int>(2);
-    EXPECT_THROW((void)std::make_unique<int>(3), std::bad_alloc);
-    EXPECT_THROW((void)std::make_unique<int>(4), std::bad_alloc);
-    EXPECT_EQ(new (std::nothrow) int(5), nullptr);
+    void* first = ::operator new(sizeof(int));
+    void* second = ::operator new(sizeof(int));
+    EXPECT_THROW(::operator delete(::operator new(sizeof(int))), std::bad_alloc);
+    EXPECT_THROW(::operator delete(::operator new(sizeof(int))), std::bad_alloc);
+    EXPECT_EQ(::operator new(sizeof(int), std::nothrow), nullptr);
     EXPECT_EQ(fault.refused(), 3u);
-    EXPECT_EQ(*first + *second, 3);
+    EXPECT_NE(first, second);
+    ::operator delete(first);
+    ::operator delete(second);
 }
 
 TEST(FaultInjectionTest, ARunOfFailuresEndsWhereAsked) {
     AllocationFault fault({2, 0, 2});
-    auto first = std::make_unique<int>(1);
-    EXPECT_THROW((void)std::make_unique<int>(2), std::bad_alloc);
-    EXPECT_THROW((void)std::make_unique<int>(3), std::bad_alloc);
-    auto fourth = std::make_unique<int>(4);
+    void* first = ::operator new(sizeof(int));
+    EXPECT_THROW(::operator delete(::operator new(sizeof(int))), std::bad_alloc);
+    EXPECT_THROW(::operator delete(::operator new(sizeof(int))), std::bad_alloc);
+    void* fourth = ::operator new(sizeof(int));
     EXPECT_EQ(fault.refused(), 2u);
-    EXPECT_EQ(*first + *fourth, 5);
+    EXPECT_NE(first, fourth);
+    ::operator delete(first);
+    ::operator delete(fourth);
 }
 
 TEST(FaultInjectionTest, AllocationsFailAboveTheChosenSize) {
