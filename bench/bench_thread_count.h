@@ -45,6 +45,22 @@ inline int teamPieces() {
     return team > 1 ? 4 * team : 1;
 }
 
+// The sum of the counts `range(first, last)` returns for the teamPieces()
+// consecutive shares of [0, count), the shares run on the team and their
+// counts added in share order.
+template <class Count, class Range>
+Count countInPieces(std::size_t count, Range&& range) {
+    const int pieces = teamPieces();
+    std::vector<Count> parts(static_cast<std::size_t>(pieces));
+    QxParallelFor::shares(pieces, count, [&](int piece, std::size_t first, std::size_t last) {
+        parts[static_cast<std::size_t>(piece)] = range(first, last);
+    });
+    Count total{};
+    for (const Count& part : parts)
+        total += part;
+    return total;
+}
+
 class ThreadCount {
 public:
     explicit ThreadCount(int threads)

@@ -123,12 +123,9 @@ void BM_LoopMicroTriangleRays(benchmark::State& state) {
     std::int64_t hits = 0;
     for (auto _ : state) {
         hits = 0;
-        {
-            const int pieces = teamPieces();
-            std::vector<decltype(hits)> hitsParts(static_cast<std::size_t>(pieces));
-            QxParallelFor::shares(pieces, static_cast<std::size_t>(rays.size()),
-                                  [&](int piece, std::size_t first, std::size_t last) {
-                decltype(hits) pieceHits{};
+        hits += countInPieces<decltype(hits)>(static_cast<std::size_t>(rays.size()),
+                                          [&](std::size_t first, std::size_t last) {
+            decltype(hits) pieceHits{};
                 for (std::size_t i = first; i < last; ++i) {
                     Qx3DPoint point, shading, geometric;
                     QxSurfaceSample sample;
@@ -139,11 +136,8 @@ void BM_LoopMicroTriangleRays(benchmark::State& state) {
                                 ? 1
                                 : 0;
                 }
-                hitsParts[static_cast<std::size_t>(piece)] = pieceHits;
-            });
-            for (const auto& part : hitsParts)
-                hits += part;
-        }
+            return pieceHits;
+        });
         benchmark::DoNotOptimize(hits);
     }
     state.counters["microTriangles"] = static_cast<double>(s.primitives.size());
@@ -189,20 +183,14 @@ void BM_EmbreeLoopMicroTriangleRays(benchmark::State& state) {
     std::int64_t hits = 0;
     for (auto _ : state) {
         hits = 0;
-        {
-            const int pieces = teamPieces();
-            std::vector<decltype(hits)> hitsParts(static_cast<std::size_t>(pieces));
-            QxParallelFor::shares(pieces, static_cast<std::size_t>(rays.size()),
-                                  [&](int piece, std::size_t first, std::size_t last) {
-                decltype(hits) pieceHits{};
+        hits += countInPieces<decltype(hits)>(static_cast<std::size_t>(rays.size()),
+                                          [&](std::size_t first, std::size_t last) {
+            decltype(hits) pieceHits{};
                 for (std::size_t i = first; i < last; ++i) {
                     pieceHits += embreeNearestHit(rtc, rays[i]) ? 1 : 0;
                 }
-                hitsParts[static_cast<std::size_t>(piece)] = pieceHits;
-            });
-            for (const auto& part : hitsParts)
-                hits += part;
-        }
+            return pieceHits;
+        });
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(rays.size());

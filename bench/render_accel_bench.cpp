@@ -343,12 +343,9 @@ void BM_TriangleHierarchyRays(benchmark::State& state) {
     const Qx3DPoint light(3.0, -1.0, 4.0);
     for (auto _ : state) {
         std::int64_t hits = 0;
-        {
-            const int pieces = teamPieces();
-            std::vector<decltype(hits)> hitsParts(static_cast<std::size_t>(pieces));
-            QxParallelFor::shares(pieces, static_cast<std::size_t>(rays.size()),
-                                  [&](int piece, std::size_t first, std::size_t last) {
-                decltype(hits) pieceHits{};
+        hits += countInPieces<decltype(hits)>(static_cast<std::size_t>(rays.size()),
+                                          [&](std::size_t first, std::size_t last) {
+            decltype(hits) pieceHits{};
                 for (std::size_t i = first; i < last; ++i) {
                     const BenchRay& r = rays[i];
                     if (mode == 3) {
@@ -371,11 +368,8 @@ void BM_TriangleHierarchyRays(benchmark::State& state) {
                     });
                     pieceHits += best < 1e30 ? 1 : 0;
                 }
-                hitsParts[static_cast<std::size_t>(piece)] = pieceHits;
-            });
-            for (const auto& part : hitsParts)
-                hits += part;
-        }
+            return pieceHits;
+        });
         benchmark::DoNotOptimize(hits);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));
@@ -440,12 +434,9 @@ void BM_EmbreeRays(benchmark::State& state) {
     const Qx3DPoint light(3.0, -1.0, 4.0);
     for (auto _ : state) {
         std::int64_t hits = 0;
-        {
-            const int pieces = teamPieces();
-            std::vector<decltype(hits)> hitsParts(static_cast<std::size_t>(pieces));
-            QxParallelFor::shares(pieces, static_cast<std::size_t>(rays.size()),
-                                  [&](int piece, std::size_t first, std::size_t last) {
-                decltype(hits) pieceHits{};
+        hits += countInPieces<decltype(hits)>(static_cast<std::size_t>(rays.size()),
+                                          [&](std::size_t first, std::size_t last) {
+            decltype(hits) pieceHits{};
                 for (std::size_t i = first; i < last; ++i) {
                     RTCIntersectContext context;
                     rtcInitIntersectContext(&context);
@@ -480,11 +471,8 @@ void BM_EmbreeRays(benchmark::State& state) {
                     rtcIntersect1(rtc, &context, &hit);
                     pieceHits += hit.hit.geomID != RTC_INVALID_GEOMETRY_ID ? 1 : 0;
                 }
-                hitsParts[static_cast<std::size_t>(piece)] = pieceHits;
-            });
-            for (const auto& part : hitsParts)
-                hits += part;
-        }
+            return pieceHits;
+        });
         benchmark::DoNotOptimize(hits);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));

@@ -262,12 +262,9 @@ void BM_TraceShadowRay(benchmark::State& state) {
     const float white[3] = {1.0f, 1.0f, 1.0f};
     for (auto _ : state) {
         std::int64_t lit = 0;
-        {
-            const int pieces = teamPieces();
-            std::vector<decltype(lit)> litParts(static_cast<std::size_t>(pieces));
-            QxParallelFor::shares(pieces, static_cast<std::size_t>(segments.size()),
-                                  [&](int piece, std::size_t first, std::size_t last) {
-                decltype(lit) pieceLit{};
+        lit += countInPieces<decltype(lit)>(static_cast<std::size_t>(segments.size()),
+                                          [&](std::size_t first, std::size_t last) {
+            decltype(lit) pieceLit{};
                 for (std::size_t i = first; i < last; ++i) {
                     double transmission[3];
                     const LightingBenchSegment& s = segments[i];
@@ -276,11 +273,8 @@ void BM_TraceShadowRay(benchmark::State& state) {
                                ? 1
                                : 0;
                 }
-                litParts[static_cast<std::size_t>(piece)] = pieceLit;
-            });
-            for (const auto& part : litParts)
-                lit += part;
-        }
+            return pieceLit;
+        });
         benchmark::DoNotOptimize(lit);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(segments.size()));
@@ -320,12 +314,9 @@ void BM_EmbreeOccluded(benchmark::State& state) {
     const std::vector<LightingBenchSegment>& segments = lightingBenchSegments();
     for (auto _ : state) {
         std::int64_t lit = 0;
-        {
-            const int pieces = teamPieces();
-            std::vector<decltype(lit)> litParts(static_cast<std::size_t>(pieces));
-            QxParallelFor::shares(pieces, static_cast<std::size_t>(segments.size()),
-                                  [&](int piece, std::size_t first, std::size_t last) {
-                decltype(lit) pieceLit{};
+        lit += countInPieces<decltype(lit)>(static_cast<std::size_t>(segments.size()),
+                                          [&](std::size_t first, std::size_t last) {
+            decltype(lit) pieceLit{};
                 for (std::size_t i = first; i < last; ++i) {
                     RTCIntersectContext context;
                     rtcInitIntersectContext(&context);
@@ -344,11 +335,8 @@ void BM_EmbreeOccluded(benchmark::State& state) {
                     rtcOccluded1(rtc, &context, &ray);
                     pieceLit += ray.tfar < 0.0f ? 0 : 1;
                 }
-                litParts[static_cast<std::size_t>(piece)] = pieceLit;
-            });
-            for (const auto& part : litParts)
-                lit += part;
-        }
+            return pieceLit;
+        });
         benchmark::DoNotOptimize(lit);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(segments.size()));

@@ -336,12 +336,9 @@ const PrimTraced& primTraced(int kind) {
 
 std::int64_t primTrace(const QxRenderScene& scene, const std::vector<BenchRay>& rays) {
     std::int64_t hits = 0;
-    {
-        const int pieces = teamPieces();
-        std::vector<decltype(hits)> hitsParts(static_cast<std::size_t>(pieces));
-        QxParallelFor::shares(pieces, static_cast<std::size_t>(rays.size()),
-                              [&](int piece, std::size_t first, std::size_t last) {
-            decltype(hits) pieceHits{};
+    hits += countInPieces<decltype(hits)>(static_cast<std::size_t>(rays.size()),
+                                      [&](std::size_t first, std::size_t last) {
+        decltype(hits) pieceHits{};
             for (std::size_t i = first; i < last; ++i) {
                 Qx3DPoint point, shading, geometric;
                 QxSurfaceSample sample;
@@ -352,11 +349,8 @@ std::int64_t primTrace(const QxRenderScene& scene, const std::vector<BenchRay>& 
                             ? 1
                             : 0;
             }
-            hitsParts[static_cast<std::size_t>(piece)] = pieceHits;
-        });
-        for (const auto& part : hitsParts)
-            hits += part;
-    }
+        return pieceHits;
+    });
     return hits;
 }
 
@@ -394,12 +388,9 @@ void BM_PrimitiveHierarchyWalk(benchmark::State& state) {
     std::int64_t hits = 0;
     for (auto _ : state) {
         hits = 0;
-        {
-            const int pieces = teamPieces();
-            std::vector<decltype(hits)> hitsParts(static_cast<std::size_t>(pieces));
-            QxParallelFor::shares(pieces, static_cast<std::size_t>(rays.size()),
-                                  [&](int piece, std::size_t first, std::size_t last) {
-                decltype(hits) pieceHits{};
+        hits += countInPieces<decltype(hits)>(static_cast<std::size_t>(rays.size()),
+                                          [&](std::size_t first, std::size_t last) {
+            decltype(hits) pieceHits{};
                 for (std::size_t i = first; i < last; ++i) {
                     const BenchRay& r = rays[i];
                     double best = 1e30;
@@ -413,11 +404,8 @@ void BM_PrimitiveHierarchyWalk(benchmark::State& state) {
                     });
                     pieceHits += best < 1e30 ? 1 : 0;
                 }
-                hitsParts[static_cast<std::size_t>(piece)] = pieceHits;
-            });
-            for (const auto& part : hitsParts)
-                hits += part;
-        }
+            return pieceHits;
+        });
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(rays.size());
@@ -493,12 +481,9 @@ void BM_TexturedHits(benchmark::State& state) {
     const Qx3DPoint corners[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     for (auto _ : state) {
         double sum = 0.0;
-        {
-            const int pieces = teamPieces();
-            std::vector<decltype(sum)> sumParts(static_cast<std::size_t>(pieces));
-            QxParallelFor::shares(pieces, static_cast<std::size_t>(weights.size()),
-                                  [&](int piece, std::size_t first, std::size_t last) {
-                decltype(sum) pieceSum{};
+        sum += countInPieces<decltype(sum)>(static_cast<std::size_t>(weights.size()),
+                                          [&](std::size_t first, std::size_t last) {
+            decltype(sum) pieceSum{};
                 for (std::size_t i = first; i < last; ++i) {
                     Qx3DPoint normal(0, 0, 1);
                     if (shadow) {
@@ -513,11 +498,8 @@ void BM_TexturedHits(benchmark::State& state) {
                         pieceSum += sample.opacity + normal.z;
                     }
                 }
-                sumParts[static_cast<std::size_t>(piece)] = pieceSum;
-            });
-            for (const auto& part : sumParts)
-                sum += part;
-        }
+            return pieceSum;
+        });
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * primRayCount);
@@ -775,20 +757,14 @@ void BM_EmbreePrimitiveRays(benchmark::State& state) {
     std::int64_t hits = 0;
     for (auto _ : state) {
         hits = 0;
-        {
-            const int pieces = teamPieces();
-            std::vector<decltype(hits)> hitsParts(static_cast<std::size_t>(pieces));
-            QxParallelFor::shares(pieces, static_cast<std::size_t>(rays.size()),
-                                  [&](int piece, std::size_t first, std::size_t last) {
-                decltype(hits) pieceHits{};
+        hits += countInPieces<decltype(hits)>(static_cast<std::size_t>(rays.size()),
+                                          [&](std::size_t first, std::size_t last) {
+            decltype(hits) pieceHits{};
                 for (std::size_t i = first; i < last; ++i) {
                     pieceHits += embreeNearestHit(rtc, rays[i]) ? 1 : 0;
                 }
-                hitsParts[static_cast<std::size_t>(piece)] = pieceHits;
-            });
-            for (const auto& part : hitsParts)
-                hits += part;
-        }
+            return pieceHits;
+        });
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(rays.size());
