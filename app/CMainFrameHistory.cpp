@@ -23,11 +23,7 @@
 namespace {
 
 constexpr int historyComboCommand = 33587;
-constexpr int repeatLastCommand = 33208;
-
-QString toQString(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
+constexpr int historyRepeatCommand = 33208;
 
 } // namespace
 
@@ -42,7 +38,7 @@ void CMainFrame::registerHistoryCommands() {
                       return QxCommandState{document->undoHistory().historyBox().isEnabled(),
                                             false};
                   }});
-    registry.add({repeatLastCommand, u"直前の操作を実行", u"直前の操作をもう一度実行します。",
+    registry.add({historyRepeatCommand, u"直前の操作を実行", u"直前の操作をもう一度実行します。",
                   u"直前の操作を実行", "P",
                   [this] {
                       if (!historyIds.empty())
@@ -114,11 +110,11 @@ void CMainFrame::syncHistoryCombo() {
         QStringList texts;
         texts.reserve(static_cast<qsizetype>(entries.size()));
         for (const std::u16string& text : entries)
-            texts.append(toQString(text));
+            texts.append(QString::fromStdU16String(text));
         combo->addItems(texts);
     } else {
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const QString text = toQString(entries[i]);
+            const QString text = QString::fromStdU16String(entries[i]);
             if (combo->itemText(static_cast<int>(i)) != text)
                 combo->setItemText(static_cast<int>(i), text);
         }
@@ -140,15 +136,15 @@ void CMainFrame::refreshHistoryItemTexts() {
         if (command == nullptr)
             continue;
         if (QAction* menuItem = action(item.id))
-            menuItem->setText(toQString(item.text.value_or(command->menuText)));
+            menuItem->setText(QString::fromStdU16String(item.text.value_or(command->menuText)));
         for (const auto& [id, button] : barButtons)
             if (id == item.id)
-                button->setToolTip(toQString(item.text.value_or(command->toolTip)));
+                button->setToolTip(QString::fromStdU16String(item.text.value_or(command->toolTip)));
     }
-    if (QAction* repeat = action(repeatLastCommand))
-        if (const QxCommand* command = commands().find(repeatLastCommand))
+    if (QAction* repeat = action(historyRepeatCommand))
+        if (const QxCommand* command = commands().find(historyRepeatCommand))
             repeat->setText(
-                toQString(repeatLastItemText(command->menuText, lastCommandShortName())));
+                QString::fromStdU16String(repeatLastItemText(command->menuText, lastCommandShortName())));
 }
 
 std::u16string CMainFrame::lastCommandShortName() {
