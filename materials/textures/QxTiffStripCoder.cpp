@@ -188,7 +188,7 @@ bool writeTiffStrips(TIFF* tiff, const QxTiffStripLayout& layout, const QxTiffSt
     for (std::uint32_t first = 0; first < strips; first += perRound) {
         const std::uint32_t count = std::min(perRound, strips - first);
         const int pieces = team > 1 ? static_cast<int>(std::min<std::uint32_t>(
-                                          4 * static_cast<std::uint32_t>(team), count))
+                                          16 * static_cast<std::uint32_t>(team), count))
                                     : 1;
         files.clear();
         files.resize(static_cast<std::size_t>(pieces));
