@@ -1,7 +1,7 @@
 # Reading and writing each image format at 4096 x 4096 (MB/s of pixels), and
 # against stb_image / stb_image_write (Debian's libstb-dev, compiled into the
 # benchmark when found) for the formats stb handles. OpenImageIO is compared
-# when it is installed.
+# when it is installed. Idle and with every core busy.
 km_benchmark(km_bench_image_files
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/image_files_bench.cpp
   DEPENDS km_materials)

@@ -1,7 +1,11 @@
 // Image files at 4096 x 4096: writing and reading BMP, PNG, JPEG, GIF and
 // TIFF through readImageFile / writeImageFile (MB/s of 24-bit pixels),
 // against stb_image / stb_image_write (BMP, PNG, JPEG; TGA read) and
-// OpenImageIO when they are found. Files go to a private temporary folder.
+// OpenImageIO when they are found; idle and with every core busy (the TIFF
+// writer codes its strips on all threads). Files go to a private temporary
+// folder.
+
+#include "bench_busy_cores.h"
 
 #include "geometry/QxImageBuffer.h"
 #include "materials/textures/QxImageFile.h"
@@ -196,4 +200,4 @@ BENCHMARK(BM_OiioReadImage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+KM_BENCHMARK_MAIN_WITH_BUSY_CORES();

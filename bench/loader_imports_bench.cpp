@@ -10,6 +10,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentLoader.h"
 #include "exchange/QxExchangeReaders.h"
+#include "exchange/stl/QxStlBinaryBlocks.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxPart.h"
@@ -238,6 +239,36 @@ BENCHMARK(BM_LoaderImport)
     })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The part of the binary STL import that matches assimp's work without
+// post-processing: the records read into a triangle soup, which the import
+// then welds into an edge-connected mesh (assimp builds none).
+void BM_ReadBinaryStlSoup(benchmark::State& state) {
+    const std::string& path = loaderBenchFile(kBigStl);
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        unsigned char countBytes[4] = {};
+        if (file == nullptr || std::fseek(file, 80, SEEK_SET) != 0 || std::fread(countBytes, 1, 4, file) != 4) {
+            if (file != nullptr)
+                std::fclose(file);
+            state.SkipWithError("the file cannot be read");
+            break;
+        }
+        const std::uint32_t count = static_cast<std::uint32_t>(countBytes[0]) |
+                                    static_cast<std::uint32_t>(countBytes[1]) << 8 |
+                                    static_cast<std::uint32_t>(countBytes[2]) << 16 |
+                                    static_cast<std::uint32_t>(countBytes[3]) << 24;
+        QxUninitialisedVector<QxFloatTriangle> triangles;
+        const bool read = readStlBinaryBlocks(file, count, triangles, [](std::uint64_t) { return false; });
+        std::fclose(file);
+        if (!read || triangles.size() != count) {
+            state.SkipWithError("the records were not all read");
+            break;
+        }
+        benchmark::DoNotOptimize(triangles.data());
+    }
+}
+BENCHMARK(BM_ReadBinaryStlSoup)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef KM_BENCH_WITH_ASSIMP
 void BM_LoaderImportAssimp(benchmark::State& state) {

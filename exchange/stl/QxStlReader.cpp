@@ -9,17 +9,15 @@
 #include "document/QxWqzFileIO.h"
 #include "exchange/stl/QxStlAddTrianglesJob.h"
 #include "exchange/stl/QxStlAsciiFacetScan.h"
+#include "exchange/stl/QxStlBinaryBlocks.h"
 #include "exchange/stl/QxStlReadBuffer.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
-#include "geometry/QxParallelFor.h"
 #include "geometry/QxUninitialisedVector.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -28,12 +26,9 @@
 namespace {
 
 constexpr char16_t kStlUnexpectedError[] = u"Unexpected error.";
-constexpr std::uint64_t kStlRecordBytes = 50;
-constexpr std::uint64_t kStlHeaderBytes = 84;
 // Records read from the file at once on the binary path: one by one below
 // kStlSoupTriangles, and converted on all threads in the bulk path.
 constexpr std::size_t kStlRecordsPerRead = 8192;
-constexpr std::size_t kStlRecordsPerBlock = 65536;
 constexpr std::uint64_t kStlProgressStride = 5'000'000;
 // From this many triangles on, the file's triangles are gathered and welded
 // at once (QxTriangleMesh::addTriangleSoup), which matches the sides in
@@ -74,15 +69,6 @@ private:
     std::uint64_t step_ = 0;
 };
 
-float stlFloatAt(const unsigned char* p) {
-    const std::uint32_t bits = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                               static_cast<std::uint32_t>(p[2]) << 16 |
-                               static_cast<std::uint32_t>(p[3]) << 24;
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 Qx3DPoint stlCornerAt(const unsigned char* p) {
     return {stlFloatAt(p), stlFloatAt(p + 4), stlFloatAt(p + 8)};
 }
@@ -113,72 +99,6 @@ bool forEachStlBinaryRecord(std::FILE* file, std::uint64_t count, QxFileReadCont
     return true;
 }
 
-// Reads `bytes` bytes at `offset` of the file into `out`; the count read,
-// short only at the file's end or on an error.
-std::size_t readStlBytesAt(int fd, unsigned char* out, std::size_t bytes, std::uint64_t offset) {
-    std::size_t got = 0;
-    while (got < bytes) {
-        const ssize_t step = ::pread(fd, out + got, bytes - got, static_cast<off_t>(offset + got));
-        if (step < 0 && errno == EINTR)
-            continue;
-        if (step <= 0)
-            break;
-        got += static_cast<std::size_t>(step);
-    }
-    return got;
-}
-
-// Reads the corners of a file large enough for the bulk weld into
-// `triangles` as the file's single-precision numbers (the weld reads them as
-// the doubles they convert to), a block at a time, each piece reading and
-// copying its own part of a block's records; false when stopped. A record
-// the file no longer holds (it shrank since it was measured) ends the
-// reading.
-bool readStlBinaryBlocks(std::FILE* file, std::uint64_t count, QxUninitialisedVector<QxFloatTriangle>& triangles,
-                         QxFileReadContext& context, StlProgress& progress) {
-    // The size rule ties the count to the file's bytes, so this is bounded
-    // by the file.
-    triangles.resize(static_cast<std::size_t>(count));
-    const int fd = ::fileno(file);
-    std::vector<unsigned char> block(kStlRecordsPerBlock * kStlRecordBytes);
-    // Several pieces a thread, so that a thread slowed by a busy core leaves
-    // its other pieces to the rest.
-    const int team = QxParallelTeam::size();
-    const int pieces = team > 1 ? 4 * team : 1;
-    std::vector<std::size_t> readTo(static_cast<std::size_t>(pieces));
-    std::size_t done = 0;
-    while (done < triangles.size()) {
-        const std::size_t wanted = std::min(triangles.size() - done, kStlRecordsPerBlock);
-        // Per piece, the record it missed first (`wanted` when none): the
-        // block holds the records before the first of them.
-        std::fill(readTo.begin(), readTo.end(), wanted);
-        QxFloatTriangle* const out = triangles.data() + done;
-        const std::uint64_t blockOffset = kStlHeaderBytes + kStlRecordBytes * done;
-        QxParallelFor::shares(pieces, wanted, [&](int piece, std::size_t first, std::size_t last) {
-            unsigned char* const bytes = block.data() + first * kStlRecordBytes;
-            const std::size_t read =
-                readStlBytesAt(fd, bytes, (last - first) * kStlRecordBytes, blockOffset + first * kStlRecordBytes) /
-                kStlRecordBytes;
-            for (std::size_t r = 0; r < read; ++r) {
-                const unsigned char* corners = bytes + r * kStlRecordBytes + 12;
-                for (int k = 0; k < 3; ++k)
-                    for (int j = 0; j < 3; ++j)
-                        out[first + r].corner[k][j] = stlFloatAt(corners + 12 * k + 4 * j);
-            }
-            readTo[static_cast<std::size_t>(piece)] = first + read < last ? first + read : wanted;
-        });
-        const std::size_t got = *std::min_element(readTo.begin(), readTo.end());
-        done += got;
-        progress.at(kStlHeaderBytes + kStlRecordBytes * done);
-        if (context.stopped())
-            return false;
-        if (got < wanted)
-            break;
-    }
-    triangles.resize(done);
-    return true;
-}
-
 // Reads the records into the mesh, merging corners within 1e-08; false when
 // stopped (also while the triangles were welded). `cut` tells that the file
 // held fewer records than its count promised (it shrank while being read).
@@ -199,7 +119,11 @@ bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& 
         return read;
     }
     QxUninitialisedVector<QxFloatTriangle> triangles;
-    if (!readStlBinaryBlocks(file, count, triangles, context, progress))
+    const bool read = readStlBinaryBlocks(file, count, triangles, [&](std::uint64_t bytesRead) {
+        progress.at(bytesRead);
+        return context.stopped();
+    });
+    if (!read)
         return false;
     cut = triangles.size() < count;
     if (cut)

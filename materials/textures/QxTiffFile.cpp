@@ -2,6 +2,7 @@
 
 #include "materials/textures/QxImageFileSupport.h"
 #include "materials/textures/QxReplacementFile.h"
+#include "materials/textures/QxTiffStripCoder.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -200,33 +201,21 @@ bool writeTiffFile(const std::string& path, const QxImageBuffer& image, const Qx
         // the coding itself.
         const std::size_t rowsPerStrip =
             std::clamp<std::size_t>(kTiffStripBytes / rowBytes, 1, static_cast<std::size_t>(height));
-        std::vector<std::uint8_t> strip(rowsPerStrip * rowBytes);
         TIFF* tiff = tiffOpen(target.temporaryPath(), "w", messages);
         if (!tiff)
             return false;
         const TiffHandle handle(tiff);
-        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
-        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(height));
-        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels);
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-        // Coding each sample as the difference from its left neighbour turns
-        // smooth pictures into long runs: a file many times smaller, coded
-        // in about half the time.
-        TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(rowsPerStrip));
-        if (withAlpha) {
-            const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
-            TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
-        }
-        written = true;
-        std::uint32_t stripIndex = 0;
-        for (int top = 0; top < height && written; top += static_cast<int>(rowsPerStrip), ++stripIndex) {
-            const int rows = std::min(static_cast<int>(rowsPerStrip), height - top);
-            std::uint8_t* out = strip.data();
+        QxTiffStripLayout layout;
+        layout.width = static_cast<std::uint32_t>(width);
+        layout.height = static_cast<std::uint32_t>(height);
+        layout.rowsPerStrip = static_cast<std::uint32_t>(rowsPerStrip);
+        layout.samples = static_cast<std::uint16_t>(channels);
+        setTiffStripFields(tiff, layout);
+        // The coder may difference a strip in place: it is rebuilt from the
+        // picture for every strip.
+        written = writeTiffStrips(tiff, layout, [&](std::uint32_t strip, std::uint8_t* out) {
+            const int top = static_cast<int>(strip * layout.rowsPerStrip);
+            const int rows = static_cast<int>(layout.rowsOf(strip));
             for (int y = top; y < top + rows; ++y) {
                 // The picture's top row is the buffer's last.
                 const std::size_t source = static_cast<std::size_t>(height - 1 - y);
@@ -247,11 +236,7 @@ bool writeTiffFile(const std::string& path, const QxImageBuffer& image, const Qx
                     }
                 }
             }
-            // The coder may difference the strip in place: it is rebuilt
-            // from the picture for every strip.
-            const tmsize_t bytes = static_cast<tmsize_t>(static_cast<std::size_t>(rows) * rowBytes);
-            written = TIFFWriteEncodedStrip(tiff, stripIndex, strip.data(), bytes) == bytes;
-        }
+        });
         written = written && TIFFFlush(tiff) == 1;
     } catch (const std::bad_alloc&) {
         return false;

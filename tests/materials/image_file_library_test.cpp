@@ -328,6 +328,93 @@ TEST_F(LibraryImageFile, WrittenTiffStripsReadBackSampleForSampleThroughTheLibra
     }
 }
 
+TEST_F(LibraryImageFile, TiffStripsCodedTogetherAreTheStripsTheLibraryCodesOneByOne) {
+    // Many strips (55 of 21 rows; 72 of 16 with alpha), coded at once: each
+    // must hold its own rows' codes, as the library codes them alone.
+    const int width = 4096, height = 1150;
+    const QxImageBuffer picture = imageTestPicture(width, height);
+    QxGrayImage plane(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            plane.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(plane.stride()) +
+                           static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(x * y + y / 21);
+    for (const bool withAlpha : {false, true}) {
+        SCOPED_TRACE(withAlpha);
+        const int samples = withAlpha ? 4 : 3;
+        const std::string path = folder.file("coded.tif");
+        writeImageFile(path, picture, withAlpha ? plane : QxGrayImage(), false);
+        TIFF* written = TIFFOpen(path.c_str(), "r");
+        ASSERT_NE(written, nullptr);
+        std::uint32_t rowsPerStrip = 0;
+        TIFFGetFieldDefaulted(written, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+        const tstrip_t strips = TIFFNumberOfStrips(written);
+        EXPECT_EQ(strips, withAlpha ? 72u : 55u);
+        // The same rows, one strip at a time through the library's coder.
+        const std::string referencePath = folder.file("reference.tif");
+        TIFF* reference = TIFFOpen(referencePath.c_str(), "w");
+        ASSERT_NE(reference, nullptr);
+        TIFFSetField(reference, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
+        TIFFSetField(reference, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(height));
+        TIFFSetField(reference, TIFFTAG_SAMPLESPERPIXEL, samples);
+        TIFFSetField(reference, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(reference, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(reference, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(reference, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        TIFFSetField(reference, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+        TIFFSetField(reference, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+        if (withAlpha) {
+            const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+            TIFFSetField(reference, TIFFTAG_EXTRASAMPLES, 1, extra);
+        }
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * samples;
+        std::vector<std::uint8_t> rows(rowsPerStrip * rowBytes);
+        for (tstrip_t strip = 0; strip < strips; ++strip) {
+            const int top = static_cast<int>(strip * rowsPerStrip);
+            const int count = std::min(static_cast<int>(rowsPerStrip), height - top);
+            for (int r = 0; r < count; ++r) {
+                const int y = height - 1 - (top + r);
+                std::uint8_t* out = rows.data() + static_cast<std::size_t>(r) * rowBytes;
+                for (int x = 0; x < width; ++x, out += samples) {
+                    const ImageTestColour c = imageTestColour(x, y);
+                    out[0] = c.red;
+                    out[1] = c.green;
+                    out[2] = c.blue;
+                    if (withAlpha)
+                        out[3] = imageTestAlpha(plane, x, y);
+                }
+            }
+            const auto bytes = static_cast<tmsize_t>(static_cast<std::size_t>(count) * rowBytes);
+            ASSERT_EQ(TIFFWriteEncodedStrip(reference, strip, rows.data(), bytes), bytes);
+        }
+        TIFFClose(reference);
+        reference = TIFFOpen(referencePath.c_str(), "r");
+        ASSERT_NE(reference, nullptr);
+        int differing = 0;
+        for (tstrip_t strip = 0; strip < strips; ++strip) {
+            const auto size = static_cast<std::size_t>(TIFFRawStripSize(reference, strip));
+            std::vector<std::uint8_t> want(size), got(size + 1);
+            ASSERT_EQ(TIFFReadRawStrip(reference, strip, want.data(), static_cast<tmsize_t>(size)),
+                      static_cast<tmsize_t>(size));
+            differing += TIFFRawStripSize(written, strip) != static_cast<tmsize_t>(size) ||
+                         TIFFReadRawStrip(written, strip, got.data(), static_cast<tmsize_t>(size)) !=
+                             static_cast<tmsize_t>(size) ||
+                         !std::equal(want.begin(), want.end(), got.begin());
+        }
+        TIFFClose(reference);
+        TIFFClose(written);
+        EXPECT_EQ(differing, 0);
+        ImageTestTargets targets;
+        readImageFile(path, targets.image, targets.alpha);
+        ASSERT_EQ(targets.image.height(), height);
+        int misread = 0;
+        for (int y = 0; y < height; y += 7)
+            for (int x = 0; x < width; x += 3)
+                misread += !sameImageColour(imageTestPixel(targets.image, x, y), imageTestColour(x, y)) ||
+                           (withAlpha && imageTestAlpha(targets.alpha, x, y) != imageTestAlpha(plane, x, y));
+        EXPECT_EQ(misread, 0);
+    }
+}
+
 TEST_F(LibraryImageFile, EveryWritableFormatReadsBack) {
     const QxImageBuffer picture = imageTestPicture(7, 5);
     QxGrayImage plane(7, 5);
