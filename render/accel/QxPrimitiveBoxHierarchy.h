@@ -27,9 +27,11 @@
 #include "geometry/Qx3DPoint.h"
 #include "render/accel/QxMicroTriangleBvh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class QxPrimitiveBoxHierarchy {
@@ -45,7 +47,7 @@ public:
     // rounded outward to float.
     QxPrimitiveBoxHierarchy(const std::vector<Item>& items, double margin);
 
-    std::size_t getCount() const { return boxes.size() + unbounded.size(); }
+    std::size_t getCount() const { return filedCount + unbounded.size(); }
     bool empty() const { return getCount() == 0; }
     const QxMicroTriangleBvh& getBvh() const { return bvh; }
 
@@ -61,10 +63,9 @@ public:
             return;
         const Reciprocal r(direction);
         bvh.walk(origin, direction, bound, [&](std::size_t i) {
-            const Box& b = boxes[static_cast<std::size_t>(bvh.getPayload(i))];
             double entry = 0.0;
-            if (meets(b, origin, direction, r, bound, entry))
-                visit(b.index);
+            if (meets(i, origin, r, bound, entry))
+                visit(~bvh.getPayload(i));
         });
     }
 
@@ -79,9 +80,8 @@ public:
             return false;
         const Reciprocal r(direction);
         return bvh.search(origin, direction, bound, [&](std::size_t i) {
-            const Box& b = boxes[static_cast<std::size_t>(bvh.getPayload(i))];
             double entry = 0.0;
-            return meets(b, origin, direction, r, bound, entry) && test(b.index);
+            return meets(i, origin, r, bound, entry) && test(~bvh.getPayload(i));
         });
     }
 
@@ -99,21 +99,11 @@ public:
         const Reciprocal r(direction);
         return bvh.walkInOrder(
             origin, direction, bound, pending,
-            [&](std::size_t i, double& t) {
-                const Box& b = boxes[static_cast<std::size_t>(bvh.getPayload(i))];
-                return meets(b, origin, direction, r, bound, t);
-            },
-            [&](double, std::int32_t payload) {
-                return take(boxes[static_cast<std::size_t>(payload)].index);
-            });
+            [&](std::size_t i, double& t) { return meets(i, origin, r, bound, t); },
+            [&](double, std::int32_t payload) { return take(~payload); });
     }
 
 private:
-    struct Box {
-        // Low x, y, z, high x, y, z.
-        float low[3], high[3];
-        std::int32_t index;
-    };
     struct Reciprocal {
         explicit Reciprocal(const Qx3DPoint& d)
             : value{1.0 / d.x, 1.0 / d.y, 1.0 / d.z}, along{d.x, d.y, d.z} {}
@@ -124,19 +114,19 @@ private:
     // t. Compared with a relative slack far above the double rounding of
     // the slab parameters, so that no box a primitive's own hit lies in is
     // refused.
-    static bool meets(const Box& b, const Qx3DPoint& origin, const Qx3DPoint& direction,
-                      const Reciprocal& r, double bound, double& entry) {
-        (void)direction;
+    bool meets(std::size_t i, const Qx3DPoint& origin, const Reciprocal& r, double bound,
+               double& entry) const {
         const double o[3] = {origin.x, origin.y, origin.z};
         double near = 0.0, far = bound;
         for (int k = 0; k < 3; ++k) {
+            const double low = bvh.getCorner(i, 0, k), high = bvh.getCorner(i, 1, k);
             if (r.along[k] == 0.0) {
-                if (o[k] < b.low[k] || o[k] > b.high[k])
+                if (o[k] < low || o[k] > high)
                     return false;
                 continue;
             }
-            double t0 = (static_cast<double>(b.low[k]) - o[k]) * r.value[k];
-            double t1 = (static_cast<double>(b.high[k]) - o[k]) * r.value[k];
+            double t0 = (low - o[k]) * r.value[k];
+            double t1 = (high - o[k]) * r.value[k];
             if (t0 > t1)
                 std::swap(t0, t1);
             near = std::max(near, t0);
@@ -149,8 +139,10 @@ private:
         return true;
     }
 
+    // Payloads are the scene indices bitwise inverted (so that the ordered
+    // walk's ties, by ascending payload, go by descending index); a leaf's
+    // "triangle" k holds the box's low corner as corner 0, its high as 1.
     QxMicroTriangleBvh bvh;
-    // By payload: descending scene index.
-    std::vector<Box> boxes;
+    std::size_t filedCount = 0;
     std::vector<std::int32_t> unbounded;
 };
