@@ -121,7 +121,7 @@ void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) 
 
 void QxRenderScene::buildPrimitiveBoxes() {
     std::vector<std::size_t> others;
-    others.reserve(primitives.size() - microTriangles.getCount());
+    others.reserve(primitives.size());
     for (std::size_t j = 0; j < primitives.size(); ++j) {
         if (!microTriangles.contains(j)) {
             others.push_back(j);
