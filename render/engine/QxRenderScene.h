@@ -76,8 +76,8 @@ public:
     // Takes the primitive list (not owned; same order) and grows the scene box
     // by every primitive's box. Returns the box diagonal. Called once.
     double computeBounds(const std::vector<QxRayPrimitive*>& list);
-    // Builds the triangle and primitive hierarchies and, when asked, the screen grid for the
-    // camera. Called after computeBounds and the settings.
+    // Builds the triangle and primitive hierarchies and, when asked, the
+    // screen grid for the camera. Called after computeBounds and the settings.
     void build(const QxRenderCameraValues& camera, bool buildScreenGrid);
 
     // Widens bounds by the projections of `count` points (3 doubles each):
