@@ -1,9 +1,11 @@
-// The ray-tracing acceleration structures: voxel-grid sizing and filing on
-// 10^4 to 10^6 triangles (tessellated sphere, random soup), 640 x 480 primary
-// rays through the screen grid, the same rays and random secondary rays
-// through findNearestHit, and shadow segments through the voxel walk, at 1
-// thread and at all threads; voxel cells entered and candidates tested per
-// ray as counters (the primary rays of the screen grid enter no cell). With
+// The ray-tracing acceleration structures: voxel-grid sizing and filing and
+// the render scene's primitive box hierarchy's build on 10^4 to 10^6
+// triangles (tessellated sphere, random soup), 640 x 480 primary rays
+// through the screen grid, the same rays and random secondary rays through
+// findNearestHit (the triangles, plain triangle figures, go through the box
+// hierarchy), and shadow segments through the box hierarchy's occlusion
+// walk, at 1 thread and at all threads; candidates tested per ray as a
+// counter (voxel cells entered only by the grid's own walks). With
 // Embree installed (scripts/install-bench-peers.sh) the same triangles go
 // through its scene commit and the same rays through rtcIntersect1 /
 // rtcOccluded1. The scene's triangle hierarchy (QxMicroTriangleBvh, which
@@ -17,6 +19,7 @@
 #include "geometry/QxCamera.h"
 #include "geometry/QxRayTriangle.h"
 #include "render/accel/QxMicroTriangleBvh.h"
+#include "render/accel/QxPrimitiveBoxHierarchy.h"
 #include "render/accel/QxVoxelGrid.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/primitives/QxRayPrimitive.h"
@@ -185,6 +188,32 @@ BENCHMARK(BM_VoxelFiling)
     ->ArgsProduct({{0, 1}, {10000, 100000, 1000000}})
     ->Unit(benchmark::kMillisecond);
 
+// The render scene's hierarchy of primitive boxes over the same triangles
+// (as the scene files a primitive outside the triangle hierarchy), at 1
+// thread and at all threads.
+void BM_PrimitiveBoxBuild(benchmark::State& state) {
+    const BenchScene& scene =
+        benchScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const ThreadCount threads(static_cast<int>(state.range(2)));
+    std::vector<QxPrimitiveBoxHierarchy::Item> items(scene.list.size());
+    for (auto _ : state) {
+        QxParallelFor::blocks(scene.list.size(), true, [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) {
+                double* b = items[i].box;
+                scene.list[i]->getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+                items[i].index = static_cast<std::int32_t>(i);
+            }
+        });
+        const QxPrimitiveBoxHierarchy boxes(items, 5e-5);
+        benchmark::DoNotOptimize(boxes.getCount());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(scene.list.size()));
+}
+BENCHMARK(BM_PrimitiveBoxBuild)
+    ->ArgsProduct({{0, 1}, {10000, 100000, 1000000}, threadCounts()})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 const QxRenderScene& builtScene(int kind) {
     static std::map<int, std::unique_ptr<QxRenderScene>> scenes;
     auto& scene = scenes[kind];
@@ -238,21 +267,20 @@ void BM_RenderSceneRays(benchmark::State& state) {
                                                    geometric, sample, material, context);
                     } else {
                         const Qx3DPoint segment = light - rays[i].origin;
-                        QxVoxelTraversal walk;
-                        std::int32_t index = -1;
-                        if (scene.getVoxelGrid()->collectCellsAlongSegment(segment, rays[i].origin, walk)) {
-                            while (hit == nullptr && scene.getVoxelGrid()->nextCandidate(walk, index)) {
+                        scene.getPrimitiveBoxes().search(
+                            rays[i].origin, segment, 1.0, [&](std::int32_t index) {
                                 ++candidatesTested;
                                 double filter[3] = {1, 1, 1}, t = 0.0, n = 1.0;
                                 const float colour[3] = {1, 1, 1};
                                 const QxRayPrimitive* p =
                                     scene.getPrimitives()[static_cast<std::size_t>(index)];
-                                if (p->intersectLightRay(filter, t, shading, geometric, n, rays[i].origin,
-                                                         segment, segment, colour, 0, 0, nullptr)) {
+                                if (p->intersectLightRay(filter, t, shading, geometric, n,
+                                                         rays[i].origin, segment, segment, colour,
+                                                         0, 0, nullptr)) {
                                     hit = p;
                                 }
-                            }
-                        }
+                                return hit != nullptr;
+                            });
                     }
                     pieceHits += hit != nullptr ? 1 : 0;
                     pieceCandidates += candidatesTested;

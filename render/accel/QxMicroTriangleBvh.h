@@ -125,6 +125,10 @@ public:
     // The payload of triangle i, read from its packet (which a walk that
     // handed i out has just read).
     std::int32_t getPayload(std::size_t i) const { return packets[i / 4].payload[i % 4]; }
+    // Coordinate j of corner k of triangle i, from its packet.
+    float getCorner(std::size_t i, int k, int j) const {
+        return packets[i / 4].corners[k][j][i % 4];
+    }
     // The corners of triangle i as double points, from its packet.
     void getCorners(std::size_t i, Qx3DPoint corners[3]) const {
         const Packet& p = packets[i / 4];
@@ -417,6 +421,9 @@ private:
     // Rebuilds reuse the large blocks of earlier ones (no page faults).
     QxUninitialisedVector<Packet> packets;
     std::size_t count = 0;
+    // Every triangle is one the filter passes untested (a hierarchy of
+    // boxes filed as flat triangles): the leaves skip the filter.
+    bool unfilteredOnly = false;
 };
 
 template <bool avx2, class Touch>
@@ -521,6 +528,15 @@ void QxMicroTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& dire
                 met = descend<avx2>(nodes[e.child], ray, limit.value, stack, top, e);
             if (met)
                 continue;
+        } else if (unfilteredOnly) {
+            const Packet* packet = &packets[e.child / 4];
+            const Packet* const end = packet + (e.count + 3u) / 4u;
+            for (std::uint32_t p = e.child; packet != end; ++packet, p += 4) {
+                for (std::uint32_t lanes = packet->lanes; lanes != 0; lanes &= lanes - 1)
+                    visit(static_cast<std::size_t>(p + static_cast<std::uint32_t>(
+                                                           __builtin_ctz(lanes))));
+            }
+            limit(bound);
         } else {
             if (!filtered) {
                 prepareFilter(ray, direction);
@@ -612,14 +628,15 @@ bool QxMicroTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& di
                 continue;
             }
         } else {
-            if (!filtered) {
+            if (!filtered && !unfilteredOnly) {
                 prepareFilter(ray, direction);
                 filtered = true;
             }
             const Packet* packet = &packets[e.child / 4];
             const Packet* const end = packet + (e.count + 3u) / 4u;
             for (std::uint32_t p = e.child; packet != end; ++packet, p += 4) {
-                int lanes = candidates<false>(*packet, ray, limit(bound));
+                int lanes = unfilteredOnly ? static_cast<int>(packet->lanes)
+                                           : candidates<false>(*packet, ray, limit(bound));
                 while (lanes != 0) {
                     const std::uint32_t i = p + static_cast<std::uint32_t>(
                                                     __builtin_ctz(static_cast<unsigned>(lanes)));
@@ -674,13 +691,14 @@ bool QxMicroTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoin
     while (top > 0) {
         const Entry e = stack[--top];
         if (e.count != 0) {
-            if (!filtered) {
+            if (!filtered && !unfilteredOnly) {
                 prepareFilter(ray, direction);
                 filtered = true;
             }
             const std::uint32_t end = e.child + e.count;
             for (std::uint32_t p = e.child; p < end; p += 4) {
-                int lanes = candidates(packets[p / 4], ray, limit);
+                int lanes = unfilteredOnly ? static_cast<int>(packets[p / 4].lanes)
+                                           : candidates(packets[p / 4], ray, limit);
                 while (lanes != 0) {
                     const std::uint32_t i = p + static_cast<std::uint32_t>(
                                                     __builtin_ctz(static_cast<unsigned>(lanes)));

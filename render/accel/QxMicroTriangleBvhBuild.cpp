@@ -1062,4 +1062,6 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
             fillLane(packets[i / 4], static_cast<int>(i % 4), source[items[begin + j].triangle()]);
         }
     });
+    unfilteredOnly = std::all_of(packets.begin(), packets.end(),
+                                 [](const Packet& p) { return p.unfiltered == p.lanes; });
 }

@@ -5,7 +5,7 @@
 // primitives' scene indices. A triangle the walk yields is tested with its
 // primitive's own geometric test (same corners, same tolerance) before the
 // primitive itself is asked, so the scene sees the same hits as if every
-// triangle were filed in the grid.
+// triangle were asked.
 //
 // The corners of mesh and subdivision triangles are copied (as doubles, the
 // values their primitives read) with their primitives into a flat array in
@@ -44,7 +44,8 @@ public:
     explicit QxMicroTriangleHierarchy(const std::vector<QxRayPrimitive*>& primitives);
 
     const QxMicroTriangleBvh& getBvh() const { return bvh; }
-    // True when primitive i is in the hierarchy (and not in the grid).
+    // True when primitive i is in the hierarchy (and not among the boxed
+    // primitives, QxPrimitiveBoxHierarchy).
     bool contains(std::size_t primitive) const {
         return primitive < kinds.size() && kinds[primitive] != Kind::none;
     }

@@ -1,5 +1,7 @@
 #include "render/engine/QxRenderScene.h"
 
+#include "geometry/QxParallelFor.h"
+#include "geometry/QxParallelWork.h"
 #include "render/primitives/QxRayPrimitive.h"
 
 #include <algorithm>
@@ -42,14 +44,14 @@ double QxRenderScene::computeBounds(const std::vector<QxRayPrimitive*>& list) {
     return sceneDiagonal;
 }
 
-void QxRenderScene::setMissBox(bool gridItems) {
-    // Every hierarchy hit lies in its leaf's box (padded by 1e-4 of the
-    // triangle's extent, 1e-6 of its magnitude and 1e-12), every grid
-    // candidate comes from a cell of the grid's box (1% of the largest
-    // extent beyond the scene box, or 5e-5 beside it for a segment along a
-    // plane). Grown by several times those (the grid's only when it holds
-    // items), and only for origins whose rounding stays far below the
-    // growth, a ray passing outside meets none of them.
+void QxRenderScene::setMissBox(bool boxItems) {
+    // Every triangle hierarchy hit lies in its leaf's box (padded by 1e-4 of
+    // the triangle's extent, 1e-6 of its magnitude and 1e-12), every other
+    // primitive's in its box (grown by 5e-5 and rounded outward to float).
+    // Grown by several times those (the wider growth, kept from the uniform
+    // grid's margin, only when the primitive hierarchy holds items), and only
+    // for origins whose rounding stays far below the growth, a ray passing
+    // outside meets none of them.
     double extent = 0.0, magnitude = 0.0;
     bool valid = true;
     for (int k = 0; k < 3; ++k) {
@@ -62,7 +64,7 @@ void QxRenderScene::setMissBox(bool gridItems) {
     if (!valid) {
         return;
     }
-    const double grow = gridItems ? 0.03 * extent + 1e-5 * magnitude + 1e-3
+    const double grow = boxItems ? 0.03 * extent + 1e-5 * magnitude + 1e-3
                                   : 2e-3 * extent + 2e-5 * magnitude + 1e-9;
     for (int k = 0; k < 3; ++k) {
         missBox[k] = sceneBox[k] + grow;
@@ -98,9 +100,8 @@ void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) 
     nearValue = camera.nearValue;
 
     microTriangles = QxMicroTriangleHierarchy(primitives);
-    const std::size_t filed = primitives.size() - microTriangles.getCount();
-    voxelGrid = std::make_unique<QxVoxelGrid>(computeVoxelGridSize(sceneBox, filed));
-    setMissBox(filed != 0);
+    buildPrimitiveBoxes();
+    setMissBox(!primitiveBoxes.empty());
 
     for (std::size_t i = 0; i < 4; ++i) {
         cornerOrigins[i] = camera.cornerRays[i].getStart();
@@ -113,29 +114,62 @@ void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) 
         c[7] = c[5] - c[4];
     }
 
-    for (std::size_t j = 0; j < primitives.size(); ++j) {
-        if (microTriangles.contains(j)) {
-            continue;
-        }
-        const QxRayPrimitive& primitive = *primitives[j];
-        const auto index = static_cast<std::int32_t>(j);
-        double vertices[9], plane[4];
-        if (primitive.isTriangle() && primitive.getPlane(vertices, plane)) {
-            voxelGrid->addTriangle(vertices, plane, index);
-            continue;
-        }
-        double box[6];
-        primitive.getBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5]);
-        float grown[6];
-        for (int k = 0; k < 3; ++k) {
-            grown[k] = static_cast<float>(box[k] + sceneTolerance);
-            grown[k + 3] = static_cast<float>(box[k + 3] - sceneTolerance);
-        }
-        voxelGrid->addItem(grown, index);
-    }
     if (buildScreen) {
         buildScreenGrid(camera);
     }
+}
+
+void QxRenderScene::buildPrimitiveBoxes() {
+    std::vector<std::size_t> others;
+    others.reserve(primitives.size());
+    for (std::size_t j = 0; j < primitives.size(); ++j) {
+        if (!microTriangles.contains(j)) {
+            others.push_back(j);
+        }
+    }
+    // A triangle whose plane has no normal is never hit (the uniform grid
+    // this hierarchy replaced filed none), so it gets no box.
+    const double largestExtent = std::max({sceneBox[0] - sceneBox[3], sceneBox[1] - sceneBox[4],
+                                           sceneBox[2] - sceneBox[5], 0.0});
+    std::vector<QxPrimitiveBoxHierarchy::Item> items(others.size());
+    std::vector<unsigned char> kept(others.size(), 1);
+    const bool worthTeam = others.size() >= static_cast<std::size_t>(QxParallelWork::kCheapItems);
+    QxParallelFor::blocks(others.size(), worthTeam, [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) {
+            const QxRayPrimitive& primitive = *primitives[others[k]];
+            QxPrimitiveBoxHierarchy::Item& item = items[k];
+            item.index = static_cast<std::int32_t>(others[k]);
+            double* b = item.box;
+            double vertices[9], plane[4];
+            if (primitive.isTriangle() && primitive.getPlane(vertices, plane)) {
+                if (!(std::fabs(plane[0]) + std::fabs(plane[1]) + std::fabs(plane[2]) > 5e-8)) {
+                    kept[k] = 0;
+                    continue;
+                }
+                // The corners' box widened as the uniform grid widened it
+                // (5e-5 of the grid's extent per axis: the scene's, grown by
+                // 2% of the largest): the triangle's own test may accept hits
+                // just beyond its edges.
+                for (int a = 0; a < 3; ++a) {
+                    const double widening =
+                        5.0001e-5 * (sceneBox[a] - sceneBox[a + 3] + 0.02 * largestExtent);
+                    b[a] = std::max({vertices[a], vertices[a + 3], vertices[a + 6]}) + widening;
+                    b[a + 3] =
+                        std::min({vertices[a], vertices[a + 3], vertices[a + 6]}) - widening;
+                }
+                continue;
+            }
+            primitive.getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+        }
+    });
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (kept[k] != 0) {
+            items[n++] = items[k];
+        }
+    }
+    items.resize(n);
+    primitiveBoxes = QxPrimitiveBoxHierarchy(items, sceneTolerance);
 }
 
 bool QxRenderScene::footprint(const QxRayPrimitive& primitive, QxScreenBounds& bounds) const {

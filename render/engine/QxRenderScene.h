@@ -1,13 +1,13 @@
 #pragma once
 // The per-render context that every ray query and shading step reads: the
-// flat list of ray primitives, the voxel grid over them, the screen grid for
+// flat list of ray primitives, the hierarchies over them, the screen grid for
 // primary rays, the camera as four corner rays, the section plane and the
 // settings in the form the tracer uses them. Made for one render (or one
 // material preview or part instance); read-only for all threads after build.
 
 #include "geometry/Qx3DPoint.h"
 #include "render/accel/QxScreenGrid.h"
-#include "render/accel/QxVoxelGrid.h"
+#include "render/accel/QxPrimitiveBoxHierarchy.h"
 #include "render/engine/QxIrradianceCache.h"
 #include "render/engine/QxMicroTriangleHierarchy.h"
 #include "render/engine/QxPhotonMap.h"
@@ -76,8 +76,8 @@ public:
     // Takes the primitive list (not owned; same order) and grows the scene box
     // by every primitive's box. Returns the box diagonal. Called once.
     double computeBounds(const std::vector<QxRayPrimitive*>& list);
-    // Sizes and fills the voxel grid and, when asked, the screen grid for the
-    // camera. Called after computeBounds and the settings.
+    // Builds the triangle and primitive hierarchies and, when asked, the
+    // screen grid for the camera. Called after computeBounds and the settings.
     void build(const QxRenderCameraValues& camera, bool buildScreenGrid);
 
     // Widens bounds by the projections of `count` points (3 doubles each):
@@ -95,7 +95,7 @@ public:
                                          Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
                                          QxSurfaceSample& sample, QxMaterial*& material,
                                          std::unique_ptr<QxHitContext>& context) const;
-    // The nearest hit of any other ray, through the voxel grid. At the max ray
+    // The nearest hit of any other ray, through the hierarchies. At the max ray
     // level, surfaces with opacity below 0.5 are passed through.
     const QxRayPrimitive* findNearestHit(const Qx3DPoint& origin, const Qx3DPoint& direction,
                                          int rayLevel, Qx3DPoint& hitPoint,
@@ -179,8 +179,9 @@ public:
     int getTracedMaxRayLevel() const { return maxRayLevel < maxTraceLevel ? maxRayLevel : maxTraceLevel; }
 
     const std::vector<QxRayPrimitive*>& getPrimitives() const { return primitives; }
-    const QxVoxelGrid* getVoxelGrid() const { return voxelGrid.get(); }
-    // The Loop patches' micro-triangles, kept out of the voxel grid (build).
+    // Every primitive not in the triangle hierarchy, by its box (build).
+    const QxPrimitiveBoxHierarchy& getPrimitiveBoxes() const { return primitiveBoxes; }
+    // The triangles of meshes, subdivision surfaces and Loop patches (build).
     const QxMicroTriangleHierarchy& getMicroTriangles() const { return microTriangles; }
     const QxScreenGrid* getScreenGrid() const { return screenGrid.get(); }
 
@@ -306,16 +307,18 @@ private:
                           const Qx3DPoint& rayDirection, double weight, double out[3]) const;
 
     void buildScreenGrid(const QxRenderCameraValues& camera);
-    // Sets missBox and missReach from the scene box, for a voxel grid with
-    // or without items.
-    void setMissBox(bool gridItems);
+    // Files every primitive outside the triangle hierarchy by its box.
+    void buildPrimitiveBoxes();
+    // Sets missBox and missReach from the scene box, for a primitive
+    // hierarchy with or without items.
+    void setMissBox(bool boxItems);
     bool footprint(const QxRayPrimitive& primitive, QxScreenBounds& bounds) const;
 
     std::vector<QxRayPrimitive*> primitives;
-    std::unique_ptr<QxVoxelGrid> voxelGrid;
+    QxPrimitiveBoxHierarchy primitiveBoxes;
     QxMicroTriangleHierarchy microTriangles;
-    // The scene box grown far beyond the hierarchy's leaf padding and the
-    // voxel grid's margin (max x, y, z, then min x, y, z): a ray from no
+    // The scene box grown far beyond the hierarchies' leaf padding and the
+    // primitive boxes' margin (max x, y, z, then min x, y, z): a ray from no
     // farther than missReach that passes outside it meets nothing.
     double missBox[6] = {};
     double missReach = -1.0;

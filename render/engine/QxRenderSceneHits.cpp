@@ -194,25 +194,19 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
                                                     Qx3DPoint& geometricNormal,
                                                     QxSurfaceSample& sample, QxMaterial*& material,
                                                     std::unique_ptr<QxHitContext>& context) const {
-    if (!voxelGrid) {
-        return nullptr;
-    }
     const double o[3] = {rayOrigin.x, rayOrigin.y, rayOrigin.z};
     const double d[3] = {rayDirection.x, rayDirection.y, rayDirection.z};
     double exit = noHit;
-    std::uint8_t octant = 0;
     for (int k = 0; k < 3; ++k) {
         double t = noHit;
         if (d[k] > renderSceneHitsTolerance) {
             t = (sceneBox[k] - o[k]) / d[k];
         } else if (d[k] < -renderSceneHitsTolerance) {
             t = (sceneBox[k + 3] - o[k]) / d[k];
-            octant = static_cast<std::uint8_t>(octant | (1u << k));
         } else {
             if (!(o[k] >= sceneBox[k + 3] - renderSceneHitsTolerance && o[k] <= sceneBox[k] + renderSceneHitsTolerance)) {
                 return nullptr;
             }
-            octant = 8;
         }
         exit = std::min(exit, t);
     }
@@ -356,11 +350,15 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         bestIndex = std::numeric_limits<std::int32_t>::max();
         walkHierarchy(false);
     }
-    // The grid's candidates after the hierarchy's (a grid without items has
-    // none to give).
-    if (voxelGrid->getItemCount() != 0) {
-        QxVoxelTraversal walk;
-        auto consider = [&](const QxRayPrimitive* primitive) {
+    // The other primitives after the triangles, bounded by the best hit so
+    // far. Of two hits at the same t a triangle's stays, and of two of these
+    // primitives the one of higher scene index wins (as the uniform grid's
+    // newest-first cells gave it), whatever order the walk took.
+    if (!primitiveBoxes.empty()) {
+        std::int32_t bestBoxIndex = -1;
+        double bound = std::min(search.distance, farLimit);
+        primitiveBoxes.walk(origin, segment, bound, [&](std::int32_t index) {
+            const QxRayPrimitive* primitive = primitives[static_cast<std::size_t>(index)];
             double t = 0.0;
             Qx3DPoint shading, geometric;
             QxMaterial* hitMaterial = nullptr;
@@ -369,24 +367,18 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
                                       hitMaterial, origin, segment)) {
                 return;
             }
-            if (t > farLimit || !(t < search.distance)) {
+            if (t > farLimit || !(t < search.distance || (t == search.distance &&
+                                                          bestBoxIndex >= 0 &&
+                                                          index > bestBoxIndex))) {
                 return;
             }
             if (lastLevel && !(search.scratch().opacity >= opacityLimit)) {
                 return;
             }
             search.accept(primitive, t, shading, geometric, hitMaterial, hitContext);
-            walk.setHitBound(t);
-        };
-        if (voxelGrid->collectCellsAlongRay(segment, origin, octant, walk)) {
-            if (search.primitive != nullptr) {
-                walk.setHitBound(search.distance);
-            }
-            std::int32_t index = -1;
-            while (voxelGrid->nextCandidate(walk, index)) {
-                consider(primitives[static_cast<std::size_t>(index)]);
-            }
-        }
+            bestBoxIndex = index;
+            bound = std::min(search.distance, farLimit);
+        });
     }
     if (search.primitive == nullptr) {
         return nullptr;

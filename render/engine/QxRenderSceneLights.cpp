@@ -79,10 +79,6 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
             }
         }
     }
-    if (!voxelGrid) {
-        return true;
-    }
-    QxVoxelTraversal walk;
     const bool causticsMode = (photonGlobalIllumination || oneLevelDistribution) && caustics;
     const auto quasi = static_cast<std::uint8_t>(quasiCaustics ? 1 : 0);
     const auto infinite = static_cast<std::uint8_t>(atInfinity ? 1 : 0);
@@ -143,8 +139,8 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
     };
     // The hierarchy's triangles that the segment meets, taken in order of t
     // (so that a crossing on a shared edge counts once), handed out while the
-    // walk goes on, so that a blocking crossing ends it; then the grid's
-    // primitives.
+    // walk goes on, so that a blocking crossing ends it; then the other
+    // primitives in the order the segment enters their boxes.
     {
         QxScratchLease<ShadowMicroHitList> hits;
         if (!microTriangles.getBvh().walkInOrder(
@@ -158,12 +154,12 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
             return false;
         }
     }
-    if (voxelGrid->collectCellsAlongSegment(segment, origin, walk)) {
-        std::int32_t index = -1;
-        while (voxelGrid->nextCandidate(walk, index)) {
-            if (!cross(primitives[static_cast<std::size_t>(index)])) {
-                return false;
-            }
+    {
+        QxScratchLease<ShadowMicroHitList> pending;
+        if (!primitiveBoxes.walkInOrder(origin, segment, 1.0, *pending, [&](std::int32_t index) {
+                return cross(primitives[static_cast<std::size_t>(index)]);
+            })) {
+            return false;
         }
     }
     if (!anyVolume) {

@@ -253,9 +253,9 @@ TEST_P(MicroTriangleHierarchyHits, NearestHitsAndShadowsEqualAskingEveryMicroTri
     const auto w = microHierarchyWorld(
         c.sheet ? microHierarchyWavySheet() : loopTest::icosahedronFigure(), c.steps, c.holes,
         c.plane);
-    // Every micro-triangle in the hierarchy, only the plane in the grid.
+    // Every micro-triangle in the hierarchy, only the plane among the boxes.
     ASSERT_EQ(w->scene.getMicroTriangles().getCount(), w->owned.size());
-    ASSERT_EQ(w->scene.getVoxelGrid()->getItemCount() > 0, c.plane);
+    ASSERT_EQ(w->scene.getPrimitiveBoxes().getCount() > 0, c.plane);
 
     std::mt19937 random(20261217u);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
