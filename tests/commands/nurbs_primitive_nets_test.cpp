@@ -2,7 +2,7 @@
 // rectangle row, the knot vectors of the solids and of the plane, the
 // profiles' pole rows and the plane's grid.
 
-#include "commands/nurbs/QxNurbsPrimitiveNets.h"
+#include "nurbs/QxNurbsPrimitiveNets.h"
 #include "geometry/QxTransforms.h"
 
 #include <gtest/gtest.h>

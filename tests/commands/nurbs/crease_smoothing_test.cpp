@@ -2,7 +2,7 @@
 // it with their distances kept, the cases left alone, curves and the
 // crossings of smoothed surface lines.
 
-#include "commands/nurbs/QxCreaseSmoothing.h"
+#include "nurbs/QxCreaseSmoothing.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 

@@ -2,7 +2,7 @@
 // chamfer, the flags, knots and control points around a corner, straight
 // spans between neighbouring corners, and the seam of closed curves.
 
-#include "commands/nurbs/QxCurveCorners.h"
+#include "nurbs/QxCurveCorners.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 

@@ -1,7 +1,7 @@
 // Evenly spaced knots: open vectors clamped, closed ones as running sums,
 // coincident knots kept together, and the vectors left alone.
 
-#include "commands/nurbs/QxKnotRespacing.h"
+#include "nurbs/QxKnotRespacing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Straightening the spans between selected neighbouring separators of curves
 // and of one surface direction.
 
-#include "commands/nurbs/QxSpanFlattening.h"
+#include "nurbs/QxSpanFlattening.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 

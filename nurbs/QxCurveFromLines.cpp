@@ -1,4 +1,4 @@
-#include "commands/nurbs/QxCurveFromLines.h"
+#include "nurbs/QxCurveFromLines.h"
 
 #include "geometry/Qx4DPoint.h"
 #include "geometry/QxArc.h"

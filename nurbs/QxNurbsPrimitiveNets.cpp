@@ -1,4 +1,4 @@
-#include "commands/nurbs/QxNurbsPrimitiveNets.h"
+#include "nurbs/QxNurbsPrimitiveNets.h"
 
 #include "geometry/QxTransforms.h"
 

@@ -1,4 +1,4 @@
-#include "commands/nurbs/QxRuledSurface.h"
+#include "nurbs/QxRuledSurface.h"
 
 #include "nurbs/QxCompatibleKnots.h"
 #include "nurbs/QxDegreeElevation.h"

@@ -1,4 +1,4 @@
-#include "commands/nurbs/QxBoundaryCurves.h"
+#include "nurbs/QxBoundaryCurves.h"
 
 #include <cstddef>
 

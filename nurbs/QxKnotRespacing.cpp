@@ -1,4 +1,4 @@
-#include "commands/nurbs/QxKnotRespacing.h"
+#include "nurbs/QxKnotRespacing.h"
 
 #include <cstddef>
 #include <utility>

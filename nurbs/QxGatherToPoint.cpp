@@ -1,4 +1,4 @@
-#include "commands/nurbs/QxGatherToPoint.h"
+#include "nurbs/QxGatherToPoint.h"
 
 #include "geometry/QxGeometryConstants.h"
 #include "nurbs/QxKnotInsertion.h"

@@ -1,4 +1,4 @@
-#include "commands/nurbs/QxSpanFlattening.h"
+#include "nurbs/QxSpanFlattening.h"
 
 #include "nurbs/QxKnotInsertion.h"
 #include "nurbs/QxNurbsCurve.h"

@@ -1,4 +1,4 @@
-#include "commands/nurbs/QxSurfaceEdgeExtrusion.h"
+#include "nurbs/QxSurfaceEdgeExtrusion.h"
 
 #include "geometry/QxEdgeCentreAndNormal.h"
 #include "geometry/QxGeometryConstants.h"

@@ -1,4 +1,4 @@
-#include "commands/nurbs/QxCurveJoin.h"
+#include "nurbs/QxCurveJoin.h"
 
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx4DPoint.h"

@@ -1,4 +1,4 @@
-#include "commands/nurbs/QxCurveCorners.h"
+#include "nurbs/QxCurveCorners.h"
 
 #include "geometry/Qx3DSegment.h"
 #include "geometry/QxGeometricQueries.h"

@@ -1,4 +1,4 @@
-#include "commands/nurbs/QxSurfaceJoin.h"
+#include "nurbs/QxSurfaceJoin.h"
 
 #include "geometry/QxGeometryConstants.h"
 #include "nurbs/QxCompatibleKnots.h"

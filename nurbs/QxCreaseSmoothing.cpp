@@ -1,4 +1,4 @@
-#include "commands/nurbs/QxCreaseSmoothing.h"
+#include "nurbs/QxCreaseSmoothing.h"
 
 #include "geometry/Qx4DPoint.h"
 #include "nurbs/QxNurbsCurve.h"

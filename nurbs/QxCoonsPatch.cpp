@@ -1,4 +1,4 @@
-#include "commands/nurbs/QxCoonsPatch.h"
+#include "nurbs/QxCoonsPatch.h"
 
 #include "geometry/QxGeometryConstants.h"
 #include "nurbs/QxCompatibleKnots.h"

@@ -1,4 +1,4 @@
-#include "commands/nurbs/QxControlNetOffset.h"
+#include "nurbs/QxControlNetOffset.h"
 
 #include "geometry/Qx3DSegment.h"
 #include "geometry/Qx3DTriangle.h"
