@@ -4,7 +4,7 @@
 
 #include "operations/QxCopyToVertices.h"
 #include "operations/QxCopyToVerticesHandler.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 
 #include "document/QxUndoHistory.h"
 #include "figures/basic/QxLineSegmentFigure.h"

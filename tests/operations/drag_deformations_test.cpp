@@ -2,8 +2,8 @@
 // range and profile: the frames they build and the cases their users rely
 // on (a quarter circle of the bend, the profiles' values, the range's end).
 
-#include "operations/QxDragDeformations.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxDragDeformations.h"
+#include "geometry/QxOperationMatrices.h"
 
 #include <gtest/gtest.h>
 

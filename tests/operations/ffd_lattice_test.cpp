@@ -2,7 +2,7 @@
 // flat boxes, the surface and the outside, the counts it refuses, and the
 // trilinear mapping of a 2 × 2 × 2 lattice.
 
-#include "operations/QxFFDLattice.h"
+#include "geometry/QxFFDLattice.h"
 
 #include <gtest/gtest.h>
 

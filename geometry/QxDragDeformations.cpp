@@ -1,8 +1,8 @@
-#include "operations/QxDragDeformations.h"
+#include "geometry/QxDragDeformations.h"
 
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double degreesToRadians = 0.0174532925199433;
+constexpr double dragDegreesToRadians = 0.0174532925199433;
 
 // Extremes of the points in a frame: maximum then minimum of each axis.
 struct DeformBox {
@@ -95,7 +95,7 @@ QxBendFrame makeBendFrame(const std::vector<Qx3DPoint>& points, const Qx3DPoint&
 }
 
 QxDeformFrame turnBendFrame(const QxDeformFrame& base, double directionDegrees) {
-    const double phi = directionDegrees * degreesToRadians;
+    const double phi = directionDegrees * dragDegreesToRadians;
     Qx3DTMatrix back, forth;
     makeRotationMatrix(back, -phi, 0, 0);
     makeRotationMatrix(forth, phi, 0, 0);
@@ -111,7 +111,7 @@ Qx3DPoint bendVertex(const Qx3DPoint& p, const QxDeformFrame& frame, double leng
     const double t = q.x / rangeLength;
     if (t < eps)
         return p;
-    double a = angleDegrees * degreesToRadians;
+    double a = angleDegrees * dragDegreesToRadians;
     const bool curled = t < 1.00005;
     if (curled)
         a *= t;
@@ -181,7 +181,7 @@ Qx3DPoint twistVertex(const Qx3DPoint& p, const QxDeformFrame& frame, double ext
     const double effectiveRange = std::max(deformTolerance, range);
     const Qx3DPoint q = transformPoint(frame.toFrame, p);
     const double d = std::min(q.z / (extent * effectiveRange), 1.0);
-    const double a = threeProfile(d, profile) * angleDegrees * degreesToRadians;
+    const double a = threeProfile(d, profile) * angleDegrees * dragDegreesToRadians;
     const double c = std::cos(a);
     const double s = std::sin(a);
     return transformPoint(frame.fromFrame, Qx3DPoint(q.x * c - q.y * s, q.x * s + q.y * c, q.z));

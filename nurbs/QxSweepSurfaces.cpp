@@ -1,4 +1,4 @@
-#include "operations/QxSweepSurfaces.h"
+#include "nurbs/QxSweepSurfaces.h"
 
 #include "geometry/Qx4DPoint.h"
 #include "geometry/QxPointList.h"

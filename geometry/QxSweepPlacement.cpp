@@ -1,4 +1,4 @@
-#include "operations/QxSweepPlacement.h"
+#include "geometry/QxSweepPlacement.h"
 
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxRotationAngles.h"

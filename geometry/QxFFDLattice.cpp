@@ -1,9 +1,9 @@
-#include "operations/QxFFDLattice.h"
+#include "geometry/QxFFDLattice.h"
 
 #include "geometry/QxBSplineBasis.h"
 #include "geometry/QxParallelFor.h"
 #include "geometry/QxTransforms.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 
 #include <cmath>
 #include <cstddef>

@@ -8,7 +8,7 @@
 
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DSegment.h"
-#include "operations/QxSweepPlacement.h"
+#include "geometry/QxSweepPlacement.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxRotationAngles.h"
