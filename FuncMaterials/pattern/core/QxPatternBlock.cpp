@@ -1,4 +1,4 @@
-#include "FuncMaterials/checker/core/QxPatternBlock.h"
+#include "FuncMaterials/pattern/core/QxPatternBlock.h"
 
 namespace pattern {
 

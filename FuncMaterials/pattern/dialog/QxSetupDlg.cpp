@@ -1,4 +1,4 @@
-#include "FuncMaterials/checker/dialog/QxSetupDlg.h"
+#include "FuncMaterials/pattern/dialog/QxSetupDlg.h"
 
 #include "FuncMaterials/frame/QxDialogRules.h"
 #include "FuncMaterials/frame/qt/QxSetupDialogFrame.h"

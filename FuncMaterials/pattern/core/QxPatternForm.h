@@ -4,7 +4,7 @@
 // the preview block and the checks on OK. The two plug-ins differ only in
 // what QxPatternDialogKind says.
 
-#include "FuncMaterials/checker/core/QxPatternBlock.h"
+#include "FuncMaterials/pattern/core/QxPatternBlock.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // "格子の設定"). Control ids are the widgets' object names. Every completed
 // change previews at once through the host; OK refuses values out of range.
 
-#include "FuncMaterials/checker/core/QxPatternForm.h"
+#include "FuncMaterials/pattern/core/QxPatternForm.h"
 
 #include <QDialog>
 

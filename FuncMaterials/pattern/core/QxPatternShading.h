@@ -4,7 +4,7 @@
 // changes a view-ray hit or a light crossing the surface. Per-call work only:
 // the render workers call these concurrently.
 
-#include "FuncMaterials/checker/core/QxPatternBlock.h"
+#include "FuncMaterials/pattern/core/QxPatternBlock.h"
 #include "interfaces/QxPluginRecords.h"
 
 namespace pattern {

@@ -1,4 +1,4 @@
-#include "FuncMaterials/checker/core/QxPatternShading.h"
+#include "FuncMaterials/pattern/core/QxPatternShading.h"
 
 #include "FuncMaterials/frame/QxPluginServices.h"
 #include "FuncMaterials/frame/QxShadingHelpers.h"

@@ -1,4 +1,4 @@
-#include "FuncMaterials/checker/core/QxPatternForm.h"
+#include "FuncMaterials/pattern/core/QxPatternForm.h"
 
 #include "FuncMaterials/frame/QxDialogRules.h"
 
