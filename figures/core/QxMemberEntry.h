@@ -3,7 +3,7 @@
 // the accumulated 3x4 matrix of every joint named there, and per-control-point
 // animation paths.
 
-#include "figures/groups/QxControlPointBone.h"
+#include "figures/core/QxControlPointBone.h"
 #include "nurbs/QxNurbsCurve.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "figures/groups/QxControlPointBone.h"
+#include "figures/core/QxControlPointBone.h"
 
 QxControlPointBone& QxControlPointBone::assign(const QxControlPointBone& other) {
     if (&other == this) {

@@ -1,10 +1,10 @@
-#include "figures/groups/QxMemberEntry.h"
+#include "figures/core/QxMemberEntry.h"
 
-#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxGroupMembership.h"
 
 bool QxNodeOrder::operator()(const QxGroupNode* a, const QxGroupNode* b) const {
-    const std::uint64_t ka = a ? a->getSerial() : 0;
-    const std::uint64_t kb = b ? b->getSerial() : 0;
+    const std::uint64_t ka = a ? groupMembership().serial(*a) : 0;
+    const std::uint64_t kb = b ? groupMembership().serial(*b) : 0;
     return ka < kb;
 }
 
