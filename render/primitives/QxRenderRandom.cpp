@@ -1,4 +1,4 @@
-#include "render/engine/QxRenderRandom.h"
+#include "render/primitives/QxRenderRandom.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "render/primitives/QxRenderInstance.h"
+#include "render/engine/QxRenderInstance.h"
 
-#include "render/engine/QxRenderCameraValues.h"
+#include "render/primitives/QxRenderCameraValues.h"
 #include "render/engine/QxRenderScene.h"
 
 QxRenderInstance::QxRenderInstance(std::vector<QxRayPrimitivePtr> list)
@@ -25,6 +25,14 @@ QxRenderInstance::QxRenderInstance(std::vector<QxRayPrimitivePtr> list)
     view.width = 200.0;
     view.height = 200.0;
     scene->build(view, false);
+}
+
+const QxRayPrimitive* QxRenderInstance::findNearestHit(
+    const Qx3DPoint& origin, const Qx3DPoint& direction, int rayLevel, Qx3DPoint& hitPoint,
+    Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+    QxMaterial*& material, std::unique_ptr<QxHitContext>& context) const {
+    return scene->findNearestHit(origin, direction, rayLevel, hitPoint, shadingNormal,
+                                 geometricNormal, sample, material, context);
 }
 
 QxRenderInstance::~QxRenderInstance() {

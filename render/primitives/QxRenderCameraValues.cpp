@@ -1,4 +1,4 @@
-#include "render/engine/QxRenderCameraValues.h"
+#include "render/primitives/QxRenderCameraValues.h"
 
 #include "geometry/QxCamera.h"
 
