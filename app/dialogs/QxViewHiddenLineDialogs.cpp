@@ -1,4 +1,4 @@
-#include "app/QxViewHiddenLineDialogs.h"
+#include "app/dialogs/QxViewHiddenLineDialogs.h"
 
 #include "app/dialogs/QxHiddenLineDlg.h"
 

@@ -1,4 +1,4 @@
-#include "app/QxDocumentHeightMapDialogs.h"
+#include "app/dialogs/QxDocumentHeightMapDialogs.h"
 
 #include "app/dialogs/QxReduceMeshUnevennessDlg.h"
 

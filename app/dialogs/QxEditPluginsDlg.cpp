@@ -1,4 +1,4 @@
-#include "app/QxEditPluginsDlg.h"
+#include "app/dialogs/QxEditPluginsDlg.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "app/QxDocumentCrossingsDialogs.h"
+#include "app/dialogs/QxDocumentCrossingsDialogs.h"
 
 #include "app/dialogs/QxAlignVerticesDlg.h"
 

@@ -1,4 +1,4 @@
-#include "app/QxDocumentSceneDialogs.h"
+#include "app/dialogs/QxDocumentSceneDialogs.h"
 
 #include "app/dialogs/QxDrawingPlaneGridSetupDlg.h"
 #include "app/dialogs/QxFit3DCursorToFiguresDlg.h"

@@ -1,4 +1,4 @@
-#include "app/QxNavigationDialogs.h"
+#include "app/dialogs/QxNavigationDialogs.h"
 
 #include "app/dialogs/QxMoveStepDlg.h"
 #include "app/dialogs/QxRegisterCurrentEyePositionDlg.h"

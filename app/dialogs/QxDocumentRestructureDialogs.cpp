@@ -1,4 +1,4 @@
-#include "app/QxDocumentRestructureDialogs.h"
+#include "app/dialogs/QxDocumentRestructureDialogs.h"
 
 #include "app/dialogs/QxDecomposeTextFigureDlg.h"
 

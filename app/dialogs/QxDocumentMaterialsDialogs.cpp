@@ -1,6 +1,6 @@
-#include "app/QxDocumentMaterialsDialogs.h"
+#include "app/dialogs/QxDocumentMaterialsDialogs.h"
 
-#include "app/QxTexturePropertiesDlg.h"
+#include "app/dialogs/QxTexturePropertiesDlg.h"
 #include "commands/document/QxAttributeCommand.h"
 #include "commands/document/QxCommandDialogs.h"
 #include "commands/document/QxTexturePropertiesForm.h"

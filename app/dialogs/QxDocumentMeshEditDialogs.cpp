@@ -1,4 +1,4 @@
-#include "app/QxDocumentMeshEditDialogs.h"
+#include "app/dialogs/QxDocumentMeshEditDialogs.h"
 
 #include "app/dialogs/QxBevelDlg.h"
 #include "app/dialogs/QxPartialSubdivisionDlg.h"

@@ -1,4 +1,4 @@
-#include "app/QxDocumentPolylineDialogs.h"
+#include "app/dialogs/QxDocumentPolylineDialogs.h"
 
 #include "app/dialogs/QxChamferDlg.h"
 #include "app/dialogs/QxDivideLinesDlg.h"

@@ -1,4 +1,4 @@
-#include "app/QxViewInfoDialogs.h"
+#include "app/dialogs/QxViewInfoDialogs.h"
 
 #include "app/controls/QxMFCColorDialog.h"
 #include "app/dialogs/QxDrawingNumberDlg.h"

@@ -1,4 +1,4 @@
-#include "app/QxInstalledMaterialChooser.h"
+#include "app/dialogs/QxInstalledMaterialChooser.h"
 
 #include "interaction/QxPlacingForm.h"
 

@@ -1,4 +1,4 @@
-#include "app/QxDocumentGroupsDialogs.h"
+#include "app/dialogs/QxDocumentGroupsDialogs.h"
 
 #include "app/dialogs/QxBlockTableDlg.h"
 #include "commands/document/QxPartDialogForms.h"

@@ -1,6 +1,6 @@
 // The sliding new-version alert.
 
-#include "app/QxNewVersionAlertDlg.h"
+#include "app/dialogs/QxNewVersionAlertDlg.h"
 
 #include "app/controls/QxHyperlinkCtrl.h"
 

@@ -1,4 +1,4 @@
-#include "app/QxTexturePropertiesDlg.h"
+#include "app/dialogs/QxTexturePropertiesDlg.h"
 
 #include "app/controls/QxDibPreview.h"
 #include "app/controls/QxColorFrameCtrl.h"
