@@ -15,7 +15,7 @@
 #include "app/CMainFrameMotionOperations.h"
 #include "app/QxDesktopComposition.h"
 #include "app/dialogs/QxDocumentGroupsDialogs.h"
-#include "app/QxExchangeOptionDialogs.h"
+#include "app/dialogs/QxExchangeOptionDialogs.h"
 #include "app/dialogs/QxGroupJointDlgs.h"
 #include "app/dialogs/QxJointPlacementDlgs.h"
 #include "app/dialogs/QxInverseKinematicsDlg.h"

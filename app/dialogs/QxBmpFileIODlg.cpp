@@ -1,6 +1,6 @@
-#include "app/QxBmpFileIODlg.h"
+#include "app/dialogs/QxBmpFileIODlg.h"
 
-#include "app/Qx3DViewFileDialog.h"
+#include "app/dialogs/Qx3DViewFileDialog.h"
 #include "app/controls/QxDibPreview.h"
 #include "geometry/QxException.h"
 #include "materials/textures/QxImageFile.h"

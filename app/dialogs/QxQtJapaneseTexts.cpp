@@ -1,4 +1,4 @@
-#include "app/QxQtJapaneseTexts.h"
+#include "app/dialogs/QxQtJapaneseTexts.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
-#include "app/QxFileIODlg.h"
+#include "app/dialogs/QxFileIODlg.h"
 
-#include "app/Qx3DViewFileDialog.h"
+#include "app/dialogs/Qx3DViewFileDialog.h"
 #include "app/controls/QxDibPreview.h"
 #include "document/QxExchangeOptions.h"
 #include "document/QxNativeDocumentName.h"

@@ -1,6 +1,6 @@
-#include "app/Qx3DViewFileDialog.h"
+#include "app/dialogs/Qx3DViewFileDialog.h"
 
-#include "app/QxQtJapaneseTexts.h"
+#include "app/dialogs/QxQtJapaneseTexts.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

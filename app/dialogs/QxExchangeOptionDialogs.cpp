@@ -1,9 +1,9 @@
 // The exchange formats' option dialogs behind the open dialog's "設定..."
 // and dialog 749 of the readers' finishing steps, installed at start-up.
 
-#include "app/QxExchangeOptionDialogs.h"
+#include "app/dialogs/QxExchangeOptionDialogs.h"
 
-#include "app/QxFileIODlg.h"
+#include "app/dialogs/QxFileIODlg.h"
 #include "app/dialogs/QxExchangeOptionDlgs.h"
 #include "exchange/options/QxReadErrorImageNames.h"
 
