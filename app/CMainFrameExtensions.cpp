@@ -5,7 +5,7 @@
 #include "app/CMainFrame.h"
 
 #include "api/QxExtensionList.h"
-#include "app/QxEditPluginsDlg.h"
+#include "app/dialogs/QxEditPluginsDlg.h"
 #include "app/QxShellHelpers.h"
 #include "app/QxToolBarsCustomizeDialog.h"
 #include "document/CMy3DViewDoc.h"

@@ -7,7 +7,7 @@
 #include "api/QxApiContext.h"
 #include "api/QxApiManagerServices.h"
 
-#include "app/QxQtJapaneseTexts.h"
+#include "app/dialogs/QxQtJapaneseTexts.h"
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewAppHooks.h"

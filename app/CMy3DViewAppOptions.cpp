@@ -5,7 +5,7 @@
 #include "app/CMy3DViewApp.h"
 
 #include "app/CMainFrame.h"
-#include "app/Qx3DViewFileDialog.h"
+#include "app/dialogs/Qx3DViewFileDialog.h"
 #include "app/QxApplicationState.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "app/QxRenderWindowStartup.h"

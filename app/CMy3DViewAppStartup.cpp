@@ -16,7 +16,7 @@
 #include "app/QxOpenGLProbe.h"
 #include "app/QxProfile.h"
 #include "app/QxQtDocumentPrompts.h"
-#include "app/QxQtJapaneseTexts.h"
+#include "app/dialogs/QxQtJapaneseTexts.h"
 #include "app/QxSettingsSections.h"
 #include "app/QxShellHelpers.h"
 #include "app/QxVersionNotice.h"

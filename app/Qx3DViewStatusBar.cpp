@@ -2,7 +2,7 @@
 
 #include "app/Qx3DViewStatusBar.h"
 
-#include "app/QxNewVersionAlertDlg.h"
+#include "app/dialogs/QxNewVersionAlertDlg.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // coordinate panes the frame adds. Pointing at the notice pane then opens
 // the new-version alert.
 
-#include "app/QxNewVersionAlertDlg.h"
+#include "app/dialogs/QxNewVersionAlertDlg.h"
 
 #include <QObject>
 #include <QPointer>

@@ -3,7 +3,7 @@
 // dialog of its form and the run of its add command, split by family so each
 // file stays small. removeAddDialogs (at exit) takes them all out again.
 
-#include "app/QxInstalledMaterialChooser.h"
+#include "app/dialogs/QxInstalledMaterialChooser.h"
 #include "app/dialogs/QxAddFigureDlg.h"
 #include "commands/QxAddFigureCommands.h"
 

@@ -4,7 +4,7 @@
 #include "animation/QxAviMovieWriter.h"
 #include "animation/QxMovieWriter.h"
 #include "app/CMainFrame.h"
-#include "app/QxBmpFileIODlg.h"
+#include "app/dialogs/QxBmpFileIODlg.h"
 #include "app/dialogs/QxFullAnimationSetUpDlg.h"
 #include "app/dialogs/QxWalkthroughMovieDlg.h"
 #include "geometry/QxTextConversion.h"

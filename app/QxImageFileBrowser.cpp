@@ -1,7 +1,7 @@
 #include "app/QxImageFileBrowser.h"
 
 #include "app/CMy3DViewApp.h"
-#include "app/QxBmpFileIODlg.h"
+#include "app/dialogs/QxBmpFileIODlg.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "app/QxPaintWindowsInstall.h"
 
 #include "app/CMy3DViewApp.h"
-#include "app/QxBmpFileIODlg.h"
+#include "app/dialogs/QxBmpFileIODlg.h"
 #include "app/QxImageFileBrowser.h"
 #include "app/dialogs/Qx3DPaintBitmapPaintFrame.h"
 #include "app/dialogs/QxPaintToolDlg.h"

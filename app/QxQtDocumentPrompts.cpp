@@ -1,8 +1,8 @@
 #include "app/QxQtDocumentPrompts.h"
 
 #include "app/CMy3DViewApp.h"
-#include "app/Qx3DViewFileDialog.h"
-#include "app/QxFileIODlg.h"
+#include "app/dialogs/Qx3DViewFileDialog.h"
+#include "app/dialogs/QxFileIODlg.h"
 #include "app/dialogs/CReadColladaAnimationSetupDlg.h"
 #include "app/dialogs/QxExchangeOptionDlgs.h"
 #include "app/dialogs/QxFileProgressDlg.h"

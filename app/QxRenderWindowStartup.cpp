@@ -2,7 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
-#include "app/QxBmpFileIODlg.h"
+#include "app/dialogs/QxBmpFileIODlg.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "app/render/QxRenderWndDialogsQt.h"
 #include "app/render/QxRenderWndFrame.h"

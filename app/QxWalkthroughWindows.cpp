@@ -1,6 +1,6 @@
 #include "app/QxWalkthroughWindows.h"
 
-#include "app/QxBmpFileIODlg.h"
+#include "app/dialogs/QxBmpFileIODlg.h"
 #include "app/dialogs/QxCameraPathChoiceDlg.h"
 #include "view/QxDialogMessage.h"
 #include "app/dialogs/QxWalkthroughAnimationDlg.h"

@@ -3,7 +3,7 @@
 // patches of a 10^5-quad subdivision surface, against OpenSubdiv's patch
 // table of the same quads.
 
-#include "commands/nurbs/QxCurveCorners.h"
+#include "nurbs/QxCurveCorners.h"
 #include "commands/nurbs/QxSurfacesFromSDivCommand.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "nurbs/QxNurbsCurve.h"

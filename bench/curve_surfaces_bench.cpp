@@ -11,10 +11,10 @@
 //   no surface join);
 // - a 500 x 500 control net offset along its normals (no peer).
 
-#include "commands/nurbs/QxCoonsPatch.h"
-#include "commands/nurbs/QxControlNetOffset.h"
-#include "commands/nurbs/QxRuledSurface.h"
-#include "commands/nurbs/QxSurfaceJoin.h"
+#include "nurbs/QxCoonsPatch.h"
+#include "nurbs/QxControlNetOffset.h"
+#include "nurbs/QxRuledSurface.h"
+#include "nurbs/QxSurfaceJoin.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 

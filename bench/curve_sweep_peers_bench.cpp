@@ -8,7 +8,7 @@
 
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
-#include "operations/QxSweepSurfaces.h"
+#include "nurbs/QxSweepSurfaces.h"
 
 #include <benchmark/benchmark.h>
 

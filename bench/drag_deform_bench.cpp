@@ -11,7 +11,7 @@
 #include "operations/QxBendDeformHandler.h"
 #include "operations/QxDirectionDeformHandler.h"
 #include "operations/QxFFDHandler.h"
-#include "operations/QxFFDLattice.h"
+#include "geometry/QxFFDLattice.h"
 #include "operations/QxHandleDeformHandler.h"
 
 #include "bench_grid_mesh.h"

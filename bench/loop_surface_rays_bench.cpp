@@ -14,7 +14,7 @@
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DTriangle.h"
-#include "render/engine/QxRenderCameraValues.h"
+#include "render/primitives/QxRenderCameraValues.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/primitives/QxLoopSurfaceRayPrimitive.h"
 #include "render/primitives/QxSurfaceSample.h"

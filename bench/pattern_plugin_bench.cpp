@@ -1,7 +1,7 @@
 // Calls per second of the checker's and lattice's cross-material shading,
 // with and without turbulence, the services linked from this program.
 
-#include "FuncMaterials/checker/core/QxPatternShading.h"
+#include "FuncMaterials/pattern/core/QxPatternShading.h"
 #include "FuncMaterials/frame/QxPluginServices.h"
 #include "FuncMaterials/lattice/core/QxLatticePattern.h"
 

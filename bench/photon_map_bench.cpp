@@ -12,7 +12,7 @@
 #include "render/accel/QxOctree.h"
 #include "render/engine/QxPhotonMap.h"
 #include "render/engine/QxPhotonPrePass.h"
-#include "render/engine/QxRenderRandom.h"
+#include "render/primitives/QxRenderRandom.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/engine/QxRenderState.h"
 #include "render/primitives/QxAbstractRenderLight.h"

@@ -39,7 +39,7 @@
 #include "nurbs/QxNurbsSurface.h"
 #include "render/accel/QxMicroTriangleBvh.h"
 #include "render/engine/QxFigurePrimitiveBuild.h"
-#include "render/engine/QxRenderCameraValues.h"
+#include "render/primitives/QxRenderCameraValues.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/primitives/QxRayPrimitive.h"
 #include "render/primitives/QxSurfaceSample.h"

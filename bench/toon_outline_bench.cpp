@@ -12,7 +12,7 @@
 #include "geometry/QxImageBuffer.h"
 #include "render/engine/QxPixelJob.h"
 #include "render/engine/QxToonOutlinePass.h"
-#include "render/window/QxPixelInfo.h"
+#include "render/engine/QxPixelInfo.h"
 
 #include <benchmark/benchmark.h>
 

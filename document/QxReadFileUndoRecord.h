@@ -7,7 +7,7 @@
 // document leave those groups on undo and rejoin them on redo.
 
 #include "figures/core/QxUndoRecord.h"
-#include "figures/groups/QxMemberEntry.h"
+#include "figures/core/QxMemberEntry.h"
 
 #include <cstddef>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "interaction/QxBendForm.h"
 #include "interaction/QxBendHandler.h"
 #include "operations/QxDragDeformHandler.h"
-#include "operations/QxDragDeformations.h"
+#include "geometry/QxDragDeformations.h"
 
 #include <memory>
 

@@ -11,7 +11,7 @@
 #include "geometry/QxTransforms.h"
 #include "operations/QxCopyOutput.h"
 #include "operations/QxFigureCopies.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 
 #include <algorithm>
 #include <cmath>

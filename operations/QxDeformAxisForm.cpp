@@ -5,7 +5,7 @@
 #include "figures/core/QxModelFigure.h"
 #include "geometry/QxPlaneFitting.h"
 #include "geometry/QxTransforms.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 
 #include <cmath>
 #include <memory>

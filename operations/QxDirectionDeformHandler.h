@@ -8,7 +8,7 @@
 
 #include "operations/QxDirectionDeformForm.h"
 #include "operations/QxDragDeformHandler.h"
-#include "operations/QxDragDeformations.h"
+#include "geometry/QxDragDeformations.h"
 
 class QxDirectionDeformHandler : public QxDragDeformHandler {
 public:

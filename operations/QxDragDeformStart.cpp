@@ -15,7 +15,7 @@
 #include "operations/QxDeformCommands.h"
 #include "operations/QxDirectionDeformHandler.h"
 #include "operations/QxHandleDeformHandler.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 
 #include <memory>
 #include <string>

@@ -23,7 +23,7 @@
 #include "interaction/QxOperationSupport.h"
 #include "operations/QxCurveEndExtension.h"
 #include "operations/QxExtendLineShapeRecord.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "geometry/QxTransforms.h"
 #include "interaction/QxAxisManipulator.h"
 #include "interaction/QxInteractionView.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 // figures always show their state at set-up mapped through the current
 // lattice; the run is one history step.
 
-#include "operations/QxFFDLattice.h"
+#include "geometry/QxFFDLattice.h"
 #include "operations/QxFFDLatticeDrawer.h"
 #include "operations/QxFFDMoveForm.h"
 #include "operations/QxManipulatorDragHandler.h"

@@ -3,7 +3,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "geometry/QxTransforms.h"
 #include "operations/QxDeformAxisForm.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 
 #include <algorithm>
 #include <cmath>

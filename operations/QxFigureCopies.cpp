@@ -3,10 +3,10 @@
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxModelFigure.h"
-#include "figures/groups/QxControlPointBone.h"
+#include "figures/core/QxControlPointBone.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxGroupUndoRecords.h"
-#include "figures/groups/QxMemberEntry.h"
+#include "figures/core/QxMemberEntry.h"
 #include "geometry/QxTransforms.h"
 #include "operations/QxPlacedFigureCopy.h"
 

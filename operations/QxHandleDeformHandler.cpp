@@ -6,7 +6,7 @@
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxTransforms.h"
 #include "interaction/QxInteractionView.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 
 #include <cmath>
 

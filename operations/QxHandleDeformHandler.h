@@ -9,7 +9,7 @@
 #include "geometry/Qx3DTriangle.h"
 #include "interaction/QxTwoAxisManipulator.h"
 #include "operations/QxDragDeformHandler.h"
-#include "operations/QxDragDeformations.h"
+#include "geometry/QxDragDeformations.h"
 #include "operations/QxHandleDeformForm.h"
 
 class QxHandleDeformHandler : public QxDragDeformHandler {

@@ -21,7 +21,7 @@
 #include "nurbs/QxDegreeElevation.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 #include "operations/QxSweepFigures.h"
 #include "operations/QxSweepMeshes.h"
 

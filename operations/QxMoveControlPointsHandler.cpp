@@ -10,7 +10,7 @@
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxGroupUndoRecords.h"
 #include "figures/groups/QxJointMatrices.h"
-#include "figures/groups/QxMemberEntry.h"
+#include "figures/core/QxMemberEntry.h"
 #include "geometry/QxCamera.h"
 #include "interaction/QxAxisManipulator.h"
 #include "interaction/QxInteractionView.h"

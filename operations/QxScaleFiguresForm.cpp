@@ -9,7 +9,7 @@
 #include "figures/core/QxMoveControlPointsUndoRecord.h"
 #include "geometry/QxParallelFor.h"
 #include "geometry/QxTransforms.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,7 +19,7 @@
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 #include "operations/QxSweepMeshes.h"
-#include "operations/QxSweepSurfaces.h"
+#include "nurbs/QxSweepSurfaces.h"
 #include "operations/QxSweepTriangles.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "geometry/QxPointList.h"
 #include "operations/QxOutlineTriangulation.h"
-#include "operations/QxSweepPlacement.h"
+#include "geometry/QxSweepPlacement.h"
 
 #include <cstddef>
 

@@ -1,8 +1,8 @@
 // The exports of the checker plug-in ("チェック", "km.checker").
 
-#include "FuncMaterials/checker/core/QxPatternBlock.h"
-#include "FuncMaterials/checker/core/QxPatternShading.h"
-#include "FuncMaterials/checker/dialog/QxSetupDlg.h"
+#include "FuncMaterials/pattern/core/QxPatternBlock.h"
+#include "FuncMaterials/pattern/core/QxPatternShading.h"
+#include "FuncMaterials/pattern/dialog/QxSetupDlg.h"
 #include "FuncMaterials/frame/QxAnimationExports.h"
 #include "FuncMaterials/frame/QxPluginExport.h"
 #include "FuncMaterials/frame/QxPluginServices.h"

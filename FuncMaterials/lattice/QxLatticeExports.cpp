@@ -1,7 +1,7 @@
 // The exports of the lattice plug-in ("格子", "km.lattice").
 
-#include "FuncMaterials/checker/core/QxPatternShading.h"
-#include "FuncMaterials/checker/dialog/QxSetupDlg.h"
+#include "FuncMaterials/pattern/core/QxPatternShading.h"
+#include "FuncMaterials/pattern/dialog/QxSetupDlg.h"
 #include "FuncMaterials/frame/QxAnimationExports.h"
 #include "FuncMaterials/frame/QxPluginExport.h"
 #include "FuncMaterials/frame/QxPluginServices.h"

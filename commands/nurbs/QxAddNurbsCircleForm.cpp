@@ -1,7 +1,7 @@
 #include "commands/nurbs/QxAddNurbsCircleForm.h"
 
 #include "commands/nurbs/QxAddNurbsSolidForms.h" // readNurbsCursorPlacement
-#include "commands/nurbs/QxNurbsPrimitiveNets.h"
+#include "nurbs/QxNurbsPrimitiveNets.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "nurbs/QxNurbsCurve.h"
 

@@ -1,7 +1,7 @@
 #include "commands/nurbs/QxAddNurbsPlaneForm.h"
 
 #include "commands/nurbs/QxAddNurbsSolidForms.h" // readNurbsCursorPlacement
-#include "commands/nurbs/QxNurbsPrimitiveNets.h"
+#include "nurbs/QxNurbsPrimitiveNets.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "nurbs/QxNurbsSurface.h"
 

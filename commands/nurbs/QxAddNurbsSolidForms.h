@@ -7,7 +7,7 @@
 // the 3D cursor is read without rounding tiny values away.
 
 #include "commands/QxAddFigureForm.h"
-#include "commands/nurbs/QxNurbsPrimitiveNets.h"
+#include "nurbs/QxNurbsPrimitiveNets.h"
 
 #include <memory>
 

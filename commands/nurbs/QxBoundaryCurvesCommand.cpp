@@ -1,7 +1,7 @@
 #include "commands/nurbs/QxBoundaryCurvesCommand.h"
 
 #include "commands/document/QxCommandFrame.h"
-#include "commands/nurbs/QxBoundaryCurves.h"
+#include "nurbs/QxBoundaryCurves.h"
 #include "commands/nurbs/QxCurveSurfaceCommandFrame.h"
 #include "commands/nurbs/QxNewNurbsFigures.h"
 #include "document/CMy3DViewDoc.h"

@@ -2,7 +2,7 @@
 
 #include "commands/document/QxCommandDialogs.h"
 #include "commands/document/QxCommandFrame.h"
-#include "commands/nurbs/QxControlNetOffset.h"
+#include "nurbs/QxControlNetOffset.h"
 #include "commands/nurbs/QxCurveSurfaceCommandFrame.h"
 #include "commands/nurbs/QxNewNurbsFigures.h"
 #include "document/CMy3DViewDoc.h"

@@ -2,7 +2,7 @@
 
 #include "commands/document/QxCommandDialogs.h"
 #include "commands/document/QxCommandFrame.h"
-#include "commands/nurbs/QxCurveCorners.h"
+#include "nurbs/QxCurveCorners.h"
 #include "commands/nurbs/QxCurveSurfaceCommandFrame.h"
 #include "commands/nurbs/QxPartPointGathering.h"
 #include "document/CMy3DViewDoc.h"

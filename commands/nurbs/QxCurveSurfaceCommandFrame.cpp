@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kSegmentType = 1;
 constexpr int kPolylineType = 4;
-constexpr int kCurveType = 12;
-constexpr int kSurfaceType = 13;
+constexpr int kFrameCurveType = 12;
+constexpr int kFrameSurfaceType = 13;
 constexpr int kArcType = 21;
 
 QxCommandSelectionRequest curveSurfaceRequest(std::vector<int> types, std::u16string caption,
@@ -44,11 +44,11 @@ bool onUpdateLinesOrArcsShown(const CMy3DViewDoc& document) {
 }
 
 bool onUpdateCurvesShown(const CMy3DViewDoc& document) {
-    return visibleFigureCount(document, kCurveType) != 0;
+    return visibleFigureCount(document, kFrameCurveType) != 0;
 }
 
 bool onUpdateSurfacesShown(const CMy3DViewDoc& document) {
-    return visibleFigureCount(document, kSurfaceType) != 0;
+    return visibleFigureCount(document, kFrameSurfaceType) != 0;
 }
 
 bool onUpdateCurvesOrSurfacesShown(const CMy3DViewDoc& document) {

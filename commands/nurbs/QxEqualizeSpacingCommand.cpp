@@ -3,7 +3,7 @@
 #include "commands/document/QxCommandDialogs.h"
 #include "commands/document/QxCommandFrame.h"
 #include "commands/nurbs/QxCurveSurfaceCommandFrame.h"
-#include "commands/nurbs/QxKnotRespacing.h"
+#include "nurbs/QxKnotRespacing.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/curves/QxEqualizeSpacingForm.h"

@@ -3,7 +3,7 @@
 #include "commands/document/QxCommandFrame.h"
 #include "commands/nurbs/QxCurveSurfaceCommandFrame.h"
 #include "commands/nurbs/QxSurfaceEdgeExtrudeHook.h"
-#include "commands/nurbs/QxSurfaceEdgeExtrusion.h"
+#include "nurbs/QxSurfaceEdgeExtrusion.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxShapeBackupRecord.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"

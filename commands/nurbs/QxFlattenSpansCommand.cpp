@@ -3,7 +3,7 @@
 #include "commands/document/QxCommandFrame.h"
 #include "commands/nurbs/QxCurveSurfaceCommandFrame.h"
 #include "commands/nurbs/QxPartPointGathering.h"
-#include "commands/nurbs/QxSpanFlattening.h"
+#include "nurbs/QxSpanFlattening.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/curves/QxNurbsCurveFigure.h"

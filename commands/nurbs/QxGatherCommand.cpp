@@ -2,7 +2,7 @@
 
 #include "commands/document/QxCommandFrame.h"
 #include "commands/nurbs/QxCurveSurfaceCommandFrame.h"
-#include "commands/nurbs/QxGatherToPoint.h"
+#include "nurbs/QxGatherToPoint.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "figures/curves/QxNurbsCurveUndoRecord.h"

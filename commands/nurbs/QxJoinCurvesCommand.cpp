@@ -1,7 +1,7 @@
 #include "commands/nurbs/QxJoinCurvesCommand.h"
 
 #include "commands/document/QxCommandFrame.h"
-#include "commands/nurbs/QxCurveJoin.h"
+#include "nurbs/QxCurveJoin.h"
 #include "commands/nurbs/QxCurveSurfaceCommandFrame.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/curves/QxNurbsCurveFigure.h"

@@ -2,7 +2,7 @@
 
 #include "commands/document/QxCommandFrame.h"
 #include "commands/nurbs/QxCurveSurfaceCommandFrame.h"
-#include "commands/nurbs/QxSurfaceJoin.h"
+#include "nurbs/QxSurfaceJoin.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "figures/groups/QxGroupNode.h"

@@ -3,7 +3,7 @@
 #include "commands/document/QxCommandDialogs.h"
 #include "commands/document/QxCommandFrame.h"
 #include "commands/nurbs/QxCurveCommandWaitCursor.h"
-#include "commands/nurbs/QxCurveFromLines.h"
+#include "nurbs/QxCurveFromLines.h"
 #include "commands/nurbs/QxCurveSurfaceCommandFrame.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/basic/QxArcFigure.h"

@@ -1,7 +1,7 @@
 #include "commands/nurbs/QxSmoothCreasesCommand.h"
 
 #include "commands/document/QxCommandFrame.h"
-#include "commands/nurbs/QxCreaseSmoothing.h"
+#include "nurbs/QxCreaseSmoothing.h"
 #include "commands/nurbs/QxCurveSurfaceCommandFrame.h"
 #include "commands/nurbs/QxPartPointGathering.h"
 #include "document/CMy3DViewDoc.h"

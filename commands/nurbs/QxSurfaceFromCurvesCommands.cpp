@@ -1,10 +1,10 @@
 #include "commands/nurbs/QxSurfaceFromCurvesCommands.h"
 
 #include "commands/document/QxCommandFrame.h"
-#include "commands/nurbs/QxCoonsPatch.h"
+#include "nurbs/QxCoonsPatch.h"
 #include "commands/nurbs/QxCurveSurfaceCommandFrame.h"
 #include "commands/nurbs/QxNewNurbsFigures.h"
-#include "commands/nurbs/QxRuledSurface.h"
+#include "nurbs/QxRuledSurface.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 

@@ -8,7 +8,7 @@
 
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"
-#include "figures/groups/QxMemberEntry.h"
+#include "figures/core/QxMemberEntry.h"
 
 #include <set>
 

@@ -2,8 +2,8 @@
 
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/core/QxGLEngine.h"
-#include "figures/groups/QxGroupNode.h"
-#include "figures/groups/QxMemberEntry.h"
+#include "figures/core/QxGroupMembership.h"
+#include "figures/core/QxMemberEntry.h"
 #include "figures/core/QxModelFigure.h"
 #include "geometry/QxCamera.h"
 
@@ -45,7 +45,7 @@ QxControlPoint::QxControlPoint(int pointIndex, Qx3DPoint* positionSource,
     : QxDrawer(pickMode), owner(ownerFigure), index(pointIndex), position(positionSource) {
     if (owner)
         if (QxGroupNode* node = owner->getGroup())
-            node->findMemberEntry(memberEntry, owner);
+            groupMembership().findMemberEntry(*node, memberEntry, owner);
 }
 
 void QxControlPoint::drawPart(int&, int, bool, bool, bool secondPass, QxGLEngine& engine) {

@@ -1,6 +1,7 @@
 #include "figures/core/QxDeleteFiguresUndoRecord.h"
 
-#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxGroupMembership.h"
+#include "figures/core/QxMemberEntry.h"
 #include "figures/core/QxModelFigure.h"
 
 bool QxDeleteFiguresUndoRecord::addFigure(QxModelFigure* figure, int index) {
@@ -9,7 +10,7 @@ bool QxDeleteFiguresUndoRecord::addFigure(QxModelFigure* figure, int index) {
     QxGroupNode* node = figure->getGroup();
     std::unique_ptr<QxMemberEntry> entry;
     if (node)
-        node->cloneMemberEntry(entry, figure);
+        groupMembership().cloneMemberEntry(*node, entry, figure);
     held.figures.push_back(figure);
     held.groups.push_back(node);
     held.entries.push_back(std::move(entry));

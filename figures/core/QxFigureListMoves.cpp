@@ -1,7 +1,7 @@
 #include "figures/core/QxFigureListMoves.h"
 
 #include "figures/core/QxFigureServices.h"
-#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxGroupMembership.h"
 #include "figures/core/QxModelFigure.h"
 
 #include <algorithm>
@@ -46,8 +46,8 @@ void takeFiguresOut(QxDocumentServices& document, std::vector<int>& positions,
         QxGroupNode* node = f->getGroup();
         std::unique_ptr<QxMemberEntry> entry;
         if (node) {
-            node->cloneMemberEntry(entry, f);
-            node->removeMember(f);
+            groupMembership().cloneMemberEntry(*node, entry, f);
+            groupMembership().removeMember(*node, f);
         }
         held.groups.push_back(node);
         held.entries.push_back(std::move(entry));
@@ -82,7 +82,7 @@ void putFiguresBack(QxDocumentServices& document, const std::vector<int>& positi
         list.push_back(f);
         anyText = anyText || f->getTextObject();
         if (QxGroupNode* node = held.groups[next])
-            node->addMemberEntry(f, std::move(held.entries[next]));
+            groupMembership().addMemberEntry(*node, f, std::move(held.entries[next]));
         f->addToMetaSurface(&document);
         ++next;
     }

@@ -3,7 +3,7 @@
 // positions out of a list into a holder, and merge held figures back at their
 // positions. Group membership leaves and returns with the figure.
 
-#include "figures/groups/QxMemberEntry.h"
+#include "figures/core/QxMemberEntry.h"
 
 #include <memory>
 #include <vector>

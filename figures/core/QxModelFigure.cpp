@@ -5,7 +5,7 @@
 #include "geometry/QxTransforms.h"
 
 #include "figures/core/QxControlPoint.h"
-#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxGroupMembership.h"
 #include "figures/core/QxMoveControlPointsUndoRecord.h"
 #include "figures/core/QxPointwiseTransform.h"
 #include "geometry/QxGeometryConstants.h"
@@ -83,7 +83,7 @@ QxModelFigure::~QxModelFigure() {
 void QxModelFigure::select(bool on) {
     if (!visible)
         return;
-    if (on && group && group->selectionLocked)
+    if (on && group && groupMembership().isSelectionLocked(*group))
         return;
     selected = on;
 }

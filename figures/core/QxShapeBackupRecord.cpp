@@ -1,13 +1,13 @@
 #include "figures/core/QxShapeBackupRecord.h"
 
-#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxGroupMembership.h"
 #include "figures/core/QxModelFigure.h"
 
 namespace {
 std::unique_ptr<QxMemberEntry> entryCopy(QxModelFigure* figure) {
     std::unique_ptr<QxMemberEntry> entry;
     if (QxGroupNode* node = figure->getGroup())
-        node->cloneMemberEntry(entry, figure);
+        groupMembership().cloneMemberEntry(*node, entry, figure);
     return entry;
 }
 
@@ -22,11 +22,11 @@ std::unique_ptr<QxModelFigure> exactCopy(const QxModelFigure& figure) {
 
 void exchangeMemberEntry(QxGroupNode* group, QxModelFigure* figure,
                          std::unique_ptr<QxMemberEntry>& stored) {
-    if (!group || !group->isMember(figure))
+    if (!group || !groupMembership().isMember(*group, figure))
         return;
     std::unique_ptr<QxMemberEntry> current;
-    group->cloneMemberEntry(current, figure);
-    group->replaceMemberEntry(std::move(stored), figure);
+    groupMembership().cloneMemberEntry(*group, current, figure);
+    groupMembership().replaceMemberEntry(*group, std::move(stored), figure);
     stored = std::move(current);
 }
 

@@ -2,7 +2,7 @@
 // Backups of one figure, built before a change and exchanged on undo and redo
 // (no history text: they live inside compound records).
 
-#include "figures/groups/QxMemberEntry.h"
+#include "figures/core/QxMemberEntry.h"
 #include "figures/core/QxUndoRecord.h"
 
 #include <memory>

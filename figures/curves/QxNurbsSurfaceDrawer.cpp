@@ -15,7 +15,7 @@
 namespace {
 
 constexpr std::uint32_t white = 0xFFFFFF;
-constexpr std::uint32_t creaseColour = 0x00FF00;
+constexpr std::uint32_t surfaceCreaseColour = 0x00FF00;
 // Above this opacity a material is opaque: drawn in the first pass only.
 constexpr float opaqueOpacity = 0.999f;
 constexpr double shortSpan = 0.00005;
@@ -82,7 +82,7 @@ struct SurfaceLayout {
     }
 };
 
-void vertex(const Qx3DPoint& p) {
+void surfaceVertex(const Qx3DPoint& p) {
     glVertex3d(p.x, p.y, p.z);
 }
 
@@ -272,7 +272,7 @@ void QxNurbsSurfaceDrawer::drawCell(int& load, int part, bool faceWireframe, boo
             if (engine.isDrawSelection() && f.isPartSelected(k, direction))
                 return engine.getPartSelectionColor();
             if (plainColours)
-                return f.isCreasePart(k, direction) ? creaseColour : material.getDiffuse();
+                return f.isCreasePart(k, direction) ? surfaceCreaseColour : material.getDiffuse();
             return engine.getSelectionColor();
         };
         const auto strip = [&](const std::vector<std::vector<Qx3DPoint>>& polylines, int line,
@@ -285,7 +285,7 @@ void QxNurbsSurfaceDrawer::drawCell(int& load, int part, bool faceWireframe, boo
             engine.setColor(colour);
             glBegin(GL_LINE_STRIP);
             for (int m = from; m <= from + d; ++m)
-                vertex(points[static_cast<std::size_t>(m)]);
+                surfaceVertex(points[static_cast<std::size_t>(m)]);
             glEnd();
         };
         engine.setDepthOffset(1.0);
@@ -331,27 +331,27 @@ void QxNurbsSurfaceDrawer::drawCell(int& load, int part, bool faceWireframe, boo
         const bool alongU = !vPrev && !vNext;
         glBegin(GL_LINES);
         if (alongV) {
-            vertex(p00);
-            vertex(p01);
+            surfaceVertex(p00);
+            surfaceVertex(p01);
         }
         if (!s.closedU && i1 == s.cellsU && !uHere) {
-            vertex(p10);
-            vertex(p11);
+            surfaceVertex(p10);
+            surfaceVertex(p11);
         }
         if (alongU) {
-            vertex(p00);
-            vertex(p10);
+            surfaceVertex(p00);
+            surfaceVertex(p10);
         }
         if (!s.closedV && j1 == s.cellsV && !vHere) {
-            vertex(p01);
-            vertex(p11);
+            surfaceVertex(p01);
+            surfaceVertex(p11);
         }
         glEnd();
         if (direction && alongV && alongU) {
             glDisable(GL_LINE_STIPPLE);
             glBegin(GL_LINES);
-            vertex((p00 + p10) * 0.5);
-            vertex(p01);
+            surfaceVertex((p00 + p10) * 0.5);
+            surfaceVertex(p01);
             glEnd();
         }
         glEnable(GL_LIGHTING);

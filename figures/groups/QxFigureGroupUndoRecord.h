@@ -2,7 +2,7 @@
 // "図形のグループの変更": the group and member entry of figures of the
 // document's list and of part definitions' lists, exchanged on undo and redo.
 
-#include "figures/groups/QxMemberEntry.h"
+#include "figures/core/QxMemberEntry.h"
 #include "figures/core/QxUndoRecord.h"
 
 #include <memory>

@@ -4,6 +4,7 @@
 #include "figures/core/QxObjectLifetime.h"
 
 #include "figures/core/QxExtraDataStore.h"
+#include "figures/core/QxGroupMembership.h"
 #include "figures/groups/QxJointFigureHook.h"
 #include "figures/groups/QxJointMatrices.h"
 #include "figures/core/QxModelFigure.h"
@@ -16,6 +17,30 @@ std::uint64_t nextNodeSerial() {
     static std::atomic<std::uint64_t> counter{0};
     return ++counter;
 }
+
+// The calls the figure framework makes on a figure's group.
+const QxGroupMembership nodeMembership{
+    [](const QxGroupNode& group) { return group.getSerial(); },
+    [](const QxGroupNode& group) { return group.selectionLocked; },
+    [](const QxGroupNode& group, const QxModelFigure* figure) { return group.isMember(figure); },
+    [](const QxGroupNode& group, QxMemberEntry*& out, QxModelFigure* figure) {
+        return group.findMemberEntry(out, figure);
+    },
+    [](const QxGroupNode& group, std::unique_ptr<QxMemberEntry>& out, QxModelFigure* figure) {
+        return group.cloneMemberEntry(out, figure);
+    },
+    [](QxGroupNode& group, std::unique_ptr<QxMemberEntry> entry, QxModelFigure* figure) {
+        return group.replaceMemberEntry(std::move(entry), figure);
+    },
+    [](QxGroupNode& group, QxModelFigure* figure, std::unique_ptr<QxMemberEntry> entry) {
+        return group.addMemberEntry(figure, std::move(entry));
+    },
+    [](QxGroupNode& group, QxModelFigure* figure) { return group.removeMember(figure); },
+};
+
+// Every node is made by this file's constructors, so the calls are in place
+// before any figure has a group.
+const bool membershipInstalled = (installGroupMembership(nodeMembership), true);
 
 } // namespace
 

@@ -8,7 +8,7 @@
 // walk over the members (and every saved list of entries) is the same on
 // every run.
 
-#include "figures/groups/QxMemberEntry.h"
+#include "figures/core/QxMemberEntry.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTMatrix.h"
 #include "nurbs/QxBSplineCurve.h"

@@ -2,12 +2,12 @@
 
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxFigureServices.h"
+#include "figures/core/QxActiveDocument.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxGroupUndoRecords.h"
 #include "figures/groups/QxJointControlPoint.h"
 #include "figures/groups/QxJointDrawer.h"
 #include "figures/groups/QxJointFigureDialogs.h"
-#include "figures/materials/QxMaterial.h"
 #include "geometry/QxTransforms.h"
 
 #include <cmath>
@@ -92,7 +92,7 @@ void QxJointFigure::beginChange() {
 void QxJointFigure::endChange() {
     changing = false;
     if (QxGroupNode* node = getGroup())
-        node->transformJointMatrices(pendingTransform, QxMaterial::getActiveDocument());
+        node->transformJointMatrices(pendingTransform, activeFigureDocument());
     // A second endChange must not move the bones again.
     pendingTransform = identity();
 }
@@ -101,7 +101,7 @@ void QxJointFigure::applyToBones(const Qx3DTMatrix& m) {
     if (changing)
         pendingTransform = pendingTransform * m;
     else if (QxGroupNode* node = getGroup())
-        node->transformJointMatrices(m, QxMaterial::getActiveDocument());
+        node->transformJointMatrices(m, activeFigureDocument());
 }
 
 bool QxJointFigure::transform(const Qx3DTMatrix& m) {
@@ -182,7 +182,7 @@ void QxJointFigure::orthogonalizeDirections() {
 }
 
 QxUndoRecord* QxJointFigure::transformWithUndo(const Qx3DTMatrix& m) {
-    auto* record = new QxGroupAttributesUndoRecord(QxMaterial::getActiveDocument(), false);
+    auto* record = new QxGroupAttributesUndoRecord(activeFigureDocument(), false);
     if (QxGroupNode* node = getGroup())
         record->addGroup(node);
     transform(m);

@@ -2,7 +2,7 @@
 // Small 4x4 builders shared by the joint transforms, posing and the bone
 // transform.
 
-#include "figures/groups/QxMemberEntry.h"
+#include "figures/core/QxMemberEntry.h"
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DTMatrix.h"
 #include "geometry/QxTransforms.h"

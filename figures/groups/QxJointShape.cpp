@@ -1,7 +1,7 @@
 #include "figures/groups/QxJointShape.h"
 
+#include "figures/core/QxActiveDocument.h"
 #include "figures/groups/QxGroupNode.h"
-#include "figures/materials/QxMaterial.h"
 #include "geometry/QxTransforms.h"
 
 #include <algorithm>
@@ -401,7 +401,7 @@ bool QxJointShape::transform(const Qx3DTMatrix& m) {
             // Re-posing refreshes this shape from the node: hand over a copy.
             // The open document's part figures stay where their parts put them.
             const QxNurbsCurve path(*movePath);
-            owner->setMovePathKeepingPose(path, QxMaterial::getActiveDocument());
+            owner->setMovePathKeepingPose(path, activeFigureDocument());
         }
         samplePath();
     }

@@ -2,6 +2,7 @@
 #include "figures/core/QxObjectLifetime.h"
 
 #include "figures/groups/QxAnimationCurve.h"
+#include "figures/core/QxActiveDocument.h"
 #include "figures/core/QxFigureServices.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "nurbs/QxKnotInsertion.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-QxDocumentServices* activeDocument = nullptr;
 bool (*curveDraggingQuery)() = nullptr;
 
 struct ParameterInfo {
@@ -37,7 +37,8 @@ double colorComponent(std::uint32_t color, int component) {
 }
 
 float currentAnimationPosition() {
-    return activeDocument ? activeDocument->getAnimationPosition() : 0.0f;
+    QxDocumentServices* document = activeFigureDocument();
+    return document ? document->getAnimationPosition() : 0.0f;
 }
 
 std::unique_ptr<QxBSplineCurve> copyCurve(const std::unique_ptr<QxBSplineCurve>& curve) {
@@ -155,11 +156,11 @@ QxMaterial::~QxMaterial() {
 }
 
 void QxMaterial::setActiveDocument(QxDocumentServices* document) {
-    activeDocument = document;
+    setActiveFigureDocument(document);
 }
 
 QxDocumentServices* QxMaterial::getActiveDocument() {
-    return activeDocument;
+    return activeFigureDocument();
 }
 
 void QxMaterial::setCurveDraggingQuery(bool (*query)()) {

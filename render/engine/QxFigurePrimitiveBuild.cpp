@@ -27,7 +27,7 @@
 #include "render/primitives/QxNurbsSurfaceRayPrimitive.h"
 #include "render/primitives/QxPartRayPrimitive.h"
 #include "render/primitives/QxRayPrimitiveProxy.h"
-#include "render/primitives/QxRenderInstance.h"
+#include "render/engine/QxRenderInstance.h"
 #include "render/primitives/QxSDivSurfaceRayPrimitive.h"
 #include "render/primitives/QxSphereRayPrimitive.h"
 #include "render/primitives/QxTextRayPrimitive.h"

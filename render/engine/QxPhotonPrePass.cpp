@@ -1,7 +1,7 @@
 #include "render/engine/QxPhotonPrePass.h"
 
 #include "document/QxOutOfMemory.h"
-#include "render/engine/QxRenderRandom.h"
+#include "render/primitives/QxRenderRandom.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/engine/QxRenderState.h"
 

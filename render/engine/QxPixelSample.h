@@ -4,7 +4,7 @@
 // into an image byte; the tally collects, per material, how much of a pixel
 // the covered samples give it and turns that into the pixel's record.
 
-#include "render/window/QxPixelInfo.h"
+#include "render/engine/QxPixelInfo.h"
 
 #include <cstdint>
 #include <vector>

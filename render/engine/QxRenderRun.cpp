@@ -20,7 +20,7 @@
 #include "render/engine/QxPixelWorkers.h"
 #include "render/engine/QxRenderBackgroundSetup.h"
 #include "render/engine/QxRenderQueue.h"
-#include "render/engine/QxRenderRandom.h"
+#include "render/primitives/QxRenderRandom.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/engine/QxRenderSceneContext.h"
 #include "render/engine/QxRenderState.h"
@@ -32,7 +32,7 @@
 #include "render/primitives/QxRenderLight.h"
 #include "render/primitives/QxShading.h"
 #include "render/primitives/QxSurfaceSample.h"
-#include "render/window/QxPixelInfo.h"
+#include "render/engine/QxPixelInfo.h"
 
 #include <algorithm>
 #include <cmath>

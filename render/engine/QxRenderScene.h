@@ -11,7 +11,7 @@
 #include "render/engine/QxIrradianceCache.h"
 #include "render/engine/QxMicroTriangleHierarchy.h"
 #include "render/engine/QxPhotonMap.h"
-#include "render/engine/QxRenderCameraValues.h"
+#include "render/primitives/QxRenderCameraValues.h"
 
 #include <array>
 #include <cstddef>

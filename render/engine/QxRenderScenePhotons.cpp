@@ -1,7 +1,7 @@
 // The photon passes of the render scene: set-up, emission, the two photon
 // tracers, balancing and the photon gathering ray.
 
-#include "render/engine/QxRenderRandom.h"
+#include "render/primitives/QxRenderRandom.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/primitives/QxAbstractRenderLight.h"
 #include "render/primitives/QxRayPrimitive.h"
@@ -186,7 +186,7 @@ std::int64_t QxRenderScene::setupPhotonPass() {
     lightWeights.clear();
     totalLightWeight = 0.0;
     for (QxAbstractRenderLight* light : lights) {
-        light->preparePhotonEmission(*this);
+        light->preparePhotonEmission(sceneBox);
         const double weight = light->getPhotonWeight();
         lightWeights.push_back(weight);
         totalLightWeight += weight;

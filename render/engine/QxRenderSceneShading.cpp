@@ -2,7 +2,7 @@
 // final gathering or global illumination) and the surface's emission.
 
 #include "render/engine/QxLightList.h"
-#include "render/engine/QxRenderRandom.h"
+#include "render/primitives/QxRenderRandom.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/engine/QxRenderScratch.h"
 #include "render/primitives/QxRayPrimitive.h"

@@ -2,7 +2,7 @@
 
 #include "document/QxRenderSettings.h"
 #include "render/engine/QxPixelJob.h"
-#include "render/window/QxPixelInfo.h"
+#include "render/engine/QxPixelInfo.h"
 
 #include <algorithm>
 #include <cmath>

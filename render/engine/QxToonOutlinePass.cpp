@@ -6,7 +6,7 @@
 #include "geometry/QxParallelTeam.h"
 #include "render/engine/QxPixelJob.h"
 #include "render/engine/QxToonLineScan.h"
-#include "render/window/QxPixelInfo.h"
+#include "render/engine/QxPixelInfo.h"
 
 #include <algorithm>
 #include <cmath>

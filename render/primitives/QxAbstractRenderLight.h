@@ -8,8 +8,6 @@
 
 #include <vector>
 
-class QxRenderScene;
-
 class QxAbstractRenderLight {
 public:
     virtual ~QxAbstractRenderLight() = default;
@@ -37,9 +35,9 @@ public:
     }
     // Whether the light casts shadows.
     virtual bool isShadowing() const { return true; }
-    // Frames the photon emission for the scene's box; once per render, before
-    // any emitPhoton, on the render thread.
-    virtual void preparePhotonEmission(const QxRenderScene&) {}
+    // Frames the photon emission for the scene box (maximum x, y, z, then
+    // minimum); once per render, before any emitPhoton, on the render thread.
+    virtual void preparePhotonEmission(const double (&)[6]) {}
     // The light's share of the photons.
     virtual double getPhotonWeight() const { return 0.0; }
     // One photon: start, unit direction and power.

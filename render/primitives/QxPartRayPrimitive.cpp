@@ -3,10 +3,8 @@
 #include "figures/groups/QxPartFigure.h"
 #include "figures/groups/QxPartReference.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
-#include "render/engine/QxRenderScene.h"
 #include "render/primitives/QxMaterialPluginCalls.h"
 #include "render/primitives/QxRayPrimitiveProxy.h"
-#include "render/primitives/QxRenderInstance.h"
 #include "render/primitives/QxSDivSurfaceRayPrimitive.h"
 #include "render/primitives/QxShading.h"
 #include "render/primitives/QxSurfaceSample.h"
@@ -36,7 +34,7 @@ bool QxPartRayPrimitive::computePlacement(const QxPartFigure& figure, double toL
     return true;
 }
 
-QxPartRayPrimitive::QxPartRayPrimitive(const QxRenderInstance& instance_, QxPartFigure& figure_,
+QxPartRayPrimitive::QxPartRayPrimitive(const QxInstanceScene& instance_, QxPartFigure& figure_,
                                        const double toLocal[12], const double normals[9])
     : figure(&figure_), instance(&instance_) {
     std::copy(toLocal, toLocal + 12, worldToLocal);
@@ -78,7 +76,7 @@ bool QxPartRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
     Qx3DPoint localShading;
     Qx3DPoint localGeometric;
     std::unique_ptr<QxHitContext> innerContext;
-    const QxRayPrimitive* hit = instance->getScene().findNearestHit(
+    const QxRayPrimitive* hit = instance->findNearestHit(
         localOrigin, localDirection.normalized(), 0, localPoint, localShading, localGeometric,
         sample, material, innerContext);
     if (hit == nullptr) {
@@ -111,9 +109,9 @@ bool QxPartRayPrimitive::intersectLightRay(
     QxSurfaceSample sample;
     QxMaterial* material = nullptr;
     std::unique_ptr<QxHitContext> innerContext;
-    if (instance->getScene().findNearestHit(localOrigin, localDirection.normalized(), 0,
-                                            localPoint, localShading, localGeometric, sample,
-                                            material, innerContext) == nullptr) {
+    if (instance->findNearestHit(localOrigin, localDirection.normalized(), 0, localPoint,
+                                 localShading, localGeometric, sample, material,
+                                 innerContext) == nullptr) {
         return false;
     }
     innerContext.reset();

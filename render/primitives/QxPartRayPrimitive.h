@@ -5,11 +5,11 @@
 // naming the innermost member proxy that was hit, so that shade can use that
 // member's material.
 
+#include "render/primitives/QxInstanceScene.h"
 #include "render/primitives/QxRayPrimitive.h"
 
 class QxPartFigure;
 class QxRayPrimitiveProxy;
-class QxRenderInstance;
 
 class QxPartHitContext : public QxHitContext {
 public:
@@ -27,7 +27,7 @@ public:
     static bool computePlacement(const QxPartFigure& figure, double worldToLocal[12],
                                  double normalMatrix[9]);
     // The instance and the figure are not owned.
-    QxPartRayPrimitive(const QxRenderInstance& instance, QxPartFigure& figure,
+    QxPartRayPrimitive(const QxInstanceScene& instance, QxPartFigure& figure,
                        const double worldToLocal[12], const double normalMatrix[9]);
 
     bool transform(const Qx3DTMatrix&) override { return false; }
@@ -55,7 +55,7 @@ public:
     bool hasVolumeShadow() const override { return false; }
 
     QxPartFigure& getFigure() const { return *figure; }
-    const QxRenderInstance& getInstance() const { return *instance; }
+    const QxInstanceScene& getInstance() const { return *instance; }
 
 private:
     Qx3DPoint toLocalPoint(const Qx3DPoint& p) const;
@@ -63,7 +63,7 @@ private:
     Qx3DPoint toWorldNormal(const Qx3DPoint& n) const;
 
     QxPartFigure* figure;
-    const QxRenderInstance* instance;
+    const QxInstanceScene* instance;
     double worldToLocal[12];
     double normalMatrix[9];
 };

@@ -7,8 +7,7 @@
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxSobolSequence.h"
 #include "geometry/QxTransforms.h"
-#include "render/engine/QxRenderRandom.h"
-#include "render/engine/QxRenderScene.h"
+#include "render/primitives/QxRenderRandom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -362,7 +361,7 @@ bool QxRenderLight::isShadowing() const {
     return getLight().shadowing;
 }
 
-void QxRenderLight::preparePhotonEmission(const QxRenderScene& scene) {
+void QxRenderLight::preparePhotonEmission(const double (&sceneBox)[6]) {
     const QxLight& light = getLight();
     const LightFrame frame(light.direction);
     const double extent = light.spotExtent;
@@ -383,8 +382,8 @@ void QxRenderLight::preparePhotonEmission(const QxRenderScene& scene) {
         double low[3] = {1e8, 1e8, 1e8}, high[3] = {-1e8, -1e8, -1e8};
         const Qx3DPoint* axes[3] = {&o, &w, &d};
         for (int c = 0; c < 8; ++c) {
-            const Qx3DPoint corner(scene.sceneBox[(c & 1) ? 0 : 3], scene.sceneBox[(c & 2) ? 1 : 4],
-                                   scene.sceneBox[(c & 4) ? 2 : 5]);
+            const Qx3DPoint corner(sceneBox[(c & 1) ? 0 : 3], sceneBox[(c & 2) ? 1 : 4],
+                                   sceneBox[(c & 4) ? 2 : 5]);
             for (int k = 0; k < 3; ++k) {
                 const double p = Qx3DPoint::dot(corner, *axes[k]);
                 low[k] = std::min(low[k], p);

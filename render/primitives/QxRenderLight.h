@@ -32,7 +32,7 @@ public:
     bool getSamplePoints(std::vector<Qx3DPoint>& points, int& precision,
                          const Qx3DPoint& point) const override;
     bool isShadowing() const override;
-    void preparePhotonEmission(const QxRenderScene& scene) override;
+    void preparePhotonEmission(const double (&sceneBox)[6]) override;
     double getPhotonWeight() const override;
     // Draws from the calling thread's render random numbers and, for line and
     // area lights, the process-wide quasi-random sequences.

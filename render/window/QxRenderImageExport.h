@@ -5,7 +5,7 @@
 // storage order (index row · width + x, rows bottom-up).
 
 #include "geometry/QxImageBuffer.h"
-#include "render/window/QxPixelInfo.h"
+#include "render/engine/QxPixelInfo.h"
 
 #include <span>
 #include <string>

@@ -17,7 +17,7 @@
 #include "geometry/Qx3DSegment.h"
 #include "geometry/QxImageBuffer.h"
 #include "render/engine/QxRenderState.h"
-#include "render/window/QxPixelInfo.h"
+#include "render/engine/QxPixelInfo.h"
 #include "render/window/QxRenderImageLayout.h"
 #include "render/window/QxRenderRect.h"
 

@@ -1,8 +1,8 @@
 // The checker plug-in's core: its block, pattern, shading and animation
 // values, against the recording host services.
 
-#include "FuncMaterials/checker/core/QxPatternBlock.h"
-#include "FuncMaterials/checker/core/QxPatternShading.h"
+#include "FuncMaterials/pattern/core/QxPatternBlock.h"
+#include "FuncMaterials/pattern/core/QxPatternShading.h"
 #include "FuncMaterials/frame/QxAnimationExports.h"
 
 #include "tests/FuncMaterials/plugin_test_services.h"

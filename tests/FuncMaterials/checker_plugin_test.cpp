@@ -1,7 +1,7 @@
 // The built checker.kfm: loaded, rendered, and its settings dialog driven
 // through kfm_setup with the program's preview service.
 
-#include "FuncMaterials/checker/core/QxPatternBlock.h"
+#include "FuncMaterials/pattern/core/QxPatternBlock.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxPluginBindingCalls.h"

@@ -1,7 +1,7 @@
 // The built lattice.kfm: loaded, rendered, and its settings dialog's
 // differences from the checker's driven through kfm_setup.
 
-#include "FuncMaterials/checker/core/QxPatternBlock.h"
+#include "FuncMaterials/pattern/core/QxPatternBlock.h"
 
 #include "tests/FuncMaterials/plugin_built_support.h"
 #include "tests/FuncMaterials/plugin_golden_support.h"

@@ -1,7 +1,7 @@
 // The checker's and lattice's settings forms: fields, bars, enabling,
 // previews and the checks on OK.
 
-#include "FuncMaterials/checker/core/QxPatternForm.h"
+#include "FuncMaterials/pattern/core/QxPatternForm.h"
 
 #include <gtest/gtest.h>
 

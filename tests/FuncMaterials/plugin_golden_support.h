@@ -16,7 +16,7 @@
 #include "geometry/QxImageBuffer.h"
 #include "render/engine/QxRenderRun.h"
 #include "render/engine/QxRenderState.h"
-#include "render/window/QxPixelInfo.h"
+#include "render/engine/QxPixelInfo.h"
 #include "tests/FuncMaterials/plugin_built_support.h"
 
 #include <atomic>

@@ -1,5 +1,5 @@
-#include "app/Qx3DViewFileDialog.h"
-#include "app/QxQtJapaneseTexts.h"
+#include "app/dialogs/Qx3DViewFileDialog.h"
+#include "app/dialogs/QxQtJapaneseTexts.h"
 
 #include <QApplication>
 #include <QDialog>

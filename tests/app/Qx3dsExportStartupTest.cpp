@@ -5,7 +5,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
-#include "app/Qx3DViewFileDialog.h"
+#include "app/dialogs/Qx3DViewFileDialog.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxFileReaderTable.h"
 #include "exchange/threeds/Qx3dsExportCommand.h"

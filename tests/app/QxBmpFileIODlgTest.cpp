@@ -1,7 +1,7 @@
 // The image file dialog: its remembered preview box, the scaling of the
 // preview into the frame, and a file that is not an image.
 
-#include "app/QxBmpFileIODlg.h"
+#include "app/dialogs/QxBmpFileIODlg.h"
 #include "app/QxImageFileBrowser.h"
 #include "geometry/QxException.h"
 #include "materials/textures/QxImageFile.h"

@@ -5,8 +5,8 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
-#include "app/Qx3DViewFileDialog.h"
-#include "app/QxFileIODlg.h"
+#include "app/dialogs/Qx3DViewFileDialog.h"
+#include "app/dialogs/QxFileIODlg.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxFileReaderTable.h"
 #include "exchange/QxFileMenuCommands.h"

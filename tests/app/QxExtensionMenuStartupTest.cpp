@@ -11,7 +11,7 @@
 #include "app/QxApplicationState.h"
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
-#include "app/QxEditPluginsDlg.h"
+#include "app/dialogs/QxEditPluginsDlg.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxExtraDataStore.h"
 #include "figures/groups/QxGroupNode.h"

@@ -4,7 +4,7 @@
 // the close's save dialog).
 
 #include "app/CMy3DViewApp.h"
-#include "app/QxFileIODlg.h"
+#include "app/dialogs/QxFileIODlg.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxExchangeOptions.h"

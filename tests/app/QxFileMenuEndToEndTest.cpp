@@ -8,7 +8,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
-#include "app/QxFileIODlg.h"
+#include "app/dialogs/QxFileIODlg.h"
 #include "app/QxMainMenu.h"
 #include "app/QxQtDocumentPrompts.h"
 #include "app/dialogs/QxFileProgressDlg.h"

@@ -5,7 +5,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
-#include "app/Qx3DViewFileDialog.h"
+#include "app/dialogs/Qx3DViewFileDialog.h"
 #include "document/CMy3DViewDoc.h"
 #include "exchange/iges/QxIgesExportCommand.h"
 #include "figures/basic/QxPointFigure.h"

@@ -2,7 +2,7 @@
 // strength slider, and the picture's way to and from the clipboard (the
 // clipboard tests share the display, hence their suite).
 
-#include "app/QxTexturePropertiesDlg.h"
+#include "app/dialogs/QxTexturePropertiesDlg.h"
 #include "app/controls/QxStandardMessages.h"
 #include "view/QxDialogMessage.h"
 #include "commands/document/QxTexturePropertiesForm.h"

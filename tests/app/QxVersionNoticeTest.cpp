@@ -4,7 +4,7 @@
 
 #include "app/QxVersionNotice.h"
 #include "app/Qx3DViewStatusBar.h"
-#include "app/QxNewVersionAlertDlg.h"
+#include "app/dialogs/QxNewVersionAlertDlg.h"
 #include "app/QxVersionReply.h"
 #include "tests/app/main_frame_fixture.h"
 

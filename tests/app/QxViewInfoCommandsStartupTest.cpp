@@ -8,7 +8,7 @@
 #include "app/CMy3DViewApp.h"
 #include "app/QxMainMenu.h"
 #include "app/QxMainMenuViewInfo.h"
-#include "app/QxViewInfoDialogs.h"
+#include "app/dialogs/QxViewInfoDialogs.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxUndoHistory.h"
 #include "figures/basic/QxPointFigure.h"

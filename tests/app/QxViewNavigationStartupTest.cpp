@@ -6,7 +6,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxMainMenu.h"
-#include "app/QxNavigationDialogs.h"
+#include "app/dialogs/QxNavigationDialogs.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "commands/document/QxCommandDialogs.h"
 #include "commands/document/QxDrawingPlaneGridForm.h"

@@ -10,7 +10,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
-#include "app/QxFileIODlg.h"
+#include "app/dialogs/QxFileIODlg.h"
 #include "app/QxMainMenu.h"
 #include "document/CMy3DViewDoc.h"
 #include "exchange/QxFileMenuCommands.h"

@@ -7,7 +7,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
-#include "app/QxFileIODlg.h"
+#include "app/dialogs/QxFileIODlg.h"
 #include "app/QxMainMenu.h"
 #include "app/dialogs/QxImportPositionDlg.h"
 #include "document/CMy3DViewDoc.h"

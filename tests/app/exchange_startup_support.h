@@ -4,8 +4,8 @@
 // dialog given from a timer.
 
 #include "app/CMy3DViewApp.h"
-#include "app/Qx3DViewFileDialog.h"
-#include "app/QxFileIODlg.h"
+#include "app/dialogs/Qx3DViewFileDialog.h"
+#include "app/dialogs/QxFileIODlg.h"
 #include "app/dialogs/QxImportPositionDlg.h"
 #include "document/QxFileReaderTable.h"
 #include "figures/core/QxApplicationOptions.h"

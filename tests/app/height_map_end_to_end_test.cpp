@@ -3,7 +3,7 @@
 // through dialog 361 itself), makes one history step with its name, and
 // Undo and Redo follow it.
 
-#include "app/QxDocumentHeightMapDialogs.h"
+#include "app/dialogs/QxDocumentHeightMapDialogs.h"
 #include "app/QxMainMenu.h"
 #include "figures/basic/QxHeightField.h"
 #include "figures/basic/QxHeightFieldFigure.h"

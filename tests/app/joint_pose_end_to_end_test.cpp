@@ -18,7 +18,7 @@
 #include "document/QxUndoHistory.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/groups/QxGroupNode.h"
-#include "figures/groups/QxMemberEntry.h"
+#include "figures/core/QxMemberEntry.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxCamera.h"

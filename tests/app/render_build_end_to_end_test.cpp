@@ -12,7 +12,7 @@
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "geometry/QxCamera.h"
 #include "render/engine/QxFigurePrimitiveBuild.h"
-#include "render/engine/QxRenderCameraValues.h"
+#include "render/primitives/QxRenderCameraValues.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/engine/QxRenderSceneContext.h"
 #include "render/primitives/QxHeightFieldRayPrimitive.h"

@@ -3,7 +3,7 @@
 #include "figures/basic/QxArcFigure.h"
 #include "figures/basic/QxCameraPath.h"
 #include "figures/basic/QxCameraPathFigure.h"
-#include "figures/groups/QxControlPointBone.h"
+#include "figures/core/QxControlPointBone.h"
 #include "figures/materials/QxFunctionalBackground.h"
 #include "figures/materials/QxFunctionalMaterial.h"
 #include "figures/groups/QxGroupNode.h"

@@ -9,7 +9,7 @@
 
 #include "figures/basic/QxLight.h"
 #include "figures/basic/QxLightFigure.h"
-#include "figures/groups/QxControlPointBone.h"
+#include "figures/core/QxControlPointBone.h"
 #include "geometry/QxCamera.h"
 
 #include "tests/exchange/assimp_peer.h"

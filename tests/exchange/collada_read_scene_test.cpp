@@ -7,7 +7,7 @@
 #include "figures/basic/QxLight.h"
 #include "figures/basic/QxLightFigure.h"
 #include "figures/groups/QxJointFigure.h"
-#include "figures/groups/QxMemberEntry.h"
+#include "figures/core/QxMemberEntry.h"
 #include "figures/groups/QxPartFigure.h"
 #include "figures/groups/QxPartReference.h"
 #include "nurbs/QxBSplineCurve.h"

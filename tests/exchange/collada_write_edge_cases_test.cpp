@@ -9,7 +9,7 @@
 #include "figures/basic/QxHeightFieldFigure.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
-#include "figures/groups/QxControlPointBone.h"
+#include "figures/core/QxControlPointBone.h"
 #include "figures/materials/QxTexCoords.h"
 #include "mesh/QxTriangleFigure.h"
 #include "nurbs/QxBSplineCurve.h"

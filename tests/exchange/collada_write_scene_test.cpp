@@ -8,7 +8,7 @@
 #include "figures/basic/QxPointFigure.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
-#include "figures/groups/QxControlPointBone.h"
+#include "figures/core/QxControlPointBone.h"
 #include "geometry/QxArc.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaballDocument.h"

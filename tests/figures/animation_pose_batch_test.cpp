@@ -6,7 +6,7 @@
 #include "group_test_support.h"
 
 #include "figures/groups/QxAnimationPoseBatch.h"
-#include "figures/groups/QxMemberEntry.h"
+#include "figures/core/QxMemberEntry.h"
 
 #include <algorithm>
 #include <cmath>

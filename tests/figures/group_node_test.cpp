@@ -2,8 +2,8 @@
 
 #include "group_test_support.h"
 
-#include "figures/groups/QxControlPointBone.h"
-#include "figures/groups/QxMemberEntry.h"
+#include "figures/core/QxControlPointBone.h"
+#include "figures/core/QxMemberEntry.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "operations/QxCopyAlongPathHandler.h"
 #include "operations/QxFigureCopies.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 
 #include "figures/basic/QxLineSegmentFigure.h"
 #include "figures/basic/QxPointFigure.h"

@@ -4,14 +4,14 @@
 
 #include "operations/QxCopyToVertices.h"
 #include "operations/QxCopyToVerticesHandler.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 
 #include "document/QxUndoHistory.h"
 #include "figures/basic/QxLineSegmentFigure.h"
 #include "figures/basic/QxPointFigure.h"
-#include "figures/groups/QxControlPointBone.h"
+#include "figures/core/QxControlPointBone.h"
 #include "figures/groups/QxGroupNode.h"
-#include "figures/groups/QxMemberEntry.h"
+#include "figures/core/QxMemberEntry.h"
 #include "figures/groups/QxJointFigure.h"
 #include "figures/groups/QxJointFigureHook.h"
 #include "figures/groups/QxJointFigureHookImpl.h"

@@ -18,7 +18,7 @@
 #include "operations/QxDirectionDeformHandler.h"
 #include "operations/QxFFDParamForm.h"
 #include "operations/QxHandleDeformHandler.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 #include "tests/figures/polyline_test_support.h"
 #include "tests/interaction/pick_operation_fixture.h"
 

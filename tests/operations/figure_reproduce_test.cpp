@@ -7,7 +7,7 @@
 #include "operations/QxFigureReproduceForm.h"
 #include "operations/QxFigureReproduceHandler.h"
 #include "operations/QxFigureReproduceMatrix.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxJointFigure.h"

@@ -17,7 +17,7 @@
 #include "nurbs/QxNurbsSurface.h"
 #include "operations/QxLinearExtrude.h"
 #include "operations/QxLinearExtrudeHandler.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 #include "operations/QxOutlineTriangulation.h"
 #include "tests/operations/motion_test_support.h"
 

@@ -4,7 +4,7 @@
 #include "figures/core/QxControlPoint.h"
 #include "figures/core/QxMoveControlPointsUndoRecord.h"
 #include "figures/groups/QxGroupNode.h"
-#include "figures/groups/QxMemberEntry.h"
+#include "figures/core/QxMemberEntry.h"
 #include "operations/QxControlPointFalloff.h"
 #include "operations/QxControlPointMoveStart.h"
 #include "tests/operations/control_point_test_support.h"

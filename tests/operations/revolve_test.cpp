@@ -12,7 +12,7 @@
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 #include "operations/QxRevolve.h"
-#include "operations/QxOperationMatrices.h"
+#include "geometry/QxOperationMatrices.h"
 #include "operations/QxRevolveHandler.h"
 #include "tests/operations/motion_test_support.h"
 

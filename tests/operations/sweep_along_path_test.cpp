@@ -4,8 +4,8 @@
 
 #include "operations/QxSweepAlongPath.h"
 #include "operations/QxSweepAlongPathHandler.h"
-#include "operations/QxSweepPlacement.h"
-#include "operations/QxSweepSurfaces.h"
+#include "geometry/QxSweepPlacement.h"
+#include "nurbs/QxSweepSurfaces.h"
 #include "operations/QxSweepTriangles.h"
 
 #include "figures/basic/QxLineSegmentFigure.h"

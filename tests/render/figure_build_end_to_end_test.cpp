@@ -26,7 +26,7 @@
 #include "geometry/QxCamera.h"
 #include "geometry/QxPointList.h"
 #include "render/engine/QxFigurePrimitiveBuild.h"
-#include "render/engine/QxRenderCameraValues.h"
+#include "render/primitives/QxRenderCameraValues.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/engine/QxRenderSceneContext.h"
 #include "render/primitives/QxSurfaceSample.h"

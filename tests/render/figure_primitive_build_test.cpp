@@ -16,7 +16,7 @@
 #include "render/engine/QxRenderSceneContext.h"
 #include "render/primitives/QxPartRayPrimitive.h"
 #include "render/primitives/QxRayPrimitiveProxy.h"
-#include "render/primitives/QxRenderInstance.h"
+#include "render/engine/QxRenderInstance.h"
 #include "render/primitives/QxSphereRayPrimitive.h"
 #include "render/primitives/QxTubeRayPrimitive.h"
 #include "tests/figures/triangle_mesh_fixtures.h"

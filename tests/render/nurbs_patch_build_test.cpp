@@ -6,7 +6,7 @@
 #include "figures/groups/QxPartReference.h"
 #include "render/engine/QxFigurePrimitiveBuild.h"
 #include "render/engine/QxRenderSceneContext.h"
-#include "render/primitives/QxRenderInstance.h"
+#include "render/engine/QxRenderInstance.h"
 #include "render/primitives/QxNurbsPatchRayPrimitive.h"
 #include "render/primitives/QxNurbsSurfaceRayPrimitive.h"
 #include "tests/figures/nurbs_surface_test_shapes.h"

@@ -3,7 +3,7 @@
 // 64-bit photon counts and the irradiance cache.
 
 #include "render/engine/QxPhotonPrePass.h"
-#include "render/engine/QxRenderRandom.h"
+#include "render/primitives/QxRenderRandom.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/engine/QxRenderState.h"
 #include "render/primitives/QxAbstractRenderLight.h"
@@ -38,7 +38,7 @@ public:
         toLight = from_ - point;
         return true;
     }
-    void preparePhotonEmission(const QxRenderScene&) override { ++prepared; }
+    void preparePhotonEmission(const double (&)[6]) override { ++prepared; }
     double getPhotonWeight() const override { return weight_; }
     void emitPhoton(Qx3DPoint& position, Qx3DPoint& direction, float power[3]) const override {
         position = from_;

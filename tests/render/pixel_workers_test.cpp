@@ -12,7 +12,7 @@
 #include "render/engine/QxRenderQueue.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/engine/QxRowLevelOrder.h"
-#include "render/window/QxPixelInfo.h"
+#include "render/engine/QxPixelInfo.h"
 #include "tests/render/render_run_support.h"
 #include "tests/render/render_scene_support.h"
 

@@ -4,7 +4,7 @@
 #include "figures/basic/QxLight.h"
 #include "figures/basic/QxLightFigure.h"
 #include "geometry/QxGeometricQueries.h"
-#include "render/engine/QxRenderRandom.h"
+#include "render/primitives/QxRenderRandom.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/primitives/QxRenderLight.h"
 
@@ -265,7 +265,7 @@ TEST(RenderLight, SquareSpotEmissionMeasureIsContinuousAndReachesTheFullSphere) 
     QxRenderScene scene;
     auto measureAt = [&](double extent) {
         spot.settings().spotExtent = extent;
-        spot.make().preparePhotonEmission(scene);
+        spot.make().preparePhotonEmission(scene.sceneBox);
         return spot.light->getEmissionMeasure();
     };
     const double half = std::numbers::pi / 2;
@@ -279,7 +279,7 @@ TEST(RenderLight, EmittedPhotonsFollowTheLightsShape) {
     QxRenderScene scene;
     RenderLightUnderTest spot = renderLightOf(kLightSpot, {1, 2, 3}, {0, 0, -1}, 2.0);
     spot.settings().spotExtent = 0.3;
-    spot.make().preparePhotonEmission(scene);
+    spot.make().preparePhotonEmission(scene.sceneBox);
     for (int i = 0; i < 200; ++i) {
         Qx3DPoint position, direction;
         float power[3];
@@ -293,7 +293,7 @@ TEST(RenderLight, EmittedPhotonsFollowTheLightsShape) {
     }
     // The same seed gives the same photons.
     RenderLightUnderTest point = renderLightOf(kLightPoint, {0, 0, 0});
-    point.light->preparePhotonEmission(scene);
+    point.light->preparePhotonEmission(scene.sceneBox);
     Qx3DPoint p1, d1, p2, d2;
     float w[3];
     seedRenderRandom(11);

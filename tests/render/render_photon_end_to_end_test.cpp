@@ -12,7 +12,7 @@
 #include "geometry/QxCamera.h"
 #include "mesh/QxTriangleFigure.h"
 #include "render/engine/QxPhotonPrePass.h"
-#include "render/engine/QxRenderRandom.h"
+#include "render/primitives/QxRenderRandom.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/engine/QxRenderState.h"
 #include "render/primitives/QxRenderLight.h"

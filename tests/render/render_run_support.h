@@ -16,7 +16,7 @@
 #include "metaball/QxMetaBallFigure.h"
 #include "render/engine/QxRenderRun.h"
 #include "render/engine/QxRenderState.h"
-#include "render/window/QxPixelInfo.h"
+#include "render/engine/QxPixelInfo.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
 
 #include <atomic>

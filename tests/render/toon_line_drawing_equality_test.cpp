@@ -10,7 +10,7 @@
 #include "document/QxRenderSettings.h"
 #include "geometry/QxImageBuffer.h"
 #include "render/engine/QxToonOutlinePass.h"
-#include "render/window/QxPixelInfo.h"
+#include "render/engine/QxPixelInfo.h"
 
 #include <gtest/gtest.h>
 

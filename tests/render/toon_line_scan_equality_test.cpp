@@ -14,7 +14,7 @@
 #include "geometry/QxPointerSet.h"
 #include "render/engine/QxPixelJob.h"
 #include "render/engine/QxToonLineScan.h"
-#include "render/window/QxPixelInfo.h"
+#include "render/engine/QxPixelInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "geometry/QxPointerSet.h"
 #include "render/engine/QxPixelJob.h"
 #include "render/engine/QxToonOutlinePass.h"
-#include "render/window/QxPixelInfo.h"
+#include "render/engine/QxPixelInfo.h"
 
 #include <gtest/gtest.h>
 

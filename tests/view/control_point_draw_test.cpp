@@ -3,7 +3,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/core/QxControlPoint.h"
 #include "figures/groups/QxGroupNode.h"
-#include "figures/groups/QxMemberEntry.h"
+#include "figures/core/QxMemberEntry.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxCamera.h"
 #include "tests/view/gl_test_support.h"

@@ -4,8 +4,8 @@
 // product of the chosen axes' pulses), its origin at the box's minimum
 // corner and the direction's animation scale.
 
-#include "FuncMaterials/checker/core/QxPatternBlock.h"
-#include "FuncMaterials/checker/core/QxPatternShading.h"
+#include "FuncMaterials/pattern/core/QxPatternBlock.h"
+#include "FuncMaterials/pattern/core/QxPatternShading.h"
 
 namespace lattice {
 

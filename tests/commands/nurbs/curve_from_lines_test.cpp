@@ -2,7 +2,7 @@
 // shapes, and the command that replaces its sources in one entry, asking only
 // when a polyline is among them.
 
-#include "commands/nurbs/QxCurveFromLines.h"
+#include "nurbs/QxCurveFromLines.h"
 #include "commands/nurbs/QxMakeCurveFromLinesCommand.h"
 #include "figures/basic/QxArcFigure.h"
 #include "figures/basic/QxLineSegmentFigure.h"

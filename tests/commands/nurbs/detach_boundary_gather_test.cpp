@@ -1,9 +1,9 @@
 // Cut lists and texture shares of detaching, border curves of surfaces and
 // gathering part lines to one point, on kernel shapes.
 
-#include "commands/nurbs/QxBoundaryCurves.h"
+#include "nurbs/QxBoundaryCurves.h"
 #include "commands/nurbs/QxDetachPieces.h"
-#include "commands/nurbs/QxGatherToPoint.h"
+#include "nurbs/QxGatherToPoint.h"
 #include "tests/commands/nurbs/nurbs_edit_test_shapes.h"
 
 #include <gtest/gtest.h>

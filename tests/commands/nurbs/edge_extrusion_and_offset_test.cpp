@@ -1,8 +1,8 @@
 // Surface edge extrusion and the offsets of control nets and control
 // polygons, on kernel shapes.
 
-#include "commands/nurbs/QxControlNetOffset.h"
-#include "commands/nurbs/QxSurfaceEdgeExtrusion.h"
+#include "nurbs/QxControlNetOffset.h"
+#include "nurbs/QxSurfaceEdgeExtrusion.h"
 #include "tests/commands/nurbs/nurbs_edit_test_shapes.h"
 
 #include <gtest/gtest.h>

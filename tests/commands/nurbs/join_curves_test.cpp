@@ -2,7 +2,7 @@
 // control point, separate ones a tangent bridge; the command scans the figure
 // list in order and replaces the first two curves with one entry.
 
-#include "commands/nurbs/QxCurveJoin.h"
+#include "nurbs/QxCurveJoin.h"
 #include "commands/nurbs/QxJoinCurvesCommand.h"
 #include "figures/groups/QxGroupNode.h"
 #include "tests/commands/nurbs/curve_command_test_support.h"

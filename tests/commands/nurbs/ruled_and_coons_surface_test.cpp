@@ -1,7 +1,7 @@
 // Surfaces between two curves and inside four curves, on kernel shapes.
 
-#include "commands/nurbs/QxCoonsPatch.h"
-#include "commands/nurbs/QxRuledSurface.h"
+#include "nurbs/QxCoonsPatch.h"
+#include "nurbs/QxRuledSurface.h"
 #include "tests/commands/nurbs/nurbs_edit_test_shapes.h"
 
 #include <gtest/gtest.h>

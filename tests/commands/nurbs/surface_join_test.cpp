@@ -1,6 +1,6 @@
 // Joining two surfaces along one edge of each, on kernel shapes.
 
-#include "commands/nurbs/QxSurfaceJoin.h"
+#include "nurbs/QxSurfaceJoin.h"
 #include "tests/commands/nurbs/nurbs_edit_test_shapes.h"
 
 #include <gtest/gtest.h>
