@@ -92,6 +92,23 @@ long minorFaultsNow() {
     return usage.ru_minflt;
 }
 
+// The step read from the control mesh into a mesh that keeps its storage
+// from the previous iteration (its records end in place and are carved
+// again from the start).
+void BM_CatmullClarkStepFrom(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const ThreadCount threads(static_cast<int>(state.range(1)));
+    QxSDivMesh source(7);
+    buildMixedGrid(source, size, false);
+    QxSDivMesh mesh(7);
+    for (auto _ : state) {
+        mesh.subdivideFrom(source);
+        benchmark::DoNotOptimize(mesh.faceCount);
+    }
+    state.counters["faces"] = source.faceCount;
+    state.SetItemsProcessed(state.iterations() * source.faceCount);
+}
+
 // What a user's first step costs: the step of a control mesh into a mesh
 // that has never held records, with no freed storage kept from an earlier
 // run (the kept large blocks and the heap's free memory go back first), one
@@ -113,8 +130,7 @@ void BM_CatmullClarkStepCold(benchmark::State& state) {
         const std::int64_t heapBefore = benchHeapBytesInUse();
         const long faultsBefore = minorFaultsNow();
         state.ResumeTiming();
-        mesh->copyFrom(source);
-        mesh->subdivide();
+        mesh->subdivideFrom(source);
         state.PauseTiming();
         faults += static_cast<double>(minorFaultsNow() - faultsBefore);
         bytes += static_cast<double>(benchHeapBytesInUse() - heapBefore);
@@ -291,6 +307,10 @@ BENCHMARK(BM_OpenMeshLoopStep)->Arg(320)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK(BM_CatmullClarkStep)
+    ->Apply(threadArguments)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_CatmullClarkStepFrom)
     ->Apply(threadArguments)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
