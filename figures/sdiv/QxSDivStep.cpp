@@ -12,6 +12,11 @@ namespace {
 
 using QxSDivStepReads::count64;
 
+// As a copy of the source would throw.
+[[noreturn]] void throwOutsideLink() {
+    throw std::out_of_range("QxSDivMesh::subdivideFrom: link to a record outside the mesh");
+}
+
 // Texture coordinates of the quads of one face `old` with n corners: quad k
 // takes corner k, the side midpoints k and k - 1 and the centre. In place,
 // quads[0] is the old face (its array is reused) and a face that maps no
@@ -191,12 +196,8 @@ void QxSDivStep::numberRecords() {
         freshBase_.push_back(fresh);
         for (QxMeshEdge* h = f->edge; h;) {
             const auto j = static_cast<std::size_t>(h->mark);
-            if (check) {
-                const auto o = static_cast<std::size_t>(h->origin ? QxSDivMesh::sdivVertex(h->origin)->mark : -1);
-                if (j >= edgeTotal || edges_[j] != h || !h->origin || o >= vertices_.size() ||
-                    vertices_[o] != h->origin) {
-                    throw std::out_of_range("QxSDivMesh::subdivideFrom: link to a record outside the mesh");
-                }
+            if (check && (j >= edgeTotal || edges_[j] != h || !isListed(h->origin))) {
+                throwOutsideLink();
             }
             faceOf_[j] = i;
             cornerOf_[j] = static_cast<std::int32_t>(cycle_.size());
@@ -222,7 +223,7 @@ void QxSDivStep::numberVertexEdges() {
             number = e->mark;
             if (number < 0 || static_cast<std::size_t>(number) >= edges_.size() ||
                 edges_[static_cast<std::size_t>(number)] != e) {
-                throw std::out_of_range("QxSDivMesh::subdivideFrom: link to a record outside the mesh");
+                throwOutsideLink();
             }
         }
         vertexEdge_[i] = number;
@@ -232,16 +233,19 @@ void QxSDivStep::numberVertexEdges() {
         if (cornerOf_[j] >= 0) {
             continue;
         }
-        const QxMeshVertex* o = edges_[j]->origin;
         const QxMeshEdge* next = edges_[j]->next;
-        const auto at = static_cast<std::size_t>(o ? QxSDivMesh::sdivVertex(o)->mark : -1);
-        const auto nextAt = static_cast<std::size_t>(
-            next && next->origin ? QxSDivMesh::sdivVertex(next->origin)->mark : -1);
-        if (at >= vertices_.size() || vertices_[at] != o || nextAt >= vertices_.size() ||
-            vertices_[nextAt] != next->origin) {
-            throw std::out_of_range("QxSDivMesh::subdivideFrom: link to a record outside the mesh");
+        if (!isListed(edges_[j]->origin) || !next || !isListed(next->origin)) {
+            throwOutsideLink();
         }
     }
+}
+
+bool QxSDivStep::isListed(const QxMeshVertex* v) const {
+    if (!v) {
+        return false;
+    }
+    const auto at = static_cast<std::size_t>(QxSDivMesh::sdivVertex(v)->mark);
+    return at < vertices_.size() && vertices_[at] == v;
 }
 
 std::int32_t QxSDivStep::originOf(std::size_t j) const {
@@ -640,9 +644,14 @@ void QxSDivStep::buildNewVertices() {
         const auto t = static_cast<std::size_t>(tt);
         // Every field first, then the record (see QxSDivStepWrites.h).
         void* const slot = vertexSlots_[t];
-        const Qx3DPoint point = t < copies       ? sums_[t].faceSum
-                                : t < centreBase ? edgePoint(static_cast<std::size_t>(owners_[t - copies]))
-                                                 : facePoints_[t - centreBase];
+        Qx3DPoint point;
+        if (t < copies) {
+            point = sums_[t].faceSum;
+        } else if (t < centreBase) {
+            point = edgePoint(static_cast<std::size_t>(owners_[t - copies]));
+        } else {
+            point = facePoints_[t - centreBase];
+        }
         const bool cusp = t < copies && QxSDivMesh::sdivVertex(vertices_[t])->cusp;
         QxMeshVertex* const prev =
             t > 0 ? static_cast<QxMeshVertex*>(vertexSlots_[t - 1]) : lastOld;

@@ -85,6 +85,8 @@ private:
     // From a source: each old vertex's edge by number (-1 for none), checked
     // against the list, as a copy's links are.
     void numberVertexEdges();
+    // Whether the record is an old vertex (its work word names it).
+    bool isListed(const QxMeshVertex* v) const;
     // The old vertex that half-edge j starts at, by number.
     std::int32_t originOf(std::size_t j) const;
     // From a source: every slot at once, before any record is written.
@@ -113,14 +115,14 @@ private:
 
     template <typename T> using Work = QxUninitialisedVector<T>;
 
-    QxSDivMesh& mesh_;                     // the result
-    const QxSDivMesh* source_ = nullptr;   // null in place
+    QxSDivMesh& mesh_;                   // the result
+    const QxSDivMesh* source_ = nullptr; // null in place
     bool inPlace_ = true;
-    std::size_t newVertexBase_ = 0;        // slots before the new vertices
+    std::size_t newVertexBase_ = 0; // slots before the new vertices
     std::int32_t kinds_ = 0;
-    Work<std::int32_t> savedEdgeMarks_;    // from a source: its half-edges' words
-    Work<std::int32_t> vertexEdge_;        // from a source: per old vertex
-    Work<unsigned char> quadsPlaced_;      // from a source: per old face
+    Work<std::int32_t> savedEdgeMarks_; // from a source: its half-edges' words
+    Work<std::int32_t> vertexEdge_;     // from a source: per old vertex
+    Work<unsigned char> quadsPlaced_;   // from a source: per old face
     Work<QxMeshVertex*> vertices_;
     Work<std::int32_t> savedMarks_; // the old vertices' work words, given back
     Work<QxMeshEdge*> edges_;       // by edge number (list order, in `mark`)

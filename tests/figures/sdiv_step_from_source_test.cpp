@@ -146,9 +146,10 @@ struct SourceState {
             points.push_back(s->position);
         }
         for (const QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext) {
-            for (const void* link : {static_cast<const void*>(e->prev), static_cast<const void*>(e->next),
-                                     static_cast<const void*>(e->twin), static_cast<const void*>(e->origin),
-                                     static_cast<const void*>(e->face)}) {
+            for (const void* link :
+                 {static_cast<const void*>(e->prev), static_cast<const void*>(e->next),
+                  static_cast<const void*>(e->twin), static_cast<const void*>(e->origin),
+                  static_cast<const void*>(e->face)}) {
                 words.push_back(n.of(link));
             }
             words.push_back(e->mark);
@@ -308,7 +309,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FromSourceCase{"TextureArraysAndMaterials", 7, buildMappedMesh, 2, 1},
                     FromSourceCase{"LooseHalfEdgesAndALoneVertex", 0, buildLooseEdgeMesh, 1, 1},
                     FromSourceCase{"CreasedCubeWithACusp", 0, buildCube, 2, 1}),
-    [](const testing::TestParamInfo<FromSourceCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FromSourceCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(SDivStepFromSource, AMeshWithoutFacesIsCopied) {
     QxSDivMesh source(0);
