@@ -6,9 +6,15 @@
 #include "figures/sdiv/QxSDivMesh.h"
 
 #include "bench_busy_cores.h"
+#include "bench_heap_bytes.h"
 #include "bench_thread_count.h"
 
+#include "geometry/QxLargeBlockCache.h"
+
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <memory>
@@ -77,6 +83,65 @@ void BM_CatmullClarkStep(benchmark::State& state) {
         benchmark::DoNotOptimize(mesh.faceCount);
     }
     state.counters["faces"] = source.faceCount;
+    state.SetItemsProcessed(state.iterations() * source.faceCount);
+}
+
+long minorFaultsNow() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The step read from the control mesh into a mesh that keeps its storage
+// from the previous iteration (its records end in place and are carved
+// again from the start).
+void BM_CatmullClarkStepFrom(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const ThreadCount threads(static_cast<int>(state.range(1)));
+    QxSDivMesh source(7);
+    buildMixedGrid(source, size, false);
+    QxSDivMesh mesh(7);
+    for (auto _ : state) {
+        mesh.subdivideFrom(source);
+        benchmark::DoNotOptimize(mesh.faceCount);
+    }
+    state.counters["faces"] = source.faceCount;
+    state.SetItemsProcessed(state.iterations() * source.faceCount);
+}
+
+// What a user's first step costs: the step of a control mesh into a mesh
+// that has never held records, with no freed storage kept from an earlier
+// run (the kept large blocks and the heap's free memory go back first), one
+// step an iteration. bytes_per_face: heap bytes the result holds per new
+// face; faults_per_kface: the pages first touched per 1000 new faces.
+void BM_CatmullClarkStepCold(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const ThreadCount threads(static_cast<int>(state.range(1)));
+    QxSDivMesh source(7);
+    buildMixedGrid(source, size, false);
+    double bytes = 0.0;
+    double faults = 0.0;
+    double faces = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        qx_large_blocks::releaseKept();
+        ::malloc_trim(0);
+        auto mesh = std::make_unique<QxSDivMesh>(7);
+        const std::int64_t heapBefore = benchHeapBytesInUse();
+        const long faultsBefore = minorFaultsNow();
+        state.ResumeTiming();
+        mesh->subdivideFrom(source);
+        state.PauseTiming();
+        faults += static_cast<double>(minorFaultsNow() - faultsBefore);
+        bytes += static_cast<double>(benchHeapBytesInUse() - heapBefore);
+        faces += mesh->faceCount;
+        benchmark::DoNotOptimize(mesh->faceCount);
+        mesh.reset();
+        state.ResumeTiming();
+    }
+    state.counters["faces"] = source.faceCount;
+    state.counters["bytes_per_face"] = faces > 0.0 ? bytes / faces : 0.0;
+    state.counters["faults_per_kface"] = faces > 0.0 ? 1000.0 * faults / faces : 0.0;
     state.SetItemsProcessed(state.iterations() * source.faceCount);
 }
 
@@ -243,6 +308,15 @@ BENCHMARK(BM_OpenMeshLoopStep)->Arg(320)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_CatmullClarkStep)
     ->Apply(threadArguments)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_CatmullClarkStepFrom)
+    ->Apply(threadArguments)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_CatmullClarkStepCold)
+    ->Apply(threadArguments)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_LoopStep)->Arg(320)->Unit(benchmark::kMillisecond);

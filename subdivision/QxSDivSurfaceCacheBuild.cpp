@@ -76,10 +76,12 @@ bool QxSDivSurfaceCache::build(const QxSDivSurfaceMesh& control, bool mirror,
         quads = std::make_unique<QxSDivMesh>(control.textureKindCount);
     if (mirror) {
         quads->buildMirrored(control, mirrorPoint, mirrorDirection, connectRim);
-    } else {
+    } else if (!smooth) {
         quads->copyFrom(control);
     }
-    if (smooth) {
+    if (smooth && !mirror) {
+        quads->subdivideFrom(control); // read in place: no copy first
+    } else if (smooth) {
         quads->subdivide();
     } else {
         std::vector<std::int32_t> parents;

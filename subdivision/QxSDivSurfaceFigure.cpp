@@ -466,6 +466,13 @@ void QxSDivSurfaceFigure::setShape(Qx3DFigure* newShape) {
     updateUnlessDeferred();
 }
 
+void QxSDivSurfaceFigure::exchangeControlMesh(std::unique_ptr<QxSDivSurfaceMesh>& mesh) noexcept {
+    std::unique_ptr<Qx3DFigure> previous = std::move(shape);
+    shape = std::move(mesh);
+    // The shape is always a control mesh (setShape makes it one).
+    mesh.reset(static_cast<QxSDivSurfaceMesh*>(previous.release()));
+}
+
 void QxSDivSurfaceFigure::setShapeForFirstDraw(std::unique_ptr<QxSDivSurfaceMesh> mesh) {
     drawer.reset();
     subdivisionCache.reset();

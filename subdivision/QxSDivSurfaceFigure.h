@@ -54,6 +54,9 @@ public:
     QxSDivSurfaceMesh* controlMesh() const noexcept {
         return static_cast<QxSDivSurfaceMesh*>(shape.get());
     }
+    // Exchanges the control mesh with `mesh` (either may be null) without a
+    // copy; the caller rebuilds the cache (updateSubdivision).
+    void exchangeControlMesh(std::unique_ptr<QxSDivSurfaceMesh>& mesh) noexcept;
 
     // ---- cache -------------------------------------------------------------------
     // Rebuilds the whole cache from the control mesh, then the control mesh's

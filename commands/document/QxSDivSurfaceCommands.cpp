@@ -13,6 +13,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxMemoryBudget.h"
 #include "interaction/QxMakeMeshFromSDivSurfaceForm.h"
+#include "subdivision/QxSDivControlMeshRecord.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <algorithm>
@@ -147,25 +148,30 @@ void onSubdivideSDivSurface(CMy3DViewDoc& document) {
         return;
     QxCommandEdit edit(document);
     SDivWaitCursor wait(document);
-    // The backups taken so far (owned by the edit): a step that runs out of
+    // The records made so far (owned by the edit): a step that runs out of
     // memory or threads puts every surface back before the failure goes on
     // to the command's boundary, which says it; no history entry is made.
-    std::vector<QxFigureBackupRecord*> backups;
+    std::vector<QxSDivControlMeshRecord*> records;
     try {
         for (QxSDivSurfaceFigure* surface : surfaces) {
-            QxSDivSurfaceMesh* mesh = surface->controlMesh();
+            const QxSDivSurfaceMesh* mesh = surface->controlMesh();
             if (mesh == nullptr)
                 continue;
-            auto backup = std::make_unique<QxFigureBackupRecord>(surface);
-            backups.reserve(backups.size() + 1);
-            edit.addRecord(backup.get());
-            backups.push_back(backup.release());
-            mesh->subdivide();
-            surface->faceSelection.clear();
+            // The step reads the control mesh in place into a new mesh, and
+            // the record keeps the old one for undo: no mesh is copied. A
+            // failed step leaves the surface as it was.
+            auto refined = std::make_unique<QxSDivSurfaceMesh>(mesh->textureKindCount);
+            refined->subdivideFrom(*mesh);
+            auto record = std::make_unique<QxSDivControlMeshRecord>(surface, std::move(refined),
+                                                                    std::vector<bool>());
+            records.reserve(records.size() + 1);
+            edit.addRecord(record.get());
+            records.push_back(record.release());
+            records.back()->exchange();
             surface->updateSubdivision();
         }
     } catch (...) {
-        for (auto it = backups.rbegin(); it != backups.rend(); ++it)
+        for (auto it = records.rbegin(); it != records.rend(); ++it)
             (*it)->undo();
         throw;
     }

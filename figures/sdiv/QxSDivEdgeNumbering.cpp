@@ -5,7 +5,8 @@
 void numberSDivEdges(QxMeshEdge* first, std::size_t expected,
                      QxUninitialisedVector<QxMeshEdge*>& edges,
                      QxUninitialisedVector<std::int32_t>& twin,
-                     QxUninitialisedVector<unsigned char>& crease) {
+                     QxUninitialisedVector<unsigned char>& crease,
+                     QxUninitialisedVector<std::int32_t>* savedMarks) {
     constexpr std::int32_t kAfterWalk = -2;
     edges.clear();
     twin.clear();
@@ -13,8 +14,15 @@ void numberSDivEdges(QxMeshEdge* first, std::size_t expected,
     edges.reserve(expected);
     twin.reserve(expected);
     crease.reserve(expected);
+    if (savedMarks) {
+        savedMarks->clear();
+        savedMarks->reserve(expected);
+    }
     for (QxMeshEdge* e = first; e; e = e->listNext) {
         const auto j = static_cast<std::int32_t>(edges.size());
+        if (savedMarks) {
+            savedMarks->push_back(e->mark);
+        }
         e->mark = j;
         edges.push_back(e);
         crease.push_back(QxSDivMesh::sdivEdge(e)->crease ? 1 : 0);

@@ -16,8 +16,11 @@
 // been: the half-edge at the lower address of a pair that the list holds in
 // address order (the usual case, pooled records) gives its number to the
 // other one, so no record is read ahead of the walk; any other pair is read
-// after the walk. `expected` sizes the arrays.
+// after the walk. `expected` sizes the arrays. With `savedMarks`, it gets
+// each half-edge's work word as it was before the walk, for a caller that
+// must give the words back.
 void numberSDivEdges(QxMeshEdge* first, std::size_t expected,
                      QxUninitialisedVector<QxMeshEdge*>& edges,
                      QxUninitialisedVector<std::int32_t>& twin,
-                     QxUninitialisedVector<unsigned char>& crease);
+                     QxUninitialisedVector<unsigned char>& crease,
+                     QxUninitialisedVector<std::int32_t>* savedMarks = nullptr);

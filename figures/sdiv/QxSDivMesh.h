@@ -176,6 +176,12 @@ public:
     // vertices stay first; then one vertex per edge and one per face. A vertex
     // that belongs to no face keeps its position.
     void subdivide();
+    // Replaces this mesh by the source refined by one such step: the result
+    // of copyFrom(source) then subdivide(), bit for bit, but read from the
+    // source in place instead of through a copy. The source is not changed
+    // (its work words are borrowed and given back). A failure leaves this
+    // mesh empty.
+    void subdivideFrom(const QxSDivMesh& source);
     // One Loop step limited by a face selection (bit i for face i; missing
     // bits read as cleared): creases the selection's border and the mesh's
     // boundary, refines every face into corner triangles and a centre face,

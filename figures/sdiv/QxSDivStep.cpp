@@ -6,23 +6,33 @@
 #include "geometry/QxParallelWork.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
 using QxSDivStepReads::count64;
-using QxSDivStepReads::uAt;
-using QxSDivStepReads::vAt;
 
-// Texture coordinates of the quads of one face with n corners, quads[0]
-// being the old face (its array is reused): quad k takes corner k, the side
-// midpoints k and k - 1 and the centre. A face that maps no kind keeps its
-// array and its new quads get none.
-void setQuadTexCoords(std::size_t n, std::int32_t kinds, QxSDivFace* const* quads) {
-    QxSDivFace& old = *quads[0];
+// As a copy of the source would throw.
+[[noreturn]] void throwOutsideLink() {
+    throw std::out_of_range("QxSDivMesh::subdivideFrom: link to a record outside the mesh");
+}
+
+// Texture coordinates of the quads of one face `old` with n corners: quad k
+// takes corner k, the side midpoints k and k - 1 and the centre. In place,
+// quads[0] is the old face (its array is reused) and a face that maps no
+// kind keeps its array, its new quads getting none. From a source, quads[0]
+// is new and gets what a copy of the old face would keep: an array of null
+// entries for one of null entries, and coordinates only up to the face's
+// corner count (a copy's records hold that many).
+void setQuadTexCoords(std::size_t n, std::int32_t kinds, const QxSDivFace& old,
+                      QxSDivFace* const* quads, bool inPlace) {
     if (!QxSDivStepReads::mapsAnyKind(old, kinds)) {
+        if (!inPlace && old.texCoords) {
+            quads[0]->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(kinds);
+        }
         return;
     }
-    for (std::size_t k = 1; k < n; ++k) {
+    for (std::size_t k = inPlace ? 1 : 0; k < n; ++k) {
         quads[k]->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(kinds);
     }
     const float scale = 1.0f / static_cast<float>(n);
@@ -31,6 +41,14 @@ void setQuadTexCoords(std::size_t n, std::int32_t kinds, QxSDivFace* const* quad
         if (!t) {
             continue;
         }
+        const auto limit = static_cast<std::size_t>(
+            inPlace ? t->getLength() : std::max(std::min(t->getLength(), old.cornerCount), 0));
+        const auto uAt = [limit](const QxTexCoords& r, std::size_t i) {
+            return i < limit ? r.getU()[i] : 0.0f;
+        };
+        const auto vAt = [limit](const QxTexCoords& r, std::size_t i) {
+            return i < limit ? r.getV()[i] : 0.0f;
+        };
         float cu = 0.0f;
         float cv = 0.0f;
         for (std::size_t c = 0; c < n; ++c) {
@@ -60,7 +78,7 @@ void setQuadTexCoords(std::size_t n, std::int32_t kinds, QxSDivFace* const* quad
                 quads[k]->texCoords[kind] = std::move(record);
             }
         }
-        old.texCoords[kind] = std::move(first); // the old record is read no more
+        quads[0]->texCoords[kind] = std::move(first); // the old record is read no more
     }
 }
 
@@ -70,9 +88,60 @@ void QxSDivMesh::subdivide() {
     QxSDivStep(*this).run();
 }
 
+void QxSDivMesh::subdivideFrom(const QxSDivMesh& source) {
+    if (&source == this) {
+        subdivide();
+        return;
+    }
+    clear();
+    textureKindCount = source.textureKindCount;
+    if (!source.firstFace) {
+        copyFrom(source); // nothing to refine
+        return;
+    }
+    QxSDivStep(source, *this).run();
+    // The box a copy would hold: the old positions'.
+    for (int a = 0; a < 3; ++a) {
+        box_[a] = -emptyBoxValue;
+        box_[a + 3] = emptyBoxValue;
+    }
+    for (const QxMeshVertex* v = source.firstVertex; v; v = v->next) {
+        const Qx3DPoint& p = positionOf(v);
+        const double c[3] = {p.x, p.y, p.z};
+        for (int a = 0; a < 3; ++a) {
+            box_[a] = std::max(box_[a], c[a]);
+            box_[a + 3] = std::min(box_[a + 3], c[a]);
+        }
+    }
+}
+
 QxSDivStep::~QxSDivStep() = default;
 
 void QxSDivStep::run() {
+    if (!inPlace_) {
+        try {
+            numberRecords();
+            numberVertexEdges();
+            computeFacePoints();
+            sumFacePoints();
+            computeEdgePoints();
+            computeVertexPoints();
+            takeAllSlots();
+            buildNewVertices();
+            releaseVertexWork();
+            takeRecords();
+            linkNewVertices();
+            buildSplitHalves();
+            buildQuads();
+        } catch (...) {
+            releaseSlots();
+            restoreSourceMarks();
+            throw;
+        }
+        restoreSourceMarks();
+        replaceLists();
+        return;
+    }
     if (!mesh_.firstFace) {
         // Nothing to refine; vertices without faces keep their positions.
         return;
@@ -95,34 +164,41 @@ void QxSDivStep::run() {
 // back at the end), the edge walk also reads each half-edge's twin and
 // crease flag.
 void QxSDivStep::numberRecords() {
-    kinds_ = std::max<std::int32_t>(mesh_.textureKindCount, 0);
-    vertices_.reserve(static_cast<std::size_t>(mesh_.vertexCount));
-    savedMarks_.reserve(static_cast<std::size_t>(mesh_.vertexCount));
-    for (QxMeshVertex* v = mesh_.firstVertex; v; v = v->next) {
+    const QxSDivMesh& from = inPlace_ ? mesh_ : *source_;
+    kinds_ = std::max<std::int32_t>(from.textureKindCount, 0);
+    vertices_.reserve(static_cast<std::size_t>(from.vertexCount));
+    savedMarks_.reserve(static_cast<std::size_t>(from.vertexCount));
+    for (QxMeshVertex* v = from.firstVertex; v; v = v->next) {
         QxSDivVertex* sv = QxSDivMesh::sdivVertex(v);
         savedMarks_.push_back(sv->mark);
         sv->mark = static_cast<std::int32_t>(vertices_.size());
         vertices_.push_back(v);
     }
-    numberSDivEdges(mesh_.firstEdge, static_cast<std::size_t>(mesh_.edgeCount), edges_, twin_,
-                    crease_);
+    numberSDivEdges(from.firstEdge, static_cast<std::size_t>(from.edgeCount), edges_, twin_,
+                    crease_, inPlace_ ? nullptr : &savedEdgeMarks_);
     const std::size_t edgeTotal = edges_.size();
     // A half-edge named by two cycles (a damaged mesh) belongs to the later.
     faceOf_.assign(edgeTotal, -1);
     cornerOf_.assign(edgeTotal, -1);
-    faces_.reserve(static_cast<std::size_t>(mesh_.faceCount));
-    cornerBase_.reserve(static_cast<std::size_t>(mesh_.faceCount) + 1);
-    freshBase_.reserve(static_cast<std::size_t>(mesh_.faceCount));
+    faces_.reserve(static_cast<std::size_t>(from.faceCount));
+    cornerBase_.reserve(static_cast<std::size_t>(from.faceCount) + 1);
+    freshBase_.reserve(static_cast<std::size_t>(from.faceCount));
     cycle_.reserve(edgeTotal);
     cornerVertex_.reserve(edgeTotal);
     std::size_t fresh = 0;
-    for (QxMeshFace* f = mesh_.firstFace; f; f = f->next) {
+    // From a source, every record a cycle names is checked to be in its
+    // list, as a copy checks every link.
+    const bool check = !inPlace_;
+    for (QxMeshFace* f = from.firstFace; f; f = f->next) {
         const auto i = static_cast<std::int32_t>(faces_.size());
         faces_.push_back(QxSDivMesh::sdivFace(f));
         cornerBase_.push_back(cycle_.size());
         freshBase_.push_back(fresh);
         for (QxMeshEdge* h = f->edge; h;) {
             const auto j = static_cast<std::size_t>(h->mark);
+            if (check && (j >= edgeTotal || edges_[j] != h || !isListed(h->origin))) {
+                throwOutsideLink();
+            }
             faceOf_[j] = i;
             cornerOf_[j] = static_cast<std::int32_t>(cycle_.size());
             cycle_.push_back(h->mark);
@@ -136,6 +212,108 @@ void QxSDivStep::numberRecords() {
         fresh += n > 0 ? n - 1 : 0;
     }
     cornerBase_.push_back(cycle_.size());
+}
+
+void QxSDivStep::numberVertexEdges() {
+    vertexEdge_.resize(vertices_.size());
+    for (std::size_t i = 0; i < vertices_.size(); ++i) {
+        const QxMeshEdge* e = vertices_[i]->edge;
+        std::int32_t number = -1;
+        if (e) {
+            number = e->mark;
+            if (number < 0 || static_cast<std::size_t>(number) >= edges_.size() ||
+                edges_[static_cast<std::size_t>(number)] != e) {
+                throwOutsideLink();
+            }
+        }
+        vertexEdge_[i] = number;
+    }
+    // Half-edges in no cycle are refined from their own origins.
+    for (std::size_t j = 0; j < edges_.size(); ++j) {
+        if (cornerOf_[j] >= 0) {
+            continue;
+        }
+        const QxMeshEdge* next = edges_[j]->next;
+        if (!isListed(edges_[j]->origin) || !next || !isListed(next->origin)) {
+            throwOutsideLink();
+        }
+    }
+}
+
+bool QxSDivStep::isListed(const QxMeshVertex* v) const {
+    if (!v) {
+        return false;
+    }
+    const auto at = static_cast<std::size_t>(QxSDivMesh::sdivVertex(v)->mark);
+    return at < vertices_.size() && vertices_[at] == v;
+}
+
+std::int32_t QxSDivStep::originOf(std::size_t j) const {
+    if (const std::int32_t c = cornerOf_[j]; c >= 0) {
+        return cornerVertex_[static_cast<std::size_t>(c)];
+    }
+    return QxSDivMesh::sdivVertex(edges_[j]->origin)->mark;
+}
+
+// From a source: the old vertices' copies, then the edge vertices and the
+// centres; both halves of each old half-edge side by side, then the spokes;
+// a quad per corner. Each kind's slots come in its list order.
+void QxSDivStep::takeAllSlots() {
+    const std::size_t cornerTotal = cycle_.size();
+    newVertexBase_ = vertices_.size();
+    // A request that fails gives its own slots back; the lists of the ones
+    // not made are emptied, so releaseSlots gives back only what was taken.
+    int made = 0;
+    try {
+        quadsPlaced_.assign(faces_.size(), 0);
+        vertexSlots_.resize(vertices_.size() + owners_.size() + faces_.size());
+        halfSlots_.resize(2 * edges_.size());
+        spokeSlots_.resize(2 * cornerTotal);
+        faceSlots_.resize(cornerTotal);
+        mesh_.takeVertexSlots(vertexSlots_.size(), vertexSlots_.data());
+        ++made;
+        mesh_.takeEdgeSlots(halfSlots_.size(), halfSlots_.data());
+        ++made;
+        mesh_.takeEdgeSlots(spokeSlots_.size(), spokeSlots_.data());
+        ++made;
+        mesh_.takeFaceSlots(faceSlots_.size(), faceSlots_.data());
+    } catch (...) {
+        Work<void*>* lists[] = {&vertexSlots_, &halfSlots_, &spokeSlots_, &faceSlots_};
+        for (int k = made; k < 4; ++k) {
+            lists[k]->clear();
+        }
+        throw;
+    }
+}
+
+// The records in the slots own nothing but the new faces' texture
+// coordinates: the quads placed so far are ended first.
+void QxSDivStep::releaseSlots() noexcept {
+    for (std::size_t i = 0; i < quadsPlaced_.size() && !faceSlots_.empty(); ++i) {
+        if (quadsPlaced_[i] == 0) {
+            continue;
+        }
+        for (std::size_t c = cornerBase_[i]; c < cornerBase_[i + 1]; ++c) {
+            quad(c)->~QxMeshFace();
+        }
+    }
+    for (Work<void*>* list : {&vertexSlots_, &halfSlots_, &spokeSlots_, &faceSlots_}) {
+        for (void* slot : *list) {
+            QxElementPool::release(slot);
+        }
+        list->clear();
+    }
+}
+
+void QxSDivStep::restoreSourceMarks() noexcept {
+    const std::size_t vertexMarks = std::min(savedMarks_.size(), vertices_.size());
+    for (std::size_t i = 0; i < vertexMarks; ++i) {
+        QxSDivMesh::sdivVertex(vertices_[i])->mark = savedMarks_[i];
+    }
+    const std::size_t edgeMarks = std::min(savedEdgeMarks_.size(), edges_.size());
+    for (std::size_t j = 0; j < edgeMarks; ++j) {
+        edges_[j]->mark = savedEdgeMarks_[j];
+    }
 }
 
 void QxSDivStep::computeFacePoints() {
@@ -282,6 +460,15 @@ void QxSDivStep::computeVertexPoints() {
 // from the record alone), so a slot's address is its record's from here on.
 void QxSDivStep::takeRecords() {
     const std::size_t cornerTotal = cycle_.size();
+    if (!inPlace_) {
+        // Every quad is a face slot, in corner order.
+        quadOf_.resize(cornerTotal);
+        const std::size_t faceTotal = faces_.size();
+        for (std::size_t c = 0; c < cornerTotal; ++c) {
+            quadOf_[c] = static_cast<std::uint32_t>(faceTotal + c);
+        }
+        return;
+    }
     std::size_t quadsKept = 0; // one old face per face with corners
     for (std::size_t i = 0; i < faces_.size(); ++i) {
         quadsKept += cornerCount(i) > 0 ? 1 : 0;
@@ -319,8 +506,8 @@ void QxSDivStep::buildSplitHalves() {
     QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kRecordItems, [&](std::int64_t jj) {
         const auto j = static_cast<std::size_t>(jj);
         const auto self = static_cast<std::int32_t>(jj);
-        QxSDivEdge* first = QxSDivMesh::sdivEdge(edges_[j]);
-        void* const secondSlot = halfSlots_[j];
+        QxSDivEdge* first = QxSDivMesh::sdivEdge(firstHalf(self));
+        void* const secondSlot = secondHalf(self);
         QxSDivEdgeFields a; // the first half's links
         QxSDivEdgeFields b;
         b.origin = newVertex(static_cast<std::size_t>(slot_[j]));
@@ -347,7 +534,14 @@ void QxSDivStep::buildSplitHalves() {
         a.listNext = static_cast<QxMeshEdge*>(secondSlot);
         b.listPrev = first;
         b.listNext = j + 1 < edgeTotal ? firstHalf(self + 1) : firstSpoke;
-        relinkSDivEdge(first, a);
+        if (inPlace_) {
+            relinkSDivEdge(first, a);
+        } else {
+            const std::int32_t origin = originOf(j);
+            a.origin = origin >= 0 ? keptVertex(static_cast<std::size_t>(origin)) : nullptr;
+            a.crease = crease_[j] != 0;
+            placeSDivEdge(first, a);
+        }
         placeSDivEdge(secondSlot, b);
     });
 }
@@ -357,7 +551,8 @@ void QxSDivStep::buildSplitHalves() {
 void QxSDivStep::buildQuads() {
     const std::size_t edgeTotal = edges_.size();
     const std::size_t cornerTotal = cycle_.size();
-    const std::size_t centreBase = vertexSlots_.size() - faces_.size(); // after the edge vertices
+    // After the edge vertices.
+    const std::size_t centreBase = vertexSlots_.size() - newVertexBase_ - faces_.size();
     const std::int64_t faceLoop = count64(faces_.size());
     const bool worthTeam = faceLoop >= QxParallelWork::kCheapItems;
     QxParallelFor::ranges(faceLoop, worthTeam, [&](std::int64_t begin, std::int64_t end) {
@@ -408,7 +603,7 @@ void QxSDivStep::buildQuads() {
                 fields.edge = firstHalf(cycle_[c]);
                 fields.prev = c > 0 ? quad(c - 1) : nullptr;
                 fields.next = c + 1 < cornerTotal ? quad(c + 1) : nullptr;
-                if (k > 0) {
+                if (k > 0 || !inPlace_) {
                     family[k] = placeSDivFace(quad(c), fields);
                     continue;
                 }
@@ -418,8 +613,12 @@ void QxSDivStep::buildQuads() {
                 old->next = fields.next;
                 family[k] = old;
             }
-            old->scratch.reset();
-            setQuadTexCoords(n, kinds_, family.data());
+            if (inPlace_) {
+                old->scratch.reset();
+            } else {
+                quadsPlaced_[i] = 1; // ended by releaseSlots should the rest fail
+            }
+            setQuadTexCoords(n, kinds_, *old, family.data(), inPlace_);
         }
     });
 }
@@ -428,27 +627,45 @@ void QxSDivStep::buildQuads() {
 // list; the old vertices take their new positions (their edge stays: it is
 // its own first half) and their work words back. Before the half-edges are
 // rewritten: an edge point reads an edge in no cycle through its links.
+// From a source the old vertices' copies come first in the slots, with
+// their new positions and cusp flags.
 void QxSDivStep::buildNewVertices() {
-    vertexSlots_.resize(owners_.size() + faces_.size());
-    mesh_.takeVertexSlots(vertexSlots_.size(), vertexSlots_.data());
+    if (inPlace_) {
+        vertexSlots_.resize(owners_.size() + faces_.size());
+        mesh_.takeVertexSlots(vertexSlots_.size(), vertexSlots_.data());
+    }
     const std::size_t total = vertexSlots_.size();
-    const std::size_t centreBase = owners_.size();
-    QxMeshVertex* const lastOld = mesh_.lastVertex;
+    const std::size_t copies = newVertexBase_;
+    const std::size_t centreBase = copies + owners_.size();
+    QxMeshVertex* const lastOld = inPlace_ ? mesh_.lastVertex : nullptr;
     const std::int64_t vertexLoop = count64(total);
     const bool worthTeam = vertexLoop >= QxParallelWork::kCheapItems;
-    QxParallelFor::each(vertexLoop, worthTeam, [&](std::int64_t ss) {
-        const auto s = static_cast<std::size_t>(ss);
+    QxParallelFor::each(vertexLoop, worthTeam, [&](std::int64_t tt) {
+        const auto t = static_cast<std::size_t>(tt);
         // Every field first, then the record (see QxSDivStepWrites.h).
-        void* const slot = vertexSlots_[s];
-        const Qx3DPoint point = s < centreBase ? edgePoint(static_cast<std::size_t>(owners_[s]))
-                                               : facePoints_[s - centreBase];
-        QxMeshVertex* const prev = s > 0 ? newVertex(s - 1) : lastOld;
-        QxMeshVertex* const next = s + 1 < total ? newVertex(s + 1) : nullptr;
+        void* const slot = vertexSlots_[t];
+        Qx3DPoint point;
+        if (t < copies) {
+            point = sums_[t].faceSum;
+        } else if (t < centreBase) {
+            point = edgePoint(static_cast<std::size_t>(owners_[t - copies]));
+        } else {
+            point = facePoints_[t - centreBase];
+        }
+        const bool cusp = t < copies && QxSDivMesh::sdivVertex(vertices_[t])->cusp;
+        QxMeshVertex* const prev =
+            t > 0 ? static_cast<QxMeshVertex*>(vertexSlots_[t - 1]) : lastOld;
+        QxMeshVertex* const next =
+            t + 1 < total ? static_cast<QxMeshVertex*>(vertexSlots_[t + 1]) : nullptr;
         QxSDivVertex* v = QxSDivMesh::placeVertex(slot);
         v->position.assign(point);
         v->prev = prev;
         v->next = next;
+        v->cusp = cusp;
     });
+    if (!inPlace_) {
+        return;
+    }
     const std::int64_t oldLoop = count64(vertices_.size());
     QxParallelFor::each(oldLoop, oldLoop >= QxParallelWork::kCheapItems, [&](std::int64_t ii) {
         const auto i = static_cast<std::size_t>(ii);
@@ -464,6 +681,9 @@ void QxSDivStep::buildNewVertices() {
 void QxSDivStep::releaseVertexWork() {
     decltype(sums_)().swap(sums_);
     decltype(facePoints_)().swap(facePoints_);
+    if (!inPlace_) {
+        return; // the half-edges' origins and the source's words are read later
+    }
     decltype(cornerVertex_)().swap(cornerVertex_);
     decltype(vertices_)().swap(vertices_);
     decltype(savedMarks_)().swap(savedMarks_);
@@ -472,8 +692,16 @@ void QxSDivStep::releaseVertexWork() {
 // Each new vertex's edge: the second half of the edge it splits, or a
 // centre's spoke out of its face's first corner.
 void QxSDivStep::linkNewVertices() {
+    if (!inPlace_) {
+        const std::int64_t oldLoop = count64(newVertexBase_);
+        QxParallelFor::each(oldLoop, oldLoop >= QxParallelWork::kCheapItems, [&](std::int64_t ii) {
+            const auto i = static_cast<std::size_t>(ii);
+            const std::int32_t e = vertexEdge_[i];
+            keptVertex(i)->edge = e >= 0 ? firstHalf(e) : nullptr;
+        });
+    }
     const std::size_t centreBase = owners_.size();
-    const std::int64_t vertexLoop = count64(vertexSlots_.size());
+    const std::int64_t vertexLoop = count64(vertexSlots_.size() - newVertexBase_);
     const bool worthTeam = vertexLoop >= QxParallelWork::kCheapItems;
     QxParallelFor::each(vertexLoop, worthTeam, [&](std::int64_t ss) {
         const auto s = static_cast<std::size_t>(ss);
@@ -488,12 +716,13 @@ void QxSDivStep::linkNewVertices() {
 
 void QxSDivStep::replaceLists() {
     if (!vertexSlots_.empty()) {
-        if (mesh_.lastVertex) {
-            mesh_.lastVertex->next = newVertex(0);
+        auto* const first = static_cast<QxMeshVertex*>(vertexSlots_.front());
+        if (inPlace_ && mesh_.lastVertex) {
+            mesh_.lastVertex->next = first;
         } else {
-            mesh_.firstVertex = newVertex(0);
+            mesh_.firstVertex = first;
         }
-        mesh_.lastVertex = newVertex(vertexSlots_.size() - 1);
+        mesh_.lastVertex = static_cast<QxMeshVertex*>(vertexSlots_.back());
         mesh_.vertexCount += static_cast<std::int32_t>(vertexSlots_.size());
     }
     const std::size_t cornerTotal = cycle_.size();
@@ -503,7 +732,7 @@ void QxSDivStep::replaceLists() {
                                       : secondHalf(static_cast<std::int32_t>(edges_.size()) - 1);
     mesh_.edgeCount = static_cast<std::int32_t>(2 * edges_.size() + 2 * cornerTotal);
     // A face without edges has no quads and leaves.
-    for (std::size_t i = 0; i < faces_.size(); ++i) {
+    for (std::size_t i = 0; inPlace_ && i < faces_.size(); ++i) {
         if (cornerCount(i) == 0) {
             delete faces_[i];
         }

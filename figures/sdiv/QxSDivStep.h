@@ -6,6 +6,12 @@
 // their own element's slots, so the result does not depend on the thread
 // count; the sums into vertex data run serially, in the order that fixes
 // their rounding.
+//
+// The step runs in place, or from a source mesh into an empty target: the
+// target then gets what a copy of the source (QxSDivMesh::copyFrom) refined
+// in place would hold, bit for bit, without the copy. The source is only
+// read, save for the work words of its vertices and half-edges, which number
+// them while the step runs and are given back at its end.
 
 #include "figures/sdiv/QxSDivMesh.h"
 #include "geometry/QxUninitialisedVector.h"
@@ -16,12 +22,16 @@
 
 class QxSDivStep {
 public:
-    explicit QxSDivStep(QxSDivMesh& mesh) : mesh_(mesh) {}
+    explicit QxSDivStep(QxSDivMesh& mesh) : mesh_(mesh), inPlace_(true) {}
+    // `target` must be empty and must not be `source`.
+    QxSDivStep(const QxSDivMesh& source, QxSDivMesh& target)
+        : mesh_(target), source_(&source), inPlace_(false) {}
     QxSDivStep(const QxSDivStep&) = delete;
     QxSDivStep& operator=(const QxSDivStep&) = delete;
     ~QxSDivStep();
 
-    // The whole step, in place on the mesh.
+    // The whole step. From a source, a failure leaves the target empty and
+    // the source as it was.
     void run();
 
 private:
@@ -40,9 +50,14 @@ private:
     // position 2j; its second half is new record j. Corner c of the old faces
     // adds new records E + 2c (edge vertex -> centre) and E + 2c + 1 (back),
     // and a quad; the quad of a face's first corner is the old face record.
-    QxMeshEdge* firstHalf(std::int32_t j) const { return edges_[static_cast<std::size_t>(j)]; }
+    // From a source, both halves are new records, side by side in the slots.
+    QxMeshEdge* firstHalf(std::int32_t j) const {
+        const auto at = static_cast<std::size_t>(j);
+        return inPlace_ ? edges_[at] : static_cast<QxMeshEdge*>(halfSlots_[2 * at]);
+    }
     QxMeshEdge* secondHalf(std::int32_t j) const {
-        return static_cast<QxMeshEdge*>(halfSlots_[static_cast<std::size_t>(j)]);
+        const auto at = static_cast<std::size_t>(j);
+        return static_cast<QxMeshEdge*>(halfSlots_[inPlace_ ? at : 2 * at + 1]);
     }
     QxMeshEdge* spokeIn(std::size_t c) const {
         return static_cast<QxMeshEdge*>(spokeSlots_[2 * c]);
@@ -50,8 +65,14 @@ private:
     QxMeshEdge* spokeOut(std::size_t c) const {
         return static_cast<QxMeshEdge*>(spokeSlots_[2 * c + 1]);
     }
+    // New vertex s; from a source the copies of the old vertices come first
+    // in the slots.
     QxMeshVertex* newVertex(std::size_t s) const {
-        return static_cast<QxMeshVertex*>(vertexSlots_[s]);
+        return static_cast<QxMeshVertex*>(vertexSlots_[newVertexBase_ + s]);
+    }
+    // Old vertex i as the result holds it.
+    QxMeshVertex* keptVertex(std::size_t i) const {
+        return inPlace_ ? vertices_[i] : static_cast<QxMeshVertex*>(vertexSlots_[i]);
     }
     QxMeshFace* quad(std::size_t c) const {
         const std::size_t q = quadOf_[c];
@@ -61,6 +82,19 @@ private:
     std::size_t cornerCount(std::size_t i) const { return cornerBase_[i + 1] - cornerBase_[i]; }
 
     void numberRecords();
+    // From a source: each old vertex's edge by number (-1 for none), checked
+    // against the list, as a copy's links are.
+    void numberVertexEdges();
+    // Whether the record is an old vertex (its work word names it).
+    bool isListed(const QxMeshVertex* v) const;
+    // The old vertex that half-edge j starts at, by number.
+    std::int32_t originOf(std::size_t j) const;
+    // From a source: every slot at once, before any record is written.
+    void takeAllSlots();
+    // From a source, after a failure: every slot taken goes back.
+    void releaseSlots() noexcept;
+    // From a source: its work words as they were.
+    void restoreSourceMarks() noexcept;
     void computeFacePoints();
     void sumFacePoints();
     void computeEdgePoints();
@@ -81,8 +115,14 @@ private:
 
     template <typename T> using Work = QxUninitialisedVector<T>;
 
-    QxSDivMesh& mesh_;
+    QxSDivMesh& mesh_;                   // the result
+    const QxSDivMesh* source_ = nullptr; // null in place
+    bool inPlace_ = true;
+    std::size_t newVertexBase_ = 0; // slots before the new vertices
     std::int32_t kinds_ = 0;
+    Work<std::int32_t> savedEdgeMarks_; // from a source: its half-edges' words
+    Work<std::int32_t> vertexEdge_;     // from a source: per old vertex
+    Work<unsigned char> quadsPlaced_;   // from a source: per old face
     Work<QxMeshVertex*> vertices_;
     Work<std::int32_t> savedMarks_; // the old vertices' work words, given back
     Work<QxMeshEdge*> edges_;       // by edge number (list order, in `mark`)

@@ -350,8 +350,10 @@ bool meshBoolean(const QxTriangleMesh32& meshB, const QxTriangleMesh32& meshA, P
     std::vector<int> verdict[2];
     if (mode == 1 || mode == 2) {
         classifyAtCutEdges(workA, mode);
-        verdict[0] = decideRegions(workA, regionCount[0], workB, true, mode);
-        verdict[1] = decideRegions(workB, regionCount[1], workA, false, mode);
+        // Each reads both meshes and writes its own verdict only.
+        QxParallelFor::invoke(
+            large, [&] { verdict[0] = decideRegions(workA, regionCount[0], workB, true, mode); },
+            [&] { verdict[1] = decideRegions(workB, regionCount[1], workA, false, mode); });
     }
 
     QxParallelFor::invoke(

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class SDivSurfaceCommandsTest : public CommandFixture {
@@ -67,6 +69,58 @@ TEST_F(SDivSurfaceCommandsTest, SubdividingASixQuadCubeGivesTwentyFourAndUndoGiv
     EXPECT_EQ(faceCountOf(*cube), 6);
     ASSERT_TRUE(document->redoNextEdit());
     EXPECT_EQ(faceCountOf(*cube), 24);
+}
+
+// The step gives the records of the control mesh refined in place, bit for
+// bit; undo gives back the very mesh the surface had (no copy of it was made
+// for the history) with its face selection, redo the refined one.
+TEST_F(SDivSurfaceCommandsTest, SubdividingKeepsTheOldControlMeshForUndoAndRedoesTheSameStep) {
+    QxSDivSurfaceFigure* cube = addSurface(sdivfig::makeCubeFigure());
+    QxSDivSurfaceMesh* const old = cube->controlMesh();
+    QxSDivMesh::sdivEdge(old->firstEdge)->crease = true;
+    QxSDivMesh::sdivEdge(old->firstEdge->twin)->crease = true;
+    old->vertices[5]->cusp = true;
+    cube->faceSelection = {false, true, false, false, true, false};
+    const std::vector<bool> selection = cube->faceSelection;
+    const auto snapshot = [](QxSDivMesh& mesh) {
+        std::vector<Qx3DPoint> positions;
+        std::vector<std::vector<std::int32_t>> corners;
+        std::vector<std::int32_t> counts;
+        mesh.getVertexPositions(positions);
+        getMeshFaceIndices(mesh, corners, counts);
+        std::string s;
+        for (const Qx3DPoint& p : positions) {
+            const double xyz[3] = {p.x, p.y, p.z};
+            s.append(reinterpret_cast<const char*>(xyz), sizeof xyz);
+        }
+        for (const auto& face : corners)
+            for (const std::int32_t i : face)
+                s += std::to_string(i) + ',';
+        for (const QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext)
+            s += QxSDivMesh::sdivEdge(const_cast<QxMeshEdge*>(e))->crease ? 'c' : '-';
+        return s;
+    };
+    const std::string before = snapshot(*old);
+    QxSDivMesh expected(0);
+    expected.copyFrom(*old);
+    expected.subdivide();
+    const std::string refined = snapshot(expected);
+
+    onSubdivideSDivSurface(*document);
+    ASSERT_NE(cube->controlMesh(), nullptr);
+    EXPECT_EQ(snapshot(*cube->controlMesh()), refined);
+    EXPECT_EQ(cube->controlMesh()->faces.size(), 24u);
+    EXPECT_TRUE(cube->faceSelection.empty());
+    ASSERT_TRUE(document->undoLastEdit());
+    EXPECT_EQ(cube->controlMesh(), old);
+    EXPECT_EQ(snapshot(*cube->controlMesh()), before);
+    EXPECT_EQ(cube->faceSelection, selection);
+    EXPECT_EQ(cube->controlMesh()->faces.size(), 6u);
+    ASSERT_TRUE(document->redoNextEdit());
+    EXPECT_EQ(snapshot(*cube->controlMesh()), refined);
+    EXPECT_TRUE(cube->faceSelection.empty());
+    ASSERT_TRUE(document->undoLastEdit());
+    EXPECT_EQ(cube->controlMesh(), old);
 }
 
 TEST_F(SDivSurfaceCommandsTest, EachCommandRefusesSurfacesOfBonesWithItsOwnMessage) {

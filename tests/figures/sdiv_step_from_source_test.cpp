@@ -1,0 +1,379 @@
+// The Catmull-Clark step read from a source mesh into another one: the same
+// records, bit for bit, as a copy of the source refined in place, with the
+// source left as it was.
+#include "figures/sdiv/QxSDivMesh.h"
+#include "geometry/QxParallelTeam.h"
+#include "tests/figures/sdiv_test_meshes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using namespace sdivtest;
+
+// Every record of a mesh by list position, and its links as positions.
+struct RecordNumbers {
+    explicit RecordNumbers(const QxSDivMesh& mesh) {
+        int i = 0;
+        for (const QxMeshVertex* v = mesh.firstVertex; v; v = v->next) {
+            numbers[v] = i++;
+        }
+        i = 0;
+        for (const QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext) {
+            numbers[e] = i++;
+        }
+        i = 0;
+        for (const QxMeshFace* f = mesh.firstFace; f; f = f->next) {
+            numbers[f] = i++;
+        }
+    }
+    int of(const void* record) const {
+        if (!record) {
+            return -1;
+        }
+        const auto it = numbers.find(record);
+        return it == numbers.end() ? -2 : it->second;
+    }
+    std::unordered_map<const void*, int> numbers;
+};
+
+bool sameBits(const Qx3DPoint& a, const Qx3DPoint& b) {
+    const double x[3] = {a.x, a.y, a.z};
+    const double y[3] = {b.x, b.y, b.z};
+    return std::memcmp(x, y, sizeof x) == 0;
+}
+
+bool sameTexCoords(const QxSDivFace& a, const QxSDivFace& b, int kinds) {
+    if (!a.texCoords != !b.texCoords) {
+        return false;
+    }
+    for (int k = 0; a.texCoords && k < kinds; ++k) {
+        const QxTexCoords* s = a.texCoords[k].get();
+        const QxTexCoords* t = b.texCoords[k].get();
+        if (!s != !t) {
+            return false;
+        }
+        if (!s) {
+            continue;
+        }
+        const auto n = static_cast<std::size_t>(s->getLength());
+        if (s->getLength() != t->getLength() || s->identifier != t->identifier ||
+            std::memcmp(s->getU(), t->getU(), n * sizeof(float)) != 0 ||
+            std::memcmp(s->getV(), t->getV(), n * sizeof(float)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every field of every record, links as list positions, and the box.
+void expectSameRecords(const QxSDivMesh& a, const QxSDivMesh& b) {
+    ASSERT_EQ(a.vertexCount, b.vertexCount);
+    ASSERT_EQ(a.edgeCount, b.edgeCount);
+    ASSERT_EQ(a.faceCount, b.faceCount);
+    ASSERT_EQ(a.textureKindCount, b.textureKindCount);
+    const RecordNumbers na(a);
+    const RecordNumbers nb(b);
+    int i = 0;
+    const QxMeshVertex* w = b.firstVertex;
+    for (const QxMeshVertex* v = a.firstVertex; v; v = v->next, w = w->next, ++i) {
+        ASSERT_NE(w, nullptr) << "vertex " << i;
+        const QxSDivVertex* s = QxSDivMesh::sdivVertex(v);
+        const QxSDivVertex* t = QxSDivMesh::sdivVertex(w);
+        EXPECT_TRUE(sameBits(s->position, t->position)) << "vertex " << i;
+        EXPECT_EQ(s->cusp, t->cusp) << "vertex " << i;
+        EXPECT_EQ(s->mark, t->mark) << "vertex " << i;
+        EXPECT_EQ(na.of(s->edge), nb.of(t->edge)) << "vertex " << i;
+        EXPECT_EQ(na.of(s->prev), nb.of(t->prev)) << "vertex " << i;
+        EXPECT_EQ(t->scratch, nullptr);
+    }
+    EXPECT_EQ(b.lastVertex ? nb.of(b.lastVertex) : -1, b.vertexCount - 1);
+    i = 0;
+    const QxMeshEdge* g = b.firstEdge;
+    for (const QxMeshEdge* e = a.firstEdge; e; e = e->listNext, g = g->listNext, ++i) {
+        ASSERT_NE(g, nullptr) << "edge " << i;
+        EXPECT_EQ(na.of(e->prev), nb.of(g->prev)) << "edge " << i;
+        EXPECT_EQ(na.of(e->next), nb.of(g->next)) << "edge " << i;
+        EXPECT_EQ(na.of(e->twin), nb.of(g->twin)) << "edge " << i;
+        EXPECT_EQ(na.of(e->origin), nb.of(g->origin)) << "edge " << i;
+        EXPECT_EQ(na.of(e->face), nb.of(g->face)) << "edge " << i;
+        EXPECT_EQ(na.of(e->listPrev), nb.of(g->listPrev)) << "edge " << i;
+        EXPECT_EQ(e->mark, g->mark) << "edge " << i;
+        EXPECT_EQ(QxSDivMesh::sdivEdge(const_cast<QxMeshEdge*>(e))->crease,
+                  QxSDivMesh::sdivEdge(const_cast<QxMeshEdge*>(g))->crease)
+            << "edge " << i;
+    }
+    EXPECT_EQ(nb.of(b.lastEdge), b.edgeCount - 1);
+    i = 0;
+    const QxMeshFace* h = b.firstFace;
+    for (const QxMeshFace* f = a.firstFace; f; f = f->next, h = h->next, ++i) {
+        ASSERT_NE(h, nullptr) << "face " << i;
+        const QxSDivFace* s = QxSDivMesh::sdivFace(f);
+        const QxSDivFace* t = QxSDivMesh::sdivFace(h);
+        EXPECT_EQ(na.of(s->edge), nb.of(t->edge)) << "face " << i;
+        EXPECT_EQ(na.of(s->prev), nb.of(t->prev)) << "face " << i;
+        EXPECT_EQ(s->cornerCount, t->cornerCount) << "face " << i;
+        EXPECT_EQ(s->material, t->material) << "face " << i;
+        EXPECT_EQ(s->texture, t->texture) << "face " << i;
+        EXPECT_TRUE(sameTexCoords(*s, *t, a.textureKindCount)) << "face " << i;
+        EXPECT_EQ(t->scratch, nullptr);
+    }
+    EXPECT_EQ(nb.of(b.lastFace), b.faceCount - 1);
+    double boxA[6];
+    double boxB[6];
+    a.getBoundingBox(boxA[0], boxA[1], boxA[2], boxA[3], boxA[4], boxA[5]);
+    b.getBoundingBox(boxB[0], boxB[1], boxB[2], boxB[3], boxB[4], boxB[5]);
+    EXPECT_EQ(std::memcmp(boxA, boxB, sizeof boxA), 0);
+}
+
+// What the step must leave of the source: every field, the work words too.
+struct SourceState {
+    explicit SourceState(const QxSDivMesh& mesh) {
+        const RecordNumbers n(mesh);
+        for (const QxMeshVertex* v = mesh.firstVertex; v; v = v->next) {
+            const QxSDivVertex* s = QxSDivMesh::sdivVertex(v);
+            words.push_back(s->mark);
+            words.push_back(s->cusp ? 1 : 0);
+            words.push_back(n.of(v->edge));
+            points.push_back(s->position);
+        }
+        for (const QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext) {
+            for (const void* link :
+                 {static_cast<const void*>(e->prev), static_cast<const void*>(e->next),
+                  static_cast<const void*>(e->twin), static_cast<const void*>(e->origin),
+                  static_cast<const void*>(e->face)}) {
+                words.push_back(n.of(link));
+            }
+            words.push_back(e->mark);
+            words.push_back(QxSDivMesh::sdivEdge(const_cast<QxMeshEdge*>(e))->crease ? 1 : 0);
+        }
+        for (const QxMeshFace* f = mesh.firstFace; f; f = f->next) {
+            words.push_back(n.of(f->edge));
+            words.push_back(QxSDivMesh::sdivFace(f)->cornerCount);
+        }
+    }
+    bool operator==(const SourceState& other) const {
+        if (words != other.words || points.size() != other.points.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (!sameBits(points[i], other.points[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    std::vector<int> words;
+    std::vector<Qx3DPoint> points;
+};
+
+std::unique_ptr<QxTexCoords> coords(int length, std::uint64_t id, float offset) {
+    auto t = std::make_unique<QxTexCoords>(length);
+    t->identifier = id;
+    for (int i = 0; i < length; ++i) {
+        t->getU()[i] = offset + 0.25f * static_cast<float>(i);
+        t->getV()[i] = offset - 0.5f * static_cast<float>(i);
+    }
+    return t;
+}
+
+// A grid of quads with triangles, a pentagon below it, creases on every
+// seventh half-edge (one side of a pair only, too), a cusp and work words
+// left over from an earlier pass.
+void buildMixedMesh(QxSDivMesh& mesh) {
+    const int size = 9;
+    std::vector<Qx3DPoint> p;
+    IndexLists faces;
+    for (int y = 0; y <= size; ++y) {
+        for (int x = 0; x <= size; ++x) {
+            p.emplace_back(x, y, 0.1 * ((x * 7 + y * 3) % 5));
+        }
+    }
+    const int row = size + 1;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int a = y * row + x;
+            if ((x + y) % 5 == 0) {
+                faces.push_back({a, a + 1, a + row + 1});
+                faces.push_back({a, a + row + 1, a + row});
+            } else {
+                faces.push_back({a, a + 1, a + row + 1, a + row});
+            }
+        }
+    }
+    const int apex = static_cast<int>(p.size());
+    p.emplace_back(size * 0.5, -1.0, 0.3);
+    faces.push_back({0, apex, size, size / 2, 1});
+    ASSERT_TRUE(buildMesh(mesh, p, faces));
+    int i = 0;
+    for (QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext, ++i) {
+        QxSDivMesh::sdivEdge(e)->crease = i % 7 == 0;
+        e->mark = 1000 + i;
+    }
+    i = 0;
+    for (QxMeshVertex* v = mesh.firstVertex; v; v = v->next, ++i) {
+        QxSDivMesh::sdivVertex(v)->mark = -5 - i;
+    }
+    vertexAt(mesh, row + 1)->cusp = true;
+}
+
+// Texture arrays of every shape: a mapped kind, a record longer than the
+// face's corner count (a copy keeps only that many), a record shorter than
+// it (missing entries read as 0), an array of null entries, and no array;
+// partial materials on some faces.
+void buildMappedMesh(QxSDivMesh& mesh) {
+    const std::vector<Qx3DPoint> p = {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {2, 2, 1},
+                                      {0, 2, 0}, {4, 3, 1}, {1, 4, 2}, {9, 9, 9}};
+    const IndexLists faces = {{0, 1, 2, 3, 4}, {3, 2, 5}, {4, 3, 5, 6}, {0, 4, 6}};
+    std::vector<QxSDivFaceTexCoords> sets;
+    for (int f = 0; f < 4; ++f) {
+        sets.push_back(std::make_unique<std::unique_ptr<QxTexCoords>[]>(7));
+    }
+    sets[0][0] = coords(5, 11, 0.0f);
+    sets[0][3] = coords(8, 12, 1.0f); // longer than the pentagon
+    sets[1][2] = coords(2, 13, 2.0f); // shorter than the triangle
+    // sets[2]: null entries only
+    sets[3].reset();
+    auto* material = reinterpret_cast<QxMaterial*>(std::uintptr_t{0x100});
+    auto* texture = reinterpret_cast<QxTexture*>(std::uintptr_t{0x200});
+    const std::vector<QxSDivFaceMaterial> materials = {
+        {material, texture}, {}, {material, nullptr}, {nullptr, texture}};
+    ASSERT_TRUE(mesh.build(p, faces, countsOf(faces), std::move(sets), materials));
+}
+
+// A damaged mesh: two half-edges in no face cycle beside a quad, and a
+// vertex of no face.
+void buildLooseEdgeMesh(QxSDivMesh& mesh) {
+    const std::vector<Qx3DPoint> p = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {5, 6, 7}};
+    ASSERT_TRUE(buildMesh(mesh, p, {{0, 1, 2, 3}}));
+    QxMeshEdge* there = mesh.newEdge();
+    QxMeshEdge* back = mesh.newEdge();
+    there->origin = vertexAt(mesh, 0);
+    back->origin = vertexAt(mesh, 1);
+    there->next = back;
+    back->next = there;
+    mesh.appendEdge(there);
+    mesh.appendEdge(back);
+}
+
+void buildCube(QxSDivMesh& mesh) {
+    ASSERT_TRUE(buildMesh(mesh, cubePositions(), cubeFaces()));
+    setCrease(mesh, 0, 1);
+    vertexAt(mesh, 6)->cusp = true;
+}
+
+struct FromSourceCase {
+    const char* name;
+    int textureKinds;
+    std::function<void(QxSDivMesh&)> build;
+    int steps; // each from the previous result
+    int threads;
+};
+
+class SDivStepFromSourceTest : public testing::TestWithParam<FromSourceCase> {};
+
+TEST_P(SDivStepFromSourceTest, MatchesACopyRefinedInPlaceAndLeavesTheSourceAsItWas) {
+    const FromSourceCase& c = GetParam();
+    const QxParallelTeam::ScopedLimit limit(c.threads);
+    QxSDivMesh source(c.textureKinds);
+    c.build(source);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    for (int step = 0; step < c.steps; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const SourceState before(source);
+        QxSDivMesh copied(0);
+        copied.copyFrom(source);
+        copied.subdivide();
+        // A target that held records before: they all go.
+        QxSDivMesh read(3);
+        buildCube(read);
+        read.subdivideFrom(source);
+        expectSameRecords(copied, read);
+        EXPECT_TRUE(SourceState(source) == before);
+        source.copyFrom(read);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, SDivStepFromSourceTest,
+    testing::Values(FromSourceCase{"MixedPolygons", 0, buildMixedMesh, 2, 1},
+                    FromSourceCase{"MixedPolygonsOnFourThreads", 0, buildMixedMesh, 2, 4},
+                    FromSourceCase{"TextureArraysAndMaterials", 7, buildMappedMesh, 2, 1},
+                    FromSourceCase{"LooseHalfEdgesAndALoneVertex", 0, buildLooseEdgeMesh, 1, 1},
+                    FromSourceCase{"CreasedCubeWithACusp", 0, buildCube, 2, 1}),
+    [](const testing::TestParamInfo<FromSourceCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST(SDivStepFromSource, AMeshWithoutFacesIsCopied) {
+    QxSDivMesh source(0);
+    ASSERT_TRUE(buildMesh(source, {{1, 2, 3}, {4, 5, 6}}, {}));
+    vertexAt(source, 1)->cusp = true;
+    QxSDivMesh copied(0);
+    copied.copyFrom(source);
+    QxSDivMesh read(0);
+    buildCube(read);
+    read.subdivideFrom(source);
+    expectSameRecords(copied, read);
+}
+
+TEST(SDivStepFromSource, FromItselfIsTheStepInPlace) {
+    QxSDivMesh mesh(0);
+    buildCube(mesh);
+    QxSDivMesh inPlace(0);
+    inPlace.copyFrom(mesh);
+    inPlace.subdivide();
+    mesh.subdivideFrom(mesh);
+    EXPECT_EQ(mesh.faceCount, 24);
+    EXPECT_EQ(mesh.vertexCount, inPlace.vertexCount);
+    std::vector<Qx3DPoint> a;
+    std::vector<Qx3DPoint> b;
+    mesh.getVertexPositions(a);
+    inPlace.getVertexPositions(b);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_TRUE(sameBits(a[i], b[i])) << i;
+    }
+}
+
+// A cycle whose half-edge starts at a vertex of another mesh: the copy
+// refuses such a link, and so does the step, leaving its target empty and
+// the source's work words as they were.
+TEST(SDivStepFromSource, ALinkOutsideTheSourceThrowsAndLeavesTheTargetEmpty) {
+    QxSDivMesh source(0);
+    buildMixedMesh(source);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    QxSDivMesh other(0);
+    buildCube(other);
+    QxMeshEdge* e = source.firstFace->next->edge->next;
+    QxMeshVertex* const own = e->origin;
+    e->origin = other.firstVertex;
+    const SourceState before(source);
+    QxSDivMesh read(0);
+    buildCube(read);
+    EXPECT_THROW(read.subdivideFrom(source), std::out_of_range);
+    EXPECT_EQ(read.vertexCount, 0);
+    EXPECT_EQ(read.edgeCount, 0);
+    EXPECT_EQ(read.faceCount, 0);
+    EXPECT_EQ(read.firstVertex, nullptr);
+    EXPECT_EQ(read.firstEdge, nullptr);
+    EXPECT_EQ(read.firstFace, nullptr);
+    EXPECT_TRUE(SourceState(source) == before);
+    e->origin = own;
+    // The target works on: the repaired source refines into it.
+    read.subdivideFrom(source);
+    QxSDivMesh copied(0);
+    copied.copyFrom(source);
+    copied.subdivide();
+    expectSameRecords(copied, read);
+}
+
+} // namespace
