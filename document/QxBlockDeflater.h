@@ -6,11 +6,11 @@
 //   few times zlib's speed, output no larger than zlib's level 6), else
 //   through zlib's `compress`.
 // - A pixel stream is cut into pieces of `qxDeflatePieceBytes` that deflate
-//   at once on the parallel layer: each piece is a raw deflate stream that
-//   ends on a sync flush (an empty stored block, byte-aligned), the last one
-//   final, behind one zlib header and followed by the adler32 of the whole
-//   data. Pieces are cut by size, never by thread count, so the output is the
-//   same on any team.
+//   at once on the parallel layer (libdeflate when found, else zlib): each
+//   piece is a raw deflate stream that ends on an empty stored block, as a
+//   zlib sync flush does, the last one final, behind one zlib header and
+//   followed by the adler32 of the whole data. Pieces are cut by size, never
+//   by thread count, so the output is the same on any team.
 
 #include <cstddef>
 #include <vector>
@@ -18,7 +18,7 @@
 // Uncompressed bytes of one piece of a pixel stream.
 inline constexpr std::size_t qxDeflatePieceBytes = std::size_t{1} << 20;
 
-// zlib's `compress` at level 6: `destination` holds `*destinationLength`
+// A zlib stream at level 6, as zlib's `compress` makes one: `destination` holds `*destinationLength`
 // bytes and receives the stream's length there. Returns a zlib status code.
 // Keeps no state between calls; safe on several threads at once.
 int qxDeflateBlock(unsigned char* destination, unsigned long* destinationLength,

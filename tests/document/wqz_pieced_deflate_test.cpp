@@ -28,6 +28,56 @@ std::vector<unsigned char> sampleBytes(std::size_t n) {
     return bytes;
 }
 
+// Bytes no compressor can shorten: libdeflate stores them, so pieces end on
+// byte-aligned stored blocks.
+std::vector<unsigned char> noiseBytes(std::size_t n, std::uint32_t seed) {
+    std::vector<unsigned char> bytes(n);
+    std::uint32_t state = seed;
+    for (std::size_t i = 0; i < n; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes[i] = static_cast<unsigned char>(state >> 24);
+    }
+    return bytes;
+}
+
+// Runs of one byte with a few noisy stretches: pieces of a single short
+// block and pieces of many blocks of both kinds.
+std::vector<unsigned char> mixedBytes(std::size_t n, std::uint32_t seed) {
+    std::vector<unsigned char> bytes = sampleBytes(n);
+    const std::vector<unsigned char> noise = noiseBytes(n, seed);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t stretch = (i / 40000) % 4;
+        if (stretch == 1)
+            bytes[i] = 0;
+        else if (stretch == 3)
+            bytes[i] = noise[i];
+    }
+    return bytes;
+}
+
+// zlib's streaming inflate over the whole stream, a few bytes of output at a
+// time, as the previous reader did block by block: true when it ends exactly
+// at the stream's last byte holding `expected`.
+bool inflatesTo(const std::vector<unsigned char>& packed, const std::vector<unsigned char>& expected) {
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    stream.next_in = const_cast<unsigned char*>(packed.data());
+    stream.avail_in = static_cast<uInt>(packed.size());
+    std::vector<unsigned char> out;
+    unsigned char chunk[4093];
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = chunk;
+        stream.avail_out = sizeof chunk;
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+    }
+    const bool whole = result == Z_STREAM_END && stream.avail_in == 0;
+    inflateEnd(&stream);
+    return whole && out == expected;
+}
+
 QxImageBuffer texture(int side) {
     QxImageBuffer image(side, side);
     std::uint32_t state = 7;
@@ -86,6 +136,40 @@ TEST(WqzPiecedDeflate, ZlibInflatesAStreamOfPiecesOfEverySize) {
         back.resize(n);
         EXPECT_EQ(back, data) << n << " bytes";
     }
+}
+
+TEST(WqzPiecedDeflate, StreamsSplicedFromPiecesOfAnyContentInflateWithZlib) {
+    struct Case {
+        const char* content;
+        std::vector<unsigned char> (*make)(std::size_t, std::uint32_t);
+    };
+    const Case contents[] = {
+        {"compressible", [](std::size_t n, std::uint32_t) { return sampleBytes(n); }},
+        {"incompressible", noiseBytes},
+        {"runs and noise", mixedBytes},
+        {"zeros", [](std::size_t n, std::uint32_t) { return std::vector<unsigned char>(n, 0); }},
+    };
+    std::uint32_t seed = 5;
+    std::vector<std::size_t> sizes = {0, 1, qxDeflatePieceBytes - 1, qxDeflatePieceBytes,
+                                      qxDeflatePieceBytes + 1, 2 * qxDeflatePieceBytes};
+    // Lengths whose pieces end at other bit positions.
+    for (int k = 0; k < 3; ++k) {
+        seed = seed * 1664525u + 1013904223u;
+        sizes.push_back(qxDeflatePieceBytes + 1 + seed % (2 * qxDeflatePieceBytes));
+    }
+    for (const Case& c : contents)
+        for (const std::size_t n : sizes) {
+            const std::vector<unsigned char> data = c.make(n, static_cast<std::uint32_t>(n) + 3);
+            const std::vector<unsigned char> packed = qxDeflatePieces(data.data(), data.size());
+            EXPECT_TRUE(inflatesTo(packed, data)) << c.content << ", " << n << " bytes";
+            std::vector<unsigned char> back(n + 1);
+            uLongf length = static_cast<uLongf>(back.size());
+            ASSERT_EQ(uncompress(back.data(), &length, packed.data(), static_cast<uLong>(packed.size())),
+                      Z_OK)
+                << c.content << ", " << n << " bytes";
+            back.resize(length);
+            EXPECT_EQ(back, data) << c.content << ", " << n << " bytes";
+        }
 }
 
 TEST(WqzPiecedDeflate, PiecesStayCloseToZlibsRatio) {
