@@ -185,6 +185,38 @@ int qxDeflateBlock(unsigned char* destination, unsigned long* destinationLength,
 #endif
 }
 
+int qxStoreBlock(unsigned char* destination, unsigned long* destinationLength,
+                 const unsigned char* source, unsigned long sourceLength) {
+    constexpr unsigned long storedMax = 65535;
+    const unsigned long blocks = std::max(1ul, (sourceLength + storedMax - 1) / storedMax);
+    if (*destinationLength < 2 + 5 * blocks + sourceLength + 4)
+        return Z_BUF_ERROR;
+    unsigned char* out = destination;
+    // zlib's header for a 32 KB window, fastest level.
+    *out++ = 0x78;
+    *out++ = 0x01;
+    unsigned long left = sourceLength;
+    const unsigned char* in = source;
+    for (unsigned long b = 0; b < blocks; ++b) {
+        const auto n = static_cast<unsigned>(std::min(left, storedMax));
+        *out++ = b + 1 == blocks ? 1 : 0;
+        *out++ = static_cast<unsigned char>(n);
+        *out++ = static_cast<unsigned char>(n >> 8);
+        *out++ = static_cast<unsigned char>(~n);
+        *out++ = static_cast<unsigned char>(~n >> 8);
+        if (n > 0)
+            std::memcpy(out, in, n);
+        out += n;
+        in += n;
+        left -= n;
+    }
+    const std::uint32_t check = checksum(1, source, sourceLength);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        *out++ = static_cast<unsigned char>(check >> shift);
+    *destinationLength = static_cast<unsigned long>(out - destination);
+    return Z_OK;
+}
+
 std::vector<unsigned char> qxDeflatePieces(const unsigned char* data, std::size_t n) {
     const std::size_t count = std::max<std::size_t>(1, (n + qxDeflatePieceBytes - 1) / qxDeflatePieceBytes);
     std::vector<std::vector<unsigned char>> pieces(count);

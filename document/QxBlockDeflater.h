@@ -24,6 +24,11 @@ inline constexpr std::size_t qxDeflatePieceBytes = std::size_t{1} << 20;
 int qxDeflateBlock(unsigned char* destination, unsigned long* destinationLength,
                    const unsigned char* source, unsigned long sourceLength);
 
+// A zlib stream of stored blocks, for bytes deflated already; otherwise as
+// `qxDeflateBlock`.
+int qxStoreBlock(unsigned char* destination, unsigned long* destinationLength,
+                 const unsigned char* source, unsigned long sourceLength);
+
 // `n` bytes at `data` as one zlib stream made of independently deflated
 // pieces. Throws std::bad_alloc when out of memory and a std::runtime_error
 // when the compressor fails.

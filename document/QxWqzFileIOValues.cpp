@@ -273,16 +273,19 @@ std::vector<unsigned char> packImageRows(const Image& image, int channels,
 
 } // namespace
 
-void QxWqzFileIO::writeImagePixels(const QxImageBuffer& image) {
-    const std::vector<unsigned char> block = packImageRows(image, 3, ownCompressor_ ? nullptr : &compressor_);
+void QxWqzFileIO::writePixelBlock(const std::vector<unsigned char>& block) {
     writeUInt32(static_cast<std::uint32_t>(block.size()));
+    if (ownCompressor_)
+        deflatedRanges_.emplace_back(streamPosition_, streamPosition_ + block.size());
     writeBytes(block.data(), block.size());
 }
 
+void QxWqzFileIO::writeImagePixels(const QxImageBuffer& image) {
+    writePixelBlock(packImageRows(image, 3, ownCompressor_ ? nullptr : &compressor_));
+}
+
 void QxWqzFileIO::writeGrayImagePixels(const QxGrayImage& image) {
-    const std::vector<unsigned char> block = packImageRows(image, 1, ownCompressor_ ? nullptr : &compressor_);
-    writeUInt32(static_cast<std::uint32_t>(block.size()));
-    writeBytes(block.data(), block.size());
+    writePixelBlock(packImageRows(image, 1, ownCompressor_ ? nullptr : &compressor_));
 }
 
 QxUninitialisedVector<unsigned char>

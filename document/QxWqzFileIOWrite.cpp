@@ -37,6 +37,7 @@ void QxWqzFileIO::beginWriting() {
     if (!streamFile_.isValid())
         throwCannotOpen();
     openChunks_.clear();
+    deflatedRanges_.clear();
     streamPosition_ = 0;
     bufferPosition_ = 0;
     buffer_.assign(wqzBlockSize, 0);
@@ -170,6 +171,14 @@ void QxWqzFileIO::abandonWriting() {
     streamFile_.reset();
     buffer_.clear();
     openChunks_.clear();
+    deflatedRanges_.clear();
+}
+
+bool QxWqzFileIO::insideDeflatedRange(std::uint64_t begin, std::uint64_t end, std::size_t& range) const {
+    while (range < deflatedRanges_.size() && deflatedRanges_[range].second <= begin)
+        ++range;
+    return range < deflatedRanges_.size() && deflatedRanges_[range].first <= begin &&
+           end <= deflatedRanges_[range].second;
 }
 
 void QxWqzFileIO::writeContainer(QxAtomicFileWriter& destination, std::uint64_t streamSize) {
@@ -199,12 +208,16 @@ void QxWqzFileIO::writeContainer(QxAtomicFileWriter& destination, std::uint64_t 
     std::vector<std::vector<unsigned char>> packed(static_cast<std::size_t>(run));
     std::vector<unsigned long> packedLengths(static_cast<std::size_t>(run));
     std::vector<int> results(static_cast<std::size_t>(run));
+    // A slice of deflated pixels would hardly shrink: it is stored.
+    std::vector<char> store(static_cast<std::size_t>(run));
+    std::size_t range = 0;
     for (std::uint64_t first = 0; first < sliceCount; first += static_cast<std::uint64_t>(run)) {
         const int count = static_cast<int>(std::min<std::uint64_t>(run, sliceCount - first));
         for (int i = 0; i < count; ++i) {
             const std::uint64_t offset = (first + static_cast<std::uint64_t>(i)) * wqzBlockSize;
             const auto n = static_cast<std::uint32_t>(
                 std::min<std::uint64_t>(wqzBlockSize, streamSize - offset));
+            store[i] = insideDeflatedRange(offset, offset + n, range);
             slices[i].resize(n);
             packed[i].resize(compressBound(wqzBlockSize));
             if (!readAllAt(streamFile_.get(), slices[i].data(), n, static_cast<long long>(offset)))
@@ -212,8 +225,10 @@ void QxWqzFileIO::writeContainer(QxAtomicFileWriter& destination, std::uint64_t 
         }
         QxParallelFor::each(count, count > 1, [&](int i) {
             packedLengths[i] = packed[i].size();
-            results[i] = compressor_(packed[i].data(), &packedLengths[i], slices[i].data(),
-                                     slices[i].size());
+            results[i] = store[i] ? qxStoreBlock(packed[i].data(), &packedLengths[i], slices[i].data(),
+                                                 slices[i].size())
+                                  : compressor_(packed[i].data(), &packedLengths[i], slices[i].data(),
+                                                slices[i].size());
         });
         for (int i = 0; i < count; ++i) {
             if (results[i] != Z_OK || packedLengths[i] > packed[i].size())

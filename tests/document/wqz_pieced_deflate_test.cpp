@@ -11,6 +11,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -86,6 +87,19 @@ QxImageBuffer texture(int side) {
             state = state * 1664525u + 1013904223u;
             image.setPixel(x, y, static_cast<std::uint8_t>(x / 3 + (state >> 30)),
                            static_cast<std::uint8_t>(y / 5), static_cast<std::uint8_t>(x + y));
+        }
+    return image;
+}
+
+// A picture of pure grain: its pixel stream barely deflates.
+QxImageBuffer grainTexture(int side) {
+    QxImageBuffer image(side, side);
+    std::uint32_t state = 3;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            state = state * 1664525u + 1013904223u;
+            image.setPixel(x, y, static_cast<std::uint8_t>(state >> 24), static_cast<std::uint8_t>(state >> 16),
+                           static_cast<std::uint8_t>(state >> 8));
         }
     return image;
 }
@@ -242,4 +256,92 @@ TEST(WqzPiecedDeflate, FilesOfTheZlibWriterAndOfTheNewOneReadTheSame) {
     uLongf length = static_cast<uLongf>(pixels);
     ASSERT_EQ(uncompress(unpacked.data(), &length, stream.data() + 8, packedLength), Z_OK);
     EXPECT_EQ(length, pixels);
+}
+
+TEST(WqzPiecedDeflate, StoredBlocksInflateWithZlibToTheirBytes) {
+    const std::size_t sizes[] = {0, 1, 65534, 65535, 65536, 3 * 65535 + 7, wqzBlockSize};
+    for (const std::size_t n : sizes) {
+        const std::vector<unsigned char> data = noiseBytes(n, 17);
+        std::vector<unsigned char> packed(compressBound(static_cast<uLong>(n)));
+        unsigned long packedLength = static_cast<unsigned long>(packed.size());
+        ASSERT_EQ(qxStoreBlock(packed.data(), &packedLength, data.data(), n), Z_OK) << n << " bytes";
+        packed.resize(packedLength);
+        EXPECT_TRUE(inflatesTo(packed, data)) << n << " bytes";
+        // Too little room is refused, never overrun.
+        unsigned long shortLength = packedLength - 1;
+        EXPECT_EQ(qxStoreBlock(packed.data(), &shortLength, data.data(), n), Z_BUF_ERROR) << n << " bytes";
+    }
+}
+
+// The container's slices that lie inside a deflated pixel stream are stored;
+// the others, compressible, are deflated; every one is a plain zlib stream
+// and the file reads back.
+TEST(WqzPiecedDeflate, SlicesOfDeflatedPixelsAreStoredAndTheRestDeflated) {
+    WqzTestFolder folder;
+    const QxImageBuffer image = grainTexture(1000);
+    const std::vector<unsigned char> before = sampleBytes(3 * wqzBlockSize);
+    const std::vector<unsigned char> after = sampleBytes(2 * wqzBlockSize + 99);
+    const std::string path = folder.file("mixed.kme");
+    {
+        QxParallelTeam::ScopedLimit limit(3);
+        QxWqzFileIO w(true);
+        w.beginWriting();
+        w.writeBytes(before.data(), before.size());
+        w.writeImagePixels(image);
+        w.writeBytes(after.data(), after.size());
+        w.finishWriting(path);
+    }
+    const std::vector<std::uint8_t> file = readWholeFile(path);
+    // Pixel bytes follow `before` and their length.
+    const std::size_t pixelsBegin = before.size() + 4;
+    std::vector<std::uint8_t> stream;
+    std::vector<bool> storedSlices;
+    for (std::size_t offset = 12; offset + 4 <= file.size();) {
+        const std::uint32_t length = getLe32(file.data() + offset);
+        ASSERT_GE(length, 3u);
+        ASSERT_LE(offset + 4 + length, file.size());
+        const std::vector<unsigned char> packed(file.begin() + static_cast<std::ptrdiff_t>(offset + 4),
+                                                file.begin() + static_cast<std::ptrdiff_t>(offset + 4 + length));
+        std::vector<unsigned char> slice(wqzBlockSize);
+        uLongf size = static_cast<uLongf>(slice.size());
+        ASSERT_EQ(uncompress(slice.data(), &size, packed.data(), length), Z_OK) << "slice at " << offset;
+        slice.resize(size);
+        ASSERT_TRUE(inflatesTo(packed, slice)) << "slice at " << offset;
+        // Stored: the bytes themselves behind a 5-byte header per 64 KiB.
+        storedSlices.push_back(length == 2 + size + 5 * ((size + 65534) / 65535) + 4);
+        stream.insert(stream.end(), slice.begin(), slice.end());
+        offset += 4 + length;
+    }
+    ASSERT_GE(stream.size(), pixelsBegin);
+    const std::size_t pixelsEnd = pixelsBegin + getLe32(stream.data() + before.size());
+    ASSERT_EQ(stream.size(), pixelsEnd + after.size());
+    std::size_t inside = 0;
+    std::size_t outside = 0;
+    for (std::size_t i = 0; i < storedSlices.size(); ++i) {
+        const std::size_t begin = i * wqzBlockSize;
+        const std::size_t end = std::min(begin + wqzBlockSize, stream.size());
+        if (begin >= pixelsBegin && end <= pixelsEnd) {
+            ++inside;
+            EXPECT_TRUE(storedSlices[i]) << "slice " << i;
+        } else if (end <= pixelsBegin || begin >= pixelsEnd) {
+            ++outside;
+            EXPECT_FALSE(storedSlices[i]) << "slice " << i;
+        }
+    }
+    EXPECT_GE(outside, 4u);
+    EXPECT_GE(inside, 2u);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), stream.begin()));
+    EXPECT_TRUE(std::equal(after.begin(), after.end(), stream.end() - static_cast<std::ptrdiff_t>(after.size())));
+
+    QxWqzFileIO r(true);
+    r.openForReading(path);
+    std::vector<unsigned char> readBefore(before.size());
+    ASSERT_TRUE(r.readBytes(readBefore.data(), readBefore.size()));
+    QxImageBuffer read;
+    r.readImagePixels(read, image.width(), image.height());
+    std::vector<unsigned char> readAfter(after.size());
+    ASSERT_TRUE(r.readBytes(readAfter.data(), readAfter.size()));
+    EXPECT_EQ(readBefore, before);
+    EXPECT_TRUE(samePiecedImage(read, image));
+    EXPECT_EQ(readAfter, after);
 }
