@@ -198,12 +198,13 @@ void QxWqzFileIO::writeContainer(QxAtomicFileWriter& destination, std::uint64_t 
     if (!writeAll(destination.fd(), header.data(), header.size()))
         throwCannotOpen();
 
-    // Slices are independent: a run of them is compressed at once, one slice
-    // per thread, then written in order.
+    // Slices are independent: a run of them is compressed at once, two
+    // slices a thread (stored ones take no time, and a thread another program
+    // holds up leaves its second one to the others), then written in order.
     const std::uint64_t sliceCount = (streamSize + wqzBlockSize - 1) / wqzBlockSize;
-    const int run = static_cast<int>(
-        std::min<std::uint64_t>(sliceCount, static_cast<std::uint64_t>(
-                                                std::clamp(QxParallelTeam::size(), 1, 16))));
+    const int team = QxParallelTeam::size();
+    const int run = static_cast<int>(std::min<std::uint64_t>(
+        sliceCount, static_cast<std::uint64_t>(team > 1 ? std::min(2 * team, 32) : 1)));
     std::vector<std::vector<unsigned char>> slices(static_cast<std::size_t>(run));
     std::vector<std::vector<unsigned char>> packed(static_cast<std::size_t>(run));
     std::vector<unsigned long> packedLengths(static_cast<std::size_t>(run));
