@@ -345,3 +345,58 @@ TEST(WqzPiecedDeflate, SlicesOfDeflatedPixelsAreStoredAndTheRestDeflated) {
     EXPECT_TRUE(samePiecedImage(read, image));
     EXPECT_EQ(readAfter, after);
 }
+
+namespace {
+
+// The previous writer's pixel streams: zlib's deflate with a sync flush
+// after every piece's bytes, one zlib stream.
+int zlibSyncFlushedPieces(unsigned char* destination, unsigned long* destinationLength,
+                          const unsigned char* source, unsigned long sourceLength) {
+    z_stream stream{};
+    if (deflateInit(&stream, 6) != Z_OK)
+        return Z_MEM_ERROR;
+    stream.next_out = destination;
+    stream.avail_out = static_cast<uInt>(*destinationLength);
+    unsigned long at = 0;
+    int result = Z_OK;
+    do {
+        const unsigned long take = std::min<unsigned long>(qxDeflatePieceBytes, sourceLength - at);
+        stream.next_in = const_cast<unsigned char*>(source + at);
+        stream.avail_in = static_cast<uInt>(take);
+        at += take;
+        result = deflate(&stream, at == sourceLength ? Z_FINISH : Z_SYNC_FLUSH);
+    } while (result == Z_OK && at < sourceLength);
+    *destinationLength = stream.total_out;
+    deflateEnd(&stream);
+    return result == Z_STREAM_END ? Z_OK : Z_BUF_ERROR;
+}
+
+} // namespace
+
+// A file whose pixel stream was written as zlib pieces closed by sync flushes
+// (the previous writer's form) reads as one written now.
+TEST(WqzPiecedDeflate, FilesWithSyncFlushedPixelPiecesStillRead) {
+    WqzTestFolder folder;
+    const QxImageBuffer image = texture(1300); // several pieces
+    const std::string earlier = folder.file("earlier.kme");
+    {
+        QxWqzFileIO w(true);
+        w.setBlockCompressor(zlibSyncFlushedPieces);
+        w.beginWriting();
+        w.writeInt32(7);
+        w.writeImagePixels(image);
+        w.writeInt32(8);
+        w.finishWriting(earlier);
+    }
+    QxWqzFileIO r(true);
+    r.openForReading(earlier);
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    QxImageBuffer read;
+    ASSERT_TRUE(r.readInt32(first));
+    r.readImagePixels(read, image.width(), image.height());
+    ASSERT_TRUE(r.readInt32(last));
+    EXPECT_EQ(first, 7);
+    EXPECT_EQ(last, 8);
+    EXPECT_TRUE(samePiecedImage(read, image));
+}
