@@ -125,7 +125,6 @@ std::uint32_t checksum(std::uint32_t check, const unsigned char* data, std::size
 
 // One piece as raw deflate ending on a sync flush, or final when `last`.
 std::vector<unsigned char> deflatePiece(const unsigned char* data, std::size_t n, bool last) {
-
     z_stream stream{};
     if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::bad_alloc();

@@ -11,6 +11,8 @@
 //   zlib sync flush does, the last one final, behind one zlib header and
 //   followed by the adler32 of the whole data. Pieces are cut by size, never
 //   by thread count, so the output is the same on any team.
+// - A block that lies inside a deflated pixel stream is stored
+//   (`qxStoreBlock`): deflating it again would cost time and save nothing.
 
 #include <cstddef>
 #include <vector>
@@ -18,9 +20,10 @@
 // Uncompressed bytes of one piece of a pixel stream.
 inline constexpr std::size_t qxDeflatePieceBytes = std::size_t{1} << 20;
 
-// A zlib stream at level 6, as zlib's `compress` makes one: `destination` holds `*destinationLength`
-// bytes and receives the stream's length there. Returns a zlib status code.
-// Keeps no state between calls; safe on several threads at once.
+// A zlib stream at level 6, as zlib's `compress` makes one: `destination`
+// holds `*destinationLength` bytes and receives the stream's length there.
+// Returns a zlib status code. Keeps no state between calls; safe on several
+// threads at once.
 int qxDeflateBlock(unsigned char* destination, unsigned long* destinationLength,
                    const unsigned char* source, unsigned long sourceLength);
 
