@@ -6,11 +6,13 @@
 //   few times zlib's speed, output no larger than zlib's level 6), else
 //   through zlib's `compress`.
 // - A pixel stream is cut into pieces of `qxDeflatePieceBytes` that deflate
-//   at once on the parallel layer: each piece is a raw deflate stream that
-//   ends on a sync flush (an empty stored block, byte-aligned), the last one
-//   final, behind one zlib header and followed by the adler32 of the whole
-//   data. Pieces are cut by size, never by thread count, so the output is the
-//   same on any team.
+//   at once on the parallel layer (libdeflate when found, else zlib): each
+//   piece is a raw deflate stream that ends on an empty stored block, as a
+//   zlib sync flush does, the last one final, behind one zlib header and
+//   followed by the adler32 of the whole data. Pieces are cut by size, never
+//   by thread count, so the output is the same on any team.
+// - A block that lies inside a deflated pixel stream is stored
+//   (`qxStoreBlock`): deflating it again would cost time and save nothing.
 
 #include <cstddef>
 #include <vector>
@@ -18,11 +20,17 @@
 // Uncompressed bytes of one piece of a pixel stream.
 inline constexpr std::size_t qxDeflatePieceBytes = std::size_t{1} << 20;
 
-// zlib's `compress` at level 6: `destination` holds `*destinationLength`
-// bytes and receives the stream's length there. Returns a zlib status code.
-// Keeps no state between calls; safe on several threads at once.
+// A zlib stream at level 6, as zlib's `compress` makes one: `destination`
+// holds `*destinationLength` bytes and receives the stream's length there.
+// Returns a zlib status code. Keeps no state between calls; safe on several
+// threads at once.
 int qxDeflateBlock(unsigned char* destination, unsigned long* destinationLength,
                    const unsigned char* source, unsigned long sourceLength);
+
+// A zlib stream of stored blocks, for bytes deflated already; otherwise as
+// `qxDeflateBlock`.
+int qxStoreBlock(unsigned char* destination, unsigned long* destinationLength,
+                 const unsigned char* source, unsigned long sourceLength);
 
 // `n` bytes at `data` as one zlib stream made of independently deflated
 // pieces. Throws std::bad_alloc when out of memory and a std::runtime_error

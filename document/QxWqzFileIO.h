@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CMy3DViewDoc;
@@ -337,6 +338,11 @@ public:
 private:
     void flushBuffer();
     void writeContainer(QxAtomicFileWriter& destination, std::uint64_t streamSize);
+    // A packed pixel stream with its length before it.
+    void writePixelBlock(const std::vector<unsigned char>& block);
+    // Whether the slice [begin, end) lies inside one deflated pixel stream;
+    // `range` walks the ranges as the slices go on.
+    bool insideDeflatedRange(std::uint64_t begin, std::uint64_t end, std::size_t& range) const;
     bool expectType(std::uint16_t type);
     // The reader's inflater, made on first use.
     QxBlockInflater& inflater();
@@ -384,4 +390,8 @@ private:
     std::vector<QxWrittenField>* fieldRecorder_ = nullptr;
     QxBlockCompressor compressor_;
     bool ownCompressor_ = true;
+    // Stream ranges [first, second) of pixel streams deflated already, in
+    // stream order: a slice inside one is stored, not deflated again, when
+    // the writer's own compressors run.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> deflatedRanges_;
 };

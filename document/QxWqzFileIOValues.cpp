@@ -6,6 +6,7 @@
 #include "document/QxWqzFileIO.h"
 #include "figures/core/QxExtraDataStore.h"
 #include "geometry/QxImageBuffer.h"
+#include "geometry/QxParallelFor.h"
 #include "geometry/QxUninitialisedVector.h"
 
 #include <zlib.h>
@@ -247,15 +248,21 @@ void filterRow(const std::uint8_t* row, std::uint8_t* out, std::size_t rowBytes,
 
 namespace {
 
+// Pixel bytes from which the row filter runs on the team.
+constexpr std::size_t filterTeamBytes = std::size_t{4} << 20;
+
 // Filters the rows of a colour or gray image and compresses them.
 template <typename Image>
 std::vector<unsigned char> packImageRows(const Image& image, int channels,
                                          const QxBlockCompressor* compressor) {
     const std::size_t rowBytes = static_cast<std::size_t>(image.width()) * channels;
-    std::vector<std::uint8_t> packed(rowBytes * static_cast<std::size_t>(image.height()));
-    for (int y = 0; y < image.height(); ++y)
+    // Every byte is written by the filter.
+    QxUninitialisedVector<std::uint8_t> packed(rowBytes * static_cast<std::size_t>(image.height()));
+    // Rows filter on their own: a large picture's share the team.
+    QxParallelFor::each(image.height(), packed.size() >= filterTeamBytes, [&](int y) {
         filterRow(image.pixels() + static_cast<std::size_t>(y) * image.stride(),
-                  packed.data() + y * rowBytes, rowBytes, channels);
+                  packed.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes, channels);
+    });
     if (!compressor) {
         try {
             return qxDeflatePieces(packed.data(), packed.size());
@@ -273,16 +280,19 @@ std::vector<unsigned char> packImageRows(const Image& image, int channels,
 
 } // namespace
 
-void QxWqzFileIO::writeImagePixels(const QxImageBuffer& image) {
-    const std::vector<unsigned char> block = packImageRows(image, 3, ownCompressor_ ? nullptr : &compressor_);
+void QxWqzFileIO::writePixelBlock(const std::vector<unsigned char>& block) {
     writeUInt32(static_cast<std::uint32_t>(block.size()));
+    if (ownCompressor_)
+        deflatedRanges_.emplace_back(streamPosition_, streamPosition_ + block.size());
     writeBytes(block.data(), block.size());
 }
 
+void QxWqzFileIO::writeImagePixels(const QxImageBuffer& image) {
+    writePixelBlock(packImageRows(image, 3, ownCompressor_ ? nullptr : &compressor_));
+}
+
 void QxWqzFileIO::writeGrayImagePixels(const QxGrayImage& image) {
-    const std::vector<unsigned char> block = packImageRows(image, 1, ownCompressor_ ? nullptr : &compressor_);
-    writeUInt32(static_cast<std::uint32_t>(block.size()));
-    writeBytes(block.data(), block.size());
+    writePixelBlock(packImageRows(image, 1, ownCompressor_ ? nullptr : &compressor_));
 }
 
 QxUninitialisedVector<unsigned char>

@@ -37,6 +37,7 @@ void QxWqzFileIO::beginWriting() {
     if (!streamFile_.isValid())
         throwCannotOpen();
     openChunks_.clear();
+    deflatedRanges_.clear();
     streamPosition_ = 0;
     bufferPosition_ = 0;
     buffer_.assign(wqzBlockSize, 0);
@@ -170,6 +171,14 @@ void QxWqzFileIO::abandonWriting() {
     streamFile_.reset();
     buffer_.clear();
     openChunks_.clear();
+    deflatedRanges_.clear();
+}
+
+bool QxWqzFileIO::insideDeflatedRange(std::uint64_t begin, std::uint64_t end, std::size_t& range) const {
+    while (range < deflatedRanges_.size() && deflatedRanges_[range].second <= begin)
+        ++range;
+    return range < deflatedRanges_.size() && deflatedRanges_[range].first <= begin &&
+           end <= deflatedRanges_[range].second;
 }
 
 void QxWqzFileIO::writeContainer(QxAtomicFileWriter& destination, std::uint64_t streamSize) {
@@ -189,22 +198,27 @@ void QxWqzFileIO::writeContainer(QxAtomicFileWriter& destination, std::uint64_t 
     if (!writeAll(destination.fd(), header.data(), header.size()))
         throwCannotOpen();
 
-    // Slices are independent: a run of them is compressed at once, one slice
-    // per thread, then written in order.
+    // Slices are independent: a run of them is compressed at once, two
+    // slices a thread (stored ones take no time, and a thread another program
+    // holds up leaves its second one to the others), then written in order.
     const std::uint64_t sliceCount = (streamSize + wqzBlockSize - 1) / wqzBlockSize;
-    const int run = static_cast<int>(
-        std::min<std::uint64_t>(sliceCount, static_cast<std::uint64_t>(
-                                                std::clamp(QxParallelTeam::size(), 1, 16))));
+    const int team = QxParallelTeam::size();
+    const int run = static_cast<int>(std::min<std::uint64_t>(
+        sliceCount, static_cast<std::uint64_t>(team > 1 ? std::min(2 * team, 32) : 1)));
     std::vector<std::vector<unsigned char>> slices(static_cast<std::size_t>(run));
     std::vector<std::vector<unsigned char>> packed(static_cast<std::size_t>(run));
     std::vector<unsigned long> packedLengths(static_cast<std::size_t>(run));
     std::vector<int> results(static_cast<std::size_t>(run));
+    // A slice of deflated pixels would hardly shrink: it is stored.
+    std::vector<char> store(static_cast<std::size_t>(run));
+    std::size_t range = 0;
     for (std::uint64_t first = 0; first < sliceCount; first += static_cast<std::uint64_t>(run)) {
         const int count = static_cast<int>(std::min<std::uint64_t>(run, sliceCount - first));
         for (int i = 0; i < count; ++i) {
             const std::uint64_t offset = (first + static_cast<std::uint64_t>(i)) * wqzBlockSize;
             const auto n = static_cast<std::uint32_t>(
                 std::min<std::uint64_t>(wqzBlockSize, streamSize - offset));
+            store[i] = insideDeflatedRange(offset, offset + n, range);
             slices[i].resize(n);
             packed[i].resize(compressBound(wqzBlockSize));
             if (!readAllAt(streamFile_.get(), slices[i].data(), n, static_cast<long long>(offset)))
@@ -212,8 +226,10 @@ void QxWqzFileIO::writeContainer(QxAtomicFileWriter& destination, std::uint64_t 
         }
         QxParallelFor::each(count, count > 1, [&](int i) {
             packedLengths[i] = packed[i].size();
-            results[i] = compressor_(packed[i].data(), &packedLengths[i], slices[i].data(),
-                                     slices[i].size());
+            results[i] = store[i] ? qxStoreBlock(packed[i].data(), &packedLengths[i], slices[i].data(),
+                                                 slices[i].size())
+                                  : compressor_(packed[i].data(), &packedLengths[i], slices[i].data(),
+                                                slices[i].size());
         });
         for (int i = 0; i < count; ++i) {
             if (results[i] != Z_OK || packedLengths[i] > packed[i].size())
