@@ -2,10 +2,13 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
+#include "app/dialogs/QxOkCancelButtons.h"
 #include "app/dialogs/QxSpinButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -262,4 +265,11 @@ void QxFormRowsLayout::setRowEnabled(int id, bool enabled) const {
     row->control->setEnabled(enabled);
     for (QWidget* part : row->parts)
         part->setEnabled(enabled);
+}
+
+void layOutAboveOkCancel(QDialog* dialog, QLayout* rows) {
+    QDialogButtonBox* buttons = makeOkCancelButtons(dialog);
+    auto* column = new QVBoxLayout(dialog);
+    column->addLayout(rows);
+    column->addWidget(buttons);
 }

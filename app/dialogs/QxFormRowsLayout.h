@@ -13,6 +13,8 @@
 #include <vector>
 
 class QCheckBox;
+class QDialog;
+class QLayout;
 class QComboBox;
 class QGridLayout;
 class QPushButton;
@@ -69,3 +71,7 @@ private:
     QGridLayout* grid_;
     std::map<int, Row> rows_;
 };
+
+// The dialog's layout: `rows` above the OK (1, default) and "ｷｬﾝｾﾙ" (2)
+// buttons.
+void layOutAboveOkCancel(QDialog* dialog, QLayout* rows);
