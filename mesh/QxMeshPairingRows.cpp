@@ -2,12 +2,11 @@
 
 void appendMeshPairingRows(QxFormRows& rows, std::u16string_view countLabel,
                            unsigned maximumCount) {
-    using namespace meshPairingRows;
-    rows.push_back(QxFormRow::edit(QxFormRowKind::NonNegativeInteger, count, countLabel)
+    rows.push_back(QxFormRow::edit(QxFormRowKind::NonNegativeInteger, meshCountId, countLabel)
                        .atMost(double(maximumCount))
-                       .withSpin(countSpin));
-    rows.push_back(QxFormRow::check(pairing, u"隣り合う三角形を四角形にして計算"));
-    rows.push_back(QxFormRow::edit(QxFormRowKind::NonNegativeReal, angle, u"許容角度：", 1579)
+                       .withSpin(meshSpinId));
+    rows.push_back(QxFormRow::check(meshPairingId, u"隣り合う三角形を四角形にして計算"));
+    rows.push_back(QxFormRow::edit(QxFormRowKind::NonNegativeReal, meshAngleId, u"許容角度：", 1579)
                        .within(0.0, 180.0)
                        .withUnit(u"度", 1580)
                        .indented(16));

@@ -7,14 +7,8 @@
 
 #include <string_view>
 
-namespace meshPairingRows {
-
-inline constexpr int count = 1177;
-inline constexpr int countSpin = 1578;
-inline constexpr int pairing = 1577;
-inline constexpr int angle = 1581;
-
-} // namespace meshPairingRows
+inline constexpr int meshCountId = 1177, meshSpinId = 1578, meshPairingId = 1577,
+                     meshAngleId = 1581;
 
 // Appends the three rows to `rows`.
 void appendMeshPairingRows(QxFormRows& rows, std::u16string_view countLabel, unsigned maximumCount);

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 enum Column { labelColumn = 0, controlColumn = 1, spinColumn = 2, unitColumn = 3, columnCount = 4 };
@@ -30,19 +32,18 @@ void nameControl(QWidget* widget, int id) {
         widget->setObjectName(QString::number(id));
 }
 
+// The edit kind of a numeric row, Text for the other kinds.
 QxInputEdit::ValueKind editKind(QxFormRowKind kind) {
-    switch (kind) {
-    case QxFormRowKind::Real:
-        return QxInputEdit::Real;
-    case QxFormRowKind::NonNegativeReal:
-        return QxInputEdit::NonNegativeReal;
-    case QxFormRowKind::Integer:
-        return QxInputEdit::Integer;
-    case QxFormRowKind::NonNegativeInteger:
-        return QxInputEdit::NonNegativeInteger;
-    default:
-        return QxInputEdit::Text;
+    constexpr std::pair<QxFormRowKind, QxInputEdit::ValueKind> kinds[] = {
+        {QxFormRowKind::Real, QxInputEdit::Real},
+        {QxFormRowKind::NonNegativeReal, QxInputEdit::NonNegativeReal},
+        {QxFormRowKind::Integer, QxInputEdit::Integer},
+        {QxFormRowKind::NonNegativeInteger, QxInputEdit::NonNegativeInteger}};
+    for (const auto& [row, edit] : kinds) {
+        if (row == kind)
+            return edit;
     }
+    return QxInputEdit::Text;
 }
 
 bool isNumericRow(QxFormRowKind kind) {
@@ -185,24 +186,22 @@ const QxFormRowsLayout::Row* QxFormRowsLayout::find(int id) const {
     return found == rows_.end() ? nullptr : &found->second;
 }
 
+template <class Control> Control* QxFormRowsLayout::control(int id) const {
+    const Row* row = find(id);
+    return row == nullptr ? nullptr : qobject_cast<Control*>(row->control);
+}
+
 Qx3DViewInputEdit* QxFormRowsLayout::field(int id) const {
-    const Row* row = find(id);
-    return row == nullptr ? nullptr : qobject_cast<Qx3DViewInputEdit*>(row->control);
+    return control<Qx3DViewInputEdit>(id);
 }
-
 QCheckBox* QxFormRowsLayout::check(int id) const {
-    const Row* row = find(id);
-    return row == nullptr ? nullptr : qobject_cast<QCheckBox*>(row->control);
+    return control<QCheckBox>(id);
 }
-
 QComboBox* QxFormRowsLayout::combo(int id) const {
-    const Row* row = find(id);
-    return row == nullptr ? nullptr : qobject_cast<QComboBox*>(row->control);
+    return control<QComboBox>(id);
 }
-
 QPushButton* QxFormRowsLayout::button(int id) const {
-    const Row* row = find(id);
-    return row == nullptr ? nullptr : qobject_cast<QPushButton*>(row->control);
+    return control<QPushButton>(id);
 }
 
 QRadioButton* QxFormRowsLayout::radio(int choiceId) const {

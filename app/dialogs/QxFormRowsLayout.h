@@ -67,6 +67,7 @@ private:
     void addRadios(QWidget* parent, const QxFormRow& row, int line);
     void place(QWidget* widget, int line, int indent, int span);
     const Row* find(int id) const;
+    template <class Control> Control* control(int id) const;
 
     QGridLayout* grid_;
     std::map<int, Row> rows_;

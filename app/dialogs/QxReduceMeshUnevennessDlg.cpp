@@ -7,8 +7,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 
-using namespace meshPairingRows;
-
 QxReduceMeshUnevennessDlg::QxReduceMeshUnevennessDlg(QxReduceMeshUnevennessForm& form,
                                                      QWidget* parent)
     : QDialog(parent), form_(form),
@@ -19,9 +17,9 @@ QxReduceMeshUnevennessDlg::QxReduceMeshUnevennessDlg(QxReduceMeshUnevennessForm&
       }) {
     setObjectName(QStringLiteral("361"));
     setWindowTitle(QStringLiteral("三角形メッシュの凹凸を減らす"));
-    connect(rows_.check(pairing), &QCheckBox::clicked, this, [this] {
+    connect(rows_.check(meshPairingId), &QCheckBox::clicked, this, [this] {
         readControls();
-        rows_.setRowEnabled(angle, form_.angleEnabled());
+        rows_.setRowEnabled(meshAngleId, form_.angleEnabled());
     });
     layOutBesideOkCancel(this, rows_.layout());
     writeControls();
@@ -29,16 +27,16 @@ QxReduceMeshUnevennessDlg::QxReduceMeshUnevennessDlg(QxReduceMeshUnevennessForm&
 }
 
 void QxReduceMeshUnevennessDlg::readControls() {
-    form_.count = static_cast<unsigned>(rows_.readCount(count));
-    form_.pairing = rows_.check(pairing)->isChecked();
-    form_.angle = rows_.readReal(angle);
+    form_.count = static_cast<unsigned>(rows_.readCount(meshCountId));
+    form_.pairing = rows_.check(meshPairingId)->isChecked();
+    form_.angle = rows_.readReal(meshAngleId);
 }
 
 void QxReduceMeshUnevennessDlg::writeControls() {
-    rows_.showCount(count, int(form_.count));
-    rows_.check(pairing)->setChecked(form_.pairing);
-    rows_.showReal(angle, form_.angle);
-    rows_.setRowEnabled(angle, form_.angleEnabled());
+    rows_.showCount(meshCountId, int(form_.count));
+    rows_.check(meshPairingId)->setChecked(form_.pairing);
+    rows_.showReal(meshAngleId, form_.angle);
+    rows_.setRowEnabled(meshAngleId, form_.angleEnabled());
 }
 
 void QxReduceMeshUnevennessDlg::accept() {

@@ -1,8 +1,6 @@
 #include "app/dialogs/QxRotationStepDlg.h"
 
-#include "app/controls/Qx3DViewInputEdit.h"
-#include "app/controls/QxNumberText.h"
-#include "view/QxDialogMessage.h"
+#include "app/dialogs/QxStepDialogParts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -10,24 +8,17 @@
 QxRotationStepDlg::QxRotationStepDlg(QxRotationStepForm& form, QWidget* parent)
     : QDialog(parent), form_(form), rows_(this, QxRotationStepForm::rows()) {
     setWindowTitle(QStringLiteral("回転角度の刻み幅"));
-    rows_.field(QxRotationStepForm::angleId)
-        ->setText(QString::fromStdU16String(formatReal(double(form.angle), 9)));
+    showStepField(*rows_.field(QxRotationStepForm::angleId), form.angle);
     rows_.check(QxRotationStepForm::alwaysId)->setChecked(form.alwaysRestrict);
     layOutAboveOkCancel(this, rows_.layout());
 }
 
 void QxRotationStepDlg::accept() {
     QxRotationStepForm typed = form_;
-    typed.angle = static_cast<float>(
-        parseLeadingReal(rows_.field(QxRotationStepForm::angleId)->text().toStdU16String()));
+    typed.angle = readStepField(*rows_.field(QxRotationStepForm::angleId));
     typed.alwaysRestrict = rows_.check(QxRotationStepForm::alwaysId)->isChecked();
-    std::u16string message;
-    if (!typed.accept(message)) {
-        showDialogMessage(this, QString::fromStdU16String(message));
-        return;
-    }
-    form_ = typed;
-    QDialog::accept();
+    if (takeTypedForm(this, form_, typed))
+        QDialog::accept();
 }
 
 bool QxRotationStepDialogRunner::run(QxRotationStepForm& form) {

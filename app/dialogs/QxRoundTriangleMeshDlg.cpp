@@ -8,8 +8,6 @@
 #include <QGridLayout>
 #include <QRadioButton>
 
-using namespace meshPairingRows;
-
 QxRoundTriangleMeshDlg::QxRoundTriangleMeshDlg(QxRoundTriangleMeshForm& form, QWidget* parent)
     : QDialog(parent), form_(form),
       rows_(this, QxRoundTriangleMeshForm::rows(), [this](int, int change) {
@@ -24,7 +22,7 @@ QxRoundTriangleMeshDlg::QxRoundTriangleMeshDlg(QxRoundTriangleMeshForm& form, QW
             updateEnabling();
         });
     }
-    connect(rows_.check(pairing), &QCheckBox::clicked, this, [this] {
+    connect(rows_.check(meshPairingId), &QCheckBox::clicked, this, [this] {
         readControls();
         updateEnabling();
     });
@@ -37,22 +35,22 @@ void QxRoundTriangleMeshDlg::readControls() {
     const int kind = rows_.checkedChoice(QxRoundTriangleMeshForm::kindsId);
     if (kind >= 0)
         form_.kind = kind;
-    form_.roundings = static_cast<unsigned>(rows_.readCount(count));
-    form_.pairing = rows_.check(pairing)->isChecked();
-    form_.angle = rows_.readReal(angle);
+    form_.roundings = static_cast<unsigned>(rows_.readCount(meshCountId));
+    form_.pairing = rows_.check(meshPairingId)->isChecked();
+    form_.angle = rows_.readReal(meshAngleId);
 }
 
 void QxRoundTriangleMeshDlg::writeControls() {
     rows_.checkChoice(QxRoundTriangleMeshForm::kindsId, form_.kind);
-    rows_.showCount(count, int(form_.roundings));
-    rows_.check(pairing)->setChecked(form_.pairing);
-    rows_.showReal(angle, form_.angle);
+    rows_.showCount(meshCountId, int(form_.roundings));
+    rows_.check(meshPairingId)->setChecked(form_.pairing);
+    rows_.showReal(meshAngleId, form_.angle);
     updateEnabling();
 }
 
 void QxRoundTriangleMeshDlg::updateEnabling() {
-    rows_.check(pairing)->setEnabled(form_.pairingEnabled());
-    rows_.setRowEnabled(angle, form_.angleEnabled());
+    rows_.check(meshPairingId)->setEnabled(form_.pairingEnabled());
+    rows_.setRowEnabled(meshAngleId, form_.angleEnabled());
 }
 
 void QxRoundTriangleMeshDlg::accept() {

@@ -9,15 +9,15 @@
 #include <vector>
 
 enum class QxFormRowKind {
-    Note,               // a static text (id optional)
-    Real,               // numeric edits, with the label before them
+    Note, // a static text (id optional)
+    Real, // numeric edits, with the label before them
     NonNegativeReal,
     Integer,
     NonNegativeInteger,
-    Check,              // a check box, the label its text
-    Radios,             // a group of radio buttons (the choices), the label its title
-    Combo,              // a drop-down list of the choices' texts
-    Button,             // a push button, the label its text
+    Check,  // a check box, the label its text
+    Radios, // a group of radio buttons (the choices), the label its title
+    Combo,  // a drop-down list of the choices' texts
+    Button, // a push button, the label its text
 };
 
 struct QxFormChoice {
@@ -51,8 +51,7 @@ struct QxFormRow {
         return make(QxFormRowKind::Note, id, text);
     }
     // A numeric kind.
-    static QxFormRow edit(QxFormRowKind kind, int id, std::u16string_view label,
-                          int labelId = 0) {
+    static QxFormRow edit(QxFormRowKind kind, int id, std::u16string_view label, int labelId = 0) {
         QxFormRow row = make(kind, id, label);
         row.labelId = labelId;
         return row;
@@ -75,41 +74,26 @@ struct QxFormRow {
     }
 
     QxFormRow atLeast(double value) const {
-        QxFormRow row = *this;
-        row.hasMinimum = true;
-        row.minimum = value;
-        return row;
+        return with(&QxFormRow::hasMinimum, true).with(&QxFormRow::minimum, value);
     }
     QxFormRow atMost(double value) const {
-        QxFormRow row = *this;
-        row.hasMaximum = true;
-        row.maximum = value;
-        return row;
+        return with(&QxFormRow::hasMaximum, true).with(&QxFormRow::maximum, value);
     }
     QxFormRow within(double low, double high) const { return atLeast(low).atMost(high); }
-    QxFormRow withSpin(int id) const {
-        QxFormRow row = *this;
-        row.spinId = id;
-        return row;
-    }
+    QxFormRow withSpin(int id) const { return with(&QxFormRow::spinId, id); }
     QxFormRow withUnit(std::u16string_view text, int id = 0) const {
-        QxFormRow row = *this;
-        row.unit = text;
-        row.unitId = id;
-        return row;
+        return with(&QxFormRow::unit, text).with(&QxFormRow::unitId, id);
     }
-    QxFormRow indented(int pixels) const {
-        QxFormRow row = *this;
-        row.indent = pixels;
-        return row;
-    }
-    QxFormRow inAxisColour(int axisIndex) const {
-        QxFormRow row = *this;
-        row.axis = axisIndex;
-        return row;
-    }
+    QxFormRow indented(int pixels) const { return with(&QxFormRow::indent, pixels); }
+    QxFormRow inAxisColour(int axisIndex) const { return with(&QxFormRow::axis, axisIndex); }
 
 private:
+    template <class Member, class Value>
+    QxFormRow with(Member QxFormRow::*member, Value value) const {
+        QxFormRow row = *this;
+        row.*member = value;
+        return row;
+    }
     static QxFormRow make(QxFormRowKind kind, int id, std::u16string_view label) {
         QxFormRow row;
         row.kind = kind;
