@@ -1,11 +1,9 @@
 #include "app/dialogs/QxChamferCurveDlg.h"
 
+#include "app/dialogs/QxFormAccept.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
-#include "view/QxDialogMessage.h"
 
 #include <QGridLayout>
-
-#include <string>
 
 QxChamferCurveDlg::QxChamferCurveDlg(QxChamferCurveForm& form, QWidget* parent)
     : QDialog(parent), form_(form), rows_(this, QxChamferCurveForm::rows()) {
@@ -17,12 +15,8 @@ QxChamferCurveDlg::QxChamferCurveDlg(QxChamferCurveForm& form, QWidget* parent)
 
 void QxChamferCurveDlg::accept() {
     form_.distance = rows_.readReal(QxChamferCurveForm::distanceId);
-    std::u16string message;
-    if (!form_.accept(message)) {
-        showDialogMessage(this, QString::fromStdU16String(message));
-        return;
-    }
-    QDialog::accept();
+    if (formAcceptsOrTells(this, form_))
+        QDialog::accept();
 }
 
 void QxChamferCurveDlg::done(int result) {

@@ -1,12 +1,10 @@
 #include "app/dialogs/QxRoundCornersDlg.h"
 
 #include "app/dialogs/QxAxisLabelColours.h"
+#include "app/dialogs/QxFormAccept.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
-#include "view/QxDialogMessage.h"
 
 #include <QGridLayout>
-
-#include <string>
 
 QxRoundCornersDlg::QxRoundCornersDlg(QxRoundCornersForm& form, QWidget* parent)
     : QDialog(parent), form_(form), rows_(this, QxRoundCornersForm::rows()) {
@@ -20,12 +18,8 @@ QxRoundCornersDlg::QxRoundCornersDlg(QxRoundCornersForm& form, QWidget* parent)
 void QxRoundCornersDlg::accept() {
     form_.radius = rows_.readReal(QxRoundCornersForm::radiusId);
     form_.divisions = static_cast<unsigned>(rows_.readCount(QxRoundCornersForm::divisionsId));
-    std::u16string message;
-    if (!form_.accept(message)) {
-        showDialogMessage(this, QString::fromStdU16String(message));
-        return;
-    }
-    QDialog::accept();
+    if (formAcceptsOrTells(this, form_))
+        QDialog::accept();
 }
 
 bool QxRoundCornersDialogRunner::run(QxRoundCornersForm& form) {
