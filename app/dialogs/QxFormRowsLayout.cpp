@@ -70,9 +70,13 @@ QxFormRowsLayout::QxFormRowsLayout(QWidget* parent, const QxFormRows& rows, Spin
         case QxFormRowKind::Check:
             control = new QCheckBox(rowText(row.label), parent);
             break;
-        case QxFormRowKind::Button:
-            control = new QPushButton(rowText(row.label), parent);
+        case QxFormRowKind::Button: {
+            // Enter stays with the dialog's own default button.
+            auto* button = new QPushButton(rowText(row.label), parent);
+            button->setAutoDefault(false);
+            control = button;
             break;
+        }
         case QxFormRowKind::Combo: {
             auto* combo = new QComboBox(parent);
             for (const QxFormChoice& choice : row.choices)
