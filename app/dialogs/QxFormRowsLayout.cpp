@@ -32,7 +32,7 @@ void nameControl(QWidget* widget, int id) {
         widget->setObjectName(QString::number(id));
 }
 
-// The edit kind of a numeric row, Text for the other kinds.
+// The edit kind of a numeric row, Text for the other kinds (a Text row too).
 QxInputEdit::ValueKind editKind(QxFormRowKind kind) {
     constexpr std::pair<QxFormRowKind, QxInputEdit::ValueKind> kinds[] = {
         {QxFormRowKind::Real, QxInputEdit::Real},
@@ -46,8 +46,8 @@ QxInputEdit::ValueKind editKind(QxFormRowKind kind) {
     return QxInputEdit::Text;
 }
 
-bool isNumericRow(QxFormRowKind kind) {
-    return editKind(kind) != QxInputEdit::Text;
+bool isEditRow(QxFormRowKind kind) {
+    return kind == QxFormRowKind::Text || editKind(kind) != QxInputEdit::Text;
 }
 
 bool isIntegerRow(QxFormRowKind kind) {
@@ -61,8 +61,8 @@ QxFormRowsLayout::QxFormRowsLayout(QWidget* parent, const QxFormRows& rows, Spin
     grid_->setColumnStretch(controlColumn, 1);
     int line = 0;
     for (const QxFormRow& row : rows) {
-        if (isNumericRow(row.kind)) {
-            addNumericRow(parent, row, line++, onSpin);
+        if (isEditRow(row.kind)) {
+            addEditRow(parent, row, line++, onSpin);
             continue;
         }
         QWidget* control = nullptr;
@@ -109,7 +109,7 @@ QxFormRowsLayout::QxFormRowsLayout(QWidget* parent, const QxFormRows& rows, Spin
     }
 }
 
-void QxFormRowsLayout::addNumericRow(QWidget* parent, const QxFormRow& row, int line,
+void QxFormRowsLayout::addEditRow(QWidget* parent, const QxFormRow& row, int line,
                                      const SpinHandler& onSpin) {
     Row built;
     if (!row.label.empty()) {

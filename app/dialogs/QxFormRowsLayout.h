@@ -1,7 +1,7 @@
 #pragma once
 // Lays out the rows a form declares (figures/core/QxFormRows.h) as the
 // widgets of its dialog, top to bottom in a grid of label, control, spin and
-// unit columns, each named by its control id. Numeric rows are the shared
+// unit columns, each named by its control id. Edit rows are the shared
 // input edit with the row's kind and limits, so a value outside them is
 // refused with the message naming the range. The dialog keeps the layout,
 // binds the values through it and puts it beside its buttons.
@@ -63,7 +63,7 @@ private:
         std::vector<QRadioButton*> radios;
     };
 
-    void addNumericRow(QWidget* parent, const QxFormRow& row, int line, const SpinHandler& onSpin);
+    void addEditRow(QWidget* parent, const QxFormRow& row, int line, const SpinHandler& onSpin);
     void addRadios(QWidget* parent, const QxFormRow& row, int line);
     void place(QWidget* widget, int line, int indent, int span);
     const Row* find(int id) const;

@@ -8,6 +8,8 @@
 
 #include "commands/document/QxSceneImageForms.h"
 
+#include "app/dialogs/QxFormRowsLayout.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -15,9 +17,7 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
 class QPushButton;
-class Qx3DViewInputEdit;
 class QxSceneImageEditor;
 class QxSceneImagePreviewFrame;
 
@@ -65,8 +65,7 @@ public:
 
 private:
     QxBackgroundImageForm& form_;
-    QCheckBox* fitToView_ = nullptr;
-    QCheckBox* interpolate_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 class QxSetupSkySphereDlg : public QxSceneImageDlgBase {
@@ -79,10 +78,7 @@ public:
 
 private:
     QxSkySphereImageForm& form_;
-    QCheckBox* show_ = nullptr;
-    QCheckBox* interpolate_ = nullptr;
-    Qx3DViewInputEdit* start_ = nullptr;
-    Qx3DViewInputEdit* count_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 class QxSetupBkImageDialogRunner : public QxBackgroundImageDialog {

@@ -10,7 +10,8 @@
 
 enum class QxFormRowKind {
     Note, // a static text (id optional)
-    Real, // numeric edits, with the label before them
+    Text, // an edit without number checks, with the label before it
+    Real, // numeric edits, likewise
     NonNegativeReal,
     Integer,
     NonNegativeInteger,
@@ -50,7 +51,7 @@ struct QxFormRow {
     static QxFormRow note(std::u16string_view text, int id = 0) {
         return make(QxFormRowKind::Note, id, text);
     }
-    // A numeric kind.
+    // An edit kind (Text … NonNegativeInteger).
     static QxFormRow edit(QxFormRowKind kind, int id, std::u16string_view label, int labelId = 0) {
         QxFormRow row = make(kind, id, label);
         row.labelId = labelId;

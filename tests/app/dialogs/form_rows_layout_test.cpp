@@ -94,7 +94,8 @@ TEST(FormRowsLayoutKindsTest, OtherKindsMakeTheirControlsUnderTheirIdsInDeclared
                   QxFormRow::check(1501, u"横方向"),
                   QxFormRow::combo(1502, u"断面の形：", {{0, u"直線"}, {0, u"円弧"}}),
                   QxFormRow::radios(1503, u"種類：", {{1504, u"一"}, {1505, u"二"}}),
-                  QxFormRow::button(1506, u"適用")});
+                  QxFormRow::button(1506, u"適用"),
+                  QxFormRow::edit(QxFormRowKind::Text, 1507, u"方向：")});
     parent.setLayout(rows.layout());
     auto* note = rowsChild<QLabel>(parent, 1500);
     ASSERT_NE(note, nullptr);
@@ -116,6 +117,12 @@ TEST(FormRowsLayoutKindsTest, OtherKindsMakeTheirControlsUnderTheirIdsInDeclared
     QPushButton* button = rows.button(1506);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QStringLiteral("適用"));
+    EXPECT_FALSE(button->autoDefault());
+    Qx3DViewInputEdit* text = rows.field(1507);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->valueKind, QxInputEdit::Text);
+    text->setText(QStringLiteral("abc"));
+    EXPECT_TRUE(text->checkValue(nullptr));
     // A lookup of another kind finds nothing.
     EXPECT_EQ(rows.field(1501), nullptr);
     EXPECT_EQ(rows.check(1506), nullptr);
@@ -123,14 +130,14 @@ TEST(FormRowsLayoutKindsTest, OtherKindsMakeTheirControlsUnderTheirIdsInDeclared
     // One grid line a row, top to bottom as declared.
     QGridLayout* grid = rows.layout();
     std::vector<int> lines;
-    for (QWidget* w : std::vector<QWidget*>{note, check, combo, box, button}) {
+    for (QWidget* w : std::vector<QWidget*>{note, check, combo, box, button, text}) {
         int line = -1, column = -1, rowSpan = 0, columnSpan = 0;
         const int index = grid->indexOf(w);
         ASSERT_GE(index, 0);
         grid->getItemPosition(index, &line, &column, &rowSpan, &columnSpan);
         lines.push_back(line);
     }
-    EXPECT_EQ(lines, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(lines, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
 TEST(FormRowsLayoutKindsTest, RadioGroupWithoutIdIsNamedByItsFirstChoice) {
