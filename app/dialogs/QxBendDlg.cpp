@@ -17,30 +17,17 @@ QxBendDlg::QxBendDlg(QxBendForm& form, QWidget* parent)
     auto* group = new QGroupBox(QStringLiteral("曲げ"), this);
     group->setLayout(rows_.layout());
 
-    auto* apply = makeButton(QStringLiteral("適用"), 1078);
-    auto* zero = makeButton(QStringLiteral("0"), 1621);
-    auto* close = makeButton(QStringLiteral("閉じる"), 2);
-    connect(apply, &QPushButton::clicked, this, [this] {
+    const ApplyZeroButtons buttons = layOutBesideApplyZeroClose(group, 1078, 2);
+    connect(buttons.apply, &QPushButton::clicked, this, [this] {
         readControls();
         form_.apply();
         writeControls();
     });
-    connect(zero, &QPushButton::clicked, this, [this] {
+    connect(buttons.zero, &QPushButton::clicked, this, [this] {
         readControls();
         form_.zero();
         writeControls();
     });
-    connect(close, &QPushButton::clicked, this, &QxBendDlg::reject);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(apply);
-    buttons->addWidget(zero);
-    buttons->addWidget(close);
-    buttons->addStretch(1);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(group, 1);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     writeControls();
     colorAxisLabels(this);
 }
