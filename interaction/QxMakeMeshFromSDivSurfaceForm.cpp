@@ -22,6 +22,6 @@ void QxMakeMeshFromSDivSurfaceForm::resetRemembered() {
 }
 
 QxFormRows QxMakeMeshFromSDivSurfaceForm::rows() {
-    return {QxFormRow::radios(
-        0, u"", {{sourcesId, u"分割形状から作成"}, {1713, u"制御格子から作成"}})};
+    return {
+        QxFormRow::radios(0, u"", {{sourcesId, u"分割形状から作成"}, {1713, u"制御格子から作成"}})};
 }

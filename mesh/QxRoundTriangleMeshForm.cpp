@@ -39,10 +39,11 @@ void QxRoundTriangleMeshForm::resetRemembered() {
 }
 
 QxFormRows QxRoundTriangleMeshForm::rows() {
-    QxFormRows rows{QxFormRow::radios(0, u"分割の種類：",
-                                      {{kindsId, u"四角形ベース"},
-                                       {1627, u"三角形と四角形ベース（テクスチャは削除されます。）"},
-                                       {1633, u"三角形ベース"}})};
+    QxFormRows rows{
+        QxFormRow::radios(0, u"分割の種類：",
+                          {{kindsId, u"四角形ベース"},
+                           {1627, u"三角形と四角形ベース（テクスチャは削除されます。）"},
+                           {1633, u"三角形ベース"}})};
     appendMeshPairingRows(rows, u"丸める回数：", maximumRoundings);
     return rows;
 }

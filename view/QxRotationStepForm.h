@@ -11,8 +11,9 @@ public:
     static constexpr int angleId = 1010;
     static constexpr int alwaysId = 2222;
     static QxFormRows rows() {
-        return {QxFormRow::edit(QxFormRowKind::Real, angleId, u"一度に回転する角度：").withUnit(u"度"),
-                QxFormRow::check(alwaysId, u"常に回転角度を制限")};
+        return {
+            QxFormRow::edit(QxFormRowKind::Real, angleId, u"一度に回転する角度：").withUnit(u"度"),
+            QxFormRow::check(alwaysId, u"常に回転角度を制限")};
     }
 
     float angle = 30.0f;

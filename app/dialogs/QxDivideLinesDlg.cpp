@@ -20,7 +20,8 @@ void QxDivideLinesDlg::spin(int positionChange) {
 }
 
 void QxDivideLinesDlg::accept() {
-    form_.divisionCount = QxDivideLinesForm::clampCount(rows_.readCount(QxDivideLinesForm::countId));
+    form_.divisionCount =
+        QxDivideLinesForm::clampCount(rows_.readCount(QxDivideLinesForm::countId));
     if (form_.accept())
         QDialog::accept();
 }

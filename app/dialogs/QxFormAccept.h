@@ -26,3 +26,12 @@ template <class Form> bool takeTypedForm(QWidget* dialog, Form& form, const Form
     form = typed;
     return true;
 }
+
+// Whether `refusal` is empty (a form's accept that names what it refuses);
+// if not, it is shown over `dialog`.
+inline bool refusalNoneOrTold(QWidget* dialog, const std::u16string& refusal) {
+    if (refusal.empty())
+        return true;
+    showDialogMessage(dialog, QString::fromStdU16String(refusal));
+    return false;
+}

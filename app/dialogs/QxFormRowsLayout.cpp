@@ -110,7 +110,7 @@ QxFormRowsLayout::QxFormRowsLayout(QWidget* parent, const QxFormRows& rows, Spin
 }
 
 void QxFormRowsLayout::addEditRow(QWidget* parent, const QxFormRow& row, int line,
-                                     const SpinHandler& onSpin) {
+                                  const SpinHandler& onSpin) {
     Row built;
     if (!row.label.empty()) {
         QLabel* label = makeFieldLabel(parent, rowText(row.label), row.labelId, row.axis);

@@ -1,7 +1,7 @@
 #include "app/dialogs/QxMakeCurveDlg.h"
 
+#include "app/dialogs/QxFormAccept.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
-#include "view/QxDialogMessage.h"
 
 #include <QGridLayout>
 #include <QRadioButton>
@@ -34,12 +34,8 @@ void QxMakeCurveDlg::refreshEnabled() {
 
 void QxMakeCurveDlg::accept() {
     readFields();
-    const std::u16string message = form_.accept();
-    if (!message.empty()) {
-        showDialogMessage(this, QString::fromStdU16String(message));
-        return;
-    }
-    QDialog::accept();
+    if (refusalNoneOrTold(this, form_.accept()))
+        QDialog::accept();
 }
 
 bool QxMakeCurveDialogRunner::run(QxMakeCurveForm& form) {

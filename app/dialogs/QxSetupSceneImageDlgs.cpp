@@ -121,13 +121,3 @@ void QxSetupSkySphereDlg::accept() {
     form_.count = count;
     QDialog::accept();
 }
-
-bool QxSetupBkImageDialogRunner::run(QxBackgroundImageForm& form) {
-    QxSetupBkImageDlg dialog(form, browse_, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-bool QxSetupSkySphereDialogRunner::run(QxSkySphereImageForm& form) {
-    QxSetupSkySphereDlg dialog(form, browse_, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QPushButton;
 class QxSceneImageEditor;
@@ -81,24 +82,27 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxSetupBkImageDialogRunner : public QxBackgroundImageDialog {
+// Runs `Dialog` modally over its form with the browse function.
+template <class Dialog, class Form> class QxSceneImageDialogRunner : public QxFormDialog<Form> {
 public:
-    QxSetupBkImageDialogRunner(QWidget* parent, QxSceneImageBrowse browse)
+    QxSceneImageDialogRunner(QWidget* parent, QxSceneImageBrowse browse)
         : parent_(parent), browse_(std::move(browse)) {}
-    bool run(QxBackgroundImageForm& form) override;
+    bool run(Form& form) override {
+        Dialog dialog(form, browse_, parent_);
+        return dialog.exec() == QDialog::Accepted;
+    }
 
 private:
     QPointer<QWidget> parent_;
     QxSceneImageBrowse browse_;
 };
 
-class QxSetupSkySphereDialogRunner : public QxSkySphereImageDialog {
-public:
-    QxSetupSkySphereDialogRunner(QWidget* parent, QxSceneImageBrowse browse)
-        : parent_(parent), browse_(std::move(browse)) {}
-    bool run(QxSkySphereImageForm& form) override;
+class QxSetupBkImageDialogRunner
+    : public QxSceneImageDialogRunner<QxSetupBkImageDlg, QxBackgroundImageForm> {
+    using QxSceneImageDialogRunner::QxSceneImageDialogRunner;
+};
 
-private:
-    QPointer<QWidget> parent_;
-    QxSceneImageBrowse browse_;
+class QxSetupSkySphereDialogRunner
+    : public QxSceneImageDialogRunner<QxSetupSkySphereDlg, QxSkySphereImageForm> {
+    using QxSceneImageDialogRunner::QxSceneImageDialogRunner;
 };

@@ -1,6 +1,5 @@
 #include "app/dialogs/QxSlitDlg.h"
 
-
 #include <QGridLayout>
 #include <QPushButton>
 

@@ -10,7 +10,6 @@ struct QxEqualizeSpacingForm {
     bool horizontal = true; // 1617 "横方向"
     bool vertical = true;   // 1618 "縦方向"
 
-
     static constexpr int horizontalId = 1617;
     static constexpr int verticalId = 1618;
     static QxFormRows rows() {

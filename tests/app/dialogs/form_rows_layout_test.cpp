@@ -67,35 +67,32 @@ INSTANTIATE_TEST_SUITE_P(
                        QxFormRow::edit(QxFormRowKind::Real, 1100, u"高さ：").within(-5.0, 2.5),
                        QxInputEdit::Real, u"-5", u"2.75",
                        u"-5 から 2.5 までの数値を入力してください。"},
-        NumericRowCase{"NonNegativeRealAtMost",
-                       QxFormRow::edit(QxFormRowKind::NonNegativeReal, 1101, u"角度：")
-                           .atMost(180.0),
-                       QxInputEdit::NonNegativeReal, u"180", u"-1",
-                       u"0 から 180 までの数値を入力してください。"},
-        NumericRowCase{"IntegerAtLeast",
-                       QxFormRow::edit(QxFormRowKind::Integer, 1102, u"回数：").atLeast(-3),
-                       QxInputEdit::Integer, u"-3", u"-4",
-                       u"-3 から 1e+08 までの数値を入力してください。"},
-        NumericRowCase{"CountWithinLimits",
-                       QxFormRow::edit(QxFormRowKind::NonNegativeInteger, 1103, u"分割数：")
-                           .within(2, 30),
-                       QxInputEdit::NonNegativeInteger, u"30", u"1",
-                       u"2 から 30 までの数値を入力してください。"},
+        NumericRowCase{
+            "NonNegativeRealAtMost",
+            QxFormRow::edit(QxFormRowKind::NonNegativeReal, 1101, u"角度：").atMost(180.0),
+            QxInputEdit::NonNegativeReal, u"180", u"-1",
+            u"0 から 180 までの数値を入力してください。"},
+        NumericRowCase{
+            "IntegerAtLeast", QxFormRow::edit(QxFormRowKind::Integer, 1102, u"回数：").atLeast(-3),
+            QxInputEdit::Integer, u"-3", u"-4", u"-3 から 1e+08 までの数値を入力してください。"},
+        NumericRowCase{
+            "CountWithinLimits",
+            QxFormRow::edit(QxFormRowKind::NonNegativeInteger, 1103, u"分割数：").within(2, 30),
+            QxInputEdit::NonNegativeInteger, u"30", u"1",
+            u"2 から 30 までの数値を入力してください。"},
         NumericRowCase{"CountRefusesAFraction",
                        QxFormRow::edit(QxFormRowKind::NonNegativeInteger, 1104, u"分割数："),
-                       QxInputEdit::NonNegativeInteger, u"7", u"1.5",
-                       u"数値を入力してください。"}),
+                       QxInputEdit::NonNegativeInteger, u"7", u"1.5", u"数値を入力してください。"}),
     [](const testing::TestParamInfo<NumericRowCase>& info) { return info.param.name; });
 
 TEST(FormRowsLayoutKindsTest, OtherKindsMakeTheirControlsUnderTheirIdsInDeclaredOrder) {
     QWidget parent;
     const QxFormRowsLayout rows(
-        &parent, {QxFormRow::note(u"方向を指定して下さい。", 1500),
-                  QxFormRow::check(1501, u"横方向"),
-                  QxFormRow::combo(1502, u"断面の形：", {{0, u"直線"}, {0, u"円弧"}}),
-                  QxFormRow::radios(1503, u"種類：", {{1504, u"一"}, {1505, u"二"}}),
-                  QxFormRow::button(1506, u"適用"),
-                  QxFormRow::edit(QxFormRowKind::Text, 1507, u"方向：")});
+        &parent,
+        {QxFormRow::note(u"方向を指定して下さい。", 1500), QxFormRow::check(1501, u"横方向"),
+         QxFormRow::combo(1502, u"断面の形：", {{0, u"直線"}, {0, u"円弧"}}),
+         QxFormRow::radios(1503, u"種類：", {{1504, u"一"}, {1505, u"二"}}),
+         QxFormRow::button(1506, u"適用"), QxFormRow::edit(QxFormRowKind::Text, 1507, u"方向：")});
     parent.setLayout(rows.layout());
     auto* note = rowsChild<QLabel>(parent, 1500);
     ASSERT_NE(note, nullptr);
@@ -142,9 +139,8 @@ TEST(FormRowsLayoutKindsTest, OtherKindsMakeTheirControlsUnderTheirIdsInDeclared
 
 TEST(FormRowsLayoutKindsTest, RadioGroupWithoutIdIsNamedByItsFirstChoice) {
     QWidget parent;
-    const QxFormRowsLayout rows(&parent,
-                                {QxFormRow::radios(0, u"", {{1626, u"甲"}, {1627, u"乙"},
-                                                            {1633, u"丙"}})});
+    const QxFormRowsLayout rows(
+        &parent, {QxFormRow::radios(0, u"", {{1626, u"甲"}, {1627, u"乙"}, {1633, u"丙"}})});
     parent.setLayout(rows.layout());
     EXPECT_EQ(rows.checkedChoice(1626), -1);
     rows.checkChoice(1626, 2);
