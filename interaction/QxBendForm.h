@@ -4,6 +4,7 @@
 // how the operation ends, and opens the window (openOptionWindow); a bend
 // made with the mouse reaches the window through setBend.
 
+#include "figures/core/QxFormRows.h"
 #include "interaction/QxBendAmounts.h"
 #include "interaction/QxFormCoordinates.h" // QxOptionWindowPlace
 
@@ -23,6 +24,16 @@ public:
     void close() {
         if (endOperation)
             endOperation();
+    }
+
+    // The three amounts of the group "曲げ".
+    static constexpr int angleId = 1010;
+    static constexpr int directionId = 1572;
+    static constexpr int rangeId = 1407;
+    static QxFormRows rows() {
+        return {QxFormRow::edit(QxFormRowKind::Real, angleId, u"角度："),
+                QxFormRow::edit(QxFormRowKind::Text, directionId, u"方向："),
+                QxFormRow::edit(QxFormRowKind::NonNegativeReal, rangeId, u"範囲：")};
     }
 
     QxBendAmounts amounts;

@@ -19,3 +19,12 @@ std::u16string QxMakeCurveForm::accept() {
 void QxMakeCurveForm::resetRemembered() {
     rememberedKind = 0;
 }
+
+QxFormRows QxMakeCurveForm::rows() {
+    return {QxFormRow::radios(0, u"",
+                              {{kindsId, u"頂点を制御点とする曲線"},
+                               {1505, u"頂点を通る曲線"},
+                               {1507, u"形を変えずに曲線を作成"},
+                               {1738, u"指定誤差内で作成"}}),
+            QxFormRow::edit(QxFormRowKind::NonNegativeReal, toleranceId, u"誤差：").indented(20)};
+}

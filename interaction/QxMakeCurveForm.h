@@ -4,6 +4,7 @@
 // tolerance the curve keeps to.
 
 #include "figures/core/QxFormDialog.h"
+#include "figures/core/QxFormRows.h"
 
 #include <string>
 
@@ -26,6 +27,11 @@ public:
 
     int kind;
     float tolerance = 1.0f;
+
+    // The kinds (named by the first, kindsId) and the tolerance under them.
+    static constexpr int kindsId = 1503;
+    static constexpr int toleranceId = 1739;
+    static QxFormRows rows();
 };
 
 using QxMakeCurveDialog = QxFormDialog<QxMakeCurveForm>;

@@ -20,3 +20,8 @@ int QxMakeMeshFromSDivSurfaceForm::rememberedSource() {
 void QxMakeMeshFromSDivSurfaceForm::resetRemembered() {
     remembered = SubdividedShape;
 }
+
+QxFormRows QxMakeMeshFromSDivSurfaceForm::rows() {
+    return {
+        QxFormRow::radios(0, u"", {{sourcesId, u"分割形状から作成"}, {1713, u"制御格子から作成"}})};
+}

@@ -4,6 +4,7 @@
 // whenever the dialog closes; the command reads the remembered value too.
 
 #include "figures/core/QxFormDialog.h"
+#include "figures/core/QxFormRows.h"
 
 class QxMakeMeshFromSDivSurfaceForm {
 public:
@@ -19,6 +20,10 @@ public:
     static void resetRemembered();
 
     int source;
+
+    // The two sources as radios in Source order, named by the first.
+    static constexpr int sourcesId = 1712;
+    static QxFormRows rows();
 };
 
 using QxMakeMeshFromSDivSurfaceDialog = QxFormDialog<QxMakeMeshFromSDivSurfaceForm>;

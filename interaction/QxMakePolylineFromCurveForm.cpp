@@ -19,3 +19,8 @@ void QxMakePolylineFromCurveForm::accept() {
 void QxMakePolylineFromCurveForm::resetRemembered() {
     rememberedDivisions = 20;
 }
+
+QxFormRows QxMakePolylineFromCurveForm::rows() {
+    return {QxFormRow::edit(QxFormRowKind::NonNegativeInteger, divisionsId, u"一区間の分割数：")
+                .within(minimumDivisions, maximumDivisions)};
+}

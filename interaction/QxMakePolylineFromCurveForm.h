@@ -3,6 +3,7 @@
 // span of the curve becomes, remembered on OK for the rest of the run.
 
 #include "figures/core/QxFormDialog.h"
+#include "figures/core/QxFormRows.h"
 
 class QxMakePolylineFromCurveForm {
 public:
@@ -21,6 +22,9 @@ public:
     static void resetRemembered();
 
     int divisions;
+
+    static constexpr int divisionsId = 1177;
+    static QxFormRows rows();
 };
 
 using QxMakePolylineFromCurveDialog = QxFormDialog<QxMakePolylineFromCurveForm>;

@@ -24,3 +24,12 @@ void QxMakeSDivSurfaceForm::close() {
 void QxMakeSDivSurfaceForm::resetRemembered() {
     makeSDivSurfaceFormRemembered = MakeSDivSurfaceFormRemembered{};
 }
+
+QxFormRows QxMakeSDivSurfaceForm::rows() {
+    return {QxFormRow::check(quadsId, u"隣り合う三角形を四角形にして計算"),
+            QxFormRow::edit(QxFormRowKind::NonNegativeReal, angleId, u"許容角度：", 1579)
+                .within(0.0, double(maximumAngle))
+                .withUnit(u"度", 1580)
+                .indented(20),
+            QxFormRow::check(creasesId, u"三角形間の角度に基づいて折り目を設定")};
+}

@@ -5,6 +5,7 @@
 // between triangles. Remembered whenever the dialog closes.
 
 #include "figures/core/QxFormDialog.h"
+#include "figures/core/QxFormRows.h"
 
 class QxMakeSDivSurfaceForm {
 public:
@@ -23,6 +24,11 @@ public:
     bool makeQuads;    // "隣り合う三角形を四角形にして計算"
     float allowedAngle; // degrees, 0..180
     bool setCreases;   // "三角形間の角度に基づいて折り目を設定"
+
+    static constexpr int quadsId = 1577;
+    static constexpr int angleId = 1581;
+    static constexpr int creasesId = 2261;
+    static QxFormRows rows();
 };
 
 using QxMakeSDivSurfaceDialog = QxFormDialog<QxMakeSDivSurfaceForm>;

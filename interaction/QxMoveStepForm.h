@@ -3,10 +3,19 @@
 // mouse drags and whether it always applies. The command fills it from the
 // main view and, after OK, writes both values into every view.
 
+#include "figures/core/QxFormRows.h"
+
 #include <string>
 
 class QxMoveStepForm {
 public:
+    static constexpr int stepId = 1222;
+    static constexpr int alwaysId = 2222;
+    static QxFormRows rows() {
+        return {QxFormRow::edit(QxFormRowKind::Real, stepId, u"一度に動く距離："),
+                QxFormRow::check(alwaysId, u"常に移動距離を制限")};
+    }
+
     float step = 10.0f;
     bool alwaysLimit = false;
 

@@ -1,5 +1,7 @@
 #include "mesh/QxReduceMeshUnevennessForm.h"
 
+#include "mesh/QxMeshPairingRows.h"
+
 #include <cmath>
 
 namespace {
@@ -39,4 +41,10 @@ bool QxReduceMeshUnevennessForm::accept() {
 
 void QxReduceMeshUnevennessForm::resetRemembered() {
     reduceMeshUnevennessFormRemembered = {};
+}
+
+QxFormRows QxReduceMeshUnevennessForm::rows() {
+    QxFormRows rows;
+    appendMeshPairingRows(rows, u"回数：", maximumCount);
+    return rows;
 }

@@ -6,6 +6,7 @@
 // settings file.
 
 #include "figures/core/QxFormDialog.h"
+#include "figures/core/QxFormRows.h"
 
 class QxReduceMeshUnevennessForm {
 public:
@@ -29,6 +30,9 @@ public:
 
     // Back to the start values (a new program run).
     static void resetRemembered();
+
+    // The count, pairing box and angle (mesh/QxMeshPairingRows.h).
+    static QxFormRows rows();
 
     unsigned count; // 1177
     bool pairing;   // 1577

@@ -1,5 +1,7 @@
 #include "mesh/QxRoundTriangleMeshForm.h"
 
+#include "mesh/QxMeshPairingRows.h"
+
 namespace {
 
 struct RoundTriangleMeshFormRemembered {
@@ -34,4 +36,14 @@ bool QxRoundTriangleMeshForm::accept() {
 
 void QxRoundTriangleMeshForm::resetRemembered() {
     roundTriangleMeshFormRemembered = {};
+}
+
+QxFormRows QxRoundTriangleMeshForm::rows() {
+    QxFormRows rows{
+        QxFormRow::radios(0, u"分割の種類：",
+                          {{kindsId, u"四角形ベース"},
+                           {1627, u"三角形と四角形ベース（テクスチャは削除されます。）"},
+                           {1633, u"三角形ベース"}})};
+    appendMeshPairingRows(rows, u"丸める回数：", maximumRoundings);
+    return rows;
 }

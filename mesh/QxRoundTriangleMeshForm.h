@@ -5,6 +5,7 @@
 // pairing. Remembered for the rest of the program's run.
 
 #include "figures/core/QxFormDialog.h"
+#include "figures/core/QxFormRows.h"
 
 class QxRoundTriangleMeshForm {
 public:
@@ -28,6 +29,11 @@ public:
 
     // Back to the start values (a new program run).
     static void resetRemembered();
+
+    // The kinds (radio group named by its first choice, kindsId), then the
+    // count, pairing box and angle (mesh/QxMeshPairingRows.h).
+    static constexpr int kindsId = 1626;
+    static QxFormRows rows();
 
     int kind;           // 0 quadrilaterals, 1 triangles and quadrilaterals, 2 triangles
     unsigned roundings; // 1177

@@ -6,6 +6,7 @@
 // hands them over then), and the values of the last hand-over are kept for
 // the run when the window closes, each tool its own.
 
+#include "figures/core/QxFormRows.h"
 #include "interaction/QxFormCoordinates.h"
 
 #include <functional>
@@ -22,6 +23,8 @@ public:
     static constexpr int closeLineId = 1139;
     static constexpr int snapToGridId = 1595;
     static constexpr int frontSideOnlyId = 1668;
+    // The grid box's text differs between the two windows.
+    static QxFormRows rows(std::u16string_view gridText);
 
     QxCutLineForm(const QxCutLineForm&) = delete;
     QxCutLineForm& operator=(const QxCutLineForm&) = delete;

@@ -1,6 +1,5 @@
 #include "app/dialogs/QxBendDlg.h"
 
-#include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
@@ -13,58 +12,36 @@
 #include <QVBoxLayout>
 
 QxBendDlg::QxBendDlg(QxBendForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("曲げる"), parent), form_(form) {
-
+    : QxOptionDialogBase(QStringLiteral("曲げる"), parent), form_(form),
+      rows_(this, QxBendForm::rows()) {
     auto* group = new QGroupBox(QStringLiteral("曲げ"), this);
-    angle_ = makeRealField(group, 1010, QxInputEdit::Real);
-    direction_ = makeRealField(group, 1572, QxInputEdit::Text);
-    range_ = makeRealField(group, 1407, QxInputEdit::NonNegativeReal);
-    auto* grid = new QGridLayout(group);
-    grid->addWidget(makeFieldLabel(group, QStringLiteral("角度：")), 0, 0);
-    grid->addWidget(angle_, 0, 1);
-    grid->addWidget(makeFieldLabel(group, QStringLiteral("方向：")), 1, 0);
-    grid->addWidget(direction_, 1, 1);
-    grid->addWidget(makeFieldLabel(group, QStringLiteral("範囲：")), 2, 0);
-    grid->addWidget(range_, 2, 1);
+    group->setLayout(rows_.layout());
 
-    auto* apply = makeButton(QStringLiteral("適用"), 1078);
-    auto* zero = makeButton(QStringLiteral("0"), 1621);
-    auto* close = makeButton(QStringLiteral("閉じる"), 2);
-    connect(apply, &QPushButton::clicked, this, [this] {
+    const ApplyZeroButtons buttons = layOutBesideApplyZeroClose(group, 1078, 2);
+    connect(buttons.apply, &QPushButton::clicked, this, [this] {
         readControls();
         form_.apply();
         writeControls();
     });
-    connect(zero, &QPushButton::clicked, this, [this] {
+    connect(buttons.zero, &QPushButton::clicked, this, [this] {
         readControls();
         form_.zero();
         writeControls();
     });
-    connect(close, &QPushButton::clicked, this, &QxBendDlg::reject);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(apply);
-    buttons->addWidget(zero);
-    buttons->addWidget(close);
-    buttons->addStretch(1);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(group, 1);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     writeControls();
     colorAxisLabels(this);
 }
 
 void QxBendDlg::readControls() {
-    form_.amounts.angle = readRealField(*angle_);
-    form_.amounts.direction = readRealField(*direction_);
-    form_.amounts.range = readRealField(*range_);
+    form_.amounts.angle = rows_.readReal(QxBendForm::angleId);
+    form_.amounts.direction = rows_.readReal(QxBendForm::directionId);
+    form_.amounts.range = rows_.readReal(QxBendForm::rangeId);
 }
 
 void QxBendDlg::writeControls() {
-    showRealField(*angle_, form_.amounts.angle);
-    showRealField(*direction_, form_.amounts.direction);
-    showRealField(*range_, form_.amounts.range);
+    rows_.showReal(QxBendForm::angleId, form_.amounts.angle);
+    rows_.showReal(QxBendForm::directionId, form_.amounts.direction);
+    rows_.showReal(QxBendForm::rangeId, form_.amounts.range);
 }
 
 void QxBendDlg::setBend(float angle, float direction) {

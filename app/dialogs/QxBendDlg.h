@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/dialogs/QxFormRowsLayout.h"
 #include "app/dialogs/QxOptionDialogBase.h"
 #include "interaction/QxBendForm.h"
 
 #include <memory>
 
-class Qx3DViewInputEdit;
 class QxOptionWindow;
 
 // "曲げる" (IDD 267), modeless for the life of the bend operation: angle
@@ -35,9 +35,7 @@ private:
     void writeControls();
 
     QxBendForm& form_;
-    Qx3DViewInputEdit* angle_ = nullptr;
-    Qx3DViewInputEdit* direction_ = nullptr;
-    Qx3DViewInputEdit* range_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 // Shows the window at the form's place; the handle the operation keeps.

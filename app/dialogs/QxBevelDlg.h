@@ -1,11 +1,9 @@
 #pragma once
 
+#include "app/dialogs/QxFormRowsLayout.h"
 #include "commands/document/QxBevelForm.h"
 
 #include <QDialog>
-
-class QComboBox;
-class Qx3DViewInputEdit;
 
 // "べベル" (IDD 273): the inward (1383) and upward (1384) amounts, the
 // section shape (1386) and the division count (1111). OK refuses two zero
@@ -20,10 +18,7 @@ public:
 
 private:
     QxBevelForm& form_;
-    Qx3DViewInputEdit* inward_ = nullptr;
-    Qx3DViewInputEdit* upward_ = nullptr;
-    QComboBox* section_ = nullptr;
-    Qx3DViewInputEdit* divisions_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 class QxBevelDialogRunner : public QxBevelDialog {

@@ -1,39 +1,27 @@
 #include "app/dialogs/QxChamferCurveDlg.h"
 
-#include "app/controls/Qx3DViewInputEdit.h"
-#include "view/QxDialogMessage.h"
+#include "app/dialogs/QxFormAccept.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-
-#include <string>
+#include <QGridLayout>
 
 QxChamferCurveDlg::QxChamferCurveDlg(QxChamferCurveForm& form, QWidget* parent)
-    : QDialog(parent), form_(form) {
+    : QDialog(parent), form_(form), rows_(this, QxChamferCurveForm::rows()) {
     setObjectName(QStringLiteral("401"));
     setWindowTitle(QStringLiteral("曲線/曲面の面取り"));
-    distance_ = makeRealField(this, 1168, QxInputEdit::NonNegativeReal);
-    auto* row = new QHBoxLayout;
-    row->addWidget(makeFieldLabel(this, QStringLiteral("距離：")));
-    row->addWidget(distance_, 1);
-    layOutBesideOkCancel(this, row);
-    showRealField(*distance_, form_.distance);
+    layOutBesideOkCancel(this, rows_.layout());
+    rows_.showReal(QxChamferCurveForm::distanceId, form_.distance);
 }
 
 void QxChamferCurveDlg::accept() {
-    form_.distance = readRealField(*distance_);
-    std::u16string message;
-    if (!form_.accept(message)) {
-        showDialogMessage(this, QString::fromStdU16String(message));
-        return;
-    }
-    QDialog::accept();
+    form_.distance = rows_.readReal(QxChamferCurveForm::distanceId);
+    if (formAcceptsOrTells(this, form_))
+        QDialog::accept();
 }
 
 void QxChamferCurveDlg::done(int result) {
     // Whichever button closes the dialog, its distance is offered next time.
-    form_.distance = readRealField(*distance_);
+    form_.distance = rows_.readReal(QxChamferCurveForm::distanceId);
     form_.close();
     QDialog::done(result);
 }

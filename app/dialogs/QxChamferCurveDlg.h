@@ -1,10 +1,9 @@
 #pragma once
 
+#include "app/dialogs/QxFormRowsLayout.h"
 #include "figures/curves/QxChamferCurveForm.h"
 
 #include <QDialog>
-
-class Qx3DViewInputEdit;
 
 // "曲線/曲面の面取り" (IDD 401): the chamfer distance (1168). The distance in
 // the field when the dialog closes, by OK or Cancel, is offered next time.
@@ -18,7 +17,7 @@ public:
 
 private:
     QxChamferCurveForm& form_;
-    Qx3DViewInputEdit* distance_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 class QxChamferCurveDialogRunner : public QxChamferCurveDialog {

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "app/dialogs/QxFormRowsLayout.h"
 #include "commands/document/QxChamferForm.h"
 
 #include <QDialog>
-
-class Qx3DViewInputEdit;
 
 // "面取り" (IDD 269): the length cut off on either side of a corner (1168).
 class QxChamferDlg : public QDialog {
@@ -16,7 +15,7 @@ public:
 
 private:
     QxChamferForm& form_;
-    Qx3DViewInputEdit* length_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 class QxChamferDialogRunner : public QxChamferDialog {

@@ -1,5 +1,7 @@
 #include "app/dialogs/QxCurveInterpolationDlg.h"
 
+#include "app/dialogs/QxFormAccept.h"
+
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxStandardMessages.h"
 #include "app/dialogs/QxAxisLabelColours.h"
@@ -65,12 +67,8 @@ void QxCurveInterpolationDlg::accept() {
     }
     form_.count = static_cast<unsigned>(count);
     form_.parameter = readRealField(*parameter_);
-    std::u16string message;
-    if (!form_.accept(message)) {
-        showDialogMessage(this, QString::fromStdU16String(message));
-        return;
-    }
-    QDialog::accept();
+    if (formAcceptsOrTells(this, form_))
+        QDialog::accept();
 }
 
 bool QxCurveInterpolationDialogRunner::run(QxCurveInterpolationForm& form) {

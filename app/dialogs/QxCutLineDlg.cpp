@@ -6,37 +6,27 @@
 
 QxCutLineDlg::QxCutLineDlg(QxCutLineForm& form, int dialogId, const QString& title,
                            const QString& gridText, QWidget* parent)
-    : QxOptionDialogBase(title, parent), form_(&form) {
+    : QxOptionDialogBase(title, parent), form_(&form),
+      rows_(this, QxCutLineForm::rows(gridText.toStdU16String())) {
+    using F = QxCutLineForm;
     setObjectName(QString::number(dialogId));
-    frontSideOnly_ = new QCheckBox(QStringLiteral("表側のみ切断"), this);
-    frontSideOnly_->setObjectName(QString::number(QxCutLineForm::frontSideOnlyId));
-    snapToGrid_ = new QCheckBox(gridText, this);
-    snapToGrid_->setObjectName(QString::number(QxCutLineForm::snapToGridId));
-    closeLine_ = new QCheckBox(QStringLiteral("切断線を閉じる"), this);
-    closeLine_->setObjectName(QString::number(QxCutLineForm::closeLineId));
-    cut_ = makeButton(QStringLiteral("切断"), QxCutLineForm::cutId);
-
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(frontSideOnly_, 0, 0, 1, 2);
-    layout->addWidget(snapToGrid_, 1, 0, 1, 2);
-    layout->addWidget(closeLine_, 2, 0);
-    layout->addWidget(cut_, 2, 1);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setLayout(rows_.layout());
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     form.readFromWindow = [this] {
         if (form_ == nullptr)
             return;
-        form_->options.frontSideOnly = frontSideOnly_->isChecked();
-        form_->options.snapToGrid = snapToGrid_->isChecked();
-        form_->options.closeLine = closeLine_->isChecked();
+        form_->options.frontSideOnly = rows_.check(F::frontSideOnlyId)->isChecked();
+        form_->options.snapToGrid = rows_.check(F::snapToGridId)->isChecked();
+        form_->options.closeLine = rows_.check(F::closeLineId)->isChecked();
     };
-    connect(cut_, &QPushButton::clicked, this, [this] {
+    connect(rows_.button(F::cutId), &QPushButton::clicked, this, [this] {
         if (form_ != nullptr)
             form_->pressCut();
     });
-    frontSideOnly_->setChecked(form.options.frontSideOnly);
-    snapToGrid_->setChecked(form.options.snapToGrid);
-    closeLine_->setChecked(form.options.closeLine);
+    rows_.check(F::frontSideOnlyId)->setChecked(form.options.frontSideOnly);
+    rows_.check(F::snapToGridId)->setChecked(form.options.snapToGrid);
+    rows_.check(F::closeLineId)->setChecked(form.options.closeLine);
     showFormValues();
 }
 
@@ -48,7 +38,7 @@ void QxCutLineDlg::detach() {
 
 void QxCutLineDlg::showFormValues() {
     if (form_ != nullptr)
-        cut_->setEnabled(form_->cutEnabled);
+        rows_.button(QxCutLineForm::cutId)->setEnabled(form_->cutEnabled);
 }
 
 void QxCutLineDlg::reject() {

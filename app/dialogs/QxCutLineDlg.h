@@ -5,13 +5,11 @@
 // while the line has two points or more). The check boxes reach the form
 // when a cut runs. Enter, Esc and the close box end the operation.
 
+#include "app/dialogs/QxFormRowsLayout.h"
 #include "app/dialogs/QxOptionDialogBase.h"
 #include "operations/QxCutLineForms.h"
 
 #include <memory>
-
-class QCheckBox;
-class QPushButton;
 
 class QxCutLineDlg : public QxOptionDialogBase {
     Q_OBJECT
@@ -28,10 +26,7 @@ public:
 
 private:
     QxCutLineForm* form_;
-    QCheckBox* frontSideOnly_ = nullptr;
-    QCheckBox* snapToGrid_ = nullptr;
-    QCheckBox* closeLine_ = nullptr;
-    QPushButton* cut_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 std::unique_ptr<QxOptionWindow> openCutByLineDlg(QxCutByLineForm& form, QWidget* parent);

@@ -52,24 +52,11 @@ void QxDeformDlgBase::run(const std::function<void()>& command, bool showAfter) 
 }
 
 void QxDeformDlgBase::finishLayout(QGridLayout* grid, std::function<void()>& readFields) {
-    auto* apply = makeButton(QStringLiteral("適用"), 1078);
-    auto* zero = makeButton(QStringLiteral("0"), 1621);
-    auto* close = makeButton(QStringLiteral("閉じる"), 2);
-    connect(apply, &QPushButton::clicked, this, [this] { run(actions_.apply, true); });
-    connect(zero, &QPushButton::clicked, this, [this] { run(actions_.zero, true); });
+    const ApplyZeroButtons buttons = layOutBesideApplyZeroClose(grid, 1078, 2);
+    connect(buttons.apply, &QPushButton::clicked, this, [this] { run(actions_.apply, true); });
+    connect(buttons.zero, &QPushButton::clicked, this, [this] { run(actions_.zero, true); });
     connect(profile_, &QComboBox::activated, this, [this] { run(actions_.profileChanged, false); });
-    connect(close, &QPushButton::clicked, this, &QxDeformDlgBase::reject);
     readFields = [this] { readControls(); };
-
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(apply);
-    buttons->addWidget(zero);
-    buttons->addWidget(close);
-    buttons->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(grid, 1);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     writeControls();
     colorAxisLabels(this);
 }

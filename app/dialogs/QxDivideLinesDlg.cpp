@@ -1,35 +1,27 @@
 #include "app/dialogs/QxDivideLinesDlg.h"
 
-#include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
-#include "app/dialogs/QxSpinButtons.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QGridLayout>
 
 QxDivideLinesDlg::QxDivideLinesDlg(QxDivideLinesForm& form, QWidget* parent)
-    : QDialog(parent), form_(form) {
+    : QDialog(parent), form_(form),
+      rows_(this, QxDivideLinesForm::rows(), [this](int, int change) { spin(change); }) {
     setObjectName(QStringLiteral("178"));
     setWindowTitle(QStringLiteral("選択された線分の分割"));
-    count_ = makeCountField(this, 1111, int(QxDivideLinesForm::minimumCount));
-    count_->hasMaximum = true;
-    count_->intMaximum = int(QxDivideLinesForm::maximumCount);
-    QWidget* spinner = makeSpinButtons(this, 1113, [this](int change) { spin(change); });
-    auto* row = new QHBoxLayout;
-    row->addWidget(makeFieldLabel(this, QStringLiteral("線分の分割数：")));
-    row->addWidget(count_, 1);
-    row->addWidget(spinner);
-    layOutBesideOkCancel(this, row);
-    showCountField(*count_, int(form_.divisionCount));
+    layOutBesideOkCancel(this, rows_.layout());
+    rows_.showCount(QxDivideLinesForm::countId, int(form_.divisionCount));
 }
 
 void QxDivideLinesDlg::spin(int positionChange) {
-    const long long count = static_cast<long long>(readCountField(*count_)) - positionChange;
-    showCountField(*count_, int(QxDivideLinesForm::clampCount(count)));
+    const long long count =
+        static_cast<long long>(rows_.readCount(QxDivideLinesForm::countId)) - positionChange;
+    rows_.showCount(QxDivideLinesForm::countId, int(QxDivideLinesForm::clampCount(count)));
 }
 
 void QxDivideLinesDlg::accept() {
-    form_.divisionCount = QxDivideLinesForm::clampCount(readCountField(*count_));
+    form_.divisionCount =
+        QxDivideLinesForm::clampCount(rows_.readCount(QxDivideLinesForm::countId));
     if (form_.accept())
         QDialog::accept();
 }

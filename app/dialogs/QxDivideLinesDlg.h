@@ -1,10 +1,9 @@
 #pragma once
 
+#include "app/dialogs/QxFormRowsLayout.h"
 #include "commands/document/QxDivideLinesForm.h"
 
 #include <QDialog>
-
-class Qx3DViewInputEdit;
 
 // "選択された線分の分割" (IDD 178): the number of equal parts (1111) with its
 // up-down control (1113).
@@ -21,7 +20,7 @@ private:
     void spin(int positionChange);
 
     QxDivideLinesForm& form_;
-    Qx3DViewInputEdit* count_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 class QxDivideLinesDialogRunner : public QxDivideLinesDialog {

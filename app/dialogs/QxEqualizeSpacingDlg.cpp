@@ -4,31 +4,20 @@
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QGridLayout>
 
 QxEqualizeSpacingDlg::QxEqualizeSpacingDlg(QxEqualizeSpacingForm& form, QWidget* parent)
-    : QDialog(parent), form_(form) {
+    : QDialog(parent), form_(form), rows_(this, QxEqualizeSpacingForm::rows()) {
     setWindowTitle(QStringLiteral("等間隔にする"));
-    horizontal_ = new QCheckBox(QStringLiteral("横方向"), this);
-    horizontal_->setObjectName(QStringLiteral("1617"));
-    horizontal_->setChecked(form_.horizontal);
-    vertical_ = new QCheckBox(QStringLiteral("縦方向"), this);
-    vertical_->setObjectName(QStringLiteral("1618"));
-    vertical_->setChecked(form_.vertical);
-    auto* fields = new QVBoxLayout;
-    fields->addWidget(new QLabel(QStringLiteral("曲面で等間隔にする方向を指定して下さい。"), this));
-    fields->addWidget(horizontal_);
-    fields->addWidget(vertical_);
-    fields->addStretch(1);
-    layOutBesideOkCancel(this, fields);
+    rows_.check(QxEqualizeSpacingForm::horizontalId)->setChecked(form_.horizontal);
+    rows_.check(QxEqualizeSpacingForm::verticalId)->setChecked(form_.vertical);
+    layOutBesideOkCancel(this, rows_.layout());
     colorAxisLabels(this);
 }
 
 void QxEqualizeSpacingDlg::accept() {
-    form_.horizontal = horizontal_->isChecked();
-    form_.vertical = vertical_->isChecked();
+    form_.horizontal = rows_.check(QxEqualizeSpacingForm::horizontalId)->isChecked();
+    form_.vertical = rows_.check(QxEqualizeSpacingForm::verticalId)->isChecked();
     QDialog::accept();
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "app/dialogs/QxFormRowsLayout.h"
 #include "figures/curves/QxEqualizeSpacingForm.h"
 
 #include <QDialog>
-
-class QCheckBox;
 
 // "等間隔にする" (IDD 373): in which directions a surface's control points are
 // evened out, "横方向" (1617) and "縦方向" (1618).
@@ -17,8 +16,7 @@ public:
 
 private:
     QxEqualizeSpacingForm& form_;
-    QCheckBox* horizontal_ = nullptr;
-    QCheckBox* vertical_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 class QxEqualizeSpacingDialogRunner : public QxEqualizeSpacingDialog {

@@ -1,5 +1,7 @@
 #include "app/dialogs/QxEyeDirectionDlg.h"
 
+#include "app/dialogs/QxFormAccept.h"
+
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "view/QxDialogMessage.h"
 
@@ -41,9 +43,7 @@ void QxEyeDirectionDlg::accept() {
     if (form_ == nullptr)
         return;
     readFields();
-    const std::u16string refusal = form_->pressOk();
-    if (!refusal.empty())
-        showDialogMessage(this, QString::fromStdU16String(refusal));
+    refusalNoneOrTold(this, form_->pressOk());
 }
 
 void QxEyeDirectionDlg::reject() {

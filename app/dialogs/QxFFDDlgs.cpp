@@ -110,9 +110,8 @@ QxFFDMoveDlg::QxFFDMoveDlg(QxFFDMoveForm& form, QWidget* parent)
     setObjectName(QStringLiteral("252"));
     const int ids[3] = {1170, 1171, 1172};
     QGroupBox* group = makeAxisVectorGroup(this, QStringLiteral("移動量"), ids, 1670, move_);
-    apply_ = makeButton(QStringLiteral("適用"), 1333);
-    auto* zero = makeButton(QStringLiteral("0"), 1621);
-    auto* close = makeButton(QStringLiteral("閉じる"), 1320);
+    const ApplyZeroButtons buttons = layOutBesideApplyZeroClose(group, 1333, 1320);
+    apply_ = buttons.apply;
     connect(apply_, &QPushButton::clicked, this, [this] {
         if (detached_)
             return;
@@ -120,22 +119,12 @@ QxFFDMoveDlg::QxFFDMoveDlg(QxFFDMoveForm& form, QWidget* parent)
         form_.apply();
         writeControls();
     });
-    connect(zero, &QPushButton::clicked, this, [this] {
+    connect(buttons.zero, &QPushButton::clicked, this, [this] {
         if (detached_)
             return;
         form_.zero();
         writeControls();
     });
-    connect(close, &QPushButton::clicked, this, &QxFFDMoveDlg::reject);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(apply_);
-    buttons->addWidget(zero);
-    buttons->addWidget(close);
-    buttons->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(group, 1);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     writeControls();
     colorAxisLabels(this);
 }

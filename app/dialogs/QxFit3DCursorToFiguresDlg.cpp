@@ -2,34 +2,27 @@
 
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 QxFit3DCursorToFiguresDlg::QxFit3DCursorToFiguresDlg(QxFit3DCursorForm& form, QWidget* parent)
-    : QDialog(parent), form_(form) {
+    : QDialog(parent), form_(form), rows_(this, QxFit3DCursorForm::rows()) {
     setObjectName(QStringLiteral("712"));
     setWindowTitle(QStringLiteral("三次元カーソルを図形にフィット"));
-    alongFigures_ = new QRadioButton(QStringLiteral("図形の方向に合わせる"), this);
-    alongFigures_->setObjectName(QStringLiteral("2218"));
-    alongAxes_ = new QRadioButton(QStringLiteral("座標の方向に合わせる"), this);
-    alongAxes_->setObjectName(QStringLiteral("2219"));
-    (form_.mode == QxFit3DCursorForm::alignWithAxes ? alongAxes_ : alongFigures_)
-        ->setChecked(true);
-
-    auto* radios = new QVBoxLayout;
-    radios->addWidget(alongFigures_);
-    radios->addWidget(alongAxes_);
-    radios->addStretch(1);
+    rows_.checkChoice(QxFit3DCursorForm::modesId, form_.mode == QxFit3DCursorForm::alignWithAxes
+                                                      ? QxFit3DCursorForm::alignWithAxes
+                                                      : QxFit3DCursorForm::alignWithFigures);
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(radios, 1);
+    layout->addLayout(rows_.layout(), 1);
     layout->addLayout(makeOkCancelColumn(this, QStringLiteral("キャンセル")));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void QxFit3DCursorToFiguresDlg::done(int result) {
-    form_.mode = alongAxes_->isChecked() ? QxFit3DCursorForm::alignWithAxes
-                                         : QxFit3DCursorForm::alignWithFigures;
+    form_.mode = rows_.checkedChoice(QxFit3DCursorForm::modesId) == QxFit3DCursorForm::alignWithAxes
+                     ? QxFit3DCursorForm::alignWithAxes
+                     : QxFit3DCursorForm::alignWithFigures;
     QDialog::done(result);
 }
 

@@ -2,9 +2,9 @@
 
 #include "commands/document/QxFit3DCursorForm.h"
 
-#include <QDialog>
+#include "app/dialogs/QxFormRowsLayout.h"
 
-class QRadioButton;
+#include <QDialog>
 
 // "三次元カーソルを図形にフィット" (dialog 712): radio 2218 "図形の方向に
 // 合わせる" (mode 0) or 2219 "座標の方向に合わせる" (mode 1). However the
@@ -18,8 +18,7 @@ public:
 
 private:
     QxFit3DCursorForm& form_;
-    QRadioButton* alongFigures_ = nullptr;
-    QRadioButton* alongAxes_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 class QxFit3DCursorDialogRunner : public QxFit3DCursorDialog {

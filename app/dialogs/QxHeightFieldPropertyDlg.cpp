@@ -1,5 +1,7 @@
 #include "app/dialogs/QxHeightFieldPropertyDlg.h"
 
+#include "app/dialogs/QxFormAccept.h"
+
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/controls/QxNumberText.h"
@@ -190,12 +192,8 @@ void QxHeightFieldPropertyDlg::setSmoothGrey(bool grey) {
 
 void QxHeightFieldPropertyDlg::accept() {
     readControls();
-    const std::u16string message = form_.accept();
-    if (!message.empty()) {
-        showDialogMessage(this, QString::fromStdU16String(message));
-        return;
-    }
-    QDialog::accept();
+    if (refusalNoneOrTold(this, form_.accept()))
+        QDialog::accept();
 }
 
 bool QxHeightFieldPropertyDialogRunner::run(QxHeightFieldPropertyForm& form,

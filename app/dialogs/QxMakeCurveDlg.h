@@ -2,12 +2,9 @@
 
 #include "interaction/QxMakeCurveForm.h"
 
+#include "app/dialogs/QxFormRowsLayout.h"
+
 #include <QDialog>
-
-#include <array>
-
-class QRadioButton;
-class Qx3DViewInputEdit;
 
 // "曲線を作成" (IDD 333) over a QxMakeCurveForm: the four kinds of curve
 // (1503, 1505, 1507, 1738) and the tolerance (1739), enabled only for the
@@ -25,8 +22,7 @@ private:
     void refreshEnabled();
 
     QxMakeCurveForm& form_;
-    std::array<QRadioButton*, 4> kinds_{};
-    Qx3DViewInputEdit* tolerance_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 // Shows QxMakeCurveDlg modally for the command.

@@ -2,35 +2,24 @@
 
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
-#include <QButtonGroup>
-#include <QHBoxLayout>
-#include <QRadioButton>
-#include <QVBoxLayout>
+#include <QGridLayout>
 
 QxMakeMeshFromSDivSurfaceDlg::QxMakeMeshFromSDivSurfaceDlg(QxMakeMeshFromSDivSurfaceForm& form,
                                                            QWidget* parent)
-    : QDialog(parent), form_(form) {
+    : QDialog(parent), form_(form), rows_(this, QxMakeMeshFromSDivSurfaceForm::rows()) {
     setWindowTitle(QStringLiteral("細分割曲面から三角形メッシュ作成"));
-    shape_ = new QRadioButton(QStringLiteral("分割形状から作成"), this);
-    shape_->setObjectName(QStringLiteral("1712"));
-    controlMesh_ = new QRadioButton(QStringLiteral("制御格子から作成"), this);
-    controlMesh_->setObjectName(QStringLiteral("1713"));
-    auto* group = new QButtonGroup(this);
-    group->addButton(shape_, QxMakeMeshFromSDivSurfaceForm::SubdividedShape);
-    group->addButton(controlMesh_, QxMakeMeshFromSDivSurfaceForm::ControlMesh);
-    auto* left = new QVBoxLayout;
-    left->addWidget(shape_);
-    left->addWidget(controlMesh_);
-    auto* top = new QHBoxLayout(this);
-    top->addLayout(left, 1);
-    top->addLayout(makeOkCancelColumn(this));
-    (form_.source == QxMakeMeshFromSDivSurfaceForm::ControlMesh ? controlMesh_ : shape_)
-        ->setChecked(true);
+    layOutBesideOkCancel(this, rows_.layout());
+    rows_.checkChoice(QxMakeMeshFromSDivSurfaceForm::sourcesId,
+                      form_.source == QxMakeMeshFromSDivSurfaceForm::ControlMesh
+                          ? QxMakeMeshFromSDivSurfaceForm::ControlMesh
+                          : QxMakeMeshFromSDivSurfaceForm::SubdividedShape);
 }
 
 void QxMakeMeshFromSDivSurfaceDlg::accept() {
-    form_.source = controlMesh_->isChecked() ? QxMakeMeshFromSDivSurfaceForm::ControlMesh
-                                             : QxMakeMeshFromSDivSurfaceForm::SubdividedShape;
+    form_.source = rows_.checkedChoice(QxMakeMeshFromSDivSurfaceForm::sourcesId) ==
+                           QxMakeMeshFromSDivSurfaceForm::ControlMesh
+                       ? QxMakeMeshFromSDivSurfaceForm::ControlMesh
+                       : QxMakeMeshFromSDivSurfaceForm::SubdividedShape;
     QDialog::accept();
 }
 

@@ -2,9 +2,9 @@
 
 #include "interaction/QxMakeMeshFromSDivSurfaceForm.h"
 
-#include <QDialog>
+#include "app/dialogs/QxFormRowsLayout.h"
 
-class QRadioButton;
+#include <QDialog>
 
 // "細分割曲面から三角形メッシュ作成" (IDD 404) over a
 // QxMakeMeshFromSDivSurfaceForm: the mesh from the subdivided shape (1712)
@@ -22,8 +22,7 @@ public:
 
 private:
     QxMakeMeshFromSDivSurfaceForm& form_;
-    QRadioButton* shape_ = nullptr;
-    QRadioButton* controlMesh_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 // Shows QxMakeMeshFromSDivSurfaceDlg modally for the command.

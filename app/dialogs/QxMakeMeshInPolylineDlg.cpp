@@ -1,7 +1,7 @@
 #include "app/dialogs/QxMakeMeshInPolylineDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "view/QxDialogMessage.h"
+#include "app/dialogs/QxFormAccept.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
 #include <QButtonGroup>
@@ -96,12 +96,8 @@ void QxMakeMeshInPolylineDlg::refreshEnabled() {
 
 void QxMakeMeshInPolylineDlg::accept() {
     readFields();
-    const std::u16string message = form_.accept();
-    if (!message.empty()) {
-        showDialogMessage(this, QString::fromStdU16String(message));
-        return;
-    }
-    QDialog::accept();
+    if (refusalNoneOrTold(this, form_.accept()))
+        QDialog::accept();
 }
 
 bool QxMakeMeshInPolylineDialogRunner::run(QxMakeMeshInPolylineForm& form) {

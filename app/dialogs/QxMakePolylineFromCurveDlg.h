@@ -2,9 +2,9 @@
 
 #include "interaction/QxMakePolylineFromCurveForm.h"
 
-#include <QDialog>
+#include "app/dialogs/QxFormRowsLayout.h"
 
-class Qx3DViewInputEdit;
+#include <QDialog>
 
 // "曲線からポリラインを作成" (IDD 304) over a QxMakePolylineFromCurveForm:
 // the divisions per span (1177, 1 to 1000).
@@ -19,7 +19,7 @@ public:
 
 private:
     QxMakePolylineFromCurveForm& form_;
-    Qx3DViewInputEdit* divisions_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 // Shows QxMakePolylineFromCurveDlg modally for the command.

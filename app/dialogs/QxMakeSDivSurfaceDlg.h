@@ -2,11 +2,9 @@
 
 #include "interaction/QxMakeSDivSurfaceForm.h"
 
-#include <QDialog>
+#include "app/dialogs/QxFormRowsLayout.h"
 
-class QCheckBox;
-class QLabel;
-class Qx3DViewInputEdit;
+#include <QDialog>
 
 // "細分割曲面作成" (IDD 403) over a QxMakeSDivSurfaceForm: quadrilaterals
 // from neighbouring triangles (1577) with their allowed angle (1581 between
@@ -26,11 +24,7 @@ private:
     void refreshEnabled();
 
     QxMakeSDivSurfaceForm& form_;
-    QCheckBox* quads_ = nullptr;
-    Qx3DViewInputEdit* angle_ = nullptr;
-    QLabel* angleLabel_ = nullptr;
-    QLabel* degreeLabel_ = nullptr;
-    QCheckBox* creases_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 // Shows QxMakeSDivSurfaceDlg modally for the command.

@@ -1,5 +1,7 @@
 #include "app/dialogs/QxMetaBallPropertyDlg.h"
 
+#include "app/dialogs/QxFormAccept.h"
+
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/controls/QxNumberText.h"
@@ -163,9 +165,7 @@ void QxMetaBallPropertyDlg::onEditWarp() {
 
 void QxMetaBallPropertyDlg::accept() {
     readEdits();
-    const std::u16string message = form_.accept();
-    if (!message.empty()) {
-        showDialogMessage(this, QString::fromStdU16String(message));
+    if (!refusalNoneOrTold(this, form_.accept())) {
         radius_->setFocus();
         radius_->selectAll();
         return;

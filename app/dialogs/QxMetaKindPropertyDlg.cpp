@@ -1,5 +1,7 @@
 #include "app/dialogs/QxMetaKindPropertyDlg.h"
 
+#include "app/dialogs/QxFormAccept.h"
+
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/controls/QxNumberText.h"
@@ -203,9 +205,7 @@ void QxMetaKindPropertyDlg::onEditWarp() {
 
 void QxMetaKindPropertyDlg::accept() {
     readEdits();
-    const std::u16string message = form_.accept();
-    if (!message.empty()) {
-        showDialogMessage(this, QString::fromStdU16String(message));
+    if (!refusalNoneOrTold(this, form_.accept())) {
         if (QWidget* focus = refusalFocus()) {
             focus->setFocus();
             if (auto* edit = qobject_cast<QLineEdit*>(focus))

@@ -1,5 +1,7 @@
 #include "app/dialogs/QxMovePickDialogs.h"
 
+#include "app/dialogs/QxFormAccept.h"
+
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "view/QxDialogMessage.h"
@@ -58,9 +60,7 @@ void QxMoveAxisDlg::showFormValues() {
 
 void QxMoveAxisDlg::accept() {
     readFields();
-    const std::u16string refusal = form_.pressOk();
-    if (!refusal.empty())
-        showDialogMessage(this, QString::fromStdU16String(refusal));
+    refusalNoneOrTold(this, form_.pressOk());
 }
 
 void QxMoveAxisDlg::reject() { form_.pressCancel(); }

@@ -2,10 +2,9 @@
 
 #include "interaction/QxMoveStepForm.h"
 
-#include <QDialog>
+#include "app/dialogs/QxFormRowsLayout.h"
 
-class QCheckBox;
-class Qx3DViewInputEdit;
+#include <QDialog>
 
 // "動く距離の刻み幅" (dialog 222), modal, over a QxMoveStepForm: "一度に動く
 // 距離：" 1222 and "常に移動距離を制限" 2222. OK with a negative step shows
@@ -20,6 +19,5 @@ public:
 
 private:
     QxMoveStepForm& form_;
-    Qx3DViewInputEdit* step_ = nullptr;
-    QCheckBox* always_ = nullptr;
+    QxFormRowsLayout rows_;
 };

@@ -1,27 +1,20 @@
 #include "app/dialogs/QxOffsetDistanceDlg.h"
 
-#include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QGridLayout>
 
 QxOffsetDistanceDlg::QxOffsetDistanceDlg(QxOffsetDistanceForm& form, QWidget* parent)
-    : QDialog(parent), form_(form) {
+    : QDialog(parent), form_(form), rows_(this, QxOffsetDistanceForm::rows()) {
     setWindowTitle(QString::fromStdU16String(form.caption));
-    distance_ = makeRealField(this, 1334, QxInputEdit::Real);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(makeFieldLabel(this, QStringLiteral("オフセット量：")));
-    layout->addWidget(distance_, 1);
-    layout->addLayout(makeOkCancelColumn(this));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    showRealField(*distance_, form_.distance);
+    layOutBesideOkCancel(this, rows_.layout());
+    rows_.showReal(QxOffsetDistanceForm::distanceId, form_.distance);
     colorAxisLabels(this);
 }
 
 void QxOffsetDistanceDlg::accept() {
-    form_.distance = readRealField(*distance_);
+    form_.distance = rows_.readReal(QxOffsetDistanceForm::distanceId);
     if (form_.accept())
         QDialog::accept();
 }

@@ -2,9 +2,9 @@
 
 #include "figures/curves/QxOffsetDistanceForm.h"
 
-#include <QDialog>
+#include "app/dialogs/QxFormRowsLayout.h"
 
-class Qx3DViewInputEdit;
+#include <QDialog>
 
 // The offset dialog (IDD 251) with the command's caption: "オフセット量："
 // (1334), a signed distance.
@@ -17,7 +17,7 @@ public:
 
 private:
     QxOffsetDistanceForm& form_;
-    Qx3DViewInputEdit* distance_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 class QxOffsetDistanceDialogRunner : public QxOffsetDistanceDialog {

@@ -1,5 +1,7 @@
 #include "app/dialogs/QxOptionDialogBase.h"
 
+#include "app/dialogs/QxMakeFigureDlgParts.h"
+
 #include "app/controls/QxIconToggleButton.h"
 #include "document/QxViewManagerServices.h"
 
@@ -44,20 +46,39 @@ QPushButton* QxOptionDialogBase::makeCancelButton(const QString& text) {
 }
 
 void QxOptionDialogBase::addOkCancel(QLayout* content) {
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
     auto* top = new QHBoxLayout(this);
     top->addLayout(content, 1);
-    top->addLayout(buttons);
+    top->addLayout(makeOkCancelColumn(this));
+}
+
+QxOptionDialogBase::ApplyZeroButtons
+QxOptionDialogBase::layOutBesideApplyZeroClose(QWidget* content, int applyId, int closeId) {
+    auto* top = new QHBoxLayout(this);
+    top->addWidget(content, 1);
+    return applyZeroCloseColumn(top, applyId, closeId);
+}
+
+QxOptionDialogBase::ApplyZeroButtons
+QxOptionDialogBase::layOutBesideApplyZeroClose(QLayout* content, int applyId, int closeId) {
+    auto* top = new QHBoxLayout(this);
+    top->addLayout(content, 1);
+    return applyZeroCloseColumn(top, applyId, closeId);
+}
+
+QxOptionDialogBase::ApplyZeroButtons
+QxOptionDialogBase::applyZeroCloseColumn(QHBoxLayout* top, int applyId, int closeId) {
+    const ApplyZeroButtons buttons{makeButton(QStringLiteral("適用"), applyId),
+                                   makeButton(QStringLiteral("0"), 1621)};
+    QPushButton* close = makeButton(QStringLiteral("閉じる"), closeId);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* column = new QVBoxLayout;
+    column->addWidget(buttons.apply);
+    column->addWidget(buttons.zero);
+    column->addWidget(close);
+    column->addStretch(1);
+    top->addLayout(column);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+    return buttons;
 }
 
 void QxOptionDialogBase::collapseLowerParts(bool collapsed, QxIconToggleButton* toggle,

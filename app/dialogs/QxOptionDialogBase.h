@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <memory>
 
+class QHBoxLayout;
 class QLayout;
 class QPushButton;
 class QxIconToggleButton;
@@ -46,10 +47,21 @@ protected:
     // Lays out `content` with OK (the default button, accept) and Cancel
     // (reject) on its right.
     void addOkCancel(QLayout* content);
+    // The column "適用" (applyId), "0" (1621) and "閉じる" (closeId, reject)
+    // beside `content`, at a fixed size; the caller wires 適用 and 0.
+    struct ApplyZeroButtons {
+        QPushButton* apply;
+        QPushButton* zero;
+    };
+    ApplyZeroButtons layOutBesideApplyZeroClose(QWidget* content, int applyId, int closeId);
+    ApplyZeroButtons layOutBesideApplyZeroClose(QLayout* content, int applyId, int closeId);
     // The ">>" state: the toggle shows it, the lower parts hide while
     // collapsed and the window fits what remains.
     void collapseLowerParts(bool collapsed, QxIconToggleButton* toggle,
                             std::initializer_list<QWidget*> lowerParts);
+
+private:
+    ApplyZeroButtons applyZeroCloseColumn(QHBoxLayout* top, int applyId, int closeId);
 };
 
 // Where option windows open, in global coordinates: the view manager's

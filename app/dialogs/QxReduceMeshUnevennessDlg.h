@@ -1,12 +1,9 @@
 #pragma once
 
+#include "app/dialogs/QxFormRowsLayout.h"
 #include "mesh/QxReduceMeshUnevennessForm.h"
 
 #include <QDialog>
-
-class Qx3DViewInputEdit;
-class QCheckBox;
-class QLabel;
 
 // "三角形メッシュの凹凸を減らす" (IDD 361): the number of passes (1177 with
 // the spin 1578, 0 ... 30), the pairing of adjacent triangles (1577) and its
@@ -22,14 +19,9 @@ public:
 private:
     void readControls();
     void writeControls();
-    void updateEnabling();
 
     QxReduceMeshUnevennessForm& form_;
-    Qx3DViewInputEdit* count_ = nullptr;
-    QCheckBox* pairing_ = nullptr;
-    QLabel* angleLabel_ = nullptr;
-    Qx3DViewInputEdit* angle_ = nullptr;
-    QLabel* angleUnit_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 // Runs the dialog modally over the form; Cancel leaves the form's remembered

@@ -7,10 +7,9 @@
 #include "figures/core/QxFormDialog.h"
 #include "view/QxRotationStepForm.h"
 
-#include <QDialog>
+#include "app/dialogs/QxFormRowsLayout.h"
 
-class QCheckBox;
-class Qx3DViewInputEdit;
+#include <QDialog>
 
 class QxRotationStepDlg : public QDialog {
     Q_OBJECT
@@ -22,8 +21,7 @@ public:
 
 private:
     QxRotationStepForm& form_;
-    Qx3DViewInputEdit* angle_ = nullptr;
-    QCheckBox* always_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 // The runner the program installs for the rotation-step command.

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "app/dialogs/QxFormRowsLayout.h"
 #include "figures/basic/QxRoundCornersForm.h"
 
 #include <QDialog>
-
-class Qx3DViewInputEdit;
 
 // "丸み付け" (IDD 265): the corner radius (1143) and the number of divisions
 // (1111) of rounded polyline corners.
@@ -17,8 +16,7 @@ public:
 
 private:
     QxRoundCornersForm& form_;
-    Qx3DViewInputEdit* radius_ = nullptr;
-    Qx3DViewInputEdit* divisions_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 class QxRoundCornersDialogRunner : public QxRoundCornersDialog {

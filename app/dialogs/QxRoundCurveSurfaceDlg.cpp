@@ -1,37 +1,24 @@
 #include "app/dialogs/QxRoundCurveSurfaceDlg.h"
 
-#include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxAxisLabelColours.h"
-#include "view/QxDialogMessage.h"
+#include "app/dialogs/QxFormAccept.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-
-#include <string>
+#include <QGridLayout>
 
 QxRoundCurveSurfaceDlg::QxRoundCurveSurfaceDlg(QxRoundCurveSurfaceForm& form, QWidget* parent)
-    : QDialog(parent), form_(form) {
+    : QDialog(parent), form_(form), rows_(this, QxRoundCurveSurfaceForm::rows()) {
     setObjectName(QStringLiteral("400"));
     setWindowTitle(QStringLiteral("曲線/曲面の丸み付け"));
-    distance_ = makeRealField(this, 1143, QxInputEdit::NonNegativeReal);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(makeFieldLabel(this, QStringLiteral("距離：")));
-    layout->addWidget(distance_, 1);
-    layout->addLayout(makeOkCancelColumn(this));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    showRealField(*distance_, form_.distance);
+    layOutBesideOkCancel(this, rows_.layout());
+    rows_.showReal(QxRoundCurveSurfaceForm::distanceId, form_.distance);
     colorAxisLabels(this);
 }
 
 void QxRoundCurveSurfaceDlg::accept() {
-    form_.distance = readRealField(*distance_);
-    std::u16string message;
-    if (!form_.accept(message)) {
-        showDialogMessage(this, QString::fromStdU16String(message));
-        return;
-    }
-    QDialog::accept();
+    form_.distance = rows_.readReal(QxRoundCurveSurfaceForm::distanceId);
+    if (formAcceptsOrTells(this, form_))
+        QDialog::accept();
 }
 
 bool QxRoundCurveSurfaceDialogRunner::run(QxRoundCurveSurfaceForm& form) {

@@ -2,9 +2,9 @@
 
 #include "figures/curves/QxRoundCurveSurfaceForm.h"
 
-#include <QDialog>
+#include "app/dialogs/QxFormRowsLayout.h"
 
-class Qx3DViewInputEdit;
+#include <QDialog>
 
 // "曲線/曲面の丸み付け" (IDD 400): the rounding distance (1143).
 class QxRoundCurveSurfaceDlg : public QDialog {
@@ -16,7 +16,7 @@ public:
 
 private:
     QxRoundCurveSurfaceForm& form_;
-    Qx3DViewInputEdit* distance_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 class QxRoundCurveSurfaceDialogRunner : public QxRoundCurveSurfaceDialog {

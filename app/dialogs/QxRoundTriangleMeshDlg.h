@@ -1,13 +1,9 @@
 #pragma once
 
+#include "app/dialogs/QxFormRowsLayout.h"
 #include "mesh/QxRoundTriangleMeshForm.h"
 
 #include <QDialog>
-
-class Qx3DViewInputEdit;
-class QCheckBox;
-class QLabel;
-class QRadioButton;
 
 // "三角形メッシュを丸める" (IDD 360): the kind of subdivision (1626, 1627,
 // 1633), the number of roundings (1177 with the spin 1578, 1 ... 10), the
@@ -25,12 +21,7 @@ private:
     void updateEnabling();
 
     QxRoundTriangleMeshForm& form_;
-    QRadioButton* kinds_[3] = {};
-    Qx3DViewInputEdit* roundings_ = nullptr;
-    QCheckBox* pairing_ = nullptr;
-    QLabel* angleLabel_ = nullptr;
-    Qx3DViewInputEdit* angle_ = nullptr;
-    QLabel* angleUnit_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 class QxRoundTriangleMeshDialogRunner : public QxRoundTriangleMeshDialog {

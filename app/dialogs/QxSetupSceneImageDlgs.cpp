@@ -20,18 +20,6 @@
 #include <limits>
 #include <string>
 
-namespace {
-
-QCheckBox* sceneImageCheck(QWidget* parent, int id, const QString& text, bool checked) {
-    auto* check = new QCheckBox(text, parent);
-    check->setObjectName(QString::number(id));
-    check->setChecked(checked);
-    return check;
-}
-
-
-} // namespace
-
 QxSceneImageDlgBase::QxSceneImageDlgBase(const QString& title, const QString& imageLabel,
                                          std::unique_ptr<QxImageBuffer> image,
                                          QxSceneImageBrowse browse, QWidget* parent)
@@ -91,20 +79,17 @@ QxSetupBkImageDlg::QxSetupBkImageDlg(QxBackgroundImageForm& form, QxSceneImageBr
                                      QWidget* parent)
     : QxSceneImageDlgBase(QStringLiteral("背景画像の設定"), QStringLiteral("背景画像："),
                           std::move(form.image), std::move(browse), parent),
-      form_(form) {
+      form_(form), rows_(this, QxBackgroundImageForm::rows()) {
     setObjectName(QStringLiteral("492"));
-    fitToView_ = sceneImageCheck(this, 1895, QStringLiteral("画面比率に合わせる"), form.fitToScreenRatio);
-    interpolate_ = sceneImageCheck(this, 1613, QStringLiteral("画像の補間"), form.interpolate);
-    auto* options = new QVBoxLayout;
-    options->addWidget(fitToView_);
-    options->addWidget(interpolate_);
-    layOut(options);
+    rows_.check(QxBackgroundImageForm::fitId)->setChecked(form.fitToScreenRatio);
+    rows_.check(QxBackgroundImageForm::interpolateId)->setChecked(form.interpolate);
+    layOut(rows_.layout());
 }
 
 void QxSetupBkImageDlg::accept() {
     form_.image = takeImage();
-    form_.fitToScreenRatio = fitToView_->isChecked();
-    form_.interpolate = interpolate_->isChecked();
+    form_.fitToScreenRatio = rows_.check(QxBackgroundImageForm::fitId)->isChecked();
+    form_.interpolate = rows_.check(QxBackgroundImageForm::interpolateId)->isChecked();
     QDialog::accept();
 }
 
@@ -112,43 +97,27 @@ QxSetupSkySphereDlg::QxSetupSkySphereDlg(QxSkySphereImageForm& form,
                                          QxSceneImageBrowse browse, QWidget* parent)
     : QxSceneImageDlgBase(QStringLiteral("天球画像の設定"), QStringLiteral("天球画像："),
                           std::move(form.image), std::move(browse), parent),
-      form_(form) {
+      form_(form), rows_(this, QxSkySphereImageForm::rows()) {
+    using F = QxSkySphereImageForm;
     setObjectName(QStringLiteral("372"));
-    show_ = sceneImageCheck(this, 1616, QStringLiteral("表示"), form.shown);
-    interpolate_ = sceneImageCheck(this, 1613, QStringLiteral("画像の補間"), form.interpolate);
-    start_ = makeRealField(this, 1334, QxInputEdit::Real);
-    count_ = makeRealField(this, 1244, QxInputEdit::Real);
-    showRealField(*start_, form.start);
-    showRealField(*count_, form.count);
-    auto* options = new QGridLayout;
-    options->addWidget(show_, 0, 0, 1, 2);
-    options->addWidget(interpolate_, 1, 0, 1, 2);
-    options->addWidget(makeFieldLabel(this, QStringLiteral("開始位置：")), 2, 0);
-    options->addWidget(start_, 2, 1);
-    options->addWidget(makeFieldLabel(this, QStringLiteral("枚数：")), 3, 0);
-    options->addWidget(count_, 3, 1);
-    layOut(options);
+    rows_.check(F::shownId)->setChecked(form.shown);
+    rows_.check(F::interpolateId)->setChecked(form.interpolate);
+    rows_.showReal(F::startId, form.start);
+    rows_.showReal(F::countId, form.count);
+    layOut(rows_.layout());
 }
 
 void QxSetupSkySphereDlg::accept() {
+    using F = QxSkySphereImageForm;
     float start = 0.0f;
     float count = 0.0f;
-    if (!readDialogRealField(this, start_, start) || !readDialogRealField(this, count_, count))
+    if (!readDialogRealField(this, rows_.field(F::startId), start) ||
+        !readDialogRealField(this, rows_.field(F::countId), count))
         return;
     form_.image = takeImage();
-    form_.shown = show_->isChecked();
-    form_.interpolate = interpolate_->isChecked();
+    form_.shown = rows_.check(F::shownId)->isChecked();
+    form_.interpolate = rows_.check(F::interpolateId)->isChecked();
     form_.start = start;
     form_.count = count;
     QDialog::accept();
-}
-
-bool QxSetupBkImageDialogRunner::run(QxBackgroundImageForm& form) {
-    QxSetupBkImageDlg dialog(form, browse_, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-bool QxSetupSkySphereDialogRunner::run(QxSkySphereImageForm& form) {
-    QxSetupSkySphereDlg dialog(form, browse_, parent_);
-    return dialog.exec() == QDialog::Accepted;
 }

@@ -8,16 +8,17 @@
 
 #include "commands/document/QxSceneImageForms.h"
 
+#include "app/dialogs/QxFormRowsLayout.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
-class QCheckBox;
 class QPushButton;
-class Qx3DViewInputEdit;
 class QxSceneImageEditor;
 class QxSceneImagePreviewFrame;
 
@@ -65,8 +66,7 @@ public:
 
 private:
     QxBackgroundImageForm& form_;
-    QCheckBox* fitToView_ = nullptr;
-    QCheckBox* interpolate_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 class QxSetupSkySphereDlg : public QxSceneImageDlgBase {
@@ -79,30 +79,30 @@ public:
 
 private:
     QxSkySphereImageForm& form_;
-    QCheckBox* show_ = nullptr;
-    QCheckBox* interpolate_ = nullptr;
-    Qx3DViewInputEdit* start_ = nullptr;
-    Qx3DViewInputEdit* count_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
-class QxSetupBkImageDialogRunner : public QxBackgroundImageDialog {
+// Runs `Dialog` modally over its form with the browse function.
+template <class Dialog, class Form> class QxSceneImageDialogRunner : public QxFormDialog<Form> {
 public:
-    QxSetupBkImageDialogRunner(QWidget* parent, QxSceneImageBrowse browse)
+    QxSceneImageDialogRunner(QWidget* parent, QxSceneImageBrowse browse)
         : parent_(parent), browse_(std::move(browse)) {}
-    bool run(QxBackgroundImageForm& form) override;
+    bool run(Form& form) override {
+        Dialog dialog(form, browse_, parent_);
+        return dialog.exec() == QDialog::Accepted;
+    }
 
 private:
     QPointer<QWidget> parent_;
     QxSceneImageBrowse browse_;
 };
 
-class QxSetupSkySphereDialogRunner : public QxSkySphereImageDialog {
-public:
-    QxSetupSkySphereDialogRunner(QWidget* parent, QxSceneImageBrowse browse)
-        : parent_(parent), browse_(std::move(browse)) {}
-    bool run(QxSkySphereImageForm& form) override;
+class QxSetupBkImageDialogRunner
+    : public QxSceneImageDialogRunner<QxSetupBkImageDlg, QxBackgroundImageForm> {
+    using QxSceneImageDialogRunner::QxSceneImageDialogRunner;
+};
 
-private:
-    QPointer<QWidget> parent_;
-    QxSceneImageBrowse browse_;
+class QxSetupSkySphereDialogRunner
+    : public QxSceneImageDialogRunner<QxSetupSkySphereDlg, QxSkySphereImageForm> {
+    using QxSceneImageDialogRunner::QxSceneImageDialogRunner;
 };

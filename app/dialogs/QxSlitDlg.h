@@ -4,13 +4,11 @@
 // can cut; reads the gap first) and "終了" (2283), which with Esc and the
 // close box ends the operation.
 
+#include "app/dialogs/QxFormRowsLayout.h"
 #include "app/dialogs/QxOptionDialogBase.h"
 #include "operations/QxSlitForm.h"
 
 #include <memory>
-
-class QPushButton;
-class Qx3DViewInputEdit;
 
 class QxSlitDlg final : public QxOptionDialogBase {
     Q_OBJECT
@@ -26,8 +24,7 @@ public:
 
 private:
     QxSlitForm* form_;
-    Qx3DViewInputEdit* gap_ = nullptr;
-    QPushButton* cut_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 std::unique_ptr<QxOptionWindow> openSlitDlg(QxSlitForm& form, QWidget* parent);

@@ -1,5 +1,7 @@
 #include "app/dialogs/QxViewAngleDlg.h"
 
+#include "app/dialogs/QxFormAccept.h"
+
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
 #include "view/QxDialogMessage.h"
@@ -50,9 +52,7 @@ void QxViewAngleDlg::accept() {
     if (form_ == nullptr)
         return;
     readFields();
-    const std::u16string refusal = form_->pressOk();
-    if (!refusal.empty())
-        showDialogMessage(this, QString::fromStdU16String(refusal));
+    refusalNoneOrTold(this, form_->pressOk());
 }
 
 void QxViewAngleDlg::reject() {

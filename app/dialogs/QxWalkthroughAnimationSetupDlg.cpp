@@ -1,5 +1,7 @@
 #include "app/dialogs/QxWalkthroughAnimationSetupDlg.h"
 
+#include "app/dialogs/QxFormAccept.h"
+
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
 #include "view/QxDialogMessage.h"
@@ -144,12 +146,8 @@ void QxWalkthroughAnimationSetupDlg::showEnables() {
 
 void QxWalkthroughAnimationSetupDlg::accept() {
     readValues();
-    std::u16string message;
-    if (!form_.accept(message)) {
-        showDialogMessage(this, QString::fromStdU16String(message));
-        return;
-    }
-    QDialog::accept();
+    if (formAcceptsOrTells(this, form_))
+        QDialog::accept();
 }
 
 bool runWalkthroughAnimationSetupDlg(QxWalkthroughAnimationSetupForm& form,

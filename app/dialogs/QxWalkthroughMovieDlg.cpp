@@ -1,5 +1,7 @@
 #include "app/dialogs/QxWalkthroughMovieDlg.h"
 
+#include "app/dialogs/QxFormAccept.h"
+
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
 #include "view/QxDialogMessage.h"
@@ -120,12 +122,8 @@ void QxWalkthroughMovieDlg::showValues() {
 
 void QxWalkthroughMovieDlg::accept() {
     readValues();
-    std::u16string message;
-    if (!form_.accept(message)) {
-        showDialogMessage(this, QString::fromStdU16String(message));
-        return;
-    }
-    QDialog::accept();
+    if (formAcceptsOrTells(this, form_))
+        QDialog::accept();
 }
 
 bool runWalkthroughMovieDlg(QxWalkthroughMovieForm& form, QxWalkthroughMovieDlg::FileBrowser browse,

@@ -49,3 +49,14 @@ bool QxBevelForm::accept() {
 void QxBevelForm::resetRemembered() {
     bevelRemembered = BevelRemembered{};
 }
+
+QxFormRows QxBevelForm::rows() {
+    std::vector<QxFormChoice> sections;
+    for (const char16_t* name : sectionNames)
+        sections.push_back({0, name});
+    return {QxFormRow::edit(QxFormRowKind::Real, inwardId, u"内側への移動量："),
+            QxFormRow::edit(QxFormRowKind::Real, upwardId, u"上側への移動量："),
+            QxFormRow::combo(sectionId, u"断面の形：", std::move(sections)),
+            QxFormRow::edit(QxFormRowKind::NonNegativeInteger, divisionsId, u"分割数：")
+                .within(minimumDivisions, maximumDivisions)};
+}

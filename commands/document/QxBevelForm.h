@@ -5,6 +5,7 @@
 // program's run.
 
 #include "figures/core/QxFormDialog.h"
+#include "figures/core/QxFormRows.h"
 
 #include <string>
 
@@ -40,6 +41,13 @@ public:
     float upwardAmount;
     int sectionShape;
     int divisionCount;
+
+    // The rows of the dialog: the two amounts, the section list and the count.
+    static constexpr int inwardId = 1383;
+    static constexpr int upwardId = 1384;
+    static constexpr int sectionId = 1386;
+    static constexpr int divisionsId = 1111;
+    static QxFormRows rows();
 };
 
 using QxBevelDialog = QxFormDialog<QxBevelForm>;

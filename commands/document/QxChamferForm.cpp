@@ -16,3 +16,7 @@ bool QxChamferForm::accept() {
 void QxChamferForm::resetRemembered() {
     rememberedChamferLength = 5.0f;
 }
+
+QxFormRows QxChamferForm::rows() {
+    return {QxFormRow::edit(QxFormRowKind::NonNegativeReal, lengthId, u"面取りの長さ：")};
+}

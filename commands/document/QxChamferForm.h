@@ -3,6 +3,7 @@
 // of a polyline corner, remembered for the program's run.
 
 #include "figures/core/QxFormDialog.h"
+#include "figures/core/QxFormRows.h"
 
 class QxChamferForm {
 public:
@@ -16,6 +17,9 @@ public:
     static void resetRemembered();
 
     float length;
+
+    static constexpr int lengthId = 1168;
+    static QxFormRows rows();
 };
 
 using QxChamferDialog = QxFormDialog<QxChamferForm>;

@@ -25,3 +25,9 @@ bool QxDivideLinesForm::accept() {
 void QxDivideLinesForm::resetRemembered() {
     rememberedDivisionCount = minimumCount;
 }
+
+QxFormRows QxDivideLinesForm::rows() {
+    return {QxFormRow::edit(QxFormRowKind::NonNegativeInteger, countId, u"線分の分割数：")
+                .within(minimumCount, maximumCount)
+                .withSpin(spinId)};
+}

@@ -3,6 +3,7 @@
 // parts line figures are divided into, remembered for the program's run.
 
 #include "figures/core/QxFormDialog.h"
+#include "figures/core/QxFormRows.h"
 
 class QxDivideLinesForm {
 public:
@@ -23,6 +24,11 @@ public:
     static void resetRemembered();
 
     unsigned divisionCount;
+
+    // The count with its spin.
+    static constexpr int countId = 1111;
+    static constexpr int spinId = 1113;
+    static QxFormRows rows();
 };
 
 using QxDivideLinesDialog = QxFormDialog<QxDivideLinesForm>;

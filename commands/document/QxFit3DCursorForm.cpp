@@ -15,3 +15,8 @@ void QxFit3DCursorForm::remember() const {
 void QxFit3DCursorForm::resetRemembered() {
     keptFitMode = alignWithFigures;
 }
+
+QxFormRows QxFit3DCursorForm::rows() {
+    return {QxFormRow::radios(
+        0, u"", {{modesId, u"図形の方向に合わせる"}, {2219, u"座標の方向に合わせる"}})};
+}

@@ -4,6 +4,7 @@
 // rest of the run (0 at start) and stored back whenever the dialog closes.
 
 #include "figures/core/QxFormDialog.h"
+#include "figures/core/QxFormRows.h"
 
 class QxFit3DCursorForm {
 public:
@@ -19,6 +20,10 @@ public:
     static void resetRemembered();
 
     int mode;
+
+    // The two modes as radios, named by the first.
+    static constexpr int modesId = 2218;
+    static QxFormRows rows();
 };
 
 using QxFit3DCursorDialog = QxFormDialog<QxFit3DCursorForm>;

@@ -34,3 +34,9 @@ bool QxRoundCornersForm::accept(std::u16string& message) {
 void QxRoundCornersForm::resetRemembered() {
     remembered = {};
 }
+
+QxFormRows QxRoundCornersForm::rows() {
+    return {QxFormRow::edit(QxFormRowKind::NonNegativeReal, radiusId, u"丸みの半径："),
+            QxFormRow::edit(QxFormRowKind::NonNegativeInteger, divisionsId, u"分割数：")
+                .atMost(maximumDivisions)};
+}

@@ -4,6 +4,7 @@
 // program's run.
 
 #include "figures/core/QxFormDialog.h"
+#include "figures/core/QxFormRows.h"
 
 #include <string>
 
@@ -24,6 +25,10 @@ public:
 
     float radius;
     unsigned divisions;
+
+    static constexpr int radiusId = 1143;
+    static constexpr int divisionsId = 1111;
+    static QxFormRows rows();
 };
 
 using QxRoundCornersDialog = QxFormDialog<QxRoundCornersForm>;

@@ -24,3 +24,7 @@ void QxChamferCurveForm::close() {
 void QxChamferCurveForm::resetRemembered() {
     rememberedChamferDistance = 1.0f;
 }
+
+QxFormRows QxChamferCurveForm::rows() {
+    return {QxFormRow::edit(QxFormRowKind::NonNegativeReal, distanceId, u"距離：")};
+}

@@ -4,6 +4,7 @@
 // the next opening whichever button closed it.
 
 #include "figures/core/QxFormDialog.h"
+#include "figures/core/QxFormRows.h"
 
 #include <string>
 
@@ -23,6 +24,9 @@ public:
     static void resetRemembered();
 
     float distance;
+
+    static constexpr int distanceId = 1168;
+    static QxFormRows rows();
 };
 
 using QxChamferCurveDialog = QxFormDialog<QxChamferCurveForm>;

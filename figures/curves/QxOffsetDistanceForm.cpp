@@ -20,3 +20,7 @@ bool QxOffsetDistanceForm::accept() {
 void QxOffsetDistanceForm::resetRemembered() {
     rememberedDistance = 0.0f;
 }
+
+QxFormRows QxOffsetDistanceForm::rows() {
+    return {QxFormRow::edit(QxFormRowKind::Real, distanceId, u"オフセット量：")};
+}

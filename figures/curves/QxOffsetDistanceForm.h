@@ -4,6 +4,7 @@
 // rest of the program's run.
 
 #include "figures/core/QxFormDialog.h"
+#include "figures/core/QxFormRows.h"
 
 #include <string>
 
@@ -21,6 +22,9 @@ public:
 
     std::u16string caption;
     float distance;
+
+    static constexpr int distanceId = 1334;
+    static QxFormRows rows();
 };
 
 using QxOffsetDistanceDialog = QxFormDialog<QxOffsetDistanceForm>;

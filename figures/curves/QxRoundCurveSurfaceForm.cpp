@@ -20,3 +20,7 @@ bool QxRoundCurveSurfaceForm::accept(std::u16string& message) {
 void QxRoundCurveSurfaceForm::resetRemembered() {
     roundCurveSurfaceFormRememberedDistance = 1.0f;
 }
+
+QxFormRows QxRoundCurveSurfaceForm::rows() {
+    return {QxFormRow::edit(QxFormRowKind::NonNegativeReal, distanceId, u"距離：")};
+}

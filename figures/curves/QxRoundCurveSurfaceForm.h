@@ -3,6 +3,7 @@
 // of curves and surfaces, remembered for the rest of the program's run.
 
 #include "figures/core/QxFormDialog.h"
+#include "figures/core/QxFormRows.h"
 
 #include <string>
 
@@ -19,6 +20,9 @@ public:
     static void resetRemembered();
 
     float distance;
+
+    static constexpr int distanceId = 1143;
+    static QxFormRows rows();
 };
 
 using QxRoundCurveSurfaceDialog = QxFormDialog<QxRoundCurveSurfaceForm>;
