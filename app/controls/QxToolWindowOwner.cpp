@@ -30,7 +30,8 @@ public:
             // Shown before its owner is on the screen (a restart with it
             // open): the window manager read the link to a window it did
             // not manage yet and keeps the window as one of its own.
-            if (event->type() == QEvent::Show && owner_ != nullptr && !ownerOnScreen(*owner_))
+            if (event->type() == QEvent::Show && window_->isWindow() && owner_ != nullptr &&
+                !ownerOnScreen(*owner_))
                 remapWhenOwnerShows_ = true;
         } else if (watched == owner_ && event->type() == QEvent::Show && remapWhenOwnerShows_) {
             remapWhenOwnerShows_ = false;
@@ -38,7 +39,8 @@ public:
             // delivered: mapped again after it, the window is taken as the
             // owner's transient window (managers read the link at the map).
             QTimer::singleShot(0, this, [this] {
-                if (window_ != nullptr && window_->isVisible() && owner_ != nullptr &&
+                if (window_ != nullptr && window_->isWindow() && window_->isVisible() &&
+                    owner_ != nullptr &&
                     ownerOnScreen(*owner_)) {
                     window_->hide();
                     window_->show();

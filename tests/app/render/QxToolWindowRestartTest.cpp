@@ -1,90 +1,30 @@
 // The render window shown again at start-up under a real window manager
 // (openbox on the test's own display): it stays above the main window when
-// the main window is activated, as a click on its menu does, and keeps the
-// keyboard focus after its save-image dialog closes.
+// the main window is activated, as a click on its menu does, and while the
+// main window's environment settings are open, and keeps the keyboard focus
+// after its save-image dialog closes.
 
 #include "app/QxSettingsSections.h"
 #include "app/render/QxRenderImageView.h"
 #include "tests/app/render/render_startup_support.h"
+#include "tests/app/window_manager_support.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QGuiApplication>
-#include <QProcess>
 #include <QTimer>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 
 namespace {
 
-xcb_connection_t* connection() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(const char* name) {
-    xcb_connection_t* c = connection();
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t value = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return value;
-}
-
-xcb_window_t rootWindow() {
-    return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
-}
-
-// The windows of a window-list property of the root window, bottom first.
-std::vector<xcb_window_t> rootWindowList(const char* property) {
-    xcb_connection_t* c = connection();
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(c, 0, rootWindow(), atom(property), XCB_ATOM_WINDOW, 0, 1024);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
-    std::vector<xcb_window_t> windows;
-    if (reply != nullptr && reply->format == 32) {
-        const auto* data = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-        windows.assign(data, data + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    return windows;
-}
-
-// The window manager's frame holds the client; the stacking list names the
-// clients themselves.
-int stackingPosition(const QWidget& window) {
-    const std::vector<xcb_window_t> stack = rootWindowList("_NET_CLIENT_LIST_STACKING");
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    for (std::size_t i = 0; i < stack.size(); ++i)
-        if (stack[i] == id)
-            return static_cast<int>(i);
-    return -1;
-}
-
-bool windowManagerRuns() {
-    return !rootWindowList("_NET_SUPPORTING_WM_CHECK").empty();
-}
+using windowManager::activate;
+using windowManager::stackingPosition;
 
 class ToolWindowRestartExclusiveDisplayTest : public RenderStartupFixture {
 protected:
-    ~ToolWindowRestartExclusiveDisplayTest() override {
-        manager_.terminate();
-        manager_.waitForFinished(5000);
-    }
-    // Openbox on this test's display (scripts/install-deps.sh installs it).
-    bool startWindowManager() {
-        manager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        if (!manager_.waitForStarted(10000))
-            return false;
-        return endToEnd::processEventsUntil([] { return windowManagerRuns(); }, 20000);
-    }
+    bool startWindowManager() { return manager_.start(); }
     bool startWithTheRenderWindowShown() {
         std::filesystem::create_directories(std::filesystem::path(settingsFilePath()).parent_path());
         std::ofstream(settingsFilePath(), std::ios::binary)
@@ -100,19 +40,7 @@ protected:
                    stackingPosition(frame()) >= 0;
         });
     }
-    // Asks the window manager to activate the window, as a click on it does;
-    // again while a window the start-up maps takes the focus first.
-    static bool activate(QWidget& target) {
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            target.activateWindow();
-            if (endToEnd::processEventsUntil(
-                    [&target] { return QApplication::activeWindow() == &target; }, 200))
-                return true;
-        }
-        return false;
-    }
-
-    QProcess manager_;
+    windowManager::Openbox manager_;
 };
 
 TEST_F(ToolWindowRestartExclusiveDisplayTest, TheRestoredRenderWindowStaysAboveTheMainWindow) {
@@ -128,6 +56,28 @@ TEST_F(ToolWindowRestartExclusiveDisplayTest, TheRestoredRenderWindowStaysAboveT
         [this] { return stackingPosition(*window) < stackingPosition(frame()); }, 2000);
     EXPECT_GT(stackingPosition(*window), stackingPosition(frame()))
         << "the render window fell behind the main window";
+
+    // The environment settings, a dialog of the main window, open above both
+    // and leave the render window above the main window.
+    int renderWhileOpen = -1;
+    int mainWhileOpen = -1;
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || QApplication::activeWindow() != dialog)
+            return;
+        endToEnd::processEventsUntil(
+            [this] { return stackingPosition(*window) < stackingPosition(frame()); }, 1000);
+        renderWhileOpen = stackingPosition(*window);
+        mainWhileOpen = stackingPosition(frame());
+        dialog->reject();
+    });
+    watcher.start();
+    frame().OnCommand(33150);
+    watcher.stop();
+    ASSERT_GE(mainWhileOpen, 0) << "the settings did not open";
+    EXPECT_GT(renderWhileOpen, mainWhileOpen) << "the settings pushed the render window behind";
 }
 
 TEST_F(ToolWindowRestartExclusiveDisplayTest, TheRenderWindowKeepsTheFocusAfterItsSaveImageDialog) {
