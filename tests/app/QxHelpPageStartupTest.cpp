@@ -10,6 +10,7 @@
 #include "app/QxMainMenu.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/main_frame_fixture.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <QApplication>
@@ -196,6 +197,28 @@ TEST_F(HelpPageStartupTest, ThePagesMenuPartIsTheMenuBarAsTheProgramShowsIt) {
         ADD_FAILURE() << "the help page's menu part is not the program's menu bar; run this test "
                          "with KM_HELP_MENU_PART_OUT=<file> and put the file between the markers";
     }
+}
+
+// Without any program that opens a page the user is told so, with the page.
+class HelpPageWithoutBrowserTest : public MainFrameFixture {
+protected:
+    HelpPageWithoutBrowserTest()
+        : path("PATH", root.file("no-programs")), browser("BROWSER", ""),
+          defaultBrowser("DEFAULT_BROWSER", "") {}
+    endToEnd::ScopedEnvironment path;
+    endToEnd::ScopedEnvironment browser;
+    endToEnd::ScopedEnvironment defaultBrowser;
+};
+
+TEST_F(HelpPageWithoutBrowserTest, TheHelpItemSaysNoBrowserCouldStart) {
+    createFrame();
+    frame->updateCommandStates();
+    ASSERT_TRUE(frame->action(33136)->isEnabled());
+    frame->action(33136)->trigger();
+    ASSERT_EQ(prompts->errors.size(), 1u);
+    const QString error = QString::fromStdU16String(prompts->errors.front());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("ブラウザを起動できませんでした。"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("index.html#contents"))) << error.toStdString();
 }
 
 } // namespace
