@@ -42,9 +42,18 @@ TEST_F(AnimationWindowRestartExclusiveDisplayTest, TheRestoredWindowStaysAboveTh
     ASSERT_NE(editor, nullptr);
     QWidget* window = editor->window();
     QWidget& frame = *run.app.mainFrame;
+    const auto bothManaged = [&] {
+        return endToEnd::processEventsUntil(
+            [&] { return stackingPosition(*window) >= 0 && stackingPosition(frame) >= 0; });
+    };
     ASSERT_TRUE(endToEnd::processEventsUntil([&] {
-        return window->isVisible() && stackingPosition(*window) >= 0 && stackingPosition(frame) >= 0;
+        return window->isVisible() && stackingPosition(frame) >= 0 &&
+               stackingPosition(*window) > stackingPosition(frame);
     }));
+    // What the start-up still asks of the manager (windows mapped again,
+    // focus handed on) is done before the test acts.
+    endToEnd::processEventsUntil([] { return false; }, 1500);
+    ASSERT_TRUE(bothManaged());
     ASSERT_NE(window, &frame);
     EXPECT_EQ(window->windowType(), Qt::Tool);
     EXPECT_EQ(window->windowHandle()->transientParent(), frame.windowHandle());
@@ -52,6 +61,7 @@ TEST_F(AnimationWindowRestartExclusiveDisplayTest, TheRestoredWindowStaysAboveTh
     ASSERT_TRUE(activate(frame));
     endToEnd::processEventsUntil(
         [&] { return stackingPosition(*window) < stackingPosition(frame); }, 2000);
+    ASSERT_TRUE(bothManaged());
     EXPECT_GT(stackingPosition(*window), stackingPosition(frame))
         << "the animation window fell behind the main window";
 }

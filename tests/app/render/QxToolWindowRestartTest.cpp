@@ -35,10 +35,18 @@ protected:
                "</ApplicationState></KalvenModeller>\n";
         if (!start())
             return false;
-        return endToEnd::processEventsUntil([this] {
-            return window->isVisible() && stackingPosition(*window) >= 0 &&
-                   stackingPosition(frame()) >= 0;
+        const bool shown = endToEnd::processEventsUntil([this] {
+            return window->isVisible() && stackingPosition(frame()) >= 0 &&
+                   stackingPosition(*window) > stackingPosition(frame());
         });
+        // What the start-up still asks of the manager (windows mapped
+        // again, focus handed on) is done before the test acts.
+        endToEnd::processEventsUntil([] { return false; }, 1500);
+        return shown && bothManaged();
+    }
+    bool bothManaged() {
+        return endToEnd::processEventsUntil(
+            [this] { return stackingPosition(*window) >= 0 && stackingPosition(frame()) >= 0; });
     }
     windowManager::Openbox manager_;
 };
@@ -48,12 +56,12 @@ TEST_F(ToolWindowRestartExclusiveDisplayTest, TheRestoredRenderWindowStaysAboveT
     ASSERT_TRUE(startWithTheRenderWindowShown());
     EXPECT_EQ(window->windowType(), Qt::Tool);
     EXPECT_EQ(window->windowHandle()->transientParent(), frame().windowHandle());
-    EXPECT_GT(stackingPosition(*window), stackingPosition(frame()));
 
     ASSERT_TRUE(activate(frame()));
     // The manager restacks as it activates; the list follows.
     endToEnd::processEventsUntil(
         [this] { return stackingPosition(*window) < stackingPosition(frame()); }, 2000);
+    ASSERT_TRUE(bothManaged());
     EXPECT_GT(stackingPosition(*window), stackingPosition(frame()))
         << "the render window fell behind the main window";
 
@@ -69,6 +77,7 @@ TEST_F(ToolWindowRestartExclusiveDisplayTest, TheRestoredRenderWindowStaysAboveT
             return;
         endToEnd::processEventsUntil(
             [this] { return stackingPosition(*window) < stackingPosition(frame()); }, 1000);
+        bothManaged();
         renderWhileOpen = stackingPosition(*window);
         mainWhileOpen = stackingPosition(frame());
         dialog->reject();
