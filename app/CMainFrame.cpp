@@ -35,6 +35,7 @@
 #include "app/QxEnvSheet.h"
 #include "app/QxFrameAccelerators.h"
 #include "app/QxFrameCustomization.h"
+#include "app/QxHelpTopics.h"
 #include "app/QxLocalHelp.h"
 #include "app/QxMainMenu.h"
 #include "app/CMainFrameMetaballSurfaceCommands.h"
@@ -300,8 +301,8 @@ void CMainFrame::registerFrameCommands() {
                   nullptr});
 
     // Without an address from the build, the help installed with the program.
-    const QUrl helpUrl = helpAddress(helpAddressOrLocal(KM_HELP_URL, "README.md"));
-    const QUrl basicsUrl = helpAddress(helpAddressOrLocal(KM_BASICS_URL, "README.md"));
+    const QUrl helpUrl = helpAddress(helpAddressOrLocal(KM_HELP_URL, helpContentsAnchor));
+    const QUrl basicsUrl = helpAddress(helpAddressOrLocal(KM_BASICS_URL, helpBasicsAnchor));
     auto opener = [this](const QUrl& url) {
         return [this, url] {
             if (urlOpener)

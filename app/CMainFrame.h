@@ -142,6 +142,10 @@ public:
     // Opens the context-help page of a help identifier (0x10000 + command,
     // 0x20000 + dialog resource); other identifiers open nothing.
     void showContextHelp(std::uint32_t helpId);
+    // F1 in a dialog: the local help page at the dialog's section, or the
+    // context-help page of its resource id (property "helpResourceId").
+    // False when nothing was asked for.
+    bool showDialogHelp(const QWidget& dialog);
     // The context-help page and the home page; empty: not configured (57669
     // and 33676 are disabled).
     std::string contextHelpPage;

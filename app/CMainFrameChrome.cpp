@@ -6,6 +6,7 @@
 
 #include "app/QxContextHelp.h"
 #include "app/QxFloatingPaneRestore.h"
+#include "app/QxHelpTopics.h"
 #include "app/QxLocalHelp.h"
 #include "app/QxMainMenu.h"
 #include "app/QxProfile.h"
@@ -64,7 +65,8 @@ int commandOf(const QAction* item) {
 
 // While click help is on, a click on a tool button or a menu item opens the
 // help page of its command instead of running it; F1 in a dialog that names
-// its resource id (property "helpResourceId") opens the dialog's page. The
+// its resource id (property "helpResourceId") opens the dialog's page; with
+// the local help page, F1 in any dialog opens it at the dialog's section. The
 // command states follow the mode (every item is enabled while it is on).
 class QxClickHelpFilter : public QObject {
 public:
@@ -96,13 +98,9 @@ public:
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
                 static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier)
                 if (auto* widget = qobject_cast<QWidget*>(watched))
-                    if (auto* dialog = qobject_cast<QDialog*>(widget->window())) {
-                        const QVariant id = dialog->property("helpResourceId");
-                        if (id.isValid()) {
-                            frame_->showContextHelp(resourceHelpBase + id.toUInt());
+                    if (auto* dialog = qobject_cast<QDialog*>(widget->window()))
+                        if (frame_->showDialogHelp(*dialog))
                             return true;
-                        }
-                    }
             break;
         default:
             break;
@@ -131,8 +129,8 @@ private:
 
 void CMainFrame::registerChromeCommands() {
     // Without addresses from the build, the help installed with the program.
-    contextHelpPage = helpAddressOrLocal(KM_CONTEXT_HELP_URL, "README.md");
-    homePage = helpAddressOrLocal(KM_HOME_PAGE_URL, "README.md");
+    contextHelpPage = helpAddressOrLocal(KM_CONTEXT_HELP_URL);
+    homePage = helpAddressOrLocal(KM_HOME_PAGE_URL);
     // Without a browser the user would see nothing at all.
     urlOpener = [this](const QUrl& url) {
         if (!QDesktopServices::openUrl(url))
@@ -174,6 +172,21 @@ void CMainFrame::registerChromeCommands() {
 void CMainFrame::installClickHelp() {
     if (clickHelpFilter == nullptr)
         clickHelpFilter = new QxClickHelpFilter(this);
+}
+
+bool CMainFrame::showDialogHelp(const QWidget& dialog) {
+    if (isLocalHelpAddress(contextHelpPage)) {
+        const std::string address = withHelpAnchor(
+            contextHelpPage, dialogHelpAnchor(dialog.windowTitle().toStdU16String()));
+        if (!address.empty() && urlOpener)
+            urlOpener(QUrl(QString::fromStdString(address)));
+        return !address.empty();
+    }
+    const QVariant id = dialog.property("helpResourceId");
+    if (!id.isValid())
+        return false;
+    showContextHelp(resourceHelpBase + id.toUInt());
+    return true;
 }
 
 void CMainFrame::showContextHelp(std::uint32_t helpId) {

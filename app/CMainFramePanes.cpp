@@ -136,6 +136,9 @@ void CMainFrame::createPanes() {
         made->setFloating(true);
         made->setGeometry(50, 50, 200, 200);
         panes[static_cast<std::size_t>(i)] = made;
+        // Floating, each stays above the main window, also when restored
+        // at start-up before the main window shows.
+        keepToolWindowAboveOwner(*made, *this);
     }
 
     // The free area: the work area less the frame's margins up to the tool
@@ -210,7 +213,6 @@ void CMainFrame::createPanes() {
 
         auto* animationEditor = new QxFullAnimationDlg();
         panes[animationEditorPane]->setContent(animationEditor, true);
-        keepToolWindowAboveOwner(*panes[animationEditorPane], *this);
         installFrameAccelerators(animationEditor);
         animationEditor->attach(views);
         views->toolWindows().animation = animationEditor;

@@ -1,5 +1,6 @@
 #include "app/QxContextHelp.h"
 
+#include "app/QxHelpTopics.h"
 #include "app/QxLocalHelp.h"
 
 std::string contextHelpAddress(std::string_view pageAddress, std::uint32_t helpId) {
@@ -8,9 +9,9 @@ std::string contextHelpAddress(std::string_view pageAddress, std::uint32_t helpI
     std::string address = openableHelpAddress(pageAddress);
     if (address.empty())
         return {};
-    // A local page is one file: it opens as it is.
-    if (address.starts_with("file:///"))
-        return address;
+    // The local page: the menus' or the dialogs' part.
+    if (isLocalHelpAddress(address))
+        return withHelpAnchor(address, helpId >= resourceHelpBase ? helpDialogsAnchor : helpMenusAnchor);
     if (helpId >= resourceHelpBase)
         return address + "?resource=" + std::to_string(helpId - resourceHelpBase);
     return address + "?command=" + std::to_string(helpId - commandHelpBase);

@@ -11,8 +11,8 @@ inline constexpr std::uint32_t commandHelpBase = 0x10000;
 inline constexpr std::uint32_t resourceHelpBase = 0x20000;
 inline constexpr std::uint32_t helpIdLimit = 0x40000;
 
-// The page address with "?command=%d" or "?resource=%d" appended (a local
-// file page opens without them); empty when
+// The page address with "?command=%d" or "?resource=%d" appended (the local
+// help page opens at its menus' or dialogs' part instead); empty when
 // the page address is not usable (see openableHelpAddress) or the identifier is
 // below 0x10000 or from 0x40000 on.
 std::string contextHelpAddress(std::string_view pageAddress, std::uint32_t helpId);

@@ -37,6 +37,8 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-noto-cjk
   # headless GUI and OpenGL tests
   xvfb xauth
+  # a window manager on a test's own display: the tool windows' stacking and focus tests
+  openbox
   # the decimal-comma locale of the settings tests
   locales
 )

@@ -2,7 +2,8 @@
 // Keeps a tool window a transient window of its owner (the main window), so
 // that the window system stacks it above the owner. A tool window shown before
 // its owner has a native window (a restart with it open) would otherwise get
-// no owner at all and fall behind the owner at its first click.
+// no owner at all and fall behind the owner at its first click; one shown
+// before its owner is on the screen is mapped again once the owner is.
 
 class QWidget;
 

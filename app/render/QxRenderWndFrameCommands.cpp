@@ -17,9 +17,11 @@
 #include "view/Qx3DViewManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 
 #include <cstring>
 
@@ -114,7 +116,16 @@ std::optional<std::string> QxRenderWndFrame::chooseImagePath(
     request.filter = kRenderImageSaveFilter;
     request.filterIndex = filterIndex;
     request.owner = this;
+    QPointer<QWidget> focus = QApplication::focusWidget();
     std::optional<std::string> path = host_.chooseImagePath(request);
+    // Once the dialog is gone the window manager gives the focus to a window
+    // of its choosing (the main window, whose views would then take this
+    // window's keys): the window keeps the focus it had.
+    if (isVisible()) {
+        activateWindow();
+        if (focus != nullptr && focus->window() == this)
+            focus->setFocus(Qt::OtherFocusReason);
+    }
     if (path && host_.setLastFolder)
         host_.setLastFolder(folderOfImagePath(*path));
     return path;

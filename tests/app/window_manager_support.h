@@ -1,0 +1,101 @@
+#pragma once
+// A real window manager (openbox, from scripts/install-deps.sh) on the test's
+// own display, and what it says about the windows: the stacking order of
+// its clients. Only for ...ExclusiveDisplayTest suites: the manager takes
+// the focus and stacks every window of the display.
+
+#include "tests/app/end_to_end_support.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace windowManager {
+
+inline xcb_connection_t* connection() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+inline xcb_atom_t atom(const char* name) {
+    xcb_connection_t* c = connection();
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    const xcb_atom_t value = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return value;
+}
+
+// The windows of a window-list property of the root window, bottom first.
+inline std::vector<xcb_window_t> rootWindowList(const char* property) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return {};
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(c, 0, root, atom(property), XCB_ATOM_WINDOW, 0, 1024);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    std::vector<xcb_window_t> windows;
+    if (reply != nullptr && reply->format == 32) {
+        const auto* data = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+        windows.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return windows;
+}
+
+// The window's place in the manager's stacking list (0 at the bottom); -1
+// when the manager does not manage it.
+inline int stackingPosition(const QWidget& window) {
+    const std::vector<xcb_window_t> stack = rootWindowList("_NET_CLIENT_LIST_STACKING");
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    for (std::size_t i = 0; i < stack.size(); ++i)
+        if (stack[i] == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Asks the manager to activate the window, as a click on it does; again
+// while a window the start-up maps takes the focus first.
+inline bool activate(QWidget& target) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        target.activateWindow();
+        if (endToEnd::processEventsUntil(
+                [&target] { return QApplication::activeWindow() == &target; }, 200))
+            return true;
+    }
+    return false;
+}
+
+// Openbox for the life of the object.
+class Openbox {
+public:
+    Openbox() = default;
+    Openbox(const Openbox&) = delete;
+    Openbox& operator=(const Openbox&) = delete;
+    ~Openbox() {
+        process_.terminate();
+        process_.waitForFinished(5000);
+    }
+    // True once the manager runs on the display.
+    bool start() {
+        process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!process_.waitForStarted(10000))
+            return false;
+        return endToEnd::processEventsUntil(
+            [] { return !rootWindowList("_NET_SUPPORTING_WM_CHECK").empty(); }, 20000);
+    }
+
+private:
+    QProcess process_;
+};
+
+} // namespace windowManager
