@@ -1,5 +1,6 @@
 #include "app/dialogs/QxMakeCurveDlg.h"
 
+#include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxFormAccept.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
