@@ -1,7 +1,7 @@
 #pragma once
 // The triangles of the scene's triangle meshes, subdivision surfaces and
-// Loop-surface patches in one bounding volume hierarchy, in place of one
-// voxel-grid item per triangle. The hierarchy's payloads are the
+// Loop-surface patches (and triangle figures, below) in one bounding volume
+// hierarchy. The hierarchy's payloads are the
 // primitives' scene indices. A triangle the walk yields is tested with its
 // primitive's own geometric test (same corners, same tolerance) before the
 // primitive itself is asked, so the scene sees the same hits as if every
