@@ -12,6 +12,7 @@
 #include "render/primitives/QxTriangleRayPrimitive.h"
 #include "geometry/QxRayTriangle.h"
 #include "mesh/QxTriangleFigure.h"
+#include "figures/trimesh/QxTriangleTexCoords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +78,14 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
             c[0] = triangle.getVertex2();
             c[1] = triangle.getVertex0();
             c[2] = triangle.getVertex1();
-            kind = Kind::figure;
+            const QxTriangleFigure& figure =
+                static_cast<const QxTriangleRayPrimitive&>(*list[j]).getFigure();
+            const QxTriangleTexCoords* mapping = figure.getTextureMapping();
+            kind = (mapping == nullptr || mapping->texture == nullptr) &&
+                           !hasMaterialEntry(figure.getMaterial(),
+                                             &QxFunctionalMaterial::getCrossMaterial)
+                       ? Kind::plainFigure
+                       : Kind::figure;
         } else if (const auto* sdiv = dynamic_cast<const QxSDivSurfaceRayPrimitive*>(list[j])) {
             QxSDivSubdividedTriangle cell;
             if (!sdiv->readTriangle(cell))
@@ -121,9 +129,13 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
                 r.smooth = true;
             }
             r.material = mesh.getTriangleMaterial();
+        } else if (figureKind(kind)) {
+            r.material = static_cast<const QxTriangleRayPrimitive&>(*list[j])
+                             .getFigure()
+                             .getMaterial();
         }
         r.kind = kind;
-        if (kind == Kind::figure)
+        if (figureKind(kind))
             ++figureCount;
     }
     bvh = QxMicroTriangleBvh(triangles);

@@ -60,7 +60,7 @@ public:
     // True when primitive i is a triangle figure's triangle in the hierarchy
     // (the box hierarchy keeps it as well, for the shadows' order).
     bool holdsFigure(std::size_t primitive) const {
-        return primitive < kinds.size() && kinds[primitive] == Kind::figure;
+        return primitive < kinds.size() && figureKind(kinds[primitive]);
     }
     bool hasFigures() const { return figureCount != 0; }
     // Every hierarchy triangle is a triangle figure's.
@@ -68,7 +68,7 @@ public:
     // Hierarchy triangle i is a triangle figure's (read from its record).
     bool isFigure(std::size_t i) const {
         const Record* r = record(i);
-        return r != nullptr && r->kind == Kind::figure;
+        return r != nullptr && figureKind(r->kind);
     }
     // Which of two hierarchy triangles hit at the same t a nearest-hit search
     // keeps: the lower rank. Every other triangle ranks before a triangle
@@ -97,7 +97,7 @@ public:
         const Record* r = record(i);
         if (r == nullptr)
             return hitsLoopTriangle(i, origin, direction, t);
-        if (r->kind == Kind::figure)
+        if (figureKind(r->kind))
             return hitsFigure(*r, origin, direction, t);
         double w[3];
         Qx3DPoint normal;
@@ -122,9 +122,14 @@ public:
     // geometric test found, is sure to accept it with the same t, and (on
     // the last ray level, where the nearest-hit search passes through
     // surfaces of opacity below 0.5) with an opacity of 0.5 or more.
+    // A plain triangle figure's (one without texture and cross-material
+    // entry) is taken as sure too, but its full hit is its primitive's
+    // intersect, which the caller checks (and walks again asking every
+    // candidate should it refuse).
     bool acceptsOnGeometry(std::size_t i, bool lastLevel) const {
         const Record* r = record(i);
-        if (r == nullptr || r->kind != Kind::plainMesh || (lastLevel && !opaque(*r)))
+        if (r == nullptr || (r->kind != Kind::plainMesh && r->kind != Kind::plainFigure) ||
+            (lastLevel && !opaque(*r)))
             return false;
         return true;
     }
@@ -168,7 +173,8 @@ public:
                    const Qx3DPoint& origin, const Qx3DPoint& direction) const;
 
 private:
-    enum class Kind : std::uint8_t { none, loop, mesh, plainMesh, subdivision, figure };
+    enum class Kind : std::uint8_t { none, loop, mesh, plainMesh, subdivision, figure, plainFigure };
+    static bool figureKind(Kind k) { return k == Kind::figure || k == Kind::plainFigure; }
     // The tolerances of the primitives' own tests.
     static constexpr double meshTolerance = 5e-6;
     static constexpr double subdivisionTolerance = 5e-5;

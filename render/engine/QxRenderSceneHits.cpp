@@ -334,8 +334,19 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         Qx3DPoint shading, geometric;
         QxMaterial* hitMaterial = nullptr;
         std::unique_ptr<QxHitContext> hitContext;
-        microTriangles.completePlainHit(deferred, deferredCrossing, shading, geometric,
-                                        search.scratch(), hitMaterial);
+        if (microTriangles.isFigure(deferred)) {
+            // Its primitive's own intersect: the same t, or the walk is
+            // done again asking every candidate.
+            double t = 0.0;
+            if (!microTriangles.intersect(deferred, t, shading, geometric, search.scratch(),
+                                          hitContext, hitMaterial, origin, segment) ||
+                !(t == search.distance)) {
+                return false;
+            }
+        } else {
+            microTriangles.completePlainHit(deferred, deferredCrossing, shading, geometric,
+                                            search.scratch(), hitMaterial);
+        }
         if (lastLevel && !(search.scratch().opacity >= opacityLimit)) {
             return false;
         }
@@ -344,9 +355,10 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         return true;
     };
     if (!walkHierarchy(true)) {
-        // Never expected (acceptsOnGeometry vouched for it): the deferred
-        // triangle refused its hit after all. Walked again asking every
-        // candidate, the result stays the same as without deferring.
+        // Rare (acceptsOnGeometry vouched for it; a triangle figure's plug-in
+        // may still refuse): the deferred triangle refused its hit after all.
+        // Walked again asking every candidate, the result stays the same as
+        // without deferring.
         search.reset();
         bestRank = std::numeric_limits<std::int64_t>::max();
         walkHierarchy(false);
