@@ -118,13 +118,14 @@ QxMaterial& benchFigureMaterial() {
 // soup's triangles as triangle figures (QxTriangleRayPrimitive, which the
 // render scene files in its triangle hierarchy; candidates are not counted).
 const BenchScene& benchScene(int kind, int count) {
+    // Made before the cache, so that it outlives the figures.
+    static QxMaterial& material = benchFigureMaterial();
     static std::map<std::pair<int, int>, BenchScene> cache;
     BenchScene& scene = cache[{kind, count}];
     if (!scene.list.empty()) {
         return scene;
     }
     if (kind == 2) {
-        QxMaterial& material = benchFigureMaterial();
         for (const auto& t : benchScene(1, count).triangles) {
             scene.figures.push_back(
                 std::make_unique<QxTriangleFigure>(Qx3DTriangle(t->a_, t->b_, t->c_), &material));
