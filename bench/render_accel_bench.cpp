@@ -1,11 +1,11 @@
-// The ray-tracing acceleration structures: voxel-grid sizing and filing and
-// the render scene's primitive box hierarchy's build on 10^4 to 10^6
-// triangles (tessellated sphere, random soup), 640 x 480 primary rays
-// through the screen grid, the same rays and random secondary rays through
-// findNearestHit (the triangles, plain triangle figures, go through the box
-// hierarchy), and shadow segments through the box hierarchy's occlusion
-// walk, at 1 thread and at all threads; candidates tested per ray as a
-// counter (voxel cells entered only by the grid's own walks). With
+// The ray-tracing acceleration structures: the render scene's primitive box
+// hierarchy's build on 10^4 to 10^6 triangles (tessellated sphere, random
+// soup), 640 x 480 primary rays through the screen grid, the same rays and
+// random secondary rays through findNearestHit (the bench's own plain
+// triangles go through the box hierarchy; the soup as the tracer's triangle
+// figures through the triangle hierarchy), and shadow segments through the
+// box hierarchy's occlusion walk, at 1 thread and at all threads; candidates
+// tested per ray as a counter. With
 // Embree installed (scripts/install-bench-peers.sh) the same triangles go
 // through its scene commit and the same rays through rtcIntersect1 /
 // rtcOccluded1. The scene's triangle hierarchy (QxMicroTriangleBvh, which
@@ -20,10 +20,12 @@
 #include "geometry/QxRayTriangle.h"
 #include "render/accel/QxMicroTriangleBvh.h"
 #include "render/accel/QxPrimitiveBoxHierarchy.h"
-#include "render/accel/QxVoxelGrid.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/primitives/QxRayPrimitive.h"
 #include "render/primitives/QxSurfaceSample.h"
+#include "render/primitives/QxTriangleRayPrimitive.h"
+#include "figures/materials/QxMaterial.h"
+#include "mesh/QxTriangleFigure.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,14 +100,39 @@ public:
 
 struct BenchScene {
     std::vector<std::unique_ptr<BenchTriangle>> triangles;
+    // Kind 2: the tracer's own triangle figures and their primitives.
+    std::vector<std::unique_ptr<QxTriangleFigure>> figures;
+    std::vector<std::unique_ptr<QxTriangleRayPrimitive>> figurePrimitives;
     std::vector<QxRayPrimitive*> list;
 };
 
-// kind 0: a tessellated unit sphere; 1: a random soup in [-1, 1]^3.
+// The one material of the triangle figures, with its render sample made.
+QxMaterial& benchFigureMaterial() {
+    static QxMaterial material;
+    static const QxSurfaceSample sample = makeSurfaceSample(material);
+    material.setRenderSample(&sample);
+    return material;
+}
+
+// kind 0: a tessellated unit sphere; 1: a random soup in [-1, 1]^3; 2: the
+// soup's triangles as triangle figures (QxTriangleRayPrimitive, which the
+// render scene files in its triangle hierarchy; candidates are not counted).
 const BenchScene& benchScene(int kind, int count) {
+    // Made before the cache, so that it outlives the figures.
+    static QxMaterial& material = benchFigureMaterial();
     static std::map<std::pair<int, int>, BenchScene> cache;
     BenchScene& scene = cache[{kind, count}];
     if (!scene.list.empty()) {
+        return scene;
+    }
+    if (kind == 2) {
+        for (const auto& t : benchScene(1, count).triangles) {
+            scene.figures.push_back(
+                std::make_unique<QxTriangleFigure>(Qx3DTriangle(t->a_, t->b_, t->c_), &material));
+            scene.figurePrimitives.push_back(
+                std::make_unique<QxTriangleRayPrimitive>(*scene.figures.back()));
+            scene.list.push_back(scene.figurePrimitives.back().get());
+        }
         return scene;
     }
     auto add = [&](const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c) {
@@ -151,42 +178,13 @@ QxCamera benchCamera() {
     return camera;
 }
 
-void setCounters(benchmark::State& state, std::int64_t rays, std::int64_t candidates,
-                 std::int64_t cells) {
+void setCounters(benchmark::State& state, std::int64_t rays, std::int64_t candidates) {
     state.SetItemsProcessed(state.iterations() * rays);
     const double total = static_cast<double>(state.iterations() * rays);
     state.counters["candidates/ray"] = static_cast<double>(candidates) / total;
-    state.counters["cells/ray"] = static_cast<double>(cells) / total;
 }
 
 constexpr int rayScene = 100000;
-
-void BM_VoxelFiling(benchmark::State& state) {
-    const BenchScene& scene =
-        benchScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) {
-        double box[6] = {-1e10, -1e10, -1e10, 1e10, 1e10, 1e10};
-        for (const QxRayPrimitive* p : scene.list) {
-            double b[6];
-            p->getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
-            for (int k = 0; k < 3; ++k) {
-                box[k] = std::max(box[k], b[k]);
-                box[k + 3] = std::min(box[k + 3], b[k + 3]);
-            }
-        }
-        QxVoxelGrid grid(computeVoxelGridSize(box, scene.list.size()));
-        for (std::size_t i = 0; i < scene.list.size(); ++i) {
-            double v[9], plane[4];
-            scene.list[i]->getPlane(v, plane);
-            grid.addTriangle(v, plane, static_cast<std::int32_t>(i));
-        }
-        benchmark::DoNotOptimize(grid.getItemCount());
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(scene.list.size()));
-}
-BENCHMARK(BM_VoxelFiling)
-    ->ArgsProduct({{0, 1}, {10000, 100000, 1000000}})
-    ->Unit(benchmark::kMillisecond);
 
 // The render scene's hierarchy of primitive boxes over the same triangles
 // (as the scene files a primitive outside the triangle hierarchy), at 1
@@ -237,22 +235,18 @@ void BM_RenderSceneRays(benchmark::State& state) {
     const std::vector<BenchRay>& rays = mode == 2 || mode == 3 ? secondary : primary;
     const Qx3DPoint light(3.0, -1.0, 4.0);
     std::int64_t candidates = 0;
-    std::int64_t cells = 0;
     for (auto _ : state) {
         std::int64_t hits = 0;
         {
             const int pieces = teamPieces();
             std::vector<decltype(hits)> hitsParts(static_cast<std::size_t>(pieces));
             std::vector<decltype(candidates)> candidatesParts(static_cast<std::size_t>(pieces));
-            std::vector<decltype(cells)> cellsParts(static_cast<std::size_t>(pieces));
             QxParallelFor::shares(pieces, static_cast<std::size_t>(rays.size()),
                                   [&](int piece, std::size_t first, std::size_t last) {
                 decltype(hits) pieceHits{};
                 decltype(candidates) pieceCandidates{};
-                decltype(cells) pieceCells{};
                 for (std::size_t i = first; i < last; ++i) {
                     candidatesTested = 0;
-                    const std::uint64_t cellsBefore = QxVoxelTraversal::cellsEnteredOnThisThread();
                     Qx3DPoint origin, direction, point, shading, geometric;
                     QxSurfaceSample sample;
                     QxMaterial* material = nullptr;
@@ -284,27 +278,21 @@ void BM_RenderSceneRays(benchmark::State& state) {
                     }
                     pieceHits += hit != nullptr ? 1 : 0;
                     pieceCandidates += candidatesTested;
-                    // Every walk of this ray has ended here, so its cells are counted.
-                    pieceCells += static_cast<std::int64_t>(QxVoxelTraversal::cellsEnteredOnThisThread() -
-                                                       cellsBefore);
                 }
                 hitsParts[static_cast<std::size_t>(piece)] = pieceHits;
                 candidatesParts[static_cast<std::size_t>(piece)] = pieceCandidates;
-                cellsParts[static_cast<std::size_t>(piece)] = pieceCells;
             });
             for (const auto& part : hitsParts)
                 hits += part;
             for (const auto& part : candidatesParts)
                 candidates += part;
-            for (const auto& part : cellsParts)
-                cells += part;
         }
         benchmark::DoNotOptimize(hits);
     }
-    setCounters(state, static_cast<std::int64_t>(rays.size()), candidates, cells);
+    setCounters(state, static_cast<std::int64_t>(rays.size()), candidates);
 }
 BENCHMARK(BM_RenderSceneRays)
-    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}, threadCounts()})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}, threadCounts()})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

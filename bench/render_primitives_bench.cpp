@@ -524,7 +524,7 @@ void BM_BuildMesh(benchmark::State& state) {
 BENCHMARK(BM_BuildMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The render scene's build over the 10^6 primitives of the mesh: its
-// triangle hierarchy (and the empty voxel grid beside it); threads.
+// triangle hierarchy (and the empty box hierarchy beside it); threads.
 void BM_BuildMeshScene(benchmark::State& state) {
     const PrimTraced& traced = primTraced(primMesh);
     const ThreadCount threads(static_cast<int>(state.range(0)));

@@ -76,6 +76,10 @@ public:
     QxMicroTriangleBvh() = default;
     // Builds over the triangles (copied into the leaves' packets).
     explicit QxMicroTriangleBvh(const std::vector<Triangle>& triangles);
+    // Builds over boxes, each filed as a flat triangle with its low corner
+    // as corners 0 and 2 and its high corner as corner 1: the leaves test
+    // the boxes themselves (meetBoxes) instead of the triangle filter.
+    static QxMicroTriangleBvh ofBoxes(const std::vector<Triangle>& boxes);
 
     // Four triangles of a leaf: corner k's coordinate j of lane l at
     // corners[k][j][l].
@@ -248,6 +252,11 @@ public:
     [[gnu::target("avx2")]] static int candidatesAvx2(const Packet& first, const Packet& next,
                                                       const Ray& ray, float bound,
                                                       SecondPacket& second);
+    // For a hierarchy of boxes filed as flat triangles (corner 0 the low
+    // corner, 1 the high): the lanes of packet whose boxes the ray may meet
+    // within [0, bound], by meet's float slab test on each lane's box (which
+    // never misses a box the ray truly meets).
+    static int meetBoxes(const Packet& packet, const Ray& ray, float bound);
 
 private:
     // What a walk's visitor without touchLeaf does with the leaves it is
@@ -424,6 +433,14 @@ private:
     // Every triangle is one the filter passes untested (a hierarchy of
     // boxes filed as flat triangles): the leaves skip the filter.
     bool unfilteredOnly = false;
+    // Built by ofBoxes: those flat triangles are boxes, which the leaves
+    // test (every triangle is also unfiltered).
+    bool boxesOnly = false;
+    // The lanes of a packet of a hierarchy without filtered triangles that
+    // the ray may meet.
+    int leafLanes(const Packet& packet, const Ray& ray, float bound) const {
+        return boxesOnly ? meetBoxes(packet, ray, bound) : static_cast<int>(packet.lanes);
+    }
 };
 
 template <bool avx2, class Touch>
@@ -532,7 +549,8 @@ void QxMicroTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& dire
             const Packet* packet = &packets[e.child / 4];
             const Packet* const end = packet + (e.count + 3u) / 4u;
             for (std::uint32_t p = e.child; packet != end; ++packet, p += 4) {
-                for (std::uint32_t lanes = packet->lanes; lanes != 0; lanes &= lanes - 1)
+                for (auto lanes = static_cast<std::uint32_t>(leafLanes(*packet, ray, limit(bound)));
+                     lanes != 0; lanes &= lanes - 1)
                     visit(static_cast<std::size_t>(p + static_cast<std::uint32_t>(
                                                            __builtin_ctz(lanes))));
             }
@@ -635,7 +653,7 @@ bool QxMicroTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& di
             const Packet* packet = &packets[e.child / 4];
             const Packet* const end = packet + (e.count + 3u) / 4u;
             for (std::uint32_t p = e.child; packet != end; ++packet, p += 4) {
-                int lanes = unfilteredOnly ? static_cast<int>(packet->lanes)
+                int lanes = unfilteredOnly ? leafLanes(*packet, ray, limit(bound))
                                            : candidates<false>(*packet, ray, limit(bound));
                 while (lanes != 0) {
                     const std::uint32_t i = p + static_cast<std::uint32_t>(
@@ -697,7 +715,7 @@ bool QxMicroTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoin
             }
             const std::uint32_t end = e.child + e.count;
             for (std::uint32_t p = e.child; p < end; p += 4) {
-                int lanes = unfilteredOnly ? static_cast<int>(packets[p / 4].lanes)
+                int lanes = unfilteredOnly ? leafLanes(packets[p / 4], ray, limit)
                                            : candidates(packets[p / 4], ray, limit);
                 while (lanes != 0) {
                     const std::uint32_t i = p + static_cast<std::uint32_t>(
@@ -751,6 +769,37 @@ inline int QxMicroTriangleBvh::meet(const Node& node, const Ray& ray, float boun
         mask |= _mm_movemask_ps(hit) << (4 * half);
     }
     return mask;
+}
+
+inline int QxMicroTriangleBvh::meetBoxes(const Packet& packet, const Ray& ray, float bound) {
+    // A packet's corner rows (low x, y, z, then high x, y, z, four lanes
+    // each) are laid out as a node's plane rows of half the width. Each box
+    // is grown by 2e-6 of the packet's magnitude (far above the rounding of
+    // the origin and of the slab parameters), so that a box the ray only
+    // touches (along its face, where meet's slab closes at the face itself)
+    // is kept as the exact test keeps it. The growth in t is capped below
+    // the float range: no infinity less infinity.
+    const char* const rows = reinterpret_cast<const char*>(packet.corners);
+    const __m128 grow = _mm_set1_ps(packet.magnitude * 2e-6f + 1e-18f);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 cap = _mm_set1_ps(3.0e38f);
+    __m128 near = _mm_setzero_ps();
+    __m128 far = _mm_set1_ps(bound);
+    for (int k = 0; k < 3; ++k) {
+        const __m128 step = _mm_min_ps(_mm_mul_ps(grow, _mm_andnot_ps(sign, ray.inverse[k])), cap);
+        const __m128 a = _mm_mul_ps(
+            _mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(rows + ray.nearPlane[k] / 2)),
+                       ray.nearOrigin[k]),
+            ray.inverse[k]);
+        const __m128 b = _mm_mul_ps(
+            _mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(rows + ray.farPlane[k] / 2)),
+                       ray.farOrigin[k]),
+            ray.inverse[k]);
+        near = _mm_max_ps(near, _mm_sub_ps(a, step));
+        far = _mm_min_ps(far, _mm_add_ps(b, step));
+    }
+    const __m128 hit = _mm_cmple_ps(near, _mm_mul_ps(far, _mm_set1_ps(1.0f + 4e-6f)));
+    return _mm_movemask_ps(hit) & static_cast<int>(packet.lanes);
 }
 
 // meet's operations on all eight lanes at once (no fused multiply-add, so

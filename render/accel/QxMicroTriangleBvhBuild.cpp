@@ -1065,3 +1065,11 @@ QxMicroTriangleBvh::QxMicroTriangleBvh(const std::vector<Triangle>& source) {
     unfilteredOnly = std::all_of(packets.begin(), packets.end(),
                                  [](const Packet& p) { return p.unfiltered == p.lanes; });
 }
+
+QxMicroTriangleBvh QxMicroTriangleBvh::ofBoxes(const std::vector<Triangle>& boxes) {
+    QxMicroTriangleBvh bvh(boxes);
+    // Flat, so never filtered; the box test needs every lane's corners to be
+    // a box's, which only such a hierarchy guarantees.
+    bvh.boxesOnly = bvh.unfilteredOnly;
+    return bvh;
+}

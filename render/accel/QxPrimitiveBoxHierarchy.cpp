@@ -58,5 +58,5 @@ QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items,
     flat.resize(filed);
     filedCount = filed;
     if (filed != 0)
-        bvh = QxMicroTriangleBvh(flat);
+        bvh = QxMicroTriangleBvh::ofBoxes(flat);
 }

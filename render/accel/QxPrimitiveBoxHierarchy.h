@@ -6,9 +6,10 @@
 // hierarchy's own builder and walked with its eight-wide nodes
 // (QxMicroTriangleBvh). Each box goes in as a flat "triangle" with the box's
 // low and high corners, whose box is the primitive's; such a triangle has no
-// area, so the packet filter passes it untested, and the walks test the
-// primitive's own box (double precision, boxes rounded outward to float)
-// before handing it out. The scene walks this hierarchy after the triangle
+// area, so the packet filter has nothing to test: the leaves test the boxes
+// of a packet's four lanes at once in float (grown so that no box the ray
+// touches is dropped), and the walks test each box kept in double (boxes
+// rounded outward to float) before handing it out. The scene walks this hierarchy after the triangle
 // hierarchy's, with the nearest hit so far as the bound.
 //
 // Order. Nearest-hit visitors get candidates nearer leaves first and decide

@@ -9,9 +9,14 @@
 #include "render/primitives/QxSurfaceSample.h"
 #include "render/primitives/QxSurfaceTextures.h"
 #include "render/primitives/QxTriangleMeshRayPrimitive.h"
+#include "render/primitives/QxTriangleRayPrimitive.h"
+#include "geometry/QxRayTriangle.h"
+#include "mesh/QxTriangleFigure.h"
+#include "figures/trimesh/QxTriangleTexCoords.h"
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 
@@ -61,6 +66,26 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
         } else if (const auto* mesh = dynamic_cast<const QxTriangleMeshRayPrimitive*>(list[j])) {
             mesh->getCorners(c);
             kind = isPlainMeshTriangle(*mesh) ? Kind::plainMesh : Kind::mesh;
+        } else if (typeid(*list[j]) == typeid(QxTriangleRayPrimitive)) {
+            // As its primitive tests it (P3, P1, P2); a triangle whose plane
+            // has no normal is never hit (the scene files it nowhere).
+            double vertices[9], plane[4];
+            if (!list[j]->getPlane(vertices, plane) ||
+                !(std::fabs(plane[0]) + std::fabs(plane[1]) + std::fabs(plane[2]) > 5e-8))
+                continue;
+            const Qx3DTriangle& triangle =
+                static_cast<const QxTriangleRayPrimitive&>(*list[j]).getFigure().getTriangle();
+            c[0] = triangle.getVertex2();
+            c[1] = triangle.getVertex0();
+            c[2] = triangle.getVertex1();
+            const QxTriangleFigure& figure =
+                static_cast<const QxTriangleRayPrimitive&>(*list[j]).getFigure();
+            const QxTriangleTexCoords* mapping = figure.getTextureMapping();
+            kind = (mapping == nullptr || mapping->texture == nullptr) &&
+                           !hasMaterialEntry(figure.getMaterial(),
+                                             &QxFunctionalMaterial::getCrossMaterial)
+                       ? Kind::plainFigure
+                       : Kind::figure;
         } else if (const auto* sdiv = dynamic_cast<const QxSDivSurfaceRayPrimitive*>(list[j])) {
             QxSDivSubdividedTriangle cell;
             if (!sdiv->readTriangle(cell))
@@ -104,8 +129,14 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
                 r.smooth = true;
             }
             r.material = mesh.getTriangleMaterial();
+        } else if (figureKind(kind)) {
+            r.material = static_cast<const QxTriangleRayPrimitive&>(*list[j])
+                             .getFigure()
+                             .getMaterial();
         }
         r.kind = kind;
+        if (figureKind(kind))
+            ++figureCount;
     }
     bvh = QxMicroTriangleBvh(triangles);
     // A candidate's record lies beside those of the triangles sharing its
@@ -132,6 +163,18 @@ QxMicroTriangleHierarchy::QxMicroTriangleHierarchy(const std::vector<QxRayPrimit
         records[i] = byIndex[j];
         positions[j] = static_cast<std::uint32_t>(i);
     }
+}
+
+bool QxMicroTriangleHierarchy::hitsFigure(const Record& r, const Qx3DPoint& origin,
+                                          const Qx3DPoint& direction, double& t) {
+    // QxTriangleRayPrimitive's crossing, bit for bit: each weight has a
+    // tolerance, their sum none.
+    Qx3DPoint c[3];
+    r.get(c);
+    double u = 0.0, v = 0.0;
+    if (!intersectRayTriangle(c[0], c[1], c[2], direction, origin, t, u, v))
+        return false;
+    return !(u < -5e-5 || u > 1.00005 || v < -5e-5 || v > 1.00005 || u + v > 1.0);
 }
 
 bool QxMicroTriangleHierarchy::hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin,

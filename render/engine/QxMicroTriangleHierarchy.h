@@ -1,7 +1,7 @@
 #pragma once
 // The triangles of the scene's triangle meshes, subdivision surfaces and
-// Loop-surface patches in one bounding volume hierarchy, in place of one
-// voxel-grid item per triangle. The hierarchy's payloads are the
+// Loop-surface patches (and triangle figures, below) in one bounding volume
+// hierarchy. The hierarchy's payloads are the
 // primitives' scene indices. A triangle the walk yields is tested with its
 // primitive's own geometric test (same corners, same tolerance) before the
 // primitive itself is asked, so the scene sees the same hits as if every
@@ -12,6 +12,12 @@
 // the hierarchy's triangle order, so that a candidate's test reads one
 // record at its own position, beside those of its leaf's other triangles,
 // instead of following the mesh's linked records.
+// A triangle figure's triangle (QxTriangleRayPrimitive) is filed too: its
+// corners copied in the order its primitive tests them, its geometric test
+// the primitive's own (same arithmetic, same tolerances, without the
+// texture's cut-out), its full hit always the primitive's intersect.
+// Its shadows still go with the boxed primitives' (by box entry), so the
+// shadow walk here passes it by (isFigure).
 // A mesh triangle without textures whose material has no cross-material
 // entry is "plain": its primitive's intersect accepts every geometric hit
 // unchanged, so a nearest-hit search may take its full hit once, after the
@@ -26,6 +32,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -50,6 +57,34 @@ public:
         return primitive < kinds.size() && kinds[primitive] != Kind::none;
     }
     std::size_t getCount() const { return bvh.getTriangleCount(); }
+    // True when primitive i is a triangle figure's triangle in the hierarchy
+    // (the box hierarchy keeps it as well, for the shadows' order).
+    bool holdsFigure(std::size_t primitive) const {
+        return primitive < kinds.size() && figureKind(kinds[primitive]);
+    }
+    bool hasFigures() const { return figureCount != 0; }
+    // Every hierarchy triangle is a triangle figure's.
+    bool onlyFigures() const { return figureCount != 0 && figureCount == getCount(); }
+    // Hierarchy triangle i is a triangle figure's (read from its record).
+    bool isFigure(std::size_t i) const {
+        const Record* r = record(i);
+        return r != nullptr && figureKind(r->kind);
+    }
+    // Which of two hierarchy triangles hit at the same t a nearest-hit search
+    // keeps: the lower rank. Every other triangle ranks before a triangle
+    // figure's (which the box hierarchy's primitives met only after them),
+    // the lower scene index first; figures' by descending scene index (the
+    // box hierarchy's rule among its primitives).
+    std::int64_t tieRank(std::size_t i) const {
+        const std::int64_t index = bvh.getPayload(i);
+        return isFigure(i) ? (std::int64_t{1} << 32) - index : index;
+    }
+    // The scene index of a triangle figure of rank r, or -1 for any other.
+    static std::int32_t figureOfRank(std::int64_t r) {
+        return r > std::numeric_limits<std::int32_t>::max()
+                   ? static_cast<std::int32_t>((std::int64_t{1} << 32) - r)
+                   : -1;
+    }
 
     // The primitive's geometric test of hierarchy triangle i: t on a hit.
     // The primitive's own intersect gives the same t (the same arithmetic,
@@ -62,6 +97,8 @@ public:
         const Record* r = record(i);
         if (r == nullptr)
             return hitsLoopTriangle(i, origin, direction, t);
+        if (figureKind(r->kind))
+            return hitsFigure(*r, origin, direction, t);
         double w[3];
         Qx3DPoint normal;
         return qx_ray_triangle::weights<false>(
@@ -85,9 +122,14 @@ public:
     // geometric test found, is sure to accept it with the same t, and (on
     // the last ray level, where the nearest-hit search passes through
     // surfaces of opacity below 0.5) with an opacity of 0.5 or more.
+    // A plain triangle figure's (one without texture and cross-material
+    // entry) is taken as sure too, but its full hit is its primitive's
+    // intersect, which the caller checks (and walks again asking every
+    // candidate should it refuse).
     bool acceptsOnGeometry(std::size_t i, bool lastLevel) const {
         const Record* r = record(i);
-        if (r == nullptr || r->kind != Kind::plainMesh || (lastLevel && !opaque(*r)))
+        if (r == nullptr || (r->kind != Kind::plainMesh && r->kind != Kind::plainFigure) ||
+            (lastLevel && !opaque(*r)))
             return false;
         return true;
     }
@@ -131,7 +173,8 @@ public:
                    const Qx3DPoint& origin, const Qx3DPoint& direction) const;
 
 private:
-    enum class Kind : std::uint8_t { none, loop, mesh, plainMesh, subdivision };
+    enum class Kind : std::uint8_t { none, loop, mesh, plainMesh, subdivision, figure, plainFigure };
+    static bool figureKind(Kind k) { return k == Kind::figure || k == Kind::plainFigure; }
     // The tolerances of the primitives' own tests.
     static constexpr double meshTolerance = 5e-6;
     static constexpr double subdivisionTolerance = 5e-5;
@@ -162,6 +205,9 @@ private:
                    : &records[i];
     }
 
+    // A triangle figure's geometric test on its record's corners.
+    static bool hitsFigure(const Record& r, const Qx3DPoint& origin, const Qx3DPoint& direction,
+                           double& t);
     // The Loop patch's test of hierarchy triangle i, on its packet corners.
     bool hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
                           double& t) const;
@@ -189,4 +235,5 @@ private:
     // Some hierarchy triangle is a Loop triangle (without one, every
     // hierarchy triangle has a record and its kind need not be looked up).
     bool hasLoop = false;
+    std::size_t figureCount = 0;
 };

@@ -11,7 +11,7 @@ QxRenderInstance::QxRenderInstance(std::vector<QxRayPrimitivePtr> list)
         pointers.push_back(proxy.get());
     }
     scene->computeBounds(pointers);
-    // A fixed view: only the voxel grid matters, no screen grid is made.
+    // A fixed view: only the hierarchies matter, no screen grid is made.
     QxRenderCameraValues view;
     view.cornerDepth = {0.5, 0.5, 0.5, 0.5};
     view.window = {0.0, 0.0, 100.0, 100.0};

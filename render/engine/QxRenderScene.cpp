@@ -123,7 +123,7 @@ void QxRenderScene::buildPrimitiveBoxes() {
     std::vector<std::size_t> others;
     others.reserve(primitives.size());
     for (std::size_t j = 0; j < primitives.size(); ++j) {
-        if (!microTriangles.contains(j)) {
+        if (!microTriangles.contains(j) || microTriangles.holdsFigure(j)) {
             others.push_back(j);
         }
     }
@@ -170,6 +170,14 @@ void QxRenderScene::buildPrimitiveBoxes() {
     }
     items.resize(n);
     primitiveBoxes = QxPrimitiveBoxHierarchy(items, sceneTolerance);
+    nearestBoxes = QxPrimitiveBoxHierarchy();
+    if (microTriangles.hasFigures()) {
+        const auto figure = [&](const QxPrimitiveBoxHierarchy::Item& item) {
+            return microTriangles.holdsFigure(static_cast<std::size_t>(item.index));
+        };
+        items.erase(std::remove_if(items.begin(), items.end(), figure), items.end());
+        nearestBoxes = QxPrimitiveBoxHierarchy(items, sceneTolerance);
+    }
 }
 
 bool QxRenderScene::footprint(const QxRayPrimitive& primitive, QxScreenBounds& bounds) const {

@@ -179,8 +179,15 @@ public:
     int getTracedMaxRayLevel() const { return maxRayLevel < maxTraceLevel ? maxRayLevel : maxTraceLevel; }
 
     const std::vector<QxRayPrimitive*>& getPrimitives() const { return primitives; }
-    // Every primitive not in the triangle hierarchy, by its box (build).
+    // Every primitive not in the triangle hierarchy, and every triangle
+    // figure's triangle, by its box (build): the shadows' boxes.
     const QxPrimitiveBoxHierarchy& getPrimitiveBoxes() const { return primitiveBoxes; }
+    // The boxes a nearest-hit search walks after the triangle hierarchy:
+    // those of getPrimitiveBoxes without the triangle figures the triangle
+    // hierarchy holds.
+    const QxPrimitiveBoxHierarchy& getNearestBoxes() const {
+        return microTriangles.hasFigures() ? nearestBoxes : primitiveBoxes;
+    }
     // The triangles of meshes, subdivision surfaces and Loop patches (build).
     const QxMicroTriangleHierarchy& getMicroTriangles() const { return microTriangles; }
     const QxScreenGrid* getScreenGrid() const { return screenGrid.get(); }
@@ -307,7 +314,9 @@ private:
                           const Qx3DPoint& rayDirection, double weight, double out[3]) const;
 
     void buildScreenGrid(const QxRenderCameraValues& camera);
-    // Files every primitive outside the triangle hierarchy by its box.
+    // Files every primitive outside the triangle hierarchy (and the triangle
+    // figures in it) by its box, and, when the triangle hierarchy holds
+    // figures, the others again without those.
     void buildPrimitiveBoxes();
     // Sets missBox and missReach from the scene box, for a primitive
     // hierarchy with or without items.
@@ -316,6 +325,7 @@ private:
 
     std::vector<QxRayPrimitive*> primitives;
     QxPrimitiveBoxHierarchy primitiveBoxes;
+    QxPrimitiveBoxHierarchy nearestBoxes;
     QxMicroTriangleHierarchy microTriangles;
     // The scene box grown far beyond the hierarchies' leaf padding and the
     // primitive boxes' margin (max x, y, z, then min x, y, z): a ray from no

@@ -274,11 +274,12 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     // whose primitive is sure to accept its geometric hit unchanged is asked
     // only if it is still the best when the walk ends: the walk prunes by the
     // same bound either way, so it finds the same hit. Of two hits at the
-    // same t the lower scene index wins, whatever order the walk took.
+    // same t the lower tie rank wins, whatever order the walk took.
     const QxMicroTriangleBvh& bvh = microTriangles.getBvh();
-    std::int32_t bestIndex = std::numeric_limits<std::int32_t>::max();
+    std::int64_t bestRank = std::numeric_limits<std::int64_t>::max();
     const auto nearer = [&](double t, std::size_t i) {
-        return t < search.distance || (t == search.distance && bvh.getPayload(i) < bestIndex);
+        return t < search.distance ||
+               (t == search.distance && microTriangles.tieRank(i) < bestRank);
     };
     auto askHierarchy = [&](std::size_t i) {
         double t = 0.0;
@@ -297,7 +298,7 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         }
         search.accept(microTriangles.getPrimitive(i), t, shading, geometric, hitMaterial,
                       hitContext);
-        bestIndex = bvh.getPayload(i);
+        bestRank = microTriangles.tieRank(i);
         return true;
     };
     constexpr std::size_t noTriangle = static_cast<std::size_t>(-1);
@@ -319,7 +320,7 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
                 deferred = i;
                 deferredCrossing = crossing;
                 search.distance = t;
-                bestIndex = bvh.getPayload(i);
+                bestRank = microTriangles.tieRank(i);
             } else if (askHierarchy(i)) {
                 deferred = noTriangle;
             }
@@ -333,8 +334,19 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         Qx3DPoint shading, geometric;
         QxMaterial* hitMaterial = nullptr;
         std::unique_ptr<QxHitContext> hitContext;
-        microTriangles.completePlainHit(deferred, deferredCrossing, shading, geometric,
-                                        search.scratch(), hitMaterial);
+        if (microTriangles.isFigure(deferred)) {
+            // Its primitive's own intersect: the same t, or the walk is
+            // done again asking every candidate.
+            double t = 0.0;
+            if (!microTriangles.intersect(deferred, t, shading, geometric, search.scratch(),
+                                          hitContext, hitMaterial, origin, segment) ||
+                !(t == search.distance)) {
+                return false;
+            }
+        } else {
+            microTriangles.completePlainHit(deferred, deferredCrossing, shading, geometric,
+                                            search.scratch(), hitMaterial);
+        }
         if (lastLevel && !(search.scratch().opacity >= opacityLimit)) {
             return false;
         }
@@ -343,21 +355,26 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         return true;
     };
     if (!walkHierarchy(true)) {
-        // Never expected (acceptsOnGeometry vouched for it): the deferred
-        // triangle refused its hit after all. Walked again asking every
-        // candidate, the result stays the same as without deferring.
+        // Rare (acceptsOnGeometry vouched for it; a triangle figure's plug-in
+        // may still refuse): the deferred triangle refused its hit after all.
+        // Walked again asking every candidate, the result stays the same as
+        // without deferring.
         search.reset();
-        bestIndex = std::numeric_limits<std::int32_t>::max();
+        bestRank = std::numeric_limits<std::int64_t>::max();
         walkHierarchy(false);
     }
     // The other primitives after the triangles, bounded by the best hit so
     // far. Of two hits at the same t a triangle's stays, and of two of these
-    // primitives the one of higher scene index wins (as the uniform grid's
-    // newest-first cells gave it), whatever order the walk took.
-    if (!primitiveBoxes.empty()) {
-        std::int32_t bestBoxIndex = -1;
+    // primitives (triangle figures among them, though the triangle
+    // hierarchy tested those) the one of higher scene index wins (as the
+    // uniform grid's newest-first cells gave it), whatever order the walk
+    // took.
+    const QxPrimitiveBoxHierarchy& boxes = getNearestBoxes();
+    if (!boxes.empty()) {
+        std::int32_t bestBoxIndex =
+            search.primitive != nullptr ? QxMicroTriangleHierarchy::figureOfRank(bestRank) : -1;
         double bound = std::min(search.distance, farLimit);
-        primitiveBoxes.walk(origin, segment, bound, [&](std::int32_t index) {
+        boxes.walk(origin, segment, bound, [&](std::int32_t index) {
             const QxRayPrimitive* primitive = primitives[static_cast<std::size_t>(index)];
             double t = 0.0;
             Qx3DPoint shading, geometric;

@@ -140,13 +140,15 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
     // The hierarchy's triangles that the segment meets, taken in order of t
     // (so that a crossing on a shared edge counts once), handed out while the
     // walk goes on, so that a blocking crossing ends it; then the other
-    // primitives in the order the segment enters their boxes.
-    {
+    // primitives in the order the segment enters their boxes (triangle
+    // figures among them: those go by their boxes, not with the others).
+    if (!microTriangles.onlyFigures()) {
         QxScratchLease<ShadowMicroHitList> hits;
         if (!microTriangles.getBvh().walkInOrder(
                 origin, segment, 1.0, *hits,
                 [&](std::size_t i, double& t) {
-                    return microTriangles.hitsTriangle(i, origin, segment, t) && t <= 1.0;
+                    return !microTriangles.isFigure(i) &&
+                           microTriangles.hitsTriangle(i, origin, segment, t) && t <= 1.0;
                 },
                 [&](double, std::int32_t index) {
                     return cross(primitives[static_cast<std::size_t>(index)]);

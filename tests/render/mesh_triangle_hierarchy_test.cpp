@@ -1,5 +1,5 @@
 // The render scene keeps the triangles of triangle-mesh figures in its
-// triangle hierarchy beside the voxel grid. Its nearest hits, primary hits
+// triangle hierarchy beside the box hierarchy. Its nearest hits, primary hits
 // and shadow tests must be those of asking every primitive in turn: checked
 // on a rippled grid (many shared edges and corners), a random soup with
 // tiny, huge and degenerate triangles, and a mesh beside a grid-filed

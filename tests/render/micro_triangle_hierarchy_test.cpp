@@ -1,5 +1,5 @@
 // The render scene keeps the micro-triangles of Loop-surface patches in one
-// hierarchy beside its voxel grid. Its nearest hits and shadow tests must be
+// hierarchy beside its box hierarchy. Its nearest hits and shadow tests must be
 // those of asking every primitive in turn: checked on a closed and on a
 // folded surface, with cut-out holes and with a plane of the grid through
 // the surface, for random rays, rays through shared edges and corners,

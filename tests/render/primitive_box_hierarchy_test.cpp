@@ -179,6 +179,64 @@ TEST(QxPrimitiveBoxHierarchy, OrderedWalkGoesByBoxEntryThenDescendingIndex) {
     EXPECT_GT(ties, 20);
 }
 
+// Rays that only touch boxes (along a shared face, through an edge or a
+// corner, starting or ending on a face) meet them: the walks' box tests
+// keep every box a ray meets at all, not only those it meets inside.
+TEST(QxPrimitiveBoxHierarchy, BoxesARayOnlyTouchesAreHandedOut) {
+    // A lattice of unit cubes side by side, exact in float, without margin.
+    std::vector<QxPrimitiveBoxHierarchy::Item> items;
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 5; ++y)
+            for (int z = 0; z < 5; ++z)
+                items.push_back({{x + 1.0, y + 1.0, z + 1.0, double(x), double(y), double(z)},
+                                 static_cast<std::int32_t>(items.size())});
+    const QxPrimitiveBoxHierarchy boxes(items, 0.0);
+    const std::vector<BoxRay> rays = {
+        {{-1, 2, 3}, {8, 0, 0}},     // along the edge of four cubes
+        {{2, -1, 2.5}, {0, 8, 0}},   // along a shared face
+        {{0, 0, 0}, {1, 1, 1}},      // through the cubes' corners
+        {{-1, -1, 3}, {7, 7, 0}},    // through edges, diagonally
+        {{5, 2.5, 2.5}, {1, 0, 0}},  // starting on the lattice's last face
+        {{-2, 2.5, 2.5}, {2, 0, 0}}, // ending on its first face
+        {{5, 5, 5}, {-1, -1, -1}},   // starting on its far corner
+        {{2.5, 6, 0}, {0, -1, 0}},   // along its bottom face, ending on it
+        {{-3, 1, 5}, {3, 0, 0}},     // its top edge, ending at its corner
+    };
+    const bool saved = QxMicroTriangleBvh::usesAvx2();
+    for (const bool avx2 : {false, true}) {
+        QxMicroTriangleBvh::useAvx2(avx2);
+        for (const BoxRay& ray : rays) {
+            const double bound = 1.0;
+            std::vector<std::int32_t> walked, ordered, searched;
+            boxes.walk(ray.origin, ray.direction, bound,
+                       [&](std::int32_t index) { walked.push_back(index); });
+            std::vector<QxMicroTriangleBvh::OrderedHit> pending;
+            boxes.walkInOrder(ray.origin, ray.direction, bound, pending, [&](std::int32_t index) {
+                ordered.push_back(index);
+                return true;
+            });
+            boxes.search(ray.origin, ray.direction, bound, [&](std::int32_t index) {
+                searched.push_back(index);
+                return false;
+            });
+            int met = 0;
+            for (const auto& item : items) {
+                if (boxEntry(item.box, ray.origin, ray.direction, bound) < 0.0)
+                    continue;
+                ++met;
+                const auto has = [&](const std::vector<std::int32_t>& list) {
+                    return std::count(list.begin(), list.end(), item.index) == 1;
+                };
+                EXPECT_TRUE(has(walked)) << item.index << " avx2 " << avx2;
+                EXPECT_TRUE(has(ordered)) << item.index << " avx2 " << avx2;
+                EXPECT_TRUE(has(searched)) << item.index << " avx2 " << avx2;
+            }
+            EXPECT_GT(met, 0);
+        }
+    }
+    QxMicroTriangleBvh::useAvx2(saved);
+}
+
 TEST(QxPrimitiveBoxHierarchy, UnboundedBoxesGoToEveryWalkFirst) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<QxPrimitiveBoxHierarchy::Item> items = {

@@ -195,4 +195,40 @@ TEST(QxRenderSceneBruteForce, TrianglePassingBehindTheEyeIsClippedNotLost) {
     EXPECT_GT(hits, 20);
 }
 
+// Of triangles hit at the same distance (copies of one triangle) the nearest-hit
+// search keeps the one of highest scene index, wherever the triangles are
+// filed; the shadow boxes still hold every triangle.
+TEST(QxRenderSceneBruteForce, CopiesOfATriangleKeepTheLastAtEqualDistance) {
+    BruteForceTriangles triangles;
+    for (int copy = 0; copy < 3; ++copy) {
+        triangles.add({-1, -1, 0}, {1, -1, 0}, {0, 1, 0});
+    }
+    triangles.add({-1, -1, 1}, {1, -1, 1}, {0, -0.5, 1});
+    for (int copy = 0; copy < 2; ++copy) {
+        triangles.add({-1, -1, -0.5}, {1, -1, -0.5}, {0, 1, -0.5});
+    }
+    std::vector<QxRayPrimitive*> list;
+    for (const auto& t : triangles.primitives) {
+        list.push_back(t.get());
+    }
+    QxRenderScene scene;
+    scene.computeBounds(list);
+    scene.build(makeRenderCameraValues(bruteForceCamera(true)), false);
+    EXPECT_EQ(scene.getPrimitiveBoxes().getCount(), list.size());
+    struct Case {
+        Qx3DPoint origin, direction;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {{0.1, 0.2, 3}, {0, 0, -1}, 2},
+        {{0.1, 0.2, -3}, {0, 0, 1}, 5},
+        {{-0.3, 0.1, 0.5}, {0.1, 0.05, -1}, 2},
+        {{0.2, -0.1, -0.2}, {-0.05, 0.1, -1}, 5},
+    };
+    for (const Case& c : cases) {
+        const RenderSceneTestHit hit = renderSceneTestNearest(scene, c.origin, c.direction);
+        EXPECT_EQ(hit.primitive, triangles.primitives[c.expected].get()) << c.expected;
+    }
+}
+
 } // namespace
