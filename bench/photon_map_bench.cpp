@@ -44,14 +44,12 @@ public:
         look_.diffuse[0] = look_.diffuse[1] = look_.diffuse[2] = 0.7f;
     }
     bool hasMultipleHits() const override { return false; }
-    bool intersectLightRay(double[3], double&, Qx3DPoint&, Qx3DPoint&, double&, const Qx3DPoint&,
-                           const Qx3DPoint&, const Qx3DPoint&, const float[3], std::uint8_t,
-                           std::uint8_t, const double*) const override {
+    bool intersectLightRay(const QxLightRayQuery&, QxLightCrossing&) const override {
         return false;
     }
-    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-                   QxSurfaceSample& sample, std::unique_ptr<QxHitContext>&, QxMaterial*& material,
-                   const Qx3DPoint& origin, const Qx3DPoint& direction) const override {
+    bool intersect(const QxRay& ray, QxRayHit& hit) const override {
+        auto& [t, shadingNormal, geometricNormal, sample, context, material] = hit;
+        const auto& [origin, direction] = ray;
         double u = 0.0, v = 0.0;
         if (!intersectRayTriangle(a_, b_, c_, direction, origin, t, u, v) || t < 5e-5 || u < 0.0 ||
             v < 0.0 || u + v > 1.0) {

@@ -42,17 +42,17 @@ public:
     BenchTriangle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c)
         : a_(a), b_(b), c_(c) {}
     bool hasMultipleHits() const override { return false; }
-    bool intersectLightRay(double[3], double& t, Qx3DPoint&, Qx3DPoint&, double&,
-                           const Qx3DPoint& origin, const Qx3DPoint& segment, const Qx3DPoint&,
-                           const float[3], std::uint8_t, std::uint8_t,
-                           const double*) const override {
+    bool intersectLightRay(const QxLightRayQuery& query, QxLightCrossing& crossing) const override {
+        auto& [transmission, t, shadingNormal, geometricNormal, refractiveIndex] = crossing;
+        const auto& [origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
+                     quasiCausticsStrength] = query;
         double u = 0.0, v = 0.0;
         return intersectRayTriangle(a_, b_, c_, segment, origin, t, u, v) && t <= 1.0 && u >= 0.0 &&
                v >= 0.0 && u + v <= 1.0;
     }
-    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-                   QxSurfaceSample&, std::unique_ptr<QxHitContext>&, QxMaterial*& material,
-                   const Qx3DPoint& origin, const Qx3DPoint& direction) const override {
+    bool intersect(const QxRay& ray, QxRayHit& hit) const override {
+        auto& [t, shadingNormal, geometricNormal, sample, context, material] = hit;
+        const auto& [origin, direction] = ray;
         ++candidatesTested;
         double u = 0.0, v = 0.0;
         if (!intersectRayTriangle(a_, b_, c_, direction, origin, t, u, v) || t < 5e-5 || u < 0.0 ||
@@ -243,12 +243,13 @@ void BM_RenderSceneRays(benchmark::State& state) {
                         if (scene.getVoxelGrid()->collectCellsAlongSegment(segment, rays[i].origin, walk)) {
                             while (hit == nullptr && scene.getVoxelGrid()->nextCandidate(walk, index)) {
                                 ++candidatesTested;
-                                double filter[3] = {1, 1, 1}, t = 0.0, n = 1.0;
                                 const float colour[3] = {1, 1, 1};
                                 const QxRayPrimitive* p =
                                     scene.getPrimitives()[static_cast<std::size_t>(index)];
-                                if (p->intersectLightRay(filter, t, shading, geometric, n, rays[i].origin,
-                                                         segment, segment, colour, 0, 0, nullptr)) {
+                                QxLightCrossing crossing;
+                                if (p->intersectLightRay(
+                                        {rays[i].origin, segment, segment, colour, 0, 0, nullptr},
+                                        crossing)) {
                                     hit = p;
                                 }
                             }

@@ -44,11 +44,10 @@ public:
         : a_(a), b_(b), c_(c), sample_(s),
           normal_(Qx3DPoint::cross(b - a, c - a).normalized()) {}
     bool hasMultipleHits() const override { return false; }
-    bool intersectLightRay(double transmission[3], double& t, Qx3DPoint& shadingNormal,
-                           Qx3DPoint& geometricNormal, double& refractiveIndex,
-                           const Qx3DPoint& origin, const Qx3DPoint& segment, const Qx3DPoint&,
-                           const float[3], std::uint8_t, std::uint8_t,
-                           const double*) const override {
+    bool intersectLightRay(const QxLightRayQuery& query, QxLightCrossing& crossing) const override {
+        auto& [transmission, t, shadingNormal, geometricNormal, refractiveIndex] = crossing;
+        const auto& [origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
+                     quasiCausticsStrength] = query;
         double u = 0.0, v = 0.0;
         if (!intersectRayTriangle(a_, b_, c_, segment, origin, t, u, v) || u < 0.0 || v < 0.0 ||
             u + v > 1.0) {
@@ -62,9 +61,9 @@ public:
         }
         return true;
     }
-    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-                   QxSurfaceSample& sample, std::unique_ptr<QxHitContext>&, QxMaterial*& material,
-                   const Qx3DPoint& origin, const Qx3DPoint& direction) const override {
+    bool intersect(const QxRay& ray, QxRayHit& hit) const override {
+        auto& [t, shadingNormal, geometricNormal, sample, context, material] = hit;
+        const auto& [origin, direction] = ray;
         double u = 0.0, v = 0.0;
         if (!intersectRayTriangle(a_, b_, c_, direction, origin, t, u, v) || t < 5e-5 || u < 0.0 ||
             v < 0.0 || u + v > 1.0) {

@@ -72,6 +72,11 @@ struct HitSearch {
         return *made[k];
     }
 
+    void accept(const QxRayPrimitive* hit, QxRayHit& values) {
+        accept(hit, values.t, values.shadingNormal, values.geometricNormal, values.material,
+               values.context);
+    }
+
     void accept(const QxRayPrimitive* hit, double t, const Qx3DPoint& shading,
                 const Qx3DPoint& geometric, QxMaterial* hitMaterial,
                 std::unique_ptr<QxHitContext>& hitContext) {
@@ -155,6 +160,7 @@ const QxRayPrimitive* QxRenderScene::findPrimaryHit(double x, double y, Qx3DPoin
         }
     }
 
+    const QxRay ray{origin, direction};
     HitSearch search;
     float bound = initialBound;
     for (;;) {
@@ -164,20 +170,16 @@ const QxRayPrimitive* QxRenderScene::findPrimaryHit(double x, double y, Qx3DPoin
             break;
         }
         const QxRayPrimitive* primitive = primitives[static_cast<std::size_t>(index)];
-        double t = 0.0;
-        Qx3DPoint shading, geometric;
-        QxMaterial* hitMaterial = nullptr;
-        std::unique_ptr<QxHitContext> hitContext;
-        if (!microTriangles.intersectPrimitive(static_cast<std::size_t>(index), t, shading,
-                                               geometric, search.scratch(), hitContext,
-                                               hitMaterial, origin, direction, *primitive)) {
+        QxRayHit hit(search.scratch());
+        if (!microTriangles.intersectPrimitive(static_cast<std::size_t>(index), ray, hit,
+                                               *primitive)) {
             continue;
         }
-        t += offset;
-        if (t > farLimit || !(t < search.distance)) {
+        hit.t += offset;
+        if (hit.t > farLimit || !(hit.t < search.distance)) {
             continue;
         }
-        search.accept(primitive, t, shading, geometric, hitMaterial, hitContext);
+        search.accept(primitive, hit);
         bound = static_cast<float>(search.distance * depthFactor);
     }
     if (search.primitive == nullptr) {
@@ -274,6 +276,7 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         }
     }
     const bool lastLevel = rayLevel >= getTracedMaxRayLevel();
+    const QxRay ray{origin, segment};
     HitSearch search;
     // The hierarchy's triangles first: only those whose geometry is hit
     // nearer than the best hit so far are asked for the full hit. A triangle
@@ -287,22 +290,17 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         return t < search.distance || (t == search.distance && bvh.getPayload(i) < bestIndex);
     };
     auto askHierarchy = [&](std::size_t i) {
-        double t = 0.0;
-        Qx3DPoint shading, geometric;
-        QxMaterial* hitMaterial = nullptr;
-        std::unique_ptr<QxHitContext> hitContext;
-        if (!microTriangles.intersect(i, t, shading, geometric, search.scratch(), hitContext,
-                                      hitMaterial, origin, segment)) {
+        QxRayHit hit(search.scratch());
+        if (!microTriangles.intersect(i, ray, hit)) {
             return false;
         }
-        if (t > farLimit || !nearer(t, i)) {
+        if (hit.t > farLimit || !nearer(hit.t, i)) {
             return false;
         }
-        if (lastLevel && !(search.scratch().opacity >= opacityLimit)) {
+        if (lastLevel && !(hit.sample.opacity >= opacityLimit)) {
             return false;
         }
-        search.accept(microTriangles.getPrimitive(i), t, shading, geometric, hitMaterial,
-                      hitContext);
+        search.accept(microTriangles.getPrimitive(i), hit);
         bestIndex = bvh.getPayload(i);
         return true;
     };
@@ -361,22 +359,18 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     if (voxelGrid->getItemCount() != 0) {
         QxVoxelTraversal walk;
         auto consider = [&](const QxRayPrimitive* primitive) {
-            double t = 0.0;
-            Qx3DPoint shading, geometric;
-            QxMaterial* hitMaterial = nullptr;
-            std::unique_ptr<QxHitContext> hitContext;
-            if (!primitive->intersect(t, shading, geometric, search.scratch(), hitContext,
-                                      hitMaterial, origin, segment)) {
+            QxRayHit hit(search.scratch());
+            if (!primitive->intersect(ray, hit)) {
                 return;
             }
-            if (t > farLimit || !(t < search.distance)) {
+            if (hit.t > farLimit || !(hit.t < search.distance)) {
                 return;
             }
-            if (lastLevel && !(search.scratch().opacity >= opacityLimit)) {
+            if (lastLevel && !(hit.sample.opacity >= opacityLimit)) {
                 return;
             }
-            search.accept(primitive, t, shading, geometric, hitMaterial, hitContext);
-            walk.setHitBound(t);
+            search.accept(primitive, hit);
+            walk.setHitBound(hit.t);
         };
         if (voxelGrid->collectCellsAlongRay(segment, origin, octant, walk)) {
             if (search.primitive != nullptr) {

@@ -62,15 +62,11 @@ class PhotonPassTestSurface : public RenderSceneTestTriangle {
 public:
     PhotonPassTestSurface(double z, const QxSurfaceSample& look)
         : RenderSceneTestTriangle({-100, -100, z}, {300, -100, z}, {-100, 300, z}), look_(look) {}
-    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-                   QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context,
-                   QxMaterial*& material, const Qx3DPoint& origin,
-                   const Qx3DPoint& direction) const override {
-        if (!RenderSceneTestTriangle::intersect(t, shadingNormal, geometricNormal, sample, context,
-                                                material, origin, direction)) {
+    bool intersect(const QxRay& ray, QxRayHit& hit) const override {
+        if (!RenderSceneTestTriangle::intersect(ray, hit)) {
             return false;
         }
-        sample = look_;
+        hit.sample = look_;
         return true;
     }
 
