@@ -11,8 +11,8 @@
 // built over the same triangles and walked by the same rays: nearest hit and
 // occlusion, beside Embree's commit and queries.
 
-#include "bench_render_rays.h"
 #include "bench_busy_cores.h"
+#include "bench_render_rays.h"
 #include "bench_thread_count.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxRayTriangle.h"
@@ -21,6 +21,8 @@
 #include "render/engine/QxRenderScene.h"
 #include "render/primitives/QxRayPrimitive.h"
 #include "render/primitives/QxSurfaceSample.h"
+#include "tests/support/render_fixtures/fixture_scenes.h"
+#include "tests/support/render_fixtures/fixture_triangle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,61 +38,26 @@ namespace {
 
 thread_local std::int64_t candidatesTested = 0;
 
-// A flat triangle as lean as the tracer's own: the intersect test only.
-class BenchTriangle : public QxRayPrimitive {
+// A flat triangle as lean as the tracer's own: the intersect test only (no
+// sample written), each call counted.
+class BenchTriangle : public FixtureTriangle {
 public:
-    BenchTriangle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c)
-        : a_(a), b_(b), c_(c) {}
-    bool hasMultipleHits() const override { return false; }
+    using FixtureTriangle::FixtureTriangle;
     bool intersectLightRay(const QxLightRayQuery& query, QxLightCrossing& crossing) const override {
-        auto& [transmission, t, shadingNormal, geometricNormal, refractiveIndex] = crossing;
-        const auto& [origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
-                     quasiCausticsStrength] = query;
         double u = 0.0, v = 0.0;
-        return intersectRayTriangle(a_, b_, c_, segment, origin, t, u, v) && t <= 1.0 && u >= 0.0 &&
-               v >= 0.0 && u + v <= 1.0;
+        return crossesPlane(query.origin, query.segment, crossing.t, u, v) && crossing.t <= 1.0 &&
+               u >= 0.0 && v >= 0.0 && u + v <= 1.0;
     }
     bool intersect(const QxRay& ray, QxRayHit& hit) const override {
-        auto& [t, shadingNormal, geometricNormal, sample, context, material] = hit;
-        const auto& [origin, direction] = ray;
         ++candidatesTested;
-        double u = 0.0, v = 0.0;
-        if (!intersectRayTriangle(a_, b_, c_, direction, origin, t, u, v) || t < 5e-5 || u < 0.0 ||
-            v < 0.0 || u + v > 1.0) {
+        if (!hitsInside(ray.origin, ray.direction, hit.t)) {
             return false;
         }
-        geometricNormal = Qx3DPoint::cross(b_ - a_, c_ - a_).normalized();
-        shadingNormal = geometricNormal;
-        material = nullptr;
+        hit.geometricNormal = unitNormal();
+        hit.shadingNormal = hit.geometricNormal;
+        hit.material = nullptr;
         return true;
     }
-    void shade(double[3], const Qx3DPoint&, const Qx3DPoint&, const QxShadeLights&,
-               const Qx3DPoint&, const Qx3DPoint&, const QxSurfaceSample&, const float[3],
-               const QxHitContext*) const override {}
-    QxMaterial* getMaterial() const override { return nullptr; }
-    bool isTriangle() const override { return true; }
-    bool getPlane(double vertices[9], double plane[4]) const override {
-        const Qx3DPoint* p[3] = {&a_, &b_, &c_};
-        for (int i = 0; i < 3; ++i) {
-            vertices[i * 3] = p[i]->x;
-            vertices[i * 3 + 1] = p[i]->y;
-            vertices[i * 3 + 2] = p[i]->z;
-        }
-        const Qx3DPoint n = Qx3DPoint::cross(b_ - a_, c_ - a_);
-        plane[0] = n.x;
-        plane[1] = n.y;
-        plane[2] = n.z;
-        plane[3] = -Qx3DPoint::dot(n, a_);
-        return true;
-    }
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override {
-        minMax3(a_.x, b_.x, c_.x, maxX, minX);
-        minMax3(a_.y, b_.y, c_.y, maxY, minY);
-        minMax3(a_.z, b_.z, c_.z, maxZ, minZ);
-    }
-
-    Qx3DPoint a_, b_, c_;
 };
 
 struct BenchScene {
@@ -110,20 +77,8 @@ const BenchScene& benchScene(int kind, int count) {
         scene.list.push_back(scene.triangles.back().get());
     };
     if (kind == 0) {
-        const int rings = static_cast<int>(std::sqrt(count / 2.0));
-        const int segments = count / (2 * rings);
-        auto at = [&](int i, int j) {
-            const double theta = std::numbers::pi * i / rings,
-                         phi = 2 * std::numbers::pi * j / segments;
-            return Qx3DPoint(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
-                             std::cos(theta));
-        };
-        for (int i = 0; i < rings; ++i) {
-            for (int j = 0; j < segments; ++j) {
-                add(at(i, j), at(i + 1, j), at(i + 1, j + 1));
-                add(at(i, j), at(i + 1, j + 1), at(i, j + 1));
-            }
-        }
+        forEachUnitSphereTriangle(count, [&](int, int, const Qx3DPoint& a, const Qx3DPoint& b,
+                                             const Qx3DPoint& c) { add(a, b, c); });
     } else {
         std::mt19937 random(11);
         std::uniform_real_distribution<double> position(-1.0, 1.0);

@@ -58,20 +58,10 @@ private:
 };
 
 // A flat surface with a surface sample of the test's choosing.
-class PhotonPassTestSurface : public RenderSceneTestTriangle {
+class PhotonPassTestSurface : public FixtureTriangle {
 public:
     PhotonPassTestSurface(double z, const QxSurfaceSample& look)
-        : RenderSceneTestTriangle({-100, -100, z}, {300, -100, z}, {-100, 300, z}), look_(look) {}
-    bool intersect(const QxRay& ray, QxRayHit& hit) const override {
-        if (!RenderSceneTestTriangle::intersect(ray, hit)) {
-            return false;
-        }
-        hit.sample = look_;
-        return true;
-    }
-
-private:
-    QxSurfaceSample look_;
+        : FixtureTriangle({-100, -100, z}, {300, -100, z}, {-100, 300, z}, look) {}
 };
 
 QxSurfaceSample photonPassTestDiffuse() {
