@@ -178,18 +178,9 @@ bool QxCylinderRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     shadingNormal = crossing.normal;
     QxMaterial* material = figure->getMaterial();
     const QxSurfaceSample sample = copyRenderSample(material);
-    QxLightCrossState state{};
-    state.opacity = sample.opacity;
-    state.refractiveIndex = sample.refractiveIndex;
-    for (int c = 0; c < 3; ++c) {
-        state.filter[c] = sample.diffuse[c];
-    }
-    state.shadingNormal = shadingNormal;
-    applyLightCross(*figure, material, sample, state, transmission, origin + segmentVector * t,
-                    origin, segmentVector, lightDirection, lightColor, atInfinity, quasiCaustics,
-                    quasiCausticsStrength);
-    shadingNormal = state.shadingNormal;
-    refractiveIndex = state.refractiveIndex;
+    QxLightCrossState state = startLightCross(sample, shadingNormal);
+    crossLightAt(*figure, material, sample, state, query, lightCrossing,
+                 origin + segmentVector * t);
     return true;
 }
 

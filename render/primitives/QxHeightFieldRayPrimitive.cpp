@@ -470,13 +470,7 @@ bool QxHeightFieldRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     if (isClippedPoint(*figure, u, v)) {
         return true; // the light passes unchanged
     }
-    QxLightCrossState state{};
-    state.opacity = sample.opacity;
-    state.refractiveIndex = sample.refractiveIndex;
-    for (int c = 0; c < 3; ++c) {
-        state.filter[c] = sample.diffuse[c];
-    }
-    state.shadingNormal = shadingNormal;
+    QxLightCrossState state = startLightCross(sample, shadingNormal);
     if (const QxHeightFieldTextureMapping* slot = fieldSlot(*figure, 0)) {
         const FieldTexel texel = sampleSlot(*slot, u, v, true);
         if (!isKeyTexel(*slot->texture, texel)) {
@@ -491,11 +485,7 @@ bool QxHeightFieldRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
             state.opacity = fieldTransparency(*slot->texture, texel);
         }
     }
-    applyLightCross(*figure, material, sample, state, transmission, origin + segment * t, origin,
-                    segment, lightDirection, lightColor, atInfinity, quasiCaustics,
-                    quasiCausticsStrength);
-    shadingNormal = state.shadingNormal;
-    refractiveIndex = state.refractiveIndex;
+    crossLightAt(*figure, material, sample, state, query, crossing, origin + segment * t);
     return true;
 }
 

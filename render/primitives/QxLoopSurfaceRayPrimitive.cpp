@@ -185,19 +185,9 @@ bool QxLoopSurfaceRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     shadingNormal = corners[0].normal * w[0] + corners[1].normal * w[1] + corners[2].normal * w[2];
     QxMaterial* material = getMaterial();
     const QxSurfaceSample sample = copyRenderSample(material);
-    QxLightCrossState state{};
-    state.opacity = sample.opacity;
-    state.refractiveIndex = sample.refractiveIndex;
-    refractiveIndex = sample.refractiveIndex;
-    for (int k = 0; k < 3; ++k)
-        state.filter[k] = sample.diffuse[k];
-    state.shadingNormal = shadingNormal;
+    QxLightCrossState state = startLightCross(sample, shadingNormal);
     applyShadowTextures(corners, c, state.filter, state.opacity, state.shadingNormal);
-    applyLightCross(loopHead(*patch), material, sample, state, transmission, origin + segment * t,
-                    origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
-                    quasiCausticsStrength);
-    shadingNormal = state.shadingNormal;
-    refractiveIndex = state.refractiveIndex;
+    crossLightAt(loopHead(*patch), material, sample, state, query, crossing, origin + segment * t);
     return true;
 }
 

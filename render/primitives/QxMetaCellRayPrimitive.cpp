@@ -244,11 +244,8 @@ bool QxMetaCellRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
         QxMaterial* own = hit.figures.front()->getMaterial();
         QxSurfaceSample sample;
         QxLightCrossState state = startState(own, sample);
-        applyLightCross(cellHead(*hit.figures.front()), own, sample, state, transmission, crossing,
-                        origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
-                        quasiCausticsStrength);
-        shadingNormal = state.shadingNormal;
-        refractiveIndex = state.refractiveIndex;
+        crossLightAt(cellHead(*hit.figures.front()), own, sample, state, query, lightCrossing,
+                     crossing);
         return true;
     }
     const double total = weightTotal(hit.weights);

@@ -217,20 +217,10 @@ bool QxNurbsPatchRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     geometricNormal = shadingNormal;
     QxMaterial* material = figure->getMaterial();
     const QxSurfaceSample sample = copyRenderSample(material);
-    QxLightCrossState state{};
-    state.opacity = sample.opacity;
-    state.refractiveIndex = sample.refractiveIndex;
-    for (int c = 0; c < 3; ++c) {
-        state.filter[c] = sample.diffuse[c];
-    }
-    state.shadingNormal = shadingNormal;
+    QxLightCrossState state = startLightCross(sample, shadingNormal);
     applyNurbsPatchLightTextures(*figure, state.filter, state.opacity, state.shadingNormal,
                                  hit.derivativeU, hit.derivativeV, hit.U, hit.V);
-    applyLightCross(patchHead(*figure), material, sample, state, transmission, hit.point, origin,
-                    segment, lightDirection, lightColor, atInfinity, quasiCaustics,
-                    quasiCausticsStrength);
-    shadingNormal = state.shadingNormal;
-    refractiveIndex = state.refractiveIndex;
+    crossLightAt(patchHead(*figure), material, sample, state, query, crossing, hit.point);
     return true;
 }
 

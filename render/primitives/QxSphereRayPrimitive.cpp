@@ -101,18 +101,9 @@ bool QxSphereRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     shadingNormal = geometricNormal;
     QxMaterial* material = figure->getMaterial();
     const QxSurfaceSample sample = copyRenderSample(material);
-    QxLightCrossState state{};
-    state.opacity = sample.opacity;
-    state.refractiveIndex = sample.refractiveIndex;
-    for (int c = 0; c < 3; ++c) {
-        state.filter[c] = sample.diffuse[c];
-    }
-    state.shadingNormal = shadingNormal;
-    applyLightCross(sphereHead(*figure), material, sample, state, transmission,
-                    origin + segment * t, origin, segment, lightDirection, lightColor, atInfinity,
-                    quasiCaustics, quasiCausticsStrength);
-    shadingNormal = state.shadingNormal;
-    refractiveIndex = state.refractiveIndex;
+    QxLightCrossState state = startLightCross(sample, shadingNormal);
+    crossLightAt(sphereHead(*figure), material, sample, state, query, crossing,
+                 origin + segment * t);
     return true;
 }
 

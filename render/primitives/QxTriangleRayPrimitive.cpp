@@ -168,10 +168,7 @@ bool QxTriangleRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
         }
     }
     const Qx3DPoint crossing = origin + segment * t;
-    applyLightCross(*figure, material, sample, state, transmission, crossing, origin, segment,
-                    lightDirection, lightColor, atInfinity, quasiCaustics, quasiCausticsStrength);
-    shadingNormal = state.shadingNormal;
-    refractiveIndex = state.refractiveIndex;
+    crossLightAt(*figure, material, sample, state, query, lightCrossing, crossing);
     return true;
 }
 

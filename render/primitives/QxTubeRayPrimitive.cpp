@@ -235,18 +235,9 @@ bool QxTubeRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     shadingNormal = crossing.normal;
     QxMaterial* material = figure->getMaterial();
     const QxSurfaceSample sample = copyRenderSample(material);
-    QxLightCrossState state{};
-    state.opacity = sample.opacity;
-    state.refractiveIndex = sample.refractiveIndex;
-    for (int c = 0; c < 3; ++c) {
-        state.filter[c] = sample.diffuse[c];
-    }
-    state.shadingNormal = shadingNormal;
-    applyLightCross(tubeHead(*figure), material, sample, state, transmission, origin + segment * t,
-                    origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
-                    quasiCausticsStrength);
-    shadingNormal = state.shadingNormal;
-    refractiveIndex = state.refractiveIndex;
+    QxLightCrossState state = startLightCross(sample, shadingNormal);
+    crossLightAt(tubeHead(*figure), material, sample, state, query, lightCrossing,
+                 origin + segment * t);
     return true;
 }
 
