@@ -117,12 +117,8 @@ struct BallState {
     }
 };
 
-class MetaBallFigureTest : public ::testing::Test {
+class MetaBallFigureTest : public MetaDocumentTest<BallTestDocument> {
 protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-
-    BallTestDocument doc;
     QxMaterial red{u"red"};
     QxMaterial blue{u"blue"};
 };

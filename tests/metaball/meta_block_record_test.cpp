@@ -44,13 +44,7 @@ struct MetaPyramidKind {
     }
 };
 
-template <class Kind> class MetaBlockRecordTest : public ::testing::Test {
-protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-
-    MetaFigureTestDocument doc;
-};
+template <class Kind> class MetaBlockRecordTest : public MetaDocumentTest<> {};
 
 using MetaBlockKinds = ::testing::Types<MetaBoxKind, MetaConeKind, MetaPyramidKind>;
 TYPED_TEST_SUITE(MetaBlockRecordTest, MetaBlockKinds);

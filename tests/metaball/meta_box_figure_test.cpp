@@ -23,13 +23,7 @@ namespace {
 
 constexpr double e = 2.0 * 0.545797981052593; // nominal minus shown width per unit corner
 
-class MetaBoxFigureTest : public ::testing::Test {
-protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-
-    MetaFigureTestDocument doc;
-};
+class MetaBoxFigureTest : public MetaDocumentTest<> {};
 
 TEST_F(MetaBoxFigureTest, SetShapeCopiesTheElementsValues) {
     auto figure = makeMetaBoxFigure(5.0);

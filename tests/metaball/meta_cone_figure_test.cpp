@@ -35,13 +35,7 @@ Qx3DTMatrix localScaleX(const QxMetaConeFigure& f, double s) {
     return multiplyAffine(placement, multiplyAffine(scale, inverse));
 }
 
-class MetaConeFigureTest : public ::testing::Test {
-protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-
-    MetaFigureTestDocument doc;
-};
+class MetaConeFigureTest : public MetaDocumentTest<> {};
 
 TEST_F(MetaConeFigureTest, SetShapeCopiesValuesAndHandsOverTheWarp) {
     auto figure = makeMetaConeFigure();

@@ -24,13 +24,7 @@ namespace {
 
 using meta_test::band;
 
-class MetaCylinderFigureTest : public ::testing::Test {
-protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-
-    MetaFigureTestDocument doc;
-};
+class MetaCylinderFigureTest : public MetaDocumentTest<> {};
 
 TEST_F(MetaCylinderFigureTest, SetShapeKeepsTheWarpPointerTheElementCarries) {
     auto figure = makeMetaCylinderFigure();

@@ -30,12 +30,7 @@ bool isNearlyEqualPoint(const Qx3DPoint& a, const Qx3DPoint& b) {
     return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9 && std::fabs(a.z - b.z) < 1e-9;
 }
 
-class MetaEllipsoidFigureTest : public ::testing::Test {
-protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-    MetaFigureTestDocument doc;
-};
+class MetaEllipsoidFigureTest : public MetaDocumentTest<> {};
 
 TEST_F(MetaEllipsoidFigureTest, TransformsFollowTheImagesOfTheRadiusVectors) {
     for (bool withUndo : {false, true}) {

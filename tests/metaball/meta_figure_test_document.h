@@ -9,6 +9,8 @@
 #include "figures/metafield/QxMetaSurface.h"
 #include "metaball/QxMetaballDocument.h"
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 // Counts how deep the drawing lock is held.
@@ -83,4 +85,13 @@ public:
     std::vector<Call> calls;
     std::vector<int> modes;
     QxMetaballDocument meta; // last: it refers to the rest
+};
+
+// A test whose document is the active one for the whole test.
+template <class Document = MetaFigureTestDocument> class MetaDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
+    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
+
+    Document doc;
 };

@@ -110,12 +110,8 @@ private:
     bool old_;
 };
 
-class MetaLineFigureTest : public ::testing::Test {
+class MetaLineFigureTest : public MetaDocumentTest<LineTestDocument> {
 protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-
-    LineTestDocument doc;
     QxMaterial red{u"red"};
     QxMaterial blue{u"blue"};
 };

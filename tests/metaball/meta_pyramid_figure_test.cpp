@@ -31,13 +31,7 @@ using meta_test::band;
 
 using PyramidTestDocument = MetaFigureTestDocument;
 
-class MetaPyramidFigureTest : public ::testing::Test {
-protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-
-    PyramidTestDocument doc;
-};
+class MetaPyramidFigureTest : public MetaDocumentTest<PyramidTestDocument> {};
 
 TEST_F(MetaPyramidFigureTest, SetShapeKeepsTheFiguresValuesAndRaisesTheElements) {
     auto figure = makeMetaPyramidFigure();

@@ -145,13 +145,7 @@ struct MetaTorusKind {
     }
 };
 
-template <class Kind> class MetaRoundRecordTest : public ::testing::Test {
-protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-
-    MetaFigureTestDocument doc;
-};
+template <class Kind> class MetaRoundRecordTest : public MetaDocumentTest<> {};
 
 using MetaRoundKinds = ::testing::Types<MetaCylinderKind, MetaEllipsoidKind, MetaTorusKind>;
 TYPED_TEST_SUITE(MetaRoundRecordTest, MetaRoundKinds);

@@ -50,12 +50,7 @@ double visibleTube(const QxMetaTorusFigure& f) {
     return metaSurfaceRatio * (f.getOuterRadius() - f.getInnerRadius()) / 2.0;
 }
 
-class MetaTorusFigureTest : public ::testing::Test {
-protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-    TorusTestDocument doc;
-};
+class MetaTorusFigureTest : public MetaDocumentTest<TorusTestDocument> {};
 
 TEST_F(MetaTorusFigureTest, RadiusRulesOfBothTransforms) {
     struct Case {
