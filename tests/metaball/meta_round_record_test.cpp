@@ -31,6 +31,21 @@ std::unique_ptr<QxMetaWarp> makeWarp(std::array<float, 3> twist, std::array<floa
     return warp;
 }
 
+// An attribute edit as the dialog applies it to a suspended figure: the
+// shape, then weight -2, softness 0.5, no warp, the material and the
+// selection.
+template <class Figure, class SetShape>
+void editAsTheDialog(Figure& f, QxMaterial& material, SetShape setShape) {
+    f.setSuspended(true);
+    setShape(f);
+    f.getElement()->setWeight(-2);
+    f.getElement()->setSoftness(0.5);
+    f.setWarp(nullptr);
+    f.setMaterial(&material);
+    f.select(true);
+    f.setSuspended(false);
+}
+
 struct MetaCylinderKind {
     static constexpr const char16_t* recordName = u"円柱メタボールの属性の変更";
     static auto make() {
@@ -70,16 +85,11 @@ struct MetaEllipsoidKind {
         return std::make_unique<QxMetaEllipsoidUndoRecord>(f);
     }
     static void edit(QxMetaEllipsoidFigure& f, QxMaterial& material) {
-        f.setSuspended(true);
-        const double radii[3] = {4, 5, 6};
-        const double exponents[3] = {12, 2, 7};
-        f.setShapeParameters(radii, exponents, 0, 0, 45, Qx3DPoint(-1, 0, 0));
-        f.getElement()->setWeight(-2);
-        f.getElement()->setSoftness(0.5);
-        f.setWarp(nullptr);
-        f.setMaterial(&material);
-        f.select(true);
-        f.setSuspended(false);
+        editAsTheDialog(f, material, [](QxMetaEllipsoidFigure& e) {
+            const double radii[3] = {4, 5, 6};
+            const double exponents[3] = {12, 2, 7};
+            e.setShapeParameters(radii, exponents, 0, 0, 45, Qx3DPoint(-1, 0, 0));
+        });
     }
     static std::vector<double> stateOf(const QxMetaEllipsoidFigure& f) {
         const QxMetaEllipsoidElement& e = *f.getElement();
@@ -115,14 +125,9 @@ struct MetaTorusKind {
         return std::make_unique<QxMetaTorusUndoRecord>(f);
     }
     static void edit(QxMetaTorusFigure& f, QxMaterial& material) {
-        f.setSuspended(true);
-        f.setShapeParameters(6, 2, 0, 0, 45, Qx3DPoint(-1, 0, 0));
-        f.getElement()->setWeight(-2);
-        f.getElement()->setSoftness(0.5);
-        f.setWarp(nullptr);
-        f.setMaterial(&material);
-        f.select(true);
-        f.setSuspended(false);
+        editAsTheDialog(f, material, [](QxMetaTorusFigure& t) {
+            t.setShapeParameters(6, 2, 0, 0, 45, Qx3DPoint(-1, 0, 0));
+        });
     }
     static std::vector<double> stateOf(const QxMetaTorusFigure& f) {
         const QxMetaTorusElement& e = *f.getElement();
