@@ -1,19 +1,6 @@
 #include "tests/support/render_fixtures/fixture_triangle.h"
 
 #include "geometry/QxGeometryConstants.h"
-#include "geometry/QxRayTriangle.h"
-
-bool FixtureTriangle::crossesPlane(const Qx3DPoint& origin, const Qx3DPoint& direction, double& t,
-                                   double& u, double& v) const {
-    return intersectRayTriangle(a_, b_, c_, direction, origin, t, u, v);
-}
-
-bool FixtureTriangle::hitsInside(const Qx3DPoint& origin, const Qx3DPoint& direction,
-                                 double& t) const {
-    double u = 0.0, v = 0.0;
-    return crossesPlane(origin, direction, t, u, v) && !(t < 5e-5) && !(u < 0.0) && !(v < 0.0) &&
-           !(u + v > 1.0);
-}
 
 bool FixtureTriangle::intersect(const QxRay& ray, QxRayHit& hit) const {
     if (!hitsInside(ray.origin, ray.direction, hit.t)) {

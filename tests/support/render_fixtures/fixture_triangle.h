@@ -5,6 +5,7 @@
 // sample. It has no material, stops no light and shades nothing; the kinds
 // that do more override those calls.
 
+#include "geometry/QxRayTriangle.h"
 #include "render/primitives/QxRayPrimitive.h"
 #include "render/primitives/QxSurfaceSample.h"
 
@@ -39,11 +40,18 @@ public:
 protected:
     // Whether origin + t direction crosses the triangle's plane at t with
     // weights u, v of the second and third corners; inside the triangle when
-    // u, v and u + v lie in [0, 1].
+    // u, v and u + v lie in [0, 1]. Inline, so that a benchmark's triangle
+    // costs no more calls than the tracer's own.
     bool crossesPlane(const Qx3DPoint& origin, const Qx3DPoint& direction, double& t, double& u,
-                      double& v) const;
+                      double& v) const {
+        return intersectRayTriangle(a_, b_, c_, direction, origin, t, u, v);
+    }
     // As crossesPlane, inside the triangle and from t = 5e-5 on.
-    bool hitsInside(const Qx3DPoint& origin, const Qx3DPoint& direction, double& t) const;
+    bool hitsInside(const Qx3DPoint& origin, const Qx3DPoint& direction, double& t) const {
+        double u = 0.0, v = 0.0;
+        return crossesPlane(origin, direction, t, u, v) && !(t < 5e-5) && !(u < 0.0) &&
+               !(v < 0.0) && !(u + v > 1.0);
+    }
 
 private:
     QxSurfaceSample look_;
