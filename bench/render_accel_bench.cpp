@@ -195,16 +195,17 @@ void BM_RenderSceneRays(benchmark::State& state) {
                         const Qx3DPoint segment = light - rays[i].origin;
                         QxVoxelTraversal walk;
                         std::int32_t index = -1;
+                        const float colour[3] = {1, 1, 1};
+                        // One query for the segment, as the tracer makes it.
+                        const QxLightRayQuery query{rays[i].origin, segment, segment, colour, 0, 0,
+                                                    nullptr};
                         if (scene.getVoxelGrid()->collectCellsAlongSegment(segment, rays[i].origin, walk)) {
                             while (hit == nullptr && scene.getVoxelGrid()->nextCandidate(walk, index)) {
                                 ++candidatesTested;
-                                const float colour[3] = {1, 1, 1};
                                 const QxRayPrimitive* p =
                                     scene.getPrimitives()[static_cast<std::size_t>(index)];
                                 QxLightCrossing crossing;
-                                if (p->intersectLightRay(
-                                        {rays[i].origin, segment, segment, colour, 0, 0, nullptr},
-                                        crossing)) {
+                                if (p->intersectLightRay(query, crossing)) {
                                     hit = p;
                                 }
                             }
