@@ -199,12 +199,17 @@ void BM_RenderSceneRays(benchmark::State& state) {
                         // One query for the segment, as the tracer makes it.
                         const QxLightRayQuery query{rays[i].origin, segment, segment, colour, 0, 0,
                                                     nullptr};
+                        // The normals are written by a hit only, as the walk's own were.
+                        QxLightCrossing crossing;
                         if (scene.getVoxelGrid()->collectCellsAlongSegment(segment, rays[i].origin, walk)) {
                             while (hit == nullptr && scene.getVoxelGrid()->nextCandidate(walk, index)) {
                                 ++candidatesTested;
                                 const QxRayPrimitive* p =
                                     scene.getPrimitives()[static_cast<std::size_t>(index)];
-                                QxLightCrossing crossing;
+                                crossing.transmission[0] = crossing.transmission[1] =
+                                    crossing.transmission[2] = 1.0;
+                                crossing.t = 0.0;
+                                crossing.refractiveIndex = 1.0;
                                 if (p->intersectLightRay(query, crossing)) {
                                     hit = p;
                                 }
