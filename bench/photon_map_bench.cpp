@@ -18,6 +18,7 @@
 #include "render/primitives/QxAbstractRenderLight.h"
 #include "render/primitives/QxRayPrimitive.h"
 #include "render/primitives/QxSurfaceSample.h"
+#include "tests/support/render_fixtures/fixture_triangle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,62 +38,11 @@
 namespace {
 
 // A grey diffuse triangle.
-class PhotonBenchTriangle : public QxRayPrimitive {
-public:
-    PhotonBenchTriangle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c)
-        : a_(a), b_(b), c_(c) {
-        look_.diffuse[0] = look_.diffuse[1] = look_.diffuse[2] = 0.7f;
-    }
-    bool hasMultipleHits() const override { return false; }
-    bool intersectLightRay(double[3], double&, Qx3DPoint&, Qx3DPoint&, double&, const Qx3DPoint&,
-                           const Qx3DPoint&, const Qx3DPoint&, const float[3], std::uint8_t,
-                           std::uint8_t, const double*) const override {
-        return false;
-    }
-    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-                   QxSurfaceSample& sample, std::unique_ptr<QxHitContext>&, QxMaterial*& material,
-                   const Qx3DPoint& origin, const Qx3DPoint& direction) const override {
-        double u = 0.0, v = 0.0;
-        if (!intersectRayTriangle(a_, b_, c_, direction, origin, t, u, v) || t < 5e-5 || u < 0.0 ||
-            v < 0.0 || u + v > 1.0) {
-            return false;
-        }
-        geometricNormal = Qx3DPoint::cross(b_ - a_, c_ - a_).normalized();
-        shadingNormal = geometricNormal;
-        sample = look_;
-        material = nullptr;
-        return true;
-    }
-    void shade(double[3], const Qx3DPoint&, const Qx3DPoint&, const QxShadeLights&,
-               const Qx3DPoint&, const Qx3DPoint&, const QxSurfaceSample&, const float[3],
-               const QxHitContext*) const override {}
-    QxMaterial* getMaterial() const override { return nullptr; }
-    bool isTriangle() const override { return true; }
-    bool getPlane(double vertices[9], double plane[4]) const override {
-        const Qx3DPoint* p[3] = {&a_, &b_, &c_};
-        for (int i = 0; i < 3; ++i) {
-            vertices[i * 3] = p[i]->x;
-            vertices[i * 3 + 1] = p[i]->y;
-            vertices[i * 3 + 2] = p[i]->z;
-        }
-        const Qx3DPoint n = Qx3DPoint::cross(b_ - a_, c_ - a_);
-        plane[0] = n.x;
-        plane[1] = n.y;
-        plane[2] = n.z;
-        plane[3] = -Qx3DPoint::dot(n, a_);
-        return true;
-    }
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override {
-        minMax3(a_.x, b_.x, c_.x, maxX, minX);
-        minMax3(a_.y, b_.y, c_.y, maxY, minY);
-        minMax3(a_.z, b_.z, c_.z, maxZ, minZ);
-    }
-
-private:
-    Qx3DPoint a_, b_, c_;
-    QxSurfaceSample look_;
-};
+QxSurfaceSample photonBenchGrey() {
+    QxSurfaceSample look;
+    look.diffuse[0] = look.diffuse[1] = look.diffuse[2] = 0.7f;
+    return look;
+}
 
 // A point light sending photons in uniformly random directions.
 class PhotonBenchLight : public QxAbstractRenderLight {
@@ -136,12 +86,12 @@ public:
 // The room [-1, 1]^3 (two triangles a side) and a cloud of small triangles
 // inside, 10^4 triangles in all.
 struct PhotonBenchRoom {
-    std::vector<std::unique_ptr<PhotonBenchTriangle>> triangles;
+    std::vector<std::unique_ptr<FixtureTriangle>> triangles;
     std::vector<QxRayPrimitive*> list;
 
     PhotonBenchRoom() {
         auto add = [&](const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c) {
-            triangles.push_back(std::make_unique<PhotonBenchTriangle>(a, b, c));
+            triangles.push_back(std::make_unique<FixtureTriangle>(a, b, c, photonBenchGrey()));
             list.push_back(triangles.back().get());
         };
         const Qx3DPoint p[8] = {{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1},

@@ -13,8 +13,8 @@
 // built over the same triangles and walked by the same rays: nearest hit and
 // occlusion, beside Embree's commit and queries.
 
-#include "bench_render_rays.h"
 #include "bench_busy_cores.h"
+#include "bench_render_rays.h"
 #include "bench_thread_count.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxRayTriangle.h"
@@ -26,6 +26,8 @@
 #include "render/primitives/QxTriangleRayPrimitive.h"
 #include "figures/materials/QxMaterial.h"
 #include "mesh/QxTriangleFigure.h"
+#include "tests/support/render_fixtures/fixture_scenes.h"
+#include "tests/support/render_fixtures/fixture_triangle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,61 +43,26 @@ namespace {
 
 thread_local std::int64_t candidatesTested = 0;
 
-// A flat triangle as lean as the tracer's own: the intersect test only.
-class BenchTriangle : public QxRayPrimitive {
+// A flat triangle as lean as the tracer's own: the intersect test only (no
+// sample written), each call counted.
+class BenchTriangle : public FixtureTriangle {
 public:
-    BenchTriangle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c)
-        : a_(a), b_(b), c_(c) {}
-    bool hasMultipleHits() const override { return false; }
-    bool intersectLightRay(double[3], double& t, Qx3DPoint&, Qx3DPoint&, double&,
-                           const Qx3DPoint& origin, const Qx3DPoint& segment, const Qx3DPoint&,
-                           const float[3], std::uint8_t, std::uint8_t,
-                           const double*) const override {
+    using FixtureTriangle::FixtureTriangle;
+    bool intersectLightRay(const QxLightRayQuery& query, QxLightCrossing& crossing) const override {
         double u = 0.0, v = 0.0;
-        return intersectRayTriangle(a_, b_, c_, segment, origin, t, u, v) && t <= 1.0 && u >= 0.0 &&
-               v >= 0.0 && u + v <= 1.0;
+        return crossesPlane(query.origin, query.segment, crossing.t, u, v) && crossing.t <= 1.0 &&
+               u >= 0.0 && v >= 0.0 && u + v <= 1.0;
     }
-    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-                   QxSurfaceSample&, std::unique_ptr<QxHitContext>&, QxMaterial*& material,
-                   const Qx3DPoint& origin, const Qx3DPoint& direction) const override {
+    bool intersect(const QxRay& ray, QxRayHit& hit) const override {
         ++candidatesTested;
-        double u = 0.0, v = 0.0;
-        if (!intersectRayTriangle(a_, b_, c_, direction, origin, t, u, v) || t < 5e-5 || u < 0.0 ||
-            v < 0.0 || u + v > 1.0) {
+        if (!hitsInside(ray.origin, ray.direction, hit.t)) {
             return false;
         }
-        geometricNormal = Qx3DPoint::cross(b_ - a_, c_ - a_).normalized();
-        shadingNormal = geometricNormal;
-        material = nullptr;
+        hit.geometricNormal = unitNormal();
+        hit.shadingNormal = hit.geometricNormal;
+        hit.material = nullptr;
         return true;
     }
-    void shade(double[3], const Qx3DPoint&, const Qx3DPoint&, const QxShadeLights&,
-               const Qx3DPoint&, const Qx3DPoint&, const QxSurfaceSample&, const float[3],
-               const QxHitContext*) const override {}
-    QxMaterial* getMaterial() const override { return nullptr; }
-    bool isTriangle() const override { return true; }
-    bool getPlane(double vertices[9], double plane[4]) const override {
-        const Qx3DPoint* p[3] = {&a_, &b_, &c_};
-        for (int i = 0; i < 3; ++i) {
-            vertices[i * 3] = p[i]->x;
-            vertices[i * 3 + 1] = p[i]->y;
-            vertices[i * 3 + 2] = p[i]->z;
-        }
-        const Qx3DPoint n = Qx3DPoint::cross(b_ - a_, c_ - a_);
-        plane[0] = n.x;
-        plane[1] = n.y;
-        plane[2] = n.z;
-        plane[3] = -Qx3DPoint::dot(n, a_);
-        return true;
-    }
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override {
-        minMax3(a_.x, b_.x, c_.x, maxX, minX);
-        minMax3(a_.y, b_.y, c_.y, maxY, minY);
-        minMax3(a_.z, b_.z, c_.z, maxZ, minZ);
-    }
-
-    Qx3DPoint a_, b_, c_;
 };
 
 struct BenchScene {
@@ -140,20 +107,8 @@ const BenchScene& benchScene(int kind, int count) {
         scene.list.push_back(scene.triangles.back().get());
     };
     if (kind == 0) {
-        const int rings = static_cast<int>(std::sqrt(count / 2.0));
-        const int segments = count / (2 * rings);
-        auto at = [&](int i, int j) {
-            const double theta = std::numbers::pi * i / rings,
-                         phi = 2 * std::numbers::pi * j / segments;
-            return Qx3DPoint(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
-                             std::cos(theta));
-        };
-        for (int i = 0; i < rings; ++i) {
-            for (int j = 0; j < segments; ++j) {
-                add(at(i, j), at(i + 1, j), at(i + 1, j + 1));
-                add(at(i, j), at(i + 1, j + 1), at(i, j + 1));
-            }
-        }
+        forEachUnitSphereTriangle(count, [&](int, int, const Qx3DPoint& a, const Qx3DPoint& b,
+                                             const Qx3DPoint& c) { add(a, b, c); });
     } else {
         std::mt19937 random(11);
         std::uniform_real_distribution<double> position(-1.0, 1.0);
@@ -261,16 +216,17 @@ void BM_RenderSceneRays(benchmark::State& state) {
                                                    geometric, sample, material, context);
                     } else {
                         const Qx3DPoint segment = light - rays[i].origin;
+                        const float colour[3] = {1, 1, 1};
+                        // One query for the segment, as the tracer makes it.
+                        const QxLightRayQuery query{rays[i].origin, segment, segment, colour, 0, 0,
+                                                    nullptr};
                         scene.getPrimitiveBoxes().search(
                             rays[i].origin, segment, 1.0, [&](std::int32_t index) {
                                 ++candidatesTested;
-                                double filter[3] = {1, 1, 1}, t = 0.0, n = 1.0;
-                                const float colour[3] = {1, 1, 1};
                                 const QxRayPrimitive* p =
                                     scene.getPrimitives()[static_cast<std::size_t>(index)];
-                                if (p->intersectLightRay(filter, t, shading, geometric, n,
-                                                         rays[i].origin, segment, segment, colour,
-                                                         0, 0, nullptr)) {
+                                QxLightCrossing crossing;
+                                if (p->intersectLightRay(query, crossing)) {
                                     hit = p;
                                 }
                                 return hit != nullptr;

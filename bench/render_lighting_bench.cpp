@@ -17,6 +17,8 @@
 #include "render/primitives/QxRenderLight.h"
 #include "render/primitives/QxShading.h"
 #include "render/primitives/QxSurfaceSample.h"
+#include "tests/support/render_fixtures/fixture_scenes.h"
+#include "tests/support/render_fixtures/fixture_triangle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,42 +39,33 @@ namespace {
 
 // A flat triangle with a surface sample of its own, shaded by the built-in
 // shader and letting light through by its filter.
-class LightingBenchTriangle : public QxRayPrimitive {
+class LightingBenchTriangle : public FixtureTriangle {
 public:
     LightingBenchTriangle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c,
                           const QxSurfaceSample& s)
-        : a_(a), b_(b), c_(c), sample_(s),
-          normal_(Qx3DPoint::cross(b - a, c - a).normalized()) {}
-    bool hasMultipleHits() const override { return false; }
-    bool intersectLightRay(double transmission[3], double& t, Qx3DPoint& shadingNormal,
-                           Qx3DPoint& geometricNormal, double& refractiveIndex,
-                           const Qx3DPoint& origin, const Qx3DPoint& segment, const Qx3DPoint&,
-                           const float[3], std::uint8_t, std::uint8_t,
-                           const double*) const override {
+        : FixtureTriangle(a, b, c, s), normal_(unitNormal()) {}
+    bool intersectLightRay(const QxLightRayQuery& query, QxLightCrossing& crossing) const override {
         double u = 0.0, v = 0.0;
-        if (!intersectRayTriangle(a_, b_, c_, segment, origin, t, u, v) || u < 0.0 || v < 0.0 ||
+        if (!crossesPlane(query.origin, query.segment, crossing.t, u, v) || u < 0.0 || v < 0.0 ||
             u + v > 1.0) {
             return false;
         }
-        shadingNormal = geometricNormal = normal_;
-        refractiveIndex = sample_.refractiveIndex;
-        const double clear = sample_.opacity > 0.9999 ? 0.0 : 1.0 - sample_.opacity;
+        crossing.shadingNormal = crossing.geometricNormal = normal_;
+        const QxSurfaceSample& look = getLook();
+        crossing.refractiveIndex = look.refractiveIndex;
+        const double clear = look.opacity > 0.9999 ? 0.0 : 1.0 - look.opacity;
         for (int k = 0; k < 3; ++k) {
-            transmission[k] *= sample_.diffuse[k] * clear;
+            crossing.transmission[k] *= look.diffuse[k] * clear;
         }
         return true;
     }
-    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-                   QxSurfaceSample& sample, std::unique_ptr<QxHitContext>&, QxMaterial*& material,
-                   const Qx3DPoint& origin, const Qx3DPoint& direction) const override {
-        double u = 0.0, v = 0.0;
-        if (!intersectRayTriangle(a_, b_, c_, direction, origin, t, u, v) || t < 5e-5 || u < 0.0 ||
-            v < 0.0 || u + v > 1.0) {
+    bool intersect(const QxRay& ray, QxRayHit& hit) const override {
+        if (!hitsInside(ray.origin, ray.direction, hit.t)) {
             return false;
         }
-        shadingNormal = geometricNormal = normal_;
-        sample = sample_;
-        material = nullptr;
+        hit.shadingNormal = hit.geometricNormal = normal_;
+        hit.sample = getLook();
+        hit.material = nullptr;
         return true;
     }
     void shade(double color[3], const Qx3DPoint&, const Qx3DPoint& normal,
@@ -82,33 +75,8 @@ public:
         currentShadingFunction(color, normal, lights.vectors, lights.directions, lights.colors,
                                rayDirection, sample, ambientLight);
     }
-    QxMaterial* getMaterial() const override { return nullptr; }
-    bool isTriangle() const override { return true; }
-    bool getPlane(double vertices[9], double plane[4]) const override {
-        const Qx3DPoint* p[3] = {&a_, &b_, &c_};
-        for (int i = 0; i < 3; ++i) {
-            vertices[i * 3] = p[i]->x;
-            vertices[i * 3 + 1] = p[i]->y;
-            vertices[i * 3 + 2] = p[i]->z;
-        }
-        const Qx3DPoint n = Qx3DPoint::cross(b_ - a_, c_ - a_);
-        plane[0] = n.x;
-        plane[1] = n.y;
-        plane[2] = n.z;
-        plane[3] = -Qx3DPoint::dot(n, a_);
-        return true;
-    }
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override {
-        minMax3(a_.x, b_.x, c_.x, maxX, minX);
-        minMax3(a_.y, b_.y, c_.y, maxY, minY);
-        minMax3(a_.z, b_.z, c_.z, maxZ, minZ);
-    }
-
-    Qx3DPoint a_, b_, c_;
 
 private:
-    QxSurfaceSample sample_;
     Qx3DPoint normal_;
 };
 
@@ -163,21 +131,10 @@ const LightingBenchScene& lightingBenchScene(int mode) {
     };
     add({-4, -4, -1}, {4, -4, -1}, {4, 4, -1}, matte);
     add({-4, -4, -1}, {4, 4, -1}, {-4, 4, -1}, matte);
-    const int rings = static_cast<int>(std::sqrt(lightingBenchTriangles / 2.0));
-    const int segments = lightingBenchTriangles / (2 * rings);
-    auto at = [&](int i, int j) {
-        const double theta = std::numbers::pi * i / rings, phi = 2 * std::numbers::pi * j / segments;
-        return Qx3DPoint(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
-                         std::cos(theta));
-    };
-    for (int i = 0; i < rings; ++i) {
-        for (int j = 0; j < segments; ++j) {
-            const QxSurfaceSample& sample =
-                mode != 2 ? matte : ((i / 8 + j / 8) % 2 == 0 ? mirror : glass);
-            add(at(i, j), at(i + 1, j), at(i + 1, j + 1), sample);
-            add(at(i, j), at(i + 1, j + 1), at(i, j + 1), sample);
-        }
-    }
+    forEachUnitSphereTriangle(lightingBenchTriangles, [&](int i, int j, const Qx3DPoint& a,
+                                                          const Qx3DPoint& b, const Qx3DPoint& c) {
+        add(a, b, c, mode != 2 ? matte : ((i / 8 + j / 8) % 2 == 0 ? mirror : glass));
+    });
     s.figure = std::make_unique<QxLightFigure>(Qx3DPoint(1.5, -1.0, 3.0), 0x00ffffffu, 1.0,
                                                mode == 1 ? kLightArea : kLightPoint);
     if (mode == 1) {

@@ -209,26 +209,18 @@ bool QxMicroTriangleHierarchy::intersectMesh(const Record& r, double& t, Qx3DPoi
         material, origin, direction);
 }
 
-bool QxMicroTriangleHierarchy::intersect(std::size_t i, double& t, Qx3DPoint& shadingNormal,
-                                         Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
-                                         std::unique_ptr<QxHitContext>& context,
-                                         QxMaterial*& material, const Qx3DPoint& origin,
-                                         const Qx3DPoint& direction) const {
+bool QxMicroTriangleHierarchy::intersect(std::size_t i, const QxRay& ray, QxRayHit& hit) const {
     const Record* r = record(i);
     if (r != nullptr && (r->kind == Kind::mesh || r->kind == Kind::plainMesh))
-        return intersectMesh(*r, t, shadingNormal, geometricNormal, sample, material, origin,
-                             direction);
-    return primitives[static_cast<std::size_t>(bvh.getPayload(i))]->intersect(
-        t, shadingNormal, geometricNormal, sample, context, material, origin, direction);
+        return intersectMesh(*r, hit.t, hit.shadingNormal, hit.geometricNormal, hit.sample,
+                             hit.material, ray.origin, ray.direction);
+    return primitives[static_cast<std::size_t>(bvh.getPayload(i))]->intersect(ray, hit);
 }
 
-bool QxMicroTriangleHierarchy::intersectPrimitive(
-    std::size_t j, double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-    QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context, QxMaterial*& material,
-    const Qx3DPoint& origin, const Qx3DPoint& direction, const QxRayPrimitive& primitive) const {
+bool QxMicroTriangleHierarchy::intersectPrimitive(std::size_t j, const QxRay& ray, QxRayHit& hit,
+                                                  const QxRayPrimitive& primitive) const {
     if (j < kinds.size() && (kinds[j] == Kind::mesh || kinds[j] == Kind::plainMesh))
-        return intersectMesh(records[positions[j]], t, shadingNormal, geometricNormal, sample,
-                             material, origin, direction);
-    return primitive.intersect(t, shadingNormal, geometricNormal, sample, context, material,
-                               origin, direction);
+        return intersectMesh(records[positions[j]], hit.t, hit.shadingNormal, hit.geometricNormal,
+                             hit.sample, hit.material, ray.origin, ray.direction);
+    return primitive.intersect(ray, hit);
 }

@@ -137,10 +137,7 @@ public:
     // The intersect of scene primitive j (any primitive of the scene, as the
     // screen grid hands them out); a mesh triangle's is given its corners
     // from its record.
-    bool intersectPrimitive(std::size_t j, double& t, Qx3DPoint& shadingNormal,
-                            Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
-                            std::unique_ptr<QxHitContext>& context, QxMaterial*& material,
-                            const Qx3DPoint& origin, const Qx3DPoint& direction,
+    bool intersectPrimitive(std::size_t j, const QxRay& ray, QxRayHit& hit,
                             const QxRayPrimitive& primitive) const;
 
     // The primitive of hierarchy triangle i (from its record when it has one,
@@ -167,10 +164,7 @@ public:
 
     // The primitive's intersect for hierarchy triangle i; a mesh triangle's
     // is given its corners from the flat array (the same values).
-    bool intersect(std::size_t i, double& t, Qx3DPoint& shadingNormal,
-                   Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
-                   std::unique_ptr<QxHitContext>& context, QxMaterial*& material,
-                   const Qx3DPoint& origin, const Qx3DPoint& direction) const;
+    bool intersect(std::size_t i, const QxRay& ray, QxRayHit& hit) const;
 
 private:
     enum class Kind : std::uint8_t { none, loop, mesh, plainMesh, subdivision, figure, plainFigure };

@@ -72,6 +72,11 @@ struct HitSearch {
         return *made[k];
     }
 
+    void accept(const QxRayPrimitive* hit, QxRayHit& values) {
+        accept(hit, values.t, values.shadingNormal, values.geometricNormal, values.material,
+               values.context);
+    }
+
     void accept(const QxRayPrimitive* hit, double t, const Qx3DPoint& shading,
                 const Qx3DPoint& geometric, QxMaterial* hitMaterial,
                 std::unique_ptr<QxHitContext>& hitContext) {
@@ -155,6 +160,7 @@ const QxRayPrimitive* QxRenderScene::findPrimaryHit(double x, double y, Qx3DPoin
         }
     }
 
+    const QxRay ray{origin, direction};
     HitSearch search;
     float bound = initialBound;
     for (;;) {
@@ -164,20 +170,16 @@ const QxRayPrimitive* QxRenderScene::findPrimaryHit(double x, double y, Qx3DPoin
             break;
         }
         const QxRayPrimitive* primitive = primitives[static_cast<std::size_t>(index)];
-        double t = 0.0;
-        Qx3DPoint shading, geometric;
-        QxMaterial* hitMaterial = nullptr;
-        std::unique_ptr<QxHitContext> hitContext;
-        if (!microTriangles.intersectPrimitive(static_cast<std::size_t>(index), t, shading,
-                                               geometric, search.scratch(), hitContext,
-                                               hitMaterial, origin, direction, *primitive)) {
+        QxRayHit hit(search.scratch());
+        if (!microTriangles.intersectPrimitive(static_cast<std::size_t>(index), ray, hit,
+                                               *primitive)) {
             continue;
         }
-        t += offset;
-        if (t > farLimit || !(t < search.distance)) {
+        hit.t += offset;
+        if (hit.t > farLimit || !(hit.t < search.distance)) {
             continue;
         }
-        search.accept(primitive, t, shading, geometric, hitMaterial, hitContext);
+        search.accept(primitive, hit);
         bound = static_cast<float>(search.distance * depthFactor);
     }
     if (search.primitive == nullptr) {
@@ -268,6 +270,7 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         }
     }
     const bool lastLevel = rayLevel >= getTracedMaxRayLevel();
+    const QxRay ray{origin, segment};
     HitSearch search;
     // The hierarchy's triangles first: only those whose geometry is hit
     // nearer than the best hit so far are asked for the full hit. A triangle
@@ -282,22 +285,17 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
                (t == search.distance && microTriangles.tieRank(i) < bestRank);
     };
     auto askHierarchy = [&](std::size_t i) {
-        double t = 0.0;
-        Qx3DPoint shading, geometric;
-        QxMaterial* hitMaterial = nullptr;
-        std::unique_ptr<QxHitContext> hitContext;
-        if (!microTriangles.intersect(i, t, shading, geometric, search.scratch(), hitContext,
-                                      hitMaterial, origin, segment)) {
+        QxRayHit hit(search.scratch());
+        if (!microTriangles.intersect(i, ray, hit)) {
             return false;
         }
-        if (t > farLimit || !nearer(t, i)) {
+        if (hit.t > farLimit || !nearer(hit.t, i)) {
             return false;
         }
-        if (lastLevel && !(search.scratch().opacity >= opacityLimit)) {
+        if (lastLevel && !(hit.sample.opacity >= opacityLimit)) {
             return false;
         }
-        search.accept(microTriangles.getPrimitive(i), t, shading, geometric, hitMaterial,
-                      hitContext);
+        search.accept(microTriangles.getPrimitive(i), hit);
         bestRank = microTriangles.tieRank(i);
         return true;
     };
@@ -331,27 +329,22 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         if (deferred == noTriangle) {
             return true;
         }
-        Qx3DPoint shading, geometric;
-        QxMaterial* hitMaterial = nullptr;
-        std::unique_ptr<QxHitContext> hitContext;
+        QxRayHit hit(search.scratch());
         if (microTriangles.isFigure(deferred)) {
             // Its primitive's own intersect: the same t, or the walk is
             // done again asking every candidate.
-            double t = 0.0;
-            if (!microTriangles.intersect(deferred, t, shading, geometric, search.scratch(),
-                                          hitContext, hitMaterial, origin, segment) ||
-                !(t == search.distance)) {
+            if (!microTriangles.intersect(deferred, ray, hit) || !(hit.t == search.distance)) {
                 return false;
             }
         } else {
-            microTriangles.completePlainHit(deferred, deferredCrossing, shading, geometric,
-                                            search.scratch(), hitMaterial);
+            hit.t = search.distance;
+            microTriangles.completePlainHit(deferred, deferredCrossing, hit.shadingNormal,
+                                            hit.geometricNormal, hit.sample, hit.material);
         }
-        if (lastLevel && !(search.scratch().opacity >= opacityLimit)) {
+        if (lastLevel && !(hit.sample.opacity >= opacityLimit)) {
             return false;
         }
-        search.accept(microTriangles.getPrimitive(deferred), search.distance, shading, geometric,
-                      hitMaterial, hitContext);
+        search.accept(microTriangles.getPrimitive(deferred), hit);
         return true;
     };
     if (!walkHierarchy(true)) {
@@ -376,23 +369,19 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         double bound = std::min(search.distance, farLimit);
         boxes.walk(origin, segment, bound, [&](std::int32_t index) {
             const QxRayPrimitive* primitive = primitives[static_cast<std::size_t>(index)];
-            double t = 0.0;
-            Qx3DPoint shading, geometric;
-            QxMaterial* hitMaterial = nullptr;
-            std::unique_ptr<QxHitContext> hitContext;
-            if (!primitive->intersect(t, shading, geometric, search.scratch(), hitContext,
-                                      hitMaterial, origin, segment)) {
+            QxRayHit hit(search.scratch());
+            if (!primitive->intersect(ray, hit)) {
                 return;
             }
-            if (t > farLimit || !(t < search.distance || (t == search.distance &&
-                                                          bestBoxIndex >= 0 &&
-                                                          index > bestBoxIndex))) {
+            if (hit.t > farLimit ||
+                !(hit.t < search.distance ||
+                  (hit.t == search.distance && bestBoxIndex >= 0 && index > bestBoxIndex))) {
                 return;
             }
-            if (lastLevel && !(search.scratch().opacity >= opacityLimit)) {
+            if (lastLevel && !(hit.sample.opacity >= opacityLimit)) {
                 return;
             }
-            search.accept(primitive, t, shading, geometric, hitMaterial, hitContext);
+            search.accept(primitive, hit);
             bestBoxIndex = index;
             bound = std::min(search.distance, farLimit);
         });

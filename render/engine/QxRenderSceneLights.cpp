@@ -82,6 +82,8 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
     const bool causticsMode = (photonGlobalIllumination || oneLevelDistribution) && caustics;
     const auto quasi = static_cast<std::uint8_t>(quasiCaustics ? 1 : 0);
     const auto infinite = static_cast<std::uint8_t>(atInfinity ? 1 : 0);
+    const QxLightRayQuery query{
+        origin, segment, direction, lightColor, infinite, quasi, &quasiCausticsStrength};
     QxScratchLease<ShadowCrossingList> crossings;
     crossings->clear();
     bool anyVolume = false;
@@ -101,17 +103,15 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
         const bool repeat = primitive->hasMultipleHits();
         double from = 0.0;
         for (;;) {
-            double trial[3] = {transmission[0], transmission[1], transmission[2]};
-            double t = from;
-            double refraction = 1.0;
-            Qx3DPoint shading, geometric;
-            if (!primitive->intersectLightRay(trial, t, shading, geometric, refraction, origin,
-                                              segment,
-                                              direction, lightColor, infinite, quasi,
-                                              &quasiCausticsStrength) ||
-                !(t <= 1.0)) {
+            QxLightCrossing crossing;
+            std::copy(transmission, transmission + 3, crossing.transmission);
+            crossing.t = from;
+            if (!primitive->intersectLightRay(query, crossing) || !(crossing.t <= 1.0)) {
                 break;
             }
+            const double* trial = crossing.transmission;
+            const double t = crossing.t;
+            const double refraction = crossing.refractiveIndex;
             if (!counted(t)) {
                 const bool mayTransmit = causticsMode ? refraction < 1.000001 : transShadow;
                 if (mayTransmit) {
@@ -126,7 +126,8 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
                     }
                     std::copy(trial, trial + 3, transmission);
                 }
-                crossings->push_back({primitive, t, shading, geometric});
+                crossings->push_back(
+                    {primitive, t, crossing.shadingNormal, crossing.geometricNormal});
                 anyVolume = anyVolume || primitive->hasVolumeShadow();
             }
             // A primitive that ignores the restart point would repeat forever.

@@ -125,8 +125,8 @@ bool QxCylinderRayPrimitive::transform(const Qx3DTMatrix& m) {
     return figure->getSegment().transform(m);
 }
 
-void QxCylinderRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                            double& minX, double& minY, double& minZ) const {
+void QxCylinderRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
+                                            double& minY, double& minZ) const {
     figure->getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
 }
 
@@ -134,18 +134,16 @@ QxMaterial* QxCylinderRayPrimitive::getMaterial() const {
     return figure->getMaterial();
 }
 
-bool QxCylinderRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
-                                       Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
-                                       std::unique_ptr<QxHitContext>&, QxMaterial*& material,
-                                       const Qx3DPoint& origin, const Qx3DPoint& direction) const {
+bool QxCylinderRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
+    auto& [t, shadingNormal, geometricNormal, sample, context, material] = hit;
+    const auto& [origin, direction] = ray;
     material = figure->getMaterial();
     const Qx3DSegment& segment = figure->getSegment();
-    const bool crossMaterials =
-        hasMaterialEntry(material, &QxFunctionalMaterial::getCrossMaterial);
+    const bool crossMaterials = hasMaterialEntry(material, &QxFunctionalMaterial::getCrossMaterial);
     QxCappedCrossings crossings;
     if (!findCylinderCrossings(segment.getStart(), segment.getEnd(), radiusSquared, origin,
-                               direction, direction.normalized(), rayHitTolerance,
-                               crossMaterials, crossings)) {
+                               direction, direction.normalized(), rayHitTolerance, crossMaterials,
+                               crossings)) {
         return false;
     }
     const QxCappedCrossing* reported = crossings.first();
@@ -163,11 +161,11 @@ bool QxCylinderRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
     return false;
 }
 
-bool QxCylinderRayPrimitive::intersectLightRay(
-    double transmission[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-    double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segmentVector,
-    const Qx3DPoint& lightDirection, const float lightColor[3], std::uint8_t atInfinity,
-    std::uint8_t quasiCaustics, const double* quasiCausticsStrength) const {
+bool QxCylinderRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
+                                               QxLightCrossing& lightCrossing) const {
+    auto& [transmission, t, shadingNormal, geometricNormal, refractiveIndex] = lightCrossing;
+    const auto& [origin, segmentVector, lightDirection, lightColor, atInfinity, quasiCaustics,
+                 quasiCausticsStrength] = query;
     const Qx3DSegment& segment = figure->getSegment();
     QxCappedCrossings crossings;
     if (!findCylinderCrossings(segment.getStart(), segment.getEnd(), radiusSquared, origin,
@@ -180,44 +178,12 @@ bool QxCylinderRayPrimitive::intersectLightRay(
     shadingNormal = crossing.normal;
     QxMaterial* material = figure->getMaterial();
     const QxSurfaceSample sample = copyRenderSample(material);
-    QxLightCrossState state{};
-    state.opacity = sample.opacity;
-    state.refractiveIndex = sample.refractiveIndex;
-    for (int c = 0; c < 3; ++c) {
-        state.filter[c] = sample.diffuse[c];
-    }
-    state.shadingNormal = shadingNormal;
-    applyLightCross(*figure, material, sample, state, transmission, origin + segmentVector * t,
-                    origin, segmentVector, lightDirection, lightColor, atInfinity, quasiCaustics,
-                    quasiCausticsStrength);
-    shadingNormal = state.shadingNormal;
-    refractiveIndex = state.refractiveIndex;
+    QxLightCrossState state = startLightCross(sample, shadingNormal);
+    crossLightAt(*figure, material, sample, state, query, lightCrossing,
+                 origin + segmentVector * t);
     return true;
 }
 
-void QxCylinderRayPrimitive::shade(double color[3], const Qx3DPoint& point,
-                                   const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
-                                   const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
-                                   const QxSurfaceSample& sample, const float ambientLight[3],
-                                   const QxHitContext*) const {
-    shadeWithMaterials(*figure, figure->getMaterial(), color, point, shadingNormal, lights,
-                       rayOrigin, rayDirection, sample, ambientLight);
-}
-
-void QxCylinderRayPrimitive::getVolumeEffect(double color[3], double opacity[3],
-                                             bool& stayInside, const QxRayPrimitive* farPrimitive,
-                                             const Qx3DPoint& p1, const Qx3DPoint& p2,
-                                             const Qx3DPoint& p3, const Qx3DPoint& p4,
-                                             const Qx3DPoint& p5, int) const {
-    applyVolumeEffects(*figure, figure->getMaterial(), color, opacity, stayInside, farPrimitive,
-                       p1, p2, p3, p4, p5);
-}
-
-void QxCylinderRayPrimitive::getVolumeShadow(double transmission[3], bool& stayInside,
-                                             const QxRayPrimitive* crossed, const Qx3DPoint& p1,
-                                             const Qx3DPoint& p2, const Qx3DPoint& p3,
-                                             const float color[3], const Qx3DPoint& p4,
-                                             const Qx3DPoint& p5, bool flag) const {
-    applyVolumeShadows(*figure, figure->getMaterial(), transmission, stayInside, crossed, p1, p2,
-                       p3, color, p4, p5, flag);
+QxRecordHeadSource QxCylinderRayPrimitive::recordHead() const {
+    return *figure;
 }

@@ -36,8 +36,7 @@ void fieldTexturePoint(const QxHeightFieldTextureMapping& slot, double u, double
     t = v * slot.vSize + slot.vOffset;
 }
 
-FieldTexel sampleSlot(const QxHeightFieldTextureMapping& slot, double u, double v,
-                      bool filtered) {
+FieldTexel sampleSlot(const QxHeightFieldTextureMapping& slot, double u, double v, bool filtered) {
     double s = 0.0;
     double t = 0.0;
     fieldTexturePoint(slot, u, v, s, t);
@@ -261,8 +260,7 @@ QxMaterial* QxHeightFieldRayPrimitive::getMaterial() const {
 }
 
 bool QxHeightFieldRayPrimitive::hitTest(const Qx3DPoint& direction, const Qx3DPoint& origin,
-                                        double& t, double& u, double& v,
-                                        Qx3DPoint& shadingNormal,
+                                        double& t, double& u, double& v, Qx3DPoint& shadingNormal,
                                         Qx3DPoint& geometricNormal) const {
     if (!canTrace(*figure)) {
         return false;
@@ -401,9 +399,9 @@ bool QxHeightFieldRayPrimitive::hitTest(const Qx3DPoint& direction, const Qx3DPo
     const Qx3DPoint hit = o + d * t;
     u = hit.x / (grid.columns - 1);
     v = hit.y / (grid.rows - 1);
-    geometricNormal = field.placeNormal(crossing.gridNormal.x, crossing.gridNormal.y,
-                                        crossing.gridNormal.z)
-                          .normalized();
+    geometricNormal =
+        field.placeNormal(crossing.gridNormal.x, crossing.gridNormal.y, crossing.gridNormal.z)
+            .normalized();
     shadingNormal = geometricNormal;
     if (figure->smooth) {
         const double wa = 1.0 - crossing.a - crossing.b;
@@ -421,11 +419,9 @@ bool QxHeightFieldRayPrimitive::hitTest(const Qx3DPoint& direction, const Qx3DPo
     return true;
 }
 
-bool QxHeightFieldRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
-                                          Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
-                                          std::unique_ptr<QxHitContext>&, QxMaterial*& material,
-                                          const Qx3DPoint& origin,
-                                          const Qx3DPoint& direction) const {
+bool QxHeightFieldRayPrimitive::intersect(const QxRay& ray, QxRayHit& viewHit) const {
+    auto& [t, shadingNormal, geometricNormal, sample, context, material] = viewHit;
+    const auto& [origin, direction] = ray;
     double found = 0.0;
     double u = 0.0;
     double v = 0.0;
@@ -455,11 +451,11 @@ bool QxHeightFieldRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
     return false;
 }
 
-bool QxHeightFieldRayPrimitive::intersectLightRay(
-    double transmission[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-    double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segment,
-    const Qx3DPoint& lightDirection, const float lightColor[3], std::uint8_t atInfinity,
-    std::uint8_t quasiCaustics, const double* quasiCausticsStrength) const {
+bool QxHeightFieldRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
+                                                  QxLightCrossing& crossing) const {
+    auto& [transmission, t, shadingNormal, geometricNormal, refractiveIndex] = crossing;
+    const auto& [origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
+                 quasiCausticsStrength] = query;
     double u = 0.0;
     double v = 0.0;
     if (!hitTest(segment, origin, t, u, v, shadingNormal, geometricNormal)) {
@@ -474,13 +470,7 @@ bool QxHeightFieldRayPrimitive::intersectLightRay(
     if (isClippedPoint(*figure, u, v)) {
         return true; // the light passes unchanged
     }
-    QxLightCrossState state{};
-    state.opacity = sample.opacity;
-    state.refractiveIndex = sample.refractiveIndex;
-    for (int c = 0; c < 3; ++c) {
-        state.filter[c] = sample.diffuse[c];
-    }
-    state.shadingNormal = shadingNormal;
+    QxLightCrossState state = startLightCross(sample, shadingNormal);
     if (const QxHeightFieldTextureMapping* slot = fieldSlot(*figure, 0)) {
         const FieldTexel texel = sampleSlot(*slot, u, v, true);
         if (!isKeyTexel(*slot->texture, texel)) {
@@ -495,39 +485,10 @@ bool QxHeightFieldRayPrimitive::intersectLightRay(
             state.opacity = fieldTransparency(*slot->texture, texel);
         }
     }
-    applyLightCross(*figure, material, sample, state, transmission, origin + segment * t, origin,
-                    segment, lightDirection, lightColor, atInfinity, quasiCaustics,
-                    quasiCausticsStrength);
-    shadingNormal = state.shadingNormal;
-    refractiveIndex = state.refractiveIndex;
+    crossLightAt(*figure, material, sample, state, query, crossing, origin + segment * t);
     return true;
 }
 
-void QxHeightFieldRayPrimitive::shade(double color[3], const Qx3DPoint& point,
-                                      const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
-                                      const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
-                                      const QxSurfaceSample& sample, const float ambientLight[3],
-                                      const QxHitContext*) const {
-    shadeWithMaterials(*figure, figure->getMaterial(), color, point, shadingNormal, lights,
-                       rayOrigin, rayDirection, sample, ambientLight);
-}
-
-void QxHeightFieldRayPrimitive::getVolumeEffect(double color[3], double opacity[3],
-                                                bool& stayInside,
-                                                const QxRayPrimitive* farPrimitive,
-                                                const Qx3DPoint& p1, const Qx3DPoint& p2,
-                                                const Qx3DPoint& p3, const Qx3DPoint& p4,
-                                                const Qx3DPoint& p5, int) const {
-    applyVolumeEffects(*figure, figure->getMaterial(), color, opacity, stayInside, farPrimitive,
-                       p1, p2, p3, p4, p5);
-}
-
-void QxHeightFieldRayPrimitive::getVolumeShadow(double transmission[3], bool& stayInside,
-                                                const QxRayPrimitive* crossed,
-                                                const Qx3DPoint& p1, const Qx3DPoint& p2,
-                                                const Qx3DPoint& p3, const float color[3],
-                                                const Qx3DPoint& p4, const Qx3DPoint& p5,
-                                                bool flag) const {
-    applyVolumeShadows(*figure, figure->getMaterial(), transmission, stayInside, crossed, p1, p2,
-                       p3, color, p4, p5, flag);
+QxRecordHeadSource QxHeightFieldRayPrimitive::recordHead() const {
+    return *figure;
 }

@@ -66,8 +66,8 @@ bool QxLoopSurfaceRayPrimitive::getPlane(double vertices[9], double plane[4]) co
         vertices[3 * i + 1] = c[i].position.y;
         vertices[3 * i + 2] = c[i].position.z;
     }
-    const Qx3DPoint n = Qx3DPoint::cross(c[2].position - c[1].position,
-                                         c[0].position - c[2].position);
+    const Qx3DPoint n =
+        Qx3DPoint::cross(c[2].position - c[1].position, c[0].position - c[2].position);
     plane[0] = n.x;
     plane[1] = n.y;
     plane[2] = n.z;
@@ -102,10 +102,10 @@ void QxLoopSurfaceRayPrimitive::getTextures(const Corner corners[3], const doubl
         }
         if (c != nullptr) {
             out.hitPointKnown = true;
-            out.hitS = static_cast<float>(entry->u[0] * c[0] + entry->u[1] * c[1] +
-                                          entry->u[2] * c[2]);
-            out.hitT = static_cast<float>(entry->v[0] * c[0] + entry->v[1] * c[1] +
-                                          entry->v[2] * c[2]);
+            out.hitS =
+                static_cast<float>(entry->u[0] * c[0] + entry->u[1] * c[1] + entry->u[2] * c[2]);
+            out.hitT =
+                static_cast<float>(entry->v[0] * c[0] + entry->v[1] * c[1] + entry->v[2] * c[2]);
         }
     }
 }
@@ -138,11 +138,9 @@ bool QxLoopSurfaceRayPrimitive::hitsCorners(const Qx3DPoint points[3], const Qx3
     return intersectRayTriangleWeights(points, origin, direction, 5e-6, t, w, normal);
 }
 
-bool QxLoopSurfaceRayPrimitive::hitMicroTriangle(const Corner corners[3],
-                                                 const Qx3DPoint& origin,
-                                                 const Qx3DPoint& direction, double& t,
-                                                 double w[3], Qx3DPoint& normal,
-                                                 double c[3]) const {
+bool QxLoopSurfaceRayPrimitive::hitMicroTriangle(const Corner corners[3], const Qx3DPoint& origin,
+                                                 const Qx3DPoint& direction, double& t, double w[3],
+                                                 Qx3DPoint& normal, double c[3]) const {
     const Qx3DPoint points[3] = {corners[0].position, corners[1].position, corners[2].position};
     if (!hitsCorners(points, origin, direction, t, w, normal))
         return false;
@@ -154,11 +152,9 @@ bool QxLoopSurfaceRayPrimitive::hitMicroTriangle(const Corner corners[3],
     return !isTextureHole(textures, c);
 }
 
-bool QxLoopSurfaceRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
-                                          Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
-                                          std::unique_ptr<QxHitContext>&, QxMaterial*& material,
-                                          const Qx3DPoint& origin,
-                                          const Qx3DPoint& direction) const {
+bool QxLoopSurfaceRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
+    auto& [t, shadingNormal, geometricNormal, sample, context, material] = hit;
+    const auto& [origin, direction] = ray;
     Corner corners[3];
     getCorners(corners);
     double w[3];
@@ -175,11 +171,11 @@ bool QxLoopSurfaceRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
                                direction, sample, shadingNormal);
 }
 
-bool QxLoopSurfaceRayPrimitive::intersectLightRay(
-    double transmission[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-    double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segment,
-    const Qx3DPoint& lightDirection, const float lightColor[3], std::uint8_t atInfinity,
-    std::uint8_t quasiCaustics, const double* quasiCausticsStrength) const {
+bool QxLoopSurfaceRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
+                                                  QxLightCrossing& crossing) const {
+    auto& [transmission, t, shadingNormal, geometricNormal, refractiveIndex] = crossing;
+    const auto& [origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
+                 quasiCausticsStrength] = query;
     Corner corners[3];
     getCorners(corners);
     double w[3];
@@ -189,64 +185,20 @@ bool QxLoopSurfaceRayPrimitive::intersectLightRay(
     shadingNormal = corners[0].normal * w[0] + corners[1].normal * w[1] + corners[2].normal * w[2];
     QxMaterial* material = getMaterial();
     const QxSurfaceSample sample = copyRenderSample(material);
-    QxLightCrossState state{};
-    state.opacity = sample.opacity;
-    state.refractiveIndex = sample.refractiveIndex;
-    refractiveIndex = sample.refractiveIndex;
-    for (int k = 0; k < 3; ++k)
-        state.filter[k] = sample.diffuse[k];
-    state.shadingNormal = shadingNormal;
+    QxLightCrossState state = startLightCross(sample, shadingNormal);
     applyShadowTextures(corners, c, state.filter, state.opacity, state.shadingNormal);
-    applyLightCross(loopHead(*patch), material, sample, state, transmission,
-                    origin + segment * t, origin, segment, lightDirection, lightColor,
-                    atInfinity, quasiCaustics, quasiCausticsStrength);
-    shadingNormal = state.shadingNormal;
-    refractiveIndex = state.refractiveIndex;
+    crossLightAt(loopHead(*patch), material, sample, state, query, crossing, origin + segment * t);
     return true;
 }
 
-void QxLoopSurfaceRayPrimitive::shade(double color[3], const Qx3DPoint& point,
-                                      const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
-                                      const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
-                                      const QxSurfaceSample& sample, const float ambientLight[3],
-                                      const QxHitContext*) const {
-    shadeWithMaterials(loopHead(*patch), getMaterial(), color, point, shadingNormal, lights,
-                       rayOrigin, rayDirection, sample, ambientLight);
-}
-
-bool QxLoopSurfaceRayPrimitive::hasVolumeEffect() const {
-    return hasMaterialEntry(getMaterial(), &QxFunctionalMaterial::getVolumeEffect);
-}
-
-bool QxLoopSurfaceRayPrimitive::hasVolumeShadow() const {
-    return hasMaterialEntry(getMaterial(), &QxFunctionalMaterial::getVolumeShadow);
-}
-
-void QxLoopSurfaceRayPrimitive::getVolumeEffect(double color[3], double opacity[3],
-                                                bool& stayInside,
-                                                const QxRayPrimitive* farPrimitive,
-                                                const Qx3DPoint& p1, const Qx3DPoint& p2,
-                                                const Qx3DPoint& p3, const Qx3DPoint& p4,
-                                                const Qx3DPoint& p5, int) const {
-    applyVolumeEffects(loopHead(*patch), getMaterial(), color, opacity, stayInside, farPrimitive,
-                       p1, p2, p3, p4, p5);
-}
-
-void QxLoopSurfaceRayPrimitive::getVolumeShadow(double transmission[3], bool& stayInside,
-                                                const QxRayPrimitive* crossed,
-                                                const Qx3DPoint& p1, const Qx3DPoint& p2,
-                                                const Qx3DPoint& p3, const float color[3],
-                                                const Qx3DPoint& p4, const Qx3DPoint& p5,
-                                                bool flag) const {
-    applyVolumeShadows(loopHead(*patch), getMaterial(), transmission, stayInside, crossed, p1,
-                       p2, p3, color, p4, p5, flag);
-}
-
-void makeLoopSurfacePrimitives(std::vector<QxRayPrimitivePtr>& out,
-                               const QxLoopSurfacePatch& patch,
+void makeLoopSurfacePrimitives(std::vector<QxRayPrimitivePtr>& out, const QxLoopSurfacePatch& patch,
                                std::pmr::memory_resource* arena) {
     const int cells = (patch.gridSize - 1) * (patch.gridSize - 1);
     out.reserve(out.size() + static_cast<std::size_t>(std::max(cells, 0)));
     for (int k = 0; k < cells; ++k)
         out.push_back(makeRayPrimitive<QxLoopSurfaceRayPrimitive>(arena, patch, k));
+}
+
+QxRecordHeadSource QxLoopSurfaceRayPrimitive::recordHead() const {
+    return loopHead(*patch);
 }

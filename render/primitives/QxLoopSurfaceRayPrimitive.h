@@ -11,8 +11,8 @@
 // each oriented like the control triangle. isTriangle is false: the scene
 // files the primitive by its box.
 
+#include "render/primitives/QxFigureRayPrimitive.h"
 #include "render/primitives/QxPrimitiveAllocation.h"
-#include "render/primitives/QxRayPrimitive.h"
 
 #include <memory_resource>
 #include <vector>
@@ -20,7 +20,7 @@
 struct QxElementTextures;
 struct QxLoopSurfacePatch;
 
-class QxLoopSurfaceRayPrimitive : public QxRayPrimitive {
+class QxLoopSurfaceRayPrimitive : public QxFigureRayPrimitive {
 public:
     // The patch is not owned and must outlive the primitive.
     QxLoopSurfaceRayPrimitive(const QxLoopSurfacePatch& patch, int microIndex)
@@ -38,42 +38,19 @@ public:
     void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                         double& minZ) const override;
     bool hasMultipleHits() const override { return false; }
-    bool intersectLightRay(double transmission[3], double& t, Qx3DPoint& shadingNormal,
-                           Qx3DPoint& geometricNormal, double& refractiveIndex,
-                           const Qx3DPoint& origin, const Qx3DPoint& segment,
-                           const Qx3DPoint& lightDirection, const float lightColor[3],
-                           std::uint8_t atInfinity, std::uint8_t quasiCaustics,
-                           const double* quasiCausticsStrength) const override;
-    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-                   QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context,
-                   QxMaterial*& material, const Qx3DPoint& origin,
-                   const Qx3DPoint& direction) const override;
-    void shade(double color[3], const Qx3DPoint& point, const Qx3DPoint& shadingNormal,
-               const QxShadeLights& lights, const Qx3DPoint& rayOrigin,
-               const Qx3DPoint& rayDirection, const QxSurfaceSample& sample,
-               const float ambientLight[3], const QxHitContext* context) const override;
+    bool intersectLightRay(const QxLightRayQuery& query, QxLightCrossing& crossing) const override;
+    bool intersect(const QxRay& ray, QxRayHit& hit) const override;
     // The control triangle's own material when the figure sets one, else the
     // figure's.
     QxMaterial* getMaterial() const override;
     bool isTriangle() const override { return false; }
     // The corners and the plane (P2 - P1) x (P0 - P2), d = -(n . P0).
     bool getPlane(double vertices[9], double plane[4]) const override;
-    bool hasVolumeEffect() const override;
-    bool hasVolumeShadow() const override;
-    void getVolumeEffect(double color[3], double opacity[3], bool& stayInside,
-                         const QxRayPrimitive* farPrimitive, const Qx3DPoint& p1,
-                         const Qx3DPoint& p2, const Qx3DPoint& p3, const Qx3DPoint& p4,
-                         const Qx3DPoint& p5, int tracerValue) const override;
-    void getVolumeShadow(double transmission[3], bool& stayInside, const QxRayPrimitive* crossed,
-                         const Qx3DPoint& p1, const Qx3DPoint& p2, const Qx3DPoint& p3,
-                         const float color[3], const Qx3DPoint& p4, const Qx3DPoint& p5,
-                         bool flag) const override;
 
     // The geometric test of every micro-triangle (corners in getCorners
     // order, no holes): t, the corners' weights and the unit normal.
     static bool hitsCorners(const Qx3DPoint points[3], const Qx3DPoint& origin,
-                            const Qx3DPoint& direction, double& t, double w[3],
-                            Qx3DPoint& normal);
+                            const Qx3DPoint& direction, double& t, double w[3], Qx3DPoint& normal);
     static bool hitsCorners(const Qx3DPoint points[3], const Qx3DPoint& origin,
                             const Qx3DPoint& direction, double& t) {
         double w[3];
@@ -95,13 +72,16 @@ public:
     void applyShadowTextures(const Corner corners[3], const double c[3], float filter[3],
                              double& opacity, Qx3DPoint& shadingNormal) const;
 
+protected:
+    QxRecordHeadSource recordHead() const override;
+
 private:
     // The hit on the micro-triangle with the cut-out test: t, the hit
     // weights of the corners, the unit geometric normal and the control
     // weights c.
     bool hitMicroTriangle(const Corner corners[3], const Qx3DPoint& origin,
-                          const Qx3DPoint& direction, double& t, double w[3],
-                          Qx3DPoint& normal, double c[3]) const;
+                          const Qx3DPoint& direction, double& t, double w[3], Qx3DPoint& normal,
+                          double c[3]) const;
 
     const QxLoopSurfacePatch* patch;
     int microIndex;
@@ -109,6 +89,5 @@ private:
 
 // Appends the (N - 1)^2 primitives of the patch, k = 0, 1, ... (band by band),
 // made in the arena when one is given.
-void makeLoopSurfacePrimitives(std::vector<QxRayPrimitivePtr>& out,
-                               const QxLoopSurfacePatch& patch,
+void makeLoopSurfacePrimitives(std::vector<QxRayPrimitivePtr>& out, const QxLoopSurfacePatch& patch,
                                std::pmr::memory_resource* arena = nullptr);

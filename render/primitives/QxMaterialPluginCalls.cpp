@@ -204,6 +204,27 @@ void applyLightCross(const QxRecordHeadSource& figure, const QxMaterial* materia
     }
 }
 
+QxLightCrossState startLightCross(const QxSurfaceSample& sample, const Qx3DPoint& shadingNormal) {
+    QxLightCrossState state{};
+    state.opacity = sample.opacity;
+    state.refractiveIndex = sample.refractiveIndex;
+    for (int c = 0; c < 3; ++c) {
+        state.filter[c] = sample.diffuse[c];
+    }
+    state.shadingNormal = shadingNormal;
+    return state;
+}
+
+void crossLightAt(const QxRecordHeadSource& figure, const QxMaterial* material,
+                  const QxSurfaceSample& sample, QxLightCrossState& state,
+                  const QxLightRayQuery& query, QxLightCrossing& crossing, const Qx3DPoint& point) {
+    applyLightCross(figure, material, sample, state, crossing.transmission, point, query.origin,
+                    query.segment, query.lightDirection, query.lightColor, query.atInfinity,
+                    query.quasiCaustics, query.quasiCausticsStrength);
+    crossing.shadingNormal = state.shadingNormal;
+    crossing.refractiveIndex = state.refractiveIndex;
+}
+
 void attenuateCrossedLight(const QxLightCrossState& state, double transmission[3],
                            const Qx3DPoint& lightDirection, std::uint8_t quasiCaustics,
                            const double* quasiCausticsStrength) {

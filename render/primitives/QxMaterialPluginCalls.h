@@ -69,6 +69,17 @@ void applyLightCross(const QxRecordHeadSource& figure, const QxMaterial* materia
                      std::uint8_t quasiCaustics, const double* quasiCausticsStrength,
                      bool attenuate = true);
 
+// The state a shadow ray crossing a surface of this sample starts from: the
+// sample's diffuse colour as the filter, its opacity and index, and the
+// shading normal.
+QxLightCrossState startLightCross(const QxSurfaceSample& sample, const Qx3DPoint& shadingNormal);
+
+// applyLightCross of the shadow segment at point on the crossing's
+// transmission; the state's shading normal and index become the crossing's.
+void crossLightAt(const QxRecordHeadSource& figure, const QxMaterial* material,
+                  const QxSurfaceSample& sample, QxLightCrossState& state,
+                  const QxLightRayQuery& query, QxLightCrossing& crossing, const Qx3DPoint& point);
+
 // The final step of applyLightCross on its own.
 void attenuateCrossedLight(const QxLightCrossState& state, double transmission[3],
                            const Qx3DPoint& lightDirection, std::uint8_t quasiCaustics,

@@ -67,10 +67,8 @@ bool isMixed(const std::vector<QxModelFigure*>& figures, bool bindingsCount) {
 
 // Weighted sums of every value a sample carries.
 struct CellSums {
-    double ambient[3] = {}, diffuse[3] = {}, specular[3] = {}, reflection[3] = {},
-           emission[3] = {};
-    double shininess = 0, opacity = 0, reflectance = 0, refraction = 0, power = 0,
-           roughness = 0;
+    double ambient[3] = {}, diffuse[3] = {}, specular[3] = {}, reflection[3] = {}, emission[3] = {};
+    double shininess = 0, opacity = 0, reflectance = 0, refraction = 0, power = 0, roughness = 0;
     Qx3DPoint normal{0, 0, 0};
 
     void add(double w, const QxSurfaceSample& s, const Qx3DPoint& n) {
@@ -142,8 +140,8 @@ void getMetaCellBounds(const QxMetaSurface& field, const QxMetaCell& cell, doubl
     }
 }
 
-void QxMetaCellRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                            double& minX, double& minY, double& minZ) const {
+void QxMetaCellRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
+                                            double& minY, double& minZ) const {
     double box[6];
     getMetaCellBounds(*field, *cell, box);
     maxX = box[0];
@@ -154,11 +152,9 @@ void QxMetaCellRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& 
     minZ = box[5];
 }
 
-bool QxMetaCellRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
-                                       Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
-                                       std::unique_ptr<QxHitContext>& context,
-                                       QxMaterial*& material, const Qx3DPoint& origin,
-                                       const Qx3DPoint& direction) const {
+bool QxMetaCellRayPrimitive::intersect(const QxRay& ray, QxRayHit& viewHit) const {
+    auto& [t, shadingNormal, geometricNormal, sample, context, material] = viewHit;
+    const auto& [origin, direction] = ray;
     const MetaCellHitLease lease;
     QxMetaSurface::RayHit& hit = lease.get();
     if (!field->intersectCell(direction, origin, *cell, hit) || !namesFigures(hit)) {
@@ -195,8 +191,8 @@ bool QxMetaCellRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
             if (hasMaterialEntry(own, &QxFunctionalMaterial::getCrossMaterial)) {
                 QxSurfaceSample crossed = part;
                 Qx3DPoint bent = normal;
-                if (applyCrossMaterials(cellHead(*hit.figures[i]), own, hitPoint, origin,
-                                        direction, crossed, bent)) {
+                if (applyCrossMaterials(cellHead(*hit.figures[i]), own, hitPoint, origin, direction,
+                                        crossed, bent)) {
                     part = crossed;
                     normal = bent;
                 } else {
@@ -218,11 +214,11 @@ bool QxMetaCellRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
     return true;
 }
 
-bool QxMetaCellRayPrimitive::intersectLightRay(
-    double transmission[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-    double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segment,
-    const Qx3DPoint& lightDirection, const float lightColor[3], std::uint8_t atInfinity,
-    std::uint8_t quasiCaustics, const double* quasiCausticsStrength) const {
+bool QxMetaCellRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
+                                               QxLightCrossing& lightCrossing) const {
+    auto& [transmission, t, shadingNormal, geometricNormal, refractiveIndex] = lightCrossing;
+    const auto& [origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
+                 quasiCausticsStrength] = query;
     const MetaCellHitLease lease;
     QxMetaSurface::RayHit& hit = lease.get();
     if (!field->intersectCell(segment, origin, *cell, hit) || !namesFigures(hit)) {
@@ -248,11 +244,8 @@ bool QxMetaCellRayPrimitive::intersectLightRay(
         QxMaterial* own = hit.figures.front()->getMaterial();
         QxSurfaceSample sample;
         QxLightCrossState state = startState(own, sample);
-        applyLightCross(cellHead(*hit.figures.front()), own, sample, state, transmission,
-                        crossing, origin, segment, lightDirection, lightColor, atInfinity,
-                        quasiCaustics, quasiCausticsStrength);
-        shadingNormal = state.shadingNormal;
-        refractiveIndex = state.refractiveIndex;
+        crossLightAt(cellHead(*hit.figures.front()), own, sample, state, query, lightCrossing,
+                     crossing);
         return true;
     }
     const double total = weightTotal(hit.weights);
@@ -286,8 +279,7 @@ bool QxMetaCellRayPrimitive::intersectLightRay(
     mean.opacity = opacity / total;
     mean.refractiveIndex = refraction / total;
     mean.shadingNormal = normal * (1.0 / total);
-    attenuateCrossedLight(mean, transmission, lightDirection, quasiCaustics,
-                          quasiCausticsStrength);
+    attenuateCrossedLight(mean, transmission, lightDirection, quasiCaustics, quasiCausticsStrength);
     shadingNormal = mean.shadingNormal;
     refractiveIndex = mean.refractiveIndex;
     return true;
@@ -306,9 +298,8 @@ void QxMetaCellRayPrimitive::shade(double color[3], const Qx3DPoint& point,
     }
     const std::vector<QxModelFigure*>& figures = cellContext->figures;
     if (!isMixed(figures, false)) {
-        shadeWithMaterials(cellHead(*figures.front()), figures.front()->getMaterial(), color,
-                           point, shadingNormal, lights, rayOrigin, rayDirection, sample,
-                           ambientLight);
+        shadeWithMaterials(cellHead(*figures.front()), figures.front()->getMaterial(), color, point,
+                           shadingNormal, lights, rayOrigin, rayDirection, sample, ambientLight);
         return;
     }
     double sum[3] = {0, 0, 0};

@@ -42,16 +42,16 @@ std::vector<QxNurbsPatchHit>& shadowRayHits() {
 } // namespace
 
 QxNurbsPatchRayPrimitive::QxNurbsPatchRayPrimitive(int degreeU, int degreeV,
-                                                   QxNurbsSurfaceFigure& figure,
-                                                   double tolerance, bool trimmed,
-                                                   double uLowest, double uHighest,
+                                                   QxNurbsSurfaceFigure& figure, double tolerance,
+                                                   bool trimmed, double uLowest, double uHighest,
                                                    double vLowest, double vHighest,
                                                    std::span<const Qx4DPoint> controlPoints,
                                                    std::pmr::memory_resource* arena)
-    : control(arena != nullptr ? arena : std::pmr::get_default_resource()), degreeU(degreeU), degreeV(degreeV),
-      uLow(static_cast<float>(uLowest)), uWidth(static_cast<float>(uHighest - uLowest)),
-      vLow(static_cast<float>(vLowest)), vWidth(static_cast<float>(vHighest - vLowest)),
-      tolerance(static_cast<float>(tolerance)), trimmed(trimmed), figure(&figure) {
+    : control(arena != nullptr ? arena : std::pmr::get_default_resource()), degreeU(degreeU),
+      degreeV(degreeV), uLow(static_cast<float>(uLowest)),
+      uWidth(static_cast<float>(uHighest - uLowest)), vLow(static_cast<float>(vLowest)),
+      vWidth(static_cast<float>(vHighest - vLowest)), tolerance(static_cast<float>(tolerance)),
+      trimmed(trimmed), figure(&figure) {
     control.reserve(4 * controlPoints.size());
     for (const Qx4DPoint& p : controlPoints) {
         control.push_back(static_cast<float>(p.x));
@@ -116,8 +116,8 @@ void QxNurbsPatchRayPrimitive::findHits(const Qx3DPoint& origin, const Qx3DPoint
         QxNurbsPatchHit hit;
         hit.u = candidatesU[c];
         hit.v = candidatesV[c];
-        if (!evaluateRationalBezierPatch(hit.point, hit.derivativeU, hit.derivativeV, grid,
-                                         degreeU, degreeV, hit.u, hit.v)) {
+        if (!evaluateRationalBezierPatch(hit.point, hit.derivativeU, hit.derivativeV, grid, degreeU,
+                                         degreeV, hit.u, hit.v)) {
             continue;
         }
         const double d = Qx3DPoint::dot(hit.point - origin, unit);
@@ -133,9 +133,9 @@ void QxNurbsPatchRayPrimitive::findHits(const Qx3DPoint& origin, const Qx3DPoint
             continue;
         }
         hit.t = d / length;
-        const auto at = std::lower_bound(
-            hits.begin(), hits.end(), hit.t,
-            [](const QxNurbsPatchHit& kept, double t) { return kept.t < t; });
+        const auto at =
+            std::lower_bound(hits.begin(), hits.end(), hit.t,
+                             [](const QxNurbsPatchHit& kept, double t) { return kept.t < t; });
         if (at != hits.end() && at->t == hit.t) {
             continue; // one crossing per distance
         }
@@ -143,11 +143,9 @@ void QxNurbsPatchRayPrimitive::findHits(const Qx3DPoint& origin, const Qx3DPoint
     }
 }
 
-bool QxNurbsPatchRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
-                                         Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
-                                         std::unique_ptr<QxHitContext>&, QxMaterial*& material,
-                                         const Qx3DPoint& origin,
-                                         const Qx3DPoint& direction) const {
+bool QxNurbsPatchRayPrimitive::intersect(const QxRay& viewRay, QxRayHit& viewHit) const {
+    auto& [t, shadingNormal, geometricNormal, sample, context, material] = viewHit;
+    const auto& [origin, direction] = viewRay;
     std::vector<QxNurbsPatchHit>& hits = viewRayHits();
     findHits(origin, direction, hits);
     if (hits.empty()) {
@@ -165,8 +163,8 @@ bool QxNurbsPatchRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
             shadingNormal = -shadingNormal;
         }
         geometricNormal = shadingNormal;
-        applyNurbsPatchTextures(*figure, sample, shadingNormal, hit.derivativeU,
-                                hit.derivativeV, hit.U, hit.V);
+        applyNurbsPatchTextures(*figure, sample, shadingNormal, hit.derivativeU, hit.derivativeV,
+                                hit.U, hit.V);
         return true;
     }
     // With cross-material entries the normal keeps the patch's orientation,
@@ -177,13 +175,13 @@ bool QxNurbsPatchRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
         sample.material = material;
         shadingNormal = patchNormal(hit);
         geometricNormal = shadingNormal;
-        applyNurbsPatchTextures(*figure, sample, shadingNormal, hit.derivativeU,
-                                hit.derivativeV, hit.U, hit.V);
+        applyNurbsPatchTextures(*figure, sample, shadingNormal, hit.derivativeU, hit.derivativeV,
+                                hit.U, hit.V);
         // The entries' emission power is not taken back: the patch keeps its
         // own, and the emission flag follows the new colour with it.
         const double power = sample.getEmissionPower();
-        if (applyCrossMaterials(patchHead(*figure), material, hit.point, origin, direction,
-                                sample, shadingNormal)) {
+        if (applyCrossMaterials(patchHead(*figure), material, hit.point, origin, direction, sample,
+                                shadingNormal)) {
             sample.setEmissionPower(power);
             t = hit.t;
             return true;
@@ -192,11 +190,11 @@ bool QxNurbsPatchRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
     return false;
 }
 
-bool QxNurbsPatchRayPrimitive::intersectLightRay(
-    double transmission[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-    double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segment,
-    const Qx3DPoint& lightDirection, const float lightColor[3], std::uint8_t atInfinity,
-    std::uint8_t quasiCaustics, const double* quasiCausticsStrength) const {
+bool QxNurbsPatchRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
+                                                 QxLightCrossing& crossing) const {
+    auto& [transmission, t, shadingNormal, geometricNormal, refractiveIndex] = crossing;
+    const auto& [origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
+                 quasiCausticsStrength] = query;
     const double length = segment.length();
     if (!(length > 0.0)) {
         return false;
@@ -219,48 +217,13 @@ bool QxNurbsPatchRayPrimitive::intersectLightRay(
     geometricNormal = shadingNormal;
     QxMaterial* material = figure->getMaterial();
     const QxSurfaceSample sample = copyRenderSample(material);
-    QxLightCrossState state{};
-    state.opacity = sample.opacity;
-    state.refractiveIndex = sample.refractiveIndex;
-    for (int c = 0; c < 3; ++c) {
-        state.filter[c] = sample.diffuse[c];
-    }
-    state.shadingNormal = shadingNormal;
+    QxLightCrossState state = startLightCross(sample, shadingNormal);
     applyNurbsPatchLightTextures(*figure, state.filter, state.opacity, state.shadingNormal,
                                  hit.derivativeU, hit.derivativeV, hit.U, hit.V);
-    applyLightCross(patchHead(*figure), material, sample, state, transmission, hit.point, origin,
-                    segment, lightDirection, lightColor, atInfinity, quasiCaustics,
-                    quasiCausticsStrength);
-    shadingNormal = state.shadingNormal;
-    refractiveIndex = state.refractiveIndex;
+    crossLightAt(patchHead(*figure), material, sample, state, query, crossing, hit.point);
     return true;
 }
 
-void QxNurbsPatchRayPrimitive::shade(double color[3], const Qx3DPoint& point,
-                                     const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
-                                     const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
-                                     const QxSurfaceSample& sample, const float ambientLight[3],
-                                     const QxHitContext*) const {
-    shadeWithMaterials(patchHead(*figure), figure->getMaterial(), color, point, shadingNormal,
-                       lights, rayOrigin, rayDirection, sample, ambientLight);
-}
-
-void QxNurbsPatchRayPrimitive::getVolumeEffect(double color[3], double opacity[3],
-                                               bool& stayInside,
-                                               const QxRayPrimitive* farPrimitive,
-                                               const Qx3DPoint& p1, const Qx3DPoint& p2,
-                                               const Qx3DPoint& p3, const Qx3DPoint& p4,
-                                               const Qx3DPoint& p5, int) const {
-    applyVolumeEffects(patchHead(*figure), figure->getMaterial(), color, opacity, stayInside,
-                       farPrimitive, p1, p2, p3, p4, p5);
-}
-
-void QxNurbsPatchRayPrimitive::getVolumeShadow(double transmission[3], bool& stayInside,
-                                               const QxRayPrimitive* crossed,
-                                               const Qx3DPoint& p1, const Qx3DPoint& p2,
-                                               const Qx3DPoint& p3, const float color[3],
-                                               const Qx3DPoint& p4, const Qx3DPoint& p5,
-                                               bool flag) const {
-    applyVolumeShadows(patchHead(*figure), figure->getMaterial(), transmission, stayInside,
-                       crossed, p1, p2, p3, color, p4, p5, flag);
+QxRecordHeadSource QxNurbsPatchRayPrimitive::recordHead() const {
+    return patchHead(*figure);
 }

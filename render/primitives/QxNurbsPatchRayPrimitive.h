@@ -12,7 +12,7 @@
 // before any ray runs; the primitive only reads it, and a figure without one
 // is not trimmed.
 
-#include "render/primitives/QxRayPrimitive.h"
+#include "render/primitives/QxFigureRayPrimitive.h"
 
 #include "geometry/Qx4DPoint.h"
 
@@ -25,17 +25,17 @@ class QxTrimRegion;
 
 // One crossing of a ray with a patch, as the hit search reports it.
 struct QxNurbsPatchHit {
-    double t = 0.0;      // in units of the direction as searched
-    double u = 0.0;      // patch parameters in [0, 1]
+    double t = 0.0; // in units of the direction as searched
+    double u = 0.0; // patch parameters in [0, 1]
     double v = 0.0;
     Qx3DPoint point;
     Qx3DPoint derivativeU;
     Qx3DPoint derivativeV;
-    float U = 0.0f;      // the figure's normalised parameters
+    float U = 0.0f; // the figure's normalised parameters
     float V = 0.0f;
 };
 
-class QxNurbsPatchRayPrimitive : public QxRayPrimitive {
+class QxNurbsPatchRayPrimitive : public QxFigureRayPrimitive {
 public:
     // Degrees p and q, the figure (not owned), the world tolerance, whether
     // hits are tested against the trim curves, the patch's rectangle in the
@@ -55,29 +55,9 @@ public:
     void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                         double& minZ) const override;
     bool hasMultipleHits() const override { return true; }
-    bool intersectLightRay(double transmission[3], double& t, Qx3DPoint& shadingNormal,
-                           Qx3DPoint& geometricNormal, double& refractiveIndex,
-                           const Qx3DPoint& origin, const Qx3DPoint& segment,
-                           const Qx3DPoint& lightDirection, const float lightColor[3],
-                           std::uint8_t atInfinity, std::uint8_t quasiCaustics,
-                           const double* quasiCausticsStrength) const override;
-    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-                   QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context,
-                   QxMaterial*& material, const Qx3DPoint& origin,
-                   const Qx3DPoint& direction) const override;
-    void shade(double color[3], const Qx3DPoint& point, const Qx3DPoint& shadingNormal,
-               const QxShadeLights& lights, const Qx3DPoint& rayOrigin,
-               const Qx3DPoint& rayDirection, const QxSurfaceSample& sample,
-               const float ambientLight[3], const QxHitContext* context) const override;
+    bool intersectLightRay(const QxLightRayQuery& query, QxLightCrossing& crossing) const override;
+    bool intersect(const QxRay& ray, QxRayHit& hit) const override;
     QxMaterial* getMaterial() const override;
-    void getVolumeEffect(double color[3], double opacity[3], bool& stayInside,
-                         const QxRayPrimitive* farPrimitive, const Qx3DPoint& p1,
-                         const Qx3DPoint& p2, const Qx3DPoint& p3, const Qx3DPoint& p4,
-                         const Qx3DPoint& p5, int tracerValue) const override;
-    void getVolumeShadow(double transmission[3], bool& stayInside, const QxRayPrimitive* crossed,
-                         const Qx3DPoint& p1, const Qx3DPoint& p2, const Qx3DPoint& p3,
-                         const float color[3], const Qx3DPoint& p4, const Qx3DPoint& p5,
-                         bool flag) const override;
 
     // The crossings of the ray origin + t direction in increasing t, those
     // within four tolerances of the origin, trimmed away or in a texture
@@ -102,6 +82,9 @@ public:
     // Control point k as stored (homogeneous, single precision).
     Qx4DPoint getControlPoint(std::size_t k) const;
     std::size_t getControlPointCount() const { return control.size() / 4; }
+
+protected:
+    QxRecordHeadSource recordHead() const override;
 
 private:
     std::pmr::vector<float> control; // x w, y w, z w, w per point

@@ -54,13 +54,19 @@ void QxNurbsSurfaceRayPrimitive::getTextures(QxElementTextures& textures) const 
         bool even = true;
         figure->getTriangleTexCoords(triangle, u, v, even);
         if (even) {
-            a[0] = u[0]; b[0] = v[0];
-            a[1] = u[1]; b[1] = v[0];
-            a[2] = u[0]; b[2] = v[1];
+            a[0] = u[0];
+            b[0] = v[0];
+            a[1] = u[1];
+            b[1] = v[0];
+            a[2] = u[0];
+            b[2] = v[1];
         } else {
-            a[0] = u[1]; b[0] = v[0];
-            a[1] = u[1]; b[1] = v[1];
-            a[2] = u[0]; b[2] = v[1];
+            a[0] = u[1];
+            b[0] = v[0];
+            a[1] = u[1];
+            b[1] = v[1];
+            a[2] = u[0];
+            b[2] = v[1];
         }
     }
     for (int kind = 0; kind < 7; ++kind) {
@@ -117,11 +123,9 @@ bool QxNurbsSurfaceRayPrimitive::getPlane(double vertices[9], double plane[4]) c
     return true;
 }
 
-bool QxNurbsSurfaceRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
-                                           Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
-                                           std::unique_ptr<QxHitContext>&, QxMaterial*& material,
-                                           const Qx3DPoint& origin,
-                                           const Qx3DPoint& direction) const {
+bool QxNurbsSurfaceRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
+    auto& [t, shadingNormal, geometricNormal, sample, context, material] = hit;
+    const auto& [origin, direction] = ray;
     QxElementTextures textures;
     Qx3DPoint corners[3];
     double w[3];
@@ -139,11 +143,11 @@ bool QxNurbsSurfaceRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
                                direction, sample, shadingNormal);
 }
 
-bool QxNurbsSurfaceRayPrimitive::intersectLightRay(
-    double transmission[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-    double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segment,
-    const Qx3DPoint& lightDirection, const float lightColor[3], std::uint8_t atInfinity,
-    std::uint8_t quasiCaustics, const double* quasiCausticsStrength) const {
+bool QxNurbsSurfaceRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
+                                                   QxLightCrossing& crossing) const {
+    auto& [transmission, t, shadingNormal, geometricNormal, refractiveIndex] = crossing;
+    const auto& [origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
+                 quasiCausticsStrength] = query;
     QxElementTextures textures;
     Qx3DPoint corners[3];
     double w[3];
@@ -158,31 +162,6 @@ bool QxNurbsSurfaceRayPrimitive::intersectLightRay(
     return true;
 }
 
-void QxNurbsSurfaceRayPrimitive::shade(double color[3], const Qx3DPoint& point,
-                                       const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
-                                       const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
-                                       const QxSurfaceSample& sample, const float ambientLight[3],
-                                       const QxHitContext*) const {
-    shadeWithMaterials(surfaceHead(*figure), figure->getMaterial(), color, point, shadingNormal,
-                       lights, rayOrigin, rayDirection, sample, ambientLight);
-}
-
-void QxNurbsSurfaceRayPrimitive::getVolumeEffect(double color[3], double opacity[3],
-                                                 bool& stayInside,
-                                                 const QxRayPrimitive* farPrimitive,
-                                                 const Qx3DPoint& p1, const Qx3DPoint& p2,
-                                                 const Qx3DPoint& p3, const Qx3DPoint& p4,
-                                                 const Qx3DPoint& p5, int) const {
-    applyVolumeEffects(surfaceHead(*figure), figure->getMaterial(), color, opacity, stayInside,
-                       farPrimitive, p1, p2, p3, p4, p5);
-}
-
-void QxNurbsSurfaceRayPrimitive::getVolumeShadow(double transmission[3], bool& stayInside,
-                                                 const QxRayPrimitive* crossed,
-                                                 const Qx3DPoint& p1, const Qx3DPoint& p2,
-                                                 const Qx3DPoint& p3, const float color[3],
-                                                 const Qx3DPoint& p4, const Qx3DPoint& p5,
-                                                 bool flag) const {
-    applyVolumeShadows(surfaceHead(*figure), figure->getMaterial(), transmission, stayInside,
-                       crossed, p1, p2, p3, color, p4, p5, flag);
+QxRecordHeadSource QxNurbsSurfaceRayPrimitive::recordHead() const {
+    return surfaceHead(*figure);
 }

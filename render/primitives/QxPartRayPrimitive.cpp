@@ -66,10 +66,9 @@ void QxPartRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ
     figure->getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
 }
 
-bool QxPartRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
-                                   Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
-                                   std::unique_ptr<QxHitContext>& context, QxMaterial*& material,
-                                   const Qx3DPoint& origin, const Qx3DPoint& direction) const {
+bool QxPartRayPrimitive::intersect(const QxRay& ray, QxRayHit& viewHit) const {
+    auto& [t, shadingNormal, geometricNormal, sample, context, material] = viewHit;
+    const auto& [origin, direction] = ray;
     const Qx3DPoint localOrigin = toLocalPoint(origin);
     const Qx3DPoint localDirection = toLocalVector(direction);
     Qx3DPoint localPoint;
@@ -96,11 +95,11 @@ bool QxPartRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
     return true;
 }
 
-bool QxPartRayPrimitive::intersectLightRay(
-    double transmission[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-    double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segment,
-    const Qx3DPoint& lightDirection, const float[3], std::uint8_t, std::uint8_t quasiCaustics,
-    const double* quasiCausticsStrength) const {
+bool QxPartRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
+                                           QxLightCrossing& crossing) const {
+    auto& [transmission, t, shadingNormal, geometricNormal, refractiveIndex] = crossing;
+    const auto& [origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
+                 quasiCausticsStrength] = query;
     const Qx3DPoint localOrigin = toLocalPoint(origin + segment * t);
     const Qx3DPoint localDirection = toLocalVector(segment);
     Qx3DPoint localPoint;

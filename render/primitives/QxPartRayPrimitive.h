@@ -35,16 +35,8 @@ public:
     void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                         double& minZ) const override;
     bool hasMultipleHits() const override { return true; }
-    bool intersectLightRay(double transmission[3], double& t, Qx3DPoint& shadingNormal,
-                           Qx3DPoint& geometricNormal, double& refractiveIndex,
-                           const Qx3DPoint& origin, const Qx3DPoint& segment,
-                           const Qx3DPoint& lightDirection, const float lightColor[3],
-                           std::uint8_t atInfinity, std::uint8_t quasiCaustics,
-                           const double* quasiCausticsStrength) const override;
-    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-                   QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context,
-                   QxMaterial*& material, const Qx3DPoint& origin,
-                   const Qx3DPoint& direction) const override;
+    bool intersectLightRay(const QxLightRayQuery& query, QxLightCrossing& crossing) const override;
+    bool intersect(const QxRay& ray, QxRayHit& hit) const override;
     void shade(double color[3], const Qx3DPoint& point, const Qx3DPoint& shadingNormal,
                const QxShadeLights& lights, const Qx3DPoint& rayOrigin,
                const Qx3DPoint& rayDirection, const QxSurfaceSample& sample,

@@ -9,7 +9,7 @@
 // - A primitive refers to its figure and the figure's material; it owns
 //   nothing else and never changes between creation and destruction, so every
 //   operation but destruction may run on all render threads at once.
-// - A miss is a false result; outputs may then be partly written.
+// - A miss is a false result; the hit or crossing may then be partly written.
 
 #include "geometry/Qx3DFigure.h"
 #include "geometry/Qx3DPoint.h"
@@ -43,6 +43,56 @@ struct QxShadeLights {
     std::span<const std::uint8_t> atInfinity; // 1 for a parallel light
 };
 
+// A view ray: its points are origin + t * direction, the direction as given
+// (not normalised).
+struct QxRay {
+    Qx3DPoint origin;
+    Qx3DPoint direction;
+};
+
+// What a view ray's hit gives the tracer: the point is ray.origin + t *
+// ray.direction; the normals are unit (the shading one possibly bent by a
+// functional material); sample holds the surface after textures and
+// functional materials; material is the hit's material; context is what the
+// primitive's shade wants back. The sample is the caller's buffer, so that a
+// candidate's hit never overwrites the best one's.
+struct QxRayHit {
+    explicit QxRayHit(QxSurfaceSample& buffer) : sample(buffer) {}
+
+    double t = 0.0;
+    Qx3DPoint shadingNormal;
+    Qx3DPoint geometricNormal;
+    QxSurfaceSample& sample;
+    std::unique_ptr<QxHitContext> context;
+    QxMaterial* material = nullptr;
+};
+
+// A shadow segment from origin to the light's end, origin + segment;
+// lightDirection is the unit direction towards the light. lightColor and
+// atInfinity are only passed on to plug-ins; the last two are the scene's
+// quasi-caustics switch and strength.
+struct QxLightRayQuery {
+    Qx3DPoint origin;
+    Qx3DPoint segment;
+    Qx3DPoint lightDirection;
+    const float* lightColor = nullptr;
+    std::uint8_t atInfinity = 0;
+    std::uint8_t quasiCaustics = 0;
+    const double* quasiCausticsStrength = nullptr;
+};
+
+// A shadow segment's crossing. transmission: in, the light passed so far per
+// channel; out, multiplied by the primitive's filter. t: in, the fraction of
+// the segment beyond which a primitive with multiple hits seeks a further
+// crossing; out, the crossing as a fraction of the segment.
+struct QxLightCrossing {
+    double transmission[3] = {1.0, 1.0, 1.0};
+    double t = 0.0;
+    Qx3DPoint shadingNormal;
+    Qx3DPoint geometricNormal;
+    double refractiveIndex = 1.0;
+};
+
 // The value getMaterial answers for a primitive that has no single material
 // (part and metaball-cell primitives). It differs from null and from every
 // material, so comparing two primitives' materials never matches it.
@@ -58,29 +108,13 @@ public:
     // True when one ray can meet the primitive more than once.
     virtual bool hasMultipleHits() const = 0;
 
-    // Shadow segment test. transmission: the light passed so far, per channel,
-    // multiplied by the primitive's filter. t: in, the fraction of the segment
-    // beyond which a primitive with multiple hits seeks a further crossing;
-    // out, the crossing as a fraction of the segment. segment runs from origin
-    // to the light's end; lightDirection is the unit direction towards it.
-    // lightColor and atInfinity are only passed on to plug-ins; the last two
-    // are the scene's quasi-caustics switch and strength. True when the
-    // segment crosses the primitive.
-    virtual bool intersectLightRay(double transmission[3], double& t, Qx3DPoint& shadingNormal,
-                                   Qx3DPoint& geometricNormal, double& refractiveIndex,
-                                   const Qx3DPoint& origin, const Qx3DPoint& segment,
-                                   const Qx3DPoint& lightDirection, const float lightColor[3],
-                                   std::uint8_t atInfinity, std::uint8_t quasiCaustics,
-                                   const double* quasiCausticsStrength) const = 0;
+    // Shadow segment test: true when the segment crosses the primitive, with
+    // the crossing's values in crossing (see QxLightCrossing).
+    virtual bool intersectLightRay(const QxLightRayQuery& query,
+                                   QxLightCrossing& crossing) const = 0;
 
-    // View ray test: on true the hit point is origin + t * direction (the
-    // direction as passed), the normals are unit (the shading one possibly
-    // bent by a functional material), the sample holds the surface after
-    // textures and functional materials, and material is the hit's material.
-    virtual bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-                           QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context,
-                           QxMaterial*& material, const Qx3DPoint& origin,
-                           const Qx3DPoint& direction) const = 0;
+    // View ray test: true on a hit, with its values in hit (see QxRayHit).
+    virtual bool intersect(const QxRay& ray, QxRayHit& hit) const = 0;
 
     // Adds the colour of a hit under the lights to color.
     virtual void shade(double color[3], const Qx3DPoint& point, const Qx3DPoint& shadingNormal,

@@ -18,23 +18,11 @@ public:
         target->getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
     }
     bool hasMultipleHits() const override { return target->hasMultipleHits(); }
-    bool intersectLightRay(double transmission[3], double& t, Qx3DPoint& shadingNormal,
-                           Qx3DPoint& geometricNormal, double& refractiveIndex,
-                           const Qx3DPoint& origin, const Qx3DPoint& segment,
-                           const Qx3DPoint& lightDirection, const float lightColor[3],
-                           std::uint8_t atInfinity, std::uint8_t quasiCaustics,
-                           const double* quasiCausticsStrength) const override {
-        return target->intersectLightRay(transmission, t, shadingNormal, geometricNormal,
-                                         refractiveIndex, origin, segment, lightDirection,
-                                         lightColor, atInfinity, quasiCaustics,
-                                         quasiCausticsStrength);
+    bool intersectLightRay(const QxLightRayQuery& query, QxLightCrossing& crossing) const override {
+        return target->intersectLightRay(query, crossing);
     }
-    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-                   QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context,
-                   QxMaterial*& material, const Qx3DPoint& origin,
-                   const Qx3DPoint& direction) const override {
-        return target->intersect(t, shadingNormal, geometricNormal, sample, context, material,
-                                 origin, direction);
+    bool intersect(const QxRay& ray, QxRayHit& hit) const override {
+        return target->intersect(ray, hit);
     }
     void shade(double color[3], const Qx3DPoint& point, const Qx3DPoint& shadingNormal,
                const QxShadeLights& lights, const Qx3DPoint& rayOrigin,
@@ -62,8 +50,7 @@ public:
                          const Qx3DPoint& p1, const Qx3DPoint& p2, const Qx3DPoint& p3,
                          const float color[3], const Qx3DPoint& p4, const Qx3DPoint& p5,
                          bool flag) const override {
-        target->getVolumeShadow(transmission, stayInside, crossed, p1, p2, p3, color, p4, p5,
-                                flag);
+        target->getVolumeShadow(transmission, stayInside, crossed, p1, p2, p3, color, p4, p5, flag);
     }
 
     const QxRayPrimitive& getTarget() const { return *target; }

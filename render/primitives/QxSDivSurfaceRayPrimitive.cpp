@@ -32,13 +32,19 @@ void cornerParameters(const QxSDivSubdividedTriangle& cell, bool odd, float u[3]
     const float b0 = cell.parameters[2];
     const float b1 = cell.parameters[3];
     if (!odd) {
-        u[0] = a0; v[0] = b0;
-        u[1] = a1; v[1] = b0;
-        u[2] = a0; v[2] = b1;
+        u[0] = a0;
+        v[0] = b0;
+        u[1] = a1;
+        v[1] = b0;
+        u[2] = a0;
+        v[2] = b1;
     } else {
-        u[0] = a1; v[0] = b1;
-        u[1] = a0; v[1] = b1;
-        u[2] = a1; v[2] = b0;
+        u[0] = a1;
+        v[0] = b1;
+        u[1] = a0;
+        v[1] = b1;
+        u[2] = a1;
+        v[2] = b0;
     }
 }
 
@@ -161,11 +167,9 @@ bool sdivCrossing(const QxSDivSurfaceRayPrimitive& primitive, const QxSDivSubdiv
 
 } // namespace
 
-bool QxSDivSurfaceRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
-                                          Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
-                                          std::unique_ptr<QxHitContext>&, QxMaterial*& material,
-                                          const Qx3DPoint& origin,
-                                          const Qx3DPoint& direction) const {
+bool QxSDivSurfaceRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
+    auto& [t, shadingNormal, geometricNormal, sample, context, material] = hit;
+    const auto& [origin, direction] = ray;
     QxSDivSubdividedTriangle cell;
     if (!readTriangle(cell)) {
         return false;
@@ -186,11 +190,11 @@ bool QxSDivSurfaceRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
                                direction, sample, shadingNormal);
 }
 
-bool QxSDivSurfaceRayPrimitive::intersectLightRay(
-    double transmission[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-    double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segment,
-    const Qx3DPoint& lightDirection, const float lightColor[3], std::uint8_t atInfinity,
-    std::uint8_t quasiCaustics, const double* quasiCausticsStrength) const {
+bool QxSDivSurfaceRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
+                                                  QxLightCrossing& crossing) const {
+    auto& [transmission, t, shadingNormal, geometricNormal, refractiveIndex] = crossing;
+    const auto& [origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
+                 quasiCausticsStrength] = query;
     QxSDivSubdividedTriangle cell;
     if (!readTriangle(cell)) {
         return false;
@@ -211,31 +215,6 @@ bool QxSDivSurfaceRayPrimitive::intersectLightRay(
     return true;
 }
 
-void QxSDivSurfaceRayPrimitive::shade(double color[3], const Qx3DPoint& point,
-                                      const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
-                                      const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
-                                      const QxSurfaceSample& sample, const float ambientLight[3],
-                                      const QxHitContext*) const {
-    shadeWithMaterials(sdivHead(*figure), figure->getMaterial(), color, point, shadingNormal,
-                       lights, rayOrigin, rayDirection, sample, ambientLight);
-}
-
-void QxSDivSurfaceRayPrimitive::getVolumeEffect(double color[3], double opacity[3],
-                                                bool& stayInside,
-                                                const QxRayPrimitive* farPrimitive,
-                                                const Qx3DPoint& p1, const Qx3DPoint& p2,
-                                                const Qx3DPoint& p3, const Qx3DPoint& p4,
-                                                const Qx3DPoint& p5, int) const {
-    applyVolumeEffects(sdivHead(*figure), figure->getMaterial(), color, opacity, stayInside,
-                       farPrimitive, p1, p2, p3, p4, p5);
-}
-
-void QxSDivSurfaceRayPrimitive::getVolumeShadow(double transmission[3], bool& stayInside,
-                                                const QxRayPrimitive* crossed,
-                                                const Qx3DPoint& p1, const Qx3DPoint& p2,
-                                                const Qx3DPoint& p3, const float color[3],
-                                                const Qx3DPoint& p4, const Qx3DPoint& p5,
-                                                bool flag) const {
-    applyVolumeShadows(sdivHead(*figure), figure->getMaterial(), transmission, stayInside,
-                       crossed, p1, p2, p3, color, p4, p5, flag);
+QxRecordHeadSource QxSDivSurfaceRayPrimitive::recordHead() const {
+    return sdivHead(*figure);
 }

@@ -18,8 +18,8 @@ bool QxSphereRayPrimitive::transform(const Qx3DTMatrix& m) {
     return figure->getPoint().transform(m);
 }
 
-void QxSphereRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                          double& minX, double& minY, double& minZ) const {
+void QxSphereRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
+                                          double& minY, double& minZ) const {
     const Qx3DPoint& c = figure->getPoint();
     const double r = figure->getRadius();
     maxX = c.x + r;
@@ -57,10 +57,9 @@ Qx3DPoint QxSphereRayPrimitive::normalAt(const Qx3DPoint& origin, const Qx3DPoin
     return (origin + direction * t - figure->getPoint()) * static_cast<double>(inverseRadius);
 }
 
-bool QxSphereRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
-                                     Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
-                                     std::unique_ptr<QxHitContext>&, QxMaterial*& material,
-                                     const Qx3DPoint& origin, const Qx3DPoint& direction) const {
+bool QxSphereRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
+    auto& [t, shadingNormal, geometricNormal, sample, context, material] = hit;
+    const auto& [origin, direction] = ray;
     double near = 0.0;
     double far = 0.0;
     if (!crossSphere(origin, direction, near, far) || far < rayHitTolerance) {
@@ -74,8 +73,8 @@ bool QxSphereRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
         shadingNormal = geometricNormal;
         sample = copyRenderSample(material);
         const Qx3DPoint hitPoint = origin + direction * t;
-        if (applyCrossMaterials(sphereHead(*figure), material, hitPoint, origin, direction,
-                                sample, shadingNormal)) {
+        if (applyCrossMaterials(sphereHead(*figure), material, hitPoint, origin, direction, sample,
+                                shadingNormal)) {
             return true;
         }
         if (!onNearSide) {
@@ -86,11 +85,11 @@ bool QxSphereRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
     }
 }
 
-bool QxSphereRayPrimitive::intersectLightRay(
-    double transmission[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-    double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segment,
-    const Qx3DPoint& lightDirection, const float lightColor[3], std::uint8_t atInfinity,
-    std::uint8_t quasiCaustics, const double* quasiCausticsStrength) const {
+bool QxSphereRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
+                                             QxLightCrossing& crossing) const {
+    auto& [transmission, t, shadingNormal, geometricNormal, refractiveIndex] = crossing;
+    const auto& [origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
+                 quasiCausticsStrength] = query;
     double near = 0.0;
     double far = 0.0;
     const double bound = t;
@@ -102,44 +101,12 @@ bool QxSphereRayPrimitive::intersectLightRay(
     shadingNormal = geometricNormal;
     QxMaterial* material = figure->getMaterial();
     const QxSurfaceSample sample = copyRenderSample(material);
-    QxLightCrossState state{};
-    state.opacity = sample.opacity;
-    state.refractiveIndex = sample.refractiveIndex;
-    for (int c = 0; c < 3; ++c) {
-        state.filter[c] = sample.diffuse[c];
-    }
-    state.shadingNormal = shadingNormal;
-    applyLightCross(sphereHead(*figure), material, sample, state, transmission,
-                    origin + segment * t, origin, segment, lightDirection, lightColor, atInfinity,
-                    quasiCaustics, quasiCausticsStrength);
-    shadingNormal = state.shadingNormal;
-    refractiveIndex = state.refractiveIndex;
+    QxLightCrossState state = startLightCross(sample, shadingNormal);
+    crossLightAt(sphereHead(*figure), material, sample, state, query, crossing,
+                 origin + segment * t);
     return true;
 }
 
-void QxSphereRayPrimitive::shade(double color[3], const Qx3DPoint& point,
-                                 const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
-                                 const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
-                                 const QxSurfaceSample& sample, const float ambientLight[3],
-                                 const QxHitContext*) const {
-    shadeWithMaterials(sphereHead(*figure), figure->getMaterial(), color, point, shadingNormal,
-                       lights, rayOrigin, rayDirection, sample, ambientLight);
-}
-
-void QxSphereRayPrimitive::getVolumeEffect(double color[3], double opacity[3], bool& stayInside,
-                                           const QxRayPrimitive* farPrimitive,
-                                           const Qx3DPoint& p1, const Qx3DPoint& p2,
-                                           const Qx3DPoint& p3, const Qx3DPoint& p4,
-                                           const Qx3DPoint& p5, int) const {
-    applyVolumeEffects(sphereHead(*figure), figure->getMaterial(), color, opacity, stayInside,
-                       farPrimitive, p1, p2, p3, p4, p5);
-}
-
-void QxSphereRayPrimitive::getVolumeShadow(double transmission[3], bool& stayInside,
-                                           const QxRayPrimitive* crossed, const Qx3DPoint& p1,
-                                           const Qx3DPoint& p2, const Qx3DPoint& p3,
-                                           const float color[3], const Qx3DPoint& p4,
-                                           const Qx3DPoint& p5, bool flag) const {
-    applyVolumeShadows(sphereHead(*figure), figure->getMaterial(), transmission, stayInside,
-                       crossed, p1, p2, p3, color, p4, p5, flag);
+QxRecordHeadSource QxSphereRayPrimitive::recordHead() const {
+    return sphereHead(*figure);
 }

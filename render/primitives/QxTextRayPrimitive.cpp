@@ -88,10 +88,9 @@ bool QxTextRayPrimitive::hitBox(double s, double w) const {
     return mask->isOpaqueAt(figure->textureU * s, figure->textureV * w);
 }
 
-bool QxTextRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
-                                   Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
-                                   std::unique_ptr<QxHitContext>&, QxMaterial*& material,
-                                   const Qx3DPoint& origin, const Qx3DPoint& direction) const {
+bool QxTextRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
+    auto& [t, shadingNormal, geometricNormal, sample, context, material] = hit;
+    const auto& [origin, direction] = ray;
     double s = 0.0;
     double w = 0.0;
     if (!intersectPlane(origin, direction, t, s, w)) {

@@ -20,15 +20,10 @@ public:
                         double& minZ) const override;
     bool hasMultipleHits() const override { return false; }
     // Text never stops light.
-    bool intersectLightRay(double[3], double&, Qx3DPoint&, Qx3DPoint&, double&, const Qx3DPoint&,
-                           const Qx3DPoint&, const Qx3DPoint&, const float[3], std::uint8_t,
-                           std::uint8_t, const double*) const override {
+    bool intersectLightRay(const QxLightRayQuery&, QxLightCrossing&) const override {
         return false;
     }
-    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-                   QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context,
-                   QxMaterial*& material, const Qx3DPoint& origin,
-                   const Qx3DPoint& direction) const override;
+    bool intersect(const QxRay& ray, QxRayHit& hit) const override;
     // Nothing: the colour comes from the sample's emission.
     void shade(double[3], const Qx3DPoint&, const Qx3DPoint&, const QxShadeLights&,
                const Qx3DPoint&, const Qx3DPoint&, const QxSurfaceSample&, const float[3],

@@ -24,8 +24,8 @@ bool intersectRayTriangleWeights(const Qx3DPoint corners[3], const Qx3DPoint& or
                                  const Qx3DPoint& direction, double tolerance, double& t,
                                  double w[3], Qx3DPoint& normal) {
     const auto vec = [](const Qx3DPoint& p) { return qx_ray_triangle::Vec{p.x, p.y, p.z}; };
-    return qx_ray_triangle::weights<true>(vec(corners[0]), vec(corners[1]), vec(corners[2]),
-                                          origin, direction, tolerance, t, w, normal);
+    return qx_ray_triangle::weights<true>(vec(corners[0]), vec(corners[1]), vec(corners[2]), origin,
+                                          direction, tolerance, t, w, normal);
 }
 
 void QxTriangleMeshRayPrimitive::getCorners(Qx3DPoint corners[3]) const {
@@ -123,11 +123,9 @@ Qx3DPoint QxTriangleMeshRayPrimitive::blendNormals(const float* n, const double 
            Qx3DPoint(n[6], n[7], n[8]) * w[2];
 }
 
-bool QxTriangleMeshRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
-                                           Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
-                                           std::unique_ptr<QxHitContext>&, QxMaterial*& material,
-                                           const Qx3DPoint& origin,
-                                           const Qx3DPoint& direction) const {
+bool QxTriangleMeshRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
+    auto& [t, shadingNormal, geometricNormal, sample, context, material] = hit;
+    const auto& [origin, direction] = ray;
     Qx3DPoint corners[3];
     getCorners(corners);
     return intersectCorners(corners, t, shadingNormal, geometricNormal, sample, material, origin,
@@ -179,11 +177,11 @@ void QxTriangleMeshRayPrimitive::completePlainHit(const float* shadingNormals,
     sample.material = material;
 }
 
-bool QxTriangleMeshRayPrimitive::intersectLightRay(
-    double transmission[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-    double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segment,
-    const Qx3DPoint& lightDirection, const float lightColor[3], std::uint8_t atInfinity,
-    std::uint8_t quasiCaustics, const double* quasiCausticsStrength) const {
+bool QxTriangleMeshRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
+                                                   QxLightCrossing& crossing) const {
+    auto& [transmission, t, shadingNormal, geometricNormal, refractiveIndex] = crossing;
+    const auto& [origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
+                 quasiCausticsStrength] = query;
     Qx3DPoint corners[3];
     getCorners(corners);
     QxElementTextures textures;
@@ -200,39 +198,6 @@ bool QxTriangleMeshRayPrimitive::intersectLightRay(
     return true;
 }
 
-void QxTriangleMeshRayPrimitive::shade(double color[3], const Qx3DPoint& point,
-                                       const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
-                                       const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
-                                       const QxSurfaceSample& sample, const float ambientLight[3],
-                                       const QxHitContext*) const {
-    shadeWithMaterials(meshHead(*figure), getTriangleMaterial(), color, point, shadingNormal,
-                       lights, rayOrigin, rayDirection, sample, ambientLight);
-}
-
-bool QxTriangleMeshRayPrimitive::hasVolumeEffect() const {
-    return hasMaterialEntry(getTriangleMaterial(), &QxFunctionalMaterial::getVolumeEffect);
-}
-
-bool QxTriangleMeshRayPrimitive::hasVolumeShadow() const {
-    return hasMaterialEntry(getTriangleMaterial(), &QxFunctionalMaterial::getVolumeShadow);
-}
-
-void QxTriangleMeshRayPrimitive::getVolumeEffect(double color[3], double opacity[3],
-                                                 bool& stayInside,
-                                                 const QxRayPrimitive* farPrimitive,
-                                                 const Qx3DPoint& p1, const Qx3DPoint& p2,
-                                                 const Qx3DPoint& p3, const Qx3DPoint& p4,
-                                                 const Qx3DPoint& p5, int) const {
-    applyVolumeEffects(meshHead(*figure), getTriangleMaterial(), color, opacity, stayInside,
-                       farPrimitive, p1, p2, p3, p4, p5);
-}
-
-void QxTriangleMeshRayPrimitive::getVolumeShadow(double transmission[3], bool& stayInside,
-                                                 const QxRayPrimitive* crossed,
-                                                 const Qx3DPoint& p1, const Qx3DPoint& p2,
-                                                 const Qx3DPoint& p3, const float color[3],
-                                                 const Qx3DPoint& p4, const Qx3DPoint& p5,
-                                                 bool flag) const {
-    applyVolumeShadows(meshHead(*figure), getTriangleMaterial(), transmission, stayInside,
-                       crossed, p1, p2, p3, color, p4, p5, flag);
+QxRecordHeadSource QxTriangleMeshRayPrimitive::recordHead() const {
+    return meshHead(*figure);
 }

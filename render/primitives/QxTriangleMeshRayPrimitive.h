@@ -1,15 +1,15 @@
 #pragma once
 // The ray primitive of one triangle of a triangle-mesh figure. Corners,
 // shading normals, the triangle's material and its textures are read from the
-// figure at every call (the corners may be handed in instead). The triangle's material is its per-triangle material
-// when it has one, else the figure's; every plug-in call uses it.
+// figure at every call (the corners may be handed in instead). The triangle's material is its
+// per-triangle material when it has one, else the figure's; every plug-in call uses it.
 
-#include "render/primitives/QxRayPrimitive.h"
+#include "render/primitives/QxFigureRayPrimitive.h"
 
 class QxTriangleMeshFigure;
 struct QxElementTextures;
 
-class QxTriangleMeshRayPrimitive : public QxRayPrimitive {
+class QxTriangleMeshRayPrimitive : public QxFigureRayPrimitive {
 public:
     // The figure is not owned; triangle must name one of its triangles.
     QxTriangleMeshRayPrimitive(QxTriangleMeshFigure& figure, int triangle)
@@ -18,34 +18,12 @@ public:
     void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                         double& minZ) const override;
     bool hasMultipleHits() const override { return false; }
-    bool intersectLightRay(double transmission[3], double& t, Qx3DPoint& shadingNormal,
-                           Qx3DPoint& geometricNormal, double& refractiveIndex,
-                           const Qx3DPoint& origin, const Qx3DPoint& segment,
-                           const Qx3DPoint& lightDirection, const float lightColor[3],
-                           std::uint8_t atInfinity, std::uint8_t quasiCaustics,
-                           const double* quasiCausticsStrength) const override;
-    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-                   QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context,
-                   QxMaterial*& material, const Qx3DPoint& origin,
-                   const Qx3DPoint& direction) const override;
-    void shade(double color[3], const Qx3DPoint& point, const Qx3DPoint& shadingNormal,
-               const QxShadeLights& lights, const Qx3DPoint& rayOrigin,
-               const Qx3DPoint& rayDirection, const QxSurfaceSample& sample,
-               const float ambientLight[3], const QxHitContext* context) const override;
+    bool intersectLightRay(const QxLightRayQuery& query, QxLightCrossing& crossing) const override;
+    bool intersect(const QxRay& ray, QxRayHit& hit) const override;
     // The figure's material (the per-triangle one only decides the hits).
     QxMaterial* getMaterial() const override;
     bool isTriangle() const override { return true; }
     bool getPlane(double vertices[9], double plane[4]) const override;
-    bool hasVolumeEffect() const override;
-    bool hasVolumeShadow() const override;
-    void getVolumeEffect(double color[3], double opacity[3], bool& stayInside,
-                         const QxRayPrimitive* farPrimitive, const Qx3DPoint& p1,
-                         const Qx3DPoint& p2, const Qx3DPoint& p3, const Qx3DPoint& p4,
-                         const Qx3DPoint& p5, int tracerValue) const override;
-    void getVolumeShadow(double transmission[3], bool& stayInside, const QxRayPrimitive* crossed,
-                         const Qx3DPoint& p1, const Qx3DPoint& p2, const Qx3DPoint& p3,
-                         const float color[3], const Qx3DPoint& p4, const Qx3DPoint& p5,
-                         bool flag) const override;
 
     QxTriangleMeshFigure& getFigure() const { return *figure; }
     int getTriangleIndex() const { return triangle; }
@@ -81,12 +59,16 @@ public:
                                  Qx3DPoint& shadingNormal, QxSurfaceSample& sample,
                                  QxMaterial*& material);
 
+protected:
+    QxRecordHeadSource recordHead() const override;
+    QxMaterial* shadingMaterial() const override { return getTriangleMaterial(); }
+
 private:
     // The ray/triangle test with the texture holes: t, the weights of V1, V2,
     // V3 and the unit geometric normal (in corner order).
     bool intersectTriangle(const Qx3DPoint corners[3], const Qx3DPoint& origin,
-                           const Qx3DPoint& direction, double& t, double w[3],
-                           Qx3DPoint& normal, const QxElementTextures& textures) const;
+                           const Qx3DPoint& direction, double& t, double w[3], Qx3DPoint& normal,
+                           const QxElementTextures& textures) const;
     Qx3DPoint shadingNormalAt(const double w[3], const Qx3DPoint& geometric) const {
         return blendNormals(getShadingNormals(), w, geometric);
     }

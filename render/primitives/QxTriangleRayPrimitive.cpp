@@ -19,7 +19,8 @@ struct TriangleTexel {
     std::uint8_t alpha = 255;
 };
 
-const QxTexture* mappedTexture(const QxTriangleFigure& figure, const QxTriangleTexCoords*& mapping) {
+const QxTexture* mappedTexture(const QxTriangleFigure& figure,
+                               const QxTriangleTexCoords*& mapping) {
     mapping = figure.getTextureMapping();
     return mapping != nullptr ? mapping->texture : nullptr;
 }
@@ -56,8 +57,8 @@ bool QxTriangleRayPrimitive::transform(const Qx3DTMatrix& m) {
     return figure->getTriangle().transform(m);
 }
 
-void QxTriangleRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                            double& minX, double& minY, double& minZ) const {
+void QxTriangleRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
+                                            double& minY, double& minZ) const {
     figure->getTriangle().getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
 }
 
@@ -105,10 +106,9 @@ bool QxTriangleRayPrimitive::findCrossing(const Qx3DPoint& origin, const Qx3DPoi
     return isTextureOpaqueAt(u, v);
 }
 
-bool QxTriangleRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
-                                       Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
-                                       std::unique_ptr<QxHitContext>&, QxMaterial*& material,
-                                       const Qx3DPoint& origin, const Qx3DPoint& direction) const {
+bool QxTriangleRayPrimitive::intersect(const QxRay& viewRay, QxRayHit& hit) const {
+    auto& [t, shadingNormal, geometricNormal, sample, context, material] = hit;
+    const auto& [origin, direction] = viewRay;
     double u = 0.0;
     double v = 0.0;
     if (!findCrossing(origin, direction, t, u, v)) {
@@ -136,11 +136,11 @@ bool QxTriangleRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
                                shadingNormal);
 }
 
-bool QxTriangleRayPrimitive::intersectLightRay(
-    double transmission[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-    double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segment,
-    const Qx3DPoint& lightDirection, const float lightColor[3], std::uint8_t atInfinity,
-    std::uint8_t quasiCaustics, const double* quasiCausticsStrength) const {
+bool QxTriangleRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
+                                               QxLightCrossing& lightCrossing) const {
+    auto& [transmission, t, shadingNormal, geometricNormal, refractiveIndex] = lightCrossing;
+    const auto& [origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
+                 quasiCausticsStrength] = query;
     double u = 0.0;
     double v = 0.0;
     if (!findCrossing(origin, segment, t, u, v)) {
@@ -168,36 +168,10 @@ bool QxTriangleRayPrimitive::intersectLightRay(
         }
     }
     const Qx3DPoint crossing = origin + segment * t;
-    applyLightCross(*figure, material, sample, state, transmission, crossing, origin, segment,
-                    lightDirection, lightColor, atInfinity, quasiCaustics, quasiCausticsStrength);
-    shadingNormal = state.shadingNormal;
-    refractiveIndex = state.refractiveIndex;
+    crossLightAt(*figure, material, sample, state, query, lightCrossing, crossing);
     return true;
 }
 
-void QxTriangleRayPrimitive::shade(double color[3], const Qx3DPoint& point,
-                                   const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
-                                   const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
-                                   const QxSurfaceSample& sample, const float ambientLight[3],
-                                   const QxHitContext*) const {
-    shadeWithMaterials(*figure, figure->getMaterial(), color, point, shadingNormal, lights,
-                       rayOrigin, rayDirection, sample, ambientLight);
-}
-
-void QxTriangleRayPrimitive::getVolumeEffect(double color[3], double opacity[3],
-                                             bool& stayInside, const QxRayPrimitive* farPrimitive,
-                                             const Qx3DPoint& p1, const Qx3DPoint& p2,
-                                             const Qx3DPoint& p3, const Qx3DPoint& p4,
-                                             const Qx3DPoint& p5, int) const {
-    applyVolumeEffects(*figure, figure->getMaterial(), color, opacity, stayInside, farPrimitive,
-                       p1, p2, p3, p4, p5);
-}
-
-void QxTriangleRayPrimitive::getVolumeShadow(double transmission[3], bool& stayInside,
-                                             const QxRayPrimitive* crossed, const Qx3DPoint& p1,
-                                             const Qx3DPoint& p2, const Qx3DPoint& p3,
-                                             const float color[3], const Qx3DPoint& p4,
-                                             const Qx3DPoint& p5, bool flag) const {
-    applyVolumeShadows(*figure, figure->getMaterial(), transmission, stayInside, crossed, p1, p2,
-                       p3, color, p4, p5, flag);
+QxRecordHeadSource QxTriangleRayPrimitive::recordHead() const {
+    return *figure;
 }

@@ -36,8 +36,7 @@ struct TubeGeometry {
 // direction, tMin the strict lower bound. keepExitWall: look for the leaving
 // wall even when the entering one stands.
 bool findTubeCrossings(const TubeGeometry& g, const Qx3DPoint& origin, const Qx3DPoint& ray,
-                       const Qx3DPoint& u, double tMin, bool keepExitWall,
-                       QxCappedCrossings& out) {
+                       const Qx3DPoint& u, double tMin, bool keepExitWall, QxCappedCrossings& out) {
     const Qx3DPoint d = g.e - g.s;
     const double length = d.length();
     if (length < 1e-12) {
@@ -125,14 +124,14 @@ bool findTubeCrossings(const TubeGeometry& g, const Qx3DPoint& origin, const Qx3
 } // namespace
 
 QxTubeRayPrimitive::QxTubeRayPrimitive(const Qx3DPoint& startDirection_, QxModelFigure& figure_,
-                                       const Qx3DSegment& segment, float radius_,
-                                       bool startFree_, bool endFree_,
-                                       const Qx3DPoint& endDirection_, std::uint8_t endStyle_)
+                                       const Qx3DSegment& segment, float radius_, bool startFree_,
+                                       bool endFree_, const Qx3DPoint& endDirection_,
+                                       std::uint8_t endStyle_)
     : figure(&figure_), startFree(startFree_), endFree(endFree_), startDirection(startDirection_),
       endDirection(endDirection_), endStyle(endStyle_), radius(radius_),
-      radiusSquared(radius_ * radius_),
-      start{static_cast<float>(segment.getStart().x), static_cast<float>(segment.getStart().y),
-            static_cast<float>(segment.getStart().z)},
+      radiusSquared(radius_ * radius_), start{static_cast<float>(segment.getStart().x),
+                                              static_cast<float>(segment.getStart().y),
+                                              static_cast<float>(segment.getStart().z)},
       end{static_cast<float>(segment.getEnd().x), static_cast<float>(segment.getEnd().y),
           static_cast<float>(segment.getEnd().z)} {}
 
@@ -182,15 +181,14 @@ Qx3DPoint QxTubeRayPrimitive::blendedNormal(const Qx3DPoint& hit, const Qx3DPoin
     }
 }
 
-bool QxTubeRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
-                                   Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
-                                   std::unique_ptr<QxHitContext>&, QxMaterial*& material,
-                                   const Qx3DPoint& origin, const Qx3DPoint& direction) const {
+bool QxTubeRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
+    auto& [t, shadingNormal, geometricNormal, sample, context, material] = hit;
+    const auto& [origin, direction] = ray;
     material = figure->getMaterial();
-    const TubeGeometry g{getStart(), getEnd(), startDirection, endDirection,
-                         static_cast<double>(radiusSquared), startFree, endFree};
-    const bool crossMaterials =
-        hasMaterialEntry(material, &QxFunctionalMaterial::getCrossMaterial);
+    const TubeGeometry g{
+        getStart(), getEnd(), startDirection, endDirection, static_cast<double>(radiusSquared),
+        startFree,  endFree};
+    const bool crossMaterials = hasMaterialEntry(material, &QxFunctionalMaterial::getCrossMaterial);
     QxCappedCrossings crossings;
     if (!findTubeCrossings(g, origin, direction, direction.normalized(), rayHitTolerance,
                            crossMaterials, crossings)) {
@@ -202,8 +200,9 @@ bool QxTubeRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
         t = reported->t;
         geometricNormal = reported->normal;
         const bool wall = reported == &crossings.entryWall || reported == &crossings.exitWall;
-        shadingNormal = firstReport && wall ? blendedNormal(origin + direction * t, reported->normal)
-                                            : reported->normal;
+        shadingNormal = firstReport && wall
+                            ? blendedNormal(origin + direction * t, reported->normal)
+                            : reported->normal;
         sample = copyRenderSample(material);
         if (applyCrossMaterials(tubeHead(*figure), material, origin + direction * t, origin,
                                 direction, sample, shadingNormal)) {
@@ -218,13 +217,14 @@ bool QxTubeRayPrimitive::intersect(double& t, Qx3DPoint& shadingNormal,
     return false;
 }
 
-bool QxTubeRayPrimitive::intersectLightRay(
-    double transmission[3], double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-    double& refractiveIndex, const Qx3DPoint& origin, const Qx3DPoint& segment,
-    const Qx3DPoint& lightDirection, const float lightColor[3], std::uint8_t atInfinity,
-    std::uint8_t quasiCaustics, const double* quasiCausticsStrength) const {
-    const TubeGeometry g{getStart(), getEnd(), startDirection, endDirection,
-                         static_cast<double>(radiusSquared), startFree, endFree};
+bool QxTubeRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
+                                           QxLightCrossing& lightCrossing) const {
+    auto& [transmission, t, shadingNormal, geometricNormal, refractiveIndex] = lightCrossing;
+    const auto& [origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
+                 quasiCausticsStrength] = query;
+    const TubeGeometry g{
+        getStart(), getEnd(), startDirection, endDirection, static_cast<double>(radiusSquared),
+        startFree,  endFree};
     QxCappedCrossings crossings;
     if (!findTubeCrossings(g, origin, segment, lightDirection, t, false, crossings)) {
         return false;
@@ -235,43 +235,12 @@ bool QxTubeRayPrimitive::intersectLightRay(
     shadingNormal = crossing.normal;
     QxMaterial* material = figure->getMaterial();
     const QxSurfaceSample sample = copyRenderSample(material);
-    QxLightCrossState state{};
-    state.opacity = sample.opacity;
-    state.refractiveIndex = sample.refractiveIndex;
-    for (int c = 0; c < 3; ++c) {
-        state.filter[c] = sample.diffuse[c];
-    }
-    state.shadingNormal = shadingNormal;
-    applyLightCross(tubeHead(*figure), material, sample, state, transmission,
-                    origin + segment * t, origin, segment, lightDirection, lightColor,
-                    atInfinity, quasiCaustics, quasiCausticsStrength);
-    shadingNormal = state.shadingNormal;
-    refractiveIndex = state.refractiveIndex;
+    QxLightCrossState state = startLightCross(sample, shadingNormal);
+    crossLightAt(tubeHead(*figure), material, sample, state, query, lightCrossing,
+                 origin + segment * t);
     return true;
 }
 
-void QxTubeRayPrimitive::shade(double color[3], const Qx3DPoint& point,
-                               const Qx3DPoint& shadingNormal, const QxShadeLights& lights,
-                               const Qx3DPoint& rayOrigin, const Qx3DPoint& rayDirection,
-                               const QxSurfaceSample& sample, const float ambientLight[3],
-                               const QxHitContext*) const {
-    shadeWithMaterials(tubeHead(*figure), figure->getMaterial(), color, point, shadingNormal,
-                       lights, rayOrigin, rayDirection, sample, ambientLight);
-}
-
-void QxTubeRayPrimitive::getVolumeEffect(double color[3], double opacity[3], bool& stayInside,
-                                         const QxRayPrimitive* farPrimitive, const Qx3DPoint& p1,
-                                         const Qx3DPoint& p2, const Qx3DPoint& p3,
-                                         const Qx3DPoint& p4, const Qx3DPoint& p5, int) const {
-    applyVolumeEffects(tubeHead(*figure), figure->getMaterial(), color, opacity, stayInside,
-                       farPrimitive, p1, p2, p3, p4, p5);
-}
-
-void QxTubeRayPrimitive::getVolumeShadow(double transmission[3], bool& stayInside,
-                                         const QxRayPrimitive* crossed, const Qx3DPoint& p1,
-                                         const Qx3DPoint& p2, const Qx3DPoint& p3,
-                                         const float color[3], const Qx3DPoint& p4,
-                                         const Qx3DPoint& p5, bool flag) const {
-    applyVolumeShadows(tubeHead(*figure), figure->getMaterial(), transmission, stayInside,
-                       crossed, p1, p2, p3, color, p4, p5, flag);
+QxRecordHeadSource QxTubeRayPrimitive::recordHead() const {
+    return tubeHead(*figure);
 }

@@ -9,7 +9,7 @@
 // it.
 
 #include "geometry/Qx3DSegment.h"
-#include "render/primitives/QxRayPrimitive.h"
+#include "render/primitives/QxFigureRayPrimitive.h"
 
 class QxModelFigure;
 
@@ -21,7 +21,7 @@ enum QxTubeEndStyle : std::uint8_t {
     kTubeBlendBoth = 3,
 };
 
-class QxTubeRayPrimitive : public QxRayPrimitive {
+class QxTubeRayPrimitive : public QxFigureRayPrimitive {
 public:
     // startDirection / endDirection: unit outward normals of the cut planes
     // (through the start and through the end). The figure is not owned.
@@ -35,29 +35,9 @@ public:
     void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                         double& minZ) const override;
     bool hasMultipleHits() const override { return true; }
-    bool intersectLightRay(double transmission[3], double& t, Qx3DPoint& shadingNormal,
-                           Qx3DPoint& geometricNormal, double& refractiveIndex,
-                           const Qx3DPoint& origin, const Qx3DPoint& segment,
-                           const Qx3DPoint& lightDirection, const float lightColor[3],
-                           std::uint8_t atInfinity, std::uint8_t quasiCaustics,
-                           const double* quasiCausticsStrength) const override;
-    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-                   QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context,
-                   QxMaterial*& material, const Qx3DPoint& origin,
-                   const Qx3DPoint& direction) const override;
-    void shade(double color[3], const Qx3DPoint& point, const Qx3DPoint& shadingNormal,
-               const QxShadeLights& lights, const Qx3DPoint& rayOrigin,
-               const Qx3DPoint& rayDirection, const QxSurfaceSample& sample,
-               const float ambientLight[3], const QxHitContext* context) const override;
+    bool intersectLightRay(const QxLightRayQuery& query, QxLightCrossing& crossing) const override;
+    bool intersect(const QxRay& ray, QxRayHit& hit) const override;
     QxMaterial* getMaterial() const override;
-    void getVolumeEffect(double color[3], double opacity[3], bool& stayInside,
-                         const QxRayPrimitive* farPrimitive, const Qx3DPoint& p1,
-                         const Qx3DPoint& p2, const Qx3DPoint& p3, const Qx3DPoint& p4,
-                         const Qx3DPoint& p5, int tracerValue) const override;
-    void getVolumeShadow(double transmission[3], bool& stayInside, const QxRayPrimitive* crossed,
-                         const Qx3DPoint& p1, const Qx3DPoint& p2, const Qx3DPoint& p3,
-                         const float color[3], const Qx3DPoint& p4, const Qx3DPoint& p5,
-                         bool flag) const override;
 
     QxModelFigure& getFigure() const { return *figure; }
     Qx3DPoint getStart() const { return {start[0], start[1], start[2]}; }
@@ -71,6 +51,9 @@ public:
 
     // The blended shading normal at a wall point from its unit radial normal.
     Qx3DPoint blendedNormal(const Qx3DPoint& hit, const Qx3DPoint& radial) const;
+
+protected:
+    QxRecordHeadSource recordHead() const override;
 
 private:
     QxModelFigure* figure;

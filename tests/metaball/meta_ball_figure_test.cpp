@@ -117,12 +117,8 @@ struct BallState {
     }
 };
 
-class MetaBallFigureTest : public ::testing::Test {
+class MetaBallFigureTest : public MetaDocumentTest<BallTestDocument> {
 protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-
-    BallTestDocument doc;
     QxMaterial red{u"red"};
     QxMaterial blue{u"blue"};
 };
@@ -315,27 +311,19 @@ TEST_F(MetaBallFigureTest, TransformWithUndoThenUndoRestoresEverything) {
     EXPECT_TRUE(BallState(*figure) == before);
 }
 
-// What the attribute dialog does to one figure, with a record of it.
+// The attribute dialog's edit of a ball: centre (-4, 5, 6), radius 7.5 and a
+// moving warp.
 std::unique_ptr<QxMetaBallUndoRecord> editLikeTheDialog(QxMetaBallFigure& f, QxMaterial* material) {
-    const bool inField = f.isInField();
-    if (inField)
-        f.reregister(0);
-    f.setSuspended(true);
-    auto record = std::make_unique<QxMetaBallUndoRecord>(f);
-    f.setMaterial(material);
-    f.setCentre(Qx3DPoint(-4, 5, 6));
-    f.setRadius(7.5);
-    f.getElement()->setWeight(-0.5);
-    f.getElement()->setSoftness(0.25);
     auto warp = std::make_unique<QxMetaWarp>();
     warp->move = {0.5f, 0.0f, 0.0f};
     warp->setSize(1, 1, 1);
-    f.setWarp(std::move(warp));
-    f.select(!f.isSelected());
-    f.setSuspended(false);
-    if (inField)
-        f.reregister(1);
-    return record;
+    return editLikeTheAttributeDialog<QxMetaBallUndoRecord>(
+        f, material,
+        [](QxMetaBallFigure& ball) {
+            ball.setCentre(Qx3DPoint(-4, 5, 6));
+            ball.setRadius(7.5);
+        },
+        std::move(warp));
 }
 
 TEST_F(MetaBallFigureTest, AttributeUndoAndRedoAlternateExactly) {

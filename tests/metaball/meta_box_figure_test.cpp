@@ -4,12 +4,13 @@
 
 #include "metaball/QxMetaBoxFigure.h"
 
+#include "figures/core/QxUndoRecord.h"
 #include "figures/materials/QxMaterial.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaBoxDrawer.h"
 #include "metaball/QxMetaBoxElement.h"
-#include "metaball/QxMetaBoxUndoRecord.h"
 
+#include "tests/metaball/meta_block_kinds.h"
 #include "tests/metaball/meta_figure_test_document.h"
 
 #include <gtest/gtest.h>
@@ -22,46 +23,10 @@ namespace {
 
 constexpr double e = 2.0 * 0.545797981052593; // nominal minus shown width per unit corner
 
-std::unique_ptr<QxMetaBoxFigure> makeFigure(double corner = 1.0, double az = 0.0) {
-    auto figure = std::make_unique<QxMetaBoxFigure>();
-    figure->setShape(new QxMetaBoxElement(1.0, 1.0, 4.0, 6.0, 8.0, corner, 0.0, 0.0, az,
-                                          Qx3DPoint(1, 2, 3), 255, 255, 255, nullptr));
-    return figure;
-}
-
-std::vector<double> stateOf(const QxMetaBoxFigure& f) {
-    const QxMetaBoxElement& el = *f.getElement();
-    double b[6];
-    el.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
-    return {f.getCentre().x,
-            f.getCentre().z,
-            f.getAngleZ(),
-            f.getWidthX(),
-            f.getWidthY(),
-            f.getWidthZ(),
-            f.getCorner(),
-            el.getCentrePoint().x,
-            el.getWidthX(),
-            el.getWidthZ(),
-            el.getAngleZ(),
-            el.getWeight(),
-            el.getSoftness(),
-            b[0],
-            b[5],
-            double(f.isSelected()),
-            f.getWarp() ? double(f.getWarp()->move[0]) : -1.0};
-}
-
-class MetaBoxFigureTest : public ::testing::Test {
-protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-
-    MetaFigureTestDocument doc;
-};
+class MetaBoxFigureTest : public MetaDocumentTest<> {};
 
 TEST_F(MetaBoxFigureTest, SetShapeCopiesTheElementsValues) {
-    auto figure = makeFigure(5.0);
+    auto figure = makeMetaBoxFigure(5.0);
     EXPECT_EQ(figure->getType(), 10);
     EXPECT_EQ(figure->getCorner(), 2.0); // limited by the element's constructor
     EXPECT_EQ(figure->getElement()->owner, figure.get());
@@ -73,7 +38,7 @@ TEST_F(MetaBoxFigureTest, SetShapeCopiesTheElementsValues) {
 
 TEST_F(MetaBoxFigureTest, UniformScaleDoublesTheShownBoxAndKeepsTheCorner) {
     for (bool withUndo : {false, true}) {
-        auto figure = makeFigure(1.0, 30.0);
+        auto figure = makeMetaBoxFigure(1.0, 30.0);
         Qx3DTMatrix m;
         makeScaleMatrix(m, 2.0, 2.0, 2.0);
         std::unique_ptr<QxUndoRecord> record;
@@ -91,45 +56,13 @@ TEST_F(MetaBoxFigureTest, UniformScaleDoublesTheShownBoxAndKeepsTheCorner) {
     }
 }
 
-TEST_F(MetaBoxFigureTest, AttributeRecordRoundTripsExactly) {
-    auto figure = makeFigure(1.0, 30.0);
-    auto warp = std::make_unique<QxMetaWarp>();
-    warp->move = {0.5f, 0.0f, 0.0f};
-    warp->setSize(3.0f, 5.0f, 7.0f);
-    figure->setWarp(std::move(warp));
-    figure->getElement()->setWeight(2.0);
-    figure->getElement()->setSoftness(0.7);
-    figure->addToMetaSurface(&doc);
-    const std::vector<double> before = stateOf(*figure);
-
-    Qx3DTMatrix m;
-    makeScaleMatrix(m, 2.0, 1.5, 1.0);
-    m(0, 3) = 5.0;
-    std::unique_ptr<QxUndoRecord> record(figure->transformWithUndo(m));
-    ASSERT_NE(record, nullptr);
-    std::u16string name;
-    record->getName(name);
-    EXPECT_EQ(name, u"直方体メタボールの属性の変更");
-    const std::vector<double> after = stateOf(*figure);
-    ASSERT_NE(after, before);
-    for (int round = 0; round < 2; ++round) {
-        doc.clearLog();
-        EXPECT_TRUE(record->undo());
-        EXPECT_EQ(stateOf(*figure), before) << round;
-        EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
-        EXPECT_TRUE(record->redo());
-        EXPECT_EQ(stateOf(*figure), after) << round;
-        EXPECT_EQ(figure->getElement()->getWarp(), figure->getWarp());
-    }
-}
-
 TEST_F(MetaBoxFigureTest, CloneAndDrawerBox) {
-    auto figure = makeFigure();
+    auto figure = makeMetaBoxFigure();
     figure->reverse();
     std::unique_ptr<QxModelFigure> copy(figure->clone());
     auto* box = dynamic_cast<QxMetaBoxFigure*>(copy.get());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(stateOf(*box), stateOf(*figure));
+    EXPECT_EQ(metaBoxStateOf(*box), metaBoxStateOf(*figure));
     EXPECT_EQ(box->getElement()->getWeight(), -1.0);
     EXPECT_EQ(box->getElement()->owner, box);
 

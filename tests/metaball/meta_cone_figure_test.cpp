@@ -3,13 +3,14 @@
 
 #include "metaball/QxMetaConeFigure.h"
 
+#include "figures/core/QxUndoRecord.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaConeDrawer.h"
 #include "metaball/QxMetaConeElement.h"
-#include "metaball/QxMetaConeUndoRecord.h"
 
+#include "tests/metaball/meta_block_kinds.h"
 #include "tests/metaball/meta_figure_test_document.h"
 #include "tests/metaball/meta_test_constants.h"
 
@@ -24,43 +25,6 @@ namespace {
 
 using meta_test::band;
 
-QxMetaConeElement* makeElement(double az = 30.0) {
-    return new QxMetaConeElement(1.0, 1.0, 2.0, 10.0, 0.5, 10.0, 0.0, az, Qx3DPoint(1, 2, 3), 255,
-                                 255, 255, nullptr);
-}
-
-std::unique_ptr<QxMetaConeFigure> metaConeFigureMakeFigure(double az = 30.0) {
-    auto figure = std::make_unique<QxMetaConeFigure>();
-    figure->setShape(makeElement(az));
-    return figure;
-}
-
-std::vector<double> metaConeFigureStateOf(const QxMetaConeFigure& f) {
-    const QxMetaConeElement& el = *f.getElement();
-    double b[6];
-    el.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
-    return {f.getCentre().x,
-            f.getCentre().y,
-            f.getCentre().z,
-            f.getAngleX(),
-            f.getAngleY(),
-            f.getAngleZ(),
-            f.getRadius(),
-            f.getHeight(),
-            f.getCorner(),
-            el.getCentrePoint().x,
-            el.getRadius(),
-            el.getHeight(),
-            el.getCorner(),
-            el.getAngleZ(),
-            el.getWeight(),
-            el.getSoftness(),
-            b[0],
-            b[5],
-            double(f.isSelected()),
-            f.getWarp() ? double(f.getWarp()->move[0]) : -1.0};
-}
-
 // A scale by s along the figure's local x axis about its centre.
 Qx3DTMatrix localScaleX(const QxMetaConeFigure& f, double s) {
     Qx3DTMatrix scale;
@@ -71,16 +35,10 @@ Qx3DTMatrix localScaleX(const QxMetaConeFigure& f, double s) {
     return multiplyAffine(placement, multiplyAffine(scale, inverse));
 }
 
-class MetaConeFigureTest : public ::testing::Test {
-protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-
-    MetaFigureTestDocument doc;
-};
+class MetaConeFigureTest : public MetaDocumentTest<> {};
 
 TEST_F(MetaConeFigureTest, SetShapeCopiesValuesAndHandsOverTheWarp) {
-    auto figure = metaConeFigureMakeFigure();
+    auto figure = makeMetaConeFigure();
     EXPECT_EQ(figure->getType(), 19);
     EXPECT_TRUE(figure->isMetaball());
     EXPECT_EQ(figure->getElement()->owner, figure.get());
@@ -95,7 +53,7 @@ TEST_F(MetaConeFigureTest, SetShapeCopiesValuesAndHandsOverTheWarp) {
     figure->setWarp(std::move(warp));
     figure->addToMetaSurface(&doc);
     doc.clearLog();
-    figure->setShape(makeElement(0.0));
+    figure->setShape(makeMetaConeElement(0.0));
     // The old element left the field before it was deleted; the new one joined
     // with the figure's warp.
     EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
@@ -107,7 +65,7 @@ TEST_F(MetaConeFigureTest, SetShapeCopiesValuesAndHandsOverTheWarp) {
 TEST_F(MetaConeFigureTest, ScaleAlongLocalXTransformKeepsRadiusWithUndoDoublesIt) {
     for (bool withUndo : {false, true}) {
         SCOPED_TRACE(withUndo);
-        auto figure = metaConeFigureMakeFigure();
+        auto figure = makeMetaConeFigure();
         const Qx3DTMatrix m = localScaleX(*figure, 2.0);
         const double inner = 2.0 - band * 0.5;
         std::unique_ptr<QxUndoRecord> record;
@@ -128,16 +86,16 @@ TEST_F(MetaConeFigureTest, ScaleAlongLocalXTransformKeepsRadiusWithUndoDoublesIt
 }
 
 TEST_F(MetaConeFigureTest, RigidMotionsAreUndoneByTheirInverses) {
-    auto figure = metaConeFigureMakeFigure();
+    auto figure = makeMetaConeFigure();
     figure->addToMetaSurface(&doc);
-    const std::vector<double> before = metaConeFigureStateOf(*figure);
+    const std::vector<double> before = metaConeStateOf(*figure);
     const Qx3DPoint pivot(4, -1, 2);
     figure->rotate(0.3, -0.2, 0.7, pivot);
-    EXPECT_NE(metaConeFigureStateOf(*figure), before);
+    EXPECT_NE(metaConeStateOf(*figure), before);
     figure->rotateInverse(0.3, -0.2, 0.7, pivot);
     figure->move(Qx3DPoint(1, 2, 3));
     figure->moveInverse(Qx3DPoint(1, 2, 3));
-    const std::vector<double> after = metaConeFigureStateOf(*figure);
+    const std::vector<double> after = metaConeStateOf(*figure);
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_NEAR(after[i], before[i], 1e-9) << i;
     // Reversing negates the weight; twice restores it.
@@ -148,42 +106,10 @@ TEST_F(MetaConeFigureTest, RigidMotionsAreUndoneByTheirInverses) {
     EXPECT_EQ(doc.elementsInField(), 1);
 }
 
-TEST_F(MetaConeFigureTest, AttributeRecordRoundTripsExactly) {
-    auto figure = metaConeFigureMakeFigure();
-    auto warp = std::make_unique<QxMetaWarp>();
-    warp->move = {0.5f, 0.0f, 0.0f};
-    warp->setSize(3.0f, 3.0f, 9.0f);
-    figure->setWarp(std::move(warp));
-    figure->getElement()->setWeight(2.0);
-    figure->getElement()->setSoftness(0.7);
-    figure->addToMetaSurface(&doc);
-    const std::vector<double> before = metaConeFigureStateOf(*figure);
-
-    Qx3DTMatrix m;
-    makeScaleMatrix(m, 2.0, 1.5, 1.0);
-    m(0, 3) = 5.0;
-    std::unique_ptr<QxUndoRecord> record(figure->transformWithUndo(m));
-    ASSERT_NE(record, nullptr);
-    std::u16string name;
-    record->getName(name);
-    EXPECT_EQ(name, u"円錐メタボールの属性の変更");
-    const std::vector<double> after = metaConeFigureStateOf(*figure);
-    ASSERT_NE(after, before);
-    for (int round = 0; round < 2; ++round) {
-        doc.clearLog();
-        EXPECT_TRUE(record->undo());
-        EXPECT_EQ(metaConeFigureStateOf(*figure), before) << round;
-        EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
-        EXPECT_TRUE(record->redo());
-        EXPECT_EQ(metaConeFigureStateOf(*figure), after) << round;
-        EXPECT_EQ(figure->getElement()->getWarp(), figure->getWarp());
-    }
-}
-
 TEST_F(MetaConeFigureTest, DeferredDragCloneAndDrawerBox) {
     const bool old = isDrawFigureUpdateAfterMoving();
     setDrawFigureUpdateAfterMoving(true);
-    auto figure = metaConeFigureMakeFigure(0.0);
+    auto figure = makeMetaConeFigure(0.0);
     figure->addToMetaSurface(&doc);
     figure->beginChange();
     doc.clearLog();
@@ -198,7 +124,7 @@ TEST_F(MetaConeFigureTest, DeferredDragCloneAndDrawerBox) {
     std::unique_ptr<QxModelFigure> copy(figure->clone());
     auto* cone = dynamic_cast<QxMetaConeFigure*>(copy.get());
     ASSERT_NE(cone, nullptr);
-    EXPECT_EQ(metaConeFigureStateOf(*cone), metaConeFigureStateOf(*figure));
+    EXPECT_EQ(metaConeStateOf(*cone), metaConeStateOf(*figure));
     EXPECT_EQ(cone->getElement()->owner, cone);
 
     // Unturned, so that the boxes are those of the local box.

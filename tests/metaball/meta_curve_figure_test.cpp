@@ -67,13 +67,7 @@ Qx3DPoint controlPoint(const QxMetaCurveFigure& f, int i) {
     return p;
 }
 
-class MetaCurveFigureTest : public ::testing::Test {
-protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-
-    RegionDocument doc;
-};
+class MetaCurveFigureTest : public MetaDocumentTest<RegionDocument> {};
 
 TEST_F(MetaCurveFigureTest, NewFigureDefaultsAndRegistrationBuildsTheApproximation) {
     auto figure = metaCurveFigureMakeFigure(cornerCurve());

@@ -4,13 +4,14 @@
 
 #include "metaball/QxMetaCylinderFigure.h"
 
+#include "figures/core/QxUndoRecord.h"
 #include "figures/materials/QxMaterial.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaCylinderDrawer.h"
 #include "metaball/QxMetaCylinderElement.h"
-#include "metaball/QxMetaCylinderUndoRecord.h"
 
 #include "tests/metaball/meta_figure_test_document.h"
+#include "tests/metaball/meta_round_kinds.h"
 #include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
@@ -23,53 +24,10 @@ namespace {
 
 using meta_test::band;
 
-QxMetaCylinderElement* makeCylinderElement(double corner = 1.0, bool top = true,
-                                           bool bottom = true) {
-    return new QxMetaCylinderElement(1.0, 1.0, 3.0, 8.0, corner, 0.0, 0.0, 0.0, Qx3DPoint(1, 2, 3),
-                                     top, bottom, 255, 255, 255, nullptr);
-}
-
-std::unique_ptr<QxMetaCylinderFigure> makeCylinderFigure() {
-    auto figure = std::make_unique<QxMetaCylinderFigure>();
-    figure->setShape(makeCylinderElement());
-    return figure;
-}
-
-std::vector<double> metaCylinderFigureStateOf(const QxMetaCylinderFigure& f) {
-    const QxMetaCylinderElement& el = *f.getElement();
-    double b[6];
-    el.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
-    return {f.getCentre().x,
-            f.getCentre().z,
-            f.getAngleY(),
-            f.getRadius(),
-            f.getHeight(),
-            f.getCorner(),
-            el.getCentrePoint().x,
-            el.getRadius(),
-            el.getHeight(),
-            el.getCorner(),
-            el.getAngleY(),
-            el.getWeight(),
-            el.getSoftness(),
-            double(el.hasCapTop()),
-            double(el.hasCapBottom()),
-            b[0],
-            b[5],
-            double(f.isSelected()),
-            f.getWarp() ? double(f.getWarp()->move[0]) : -1.0};
-}
-
-class MetaCylinderFigureTest : public ::testing::Test {
-protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-
-    MetaFigureTestDocument doc;
-};
+class MetaCylinderFigureTest : public MetaDocumentTest<> {};
 
 TEST_F(MetaCylinderFigureTest, SetShapeKeepsTheWarpPointerTheElementCarries) {
-    auto figure = makeCylinderFigure();
+    auto figure = makeMetaCylinderFigure();
     EXPECT_EQ(figure->getType(), 14);
     EXPECT_EQ(figure->getElement()->owner, figure.get());
     EXPECT_EQ(figure->getCorner(), 1.0);
@@ -79,7 +37,7 @@ TEST_F(MetaCylinderFigureTest, SetShapeKeepsTheWarpPointerTheElementCarries) {
     doc.clearLog();
 
     QxMetaWarp other;
-    QxMetaCylinderElement* element = makeCylinderElement(2.0, false, true);
+    QxMetaCylinderElement* element = makeMetaCylinderElement(2.0, false, true);
     element->setWarp(&other);
     figure->setShape(element);
     EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
@@ -104,7 +62,7 @@ TEST_F(MetaCylinderFigureTest, TransformWithUndoTakesTheAxisThatChangedMore) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sy);
-        auto figure = makeCylinderFigure();
+        auto figure = makeMetaCylinderFigure();
         Qx3DTMatrix m;
         makeScaleMatrix(m, c.sx, c.sy, 1.0);
         std::unique_ptr<QxUndoRecord> record(figure->transformWithUndo(m));
@@ -113,7 +71,7 @@ TEST_F(MetaCylinderFigureTest, TransformWithUndoTakesTheAxisThatChangedMore) {
         EXPECT_EQ(figure->getCorner(), 1.0);
     }
     // transform takes the smaller image.
-    auto figure = makeCylinderFigure();
+    auto figure = makeMetaCylinderFigure();
     Qx3DTMatrix m;
     makeScaleMatrix(m, 2.0, 1.0, 0.5);
     figure->transform(m);
@@ -122,46 +80,13 @@ TEST_F(MetaCylinderFigureTest, TransformWithUndoTakesTheAxisThatChangedMore) {
     EXPECT_NEAR(figure->getCentre().z, 1.5, 1e-12);
 }
 
-TEST_F(MetaCylinderFigureTest, AttributeRecordRoundTripsCapsAndWarpExactly) {
-    auto figure = makeCylinderFigure();
-    auto warp = std::make_unique<QxMetaWarp>();
-    warp->move = {0.5f, 0.0f, 0.0f};
-    warp->setSize(5.0f, 5.0f, 7.0f);
-    figure->setWarp(std::move(warp));
-    figure->addToMetaSurface(&doc);
-    const std::vector<double> before = metaCylinderFigureStateOf(*figure);
-
-    QxMetaCylinderUndoRecord record(*figure);
-    std::u16string name;
-    record.getName(name);
-    EXPECT_EQ(name, u"円柱メタボールの属性の変更");
-    figure->lockSurfaceCalculation();
-    figure->setShapeParameters(Qx3DPoint(5, 5, 5), 4.0, 6.0, 0.5, 0.0, 45.0, 0.0);
-    figure->getElement()->setCaps(false, true);
-    figure->getElement()->setWeight(-1.0);
-    figure->setWarp(nullptr);
-    figure->unlockSurfaceCalculation();
-    figure->select(true);
-    const std::vector<double> after = metaCylinderFigureStateOf(*figure);
-    ASSERT_NE(after, before);
-    for (int round = 0; round < 2; ++round) {
-        doc.clearLog();
-        EXPECT_TRUE(record.undo());
-        EXPECT_EQ(metaCylinderFigureStateOf(*figure), before) << round;
-        EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
-        EXPECT_TRUE(record.redo());
-        EXPECT_EQ(metaCylinderFigureStateOf(*figure), after) << round;
-    }
-    figure->removeFromMetaSurface(&doc);
-}
-
 TEST_F(MetaCylinderFigureTest, CloneAndDrawerFrame) {
-    auto figure = makeCylinderFigure();
+    auto figure = makeMetaCylinderFigure();
     figure->setWarp(std::make_unique<QxMetaWarp>());
     std::unique_ptr<QxModelFigure> copy(figure->clone());
     auto* cylinder = dynamic_cast<QxMetaCylinderFigure*>(copy.get());
     ASSERT_NE(cylinder, nullptr);
-    EXPECT_EQ(metaCylinderFigureStateOf(*cylinder), metaCylinderFigureStateOf(*figure));
+    EXPECT_EQ(metaCylinderStateOf(*cylinder), metaCylinderStateOf(*figure));
     ASSERT_NE(cylinder->getWarp(), nullptr);
     EXPECT_NE(cylinder->getWarp(), figure->getWarp());
     EXPECT_EQ(cylinder->getElement()->getWarp(), cylinder->getWarp());

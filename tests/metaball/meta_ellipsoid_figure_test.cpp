@@ -3,17 +3,18 @@
 
 #include "metaball/QxMetaEllipsoidFigure.h"
 
-#include "figures/core/QxFigureServices.h"
 #include "figures/core/QxControlPoint.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/core/QxUndoRecord.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaEllipsoidElement.h"
-#include "metaball/QxMetaEllipsoidUndoRecord.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaWarp.h"
 
 #include "tests/metaball/meta_figure_test_document.h"
+#include "tests/metaball/meta_round_kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -29,39 +30,14 @@ bool isNearlyEqualPoint(const Qx3DPoint& a, const Qx3DPoint& b) {
     return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9 && std::fabs(a.z - b.z) < 1e-9;
 }
 
-std::unique_ptr<QxMetaEllipsoidFigure> makeEllipsoidFigure(double rx, double ry, double rz,
-                                                           double ax, double ay, double az,
-                                                           const Qx3DPoint& c) {
-    auto figure = std::make_unique<QxMetaEllipsoidFigure>();
-    figure->setShape(new QxMetaEllipsoidElement(1.0, rx, ry, rz, 2, 3, 4, ax, ay, az, 1.0, c, 255,
-                                                255, 255, nullptr));
-    return figure;
-}
-
-void expectElementMatchesFigure(const QxMetaEllipsoidFigure& f) {
-    const QxMetaEllipsoidElement& e = *f.getElement();
-    for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(e.getRadius(k), f.getRadius(k));
-    EXPECT_EQ(e.getAngleX(), f.getAngleX());
-    EXPECT_EQ(e.getAngleY(), f.getAngleY());
-    EXPECT_EQ(e.getAngleZ(), f.getAngleZ());
-    EXPECT_TRUE(e.getCentrePoint() == f.getCentre());
-    EXPECT_EQ(e.getWarp(), f.getWarp());
-}
-
-class MetaEllipsoidFigureTest : public ::testing::Test {
-protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-    MetaFigureTestDocument doc;
-};
+class MetaEllipsoidFigureTest : public MetaDocumentTest<> {};
 
 TEST_F(MetaEllipsoidFigureTest, TransformsFollowTheImagesOfTheRadiusVectors) {
     for (bool withUndo : {false, true}) {
         SCOPED_TRACE(withUndo ? "transformWithUndo" : "transform");
         // Uniform scale 2 about the origin: radii and warp size double,
         // angles kept, centre scaled.
-        auto f = makeEllipsoidFigure(1, 2, 3, 10, 20, 30, Qx3DPoint(1, 1, 1));
+        auto f = makeMetaEllipsoidFigure(1, 2, 3, 10, 20, 30, Qx3DPoint(1, 1, 1));
         auto w = std::make_unique<QxMetaWarp>();
         w->twist = {0.0f, 0.0f, 20.0f};
         const double r0 = metaSurfaceRatio;
@@ -83,11 +59,11 @@ TEST_F(MetaEllipsoidFigureTest, TransformsFollowTheImagesOfTheRadiusVectors) {
         EXPECT_TRUE(isNearlyEqualPoint(f->getCentre(), Qx3DPoint(2, 2, 2)));
         ASSERT_NE(f->getWarp(), nullptr);
         EXPECT_NEAR(f->getWarp()->size[2], 12 * r0, 1e-5);
-        expectElementMatchesFigure(*f);
+        expectMetaEllipsoidElementMatchesFigure(*f);
         EXPECT_EQ(f->getElement()->getExponent(2), 4u) << "exponents stay";
 
         // A rotation by 90 degrees about world z of an unturned ellipsoid.
-        auto g = makeEllipsoidFigure(1, 2, 3, 0, 0, 0, Qx3DPoint());
+        auto g = makeMetaEllipsoidFigure(1, 2, 3, 0, 0, 0, Qx3DPoint());
         Qx3DTMatrix q;
         makeRotationMatrix(q, 0, 0, std::numbers::pi / 2);
         if (withUndo)
@@ -100,14 +76,14 @@ TEST_F(MetaEllipsoidFigureTest, TransformsFollowTheImagesOfTheRadiusVectors) {
 }
 
 TEST_F(MetaEllipsoidFigureTest, NonUniformScaleAlongWorldXStretchesTheXRadius) {
-    auto f = makeEllipsoidFigure(1, 1, 1, 0, 0, 0, Qx3DPoint());
+    auto f = makeMetaEllipsoidFigure(1, 1, 1, 0, 0, 0, Qx3DPoint());
     Qx3DTMatrix m;
     makeScaleMatrix(m, 3, 1, 1);
     f->transform(m);
     EXPECT_NEAR(f->getRadius(0), 3, 1e-12);
     EXPECT_NEAR(f->getRadius(1), 1, 1e-12);
     // Collapsing the z axis leaves a tiny radius and zero angles.
-    auto g = makeEllipsoidFigure(1, 1, 1, 0, 0, 30, Qx3DPoint());
+    auto g = makeMetaEllipsoidFigure(1, 1, 1, 0, 0, 30, Qx3DPoint());
     makeScaleMatrix(m, 1, 1, 0);
     g->transform(m);
     EXPECT_EQ(g->getAngleZ(), 0.0);
@@ -115,24 +91,24 @@ TEST_F(MetaEllipsoidFigureTest, NonUniformScaleAlongWorldXStretchesTheXRadius) {
 }
 
 TEST_F(MetaEllipsoidFigureTest, RotateThenRotateInverseRestoresCentreAndAngles) {
-    auto f = makeEllipsoidFigure(1, 2, 3, 10, 20, 30, Qx3DPoint(1, -2, 5));
+    auto f = makeMetaEllipsoidFigure(1, 2, 3, 10, 20, 30, Qx3DPoint(1, -2, 5));
     const Qx3DPoint pivot(0, 0, 1);
     f->rotate(0.3, -0.7, 1.1, pivot);
-    expectElementMatchesFigure(*f);
+    expectMetaEllipsoidElementMatchesFigure(*f);
     f->rotateInverse(0.3, -0.7, 1.1, pivot);
     EXPECT_NEAR(f->getAngleX(), 10, 1e-9);
     EXPECT_NEAR(f->getAngleY(), 20, 1e-9);
     EXPECT_NEAR(f->getAngleZ(), 30, 1e-9);
     EXPECT_TRUE(isNearlyEqualPoint(f->getCentre(), Qx3DPoint(1, -2, 5)));
 
-    auto g = makeEllipsoidFigure(1, 1, 1, 0, 0, 0, Qx3DPoint(2, 0, 0));
+    auto g = makeMetaEllipsoidFigure(1, 1, 1, 0, 0, 0, Qx3DPoint(2, 0, 0));
     g->rotate(0, 0, std::numbers::pi / 2, Qx3DPoint());
     EXPECT_NEAR(g->getAngleZ(), 90, 1e-9);
     EXPECT_NEAR(g->getCentre().y, 2, 1e-12);
 }
 
 TEST_F(MetaEllipsoidFigureTest, ControlPointMovesTheCentreInsideTheBracket) {
-    auto f = makeEllipsoidFigure(1, 1, 1, 0, 0, 0, Qx3DPoint());
+    auto f = makeMetaEllipsoidFigure(1, 1, 1, 0, 0, 0, Qx3DPoint());
     f->addToMetaSurface(&doc);
     doc.clearLog();
     std::vector<QxControlPoint*> points;
@@ -151,67 +127,8 @@ TEST_F(MetaEllipsoidFigureTest, ControlPointMovesTheCentreInsideTheBracket) {
     f->removeFromMetaSurface(&doc);
 }
 
-TEST_F(MetaEllipsoidFigureTest, AttributeUndoRestoresEverythingAndRedoReturns) {
-    QxMaterial red{u"red"};
-    QxMaterial blue{u"blue"};
-    auto f = makeEllipsoidFigure(1, 2, 3, 5, 6, 7, Qx3DPoint(1, 2, 3));
-    f->setMaterial(&red);
-    auto w = std::make_unique<QxMetaWarp>();
-    w->twist = {0.0f, 0.0f, 30.0f};
-    w->setSize(1.0f, 2.0f, 3.0f);
-    f->setWarp(std::move(w));
-    f->addToMetaSurface(&doc);
-
-    auto snapshot = [&] {
-        const QxMetaEllipsoidElement& e = *f->getElement();
-        return std::vector<double>{e.getRadius(0),
-                                   e.getRadius(1),
-                                   e.getRadius(2),
-                                   double(e.getExponent(0)),
-                                   double(e.getExponent(1)),
-                                   double(e.getExponent(2)),
-                                   e.getAngleX(),
-                                   e.getAngleY(),
-                                   e.getAngleZ(),
-                                   e.getCentrePoint().x,
-                                   e.getCentrePoint().z,
-                                   e.getWeight(),
-                                   e.getSoftness(),
-                                   f->getWarp() ? f->getWarp()->twist[2] : -1.0,
-                                   f->isSelected() ? 1.0 : 0.0};
-    };
-    const std::vector<double> before = snapshot();
-    std::unique_ptr<QxMetaEllipsoidUndoRecord> record(new QxMetaEllipsoidUndoRecord(*f));
-    std::u16string name;
-    record->getName(name);
-    EXPECT_EQ(name, u"楕球メタボールの属性の変更");
-
-    f->setSuspended(true);
-    const double radii[3] = {4, 5, 6};
-    const double exponents[3] = {12, 2, 7};
-    f->setShapeParameters(radii, exponents, 0, 0, 45, Qx3DPoint(-1, 0, 0));
-    f->getElement()->setWeight(-2);
-    f->getElement()->setSoftness(0.5);
-    f->setWarp(nullptr);
-    f->setMaterial(&blue);
-    f->select(true);
-    f->setSuspended(false);
-    const std::vector<double> after = snapshot();
-    ASSERT_NE(before, after);
-
-    ASSERT_TRUE(record->undo());
-    EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(f->getMaterial(), &red);
-    expectElementMatchesFigure(*f);
-    ASSERT_TRUE(record->redo());
-    EXPECT_EQ(snapshot(), after);
-    EXPECT_EQ(f->getMaterial(), &blue);
-    EXPECT_EQ(doc.elementsInField(), 1);
-    f->removeFromMetaSurface(&doc);
-}
-
 TEST_F(MetaEllipsoidFigureTest, TransformWithUndoAndDeferredDragAreExact) {
-    auto f = makeEllipsoidFigure(1, 2, 3, 15, 25, 35, Qx3DPoint(1, 2, 3));
+    auto f = makeMetaEllipsoidFigure(1, 2, 3, 15, 25, 35, Qx3DPoint(1, 2, 3));
     Qx3DTMatrix m;
     makeScaleMatrix(m, 1, 4, 2);
     std::unique_ptr<QxUndoRecord> record(f->transformWithUndo(m));
@@ -220,7 +137,7 @@ TEST_F(MetaEllipsoidFigureTest, TransformWithUndoAndDeferredDragAreExact) {
     EXPECT_EQ(f->getRadius(1), 2.0);
     EXPECT_EQ(f->getAngleY(), 25.0);
     EXPECT_TRUE(f->getCentre() == Qx3DPoint(1, 2, 3));
-    expectElementMatchesFigure(*f);
+    expectMetaEllipsoidElementMatchesFigure(*f);
 
     f->addToMetaSurface(&doc);
     const bool old = isDrawFigureUpdateAfterMoving();
@@ -233,12 +150,12 @@ TEST_F(MetaEllipsoidFigureTest, TransformWithUndoAndDeferredDragAreExact) {
     EXPECT_EQ(f->getElement()->getCentrePoint().x, 1.0) << "the element waits";
     f->endChange();
     EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
-    expectElementMatchesFigure(*f);
+    expectMetaEllipsoidElementMatchesFigure(*f);
     f->removeFromMetaSurface(&doc);
 }
 
 TEST_F(MetaEllipsoidFigureTest, CloneOwnsItsOwnWarpAndReverseNegatesTheWeight) {
-    auto f = makeEllipsoidFigure(1, 2, 3, 5, 6, 7, Qx3DPoint(1, 2, 3));
+    auto f = makeMetaEllipsoidFigure(1, 2, 3, 5, 6, 7, Qx3DPoint(1, 2, 3));
     auto w = std::make_unique<QxMetaWarp>();
     w->move = {1.0f, 0.0f, 0.0f};
     w->setSize(1.0f, 2.0f, 3.0f);
@@ -249,7 +166,7 @@ TEST_F(MetaEllipsoidFigureTest, CloneOwnsItsOwnWarpAndReverseNegatesTheWeight) {
     EXPECT_EQ(e->getType(), 7);
     ASSERT_NE(e->getWarp(), nullptr);
     EXPECT_NE(e->getWarp(), f->getWarp());
-    expectElementMatchesFigure(*e);
+    expectMetaEllipsoidElementMatchesFigure(*e);
     EXPECT_EQ(e->getElement()->owner, e);
     EXPECT_EQ(e->getElement()->getExponent(1), 3u);
     e->reverse();
@@ -258,7 +175,7 @@ TEST_F(MetaEllipsoidFigureTest, CloneOwnsItsOwnWarpAndReverseNegatesTheWeight) {
 }
 
 TEST_F(MetaEllipsoidFigureTest, DrawerBoxIsTheFieldBoxShrunkToTheVisibleSize) {
-    auto f = makeEllipsoidFigure(1, 2, 3, 0, 0, 0, Qx3DPoint(1, 0, 0));
+    auto f = makeMetaEllipsoidFigure(1, 2, 3, 0, 0, 0, Qx3DPoint(1, 0, 0));
     double hi[3], lo[3];
     f->getDrawer()->getBoundingBox(hi[0], hi[1], hi[2], lo[0], lo[1], lo[2]);
     const double r0 = metaSurfaceRatio;

@@ -7,8 +7,12 @@
 #include "figures/materials/QxMaterial.h"
 #include "figures/metafield/QxMetaElement.h"
 #include "figures/metafield/QxMetaSurface.h"
+#include "metaball/QxMetaWarp.h"
 #include "metaball/QxMetaballDocument.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <vector>
 
 // Counts how deep the drawing lock is held.
@@ -84,3 +88,37 @@ public:
     std::vector<int> modes;
     QxMetaballDocument meta; // last: it refers to the rest
 };
+
+// A test whose document is the active one for the whole test.
+template <class Document = MetaFigureTestDocument> class MetaDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
+    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
+
+    Document doc;
+};
+
+// What the attribute dialog does to one figure, with the record it takes: the
+// figure withdrawn from the field (when in it) and suspended, the record made,
+// then the material, the shape (setShape), weight -0.5, softness 0.25, the
+// warp and the selection flipped; then resumed and added to the field again.
+template <class Record, class Figure, class SetShape>
+std::unique_ptr<Record> editLikeTheAttributeDialog(Figure& f, QxMaterial* material,
+                                                   SetShape setShape,
+                                                   std::unique_ptr<QxMetaWarp> warp) {
+    const bool inField = f.isInField();
+    if (inField)
+        f.reregister(0);
+    f.setSuspended(true);
+    auto record = std::make_unique<Record>(f);
+    f.setMaterial(material);
+    setShape(f);
+    f.getElement()->setWeight(-0.5);
+    f.getElement()->setSoftness(0.25);
+    f.setWarp(std::move(warp));
+    f.select(!f.isSelected());
+    f.setSuspended(false);
+    if (inField)
+        f.reregister(1);
+    return record;
+}

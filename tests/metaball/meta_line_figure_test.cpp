@@ -110,12 +110,8 @@ private:
     bool old_;
 };
 
-class MetaLineFigureTest : public ::testing::Test {
+class MetaLineFigureTest : public MetaDocumentTest<LineTestDocument> {
 protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-
-    LineTestDocument doc;
     QxMaterial red{u"red"};
     QxMaterial blue{u"blue"};
 };
@@ -277,29 +273,22 @@ TEST_F(MetaLineFigureTest, TransformWithUndoRestartsFromTheElementAndUndoes) {
     EXPECT_FALSE(LineState(*figure) == before);
 }
 
-// What the attribute dialog does to one figure, with a record of it.
-std::unique_ptr<QxMetaLineUndoRecord> metaLineFigureEditLikeTheDialog(QxMetaLineFigure& f, QxMaterial* material) {
-    const bool inField = f.isInField();
-    if (inField)
-        f.reregister(0);
-    f.setSuspended(true);
-    auto record = std::make_unique<QxMetaLineUndoRecord>(f);
-    f.setMaterial(material);
-    f.setStart(Qx3DPoint(-4, 5, 6));
-    f.setEnd(Qx3DPoint(2, 5, 6));
-    f.setStartRadius(0.7);
-    f.setEndRadius(3.5);
-    f.getElement()->setWeight(-0.5);
-    f.getElement()->setSoftness(0.25);
+// The attribute dialog's edit of a line: ends (-4, 5, 6) and (2, 5, 6), radii
+// 0.7 and 3.5 and a twisting warp.
+std::unique_ptr<QxMetaLineUndoRecord> metaLineFigureEditLikeTheDialog(QxMetaLineFigure& f,
+                                                                      QxMaterial* material) {
     auto warp = std::make_unique<QxMetaWarp>();
     warp->twist = {0.0f, 0.0f, 45.0f};
     warp->setSize(1, 1, 1);
-    f.setWarp(std::move(warp));
-    f.select(!f.isSelected());
-    f.setSuspended(false);
-    if (inField)
-        f.reregister(1);
-    return record;
+    return editLikeTheAttributeDialog<QxMetaLineUndoRecord>(
+        f, material,
+        [](QxMetaLineFigure& line) {
+            line.setStart(Qx3DPoint(-4, 5, 6));
+            line.setEnd(Qx3DPoint(2, 5, 6));
+            line.setStartRadius(0.7);
+            line.setEndRadius(3.5);
+        },
+        std::move(warp));
 }
 
 TEST_F(MetaLineFigureTest, AttributeUndoAndRedoAlternateExactly) {

@@ -5,15 +5,16 @@
 
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/core/QxFigureServices.h"
+#include "figures/core/QxUndoRecord.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/metafield/QxMetaSurface.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaPyramidDrawer.h"
 #include "metaball/QxMetaPyramidElement.h"
-#include "metaball/QxMetaPyramidUndoRecord.h"
 #include "metaball/QxMetaballDocument.h"
 
+#include "tests/metaball/meta_block_kinds.h"
 #include "tests/metaball/meta_figure_test_document.h"
 #include "tests/metaball/meta_test_constants.h"
 
@@ -30,52 +31,10 @@ using meta_test::band;
 
 using PyramidTestDocument = MetaFigureTestDocument;
 
-std::unique_ptr<QxMetaPyramidFigure> metaPyramidFigureMakeFigure(double az = 0.0) {
-    auto figure = std::make_unique<QxMetaPyramidFigure>();
-    figure->setShape(new QxMetaPyramidElement(1.0, 1.0, 4.0, 3.0, 6.0, 1.0, 0.0, 0.0, az,
-                                              Qx3DPoint(1, 2, 3), 255, 255, 255, nullptr));
-    return figure;
-}
-
-// Every value of the figure's copies and of its element.
-std::vector<double> metaPyramidFigureStateOf(const QxMetaPyramidFigure& f) {
-    const QxMetaPyramidElement& e = *f.getElement();
-    double b[6];
-    e.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
-    return {f.getCentre().x,
-            f.getCentre().y,
-            f.getCentre().z,
-            f.getAngleX(),
-            f.getAngleY(),
-            f.getAngleZ(),
-            f.getBottomWidth(),
-            f.getBottomHeight(),
-            f.getHeight(),
-            f.getCorner(),
-            e.getCentrePoint().x,
-            e.getAngleZ(),
-            e.getBottomWidth(),
-            e.getHeight(),
-            e.getCorner(),
-            e.getWeight(),
-            e.getSoftness(),
-            b[0],
-            b[2],
-            b[4],
-            double(f.isSelected()),
-            f.getWarp() ? double(f.getWarp()->move[0]) : -1.0};
-}
-
-class MetaPyramidFigureTest : public ::testing::Test {
-protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-
-    PyramidTestDocument doc;
-};
+class MetaPyramidFigureTest : public MetaDocumentTest<PyramidTestDocument> {};
 
 TEST_F(MetaPyramidFigureTest, SetShapeKeepsTheFiguresValuesAndRaisesTheElements) {
-    auto figure = metaPyramidFigureMakeFigure();
+    auto figure = makeMetaPyramidFigure();
     EXPECT_EQ(figure->getType(), 18);
     EXPECT_EQ(figure->getCorner(), 1.0);
     EXPECT_EQ(figure->getElement()->owner, figure.get());
@@ -101,7 +60,7 @@ class MetaPyramidScale : public MetaPyramidFigureTest,
 // the other sizes and the corner, through either path.
 TEST_P(MetaPyramidScale, InnerWidthDoublesOtherSizesKept) {
     const ScaleCase& c = GetParam();
-    auto figure = metaPyramidFigureMakeFigure(c.angleZ);
+    auto figure = makeMetaPyramidFigure(c.angleZ);
     Qx3DTMatrix m;
     makeScaleMatrix(m, c.sx, c.sy, c.sz);
     std::unique_ptr<QxUndoRecord> record;
@@ -124,45 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, MetaPyramidScale,
                                            ScaleCase{90, 1, 2, 1, false},
                                            ScaleCase{90, 1, 2, 1, true}));
 
-TEST_F(MetaPyramidFigureTest, TransformWithUndoRoundTripsExactly) {
-    auto figure = metaPyramidFigureMakeFigure(30.0);
-    auto warp = std::make_unique<QxMetaWarp>();
-    warp->move = {0.5f, 0.0f, 0.0f};
-    warp->setSize(3.0f, 2.0f, 5.0f);
-    figure->setWarp(std::move(warp));
-    figure->getElement()->setWeight(2.0);
-    figure->getElement()->setSoftness(0.7);
-    figure->select(true);
-    figure->addToMetaSurface(&doc);
-    const std::vector<double> before = metaPyramidFigureStateOf(*figure);
-
-    Qx3DTMatrix m;
-    makeScaleMatrix(m, 2.0, 1.5, 1.0);
-    m(0, 3) = 5.0;
-    std::unique_ptr<QxUndoRecord> record(figure->transformWithUndo(m));
-    ASSERT_NE(record, nullptr);
-    std::u16string name;
-    record->getName(name);
-    EXPECT_EQ(name, u"四角錐メタボールの属性の変更");
-    const std::vector<double> after = metaPyramidFigureStateOf(*figure);
-    ASSERT_NE(after, before);
-    EXPECT_EQ(figure->getElement()->getWarp(), figure->getWarp());
-
-    for (int round = 0; round < 2; ++round) {
-        doc.clearLog();
-        EXPECT_TRUE(record->undo());
-        EXPECT_EQ(metaPyramidFigureStateOf(*figure), before) << round;
-        EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
-        EXPECT_TRUE(record->redo());
-        EXPECT_EQ(metaPyramidFigureStateOf(*figure), after) << round;
-        EXPECT_EQ(doc.elementsInField(), 1);
-        EXPECT_EQ(figure->getElement()->getWarp(), figure->getWarp());
-    }
-    EXPECT_FALSE(figure->isSuspended());
-}
-
 TEST_F(MetaPyramidFigureTest, RotateTurnsTheFrameAndRotateInverseRestoresIt) {
-    auto figure = metaPyramidFigureMakeFigure(0.0);
+    auto figure = makeMetaPyramidFigure(0.0);
     const Qx3DPoint pivot(1, 0, 0);
     figure->rotate(0.0, 0.0, 0.5 * 3.14159265358979323846, pivot);
     EXPECT_NEAR(figure->getAngleZ(), 90.0, 1e-9);
@@ -170,7 +92,7 @@ TEST_F(MetaPyramidFigureTest, RotateTurnsTheFrameAndRotateInverseRestoresIt) {
     EXPECT_NEAR(figure->getCentre().y, 0.0, 1e-12);
     EXPECT_NEAR(figure->getElement()->getAngleZ(), 90.0, 1e-9);
 
-    auto turned = metaPyramidFigureMakeFigure(10.0);
+    auto turned = makeMetaPyramidFigure(10.0);
     turned->setShape(4.0, 3.0, 6.0, 1.0, 10.0, -20.0, 30.0, Qx3DPoint(1, 2, 3));
     turned->rotate(0.3, -0.4, 0.7, pivot);
     turned->rotateInverse(0.3, -0.4, 0.7, pivot);
@@ -184,7 +106,7 @@ TEST_F(MetaPyramidFigureTest, RotateTurnsTheFrameAndRotateInverseRestoresIt) {
 TEST_F(MetaPyramidFigureTest, DeferredDragUpdatesTheElementAtEndChange) {
     const bool old = isDrawFigureUpdateAfterMoving();
     setDrawFigureUpdateAfterMoving(true);
-    auto figure = metaPyramidFigureMakeFigure();
+    auto figure = makeMetaPyramidFigure();
     figure->addToMetaSurface(&doc);
     doc.clearLog();
     figure->beginChange();
@@ -202,7 +124,7 @@ TEST_F(MetaPyramidFigureTest, DeferredDragUpdatesTheElementAtEndChange) {
 }
 
 TEST_F(MetaPyramidFigureTest, ReverseCloneAndWarpOwnership) {
-    auto figure = metaPyramidFigureMakeFigure();
+    auto figure = makeMetaPyramidFigure();
     auto warp = std::make_unique<QxMetaWarp>();
     warp->move = {0.0f, 0.0f, 1.0f};
     warp->setSize(3.0f, 2.0f, 5.0f);
@@ -220,7 +142,7 @@ TEST_F(MetaPyramidFigureTest, ReverseCloneAndWarpOwnership) {
     EXPECT_NE(pyramid->getWarp(), figure->getWarp());
     EXPECT_EQ(pyramid->getElement()->getWarp(), pyramid->getWarp());
     EXPECT_EQ(pyramid->getElement()->owner, pyramid);
-    EXPECT_EQ(metaPyramidFigureStateOf(*pyramid), metaPyramidFigureStateOf(*figure));
+    EXPECT_EQ(metaPyramidStateOf(*pyramid), metaPyramidStateOf(*figure));
 
     // The drawer's box is the figure's shrunk by the band on every side.
     figure->setWarp(nullptr);

@@ -5,16 +5,17 @@
 #include "metaball/QxMetaTorusFigure.h"
 
 #include "figures/core/QxFigureServices.h"
+#include "figures/core/QxUndoRecord.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/metafield/QxMetaSurface.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaTorusElement.h"
-#include "metaball/QxMetaTorusUndoRecord.h"
 #include "metaball/QxMetaballDocument.h"
 
 #include "tests/metaball/meta_figure_test_document.h"
+#include "tests/metaball/meta_round_kinds.h"
 #include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +31,6 @@ namespace {
 using meta_test::degree;
 
 using TorusTestDocument = MetaFigureTestDocument;
-
-std::unique_ptr<QxMetaTorusFigure> makeTorusFigure(double outer, double inner, double ax, double ay,
-                                                   double az, const Qx3DPoint& c) {
-    auto figure = std::make_unique<QxMetaTorusFigure>();
-    figure->setShape(
-        new QxMetaTorusElement(1.0, outer, inner, ax, ay, az, 1.0, c, 255, 255, 255, nullptr));
-    return figure;
-}
 
 // Scale along the figure's local axes, about the world origin.
 Qx3DTMatrix localScale(const QxMetaTorusFigure& f, double sx, double sy, double sz) {
@@ -57,23 +50,7 @@ double visibleTube(const QxMetaTorusFigure& f) {
     return metaSurfaceRatio * (f.getOuterRadius() - f.getInnerRadius()) / 2.0;
 }
 
-void metaTorusFigureExpectElementMatchesFigure(const QxMetaTorusFigure& f) {
-    const QxMetaTorusElement& e = *f.getElement();
-    EXPECT_EQ(e.getOuterRadius(), f.getOuterRadius());
-    EXPECT_EQ(e.getInnerRadius(), f.getInnerRadius());
-    EXPECT_EQ(e.getAngleX(), f.getAngleX());
-    EXPECT_EQ(e.getAngleY(), f.getAngleY());
-    EXPECT_EQ(e.getAngleZ(), f.getAngleZ());
-    EXPECT_TRUE(e.getCentrePoint() == f.getCentre());
-    EXPECT_EQ(e.getWarp(), f.getWarp());
-}
-
-class MetaTorusFigureTest : public ::testing::Test {
-protected:
-    void SetUp() override { QxMaterial::setActiveDocument(&doc); }
-    void TearDown() override { QxMaterial::setActiveDocument(nullptr); }
-    TorusTestDocument doc;
-};
+class MetaTorusFigureTest : public MetaDocumentTest<TorusTestDocument> {};
 
 TEST_F(MetaTorusFigureTest, RadiusRulesOfBothTransforms) {
     struct Case {
@@ -88,7 +65,7 @@ TEST_F(MetaTorusFigureTest, RadiusRulesOfBothTransforms) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto f = makeTorusFigure(3, 1, 20, -35, 60, Qx3DPoint(1, 2, 3));
+        auto f = makeMetaTorusFigure(3, 1, 20, -35, 60, Qx3DPoint(1, 2, 3));
         const double outer = f->getOuterRadius();
         const double inner = f->getInnerRadius();
         const double vo = visibleOuter(*f);
@@ -113,12 +90,12 @@ TEST_F(MetaTorusFigureTest, RadiusRulesOfBothTransforms) {
         EXPECT_NEAR(f->getAngleX(), 20, 1e-7);
         EXPECT_NEAR(f->getAngleY(), -35, 1e-7);
         EXPECT_NEAR(f->getAngleZ(), 60, 1e-7);
-        metaTorusFigureExpectElementMatchesFigure(*f);
+        expectMetaTorusElementMatchesFigure(*f);
     }
 }
 
 TEST_F(MetaTorusFigureTest, TransformOfATinyOuterRadiusDropsTheInnerOne) {
-    auto f = makeTorusFigure(4e-05, 1e-05, 0, 0, 0, Qx3DPoint());
+    auto f = makeMetaTorusFigure(4e-05, 1e-05, 0, 0, 0, Qx3DPoint());
     Qx3DTMatrix m;
     makeScaleMatrix(m, 10, 10, 10);
     f->transform(m);
@@ -127,7 +104,7 @@ TEST_F(MetaTorusFigureTest, TransformOfATinyOuterRadiusDropsTheInnerOne) {
 }
 
 TEST_F(MetaTorusFigureTest, ThinTubeKeepsItsOrientationUnderTransform) {
-    auto f = makeTorusFigure(2, 2, 30, 40, 50, Qx3DPoint());
+    auto f = makeMetaTorusFigure(2, 2, 30, 40, 50, Qx3DPoint());
     Qx3DTMatrix m;
     makeScaleMatrix(m, 2, 2, 2);
     f->transform(m);
@@ -141,15 +118,15 @@ TEST_F(MetaTorusFigureTest, ThinTubeKeepsItsOrientationUnderTransform) {
 }
 
 TEST_F(MetaTorusFigureTest, RotationTurnsTheFrameAndItsInverseRestoresIt) {
-    auto f = makeTorusFigure(3, 1, 0, 0, 0, Qx3DPoint(2, 0, 0));
+    auto f = makeMetaTorusFigure(3, 1, 0, 0, 0, Qx3DPoint(2, 0, 0));
     const Qx3DPoint pivot(0, 0, 1);
     f->rotate(0, 0, std::numbers::pi / 2, pivot);
     EXPECT_NEAR(f->getAngleZ(), 90, 1e-9);
     EXPECT_NEAR(f->getCentre().x, 0, 1e-12);
     EXPECT_NEAR(f->getCentre().y, 2, 1e-12);
-    metaTorusFigureExpectElementMatchesFigure(*f);
+    expectMetaTorusElementMatchesFigure(*f);
 
-    auto g = makeTorusFigure(3, 1, 10, 20, 30, Qx3DPoint(1, -2, 5));
+    auto g = makeMetaTorusFigure(3, 1, 10, 20, 30, Qx3DPoint(1, -2, 5));
     g->rotate(0.3, -0.7, 1.1, pivot);
     g->rotateInverse(0.3, -0.7, 1.1, pivot);
     EXPECT_NEAR(g->getAngleX(), 10, 1e-9);
@@ -161,7 +138,7 @@ TEST_F(MetaTorusFigureTest, RotationTurnsTheFrameAndItsInverseRestoresIt) {
 }
 
 TEST_F(MetaTorusFigureTest, MovesWithdrawAndReaddOnceAndADeferredDragWaitsForEndChange) {
-    auto f = makeTorusFigure(3, 1, 0, 0, 0, Qx3DPoint());
+    auto f = makeMetaTorusFigure(3, 1, 0, 0, 0, Qx3DPoint());
     f->addToMetaSurface(&doc);
     ASSERT_EQ(doc.elementsInField(), 1);
     doc.clearLog();
@@ -181,13 +158,13 @@ TEST_F(MetaTorusFigureTest, MovesWithdrawAndReaddOnceAndADeferredDragWaitsForEnd
     EXPECT_EQ(f->getElement()->getCentrePoint().x, 1.0) << "the element waits";
     f->endChange();
     EXPECT_EQ(doc.modes, (std::vector<int>{0, 1}));
-    metaTorusFigureExpectElementMatchesFigure(*f);
+    expectMetaTorusElementMatchesFigure(*f);
     EXPECT_EQ(doc.elementsInField(), 1);
     f->removeFromMetaSurface(&doc);
 }
 
 TEST_F(MetaTorusFigureTest, SetShapeClearsInChangeButKeepsSuspended) {
-    auto f = makeTorusFigure(3, 1, 0, 0, 0, Qx3DPoint());
+    auto f = makeMetaTorusFigure(3, 1, 0, 0, 0, Qx3DPoint());
     const bool old = isDrawFigureUpdateAfterMoving();
     setDrawFigureUpdateAfterMoving(true);
     f->beginChange();
@@ -202,63 +179,8 @@ TEST_F(MetaTorusFigureTest, SetShapeClearsInChangeButKeepsSuspended) {
     EXPECT_EQ(f->getElement()->owner, f.get());
 }
 
-TEST_F(MetaTorusFigureTest, AttributeUndoRestoresEverythingAndRedoReturns) {
-    QxMaterial red{u"red"};
-    QxMaterial blue{u"blue"};
-    auto f = makeTorusFigure(3, 1, 5, 6, 7, Qx3DPoint(1, 2, 3));
-    f->setMaterial(&red);
-    auto w = std::make_unique<QxMetaWarp>();
-    w->twist = {0.0f, 0.0f, 30.0f};
-    w->setSize(6.0f, 6.0f, 2.0f);
-    f->setWarp(std::move(w));
-    f->addToMetaSurface(&doc);
-
-    auto snapshot = [&] {
-        const QxMetaTorusElement& e = *f->getElement();
-        return std::vector<double>{e.getOuterRadius(),
-                                   e.getInnerRadius(),
-                                   e.getAngleX(),
-                                   e.getAngleY(),
-                                   e.getAngleZ(),
-                                   e.getCentrePoint().x,
-                                   e.getCentrePoint().y,
-                                   e.getCentrePoint().z,
-                                   e.getWeight(),
-                                   e.getSoftness(),
-                                   f->getWarp() ? f->getWarp()->size[0] : -1.0,
-                                   f->getWarp() ? f->getWarp()->twist[2] : -1.0,
-                                   f->isSelected() ? 1.0 : 0.0};
-    };
-    const std::vector<double> before = snapshot();
-    std::unique_ptr<QxMetaTorusUndoRecord> record(new QxMetaTorusUndoRecord(*f));
-    std::u16string name;
-    record->getName(name);
-    EXPECT_EQ(name, u"トーラスメタボールの属性の変更");
-
-    // An attribute edit, as the dialog would apply it.
-    f->setSuspended(true);
-    f->setShapeParameters(6, 2, 0, 0, 45, Qx3DPoint(-1, 0, 0));
-    f->getElement()->setWeight(-2);
-    f->getElement()->setSoftness(0.5);
-    f->setWarp(nullptr);
-    f->setMaterial(&blue);
-    f->select(true);
-    f->setSuspended(false);
-    const std::vector<double> after = snapshot();
-
-    ASSERT_TRUE(record->undo());
-    EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(f->getMaterial(), &red);
-    metaTorusFigureExpectElementMatchesFigure(*f);
-    ASSERT_TRUE(record->redo());
-    EXPECT_EQ(snapshot(), after);
-    EXPECT_EQ(f->getMaterial(), &blue);
-    EXPECT_EQ(doc.elementsInField(), 1);
-    f->removeFromMetaSurface(&doc);
-}
-
 TEST_F(MetaTorusFigureTest, TransformWithUndoAndDeformAreUndoneExactly) {
-    auto f = makeTorusFigure(3, 1, 15, 25, 35, Qx3DPoint(1, 2, 3));
+    auto f = makeMetaTorusFigure(3, 1, 15, 25, 35, Qx3DPoint(1, 2, 3));
     const Qx3DTMatrix m = localScale(*f, 1, 1, 2);
     std::unique_ptr<QxUndoRecord> record(f->transformWithUndo(m));
     ASSERT_TRUE(record);
@@ -267,11 +189,11 @@ TEST_F(MetaTorusFigureTest, TransformWithUndoAndDeformAreUndoneExactly) {
     EXPECT_EQ(f->getInnerRadius(), 1.0);
     EXPECT_EQ(f->getAngleX(), 15.0);
     EXPECT_TRUE(f->getCentre() == Qx3DPoint(1, 2, 3));
-    metaTorusFigureExpectElementMatchesFigure(*f);
+    expectMetaTorusElementMatchesFigure(*f);
 }
 
 TEST_F(MetaTorusFigureTest, CloneOwnsItsOwnWarpAndReverseNegatesTheWeight) {
-    auto f = makeTorusFigure(3, 1, 5, 6, 7, Qx3DPoint(1, 2, 3));
+    auto f = makeMetaTorusFigure(3, 1, 5, 6, 7, Qx3DPoint(1, 2, 3));
     auto w = std::make_unique<QxMetaWarp>();
     w->move = {1.0f, 0.0f, 0.0f};
     w->setSize(6.0f, 6.0f, 2.0f);
@@ -282,7 +204,7 @@ TEST_F(MetaTorusFigureTest, CloneOwnsItsOwnWarpAndReverseNegatesTheWeight) {
     EXPECT_EQ(t->getType(), 11);
     ASSERT_NE(t->getWarp(), nullptr);
     EXPECT_NE(t->getWarp(), f->getWarp());
-    metaTorusFigureExpectElementMatchesFigure(*t);
+    expectMetaTorusElementMatchesFigure(*t);
     EXPECT_EQ(t->getElement()->owner, t);
     t->reverse();
     EXPECT_EQ(t->getElement()->getWeight(), -1.0);
@@ -291,7 +213,7 @@ TEST_F(MetaTorusFigureTest, CloneOwnsItsOwnWarpAndReverseNegatesTheWeight) {
 
 TEST_F(MetaTorusFigureTest, VisibleRadiiAndTheDrawerBoxAroundThem) {
     // Outer 3, inner 1: visible radii 2.454202018947407 and 1.545797981052593.
-    auto f = makeTorusFigure(3, 1, 0, 0, 0, Qx3DPoint());
+    auto f = makeMetaTorusFigure(3, 1, 0, 0, 0, Qx3DPoint());
     EXPECT_NEAR(visibleOuter(*f), 2.454202018947407, 1e-12);
     EXPECT_NEAR(visibleOuter(*f) - 2 * visibleTube(*f), 1.545797981052593, 1e-12);
     // The field box narrowed by the visible tube times (1 - r0) on every side,

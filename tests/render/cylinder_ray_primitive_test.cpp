@@ -66,25 +66,18 @@ TEST(QxCylinderRayPrimitive, ShadowWalkGivesEntryThenExitThenNothing) {
     CylinderScene scene;
     const Qx3DPoint origin(-5, 0, 5);
     const Qx3DPoint segment(10, 0, 0);
-    const float light[3] = {1, 1, 1};
-    const double strength = 1.0;
     double t = 0.0;
     const double expected[2] = {0.4, 0.6};
     for (int i = 0; i < 3; ++i) {
-        double transmission[3] = {1, 1, 1};
-        double refraction = 0.0;
-        Qx3DPoint shading;
-        Qx3DPoint geometric;
-        const bool hit = scene.primitive.intersectLightRay(transmission, t, shading, geometric,
-                                                           refraction, origin, segment, {1, 0, 0},
-                                                           light, 0, 0, &strength);
+        const RenderShadowHit got = castShadowRay(scene.primitive, origin, segment, t);
+        t = got.t;
         if (i < 2) {
-            ASSERT_TRUE(hit) << i;
+            ASSERT_TRUE(got.hit) << i;
             EXPECT_NEAR(t, expected[i], 1e-12);
-            expectCylinderPoint(geometric, Qx3DPoint(i == 0 ? -1 : 1, 0, 0));
+            expectCylinderPoint(got.geometricNormal, Qx3DPoint(i == 0 ? -1 : 1, 0, 0));
             t += 5e-5;
         } else {
-            EXPECT_FALSE(hit);
+            EXPECT_FALSE(got.hit);
         }
     }
 }

@@ -176,18 +176,13 @@ TEST(BuildFigurePrimitives, PartFiguresShareOneInstancePerDefinition) {
     EXPECT_NEAR(identity.geometricNormal.z, 1.0, 1e-9);
     EXPECT_EQ(result.getPrimitives()[0]->getMaterial(), noSingleMaterial());
 
-    std::unique_ptr<QxHitContext> context;
-    double t = 0.0;
-    Qx3DPoint shading;
-    Qx3DPoint geometric;
     QxSurfaceSample sample;
-    QxMaterial* material = nullptr;
-    ASSERT_TRUE(result.getPrimitives()[1]->intersect(t, shading, geometric, sample, context,
-                                                     material, {5, 0, 5}, {0, 0, -1}));
-    const auto* hitContext = dynamic_cast<const QxPartHitContext*>(context.get());
+    QxRayHit hit(sample);
+    ASSERT_TRUE(result.getPrimitives()[1]->intersect({{5, 0, 5}, {0, 0, -1}}, hit));
+    const auto* hitContext = dynamic_cast<const QxPartHitContext*>(hit.context.get());
     ASSERT_NE(hitContext, nullptr);
     EXPECT_EQ(&hitContext->proxy->getFigure(), scene.member);
-    EXPECT_EQ(material, &scene.look.material);
+    EXPECT_EQ(hit.material, &scene.look.material);
 }
 
 TEST(BuildFigurePrimitives, ExpandedPartCarriesRaysAndNormals) {
@@ -226,16 +221,18 @@ TEST(BuildFigurePrimitives, ShadowWalkThroughATransparentPart) {
     const Qx3DPoint segment(10, 0, 0);
     const float light[3] = {1, 1, 1};
     const double strength = 1.0;
+    const QxLightRayQuery query{origin, segment, {1, 0, 0}, light, 0, 0, &strength};
     double transmission[3] = {1, 1, 1};
     double t = 0.0;
     const double expected[2] = {0.4, 0.6};
     for (int i = 0; i < 3; ++i) {
-        double refraction = 0.0;
-        Qx3DPoint shading;
-        Qx3DPoint geometric;
-        const bool hit = part.intersectLightRay(transmission, t, shading, geometric, refraction,
-                                                origin, segment, {1, 0, 0}, light, 0, 0,
-                                                &strength);
+        QxLightCrossing crossing;
+        std::copy(transmission, transmission + 3, crossing.transmission);
+        crossing.t = t;
+        crossing.refractiveIndex = 0.0;
+        const bool hit = part.intersectLightRay(query, crossing);
+        std::copy(crossing.transmission, crossing.transmission + 3, transmission);
+        t = crossing.t;
         if (i < 2) {
             ASSERT_TRUE(hit) << i;
             EXPECT_NEAR(t, expected[i], 1e-9);

@@ -47,11 +47,10 @@ public:
 
     LightingTestShape() { sample.opacity = 1.0; }
 
-    bool intersectLightRay(double transmission[3], double& t, Qx3DPoint& shadingNormal,
-                           Qx3DPoint& geometricNormal, double& refractiveIndex,
-                           const Qx3DPoint& origin, const Qx3DPoint& segment, const Qx3DPoint&,
-                           const float[3], std::uint8_t, std::uint8_t,
-                           const double*) const override {
+    bool intersectLightRay(const QxLightRayQuery& query, QxLightCrossing& crossing) const override {
+        auto& [transmission, t, shadingNormal, geometricNormal, refractiveIndex] = crossing;
+        const auto& [origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
+                     quasiCausticsStrength] = query;
         ++lightRayCalls;
         if (!cross(origin, segment, t, t, geometricNormal)) {
             return false;
@@ -68,9 +67,9 @@ public:
         }
         return true;
     }
-    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-                   QxSurfaceSample& out, std::unique_ptr<QxHitContext>&, QxMaterial*& m,
-                   const Qx3DPoint& origin, const Qx3DPoint& direction) const override {
+    bool intersect(const QxRay& ray, QxRayHit& hit) const override {
+        auto& [t, shadingNormal, geometricNormal, out, context, m] = hit;
+        const auto& [origin, direction] = ray;
         if (!cross(origin, direction, 5e-5, t, geometricNormal)) {
             return false;
         }

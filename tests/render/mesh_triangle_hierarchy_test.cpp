@@ -98,27 +98,21 @@ double meshBruteForceNearest(const MeshHierarchyWorld& w, const Qx3DPoint& origi
                              const Qx3DPoint& direction) {
     double best = 9999999999.0;
     for (const QxRayPrimitive* p : w.list) {
-        double t = 0.0;
-        Qx3DPoint shading, geometric;
         QxSurfaceSample sample;
-        std::unique_ptr<QxHitContext> context;
-        QxMaterial* material = nullptr;
-        if (p->intersect(t, shading, geometric, sample, context, material, origin, direction) &&
-            t < best)
-            best = t;
+        QxRayHit hit(sample);
+        if (p->intersect({origin, direction}, hit) && hit.t < best)
+            best = hit.t;
     }
     return best;
 }
 
 bool meshBruteForceBlocked(const MeshHierarchyWorld& w, const Qx3DPoint& origin,
                            const Qx3DPoint& segment) {
+    const float white[3] = {1, 1, 1};
+    const QxLightRayQuery query{origin, segment, segment.normalized(), white, 0, 0, nullptr};
     for (const QxRayPrimitive* p : w.list) {
-        double transmission[3] = {1, 1, 1}, t = 0.0, index = 1.0;
-        Qx3DPoint shading, geometric;
-        const float white[3] = {1, 1, 1};
-        if (p->intersectLightRay(transmission, t, shading, geometric, index, origin, segment,
-                                 segment.normalized(), white, 0, 0, nullptr) &&
-            t <= 1.0)
+        QxLightCrossing crossing;
+        if (p->intersectLightRay(query, crossing) && crossing.t <= 1.0)
             return true;
     }
     return false;
@@ -276,15 +270,11 @@ TEST(MeshTriangleHierarchyPicture, EveryPixelIsTheBruteForcePixel) {
             double best = 9999999999.0;
             std::vector<double> ts(w.list.size(), -1.0);
             for (std::size_t i = 0; i < w.list.size(); ++i) {
-                double t = 0.0;
-                Qx3DPoint shading, geometric;
                 QxSurfaceSample sample;
-                std::unique_ptr<QxHitContext> context;
-                QxMaterial* material = nullptr;
-                if (w.list[i]->intersect(t, shading, geometric, sample, context, material, eye,
-                                         direction)) {
-                    ts[i] = t;
-                    best = std::min(best, t);
+                QxRayHit hit(sample);
+                if (w.list[i]->intersect({eye, direction}, hit)) {
+                    ts[i] = hit.t;
+                    best = std::min(best, hit.t);
                 }
             }
             const bool expectHit = best < 9999999999.0;
@@ -372,16 +362,12 @@ TEST_P(MeshTriangleHierarchyMaterials, SameFullHitsAsEveryPrimitiveInTurn) {
             double best = 9999999999.0;
             std::vector<double> ts(w.list.size(), -1.0);
             for (std::size_t i = 0; i < w.list.size(); ++i) {
-                double t = 0.0;
-                Qx3DPoint s, g;
                 QxSurfaceSample own;
-                std::unique_ptr<QxHitContext> ownContext;
-                QxMaterial* ownMaterial = nullptr;
-                if (w.list[i]->intersect(t, s, g, own, ownContext, ownMaterial, origin,
-                                         direction) &&
+                QxRayHit hit(own);
+                if (w.list[i]->intersect({origin, direction}, hit) &&
                     (level == 0 || own.opacity >= 0.5)) {
-                    ts[i] = t;
-                    best = std::min(best, t);
+                    ts[i] = hit.t;
+                    best = std::min(best, hit.t);
                 }
             }
             if (best < 1e-3)
@@ -395,17 +381,14 @@ TEST_P(MeshTriangleHierarchyMaterials, SameFullHitsAsEveryPrimitiveInTurn) {
             EXPECT_NEAR((point - origin).length(), best, 1e-9 * (1.0 + best));
             // The full hit is the primitive's own (the scene hands it the ray
             // scaled to the box exit, so the last digits may differ).
-            double t = 0.0;
-            Qx3DPoint s, g;
             QxSurfaceSample own;
-            std::unique_ptr<QxHitContext> ownContext;
-            QxMaterial* ownMaterial = nullptr;
-            ASSERT_TRUE(found->intersect(t, s, g, own, ownContext, ownMaterial, origin, direction));
-            EXPECT_EQ(material, ownMaterial);
+            QxRayHit ownHit(own);
+            ASSERT_TRUE(found->intersect({origin, direction}, ownHit));
+            EXPECT_EQ(material, ownHit.material);
             EXPECT_EQ(sample.opacity, own.opacity);
             EXPECT_NEAR(sample.diffuse[0], own.diffuse[0], 0.0f);
-            EXPECT_LT((shading - s).length(), 1e-9);
-            EXPECT_LT((geometric - g).length(), 1e-9);
+            EXPECT_LT((shading - ownHit.shadingNormal).length(), 1e-9);
+            EXPECT_LT((geometric - ownHit.geometricNormal).length(), 1e-9);
         }
     }
     EXPECT_GT(hits, 400);
@@ -468,14 +451,17 @@ TEST(MeshTriangleHierarchyRecords, FullHitsAreThePrimitivesBitForBit) {
             Qx3DPoint shading[4], geometric[4];
             QxSurfaceSample sample[4];
             QxMaterial* material[4] = {nullptr, nullptr, nullptr, nullptr};
-            std::unique_ptr<QxHitContext> context[4];
-            const bool own = w.list[j]->intersect(t[0], shading[0], geometric[0], sample[0],
-                                                  context[0], material[0], origin, direction);
-            const bool walked = triangles.intersect(i, t[1], shading[1], geometric[1], sample[1],
-                                                    context[1], material[1], origin, direction);
-            const bool gridded = triangles.intersectPrimitive(
-                j, t[2], shading[2], geometric[2], sample[2], context[2], material[2], origin,
-                direction, *w.list[j]);
+            QxRayHit asked[3] = {QxRayHit(sample[0]), QxRayHit(sample[1]), QxRayHit(sample[2])};
+            const QxRay ray{origin, direction};
+            const bool own = w.list[j]->intersect(ray, asked[0]);
+            const bool walked = triangles.intersect(i, ray, asked[1]);
+            const bool gridded = triangles.intersectPrimitive(j, ray, asked[2], *w.list[j]);
+            for (int k = 0; k < 3; ++k) {
+                t[k] = asked[k].t;
+                shading[k] = asked[k].shadingNormal;
+                geometric[k] = asked[k].geometricNormal;
+                material[k] = asked[k].material;
+            }
             ASSERT_TRUE(own) << "triangle " << j;
             hits += own ? 1 : 0;
             const bool plain = triangles.acceptsOnGeometry(i, false);

@@ -79,9 +79,14 @@ struct MetaCellBlendScene {
         bool found = false;
         for (const QxRayPrimitivePtr& cell : cells) {
             RenderViewHit hit;
-            std::unique_ptr<QxHitContext> hitContext;
-            hit.hit = cell->intersect(hit.t, hit.shadingNormal, hit.geometricNormal, hit.sample,
-                                      hitContext, hit.material, origin, direction);
+            QxRayHit values(hit.sample);
+            values.t = hit.t;
+            hit.hit = cell->intersect({origin, direction}, values);
+            hit.t = values.t;
+            hit.shadingNormal = values.shadingNormal;
+            hit.geometricNormal = values.geometricNormal;
+            hit.material = values.material;
+            std::unique_ptr<QxHitContext> hitContext = std::move(values.context);
             if (hit.hit && (!found || hit.t < out.t)) {
                 out = hit;
                 context = std::move(hitContext);

@@ -157,17 +157,13 @@ void microHierarchyCheckRay(const MicroHierarchyWorld& w, const Qx3DPoint& origi
     double bestT = 9999999999.0;
     Qx3DPoint bestShading, bestGeometric;
     for (const QxRayPrimitive* p : w.list) {
-        double t = 0.0;
-        Qx3DPoint shading, geometric;
         QxSurfaceSample sample;
-        QxMaterial* material = nullptr;
-        std::unique_ptr<QxHitContext> context;
-        if (p->intersect(t, shading, geometric, sample, context, material, origin, segment) &&
-            t < bestT) {
+        QxRayHit hit(sample);
+        if (p->intersect({origin, segment}, hit) && hit.t < bestT) {
             best = p;
-            bestT = t;
-            bestShading = shading;
-            bestGeometric = geometric;
+            bestT = hit.t;
+            bestShading = hit.shadingNormal;
+            bestGeometric = hit.geometricNormal;
         }
     }
     if (best == nullptr) {
@@ -184,14 +180,10 @@ void microHierarchyCheckRay(const MicroHierarchyWorld& w, const Qx3DPoint& origi
         return;
     // Another micro-triangle at exactly the same distance: a tie.
     ++tally.ties;
-    double t = 0.0;
-    Qx3DPoint shading, geometric;
     QxSurfaceSample sample;
-    QxMaterial* material = nullptr;
-    std::unique_ptr<QxHitContext> context;
-    ASSERT_TRUE(got.primitive->intersect(t, shading, geometric, sample, context, material, origin,
-                                         segment));
-    EXPECT_EQ(t, bestT) << microHierarchyText(origin, direction);
+    QxRayHit hit(sample);
+    ASSERT_TRUE(got.primitive->intersect({origin, segment}, hit));
+    EXPECT_EQ(hit.t, bestT) << microHierarchyText(origin, direction);
 }
 
 // Blocked exactly when some micro-triangle meets the segment (the surface is
@@ -200,13 +192,10 @@ void microHierarchyCheckShadow(const MicroHierarchyWorld& w, const Qx3DPoint& or
                             const Qx3DPoint& segment) {
     bool blocked = false;
     const float white[3] = {1.0f, 1.0f, 1.0f};
+    const QxLightRayQuery query{origin, segment, segment.normalized(), white, 0, 0, nullptr};
     for (const QxRayPrimitive* p : w.list) {
-        double transmission[3] = {1.0, 1.0, 1.0};
-        double t = 0.0, refraction = 1.0;
-        Qx3DPoint shading, geometric;
-        if (p->intersectLightRay(transmission, t, shading, geometric, refraction, origin, segment,
-                                 segment.normalized(), white, 0, 0, nullptr) &&
-            t <= 1.0) {
+        QxLightCrossing crossing;
+        if (p->intersectLightRay(query, crossing) && crossing.t <= 1.0) {
             blocked = true;
             break;
         }

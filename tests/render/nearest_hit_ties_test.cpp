@@ -69,12 +69,10 @@ TEST_P(NearestHitTies, TheLowerSceneIndexWins) {
     // Both triangles hit the ray at the same t, or the case tests nothing.
     double t[2] = {0.0, 0.0};
     for (int k = 0; k < 2; ++k) {
-        Qx3DPoint shading, geometric;
         QxSurfaceSample sample;
-        std::unique_ptr<QxHitContext> context;
-        QxMaterial* material = nullptr;
-        ASSERT_TRUE(w.tied[k]->intersect(t[k], shading, geometric, sample, context, material,
-                                         c.origin, c.direction));
+        QxRayHit hit(sample);
+        ASSERT_TRUE(w.tied[k]->intersect({c.origin, c.direction}, hit));
+        t[k] = hit.t;
     }
     ASSERT_EQ(t[0], t[1]);
 

@@ -262,22 +262,12 @@ TEST(QxNurbsPatchRayPrimitive, ShadowWalkReportsEachCrossingOnce) {
     EXPECT_LT(first.shadingNormal.x, 0.0); // faces the ray
     EXPECT_DOUBLE_EQ(first.transmission[0], 0.0);
 
-    RenderShadowHit second;
-    const float light[3] = {1, 1, 1};
-    const double strength = 1.0;
-    second.t = first.t + 1e-3;
-    second.hit = trough.intersectLightRay(second.transmission, second.t, second.shadingNormal,
-                                          second.geometricNormal, second.refractiveIndex, origin,
-                                          segment, segment.normalized(), light, 0, 0, &strength);
+    const RenderShadowHit second = castShadowRay(trough, origin, segment, first.t + 1e-3);
     ASSERT_TRUE(second.hit);
     EXPECT_NEAR(second.t * 4.0, 1.0 + (1.0 - u0), 1e-3);
     EXPECT_LT(second.shadingNormal.x, 0.0);
 
-    RenderShadowHit third;
-    third.t = second.t + 1e-3;
-    third.hit = trough.intersectLightRay(third.transmission, third.t, third.shadingNormal,
-                                         third.geometricNormal, third.refractiveIndex, origin,
-                                         segment, segment.normalized(), light, 0, 0, &strength);
+    const RenderShadowHit third = castShadowRay(trough, origin, segment, second.t + 1e-3);
     EXPECT_FALSE(third.hit);
 }
 

@@ -49,26 +49,21 @@ PartShadeResult partShadeDown(const QxRayPrimitive& primitive, double x, double 
     PartShadeResult out;
     const Qx3DPoint origin(x, y, 5);
     const Qx3DPoint direction(0, 0, -1);
-    double t = 0.0;
-    Qx3DPoint shading;
-    Qx3DPoint geometric;
     QxSurfaceSample sample;
-    QxMaterial* material = nullptr;
-    std::unique_ptr<QxHitContext> context;
-    out.hit = primitive.intersect(t, shading, geometric, sample, context, material, origin,
-                                  direction);
+    QxRayHit hit(sample);
+    out.hit = primitive.intersect({origin, direction}, hit);
     if (!out.hit) {
         return out;
     }
-    if (const auto* part = dynamic_cast<const QxPartHitContext*>(context.get())) {
+    if (const auto* part = dynamic_cast<const QxPartHitContext*>(hit.context.get())) {
         out.proxy = part->proxy;
     }
     for (double& c : out.color) {
         c = 0.0;
     }
     const float ambient[3] = {0, 0, 0};
-    primitive.shade(out.color, origin + direction * t, shading, QxShadeLights{}, origin,
-                    direction, sample, ambient, context.get());
+    primitive.shade(out.color, origin + direction * hit.t, hit.shadingNormal, QxShadeLights{},
+                    origin, direction, sample, ambient, hit.context.get());
     return out;
 }
 

@@ -58,24 +58,10 @@ private:
 };
 
 // A flat surface with a surface sample of the test's choosing.
-class PhotonPassTestSurface : public RenderSceneTestTriangle {
+class PhotonPassTestSurface : public FixtureTriangle {
 public:
     PhotonPassTestSurface(double z, const QxSurfaceSample& look)
-        : RenderSceneTestTriangle({-100, -100, z}, {300, -100, z}, {-100, 300, z}), look_(look) {}
-    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-                   QxSurfaceSample& sample, std::unique_ptr<QxHitContext>& context,
-                   QxMaterial*& material, const Qx3DPoint& origin,
-                   const Qx3DPoint& direction) const override {
-        if (!RenderSceneTestTriangle::intersect(t, shadingNormal, geometricNormal, sample, context,
-                                                material, origin, direction)) {
-            return false;
-        }
-        sample = look_;
-        return true;
-    }
-
-private:
-    QxSurfaceSample look_;
+        : FixtureTriangle({-100, -100, z}, {300, -100, z}, {-100, 300, z}, look) {}
 };
 
 QxSurfaceSample photonPassTestDiffuse() {

@@ -8,6 +8,7 @@
 #include "render/primitives/QxSurfaceSample.h"
 #include "render/primitives/QxTriangleRayPrimitive.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -73,13 +74,18 @@ struct RenderViewHit {
 inline RenderViewHit castViewRay(const QxRayPrimitive& primitive, const Qx3DPoint& origin,
                                  const Qx3DPoint& direction) {
     RenderViewHit out;
-    std::unique_ptr<QxHitContext> context;
-    out.hit = primitive.intersect(out.t, out.shadingNormal, out.geometricNormal, out.sample,
-                                  context, out.material, origin, direction);
+    QxRayHit hit(out.sample);
+    hit.t = out.t;
+    out.hit = primitive.intersect({origin, direction}, hit);
+    out.t = hit.t;
+    out.shadingNormal = hit.shadingNormal;
+    out.geometricNormal = hit.geometricNormal;
+    out.material = hit.material;
     return out;
 }
 
-// The outputs of one shadow segment test starting with full transmission.
+// The outputs of one shadow segment test starting with full transmission;
+// from is the fraction beyond which a further crossing is sought.
 struct RenderShadowHit {
     bool hit = false;
     double t = 0.0;
@@ -90,12 +96,20 @@ struct RenderShadowHit {
 };
 
 inline RenderShadowHit castShadowRay(const QxRayPrimitive& primitive, const Qx3DPoint& origin,
-                                     const Qx3DPoint& segment) {
+                                     const Qx3DPoint& segment, double from = 0.0) {
     RenderShadowHit out;
+    out.t = from;
     const float light[3] = {1.0f, 1.0f, 1.0f};
     const double strength = 1.0;
-    out.hit = primitive.intersectLightRay(out.transmission, out.t, out.shadingNormal,
-                                          out.geometricNormal, out.refractiveIndex, origin,
-                                          segment, segment.normalized(), light, 0, 0, &strength);
+    QxLightCrossing crossing;
+    crossing.t = out.t;
+    crossing.refractiveIndex = out.refractiveIndex;
+    out.hit = primitive.intersectLightRay(
+        {origin, segment, segment.normalized(), light, 0, 0, &strength}, crossing);
+    std::copy(crossing.transmission, crossing.transmission + 3, out.transmission);
+    out.t = crossing.t;
+    out.refractiveIndex = crossing.refractiveIndex;
+    out.shadingNormal = crossing.shadingNormal;
+    out.geometricNormal = crossing.geometricNormal;
     return out;
 }

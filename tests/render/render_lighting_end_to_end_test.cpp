@@ -17,6 +17,7 @@
 #include "render/primitives/QxTriangleRayPrimitive.h"
 #include "tests/document/document_test_support.h"
 #include "tests/render/golden_ppm.h"
+#include "tests/support/render_fixtures/fixture_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -38,28 +39,13 @@ std::filesystem::path lightingGoldenPath() {
     return std::filesystem::path(__FILE__).parent_path() / "data" / "render_lighting.ppm";
 }
 
-QxMaterial* lightingGoldenMaterial(CMy3DViewDoc& document, const char16_t* name,
-                                   std::uint32_t color) {
-    auto* m = new QxMaterial(name);
-    m->setDiffuse(color);
-    m->setAmbient(color);
-    document.getMaterialList().push_back(m);
-    return m;
-}
-
-void lightingGoldenQuad(CMy3DViewDoc& document, const Qx3DPoint& a, const Qx3DPoint& b,
-                        const Qx3DPoint& c, const Qx3DPoint& d, QxMaterial* material) {
-    document.getFigureList().push_back(new QxTriangleFigure(Qx3DTriangle(a, b, c), material));
-    document.getFigureList().push_back(new QxTriangleFigure(Qx3DTriangle(a, c, d), material));
-}
-
 void lightingGoldenFill(CMy3DViewDoc& document, QxRenderSettings& settings) {
-    QxMaterial* light = lightingGoldenMaterial(document, u"明", 0x00c8c8c8u);
-    QxMaterial* dark = lightingGoldenMaterial(document, u"暗", 0x00604030u);
-    QxMaterial* mirror = lightingGoldenMaterial(document, u"鏡", 0x00181818u);
+    QxMaterial* light = addFixtureMaterial(document, u"明", 0x00c8c8c8u);
+    QxMaterial* dark = addFixtureMaterial(document, u"暗", 0x00604030u);
+    QxMaterial* mirror = addFixtureMaterial(document, u"鏡", 0x00181818u);
     mirror->setReflection(0.85);
     mirror->setReflectionColor(0x00ffffffu);
-    QxMaterial* glass = lightingGoldenMaterial(document, u"硝子", 0x00fff0e0u);
+    QxMaterial* glass = addFixtureMaterial(document, u"硝子", 0x00fff0e0u);
     glass->setOpacity(0.3f);
     glass->setRefraction(1.5);
     glass->setSpecular(0x00ffffffu);
@@ -69,17 +55,16 @@ void lightingGoldenFill(CMy3DViewDoc& document, QxRenderSettings& settings) {
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
             const double x0 = -3.0 + 1.5 * i, y0 = -3.0 + 1.5 * j;
-            lightingGoldenQuad(document, {x0, y0, 0}, {x0 + 1.5, y0, 0}, {x0 + 1.5, y0 + 1.5, 0},
-                               {x0, y0 + 1.5, 0}, (i + j) % 2 == 0 ? light : dark);
+            addFixtureQuad(document, {x0, y0, 0}, {x0 + 1.5, y0, 0}, {x0 + 1.5, y0 + 1.5, 0},
+                           {x0, y0 + 1.5, 0}, (i + j) % 2 == 0 ? light : dark);
         }
     }
     // Two mirrors facing each other across the floor.
-    lightingGoldenQuad(document, {-2.6, -2, 0}, {-2.6, 2, 0}, {-2.6, 2, 2.4}, {-2.6, -2, 2.4},
-                       mirror);
-    lightingGoldenQuad(document, {2.6, 2, 0}, {2.6, -2, 0}, {2.6, -2, 2.4}, {2.6, 2, 2.4}, mirror);
+    addFixtureQuad(document, {-2.6, -2, 0}, {-2.6, 2, 0}, {-2.6, 2, 2.4}, {-2.6, -2, 2.4}, mirror);
+    addFixtureQuad(document, {2.6, 2, 0}, {2.6, -2, 0}, {2.6, -2, 2.4}, {2.6, 2, 2.4}, mirror);
     // The glass pane standing across the middle.
-    lightingGoldenQuad(document, {-1.2, 0.3, 0}, {1.0, 0.3, 0}, {1.0, 0.3, 1.7}, {-1.2, 0.3, 1.7},
-                       glass);
+    addFixtureQuad(document, {-1.2, 0.3, 0}, {1.0, 0.3, 0}, {1.0, 0.3, 1.7}, {-1.2, 0.3, 1.7},
+                   glass);
 
     auto* spot = new QxLightFigure(Qx3DPoint(0.6, -1.2, 4.0), 0x00e0f0ffu, 1.1, kLightSpot);
     QxLight& s = spot->getLight();

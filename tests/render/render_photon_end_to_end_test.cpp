@@ -20,6 +20,7 @@
 #include "render/primitives/QxTriangleRayPrimitive.h"
 #include "tests/document/document_test_support.h"
 #include "tests/render/golden_ppm.h"
+#include "tests/support/render_fixtures/fixture_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -41,38 +42,23 @@ std::filesystem::path photonGoldenPath() {
     return std::filesystem::path(__FILE__).parent_path() / "data" / "render_photon.ppm";
 }
 
-QxMaterial* photonGoldenMaterial(CMy3DViewDoc& document, const char16_t* name,
-                                 std::uint32_t color) {
-    auto* m = new QxMaterial(name);
-    m->setDiffuse(color);
-    m->setAmbient(color);
-    document.getMaterialList().push_back(m);
-    return m;
-}
-
-void photonGoldenQuad(CMy3DViewDoc& document, const Qx3DPoint& a, const Qx3DPoint& b,
-                      const Qx3DPoint& c, const Qx3DPoint& d, QxMaterial* material) {
-    document.getFigureList().push_back(new QxTriangleFigure(Qx3DTriangle(a, b, c), material));
-    document.getFigureList().push_back(new QxTriangleFigure(Qx3DTriangle(a, c, d), material));
-}
-
 void photonGoldenFill(CMy3DViewDoc& document, QxRenderSettings& settings) {
-    QxMaterial* light = photonGoldenMaterial(document, u"明", 0x00c8c8c8u);
-    QxMaterial* red = photonGoldenMaterial(document, u"赤", 0x002020c0u);
-    QxMaterial* glass = photonGoldenMaterial(document, u"硝子", 0x00fff0e0u);
+    QxMaterial* light = addFixtureMaterial(document, u"明", 0x00c8c8c8u);
+    QxMaterial* red = addFixtureMaterial(document, u"赤", 0x002020c0u);
+    QxMaterial* glass = addFixtureMaterial(document, u"硝子", 0x00fff0e0u);
     glass->setOpacity(0.1f);
     glass->setRefraction(1.5);
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
             const double x0 = -3.0 + 1.5 * i, y0 = -3.0 + 1.5 * j;
-            photonGoldenQuad(document, {x0, y0, 0}, {x0 + 1.5, y0, 0}, {x0 + 1.5, y0 + 1.5, 0},
-                             {x0, y0 + 1.5, 0}, (i + j) % 2 == 0 ? light : red);
+            addFixtureQuad(document, {x0, y0, 0}, {x0 + 1.5, y0, 0}, {x0 + 1.5, y0 + 1.5, 0},
+                           {x0, y0 + 1.5, 0}, (i + j) % 2 == 0 ? light : red);
         }
     }
     // A back wall that the floor lights indirectly, and a tilted glass pane.
-    photonGoldenQuad(document, {-3, 3, 0}, {3, 3, 0}, {3, 3, 3}, {-3, 3, 3}, light);
-    photonGoldenQuad(document, {-1.0, -0.2, 0.4}, {1.0, -0.2, 0.4}, {1.0, 0.6, 1.6},
-                     {-1.0, 0.6, 1.6}, glass);
+    addFixtureQuad(document, {-3, 3, 0}, {3, 3, 0}, {3, 3, 3}, {-3, 3, 3}, light);
+    addFixtureQuad(document, {-1.0, -0.2, 0.4}, {1.0, -0.2, 0.4}, {1.0, 0.6, 1.6}, {-1.0, 0.6, 1.6},
+                   glass);
 
     auto* spot = new QxLightFigure(Qx3DPoint(0.2, -0.8, 4.0), 0x00f0f8ffu, 1.2, kLightSpot);
     QxLight& s = spot->getLight();

@@ -82,15 +82,10 @@ double bruteForceNearest(const BruteForceTriangles& triangles, const Qx3DPoint& 
                          const Qx3DPoint& direction) {
     double best = 9999999999.0;
     for (const auto& triangle : triangles.primitives) {
-        double t = 0.0;
-        Qx3DPoint shading, geometric;
         QxSurfaceSample sample;
-        std::unique_ptr<QxHitContext> context;
-        QxMaterial* material = nullptr;
-        if (triangle->intersect(t, shading, geometric, sample, context, material, origin,
-                                direction) &&
-            t < best) {
-            best = t;
+        QxRayHit hit(sample);
+        if (triangle->intersect({origin, direction}, hit) && hit.t < best) {
+            best = hit.t;
         }
     }
     return best;

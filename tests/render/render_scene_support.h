@@ -8,64 +8,38 @@
 #include "render/engine/QxRenderScene.h"
 #include "render/primitives/QxRayPrimitive.h"
 #include "render/primitives/QxSurfaceSample.h"
+#include "tests/support/render_fixtures/fixture_triangle.h"
 
 #include <array>
 #include <memory>
 #include <optional>
 
-class RenderSceneTestTriangle : public QxRayPrimitive {
+class RenderSceneTestTriangle : public FixtureTriangle {
 public:
     RenderSceneTestTriangle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c,
                             double opacity = 1.0)
-        : a_(a), b_(b), c_(c), opacity_(opacity) {}
+        : FixtureTriangle(a, b, c, lookOfOpacity(opacity)) {}
 
     // Filed by this box instead of by its plane; the whole plane is hit.
     void claimBox(const std::array<double, 6>& box) { claimedBox_ = box; }
 
-    bool hasMultipleHits() const override { return false; }
-    bool intersectLightRay(double[3], double&, Qx3DPoint&, Qx3DPoint&, double&, const Qx3DPoint&,
-                           const Qx3DPoint&, const Qx3DPoint&, const float[3], std::uint8_t,
-                           std::uint8_t, const double*) const override {
-        return false;
-    }
-    bool intersect(double& t, Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
-                   QxSurfaceSample& sample, std::unique_ptr<QxHitContext>&, QxMaterial*& material,
-                   const Qx3DPoint& origin, const Qx3DPoint& direction) const override {
+    bool intersect(const QxRay& ray, QxRayHit& hit) const override {
+        if (!claimedBox_) {
+            return FixtureTriangle::intersect(ray, hit);
+        }
         double u = 0.0, v = 0.0;
-        if (!intersectRayTriangle(a_, b_, c_, direction, origin, t, u, v) || t < 5e-5) {
+        if (!crossesPlane(ray.origin, ray.direction, hit.t, u, v) || hit.t < 5e-5) {
             return false;
         }
-        if (!claimedBox_ && (u < 0.0 || v < 0.0 || u + v > 1.0)) {
-            return false;
-        }
-        geometricNormal = Qx3DPoint::cross(b_ - a_, c_ - a_).normalized();
-        shadingNormal = geometricNormal;
-        sample = QxSurfaceSample();
-        sample.opacity = opacity_;
-        material = nullptr;
+        hit.geometricNormal = unitNormal();
+        hit.shadingNormal = hit.geometricNormal;
+        hit.sample = getLook();
+        hit.material = nullptr;
         return true;
     }
-    void shade(double[3], const Qx3DPoint&, const Qx3DPoint&, const QxShadeLights&,
-               const Qx3DPoint&, const Qx3DPoint&, const QxSurfaceSample&, const float[3],
-               const QxHitContext*) const override {}
-    QxMaterial* getMaterial() const override { return nullptr; }
     bool isTriangle() const override { return !claimedBox_; }
     bool getPlane(double vertices[9], double plane[4]) const override {
-        if (claimedBox_) {
-            return false;
-        }
-        const Qx3DPoint* p[3] = {&a_, &b_, &c_};
-        for (int i = 0; i < 3; ++i) {
-            vertices[i * 3] = p[i]->x;
-            vertices[i * 3 + 1] = p[i]->y;
-            vertices[i * 3 + 2] = p[i]->z;
-        }
-        const Qx3DPoint n = Qx3DPoint::cross(b_ - a_, c_ - a_);
-        plane[0] = n.x;
-        plane[1] = n.y;
-        plane[2] = n.z;
-        plane[3] = -Qx3DPoint::dot(n, a_);
-        return true;
+        return !claimedBox_ && FixtureTriangle::getPlane(vertices, plane);
     }
     void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                         double& minZ) const override {
@@ -74,14 +48,16 @@ public:
             maxX = b[0], maxY = b[1], maxZ = b[2], minX = b[3], minY = b[4], minZ = b[5];
             return;
         }
-        minMax3(a_.x, b_.x, c_.x, maxX, minX);
-        minMax3(a_.y, b_.y, c_.y, maxY, minY);
-        minMax3(a_.z, b_.z, c_.z, maxZ, minZ);
+        FixtureTriangle::getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
     }
 
 private:
-    Qx3DPoint a_, b_, c_;
-    double opacity_;
+    static QxSurfaceSample lookOfOpacity(double opacity) {
+        QxSurfaceSample look;
+        look.opacity = opacity;
+        return look;
+    }
+
     std::optional<std::array<double, 6>> claimedBox_;
 };
 

@@ -55,25 +55,16 @@ TEST(QxSphereRayPrimitive, ShadowWalkGivesNearThenFarThenNothing) {
     SphereScene scene;
     const Qx3DPoint origin(-5, 0, 0);
     const Qx3DPoint segment(10, 0, 0);
-    const float light[3] = {1, 1, 1};
-    const double strength = 1.0;
     const double bounds[3] = {0.0, 0.4 + 5e-5, 0.6 + 5e-5};
     const double expected[2] = {0.4, 0.6};
     for (int i = 0; i < 3; ++i) {
-        double transmission[3] = {1, 1, 1};
-        double t = bounds[i];
-        double refraction = 0.0;
-        Qx3DPoint shading;
-        Qx3DPoint geometric;
-        const bool hit = scene.primitive.intersectLightRay(transmission, t, shading, geometric,
-                                                           refraction, origin, segment, {1, 0, 0},
-                                                           light, 0, 0, &strength);
+        const RenderShadowHit got = castShadowRay(scene.primitive, origin, segment, bounds[i]);
         if (i < 2) {
-            ASSERT_TRUE(hit) << i;
-            EXPECT_NEAR(t, expected[i], 1e-12);
-            EXPECT_EQ(transmission[0], 0.0); // opaque material
+            ASSERT_TRUE(got.hit) << i;
+            EXPECT_NEAR(got.t, expected[i], 1e-12);
+            EXPECT_EQ(got.transmission[0], 0.0); // opaque material
         } else {
-            EXPECT_FALSE(hit);
+            EXPECT_FALSE(got.hit);
         }
     }
 }

@@ -179,16 +179,10 @@ public:
     explicit RenderBarePrimitive(QxMaterial* m) : material(m) {}
     void getBoundingBox(double&, double&, double&, double&, double&, double&) const override {}
     bool hasMultipleHits() const override { return true; }
-    bool intersectLightRay(double[3], double&, Qx3DPoint&, Qx3DPoint&, double&, const Qx3DPoint&,
-                           const Qx3DPoint&, const Qx3DPoint&, const float[3], std::uint8_t,
-                           std::uint8_t, const double*) const override {
+    bool intersectLightRay(const QxLightRayQuery&, QxLightCrossing&) const override {
         return false;
     }
-    bool intersect(double&, Qx3DPoint&, Qx3DPoint&, QxSurfaceSample&,
-                   std::unique_ptr<QxHitContext>&, QxMaterial*&, const Qx3DPoint&,
-                   const Qx3DPoint&) const override {
-        return false;
-    }
+    bool intersect(const QxRay&, QxRayHit&) const override { return false; }
     void shade(double[3], const Qx3DPoint&, const Qx3DPoint&, const QxShadeLights&,
                const Qx3DPoint&, const Qx3DPoint&, const QxSurfaceSample&, const float[3],
                const QxHitContext*) const override {}
