@@ -3,8 +3,8 @@
 // visibility and placement answers the view manager asks for.
 
 #include "app/CMainFrame.h"
-#include "app/CMainFrameGroupCommands.h"
-#include "app/CMainFrameMaterialPanes.h"
+#include "app/RegisterGroupCommands.h"
+#include "app/RegisterMaterialPanes.h"
 
 #include "app/QxFloatingFramePlacement.h"
 #include "app/QxFloatingPaneTranslucency.h"

@@ -8,7 +8,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
-#include "operations/QxBendDeformHandler.h"
+#include "operations/QxBendHandler.h"
 #include "operations/QxDirectionDeformHandler.h"
 #include "operations/QxFFDHandler.h"
 #include "geometry/QxFFDLattice.h"
@@ -57,7 +57,7 @@ void BM_DragDeformReapply(benchmark::State& state) {
     std::unique_ptr<QxDragDeformHandler> handler;
     switch (kind) {
     case benchBend: {
-        auto bend = std::make_unique<QxBendDeformHandler>(views, animated);
+        auto bend = std::make_unique<QxBendHandler>(views, animated);
         bend->setUp(figures, Qx3DPoint(0, 0, 1), Qx3DPoint(1, 0, 0));
         bend->setAmounts(60.0f, 1.0f, 0.0f);
         handler = std::move(bend);

@@ -140,7 +140,7 @@ void BM_LoopMicroTriangleRays(benchmark::State& state) {
         });
         benchmark::DoNotOptimize(hits);
     }
-    state.counters["microTriangles"] = static_cast<double>(s.primitives.size());
+    state.counters["triangleHierarchy"] = static_cast<double>(s.primitives.size());
     state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(rays.size());
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));
 }

@@ -8,7 +8,7 @@
 // tested per ray as a counter. With
 // Embree installed (scripts/install-bench-peers.sh) the same triangles go
 // through its scene commit and the same rays through rtcIntersect1 /
-// rtcOccluded1. The scene's triangle hierarchy (QxMicroTriangleBvh, which
+// rtcOccluded1. The scene's triangle hierarchy (QxTriangleBvh, which
 // holds the triangles of meshes, subdivision surfaces and Loop patches) is
 // built over the same triangles and walked by the same rays: nearest hit and
 // occlusion, beside Embree's commit and queries.
@@ -18,7 +18,7 @@
 #include "bench_thread_count.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxRayTriangle.h"
-#include "render/accel/QxMicroTriangleBvh.h"
+#include "render/accel/QxTriangleBvh.h"
 #include "render/accel/QxPrimitiveBoxHierarchy.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/primitives/QxRayPrimitive.h"
@@ -252,8 +252,8 @@ BENCHMARK(BM_RenderSceneRays)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-std::vector<QxMicroTriangleBvh::Triangle> hierarchyTriangles(const BenchScene& scene) {
-    std::vector<QxMicroTriangleBvh::Triangle> out(scene.triangles.size());
+std::vector<QxTriangleBvh::Triangle> hierarchyTriangles(const BenchScene& scene) {
+    std::vector<QxTriangleBvh::Triangle> out(scene.triangles.size());
     for (std::size_t i = 0; i < out.size(); ++i) {
         const BenchTriangle& t = *scene.triangles[i];
         const Qx3DPoint* p[3] = {&t.a_, &t.b_, &t.c_};
@@ -271,11 +271,11 @@ std::vector<QxMicroTriangleBvh::Triangle> hierarchyTriangles(const BenchScene& s
 void BM_TriangleHierarchyBuild(benchmark::State& state) {
     const BenchScene& scene =
         benchScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const std::vector<QxMicroTriangleBvh::Triangle> triangles = hierarchyTriangles(scene);
+    const std::vector<QxTriangleBvh::Triangle> triangles = hierarchyTriangles(scene);
     const ThreadCount threads(static_cast<int>(state.range(2)));
     std::size_t bytes = 0;
     for (auto _ : state) {
-        QxMicroTriangleBvh bvh(triangles);
+        QxTriangleBvh bvh(triangles);
         benchmark::DoNotOptimize(bvh.getNodeCount());
         bytes = bvh.getByteCount();
     }
@@ -289,7 +289,7 @@ BENCHMARK(BM_TriangleHierarchyBuild)
     ->UseRealTime();
 
 // The bench triangle's own test on hierarchy triangle i.
-bool hierarchyHit(const QxMicroTriangleBvh& bvh, std::size_t i, const Qx3DPoint& origin,
+bool hierarchyHit(const QxTriangleBvh& bvh, std::size_t i, const Qx3DPoint& origin,
                   const Qx3DPoint& direction, double& t) {
     Qx3DPoint c[3];
     bvh.getCorners(i, c);
@@ -304,10 +304,10 @@ void BM_TriangleHierarchyRays(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     const int mode = static_cast<int>(state.range(1));
     const ThreadCount threads(static_cast<int>(state.range(2)));
-    static std::map<int, std::unique_ptr<QxMicroTriangleBvh>> built;
+    static std::map<int, std::unique_ptr<QxTriangleBvh>> built;
     auto& bvh = built[kind];
     if (!bvh) {
-        bvh = std::make_unique<QxMicroTriangleBvh>(hierarchyTriangles(benchScene(kind, rayScene)));
+        bvh = std::make_unique<QxTriangleBvh>(hierarchyTriangles(benchScene(kind, rayScene)));
     }
     static const std::vector<BenchRay> primary = primaryRays(benchCamera());
     static const std::vector<BenchRay> secondary = secondaryRays(640 * 480);

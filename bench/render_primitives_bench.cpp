@@ -37,7 +37,7 @@
 #include "geometry/QxRayTriangle.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "nurbs/QxNurbsSurface.h"
-#include "render/accel/QxMicroTriangleBvh.h"
+#include "render/accel/QxTriangleBvh.h"
 #include "render/engine/QxFigurePrimitiveBuild.h"
 #include "render/primitives/QxRenderCameraValues.h"
 #include "render/engine/QxRenderScene.h"
@@ -382,8 +382,8 @@ BENCHMARK(BM_PrimitiveRays)
 // kind, rays (0 primary, 1 secondary), threads.
 void BM_PrimitiveHierarchyWalk(benchmark::State& state) {
     const std::vector<BenchRay>& rays = primRays(static_cast<int>(state.range(1)));
-    const QxMicroTriangleBvh& bvh =
-        primTraced(static_cast<int>(state.range(0))).scene.getMicroTriangles().getBvh();
+    const QxTriangleBvh& bvh =
+        primTraced(static_cast<int>(state.range(0))).scene.getTriangleHierarchy().getBvh();
     const ThreadCount threads(static_cast<int>(state.range(2)));
     std::int64_t hits = 0;
     for (auto _ : state) {
@@ -532,7 +532,7 @@ void BM_BuildMeshScene(benchmark::State& state) {
         QxRenderScene scene;
         scene.computeBounds(traced.result.getPrimitives());
         scene.build(makeRenderCameraValues(primCamera(1000, 1000)), false);
-        benchmark::DoNotOptimize(scene.getMicroTriangles().getCount());
+        benchmark::DoNotOptimize(scene.getTriangleHierarchy().getCount());
     }
     state.SetItemsProcessed(state.iterations() *
                             static_cast<std::int64_t>(traced.result.getPrimitives().size()));

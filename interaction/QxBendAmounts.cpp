@@ -1,6 +1,6 @@
 #include "interaction/QxBendAmounts.h"
 
-#include "interaction/QxBendHandler.h"
+#include "interaction/QxBendAmountsTarget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@ float clampRange(float range) {
 
 } // namespace
 
-void QxBendAmounts::apply(QxBendHandler& operation) {
+void QxBendAmounts::apply(QxBendAmountsTarget& operation) {
     range = clampRange(range);
     if (differs(angle, appliedAngle_) || differs(direction, appliedDirection_) ||
         differs(range, appliedRange_)) {
@@ -32,7 +32,7 @@ void QxBendAmounts::apply(QxBendHandler& operation) {
     operation.setAmounts(appliedAngle_, appliedRange_, appliedDirection_);
 }
 
-void QxBendAmounts::zero(QxBendHandler& operation) {
+void QxBendAmounts::zero(QxBendAmountsTarget& operation) {
     range = clampRange(range);
     angle = direction = 0.0f;
     appliedAngle_ = appliedDirection_ = step_ = 0.0f;

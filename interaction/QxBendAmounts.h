@@ -3,7 +3,7 @@
 // direction, range) and what was last applied to the operation. Repeated
 // "適用" without a change bends further by the same step.
 
-class QxBendHandler;
+class QxBendAmountsTarget;
 
 class QxBendAmounts {
 public:
@@ -14,11 +14,11 @@ public:
     // fields the applied amounts and the angle the step; otherwise the
     // applied angle grows by the step. The angle field shows the applied
     // angle; the operation receives the applied amounts.
-    void apply(QxBendHandler& operation);
+    void apply(QxBendAmountsTarget& operation);
 
     // "0": clamps the range, zeroes angle, direction, applied angle and
     // direction and the step, and gives the operation (0, range, 0).
-    void zero(QxBendHandler& operation);
+    void zero(QxBendAmountsTarget& operation);
 
     // A bend made with the mouse becomes the fields and the applied state.
     void setBend(float angle, float direction);

@@ -10,11 +10,11 @@
 
 #include <functional>
 
-class QxBendHandler;
+class QxBendAmountsTarget;
 
 class QxBendForm {
 public:
-    explicit QxBendForm(QxBendHandler& operation) : operation_(operation) {}
+    explicit QxBendForm(QxBendAmountsTarget& operation) : operation_(operation) {}
 
     // "適用" and "0": the rules of QxBendAmounts, given to the operation.
     void apply() { amounts.apply(operation_); }
@@ -41,5 +41,5 @@ public:
     std::function<void()> endOperation;
 
 private:
-    QxBendHandler& operation_;
+    QxBendAmountsTarget& operation_;
 };

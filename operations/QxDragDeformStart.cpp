@@ -10,7 +10,7 @@
 #include "geometry/QxTransforms.h"
 #include "interaction/QxDeformDirectionForm.h"
 #include "interaction/QxInteractionView.h"
-#include "operations/QxBendDeformHandler.h"
+#include "operations/QxBendHandler.h"
 #include "operations/QxDeformAxisForm.h"
 #include "operations/QxDeformCommands.h"
 #include "operations/QxDirectionDeformHandler.h"
@@ -144,7 +144,7 @@ bool startDragDeformation(CMy3DViewDoc& document, QxViewManagerServices& views,
         mode, [=]() -> std::unique_ptr<QxInteractionHandler> {
             switch (kind) {
             case QxDragDeformKind::bend: {
-                auto handler = std::make_unique<QxBendDeformHandler>(*manager, animated);
+                auto handler = std::make_unique<QxBendHandler>(*manager, animated);
                 handler->setUp(figures, cross, centre);
                 return handler;
             }

@@ -3,7 +3,7 @@
 
 #include "api/exports/QxExtraDataSupport.h"
 
-#include "api/QxJointPartHandles.h"
+#include "api/QxPartHandles.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"

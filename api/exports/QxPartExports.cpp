@@ -2,7 +2,7 @@
 // collection. A part never comes to place itself: references and figures
 // that would close such a loop are refused.
 
-#include "api/QxJointPartHandles.h"
+#include "api/QxPartHandles.h"
 #include "api/exports/QxExportSupport.h"
 
 #include "document/CMy3DViewDoc.h"

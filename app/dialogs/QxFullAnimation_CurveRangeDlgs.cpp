@@ -51,14 +51,14 @@ Qx3DViewInputEdit* curveRangeFrameEdit(int id, int minimum, int maximum, QWidget
 
 // ---- previews ------------------------------------------------------------------------
 
-QxFullAnimationDlg_CurveRangePreview::QxFullAnimationDlg_CurveRangePreview(QxCurveRangeForm& form,
+QxFullAnimationCurveRangePreview::QxFullAnimationCurveRangePreview(QxCurveRangeForm& form,
                                                                            int previewMode,
                                                                            QWidget* parent)
     : QxFullAnimationDlg_DrawFrameBase(parent), form_(form), previewMode_(previewMode) {
     setMinimumSize(375, 81);
 }
 
-QxCurveDrawList QxFullAnimationDlg_CurveRangePreview::buildDrawList(int clientWidth,
+QxCurveDrawList QxFullAnimationCurveRangePreview::buildDrawList(int clientWidth,
                                                                     int clientHeight,
                                                                     int outerWidth,
                                                                     int outerHeight) {
@@ -67,19 +67,19 @@ QxCurveDrawList QxFullAnimationDlg_CurveRangePreview::buildDrawList(int clientWi
 
 // ---- the shared frame ---------------------------------------------------------------------
 
-QxFullAnimation_CurveRangeDlgBase::QxFullAnimation_CurveRangeDlgBase(QxCurveRangeForm& form,
+QxFullAnimationCurveRangeDlgBase::QxFullAnimationCurveRangeDlgBase(QxCurveRangeForm& form,
                                                                      const QString& title,
                                                                      QWidget* parent)
     : QDialog(parent), form_(form) {
     setWindowTitle(title);
 }
 
-void QxFullAnimation_CurveRangeDlgBase::build(QLayout* middle) {
+void QxFullAnimationCurveRangeDlgBase::build(QLayout* middle) {
     const int frames = form_.frameCount();
     auto* layout = new QVBoxLayout(this);
     auto* rangeBox = new QGroupBox(QStringLiteral("範囲の指定"), this);
     auto* rangeLayout = new QGridLayout(rangeBox);
-    rangePreview_ = new QxFullAnimationDlg_CurveRangePreview(form_, 0, rangeBox);
+    rangePreview_ = new QxFullAnimationCurveRangePreview(form_, 0, rangeBox);
     rangePreview_->setObjectName(QStringLiteral("2240"));
     rangeLayout->addWidget(rangePreview_, 0, 1);
     startSlider_ = curveRangeSlider(2231, rangeBox);
@@ -98,7 +98,7 @@ void QxFullAnimation_CurveRangeDlgBase::build(QLayout* middle) {
     layout->addLayout(middle);
     auto* resultBox = new QGroupBox(QStringLiteral("結果"), this);
     auto* resultLayout = new QVBoxLayout(resultBox);
-    resultPreview_ = new QxFullAnimationDlg_CurveRangePreview(form_, 1, resultBox);
+    resultPreview_ = new QxFullAnimationCurveRangePreview(form_, 1, resultBox);
     resultPreview_->setObjectName(QStringLiteral("2241"));
     resultLayout->addWidget(resultPreview_);
     layout->addWidget(resultBox);
@@ -138,11 +138,11 @@ void QxFullAnimation_CurveRangeDlgBase::build(QLayout* middle) {
     showValues();
 }
 
-void QxFullAnimation_CurveRangeDlgBase::treatmentChanged() {
+void QxFullAnimationCurveRangeDlgBase::treatmentChanged() {
     showValues();
 }
 
-void QxFullAnimation_CurveRangeDlgBase::showValues() {
+void QxFullAnimationCurveRangeDlgBase::showValues() {
     {
         const QSignalBlocker blockStart(startSlider_);
         const QSignalBlocker blockEnd(endSlider_);
@@ -156,7 +156,7 @@ void QxFullAnimation_CurveRangeDlgBase::showValues() {
     ok_->setEnabled(form_.okEnabled());
 }
 
-void QxFullAnimation_CurveRangeDlgBase::accept() {
+void QxFullAnimationCurveRangeDlgBase::accept() {
     form_.accept();
     QDialog::accept();
 }
@@ -165,7 +165,7 @@ void QxFullAnimation_CurveRangeDlgBase::accept() {
 
 QxFullAnimation_CutRepeatAnimationCurvePartDlg::QxFullAnimation_CutRepeatAnimationCurvePartDlg(
     QxCutRepeatCurveForm& form, QWidget* parent)
-    : QxFullAnimation_CurveRangeDlgBase(
+    : QxFullAnimationCurveRangeDlgBase(
           form, QStringLiteral("アニメーション曲線の一部を切り出し/繰り返し"), parent) {
     const QStringList modes = {QStringLiteral("変更なし"), QStringLiteral("一定"),
                                QStringLiteral("繰り返し"), QStringLiteral("反転繰り返し")};
@@ -195,7 +195,7 @@ QxFullAnimation_CutRepeatAnimationCurvePartDlg::QxFullAnimation_CutRepeatAnimati
 
 QxFullAnimation_ExpandShrinkAnimationCurveDlg::QxFullAnimation_ExpandShrinkAnimationCurveDlg(
     QxExpandShrinkCurveForm& form, QWidget* parent)
-    : QxFullAnimation_CurveRangeDlgBase(
+    : QxFullAnimationCurveRangeDlgBase(
           form, QStringLiteral("アニメーション曲線全体を一部に縮小/一部を全体に拡大"), parent) {
     auto* middle = new QHBoxLayout;
     auto* shrink = new QRadioButton(QStringLiteral("全体を選択範囲に縮小"), this);

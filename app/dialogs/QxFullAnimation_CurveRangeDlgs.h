@@ -16,11 +16,11 @@ class QxExpandShrinkCurveForm;
 
 // A preview of a curve-reshaping dialog: the source curves with the range
 // (mode 0) or the results (mode 1) of its form.
-class QxFullAnimationDlg_CurveRangePreview : public QxFullAnimationDlg_DrawFrameBase {
+class QxFullAnimationCurveRangePreview : public QxFullAnimationDlg_DrawFrameBase {
     Q_OBJECT
 
 public:
-    QxFullAnimationDlg_CurveRangePreview(QxCurveRangeForm& form, int previewMode, QWidget* parent);
+    QxFullAnimationCurveRangePreview(QxCurveRangeForm& form, int previewMode, QWidget* parent);
     QxCurveDrawList buildDrawList(int clientWidth, int clientHeight, int outerWidth,
                                   int outerHeight) override;
 
@@ -28,20 +28,20 @@ private:
     QxCurveRangeForm& form_;
     int previewMode_;
 };
-using QxFullAnimationDlg_CutRepeat_DrawFrame = QxFullAnimationDlg_CurveRangePreview;
-using QxFullAnimationDlg_ExpandShrink_DrawFrame = QxFullAnimationDlg_CurveRangePreview;
+using QxFullAnimationDlg_CutRepeat_DrawFrame = QxFullAnimationCurveRangePreview;
+using QxFullAnimationDlg_ExpandShrink_DrawFrame = QxFullAnimationCurveRangePreview;
 
 // The frame both reshaping dialogs share: the range preview 2240, the start
 // slider 2231 with its edit 1917, the end slider 2232 with 1918, the dialog's
 // own treatment controls, the result preview 2241, OK and "キャンセル".
-class QxFullAnimation_CurveRangeDlgBase : public QDialog {
+class QxFullAnimationCurveRangeDlgBase : public QDialog {
     Q_OBJECT
 
 public:
     void accept() override;
 
 protected:
-    QxFullAnimation_CurveRangeDlgBase(QxCurveRangeForm& form, const QString& title,
+    QxFullAnimationCurveRangeDlgBase(QxCurveRangeForm& form, const QString& title,
                                       QWidget* parent);
     // Lays the controls out with the treatment controls in `middle`.
     void build(QLayout* middle);
@@ -56,14 +56,14 @@ private:
     QSlider* endSlider_ = nullptr;
     Qx3DViewInputEdit* startEdit_ = nullptr;
     Qx3DViewInputEdit* endEdit_ = nullptr;
-    QxFullAnimationDlg_CurveRangePreview* rangePreview_ = nullptr;
-    QxFullAnimationDlg_CurveRangePreview* resultPreview_ = nullptr;
+    QxFullAnimationCurveRangePreview* rangePreview_ = nullptr;
+    QxFullAnimationCurveRangePreview* resultPreview_ = nullptr;
     QWidget* ok_ = nullptr;
 };
 
 // "アニメーション曲線の一部を切り出し/繰り返し" (dialog 716): the treatments
 // before (2246) and after (2247) the range.
-class QxFullAnimation_CutRepeatAnimationCurvePartDlg : public QxFullAnimation_CurveRangeDlgBase {
+class QxFullAnimation_CutRepeatAnimationCurvePartDlg : public QxFullAnimationCurveRangeDlgBase {
     Q_OBJECT
 
 public:
@@ -72,7 +72,7 @@ public:
 
 // "アニメーション曲線全体を一部に縮小/一部を全体に拡大" (dialog 715): shrink
 // 1548 or expand 2233.
-class QxFullAnimation_ExpandShrinkAnimationCurveDlg : public QxFullAnimation_CurveRangeDlgBase {
+class QxFullAnimation_ExpandShrinkAnimationCurveDlg : public QxFullAnimationCurveRangeDlgBase {
     Q_OBJECT
 
 public:

@@ -30,13 +30,13 @@ QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items,
     const std::size_t n = items.size();
     // Per item: filed (its box usable in float) or kept aside.
     std::vector<unsigned char> bounded(n, 0);
-    std::vector<QxMicroTriangleBvh::Triangle> flat(n);
+    std::vector<QxTriangleBvh::Triangle> flat(n);
     const bool worthTeam = n >= static_cast<std::size_t>(QxParallelWork::kCheapItems);
     QxParallelFor::blocks(n, worthTeam, [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
             const Item& item = items[i];
             bool usable = true;
-            QxMicroTriangleBvh::Triangle& t = flat[i];
+            QxTriangleBvh::Triangle& t = flat[i];
             for (int k = 0; k < 3; ++k) {
                 const double high = item.box[k] + margin, low = item.box[k + 3] - margin;
                 usable = usable && std::fabs(high) <= floatReach &&
@@ -58,5 +58,5 @@ QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items,
     flat.resize(filed);
     filedCount = filed;
     if (filed != 0)
-        bvh = QxMicroTriangleBvh::ofBoxes(flat);
+        bvh = QxTriangleBvh::ofBoxes(flat);
 }

@@ -4,7 +4,7 @@
 // polygons, NURBS patches, metaball cells, height fields, part instances,
 // triangle figures): one box per primitive, filed by the triangle
 // hierarchy's own builder and walked with its eight-wide nodes
-// (QxMicroTriangleBvh). Each box goes in as a flat "triangle" with the box's
+// (QxTriangleBvh). Each box goes in as a flat "triangle" with the box's
 // low and high corners, whose box is the primitive's; such a triangle has no
 // area, so the packet filter has nothing to test: the leaves test the boxes
 // of a packet's four lanes at once in float (grown so that no box the ray
@@ -26,7 +26,7 @@
 // may walk at once, and a walk allocates nothing.
 
 #include "geometry/Qx3DPoint.h"
-#include "render/accel/QxMicroTriangleBvh.h"
+#include "render/accel/QxTriangleBvh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +50,7 @@ public:
 
     std::size_t getCount() const { return filedCount + unbounded.size(); }
     bool empty() const { return getCount() == 0; }
-    const QxMicroTriangleBvh& getBvh() const { return bvh; }
+    const QxTriangleBvh& getBvh() const { return bvh; }
 
     // Calls visit(index) for each primitive whose box the ray O + t * D
     // meets at some t in [0, bound], nearer leaves first; bound may be
@@ -91,7 +91,7 @@ public:
     // ends the walk, and this returns false. pending is the caller's scratch.
     template <class Take>
     bool walkInOrder(const Qx3DPoint& origin, const Qx3DPoint& direction, double bound,
-                     std::vector<QxMicroTriangleBvh::OrderedHit>& pending, Take&& take) const {
+                     std::vector<QxTriangleBvh::OrderedHit>& pending, Take&& take) const {
         for (const std::int32_t index : unbounded)
             if (!take(index))
                 return false;
@@ -143,7 +143,7 @@ private:
     // Payloads are the scene indices bitwise inverted (so that the ordered
     // walk's ties, by ascending payload, go by descending index); a leaf's
     // "triangle" k holds the box's low corner as corner 0, its high as 1.
-    QxMicroTriangleBvh bvh;
+    QxTriangleBvh bvh;
     std::size_t filedCount = 0;
     std::vector<std::int32_t> unbounded;
 };

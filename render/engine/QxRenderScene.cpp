@@ -99,7 +99,7 @@ void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) 
     cornerDepth[6] = cornerDepth[5] - cornerDepth[4];
     nearValue = camera.nearValue;
 
-    microTriangles = QxMicroTriangleHierarchy(primitives);
+    triangleHierarchy = QxTriangleHierarchy(primitives);
     buildPrimitiveBoxes();
     setMissBox(!primitiveBoxes.empty());
 
@@ -123,7 +123,7 @@ void QxRenderScene::buildPrimitiveBoxes() {
     std::vector<std::size_t> others;
     others.reserve(primitives.size());
     for (std::size_t j = 0; j < primitives.size(); ++j) {
-        if (!microTriangles.contains(j) || microTriangles.holdsFigure(j)) {
+        if (!triangleHierarchy.contains(j) || triangleHierarchy.holdsFigure(j)) {
             others.push_back(j);
         }
     }
@@ -171,9 +171,9 @@ void QxRenderScene::buildPrimitiveBoxes() {
     items.resize(n);
     primitiveBoxes = QxPrimitiveBoxHierarchy(items, sceneTolerance);
     nearestBoxes = QxPrimitiveBoxHierarchy();
-    if (microTriangles.hasFigures()) {
+    if (triangleHierarchy.hasFigures()) {
         const auto figure = [&](const QxPrimitiveBoxHierarchy::Item& item) {
-            return microTriangles.holdsFigure(static_cast<std::size_t>(item.index));
+            return triangleHierarchy.holdsFigure(static_cast<std::size_t>(item.index));
         };
         items.erase(std::remove_if(items.begin(), items.end(), figure), items.end());
         nearestBoxes = QxPrimitiveBoxHierarchy(items, sceneTolerance);

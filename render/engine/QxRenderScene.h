@@ -9,7 +9,7 @@
 #include "render/accel/QxScreenGrid.h"
 #include "render/accel/QxPrimitiveBoxHierarchy.h"
 #include "render/engine/QxIrradianceCache.h"
-#include "render/engine/QxMicroTriangleHierarchy.h"
+#include "render/engine/QxTriangleHierarchy.h"
 #include "render/engine/QxPhotonMap.h"
 #include "render/primitives/QxRenderCameraValues.h"
 
@@ -186,10 +186,10 @@ public:
     // those of getPrimitiveBoxes without the triangle figures the triangle
     // hierarchy holds.
     const QxPrimitiveBoxHierarchy& getNearestBoxes() const {
-        return microTriangles.hasFigures() ? nearestBoxes : primitiveBoxes;
+        return triangleHierarchy.hasFigures() ? nearestBoxes : primitiveBoxes;
     }
     // The triangles of meshes, subdivision surfaces and Loop patches (build).
-    const QxMicroTriangleHierarchy& getMicroTriangles() const { return microTriangles; }
+    const QxTriangleHierarchy& getTriangleHierarchy() const { return triangleHierarchy; }
     const QxScreenGrid* getScreenGrid() const { return screenGrid.get(); }
 
     // Settings in the tracer's form (copySettings), colours as 0..1 floats.
@@ -326,7 +326,7 @@ private:
     std::vector<QxRayPrimitive*> primitives;
     QxPrimitiveBoxHierarchy primitiveBoxes;
     QxPrimitiveBoxHierarchy nearestBoxes;
-    QxMicroTriangleHierarchy microTriangles;
+    QxTriangleHierarchy triangleHierarchy;
     // The scene box grown far beyond the hierarchies' leaf padding and the
     // primitive boxes' margin (max x, y, z, then min x, y, z): a ray from no
     // farther than missReach that passes outside it meets nothing.

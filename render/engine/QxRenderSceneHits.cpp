@@ -106,7 +106,7 @@ struct HitSearch {
 template <class Visit>
 struct RecordLoadingVisit {
     Visit& visit;
-    const QxMicroTriangleHierarchy& triangles;
+    const QxTriangleHierarchy& triangles;
     [[gnu::noinline]] void operator()(std::size_t i) const { visit(i); }
     void touchLeaf(std::uint32_t first, std::uint32_t count) const {
         triangles.prefetchRecords(first, count);
@@ -171,7 +171,7 @@ const QxRayPrimitive* QxRenderScene::findPrimaryHit(double x, double y, Qx3DPoin
         }
         const QxRayPrimitive* primitive = primitives[static_cast<std::size_t>(index)];
         QxRayHit hit(search.scratch());
-        if (!microTriangles.intersectPrimitive(static_cast<std::size_t>(index), ray, hit,
+        if (!triangleHierarchy.intersectPrimitive(static_cast<std::size_t>(index), ray, hit,
                                                *primitive)) {
             continue;
         }
@@ -278,15 +278,15 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     // only if it is still the best when the walk ends: the walk prunes by the
     // same bound either way, so it finds the same hit. Of two hits at the
     // same t the lower tie rank wins, whatever order the walk took.
-    const QxMicroTriangleBvh& bvh = microTriangles.getBvh();
+    const QxTriangleBvh& bvh = triangleHierarchy.getBvh();
     std::int64_t bestRank = std::numeric_limits<std::int64_t>::max();
     const auto nearer = [&](double t, std::size_t i) {
         return t < search.distance ||
-               (t == search.distance && microTriangles.tieRank(i) < bestRank);
+               (t == search.distance && triangleHierarchy.tieRank(i) < bestRank);
     };
     auto askHierarchy = [&](std::size_t i) {
         QxRayHit hit(search.scratch());
-        if (!microTriangles.intersect(i, ray, hit)) {
+        if (!triangleHierarchy.intersect(i, ray, hit)) {
             return false;
         }
         if (hit.t > farLimit || !nearer(hit.t, i)) {
@@ -295,8 +295,8 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         if (lastLevel && !(hit.sample.opacity >= opacityLimit)) {
             return false;
         }
-        search.accept(microTriangles.getPrimitive(i), hit);
-        bestRank = microTriangles.tieRank(i);
+        search.accept(triangleHierarchy.getPrimitive(i), hit);
+        bestRank = triangleHierarchy.tieRank(i);
         return true;
     };
     constexpr std::size_t noTriangle = static_cast<std::size_t>(-1);
@@ -310,41 +310,41 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         auto visit = [&](std::size_t i) {
             double t = 0.0;
             qx_ray_triangle::Crossing crossing;
-            if (!microTriangles.hitsTriangle(i, origin, segment, t, &crossing) || t > farLimit ||
+            if (!triangleHierarchy.hitsTriangle(i, origin, segment, t, &crossing) || t > farLimit ||
                 !nearer(t, i)) {
                 return;
             }
-            if (deferPlain && microTriangles.acceptsOnGeometry(i, lastLevel)) {
+            if (deferPlain && triangleHierarchy.acceptsOnGeometry(i, lastLevel)) {
                 deferred = i;
                 deferredCrossing = crossing;
                 search.distance = t;
-                bestRank = microTriangles.tieRank(i);
+                bestRank = triangleHierarchy.tieRank(i);
             } else if (askHierarchy(i)) {
                 deferred = noTriangle;
             }
             bound = std::min(search.distance, farLimit);
         };
         bvh.walk(origin, segment, bound,
-                 RecordLoadingVisit<decltype(visit)>{visit, microTriangles});
+                 RecordLoadingVisit<decltype(visit)>{visit, triangleHierarchy});
         if (deferred == noTriangle) {
             return true;
         }
         QxRayHit hit(search.scratch());
-        if (microTriangles.isFigure(deferred)) {
+        if (triangleHierarchy.isFigure(deferred)) {
             // Its primitive's own intersect: the same t, or the walk is
             // done again asking every candidate.
-            if (!microTriangles.intersect(deferred, ray, hit) || !(hit.t == search.distance)) {
+            if (!triangleHierarchy.intersect(deferred, ray, hit) || !(hit.t == search.distance)) {
                 return false;
             }
         } else {
             hit.t = search.distance;
-            microTriangles.completePlainHit(deferred, deferredCrossing, hit.shadingNormal,
+            triangleHierarchy.completePlainHit(deferred, deferredCrossing, hit.shadingNormal,
                                             hit.geometricNormal, hit.sample, hit.material);
         }
         if (lastLevel && !(hit.sample.opacity >= opacityLimit)) {
             return false;
         }
-        search.accept(microTriangles.getPrimitive(deferred), hit);
+        search.accept(triangleHierarchy.getPrimitive(deferred), hit);
         return true;
     };
     if (!walkHierarchy(true)) {
@@ -365,7 +365,7 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     const QxPrimitiveBoxHierarchy& boxes = getNearestBoxes();
     if (!boxes.empty()) {
         std::int32_t bestBoxIndex =
-            search.primitive != nullptr ? QxMicroTriangleHierarchy::figureOfRank(bestRank) : -1;
+            search.primitive != nullptr ? QxTriangleHierarchy::figureOfRank(bestRank) : -1;
         double bound = std::min(search.distance, farLimit);
         boxes.walk(origin, segment, bound, [&](std::int32_t index) {
             const QxRayPrimitive* primitive = primitives[static_cast<std::size_t>(index)];

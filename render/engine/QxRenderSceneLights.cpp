@@ -143,13 +143,13 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
     // walk goes on, so that a blocking crossing ends it; then the other
     // primitives in the order the segment enters their boxes (triangle
     // figures among them: those go by their boxes, not with the others).
-    if (!microTriangles.onlyFigures()) {
+    if (!triangleHierarchy.onlyFigures()) {
         QxScratchLease<ShadowMicroHitList> hits;
-        if (!microTriangles.getBvh().walkInOrder(
+        if (!triangleHierarchy.getBvh().walkInOrder(
                 origin, segment, 1.0, *hits,
                 [&](std::size_t i, double& t) {
-                    return !microTriangles.isFigure(i) &&
-                           microTriangles.hitsTriangle(i, origin, segment, t) && t <= 1.0;
+                    return !triangleHierarchy.isFigure(i) &&
+                           triangleHierarchy.hitsTriangle(i, origin, segment, t) && t <= 1.0;
                 },
                 [&](double, std::int32_t index) {
                     return cross(primitives[static_cast<std::size_t>(index)]);

@@ -7,7 +7,7 @@
 // the current mouse operation.
 
 #include "app/CMainFrame.h"
-#include "app/CMainFrameCurveBasicsCommands.h"
+#include "app/RegisterCurveBasicsCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/basic/QxPolylineFigure.h"

@@ -3,7 +3,7 @@
 // "曲線/曲面(&C)", enabled by their rules, with their prompts; dialog 401 is
 // installed at start-up and runs from the menu.
 
-#include "app/CMainFrameCurveShapingCommands.h"
+#include "app/RegisterCurveShapingCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/curves/QxChamferCurveForm.h"

@@ -5,7 +5,7 @@
 // undo takes back exactly.
 
 #include "app/CMainFrame.h"
-#include "app/CMainFrameDocumentFrameCommands.h"
+#include "app/RegisterDocumentFrameCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxCommandDialogsQt.h"
 #include "commands/document/QxCommandDialogs.h"

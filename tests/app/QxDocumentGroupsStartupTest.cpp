@@ -3,7 +3,7 @@
 // the parts list opens from its menu item.
 
 #include "app/CMainFrame.h"
-#include "app/CMainFrameDocumentGroupsCommands.h"
+#include "app/RegisterDocumentGroupsCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "commands/QxAddToGroupForm.h"
 #include "commands/document/QxCommandDialogs.h"

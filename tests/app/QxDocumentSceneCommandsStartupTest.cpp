@@ -4,7 +4,7 @@
 // runs from its menu item.
 
 #include "app/CMainFrame.h"
-#include "app/CMainFrameDocumentSceneCommands.h"
+#include "app/RegisterDocumentSceneCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxMainMenu.h"
 #include "commands/document/QxCommandDialogs.h"

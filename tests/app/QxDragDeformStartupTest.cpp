@@ -17,7 +17,7 @@
 #include "geometry/QxPointList.h"
 #include "interaction/QxDeformDirectionForm.h"
 #include "interaction/QxOptionWindow.h"
-#include "operations/QxBendDeformHandler.h"
+#include "operations/QxBendHandler.h"
 #include "operations/QxDeformAxisForm.h"
 #include "operations/QxDirectionDeformHandler.h"
 #include "operations/QxDragDeformStart.h"
@@ -316,7 +316,7 @@ TEST(DragDeformEndToEndExclusiveDisplayTest, BendThenLatticeUndoToTheSavedDocume
         ASSERT_TRUE(startDragDeformation(document, manager, QxDragDeformKind::bend, false));
         QApplication::processEvents();
         ASSERT_TRUE(seen);
-        auto* bend = dynamic_cast<QxBendDeformHandler*>(manager.currentInteractionHandler());
+        auto* bend = dynamic_cast<QxBendHandler*>(manager.currentInteractionHandler());
         ASSERT_NE(bend, nullptr);
         // The front view when it sees the handle plane, else the first view that does.
         QxInteractionView* dragView = nullptr;

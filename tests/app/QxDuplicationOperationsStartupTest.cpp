@@ -10,7 +10,7 @@
 // positions opens window 379, the part creation dialog 655.
 
 #include "app/CMainFrame.h"
-#include "app/CMainFrameDuplicationOperations.h"
+#include "app/RegisterDuplicationOperations.h"
 #include "app/CMy3DViewApp.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxCreateBlockDlg.h"

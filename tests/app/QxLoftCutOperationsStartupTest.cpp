@@ -4,7 +4,7 @@
 // window, and the window's buttons drive it to its step.
 
 #include "app/CMainFrame.h"
-#include "app/CMainFrameLoftCutWindows.h"
+#include "app/RegisterLoftCutWindows.h"
 #include "app/CMy3DViewApp.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxUndoHistory.h"

@@ -7,7 +7,7 @@
 // while the drawing is locked.
 
 #include "app/CMainFrame.h"
-#include "app/CMainFrameMeshToolWindows.h"
+#include "app/RegisterMeshToolWindows.h"
 #include "app/CMy3DViewApp.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "document/CMy3DViewDoc.h"

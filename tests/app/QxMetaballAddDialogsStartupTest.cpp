@@ -3,7 +3,7 @@
 // handlers, installs their dialogs at start-up and takes them out at exit.
 
 #include "app/CMainFrame.h"
-#include "app/CMainFrameAddCommands.h"
+#include "app/RegisterAddCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "commands/QxAddFigureCommands.h"
 #include "commands/QxAddMetaballForm.h"

@@ -5,7 +5,7 @@
 // cleared after its question.
 
 #include "app/CMainFrame.h"
-#include "app/CMainFrameAddCommands.h"
+#include "app/RegisterAddCommands.h"
 #include "commands/QxAddBlockRefForm.h"
 #include "commands/QxAddBoxForm.h"
 #include "commands/QxAddCircleForm.h"

@@ -7,7 +7,7 @@
 // installed dialog 348.
 
 #include "app/CMainFrame.h"
-#include "app/CMainFrameSweepOperations.h"
+#include "app/RegisterSweepOperations.h"
 #include "app/CMy3DViewApp.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "document/CMy3DViewDoc.h"

@@ -2,7 +2,7 @@
 // "追加(&A)" menu with its text, runs its installed dialog, and the box
 // dialog's OK adds one selected figure as one undoable step.
 
-#include "app/CMainFrameAddCommands.h"
+#include "app/RegisterAddCommands.h"
 #include "app/QxAddDialogRunners.h"
 #include "app/QxMainMenu.h"
 #include "commands/QxAddFigureForm.h"

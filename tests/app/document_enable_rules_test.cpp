@@ -4,7 +4,7 @@
 // A command run while a persistent mouse operation is current leaves it
 // running; any other operation is ended first.
 
-#include "app/CMainFrameDocumentFrameCommands.h"
+#include "app/RegisterDocumentFrameCommands.h"
 #include "commands/document/QxCommandEnableRules.h"
 #include "commands/document/QxCommandFrame.h"
 #include "document/QxHistoryBoxModel.h"

@@ -3,7 +3,7 @@
 // nets are in the running program: registered, in their menus, enabled by
 // their rules; a menu item runs its command.
 
-#include "app/CMainFrameCurveSurfaceEditCommands.h"
+#include "app/RegisterCurveSurfaceEditCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/curves/QxNurbsCurveFigure.h"

@@ -3,7 +3,7 @@
 // rules, running from their menu items, their dialogs installed at start-up.
 
 #include "app/CMainFrame.h"
-#include "app/CMainFrameDocumentMeshEditCommands.h"
+#include "app/RegisterDocumentMeshEditCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "commands/document/QxBevelForm.h"
 #include "document/CMy3DViewDoc.h"

@@ -2,7 +2,7 @@
 // running program: registered, in their menus, enabled by their rules, their
 // dialogs installed at start-up; a menu item runs its command.
 
-#include "app/CMainFrameDocumentMeshSDivCommands.h"
+#include "app/RegisterDocumentMeshSDivCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"

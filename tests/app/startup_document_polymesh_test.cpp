@@ -2,7 +2,7 @@
 // running program: registered, in their menus, enabled by their rules, their
 // dialogs installed at start-up.
 
-#include "app/CMainFrameDocumentPolymeshCommands.h"
+#include "app/RegisterDocumentPolymeshCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "figures/basic/QxCurveInterpolationForm.h"
 #include "figures/basic/QxPolylineFigure.h"

@@ -2,7 +2,7 @@
 // apply rule.
 
 #include "interaction/QxBendAmounts.h"
-#include "interaction/QxBendHandler.h"
+#include "interaction/QxBendAmountsTarget.h"
 #include "interaction/QxDeformDirectionForm.h"
 
 #include "figures/basic/QxLineSegmentFigure.h"
@@ -94,7 +94,7 @@ TEST_F(DeformDirectionFormTest, ViewAndCursorModesTakeTheGivenDirections) {
     EXPECT_EQ(QxDeformDirectionForm().mode, 2);
 }
 
-struct RecordedBend : QxBendHandler {
+struct RecordedBend : QxBendAmountsTarget {
     struct Amounts {
         float angle, range, direction;
     };

@@ -4,7 +4,7 @@
 // by the view manager. One run is one history step named after the
 // operation; drags, capture loss and the option windows' values.
 
-#include "operations/QxBendDeformHandler.h"
+#include "operations/QxBendHandler.h"
 #include "operations/QxDeformAxisForm.h"
 #include "operations/QxDirectionDeformHandler.h"
 #include "operations/QxDragDeformStart.h"
@@ -234,7 +234,7 @@ TEST_F(DragDeformHandlersTest, TheFiltersRefuseWithTheirMessages) {
 
 TEST_F(DragDeformHandlersTest, BendAppliesTypedAnglesAndDragsItsHandle) {
     QxPolylineFigure* box = addBox();
-    QxBendDeformHandler& bend = startDeform<QxBendDeformHandler>(QxDragDeformKind::bend);
+    QxBendHandler& bend = startDeform<QxBendHandler>(QxDragDeformKind::bend);
     EXPECT_DOUBLE_EQ(bend.bendFrame().thickness, 0.5);
     EXPECT_EQ(views.overlayDrawers.size(), 1u);
     bend.form().amounts.angle = 45;
@@ -285,7 +285,7 @@ TEST_F(DragDeformHandlersTest, BendAppliesTypedAnglesAndDragsItsHandle) {
 
 TEST_F(DragDeformHandlersTest, BendCrossBarTurnsTheDirectionInSteps) {
     addBox();
-    QxBendDeformHandler& bend = startDeform<QxBendDeformHandler>(QxDragDeformKind::bend);
+    QxBendHandler& bend = startDeform<QxBendHandler>(QxDragDeformKind::bend);
     bend.form().amounts.angle = 30;
     bend.form().apply();
     // The cross bar sits at the handle point; hover it, then drag around.
@@ -405,7 +405,7 @@ TEST_F(DragDeformHandlersTest, AnimatedBendWritesKeysAndUndoesThemInOneStep) {
     joint->poseTime = 0.5;
     const std::vector<Qx3DPoint> original = positions(box);
 
-    QxBendDeformHandler& bend = startDeform<QxBendDeformHandler>(QxDragDeformKind::bend, true);
+    QxBendHandler& bend = startDeform<QxBendHandler>(QxDragDeformKind::bend, true);
     EXPECT_EQ(views.currentInteractionMode(), 79);
     bend.form().amounts.angle = 90;
     bend.form().apply();

@@ -138,7 +138,7 @@ TEST_P(MeshTriangleHierarchyHits, SameHitsAsEveryPrimitiveInTurn) {
     w.scene.computeBounds(w.list);
     w.scene.build(renderSceneTestPlainCamera(), false);
     // Every mesh triangle is in the hierarchy, none in the grid.
-    EXPECT_EQ(w.scene.getMicroTriangles().getCount(), w.list.size());
+    EXPECT_EQ(w.scene.getTriangleHierarchy().getCount(), w.list.size());
 
     std::mt19937 random(77u);
     std::uniform_real_distribution<double> inside(-1.3, 1.3), axis(-1.0, 1.0);
@@ -192,7 +192,7 @@ TEST(MeshTriangleHierarchyBeside, RayMeetingThePlaneJustBesideTheEdgeHitsWithinT
     meshHierarchyBuild(w, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 0}, {1, 2}, {2, 3});
     w.scene.computeBounds(w.list);
     w.scene.build(renderSceneTestPlainCamera(), false);
-    ASSERT_EQ(w.scene.getMicroTriangles().getCount(), 2u);
+    ASSERT_EQ(w.scene.getTriangleHierarchy().getCount(), 2u);
     struct Case {
         double beside;
         bool hit;
@@ -252,7 +252,7 @@ TEST(MeshTriangleHierarchyPicture, EveryPixelIsTheBruteForcePixel) {
     meshHierarchyBuild(w, corners, c0, c1, c2);
     w.scene.computeBounds(w.list);
     w.scene.build(renderSceneTestPlainCamera(), false);
-    ASSERT_EQ(w.scene.getMicroTriangles().getCount(), w.list.size());
+    ASSERT_EQ(w.scene.getTriangleHierarchy().getCount(), w.list.size());
 
     const Qx3DPoint eye(2.0, -2.2, 1.6), light(3.0, -1.0, 4.0);
     const Qx3DPoint forward = (Qx3DPoint(0, 0, 0) - eye).normalized();
@@ -338,7 +338,7 @@ TEST_P(MeshTriangleHierarchyMaterials, SameFullHitsAsEveryPrimitiveInTurn) {
     }
     w.scene.computeBounds(w.list);
     w.scene.build(renderSceneTestPlainCamera(), false);
-    ASSERT_EQ(w.scene.getMicroTriangles().getCount(), w.list.size());
+    ASSERT_EQ(w.scene.getTriangleHierarchy().getCount(), w.list.size());
     ASSERT_EQ(w.scene.getTracedMaxRayLevel(), 1);
 
     std::mt19937 random(31u);
@@ -427,8 +427,8 @@ TEST(MeshTriangleHierarchyRecords, FullHitsAreThePrimitivesBitForBit) {
             w.figure.setPartialMaterial(i, &other.material);
         w.scene.computeBounds(w.list);
         w.scene.build(renderSceneTestPlainCamera(), false);
-        const QxMicroTriangleHierarchy& triangles = w.scene.getMicroTriangles();
-        const QxMicroTriangleBvh& bvh = triangles.getBvh();
+        const QxTriangleHierarchy& triangles = w.scene.getTriangleHierarchy();
+        const QxTriangleBvh& bvh = triangles.getBvh();
         ASSERT_EQ(triangles.getCount(), w.list.size());
         std::mt19937 random(41u);
         std::uniform_real_distribution<double> unit(-1.0, 1.0);

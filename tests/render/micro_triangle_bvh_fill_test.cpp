@@ -6,7 +6,7 @@
 // those of asking every triangle.
 
 #include "geometry/QxRayTriangle.h"
-#include "render/accel/QxMicroTriangleBvh.h"
+#include "render/accel/QxTriangleBvh.h"
 #include "tests/render/micro_triangle_bvh_test_hit.h"
 
 #include <gtest/gtest.h>
@@ -35,10 +35,10 @@ std::string fillName(const ::testing::TestParamInfo<FillCase>& info) {
     return std::string(layout) + std::to_string(info.param.count);
 }
 
-std::vector<QxMicroTriangleBvh::Triangle> fillTriangles(const FillCase& c) {
+std::vector<QxTriangleBvh::Triangle> fillTriangles(const FillCase& c) {
     std::mt19937 random(static_cast<unsigned>(c.count) * 7u + 3u);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    std::vector<QxMicroTriangleBvh::Triangle> out;
+    std::vector<QxTriangleBvh::Triangle> out;
     for (int i = 0; i < c.count; ++i) {
         Qx3DPoint p[3];
         if (c.layout == FillLayout::cluster) {
@@ -58,7 +58,7 @@ std::vector<QxMicroTriangleBvh::Triangle> fillTriangles(const FillCase& c) {
             p[1] = Qx3DPoint(1.0, -0.8, z + 0.05);
             p[2] = Qx3DPoint(-0.2, 1.0, z);
         }
-        QxMicroTriangleBvh::Triangle t{};
+        QxTriangleBvh::Triangle t{};
         for (int k = 0; k < 3; ++k) {
             t.corners[3 * k] = static_cast<float>(p[k].x);
             t.corners[3 * k + 1] = static_cast<float>(p[k].y);
@@ -70,11 +70,11 @@ std::vector<QxMicroTriangleBvh::Triangle> fillTriangles(const FillCase& c) {
     return out;
 }
 
-class MicroTriangleBvhFill : public ::testing::TestWithParam<FillCase> {};
+class TriangleBvhFill : public ::testing::TestWithParam<FillCase> {};
 
-TEST_P(MicroTriangleBvhFill, EveryTriangleSitsInOneLeafInsideItsBox) {
-    const std::vector<QxMicroTriangleBvh::Triangle> triangles = fillTriangles(GetParam());
-    const QxMicroTriangleBvh bvh(triangles);
+TEST_P(TriangleBvhFill, EveryTriangleSitsInOneLeafInsideItsBox) {
+    const std::vector<QxTriangleBvh::Triangle> triangles = fillTriangles(GetParam());
+    const QxTriangleBvh bvh(triangles);
     const auto& nodes = bvh.getNodes();
     ASSERT_FALSE(nodes.empty());
     std::vector<int> seen(triangles.size(), 0);
@@ -82,9 +82,9 @@ TEST_P(MicroTriangleBvhFill, EveryTriangleSitsInOneLeafInsideItsBox) {
     std::vector<std::uint32_t> open{0u};
     reached[0] = 1;
     while (!open.empty()) {
-        const QxMicroTriangleBvh::Node& node = nodes[open.back()];
+        const QxTriangleBvh::Node& node = nodes[open.back()];
         open.pop_back();
-        for (int slot = 0; slot < QxMicroTriangleBvh::width; ++slot) {
+        for (int slot = 0; slot < QxTriangleBvh::width; ++slot) {
             const bool used = node.planes[0][slot] <= node.planes[3][slot];
             if (!used) {
                 EXPECT_EQ(node.count[slot], 0);
@@ -100,7 +100,7 @@ TEST_P(MicroTriangleBvhFill, EveryTriangleSitsInOneLeafInsideItsBox) {
             EXPECT_EQ(node.child[slot] % 4, 0u);
             for (std::uint32_t i = node.child[slot]; i < node.child[slot] + node.count[slot];
                  ++i) {
-                const QxMicroTriangleBvh::Triangle t = bvh.getTriangle(i);
+                const QxTriangleBvh::Triangle t = bvh.getTriangle(i);
                 ASSERT_GE(t.payload, 0);
                 ASSERT_LT(static_cast<std::size_t>(t.payload), triangles.size());
                 ++seen[static_cast<std::size_t>(t.payload)];
@@ -122,10 +122,10 @@ TEST_P(MicroTriangleBvhFill, EveryTriangleSitsInOneLeafInsideItsBox) {
         EXPECT_EQ(reached[i], 1) << "node " << i;
 }
 
-TEST_P(MicroTriangleBvhFill, WalksFindWhatAskingEveryTriangleFinds) {
-    const std::vector<QxMicroTriangleBvh::Triangle> triangles = fillTriangles(GetParam());
-    const QxMicroTriangleBvh bvh(triangles);
-    const bool saved = QxMicroTriangleBvh::usesAvx2();
+TEST_P(TriangleBvhFill, WalksFindWhatAskingEveryTriangleFinds) {
+    const std::vector<QxTriangleBvh::Triangle> triangles = fillTriangles(GetParam());
+    const QxTriangleBvh bvh(triangles);
+    const bool saved = QxTriangleBvh::usesAvx2();
     std::mt19937 random(29u);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     int hits = 0;
@@ -143,7 +143,7 @@ TEST_P(MicroTriangleBvhFill, WalksFindWhatAskingEveryTriangleFinds) {
         // Asking every triangle.
         double nearest = 1e30;
         std::int32_t nearestPayload = -1;
-        std::vector<QxMicroTriangleBvh::OrderedHit> all;
+        std::vector<QxTriangleBvh::OrderedHit> all;
         bool blocked = false;
         for (const auto& t : triangles) {
             double at = 0.0;
@@ -159,14 +159,14 @@ TEST_P(MicroTriangleBvhFill, WalksFindWhatAskingEveryTriangleFinds) {
         std::sort(all.begin(), all.end());
         hits += nearestPayload >= 0 ? 1 : 0;
         for (const bool avx2 : {false, true}) {
-            if (avx2 && !QxMicroTriangleBvh::avx2Supported())
+            if (avx2 && !QxTriangleBvh::avx2Supported())
                 continue;
-            QxMicroTriangleBvh::useAvx2(avx2);
+            QxTriangleBvh::useAvx2(avx2);
             double best = bound;
             std::int32_t bestPayload = -1;
             std::vector<int> visits(triangles.size(), 0);
             bvh.walk(origin, direction, best, [&](std::size_t i) {
-                const QxMicroTriangleBvh::Triangle t = bvh.getTriangle(i);
+                const QxTriangleBvh::Triangle t = bvh.getTriangle(i);
                 ++visits[static_cast<std::size_t>(t.payload)];
                 double at = 0.0;
                 if (!bvhTestHit(t, origin, direction, at) || !(at >= 0.0) || !(at <= best))
@@ -187,7 +187,7 @@ TEST_P(MicroTriangleBvhFill, WalksFindWhatAskingEveryTriangleFinds) {
                        at <= bound;
             });
             EXPECT_EQ(found, blocked) << "ray " << r << " avx2 " << avx2;
-            std::vector<QxMicroTriangleBvh::OrderedHit> pending, taken;
+            std::vector<QxTriangleBvh::OrderedHit> pending, taken;
             EXPECT_TRUE(bvh.walkInOrder(
                 origin, direction, bound, pending,
                 [&](std::size_t i, double& at) {
@@ -201,7 +201,7 @@ TEST_P(MicroTriangleBvhFill, WalksFindWhatAskingEveryTriangleFinds) {
             EXPECT_EQ(taken, all) << "ray " << r << " avx2 " << avx2;
         }
     }
-    QxMicroTriangleBvh::useAvx2(saved);
+    QxTriangleBvh::useAvx2(saved);
     EXPECT_GT(hits, 50);
 }
 
@@ -213,7 +213,7 @@ std::vector<FillCase> fillCases() {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, MicroTriangleBvhFill, ::testing::ValuesIn(fillCases()),
+INSTANTIATE_TEST_SUITE_P(Inputs, TriangleBvhFill, ::testing::ValuesIn(fillCases()),
                          fillName);
 
 } // namespace

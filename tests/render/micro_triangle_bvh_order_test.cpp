@@ -8,7 +8,7 @@
 // both box tests.
 
 #include "geometry/QxRayTriangle.h"
-#include "render/accel/QxMicroTriangleBvh.h"
+#include "render/accel/QxTriangleBvh.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ namespace {
 
 class OrderBoxTestChoice {
 public:
-    OrderBoxTestChoice() : saved(QxMicroTriangleBvh::usesAvx2()) {}
-    ~OrderBoxTestChoice() { QxMicroTriangleBvh::useAvx2(saved); }
+    OrderBoxTestChoice() : saved(QxTriangleBvh::usesAvx2()) {}
+    ~OrderBoxTestChoice() { QxTriangleBvh::useAvx2(saved); }
     OrderBoxTestChoice(const OrderBoxTestChoice&) = delete;
     OrderBoxTestChoice& operator=(const OrderBoxTestChoice&) = delete;
 
@@ -33,12 +33,12 @@ private:
 
 // Random triangles in [-1, 1]^3, some of them in clusters of boxes that
 // share corners (children with equal entries).
-QxMicroTriangleBvh orderSoup() {
+QxTriangleBvh orderSoup() {
     std::mt19937 random(41u);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    std::vector<QxMicroTriangleBvh::Triangle> triangles;
+    std::vector<QxTriangleBvh::Triangle> triangles;
     for (int i = 0; i < 6000; ++i) {
-        QxMicroTriangleBvh::Triangle t;
+        QxTriangleBvh::Triangle t;
         float centre[3];
         for (float& c : centre)
             c = static_cast<float>(unit(random));
@@ -47,19 +47,19 @@ QxMicroTriangleBvh orderSoup() {
         t.payload = static_cast<std::int32_t>(i);
         triangles.push_back(t);
     }
-    return QxMicroTriangleBvh(triangles);
+    return QxTriangleBvh(triangles);
 }
 
 enum class Order { nearestFirst, leavesFirst };
 
 // The triangles of the leaves the walk opens, in the order it opens them,
 // for a bound the visitor leaves alone.
-std::vector<std::size_t> referenceTriangles(const QxMicroTriangleBvh& bvh,
+std::vector<std::size_t> referenceTriangles(const QxTriangleBvh& bvh,
                                             const Qx3DPoint& origin,
                                             const Qx3DPoint& direction, float bound,
                                             Order order) {
     std::vector<std::size_t> out;
-    const QxMicroTriangleBvh::Ray ray = QxMicroTriangleBvh::prepare(origin, direction);
+    const QxTriangleBvh::Ray ray = QxTriangleBvh::prepare(origin, direction);
     if (!ray.valid)
         return out;
     // The nearest child is taken at once; only those that wait on the
@@ -81,11 +81,11 @@ std::vector<std::size_t> referenceTriangles(const QxMicroTriangleBvh& bvh,
                     out.push_back(i);
             continue;
         }
-        const QxMicroTriangleBvh::Node& node = bvh.getNodes()[e.child];
-        float entry[QxMicroTriangleBvh::width];
-        const int mask = QxMicroTriangleBvh::meet(node, ray, bound, entry);
+        const QxTriangleBvh::Node& node = bvh.getNodes()[e.child];
+        float entry[QxTriangleBvh::width];
+        const int mask = QxTriangleBvh::meet(node, ray, bound, entry);
         std::vector<Child> met;
-        for (int slot = 0; slot < QxMicroTriangleBvh::width; ++slot)
+        for (int slot = 0; slot < QxTriangleBvh::width; ++slot)
             if ((mask >> slot & 1) != 0)
                 met.push_back({node.child[slot], node.count[slot], entry[slot], true});
         // Pushed so that the one taken first is last.
@@ -102,7 +102,7 @@ std::vector<std::size_t> referenceTriangles(const QxMicroTriangleBvh& bvh,
     return out;
 }
 
-bool orderHit(const QxMicroTriangleBvh& bvh, std::size_t i, const Qx3DPoint& origin,
+bool orderHit(const QxTriangleBvh& bvh, std::size_t i, const Qx3DPoint& origin,
               const Qx3DPoint& direction, double bound) {
     Qx3DPoint c[3];
     bvh.getCorners(i, c);
@@ -113,7 +113,7 @@ bool orderHit(const QxMicroTriangleBvh& bvh, std::size_t i, const Qx3DPoint& ori
 
 // walked is in the order of reference, and holds every triangle of
 // reference that the ray meets within the bound; counts those.
-void expectInOrder(const QxMicroTriangleBvh& bvh, const std::vector<std::size_t>& walked,
+void expectInOrder(const QxTriangleBvh& bvh, const std::vector<std::size_t>& walked,
                    const std::vector<std::size_t>& reference, const Qx3DPoint& origin,
                    const Qx3DPoint& direction, double bound, int& met) {
     std::size_t at = 0;
@@ -132,16 +132,16 @@ void expectInOrder(const QxMicroTriangleBvh& bvh, const std::vector<std::size_t>
             << "triangle " << reference[at] << " met but not handed out";
 }
 
-TEST(MicroTriangleBvhOrder, WalksOpenLeavesInTheOrderOfTheirRule) {
+TEST(TriangleBvhOrder, WalksOpenLeavesInTheOrderOfTheirRule) {
     const OrderBoxTestChoice restore;
-    const QxMicroTriangleBvh bvh = orderSoup();
+    const QxTriangleBvh bvh = orderSoup();
     // A float bound, so that the walks' bound is the reference's.
     const double bound = 4.0;
     int met = 0, inside = 0;
     for (const bool avx2 : {false, true}) {
-        if (avx2 && !QxMicroTriangleBvh::avx2Supported())
+        if (avx2 && !QxTriangleBvh::avx2Supported())
             continue;
-        QxMicroTriangleBvh::useAvx2(avx2);
+        QxTriangleBvh::useAvx2(avx2);
         std::mt19937 random(43u);
         std::uniform_real_distribution<double> unit(-1.0, 1.0);
         for (int r = 0; r < 1500; ++r) {

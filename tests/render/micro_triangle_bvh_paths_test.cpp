@@ -7,7 +7,7 @@
 // four-lane filter keeps of each packet.
 
 #include "geometry/QxRayTriangle.h"
-#include "render/accel/QxMicroTriangleBvh.h"
+#include "render/accel/QxTriangleBvh.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,8 @@ namespace {
 // Restores the walks' choice of box test when a test ends.
 class BoxTestChoice {
 public:
-    BoxTestChoice() : saved(QxMicroTriangleBvh::usesAvx2()) {}
-    ~BoxTestChoice() { QxMicroTriangleBvh::useAvx2(saved); }
+    BoxTestChoice() : saved(QxTriangleBvh::usesAvx2()) {}
+    ~BoxTestChoice() { QxTriangleBvh::useAvx2(saved); }
     BoxTestChoice(const BoxTestChoice&) = delete;
     BoxTestChoice& operator=(const BoxTestChoice&) = delete;
 
@@ -35,9 +35,9 @@ private:
     bool saved;
 };
 
-QxMicroTriangleBvh::Triangle pathsTriangle(const Qx3DPoint& a, const Qx3DPoint& b,
+QxTriangleBvh::Triangle pathsTriangle(const Qx3DPoint& a, const Qx3DPoint& b,
                                            const Qx3DPoint& c, std::size_t index) {
-    QxMicroTriangleBvh::Triangle t;
+    QxTriangleBvh::Triangle t;
     const Qx3DPoint* p[3] = {&a, &b, &c};
     for (int k = 0; k < 3; ++k) {
         t.corners[3 * k] = static_cast<float>(p[k]->x);
@@ -48,8 +48,8 @@ QxMicroTriangleBvh::Triangle pathsTriangle(const Qx3DPoint& a, const Qx3DPoint& 
     return t;
 }
 
-std::vector<QxMicroTriangleBvh::Triangle> pathsSphere() {
-    std::vector<QxMicroTriangleBvh::Triangle> out;
+std::vector<QxTriangleBvh::Triangle> pathsSphere() {
+    std::vector<QxTriangleBvh::Triangle> out;
     const int rings = 80, segments = 120;
     const auto at = [&](int i, int j) {
         const double theta = std::numbers::pi * i / rings;
@@ -65,10 +65,10 @@ std::vector<QxMicroTriangleBvh::Triangle> pathsSphere() {
     return out;
 }
 
-std::vector<QxMicroTriangleBvh::Triangle> pathsSoup() {
+std::vector<QxTriangleBvh::Triangle> pathsSoup() {
     std::mt19937 random(5u);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    std::vector<QxMicroTriangleBvh::Triangle> out;
+    std::vector<QxTriangleBvh::Triangle> out;
     for (int i = 0; i < 20000; ++i) {
         const Qx3DPoint c(unit(random), unit(random), unit(random));
         const auto corner = [&] {
@@ -80,7 +80,7 @@ std::vector<QxMicroTriangleBvh::Triangle> pathsSoup() {
     return out;
 }
 
-bool pathsHit(const QxMicroTriangleBvh& bvh, std::size_t i, const Qx3DPoint& origin,
+bool pathsHit(const QxTriangleBvh& bvh, std::size_t i, const Qx3DPoint& origin,
               const Qx3DPoint& direction, double& t) {
     Qx3DPoint c[3];
     bvh.getCorners(i, c);
@@ -91,7 +91,7 @@ bool pathsHit(const QxMicroTriangleBvh& bvh, std::size_t i, const Qx3DPoint& ori
 
 // Everything the three walks hand out for one ray, and what they found:
 // doubles as their bits. hits counts rays with a nearest hit.
-std::vector<std::uint64_t> pathsTrace(const QxMicroTriangleBvh& bvh, const Qx3DPoint& origin,
+std::vector<std::uint64_t> pathsTrace(const QxTriangleBvh& bvh, const Qx3DPoint& origin,
                                       const Qx3DPoint& direction, int& hits) {
     std::vector<std::uint64_t> out;
     double best = 1e30;
@@ -120,7 +120,7 @@ std::vector<std::uint64_t> pathsTrace(const QxMicroTriangleBvh& bvh, const Qx3DP
     });
     out.push_back(blocked ? 1u : 0u);
     // Crossings in order, the walk ended after the third.
-    std::vector<QxMicroTriangleBvh::OrderedHit> pending;
+    std::vector<QxTriangleBvh::OrderedHit> pending;
     int taken = 0;
     const bool whole = bvh.walkInOrder(
         origin, segment, 1.0, pending,
@@ -135,8 +135,8 @@ std::vector<std::uint64_t> pathsTrace(const QxMicroTriangleBvh& bvh, const Qx3DP
 }
 
 // The bits of every number of a prepared ray, filter included.
-std::vector<std::uint32_t> pathsRayBits(QxMicroTriangleBvh::Ray ray, const Qx3DPoint& direction) {
-    QxMicroTriangleBvh::prepareFilter(ray, direction);
+std::vector<std::uint32_t> pathsRayBits(QxTriangleBvh::Ray ray, const Qx3DPoint& direction) {
+    QxTriangleBvh::prepareFilter(ray, direction);
     std::vector<std::uint32_t> out;
     const auto add = [&](const __m128& v) {
         alignas(16) std::uint32_t lanes[4];
@@ -160,8 +160,8 @@ std::vector<std::uint32_t> pathsRayBits(QxMicroTriangleBvh::Ray ray, const Qx3DP
     return out;
 }
 
-TEST(MicroTriangleBvhRays, Avx2AndSse2PrepareTheSameRayBitForBit) {
-    if (!QxMicroTriangleBvh::avx2Supported())
+TEST(TriangleBvhRays, Avx2AndSse2PrepareTheSameRayBitForBit) {
+    if (!QxTriangleBvh::avx2Supported())
         GTEST_SKIP() << "this processor has no AVX2";
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -183,18 +183,18 @@ TEST(MicroTriangleBvhRays, Avx2AndSse2PrepareTheSameRayBitForBit) {
         const Qx3DPoint direction(directions[pickDirection(random)],
                                   directions[pickDirection(random)],
                                   directions[pickDirection(random)]);
-        ASSERT_EQ(pathsRayBits(QxMicroTriangleBvh::prepare(origin, direction), direction),
-                  pathsRayBits(QxMicroTriangleBvh::prepareAvx2(origin, direction), direction))
+        ASSERT_EQ(pathsRayBits(QxTriangleBvh::prepare(origin, direction), direction),
+                  pathsRayBits(QxTriangleBvh::prepareAvx2(origin, direction), direction))
             << "ray " << r;
     }
 }
 
 // A packet of four triangles around the point aim, each lane's corners
 // spread by size (some lanes pass, some miss the ray).
-QxMicroTriangleBvh::Packet pathsPacket(std::mt19937& random, const Qx3DPoint& aim, double size,
+QxTriangleBvh::Packet pathsPacket(std::mt19937& random, const Qx3DPoint& aim, double size,
                                        std::uint32_t lanes) {
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    QxMicroTriangleBvh::Packet packet{};
+    QxTriangleBvh::Packet packet{};
     for (int l = 0; l < 4; ++l)
         for (int k = 0; k < 3; ++k) {
             const Qx3DPoint c =
@@ -210,8 +210,8 @@ QxMicroTriangleBvh::Packet pathsPacket(std::mt19937& random, const Qx3DPoint& ai
     return packet;
 }
 
-TEST(MicroTriangleBvhRays, PacketPairsOnAvx2KeepTheLanesOfEachPacketAlone) {
-    if (!QxMicroTriangleBvh::avx2Supported())
+TEST(TriangleBvhRays, PacketPairsOnAvx2KeepTheLanesOfEachPacketAlone) {
+    if (!QxTriangleBvh::avx2Supported())
         GTEST_SKIP() << "this processor has no AVX2";
     std::mt19937 random(29u);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
@@ -225,20 +225,20 @@ TEST(MicroTriangleBvhRays, PacketPairsOnAvx2KeepTheLanesOfEachPacketAlone) {
         const Qx3DPoint aim(0.5 * unit(random), 0.5 * unit(random), 0.5 * unit(random));
         const Qx3DPoint direction = r % 5 == 0 ? Qx3DPoint(0.0, 0.0, -1.0) : aim - origin;
         const double size = r % 3 == 0 ? 0.01 : 0.3;
-        QxMicroTriangleBvh::Packet first = pathsPacket(random, aim, size, lanes[r % 4]);
-        QxMicroTriangleBvh::Packet next = pathsPacket(random, aim, size, lanes[(r / 4) % 4]);
+        QxTriangleBvh::Packet first = pathsPacket(random, aim, size, lanes[r % 4]);
+        QxTriangleBvh::Packet next = pathsPacket(random, aim, size, lanes[(r / 4) % 4]);
         first.unfiltered = r % 7 == 0 ? 2u : 0u;
         next.unfiltered = r % 11 == 0 ? 4u : 0u;
-        QxMicroTriangleBvh::Ray ray = QxMicroTriangleBvh::prepare(origin, direction);
-        QxMicroTriangleBvh::prepareFilter(ray, direction);
+        QxTriangleBvh::Ray ray = QxTriangleBvh::prepare(origin, direction);
+        QxTriangleBvh::prepareFilter(ray, direction);
         for (const double a : bounds)
             for (const double b : bounds) {
-                QxMicroTriangleBvh::SecondPacket second;
-                const int pair = QxMicroTriangleBvh::candidatesAvx2(
+                QxTriangleBvh::SecondPacket second;
+                const int pair = QxTriangleBvh::candidatesAvx2(
                     first, next, ray, static_cast<float>(a), second);
-                ASSERT_EQ(pair, QxMicroTriangleBvh::candidates(first, ray, static_cast<float>(a)))
+                ASSERT_EQ(pair, QxTriangleBvh::candidates(first, ray, static_cast<float>(a)))
                     << "ray " << r;
-                const int alone = QxMicroTriangleBvh::candidates(next, ray, static_cast<float>(b));
+                const int alone = QxTriangleBvh::candidates(next, ray, static_cast<float>(b));
                 ASSERT_EQ(second.candidates(static_cast<float>(b)), alone) << "ray " << r;
                 kept += std::popcount(static_cast<unsigned>(alone));
                 dropped += std::popcount(next.lanes & ~static_cast<unsigned>(alone));
@@ -251,16 +251,16 @@ TEST(MicroTriangleBvhRays, PacketPairsOnAvx2KeepTheLanesOfEachPacketAlone) {
 
 struct PathsCase {
     const char* name;
-    std::vector<QxMicroTriangleBvh::Triangle> (*make)();
+    std::vector<QxTriangleBvh::Triangle> (*make)();
 };
 
-class MicroTriangleBvhPaths : public ::testing::TestWithParam<PathsCase> {};
+class TriangleBvhPaths : public ::testing::TestWithParam<PathsCase> {};
 
-TEST_P(MicroTriangleBvhPaths, Avx2AndSse2WalksHandOutTheSameHits) {
-    if (!QxMicroTriangleBvh::avx2Supported())
+TEST_P(TriangleBvhPaths, Avx2AndSse2WalksHandOutTheSameHits) {
+    if (!QxTriangleBvh::avx2Supported())
         GTEST_SKIP() << "this processor has no AVX2";
     const BoxTestChoice restore;
-    const QxMicroTriangleBvh bvh(GetParam().make());
+    const QxTriangleBvh bvh(GetParam().make());
     std::mt19937 random(17u);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     int hits = 0;
@@ -272,10 +272,10 @@ TEST_P(MicroTriangleBvhPaths, Avx2AndSse2WalksHandOutTheSameHits) {
         if (r % 3 == 0)
             direction = Qx3DPoint(r % 9 == 0 ? 1.0 : 0.0, r % 9 == 3 ? -1.0 : 0.0,
                                   r % 9 == 6 ? 1.0 : 0.0);
-        QxMicroTriangleBvh::useAvx2(false);
+        QxTriangleBvh::useAvx2(false);
         const std::vector<std::uint64_t> sse2 = pathsTrace(bvh, origin, direction, hits);
-        QxMicroTriangleBvh::useAvx2(true);
-        ASSERT_TRUE(QxMicroTriangleBvh::usesAvx2());
+        QxTriangleBvh::useAvx2(true);
+        ASSERT_TRUE(QxTriangleBvh::usesAvx2());
         int unused = 0;
         const std::vector<std::uint64_t> avx2 = pathsTrace(bvh, origin, direction, unused);
         ASSERT_EQ(sse2, avx2) << "ray " << r;
@@ -287,7 +287,7 @@ TEST_P(MicroTriangleBvhPaths, Avx2AndSse2WalksHandOutTheSameHits) {
 // A nearest-hit visitor that is told of the leaf runs whose packets start
 // loading, and checks that each triangle handed out lies in one told before.
 struct TouchingVisit {
-    const QxMicroTriangleBvh& bvh;
+    const QxTriangleBvh& bvh;
     const Qx3DPoint& origin;
     const Qx3DPoint& direction;
     double& best;
@@ -310,16 +310,16 @@ struct TouchingVisit {
     }
 };
 
-TEST_P(MicroTriangleBvhPaths, LeavesAreToldBeforeTheirTrianglesAndTheWalkStaysTheSame) {
+TEST_P(TriangleBvhPaths, LeavesAreToldBeforeTheirTrianglesAndTheWalkStaysTheSame) {
     const BoxTestChoice restore;
-    const QxMicroTriangleBvh bvh(GetParam().make());
+    const QxTriangleBvh bvh(GetParam().make());
     std::mt19937 random(23u);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     int handedOut = 0;
     for (const bool avx2 : {false, true}) {
-        if (avx2 && !QxMicroTriangleBvh::avx2Supported())
+        if (avx2 && !QxTriangleBvh::avx2Supported())
             continue;
-        QxMicroTriangleBvh::useAvx2(avx2);
+        QxTriangleBvh::useAvx2(avx2);
         for (int r = 0; r < 1000; ++r) {
             // Aimed at a point of the scene's cube.
             const Qx3DPoint origin(3.0 * unit(random), 3.0 * unit(random), 3.0 * unit(random));
@@ -347,7 +347,7 @@ TEST_P(MicroTriangleBvhPaths, LeavesAreToldBeforeTheirTrianglesAndTheWalkStaysTh
     EXPECT_GT(handedOut, 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, MicroTriangleBvhPaths,
+INSTANTIATE_TEST_SUITE_P(Scenes, TriangleBvhPaths,
                          ::testing::Values(PathsCase{"sphere", pathsSphere},
                                            PathsCase{"soup", pathsSoup}),
                          [](const ::testing::TestParamInfo<PathsCase>& info) {

@@ -7,7 +7,7 @@
 // and triangles on one plane (an axis without extent).
 
 #include "geometry/QxParallelTeam.h"
-#include "render/accel/QxMicroTriangleBvh.h"
+#include "render/accel/QxTriangleBvh.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +23,10 @@
 
 namespace {
 
-using Triangles = std::vector<QxMicroTriangleBvh::Triangle>;
+using Triangles = std::vector<QxTriangleBvh::Triangle>;
 
-QxMicroTriangleBvh::Triangle teamTestTriangle(const float corners[9], int payload) {
-    QxMicroTriangleBvh::Triangle t{};
+QxTriangleBvh::Triangle teamTestTriangle(const float corners[9], int payload) {
+    QxTriangleBvh::Triangle t{};
     std::copy(corners, corners + 9, t.corners);
     t.payload = payload;
     return t;
@@ -96,31 +96,31 @@ std::string teamCaseName(const ::testing::TestParamInfo<TeamCase>& info) {
 }
 
 // Builds on a team of the given size.
-QxMicroTriangleBvh teamTestBuild(const Triangles& triangles, int threads) {
+QxTriangleBvh teamTestBuild(const Triangles& triangles, int threads) {
     const QxParallelTeam::ScopedLimit limit(threads);
-    return QxMicroTriangleBvh(triangles);
+    return QxTriangleBvh(triangles);
 }
 
 template <class T> bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-class MicroTriangleBvhTeam : public ::testing::TestWithParam<TeamCase> {};
+class TriangleBvhTeam : public ::testing::TestWithParam<TeamCase> {};
 
-TEST_P(MicroTriangleBvhTeam, EveryTeamBuildsTheOneThreadHierarchy) {
+TEST_P(TriangleBvhTeam, EveryTeamBuildsTheOneThreadHierarchy) {
     const Triangles triangles = GetParam().make();
-    const QxMicroTriangleBvh alone = teamTestBuild(triangles, 1);
+    const QxTriangleBvh alone = teamTestBuild(triangles, 1);
     ASSERT_EQ(alone.getTriangleCount(), triangles.size());
     ASSERT_GT(alone.getNodeCount(), 1000u);
     for (const int threads : {2, 4, 7}) {
         SCOPED_TRACE(threads);
-        const QxMicroTriangleBvh team = teamTestBuild(triangles, threads);
+        const QxTriangleBvh team = teamTestBuild(triangles, threads);
         ASSERT_EQ(team.getNodeCount(), alone.getNodeCount());
         ASSERT_EQ(team.getSlotCount(), alone.getSlotCount());
         int differing = 0;
         for (std::size_t i = 0; i < alone.getNodeCount(); ++i) {
-            const QxMicroTriangleBvh::Node& a = alone.getNodes()[i];
-            const QxMicroTriangleBvh::Node& b = team.getNodes()[i];
+            const QxTriangleBvh::Node& a = alone.getNodes()[i];
+            const QxTriangleBvh::Node& b = team.getNodes()[i];
             if (!sameBits(a.planes, b.planes) || !sameBits(a.child, b.child) ||
                 !sameBits(a.count, b.count))
                 ++differing;
@@ -137,7 +137,7 @@ TEST_P(MicroTriangleBvhTeam, EveryTeamBuildsTheOneThreadHierarchy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, MicroTriangleBvhTeam,
+    Inputs, TriangleBvhTeam,
     ::testing::Values(TeamCase{"sphere", teamTestSphere},
                       TeamCase{"soup", [] { return teamTestSoup(200000, 1, false, 7u); }},
                       TeamCase{"duplicates", teamTestDuplicates},

@@ -4,7 +4,7 @@
 // occlusion query must find a hit exactly when one lies within the bound.
 
 #include "geometry/QxRayTriangle.h"
-#include "render/accel/QxMicroTriangleBvh.h"
+#include "render/accel/QxTriangleBvh.h"
 #include "tests/render/micro_triangle_bvh_test_hit.h"
 #include "render/primitives/QxTriangleMeshRayPrimitive.h"
 
@@ -31,8 +31,8 @@ void PrintTo(const SoupCase& c, std::ostream* os) {
 }
 
 struct Soup {
-    std::vector<QxMicroTriangleBvh::Triangle> triangles;
-    QxMicroTriangleBvh bvh;
+    std::vector<QxTriangleBvh::Triangle> triangles;
+    QxTriangleBvh bvh;
 };
 
 Soup bvhTestSoup(const SoupCase& c, unsigned seed) {
@@ -67,7 +67,7 @@ Soup bvhTestSoup(const SoupCase& c, unsigned seed) {
             for (auto& q : p)
                 q = at + point(c.triangle);
         }
-        QxMicroTriangleBvh::Triangle t;
+        QxTriangleBvh::Triangle t;
         for (int k = 0; k < 3; ++k) {
             t.corners[3 * k] = static_cast<float>(p[k].x);
             t.corners[3 * k + 1] = static_cast<float>(p[k].y);
@@ -76,7 +76,7 @@ Soup bvhTestSoup(const SoupCase& c, unsigned seed) {
         t.payload = i;
         soup.triangles.push_back(t);
     }
-    soup.bvh = QxMicroTriangleBvh(soup.triangles);
+    soup.bvh = QxTriangleBvh(soup.triangles);
     return soup;
 }
 
@@ -112,9 +112,9 @@ std::vector<std::pair<Qx3DPoint, Qx3DPoint>> bvhTestRays(const SoupCase& c, cons
     return rays;
 }
 
-class MicroTriangleBvhSoups : public ::testing::TestWithParam<SoupCase> {};
+class TriangleBvhSoups : public ::testing::TestWithParam<SoupCase> {};
 
-TEST_P(MicroTriangleBvhSoups, NearestHitIsTheBruteForceNearest) {
+TEST_P(TriangleBvhSoups, NearestHitIsTheBruteForceNearest) {
     const SoupCase& c = GetParam();
     const Soup soup = bvhTestSoup(c, 5u);
     ASSERT_EQ(soup.bvh.getTriangleCount(), soup.triangles.size());
@@ -140,7 +140,7 @@ TEST_P(MicroTriangleBvhSoups, NearestHitIsTheBruteForceNearest) {
     EXPECT_GT(hits, 300);
 }
 
-TEST_P(MicroTriangleBvhSoups, OcclusionFindsAHitExactlyWhenOneIsWithinTheBound) {
+TEST_P(TriangleBvhSoups, OcclusionFindsAHitExactlyWhenOneIsWithinTheBound) {
     const SoupCase& c = GetParam();
     const Soup soup = bvhTestSoup(c, 6u);
     std::mt19937 random(3u);
@@ -178,7 +178,7 @@ TEST_P(MicroTriangleBvhSoups, OcclusionFindsAHitExactlyWhenOneIsWithinTheBound) 
 // tolerance (on double corners that round to the stored floats) hits within
 // the bound is handed out, for rays aimed just inside and just outside edges
 // and corners, grazing rays and rays of any length.
-TEST_P(MicroTriangleBvhSoups, WalksHandOutEveryTriangleAnOwnerTestHits) {
+TEST_P(TriangleBvhSoups, WalksHandOutEveryTriangleAnOwnerTestHits) {
     const SoupCase& c = GetParam();
     const Soup soup = bvhTestSoup(c, 12u);
     std::mt19937 random(21u);
@@ -257,7 +257,7 @@ TEST_P(MicroTriangleBvhSoups, WalksHandOutEveryTriangleAnOwnerTestHits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Soups, MicroTriangleBvhSoups,
+    Soups, TriangleBvhSoups,
     ::testing::Values(SoupCase{"UnitNearOrigin", 0.0, 1.0, 0.1},
                       SoupCase{"SmallFarFromOrigin", 1000.0, 0.01, 0.002},
                       SoupCase{"Huge", -5e4, 1e5, 1e4},

@@ -7,7 +7,7 @@
 
 #include "figures/materials/QxTexture.h"
 #include "figures/trimesh/QxTriangleTexCoords.h"
-#include "render/accel/QxMicroTriangleBvh.h"
+#include "render/accel/QxTriangleBvh.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/primitives/QxLoopSurfaceRayPrimitive.h"
 #include "render/primitives/QxSurfaceSample.h"
@@ -235,15 +235,15 @@ void PrintTo(const MicroHierarchyCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class MicroTriangleHierarchyHits : public ::testing::TestWithParam<MicroHierarchyCase> {};
+class TriangleHierarchyHits : public ::testing::TestWithParam<MicroHierarchyCase> {};
 
-TEST_P(MicroTriangleHierarchyHits, NearestHitsAndShadowsEqualAskingEveryMicroTriangle) {
+TEST_P(TriangleHierarchyHits, NearestHitsAndShadowsEqualAskingEveryMicroTriangle) {
     const MicroHierarchyCase c = GetParam();
     const auto w = microHierarchyWorld(
         c.sheet ? microHierarchyWavySheet() : loopTest::icosahedronFigure(), c.steps, c.holes,
         c.plane);
     // Every micro-triangle in the hierarchy, only the plane among the boxes.
-    ASSERT_EQ(w->scene.getMicroTriangles().getCount(), w->owned.size());
+    ASSERT_EQ(w->scene.getTriangleHierarchy().getCount(), w->owned.size());
     ASSERT_EQ(w->scene.getPrimitiveBoxes().getCount() > 0, c.plane);
 
     std::mt19937 random(20261217u);
@@ -327,7 +327,7 @@ TEST_P(MicroTriangleHierarchyHits, NearestHitsAndShadowsEqualAskingEveryMicroTri
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Surfaces, MicroTriangleHierarchyHits,
+    Surfaces, TriangleHierarchyHits,
     ::testing::Values(MicroHierarchyCase{"icosahedron", false, 3, false, false},
                       MicroHierarchyCase{"icosahedronWithHolesAndPlane", false, 2, true, true},
                       MicroHierarchyCase{"wavySheet", true, 3, false, false},
@@ -337,10 +337,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The hierarchy on its own: leaves cover every triangle once, boxes hold
 // their triangles, and a walk bounded below a triangle's entry skips it.
-TEST(QxMicroTriangleBvh, LeavesCoverEveryTriangleOnceInsideTheirBoxes) {
+TEST(QxTriangleBvh, LeavesCoverEveryTriangleOnceInsideTheirBoxes) {
     std::mt19937 random(7u);
     std::uniform_real_distribution<float> coordinate(-3.0f, 3.0f);
-    std::vector<QxMicroTriangleBvh::Triangle> triangles(1000);
+    std::vector<QxTriangleBvh::Triangle> triangles(1000);
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         const float cx = coordinate(random), cy = coordinate(random), cz = coordinate(random);
         for (int k = 0; k < 9; ++k)
@@ -348,7 +348,7 @@ TEST(QxMicroTriangleBvh, LeavesCoverEveryTriangleOnceInsideTheirBoxes) {
                                       0.05f * coordinate(random);
         triangles[i].payload = static_cast<std::int32_t>(i);
     }
-    const QxMicroTriangleBvh bvh(triangles);
+    const QxTriangleBvh bvh(triangles);
     ASSERT_EQ(bvh.getTriangleCount(), triangles.size());
     std::vector<int> seen(triangles.size(), 0);
     const auto& nodes = bvh.getNodes();
@@ -359,14 +359,14 @@ TEST(QxMicroTriangleBvh, LeavesCoverEveryTriangleOnceInsideTheirBoxes) {
         const std::size_t n = stack.back();
         stack.pop_back();
         const auto& node = nodes[n];
-        for (int slot = 0; slot < QxMicroTriangleBvh::width; ++slot) {
+        for (int slot = 0; slot < QxTriangleBvh::width; ++slot) {
             if (!(node.planes[0][slot] <= node.planes[3][slot])) {
                 EXPECT_EQ(node.count[slot], 0u);
                 continue;
             }
             if (node.count[slot] == 0) {
                 const auto& child = nodes[node.child[slot]];
-                for (int c = 0; c < QxMicroTriangleBvh::width; ++c) {
+                for (int c = 0; c < QxTriangleBvh::width; ++c) {
                     if (!(child.planes[0][c] <= child.planes[3][c]))
                         continue;
                     for (int k = 0; k < 3; ++k) {

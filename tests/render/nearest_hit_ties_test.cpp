@@ -5,7 +5,7 @@
 
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
-#include "render/accel/QxMicroTriangleBvh.h"
+#include "render/accel/QxTriangleBvh.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/primitives/QxTriangleMeshRayPrimitive.h"
 #include "tests/render/render_material_support.h"
@@ -76,7 +76,7 @@ TEST_P(NearestHitTies, TheLowerSceneIndexWins) {
     }
     ASSERT_EQ(t[0], t[1]);
 
-    const bool saved = QxMicroTriangleBvh::usesAvx2();
+    const bool saved = QxTriangleBvh::usesAvx2();
     int firstWins = 0, secondWins = 0;
     for (unsigned order = 0; order < 12; ++order) {
         std::vector<QxRayPrimitive*> list;
@@ -94,13 +94,13 @@ TEST_P(NearestHitTies, TheLowerSceneIndexWins) {
         const QxRayPrimitive* lower =
             index(w.tied[0]) < index(w.tied[1]) ? w.tied[0] : w.tied[1];
         for (const bool avx2 : {false, true}) {
-            QxMicroTriangleBvh::useAvx2(avx2);
+            QxTriangleBvh::useAvx2(avx2);
             const RenderSceneTestHit hit = renderSceneTestNearest(scene, c.origin, c.direction);
             EXPECT_EQ(hit.primitive, lower) << "order " << order << (avx2 ? ", AVX2" : ", SSE2");
         }
         (lower == w.tied[0] ? firstWins : secondWins) += 1;
     }
-    QxMicroTriangleBvh::useAvx2(saved);
+    QxTriangleBvh::useAvx2(saved);
     // Both took the lower index in some order.
     EXPECT_GT(firstWins, 0);
     EXPECT_GT(secondWins, 0);

@@ -4,7 +4,7 @@
 // float cannot hold go to every walk, and an occlusion walk ends at its
 // first yes.
 
-#include "render/accel/QxMicroTriangleBvh.h"
+#include "render/accel/QxTriangleBvh.h"
 #include "render/accel/QxPrimitiveBoxHierarchy.h"
 
 #include <gtest/gtest.h>
@@ -79,9 +79,9 @@ TEST(QxPrimitiveBoxHierarchy, EveryBoxARayMeetsIsHandedOutOnce) {
     const auto items = boxSoup(random, 3000);
     const QxPrimitiveBoxHierarchy boxes(items, 5e-5);
     ASSERT_EQ(boxes.getCount(), items.size());
-    const bool saved = QxMicroTriangleBvh::usesAvx2();
+    const bool saved = QxTriangleBvh::usesAvx2();
     for (const bool avx2 : {false, true}) {
-        QxMicroTriangleBvh::useAvx2(avx2);
+        QxTriangleBvh::useAvx2(avx2);
         int met = 0;
         for (const BoxRay& ray : boxRays(random, 400)) {
             const double bound = 1.0;
@@ -89,7 +89,7 @@ TEST(QxPrimitiveBoxHierarchy, EveryBoxARayMeetsIsHandedOutOnce) {
             boxes.walk(ray.origin, ray.direction, bound,
                        [&](std::int32_t index) { ++handed[index]; });
             std::vector<std::pair<double, std::int32_t>> ordered;
-            std::vector<QxMicroTriangleBvh::OrderedHit> pending;
+            std::vector<QxTriangleBvh::OrderedHit> pending;
             EXPECT_TRUE(boxes.walkInOrder(ray.origin, ray.direction, bound, pending,
                                           [&](std::int32_t index) {
                                               ordered.push_back({0.0, index});
@@ -123,7 +123,7 @@ TEST(QxPrimitiveBoxHierarchy, EveryBoxARayMeetsIsHandedOutOnce) {
         }
         EXPECT_GT(met, 150);
     }
-    QxMicroTriangleBvh::useAvx2(saved);
+    QxTriangleBvh::useAvx2(saved);
 }
 
 TEST(QxPrimitiveBoxHierarchy, OrderedWalkGoesByBoxEntryThenDescendingIndex) {
@@ -146,7 +146,7 @@ TEST(QxPrimitiveBoxHierarchy, OrderedWalkGoesByBoxEntryThenDescendingIndex) {
     int ties = 0;
     for (const BoxRay& ray : boxRays(random, 300)) {
         std::vector<std::pair<double, std::int32_t>> ordered;
-        std::vector<QxMicroTriangleBvh::OrderedHit> pending;
+        std::vector<QxTriangleBvh::OrderedHit> pending;
         boxes.walkInOrder(ray.origin, ray.direction, 1.0, pending, [&](std::int32_t index) {
             double box[6];
             std::copy(byIndex.at(index)->box, byIndex.at(index)->box + 6, box);
@@ -202,15 +202,15 @@ TEST(QxPrimitiveBoxHierarchy, BoxesARayOnlyTouchesAreHandedOut) {
         {{2.5, 6, 0}, {0, -1, 0}},   // along its bottom face, ending on it
         {{-3, 1, 5}, {3, 0, 0}},     // its top edge, ending at its corner
     };
-    const bool saved = QxMicroTriangleBvh::usesAvx2();
+    const bool saved = QxTriangleBvh::usesAvx2();
     for (const bool avx2 : {false, true}) {
-        QxMicroTriangleBvh::useAvx2(avx2);
+        QxTriangleBvh::useAvx2(avx2);
         for (const BoxRay& ray : rays) {
             const double bound = 1.0;
             std::vector<std::int32_t> walked, ordered, searched;
             boxes.walk(ray.origin, ray.direction, bound,
                        [&](std::int32_t index) { walked.push_back(index); });
-            std::vector<QxMicroTriangleBvh::OrderedHit> pending;
+            std::vector<QxTriangleBvh::OrderedHit> pending;
             boxes.walkInOrder(ray.origin, ray.direction, bound, pending, [&](std::int32_t index) {
                 ordered.push_back(index);
                 return true;
@@ -234,7 +234,7 @@ TEST(QxPrimitiveBoxHierarchy, BoxesARayOnlyTouchesAreHandedOut) {
             EXPECT_GT(met, 0);
         }
     }
-    QxMicroTriangleBvh::useAvx2(saved);
+    QxTriangleBvh::useAvx2(saved);
 }
 
 TEST(QxPrimitiveBoxHierarchy, UnboundedBoxesGoToEveryWalkFirst) {
@@ -250,7 +250,7 @@ TEST(QxPrimitiveBoxHierarchy, UnboundedBoxesGoToEveryWalkFirst) {
     const Qx3DPoint origin(-1, 0.5, 0.5), direction(10, 0, 0);
     std::vector<std::int32_t> walked, ordered, searched;
     boxes.walk(origin, direction, 1.0, [&](std::int32_t i) { walked.push_back(i); });
-    std::vector<QxMicroTriangleBvh::OrderedHit> pending;
+    std::vector<QxTriangleBvh::OrderedHit> pending;
     boxes.walkInOrder(origin, direction, 1.0, pending, [&](std::int32_t i) {
         ordered.push_back(i);
         return true;

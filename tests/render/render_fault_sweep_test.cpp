@@ -5,7 +5,7 @@
 // text.
 
 #include "document/QxResourceShortage.h"
-#include "render/accel/QxMicroTriangleBvh.h"
+#include "render/accel/QxTriangleBvh.h"
 #include "render/window/QxRenderWnd.h"
 #include "geometry/QxParallelTeam.h"
 #include "tests/document/document_test_support.h"
@@ -28,12 +28,12 @@ namespace {
 using fault_injection::AllocationFault;
 using fault_injection::ThreadStartFault;
 
-std::vector<QxMicroTriangleBvh::Triangle> sweepSoup(int count) {
+std::vector<QxTriangleBvh::Triangle> sweepSoup(int count) {
     std::mt19937 random(5);
     std::uniform_real_distribution<float> at(0.0f, 1.0f);
-    std::vector<QxMicroTriangleBvh::Triangle> out;
+    std::vector<QxTriangleBvh::Triangle> out;
     for (int i = 0; i < count; ++i) {
-        QxMicroTriangleBvh::Triangle t{};
+        QxTriangleBvh::Triangle t{};
         const float x = at(random), y = at(random), z = at(random);
         const float corners[9] = {x, y, z, x + 0.01f, y, z, x, y + 0.01f, z + 0.005f};
         std::copy(corners, corners + 9, t.corners);
@@ -45,18 +45,18 @@ std::vector<QxMicroTriangleBvh::Triangle> sweepSoup(int count) {
 
 TEST(HierarchyBuildFaultSweepTest, EveryPointBuildsWholeOrHandsItsBadAllocToTheCaller) {
     QxParallelTeam::ScopedLimit team(4);
-    const std::vector<QxMicroTriangleBvh::Triangle> triangles = sweepSoup(60000);
-    std::unique_ptr<QxMicroTriangleBvh> whole;
+    const std::vector<QxTriangleBvh::Triangle> triangles = sweepSoup(60000);
+    std::unique_ptr<QxTriangleBvh> whole;
     const std::uint64_t allocations = fault_injection::allocationsOf(
-        [&] { whole = std::make_unique<QxMicroTriangleBvh>(triangles); });
+        [&] { whole = std::make_unique<QxTriangleBvh>(triangles); });
     ASSERT_GT(whole->getNodeCount(), 1u);
     for (const std::uint64_t point : fault_injection::sweepPoints(allocations, 30)) {
-        std::unique_ptr<QxMicroTriangleBvh> built;
+        std::unique_ptr<QxTriangleBvh> built;
         bool refused = false;
         {
             AllocationFault fault({point, 0, 1});
             try {
-                built = std::make_unique<QxMicroTriangleBvh>(triangles);
+                built = std::make_unique<QxTriangleBvh>(triangles);
             } catch (const std::bad_alloc&) {
                 refused = true;
             }
@@ -67,7 +67,7 @@ TEST(HierarchyBuildFaultSweepTest, EveryPointBuildsWholeOrHandsItsBadAllocToTheC
         }
     }
     ThreadStartFault noThreads(1);
-    EXPECT_EQ(QxMicroTriangleBvh(triangles).getNodeCount(), whole->getNodeCount());
+    EXPECT_EQ(QxTriangleBvh(triangles).getNodeCount(), whole->getNodeCount());
 }
 
 class RenderFaultSweepTest : public DocumentFixture {

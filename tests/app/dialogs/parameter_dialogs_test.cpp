@@ -12,7 +12,7 @@
 #include "app/dialogs/QxRoundTriangleMeshDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "interaction/QxBendHandler.h"
+#include "interaction/QxBendAmountsTarget.h"
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/dialogs/message_log.h"
 
@@ -206,7 +206,7 @@ TEST_F(ParameterDialogs, EqualSpacingReturnsTheDirections) {
     EXPECT_TRUE(form.vertical);
 }
 
-struct RecordedBend : QxBendHandler {
+struct RecordedBend : QxBendAmountsTarget {
     std::vector<float> angles;
     std::vector<float> ranges;
     void setAmounts(float angle, float range, float) override {

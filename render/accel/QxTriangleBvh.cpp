@@ -1,0 +1,211 @@
+#include "render/accel/QxTriangleBvh.h"
+
+#include "geometry/QxCpuFeatures.h"
+#include "render/accel/QxTriangleBvhFloatLanes.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+std::atomic<bool> QxTriangleBvh::avx2Walks{qx_cpu::hasAvx2()};
+
+bool QxTriangleBvh::avx2Supported() {
+    return qx_cpu::hasAvx2();
+}
+
+namespace {
+
+using qx_micro_bvh::floatBelow4;
+using qx_micro_bvh::select;
+
+// What prepare and prepareAvx2 work out side by side (x, y, z in lanes 0
+// to 2): the origin rounded to nearest and to either side per the
+// direction's sign, the float inverse direction and its sign mask, and the
+// double reciprocal of the direction.
+struct MicroBvhRayAxes {
+    __m128 rounded, positive, inverse, nearOrigin, farOrigin;
+    alignas(32) double reciprocal[4];
+    bool valid;
+};
+
+// The rest of the box test's ray from the axes (the same for either).
+[[gnu::always_inline]] inline void microBvhFinishRay(QxTriangleBvh::Ray& ray,
+                                                     const MicroBvhRayAxes& a) {
+    const __m128 inverse = a.inverse, nearOrigin = a.nearOrigin, farOrigin = a.farOrigin;
+    ray.inverse[0] = _mm_shuffle_ps(inverse, inverse, _MM_SHUFFLE(0, 0, 0, 0));
+    ray.inverse[1] = _mm_shuffle_ps(inverse, inverse, _MM_SHUFFLE(1, 1, 1, 1));
+    ray.inverse[2] = _mm_shuffle_ps(inverse, inverse, _MM_SHUFFLE(2, 2, 2, 2));
+    ray.nearOrigin[0] = _mm_shuffle_ps(nearOrigin, nearOrigin, _MM_SHUFFLE(0, 0, 0, 0));
+    ray.nearOrigin[1] = _mm_shuffle_ps(nearOrigin, nearOrigin, _MM_SHUFFLE(1, 1, 1, 1));
+    ray.nearOrigin[2] = _mm_shuffle_ps(nearOrigin, nearOrigin, _MM_SHUFFLE(2, 2, 2, 2));
+    ray.farOrigin[0] = _mm_shuffle_ps(farOrigin, farOrigin, _MM_SHUFFLE(0, 0, 0, 0));
+    ray.farOrigin[1] = _mm_shuffle_ps(farOrigin, farOrigin, _MM_SHUFFLE(1, 1, 1, 1));
+    ray.farOrigin[2] = _mm_shuffle_ps(farOrigin, farOrigin, _MM_SHUFFLE(2, 2, 2, 2));
+    const int positiveBits = _mm_movemask_ps(a.positive);
+    for (int k = 0; k < 3; ++k) {
+        // Rows of width floats: low planes from 0, high planes from 96.
+        const std::uint32_t flip = (positiveBits >> k & 1) != 0 ? 0u : 96u;
+        ray.nearPlane[k] = static_cast<std::uint32_t>(32 * k) + flip;
+        ray.farPlane[k] = static_cast<std::uint32_t>(32 * k) + (96u - flip);
+    }
+    ray.valid = a.valid;
+    ray.rounded = a.rounded;
+    for (int k = 0; k < 3; ++k)
+        ray.reciprocal[k] = a.reciprocal[k];
+}
+
+} // namespace
+
+QxTriangleBvh::Ray QxTriangleBvh::prepare(const Qx3DPoint& origin,
+                                                    const Qx3DPoint& direction) {
+    // The three axes side by side (x and y in one double register, z in
+    // another), every number worked out first and the ray's validity decided
+    // at the end: the signs and rounding directions are anyone's guess, and
+    // branches on them were a tenth of a coherent ray's time.
+    MicroBvhRayAxes a;
+    const __m128d oxy = _mm_setr_pd(origin.x, origin.y), oz = _mm_setr_pd(origin.z, 0.0);
+    const __m128d dxy = _mm_setr_pd(direction.x, direction.y), dz = _mm_setr_pd(direction.z, 1.0);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d originLimit = _mm_set1_pd(1e37);
+    const __m128d directionLimit = _mm_set1_pd(std::numeric_limits<double>::max());
+    const __m128d finite = _mm_and_pd(
+        _mm_and_pd(_mm_cmple_pd(_mm_andnot_pd(sign, oxy), originLimit),
+                   _mm_cmple_pd(_mm_andnot_pd(sign, oz), originLimit)),
+        _mm_and_pd(_mm_cmple_pd(_mm_andnot_pd(sign, dxy), directionLimit),
+                   _mm_cmple_pd(_mm_andnot_pd(sign, dz), directionLimit)));
+    a.valid = _mm_movemask_pd(finite) == 3;
+    // Double masks of x, y and z as float lanes 0 to 2.
+    const auto lanes = [](__m128d xy, __m128d z) {
+        return _mm_shuffle_ps(_mm_castpd_ps(xy), _mm_castpd_ps(z), _MM_SHUFFLE(0, 0, 2, 0));
+    };
+    // The origin rounded both ways: the near plane is measured from the side
+    // that makes its parameter smaller, the far plane from the other.
+    const __m128 rounded = _mm_movelh_ps(_mm_cvtpd_ps(oxy), _mm_cvtpd_ps(oz));
+    const __m128d backXy = _mm_cvtps_pd(rounded);
+    const __m128d backZ = _mm_cvtps_pd(_mm_movehl_ps(rounded, rounded));
+    const __m128 negate = _mm_set1_ps(-0.0f);
+    const __m128 below =
+        select(lanes(_mm_cmpgt_pd(backXy, oxy), _mm_cmpgt_pd(backZ, oz)), floatBelow4(rounded),
+               rounded);
+    const __m128 above =
+        select(lanes(_mm_cmplt_pd(backXy, oxy), _mm_cmplt_pd(backZ, oz)),
+               _mm_xor_ps(negate, floatBelow4(_mm_xor_ps(negate, rounded))), rounded);
+    // A direction along a plane (or nearly so) steps with a huge finite
+    // factor, so that no product is 0 * inf; it sorts as positive. The
+    // clamp keeps a NaN, as std::min and std::max do.
+    const __m128d reciprocalXy = _mm_div_pd(_mm_set1_pd(1.0), dxy);
+    const __m128d reciprocalZ = _mm_div_pd(_mm_set1_pd(1.0), dz);
+    const __m128d huge = _mm_set1_pd(1e30);
+    const auto clamp = [&](__m128d reciprocal, __m128d d) {
+        const __m128d inside = _mm_min_pd(huge, _mm_max_pd(_mm_xor_pd(sign, huge), reciprocal));
+        const __m128d zero = _mm_cmpeq_pd(d, _mm_setzero_pd());
+        return _mm_or_pd(_mm_and_pd(zero, huge), _mm_andnot_pd(zero, inside));
+    };
+    const __m128d inverseXy = clamp(reciprocalXy, dxy), inverseZ = clamp(reciprocalZ, dz);
+    const __m128d zeroes = _mm_setzero_pd();
+    a.positive = lanes(_mm_cmpge_pd(inverseXy, zeroes), _mm_cmpge_pd(inverseZ, zeroes));
+    a.inverse = _mm_movelh_ps(_mm_cvtpd_ps(inverseXy), _mm_cvtpd_ps(inverseZ));
+    a.nearOrigin = select(a.positive, above, below);
+    a.farOrigin = select(a.positive, below, above);
+    a.rounded = rounded;
+    _mm_store_pd(a.reciprocal, reciprocalXy);
+    _mm_store_pd(a.reciprocal + 2, reciprocalZ);
+    Ray ray;
+    microBvhFinishRay(ray, a);
+    return ray;
+}
+
+namespace {
+
+// Double masks of x, y and z as float lanes 0 to 2.
+[[gnu::target("avx2")]] inline __m128 microBvhLanes(__m256d m) {
+    return _mm256_castps256_ps128(
+        _mm256_permutevar8x32_ps(_mm256_castpd_ps(m), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+}
+
+} // namespace
+
+// prepare's operations on the three axes in one register (the same per
+// lane, so the same ray bit for bit).
+[[gnu::target("avx2")]] QxTriangleBvh::Ray QxTriangleBvh::prepareAvx2(
+    const Qx3DPoint& origin, const Qx3DPoint& direction) {
+    MicroBvhRayAxes a;
+    const __m256d o = _mm256_setr_pd(origin.x, origin.y, origin.z, 0.0);
+    const __m256d d = _mm256_setr_pd(direction.x, direction.y, direction.z, 1.0);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d finite = _mm256_and_pd(
+        _mm256_cmp_pd(_mm256_andnot_pd(sign, o), _mm256_set1_pd(1e37), _CMP_LE_OS),
+        _mm256_cmp_pd(_mm256_andnot_pd(sign, d),
+                      _mm256_set1_pd(std::numeric_limits<double>::max()), _CMP_LE_OS));
+    a.valid = _mm256_movemask_pd(finite) == 15;
+    const __m128 rounded = _mm256_cvtpd_ps(o);
+    const __m256d back = _mm256_cvtps_pd(rounded);
+    const __m128 negate = _mm_set1_ps(-0.0f);
+    const __m128 below =
+        select(microBvhLanes(_mm256_cmp_pd(back, o, _CMP_GT_OS)), floatBelow4(rounded), rounded);
+    const __m128 above = select(microBvhLanes(_mm256_cmp_pd(back, o, _CMP_LT_OS)),
+                                _mm_xor_ps(negate, floatBelow4(_mm_xor_ps(negate, rounded))),
+                                rounded);
+    const __m256d reciprocal = _mm256_div_pd(_mm256_set1_pd(1.0), d);
+    const __m256d huge = _mm256_set1_pd(1e30);
+    const __m256d inside =
+        _mm256_min_pd(huge, _mm256_max_pd(_mm256_xor_pd(sign, huge), reciprocal));
+    const __m256d zero = _mm256_cmp_pd(d, _mm256_setzero_pd(), _CMP_EQ_OQ);
+    const __m256d inverse = _mm256_or_pd(_mm256_and_pd(zero, huge), _mm256_andnot_pd(zero, inside));
+    a.positive = microBvhLanes(_mm256_cmp_pd(inverse, _mm256_setzero_pd(), _CMP_GE_OS));
+    a.inverse = _mm256_cvtpd_ps(inverse);
+    a.nearOrigin = select(a.positive, above, below);
+    a.farOrigin = select(a.positive, below, above);
+    a.rounded = rounded;
+    _mm256_store_pd(a.reciprocal, reciprocal);
+    Ray ray;
+    microBvhFinishRay(ray, a);
+    return ray;
+}
+
+void QxTriangleBvh::prepareFilter(Ray& ray, const Qx3DPoint& direction) {
+    // The origin's largest magnitude (lane 3 is 0).
+    const __m128 size = _mm_andnot_ps(_mm_set1_ps(-0.0f), ray.rounded);
+    const __m128 wider = _mm_max_ps(size, _mm_shuffle_ps(size, size, _MM_SHUFFLE(2, 3, 0, 1)));
+    const float reach = _mm_cvtss_f32(
+        _mm_max_ps(wider, _mm_shuffle_ps(wider, wider, _MM_SHUFFLE(1, 0, 3, 2))));
+    // The filter's frame: the ray along its largest axis.
+    const double d[3] = {direction.x, direction.y, direction.z};
+    int kz = std::fabs(d[1]) > std::fabs(d[0]) ? 1 : 0;
+    kz = std::fabs(d[2]) > std::fabs(d[kz]) ? 2 : kz;
+    const double largest = std::fabs(d[kz]);
+    ray.filter = ray.valid && largest >= 1e-18 && largest <= 1e18 && reach <= 1e18f;
+    alignas(16) float nearest[4];
+    _mm_store_ps(nearest, ray.rounded);
+    static constexpr int axes[3][3] = {{1, 2, 0}, {2, 0, 1}, {0, 1, 2}};
+    const int* const axis = axes[kz];
+    const double along = ray.reciprocal[kz];
+    for (int j = 0; j < 3; ++j) {
+        ray.axis[j] = static_cast<std::uint32_t>(16 * axis[j]);
+        ray.origin[j] = _mm_set1_ps(nearest[axis[j]]);
+    }
+    ray.shear[0] = _mm_set1_ps(static_cast<float>(d[axis[0]] * along));
+    ray.shear[1] = _mm_set1_ps(static_cast<float>(d[axis[1]] * along));
+    ray.shear[2] = _mm_set1_ps(static_cast<float>(along));
+    ray.reach = _mm_set1_ps(reach * (1.0f + 2.4e-7f));
+}
+
+void QxTriangleBvh::getBox(double box[6]) const {
+    if (nodes.empty()) {
+        std::fill(box, box + 6, 0.0);
+        return;
+    }
+    for (int k = 0; k < 3; ++k) {
+        double low = std::numeric_limits<double>::max();
+        double high = std::numeric_limits<double>::lowest();
+        for (int slot = 0; slot < width; ++slot) {
+            if (nodes[0].planes[k][slot] <= nodes[0].planes[k + 3][slot]) {
+                low = std::min(low, static_cast<double>(nodes[0].planes[k][slot]));
+                high = std::max(high, static_cast<double>(nodes[0].planes[k + 3][slot]));
+            }
+        }
+        box[k] = high;
+        box[k + 3] = low;
+    }
+}

@@ -1,0 +1,1021 @@
+#pragma once
+// A bounding volume hierarchy over triangles whose corners are
+// single-precision points: every triangle of the scene's triangle meshes,
+// subdivision surfaces and refined Loop patches
+// (render/engine/QxTriangleHierarchy.h). Built
+// by binned surface-area heuristic (subtrees of large inputs on all threads)
+// into a binary tree, which is then collapsed into eight-wide nodes: each node
+// holds the float boxes of up to eight children side by side, so that one ray
+// meets all eight with a few AVX2 instructions (two halves of four with SSE2
+// where the processor has no AVX2; both give the same answers bit for bit,
+// and the walks choose once per ray). Every leaf owns a run of
+// triangles starting at a multiple of four and padded to one (the padding is
+// never handed out): its triangles sit in packets of four, corners side by
+// side, that one ray meets at once. Each triangle carries an int32 payload
+// for its owner (the scene's primitive index).
+//
+// Boxes are padded outward so that a ray/triangle test with a small
+// barycentric tolerance never hits outside its leaf's box, and the float slab
+// test widens every box by the rounding of the ray's origin and of its own
+// arithmetic, so no box a ray truly meets is ever missed. The walk visits the
+// nearer children first and prunes by a bound the caller may lower while it
+// runs; it allocates nothing and any number of threads may walk at once.
+// Which of two triangles at the same t a nearest-hit visitor keeps is up to
+// it (the walk's order depends on the tree's layout).
+//
+// The walks hand out only the triangles that the ray may meet: a float
+// ray/triangle test on a packet drops a triangle only when, with every
+// rounding of the float arithmetic (the ray's, the corners', its own) bounded
+// and doubled, the ray passes outside the triangle grown by 1e-4 of its
+// barycentric range, or meets its plane only behind the origin or beyond the
+// bound. The owners' tests (barycentric tolerances up to 5e-5, in double or
+// long double) never hit such a triangle. Slivers, whose owners' tests round
+// too coarsely for that bound, and rays too long or too short for float are
+// not filtered.
+
+#include "geometry/Qx3DPoint.h"
+#include "render/accel/QxHugePageAllocator.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include <emmintrin.h>
+#include <immintrin.h>
+#include <xmmintrin.h>
+
+class QxTriangleBvh {
+public:
+    // One triangle: corners in the order its owner tests them, and payload.
+    struct Triangle {
+        float corners[9];
+        std::int32_t payload;
+    };
+
+    // Children of a node.
+    static constexpr int width = 8;
+    // Up to eight children. Box planes by [plane][child], planes in the order
+    // low x, low y, low z, high x, high y, high z; an unused slot has an
+    // empty box (low +inf, high -inf) that no ray meets.
+    struct alignas(64) Node {
+        float planes[6][width];
+        // Inner child: node index; leaf child: first triangle.
+        std::uint32_t child[width];
+        // Triangles of a leaf child, 0 for an inner child or an unused slot.
+        std::uint16_t count[width];
+    };
+    static_assert(sizeof(Node) == 256);
+    using NodeArray = std::vector<Node, QxHugePageAllocator<Node>>;
+
+    QxTriangleBvh() = default;
+    // Builds over the triangles (copied into the leaves' packets).
+    explicit QxTriangleBvh(const std::vector<Triangle>& triangles);
+    // Builds over boxes, each filed as a flat triangle with its low corner
+    // as corners 0 and 2 and its high corner as corner 1: the leaves test
+    // the boxes themselves (meetBoxes) instead of the triangle filter.
+    static QxTriangleBvh ofBoxes(const std::vector<Triangle>& boxes);
+
+    // Four triangles of a leaf: corner k's coordinate j of lane l at
+    // corners[k][j][l].
+    // Packed without padding to cache lines: packets are most of the
+    // hierarchy's bytes, and a leaf's run is loaded whole anyway.
+    struct alignas(16) Packet {
+        float corners[3][3][4];
+        std::int32_t payload[4];
+        // Lanes that hold triangles, and lanes never filtered (slivers).
+        std::uint32_t lanes;
+        std::uint32_t unfiltered;
+        // The largest corner coordinate magnitude of its triangles: the
+        // filter bounds every lane's rounding by it (a bound no smaller than
+        // the lane's own only keeps more lanes).
+        float magnitude;
+    };
+    static_assert(sizeof(Packet) == 176);
+
+    bool empty() const { return count == 0; }
+    std::size_t getTriangleCount() const { return count; }
+    std::size_t getNodeCount() const { return nodes.size(); }
+    // The bytes of the nodes and packets.
+    std::size_t getByteCount() const {
+        return nodes.size() * sizeof(Node) + packets.size() * sizeof(Packet);
+    }
+    // Node 0 is the root; with a single leaf the root has one used slot.
+    const NodeArray& getNodes() const { return nodes; }
+    Triangle getTriangle(std::size_t i) const {
+        const Packet& p = packets[i / 4];
+        const std::size_t l = i % 4;
+        Triangle t;
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 3; ++j)
+                t.corners[3 * k + j] = p.corners[k][j][l];
+        t.payload = p.payload[l];
+        return t;
+    }
+    // The positions of the packets' lanes, padding included: triangle i is
+    // one of them, below getSlotCount(), and holds(i) says whether a
+    // triangle (not padding) is there.
+    std::size_t getSlotCount() const { return 4 * packets.size(); }
+    bool holds(std::size_t i) const { return (packets[i / 4].lanes >> (i % 4) & 1u) != 0; }
+    // The root's box: max x, y, z, then min x, y, z.
+    void getBox(double box[6]) const;
+
+    // Triangle i is one the walks handed out (or one of a leaf's run).
+    // The payload of triangle i, read from its packet (which a walk that
+    // handed i out has just read).
+    std::int32_t getPayload(std::size_t i) const { return packets[i / 4].payload[i % 4]; }
+    // Coordinate j of corner k of triangle i, from its packet.
+    float getCorner(std::size_t i, int k, int j) const {
+        return packets[i / 4].corners[k][j][i % 4];
+    }
+    // The corners of triangle i as double points, from its packet.
+    void getCorners(std::size_t i, Qx3DPoint corners[3]) const {
+        const Packet& p = packets[i / 4];
+        const std::size_t l = i % 4;
+        for (int k = 0; k < 3; ++k)
+            corners[k] = Qx3DPoint(p.corners[k][0][l], p.corners[k][1][l], p.corners[k][2][l]);
+    }
+
+    // Walks the leaves whose boxes the ray O + t * D meets at some t in
+    // [0, bound], nearer children first, and calls visit(i) for each of their
+    // triangles that the packet filter keeps. bound is read again before
+    // every node and packet, so the visitor may lower it. A visitor with a
+    // member touchLeaf(first, count) is told of each leaf run whose packets
+    // start loading (the leaves the walk may open next), to load data of
+    // its own for those triangles alongside.
+    template <class Visit>
+    void walk(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
+              Visit&& visit) const;
+
+    // An occlusion query: the leaves of the same walk, but children taken in
+    // slot order (any blocking triangle will do, so sorting them is wasted),
+    // ended as soon as test(i) returns true. True when it was ended so.
+    template <class Test>
+    bool search(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
+                Test&& test) const;
+
+    // A hit handed out in order: t and the triangle's payload.
+    using OrderedHit = std::pair<double, std::int32_t>;
+    // The walk over [0, bound] for a query that needs every hit in order of
+    // t (then payload), as sorting them all would give, but may end early: a
+    // triangle with hit(i, t) true waits in pending (the caller's scratch)
+    // until no box still to be opened could hold a nearer hit, then goes to
+    // take(t, payload). take returning false ends the walk, and then so does
+    // this with false.
+    template <class Hit, class Take>
+    bool walkInOrder(const Qx3DPoint& origin, const Qx3DPoint& direction, double bound,
+                     std::vector<OrderedHit>& pending, Hit&& hit, Take&& take) const;
+
+    // The depth limit of the walk's stack (entries pushed at most).
+    static constexpr int stackSize = 512;
+
+    // Starts loading the cache line of p. An asm, not _mm_prefetch: GCC 12
+    // removed the builtin prefetches from the walks as dead code (the built
+    // walks held no prefetch instruction); an asm statement is kept.
+    static void loadSoon(const char* p) { asm("prefetcht0 (%0)" : : "r"(p)); }
+    // The processor runs AVX2 (detected once at start-up).
+    static bool avx2Supported();
+    // The walks test a node's eight boxes at once with AVX2 (the default
+    // where supported), else as two halves with SSE2. Tests switch it off
+    // to compare both; on is ignored without AVX2 support.
+    static bool usesAvx2() { return avx2Walks.load(std::memory_order_relaxed); }
+    static void useAvx2(bool on) {
+        avx2Walks.store(on && avx2Supported(), std::memory_order_relaxed);
+    }
+
+    // One ray prepared for the float slab test and the packet filter, its
+    // numbers broadcast to all four lanes.
+    struct Ray {
+        // Per axis: the origin rounded to the side that makes the near
+        // plane's parameter smaller, and the far plane's larger; the
+        // inverse direction.
+        __m128 nearOrigin[3], farOrigin[3], inverse[3];
+        // The triangle filter: the origin rounded to nearest and the shear
+        // taking the direction to the axis of its largest component, both in
+        // the order (across, across, along); the origin's largest magnitude.
+        __m128 origin[3], shear[3], reach;
+        // Byte offsets of the near and far plane rows of each axis in
+        // Node::planes, and of the filter's axes in a corner of a Packet.
+        std::uint32_t nearPlane[3], farPlane[3], axis[3];
+        bool valid;
+        // Off (every lane passes) for directions out of the float range.
+        bool filter;
+        // What the filter is worked out from: the origin rounded to nearest
+        // (x, y, z, 0) and the direction's reciprocal.
+        __m128 rounded;
+        double reciprocal[3];
+    };
+    // The ray for the box test; prepareFilter adds the filter's numbers
+    // (most rays of a large scene meet no leaf, so the walks add them at
+    // the first leaf).
+    static Ray prepare(const Qx3DPoint& origin, const Qx3DPoint& direction);
+    // The same ray bit for bit, on AVX2 only (the walks' AVX2 paths use it).
+    [[gnu::target("avx2")]] static Ray prepareAvx2(const Qx3DPoint& origin,
+                                                    const Qx3DPoint& direction);
+    // Adds the packet filter's numbers to a prepared ray.
+    static void prepareFilter(Ray& ray, const Qx3DPoint& direction);
+    // The children of node whose boxes the ray meets within [0, bound]:
+    // a bit per slot; entry[i] the entry parameter of slot i. meetAvx2 gives
+    // the same bit for bit (the same operations per lane), on AVX2 only.
+    static int meet(const Node& node, const Ray& ray, float bound, float entry[width]);
+    [[gnu::target("avx2")]] static int meetAvx2(const Node& node, const Ray& ray, float bound,
+                                                 float entry[width]);
+    // The lanes of packet that the ray may meet within [0, bound]: a bit
+    // per lane. Without checkRange a lane is dropped only when the ray's
+    // line passes outside the triangle (nearly every drop), which spares
+    // a third of the arithmetic.
+    template <bool checkRange = true>
+    static int candidates(const Packet& packet, const Ray& ray, float bound);
+    // candidates on two packets at once, their eight lanes side by side on
+    // AVX2 (the same operations per lane, so the same answers bit for bit).
+    // The second packet's lanes wait in second until the bound it is to be
+    // filtered by is known (its visitor may lower the bound first).
+    struct SecondPacket {
+        // Per lane: t * det less twice its error, and det's size plus its
+        // error (the range's far end compares the two).
+        __m128 farEnd, scale;
+        // The lanes, those never filtered, those dropped whatever the
+        // bound, and those whose far end may drop them.
+        int lanes, unfiltered, missed, certain;
+        // The lanes of second kept within [0, bound].
+        int candidates(float bound) const {
+            const int beyond =
+                _mm_movemask_ps(_mm_cmpgt_ps(farEnd, _mm_mul_ps(_mm_set1_ps(bound), scale)));
+            return (lanes & ~(missed | (certain & beyond))) | (lanes & unfiltered);
+        }
+    };
+    [[gnu::target("avx2")]] static int candidatesAvx2(const Packet& first, const Packet& next,
+                                                      const Ray& ray, float bound,
+                                                      SecondPacket& second);
+    // For a hierarchy of boxes filed as flat triangles (corner 0 the low
+    // corner, 1 the high): the lanes of packet whose boxes the ray may meet
+    // within [0, bound], by meet's float slab test on each lane's box (which
+    // never misses a box the ray truly meets).
+    static int meetBoxes(const Packet& packet, const Ray& ray, float bound);
+
+private:
+    // What a walk's visitor without touchLeaf does with the leaves it is
+    // about to open.
+    struct NoTouch {
+        void operator()(std::uint32_t, std::uint32_t) const {}
+    };
+    // A stack entry of the walks: a node or leaf reference and its entry
+    // parameter.
+    struct Entry {
+        std::uint32_t child;
+        std::uint16_t count;
+        float entry;
+    };
+    // prepare on AVX2 or SSE2.
+    template <bool avx2>
+    static Ray prepareWith(const Qx3DPoint& origin, const Qx3DPoint& direction) {
+        if constexpr (avx2)
+            return prepareAvx2(origin, direction);
+        else
+            return prepare(origin, direction);
+    }
+    // meet on AVX2 or SSE2.
+    template <bool avx2>
+    static int meetWith(const Node& node, const Ray& ray, float bound, float entry[width]) {
+        if constexpr (avx2)
+            return meetAvx2(node, ray, bound, entry);
+        else
+            return meet(node, ray, bound, entry);
+    }
+    // The set bits of an eight-bit mask.
+    template <bool avx2>
+    static int bitCount(int mask) {
+        if constexpr (avx2) {
+            return avx2BitCount(mask);
+        } else {
+            mask -= (mask >> 1) & 0x55;
+            mask = (mask & 0x33) + ((mask >> 2) & 0x33);
+            return (mask + (mask >> 4)) & 0x0f;
+        }
+    }
+    [[gnu::target("avx2")]] static int avx2BitCount(int mask) {
+        return __builtin_popcount(static_cast<unsigned>(mask));
+    }
+    // How many of the slots in hits sort below slot on the walks' stack: a
+    // larger entry, or an equal one in an earlier slot.
+    template <bool avx2>
+    static int placeBelow(const float entry[width], int slot, int hits) {
+        if constexpr (avx2) {
+            return placeBelowAvx2(entry, slot, hits);
+        } else {
+            const __m128 own = _mm_set1_ps(entry[slot]);
+            const __m128 low = _mm_loadu_ps(entry), high = _mm_loadu_ps(entry + 4);
+            const int greater = _mm_movemask_ps(_mm_cmpgt_ps(low, own)) |
+                                _mm_movemask_ps(_mm_cmpgt_ps(high, own)) << 4;
+            const int equal = _mm_movemask_ps(_mm_cmpeq_ps(low, own)) |
+                              _mm_movemask_ps(_mm_cmpeq_ps(high, own)) << 4;
+            return bitCount<false>(hits & (greater | (equal & ((1 << slot) - 1))));
+        }
+    }
+    [[gnu::target("avx2")]] static int placeBelowAvx2(const float entry[width], int slot,
+                                                       int hits) {
+        const __m256 own = _mm256_broadcast_ss(entry + slot);
+        const __m256 all = _mm256_loadu_ps(entry);
+        const int greater = _mm256_movemask_ps(_mm256_cmp_ps(all, own, _CMP_GT_OQ));
+        const int equal = _mm256_movemask_ps(_mm256_cmp_ps(all, own, _CMP_EQ_OQ));
+        return __builtin_popcount(
+            static_cast<unsigned>(hits & (greater | (equal & ((1 << slot) - 1)))));
+    }
+    // The slots of node that hold inner children (or nothing): a bit per
+    // slot.
+    static int innerSlots(const Node& node) {
+        const __m128i counts = _mm_load_si128(reinterpret_cast<const __m128i*>(node.count));
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(counts, zero), zero));
+    }
+    // Pushes the children of node that the ray meets, the nearest last.
+    template <bool avx2>
+    void pushChildren(const Node& node, const Ray& ray, float limit, Entry* stack,
+                      int& top) const;
+    // The same, but the nearest goes to next instead of the stack; false
+    // when the ray meets no child.
+    template <bool avx2, class Touch = NoTouch>
+    bool descend(const Node& node, const Ray& ray, float limit, Entry* stack, int& top,
+                 Entry& next, Touch touch = {}) const;
+    // The walks' bodies, and their AVX2 entries: those are flattened, so
+    // that the AVX2 box test inlines into a body compiled for AVX2 (the
+    // visitors inline there too; their arithmetic is the same on either).
+    template <bool avx2, class Visit>
+    void walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
+                  Visit& visit) const;
+    template <class Visit>
+    [[gnu::target("avx2"), gnu::flatten]] void walkAvx2(const Qx3DPoint& origin,
+                                                         const Qx3DPoint& direction,
+                                                         const double& bound,
+                                                         Visit& visit) const {
+        walkWith<true>(origin, direction, bound, visit);
+    }
+    template <bool avx2, class Test>
+    bool searchWith(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
+                    Test& test) const;
+    template <class Test>
+    [[gnu::target("avx2"), gnu::flatten]] bool searchAvx2(const Qx3DPoint& origin,
+                                                           const Qx3DPoint& direction,
+                                                           const double& bound,
+                                                           Test& test) const {
+        return searchWith<true>(origin, direction, bound, test);
+    }
+    template <bool avx2, class Hit, class Take>
+    bool walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& direction, double bound,
+                         std::vector<OrderedHit>& pending, Hit& hit, Take& take) const;
+    template <class Hit, class Take>
+    [[gnu::target("avx2"), gnu::flatten]] bool walkInOrderAvx2(
+        const Qx3DPoint& origin, const Qx3DPoint& direction, double bound,
+        std::vector<OrderedHit>& pending, Hit& hit, Take& take) const {
+        return walkInOrderWith<true>(origin, direction, bound, pending, hit, take);
+    }
+    // Starts loading what entry e refers to.
+    void prefetch(const Entry& e) const { prefetch(e.child, e.count); }
+    void prefetch(std::uint32_t child, std::uint32_t count) const {
+        if (count == 0) {
+            prefetchNode(child);
+        } else {
+            // The lines of the leaf's first two packets (a leaf the costs
+            // chose holds one; only a run the build could not split holds
+            // more).
+            const char* p = reinterpret_cast<const char*>(&packets[child / 4]);
+            loadSoon(p);
+            loadSoon(p + 64);
+            loadSoon(p + 128);
+            loadSoon(p + sizeof(Packet) - 1);
+            if (count > 4) {
+                loadSoon(p + 240);
+                loadSoon(p + 304);
+                loadSoon(p + 2 * sizeof(Packet) - 1);
+            }
+        }
+    }
+    // A node's four lines.
+    void prefetchNode(std::uint32_t child) const {
+        const char* const p = reinterpret_cast<const char*>(&nodes[child]);
+        loadSoon(p);
+        loadSoon(p + 64);
+        loadSoon(p + 128);
+        loadSoon(p + 192);
+    }
+    // The bound as a float not below it, saturated at the float range.
+    static float widened(double b) {
+        const float f = b >= 3.0e38 ? 3.0e38f : static_cast<float>(b);
+        // One float step up from f < b (ties and NaN stay as they are).
+        return static_cast<double>(f) < b ? f + std::fabs(f) * 1.2e-7f + 1e-37f : f;
+    }
+    // The caller's bound as widened: recomputed only when the caller has
+    // changed it.
+    struct Limit {
+        double seen;
+        float value;
+        explicit Limit(double b) : seen(b), value(widened(b)) {}
+        float operator()(double b) {
+            if (!(b == seen)) {
+                seen = b;
+                value = widened(b);
+            }
+            return value;
+        }
+    };
+
+    static std::atomic<bool> avx2Walks;
+    NodeArray nodes;
+    // Triangle i is lane i % 4 of packet i / 4.
+    // Rebuilds reuse the large blocks of earlier ones (no page faults).
+    QxUninitialisedVector<Packet> packets;
+    std::size_t count = 0;
+    // Every triangle is one the filter passes untested (a hierarchy of
+    // boxes filed as flat triangles): the leaves skip the filter.
+    bool unfilteredOnly = false;
+    // Built by ofBoxes: those flat triangles are boxes, which the leaves
+    // test (every triangle is also unfiltered).
+    bool boxesOnly = false;
+    // The lanes of a packet of a hierarchy without filtered triangles that
+    // the ray may meet.
+    int leafLanes(const Packet& packet, const Ray& ray, float bound) const {
+        return boxesOnly ? meetBoxes(packet, ray, bound) : static_cast<int>(packet.lanes);
+    }
+};
+
+template <bool avx2, class Touch>
+inline bool QxTriangleBvh::descend(const Node& node, const Ray& ray, float limit,
+                                        Entry* stack, int& top, Entry& next, Touch touch) const {
+    float entry[width];
+    int mask = meetWith<avx2>(node, ray, limit, entry);
+    if (mask == 0)
+        return false;
+    const int first = __builtin_ctz(static_cast<unsigned>(mask));
+    if ((mask & (mask - 1)) == 0) {
+        next = {node.child[first], node.count[first], entry[first]};
+        prefetch(next);
+        if (next.count != 0)
+            touch(next.child, next.count);
+        return true;
+    }
+    const int rest = mask & (mask - 1);
+    if ((rest & (rest - 1)) == 0) {
+        // As the sort below: the nearer first, the later slot on a tie.
+        // Each entry read from the node by its slot: entries selected whole
+        // were built on the stack field by field and read back at once,
+        // which the processor cannot forward from the field stores.
+        const int second = __builtin_ctz(static_cast<unsigned>(rest));
+        const bool firstNearer = entry[first] < entry[second];
+        const int nearer = firstNearer ? first : second;
+        const int farther = firstNearer ? second : first;
+        stack[top++] = {node.child[farther], node.count[farther], entry[farther]};
+        next = {node.child[nearer], node.count[nearer], entry[nearer]};
+        prefetch(stack[top - 1]);
+        prefetch(next);
+        if (node.count[first] != 0)
+            touch(node.child[first], node.count[first]);
+        if (node.count[second] != 0)
+            touch(node.child[second], node.count[second]);
+        return true;
+    }
+    // Sorted by falling entry on the stack itself; equal entries keep the
+    // slot order. Each child goes straight to its place: below it, the
+    // children with a larger entry and those with an equal one in an
+    // earlier slot (no data-dependent branches).
+    Entry* const base = stack + top;
+    const int hits = mask;
+    while (mask != 0) {
+        const int slot = __builtin_ctz(static_cast<unsigned>(mask));
+        mask &= mask - 1;
+        const Entry f{node.child[slot], node.count[slot], entry[slot]};
+        prefetch(f);
+        if (f.count != 0)
+            touch(f.child, f.count);
+        base[placeBelow<avx2>(entry, slot, hits)] = f;
+    }
+    const int n = bitCount<avx2>(hits);
+    top += n - 1;
+    next = base[n - 1];
+    return true;
+}
+
+template <bool avx2>
+inline void QxTriangleBvh::pushChildren(const Node& node, const Ray& ray, float limit,
+                                             Entry* stack, int& top) const {
+    Entry next;
+    if (descend<avx2>(node, ray, limit, stack, top, next))
+        stack[top++] = next;
+}
+
+template <class Visit>
+void QxTriangleBvh::walk(const Qx3DPoint& origin, const Qx3DPoint& direction,
+                              const double& bound, Visit&& visit) const {
+    if (usesAvx2())
+        walkAvx2(origin, direction, bound, visit);
+    else
+        walkWith<false>(origin, direction, bound, visit);
+}
+
+template <bool avx2, class Visit>
+void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction,
+                                  const double& bound, Visit& visit) const {
+    if (nodes.empty())
+        return;
+    Ray ray = prepareWith<avx2>(origin, direction);
+    if (!ray.valid)
+        return;
+    bool filtered = false;
+    Limit limit(bound);
+    if (!(0.0f <= limit.value))
+        return;
+    Entry stack[stackSize];
+    int top = 0;
+    // The entry in hand; the stack's entries are taken nearest first, as if
+    // the one in hand had been pushed last.
+    Entry e{0u, 0u, 0.0f};
+    for (;;) {
+        if (e.count == 0) {
+            bool met = false;
+            if constexpr (requires { visit.touchLeaf(0u, 0u); })
+                met = descend<avx2>(nodes[e.child], ray, limit.value, stack, top, e,
+                                    [&visit](std::uint32_t first, std::uint32_t count) {
+                                        visit.touchLeaf(first, count);
+                                    });
+            else
+                met = descend<avx2>(nodes[e.child], ray, limit.value, stack, top, e);
+            if (met)
+                continue;
+        } else if (unfilteredOnly) {
+            const Packet* packet = &packets[e.child / 4];
+            const Packet* const end = packet + (e.count + 3u) / 4u;
+            for (std::uint32_t p = e.child; packet != end; ++packet, p += 4) {
+                for (auto lanes = static_cast<std::uint32_t>(leafLanes(*packet, ray, limit(bound)));
+                     lanes != 0; lanes &= lanes - 1)
+                    visit(static_cast<std::size_t>(p + static_cast<std::uint32_t>(
+                                                           __builtin_ctz(lanes))));
+            }
+            limit(bound);
+        } else {
+            if (!filtered) {
+                prepareFilter(ray, direction);
+                filtered = true;
+            }
+            const Packet* packet = &packets[e.child / 4];
+            const Packet* const end = packet + (e.count + 3u) / 4u;
+            const auto handOut = [&visit](std::uint32_t p, int lanes) {
+                while (lanes != 0) {
+                    const std::uint32_t i = p + static_cast<std::uint32_t>(
+                                                    __builtin_ctz(static_cast<unsigned>(lanes)));
+                    lanes &= lanes - 1;
+                    visit(static_cast<std::size_t>(i));
+                }
+            };
+            std::uint32_t p = e.child;
+            if constexpr (avx2) {
+                // Packets by pairs: the second is filtered with the bound
+                // its first's triangles have left.
+                for (; end - packet >= 2; packet += 2, p += 8) {
+                    SecondPacket second;
+                    handOut(p, candidatesAvx2(packet[0], packet[1], ray, limit(bound), second));
+                    handOut(p + 4, second.candidates(limit(bound)));
+                }
+            }
+            for (; packet != end; ++packet, p += 4)
+                handOut(p, candidates(*packet, ray, limit(bound)));
+            limit(bound);
+        }
+        do {
+            if (top == 0)
+                return;
+            e = stack[--top];
+        } while (!(e.entry <= limit.value));
+    }
+}
+
+template <class Test>
+bool QxTriangleBvh::search(const Qx3DPoint& origin, const Qx3DPoint& direction,
+                                const double& bound, Test&& test) const {
+    return usesAvx2() ? searchAvx2(origin, direction, bound, test)
+                      : searchWith<false>(origin, direction, bound, test);
+}
+
+template <bool avx2, class Test>
+bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& direction,
+                                    const double& bound, Test& test) const {
+    if (nodes.empty())
+        return false;
+    Ray ray = prepareWith<avx2>(origin, direction);
+    if (!ray.valid)
+        return false;
+    bool filtered = false;
+    Limit limit(bound);
+    if (!(0.0f <= limit.value))
+        return false;
+    // Any blocking triangle ends the walk, so children are taken without
+    // sorting; an entry's parameter is not kept.
+    struct Reference {
+        std::uint32_t child, count;
+    };
+    Reference stack[stackSize];
+    int top = 0;
+    Reference e{0u, 0u};
+    for (;;) {
+        if (e.count == 0) {
+            const Node& node = nodes[e.child];
+            float entry[width];
+            int mask = meetWith<avx2>(node, ray, limit.value, entry);
+            if (mask != 0) {
+                // Inner children go below the leaves on the stack: the leaves'
+                // packets are tested while the inner nodes load. Each kind
+                // taken in slot order from its own mask.
+                const int inner = mask & innerSlots(node);
+                for (int m = inner; m != 0; m &= m - 1)
+                    stack[top++] = {node.child[__builtin_ctz(static_cast<unsigned>(m))], 0u};
+                const int leaves = mask & ~inner;
+                // Only what comes next starts loading: a wide node's far
+                // children may never be opened.
+                if (leaves == 0)
+                    prefetchNode(stack[top - 1].child);
+                for (int m = leaves; m != 0; m &= m - 1) {
+                    const int slot = __builtin_ctz(static_cast<unsigned>(m));
+                    const Reference r{node.child[slot], node.count[slot]};
+                    prefetch(r.child, r.count);
+                    stack[top++] = r;
+                }
+                e = stack[--top];
+                continue;
+            }
+        } else {
+            if (!filtered && !unfilteredOnly) {
+                prepareFilter(ray, direction);
+                filtered = true;
+            }
+            const Packet* packet = &packets[e.child / 4];
+            const Packet* const end = packet + (e.count + 3u) / 4u;
+            for (std::uint32_t p = e.child; packet != end; ++packet, p += 4) {
+                int lanes = unfilteredOnly ? leafLanes(*packet, ray, limit(bound))
+                                           : candidates<false>(*packet, ray, limit(bound));
+                while (lanes != 0) {
+                    const std::uint32_t i = p + static_cast<std::uint32_t>(
+                                                    __builtin_ctz(static_cast<unsigned>(lanes)));
+                    lanes &= lanes - 1;
+                    if (test(static_cast<std::size_t>(i)))
+                        return true;
+                }
+            }
+            limit(bound);
+        }
+        if (top == 0)
+            return false;
+        e = stack[--top];
+    }
+}
+
+template <class Hit, class Take>
+bool QxTriangleBvh::walkInOrder(const Qx3DPoint& origin, const Qx3DPoint& direction,
+                                     double bound, std::vector<OrderedHit>& pending, Hit&& hit,
+                                     Take&& take) const {
+    return usesAvx2() ? walkInOrderAvx2(origin, direction, bound, pending, hit, take)
+                      : walkInOrderWith<false>(origin, direction, bound, pending, hit, take);
+}
+
+template <bool avx2, class Hit, class Take>
+bool QxTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& direction,
+                                         double bound, std::vector<OrderedHit>& pending,
+                                         Hit& hit, Take& take) const {
+    pending.clear();
+    if (nodes.empty())
+        return true;
+    Ray ray = prepareWith<avx2>(origin, direction);
+    if (!ray.valid)
+        return true;
+    bool filtered = false;
+    const std::greater<OrderedHit> later;
+    // Hands out the waiting hits below limit, nearest first.
+    const auto flush = [&](double limit) {
+        while (!pending.empty() && pending.front().first < limit) {
+            std::pop_heap(pending.begin(), pending.end(), later);
+            const OrderedHit next = pending.back();
+            pending.pop_back();
+            if (!take(next.first, next.second))
+                return false;
+        }
+        return true;
+    };
+    const float limit = widened(bound);
+    Entry stack[stackSize];
+    int top = 0;
+    stack[top++] = {0u, 0u, 0.0f};
+    while (top > 0) {
+        const Entry e = stack[--top];
+        if (e.count != 0) {
+            if (!filtered && !unfilteredOnly) {
+                prepareFilter(ray, direction);
+                filtered = true;
+            }
+            const std::uint32_t end = e.child + e.count;
+            for (std::uint32_t p = e.child; p < end; p += 4) {
+                int lanes = unfilteredOnly ? leafLanes(packets[p / 4], ray, limit)
+                                           : candidates(packets[p / 4], ray, limit);
+                while (lanes != 0) {
+                    const std::uint32_t i = p + static_cast<std::uint32_t>(
+                                                    __builtin_ctz(static_cast<unsigned>(lanes)));
+                    lanes &= lanes - 1;
+                    double t = 0.0;
+                    if (hit(static_cast<std::size_t>(i), t)) {
+                        pending.push_back({t, getPayload(i)});
+                        std::push_heap(pending.begin(), pending.end(), later);
+                    }
+                }
+            }
+        } else {
+            pushChildren<avx2>(nodes[e.child], ray, limit, stack, top);
+        }
+        // Entries are below the parameter of any point in their boxes.
+        float nearest = 3.0e38f;
+        for (int j = 0; j < top; ++j)
+            nearest = std::min(nearest, stack[j].entry);
+        if (!flush(top > 0 ? static_cast<double>(nearest)
+                           : std::numeric_limits<double>::infinity()))
+            return false;
+    }
+    return true;
+}
+
+inline int QxTriangleBvh::meet(const Node& node, const Ray& ray, float bound,
+                                    float entry[width]) {
+    int mask = 0;
+    for (int half = 0; half < 2; ++half) {
+        const char* const planes = reinterpret_cast<const char*>(node.planes) + 16 * half;
+        __m128 near = _mm_setzero_ps();
+        __m128 far = _mm_set1_ps(bound);
+        for (int k = 0; k < 3; ++k) {
+            const __m128 a = _mm_mul_ps(
+                _mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(planes + ray.nearPlane[k])),
+                           ray.nearOrigin[k]),
+                ray.inverse[k]);
+            const __m128 b = _mm_mul_ps(
+                _mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(planes + ray.farPlane[k])),
+                           ray.farOrigin[k]),
+                ray.inverse[k]);
+            near = _mm_max_ps(near, a);
+            far = _mm_min_ps(far, b);
+        }
+        // Each parameter is within a few float roundings of its exact value
+        // (the origins are rounded to the safe side already): compare with a
+        // margin far above them and hand out entries below their exact values.
+        const __m128 hit = _mm_cmple_ps(near, _mm_mul_ps(far, _mm_set1_ps(1.0f + 4e-6f)));
+        _mm_storeu_ps(entry + 4 * half, _mm_mul_ps(near, _mm_set1_ps(1.0f - 2e-6f)));
+        mask |= _mm_movemask_ps(hit) << (4 * half);
+    }
+    return mask;
+}
+
+inline int QxTriangleBvh::meetBoxes(const Packet& packet, const Ray& ray, float bound) {
+    // A packet's corner rows (low x, y, z, then high x, y, z, four lanes
+    // each) are laid out as a node's plane rows of half the width. Each box
+    // is grown by 2e-6 of the packet's magnitude (far above the rounding of
+    // the origin and of the slab parameters), so that a box the ray only
+    // touches (along its face, where meet's slab closes at the face itself)
+    // is kept as the exact test keeps it. The growth in t is capped below
+    // the float range: no infinity less infinity.
+    const char* const rows = reinterpret_cast<const char*>(packet.corners);
+    const __m128 grow = _mm_set1_ps(packet.magnitude * 2e-6f + 1e-18f);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 cap = _mm_set1_ps(3.0e38f);
+    __m128 near = _mm_setzero_ps();
+    __m128 far = _mm_set1_ps(bound);
+    for (int k = 0; k < 3; ++k) {
+        const __m128 step = _mm_min_ps(_mm_mul_ps(grow, _mm_andnot_ps(sign, ray.inverse[k])), cap);
+        const __m128 a = _mm_mul_ps(
+            _mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(rows + ray.nearPlane[k] / 2)),
+                       ray.nearOrigin[k]),
+            ray.inverse[k]);
+        const __m128 b = _mm_mul_ps(
+            _mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(rows + ray.farPlane[k] / 2)),
+                       ray.farOrigin[k]),
+            ray.inverse[k]);
+        near = _mm_max_ps(near, _mm_sub_ps(a, step));
+        far = _mm_min_ps(far, _mm_add_ps(b, step));
+    }
+    const __m128 hit = _mm_cmple_ps(near, _mm_mul_ps(far, _mm_set1_ps(1.0f + 4e-6f)));
+    return _mm_movemask_ps(hit) & static_cast<int>(packet.lanes);
+}
+
+// meet's operations on all eight lanes at once (no fused multiply-add, so
+// that every lane rounds as there).
+[[gnu::target("avx2")]] inline int QxTriangleBvh::meetAvx2(const Node& node, const Ray& given,
+                                                                float bound, float entry[width]) {
+    // The ray read through a pointer the compiler cannot follow: else it
+    // hoists the nine field addresses out of the walk's loop and keeps them
+    // on the stack, an extra load for each broadcast of every node.
+    const Ray* fresh = &given;
+    asm volatile("" : "+r"(fresh));
+    const Ray& ray = *fresh;
+    const char* const planes = reinterpret_cast<const char*>(node.planes);
+    __m256 near = _mm256_setzero_ps();
+    __m256 far = _mm256_set1_ps(bound);
+    for (int k = 0; k < 3; ++k) {
+        const __m256 inverse = _mm256_broadcast_ps(&ray.inverse[k]);
+        const __m256 a = _mm256_mul_ps(
+            _mm256_sub_ps(_mm256_load_ps(reinterpret_cast<const float*>(planes + ray.nearPlane[k])),
+                          _mm256_broadcast_ps(&ray.nearOrigin[k])),
+            inverse);
+        const __m256 b = _mm256_mul_ps(
+            _mm256_sub_ps(_mm256_load_ps(reinterpret_cast<const float*>(planes + ray.farPlane[k])),
+                          _mm256_broadcast_ps(&ray.farOrigin[k])),
+            inverse);
+        near = _mm256_max_ps(near, a);
+        far = _mm256_min_ps(far, b);
+    }
+    const __m256 hit =
+        _mm256_cmp_ps(near, _mm256_mul_ps(far, _mm256_set1_ps(1.0f + 4e-6f)), _CMP_LE_OS);
+    _mm256_storeu_ps(entry, _mm256_mul_ps(near, _mm256_set1_ps(1.0f - 2e-6f)));
+    return _mm256_movemask_ps(hit);
+}
+
+template <bool checkRange>
+inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float bound) {
+    const int lanes = static_cast<int>(packet.lanes);
+    if (!ray.filter)
+        return lanes;
+    // The corners relative to the origin, sheared so that the ray runs along
+    // the last axis through (0, 0): x, y across it, z its parameter.
+    constexpr float eps = 5.9604645e-8f; // 2^-24
+    const __m128 sx = ray.shear[0], sy = ray.shear[1], sz = ray.shear[2];
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const char* const corners = reinterpret_cast<const char*>(packet.corners);
+    const auto coordinate = [&](int k, int j) {
+        return _mm_load_ps(reinterpret_cast<const float*>(corners + 48 * k + ray.axis[j]));
+    };
+    __m128 x[3], y[3], z[3];
+    __m128 across = _mm_setzero_ps(), along = _mm_setzero_ps();
+    for (int k = 0; k < 3; ++k) {
+        const __m128 cx = coordinate(k, 0), cy = coordinate(k, 1), cz = coordinate(k, 2);
+        const __m128 px = _mm_sub_ps(cx, ray.origin[0]);
+        const __m128 py = _mm_sub_ps(cy, ray.origin[1]);
+        const __m128 pz = _mm_sub_ps(cz, ray.origin[2]);
+        x[k] = _mm_sub_ps(px, _mm_mul_ps(sx, pz));
+        y[k] = _mm_sub_ps(py, _mm_mul_ps(sy, pz));
+        z[k] = _mm_mul_ps(sz, pz);
+        across = _mm_max_ps(across, _mm_max_ps(_mm_andnot_ps(sign, x[k]), _mm_andnot_ps(sign, y[k])));
+        along = _mm_max_ps(along, _mm_andnot_ps(sign, z[k]));
+    }
+    // Twice the signed areas the ray's point makes with each edge: corner k's
+    // barycentric weight times det.
+    const __m128 u = _mm_sub_ps(_mm_mul_ps(x[2], y[1]), _mm_mul_ps(y[2], x[1]));
+    const __m128 v = _mm_sub_ps(_mm_mul_ps(x[0], y[2]), _mm_mul_ps(y[0], x[2]));
+    const __m128 w = _mm_sub_ps(_mm_mul_ps(x[1], y[0]), _mm_mul_ps(y[1], x[0]));
+    const __m128 det = _mm_add_ps(_mm_add_ps(u, v), w);
+    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_andnot_ps(sign, u), _mm_andnot_ps(sign, v)),
+                                  _mm_andnot_ps(sign, w));
+    // delta bounds the error of every x, y (a third of it in fact); error
+    // bounds the error of u, v and w, edet that of det.
+    const __m128 delta = _mm_mul_ps(
+        _mm_set1_ps(32.0f * eps),
+        _mm_add_ps(_mm_set1_ps(packet.magnitude), ray.reach));
+    const __m128 error = _mm_add_ps(
+        _mm_add_ps(_mm_mul_ps(_mm_mul_ps(_mm_set1_ps(4.0f), delta), _mm_add_ps(across, delta)),
+                   _mm_mul_ps(_mm_set1_ps(6.0f * eps), _mm_mul_ps(across, across))),
+        _mm_set1_ps(1e-37f));
+    const __m128 edet = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(3.0f), error),
+                                   _mm_mul_ps(_mm_set1_ps(2.0f * eps), sum));
+    const __m128 size = _mm_andnot_ps(sign, det);
+    // det's sign known: else the ray grazes the plane and the lane passes.
+    const __m128 certain = _mm_cmpgt_ps(size, _mm_add_ps(edet, edet));
+    const __m128 flip = _mm_and_ps(det, sign);
+    const __m128 lowest = _mm_min_ps(_mm_min_ps(_mm_xor_ps(u, flip), _mm_xor_ps(v, flip)),
+                                     _mm_xor_ps(w, flip));
+    // Outside the grown triangle by twice the error.
+    const __m128 margin = _mm_add_ps(
+        _mm_mul_ps(_mm_set1_ps(1e-4f), _mm_add_ps(size, edet)), _mm_add_ps(error, error));
+    const __m128 outside = _mm_cmplt_ps(_mm_add_ps(lowest, margin), _mm_setzero_ps());
+    int missed = _mm_movemask_ps(_mm_and_ps(certain, outside));
+    // Only lanes left after that are worth the parameter's range.
+    if constexpr (checkRange) {
+        if ((lanes & ~missed) != 0) {
+            // t * det and its error.
+            const __m128 tdet = _mm_xor_ps(
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(u, z[0]), _mm_mul_ps(v, z[1])),
+                           _mm_mul_ps(w, z[2])),
+                flip);
+            const __m128 ez = _mm_add_ps(_mm_mul_ps(delta, _mm_andnot_ps(sign, sz)),
+                                         _mm_mul_ps(_mm_set1_ps(3.0f * eps), along));
+            const __m128 et = _mm_add_ps(
+                _mm_add_ps(_mm_mul_ps(_mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(3.0f), error)), ez),
+                           _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(3.0f), error), along)),
+                _mm_mul_ps(_mm_set1_ps(4.0f * eps), _mm_mul_ps(sum, along)));
+            const __m128 et2 = _mm_add_ps(et, et);
+            const __m128 behind = _mm_cmplt_ps(_mm_add_ps(tdet, et2), _mm_setzero_ps());
+            const __m128 beyond =
+                _mm_cmpgt_ps(_mm_sub_ps(tdet, et2),
+                             _mm_mul_ps(_mm_set1_ps(bound), _mm_add_ps(size, edet)));
+            missed |= _mm_movemask_ps(_mm_and_ps(certain, _mm_or_ps(behind, beyond)));
+        }
+    } else {
+        (void)bound;
+    }
+    return (lanes & ~missed) | (lanes & static_cast<int>(packet.unfiltered));
+}
+
+// candidates' operations in the same order on eight lanes (no fused
+// multiply-add, so that every lane rounds as there); the range's far end of
+// the second packet's lanes is left to SecondPacket::candidates.
+[[gnu::target("avx2")]] inline int QxTriangleBvh::candidatesAvx2(const Packet& first,
+                                                                      const Packet& next,
+                                                                      const Ray& ray, float bound,
+                                                                      SecondPacket& second) {
+    second.lanes = static_cast<int>(next.lanes);
+    second.unfiltered = static_cast<int>(next.unfiltered);
+    if (!ray.filter) {
+        second.missed = 0;
+        second.certain = 0;
+        second.farEnd = _mm_setzero_ps();
+        second.scale = _mm_setzero_ps();
+        return static_cast<int>(first.lanes);
+    }
+    constexpr float eps = 5.9604645e-8f; // 2^-24
+    const __m256 sx = _mm256_broadcast_ps(&ray.shear[0]);
+    const __m256 sy = _mm256_broadcast_ps(&ray.shear[1]);
+    const __m256 sz = _mm256_broadcast_ps(&ray.shear[2]);
+    const __m256 sign = _mm256_set1_ps(-0.0f);
+    const char* const low = reinterpret_cast<const char*>(first.corners);
+    const char* const high = reinterpret_cast<const char*>(next.corners);
+    const __m256 o0 = _mm256_broadcast_ps(&ray.origin[0]);
+    const __m256 o1 = _mm256_broadcast_ps(&ray.origin[1]);
+    const __m256 o2 = _mm256_broadcast_ps(&ray.origin[2]);
+    __m256 x[3], y[3], z[3];
+    __m256 across = _mm256_setzero_ps(), along = _mm256_setzero_ps();
+    for (int k = 0; k < 3; ++k) {
+        __m256 c[3];
+        for (int j = 0; j < 3; ++j) {
+            const std::size_t at = 48 * static_cast<std::size_t>(k) + ray.axis[j];
+            c[j] = _mm256_set_m128(_mm_load_ps(reinterpret_cast<const float*>(high + at)),
+                                   _mm_load_ps(reinterpret_cast<const float*>(low + at)));
+        }
+        const __m256 px = _mm256_sub_ps(c[0], o0);
+        const __m256 py = _mm256_sub_ps(c[1], o1);
+        const __m256 pz = _mm256_sub_ps(c[2], o2);
+        x[k] = _mm256_sub_ps(px, _mm256_mul_ps(sx, pz));
+        y[k] = _mm256_sub_ps(py, _mm256_mul_ps(sy, pz));
+        z[k] = _mm256_mul_ps(sz, pz);
+        across = _mm256_max_ps(
+            across, _mm256_max_ps(_mm256_andnot_ps(sign, x[k]), _mm256_andnot_ps(sign, y[k])));
+        along = _mm256_max_ps(along, _mm256_andnot_ps(sign, z[k]));
+    }
+    const __m256 u = _mm256_sub_ps(_mm256_mul_ps(x[2], y[1]), _mm256_mul_ps(y[2], x[1]));
+    const __m256 v = _mm256_sub_ps(_mm256_mul_ps(x[0], y[2]), _mm256_mul_ps(y[0], x[2]));
+    const __m256 w = _mm256_sub_ps(_mm256_mul_ps(x[1], y[0]), _mm256_mul_ps(y[1], x[0]));
+    const __m256 det = _mm256_add_ps(_mm256_add_ps(u, v), w);
+    const __m256 sum =
+        _mm256_add_ps(_mm256_add_ps(_mm256_andnot_ps(sign, u), _mm256_andnot_ps(sign, v)),
+                      _mm256_andnot_ps(sign, w));
+    const __m256 magnitude =
+        _mm256_set_m128(_mm_set1_ps(next.magnitude), _mm_set1_ps(first.magnitude));
+    const __m256 delta = _mm256_mul_ps(_mm256_set1_ps(32.0f * eps),
+                                       _mm256_add_ps(magnitude, _mm256_broadcast_ps(&ray.reach)));
+    const __m256 error = _mm256_add_ps(
+        _mm256_add_ps(
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(4.0f), delta), _mm256_add_ps(across, delta)),
+            _mm256_mul_ps(_mm256_set1_ps(6.0f * eps), _mm256_mul_ps(across, across))),
+        _mm256_set1_ps(1e-37f));
+    const __m256 edet = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(3.0f), error),
+                                      _mm256_mul_ps(_mm256_set1_ps(2.0f * eps), sum));
+    const __m256 size = _mm256_andnot_ps(sign, det);
+    const __m256 certain = _mm256_cmp_ps(size, _mm256_add_ps(edet, edet), _CMP_GT_OS);
+    const __m256 flip = _mm256_and_ps(det, sign);
+    const __m256 lowest = _mm256_min_ps(
+        _mm256_min_ps(_mm256_xor_ps(u, flip), _mm256_xor_ps(v, flip)), _mm256_xor_ps(w, flip));
+    const __m256 margin =
+        _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(1e-4f), _mm256_add_ps(size, edet)),
+                      _mm256_add_ps(error, error));
+    const __m256 outside =
+        _mm256_cmp_ps(_mm256_add_ps(lowest, margin), _mm256_setzero_ps(), _CMP_LT_OS);
+    const __m256 tdet =
+        _mm256_xor_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(u, z[0]), _mm256_mul_ps(v, z[1])),
+                                    _mm256_mul_ps(w, z[2])),
+                      flip);
+    const __m256 ez = _mm256_add_ps(_mm256_mul_ps(delta, _mm256_andnot_ps(sign, sz)),
+                                    _mm256_mul_ps(_mm256_set1_ps(3.0f * eps), along));
+    const __m256 et = _mm256_add_ps(
+        _mm256_add_ps(
+            _mm256_mul_ps(_mm256_add_ps(sum, _mm256_mul_ps(_mm256_set1_ps(3.0f), error)), ez),
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(3.0f), error), along)),
+        _mm256_mul_ps(_mm256_set1_ps(4.0f * eps), _mm256_mul_ps(sum, along)));
+    const __m256 et2 = _mm256_add_ps(et, et);
+    const __m256 behind = _mm256_cmp_ps(_mm256_add_ps(tdet, et2), _mm256_setzero_ps(), _CMP_LT_OS);
+    const __m256 far = _mm256_sub_ps(tdet, et2);
+    const __m256 scale = _mm256_add_ps(size, edet);
+    const int sure = _mm256_movemask_ps(certain);
+    const int missed = _mm256_movemask_ps(_mm256_and_ps(certain, _mm256_or_ps(outside, behind)));
+    second.farEnd = _mm256_extractf128_ps(far, 1);
+    second.scale = _mm256_extractf128_ps(scale, 1);
+    second.missed = missed >> 4;
+    second.certain = sure >> 4;
+    const int beyond = _mm_movemask_ps(
+        _mm_cmpgt_ps(_mm256_castps256_ps128(far),
+                     _mm_mul_ps(_mm_set1_ps(bound), _mm256_castps256_ps128(scale))));
+    const int lanes = static_cast<int>(first.lanes);
+    return (lanes & ~((missed & 15) | (sure & beyond))) |
+           (lanes & static_cast<int>(first.unfiltered));
+}

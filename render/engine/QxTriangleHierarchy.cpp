@@ -1,0 +1,226 @@
+#include "render/engine/QxTriangleHierarchy.h"
+
+#include "figures/materials/QxFunctionalMaterial.h"
+#include "figures/materials/QxMaterial.h"
+#include "subdivision/QxSDivSurfaceCache.h"
+#include "render/primitives/QxLoopSurfaceRayPrimitive.h"
+#include "render/primitives/QxMaterialPluginCalls.h"
+#include "render/primitives/QxSDivSurfaceRayPrimitive.h"
+#include "render/primitives/QxSurfaceSample.h"
+#include "render/primitives/QxSurfaceTextures.h"
+#include "render/primitives/QxTriangleMeshRayPrimitive.h"
+#include "render/primitives/QxTriangleRayPrimitive.h"
+#include "geometry/QxRayTriangle.h"
+#include "mesh/QxTriangleFigure.h"
+#include "figures/trimesh/QxTriangleTexCoords.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+#include <utility>
+
+
+namespace {
+
+// The nearest-hit search's opacity limit on the last ray level.
+constexpr double lastLevelOpacity = 0.5;
+
+bool finiteCorners(const Qx3DPoint corners[3]) {
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(corners[k].x) || !std::isfinite(corners[k].y) ||
+            !std::isfinite(corners[k].z))
+            return false;
+    return true;
+}
+
+// A mesh triangle whose intersect changes nothing of a geometric hit: no
+// texture entry (so no hole and no texture on the sample) and no
+// cross-material entry on its material (so no plug-in hole).
+bool isPlainMeshTriangle(const QxTriangleMeshRayPrimitive& mesh) {
+    QxElementTextures textures;
+    mesh.getTextures(textures);
+    return !textures.any() &&
+           !hasMaterialEntry(mesh.getTriangleMaterial(), &QxFunctionalMaterial::getCrossMaterial);
+}
+
+} // namespace
+
+QxTriangleHierarchy::QxTriangleHierarchy(const std::vector<QxRayPrimitive*>& list)
+    : kinds(list.size(), Kind::none), primitives(list.begin(), list.end()) {
+    // Room for every primitive (pages are touched only as they fill), so
+    // that 10^6 triangles are not copied as the arrays grow.
+    std::vector<QxTriangleBvh::Triangle> triangles;
+    triangles.reserve(list.size());
+    // Filled by scene index as the primitives are read, then moved to the
+    // hierarchy's order below.
+    QxUninitialisedVector<Record> byIndex(list.size());
+    for (std::size_t j = 0; j < list.size(); ++j) {
+        Qx3DPoint c[3];
+        Kind kind = Kind::none;
+        if (const auto* micro = dynamic_cast<const QxLoopSurfaceRayPrimitive*>(list[j])) {
+            QxLoopSurfaceRayPrimitive::Corner loop[3];
+            micro->getCorners(loop);
+            for (int k = 0; k < 3; ++k)
+                c[k] = loop[k].position;
+            kind = Kind::loop;
+        } else if (const auto* mesh = dynamic_cast<const QxTriangleMeshRayPrimitive*>(list[j])) {
+            mesh->getCorners(c);
+            kind = isPlainMeshTriangle(*mesh) ? Kind::plainMesh : Kind::mesh;
+        } else if (typeid(*list[j]) == typeid(QxTriangleRayPrimitive)) {
+            // As its primitive tests it (P3, P1, P2); a triangle whose plane
+            // has no normal is never hit (the scene files it nowhere).
+            double vertices[9], plane[4];
+            if (!list[j]->getPlane(vertices, plane) ||
+                !(std::fabs(plane[0]) + std::fabs(plane[1]) + std::fabs(plane[2]) > 5e-8))
+                continue;
+            const Qx3DTriangle& triangle =
+                static_cast<const QxTriangleRayPrimitive&>(*list[j]).getFigure().getTriangle();
+            c[0] = triangle.getVertex2();
+            c[1] = triangle.getVertex0();
+            c[2] = triangle.getVertex1();
+            const QxTriangleFigure& figure =
+                static_cast<const QxTriangleRayPrimitive&>(*list[j]).getFigure();
+            const QxTriangleTexCoords* mapping = figure.getTextureMapping();
+            kind = (mapping == nullptr || mapping->texture == nullptr) &&
+                           !hasMaterialEntry(figure.getMaterial(),
+                                             &QxFunctionalMaterial::getCrossMaterial)
+                       ? Kind::plainFigure
+                       : Kind::figure;
+        } else if (const auto* sdiv = dynamic_cast<const QxSDivSurfaceRayPrimitive*>(list[j])) {
+            QxSDivSubdividedTriangle cell;
+            if (!sdiv->readTriangle(cell))
+                continue;
+            for (int k = 0; k < 3; ++k)
+                c[k] = cell.positions[k];
+            kind = Kind::subdivision;
+        } else {
+            continue;
+        }
+        if (!finiteCorners(c))
+            continue;
+        QxTriangleBvh::Triangle t;
+        for (int k = 0; k < 3; ++k) {
+            // Exact for the Loop patches' floats; the boxes' padding covers
+            // the rounding of the others.
+            t.corners[3 * k] = static_cast<float>(c[k].x);
+            t.corners[3 * k + 1] = static_cast<float>(c[k].y);
+            t.corners[3 * k + 2] = static_cast<float>(c[k].z);
+        }
+        t.payload = static_cast<std::int32_t>(j);
+        triangles.push_back(t);
+        kinds[j] = kind;
+        if (kind == Kind::loop) {
+            hasLoop = true;
+            continue;
+        }
+        Record& r = byIndex[j];
+        for (int k = 0; k < 3; ++k) {
+            r.xyz[3 * k] = c[k].x;
+            r.xyz[3 * k + 1] = c[k].y;
+            r.xyz[3 * k + 2] = c[k].z;
+        }
+        r.primitive = list[j];
+        r.smooth = false;
+        r.material = nullptr;
+        if (kind == Kind::mesh || kind == Kind::plainMesh) {
+            const auto& mesh = static_cast<const QxTriangleMeshRayPrimitive&>(*list[j]);
+            if (const float* normals = mesh.getShadingNormals()) {
+                std::copy(normals, normals + 9, r.normals);
+                r.smooth = true;
+            }
+            r.material = mesh.getTriangleMaterial();
+        } else if (figureKind(kind)) {
+            r.material = static_cast<const QxTriangleRayPrimitive&>(*list[j])
+                             .getFigure()
+                             .getMaterial();
+        }
+        r.kind = kind;
+        if (figureKind(kind))
+            ++figureCount;
+    }
+    bvh = QxTriangleBvh(triangles);
+    // A candidate's record lies beside those of the triangles sharing its
+    // leaf, in the order the walks meet them; the slots of padding and Loop
+    // triangles are never written nor read.
+    const std::size_t slots = bvh.getSlotCount();
+    // Left uninitialised: only the slots of mesh and subdivision triangles
+    // are written (and read).
+    records.resize(slots);
+    positions = makeLargeArray<std::uint32_t>(list.size());
+    constexpr std::size_t ahead = 8;
+    for (std::size_t i = 0; i < slots; ++i) {
+        if (i + ahead < slots && bvh.holds(i + ahead)) {
+            const char* later = reinterpret_cast<const char*>(
+                &byIndex[static_cast<std::size_t>(bvh.getPayload(i + ahead))]);
+            _mm_prefetch(later, _MM_HINT_T0);
+            _mm_prefetch(later + sizeof(Record) - 1, _MM_HINT_T0);
+        }
+        if (!bvh.holds(i))
+            continue;
+        const auto j = static_cast<std::size_t>(bvh.getPayload(i));
+        if (kinds[j] == Kind::loop)
+            continue;
+        records[i] = byIndex[j];
+        positions[j] = static_cast<std::uint32_t>(i);
+    }
+}
+
+bool QxTriangleHierarchy::hitsFigure(const Record& r, const Qx3DPoint& origin,
+                                          const Qx3DPoint& direction, double& t) {
+    // QxTriangleRayPrimitive's crossing, bit for bit: each weight has a
+    // tolerance, their sum none.
+    Qx3DPoint c[3];
+    r.get(c);
+    double u = 0.0, v = 0.0;
+    if (!intersectRayTriangle(c[0], c[1], c[2], direction, origin, t, u, v))
+        return false;
+    return !(u < -5e-5 || u > 1.00005 || v < -5e-5 || v > 1.00005 || u + v > 1.0);
+}
+
+bool QxTriangleHierarchy::hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin,
+                                                const Qx3DPoint& direction, double& t) const {
+    Qx3DPoint c[3];
+    bvh.getCorners(i, c);
+    return QxLoopSurfaceRayPrimitive::hitsCorners(c, origin, direction, t);
+}
+
+bool QxTriangleHierarchy::opaque(const Record& r) {
+    // The sample's opacity is its material's render sample's
+    // (copyRenderSample; no texture changes it).
+    const QxMaterial* material = r.material;
+    if (material == nullptr)
+        return true;
+    const QxSurfaceSample* sample = material->getRenderSample();
+    return sample != nullptr && sample->opacity >= lastLevelOpacity;
+}
+
+bool QxTriangleHierarchy::intersectMesh(const Record& r, double& t, Qx3DPoint& shadingNormal,
+                                             Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+                                             QxMaterial*& material, const Qx3DPoint& origin,
+                                             const Qx3DPoint& direction) {
+    Qx3DPoint c[3];
+    r.get(c);
+    if (r.kind != Kind::plainMesh)
+        return static_cast<const QxTriangleMeshRayPrimitive&>(*r.primitive)
+            .intersectCorners(c, t, shadingNormal, geometricNormal, sample, material, origin,
+                              direction);
+    return QxTriangleMeshRayPrimitive::intersectPlainCorners(
+        c, r.smooth ? r.normals : nullptr, r.material, t, shadingNormal, geometricNormal, sample,
+        material, origin, direction);
+}
+
+bool QxTriangleHierarchy::intersect(std::size_t i, const QxRay& ray, QxRayHit& hit) const {
+    const Record* r = record(i);
+    if (r != nullptr && (r->kind == Kind::mesh || r->kind == Kind::plainMesh))
+        return intersectMesh(*r, hit.t, hit.shadingNormal, hit.geometricNormal, hit.sample,
+                             hit.material, ray.origin, ray.direction);
+    return primitives[static_cast<std::size_t>(bvh.getPayload(i))]->intersect(ray, hit);
+}
+
+bool QxTriangleHierarchy::intersectPrimitive(std::size_t j, const QxRay& ray, QxRayHit& hit,
+                                                  const QxRayPrimitive& primitive) const {
+    if (j < kinds.size() && (kinds[j] == Kind::mesh || kinds[j] == Kind::plainMesh))
+        return intersectMesh(records[positions[j]], hit.t, hit.shadingNormal, hit.geometricNormal,
+                             hit.sample, hit.material, ray.origin, ray.direction);
+    return primitive.intersect(ray, hit);
+}
