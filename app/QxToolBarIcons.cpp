@@ -149,6 +149,7 @@ constexpr QxCommandIcon commandIcons[] = {
     {33217, "swap-edge"},
     {33218, "metaball-pyramid"},
     {33219, "metaball-cone"},
+    {33223, "animation-movie"},
     {33224, "joint-move"},
     {33233, "nurbs-plane"},
     {33236, "control-points-animation"},
