@@ -135,11 +135,23 @@ std::string ExclusiveDisplay::startWhenMarked() {
 }
 
 ExclusiveDisplay::~ExclusiveDisplay() {
-    if (server_ > 0) {
-        ::kill(server_, SIGTERM);
-        int status = 0;
-        while (::waitpid(server_, &status, 0) < 0 && errno == EINTR) {
+    if (server_ <= 0) {
+        return;
+    }
+    // Xvfb can miss a SIGTERM that lands just before it goes back to waiting
+    // for clients, and with none left it would wait for ever: it gets two
+    // seconds to end, then SIGKILL.
+    ::kill(server_, SIGTERM);
+    int status = 0;
+    for (int waited = 0; waited < 200; ++waited) {
+        const pid_t ended = ::waitpid(server_, &status, WNOHANG);
+        if (ended == server_ || (ended < 0 && errno != EINTR)) {
+            return;
         }
+        ::usleep(10'000);
+    }
+    ::kill(server_, SIGKILL);
+    while (::waitpid(server_, &status, 0) < 0 && errno == EINTR) {
     }
 }
 
