@@ -3,10 +3,4 @@ km_benchmark(km_bench_animation_position
   DEPENDS km_document)
 # The comparison with SISL's planar curve-line intersection (s1850) is built
 # only when libsisl-dev is installed (scripts/install-bench-peers.sh).
-find_path(SISL_INCLUDE_DIR sisl.h QUIET)
-find_library(SISL_LIB sisl QUIET)
-if(SISL_INCLUDE_DIR AND SISL_LIB)
-  target_include_directories(km_bench_animation_position PRIVATE ${SISL_INCLUDE_DIR})
-  target_link_libraries(km_bench_animation_position PRIVATE ${SISL_LIB})
-  target_compile_definitions(km_bench_animation_position PRIVATE KM_BENCH_WITH_SISL=1)
-endif()
+km_bench_link_sisl(km_bench_animation_position)

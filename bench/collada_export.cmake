@@ -4,8 +4,4 @@
 km_benchmark(km_bench_collada_export
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/collada_export_bench.cpp
   DEPENDS km_exchange)
-find_package(assimp QUIET CONFIG)
-if(assimp_FOUND)
-  target_link_libraries(km_bench_collada_export PRIVATE assimp::assimp)
-  target_compile_definitions(km_bench_collada_export PRIVATE KM_BENCH_WITH_ASSIMP=1)
-endif()
+km_bench_link_peer(km_bench_collada_export ASSIMP assimp::assimp)

@@ -3,8 +3,4 @@ km_benchmark(km_bench_delaunay
   DEPENDS km_geometry)
 # The comparison with CGAL's Delaunay triangulation is built only when CGAL is
 # installed (scripts/install-bench-peers.sh).
-find_package(CGAL QUIET)
-if(TARGET CGAL::CGAL)
-  target_link_libraries(km_bench_delaunay PRIVATE CGAL::CGAL)
-  target_compile_definitions(km_bench_delaunay PRIVATE KM_BENCH_WITH_CGAL=1)
-endif()
+km_bench_link_peer(km_bench_delaunay CGAL CGAL::CGAL)

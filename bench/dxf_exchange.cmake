@@ -5,11 +5,7 @@
 km_benchmark(km_bench_dxf_exchange
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/dxf_exchange_bench.cpp
   DEPENDS km_exchange)
-find_package(assimp QUIET CONFIG)
-if(assimp_FOUND)
-  target_link_libraries(km_bench_dxf_exchange PRIVATE assimp::assimp)
-  target_compile_definitions(km_bench_dxf_exchange PRIVATE KM_BENCH_WITH_ASSIMP=1)
-endif()
+km_bench_link_peer(km_bench_dxf_exchange ASSIMP assimp::assimp)
 find_package(OpenGL QUIET)
 if(TARGET OpenGL::GLU)
   target_link_libraries(km_bench_dxf_exchange PRIVATE OpenGL::GLU)

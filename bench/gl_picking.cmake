@@ -5,9 +5,5 @@ if(TARGET km_view)
   km_benchmark(km_bench_gl_picking
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/gl_picking_bench.cpp
     DEPENDS km_view)
-  find_package(embree 3 QUIET)
-  if(TARGET embree)
-    target_link_libraries(km_bench_gl_picking PRIVATE embree)
-    target_compile_definitions(km_bench_gl_picking PRIVATE KM_BENCH_WITH_EMBREE=1)
-  endif()
+  km_bench_link_peer(km_bench_gl_picking EMBREE embree)
 endif()

@@ -5,8 +5,4 @@
 km_benchmark(km_bench_loader_imports
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/loader_imports_bench.cpp
   DEPENDS km_exchange km_document)
-find_package(assimp QUIET CONFIG)
-if(assimp_FOUND)
-  target_link_libraries(km_bench_loader_imports PRIVATE assimp::assimp)
-  target_compile_definitions(km_bench_loader_imports PRIVATE KM_BENCH_WITH_ASSIMP=1)
-endif()
+km_bench_link_peer(km_bench_loader_imports ASSIMP assimp::assimp)

@@ -8,11 +8,5 @@ if(TARGET Eigen3::Eigen)
   target_compile_definitions(km_bench_loop_surface PRIVATE KM_BENCH_WITH_EIGEN=1)
 endif()
 # OpenSubdiv (Debian libosd-dev) for a comparison of the refinement with its
-# uniform Loop refinement, found by hand as in sdiv_surface.cmake.
-find_path(KM_OSD_LOOP_INCLUDE_DIR opensubdiv/far/topologyRefinerFactory.h)
-find_library(KM_OSD_LOOP_CPU_LIBRARY osdCPU)
-if(KM_OSD_LOOP_INCLUDE_DIR AND KM_OSD_LOOP_CPU_LIBRARY)
-  target_include_directories(km_bench_loop_surface SYSTEM PRIVATE ${KM_OSD_LOOP_INCLUDE_DIR})
-  target_link_libraries(km_bench_loop_surface PRIVATE ${KM_OSD_LOOP_CPU_LIBRARY})
-  target_compile_definitions(km_bench_loop_surface PRIVATE KM_BENCH_WITH_OSD=1)
-endif()
+# uniform Loop refinement.
+km_bench_link_opensubdiv(km_bench_loop_surface)

@@ -4,8 +4,4 @@
 km_benchmark(km_bench_mesh_exchange_peers
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/mesh_exchange_peers_bench.cpp
   DEPENDS km_exchange)
-find_package(assimp QUIET CONFIG)
-if(assimp_FOUND)
-  target_link_libraries(km_bench_mesh_exchange_peers PRIVATE assimp::assimp)
-  target_compile_definitions(km_bench_mesh_exchange_peers PRIVATE KM_BENCH_WITH_ASSIMP=1)
-endif()
+km_bench_link_peer(km_bench_mesh_exchange_peers ASSIMP assimp::assimp)

@@ -4,8 +4,4 @@
 km_benchmark(km_bench_mesh_exports
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/mesh_exports_bench.cpp
   DEPENDS km_api km_api_exports)
-find_package(meshoptimizer QUIET)
-if(TARGET meshoptimizer::meshoptimizer)
-  target_link_libraries(km_bench_mesh_exports PRIVATE meshoptimizer::meshoptimizer)
-  target_compile_definitions(km_bench_mesh_exports PRIVATE KM_BENCH_WITH_MESHOPTIMIZER=1)
-endif()
+km_bench_link_peer(km_bench_mesh_exports MESHOPTIMIZER meshoptimizer::meshoptimizer)

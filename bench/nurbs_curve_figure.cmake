@@ -3,10 +3,4 @@ km_benchmark(km_bench_nurbs_curve_figure
   DEPENDS km_figures)
 # The comparison with SISL's curve evaluation (s1227 / s1221) is built only
 # when libsisl-dev is installed (scripts/install-bench-peers.sh).
-find_path(SISL_INCLUDE_DIR sisl.h QUIET)
-find_library(SISL_LIB sisl QUIET)
-if(SISL_INCLUDE_DIR AND SISL_LIB)
-  target_include_directories(km_bench_nurbs_curve_figure PRIVATE ${SISL_INCLUDE_DIR})
-  target_link_libraries(km_bench_nurbs_curve_figure PRIVATE ${SISL_LIB})
-  target_compile_definitions(km_bench_nurbs_curve_figure PRIVATE KM_BENCH_WITH_SISL=1)
-endif()
+km_bench_link_sisl(km_bench_nurbs_curve_figure)

@@ -4,15 +4,7 @@
 km_benchmark(km_bench_paint_index
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/paint_index_bench.cpp
   DEPENDS km_materials)
-find_package(Boost QUIET)
-if(TARGET Boost::headers)
-  target_link_libraries(km_bench_paint_index PRIVATE Boost::headers)
-  target_compile_definitions(km_bench_paint_index PRIVATE KM_BENCH_WITH_BOOST_GEOMETRY=1)
-endif()
+km_bench_link_peer(km_bench_paint_index BOOST_GEOMETRY Boost::headers)
 find_path(KM_SPATIALINDEX_INCLUDE_DIR spatialindex/SpatialIndex.h)
 find_library(KM_SPATIALINDEX_LIBRARY NAMES spatialindex)
-if(KM_SPATIALINDEX_INCLUDE_DIR AND KM_SPATIALINDEX_LIBRARY)
-  target_include_directories(km_bench_paint_index SYSTEM PRIVATE ${KM_SPATIALINDEX_INCLUDE_DIR})
-  target_link_libraries(km_bench_paint_index PRIVATE ${KM_SPATIALINDEX_LIBRARY})
-  target_compile_definitions(km_bench_paint_index PRIVATE KM_BENCH_WITH_SPATIALINDEX=1)
-endif()
+km_bench_link_files(km_bench_paint_index SPATIALINDEX ${KM_SPATIALINDEX_INCLUDE_DIR} ${KM_SPATIALINDEX_LIBRARY})

@@ -1,11 +1,5 @@
 km_benchmark(km_bench_sdiv_from_mesh
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/sdiv_from_mesh.cpp
   DEPENDS km_commands km_document)
-# OpenSubdiv (Debian libosd-dev), found by hand as for km_bench_sdiv_step.
-find_path(KM_OSD_INCLUDE_DIR opensubdiv/far/topologyRefinerFactory.h)
-find_library(KM_OSD_CPU_LIBRARY osdCPU)
-if(KM_OSD_INCLUDE_DIR AND KM_OSD_CPU_LIBRARY)
-  target_include_directories(km_bench_sdiv_from_mesh SYSTEM PRIVATE ${KM_OSD_INCLUDE_DIR})
-  target_link_libraries(km_bench_sdiv_from_mesh PRIVATE ${KM_OSD_CPU_LIBRARY})
-  target_compile_definitions(km_bench_sdiv_from_mesh PRIVATE KM_BENCH_WITH_OSD=1)
-endif()
+# OpenSubdiv (Debian libosd-dev) as the peer.
+km_bench_link_opensubdiv(km_bench_sdiv_from_mesh)

@@ -6,9 +6,5 @@ if(TARGET km_view)
   km_benchmark(km_bench_view_lasso
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/view_lasso_bench.cpp
     DEPENDS km_view)
-  find_package(Boost QUIET)
-  if(TARGET Boost::headers)
-    target_link_libraries(km_bench_view_lasso PRIVATE Boost::headers)
-    target_compile_definitions(km_bench_view_lasso PRIVATE KM_BENCH_WITH_BOOST_GEOMETRY=1)
-  endif()
+  km_bench_link_peer(km_bench_view_lasso BOOST_GEOMETRY Boost::headers)
 endif()
