@@ -3,12 +3,15 @@
 // its viewport set and depth testing on: the set-up of the drawing benchmarks
 // (llvmpipe under xvfb-run). Needs a QGuiApplication.
 
+#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QSurfaceFormat>
 
 #include <GL/gl.h>
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -39,3 +42,18 @@ private:
     std::unique_ptr<QOpenGLFramebufferObject> framebuffer;
     bool valid = false;
 };
+
+// The main of a drawing benchmark: a Qt GUI application, then one Scene
+// (it holds GL contexts, so it is made after the application), published in
+// `current` while the registered benchmarks run.
+template <class Scene>
+int runBenchmarksWithScene(int argc, char** argv, Scene*& current) {
+    QGuiApplication app(argc, argv);
+    Scene scene;
+    current = &scene;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    current = nullptr;
+    return 0;
+}

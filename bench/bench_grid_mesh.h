@@ -1,6 +1,7 @@
 #pragma once
-// A wavy square grid as a triangle-mesh figure for the operation
-// benchmarks: (side + 1)² vertices, two triangles a cell.
+// Square grids as triangle meshes for the benchmarks: n x n vertices, vertex
+// (i, j) at index j·n + i, two triangles a cell, (a, a+1, a+n+1) and
+// (a, a+n+1, a+n), in cell order.
 
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
@@ -10,28 +11,44 @@
 #include <memory>
 #include <vector>
 
-inline QxTriangleMeshFigure* benchGridMeshFigure(int side) {
+struct BenchGrid {
     std::vector<Qx3DPoint> points;
-    points.reserve(static_cast<std::size_t>(side + 1) * static_cast<std::size_t>(side + 1));
     std::vector<std::int32_t> c0, c1, c2;
-    for (int j = 0; j <= side; ++j)
-        for (int i = 0; i <= side; ++i)
-            points.emplace_back(i, j, 0.3 * std::sin(0.1 * i) * std::cos(0.13 * j));
-    auto at = [side](int i, int j) { return j * (side + 1) + i; };
-    for (int j = 0; j < side; ++j) {
-        for (int i = 0; i < side; ++i) {
-            c0.push_back(at(i, j));
-            c1.push_back(at(i + 1, j));
-            c2.push_back(at(i + 1, j + 1));
-            c0.push_back(at(i, j));
-            c1.push_back(at(i + 1, j + 1));
-            c2.push_back(at(i, j + 1));
+
+    QxTriangleMeshShape* makeShape() const {
+        auto* shape = new QxTriangleMeshShape();
+        std::vector<bool> accepted;
+        shape->build(accepted, points, c0, c1, c2);
+        return shape;
+    }
+};
+
+// `point(i, j)` places vertex (i, j), 0 <= i, j < n.
+template <class Place>
+BenchGrid benchGrid(int n, Place&& point) {
+    BenchGrid grid;
+    grid.points.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            grid.points.push_back(point(i, j));
+    for (int j = 0; j + 1 < n; ++j) {
+        for (int i = 0; i + 1 < n; ++i) {
+            const std::int32_t a = j * n + i;
+            grid.c0.insert(grid.c0.end(), {a, a});
+            grid.c1.insert(grid.c1.end(), {a + 1, a + n + 1});
+            grid.c2.insert(grid.c2.end(), {a + n + 1, a + n});
         }
     }
-    auto mesh = std::make_unique<QxTriangleMesh>();
-    std::vector<bool> accepted;
-    mesh->build(accepted, points, c0, c1, c2);
+    return grid;
+}
+
+// A wavy grid of side x side cells over [0, side]^2 as a figure for the
+// operation benchmarks.
+inline QxTriangleMeshFigure* benchGridMeshFigure(int side) {
+    const BenchGrid grid = benchGrid(side + 1, [](int i, int j) {
+        return Qx3DPoint(i, j, 0.3 * std::sin(0.1 * i) * std::cos(0.13 * j));
+    });
     auto* figure = new QxTriangleMeshFigure();
-    figure->setShape(mesh.release());
+    figure->setShape(grid.makeShape());
     return figure;
 }

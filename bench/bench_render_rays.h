@@ -7,10 +7,13 @@
 #include "geometry/QxCamera.h"
 #include "geometry/Qx3DPoint.h"
 
+#include "bench/bench_thread_count.h"
+
 #ifdef KM_BENCH_WITH_EMBREE
 #include <embree3/rtcore.h>
 #endif
 
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -43,6 +46,18 @@ inline std::vector<BenchRay> secondaryRays(int count) {
         rays.push_back({o, Qx3DPoint(value(random), value(random), value(random)).normalized()});
     }
     return rays;
+}
+
+// How many of the rays `hits(ray)` is true for, counted in pieces on the
+// team (countInPieces).
+template <class Hits>
+std::int64_t countRayHits(const std::vector<BenchRay>& rays, Hits&& hits) {
+    return countInPieces<std::int64_t>(rays.size(), [&](std::size_t first, std::size_t last) {
+        std::int64_t pieceHits = 0;
+        for (std::size_t i = first; i < last; ++i)
+            pieceHits += hits(rays[i]) ? 1 : 0;
+        return pieceHits;
+    });
 }
 
 #ifdef KM_BENCH_WITH_EMBREE

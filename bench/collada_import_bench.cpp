@@ -4,6 +4,7 @@
 // read batch; against assimp's importer (no post-processing) on the same
 // files, in bytes per second.
 
+#include "bench/bench_grid_mesh.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
@@ -48,35 +49,21 @@ std::unique_ptr<CMy3DViewDoc> colladaImportBenchMeshDocument(int triangles) {
     int side = 1;
     while (2 * side * side < triangles)
         ++side;
-    const int n = side + 1;
-    std::vector<Qx3DPoint> points;
-    std::vector<std::int32_t> c0, c1, c2;
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c)
-            points.emplace_back(c, r, 0.01 * ((r * 7 + c * 3) % 11));
-    for (int r = 0; r < side; ++r)
-        for (int c = 0; c < side; ++c) {
-            const int a = r * n + c;
-            c0.insert(c0.end(), {a, a});
-            c1.insert(c1.end(), {a + 1, a + n + 1});
-            c2.insert(c2.end(), {a + n + 1, a + n});
-        }
+    const BenchGrid grid =
+        benchGrid(side + 1, [](int c, int r) { return Qx3DPoint(c, r, 0.01 * ((r * 7 + c * 3) % 11)); });
     auto document = std::make_unique<CMy3DViewDoc>((colladaImportBenchFolder() / "autosave").string());
     auto* texture = new QxTexture(QxImageBuffer(4, 4), nullptr);
     texture->name = u"grid";
     document->getTextureList().push_back(texture);
-    auto shape = std::make_unique<QxTriangleMeshShape>();
-    std::vector<bool> accepted;
-    shape->build(accepted, points, c0, c1, c2);
     auto* figure = new QxTriangleMeshFigure();
     figure->setMaterial(document->getMaterialList().front());
-    figure->setShape(shape.release());
-    for (std::size_t t = 0; t < c0.size(); ++t) {
+    figure->setShape(grid.makeShape());
+    for (std::size_t t = 0; t < grid.c0.size(); ++t) {
         auto coords = std::make_unique<QxTriangleTexCoords>();
         coords->texture = texture;
-        const std::int32_t corners[3] = {c0[t], c1[t], c2[t]};
+        const std::int32_t corners[3] = {grid.c0[t], grid.c1[t], grid.c2[t]};
         for (int k = 0; k < 3; ++k) {
-            const Qx3DPoint& p = points[static_cast<std::size_t>(corners[k])];
+            const Qx3DPoint& p = grid.points[static_cast<std::size_t>(corners[k])];
             coords->u[k] = static_cast<float>(p.x / side);
             coords->v[k] = static_cast<float>(p.y / side);
         }

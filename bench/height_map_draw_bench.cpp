@@ -8,7 +8,6 @@
 #include "figures/basic/QxHeightFieldFigure.h"
 #include "figures/materials/QxMaterial.h"
 
-#include <QGuiApplication>
 
 #include <GL/gl.h>
 
@@ -97,12 +96,5 @@ BENCHMARK(BM_HeightMapDrawSmooth)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    Scene s;
-    scene = &s;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    scene = nullptr;
-    return 0;
+    return runBenchmarksWithScene(argc, argv, scene);
 }

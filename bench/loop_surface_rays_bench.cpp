@@ -7,6 +7,7 @@
 // Embree (scripts/install-bench-peers.sh) the same micro-triangles, taken
 // from the refined grids, go through rtcIntersect1 with the same rays.
 
+#include "bench/bench_grid_mesh.h"
 #include "bench_render_rays.h"
 #include "bench_busy_cores.h"
 #include "bench_thread_count.h"
@@ -58,26 +59,12 @@ struct LoopRaysScene {
 const LoopRaysScene& loopRaysScene() {
     static const LoopRaysScene* made = [] {
         auto* s = new LoopRaysScene();
-        std::vector<Qx3DPoint> corners;
         const int n = loopRaysSide;
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i) {
-                const double x = -1.0 + 2.0 * i / (n - 1);
-                const double y = -1.0 + 2.0 * j / (n - 1);
-                corners.emplace_back(x, y, 0.2 * std::sin(5 * x) * std::cos(4 * y));
-            }
-        std::vector<std::int32_t> c0, c1, c2;
-        for (int j = 0; j + 1 < n; ++j)
-            for (int i = 0; i + 1 < n; ++i) {
-                const std::int32_t a = j * n + i;
-                c0.insert(c0.end(), {a, a});
-                c1.insert(c1.end(), {a + 1, a + n + 1});
-                c2.insert(c2.end(), {a + n + 1, a + n});
-            }
-        auto* shape = new QxTriangleMeshShape();
-        std::vector<bool> accepted;
-        shape->build(accepted, corners, c0, c1, c2);
-        s->figure.setShape(shape);
+        s->figure.setShape(benchGrid(n, [](int i, int j) {
+                               const double x = -1.0 + 2.0 * i / (n - 1);
+                               const double y = -1.0 + 2.0 * j / (n - 1);
+                               return Qx3DPoint(x, y, 0.2 * std::sin(5 * x) * std::cos(4 * y));
+                           }).makeShape());
         s->figure.setMaterial(&s->material);
         s->figure.smoothShading = true;
 
@@ -123,20 +110,13 @@ void BM_LoopMicroTriangleRays(benchmark::State& state) {
     std::int64_t hits = 0;
     for (auto _ : state) {
         hits = 0;
-        hits += countInPieces<decltype(hits)>(static_cast<std::size_t>(rays.size()),
-                                          [&](std::size_t first, std::size_t last) {
-            decltype(hits) pieceHits{};
-                for (std::size_t i = first; i < last; ++i) {
-                    Qx3DPoint point, shading, geometric;
-                    QxSurfaceSample sample;
-                    QxMaterial* material = nullptr;
-                    std::unique_ptr<QxHitContext> context;
-                    pieceHits += s.scene.findNearestHit(rays[i].origin, rays[i].direction, 0, point, shading,
-                                                   geometric, sample, material, context) != nullptr
-                                ? 1
-                                : 0;
-                }
-            return pieceHits;
+        hits += countRayHits(rays, [&](const BenchRay& r) {
+            Qx3DPoint point, shading, geometric;
+            QxSurfaceSample sample;
+            QxMaterial* material = nullptr;
+            std::unique_ptr<QxHitContext> context;
+            return s.scene.findNearestHit(r.origin, r.direction, 0, point, shading,
+                                           geometric, sample, material, context) != nullptr;
         });
         benchmark::DoNotOptimize(hits);
     }
@@ -183,13 +163,8 @@ void BM_EmbreeLoopMicroTriangleRays(benchmark::State& state) {
     std::int64_t hits = 0;
     for (auto _ : state) {
         hits = 0;
-        hits += countInPieces<decltype(hits)>(static_cast<std::size_t>(rays.size()),
-                                          [&](std::size_t first, std::size_t last) {
-            decltype(hits) pieceHits{};
-                for (std::size_t i = first; i < last; ++i) {
-                    pieceHits += embreeNearestHit(rtc, rays[i]) ? 1 : 0;
-                }
-            return pieceHits;
+        hits += countRayHits(rays, [&](const BenchRay& r) {
+            return embreeNearestHit(rtc, r);
         });
         benchmark::DoNotOptimize(hits);
     }

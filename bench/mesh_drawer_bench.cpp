@@ -2,6 +2,7 @@
 // a 1024 x 1024 off-screen framebuffer (llvmpipe under xvfb-run), against a
 // bare display list of the same triangles and normals in the same context,
 // and the first frame after a change (the drawer's arrays rebuilt).
+#include "bench/bench_grid_mesh.h"
 #include "bench/bench_gl_context.h"
 #include "bench/bench_gl_engine.h"
 #include "figures/core/QxGLEngine.h"
@@ -10,7 +11,6 @@
 #include "figures/trimesh/QxTriangleMeshDrawer.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 
-#include <QGuiApplication>
 
 #include <GL/gl.h>
 
@@ -27,28 +27,12 @@ constexpr int viewportSide = 1024;
 // A wavy grid of about a million triangles over [-1, 1]^2.
 QxTriangleMeshShape* makeGrid() {
     constexpr int n = 708; // 2 * 707^2 = 999698 triangles
-    std::vector<Qx3DPoint> points;
-    points.reserve(static_cast<std::size_t>(n) * n);
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            const double x = 2.0 * i / (n - 1) - 1.0;
-            const double y = 2.0 * j / (n - 1) - 1.0;
-            points.emplace_back(x, y, 0.05 * std::sin(8 * x) * std::cos(8 * y));
-        }
-    }
-    std::vector<std::int32_t> c0, c1, c2;
-    for (int j = 0; j + 1 < n; ++j) {
-        for (int i = 0; i + 1 < n; ++i) {
-            const int a = j * n + i;
-            c0.insert(c0.end(), {a, a});
-            c1.insert(c1.end(), {a + 1, a + n + 1});
-            c2.insert(c2.end(), {a + n + 1, a + n});
-        }
-    }
-    auto* mesh = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    mesh->build(accepted, points, c0, c1, c2);
-    return mesh;
+    return benchGrid(n, [](int i, int j) {
+               const double x = 2.0 * i / (n - 1) - 1.0;
+               const double y = 2.0 * j / (n - 1) - 1.0;
+               return Qx3DPoint(x, y, 0.05 * std::sin(8 * x) * std::cos(8 * y));
+           })
+        .makeShape();
 }
 
 struct Scene {
@@ -196,12 +180,5 @@ BENCHMARK(BM_DrawFlatAfterChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    Scene s;
-    scene = &s;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    scene = nullptr;
-    return 0;
+    return runBenchmarksWithScene(argc, argv, scene);
 }

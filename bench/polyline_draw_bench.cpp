@@ -10,7 +10,6 @@
 #include "figures/basic/QxPolylineFigure.h"
 #include "geometry/QxCamera.h"
 
-#include <QGuiApplication>
 
 #include <GL/gl.h>
 
@@ -103,12 +102,5 @@ BENCHMARK(BM_PolylineDrawPerSegment)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 } // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    Scene s;
-    scene = &s;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    scene = nullptr;
-    return 0;
+    return runBenchmarksWithScene(argc, argv, scene);
 }

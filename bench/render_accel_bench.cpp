@@ -315,32 +315,23 @@ void BM_TriangleHierarchyRays(benchmark::State& state) {
     const Qx3DPoint light(3.0, -1.0, 4.0);
     for (auto _ : state) {
         std::int64_t hits = 0;
-        hits += countInPieces<decltype(hits)>(static_cast<std::size_t>(rays.size()),
-                                          [&](std::size_t first, std::size_t last) {
-            decltype(hits) pieceHits{};
-                for (std::size_t i = first; i < last; ++i) {
-                    const BenchRay& r = rays[i];
-                    if (mode == 3) {
-                        const Qx3DPoint s = light - r.origin;
-                        const double bound = 1.0;
-                        pieceHits += bvh->search(r.origin, s, bound,
-                                            [&](std::size_t k) {
-                                                double t = 0.0;
-                                                return hierarchyHit(*bvh, k, r.origin, s, t) && t <= 1.0;
-                                            })
-                                    ? 1
-                                    : 0;
-                        continue;
-                    }
-                    double best = 1e30;
-                    bvh->walk(r.origin, r.direction, best, [&](std::size_t k) {
-                        double t = 0.0;
-                        if (hierarchyHit(*bvh, k, r.origin, r.direction, t) && t >= 5e-5 && t < best)
-                            best = t;
-                    });
-                    pieceHits += best < 1e30 ? 1 : 0;
-                }
-            return pieceHits;
+        hits += countRayHits(rays, [&](const BenchRay& r) {
+            if (mode == 3) {
+                const Qx3DPoint s = light - r.origin;
+                const double bound = 1.0;
+                return bvh->search(r.origin, s, bound,
+                                    [&](std::size_t k) {
+                                        double t = 0.0;
+                                        return hierarchyHit(*bvh, k, r.origin, s, t) && t <= 1.0;
+                                    });
+            }
+            double best = 1e30;
+            bvh->walk(r.origin, r.direction, best, [&](std::size_t k) {
+                double t = 0.0;
+                if (hierarchyHit(*bvh, k, r.origin, r.direction, t) && t >= 5e-5 && t < best)
+                    best = t;
+            });
+            return best < 1e30;
         });
         benchmark::DoNotOptimize(hits);
     }
@@ -406,44 +397,25 @@ void BM_EmbreeRays(benchmark::State& state) {
     const Qx3DPoint light(3.0, -1.0, 4.0);
     for (auto _ : state) {
         std::int64_t hits = 0;
-        hits += countInPieces<decltype(hits)>(static_cast<std::size_t>(rays.size()),
-                                          [&](std::size_t first, std::size_t last) {
-            decltype(hits) pieceHits{};
-                for (std::size_t i = first; i < last; ++i) {
-                    RTCIntersectContext context;
-                    rtcInitIntersectContext(&context);
-                    const BenchRay& r = rays[i];
-                    if (mode == 3) {
-                        const Qx3DPoint s = light - r.origin;
-                        RTCRay ray{};
-                        ray.org_x = static_cast<float>(r.origin.x);
-                        ray.org_y = static_cast<float>(r.origin.y);
-                        ray.org_z = static_cast<float>(r.origin.z);
-                        ray.dir_x = static_cast<float>(s.x);
-                        ray.dir_y = static_cast<float>(s.y);
-                        ray.dir_z = static_cast<float>(s.z);
-                        ray.tnear = 0.0f;
-                        ray.tfar = 1.0f;
-                        ray.mask = 0xffffffffu;
-                        rtcOccluded1(rtc, &context, &ray);
-                        pieceHits += ray.tfar < 0.0f ? 1 : 0;
-                        continue;
-                    }
-                    RTCRayHit hit{};
-                    hit.ray.org_x = static_cast<float>(r.origin.x);
-                    hit.ray.org_y = static_cast<float>(r.origin.y);
-                    hit.ray.org_z = static_cast<float>(r.origin.z);
-                    hit.ray.dir_x = static_cast<float>(r.direction.x);
-                    hit.ray.dir_y = static_cast<float>(r.direction.y);
-                    hit.ray.dir_z = static_cast<float>(r.direction.z);
-                    hit.ray.tnear = 5e-5f;
-                    hit.ray.tfar = 1e30f;
-                    hit.ray.mask = 0xffffffffu;
-                    hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-                    rtcIntersect1(rtc, &context, &hit);
-                    pieceHits += hit.hit.geomID != RTC_INVALID_GEOMETRY_ID ? 1 : 0;
-                }
-            return pieceHits;
+        hits += countRayHits(rays, [&](const BenchRay& r) {
+            if (mode == 3) {
+                RTCIntersectContext context;
+                rtcInitIntersectContext(&context);
+                const Qx3DPoint s = light - r.origin;
+                RTCRay ray{};
+                ray.org_x = static_cast<float>(r.origin.x);
+                ray.org_y = static_cast<float>(r.origin.y);
+                ray.org_z = static_cast<float>(r.origin.z);
+                ray.dir_x = static_cast<float>(s.x);
+                ray.dir_y = static_cast<float>(s.y);
+                ray.dir_z = static_cast<float>(s.z);
+                ray.tnear = 0.0f;
+                ray.tfar = 1.0f;
+                ray.mask = 0xffffffffu;
+                rtcOccluded1(rtc, &context, &ray);
+                return ray.tfar < 0.0f;
+            }
+            return embreeNearestHit(rtc, r);
         });
         benchmark::DoNotOptimize(hits);
     }

@@ -14,6 +14,7 @@
 // patches; and the nearest-hit picture of a small scene of every kind at
 // 640 x 480.
 
+#include "bench/bench_grid_mesh.h"
 #include "bench_render_rays.h"
 #include "bench_busy_cores.h"
 #include "bench_thread_count.h"
@@ -117,40 +118,23 @@ struct PrimScene {
 // A grid mesh of 2 (n - 1)^2 triangles over [-1, 1]^2 with gentle waves.
 std::unique_ptr<QxTriangleMeshFigure> primWaveMesh(int n, PrimScene* scene, double scale = 1.0,
                                                    const Qx3DPoint& offset = Qx3DPoint()) {
-    std::vector<Qx3DPoint> corners;
-    corners.reserve(static_cast<std::size_t>(n) * n);
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            const double x = -1.0 + 2.0 * i / (n - 1);
-            const double y = -1.0 + 2.0 * j / (n - 1);
-            corners.push_back(Qx3DPoint(x, y, 0.2 * std::sin(5 * x) * std::cos(4 * y)) * scale +
-                              offset);
-        }
-    }
-    std::vector<std::int32_t> c0, c1, c2;
-    for (int j = 0; j + 1 < n; ++j) {
-        for (int i = 0; i + 1 < n; ++i) {
-            const std::int32_t a = j * n + i;
-            c0.insert(c0.end(), {a, a});
-            c1.insert(c1.end(), {a + 1, a + n + 1});
-            c2.insert(c2.end(), {a + n + 1, a + n});
-        }
-    }
+    const BenchGrid grid = benchGrid(n, [&](int i, int j) {
+        const double x = -1.0 + 2.0 * i / (n - 1);
+        const double y = -1.0 + 2.0 * j / (n - 1);
+        return Qx3DPoint(x, y, 0.2 * std::sin(5 * x) * std::cos(4 * y)) * scale + offset;
+    });
     if (scene != nullptr) {
-        for (const Qx3DPoint& p : corners) {
+        for (const Qx3DPoint& p : grid.points) {
             scene->addVertex(p);
         }
-        for (std::size_t k = 0; k < c0.size(); ++k) {
+        for (std::size_t k = 0; k < grid.c0.size(); ++k) {
             scene->triangles.insert(scene->triangles.end(),
-                                    {static_cast<unsigned>(c0[k]), static_cast<unsigned>(c1[k]),
-                                     static_cast<unsigned>(c2[k])});
+                                    {static_cast<unsigned>(grid.c0[k]), static_cast<unsigned>(grid.c1[k]),
+                                     static_cast<unsigned>(grid.c2[k])});
         }
     }
-    auto* shape = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    shape->build(accepted, corners, c0, c1, c2);
     auto figure = std::make_unique<QxTriangleMeshFigure>();
-    figure->setShape(shape);
+    figure->setShape(grid.makeShape());
     figure->setMaterial(&primMaterial());
     return figure;
 }
@@ -336,20 +320,13 @@ const PrimTraced& primTraced(int kind) {
 
 std::int64_t primTrace(const QxRenderScene& scene, const std::vector<BenchRay>& rays) {
     std::int64_t hits = 0;
-    hits += countInPieces<decltype(hits)>(static_cast<std::size_t>(rays.size()),
-                                      [&](std::size_t first, std::size_t last) {
-        decltype(hits) pieceHits{};
-            for (std::size_t i = first; i < last; ++i) {
-                Qx3DPoint point, shading, geometric;
-                QxSurfaceSample sample;
-                QxMaterial* material = nullptr;
-                std::unique_ptr<QxHitContext> context;
-                pieceHits += scene.findNearestHit(rays[i].origin, rays[i].direction, 0, point, shading,
-                                             geometric, sample, material, context) != nullptr
-                            ? 1
-                            : 0;
-            }
-        return pieceHits;
+    hits += countRayHits(rays, [&](const BenchRay& r) {
+        Qx3DPoint point, shading, geometric;
+        QxSurfaceSample sample;
+        QxMaterial* material = nullptr;
+        std::unique_ptr<QxHitContext> context;
+        return scene.findNearestHit(r.origin, r.direction, 0, point, shading,
+                                     geometric, sample, material, context) != nullptr;
     });
     return hits;
 }
@@ -388,23 +365,17 @@ void BM_PrimitiveHierarchyWalk(benchmark::State& state) {
     std::int64_t hits = 0;
     for (auto _ : state) {
         hits = 0;
-        hits += countInPieces<decltype(hits)>(static_cast<std::size_t>(rays.size()),
-                                          [&](std::size_t first, std::size_t last) {
-            decltype(hits) pieceHits{};
-                for (std::size_t i = first; i < last; ++i) {
-                    const BenchRay& r = rays[i];
-                    double best = 1e30;
-                    bvh.walk(r.origin, r.direction, best, [&](std::size_t k) {
-                        Qx3DPoint c[3];
-                        bvh.getCorners(k, c);
-                        double t = 0.0, u = 0.0, v = 0.0;
-                        if (intersectRayTriangle(c[0], c[1], c[2], r.direction, r.origin, t, u, v) &&
-                            u >= 0.0 && v >= 0.0 && u + v <= 1.0 && t >= 5e-5 && t < best)
-                            best = t;
-                    });
-                    pieceHits += best < 1e30 ? 1 : 0;
-                }
-            return pieceHits;
+        hits += countRayHits(rays, [&](const BenchRay& r) {
+            double best = 1e30;
+            bvh.walk(r.origin, r.direction, best, [&](std::size_t k) {
+                Qx3DPoint c[3];
+                bvh.getCorners(k, c);
+                double t = 0.0, u = 0.0, v = 0.0;
+                if (intersectRayTriangle(c[0], c[1], c[2], r.direction, r.origin, t, u, v) &&
+                    u >= 0.0 && v >= 0.0 && u + v <= 1.0 && t >= 5e-5 && t < best)
+                    best = t;
+            });
+            return best < 1e30;
         });
         benchmark::DoNotOptimize(hits);
     }
@@ -757,13 +728,8 @@ void BM_EmbreePrimitiveRays(benchmark::State& state) {
     std::int64_t hits = 0;
     for (auto _ : state) {
         hits = 0;
-        hits += countInPieces<decltype(hits)>(static_cast<std::size_t>(rays.size()),
-                                          [&](std::size_t first, std::size_t last) {
-            decltype(hits) pieceHits{};
-                for (std::size_t i = first; i < last; ++i) {
-                    pieceHits += embreeNearestHit(rtc, rays[i]) ? 1 : 0;
-                }
-            return pieceHits;
+        hits += countRayHits(rays, [&](const BenchRay& r) {
+            return embreeNearestHit(rtc, r);
         });
         benchmark::DoNotOptimize(hits);
     }

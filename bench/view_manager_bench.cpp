@@ -5,6 +5,7 @@
 // 1,000,000 triangles shown with 0, 1 and 4 mini camera windows beside the
 // four editing views: the drawing lock's latency and the time a full redraw
 // of every view takes. Run under xvfb-run.
+#include "bench/bench_grid_mesh.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxSelectionUndoRecord.h"
 #include "document/QxTemporaryFiles.h"
@@ -222,28 +223,12 @@ BENCHMARK(BM_SelectAllUndoRedo)->Arg(100)->ArgName("cycles")->Unit(benchmark::kM
 // A wavy grid of 2 x 707^2 = 999,698 triangles.
 QxTriangleMeshShape* makeMeshGrid() {
     constexpr int n = 708;
-    std::vector<Qx3DPoint> points;
-    points.reserve(static_cast<std::size_t>(n) * n);
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            const double x = 20.0 * i / (n - 1) - 10.0;
-            const double y = 20.0 * j / (n - 1) - 10.0;
-            points.emplace_back(x, y, 0.5 * std::sin(0.8 * x) * std::cos(0.8 * y));
-        }
-    }
-    std::vector<std::int32_t> c0, c1, c2;
-    for (int j = 0; j + 1 < n; ++j) {
-        for (int i = 0; i + 1 < n; ++i) {
-            const int a = j * n + i;
-            c0.insert(c0.end(), {a, a});
-            c1.insert(c1.end(), {a + 1, a + n + 1});
-            c2.insert(c2.end(), {a + n + 1, a + n});
-        }
-    }
-    auto* mesh = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    mesh->build(accepted, points, c0, c1, c2);
-    return mesh;
+    return benchGrid(n, [](int i, int j) {
+               const double x = 20.0 * i / (n - 1) - 10.0;
+               const double y = 20.0 * j / (n - 1) - 10.0;
+               return Qx3DPoint(x, y, 0.5 * std::sin(0.8 * x) * std::cos(0.8 * y));
+           })
+        .makeShape();
 }
 
 // One triangle-mesh figure in a view manager with its four editing views;

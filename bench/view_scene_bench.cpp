@@ -3,6 +3,7 @@
 // selection pass over a 5 x 5 pixel window, then the exact pick of the
 // candidates), the first click after the meshes changed, a window resize
 // followed by its frame, and a full frame on the drawing thread.
+#include "bench/bench_grid_mesh.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
@@ -10,7 +11,7 @@
 #include "view/QxFigurePicking.h"
 #include "view/QxGLViewEngine.h"
 
-#include <QGuiApplication>
+#include "bench/bench_gl_context.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,29 +30,12 @@ constexpr int viewHeight = 768;
 // along x, facing the default view (along -x), over [y0, y0 + 1] x [-1, 1].
 std::unique_ptr<QxTriangleMeshFigure> gridFigure(int triangles, double y0) {
     const int n = static_cast<int>(std::ceil(std::sqrt(triangles / 2.0)));
-    std::vector<Qx3DPoint> points;
-    points.reserve(static_cast<std::size_t>((n + 1) * (n + 1)));
-    for (int j = 0; j <= n; ++j) {
-        for (int i = 0; i <= n; ++i) {
-            const double y = y0 + 1.0 * i / n;
-            const double z = -1.0 + 2.0 * j / n;
-            points.emplace_back(0.05 * std::sin(7 * y) * std::cos(5 * z), y, z);
-        }
-    }
-    std::vector<std::int32_t> c0, c1, c2;
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            const int a = j * (n + 1) + i;
-            c0.insert(c0.end(), {a, a});
-            c1.insert(c1.end(), {a + 1, a + n + 2});
-            c2.insert(c2.end(), {a + n + 2, a + n + 1});
-        }
-    }
-    auto* mesh = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    mesh->build(accepted, points, c0, c1, c2);
     auto figure = std::make_unique<QxTriangleMeshFigure>();
-    figure->setShape(mesh);
+    figure->setShape(benchGrid(n + 1, [&](int i, int j) {
+                         const double y = y0 + 1.0 * i / n;
+                         const double z = -1.0 + 2.0 * j / n;
+                         return Qx3DPoint(0.05 * std::sin(7 * y) * std::cos(5 * z), y, z);
+                     }).makeShape());
     return figure;
 }
 
@@ -181,12 +165,5 @@ BENCHMARK(BM_ResizeAndFrame2M)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    Scene s;
-    scene = &s;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    scene = nullptr;
-    return 0;
+    return runBenchmarksWithScene(argc, argv, scene);
 }
