@@ -6,8 +6,7 @@
 #include "FuncMaterials/frame/QxAnimationExports.h"
 #include "FuncMaterials/frame/QxPluginExport.h"
 #include "FuncMaterials/frame/QxPluginServices.h"
-
-#include <QTimer>
+#include "FuncMaterials/frame/qt/QxBlockSetupDialog.h"
 
 using namespace angulet;
 
@@ -15,38 +14,17 @@ KM_MATERIAL_PLUGIN_IDENTITY(u"angulet", u"km.angulet")
 
 KM_MATERIAL_PLUGIN_ANIMATION_EXPORTS(QxAnguletLayout)
 
-KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::int32_t index,
-                                        std::int32_t left, std::int32_t top, std::int32_t width,
-                                        std::int32_t height) noexcept {
-    return pluginGuard(
-               [&] {
-                   if (data == nullptr || size == nullptr) {
-                       return false;
-                   }
-                   const QxAnguletParams params = readAnguletParams(*data, *size);
-                   CSetupDlg dialog(QxAnguletForm::fromParams(params), index, left, top, width,
-                                    height);
-                   // Raised once shown: the dialog has no parent to stay above.
-                   QTimer::singleShot(0, &dialog, [&dialog] { dialog.raise(); });
-                   if (dialog.exec() != QDialog::Accepted) {
-                       return false;
-                   }
-                   return writeParameterBlock<QxAnguletLayout>(dialog.form().toParams(), data,
-                                                               size);
-               },
-               false)
-               ? 1
-               : 0;
+namespace {
+
+bool setupAngulet(void** data, std::int32_t* size, const QxSetupDialogPlace& place) {
+    return runBlockSetupDialog<QxAnguletLayout, CSetupDlg>(
+        data, size, place, [](CSetupDlg& dialog) { return dialog.form().toParams(); },
+        [](const QxAnguletParams& params) { return QxAnguletForm::fromParams(params); });
 }
 
-KM_PLUGIN_EXPORT void kfm_getCrossMaterial(QxCrossMaterialRecord* record) noexcept {
-    if (record != nullptr) {
-        pluginGuard([&] { anguletCrossMaterial(*record); });
-    }
-}
+} // namespace
 
-KM_PLUGIN_EXPORT void kfm_getLightCrossParams(QxLightCrossRecord* record) noexcept {
-    if (record != nullptr) {
-        pluginGuard([&] { anguletLightCross(*record); });
-    }
-}
+KM_PLUGIN_SETUP_EXPORT(kfm_setup, setupAngulet)
+
+KM_PLUGIN_RECORD_EXPORT(kfm_getCrossMaterial, QxCrossMaterialRecord, anguletCrossMaterial)
+KM_PLUGIN_RECORD_EXPORT(kfm_getLightCrossParams, QxLightCrossRecord, anguletLightCross)

@@ -10,28 +10,16 @@
 KM_MATERIAL_PLUGIN_IDENTITY(u"チェック", u"km.checker")
 KM_MATERIAL_PLUGIN_ANIMATION_EXPORTS(pattern::CheckerLayout)
 
-KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::int32_t index,
-                                        std::int32_t left, std::int32_t top, std::int32_t width,
-                                        std::int32_t height) noexcept {
-    return pluginGuard(
-               [&] {
-                   return runPatternSetup(pattern::checkerDialogKind(),
-                                          pattern::CheckerLayout::defaultDirection, data, size,
-                                          index, left, top, width, height);
-               },
-               false)
-               ? 1
-               : 0;
+namespace {
+
+bool setupChecker(void** data, std::int32_t* size, const QxSetupDialogPlace& place) {
+    return runPatternSetup(pattern::checkerDialogKind(), pattern::CheckerLayout::defaultDirection,
+                           data, size, place);
 }
 
-KM_PLUGIN_EXPORT void kfm_getCrossMaterial(QxCrossMaterialRecord* record) noexcept {
-    if (record != nullptr) {
-        pluginGuard([&] { pattern::checkerCrossMaterial(*record); });
-    }
-}
+} // namespace
 
-KM_PLUGIN_EXPORT void kfm_getLightCrossParams(QxLightCrossRecord* record) noexcept {
-    if (record != nullptr) {
-        pluginGuard([&] { pattern::checkerLightCross(*record); });
-    }
-}
+KM_PLUGIN_SETUP_EXPORT(kfm_setup, setupChecker)
+
+KM_PLUGIN_RECORD_EXPORT(kfm_getCrossMaterial, QxCrossMaterialRecord, pattern::checkerCrossMaterial)
+KM_PLUGIN_RECORD_EXPORT(kfm_getLightCrossParams, QxLightCrossRecord, pattern::checkerLightCross)

@@ -6,35 +6,23 @@
 #include "FuncMaterials/frame/QxAnimationExports.h"
 #include "FuncMaterials/frame/QxPluginExport.h"
 #include "FuncMaterials/frame/QxPluginServices.h"
+#include "FuncMaterials/frame/qt/QxBlockSetupDialog.h"
 
 KM_MATERIAL_PLUGIN_IDENTITY(u"布", u"km.cloth")
 
 KM_PLUGIN_EXPORT void kfm_init(void*, std::int32_t) noexcept {}
 
-KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::int32_t index,
-                                        std::int32_t left, std::int32_t top, std::int32_t width,
-                                        std::int32_t height) noexcept {
-    const bool confirmed = pluginGuard(
-        [&] {
-            if (data == nullptr || size == nullptr) {
-                return false;
-            }
-            cloth::QxSetupDlg dialog(cloth::readClothBlock(*data, *size), index, left, top, width,
-                                     height);
-            if (dialog.exec() != QDialog::Accepted) {
-                return false;
-            }
-            return writeParameterBlock<cloth::QxClothLayout>(dialog.form().confirmedParams(), data,
-                                                             size);
-        },
-        false);
-    return confirmed ? 1 : 0;
+namespace {
+
+bool setupCloth(void** data, std::int32_t* size, const QxSetupDialogPlace& place) {
+    return runBlockSetupDialog<cloth::QxClothLayout, cloth::QxSetupDlg>(
+        data, size, place, [](cloth::QxSetupDlg& dialog) { return dialog.form().confirmedParams(); });
 }
 
-KM_PLUGIN_EXPORT void kfm_brdf(QxBrdfRecord* record) noexcept {
-    if (record != nullptr) {
-        pluginGuard([&] { cloth::shadeClothBrdf(*record); });
-    }
-}
+} // namespace
+
+KM_PLUGIN_SETUP_EXPORT(kfm_setup, setupCloth)
+
+KM_PLUGIN_RECORD_EXPORT(kfm_brdf, QxBrdfRecord, cloth::shadeClothBrdf)
 
 KM_MATERIAL_PLUGIN_ANIMATION_EXPORTS(cloth::QxClothLayout)

@@ -29,6 +29,38 @@ template <class Body> void pluginGuard(Body&& body) noexcept {
     }
 }
 
+// Where the host asks a settings dialog to open: the binding's index in the
+// material and the host window's rectangle (the dialog sits left of it).
+struct QxSetupDialogPlace {
+    std::int32_t index = 0;
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// The settings entry point `entry` (kfm_setup, kfb_setup): answers 1 when
+// `run(void** data, std::int32_t* size, const QxSetupDialogPlace&)` wrote a
+// new parameter block, 0 on Cancel, a missing block or an exception.
+#define KM_PLUGIN_SETUP_EXPORT(entry, run)                                                         \
+    KM_PLUGIN_EXPORT std::uint8_t entry(void** data, std::int32_t* size, std::int32_t index,       \
+                                        std::int32_t left, std::int32_t top, std::int32_t width,   \
+                                        std::int32_t height) noexcept {                            \
+        return pluginGuard([&] { return run(data, size, {index, left, top, width, height}); },     \
+                           false)                                                                  \
+                   ? 1                                                                             \
+                   : 0;                                                                            \
+    }
+
+// An entry point the host calls with one record: a non-null record goes to
+// `handler(Record&)`, whose exceptions end it quietly.
+#define KM_PLUGIN_RECORD_EXPORT(entry, Record, handler)                                            \
+    KM_PLUGIN_EXPORT void entry(Record* record) noexcept {                                         \
+        if (record != nullptr) {                                                                   \
+            pluginGuard([&] { handler(*record); });                                                \
+        }                                                                                          \
+    }
+
 // The three exports every functional-material library starts with:
 // kfm_getVersion (1, 1), kfm_getName (the two constants) and kfm_link (the
 // host services of QxPluginServices.h). Names are char16_t literals.

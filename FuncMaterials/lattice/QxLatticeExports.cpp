@@ -10,28 +10,16 @@
 KM_MATERIAL_PLUGIN_IDENTITY(u"格子", u"km.lattice")
 KM_MATERIAL_PLUGIN_ANIMATION_EXPORTS(lattice::LatticeLayout)
 
-KM_PLUGIN_EXPORT std::uint8_t kfm_setup(void** data, std::int32_t* size, std::int32_t index,
-                                        std::int32_t left, std::int32_t top, std::int32_t width,
-                                        std::int32_t height) noexcept {
-    return pluginGuard(
-               [&] {
-                   return runPatternSetup(pattern::latticeDialogKind(),
-                                          lattice::latticeDefaultDirection, data, size, index, left,
-                                          top, width, height);
-               },
-               false)
-               ? 1
-               : 0;
+namespace {
+
+bool setupLattice(void** data, std::int32_t* size, const QxSetupDialogPlace& place) {
+    return runPatternSetup(pattern::latticeDialogKind(), lattice::latticeDefaultDirection, data,
+                           size, place);
 }
 
-KM_PLUGIN_EXPORT void kfm_getCrossMaterial(QxCrossMaterialRecord* record) noexcept {
-    if (record != nullptr) {
-        pluginGuard([&] { lattice::latticeCrossMaterial(*record); });
-    }
-}
+} // namespace
 
-KM_PLUGIN_EXPORT void kfm_getLightCrossParams(QxLightCrossRecord* record) noexcept {
-    if (record != nullptr) {
-        pluginGuard([&] { lattice::latticeLightCross(*record); });
-    }
-}
+KM_PLUGIN_SETUP_EXPORT(kfm_setup, setupLattice)
+
+KM_PLUGIN_RECORD_EXPORT(kfm_getCrossMaterial, QxCrossMaterialRecord, lattice::latticeCrossMaterial)
+KM_PLUGIN_RECORD_EXPORT(kfm_getLightCrossParams, QxLightCrossRecord, lattice::latticeLightCross)

@@ -32,6 +32,22 @@ void putColor(float out[3], const float in[3]) {
     std::memcpy(out, in, 3 * sizeof(float));
 }
 
+// The sample's colours and surface values into a record that carries them
+// all under the sample's names (the cross-material and BRDF records).
+template <class Record>
+void putSurfaceSample(Record& record, const QxSurfaceSample& sample) {
+    putColor(record.ambient, sample.ambient);
+    putColor(record.diffuse, sample.diffuse);
+    putColor(record.specular, sample.specular);
+    putColor(record.emission, sample.getEmissionColor());
+    record.shininess = sample.shininess;
+    record.opacity = sample.opacity;
+    record.reflectance = sample.reflectance;
+    record.refractiveIndex = sample.refractiveIndex;
+    record.emissionPower = sample.getEmissionPower();
+    record.roughness = sample.roughness;
+}
+
 // Calls f(binding) for each binding of the material in list order until f
 // answers false.
 template <class F>
@@ -126,16 +142,7 @@ bool applyCrossMaterials(const QxRecordHeadSource& figure, const QxMaterial* mat
     putPoint(record.hitPoint, hitPoint);
     putPoint(record.rayOrigin, origin);
     putPoint(record.rayDirection, direction);
-    putColor(record.ambient, sample.ambient);
-    putColor(record.diffuse, sample.diffuse);
-    putColor(record.specular, sample.specular);
-    putColor(record.emission, sample.getEmissionColor());
-    record.shininess = sample.shininess;
-    record.opacity = sample.opacity;
-    record.reflectance = sample.reflectance;
-    record.refractiveIndex = sample.refractiveIndex;
-    record.emissionPower = sample.getEmissionPower();
-    record.roughness = sample.roughness;
+    putSurfaceSample(record, sample);
     putPoint(record.shadingNormal, shadingNormal);
 
     bool hole = false;
@@ -252,16 +259,7 @@ void shadeWithMaterials(const QxRecordHeadSource& figure, const QxMaterial* mate
     fillShadingRecordHead(record.head, figure);
     putPoint(record.hitPoint, point);
     putPoint(record.shadingNormal, shadingNormal);
-    putColor(record.ambient, sample.ambient);
-    putColor(record.diffuse, sample.diffuse);
-    putColor(record.specular, sample.specular);
-    putColor(record.emission, sample.getEmissionColor());
-    record.shininess = sample.shininess;
-    record.opacity = sample.opacity;
-    record.reflectance = sample.reflectance;
-    record.refractiveIndex = sample.refractiveIndex;
-    record.emissionPower = sample.getEmissionPower();
-    record.roughness = sample.roughness;
+    putSurfaceSample(record, sample);
     putPoint(record.rayOrigin, rayOrigin);
     putPoint(record.rayDirection, rayDirection);
 

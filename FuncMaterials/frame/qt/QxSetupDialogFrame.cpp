@@ -2,6 +2,7 @@
 
 #include <QAbstractSlider>
 #include <QDialog>
+#include <QTimer>
 
 void placeSetupDialog(QDialog& dialog, int left, int top) {
     dialog.adjustSize();
@@ -12,6 +13,11 @@ void placeSetupDialog(QDialog& dialog, int left, int top) {
 void prepareSetupDialog(QDialog& dialog) {
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+bool execSetupDialog(QDialog& dialog) {
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.raise(); });
+    return dialog.exec() == QDialog::Accepted;
 }
 
 QxScrollRequest scrollRequestOf(int sliderAction) noexcept {

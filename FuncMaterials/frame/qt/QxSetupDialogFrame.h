@@ -15,6 +15,10 @@ void placeSetupDialog(QDialog& dialog, int left, int top);
 // Makes the dialog a parentless, application-modal settings dialog.
 void prepareSetupDialog(QDialog& dialog);
 
+// Runs the settings dialog modally, raised once shown (it has no parent to
+// stay above); true when the user confirmed it.
+bool execSetupDialog(QDialog& dialog);
+
 // The request of a QAbstractSlider::actionTriggered action.
 QxScrollRequest scrollRequestOf(int sliderAction) noexcept;
 

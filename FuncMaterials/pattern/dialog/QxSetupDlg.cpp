@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using pattern::PatternBar;
@@ -270,16 +269,13 @@ void QxSetupDlg::accept() {
 }
 
 bool runPatternSetup(const pattern::QxPatternDialogKind& kind, std::uint8_t defaultDirection,
-                     void** data, std::int32_t* size, std::int32_t entryIndex, std::int32_t left,
-                     std::int32_t top, std::int32_t width, std::int32_t height) {
+                     void** data, std::int32_t* size, const QxSetupDialogPlace& place) {
     if (data == nullptr || size == nullptr || QApplication::instance() == nullptr) {
         return false;
     }
     const pattern::PatternParams params = pattern::readPatternBlock(*data, *size, defaultDirection);
-    QxSetupDlg dialog(kind, params, entryIndex, left, top, width, height);
-    // Raised once shown: the dialog has no parent to stay above.
-    QTimer::singleShot(0, &dialog, [&dialog] { dialog.raise(); });
-    if (dialog.exec() != QDialog::Accepted) {
+    QxSetupDlg dialog(kind, params, place.index, place.left, place.top, place.width, place.height);
+    if (!execSetupDialog(dialog)) {
         return false;
     }
     std::uint8_t* bytes = writableBlock(data, size, pattern::patternBlockSize);

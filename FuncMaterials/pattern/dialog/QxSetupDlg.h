@@ -3,6 +3,7 @@
 // "格子の設定"). Control ids are the widgets' object names. Every completed
 // change previews at once through the host; OK refuses values out of range.
 
+#include "FuncMaterials/frame/QxPluginExport.h"
 #include "FuncMaterials/pattern/core/QxPatternForm.h"
 
 #include <QDialog>
@@ -66,5 +67,4 @@ private:
 // runs the dialog modally and on OK writes a 34-byte block by the writing
 // rule. False, block untouched, on cancel or without an application.
 bool runPatternSetup(const pattern::QxPatternDialogKind& kind, std::uint8_t defaultDirection,
-                     void** data, std::int32_t* size, std::int32_t entryIndex, std::int32_t left,
-                     std::int32_t top, std::int32_t width, std::int32_t height);
+                     void** data, std::int32_t* size, const QxSetupDialogPlace& place);
