@@ -6,6 +6,7 @@
 #include "document/QxTemporaryFiles.h"
 #include "document/QxViewManagerServices.h"
 #include "exchange/QxFileCommandGuards.h"
+#include "geometry/QxException.h"
 
 #include <algorithm>
 #include <cstring>
@@ -106,4 +107,23 @@ QxExportOutcome runExportFrame(CMy3DViewDoc& document, const QxExportRequest& re
         return QxExportOutcome::failed;
     prompts->addRecentFile(path);
     return QxExportOutcome::written;
+}
+
+QxExportOutcome runExportFrameWithImages(CMy3DViewDoc& document, const QxExportRequest& request,
+                                         const QxExportWithImagesWriter& writer) {
+    std::u16string imageError;
+    const QxExportOutcome outcome =
+        runExportFrame(document, request, [&](QxExportOutput& out, const std::string& path) {
+            try {
+                writer(out, path);
+            } catch (const QxException<int>& e) {
+                imageError = e.message().empty() ? std::u16string(exportCannotWriteMessage) : e.message();
+                return QxExportWriteResult::failedReported;
+            }
+            return QxExportWriteResult::written;
+        });
+    if (!imageError.empty())
+        if (QxDocumentPrompts* prompts = document.prompts())
+            prompts->showError(imageError);
+    return outcome;
 }

@@ -81,5 +81,15 @@ enum class QxExportOutcome { cancelled, written, failed };
 QxExportOutcome runExportFrame(CMy3DViewDoc& document, const QxExportRequest& request,
                                const QxExportWriter& writer);
 
+// The frame for a writer that also writes image files beside the model
+// (textures, maps): an image that cannot be written (the writer throws
+// QxException<int>) fails the export with the image writer's own message, or
+// exportCannotWriteMessage without one, shown once the frame has ended and the
+// views draw again.
+using QxExportWithImagesWriter = std::function<void(QxExportOutput& out, const std::string& path)>;
+
+QxExportOutcome runExportFrameWithImages(CMy3DViewDoc& document, const QxExportRequest& request,
+                                         const QxExportWithImagesWriter& writer);
+
 // The message of a file that cannot be written.
 extern const char16_t* const exportCannotWriteMessage; // "ファイルが書き込みモードで開けません。"

@@ -5,7 +5,6 @@
 #include "exchange/common/QxExportFrame.h"
 #include "exchange/threeds/Qx3dsFileWriter.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
-#include "geometry/QxException.h"
 
 namespace {
 
@@ -29,23 +28,11 @@ void warnAboutLargeMeshes3ds(CMy3DViewDoc& document) {
 
 void OnFileExport3ds(CMy3DViewDoc& document) {
     warnAboutLargeMeshes3ds(document);
-    std::u16string imageError;
     const QxExportRequest request{u"3DSファイル (*.3ds)|*.3ds||", u"3ds",
                                   QxExportOptionDialog::threeDs, true};
-    runExportFrame(document, request, [&](QxExportOutput& out, const std::string& path) {
-        try {
-            write3dsFile(document, out, path);
-        } catch (const QxException<int>& e) {
-            // A map that cannot be written: the image writer's own message,
-            // shown once the views draw again.
-            imageError = e.message().empty() ? std::u16string(exportCannotWriteMessage) : e.message();
-            return QxExportWriteResult::failedReported;
-        }
-        return QxExportWriteResult::written;
+    runExportFrameWithImages(document, request, [&](QxExportOutput& out, const std::string& path) {
+        write3dsFile(document, out, path);
     });
-    if (!imageError.empty())
-        if (QxDocumentPrompts* prompts = document.prompts())
-            prompts->showError(imageError);
 }
 
 bool canExport3ds(CMy3DViewDoc& document) {
