@@ -68,6 +68,15 @@ int QxAxisManipulator::rotationModeOfPart(int code) {
     }
 }
 
+bool QxAxisManipulator::highlightPartAt(const QxMousePoint& pixel, QxInteractionView& view) {
+    int code = noPart;
+    hitTest(pixel, view, code);
+    if (code == highlightedPart)
+        return false;
+    highlightedPart = code;
+    return true;
+}
+
 bool QxAxisManipulator::hitTest(const QxMousePoint& pixel, QxInteractionView& view,
                                 int& code) const {
     code = noPart;

@@ -43,6 +43,9 @@ public:
 
     // The part at a pixel of the view; false (code -1) when none.
     bool hitTest(const QxMousePoint& pixel, QxInteractionView& view, int& code) const;
+    // The hover: the part at the pixel (or none) becomes the highlighted
+    // one; true when the highlight changed and the overlays want drawing.
+    bool highlightPartAt(const QxMousePoint& pixel, QxInteractionView& view);
 
     // Rotation-restriction mode of a rotating drag on a part (3/4/5 about
     // X/Y/Z); -1 for none.

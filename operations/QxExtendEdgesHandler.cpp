@@ -517,12 +517,8 @@ void QxExtendEdgesHandler::onMouseMove(QxMousePoint& point, QxInteractionView& v
     if (!moving_) {
         if (moveForm_.distanceMode)
             return;
-        int part = QxAxisManipulator::noPart;
-        manipulator_->hitTest(point, view, part);
-        if (part != manipulator_->highlightedPart) {
-            manipulator_->highlightedPart = part;
+        if (manipulator_->highlightPartAt(point, view))
             views_.drawOverlaysNow();
-        }
         return;
     }
     const int dx = point.x - moveStart_.x;

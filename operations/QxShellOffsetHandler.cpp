@@ -425,12 +425,8 @@ void QxShellOffsetHandler::onMouseMove(QxMousePoint& point, QxInteractionView& v
     if (!dragging_) {
         if (form_->normalMode)
             return;
-        int part = QxAxisManipulator::noPart;
-        manipulator_->hitTest(point, view, part);
-        if (part != manipulator_->highlightedPart) {
-            manipulator_->highlightedPart = part;
+        if (manipulator_->highlightPartAt(point, view))
             views_.drawOverlaysNow();
-        }
         return;
     }
     if (form_->normalMode) {
