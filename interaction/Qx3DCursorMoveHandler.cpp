@@ -144,12 +144,8 @@ void Qx3DCursorMoveHandler::onRButtonDown(QxMousePoint& /*point*/, QxInteraction
 void Qx3DCursorMoveHandler::onMouseMove(QxMousePoint& point, QxInteractionView& view) {
     const int part = manipulator->highlightedPart;
     if (!dragging) {
-        int code = QxAxisManipulator::noPart;
-        manipulator->hitTest(point, view, code);
-        if (code != part) {
-            manipulator->highlightedPart = code;
+        if (manipulator->highlightPartAt(point, view))
             manager.drawOverlaysNow();
-        }
         return;
     }
     const CMy3DViewDoc* document = manager.document();

@@ -68,6 +68,15 @@ int QxAxisManipulator::rotationModeOfPart(int code) {
     }
 }
 
+bool QxAxisManipulator::highlightPartAt(const QxMousePoint& pixel, QxInteractionView& view) {
+    int code = noPart;
+    hitTest(pixel, view, code);
+    if (code == highlightedPart)
+        return false;
+    highlightedPart = code;
+    return true;
+}
+
 bool QxAxisManipulator::hitTest(const QxMousePoint& pixel, QxInteractionView& view,
                                 int& code) const {
     code = noPart;
@@ -202,13 +211,3 @@ void QxAxisManipulator::drawPart(int& /*load*/, int /*part*/, bool /*wireframe*/
     drawing.drawLines(lines);
 }
 
-void QxAxisManipulator::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                       double& minY, double& minZ) const {
-    maxX = maxY = maxZ = minX = minY = minZ = 0.0;
-}
-
-void QxAxisManipulator::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                                  double& minX, double& minY, double& minZ,
-                                                  const Qx3DTMatrix& /*m*/) const {
-    maxX = maxY = maxZ = minX = minY = minZ = 0.0;
-}

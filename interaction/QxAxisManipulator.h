@@ -9,13 +9,13 @@
 // drawer, draws the overlays after changing the highlight and removes it
 // when it ends.
 
-#include "figures/core/QxDrawer.h"
+#include "interaction/QxOverlayDrawer.h"
 #include "geometry/Qx3DPoint.h"
 
 class QxInteractionView;
 struct QxMousePoint;
 
-class QxAxisManipulator : public QxDrawer {
+class QxAxisManipulator : public QxOverlayDrawer {
 public:
     // Part codes: the view's move-restriction modes.
     static constexpr int noPart = -1;
@@ -43,21 +43,16 @@ public:
 
     // The part at a pixel of the view; false (code -1) when none.
     bool hitTest(const QxMousePoint& pixel, QxInteractionView& view, int& code) const;
+    // The hover: the part at the pixel (or none) becomes the highlighted
+    // one; true when the highlight changed and the overlays want drawing.
+    bool highlightPartAt(const QxMousePoint& pixel, QxInteractionView& view);
 
     // Rotation-restriction mode of a rotating drag on a part (3/4/5 about
     // X/Y/Z); -1 for none.
     static int rotationModeOfPart(int code);
 
-    bool isSelected() const override { return false; }
-    int getPartCount() const override { return 1; }
     void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
                   QxGLEngine& engine) override;
-    // Never counts when views are fitted: all six values 0.
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                       double& minZ) const override;
-    void getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                   double& minY, double& minZ,
-                                   const Qx3DTMatrix& m) const override;
 
 private:
     QxInteractionView* owner;

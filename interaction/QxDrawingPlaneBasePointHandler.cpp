@@ -136,12 +136,8 @@ void QxDrawingPlaneBasePointHandler::onMouseMove(QxMousePoint& point, QxInteract
         return;
     }
     if (!dragging) {
-        int code = QxAxisManipulator::noPart;
-        manipulator->hitTest(point, view, code);
-        if (code != manipulator->highlightedPart) {
-            manipulator->highlightedPart = code;
+        if (manipulator->highlightPartAt(point, view))
             manager.drawOverlaysNow();
-        }
         return;
     }
     const int saved = view.moveRestriction;

@@ -23,8 +23,6 @@ public:
     void setSegment(const Qx3DSegment& arrow);
     const Qx3DSegment& getSegment() const noexcept { return segment; }
 
-    bool isSelected() const override { return false; }
-    int getPartCount() const override { return 1; }
     // The same lines for every part and for picking; nothing on a second pass.
     void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
                   QxGLEngine& engine) override;

@@ -63,13 +63,3 @@ void QxTwoAxisManipulator::drawPart(int& /*load*/, int /*part*/, bool /*wirefram
     QxManipulatorDrawing(engine).drawLines(std::move(lines));
 }
 
-void QxTwoAxisManipulator::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                          double& minY, double& minZ) const {
-    maxX = maxY = maxZ = minX = minY = minZ = 0.0;
-}
-
-void QxTwoAxisManipulator::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                                     double& minX, double& minY, double& minZ,
-                                                     const Qx3DTMatrix& /*m*/) const {
-    maxX = maxY = maxZ = minX = minY = minZ = 0.0;
-}

@@ -4,13 +4,13 @@
 // scene. Always shown and always answering hit tests; the part codes are the
 // view's move-restriction modes (0 the plane, 5 the X axis, 6 the Y axis).
 
-#include "figures/core/QxDrawer.h"
+#include "interaction/QxOverlayDrawer.h"
 #include "geometry/Qx3DPoint.h"
 
 class QxInteractionView;
 struct QxMousePoint;
 
-class QxTwoAxisManipulator : public QxDrawer {
+class QxTwoAxisManipulator : public QxOverlayDrawer {
 public:
     static constexpr int noPart = -1;
     static constexpr int plane = 0;
@@ -27,16 +27,8 @@ public:
     // The part at a pixel of the view; false (code -1) when none.
     bool hitTest(const QxMousePoint& pixel, QxInteractionView& view, int& code) const;
 
-    bool isSelected() const override { return false; }
-    int getPartCount() const override { return 1; }
     void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
                   QxGLEngine& engine) override;
-    // Never counts when views are fitted: all six values 0.
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override;
-    void getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                   double& minY, double& minZ,
-                                   const Qx3DTMatrix& m) const override;
 
     // The view whose document converts the origin (the owner's main view);
     // null: user and world coordinates are the same.

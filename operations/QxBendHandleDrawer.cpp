@@ -78,13 +78,3 @@ void QxBendHandleDrawer::drawPart(int& /*load*/, int /*part*/, bool /*wireframe*
     QxManipulatorDrawing(engine).drawLines(std::move(lines));
 }
 
-void QxBendHandleDrawer::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                        double& minY, double& minZ) const {
-    maxX = maxY = maxZ = minX = minY = minZ = 0.0;
-}
-
-void QxBendHandleDrawer::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                                   double& minX, double& minY, double& minZ,
-                                                   const Qx3DTMatrix& /*m*/) const {
-    maxX = maxY = maxZ = minX = minY = minZ = 0.0;
-}

@@ -5,13 +5,13 @@
 // long cross bar across it, yellow while the mouse is over it. Drawn with
 // line width 3 in front of the scene. All positions in user coordinates.
 
-#include "figures/core/QxDrawer.h"
+#include "interaction/QxOverlayDrawer.h"
 #include "geometry/Qx3DPoint.h"
 
 class QxInteractionView;
 struct QxMousePoint;
 
-class QxBendHandleDrawer : public QxDrawer {
+class QxBendHandleDrawer : public QxOverlayDrawer {
 public:
     static constexpr int noPart = -1;
     static constexpr int crossBar = 6;
@@ -27,15 +27,8 @@ public:
     // crossBar when the pixel lies within 5 pixels of the long bar.
     int hitTest(const QxMousePoint& pixel, QxInteractionView& view) const;
 
-    bool isSelected() const override { return false; }
-    int getPartCount() const override { return 1; }
     void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
                   QxGLEngine& engine) override;
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override;
-    void getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                   double& minY, double& minZ,
-                                   const Qx3DTMatrix& m) const override;
 
 private:
     struct Bars {

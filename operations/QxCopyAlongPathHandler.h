@@ -5,8 +5,7 @@
 // line segments and polylines (Shift keeps the earlier ones), the right
 // button or Ctrl deselects. The window's OK copies (QxCopyAlongPathForm).
 
-#include "interfaces/QxInteractionHandler.h"
-#include "interaction/QxInteractionView.h"
+#include "interaction/QxFigurePickHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "operations/QxCopyAlongPathForm.h"
 
@@ -16,7 +15,7 @@
 class CMy3DViewDoc;
 class QxViewManagerServices;
 
-class QxCopyAlongPathHandler : public QxInteractionHandler {
+class QxCopyAlongPathHandler : public QxFigurePickHandler {
 public:
     static constexpr int mode = 30;
     static constexpr int pathCursorId = 149;
@@ -24,12 +23,6 @@ public:
     QxCopyAlongPathHandler(QxViewManagerServices& views, std::vector<int> figureIndices);
     ~QxCopyAlongPathHandler() override;
 
-    void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onLButtonUp(QxMousePoint& point, QxInteractionView& view) override;
-    void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onRButtonUp(QxMousePoint& point, QxInteractionView& view) override;
-    void onMouseMove(QxMousePoint& point, QxInteractionView& view) override;
-    void onCaptureLost(QxInteractionView& view) override;
     void getHelpText(std::u16string& text) override;
     int getCursor() override { return pathCursorId; }
 
@@ -37,21 +30,12 @@ public:
     void updateOkButton();
     QxCopyAlongPathForm& form() { return form_; }
     QxOptionWindow* window() const { return window_.get(); }
-    bool dragging() const { return dragging_; }
 
 private:
-    void press(QxMousePoint& point, QxInteractionView& view);
-    void pick(QxMousePoint& point, QxInteractionView& view, bool selecting);
-    void removeBand();
+    void afterPick() override { updateOkButton(); }
 
-    QxViewManagerServices& views_;
     CMy3DViewDoc& document_;
     std::vector<int> figureIndices_;
-    std::vector<bool> previousSelection_;
-    QxInteractionView* bandView_ = nullptr;
-    QxRubberBandHandle band_ = nullptr;
-    QxMousePoint pressPoint_;
-    bool dragging_ = false;
     QxCopyAlongPathForm form_;
     std::unique_ptr<QxOptionWindow> window_;
 };

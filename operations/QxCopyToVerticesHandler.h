@@ -6,8 +6,7 @@
 // of the destinations (QxCopyToVerticesForm). At the end the figures that
 // existed at the start get their selection back; the copies stay selected.
 
-#include "interfaces/QxInteractionHandler.h"
-#include "interaction/QxInteractionView.h"
+#include "interaction/QxFigurePickHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "operations/QxCopyToVerticesForm.h"
 
@@ -17,7 +16,7 @@
 class CMy3DViewDoc;
 class QxViewManagerServices;
 
-class QxCopyToVerticesHandler : public QxInteractionHandler {
+class QxCopyToVerticesHandler : public QxFigurePickHandler {
 public:
     static constexpr int mode = 31;
     static constexpr int commandId = 33145;
@@ -26,12 +25,6 @@ public:
     QxCopyToVerticesHandler(QxViewManagerServices& views, std::vector<int> sources);
     ~QxCopyToVerticesHandler() override;
 
-    void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onLButtonUp(QxMousePoint& point, QxInteractionView& view) override;
-    void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onRButtonUp(QxMousePoint& point, QxInteractionView& view) override;
-    void onMouseMove(QxMousePoint& point, QxInteractionView& view) override;
-    void onCaptureLost(QxInteractionView& view) override;
     void getHelpText(std::u16string& text) override;
     int getCursor() override { return pickCursorId; }
 
@@ -41,17 +34,11 @@ public:
     QxOptionWindow* window() const { return window_.get(); }
 
 private:
-    void pick(QxMousePoint& point, QxInteractionView& view, bool selecting);
-    void removeBand();
+    void afterPick() override { updateOkButton(); }
     void updateOkButton();
 
     QxViewManagerServices& views_;
     CMy3DViewDoc& document_;
-    QxMousePoint pressPoint_;
-    QxInteractionView* bandView_ = nullptr;
-    QxRubberBandHandle band_ = nullptr;
-    bool buttonDown_ = false;
-    std::vector<bool> savedSelection_;
     std::vector<int> sources_;
     QxCopyToVerticesForm form_;
     std::unique_ptr<QxOptionWindow> window_;

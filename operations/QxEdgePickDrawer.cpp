@@ -66,8 +66,3 @@ void QxEdgePickDrawer::drawPart(int&, int, bool, bool, bool secondPass, QxGLEngi
     glLineWidth(lineWidth);
 }
 
-void QxEdgePickDrawer::getBoundingBox(double&, double&, double&, double&, double&,
-                                      double&) const {}
-
-void QxEdgePickDrawer::getTransformedBoundingBox(double&, double&, double&, double&, double&,
-                                                 double&, const Qx3DTMatrix&) const {}

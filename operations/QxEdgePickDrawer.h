@@ -5,29 +5,22 @@
 // yellow while selected and in the control-point colour otherwise. Its mode
 // is its position in the operation's list, the name picking reports.
 
-#include "figures/core/QxDrawer.h"
+#include "interaction/QxOverlayDrawer.h"
 
 #include <cstdint>
 
 class QxModelFigure;
 
-class QxEdgePickDrawer : public QxDrawer {
+class QxEdgePickDrawer : public QxUnfittedDrawer {
 public:
     static constexpr std::uint32_t selectedColour = 0x00FFFF; // yellow, red in the low byte
 
     QxEdgePickDrawer(int position, QxModelFigure* figure, int edgeId, int vertexA, int vertexB)
-        : QxDrawer(position), figure(figure), edgeId(edgeId), vertexA(vertexA), vertexB(vertexB) {}
+        : QxUnfittedDrawer(position), figure(figure), edgeId(edgeId), vertexA(vertexA),
+          vertexB(vertexB) {}
 
-    // The operation's selection is the drawer's own colour.
-    bool isSelected() const override { return false; }
-    int getPartCount() const override { return 1; }
     void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
                   QxGLEngine& engine) override;
-    // Edges never take part in view fitting.
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override;
-    void getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                   double& minY, double& minZ, const Qx3DTMatrix& m) const override;
 
     // The current positions of the edge's ends; false when the figure no
     // longer has those vertices.

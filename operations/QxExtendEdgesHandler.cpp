@@ -23,26 +23,6 @@
 #include <cmath>
 #include <set>
 
-namespace {
-
-Qx3DPoint* extendEdgesVertex(QxModelFigure& figure, int vertex) {
-    if (vertex < 0)
-        return nullptr;
-    const auto k = static_cast<std::size_t>(vertex);
-    if (figure.getType() == kFigureTriangleMesh) {
-        QxTriangleMesh* mesh = static_cast<QxTriangleMeshFigure&>(figure).getMesh();
-        return mesh == nullptr || k >= mesh->getVertices().size() ? nullptr
-                                                                  : mesh->getVertices()[k].get();
-    }
-    if (figure.getType() == kFigureSDivSurface) {
-        QxSDivSurfaceMesh* mesh = static_cast<QxSDivSurfaceFigure&>(figure).controlMesh();
-        return mesh == nullptr ? nullptr : mesh->getVertexPosition(vertex);
-    }
-    return nullptr;
-}
-
-} // namespace
-
 QxExtendEdgesHandler::QxExtendEdgesHandler(QxViewManagerServices& views)
     : views_(views), document_(*views.document()), edges_(views),
       manipulator_(std::make_unique<QxAxisManipulator>(views.getMainInteractionView())) {
@@ -70,7 +50,6 @@ QxExtendEdgesHandler::~QxExtendEdgesHandler() {
         else
             pushPending();
         extruded_.clear();
-        moves_.clear();
         document_.undoHistory().clearUndoFloor();
         document_.undoHistory().enableUndoHistory(true);
         moveForm_.windowClosed();
@@ -111,7 +90,6 @@ bool QxExtendEdgesHandler::collectBorderEdges(const std::vector<int>& figureIndi
 
 void QxExtendEdgesHandler::recollect() {
     extruded_.clear();
-    moves_.clear();
     collectBorderEdges(std::vector<int>(figureIndices_));
 }
 
@@ -160,7 +138,6 @@ void QxExtendEdgesHandler::buildBorderExtrusion() {
         divisions_ = std::max(moveForm_.divisions, 1);
         pending_ = std::make_unique<QxCompoundUndoRecord>();
         extruded_.clear();
-        moves_.clear();
         Qx3DPoint sum{0, 0, 0};
         std::size_t count = 0;
         for (QxModelFigure* figure : figures_) {
@@ -176,11 +153,11 @@ void QxExtendEdgesHandler::buildBorderExtrusion() {
                 ends.insert(edges_[k].vertexB);
             }
             for (const int v : ends)
-                if (const Qx3DPoint* p = extendEdgesVertex(*figure, v)) {
+                if (const Qx3DPoint* p = movableVertex(*figure, v)) {
                     sum = sum + *p;
                     ++count;
                 }
-            Moves moves;
+            QxVertexMoves moves;
             std::vector<int> newIds;
             std::vector<int> newA;
             std::vector<int> newB;
@@ -224,8 +201,7 @@ void QxExtendEdgesHandler::buildBorderExtrusion() {
             if (record == nullptr)
                 continue;
             pending_->addRecord(record);
-            extruded_.push_back(figure);
-            moves_.push_back(std::move(moves));
+            extruded_.add(figure, std::move(moves));
             for (std::size_t e = 0; e < picked.size() && e < newIds.size(); ++e) {
                 QxEdgePickDrawer& drawer = edges_[picked[e]];
                 drawer.edgeId = newIds[e];
@@ -265,7 +241,6 @@ void QxExtendEdgesHandler::returnToBorderSelection() {
         else
             pushPending();
         extruded_.clear();
-        moves_.clear();
         edges_.clear();
         if (manipulatorShown_) {
             views_.clearOverlayDrawers();
@@ -302,28 +277,11 @@ Qx3DPoint QxExtendEdgesHandler::currentWorld() const {
     return document_.ucsToWorldVector(moveForm_.current);
 }
 
-void QxExtendEdgesHandler::beginChanges() {
-    for (QxModelFigure* figure : extruded_)
-        figure->beginChange();
-}
-
-void QxExtendEdgesHandler::endChanges() {
-    for (QxModelFigure* figure : extruded_)
-        figure->endChange();
-}
-
 void QxExtendEdgesHandler::setMoveVector(const Qx3DPoint& world, bool keepApplyMemory) {
     moveForm_.modified = true;
     {
         QxDrawingLock lock(&views_);
-        const Qx3DPoint delta = world - currentWorld();
-        for (std::size_t i = 0; i < extruded_.size(); ++i) {
-            const Moves& moves = moves_[i];
-            for (std::size_t j = 0; j < moves.vertices.size(); ++j)
-                if (Qx3DPoint* p = extendEdgesVertex(*extruded_[i], moves.vertices[j]))
-                    *p = *p + delta * moves.weights[j];
-            extruded_[i]->updateShape();
-        }
+        extruded_.moveBy(world - currentWorld());
         moveForm_.setCurrent(document_.worldToUcsVector(world), keepApplyMemory);
         if (moveWindow_)
             moveWindow_->showFormValues();
@@ -336,14 +294,7 @@ void QxExtendEdgesHandler::setMoveDistance(double distance, bool keepApplyMemory
     moveForm_.modified = true;
     {
         QxDrawingLock lock(&views_);
-        const double delta = distance - moveForm_.current.x;
-        for (std::size_t i = 0; i < extruded_.size(); ++i) {
-            const Moves& moves = moves_[i];
-            for (std::size_t j = 0; j < moves.vertices.size(); ++j)
-                if (Qx3DPoint* p = extendEdgesVertex(*extruded_[i], moves.vertices[j]))
-                    *p = *p + moves.directions[j] * (delta * moves.weights[j]);
-            extruded_[i]->updateShape();
-        }
+        extruded_.moveAlongDirections(distance - moveForm_.current.x);
         moveForm_.setCurrent(Qx3DPoint(distance, 0, 0), keepApplyMemory);
         if (moveWindow_)
             moveWindow_->showFormValues();
@@ -362,12 +313,12 @@ void QxExtendEdgesHandler::applyChangedDivisions() {
         return;
     {
         QxDrawingLock lock(&views_);
-        beginChanges();
+        extruded_.beginChanges();
         if (moveForm_.distanceMode)
             setMoveDistance(0.0, true);
         else
             setMoveVector(Qx3DPoint(0, 0, 0), true);
-        endChanges();
+        extruded_.endChanges();
     }
     buildBorderExtrusion();
 }
@@ -379,12 +330,12 @@ void QxExtendEdgesHandler::pressApply() {
     applyChangedDivisions();
     {
         QxDrawingLock lock(&views_);
-        beginChanges();
+        extruded_.beginChanges();
         if (moveForm_.distanceMode)
             setMoveDistance(target[0], true);
         else
             setMoveVector(document_.ucsToWorldVector(QxFormCoordinates::toPoint(target)), true);
-        endChanges();
+        extruded_.endChanges();
     }
     reference_ = centre_ + currentWorld();
 }
@@ -396,12 +347,12 @@ void QxExtendEdgesHandler::pressZero() {
     applyChangedDivisions();
     {
         QxDrawingLock lock(&views_);
-        beginChanges();
+        extruded_.beginChanges();
         if (moveForm_.distanceMode)
             setMoveDistance(0.0, false);
         else
             setMoveVector(Qx3DPoint(0, 0, 0), false);
-        endChanges();
+        extruded_.endChanges();
     }
     reference_ = centre_;
     moveForm_.modified = false;
@@ -411,7 +362,7 @@ void QxExtendEdgesHandler::pressEnd() {
     if (phase_ == 1) {
         QxDrawingLock lock(&views_);
         applyChangedDivisions();
-        beginChanges();
+        extruded_.beginChanges();
         if (moveForm_.typedDiffersFromCurrent()) {
             if (moveForm_.distanceMode)
                 setMoveDistance(moveForm_.typed[0], false);
@@ -419,8 +370,8 @@ void QxExtendEdgesHandler::pressEnd() {
                 setMoveVector(
                     document_.ucsToWorldVector(QxFormCoordinates::toPoint(moveForm_.typed)), false);
         }
-        endChanges();
-        for (QxModelFigure* figure : extruded_)
+        extruded_.endChanges();
+        for (QxModelFigure* figure : extruded_.figures())
             if (QxGroupNode* group = figure->getGroup())
                 group->updateMemberEntries();
     }
@@ -435,7 +386,7 @@ void QxExtendEdgesHandler::distanceModeSwitched() {
     applyChangedDivisions();
     {
         QxDrawingLock lock(&views_);
-        beginChanges();
+        extruded_.beginChanges();
     }
     // The movement of the mode left goes back to zero.
     if (moveForm_.distanceMode)
@@ -444,7 +395,7 @@ void QxExtendEdgesHandler::distanceModeSwitched() {
         setMoveDistance(0.0, false);
     {
         QxDrawingLock lock(&views_);
-        endChanges();
+        extruded_.endChanges();
     }
     reference_ = centre_;
     showManipulatorByMode();
@@ -466,7 +417,7 @@ void QxExtendEdgesHandler::onLButtonDown(QxMousePoint& point, QxInteractionView&
     applyChangedDivisions();
     {
         QxDrawingLock lock(&views_);
-        beginChanges();
+        extruded_.beginChanges();
     }
     if (moveForm_.distanceMode)
         moveStartDistance_ = moveForm_.current.x;
@@ -488,7 +439,7 @@ void QxExtendEdgesHandler::onLButtonUp(QxMousePoint& point, QxInteractionView& v
         return;
     {
         QxDrawingLock lock(&views_);
-        endChanges();
+        extruded_.endChanges();
     }
     if (!moveForm_.distanceMode)
         reference_ = centre_ + currentWorld();
@@ -517,12 +468,8 @@ void QxExtendEdgesHandler::onMouseMove(QxMousePoint& point, QxInteractionView& v
     if (!moving_) {
         if (moveForm_.distanceMode)
             return;
-        int part = QxAxisManipulator::noPart;
-        manipulator_->hitTest(point, view, part);
-        if (part != manipulator_->highlightedPart) {
-            manipulator_->highlightedPart = part;
+        if (manipulator_->highlightPartAt(point, view))
             views_.drawOverlaysNow();
-        }
         return;
     }
     const int dx = point.x - moveStart_.x;

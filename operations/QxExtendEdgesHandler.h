@@ -14,6 +14,7 @@
 #include "interaction/QxOptionWindow.h"
 #include "operations/QxEdgePickList.h"
 #include "operations/QxExtendEdgesForms.h"
+#include "operations/QxWeightedVertexMoves.h"
 
 #include <memory>
 #include <vector>
@@ -77,19 +78,12 @@ public:
     Qx3DPoint centre() const { return centre_; }
     int divisions() const { return divisions_; }
     bool hasPendingExtrusion() const { return pending_ != nullptr; }
-    const std::vector<QxModelFigure*>& extrudedFigures() const { return extruded_; }
+    const std::vector<QxModelFigure*>& extrudedFigures() const { return extruded_.figures(); }
 
 private:
-    struct Moves {
-        std::vector<int> vertices;
-        std::vector<double> weights;
-        std::vector<Qx3DPoint> directions;
-    };
 
     void recollect();
     void applyChangedDivisions();
-    void beginChanges();
-    void endChanges();
     void showManipulatorByMode();
     void placeManipulator();
     Qx3DPoint currentWorld() const;
@@ -120,8 +114,7 @@ private:
     Qx3DPoint moveStartVector_{0, 0, 0};
     double moveStartDistance_ = 0.0;
     std::unique_ptr<QxCompoundUndoRecord> pending_;
-    std::vector<QxModelFigure*> extruded_;
-    std::vector<Moves> moves_;
+    QxWeightedVertexMoves extruded_;
     QxExtendEdgesSelectionForm selectionForm_;
     QxExtendEdgesForm moveForm_;
     std::unique_ptr<QxOptionWindow> selectionWindow_;

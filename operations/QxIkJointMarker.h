@@ -32,7 +32,6 @@ public:
     // The colour the marker is drawn in: selected, pinned or plain handle.
     unsigned colorFor(unsigned handleColor, unsigned selectedColor) const;
 
-    int getPartCount() const override { return 1; }
     void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
                   QxGLEngine& engine) override;
     void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,

@@ -195,12 +195,8 @@ void QxInverseKinematicsHandler::onMouseMove(QxMousePoint& point, QxInteractionV
     if (!leftDown_ && !rightDown_) {
         if (selected_ == nullptr)
             return;
-        int part = QxAxisManipulator::noPart;
-        manipulator_->hitTest(point, view, part);
-        if (part != manipulator_->highlightedPart) {
-            manipulator_->highlightedPart = part;
+        if (manipulator_->highlightPartAt(point, view))
             views_.drawOverlaysNow();
-        }
         return;
     }
     if (form_.fixJoints || rightDown_ || selected_ == nullptr) {

@@ -27,6 +27,10 @@ public:
 
     QxGroupNode* node() const { return node_; }
 
+    // A double click of either button is OK.
+    void onLButtonDblClk(QxMousePoint&, QxInteractionView&) override { pressOk(); }
+    void onRButtonDblClk(QxMousePoint&, QxInteractionView&) override { pressOk(); }
+
 protected:
     QxJointPlacementHandler(QxViewManagerServices& views, QxGroupNode* node,
                             std::unique_ptr<QxGroupListUndoRecord> record,
@@ -46,7 +50,7 @@ protected:
     // The creation record is undone and deleted.
     void cancelPlacement();
 
-    // The form ends the operation and has its window show new values; the
+    // The form ends the operation and has its window show new values; its
     // window opens where the forms' windows open.
     template <class Form> void openPlacementWindow(Form& form);
     // The form is let go; when it was accepted, `place` sets the joint's
@@ -54,6 +58,8 @@ protected:
     template <class Form> void endPlacement(Form& form, const std::function<void()>& place);
     // OK from a double click: the window's, or the form's own.
     template <class Form> void pressPlacementOk(Form& form);
+    // The double click's OK: pressPlacementOk on the operation's form.
+    virtual void pressOk() = 0;
     // The point under the pixel; false when there is none.
     static bool pointUnder(QxInteractionView& view, const QxMousePoint& point, Qx3DPoint& out);
 
@@ -72,6 +78,7 @@ template <class Form> void QxJointPlacementHandler::openPlacementWindow(Form& fo
             window_->showFormValues();
     };
     views_.optionWindowOrigin(form.windowPlace.x, form.windowPlace.y);
+    window_ = openOptionWindow(form);
 }
 
 template <class Form>

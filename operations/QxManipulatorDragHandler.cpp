@@ -79,12 +79,8 @@ void QxManipulatorDragHandler::onMouseMove(QxMousePoint& point, QxInteractionVie
 void QxManipulatorDragHandler::hoverStep(const QxMousePoint& point, QxInteractionView& view) {
     if (pickingPoint())
         return;
-    int part = QxAxisManipulator::noPart;
-    manipulator_->hitTest(point, view, part);
-    if (part != manipulator_->highlightedPart) {
-        manipulator_->highlightedPart = part;
+    if (manipulator_->highlightPartAt(point, view))
         views_.drawOverlaysNow();
-    }
 }
 
 Qx3DPoint QxManipulatorDragHandler::dragVector(const QxDragStep& step, QxInteractionView& view,

@@ -15,8 +15,6 @@ public:
     QxTriangleMeshFigure* figure() const { return figure_; }
     int edgeIndex() const { return edgeIndex_; }
 
-    bool isSelected() const override { return false; }
-    int getPartCount() const override { return 1; }
     // First pass only: one unlit line between the edge's end vertices.
     void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
                   QxGLEngine& engine) override;

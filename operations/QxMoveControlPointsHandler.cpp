@@ -997,12 +997,8 @@ void QxMoveControlPointsHandler::modeZeroMouseMove(QxMousePoint& point, QxIntera
     if (!buttonDown_) {
         if (guideShown_ && !rectangle && !form_->rangeSpecification && !moveToPointPending_ &&
             guide_->visible) {
-            int code = QxAxisManipulator::noPart;
-            guide_->hitTest(point, view, code);
-            if (code != guide_->highlightedPart) {
-                guide_->highlightedPart = code;
+            if (guide_->highlightPartAt(point, view))
                 views_.drawOverlaysNow();
-            }
         }
         return;
     }

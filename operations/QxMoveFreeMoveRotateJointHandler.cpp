@@ -201,12 +201,8 @@ void QxMoveFreeMoveRotateJointHandler::endDrag(QxInteractionView& view, bool com
 
 void QxMoveFreeMoveRotateJointHandler::onMouseMove(QxMousePoint& point, QxInteractionView& view) {
     if (!translating_ && !rotating_) {
-        int code = QxAxisManipulator::noPart;
-        manipulator_->hitTest(point, view, code);
-        if (code != manipulator_->highlightedPart) {
-            manipulator_->highlightedPart = code;
+        if (manipulator_->highlightPartAt(point, view))
             views_.drawOverlaysNow();
-        }
         return;
     }
     dropPending(true);

@@ -32,7 +32,6 @@ QxPickMovePathCurveHandler::QxPickMovePathCurveHandler(
     std::u16string undoName)
     : QxJointPlacementHandler(views, node, std::move(record), std::move(undoName)) {
     openPlacementWindow(form_);
-    window_ = openOptionWindow(form_);
     std::vector<QxModelFigure*>& figures = document().getFigureList();
     for (std::size_t i = 0; i < figures.size(); ++i) {
         if (figures[i] != nullptr && figures[i]->isSelected()) {
@@ -131,10 +130,6 @@ void QxPickMovePathCurveHandler::onLButtonUp(QxMousePoint& point, QxInteractionV
     figures[static_cast<std::size_t>(chosen_)]->select(true);
     views_.redraw(true);
 }
-
-void QxPickMovePathCurveHandler::onLButtonDblClk(QxMousePoint&, QxInteractionView&) { pressOk(); }
-
-void QxPickMovePathCurveHandler::onRButtonDblClk(QxMousePoint&, QxInteractionView&) { pressOk(); }
 
 void QxPickMovePathCurveHandler::onCaptureLost(QxInteractionView&) {
     rubberBand_.remove();

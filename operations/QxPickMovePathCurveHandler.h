@@ -24,8 +24,6 @@ public:
     void onViewRepainted(QxInteractionView& view) override;
     void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
     void onLButtonUp(QxMousePoint& point, QxInteractionView& view) override;
-    void onLButtonDblClk(QxMousePoint& point, QxInteractionView& view) override;
-    void onRButtonDblClk(QxMousePoint& point, QxInteractionView& view) override;
     void onMouseMove(QxMousePoint& point, QxInteractionView& view) override;
     void onCaptureLost(QxInteractionView& view) override;
     void getHelpText(std::u16string& text) override;
@@ -36,7 +34,7 @@ public:
     const QxRubberBandHolder& rubberBand() const { return rubberBand_; }
 
 private:
-    void pressOk();
+    void pressOk() override;
     // The first curve among the picked figure indices; -1 when none.
     int firstCurve(const std::vector<int>& names, bool nearestOnly) const;
 

@@ -17,8 +17,6 @@ public:
     void setCorners(const std::array<Qx3DPoint, 4>& corners) { corners_ = corners; }
     const std::array<Qx3DPoint, 4>& corners() const noexcept { return corners_; }
 
-    bool isSelected() const override { return false; }
-    int getPartCount() const override { return 1; }
     void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
                   QxGLEngine& engine) override;
     void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,

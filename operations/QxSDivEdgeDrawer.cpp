@@ -21,7 +21,3 @@ void QxSDivEdgeDrawer::drawPart(int&, int, bool, bool, bool secondPass, QxGLEngi
     glEnable(GL_LIGHTING);
 }
 
-void QxSDivEdgeDrawer::getBoundingBox(double&, double&, double&, double&, double&, double&) const {}
-
-void QxSDivEdgeDrawer::getTransformedBoundingBox(double&, double&, double&, double&, double&,
-                                                 double&, const Qx3DTMatrix&) const {}

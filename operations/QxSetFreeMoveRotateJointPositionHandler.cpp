@@ -13,9 +13,8 @@ QxSetFreeMoveRotateJointPositionHandler::QxSetFreeMoveRotateJointPositionHandler
     QxViewManagerServices& views, QxGroupNode* node)
     : QxJointPlacementHandler(views, node, std::move(record), std::move(undoName)),
       form_(views, *node) {
-    openPlacementWindow(form_);
     showJointFigure();
-    window_ = openOptionWindow(form_);
+    openPlacementWindow(form_);
 }
 
 QxSetFreeMoveRotateJointPositionHandler::~QxSetFreeMoveRotateJointPositionHandler() {
@@ -46,14 +45,6 @@ void QxSetFreeMoveRotateJointPositionHandler::onLButtonDown(QxMousePoint& point,
 void QxSetFreeMoveRotateJointPositionHandler::onRButtonDown(QxMousePoint& point,
                                                             QxInteractionView& view) {
     placeAtPoint(point, view);
-}
-
-void QxSetFreeMoveRotateJointPositionHandler::onLButtonDblClk(QxMousePoint&, QxInteractionView&) {
-    pressOk();
-}
-
-void QxSetFreeMoveRotateJointPositionHandler::onRButtonDblClk(QxMousePoint&, QxInteractionView&) {
-    pressOk();
 }
 
 void QxSetFreeMoveRotateJointPositionHandler::getHelpText(std::u16string& text) {

@@ -18,9 +18,7 @@ public:
     ~QxSetFreeMoveRotateJointPositionHandler() override;
 
     void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onLButtonDblClk(QxMousePoint& point, QxInteractionView& view) override;
     void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onRButtonDblClk(QxMousePoint& point, QxInteractionView& view) override;
     void getHelpText(std::u16string& text) override;
     int getCursor() override { return placementCursorId; }
 
@@ -28,7 +26,7 @@ public:
 
 private:
     void placeAtPoint(const QxMousePoint& point, QxInteractionView& view);
-    void pressOk();
+    void pressOk() override;
 
     QxSetFreeMoveRotateJointParamForm form_;
 };

@@ -14,9 +14,8 @@ QxSetJointAxisHandler::QxSetJointAxisHandler(std::unique_ptr<QxGroupListUndoReco
                                              QxViewManagerServices& views, QxGroupNode* node)
     : QxJointPlacementHandler(views, node, std::move(record), std::move(undoName)),
       form_(views, *node) {
-    openPlacementWindow(form_);
     showJointFigure();
-    window_ = openOptionWindow(form_);
+    openPlacementWindow(form_);
 }
 
 QxSetJointAxisHandler::~QxSetJointAxisHandler() {
@@ -42,16 +41,12 @@ void QxSetJointAxisHandler::onLButtonDown(QxMousePoint& point, QxInteractionView
     form_.addPoint(q);
 }
 
-void QxSetJointAxisHandler::onLButtonDblClk(QxMousePoint&, QxInteractionView&) { pressOk(); }
-
 void QxSetJointAxisHandler::onRButtonDown(QxMousePoint&, QxInteractionView&) {
     if (!form_.firstPending)
         return;
     rubberBand_.remove();
     form_.dropFirstPoint();
 }
-
-void QxSetJointAxisHandler::onRButtonDblClk(QxMousePoint&, QxInteractionView&) { pressOk(); }
 
 void QxSetJointAxisHandler::onMouseMove(QxMousePoint& point, QxInteractionView& view) {
     if (!form_.firstPending)

@@ -20,9 +20,7 @@ public:
 
     void onViewRepainted(QxInteractionView& view) override;
     void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onLButtonDblClk(QxMousePoint& point, QxInteractionView& view) override;
     void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onRButtonDblClk(QxMousePoint& point, QxInteractionView& view) override;
     void onMouseMove(QxMousePoint& point, QxInteractionView& view) override;
     void getHelpText(std::u16string& text) override;
     int getCursor() override { return placementCursorId; }
@@ -31,7 +29,7 @@ public:
     const QxRubberBandHolder& rubberBand() const { return rubberBand_; }
 
 private:
-    void pressOk();
+    void pressOk() override;
 
     QxSetJointAxisForm form_;
     QxRubberBandHolder rubberBand_;

@@ -26,25 +26,6 @@ namespace {
 constexpr double shellNoBox = 9999999999.0;
 
 // Position of moved vertex `vertex` of the figure; null when it has none.
-Qx3DPoint* shellVertex(QxModelFigure& figure, int vertex) {
-    if (vertex < 0)
-        return nullptr;
-    const auto k = static_cast<std::size_t>(vertex);
-    if (figure.getType() == kFigureTriangleMesh) {
-        QxTriangleMesh* mesh = static_cast<QxTriangleMeshFigure&>(figure).getMesh();
-        if (mesh == nullptr || k >= mesh->getVertices().size())
-            return nullptr;
-        return mesh->getVertices()[k].get();
-    }
-    if (figure.getType() == kFigureSDivSurface) {
-        QxSDivSurfaceMesh* mesh = static_cast<QxSDivSurfaceFigure&>(figure).controlMesh();
-        if (mesh == nullptr || k >= mesh->vertices.size() || mesh->vertices[k] == nullptr)
-            return nullptr;
-        return &mesh->vertices[k]->position;
-    }
-    return nullptr;
-}
-
 // The figure's member entry follows its new shape.
 void shellRejoinGroup(QxModelFigure& figure) {
     QxGroupNode* group = figure.getGroup();
@@ -73,7 +54,7 @@ QxShellOffsetHandler::QxShellOffsetHandler(QxViewManagerServices& views, Kind ki
 QxShellOffsetHandler::~QxShellOffsetHandler() {
     if (dragging_) {
         QxDrawingLock lock(&views_);
-        endChanges();
+        moved_.endChanges();
     }
     if (!form_->commitOnClose || dragging_)
         revert();
@@ -92,7 +73,7 @@ void QxShellOffsetHandler::revert() {
         record_->undo();
         record_.reset();
     }
-    for (QxModelFigure* figure : figures_)
+    for (QxModelFigure* figure : moved_.figures())
         shellRejoinGroup(*figure);
     document_.setModified();
 }
@@ -102,7 +83,7 @@ void QxShellOffsetHandler::commit() {
         return;
     document_.addUndoRecord(record_.release());
     QxDrawingLock lock(&views_);
-    for (QxModelFigure* figure : figures_) {
+    for (QxModelFigure* figure : moved_.figures()) {
         if (figure->getType() == kFigureTriangleMesh) {
             QxTriangleMesh* mesh = static_cast<QxTriangleMeshFigure*>(figure)->getMesh();
             if (mesh != nullptr) {
@@ -171,8 +152,7 @@ bool QxShellOffsetHandler::buildFigure(QxModelFigure& figure, Moves& moves,
 
 void QxShellOffsetHandler::build(const std::vector<int>& figureIndices) {
     figureIndices_ = figureIndices;
-    figures_.clear();
-    moves_.clear();
+    moved_.clear();
     const std::vector<QxModelFigure*>& list = document_.getFigureList();
     {
         QxDrawingLock lock(&views_);
@@ -203,7 +183,7 @@ void QxShellOffsetHandler::build(const std::vector<int>& figureIndices) {
             Moves moves;
             if (buildFigure(*figure, moves, *record_)) {
                 for (const int v : moves.vertices) {
-                    if (const Qx3DPoint* p = shellVertex(*figure, v)) {
+                    if (const Qx3DPoint* p = movableVertex(*figure, v)) {
                         sum = sum + *p;
                         ++count;
                     }
@@ -211,8 +191,7 @@ void QxShellOffsetHandler::build(const std::vector<int>& figureIndices) {
             } else {
                 moves = {};
             }
-            figures_.push_back(figure);
-            moves_.push_back(std::move(moves));
+            moved_.add(figure, std::move(moves));
             shellRejoinGroup(*figure);
         }
         if (kind_ == Kind::thickness) {
@@ -250,16 +229,6 @@ void QxShellOffsetHandler::updateManipulator() {
     manipulator_->origin = centreUcs_ + form_->applied;
 }
 
-void QxShellOffsetHandler::beginChanges() {
-    for (QxModelFigure* figure : figures_)
-        figure->beginChange();
-}
-
-void QxShellOffsetHandler::endChanges() {
-    for (QxModelFigure* figure : figures_)
-        figure->endChange();
-}
-
 Qx3DPoint QxShellOffsetHandler::appliedVectorWorld() const {
     return document_.ucsToWorldVector(form_->applied);
 }
@@ -268,14 +237,7 @@ void QxShellOffsetHandler::moveByVector(const Qx3DPoint& world, bool keepApplyMe
     form_->commitOnClose = true;
     {
         QxDrawingLock lock(&views_);
-        const Qx3DPoint delta = world - appliedVectorWorld();
-        for (std::size_t i = 0; i < figures_.size(); ++i) {
-            const Moves& moves = moves_[i];
-            for (std::size_t j = 0; j < moves.vertices.size(); ++j)
-                if (Qx3DPoint* p = shellVertex(*figures_[i], moves.vertices[j]))
-                    *p = *p + delta * moves.weights[j];
-            figures_[i]->updateShape();
-        }
+        moved_.moveBy(world - appliedVectorWorld());
         form_->setApplied(document_.worldToUcsVector(world), keepApplyMemory);
         if (window_)
             window_->showFormValues();
@@ -288,14 +250,7 @@ void QxShellOffsetHandler::moveAlongNormals(double distance, bool keepApplyMemor
     form_->commitOnClose = true;
     {
         QxDrawingLock lock(&views_);
-        const double delta = distance - form_->applied.x;
-        for (std::size_t i = 0; i < figures_.size(); ++i) {
-            const Moves& moves = moves_[i];
-            for (std::size_t j = 0; j < moves.vertices.size(); ++j)
-                if (Qx3DPoint* p = shellVertex(*figures_[i], moves.vertices[j]))
-                    *p = *p + moves.directions[j] * (delta * moves.weights[j]);
-            figures_[i]->updateShape();
-        }
+        moved_.moveAlongDirections(distance - form_->applied.x);
         form_->setApplied(Qx3DPoint(distance, 0, 0), keepApplyMemory);
         if (window_)
             window_->showFormValues();
@@ -309,12 +264,12 @@ void QxShellOffsetHandler::rebuildIfDivisionsChanged() {
         return;
     {
         QxDrawingLock lock(&views_);
-        beginChanges();
+        moved_.beginChanges();
         if (form_->normalMode)
             moveAlongNormals(0.0, true);
         else
             moveByVector(Qx3DPoint(0, 0, 0), true);
-        endChanges();
+        moved_.endChanges();
         if (record_) {
             record_->undo();
             record_.reset();
@@ -327,7 +282,7 @@ void QxShellOffsetHandler::pressOk() {
     {
         QxDrawingLock lock(&views_);
         rebuildIfDivisionsChanged();
-        beginChanges();
+        moved_.beginChanges();
         if (form_->normalMode) {
             if (form_->offsetDiffersFromApplied())
                 moveAlongNormals(form_->offset[0], false);
@@ -335,8 +290,8 @@ void QxShellOffsetHandler::pressOk() {
             moveByVector(document_.ucsToWorldVector(QxFormCoordinates::toPoint(form_->offset)),
                          false);
         }
-        endChanges();
-        for (QxModelFigure* figure : figures_)
+        moved_.endChanges();
+        for (QxModelFigure* figure : moved_.figures())
             if (QxGroupNode* group = figure->getGroup())
                 group->updateMemberEntries();
     }
@@ -352,12 +307,12 @@ void QxShellOffsetHandler::pressZero() {
     {
         QxDrawingLock lock(&views_);
         rebuildIfDivisionsChanged();
-        beginChanges();
+        moved_.beginChanges();
         if (form_->normalMode)
             moveAlongNormals(0.0, false);
         else
             moveByVector(Qx3DPoint(0, 0, 0), false);
-        endChanges();
+        moved_.endChanges();
     }
     views_.redraw(false);
     form_->commitOnClose = false;
@@ -368,12 +323,12 @@ void QxShellOffsetHandler::pressApply() {
     {
         QxDrawingLock lock(&views_);
         rebuildIfDivisionsChanged();
-        beginChanges();
+        moved_.beginChanges();
         if (form_->normalMode)
             moveAlongNormals(target[0], true);
         else
             moveByVector(document_.ucsToWorldVector(QxFormCoordinates::toPoint(target)), true);
-        endChanges();
+        moved_.endChanges();
     }
     views_.redraw(false);
 }
@@ -387,7 +342,7 @@ void QxShellOffsetHandler::normalModeSwitched() {
     {
         QxDrawingLock lock(&views_);
         rebuildIfDivisionsChanged();
-        beginChanges();
+        moved_.beginChanges();
     }
     // The offset of the mode left goes back to zero.
     if (form_->normalMode)
@@ -396,7 +351,7 @@ void QxShellOffsetHandler::normalModeSwitched() {
         moveAlongNormals(0.0, false);
     {
         QxDrawingLock lock(&views_);
-        endChanges();
+        moved_.endChanges();
     }
     showManipulatorByMode();
     views_.redraw(false);
@@ -413,7 +368,7 @@ void QxShellOffsetHandler::onLButtonDown(QxMousePoint& point, QxInteractionView&
     rebuildIfDivisionsChanged();
     {
         QxDrawingLock lock(&views_);
-        beginChanges();
+        moved_.beginChanges();
     }
     if (form_->normalMode)
         dragStartDistance_ = form_->applied.x;
@@ -425,12 +380,8 @@ void QxShellOffsetHandler::onMouseMove(QxMousePoint& point, QxInteractionView& v
     if (!dragging_) {
         if (form_->normalMode)
             return;
-        int part = QxAxisManipulator::noPart;
-        manipulator_->hitTest(point, view, part);
-        if (part != manipulator_->highlightedPart) {
-            manipulator_->highlightedPart = part;
+        if (manipulator_->highlightPartAt(point, view))
             views_.drawOverlaysNow();
-        }
         return;
     }
     if (form_->normalMode) {
@@ -461,7 +412,7 @@ void QxShellOffsetHandler::onLButtonUp(QxMousePoint&, QxInteractionView& view) {
         return;
     {
         QxDrawingLock lock(&views_);
-        endChanges();
+        moved_.endChanges();
     }
     if (!form_->normalMode)
         dragBase_ = centreWorld_ + appliedVectorWorld();

@@ -13,6 +13,7 @@
 #include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "operations/QxShellOffsetForm.h"
+#include "operations/QxWeightedVertexMoves.h"
 
 #include <memory>
 #include <string>
@@ -32,11 +33,7 @@ public:
     // What a figure's build hands over: the vertices that move with the
     // upper part (mesh or control-mesh vertex numbers), their unit
     // directions in normal mode and their shares of the offset.
-    struct Moves {
-        std::vector<int> vertices;
-        std::vector<Qx3DPoint> directions;
-        std::vector<double> weights;
-    };
+    using Moves = QxVertexMoves;
 
     ~QxShellOffsetHandler() override;
 
@@ -70,8 +67,8 @@ public:
     QxShellOffsetForm& form() { return *form_; }
     QxOptionWindow* window() const { return window_.get(); }
     int divisions() const { return divisions_; }
-    const std::vector<QxModelFigure*>& figures() const { return figures_; }
-    const std::vector<Moves>& moves() const { return moves_; }
+    const std::vector<QxModelFigure*>& figures() const { return moved_.figures(); }
+    const std::vector<Moves>& moves() const { return moved_.moves(); }
     Qx3DPoint centreUcs() const { return centreUcs_; }
     QxAxisManipulator* manipulator() const { return manipulator_.get(); }
     bool manipulatorShown() const { return overlayShown_; }
@@ -91,8 +88,6 @@ protected:
 
 private:
     bool buildFigure(QxModelFigure& figure, Moves& moves, QxCompoundUndoRecord& record);
-    void beginChanges();
-    void endChanges();
     void showManipulatorByMode();
     void updateManipulator();
     // Takes every figure back to its state before the start.
@@ -106,8 +101,7 @@ private:
     std::unique_ptr<QxShellOffsetForm> form_;
     int divisions_ = 1;
     std::vector<int> figureIndices_;
-    std::vector<QxModelFigure*> figures_;
-    std::vector<Moves> moves_;
+    QxWeightedVertexMoves moved_;
     bool dragging_ = false;
     QxMousePoint pressPoint_;
     Qx3DPoint dragStartVector_{0, 0, 0};

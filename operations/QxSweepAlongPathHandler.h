@@ -6,8 +6,7 @@
 // section along every path (QxSweepAlongPathForm). At the end the
 // selection from before the start comes back.
 
-#include "interfaces/QxInteractionHandler.h"
-#include "interaction/QxInteractionView.h"
+#include "interaction/QxFigurePickHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "operations/QxSweepAlongPathForm.h"
 
@@ -17,7 +16,7 @@
 class CMy3DViewDoc;
 class QxViewManagerServices;
 
-class QxSweepAlongPathHandler : public QxInteractionHandler {
+class QxSweepAlongPathHandler : public QxFigurePickHandler {
 public:
     static constexpr int mode = 55;
     static constexpr int commandId = 32991;
@@ -26,12 +25,6 @@ public:
     QxSweepAlongPathHandler(QxViewManagerServices& views, std::vector<int> sectionIndices);
     ~QxSweepAlongPathHandler() override;
 
-    void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onLButtonUp(QxMousePoint& point, QxInteractionView& view) override;
-    void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onRButtonUp(QxMousePoint& point, QxInteractionView& view) override;
-    void onMouseMove(QxMousePoint& point, QxInteractionView& view) override;
-    void onCaptureLost(QxInteractionView& view) override;
     void getHelpText(std::u16string& text) override;
     int getCursor() override { return pathCursorId; }
 
@@ -41,21 +34,13 @@ public:
     bool execute();
     QxSweepAlongPathForm& form() { return form_; }
     QxOptionWindow* window() const { return window_.get(); }
-    bool dragging() const { return dragging_; }
 
 private:
-    void press(QxMousePoint& point, QxInteractionView& view);
-    void pick(QxMousePoint& point, QxInteractionView& view, bool selecting);
-    void removeBand();
+    void afterPick() override { updateOkButton(); }
 
     QxViewManagerServices& views_;
     CMy3DViewDoc& document_;
     std::vector<int> sectionIndices_;
-    std::vector<int> savedSelection_;
-    QxInteractionView* bandView_ = nullptr;
-    QxRubberBandHandle band_ = nullptr;
-    QxMousePoint pressPoint_;
-    bool dragging_ = false;
     QxSweepAlongPathForm form_;
     std::unique_ptr<QxOptionWindow> window_;
 };
