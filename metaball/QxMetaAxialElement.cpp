@@ -73,16 +73,6 @@ void QxMetaAxialElement::getShapeBox(double box[6], const Qx3DTMatrix& m) const 
     metaCornerBox(box, m * localToWorld(), radius, radius, 0.5 * height);
 }
 
-void QxMetaAxialElement::toLocal(double wx, double wy, double wz, float& lx, float& ly,
-                                 float& lz) const {
-    const double* t = worldToLocal;
-    lx = static_cast<float>(t[0] * wx + t[1] * wy + t[2] * wz + t[3]);
-    ly = static_cast<float>(t[4] * wx + t[5] * wy + t[6] * wz + t[7]);
-    lz = static_cast<float>(t[8] * wx + t[9] * wy + t[10] * wz + t[11]);
-    if (warp != nullptr)
-        warp->inverse(lx, ly, lz);
-}
-
 double QxMetaAxialElement::softValue(double s) const {
     if (std::fabs(softnessComplement) < 5e-05) {
         return weight * falloff->valueOfSquare(falloff->surfaceRatioSquared() *

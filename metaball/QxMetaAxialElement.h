@@ -39,9 +39,6 @@ protected:
     QxMetaAxialElement(const QxMetaAxialElement& other);
     QxMetaAxialElement& operator=(const QxMetaAxialElement& other);
 
-    // The local point of a world point, in float as the field is evaluated,
-    // the warp undone.
-    void toLocal(double wx, double wy, double wz, float& lx, float& ly, float& lz) const;
     // The contribution for the blend sum s of the rounding bands (1 deep
     // inside, falling towards the shown surface and beyond), with the
     // softness applied.
@@ -52,7 +49,6 @@ protected:
     double corner = 0.0;
     double roundingRadius = 0.0;
     double roundingRadiusInverse = 0.0;
-    double worldToLocal[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 
 private:
     void getShapeBox(double box[6], const Qx3DTMatrix& m) const override;

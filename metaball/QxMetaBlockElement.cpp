@@ -70,16 +70,6 @@ bool QxMetaBlockElement::getCentre(double& x, double& y, double& z) const {
     return true;
 }
 
-void QxMetaBlockElement::toLocal(double wx, double wy, double wz, float& lx, float& ly,
-                                 float& lz) const {
-    const double* t = worldToLocal;
-    lx = static_cast<float>(t[0] * wx + t[1] * wy + t[2] * wz + t[3]);
-    ly = static_cast<float>(t[4] * wx + t[5] * wy + t[6] * wz + t[7]);
-    lz = static_cast<float>(t[8] * wx + t[9] * wy + t[10] * wz + t[11]);
-    if (warp != nullptr)
-        warp->inverse(lx, ly, lz);
-}
-
 double QxMetaBlockElement::softValue(double s) const {
     if (std::fabs(softnessComplement) < 5e-05) {
         return weight * falloff->valueOfSquare(std::pow(1.0 - s, 2.0 / 3.0) *

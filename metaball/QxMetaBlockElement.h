@@ -44,9 +44,6 @@ protected:
 
     // T(centre) * Rz * Ry * Rx.
     Qx3DTMatrix localToWorld() const;
-    // The local point of a world point, in float as the field is evaluated,
-    // the warp undone.
-    void toLocal(double wx, double wy, double wz, float& lx, float& ly, float& lz) const;
     // The contribution for the band sum s (1 deep inside, falling towards the
     // shown surface and beyond), with the softness applied; s at or above
     // fieldCutoff.
@@ -54,6 +51,5 @@ protected:
 
     double size[3] = {minimumSize, minimumSize, minimumSize};
     double corner = 0.0;
-    double worldToLocal[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
     Qx3DPoint warpedCentre;
 };

@@ -94,20 +94,19 @@ void QxMetaEllipsoidElement::update() {
     if (!plainEllipsoid)
         powerScale = metaSurfaceRatioSquared;
 
-    double rows[12];
-    metaWorldToLocalRows(angle[0], angle[1], angle[2], centre, rows);
+    metaWorldToLocalRows(angle[0], angle[1], angle[2], centre, worldToLocal);
     const Qx3DTMatrix placement = getPlacement();
     double box[6];
     if (warp == nullptr) {
         // Scaled into the frame where the influence region is the unit box.
         for (int i = 0; i < 12; ++i)
-            worldToLocal[i] = static_cast<float>(rows[i] / radius[i / 4]);
+            fieldToLocal[i] = static_cast<float>(worldToLocal[i] / radius[i / 4]);
         metaCornerBox(box, placement, radius[0], radius[1], radius[2]);
         warpedCentre = centre;
     } else {
         // evaluate divides by the radii after unwarping.
         for (int i = 0; i < 12; ++i)
-            worldToLocal[i] = static_cast<float>(rows[i]);
+            fieldToLocal[i] = static_cast<float>(worldToLocal[i]);
         metaWarpedBoxBounds(box, *warp, placement, radius[0], radius[1], radius[2]);
         // The warped local origin placed with the rotation, so the seed lies
         // inside the warped shape whatever the angles.
@@ -122,7 +121,7 @@ void QxMetaEllipsoidElement::getShapeBox(double box[6], const Qx3DTMatrix& m) co
 }
 
 double QxMetaEllipsoidElement::evaluate(double x, double y, double z) const {
-    const float* w = worldToLocal;
+    const float* w = fieldToLocal;
     float l[3] = {static_cast<float>(w[0] * x + w[1] * y + w[2] * z + w[3]),
                   static_cast<float>(w[4] * x + w[5] * y + w[6] * z + w[7]),
                   static_cast<float>(w[8] * x + w[9] * y + w[10] * z + w[11])};

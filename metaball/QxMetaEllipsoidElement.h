@@ -51,7 +51,9 @@ private:
     double radius[3] = {1.0, 1.0, 1.0};
     std::uint32_t exponent[3] = {2, 2, 2};
     double powerScale = 0.0;
-    float worldToLocal[12] = {};
+    // worldToLocal in floats as evaluate uses it; without a warp scaled so
+    // that the influence region is the unit box.
+    float fieldToLocal[12] = {};
     bool plainEllipsoid = true;
     Qx3DPoint warpedCentre;
 };

@@ -133,12 +133,10 @@ void QxMetaTorusElement::getShapeBox(double box[6], const Qx3DTMatrix& m) const 
 double QxMetaTorusElement::evaluate(double x, double y, double z) const {
     if (inverseTubeRadiusSquared == 0.0)
         return 0.0;
-    const double* w = worldToLocal;
-    float lx = static_cast<float>(w[0] * x + w[1] * y + w[2] * z + w[3]);
-    float ly = static_cast<float>(w[4] * x + w[5] * y + w[6] * z + w[7]);
-    float lz = static_cast<float>(w[8] * x + w[9] * y + w[10] * z + w[11]);
-    if (warp != nullptr)
-        warp->inverse(lx, ly, lz);
+    float lx;
+    float ly;
+    float lz;
+    toLocal(x, y, z, lx, ly, lz);
     const float rho = std::sqrt(lx * lx + ly * ly);
     const double d = rho - ringRadius;
     const double a = (double(lz) * lz + d * d) * inverseTubeRadiusSquared;

@@ -46,7 +46,6 @@ private:
 
     double outerRadius = 1.0;
     double innerRadius = 1.0;
-    double worldToLocal[12] = {};
     double ringRadius = 1.0;
     // 0 for a tube of zero thickness, which then contributes nothing.
     double inverseTubeRadiusSquared = 0.0;

@@ -1,6 +1,7 @@
 #include "metaball/QxMetaTurnedElement.h"
 
 #include "metaball/QxMetaElementValues.h"
+#include "metaball/QxMetaWarp.h"
 
 QxMetaTurnedElement::QxMetaTurnedElement(const char* kind, const QxMetaFalloff& kernel,
                                          double weightValue, double softnessValue, double angleX,
@@ -40,4 +41,14 @@ void QxMetaTurnedElement::setWarp(const QxMetaWarp* value) {
 
 bool QxMetaTurnedElement::setSoftness(double value) {
     return setMetaSoftness(value, softness, softnessComplement);
+}
+
+void QxMetaTurnedElement::toLocal(double wx, double wy, double wz, float& lx, float& ly,
+                                  float& lz) const {
+    const double* t = worldToLocal;
+    lx = static_cast<float>(t[0] * wx + t[1] * wy + t[2] * wz + t[3]);
+    ly = static_cast<float>(t[4] * wx + t[5] * wy + t[6] * wz + t[7]);
+    lz = static_cast<float>(t[8] * wx + t[9] * wy + t[10] * wz + t[11]);
+    if (warp != nullptr)
+        warp->inverse(lx, ly, lz);
 }

@@ -45,9 +45,14 @@ protected:
 
     // Stores the placement without updating.
     void place(double angleX, double angleY, double angleZ, const Qx3DPoint& centre);
+    // The local point of a world point through worldToLocal, in float as the
+    // field is evaluated, the warp undone.
+    void toLocal(double wx, double wy, double wz, float& lx, float& ly, float& lz) const;
 
     double softness = 1.0;
     double softnessComplement = 0.0;
     double angle[3] = {0, 0, 0};
     Qx3DPoint centre;
+    // The first three rows of the world-to-local map, set by the kind's update.
+    double worldToLocal[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 };
