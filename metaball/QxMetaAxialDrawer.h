@@ -6,25 +6,21 @@
 // lines' points, line after line. The members are defined in
 // QxMetaAxialDrawerImpl.h, which only the two drawers' .cpp files include.
 
-#include "figures/core/QxDrawer.h"
+#include "metaball/QxMetaWireDrawer.h"
 
-template <class Derived, class Figure> class QxMetaAxialDrawer : public QxFigureDrawer {
-public:
-    void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
-                  QxGLEngine& engine) override;
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override;
-    void getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                   double& minY, double& minZ, const Qx3DTMatrix& m) const override;
-
+template <class Derived, class Figure> class QxMetaAxialDrawer : public QxMetaWireDrawer {
 protected:
     // `everyPass`: draws in the second pass too.
     QxMetaAxialDrawer(int pickMode, Figure* owner, int loops, bool everyPass)
-        : QxFigureDrawer(pickMode, owner), loops_(loops), everyPass_(everyPass) {}
+        : QxMetaWireDrawer(pickMode, owner, everyPass), loops_(loops) {}
 
     const Figure& shape() const { return *static_cast<const Figure*>(figure); }
 
 private:
+    void drawWire(QxGLEngine& engine) const override;
+    // Shrinks the box on every side by the band 0.5458 x corner.
+    void narrowToShown(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                       double& minZ, const Qx3DTMatrix* m) const override;
+
     int loops_;
-    bool everyPass_;
 };

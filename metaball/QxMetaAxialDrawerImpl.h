@@ -17,14 +17,9 @@ inline constexpr int circlePoints = 24;
 } // namespace metaAxialDrawing
 
 template <class Derived, class Figure>
-void QxMetaAxialDrawer<Derived, Figure>::drawPart(int&, int, bool, bool selected, bool secondPass,
-                                                  QxGLEngine& engine) {
+void QxMetaAxialDrawer<Derived, Figure>::drawWire(QxGLEngine& engine) const {
     using metaAxialDrawing::circlePoints;
-    if (secondPass && !everyPass_)
-        return;
     const Figure& f = shape();
-    beginMetaWire(engine, f, selected);
-
     const std::vector<Qx3DPoint> points = Derived::framePoints(f);
     drawLineLoops(points.data(), loops_, circlePoints);
     const int lineStart = loops_ * circlePoints;
@@ -44,24 +39,12 @@ void QxMetaAxialDrawer<Derived, Figure>::drawPart(int&, int, bool, bool selected
     const Qx3DPoint ends[3] = {Qx3DPoint(r, 0, 0).transformed(m), Qx3DPoint(0, r, 0).transformed(m),
                                Qx3DPoint(0, 0, f.getVisibleHeight() / 2.0).transformed(m)};
     drawAxisLines(engine, f.getCentre(), ends);
-    endMetaWire();
 }
 
 template <class Derived, class Figure>
-void QxMetaAxialDrawer<Derived, Figure>::getBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                                        double& minX, double& minY,
-                                                        double& minZ) const {
-    figure->getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
-    shrinkBoxBy(metaAxialDrawing::bandRatio * shape().getCorner(), maxX, maxY, maxZ, minX, minY,
-                minZ);
-}
-
-template <class Derived, class Figure>
-void QxMetaAxialDrawer<Derived, Figure>::getTransformedBoundingBox(double& maxX, double& maxY,
-                                                                   double& maxZ, double& minX,
-                                                                   double& minY, double& minZ,
-                                                                   const Qx3DTMatrix& m) const {
-    figure->getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
+void QxMetaAxialDrawer<Derived, Figure>::narrowToShown(double& maxX, double& maxY, double& maxZ,
+                                                       double& minX, double& minY, double& minZ,
+                                                       const Qx3DTMatrix*) const {
     shrinkBoxBy(metaAxialDrawing::bandRatio * shape().getCorner(), maxX, maxY, maxZ, minX, minY,
                 minZ);
 }

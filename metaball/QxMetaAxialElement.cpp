@@ -21,47 +21,27 @@ QxMetaAxialElement::QxMetaAxialElement(const char* kind, const QxMetaFalloff& ke
                                        double angleY, double angleZ, const Qx3DPoint& centrePoint,
                                        unsigned char red8, unsigned char green8,
                                        unsigned char blue8, QxModelFigure* ownerFigure)
-    : weight(weightValue), radius(radiusValue), height(heightValue), angle{angleX, angleY, angleZ},
-      centre(centrePoint) {
-    requireFiniteMetaValues(kind, {weightValue, softnessValue});
-    setMetaSoftness(softnessValue, softness, softnessComplement);
+    : QxMetaTurnedElement(kind, kernel, weightValue, softnessValue, angleX, angleY, angleZ,
+                          centrePoint, red8, green8, blue8, ownerFigure),
+      radius(radiusValue), height(heightValue) {
     corner = std::min({cornerValue, radiusValue, 0.5 * heightValue});
-    owner = ownerFigure;
-    red = red8;
-    green = green8;
-    blue = blue8;
-    falloff = &kernel;
 }
 
 QxMetaAxialElement::QxMetaAxialElement(const QxMetaAxialElement& other)
-    : Qx3DFigure(other), QxMetaElement() {
-    copyValues(other);
+    : QxMetaTurnedElement(other), radius(other.radius), height(other.height),
+      corner(other.corner) {
+    group = nullptr; // a copy starts without a group
 }
 
 QxMetaAxialElement& QxMetaAxialElement::operator=(const QxMetaAxialElement& other) {
     if (this != &other) {
-        Qx3DFigure::operator=(other);
-        copyValues(other);
+        QxMetaTurnedElement::operator=(other);
+        group = nullptr;
+        radius = other.radius;
+        height = other.height;
+        corner = other.corner;
     }
     return *this;
-}
-
-void QxMetaAxialElement::copyValues(const QxMetaAxialElement& other) {
-    owner = other.owner;
-    red = other.red;
-    green = other.green;
-    blue = other.blue;
-    falloff = other.falloff;
-    group = nullptr; // a copy starts without a group
-    weight = other.weight;
-    radius = other.radius;
-    height = other.height;
-    corner = other.corner;
-    std::copy(other.angle, other.angle + 3, angle);
-    softness = other.softness;
-    softnessComplement = other.softnessComplement;
-    centre = other.centre;
-    warp = other.warp;
 }
 
 void QxMetaAxialElement::setParameters(double radiusValue, double heightValue, double cornerValue,
@@ -70,26 +50,7 @@ void QxMetaAxialElement::setParameters(double radiusValue, double heightValue, d
     radius = radiusValue;
     height = heightValue;
     corner = cornerValue;
-    angle[0] = angleX;
-    angle[1] = angleY;
-    angle[2] = angleZ;
-    centre = centrePoint;
-    update();
-}
-
-bool QxMetaAxialElement::setWeight(double value) {
-    if (!std::isfinite(value))
-        return false;
-    weight = value;
-    return true;
-}
-
-bool QxMetaAxialElement::setSoftness(double value) {
-    return setMetaSoftness(value, softness, softnessComplement);
-}
-
-void QxMetaAxialElement::setWarp(const QxMetaWarp* value) {
-    warp = value;
+    place(angleX, angleY, angleZ, centrePoint);
     update();
 }
 
@@ -108,43 +69,8 @@ void QxMetaAxialElement::update() {
         metaWarpedBoxBounds(fieldBox, *warp, m, radius, radius, 0.5 * height);
 }
 
-bool QxMetaAxialElement::transform(const Qx3DTMatrix& m) {
-    centre = centre.transformed(m);
-    update();
-    return true;
-}
-
-void QxMetaAxialElement::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                                   double& minX, double& minY, double& minZ,
-                                                   const Qx3DTMatrix& m) const {
-    if (warp != nullptr) {
-        Qx3DFigure::getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
-        return;
-    }
-    double b[6];
-    metaCornerBox(b, m * localToWorld(), radius, radius, 0.5 * height);
-    readMetaBox(b, maxX, maxY, maxZ, minX, minY, minZ);
-}
-
-void QxMetaAxialElement::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                        double& minY, double& minZ) const {
-    readMetaBox(fieldBox, maxX, maxY, maxZ, minX, minY, minZ);
-}
-
-bool QxMetaAxialElement::getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX,
-                                        double& minY, double& minZ) const {
-    readMetaBox(fieldBox, maxX, maxY, maxZ, minX, minY, minZ);
-    return true;
-}
-
-void QxMetaAxialElement::toLocal(double wx, double wy, double wz, float& lx, float& ly,
-                                 float& lz) const {
-    const double* t = worldToLocal;
-    lx = static_cast<float>(t[0] * wx + t[1] * wy + t[2] * wz + t[3]);
-    ly = static_cast<float>(t[4] * wx + t[5] * wy + t[6] * wz + t[7]);
-    lz = static_cast<float>(t[8] * wx + t[9] * wy + t[10] * wz + t[11]);
-    if (warp != nullptr)
-        warp->inverse(lx, ly, lz);
+void QxMetaAxialElement::getShapeBox(double box[6], const Qx3DTMatrix& m) const {
+    metaCornerBox(box, m * localToWorld(), radius, radius, 0.5 * height);
 }
 
 double QxMetaAxialElement::softValue(double s) const {

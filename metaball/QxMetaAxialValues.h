@@ -2,39 +2,30 @@
 // The attribute values the cone and cylinder undo records swap: what their
 // elements share (centre, radius, height, corner, angles, weight, softness).
 
-#include "geometry/Qx3DPoint.h"
 #include "metaball/QxMetaAxialElement.h"
+#include "metaball/QxMetaTurnedValues.h"
 
 struct QxMetaAxialValues {
-    Qx3DPoint centre;
+    QxMetaTurnedValues placed;
     double radius = 0.0;
     double height = 0.0;
     double corner = 0.0;
-    double angle[3] = {0, 0, 0};
-    double weight = 1.0;
-    double softness = 1.0;
 
     // The element's values; the defaults without one.
-    static QxMetaAxialValues of(const QxMetaAxialElement* e) {
-        QxMetaAxialValues v;
+    static QxMetaAxialValues ofElement(const QxMetaAxialElement* e) {
         if (e == nullptr)
-            return v;
-        v.centre = e->getCentrePoint();
-        v.radius = e->getRadius();
-        v.height = e->getHeight();
-        v.corner = e->getCorner();
-        v.angle[0] = e->getAngleX();
-        v.angle[1] = e->getAngleY();
-        v.angle[2] = e->getAngleZ();
-        v.weight = e->getWeight();
-        v.softness = e->getSoftness();
-        return v;
+            return {};
+        return {QxMetaTurnedValues::of(*e), e->getRadius(), e->getHeight(), e->getCorner()};
+    }
+    template <class Figure> static QxMetaAxialValues of(const Figure& figure) {
+        return ofElement(figure.getElement());
     }
     // The figure's shape parameters (element and copies), then the element's
     // weight and softness.
-    template <class Figure> void applyTo(Figure& figure, QxMetaAxialElement& element) const {
-        figure.setShapeParameters(centre, radius, height, corner, angle[0], angle[1], angle[2]);
-        element.setWeight(weight);
-        element.setSoftness(softness);
+    template <class Figure> void applyTo(Figure& figure) const {
+        const double* angle = placed.angle;
+        figure.setShapeParameters(placed.centre, radius, height, corner, angle[0], angle[1],
+                                  angle[2]);
+        placed.applyWeightAndSoftness(*figure.getElement());
     }
 };

@@ -33,7 +33,7 @@ void shrinkAboutMidpoint(double& maxX, double& maxY, double& maxZ, double& minX,
 } // namespace
 
 QxMetaBallDrawer::QxMetaBallDrawer(int pickMode, QxMetaBallFigure* owner)
-    : QxFigureDrawer(pickMode, owner) {}
+    : QxMetaWireDrawer(pickMode, owner) {}
 
 const QxMetaBallFigure& QxMetaBallDrawer::ball() const {
     return *static_cast<const QxMetaBallFigure*>(figure);
@@ -54,13 +54,8 @@ void QxMetaBallDrawer::circlePoints(const QxMetaBallFigure& f, Qx3DPoint* out) {
     }
 }
 
-void QxMetaBallDrawer::drawPart(int&, int, bool, bool selected, bool secondPass,
-                                QxGLEngine& engine) {
-    if (secondPass)
-        return;
+void QxMetaBallDrawer::drawWire(QxGLEngine& engine) const {
     const QxMetaBallFigure& f = ball();
-    beginMetaWire(engine, f, selected);
-
     Qx3DPoint points[circleCount * circleSegments];
     circlePoints(f, points);
     drawLineLoops(points, circleCount, circleSegments);
@@ -72,18 +67,9 @@ void QxMetaBallDrawer::drawPart(int&, int, bool, bool selected, bool secondPass,
                                    c + Qx3DPoint(0, 0, r)};
         drawAxisLines(engine, c, ends);
     }
-    endMetaWire();
 }
 
-void QxMetaBallDrawer::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                      double& minY, double& minZ) const {
-    figure->getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
-    shrinkAboutMidpoint(maxX, maxY, maxZ, minX, minY, minZ);
-}
-
-void QxMetaBallDrawer::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                                 double& minX, double& minY, double& minZ,
-                                                 const Qx3DTMatrix& m) const {
-    figure->getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
+void QxMetaBallDrawer::narrowToShown(double& maxX, double& maxY, double& maxZ, double& minX,
+                                     double& minY, double& minZ, const Qx3DTMatrix*) const {
     shrinkAboutMidpoint(maxX, maxY, maxZ, minX, minY, minZ);
 }

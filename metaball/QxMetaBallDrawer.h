@@ -4,12 +4,12 @@
 // figure's warp, plus the three warp axes when a warp exists. It reads the
 // figure's own centre and radius, so it follows a deferred drag at once.
 
-#include "figures/core/QxDrawer.h"
+#include "metaball/QxMetaWireDrawer.h"
 #include "geometry/Qx3DPoint.h"
 
 class QxMetaBallFigure;
 
-class QxMetaBallDrawer : public QxFigureDrawer {
+class QxMetaBallDrawer : public QxMetaWireDrawer {
 public:
     // How far outside the visible surface the circles run.
     static constexpr double circleScale = 1.05;
@@ -17,20 +17,15 @@ public:
 
     QxMetaBallDrawer(int pickMode, QxMetaBallFigure* owner);
 
-    // Nothing in the second pass. Highlight colour when selected is set,
-    // otherwise the material's diffuse colour.
-    void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
-                  QxGLEngine& engine) override;
-    // The figure's box shrunk about its midpoint to the visible surface.
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override;
-    void getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                   double& minY, double& minZ, const Qx3DTMatrix& m) const override;
-
     // The points of the three circles (XY, YZ, ZX planes, circleSegments each)
     // as drawn: warped offsets added to the centre.
     static void circlePoints(const QxMetaBallFigure& figure, Qx3DPoint* out);
 
 private:
+    // Nothing in the second pass.
+    void drawWire(QxGLEngine& engine) const override;
+    // Shrinks the box about its midpoint to the visible surface.
+    void narrowToShown(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                       double& minZ, const Qx3DTMatrix* m) const override;
     const QxMetaBallFigure& ball() const;
 };

@@ -55,37 +55,15 @@ bool QxMetaBallElement::transform(const Qx3DTMatrix& m) {
     return true;
 }
 
-void QxMetaBallElement::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                                  double& minX, double& minY, double& minZ,
-                                                  const Qx3DTMatrix& m) const {
-    if (warp != nullptr) {
-        Qx3DFigure::getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
-        return;
-    }
+void QxMetaBallElement::getShapeBox(double box[6], const Qx3DTMatrix& m) const {
     const Qx3DPoint c = centre.transformed(m);
     const double r = std::fabs(radius);
-    maxX = c.x + r;
-    maxY = c.y + r;
-    maxZ = c.z + r;
-    minX = c.x - r;
-    minY = c.y - r;
-    minZ = c.z - r;
-}
-
-void QxMetaBallElement::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                       double& minY, double& minZ) const {
-    maxX = box[0];
-    maxY = box[1];
-    maxZ = box[2];
-    minX = box[3];
-    minY = box[4];
-    minZ = box[5];
-}
-
-bool QxMetaBallElement::getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX,
-                                       double& minY, double& minZ) const {
-    getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
-    return true;
+    box[0] = c.x + r;
+    box[1] = c.y + r;
+    box[2] = c.z + r;
+    box[3] = c.x - r;
+    box[4] = c.y - r;
+    box[5] = c.z - r;
 }
 
 double QxMetaBallElement::evaluate(double x, double y, double z) const {
@@ -166,10 +144,9 @@ bool QxMetaBallElement::setSoftness(double value) {
 }
 
 bool QxMetaBallElement::setWeight(double value) {
-    if (!std::isfinite(value)) {
+    if (!QxMetaBoundedElement::setWeight(value)) {
         return false;
     }
-    weight = value;
     updateSimpleFlag();
     return true;
 }
@@ -197,12 +174,12 @@ bool QxMetaBallElement::updateSimpleFlag() {
 void QxMetaBallElement::updateBounds() {
     const double r = std::fabs(radius);
     if (warp == nullptr) {
-        box[0] = static_cast<float>(centre.x + r);
-        box[1] = static_cast<float>(centre.y + r);
-        box[2] = static_cast<float>(centre.z + r);
-        box[3] = static_cast<float>(centre.x - r);
-        box[4] = static_cast<float>(centre.y - r);
-        box[5] = static_cast<float>(centre.z - r);
+        fieldBox[0] = static_cast<float>(centre.x + r);
+        fieldBox[1] = static_cast<float>(centre.y + r);
+        fieldBox[2] = static_cast<float>(centre.z + r);
+        fieldBox[3] = static_cast<float>(centre.x - r);
+        fieldBox[4] = static_cast<float>(centre.y - r);
+        fieldBox[5] = static_cast<float>(centre.z - r);
         warpedCentre = centre;
         return;
     }
@@ -240,8 +217,8 @@ void QxMetaBallElement::updateBounds() {
     }
     const double c[3] = {centre.x, centre.y, centre.z};
     for (int k = 0; k < 3; ++k) {
-        box[k] = static_cast<float>(hi[k] + c[k]);
-        box[3 + k] = static_cast<float>(lo[k] + c[k]);
+        fieldBox[k] = static_cast<float>(hi[k] + c[k]);
+        fieldBox[3 + k] = static_cast<float>(lo[k] + c[k]);
     }
     float ox = 0.0f;
     float oy = 0.0f;

@@ -2,13 +2,11 @@
 // The ball (sphere) metaball element: the cubic falloff around a centre with
 // an influence radius, a weight, a softness and an optional warp.
 
-#include "figures/metafield/QxMetaElement.h"
-#include "geometry/Qx3DFigure.h"
+#include "metaball/QxMetaBoundedElement.h"
+
 #include "geometry/Qx3DPoint.h"
 
-class QxMetaWarp;
-
-class QxMetaBallElement final : public Qx3DFigure, public QxMetaElement {
+class QxMetaBallElement final : public QxMetaBoundedElement {
 public:
     // The smallest influence radius; smaller radii are raised to it.
     static constexpr double minimumRadius = 5e-05;
@@ -24,20 +22,13 @@ public:
 
     // Shape part. transform moves the centre; the radius stays.
     bool transform(const Qx3DTMatrix& m) override;
-    void getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                   double& minY, double& minZ, const Qx3DTMatrix& m) const override;
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override;
 
     // Field part.
-    bool getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override;
     double evaluate(double x, double y, double z) const override;
     void evaluateMany(const float* x, const float* y, const float* z, std::size_t count,
                       double* values) const override;
     // The warped centre.
     bool getCentre(double& x, double& y, double& z) const override;
-    QxGroupNode* getGroup() const override { return group; }
 
     // Setters keep the invariants (radius squared, simple flag, box). Each
     // refuses a non-finite value, returning false with the element unchanged.
@@ -51,13 +42,9 @@ public:
     double getRadius() const { return radius; }
     double getRadiusSquared() const { return radiusSquared; }
     double getSoftness() const { return softness; }
-    double getWeight() const { return weight; }
     const Qx3DPoint& getCentrePoint() const { return centre; }
     const Qx3DPoint& getWarpedCentre() const { return warpedCentre; }
-    const QxMetaWarp* getWarp() const { return warp; }
     bool isSimple() const { return simple; }
-    // The stored field box: maximum x, y, z, then minimum x, y, z.
-    const float* getBox() const { return box; }
 
     // Recomputes and returns the simple flag (no warp, weight 1, softness 1).
     bool updateSimpleFlag();
@@ -65,13 +52,12 @@ public:
     void updateBounds();
 
 private:
-    float box[6] = {0, 0, 0, 0, 0, 0};
+    void getShapeBox(double box[6], const Qx3DTMatrix& m) const override;
+
     bool simple = true;
-    double weight = 1.0;
     double radius = minimumRadius;
     double radiusSquared = minimumRadius * minimumRadius;
     double softness = 1.0;
     Qx3DPoint centre;
     Qx3DPoint warpedCentre;
-    const QxMetaWarp* warp = nullptr;
 };

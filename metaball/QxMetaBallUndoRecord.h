@@ -5,29 +5,27 @@
 // between the two states; the element is re-added at the end of every swap.
 
 #include "geometry/Qx3DPoint.h"
-#include "metaball/QxMetaUndoRecord.h"
+#include "metaball/QxMetaKindUndoRecord.h"
 
 #include <string>
 
 class QxMetaBallFigure;
 
-class QxMetaBallUndoRecord : public QxMetaUndoRecord {
+struct QxMetaBallValues {
+    Qx3DPoint centre;
+    double radius = 0.0;
+    double weight = 1.0;
+    double softness = 1.0;
+
+    static QxMetaBallValues of(const QxMetaBallFigure& figure);
+    // The simple flag is brought up to date after the weight and the softness.
+    void applyTo(QxMetaBallFigure& figure) const;
+};
+
+class QxMetaBallUndoRecord : public QxMetaKindUndoRecord<QxMetaBallFigure, QxMetaBallValues> {
 public:
-    // Snapshots the figure's current state (its element's values).
     explicit QxMetaBallUndoRecord(QxMetaBallFigure& figure);
     ~QxMetaBallUndoRecord() override;
 
     void getName(std::u16string& out) const override;
-
-    QxMetaBallFigure* getFigure() const noexcept { return figure; }
-
-protected:
-    void swapShape() override;
-
-private:
-    Qx3DPoint centre;
-    double radius;
-    double weight;
-    double softness;
-    QxMetaBallFigure* figure;
 };

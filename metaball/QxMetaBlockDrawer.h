@@ -9,26 +9,22 @@
 // first pass only. The members are defined in QxMetaBlockDrawerImpl.h, which
 // only the two drawers' .cpp files include.
 
-#include "figures/core/QxDrawer.h"
+#include "metaball/QxMetaWireDrawer.h"
 
-template <class Derived, class Figure> class QxMetaBlockDrawer : public QxFigureDrawer {
-public:
-    void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
-                  QxGLEngine& engine) override;
-    // The figure's boxes shrunk on every side by the band 0.5458 x corner.
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override;
-    void getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                   double& minY, double& minZ, const Qx3DTMatrix& m) const override;
-
+template <class Derived, class Figure> class QxMetaBlockDrawer : public QxMetaWireDrawer {
 protected:
     // `toApex`: the unwarped edges all end at the point after the first loop.
     QxMetaBlockDrawer(int pickMode, Figure* owner, int loops, bool toApex)
-        : QxFigureDrawer(pickMode, owner), loops_(loops), toApex_(toApex) {}
+        : QxMetaWireDrawer(pickMode, owner), loops_(loops), toApex_(toApex) {}
 
     const Figure& shape() const { return *static_cast<const Figure*>(figure); }
 
 private:
+    void drawWire(QxGLEngine& engine) const override;
+    // Shrinks the box on every side by the band 0.5458 x corner.
+    void narrowToShown(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                       double& minZ, const Qx3DTMatrix* m) const override;
+
     int loops_;
     bool toApex_;
 };

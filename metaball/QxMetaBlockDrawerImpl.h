@@ -22,14 +22,9 @@ template <class Figure> Qx3DTMatrix placement(const Figure& f) {
 } // namespace metaBlockDrawing
 
 template <class Derived, class Figure>
-void QxMetaBlockDrawer<Derived, Figure>::drawPart(int&, int, bool, bool selected, bool secondPass,
-                                                  QxGLEngine& engine) {
+void QxMetaBlockDrawer<Derived, Figure>::drawWire(QxGLEngine& engine) const {
     using metaBlockDrawing::steps;
-    if (secondPass)
-        return;
     const Figure& f = shape();
-    beginMetaWire(engine, f, selected);
-
     auto vertex = [](const Qx3DPoint& p) { glVertex3d(p.x, p.y, p.z); };
     const std::vector<Qx3DPoint> points = Derived::framePoints(f);
     if (f.getWarp() == nullptr) {
@@ -57,24 +52,12 @@ void QxMetaBlockDrawer<Derived, Figure>::drawPart(int&, int, bool, bool selected
                                Qx3DPoint(0, f.getShownSize(1) / 2.0, 0).transformed(m),
                                Qx3DPoint(0, 0, f.getShownSize(2) / 2.0).transformed(m)};
     drawAxisLines(engine, f.getCentre(), ends);
-    endMetaWire();
 }
 
 template <class Derived, class Figure>
-void QxMetaBlockDrawer<Derived, Figure>::getBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                                        double& minX, double& minY,
-                                                        double& minZ) const {
-    figure->getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
-    shrinkBoxBy(metaBlockDrawing::bandRatio * shape().getCorner(), maxX, maxY, maxZ, minX, minY,
-                minZ);
-}
-
-template <class Derived, class Figure>
-void QxMetaBlockDrawer<Derived, Figure>::getTransformedBoundingBox(double& maxX, double& maxY,
-                                                                   double& maxZ, double& minX,
-                                                                   double& minY, double& minZ,
-                                                                   const Qx3DTMatrix& m) const {
-    figure->getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
+void QxMetaBlockDrawer<Derived, Figure>::narrowToShown(double& maxX, double& maxY, double& maxZ,
+                                                       double& minX, double& minY, double& minZ,
+                                                       const Qx3DTMatrix*) const {
     shrinkBoxBy(metaBlockDrawing::bandRatio * shape().getCorner(), maxX, maxY, maxZ, minX, minY,
                 minZ);
 }

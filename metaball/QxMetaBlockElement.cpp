@@ -27,17 +27,10 @@ QxMetaBlockElement::QxMetaBlockElement(const char* kind, const QxMetaFalloff& ke
                                        const Qx3DPoint& centrePoint, unsigned char red8,
                                        unsigned char green8, unsigned char blue8,
                                        QxModelFigure* ownerFigure)
-    : weight(weightValue), size{size0, size1, size2}, angle{angleX, angleY, angleZ},
-      centre(centrePoint) {
-    requireFiniteMetaValues(kind, {weightValue, softnessValue});
-    softness = std::clamp(softnessValue, 0.0, 1.0);
-    softnessComplement = 1.0 - softness;
+    : QxMetaTurnedElement(kind, kernel, weightValue, softnessValue, angleX, angleY, angleZ,
+                          centrePoint, red8, green8, blue8, ownerFigure),
+      size{size0, size1, size2} {
     corner = std::min(cornerValue, 0.5 * std::min({size0, size1, size2}));
-    owner = ownerFigure;
-    red = red8;
-    green = green8;
-    blue = blue8;
-    falloff = &kernel;
 }
 
 void QxMetaBlockElement::setParameters(double size0, double size1, double size2, double cornerValue,
@@ -47,19 +40,7 @@ void QxMetaBlockElement::setParameters(double size0, double size1, double size2,
     size[1] = size1;
     size[2] = size2;
     corner = cornerValue;
-    angle[0] = angleX;
-    angle[1] = angleY;
-    angle[2] = angleZ;
-    centre = centrePoint;
-    update();
-}
-
-bool QxMetaBlockElement::setSoftness(double value) {
-    return setMetaSoftness(value, softness, softnessComplement);
-}
-
-void QxMetaBlockElement::setWarp(const QxMetaWarp* value) {
-    warp = value;
+    place(angleX, angleY, angleZ, centrePoint);
     update();
 }
 
@@ -82,38 +63,11 @@ void QxMetaBlockElement::update() {
     warpedCentre = metaWarpedOrigin(*warp, m);
 }
 
-bool QxMetaBlockElement::transform(const Qx3DTMatrix& m) {
-    centre = centre.transformed(m);
-    update();
-    return true;
-}
-
-void QxMetaBlockElement::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                        double& minY, double& minZ) const {
-    readMetaBox(fieldBox, maxX, maxY, maxZ, minX, minY, minZ);
-}
-
-bool QxMetaBlockElement::getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX,
-                                        double& minY, double& minZ) const {
-    readMetaBox(fieldBox, maxX, maxY, maxZ, minX, minY, minZ);
-    return true;
-}
-
 bool QxMetaBlockElement::getCentre(double& x, double& y, double& z) const {
     x = warpedCentre.x;
     y = warpedCentre.y;
     z = warpedCentre.z;
     return true;
-}
-
-void QxMetaBlockElement::toLocal(double wx, double wy, double wz, float& lx, float& ly,
-                                 float& lz) const {
-    const double* t = worldToLocal;
-    lx = static_cast<float>(t[0] * wx + t[1] * wy + t[2] * wz + t[3]);
-    ly = static_cast<float>(t[4] * wx + t[5] * wy + t[6] * wz + t[7]);
-    lz = static_cast<float>(t[8] * wx + t[9] * wy + t[10] * wz + t[11]);
-    if (warp != nullptr)
-        warp->inverse(lx, ly, lz);
 }
 
 double QxMetaBlockElement::softValue(double s) const {

@@ -6,16 +6,9 @@
 // placement (and the warp). A kind adds its own cached values in update() and
 // its field in evaluate(), whose band sum goes through softValue.
 
-#include "figures/metafield/QxMetaElement.h"
-#include "geometry/Qx3DFigure.h"
-#include "geometry/Qx3DPoint.h"
-#include "geometry/Qx3DTMatrix.h"
+#include "metaball/QxMetaTurnedElement.h"
 
-#include <cmath>
-
-class QxMetaWarp;
-
-class QxMetaBlockElement : public Qx3DFigure, public QxMetaElement {
+class QxMetaBlockElement : public QxMetaTurnedElement {
 public:
     // The smallest size the element evaluates with; smaller sizes are raised.
     static constexpr double minimumSize = 5e-05;
@@ -27,42 +20,13 @@ public:
                        double angleY, double angleZ, const Qx3DPoint& centre);
     // Raises the sizes, recomputes the placement, the field box and the warped
     // centre; the kinds add their own values.
-    virtual void update();
+    void update() override;
 
-    // Shape part. transform moves the centre only.
-    bool transform(const Qx3DTMatrix& m) override;
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override;
-
-    // Field part: the stored field box.
-    bool getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override;
     // The world image of the (warped) local origin.
     bool getCentre(double& x, double& y, double& z) const override;
-    QxGroupNode* getGroup() const override { return group; }
 
-    // The warp is not owned; null removes it.
-    void setWarp(const QxMetaWarp* warp);
-    // The weight and softness setters refuse a value that is not finite
-    // (false, element unchanged).
-    bool setWeight(double value) {
-        if (!std::isfinite(value))
-            return false;
-        weight = value;
-        return true;
-    }
-    // Clamped to [0, 1].
-    bool setSoftness(double value);
-
-    const QxMetaWarp* getWarp() const { return warp; }
-    double getWeight() const { return weight; }
-    double getSoftness() const { return softness; }
     double getSize(int axis) const { return size[axis]; }
     double getCorner() const { return corner; }
-    double getAngleX() const { return angle[0]; }
-    double getAngleY() const { return angle[1]; }
-    double getAngleZ() const { return angle[2]; }
-    const Qx3DPoint& getCentrePoint() const { return centre; }
     const Qx3DPoint& getWarpedCentre() const { return warpedCentre; }
 
 protected:
@@ -80,23 +44,12 @@ protected:
 
     // T(centre) * Rz * Ry * Rx.
     Qx3DTMatrix localToWorld() const;
-    // The local point of a world point, in float as the field is evaluated,
-    // the warp undone.
-    void toLocal(double wx, double wy, double wz, float& lx, float& ly, float& lz) const;
     // The contribution for the band sum s (1 deep inside, falling towards the
     // shown surface and beyond), with the softness applied; s at or above
     // fieldCutoff.
     double softValue(double s) const;
 
-    double weight = 1.0;
     double size[3] = {minimumSize, minimumSize, minimumSize};
     double corner = 0.0;
-    double softness = 1.0;
-    double softnessComplement = 0.0;
-    double angle[3] = {0, 0, 0};
-    double fieldBox[6] = {0, 0, 0, 0, 0, 0}; // maximum x, y, z, then minimum x, y, z
-    double worldToLocal[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
-    Qx3DPoint centre;
     Qx3DPoint warpedCentre;
-    const QxMetaWarp* warp = nullptr;
 };

@@ -1,47 +1,19 @@
 #pragma once
-// Member definitions of QxMetaBlockUndoRecord, for the kinds' record files.
+// Member definitions of QxMetaBlockValues, for the kinds' record files.
 
 #include "metaball/QxMetaBlockUndoRecord.h"
 
-template <class Figure, class Element>
-QxMetaBlockUndoRecord<Figure, Element>::QxMetaBlockUndoRecord(Figure& owner)
-    : QxMetaUndoRecord(owner), figure(&owner) {
-    if (const Element* e = owner.getElement()) {
-        values = valuesOf(*e);
-        return;
-    }
-    values.centre = owner.getCentre();
-    for (int i = 0; i < 3; ++i)
-        values.size[i] = owner.getSize(i);
-    values.corner = owner.getCorner();
-    values.angle[0] = owner.getAngleX();
-    values.angle[1] = owner.getAngleY();
-    values.angle[2] = owner.getAngleZ();
+template <class Figure> QxMetaBlockValues<Figure> QxMetaBlockValues<Figure>::of(const Figure& f) {
+    if (const auto* e = f.getElement())
+        return {QxMetaTurnedValues::of(*e), {e->getSize(0), e->getSize(1), e->getSize(2)},
+                e->getCorner()};
+    return {QxMetaTurnedValues::ofFigure(f), {f.getSize(0), f.getSize(1), f.getSize(2)},
+            f.getCorner()};
 }
 
-template <class Figure, class Element>
-typename QxMetaBlockUndoRecord<Figure, Element>::Values
-QxMetaBlockUndoRecord<Figure, Element>::valuesOf(const Element& e) {
-    Values v;
-    v.centre = e.getCentrePoint();
-    for (int i = 0; i < 3; ++i)
-        v.size[i] = e.getSize(i);
-    v.corner = e.getCorner();
-    v.angle[0] = e.getAngleX();
-    v.angle[1] = e.getAngleY();
-    v.angle[2] = e.getAngleZ();
-    v.weight = e.getWeight();
-    v.softness = e.getSoftness();
-    return v;
-}
-
-template <class Figure, class Element> void QxMetaBlockUndoRecord<Figure, Element>::swapShape() {
-    Element* e = figure->getElement();
-    const Values kept = valuesOf(*e);
-    const Values& v = values;
-    figure->setBlockParameters(v.size[0], v.size[1], v.size[2], v.corner, v.angle[0], v.angle[1],
-                               v.angle[2], v.centre);
-    e->setWeight(v.weight);
-    e->setSoftness(v.softness);
-    values = kept;
+template <class Figure> void QxMetaBlockValues<Figure>::applyTo(Figure& f) const {
+    const double* angle = placed.angle;
+    f.setBlockParameters(size[0], size[1], size[2], corner, angle[0], angle[1], angle[2],
+                         placed.centre);
+    placed.applyWeightAndSoftness(*f.getElement());
 }

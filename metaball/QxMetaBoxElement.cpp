@@ -46,16 +46,8 @@ void QxMetaBoxElement::update() {
         surfaceHalf[i] = 0.5 * size[i] + (surfaceCorner - corner);
 }
 
-void QxMetaBoxElement::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                                 double& minX, double& minY, double& minZ,
-                                                 const Qx3DTMatrix& m) const {
-    if (warp != nullptr) {
-        Qx3DFigure::getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
-        return;
-    }
-    double b[6];
-    metaCornerBox(b, m * localToWorld(), 0.5 * size[0], 0.5 * size[1], 0.5 * size[2]);
-    readMetaBox(b, maxX, maxY, maxZ, minX, minY, minZ);
+void QxMetaBoxElement::getShapeBox(double box[6], const Qx3DTMatrix& m) const {
+    metaCornerBox(box, m * localToWorld(), 0.5 * size[0], 0.5 * size[1], 0.5 * size[2]);
 }
 
 double QxMetaBoxElement::evaluate(double wx, double wy, double wz) const {

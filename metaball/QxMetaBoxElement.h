@@ -27,8 +27,6 @@ public:
     // The block's values, then the shown box.
     void update() override;
 
-    void getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                   double& minY, double& minZ, const Qx3DTMatrix& m) const override;
     double evaluate(double x, double y, double z) const override;
 
     double getWidthX() const { return size[0]; }
@@ -36,6 +34,8 @@ public:
     double getWidthZ() const { return size[2]; }
 
 private:
+    void getShapeBox(double box[6], const Qx3DTMatrix& m) const override;
+
     double surfaceHalf[3] = {0, 0, 0};
     double surfaceCorner = 0.0;
     double inverseSurfaceCorner = 0.0;

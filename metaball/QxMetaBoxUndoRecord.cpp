@@ -4,9 +4,9 @@
 #include "metaball/QxMetaBoxElement.h"
 #include "metaball/QxMetaBoxFigure.h"
 
-template class QxMetaBlockUndoRecord<QxMetaBoxFigure, QxMetaBoxElement>;
+template struct QxMetaBlockValues<QxMetaBoxFigure>;
 
-QxMetaBoxUndoRecord::QxMetaBoxUndoRecord(QxMetaBoxFigure& owner) : QxMetaBlockUndoRecord(owner) {}
+QxMetaBoxUndoRecord::QxMetaBoxUndoRecord(QxMetaBoxFigure& owner) : QxMetaKindUndoRecord(owner) {}
 
 QxMetaBoxUndoRecord::~QxMetaBoxUndoRecord() = default;
 

@@ -7,10 +7,9 @@
 
 #include <string>
 
-class QxMetaBoxElement;
 class QxMetaBoxFigure;
 
-class QxMetaBoxUndoRecord : public QxMetaBlockUndoRecord<QxMetaBoxFigure, QxMetaBoxElement> {
+class QxMetaBoxUndoRecord : public QxMetaBlockUndoRecord<QxMetaBoxFigure> {
 public:
     explicit QxMetaBoxUndoRecord(QxMetaBoxFigure& figure);
     ~QxMetaBoxUndoRecord() override;
@@ -18,4 +17,4 @@ public:
     void getName(std::u16string& out) const override;
 };
 
-extern template class QxMetaBlockUndoRecord<QxMetaBoxFigure, QxMetaBoxElement>;
+extern template struct QxMetaBlockValues<QxMetaBoxFigure>;

@@ -4,25 +4,16 @@
 // softness, warp, material and selection. Undo and redo are the same swap.
 
 #include "metaball/QxMetaAxialValues.h"
-#include "metaball/QxMetaUndoRecord.h"
+#include "metaball/QxMetaKindUndoRecord.h"
 
 #include <string>
 
 class QxMetaConeFigure;
 
-class QxMetaConeUndoRecord : public QxMetaUndoRecord {
+class QxMetaConeUndoRecord : public QxMetaKindUndoRecord<QxMetaConeFigure, QxMetaAxialValues> {
 public:
-    // Snapshots the figure's current state (its element's values).
     explicit QxMetaConeUndoRecord(QxMetaConeFigure& figure);
     ~QxMetaConeUndoRecord() override;
 
     void getName(std::u16string& out) const override;
-    QxMetaConeFigure* getFigure() const noexcept { return figure; }
-
-protected:
-    void swapShape() override;
-
-private:
-    QxMetaAxialValues values;
-    QxMetaConeFigure* figure;
 };

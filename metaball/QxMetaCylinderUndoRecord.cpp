@@ -3,10 +3,10 @@
 #include "metaball/QxMetaCylinderElement.h"
 #include "metaball/QxMetaCylinderFigure.h"
 
-QxMetaCylinderUndoRecord::Values QxMetaCylinderUndoRecord::valuesOf(const QxMetaCylinderFigure& f) {
-    Values v;
+QxMetaCylinderValues QxMetaCylinderValues::of(const QxMetaCylinderFigure& f) {
+    QxMetaCylinderValues v;
     const QxMetaCylinderElement* e = f.getElement();
-    v.axial = QxMetaAxialValues::of(e);
+    v.axial = QxMetaAxialValues::ofElement(e);
     if (e != nullptr) {
         v.capTop = e->hasCapTop();
         v.capBottom = e->hasCapBottom();
@@ -14,20 +14,16 @@ QxMetaCylinderUndoRecord::Values QxMetaCylinderUndoRecord::valuesOf(const QxMeta
     return v;
 }
 
+void QxMetaCylinderValues::applyTo(QxMetaCylinderFigure& f) const {
+    axial.applyTo(f);
+    f.getElement()->setCaps(capTop, capBottom);
+}
+
 QxMetaCylinderUndoRecord::QxMetaCylinderUndoRecord(QxMetaCylinderFigure& owner)
-    : QxMetaUndoRecord(owner), values(valuesOf(owner)), figure(&owner) {}
+    : QxMetaKindUndoRecord(owner) {}
 
 QxMetaCylinderUndoRecord::~QxMetaCylinderUndoRecord() = default;
 
 void QxMetaCylinderUndoRecord::getName(std::u16string& out) const {
     out = u"円柱メタボールの属性の変更";
-}
-
-void QxMetaCylinderUndoRecord::swapShape() {
-    QxMetaCylinderFigure& f = *figure;
-    QxMetaCylinderElement* e = f.getElement();
-    const Values kept = valuesOf(f);
-    values.axial.applyTo(f, *e);
-    e->setCaps(values.capTop, values.capBottom);
-    values = kept;
 }

@@ -5,32 +5,27 @@
 // swap.
 
 #include "metaball/QxMetaAxialValues.h"
-#include "metaball/QxMetaUndoRecord.h"
+#include "metaball/QxMetaKindUndoRecord.h"
 
 #include <string>
 
 class QxMetaCylinderFigure;
 
-class QxMetaCylinderUndoRecord : public QxMetaUndoRecord {
+struct QxMetaCylinderValues {
+    QxMetaAxialValues axial;
+    bool capTop = true;
+    bool capBottom = true;
+
+    static QxMetaCylinderValues of(const QxMetaCylinderFigure& figure);
+    // The axial values, then the caps.
+    void applyTo(QxMetaCylinderFigure& figure) const;
+};
+
+class QxMetaCylinderUndoRecord
+    : public QxMetaKindUndoRecord<QxMetaCylinderFigure, QxMetaCylinderValues> {
 public:
-    // Snapshots the figure's current state (its element's values).
     explicit QxMetaCylinderUndoRecord(QxMetaCylinderFigure& figure);
     ~QxMetaCylinderUndoRecord() override;
 
     void getName(std::u16string& out) const override;
-    QxMetaCylinderFigure* getFigure() const noexcept { return figure; }
-
-protected:
-    void swapShape() override;
-
-private:
-    struct Values {
-        QxMetaAxialValues axial;
-        bool capTop = true;
-        bool capBottom = true;
-    };
-    static Values valuesOf(const QxMetaCylinderFigure& figure);
-
-    Values values;
-    QxMetaCylinderFigure* figure;
 };

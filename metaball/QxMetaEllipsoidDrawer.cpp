@@ -33,7 +33,7 @@ void shrinkTowards(const Qx3DPoint& c, double& maxX, double& maxY, double& maxZ,
 } // namespace
 
 QxMetaEllipsoidDrawer::QxMetaEllipsoidDrawer(int pickMode, QxMetaEllipsoidFigure* owner)
-    : QxFigureDrawer(pickMode, owner) {}
+    : QxMetaWireDrawer(pickMode, owner) {}
 
 const QxMetaEllipsoidFigure& QxMetaEllipsoidDrawer::ellipsoid() const {
     return *static_cast<const QxMetaEllipsoidFigure*>(figure);
@@ -41,20 +41,16 @@ const QxMetaEllipsoidFigure& QxMetaEllipsoidDrawer::ellipsoid() const {
 
 void QxMetaEllipsoidDrawer::loopPoints(const QxMetaEllipsoidFigure& f, Qx3DPoint* out) {
     const SemiAxes s = loopAxes(f);
-    const QxMetaWarp* warp = f.getWarp();
-    const Qx3DTMatrix placement = f.getPlacement();
     const auto& sine = sinDegreeTable();
     const auto& cosine = cosDegreeTable();
-    for (int k = 0; k < loopSegments; ++k) {
-        const double c = cosine[15 * k];
-        const double n = sine[15 * k];
-        const Qx3DPoint local[loopCount] = {
-            {s.a * c, s.b * n, 0.0}, {0.0, s.b * c, s.c * n}, {s.a * n, 0.0, s.c * c}};
-        for (int loop = 0; loop < loopCount; ++loop) {
-            out[loop * loopSegments + k] =
-                metaWarpForward(warp, local[loop]).transformed(placement);
-        }
-    }
+    placeWireLoops<loopCount>(out, loopSegments, f.getWarp(), f.getPlacement(),
+                              [&](int k, Qx3DPoint* local) {
+                                  const double c = cosine[15 * k];
+                                  const double n = sine[15 * k];
+                                  local[0] = {s.a * c, s.b * n, 0.0};
+                                  local[1] = {0.0, s.b * c, s.c * n};
+                                  local[2] = {s.a * n, 0.0, s.c * c};
+                              });
 }
 
 void QxMetaEllipsoidDrawer::axisEnds(const QxMetaEllipsoidFigure& f, Qx3DPoint* out) {
@@ -65,31 +61,20 @@ void QxMetaEllipsoidDrawer::axisEnds(const QxMetaEllipsoidFigure& f, Qx3DPoint* 
     out[2] = Qx3DPoint(0, 0, s.c).transformed(placement);
 }
 
-void QxMetaEllipsoidDrawer::drawPart(int&, int, bool, bool selected, bool secondPass,
-                                     QxGLEngine& engine) {
-    if (secondPass)
-        return;
+void QxMetaEllipsoidDrawer::drawWire(QxGLEngine& engine) const {
     const QxMetaEllipsoidFigure& f = ellipsoid();
-    beginMetaWire(engine, f, selected);
     Qx3DPoint points[loopCount * loopSegments];
     loopPoints(f, points);
     drawLineLoops(points, loopCount, loopSegments);
     Qx3DPoint ends[3];
     axisEnds(f, ends);
     drawAxisLines(engine, f.getCentre(), ends);
-    endMetaWire();
 }
 
-void QxMetaEllipsoidDrawer::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                           double& minY, double& minZ) const {
-    figure->getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
-    shrinkTowards(ellipsoid().getCentre(), maxX, maxY, maxZ, minX, minY, minZ);
-}
-
-void QxMetaEllipsoidDrawer::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                                      double& minX, double& minY, double& minZ,
-                                                      const Qx3DTMatrix& m) const {
-    figure->getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
-    // The centre as it appears in the transformed box.
-    shrinkTowards(ellipsoid().getCentre().transformed(m), maxX, maxY, maxZ, minX, minY, minZ);
+void QxMetaEllipsoidDrawer::narrowToShown(double& maxX, double& maxY, double& maxZ, double& minX,
+                                          double& minY, double& minZ,
+                                          const Qx3DTMatrix* m) const {
+    // The centre as it appears in the (transformed) box.
+    const Qx3DPoint& c = ellipsoid().getCentre();
+    shrinkTowards(m != nullptr ? c.transformed(*m) : c, maxX, maxY, maxZ, minX, minY, minZ);
 }

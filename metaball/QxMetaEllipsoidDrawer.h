@@ -4,12 +4,12 @@
 // figure's warp, and the three local axes (never warped). It reads the
 // figure's own copies, so it follows a deferred drag at once.
 
-#include "figures/core/QxDrawer.h"
+#include "metaball/QxMetaWireDrawer.h"
 #include "geometry/Qx3DPoint.h"
 
 class QxMetaEllipsoidFigure;
 
-class QxMetaEllipsoidDrawer : public QxFigureDrawer {
+class QxMetaEllipsoidDrawer : public QxMetaWireDrawer {
 public:
     // How far outside the visible surface the ellipses run.
     static constexpr double loopScale = 1.05;
@@ -18,21 +18,16 @@ public:
 
     QxMetaEllipsoidDrawer(int pickMode, QxMetaEllipsoidFigure* owner);
 
-    // Nothing in the second pass. Highlight colour when selected is set,
-    // otherwise the material's diffuse colour; axes in the settings' colours.
-    void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
-                  QxGLEngine& engine) override;
-    // The figure's boxes shrunk towards its centre to the visible size.
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override;
-    void getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                   double& minY, double& minZ, const Qx3DTMatrix& m) const override;
-
     // The points of the three ellipses as drawn (XY, YZ, ZX planes,
     // loopSegments each, in world coordinates), and the axis-line ends.
     static void loopPoints(const QxMetaEllipsoidFigure& figure, Qx3DPoint* out);
     static void axisEnds(const QxMetaEllipsoidFigure& figure, Qx3DPoint* out);
 
 private:
+    // Nothing in the second pass; axes in the settings' colours.
+    void drawWire(QxGLEngine& engine) const override;
+    // Shrinks the box towards the (mapped) centre to the visible size.
+    void narrowToShown(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                       double& minZ, const Qx3DTMatrix* m) const override;
     const QxMetaEllipsoidFigure& ellipsoid() const;
 };

@@ -38,52 +38,32 @@ QxMetaEllipsoidElement::QxMetaEllipsoidElement(double weightValue, double rx, do
                                                double softnessValue, const Qx3DPoint& centrePoint,
                                                unsigned char red8, unsigned char green8,
                                                unsigned char blue8, QxModelFigure* ownerFigure)
-    : weight(weightValue), radius{rx, ry, rz}, exponent{ex, ey, ez}, angleX(ax), angleY(ay),
-      angleZ(az), centre(centrePoint) {
-    requireFiniteMetaValues("ellipsoid metaball element", {weightValue, softnessValue});
-    setSoftness(softnessValue);
-    owner = ownerFigure;
-    red = red8;
-    green = green8;
-    blue = blue8;
-    falloff = &ellipsoidFalloff;
+    : QxMetaTurnedElement("ellipsoid metaball element", ellipsoidFalloff, weightValue,
+                          softnessValue, ax, ay, az, centrePoint, red8, green8, blue8,
+                          ownerFigure),
+      radius{rx, ry, rz}, exponent{ex, ey, ez} {
     update();
 }
 
 QxMetaEllipsoidElement::QxMetaEllipsoidElement(const QxMetaEllipsoidElement& other)
-    : Qx3DFigure(other), QxMetaElement() {
+    : QxMetaTurnedElement(other) {
     copyValues(other);
 }
 
 QxMetaEllipsoidElement& QxMetaEllipsoidElement::operator=(const QxMetaEllipsoidElement& other) {
     if (this != &other) {
-        Qx3DFigure::operator=(other);
+        QxMetaTurnedElement::operator=(other);
         copyValues(other);
     }
     return *this;
 }
 
 void QxMetaEllipsoidElement::copyValues(const QxMetaEllipsoidElement& other) {
-    weight = other.weight;
     std::copy(other.radius, other.radius + 3, radius);
     std::copy(other.exponent, other.exponent + 3, exponent);
-    angleX = other.angleX;
-    angleY = other.angleY;
-    angleZ = other.angleZ;
-    softness = other.softness;
-    softnessComplement = other.softnessComplement;
-    owner = other.owner;
-    red = other.red;
-    green = other.green;
-    blue = other.blue;
-    centre = other.centre;
-    warp = other.warp;
+    group = nullptr; // a copy starts without a group
     falloff = &ellipsoidFalloff;
     update();
-}
-
-bool QxMetaEllipsoidElement::setSoftness(double value) {
-    return setMetaSoftness(value, softness, softnessComplement);
 }
 
 void QxMetaEllipsoidElement::setParameters(double rx, double ry, double rz, std::uint32_t ex,
@@ -95,20 +75,12 @@ void QxMetaEllipsoidElement::setParameters(double rx, double ry, double rz, std:
     exponent[0] = ex;
     exponent[1] = ey;
     exponent[2] = ez;
-    angleX = ax;
-    angleY = ay;
-    angleZ = az;
-    centre = centrePoint;
-    update();
-}
-
-void QxMetaEllipsoidElement::setWarp(const QxMetaWarp* value) {
-    warp = value;
+    place(ax, ay, az, centrePoint);
     update();
 }
 
 Qx3DTMatrix QxMetaEllipsoidElement::getPlacement() const {
-    return metaLocalToWorld(angleX, angleY, angleZ, centre);
+    return metaLocalToWorld(angle[0], angle[1], angle[2], centre);
 }
 
 void QxMetaEllipsoidElement::update() {
@@ -122,65 +94,34 @@ void QxMetaEllipsoidElement::update() {
     if (!plainEllipsoid)
         powerScale = metaSurfaceRatioSquared;
 
-    double rows[12];
-    metaWorldToLocalRows(angleX, angleY, angleZ, centre, rows);
+    metaWorldToLocalRows(angle[0], angle[1], angle[2], centre, worldToLocal);
     const Qx3DTMatrix placement = getPlacement();
     double box[6];
     if (warp == nullptr) {
         // Scaled into the frame where the influence region is the unit box.
         for (int i = 0; i < 12; ++i)
-            worldToLocal[i] = static_cast<float>(rows[i] / radius[i / 4]);
+            fieldToLocal[i] = static_cast<float>(worldToLocal[i] / radius[i / 4]);
         metaCornerBox(box, placement, radius[0], radius[1], radius[2]);
         warpedCentre = centre;
     } else {
         // evaluate divides by the radii after unwarping.
         for (int i = 0; i < 12; ++i)
-            worldToLocal[i] = static_cast<float>(rows[i]);
+            fieldToLocal[i] = static_cast<float>(worldToLocal[i]);
         metaWarpedBoxBounds(box, *warp, placement, radius[0], radius[1], radius[2]);
         // The warped local origin placed with the rotation, so the seed lies
         // inside the warped shape whatever the angles.
         warpedCentre = metaWarpedOrigin(*warp, placement);
     }
     for (int k = 0; k < 6; ++k)
-        fieldBounds[k] = static_cast<float>(box[k]);
+        fieldBox[k] = static_cast<float>(box[k]);
 }
 
-bool QxMetaEllipsoidElement::transform(const Qx3DTMatrix& m) {
-    centre = centre.transformed(m);
-    update();
-    return true;
-}
-
-void QxMetaEllipsoidElement::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                                       double& minX, double& minY, double& minZ,
-                                                       const Qx3DTMatrix& m) const {
-    if (warp != nullptr) {
-        Qx3DFigure::getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
-        return;
-    }
-    double box[6];
+void QxMetaEllipsoidElement::getShapeBox(double box[6], const Qx3DTMatrix& m) const {
     metaCornerBox(box, m * getPlacement(), radius[0], radius[1], radius[2]);
-    readMetaBox(box, maxX, maxY, maxZ, minX, minY, minZ);
-}
-
-void QxMetaEllipsoidElement::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                            double& minY, double& minZ) const {
-    maxX = fieldBounds[0];
-    maxY = fieldBounds[1];
-    maxZ = fieldBounds[2];
-    minX = fieldBounds[3];
-    minY = fieldBounds[4];
-    minZ = fieldBounds[5];
-}
-
-bool QxMetaEllipsoidElement::getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX,
-                                            double& minY, double& minZ) const {
-    getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
-    return true;
 }
 
 double QxMetaEllipsoidElement::evaluate(double x, double y, double z) const {
-    const float* w = worldToLocal;
+    const float* w = fieldToLocal;
     float l[3] = {static_cast<float>(w[0] * x + w[1] * y + w[2] * z + w[3]),
                   static_cast<float>(w[4] * x + w[5] * y + w[6] * z + w[7]),
                   static_cast<float>(w[8] * x + w[9] * y + w[10] * z + w[11])};

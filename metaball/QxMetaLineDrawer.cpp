@@ -36,7 +36,7 @@ Qx3DPoint lerp(const Qx3DPoint& a, const Qx3DPoint& b, double t) {
 } // namespace
 
 QxMetaLineDrawer::QxMetaLineDrawer(int pickMode, QxMetaLineFigure* owner)
-    : QxFigureDrawer(pickMode, owner) {}
+    : QxMetaWireDrawer(pickMode, owner) {}
 
 const QxMetaLineFigure& QxMetaLineDrawer::line() const {
     return *static_cast<const QxMetaLineFigure*>(figure);
@@ -124,15 +124,9 @@ void QxMetaLineDrawer::computeFrame(const QxMetaLineFigure& f, Frame& out) {
     }
 }
 
-void QxMetaLineDrawer::drawPart(int&, int, bool, bool selected, bool secondPass,
-                                QxGLEngine& engine) {
-    if (secondPass)
-        return;
-    const QxMetaLineFigure& f = line();
-    beginMetaWire(engine, f, selected);
-
+void QxMetaLineDrawer::drawWire(QxGLEngine&) const {
     Frame frame;
-    computeFrame(f, frame);
+    computeFrame(line(), frame);
     for (const Qx3DPoint* loop : {frame.startLoop, frame.endLoop}) {
         glBegin(GL_LINE_LOOP);
         for (int i = 0; i < frame.loopCount; ++i)
@@ -145,22 +139,13 @@ void QxMetaLineDrawer::drawPart(int&, int, bool, bool selected, bool secondPass,
             glVertex3d(join[i].x, join[i].y, join[i].z);
         glEnd();
     }
-    endMetaWire();
 }
 
-void QxMetaLineDrawer::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                      double& minY, double& minZ) const {
+void QxMetaLineDrawer::narrowToShown(double& maxX, double& maxY, double& maxZ, double& minX,
+                                     double& minY, double& minZ, const Qx3DTMatrix* m) const {
     const QxMetaLineElement* element = line().getElement();
-    figure->getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
-    if (element != nullptr)
-        shrinkAbout(element->getMidpoint(), maxX, maxY, maxZ, minX, minY, minZ);
-}
-
-void QxMetaLineDrawer::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                                 double& minX, double& minY, double& minZ,
-                                                 const Qx3DTMatrix& m) const {
-    const QxMetaLineElement* element = line().getElement();
-    figure->getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
-    if (element != nullptr)
-        shrinkAbout(element->getMidpoint().transformed(m), maxX, maxY, maxZ, minX, minY, minZ);
+    if (element == nullptr)
+        return;
+    const Qx3DPoint& mid = element->getMidpoint();
+    shrinkAbout(m != nullptr ? mid.transformed(*m) : mid, maxX, maxY, maxZ, minX, minY, minZ);
 }

@@ -5,12 +5,12 @@
 // axis lines. It reads the figure's own end points and radii, so it follows a
 // deferred drag at once.
 
-#include "figures/core/QxDrawer.h"
+#include "metaball/QxMetaWireDrawer.h"
 #include "geometry/Qx3DPoint.h"
 
 class QxMetaLineFigure;
 
-class QxMetaLineDrawer : public QxFigureDrawer {
+class QxMetaLineDrawer : public QxMetaWireDrawer {
 public:
     // Pieces per square edge and per joining line when the frame is warped.
     static constexpr int squareDivisions = 5;
@@ -29,22 +29,15 @@ public:
 
     QxMetaLineDrawer(int pickMode, QxMetaLineFigure* owner);
 
-    // First pass only. Highlight colour when selected is set, otherwise the
-    // material's diffuse colour.
-    void drawPart(int& load, int part, bool wireframe, bool selected, bool secondPass,
-                  QxGLEngine& engine) override;
-    // The element's field box shrunk about the segment's midpoint by the
-    // visible-surface ratio.
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override;
-    // The figure's box under m, shrunk the same way about the midpoint's image.
-    void getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                   double& minY, double& minZ, const Qx3DTMatrix& m) const override;
-
     // Computes the frame of the figure. When one visible end sphere holds the
     // other the frame is the cube around the larger one.
     static void computeFrame(const QxMetaLineFigure& figure, Frame& out);
 
 private:
+    // First pass only.
+    void drawWire(QxGLEngine& engine) const override;
+    // Shrinks the box about the (mapped) midpoint by the visible-surface ratio.
+    void narrowToShown(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                       double& minZ, const Qx3DTMatrix* m) const override;
     const QxMetaLineFigure& line() const;
 };

@@ -55,37 +55,15 @@ bool QxMetaLineElement::transform(const Qx3DTMatrix& m) {
     return true;
 }
 
-void QxMetaLineElement::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                                  double& minX, double& minY, double& minZ,
-                                                  const Qx3DTMatrix& m) const {
-    if (warp != nullptr) {
-        Qx3DFigure::getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
-        return;
-    }
+void QxMetaLineElement::getShapeBox(double box[6], const Qx3DTMatrix& m) const {
     const Qx3DPoint s = segment.getStart().transformed(m);
     const Qx3DPoint e = segment.getEnd().transformed(m);
-    maxX = std::max(s.x + radiusStart, e.x + radiusEnd);
-    maxY = std::max(s.y + radiusStart, e.y + radiusEnd);
-    maxZ = std::max(s.z + radiusStart, e.z + radiusEnd);
-    minX = std::min(s.x - radiusStart, e.x - radiusEnd);
-    minY = std::min(s.y - radiusStart, e.y - radiusEnd);
-    minZ = std::min(s.z - radiusStart, e.z - radiusEnd);
-}
-
-void QxMetaLineElement::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                       double& minY, double& minZ) const {
-    maxX = box[0];
-    maxY = box[1];
-    maxZ = box[2];
-    minX = box[3];
-    minY = box[4];
-    minZ = box[5];
-}
-
-bool QxMetaLineElement::getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX,
-                                       double& minY, double& minZ) const {
-    getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
-    return true;
+    box[0] = std::max(s.x + radiusStart, e.x + radiusEnd);
+    box[1] = std::max(s.y + radiusStart, e.y + radiusEnd);
+    box[2] = std::max(s.z + radiusStart, e.z + radiusEnd);
+    box[3] = std::min(s.x - radiusStart, e.x - radiusEnd);
+    box[4] = std::min(s.y - radiusStart, e.y - radiusEnd);
+    box[5] = std::min(s.z - radiusStart, e.z - radiusEnd);
 }
 
 double QxMetaLineElement::evaluate(double x, double y, double z) const {
@@ -209,14 +187,6 @@ bool QxMetaLineElement::setSoftness(double value) {
     return setMetaSoftness(value, softness, oneMinusSoftness);
 }
 
-bool QxMetaLineElement::setWeight(double value) {
-    if (!std::isfinite(value)) {
-        return false;
-    }
-    weight = value;
-    return true;
-}
-
 void QxMetaLineElement::setWarp(const QxMetaWarp* value) {
     warp = value;
     updateBounds();
@@ -259,8 +229,8 @@ void QxMetaLineElement::updateBounds() {
                           std::min(s.z - radiusStart, e.z - radiusEnd)};
     if (warp == nullptr) {
         for (int k = 0; k < 3; ++k) {
-            box[k] = static_cast<float>(hi[k]);
-            box[3 + k] = static_cast<float>(lo[k]);
+            fieldBox[k] = static_cast<float>(hi[k]);
+            fieldBox[3 + k] = static_cast<float>(lo[k]);
         }
         warpedMidpoint = midpoint;
         return;
@@ -302,8 +272,8 @@ void QxMetaLineElement::updateBounds() {
         }
     }
     for (int k = 0; k < 3; ++k) {
-        box[k] = static_cast<float>(mappedHi[k] + m[k]);
-        box[3 + k] = static_cast<float>(mappedLo[k] + m[k]);
+        fieldBox[k] = static_cast<float>(mappedHi[k] + m[k]);
+        fieldBox[3 + k] = static_cast<float>(mappedLo[k] + m[k]);
     }
     float ox = 0.0f;
     float oy = 0.0f;

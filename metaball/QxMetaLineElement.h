@@ -8,14 +8,12 @@
 // metaSurfaceRatio * Rmin outside the core, so the visible radius at an end is
 // r - (1 - metaSurfaceRatio) * Rmin.
 
-#include "figures/metafield/QxMetaElement.h"
-#include "geometry/Qx3DFigure.h"
+#include "metaball/QxMetaBoundedElement.h"
+
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DSegment.h"
 
-class QxMetaWarp;
-
-class QxMetaLineElement final : public Qx3DFigure, public QxMetaElement {
+class QxMetaLineElement final : public QxMetaBoundedElement {
 public:
     // Radii and weight stored unchanged, softness clamped to [0, 1]; no warp.
     // Throws std::invalid_argument when a value or an end point is not finite.
@@ -28,18 +26,11 @@ public:
 
     // Shape part. transform moves both end points; the radii stay.
     bool transform(const Qx3DTMatrix& m) override;
-    void getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                   double& minY, double& minZ, const Qx3DTMatrix& m) const override;
-    void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override;
 
     // Field part.
-    bool getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
-                        double& minZ) const override;
     double evaluate(double x, double y, double z) const override;
     // The warped midpoint.
     bool getCentre(double& x, double& y, double& z) const override;
-    QxGroupNode* getGroup() const override { return group; }
 
     // Setters refuse non-finite values (false, element unchanged). Radii have
     // no lower limit; the point and radius setters recompute the box.
@@ -48,7 +39,6 @@ public:
     bool setRadiusStart(double radius);
     bool setRadiusEnd(double radius);
     bool setSoftness(double softness);
-    bool setWeight(double weight);
     // The warp is not owned; null removes it. Recomputes the box.
     void setWarp(const QxMetaWarp* warp);
 
@@ -57,14 +47,10 @@ public:
     double getRadiusStart() const { return radiusStart; }
     double getRadiusEnd() const { return radiusEnd; }
     double getSoftness() const { return softness; }
-    double getWeight() const { return weight; }
     double getLength() const { return length; }
     bool hasEqualRadii() const { return equalRadii; }
     const Qx3DPoint& getMidpoint() const { return midpoint; }
     const Qx3DPoint& getWarpedMidpoint() const { return warpedMidpoint; }
-    const QxMetaWarp* getWarp() const { return warp; }
-    // The stored field box: maximum x, y, z, then minimum x, y, z.
-    const float* getBox() const { return box; }
 
     // Visible radius at an end with influence radius r (the other end's radius
     // `other`): r - (1 - metaSurfaceRatio) * min(r, other).
@@ -78,8 +64,8 @@ public:
     void updateBounds();
 
 private:
-    float box[6] = {0, 0, 0, 0, 0, 0};
-    double weight = 1.0;
+    void getShapeBox(double box[6], const Qx3DTMatrix& m) const override;
+
     double radiusStart = 0.0;
     double radiusEnd = 0.0;
     double softness = 1.0;
@@ -92,5 +78,4 @@ private:
     double radiusSquared = 0.0;
     Qx3DPoint midpoint;
     Qx3DPoint warpedMidpoint;
-    const QxMetaWarp* warp = nullptr;
 };

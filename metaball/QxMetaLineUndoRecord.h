@@ -5,31 +5,28 @@
 // swap; the element is re-added at the end of every swap.
 
 #include "geometry/Qx3DPoint.h"
-#include "metaball/QxMetaUndoRecord.h"
+#include "metaball/QxMetaKindUndoRecord.h"
 
 #include <string>
 
 class QxMetaLineFigure;
 
-class QxMetaLineUndoRecord : public QxMetaUndoRecord {
+struct QxMetaLineValues {
+    Qx3DPoint start;
+    Qx3DPoint end;
+    double radiusStart = 0.0;
+    double radiusEnd = 0.0;
+    double weight = 1.0;
+    double softness = 1.0;
+
+    static QxMetaLineValues of(const QxMetaLineFigure& figure);
+    void applyTo(QxMetaLineFigure& figure) const;
+};
+
+class QxMetaLineUndoRecord : public QxMetaKindUndoRecord<QxMetaLineFigure, QxMetaLineValues> {
 public:
-    // Snapshots the figure's current state (its element's values).
     explicit QxMetaLineUndoRecord(QxMetaLineFigure& figure);
     ~QxMetaLineUndoRecord() override;
 
     void getName(std::u16string& out) const override;
-
-    QxMetaLineFigure* getFigure() const noexcept { return figure; }
-
-protected:
-    void swapShape() override;
-
-private:
-    Qx3DPoint start;
-    Qx3DPoint end;
-    double radiusStart;
-    double radiusEnd;
-    double weight;
-    double softness;
-    QxMetaLineFigure* figure;
 };

@@ -50,17 +50,9 @@ void QxMetaPyramidElement::update() {
     }
 }
 
-void QxMetaPyramidElement::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                                     double& minX, double& minY, double& minZ,
-                                                     const Qx3DTMatrix& m) const {
-    if (warp != nullptr) {
-        Qx3DFigure::getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
-        return;
-    }
-    double b[6];
-    metaCornerBox(b, multiplyAffine(m, localToWorld()), 0.5 * size[0], 0.5 * size[1],
+void QxMetaPyramidElement::getShapeBox(double box[6], const Qx3DTMatrix& m) const {
+    metaCornerBox(box, multiplyAffine(m, localToWorld()), 0.5 * size[0], 0.5 * size[1],
                   0.5 * size[2]);
-    readMetaBox(b, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 double QxMetaPyramidElement::evaluate(double wx, double wy, double wz) const {

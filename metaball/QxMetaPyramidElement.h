@@ -23,8 +23,6 @@ public:
     // The block's values, then the core and the face coefficients.
     void update() override;
 
-    void getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                   double& minY, double& minZ, const Qx3DTMatrix& m) const override;
     double evaluate(double x, double y, double z) const override;
 
     double getBottomWidth() const { return size[0]; }
@@ -36,6 +34,8 @@ public:
     double getCoreHalfHeight() const { return coreHalfHeight; }
 
 private:
+    void getShapeBox(double box[6], const Qx3DTMatrix& m) const override;
+
     double coreHalfWidth = 0.0;
     double coreHalfDepth = 0.0;
     double coreHalfHeight = 0.0;

@@ -4,10 +4,10 @@
 #include "metaball/QxMetaPyramidElement.h"
 #include "metaball/QxMetaPyramidFigure.h"
 
-template class QxMetaBlockUndoRecord<QxMetaPyramidFigure, QxMetaPyramidElement>;
+template struct QxMetaBlockValues<QxMetaPyramidFigure>;
 
 QxMetaPyramidUndoRecord::QxMetaPyramidUndoRecord(QxMetaPyramidFigure& owner)
-    : QxMetaBlockUndoRecord(owner) {}
+    : QxMetaKindUndoRecord(owner) {}
 
 QxMetaPyramidUndoRecord::~QxMetaPyramidUndoRecord() = default;
 

@@ -6,11 +6,10 @@
 
 #include <string>
 
-class QxMetaPyramidElement;
 class QxMetaPyramidFigure;
 
 class QxMetaPyramidUndoRecord
-    : public QxMetaBlockUndoRecord<QxMetaPyramidFigure, QxMetaPyramidElement> {
+    : public QxMetaBlockUndoRecord<QxMetaPyramidFigure> {
 public:
     explicit QxMetaPyramidUndoRecord(QxMetaPyramidFigure& figure);
     ~QxMetaPyramidUndoRecord() override;
@@ -18,4 +17,4 @@ public:
     void getName(std::u16string& out) const override;
 };
 
-extern template class QxMetaBlockUndoRecord<QxMetaPyramidFigure, QxMetaPyramidElement>;
+extern template struct QxMetaBlockValues<QxMetaPyramidFigure>;

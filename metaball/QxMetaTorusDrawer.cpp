@@ -39,7 +39,7 @@ void narrow(double& maxX, double& maxY, double& maxZ, double& minX, double& minY
 } // namespace
 
 QxMetaTorusDrawer::QxMetaTorusDrawer(int pickMode, QxMetaTorusFigure* owner)
-    : QxFigureDrawer(pickMode, owner) {}
+    : QxMetaWireDrawer(pickMode, owner) {}
 
 const QxMetaTorusFigure& QxMetaTorusDrawer::torus() const {
     return *static_cast<const QxMetaTorusFigure*>(figure);
@@ -47,23 +47,20 @@ const QxMetaTorusFigure& QxMetaTorusDrawer::torus() const {
 
 void QxMetaTorusDrawer::loopPoints(const QxMetaTorusFigure& f, Qx3DPoint* out) {
     const LoopRadii r = loopRadii(f);
-    const QxMetaWarp* warp = f.getWarp();
-    const Qx3DTMatrix placement = f.getPlacement();
-    for (int k = 0; k < loopSegments; ++k) {
-        const double a = k * (2.0 * std::numbers::pi / loopSegments);
-        const double c = std::cos(a);
-        const double s = std::sin(a);
-        const Qx3DPoint local[loopCount] = {
-            {r.e * c, r.e * s, 0.0},       {r.i * c, r.i * s, r.h},
-            {r.g * c, r.g * s, 0.0},       {r.i * c, r.i * s, -r.h},
-            {r.h * s + r.i, 0.0, r.h * c}, {r.h * s - r.i, 0.0, r.h * c},
-            {0.0, r.h * c + r.i, r.h * s}, {0.0, r.h * c - r.i, r.h * s},
-        };
-        for (int loop = 0; loop < loopCount; ++loop) {
-            out[loop * loopSegments + k] =
-                metaWarpForward(warp, local[loop]).transformed(placement);
-        }
-    }
+    placeWireLoops<loopCount>(out, loopSegments, f.getWarp(), f.getPlacement(),
+                              [&](int k, Qx3DPoint* local) {
+                                  const double a = k * (2.0 * std::numbers::pi / loopSegments);
+                                  const double c = std::cos(a);
+                                  const double s = std::sin(a);
+                                  local[0] = {r.e * c, r.e * s, 0.0};
+                                  local[1] = {r.i * c, r.i * s, r.h};
+                                  local[2] = {r.g * c, r.g * s, 0.0};
+                                  local[3] = {r.i * c, r.i * s, -r.h};
+                                  local[4] = {r.h * s + r.i, 0.0, r.h * c};
+                                  local[5] = {r.h * s - r.i, 0.0, r.h * c};
+                                  local[6] = {0.0, r.h * c + r.i, r.h * s};
+                                  local[7] = {0.0, r.h * c - r.i, r.h * s};
+                              });
 }
 
 void QxMetaTorusDrawer::axisEnds(const QxMetaTorusFigure& f, Qx3DPoint* out) {
@@ -74,13 +71,8 @@ void QxMetaTorusDrawer::axisEnds(const QxMetaTorusFigure& f, Qx3DPoint* out) {
     out[2] = Qx3DPoint(0, 0, r.g).transformed(placement);
 }
 
-void QxMetaTorusDrawer::drawPart(int&, int, bool, bool selected, bool secondPass,
-                                 QxGLEngine& engine) {
-    if (secondPass)
-        return;
+void QxMetaTorusDrawer::drawWire(QxGLEngine& engine) const {
     const QxMetaTorusFigure& f = torus();
-    beginMetaWire(engine, f, selected);
-
     Qx3DPoint points[loopCount * loopSegments];
     loopPoints(f, points);
     drawLineLoops(points, loopCount, loopSegments);
@@ -90,7 +82,6 @@ void QxMetaTorusDrawer::drawPart(int&, int, bool, bool selected, bool secondPass
     axisEnds(f, ends);
     const Qx3DPoint& c = f.getCentre();
     drawAxisLines(engine, c, ends);
-    endMetaWire();
 }
 
 double QxMetaTorusDrawer::margin() const {
@@ -99,15 +90,7 @@ double QxMetaTorusDrawer::margin() const {
     return metaSurfaceRatio * tube * (1.0 - metaSurfaceRatio);
 }
 
-void QxMetaTorusDrawer::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
-                                       double& minY, double& minZ) const {
-    figure->getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
-    narrow(maxX, maxY, maxZ, minX, minY, minZ, margin());
-}
-
-void QxMetaTorusDrawer::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
-                                                  double& minX, double& minY, double& minZ,
-                                                  const Qx3DTMatrix& m) const {
-    figure->getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
+void QxMetaTorusDrawer::narrowToShown(double& maxX, double& maxY, double& maxZ, double& minX,
+                                      double& minY, double& minZ, const Qx3DTMatrix*) const {
     narrow(maxX, maxY, maxZ, minX, minY, minZ, margin());
 }

@@ -4,9 +4,12 @@
 // colours of the options.
 
 #include "geometry/Qx3DPoint.h"
+#include "geometry/Qx3DTMatrix.h"
+#include "metaball/QxMetaLocalFrame.h"
 
 class QxGLEngine;
 class QxMetaFigure;
+class QxMetaWarp;
 
 // Selection colour when selected, else the material's diffuse colour (the
 // frame colour without a material); lighting and texturing off.
@@ -20,3 +23,17 @@ void drawAxisLines(QxGLEngine& engine, const Qx3DPoint& centre, const Qx3DPoint 
 // The box (maxima, minima) narrowed by band on every side.
 void shrinkBoxBy(double band, double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                  double& minZ);
+
+// The points of Loops loops of `segments` points each, loop after loop:
+// localOf(k, local) gives step k's local point of every loop, which is then
+// warped forward and placed.
+template <int Loops, class LocalOf>
+void placeWireLoops(Qx3DPoint* out, int segments, const QxMetaWarp* warp,
+                    const Qx3DTMatrix& placement, LocalOf localOf) {
+    for (int k = 0; k < segments; ++k) {
+        Qx3DPoint local[Loops];
+        localOf(k, local);
+        for (int loop = 0; loop < Loops; ++loop)
+            out[loop * segments + k] = metaWarpForward(warp, local[loop]).transformed(placement);
+    }
+}
