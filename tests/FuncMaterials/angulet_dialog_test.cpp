@@ -18,20 +18,14 @@ namespace angulet {
 
 namespace {
 
+// The file the program's loader registered.
+const QxBuiltPluginIdentity anguletDialogIdentity{"angulet.kfm", u"angulet", u"km.angulet", {}};
+
 float anguletDialogFloatAt(const QxRecordingPreviewTarget& previews, std::size_t preview,
                            std::size_t offset) {
     float v;
     std::memcpy(&v, previews.previews.at(preview).block.data() + offset, sizeof v);
     return v;
-}
-
-// The setup export of the file the program's loader registered.
-QxPluginSetupEntry anguletDialogSetup() {
-    QxPluginModule module;
-    if (!findBuiltPlugin({"angulet.kfm", u"angulet", u"km.angulet", {}}, module)) {
-        return nullptr;
-    }
-    return builtPluginExport<QxPluginSetupEntry>(module, "kfm_setup");
 }
 
 template <class T> T* anguletDialogChild(QDialog* dialog, int id) {
@@ -41,13 +35,13 @@ template <class T> T* anguletDialogChild(QDialog* dialog, int id) {
 }
 
 std::uint8_t anguletDialogRun(QxHostBlock& block) {
-    return anguletDialogSetup()(&block.data, &block.size, 1, 800, 100, 400, 300);
+    return builtSetupEntry(anguletDialogIdentity)(&block.data, &block.size, 1, 800, 100, 400, 300);
 }
 
 } // namespace
 
 TEST(AnguletDialogTest, OpensLeftOfTheHostAndCancelChangesNothing) {
-    ASSERT_NE(anguletDialogSetup(), nullptr);
+    ASSERT_NE(builtSetupEntry(anguletDialogIdentity), nullptr);
     QxRecordingPreviewTarget previews;
     QxHostBlock block;
     QRect frame;
@@ -73,7 +67,7 @@ TEST(AnguletDialogTest, OpensLeftOfTheHostAndCancelChangesNothing) {
 }
 
 TEST(AnguletDialogTest, LegacyBlockOpensAndIsWrittenInTheCurrentLayout) {
-    ASSERT_NE(anguletDialogSetup(), nullptr);
+    ASSERT_NE(builtSetupEntry(anguletDialogIdentity), nullptr);
     QxRecordingPreviewTarget previews;
     std::vector<std::uint8_t> legacy(8);
     const float transparency = 0.7f, exponent = 2.0f;
@@ -100,7 +94,7 @@ TEST(AnguletDialogTest, LegacyBlockOpensAndIsWrittenInTheCurrentLayout) {
 }
 
 TEST(AnguletDialogTest, PreviewsLimitValuesAndFollowEveryBarStep) {
-    ASSERT_NE(anguletDialogSetup(), nullptr);
+    ASSERT_NE(builtSetupEntry(anguletDialogIdentity), nullptr);
     QxRecordingPreviewTarget previews;
     QxAnguletParams p;
     p.reflectanceOn = true;
@@ -145,7 +139,7 @@ TEST(AnguletDialogTest, PreviewsLimitValuesAndFollowEveryBarStep) {
 }
 
 TEST(AnguletDialogTest, ColourSwatchChangesPreview) {
-    ASSERT_NE(anguletDialogSetup(), nullptr);
+    ASSERT_NE(builtSetupEntry(anguletDialogIdentity), nullptr);
     QxRecordingPreviewTarget previews;
     QxHostBlock block;
     std::size_t afterSwatches = 99;
@@ -156,7 +150,8 @@ TEST(AnguletDialogTest, ColourSwatchChangesPreview) {
         afterSwatches = previews.previews.size();
         opened.reject();
     });
-    EXPECT_EQ(anguletDialogSetup()(&block.data, &block.size, 1, 800, 100, 400, 300), 0);
+    EXPECT_EQ(
+        builtSetupEntry(anguletDialogIdentity)(&block.data, &block.size, 1, 800, 100, 400, 300), 0);
     EXPECT_EQ(afterSwatches, 2u);
 }
 

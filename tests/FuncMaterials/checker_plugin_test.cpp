@@ -37,21 +37,6 @@ std::vector<std::uint8_t> checkerGoldenBlock(std::uint8_t hole, float size, floa
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-// The checker's setup export (the built file, registered by the loader).
-QxPluginSetupEntry checkerSetupEntry() {
-    QxPluginModule module;
-    if (!findBuiltPlugin(checkerIdentity, module)) {
-        return nullptr;
-    }
-    return builtPluginExport<QxPluginSetupEntry>(module, "kfm_setup");
-}
-
-template <class W> W* checkerControl(QDialog& dialog, const char* id) {
-    W* widget = dialog.findChild<W*>(QString::fromLatin1(id));
-    EXPECT_NE(widget, nullptr) << id;
-    return widget;
-}
-
 pattern::PatternParams checkerPreviewParams(const QxRecordingPreviewTarget& previews) {
     const auto& block = previews.previews.back().block;
     return pattern::CheckerLayout::read(block.data(), static_cast<std::int32_t>(block.size()));
@@ -75,36 +60,37 @@ INSTANTIATE_TEST_SUITE_P(
                                          .threads = 2}));
 
 TEST(CheckerDialogTest, EmptyBlockOpensWithDefaultsAndHolesPreviewAtOnce) {
-    const auto setup = checkerSetupEntry();
+    const auto setup = builtSetupEntry(checkerIdentity);
     ASSERT_NE(setup, nullptr);
     QxRecordingPreviewTarget previews;
     void* data = nullptr;
     std::int32_t size = 0;
     const bool confirmed = runBuiltSetup(setup, &data, &size, 1, [&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("チェックの設定"));
-        EXPECT_EQ(checkerControl<QComboBox>(dialog, "2000")->currentText(), QStringLiteral("Z"));
-        EXPECT_TRUE(checkerControl<QAbstractButton>(dialog, "2001")->isChecked());
-        EXPECT_EQ(checkerControl<QLineEdit>(dialog, "2004")->text(), QStringLiteral("1"));
-        EXPECT_EQ(checkerControl<QLineEdit>(dialog, "2007")->text(), QStringLiteral("1"));
-        EXPECT_EQ(checkerControl<QLineEdit>(dialog, "2005")->text(), QStringLiteral("0"));
-        EXPECT_EQ(checkerControl<QLineEdit>(dialog, "2010")->text(), QStringLiteral("1"));
-        EXPECT_EQ(checkerControl<QScrollBar>(dialog, "2008")->value(), 10);
-        EXPECT_TRUE(checkerControl<QLineEdit>(dialog, "5000")->isEnabled());
-        EXPECT_TRUE(checkerControl<QLineEdit>(dialog, "5001")->isEnabled());
-        EXPECT_FALSE(checkerControl<QLineEdit>(dialog, "5004")->isEnabled());
-        checkerControl<QAbstractButton>(dialog, "2002")->click();
-        EXPECT_FALSE(checkerControl<QLineEdit>(dialog, "2004")->isEnabled());
-        EXPECT_FALSE(checkerControl<QScrollBar>(dialog, "2003")->isEnabled());
+        EXPECT_EQ(builtDialogControl<QComboBox>(dialog, "2000")->currentText(),
+                  QStringLiteral("Z"));
+        EXPECT_TRUE(builtDialogControl<QAbstractButton>(dialog, "2001")->isChecked());
+        EXPECT_EQ(builtDialogControl<QLineEdit>(dialog, "2004")->text(), QStringLiteral("1"));
+        EXPECT_EQ(builtDialogControl<QLineEdit>(dialog, "2007")->text(), QStringLiteral("1"));
+        EXPECT_EQ(builtDialogControl<QLineEdit>(dialog, "2005")->text(), QStringLiteral("0"));
+        EXPECT_EQ(builtDialogControl<QLineEdit>(dialog, "2010")->text(), QStringLiteral("1"));
+        EXPECT_EQ(builtDialogControl<QScrollBar>(dialog, "2008")->value(), 10);
+        EXPECT_TRUE(builtDialogControl<QLineEdit>(dialog, "5000")->isEnabled());
+        EXPECT_TRUE(builtDialogControl<QLineEdit>(dialog, "5001")->isEnabled());
+        EXPECT_FALSE(builtDialogControl<QLineEdit>(dialog, "5004")->isEnabled());
+        builtDialogControl<QAbstractButton>(dialog, "2002")->click();
+        EXPECT_FALSE(builtDialogControl<QLineEdit>(dialog, "2004")->isEnabled());
+        EXPECT_FALSE(builtDialogControl<QScrollBar>(dialog, "2003")->isEnabled());
         ASSERT_EQ(previews.previews.size(), 1u);
         EXPECT_EQ(previews.previews[0].index, 1);
         EXPECT_EQ(previews.previews[0].block.size(), 34u);
         EXPECT_EQ(checkerPreviewParams(previews).holeMode, 1);
-        auto* sizeEdit = checkerControl<QLineEdit>(dialog, "2007");
+        auto* sizeEdit = builtDialogControl<QLineEdit>(dialog, "2007");
         sizeEdit->setText(QStringLiteral("0.5"));
         Q_EMIT sizeEdit->editingFinished();
         ASSERT_EQ(previews.previews.size(), 2u);
         EXPECT_EQ(checkerPreviewParams(previews).size, 0.5f);
-        checkerControl<QAbstractButton>(dialog, "1")->click();
+        builtDialogControl<QAbstractButton>(dialog, "1")->click();
     });
     ASSERT_TRUE(confirmed);
     ASSERT_EQ(size, 34);
@@ -117,7 +103,7 @@ TEST(CheckerDialogTest, EmptyBlockOpensWithDefaultsAndHolesPreviewAtOnce) {
 }
 
 TEST(CheckerDialogTest, OutOfRangeValuesPreviewLimitedAndAreRefusedOnOk) {
-    const auto setup = checkerSetupEntry();
+    const auto setup = builtSetupEntry(checkerIdentity);
     ASSERT_NE(setup, nullptr);
     QxRecordingPreviewTarget previews;
     void* data = nullptr;
@@ -125,21 +111,21 @@ TEST(CheckerDialogTest, OutOfRangeValuesPreviewLimitedAndAreRefusedOnOk) {
     QString mixMessage;
     QString turbulenceMessage;
     const bool confirmed = runBuiltSetup(setup, &data, &size, 0, [&](QDialog& dialog) {
-        auto* mix = checkerControl<QLineEdit>(dialog, "2004");
+        auto* mix = builtDialogControl<QLineEdit>(dialog, "2004");
         mix->setText(QStringLiteral("1.5"));
         Q_EMIT mix->editingFinished();
         ASSERT_FALSE(previews.previews.empty());
         EXPECT_EQ(checkerPreviewParams(previews).mix, 1.0f);
         acceptNextMessageBox(mixMessage);
-        checkerControl<QAbstractButton>(dialog, "1")->click();
+        builtDialogControl<QAbstractButton>(dialog, "1")->click();
         EXPECT_TRUE(dialog.isVisible());
         mix->setText(QStringLiteral("0.5"));
-        auto* turbulenceSize = checkerControl<QLineEdit>(dialog, "2010");
+        auto* turbulenceSize = builtDialogControl<QLineEdit>(dialog, "2010");
         turbulenceSize->setText(QStringLiteral("0"));
         acceptNextMessageBox(turbulenceMessage);
-        checkerControl<QAbstractButton>(dialog, "1")->click();
+        builtDialogControl<QAbstractButton>(dialog, "1")->click();
         EXPECT_TRUE(dialog.isVisible());
-        checkerControl<QAbstractButton>(dialog, "2")->click();
+        builtDialogControl<QAbstractButton>(dialog, "2")->click();
     });
     EXPECT_FALSE(confirmed);
     EXPECT_EQ(data, nullptr);
@@ -149,37 +135,37 @@ TEST(CheckerDialogTest, OutOfRangeValuesPreviewLimitedAndAreRefusedOnOk) {
 }
 
 TEST(CheckerDialogTest, BarsStepPastTheirEndsAndDirectionsEnableOffsets) {
-    const auto setup = checkerSetupEntry();
+    const auto setup = builtSetupEntry(checkerIdentity);
     ASSERT_NE(setup, nullptr);
     QxRecordingPreviewTarget previews;
     void* data = nullptr;
     std::int32_t size = 0;
     runBuiltSetup(setup, &data, &size, 0, [&](QDialog& dialog) {
-        auto* mixBar = checkerControl<QScrollBar>(dialog, "2003");
+        auto* mixBar = builtDialogControl<QScrollBar>(dialog, "2003");
         ASSERT_EQ(mixBar->value(), 100);
         mixBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        EXPECT_EQ(checkerControl<QLineEdit>(dialog, "2004")->text(), QStringLiteral("1.01"));
+        EXPECT_EQ(builtDialogControl<QLineEdit>(dialog, "2004")->text(), QStringLiteral("1.01"));
         ASSERT_FALSE(previews.previews.empty());
         EXPECT_EQ(checkerPreviewParams(previews).mix, 1.0f);
-        auto* sizeBar = checkerControl<QScrollBar>(dialog, "2008");
+        auto* sizeBar = builtDialogControl<QScrollBar>(dialog, "2008");
         sizeBar->setSliderDown(true);
         sizeBar->setSliderPosition(0);
         sizeBar->setSliderDown(false);
-        EXPECT_EQ(checkerControl<QLineEdit>(dialog, "2007")->text(), QStringLiteral("0.001"));
-        checkerControl<QComboBox>(dialog, "2000")->setCurrentIndex(3);
+        EXPECT_EQ(builtDialogControl<QLineEdit>(dialog, "2007")->text(), QStringLiteral("0.001"));
+        builtDialogControl<QComboBox>(dialog, "2000")->setCurrentIndex(3);
         for (const char* id : {"5000", "5001", "5004"}) {
-            EXPECT_TRUE(checkerControl<QLineEdit>(dialog, id)->isEnabled()) << id;
+            EXPECT_TRUE(builtDialogControl<QLineEdit>(dialog, id)->isEnabled()) << id;
         }
-        checkerControl<QComboBox>(dialog, "2000")->setCurrentIndex(0);
-        EXPECT_FALSE(checkerControl<QLineEdit>(dialog, "5000")->isEnabled());
-        EXPECT_TRUE(checkerControl<QLineEdit>(dialog, "5004")->isEnabled());
+        builtDialogControl<QComboBox>(dialog, "2000")->setCurrentIndex(0);
+        EXPECT_FALSE(builtDialogControl<QLineEdit>(dialog, "5000")->isEnabled());
+        EXPECT_TRUE(builtDialogControl<QLineEdit>(dialog, "5004")->isEnabled());
         dialog.reject();
     });
     EXPECT_EQ(data, nullptr);
 }
 
 TEST(CheckerDialogTest, ConfirmingAnOlderBlockUpgradesItKeepingItsValues) {
-    const auto setup = checkerSetupEntry();
+    const auto setup = builtSetupEntry(checkerIdentity);
     ASSERT_NE(setup, nullptr);
     QxRecordingPreviewTarget previews;
     pattern::PatternParams older;

@@ -69,12 +69,6 @@ std::vector<std::uint8_t> glareDialogBlock(std::uint8_t mode, float size, float 
     return bytes;
 }
 
-// Leaves an edit as the focus moving elsewhere would.
-void glareDialogLeave(QLineEdit* edit) {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(edit, &out);
-}
-
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Glare, BuiltPluginHostTest, ::testing::Values(glareIdentity));
@@ -134,7 +128,7 @@ TEST(GlareDialogTest, BarsPreviewEveryStepWithoutLimitAndEditsOnLeaving) {
         auto* sizeEdit = setupDriverChild<QLineEdit>(dialog, 2004);
         sizeEdit->setText(QStringLiteral("64"));
         EXPECT_EQ(previews.previews.size(), 2u);
-        glareDialogLeave(sizeEdit);
+        leaveControl(sizeEdit);
         ASSERT_EQ(previews.previews.size(), 3u);
         EXPECT_EQ(glareDialogFloat(previews.previews[2].block, 5), 64.0f);
         EXPECT_EQ(sizeBar->value(), 19);

@@ -12,8 +12,10 @@
 #include "materials/plugins/QxPluginLoader.h"
 #include "interfaces/QxPluginRecords.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -22,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -75,6 +78,44 @@ inline bool findBuiltPlugin(const QxBuiltPluginIdentity& identity, QxPluginModul
 template <class Entry> Entry builtPluginExport(const QxPluginModule& module, const char* name) {
     return module.library != nullptr ? reinterpret_cast<Entry>(dlsym(module.library, name))
                                      : nullptr;
+}
+
+// The settings dialog's setup export (kfb_setup for a background, kfm_setup
+// otherwise) of a built file the loader registered; null when missing.
+inline QxPluginSetupEntry builtSetupEntry(const QxBuiltPluginIdentity& identity) {
+    QxPluginModule module;
+    if (!findBuiltPlugin(identity, module)) {
+        return nullptr;
+    }
+    return builtPluginExport<QxPluginSetupEntry>(module, identity.isBackground() ? "kfb_setup"
+                                                                                 : "kfm_setup");
+}
+
+// A control of a plug-in's dialog by its object name; a missing one fails the test.
+template <class T> T* builtDialogControl(QDialog& dialog, const char* id) {
+    T* control = dialog.findChild<T*>(QString::fromLatin1(id));
+    EXPECT_NE(control, nullptr) << id;
+    return control;
+}
+
+// Leaves a control as the focus moving elsewhere would.
+inline void leaveControl(QWidget* widget) {
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(widget, &leave);
+}
+
+// Clicks OK (the button named "1") and answers the message box it opens with
+// OK; the box's text (empty when none opened).
+inline std::u16string clickOkAnsweringMessage(QDialog& dialog) {
+    auto text = std::make_shared<QString>();
+    QTimer::singleShot(0, [text] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            *text = box->text();
+            box->accept();
+        }
+    });
+    dialog.findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+    return text->toStdU16String();
 }
 
 // Installs itself as the open material editor and environment page, so that
@@ -143,4 +184,22 @@ inline bool runBuiltSetup(QxPluginSetupEntry setup, void** data, std::int32_t* s
                           std::int32_t index, std::function<void(QDialog&)> drive) {
     whenModalShows<QDialog>(std::move(drive));
     return setup(data, size, index, 800, 100, 300, 400) != 0;
+}
+
+// runBuiltSetup through the built file's own setup export; `steps` drive the
+// dialog, and a dialog they leave open (a failed assertion) is cancelled.
+inline bool runBuiltSetupDialog(const QxBuiltPluginIdentity& identity, void** data,
+                                std::int32_t* size, std::int32_t index,
+                                const std::function<void(QDialog&)>& steps) {
+    const QxPluginSetupEntry setup = builtSetupEntry(identity);
+    if (setup == nullptr) {
+        ADD_FAILURE() << identity.file << " not registered";
+        return false;
+    }
+    return runBuiltSetup(setup, data, size, index, [steps](QDialog& dialog) {
+        steps(dialog);
+        if (dialog.isVisible()) {
+            dialog.reject();
+        }
+    });
 }

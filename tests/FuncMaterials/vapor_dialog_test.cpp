@@ -19,20 +19,14 @@ namespace vapor {
 
 namespace {
 
+// The file the program's loader registered.
+const QxBuiltPluginIdentity vaporDialogIdentity{"nebulo.kfm", u"蒸気", u"km.vapor", {}};
+
 float vaporDialogFloatAt(const QxRecordingPreviewTarget& previews, std::size_t preview,
                          std::size_t offset) {
     float v;
     std::memcpy(&v, previews.previews.at(preview).block.data() + offset, sizeof v);
     return v;
-}
-
-// The setup export of the file the program's loader registered.
-QxPluginSetupEntry vaporDialogSetup() {
-    QxPluginModule module;
-    if (!findBuiltPlugin({"nebulo.kfm", u"蒸気", u"km.vapor", {}}, module)) {
-        return nullptr;
-    }
-    return builtPluginExport<QxPluginSetupEntry>(module, "kfm_setup");
 }
 
 std::vector<std::uint8_t> vaporDialogBytes(const QxVaporParams& p,
@@ -55,13 +49,13 @@ void vaporDialogClick(QDialog* dialog, const char* button) {
 }
 
 std::uint8_t vaporDialogRun(QxHostBlock& block) {
-    return vaporDialogSetup()(&block.data, &block.size, 3, 800, 100, 400, 300);
+    return builtSetupEntry(vaporDialogIdentity)(&block.data, &block.size, 3, 800, 100, 400, 300);
 }
 
 } // namespace
 
 TEST(VaporDialogTest, OpensLeftOfTheHostAndCancelChangesNothing) {
-    ASSERT_NE(vaporDialogSetup(), nullptr);
+    ASSERT_NE(builtSetupEntry(vaporDialogIdentity), nullptr);
     QxRecordingPreviewTarget previews;
     QxVaporParams p;
     p.castsShadow = 2;
@@ -92,7 +86,7 @@ TEST(VaporDialogTest, OpensLeftOfTheHostAndCancelChangesNothing) {
 }
 
 TEST(VaporDialogTest, ConfirmationWritesTheCurrentLayout) {
-    ASSERT_NE(vaporDialogSetup(), nullptr);
+    ASSERT_NE(builtSetupEntry(vaporDialogIdentity), nullptr);
     QxRecordingPreviewTarget previews;
     QxVaporParams p;
     p.castsShadow = 2;
@@ -113,7 +107,7 @@ TEST(VaporDialogTest, ConfirmationWritesTheCurrentLayout) {
 }
 
 TEST(VaporDialogTest, BarsStepWithoutLimitAndPreviewAtTheEndOfAScroll) {
-    ASSERT_NE(vaporDialogSetup(), nullptr);
+    ASSERT_NE(builtSetupEntry(vaporDialogIdentity), nullptr);
     QxRecordingPreviewTarget previews;
     QxVaporParams p;
     p.frequency = 0.1f; // turbulence size 10: its bar at 100
@@ -166,7 +160,7 @@ TEST(VaporDialogTest, BarsStepWithoutLimitAndPreviewAtTheEndOfAScroll) {
 }
 
 TEST(VaporDialogTest, SpinPreviewOfSizeZeroAndRefusals) {
-    ASSERT_NE(vaporDialogSetup(), nullptr);
+    ASSERT_NE(builtSetupEntry(vaporDialogIdentity), nullptr);
     QxRecordingPreviewTarget previews;
     QxHostBlock block(vaporDialogBytes(QxVaporParams{}));
     const std::vector<std::uint8_t> before = block.bytes();
@@ -203,7 +197,7 @@ TEST(VaporDialogTest, SpinPreviewOfSizeZeroAndRefusals) {
 }
 
 TEST(VaporDialogTest, ColourSwatchChangePreviews) {
-    ASSERT_NE(vaporDialogSetup(), nullptr);
+    ASSERT_NE(builtSetupEntry(vaporDialogIdentity), nullptr);
     QxRecordingPreviewTarget previews;
     QxHostBlock block(vaporDialogBytes(QxVaporParams{}));
     std::size_t afterSwatch = 99;
@@ -213,13 +207,14 @@ TEST(VaporDialogTest, ColourSwatchChangePreviews) {
         afterSwatch = previews.previews.size();
         opened.reject();
     });
-    EXPECT_EQ(vaporDialogSetup()(&block.data, &block.size, 3, 800, 100, 400, 300), 0);
+    EXPECT_EQ(builtSetupEntry(vaporDialogIdentity)(&block.data, &block.size, 3, 800, 100, 400, 300),
+              0);
     ASSERT_EQ(afterSwatch, 1u);
     EXPECT_FLOAT_EQ(vaporDialogFloatAt(previews, 0, 0), 255.0f / 255.9f);
 }
 
 TEST(VaporDialogTest, TextThatIsNoFloatIsRefused) {
-    ASSERT_NE(vaporDialogSetup(), nullptr);
+    ASSERT_NE(builtSetupEntry(vaporDialogIdentity), nullptr);
     QxRecordingPreviewTarget previews;
     QxHostBlock block(vaporDialogBytes(QxVaporParams{}));
     const std::vector<std::uint8_t> before = block.bytes();
@@ -234,7 +229,8 @@ TEST(VaporDialogTest, TextThatIsNoFloatIsRefused) {
         vaporDialogClick(&opened, "1");
         opened.reject();
     });
-    EXPECT_EQ(vaporDialogSetup()(&block.data, &block.size, 3, 800, 100, 400, 300), 0);
+    EXPECT_EQ(builtSetupEntry(vaporDialogIdentity)(&block.data, &block.size, 3, 800, 100, 400, 300),
+              0);
     EXPECT_EQ(notNumber, QStringLiteral("数値を入力してください。"));
     EXPECT_EQ(outOfRange, QStringLiteral("数値を入力してください。"));
     EXPECT_EQ(block.bytes(), before);

@@ -54,57 +54,6 @@ std::vector<std::uint8_t> woodGoldenBlock(std::uint8_t reliefKind, float size, f
     return bytes;
 }
 
-// The setup export of the built wood.kfm, registered by the program's loader.
-QxPluginSetupEntry woodDialogSetup() {
-    QxPluginModule module;
-    if (!findBuiltPlugin(woodIdentity, module)) {
-        return nullptr;
-    }
-    return builtPluginExport<QxPluginSetupEntry>(module, "kfm_setup");
-}
-
-// Runs the setup on (data, size); `steps` drive the dialog, and a dialog
-// they leave open (a failed assertion) is cancelled.
-bool woodDialogRun(void** data, std::int32_t* size, std::int32_t index,
-                   const std::function<void(QDialog&)>& steps) {
-    const QxPluginSetupEntry setup = woodDialogSetup();
-    if (setup == nullptr) {
-        ADD_FAILURE() << "wood.kfm not registered";
-        return false;
-    }
-    return runBuiltSetup(setup, data, size, index, [steps](QDialog& dialog) {
-        steps(dialog);
-        if (dialog.isVisible()) {
-            dialog.reject();
-        }
-    });
-}
-
-// Clicks OK and answers the message box it opens with OK; the box's text
-// (empty when none opened).
-std::u16string woodDialogOkMessage(QDialog& dialog) {
-    auto text = std::make_shared<QString>();
-    QTimer::singleShot(0, [text] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            *text = box->text();
-            box->accept();
-        }
-    });
-    dialog.findChild<QAbstractButton*>(QStringLiteral("1"))->click();
-    return text->toStdU16String();
-}
-
-void woodDialogLeave(QWidget* widget) {
-    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(widget, &leave);
-}
-
-template <class T> T* woodDialogControl(QDialog& dialog, const char* id) {
-    T* control = dialog.findChild<T*>(QString::fromLatin1(id));
-    EXPECT_NE(control, nullptr) << id;
-    return control;
-}
-
 std::vector<std::uint8_t> woodDialogBytes(const QxWoodParams& params) {
     std::vector<std::uint8_t> bytes(woodBlockSize);
     QxBlockWriter writer(bytes.data());
@@ -130,29 +79,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WoodDialogTest, EmptyBlockOpensLeftOfTheEditorAndCancelKeepsIt) {
     QxRecordingPreviewTarget editor;
     QxHostBlock block;
-    const bool confirmed = woodDialogRun(&block.data, &block.size, 3, [](QDialog& d) {
-        EXPECT_EQ(d.windowTitle(), QString::fromUtf16(u"木目の設定"));
-        EXPECT_EQ(d.frameGeometry().x() + d.frameGeometry().width(), 798);
-        EXPECT_EQ(d.frameGeometry().y(), 100);
-        EXPECT_EQ(woodDialogControl<QComboBox>(d, "2000")->currentText(), QStringLiteral("Z"));
-        EXPECT_EQ(woodDialogControl<QComboBox>(d, "5005")->currentText(),
-                  QString::fromUtf16(u"二次曲線"));
-        EXPECT_EQ(woodDialogControl<QLineEdit>(d, "2004")->text(), QStringLiteral("1"));
-        EXPECT_EQ(woodDialogControl<QScrollBar>(d, "2003")->value(), 100);
-        EXPECT_FALSE(woodDialogControl<QCheckBox>(d, "5008")->isChecked());
-        EXPECT_EQ(woodDialogControl<QLineEdit>(d, "2012")->text(), QStringLiteral("1"));
-        EXPECT_FALSE(woodDialogControl<QLineEdit>(d, "2012")->isEnabled());
-        EXPECT_FALSE(woodDialogControl<QScrollBar>(d, "2013")->isEnabled());
-        EXPECT_FALSE(woodDialogControl<QRadioButton>(d, "9001")->isEnabled());
-        EXPECT_TRUE(woodDialogControl<QRadioButton>(d, "9000")->isChecked());
-        EXPECT_EQ(woodDialogControl<QLineEdit>(d, "2007")->text(), QStringLiteral("1"));
-        EXPECT_EQ(woodDialogControl<QLineEdit>(d, "2005")->text(), QStringLiteral("0"));
-        EXPECT_EQ(woodDialogControl<QLineEdit>(d, "2010")->text(), QStringLiteral("1"));
-        EXPECT_EQ(woodDialogControl<QLineEdit>(d, "5000")->text(), QStringLiteral("0"));
-        EXPECT_EQ(woodDialogControl<QLabel>(d, "5003")->text(), QString::fromUtf16(u"X："));
-        EXPECT_EQ(woodDialogControl<QLabel>(d, "5002")->text(), QString::fromUtf16(u"Y："));
-        woodDialogControl<QAbstractButton>(d, "2")->click();
-    });
+    const bool confirmed =
+        runBuiltSetupDialog(woodIdentity, &block.data, &block.size, 3, [](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QString::fromUtf16(u"木目の設定"));
+            EXPECT_EQ(d.frameGeometry().x() + d.frameGeometry().width(), 798);
+            EXPECT_EQ(d.frameGeometry().y(), 100);
+            EXPECT_EQ(builtDialogControl<QComboBox>(d, "2000")->currentText(), QStringLiteral("Z"));
+            EXPECT_EQ(builtDialogControl<QComboBox>(d, "5005")->currentText(),
+                      QString::fromUtf16(u"二次曲線"));
+            EXPECT_EQ(builtDialogControl<QLineEdit>(d, "2004")->text(), QStringLiteral("1"));
+            EXPECT_EQ(builtDialogControl<QScrollBar>(d, "2003")->value(), 100);
+            EXPECT_FALSE(builtDialogControl<QCheckBox>(d, "5008")->isChecked());
+            EXPECT_EQ(builtDialogControl<QLineEdit>(d, "2012")->text(), QStringLiteral("1"));
+            EXPECT_FALSE(builtDialogControl<QLineEdit>(d, "2012")->isEnabled());
+            EXPECT_FALSE(builtDialogControl<QScrollBar>(d, "2013")->isEnabled());
+            EXPECT_FALSE(builtDialogControl<QRadioButton>(d, "9001")->isEnabled());
+            EXPECT_TRUE(builtDialogControl<QRadioButton>(d, "9000")->isChecked());
+            EXPECT_EQ(builtDialogControl<QLineEdit>(d, "2007")->text(), QStringLiteral("1"));
+            EXPECT_EQ(builtDialogControl<QLineEdit>(d, "2005")->text(), QStringLiteral("0"));
+            EXPECT_EQ(builtDialogControl<QLineEdit>(d, "2010")->text(), QStringLiteral("1"));
+            EXPECT_EQ(builtDialogControl<QLineEdit>(d, "5000")->text(), QStringLiteral("0"));
+            EXPECT_EQ(builtDialogControl<QLabel>(d, "5003")->text(), QString::fromUtf16(u"X："));
+            EXPECT_EQ(builtDialogControl<QLabel>(d, "5002")->text(), QString::fromUtf16(u"Y："));
+            builtDialogControl<QAbstractButton>(d, "2")->click();
+        });
     EXPECT_FALSE(confirmed);
     EXPECT_EQ(block.data, nullptr);
     EXPECT_EQ(block.size, 0);
@@ -162,25 +112,25 @@ TEST(WoodDialogTest, EmptyBlockOpensLeftOfTheEditorAndCancelKeepsIt) {
 TEST(WoodDialogTest, TypedMixMovesItsBarAndPreviews) {
     QxRecordingPreviewTarget editor;
     QxHostBlock block;
-    woodDialogRun(&block.data, &block.size, 2, [&](QDialog& d) {
-        auto* mix = woodDialogControl<QLineEdit>(d, "2004");
+    runBuiltSetupDialog(woodIdentity, &block.data, &block.size, 2, [&](QDialog& d) {
+        auto* mix = builtDialogControl<QLineEdit>(d, "2004");
         mix->setText(QStringLiteral("0.5"));
-        woodDialogLeave(mix);
-        EXPECT_EQ(woodDialogControl<QScrollBar>(d, "2003")->value(), 50);
+        leaveControl(mix);
+        EXPECT_EQ(builtDialogControl<QScrollBar>(d, "2003")->value(), 50);
         ASSERT_EQ(editor.previews.size(), 1u);
         EXPECT_EQ(editor.previews[0].index, 2);
         ASSERT_EQ(editor.previews[0].block.size(), 39u);
         EXPECT_EQ(readWoodBlock(editor.previews[0].block.data(), 39).mix, 0.5f);
         // The bar stepped past its end: 1.01 in the field, 1 in the preview,
         // refused on OK.
-        woodDialogControl<QScrollBar>(d, "2003")->setValue(100);
-        woodDialogControl<QScrollBar>(d, "2003")->triggerAction(
+        builtDialogControl<QScrollBar>(d, "2003")->setValue(100);
+        builtDialogControl<QScrollBar>(d, "2003")->triggerAction(
             QAbstractSlider::SliderSingleStepAdd);
         EXPECT_EQ(mix->text(), QStringLiteral("1.01"));
         EXPECT_EQ(readWoodBlock(editor.previews.back().block.data(), 39).mix, 1.0f);
-        EXPECT_EQ(woodDialogOkMessage(d), u"混合は、0以上1以下の値を指定して下さい。");
+        EXPECT_EQ(clickOkAnsweringMessage(d), u"混合は、0以上1以下の値を指定して下さい。");
         EXPECT_TRUE(d.isVisible());
-        woodDialogControl<QAbstractButton>(d, "2")->click();
+        builtDialogControl<QAbstractButton>(d, "2")->click();
     });
     EXPECT_EQ(block.size, 0);
 }
@@ -192,21 +142,22 @@ TEST(WoodDialogTest, ReliefSwitchGreysItsControlsAndKeepsTheirValues) {
     stored.depth = 0.7f;
     stored.reliefKind = 1;
     QxHostBlock block(woodDialogBytes(stored));
-    const bool confirmed = woodDialogRun(&block.data, &block.size, 0, [&](QDialog& d) {
-        auto* relief = woodDialogControl<QCheckBox>(d, "5008");
-        EXPECT_TRUE(relief->isChecked());
-        EXPECT_TRUE(woodDialogControl<QRadioButton>(d, "9001")->isChecked());
-        EXPECT_EQ(woodDialogControl<QScrollBar>(d, "2013")->value(), 35);
-        relief->click();
-        EXPECT_FALSE(woodDialogControl<QLabel>(d, "5009")->isEnabled());
-        EXPECT_FALSE(woodDialogControl<QLineEdit>(d, "2012")->isEnabled());
-        EXPECT_FALSE(woodDialogControl<QScrollBar>(d, "2013")->isEnabled());
-        EXPECT_FALSE(woodDialogControl<QRadioButton>(d, "9000")->isEnabled());
-        EXPECT_FALSE(woodDialogControl<QRadioButton>(d, "9001")->isEnabled());
-        ASSERT_EQ(editor.previews.size(), 1u);
-        EXPECT_EQ(readWoodBlock(editor.previews[0].block.data(), 39).reliefOn, 0);
-        woodDialogControl<QAbstractButton>(d, "1")->click();
-    });
+    const bool confirmed =
+        runBuiltSetupDialog(woodIdentity, &block.data, &block.size, 0, [&](QDialog& d) {
+            auto* relief = builtDialogControl<QCheckBox>(d, "5008");
+            EXPECT_TRUE(relief->isChecked());
+            EXPECT_TRUE(builtDialogControl<QRadioButton>(d, "9001")->isChecked());
+            EXPECT_EQ(builtDialogControl<QScrollBar>(d, "2013")->value(), 35);
+            relief->click();
+            EXPECT_FALSE(builtDialogControl<QLabel>(d, "5009")->isEnabled());
+            EXPECT_FALSE(builtDialogControl<QLineEdit>(d, "2012")->isEnabled());
+            EXPECT_FALSE(builtDialogControl<QScrollBar>(d, "2013")->isEnabled());
+            EXPECT_FALSE(builtDialogControl<QRadioButton>(d, "9000")->isEnabled());
+            EXPECT_FALSE(builtDialogControl<QRadioButton>(d, "9001")->isEnabled());
+            ASSERT_EQ(editor.previews.size(), 1u);
+            EXPECT_EQ(readWoodBlock(editor.previews[0].block.data(), 39).reliefOn, 0);
+            builtDialogControl<QAbstractButton>(d, "1")->click();
+        });
     ASSERT_TRUE(confirmed);
     ASSERT_EQ(block.size, woodBlockSize);
     const QxWoodParams written = readWoodBlock(block.data, block.size);
@@ -218,19 +169,19 @@ TEST(WoodDialogTest, ReliefSwitchGreysItsControlsAndKeepsTheirValues) {
 TEST(WoodDialogTest, DirectionRelabelsTheOffsets) {
     QxRecordingPreviewTarget editor;
     QxHostBlock block;
-    woodDialogRun(&block.data, &block.size, 1, [&](QDialog& d) {
-        auto* direction = woodDialogControl<QComboBox>(d, "2000");
+    runBuiltSetupDialog(woodIdentity, &block.data, &block.size, 1, [&](QDialog& d) {
+        auto* direction = builtDialogControl<QComboBox>(d, "2000");
         direction->setCurrentIndex(1);
         emit direction->activated(1);
-        EXPECT_EQ(woodDialogControl<QLabel>(d, "5003")->text(), QString::fromUtf16(u"Z："));
-        EXPECT_EQ(woodDialogControl<QLabel>(d, "5002")->text(), QString::fromUtf16(u"X："));
+        EXPECT_EQ(builtDialogControl<QLabel>(d, "5003")->text(), QString::fromUtf16(u"Z："));
+        EXPECT_EQ(builtDialogControl<QLabel>(d, "5002")->text(), QString::fromUtf16(u"X："));
         ASSERT_EQ(editor.previews.size(), 1u);
         EXPECT_EQ(readWoodBlock(editor.previews[0].block.data(), 39).direction, 1);
         direction->setCurrentIndex(0);
         emit direction->activated(0);
-        EXPECT_EQ(woodDialogControl<QLabel>(d, "5003")->text(), QString::fromUtf16(u"Y："));
-        EXPECT_EQ(woodDialogControl<QLabel>(d, "5002")->text(), QString::fromUtf16(u"Z："));
-        woodDialogControl<QAbstractButton>(d, "2")->click();
+        EXPECT_EQ(builtDialogControl<QLabel>(d, "5003")->text(), QString::fromUtf16(u"Y："));
+        EXPECT_EQ(builtDialogControl<QLabel>(d, "5002")->text(), QString::fromUtf16(u"Z："));
+        builtDialogControl<QAbstractButton>(d, "2")->click();
     });
 }
 
@@ -241,28 +192,29 @@ TEST(WoodDialogTest, DepthBarAndTypedDepthGoIntoTheBlock) {
     std::vector<std::uint8_t> old = woodDialogBytes(stored);
     old.resize(29); // an older block: upgraded on OK
     QxHostBlock block(old);
-    const bool confirmed = woodDialogRun(&block.data, &block.size, 0, [&](QDialog& d) {
-        // The 29-byte block holds no relief: the switch opens off.
-        auto* relief = woodDialogControl<QCheckBox>(d, "5008");
-        EXPECT_FALSE(relief->isChecked());
-        relief->click();
-        auto* bar = woodDialogControl<QScrollBar>(d, "2013");
-        bar->setSliderDown(true);
-        bar->setSliderPosition(100);
-        bar->setSliderDown(false);
-        auto* depth = woodDialogControl<QLineEdit>(d, "2012");
-        EXPECT_EQ(depth->text(), QStringLiteral("2"));
-        EXPECT_EQ(readWoodBlock(editor.previews.back().block.data(), 39).depth, 2.0f);
-        depth->setText(QStringLiteral("-1"));
-        woodDialogLeave(depth);
-        EXPECT_EQ(bar->value(), 0);
-        auto* size = woodDialogControl<QScrollBar>(d, "2008");
-        size->setSliderDown(true);
-        size->setSliderPosition(0);
-        size->setSliderDown(false);
-        EXPECT_EQ(woodDialogControl<QLineEdit>(d, "2007")->text(), QStringLiteral("0.001"));
-        woodDialogControl<QAbstractButton>(d, "1")->click();
-    });
+    const bool confirmed =
+        runBuiltSetupDialog(woodIdentity, &block.data, &block.size, 0, [&](QDialog& d) {
+            // The 29-byte block holds no relief: the switch opens off.
+            auto* relief = builtDialogControl<QCheckBox>(d, "5008");
+            EXPECT_FALSE(relief->isChecked());
+            relief->click();
+            auto* bar = builtDialogControl<QScrollBar>(d, "2013");
+            bar->setSliderDown(true);
+            bar->setSliderPosition(100);
+            bar->setSliderDown(false);
+            auto* depth = builtDialogControl<QLineEdit>(d, "2012");
+            EXPECT_EQ(depth->text(), QStringLiteral("2"));
+            EXPECT_EQ(readWoodBlock(editor.previews.back().block.data(), 39).depth, 2.0f);
+            depth->setText(QStringLiteral("-1"));
+            leaveControl(depth);
+            EXPECT_EQ(bar->value(), 0);
+            auto* size = builtDialogControl<QScrollBar>(d, "2008");
+            size->setSliderDown(true);
+            size->setSliderPosition(0);
+            size->setSliderDown(false);
+            EXPECT_EQ(builtDialogControl<QLineEdit>(d, "2007")->text(), QStringLiteral("0.001"));
+            builtDialogControl<QAbstractButton>(d, "1")->click();
+        });
     ASSERT_TRUE(confirmed);
     ASSERT_EQ(block.size, woodBlockSize);
     const QxWoodParams written = readWoodBlock(block.data, block.size);

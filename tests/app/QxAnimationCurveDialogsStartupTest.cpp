@@ -11,6 +11,7 @@
 #include "tests/animation/animation_curve_fake_editor.h"
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/program_startup_fixture.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <QPushButton>
@@ -25,24 +26,7 @@ bool animationCurveDialogsStartupInstalled() {
     return runners.addCurve && runners.cutRepeat && runners.expandShrink;
 }
 
-class AnimationCurveDialogsStartupTest : public ::testing::Test {
-protected:
-    AnimationCurveDialogsStartupTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
-    ~AnimationCurveDialogsStartupTest() override {
-        if (started)
-            app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-    }
-
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
-    bool started = false;
-};
+class AnimationCurveDialogsStartupTest : public ProgramStartupTest {};
 
 TEST_F(AnimationCurveDialogsStartupTest, StartUpInstallsTheDialogsAndExitRemovesThem) {
     EXPECT_FALSE(animationCurveDialogsStartupInstalled());

@@ -19,6 +19,7 @@
 #include "tests/animation/movie_probe.h"
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/program_startup_fixture.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"
@@ -56,30 +57,19 @@ public:
     float start = 0.0f;
 };
 
-class AnimationOutputStartupTest : public ::testing::Test {
+class AnimationOutputStartupTest : public ProgramStartupTest {
 protected:
-    AnimationOutputStartupTest()
-        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
     ~AnimationOutputStartupTest() override {
         if (app.document != nullptr)
             app.document->setPrompts(app.prompts.get());
-        app.ExitInstance();
-        getApplicationOptions() = savedOptions;
     }
-
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
     FakeDocumentPrompts prompts;
-    CMy3DViewApp app;
 };
 
 TEST_F(AnimationOutputStartupTest, StartUpInstallsTheWriterAndTheSettingsWindow) {
     EXPECT_EQ(makeMovieWriter(), nullptr);
     ASSERT_TRUE(app.InitInstance({}));
+    started = true;
     const std::unique_ptr<QxMovieWriter> writer = makeMovieWriter();
     EXPECT_NE(dynamic_cast<QxAviMovieWriter*>(writer.get()), nullptr);
     const QxAnimationSetUpDialogRunner runner = installAnimationSetUpDialog({});
@@ -92,6 +82,7 @@ TEST_F(AnimationOutputStartupTest, StartUpInstallsTheWriterAndTheSettingsWindow)
 
 TEST_F(AnimationOutputStartupTest, SettingsWindowThenARecordingOfTheMainView) {
     ASSERT_TRUE(app.InitInstance({}));
+    started = true;
     Qx3DViewManager& views = *app.viewManager;
     CMy3DViewDoc& document = *app.document;
     document.setPrompts(&prompts);

@@ -11,9 +11,10 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
-#include "geometry/QxCamera.h"
 #include "geometry/Qx3DPoint.h"
+#include "geometry/QxCamera.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/program_startup_fixture.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
@@ -66,19 +67,11 @@ QxTriangleMeshFigure* makeContextAttributesCube(CMy3DViewDoc& document, double s
     return cube;
 }
 
-class ContextAttributesStartupTest : public ::testing::Test {
+class ContextAttributesStartupTest : public ProgramStartupTest {
 protected:
-    ContextAttributesStartupTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), home("HOME", folder.file("home")),
-          savedOptions(getApplicationOptions()) {}
-    ~ContextAttributesStartupTest() override {
-        app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-    }
-
     void SetUp() override {
         ASSERT_TRUE(app.InitInstance({}));
+        started = true;
         app.mainFrame->show();
         QApplication::processEvents();
         manager = &app.mainFrame->viewManager();
@@ -154,12 +147,6 @@ protected:
         answer.stop();
     }
 
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    endToEnd::ScopedEnvironment home;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
     Qx3DViewManager* manager = nullptr;
     QxTriangleMeshFigure* cube = nullptr;
     std::vector<LockNotingPoint*> points;

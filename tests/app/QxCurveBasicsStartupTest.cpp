@@ -7,21 +7,22 @@
 // the current mouse operation.
 
 #include "app/CMainFrame.h"
-#include "app/RegisterCurveBasicsCommands.h"
 #include "app/CMy3DViewApp.h"
+#include "app/RegisterCurveBasicsCommands.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/basic/QxPolylineFigure.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
-#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxMakeCurveForm.h"
 #include "interaction/QxMakeMeshFromSurfaceForm.h"
 #include "interaction/QxMakePolylineFromCurveForm.h"
+#include "interfaces/QxInteractionHandler.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
@@ -77,9 +78,7 @@ QxPolylineFigure* curveBasicsStartupPolyline() {
 
 TEST(CurveBasicsStartupTest, CommandsSitInTheirMenusFollowTheirRulesAndPrimitivesCancelCleanly) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
+    const endToEnd::StartupSettings settings(folder);
     {
         CMy3DViewApp app;
         ASSERT_TRUE(app.InitInstance({}));
@@ -175,7 +174,6 @@ TEST(CurveBasicsStartupTest, CommandsSitInTheirMenusFollowTheirRulesAndPrimitive
         for (const bool installed : curveBasicsDialogsInstalled())
             EXPECT_FALSE(installed);
     }
-    getApplicationOptions() = savedOptions;
 }
 
 } // namespace

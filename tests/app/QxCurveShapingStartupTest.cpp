@@ -3,8 +3,8 @@
 // "曲線/曲面(&C)", enabled by their rules, with their prompts; dialog 401 is
 // installed at start-up and runs from the menu.
 
-#include "app/RegisterCurveShapingCommands.h"
 #include "app/CMy3DViewApp.h"
+#include "app/RegisterCurveShapingCommands.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/curves/QxChamferCurveForm.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
@@ -15,6 +15,7 @@
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 #include "tests/figures/sdiv_test_meshes.h"
 
@@ -127,9 +128,7 @@ TEST_F(CurveShapingMenuTest, SurfacesFromASubdivisionSurfaceComeLastInTheMenu) {
 
 TEST(CurveShapingStartupTest, StartUpInstallsDialog401AndTheMenuRunsTheChamfer) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
+    const endToEnd::StartupSettings settings(folder);
     QxChamferCurveForm::resetRemembered();
     {
         CMy3DViewApp app;
@@ -167,5 +166,4 @@ TEST(CurveShapingStartupTest, StartUpInstallsDialog401AndTheMenuRunsTheChamfer) 
         EXPECT_EQ(installedFormDialog<QxChamferCurveForm>(), nullptr);
     }
     QxChamferCurveForm::resetRemembered();
-    getApplicationOptions() = savedOptions;
 }

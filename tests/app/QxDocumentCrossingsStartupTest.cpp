@@ -11,6 +11,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -50,9 +51,7 @@ std::vector<bool> crossingsStartupEnabled(CMy3DViewApp& app) {
 
 TEST(DocumentCrossingsStartupTest, CommandsSitInTheirMenusFollowTheirRulesAndTheDialogIsInstalled) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
+    const endToEnd::StartupSettings settings(folder);
     EXPECT_EQ(installedFormDialog<QxAlignVerticesForm>(), nullptr);
     {
         CMy3DViewApp app;
@@ -83,7 +82,6 @@ TEST(DocumentCrossingsStartupTest, CommandsSitInTheirMenusFollowTheirRulesAndThe
         app.ExitInstance();
         EXPECT_EQ(installedFormDialog<QxAlignVerticesForm>(), nullptr);
     }
-    getApplicationOptions() = savedOptions;
 }
 
 } // namespace

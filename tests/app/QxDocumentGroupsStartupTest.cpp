@@ -3,8 +3,8 @@
 // the parts list opens from its menu item.
 
 #include "app/CMainFrame.h"
-#include "app/RegisterDocumentGroupsCommands.h"
 #include "app/CMy3DViewApp.h"
+#include "app/RegisterDocumentGroupsCommands.h"
 #include "commands/QxAddToGroupForm.h"
 #include "commands/document/QxCommandDialogs.h"
 #include "commands/document/QxPartDialogForms.h"
@@ -16,6 +16,7 @@
 #include "figures/groups/QxReplacePartUndoRecord.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/program_startup_fixture.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -52,32 +53,19 @@ const std::vector<DocumentGroupsMenuItem>& documentGroupsMenuItems() {
     return items;
 }
 
-class DocumentGroupsStartupTest : public ::testing::Test {
+class DocumentGroupsStartupTest : public ProgramStartupTest {
 protected:
-    DocumentGroupsStartupTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
-    ~DocumentGroupsStartupTest() override {
-        app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-    }
-
     // Recounts the figures and asks every rule again.
     bool enabled(int id) {
         app.document->updateFigureStatistics();
         app.mainFrame->updateCommandStates();
         return app.mainFrame->action(id)->isEnabled();
     }
-
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
 };
 
 TEST_F(DocumentGroupsStartupTest, EveryCommandIsRegisteredAndPlacedInItsMenu) {
     ASSERT_TRUE(app.InitInstance({}));
+    started = true;
     ASSERT_NE(app.mainFrame, nullptr);
     ASSERT_EQ(documentGroupsCommandIds().size(), documentGroupsMenuItems().size());
     for (const DocumentGroupsMenuItem& item : documentGroupsMenuItems()) {
@@ -92,6 +80,7 @@ TEST_F(DocumentGroupsStartupTest, EveryCommandIsRegisteredAndPlacedInItsMenu) {
 
 TEST_F(DocumentGroupsStartupTest, TheRulesFollowTheDocumentAndTheInstalledDialogs) {
     ASSERT_TRUE(app.InitInstance({}));
+    started = true;
     CMy3DViewDoc& document = *app.document;
     for (const int id : documentGroupsCommandIds())
         EXPECT_FALSE(enabled(id)) << id << " enabled in an empty document";
@@ -123,6 +112,7 @@ TEST_F(DocumentGroupsStartupTest, TheRulesFollowTheDocumentAndTheInstalledDialog
 TEST_F(DocumentGroupsStartupTest, StartUpInstallsThePartsListAndExitRemovesIt) {
     EXPECT_FALSE(isCommandFormInstalled<QxBlockTableForm>());
     ASSERT_TRUE(app.InitInstance({}));
+    started = true;
     EXPECT_TRUE(isCommandFormInstalled<QxBlockTableForm>());
     EXPECT_TRUE(installedFormDialog<QxAddToGroupForm>() != nullptr);
     app.ExitInstance();
@@ -131,6 +121,7 @@ TEST_F(DocumentGroupsStartupTest, StartUpInstallsThePartsListAndExitRemovesIt) {
 
 TEST_F(DocumentGroupsStartupTest, ThePartsListOpensFromItsMenuItem) {
     ASSERT_TRUE(app.InitInstance({}));
+    started = true;
     auto part = std::make_unique<QxPart>();
     part->name = u"パーツ1";
     app.document->getPartList().push_back(part.release());

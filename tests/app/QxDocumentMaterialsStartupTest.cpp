@@ -14,6 +14,7 @@
 #include "figures/groups/QxJointFigureDialogs.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -50,9 +51,7 @@ bool materialsStartupInstalled() {
 
 TEST(DocumentMaterialsStartupTest, CommandsSitInTheEditMenuWithTheirRulesAndDialogsAreInstalled) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
+    const endToEnd::StartupSettings settings(folder);
     EXPECT_FALSE(materialsStartupInstalled());
     {
         CMy3DViewApp app;
@@ -103,7 +102,6 @@ TEST(DocumentMaterialsStartupTest, CommandsSitInTheEditMenuWithTheirRulesAndDial
         app.ExitInstance();
         EXPECT_FALSE(materialsStartupInstalled());
     }
-    getApplicationOptions() = savedOptions;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "figures/curves/QxOffsetDistanceForm.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -39,9 +40,7 @@ std::vector<bool> polylineStartupDialogsInstalled() {
 
 TEST(DocumentPolylineCommandsStartupTest, CommandsSitInTheirMenusFollowTheirRulesAndRun) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
+    const endToEnd::StartupSettings settings(folder);
     for (const bool installed : polylineStartupDialogsInstalled())
         EXPECT_FALSE(installed);
     {
@@ -106,7 +105,6 @@ TEST(DocumentPolylineCommandsStartupTest, CommandsSitInTheirMenusFollowTheirRule
         for (const bool installed : polylineStartupDialogsInstalled())
             EXPECT_FALSE(installed);
     }
-    getApplicationOptions() = savedOptions;
 }
 
 } // namespace

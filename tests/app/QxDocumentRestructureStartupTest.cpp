@@ -11,6 +11,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -27,9 +28,7 @@ namespace {
 
 TEST(DocumentRestructureStartupTest, CommandsSitInTheFigureEditMenuFollowTheirRulesAndRun) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
+    const endToEnd::StartupSettings settings(folder);
     EXPECT_EQ(installedFormDialog<QxDecomposeTextFigureForm>(), nullptr);
     {
         CMy3DViewApp app;
@@ -78,7 +77,6 @@ TEST(DocumentRestructureStartupTest, CommandsSitInTheFigureEditMenuFollowTheirRu
         app.ExitInstance();
         EXPECT_EQ(installedFormDialog<QxDecomposeTextFigureForm>(), nullptr);
     }
-    getApplicationOptions() = savedOptions;
 }
 
 } // namespace

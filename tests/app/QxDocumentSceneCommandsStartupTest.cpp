@@ -4,9 +4,9 @@
 // runs from its menu item.
 
 #include "app/CMainFrame.h"
-#include "app/RegisterDocumentSceneCommands.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxMainMenu.h"
+#include "app/RegisterDocumentSceneCommands.h"
 #include "commands/document/QxCommandDialogs.h"
 #include "commands/document/QxDrawingPlaneGridForm.h"
 #include "commands/document/QxFit3DCursorForm.h"
@@ -21,6 +21,7 @@
 #include "geometry/QxTransforms.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/program_startup_fixture.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
@@ -36,17 +37,8 @@
 
 namespace {
 
-class DocumentSceneCommandsStartupTest : public ::testing::Test {
+class DocumentSceneCommandsStartupTest : public ProgramStartupTest {
 protected:
-    DocumentSceneCommandsStartupTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
-    ~DocumentSceneCommandsStartupTest() override {
-        if (started)
-            app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-    }
-
     // Every command's menu item enabled state after the frame's update.
     std::map<int, bool> sceneEnabledStates() {
         app.document->updateFigureStatistics();
@@ -58,13 +50,6 @@ protected:
         }
         return states;
     }
-
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
-    bool started = false;
 };
 
 bool sceneDialogsInstalled() {

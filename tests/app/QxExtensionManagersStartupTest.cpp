@@ -10,6 +10,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxQtDocumentPrompts.h"
+#include "app/dialogs/QxFullAnimationDlg.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/basic/QxCameraPath.h"
 #include "figures/basic/QxCameraPathFigure.h"
@@ -23,11 +24,11 @@
 #include "tests/animation/movie_probe.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/program_startup_fixture.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
-#include "app/dialogs/QxFullAnimationDlg.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -82,35 +83,22 @@ std::function<void(QxRenderWnd&)> managersQuittingRender() {
     };
 }
 
-class ExtensionManagersStartupTest : public ::testing::Test {
+class ExtensionManagersStartupTest : public ProgramStartupTest {
 protected:
-    ExtensionManagersStartupTest()
-        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), data("XDG_DATA_HOME", folder.file("data")),
-          savedOptions(getApplicationOptions()) {}
     ~ExtensionManagersStartupTest() override {
         if (app.document != nullptr)
             app.document->setPrompts(app.prompts.get());
-        app.ExitInstance();
-        getApplicationOptions() = savedOptions;
     }
-
     void start() {
         ASSERT_TRUE(app.InitInstance({}));
+        started = true;
         app.document->setPrompts(&prompts);
         editor = dynamic_cast<QxFullAnimationDlg*>(app.viewManager->toolWindows().animation);
         ASSERT_NE(editor, nullptr);
         ASSERT_NE(editor->playback(), nullptr);
     }
 
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    endToEnd::ScopedEnvironment data;
-    QxApplicationOptions savedOptions;
     FakeDocumentPrompts prompts;
-    CMy3DViewApp app;
     QxFullAnimationDlg* editor = nullptr;
 };
 

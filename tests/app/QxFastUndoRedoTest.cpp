@@ -9,6 +9,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "interaction/QxPlacingOperations.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/point_placing_startup_fixture.h"
 #include "tests/document/wqz_test_support.h"
 #include "tests/support/gui_focus.h"
 #include "view/Qx3DView.h"
@@ -21,36 +22,10 @@
 
 #include <gtest/gtest.h>
 
-using endToEnd::ScopedEnvironment;
-
 namespace {
 
-class FastUndoRedoExclusiveDisplayTest : public ::testing::Test {
+class FastUndoRedoExclusiveDisplayTest : public PointPlacingStartupTest {
 protected:
-    FastUndoRedoExclusiveDisplayTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
-    ~FastUndoRedoExclusiveDisplayTest() override {
-        app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-    }
-
-    static void settle() {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-    }
-    static QWidget* shownDialog(const char* id) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String(id) && w->isVisible())
-                return w;
-        return nullptr;
-    }
-    Qx3DView* planView() {
-        for (Qx3DView* view : app.viewManager->getEditingViews())
-            if ((view->viewType == 4 || view->viewType == 5) && view->isVisible())
-                return view;
-        return app.viewManager->getMainView();
-    }
     // Places `count` points with the point operation, one undo step each.
     void placePoints(int count) {
         ASSERT_TRUE(startPlacingOperation(*app.viewManager, addPointMode));
@@ -78,16 +53,11 @@ protected:
         QTest::qWait(200);
         settle();
     }
-
-    WqzTestFolder folder;
-    ScopedEnvironment config;
-    ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
 };
 
 TEST_F(FastUndoRedoExclusiveDisplayTest, EveryQuickPressTakesOneStep) {
     ASSERT_TRUE(app.InitInstance({}));
+    started = true;
     CMainFrame& frame = *app.mainFrame;
     ASSERT_TRUE(activateWindowForTest(&frame));
     settle();

@@ -11,6 +11,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/app/program_startup_fixture.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <QApplication>
@@ -42,20 +43,16 @@ QString fromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-class HelpPageStartupTest : public ::testing::Test {
+class HelpPageStartupTest : public ProgramStartupTest {
 protected:
-    HelpPageStartupTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
     ~HelpPageStartupTest() override {
         if (QWhatsThis::inWhatsThisMode())
             QWhatsThis::leaveWhatsThisMode();
-        app.ExitInstance();
-        getApplicationOptions() = savedOptions;
     }
 
     CMainFrame& start() {
         EXPECT_TRUE(app.InitInstance({}));
+        started = true;
         CMainFrame& frame = *app.mainFrame;
         frame.urlOpener = [this](const QUrl& url) { opened.push_back(url.toString()); };
         frame.updateCommandStates();
@@ -92,11 +89,6 @@ protected:
         EXPECT_TRUE(seen) << command << " opened no dialog";
     }
 
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
     std::vector<QString> opened;
 };
 

@@ -8,6 +8,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "interaction/QxPlacingOperations.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/point_placing_startup_fixture.h"
 #include "tests/document/wqz_test_support.h"
 #include "tests/support/gui_focus.h"
 #include "view/Qx3DView.h"
@@ -21,55 +22,21 @@
 
 #include <gtest/gtest.h>
 
-using endToEnd::ScopedEnvironment;
-
 namespace {
 
-class HistoryEndToEndExclusiveDisplayTest : public ::testing::Test {
+class HistoryEndToEndExclusiveDisplayTest : public PointPlacingStartupTest {
 protected:
-    HistoryEndToEndExclusiveDisplayTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
-    ~HistoryEndToEndExclusiveDisplayTest() override {
-        app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-    }
-
-    static void settle() {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-    }
-    static QWidget* shownDialog(const char* id) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String(id) && w->isVisible())
-                return w;
-        return nullptr;
-    }
-    // A shown plan view, else the main view (the points land on the
-    // drawing plane).
-    Qx3DView* planView() {
-        for (Qx3DView* view : app.viewManager->getEditingViews())
-            if ((view->viewType == 4 || view->viewType == 5) && view->isVisible())
-                return view;
-        return app.viewManager->getMainView();
-    }
     int shownViews() {
         int n = 0;
         for (Qx3DView* view : app.viewManager->getEditingViews())
             n += view->isVisible() ? 1 : 0;
         return n;
     }
-
-    WqzTestFolder folder;
-    ScopedEnvironment config;
-    ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
 };
-
 
 TEST_F(HistoryEndToEndExclusiveDisplayTest, TheComboTakesBackPointsAndKeyPRepeatsTheLastCommand) {
     ASSERT_TRUE(app.InitInstance({}));
+    started = true;
     CMainFrame& frame = *app.mainFrame;
     ASSERT_TRUE(activateWindowForTest(&frame));
     settle();

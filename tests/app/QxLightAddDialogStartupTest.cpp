@@ -10,6 +10,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -27,9 +28,7 @@ bool lightAddDialogInstalled() {
 
 TEST(LightAddDialogStartupTest, StartUpPutsTheLightCommandInTheAddMenuWithItsDialog) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
+    const endToEnd::StartupSettings settings(folder);
     EXPECT_FALSE(lightAddDialogInstalled());
     {
         CMy3DViewApp app;
@@ -54,7 +53,6 @@ TEST(LightAddDialogStartupTest, StartUpPutsTheLightCommandInTheAddMenuWithItsDia
         app.ExitInstance();
         EXPECT_FALSE(lightAddDialogInstalled());
     }
-    getApplicationOptions() = savedOptions;
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/program_startup_fixture.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
@@ -54,16 +55,8 @@ bool lightWindowsStartupInstalled() {
            isCommandFormInstalled<QxSkySphereImageForm>() && findInteractionFactory(25) != nullptr;
 }
 
-class LightWindowsStartupTest : public ::testing::Test {
+class LightWindowsStartupTest : public ProgramStartupTest {
 protected:
-    LightWindowsStartupTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
-    ~LightWindowsStartupTest() override {
-        if (started)
-            app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-    }
     void startProgram() {
         ASSERT_TRUE(app.InitInstance({}));
         started = true;
@@ -88,13 +81,6 @@ protected:
     template <class T> static T* lightControl(QWidget* dialog, int id) {
         return dialogTest::child<T>(*dialog, id);
     }
-
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
-    bool started = false;
 };
 
 TEST_F(LightWindowsStartupTest, StartUpInstallsEveryWindowAndExitRemovesThem) {

@@ -24,6 +24,7 @@
 #include "nurbs/QxBSplineCurve.h"
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/program_startup_fixture.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxOperationCursors.h"
 
@@ -45,19 +46,12 @@
 #include <filesystem>
 #include <vector>
 
-class MaterialEditorControlsStartupTest : public ::testing::Test {
+class MaterialEditorControlsStartupTest : public ProgramStartupTest {
 protected:
-    MaterialEditorControlsStartupTest()
-        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
-          data("XDG_DATA_HOME", folder.file("data")), state("XDG_STATE_HOME", folder.file("state")),
-          savedOptions(getApplicationOptions()) {}
-    ~MaterialEditorControlsStartupTest() override {
-        app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-    }
-
     bool start() {
-        if (!app.InitInstance({}) || app.mainFrame == nullptr) return false;
+        started = app.InitInstance({});
+        if (!started || app.mainFrame == nullptr)
+            return false;
         app.mainFrame->pane(4)->show();
         QApplication::processEvents();
         editor = qobject_cast<QxSetupMaterialDlg*>(app.mainFrame->pane(4)->widget());
@@ -71,13 +65,6 @@ protected:
         return name;
     }
 
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment data;
-    endToEnd::ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
     QxSetupMaterialDlg* editor = nullptr;
 };
 

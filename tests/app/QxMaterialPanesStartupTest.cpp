@@ -15,16 +15,17 @@
 #include "app/materials/QxSetupMaterialDlg.h"
 #include "commands/document/QxMaterialCommands.h"
 #include "document/CMy3DViewDoc.h"
-#include "figures/core/QxModelFigure.h"
 #include "figures/core/QxApplicationOptions.h"
+#include "figures/core/QxModelFigure.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxPluginRegistry.h"
-#include "geometry/QxCamera.h"
 #include "geometry/Qx3DSegment.h"
+#include "geometry/QxCamera.h"
 #include "interaction/QxPlacingForm.h"
 #include "materials/plugins/QxPluginHostState.h"
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/program_startup_fixture.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
@@ -46,19 +47,12 @@
 #include <filesystem>
 #include <fstream>
 
-class MaterialPanesStartupTest : public ::testing::Test {
+class MaterialPanesStartupTest : public ProgramStartupTest {
 protected:
-    MaterialPanesStartupTest()
-        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
-          data("XDG_DATA_HOME", folder.file("data")), state("XDG_STATE_HOME", folder.file("state")),
-          savedOptions(getApplicationOptions()) {}
-    ~MaterialPanesStartupTest() override {
-        app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-    }
-
     bool start() {
-        if (!app.InitInstance({}) || app.mainFrame == nullptr) return false;
+        started = app.InitInstance({});
+        if (!started || app.mainFrame == nullptr)
+            return false;
         app.mainFrame->pane(4)->show();
         app.mainFrame->pane(5)->show();
         QApplication::processEvents();
@@ -74,13 +68,6 @@ protected:
     }
     std::vector<QxMaterial*>& materials() { return app.document->getMaterialList(); }
 
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment data;
-    endToEnd::ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
     QxSetupMaterialDlg* editor = nullptr;
     QxSelectMaterialDlg* list = nullptr;
 };
@@ -354,6 +341,7 @@ TEST_F(MaterialPanesStartupTest, AnEntryDraggedOntoTheCubeInAViewGivesItTheMater
     const std::string cubePath = folder.file("cube.kme");
     endToEnd::writeCubeDocument(cubePath, folder.file("writer-autosave"), 5.0);
     ASSERT_TRUE(app.InitInstance({cubePath}));
+    started = true;
     app.mainFrame->pane(5)->show();
     QApplication::processEvents();
     list = qobject_cast<QxSelectMaterialDlg*>(app.mainFrame->pane(5)->widget());

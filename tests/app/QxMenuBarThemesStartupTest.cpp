@@ -9,6 +9,7 @@
 #include "app/QxToolBarThemes.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/program_startup_fixture.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
@@ -28,19 +29,11 @@ namespace {
 
 constexpr int defaultOperationButton = 32899;
 
-class MenuBarThemesStartupTest : public ::testing::Test {
+class MenuBarThemesStartupTest : public ProgramStartupTest {
 protected:
-    MenuBarThemesStartupTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), home("HOME", folder.file("home")),
-          savedOptions(getApplicationOptions()) {}
-    ~MenuBarThemesStartupTest() override {
-        app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-    }
-
     void SetUp() override {
         ASSERT_TRUE(app.InitInstance({}));
+        started = true;
         app.mainFrame->show();
         QApplication::processEvents();
         app.mainFrame->updateCommandStates();
@@ -52,13 +45,6 @@ protected:
                 return button;
         return nullptr;
     }
-
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    endToEnd::ScopedEnvironment home;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
 };
 
 TEST_F(MenuBarThemesStartupTest, TopMenusRunInTheirOrder) {

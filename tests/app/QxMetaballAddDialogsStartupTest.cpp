@@ -3,13 +3,14 @@
 // handlers, installs their dialogs at start-up and takes them out at exit.
 
 #include "app/CMainFrame.h"
-#include "app/RegisterAddCommands.h"
 #include "app/CMy3DViewApp.h"
+#include "app/RegisterAddCommands.h"
 #include "commands/QxAddFigureCommands.h"
 #include "commands/QxAddMetaballForm.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -43,9 +44,7 @@ std::vector<std::pair<int, bool>> metaballAddDialogsInstalled() {
 
 TEST(MetaballAddDialogsStartupTest, TheMetaballMenuHoldsTheEightCommandsWithTheirDialogs) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
+    const endToEnd::StartupSettings settings(folder);
     for (const auto& [command, installed] : metaballAddDialogsInstalled())
         EXPECT_FALSE(installed) << command << " installed before start-up";
     {
@@ -92,7 +91,6 @@ TEST(MetaballAddDialogsStartupTest, TheMetaballMenuHoldsTheEightCommandsWithThei
         for (const auto& [command, installed] : metaballAddDialogsInstalled())
             EXPECT_FALSE(installed) << command << " left installed after exit";
     }
-    getApplicationOptions() = savedOptions;
 }
 
 } // namespace

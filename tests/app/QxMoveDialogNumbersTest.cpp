@@ -12,6 +12,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 #include "tests/support/gui_focus.h"
 #include "view/Qx3DViewManager.h"
@@ -39,9 +40,7 @@ QxMoveFiguresDlg* shownMoveDialog() {
 
 TEST(MoveDialogNumbersExclusiveDisplayTest, ApplyRefusesWhatTheFieldsCannotTake) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
+    const endToEnd::StartupSettings settings(folder);
     std::vector<std::string> messages;
     const QxDialogMessageHandler previous = setDialogMessageHandler(
         [&messages](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
@@ -109,7 +108,6 @@ TEST(MoveDialogNumbersExclusiveDisplayTest, ApplyRefusesWhatTheFieldsCannotTake)
         app.ExitInstance();
     }
     setDialogMessageHandler(previous);
-    getApplicationOptions() = savedOptions;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "figures/groups/QxGroupNode.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -67,9 +68,7 @@ QList<QAction*> nurbsStartupCurveMenuItems(CMainFrame& frame) {
 
 TEST(NurbsAddDialogsStartupTest, StartUpInstallsTheDialogsCommandsAndChooserAndExitRemovesThem) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
+    const endToEnd::StartupSettings settings(folder);
     for (const auto& [command, installed] : nurbsAddDialogsInstalled())
         EXPECT_FALSE(installed) << command << " installed before start-up";
     {
@@ -127,7 +126,6 @@ TEST(NurbsAddDialogsStartupTest, StartUpInstallsTheDialogsCommandsAndChooserAndE
         for (const auto& [command, installed] : nurbsAddDialogsInstalled())
             EXPECT_FALSE(installed) << command << " left installed after exit";
     }
-    getApplicationOptions() = savedOptions;
 }
 
 } // namespace

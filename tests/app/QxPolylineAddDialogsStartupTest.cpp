@@ -10,6 +10,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/QxCommandRegistry.h"
 
@@ -39,9 +40,7 @@ std::vector<std::pair<int, bool>> polylineAddDialogsInstalled() {
 
 TEST(PolylineAddDialogsStartupTest, StartUpInstallsEachDialogInItsMenuAndExitRemovesIt) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
+    const endToEnd::StartupSettings settings(folder);
     for (const auto& [command, installed] : polylineAddDialogsInstalled())
         EXPECT_FALSE(installed) << command << " installed before start-up";
     {
@@ -74,7 +73,6 @@ TEST(PolylineAddDialogsStartupTest, StartUpInstallsEachDialogInItsMenuAndExitRem
         for (const auto& [command, installed] : polylineAddDialogsInstalled())
             EXPECT_FALSE(installed) << command << " left installed after exit";
     }
-    getApplicationOptions() = savedOptions;
 }
 
 } // namespace

@@ -5,57 +5,57 @@
 // cleared after its question.
 
 #include "app/CMainFrame.h"
+#include "app/CMy3DViewApp.h"
+#include "app/QxInteractionWindows.h"
+#include "app/QxMainMenu.h"
 #include "app/RegisterAddCommands.h"
+#include "app/dialogs/QxViewToolWindows.h"
 #include "commands/QxAddBlockRefForm.h"
 #include "commands/QxAddBoxForm.h"
 #include "commands/QxAddCircleForm.h"
 #include "commands/QxAddConeForm.h"
 #include "commands/QxAddFigureCommands.h"
-#include "app/CMy3DViewApp.h"
-#include "app/QxInteractionWindows.h"
-#include "interaction/QxAddPointForm.h"
+#include "document/CMy3DViewDoc.h"
 #include "figures/basic/QxArcFigure.h"
+#include "figures/basic/QxCameraPathFigure.h"
+#include "figures/basic/QxCurveInterpolationForm.h"
+#include "figures/basic/QxHeightFieldFigure.h"
+#include "figures/basic/QxHeightFieldPropertyForm.h"
 #include "figures/basic/QxLineSegmentAttributes.h"
 #include "figures/basic/QxPointAttributes.h"
 #include "figures/basic/QxPolylineAttributes.h"
-#include "figures/curves/QxNurbsCurveAttributes.h"
-#include "figures/curves/QxNurbsSurfaceAttributes.h"
-#include "subdivision/QxSDivSurfaceAttributes.h"
-#include "figures/groups/QxPartFigure.h"
-#include "interaction/QxAddPolylineForm.h"
-#include "interaction/QxAddSegmentForm.h"
-#include "interaction/QxAddTriangleForm.h"
-#include "interaction/QxAddTriangleMeshForm.h"
-#include "interaction/QxOptionWindow.h"
-#include "interaction/QxInteractionFactories.h"
-#include "view/QxWalkthroughAnimationForm.h"
-#include "view/QxWalkthroughAnimationHost.h"
-#include "view/QxWalkthroughForm.h"
-#include "app/QxMainMenu.h"
-#include "app/dialogs/QxViewToolWindows.h"
-#include "view/QxDialogMessage.h"
-#include "document/CMy3DViewDoc.h"
-#include "figures/basic/QxCameraPathFigure.h"
-#include "figures/basic/QxHeightFieldFigure.h"
-#include "figures/basic/QxHeightFieldPropertyForm.h"
+#include "figures/basic/QxRoundCornersForm.h"
 #include "figures/basic/QxTextFigurePropertyForm.h"
 #include "figures/core/QxActiveViewCamera.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxDisplayedTextureKind.h"
+#include "figures/curves/QxEqualizeSpacingForm.h"
+#include "figures/curves/QxNurbsCurveAttributes.h"
+#include "figures/curves/QxNurbsSurfaceAttributes.h"
+#include "figures/curves/QxOffsetDistanceForm.h"
+#include "figures/curves/QxRoundCurveSurfaceForm.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxGroupUndoRecords.h"
 #include "figures/groups/QxJointFigure.h"
 #include "figures/groups/QxJointFigureHook.h"
 #include "figures/groups/QxJointShape.h"
+#include "figures/groups/QxPartFigure.h"
 #include "figures/materials/QxTextureChangeUndoRecord.h"
 #include "figures/trimesh/QxTriangleMeshAttributes.h"
 #include "geometry/Qx3DSegment.h"
+#include "geometry/QxImageBuffer.h"
 #include "interaction/QxAddArcForm.h"
+#include "interaction/QxAddPointForm.h"
+#include "interaction/QxAddPolylineForm.h"
+#include "interaction/QxAddSegmentForm.h"
 #include "interaction/QxAddTextForm.h"
+#include "interaction/QxAddTriangleForm.h"
+#include "interaction/QxAddTriangleMeshForm.h"
+#include "interaction/QxBendForm.h"
+#include "interaction/QxDeformDirectionForm.h"
+#include "interaction/QxInteractionFactories.h"
 #include "interaction/QxInteractionOperations.h"
 #include "interaction/QxMakeCameraPathForm.h"
-#include "interaction/QxOptionWindow.h"
-#include "geometry/QxImageBuffer.h"
 #include "interaction/QxMakeCurveForm.h"
 #include "interaction/QxMakeHeightMapForm.h"
 #include "interaction/QxMakeMeshFromSDivSurfaceForm.h"
@@ -63,19 +63,14 @@
 #include "interaction/QxMakeMeshInPolylineForm.h"
 #include "interaction/QxMakePolylineFromCurveForm.h"
 #include "interaction/QxMakeSDivSurfaceForm.h"
+#include "interaction/QxOptionWindow.h"
 #include "materials/textures/QxImageFile.h"
-#include "metaball/QxMetaBallElement.h"
-#include "metaball/QxMetaBallFigure.h"
-#include "metaball/QxMakeMetaCurveForm.h"
-#include "figures/basic/QxCurveInterpolationForm.h"
-#include "figures/basic/QxRoundCornersForm.h"
-#include "figures/curves/QxEqualizeSpacingForm.h"
-#include "figures/curves/QxOffsetDistanceForm.h"
-#include "figures/curves/QxRoundCurveSurfaceForm.h"
-#include "interaction/QxBendForm.h"
-#include "interaction/QxDeformDirectionForm.h"
 #include "mesh/QxMeshBooleanForm.h"
 #include "mesh/QxRoundTriangleMeshForm.h"
+#include "metaball/QxMakeMetaCurveForm.h"
+#include "metaball/QxMetaApproximation.h"
+#include "metaball/QxMetaBallElement.h"
+#include "metaball/QxMetaBallFigure.h"
 #include "metaball/QxMetaBallPropertyForm.h"
 #include "metaball/QxMetaBoxElement.h"
 #include "metaball/QxMetaBoxFigure.h"
@@ -97,23 +92,28 @@
 #include "metaball/QxMetaLinePropertyForm.h"
 #include "metaball/QxMetaPyramidElement.h"
 #include "metaball/QxMetaPyramidFigure.h"
-#include "metaball/QxMetaApproximation.h"
 #include "metaball/QxMetaTorusElement.h"
 #include "metaball/QxMetaTorusFigure.h"
 #include "metaball/QxMetaTorusPropertyForm.h"
 #include "nurbs/QxNurbsCurve.h"
+#include "subdivision/QxSDivSurfaceAttributes.h"
 #include "subdivision/QxSDivToolDialog.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/program_startup_fixture.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
+#include "view/QxDialogMessage.h"
 #include "view/QxEyeDirectionForm.h"
 #include "view/QxGazePointForm.h"
-#include "view/QxViewAngleForm.h"
 #include "view/QxRotationAxisForm.h"
 #include "view/QxRotationStepForm.h"
+#include "view/QxViewAngleForm.h"
 #include "view/QxViewToolOperations.h"
+#include "view/QxWalkthroughAnimationForm.h"
+#include "view/QxWalkthroughAnimationHost.h"
+#include "view/QxWalkthroughForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -223,18 +223,11 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
 }
 
 // The running program, started without files.
-class ProgramHooksTest : public ::testing::Test {
+class ProgramHooksTest : public ProgramStartupTest {
 protected:
-    ProgramHooksTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
-    ~ProgramHooksTest() override {
-        app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-    }
-
     void start() {
         ASSERT_TRUE(app.InitInstance({}));
+        started = true;
         ASSERT_NE(app.document, nullptr);
         ASSERT_NE(app.viewManager, nullptr);
     }
@@ -255,11 +248,6 @@ protected:
         });
     }
 
-    WqzTestFolder folder;
-    ScopedEnvironment config;
-    ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
     std::vector<QString> titles;
 };
 

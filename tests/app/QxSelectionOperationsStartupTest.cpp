@@ -12,6 +12,7 @@
 #include "interaction/QxInteractionFactories.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
@@ -51,9 +52,7 @@ QDialog* selectionStartupDialog(const char* id) {
 
 TEST(SelectionOperationsStartupTest, OperationsDialogsAndTheWaitAreInstalledAndReachable) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
+    const endToEnd::StartupSettings settings(folder);
     EXPECT_FALSE(selectionStartupInstalled());
     {
         CMy3DViewApp app;
@@ -132,7 +131,6 @@ TEST(SelectionOperationsStartupTest, OperationsDialogsAndTheWaitAreInstalledAndR
         app.ExitInstance();
         EXPECT_FALSE(selectionStartupInstalled());
     }
-    getApplicationOptions() = savedOptions;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "commands/solids/QxAddTorusForm.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <gtest/gtest.h>
@@ -39,9 +40,7 @@ std::vector<std::pair<int, bool>> solidAddDialogsInstalled() {
 
 TEST(SolidAddDialogsStartupTest, StartUpInstallsEverySolidDialogAndExitRemovesIt) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
+    const endToEnd::StartupSettings settings(folder);
     for (const auto& [command, installed] : solidAddDialogsInstalled())
         EXPECT_FALSE(installed) << command << " installed before start-up";
     {
@@ -53,7 +52,6 @@ TEST(SolidAddDialogsStartupTest, StartUpInstallsEverySolidDialogAndExitRemovesIt
         for (const auto& [command, installed] : solidAddDialogsInstalled())
             EXPECT_FALSE(installed) << command << " left installed after exit";
     }
-    getApplicationOptions() = savedOptions;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "document/QxDocumentLoader.h"
 #include "geometry/QxImageBuffer.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/program_startup_fixture.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"
@@ -46,26 +47,12 @@ using endToEnd::pixelAt;
 using endToEnd::ScopedEnvironment;
 using endToEnd::writeCubeDocument;
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public ProgramStartupTest {
 protected:
-    StartupTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
-    ~StartupTest() override {
-        app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-    }
-
     std::string settingsFolderPath() const { return folder.file("config") + "/KalvenModeller"; }
 
     // The view's picture once it has drawn the document's changes.
     QxImageBuffer captureView(Qx3DView& view) { return endToEnd::captureView(view, *app.document); }
-
-    WqzTestFolder folder;
-    ScopedEnvironment config;
-    ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
 };
 
 TEST_F(StartupTest, ShowsTheCubeOfTheCommandLineAndWritesTheSettingsAtClose) {
@@ -74,6 +61,7 @@ TEST_F(StartupTest, ShowsTheCubeOfTheCommandLineAndWritesTheSettingsAtClose) {
     ASSERT_TRUE(QFile::exists(QString::fromStdString(cubePath)));
 
     ASSERT_TRUE(app.InitInstance({cubePath}));
+    started = true;
     ASSERT_NE(app.mainFrame, nullptr);
     ASSERT_NE(app.document, nullptr);
     ASSERT_NE(app.viewManager, nullptr);
@@ -175,6 +163,7 @@ TEST_F(StartupTest, ADamagedFirstFileLeavesAnUntitledDocumentWithTheOthersMerged
     writeCubeDocument(good, folder.file("writer-autosave"));
 
     ASSERT_TRUE(app.InitInstance({}));
+    started = true;
     ASSERT_NE(app.document, nullptr);
     CMy3DViewDoc& doc = *app.document;
     EXPECT_FALSE(app.hasCommandLineFiles);
@@ -213,6 +202,7 @@ TEST_F(StartupTest, AnUnsuitableDisplayIsRefusedBeforeAnyWindow) {
     });
     closer.start();
     EXPECT_FALSE(app.InitInstance({folder.file("any.kme")}));
+    started = true; // the program's end after a refused start is harmless too
     closer.stop();
     EXPECT_EQ(shown, QString::fromStdU16String(openGLRefusalMessage));
     EXPECT_EQ(app.mainFrame, nullptr);
@@ -249,6 +239,7 @@ TEST_F(StartupTest, CommandStatesFollowTheFilesOfTheCommandLineWithoutAMenuOpene
     writeCubeDocument(second, folder.file("writer-autosave-2"), 2.0);
 
     ASSERT_TRUE(app.InitInstance({first, second}));
+    started = true;
     CMainFrame& frame = *app.mainFrame;
     ASSERT_EQ(app.document->getFigureList().size(), 2u);
     // The merge made the document changed and undoable; figures are shown.
@@ -260,6 +251,7 @@ TEST_F(StartupTest, CommandStatesFollowTheFilesOfTheCommandLineWithoutAMenuOpene
 
 TEST_F(StartupTest, CommandStatesFollowALoadThatIsNoCommand) {
     ASSERT_TRUE(app.InitInstance({}));
+    started = true;
     CMainFrame& frame = *app.mainFrame;
     QApplication::processEvents();
     ASSERT_FALSE(enabledEverywhere(frame, startupEndToEndUndoCommand));
@@ -278,6 +270,7 @@ TEST_F(StartupTest, CommandStatesFollowALoadThatIsNoCommand) {
 
 TEST_F(StartupTest, QtOwnTextsAreJapaneseFromStartUp) {
     ASSERT_TRUE(app.InitInstance({}));
+    started = true;
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
     EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
               QStringLiteral("フォルダ"));

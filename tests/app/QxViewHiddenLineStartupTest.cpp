@@ -15,6 +15,7 @@
 #include "geometry/QxPointList.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/program_startup_fixture.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
@@ -65,30 +66,14 @@ std::vector<std::array<double, 4>> hlStartupEntities(const std::string& path, in
     return out;
 }
 
-class ViewHiddenLineStartupTest : public ::testing::Test {
+class ViewHiddenLineStartupTest : public ProgramStartupTest {
 protected:
-    ViewHiddenLineStartupTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
-    ~ViewHiddenLineStartupTest() override {
-        if (started)
-            app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-    }
-
     bool enabledInMenu() {
         app.document->updateFigureStatistics();
         app.mainFrame->updateCommandStates();
         QAction* item = menuWalk::placedItem(*app.mainFrame, hlStartupCommand);
         return item != nullptr && item->isEnabled();
     }
-
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
-    bool started = false;
 };
 
 TEST_F(ViewHiddenLineStartupTest, CommandIsInItsMenuWithItsRuleAndItsDialog) {

@@ -6,8 +6,8 @@
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxMainMenu.h"
-#include "app/dialogs/QxNavigationDialogs.h"
 #include "app/controls/Qx3DViewInputEdit.h"
+#include "app/dialogs/QxNavigationDialogs.h"
 #include "commands/document/QxCommandDialogs.h"
 #include "commands/document/QxDrawingPlaneGridForm.h"
 #include "document/CMy3DViewDoc.h"
@@ -16,6 +16,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/program_startup_fixture.h"
 #include "tests/document/wqz_test_support.h"
 #include "tests/support/gui_focus.h"
 #include "view/Qx3DView.h"
@@ -39,31 +40,13 @@
 
 namespace {
 
-class ViewNavigationStartupTest : public ::testing::Test {
+class ViewNavigationStartupTest : public ProgramStartupTest {
 protected:
-    ViewNavigationStartupTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), home("HOME", folder.file("home")),
-          savedOptions(getApplicationOptions()) {}
-    ~ViewNavigationStartupTest() override {
-        if (started)
-            app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-    }
-
     bool navEnabled(int id) {
         app.mainFrame->updateCommandStates();
         QAction* item = app.mainFrame->action(id);
         return item != nullptr && item->isEnabled();
     }
-
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    endToEnd::ScopedEnvironment home;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
-    bool started = false;
 };
 
 TEST_F(ViewNavigationStartupTest, CommandsAreInTheirMenusWithKeysRulesAndDialogs) {

@@ -3,17 +3,18 @@
 // main view: the rotate drag, the zoom clicks and rectangle, the zoom and pan
 // drags with the cursor wrap, the drawing-plane move and the remembered mode.
 
+#include "app/dialogs/QxViewpointExRdDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "geometry/QxCamera.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxControlPanelRules.h"
 #include "view/QxGLViewEngine.h"
-#include "app/dialogs/QxViewpointExRdDlg.h"
 
 #include <QAbstractButton>
 #include <QCursor>
@@ -316,9 +317,7 @@ TEST_F(QxViewpointExRdDlgExclusiveDisplayTest, PanPastTheScreenEdgeWrapsWithoutA
 
 TEST(ControlPanelStartupTest, StartUpPutsThePanelIntoPaneOne) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
+    const endToEnd::StartupSettings settings(folder);
     {
         CMy3DViewApp app;
         ASSERT_TRUE(app.InitInstance({}));
@@ -339,7 +338,6 @@ TEST(ControlPanelStartupTest, StartUpPutsThePanelIntoPaneOne) {
                   QColor(255, 0, 0));
         app.ExitInstance();
     }
-    getApplicationOptions() = savedOptions;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "materials/textures/QxImageFile.h"
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/program_startup_fixture.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
@@ -33,16 +34,8 @@
 namespace {
 
 // Grabs the mouse during the drags: one display of its own.
-class WalkthroughExclusiveDisplayTest : public ::testing::Test {
+class WalkthroughExclusiveDisplayTest : public ProgramStartupTest {
 protected:
-    WalkthroughExclusiveDisplayTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
-    ~WalkthroughExclusiveDisplayTest() override {
-        app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-    }
-
     QxWalkthroughDlg* walkthroughWindow() const {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* dialog = qobject_cast<QxWalkthroughDlg*>(widget); dialog && dialog->isVisible())
@@ -57,16 +50,11 @@ protected:
         handler.onMouseMove(to, view);
         handler.onLButtonUp(to, view);
     }
-
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
 };
 
 TEST_F(WalkthroughExclusiveDisplayTest, RecordsAPathAndPlaysItIntoNumberedFrames) {
     ASSERT_TRUE(app.InitInstance({}));
+    started = true;
     Qx3DViewManager& views = *app.viewManager;
     CMy3DViewDoc& document = *app.document;
     Qx3DView* main = views.getMainView();

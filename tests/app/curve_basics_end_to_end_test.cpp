@@ -9,9 +9,9 @@
 #include "app/CMy3DViewApp.h"
 #include "app/QxMainMenu.h"
 #include "document/CMy3DViewDoc.h"
-#include "figures/basic/QxPolylineFigure.h"
 #include "document/QxHistoryBoxModel.h"
 #include "exchange/QxFileMenuCommands.h"
+#include "figures/basic/QxPolylineFigure.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "geometry/QxPointList.h"
@@ -20,6 +20,7 @@
 #include "nurbs/QxNurbsCurve.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <QAction>
@@ -71,9 +72,7 @@ void curveRoundTripSaveAs(CMainFrame& frame, FakeDocumentPrompts& prompts, const
 
 TEST(CurveBasicsEndToEndTest, PolylineToCurveAndBackKeepsTheVerticesAndUndoesToThePolyline) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
+    const endToEnd::StartupSettings settings(folder);
     QxMakeCurveForm::resetRemembered();
     QxMakePolylineFromCurveForm::resetRemembered();
     {
@@ -179,7 +178,6 @@ TEST(CurveBasicsEndToEndTest, PolylineToCurveAndBackKeepsTheVerticesAndUndoesToT
     }
     QxMakeCurveForm::resetRemembered();
     QxMakePolylineFromCurveForm::resetRemembered();
-    getApplicationOptions() = savedOptions;
 }
 
 } // namespace

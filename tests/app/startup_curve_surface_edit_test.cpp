@@ -3,8 +3,8 @@
 // nets are in the running program: registered, in their menus, enabled by
 // their rules; a menu item runs its command.
 
-#include "app/RegisterCurveSurfaceEditCommands.h"
 #include "app/CMy3DViewApp.h"
+#include "app/RegisterCurveSurfaceEditCommands.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
@@ -13,6 +13,7 @@
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <gtest/gtest.h>
@@ -126,17 +127,6 @@ TEST_F(CurveSurfaceEditCommandsTest, MenuItemRulesASurfaceBetweenTwoCurves) {
 }
 
 TEST(CurveSurfaceEditStartupTest, StartUpRegistersTheCommands) {
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
-    {
-        CMy3DViewApp app;
-        ASSERT_TRUE(app.InitInstance({}));
-        ASSERT_NE(app.mainFrame, nullptr);
-        for (const int id : curveSurfaceEditCommandIds())
-            EXPECT_TRUE(app.mainFrame->commands().contains(id)) << id;
-        app.ExitInstance();
-    }
-    getApplicationOptions() = savedOptions;
+    endToEnd::expectStartUpInstallsTheDialogsAndRegistersTheCommands<>(
+        curveSurfaceEditCommandIds());
 }

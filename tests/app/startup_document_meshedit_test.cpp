@@ -3,8 +3,8 @@
 // rules, running from their menu items, their dialogs installed at start-up.
 
 #include "app/CMainFrame.h"
-#include "app/RegisterDocumentMeshEditCommands.h"
 #include "app/CMy3DViewApp.h"
+#include "app/RegisterDocumentMeshEditCommands.h"
 #include "commands/document/QxBevelForm.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxApplicationOptions.h"
@@ -16,6 +16,7 @@
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 #include "tests/subdivision/sdiv_figure_test_support.h"
 
@@ -166,9 +167,7 @@ TEST_F(DocumentMeshEditCommandsTest, MenuItemSplitsTheSelectedMeshIntoItsPieces)
 
 TEST(DocumentMeshEditStartupTest, StartUpInstallsTheDialogsAndRegistersTheCommands) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
+    const endToEnd::StartupSettings settings(folder);
     for (const bool installed : meshEditStartupDialogsInstalled())
         EXPECT_FALSE(installed);
     {
@@ -239,5 +238,4 @@ TEST(DocumentMeshEditStartupTest, StartUpInstallsTheDialogsAndRegistersTheComman
         for (const bool installed : meshEditStartupDialogsInstalled())
             EXPECT_FALSE(installed);
     }
-    getApplicationOptions() = savedOptions;
 }

@@ -2,8 +2,8 @@
 // running program: registered, in their menus, enabled by their rules, their
 // dialogs installed at start-up; a menu item runs its command.
 
-#include "app/RegisterDocumentMeshSDivCommands.h"
 #include "app/CMy3DViewApp.h"
+#include "app/RegisterDocumentMeshSDivCommands.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "interaction/QxMakeMeshFromSDivSurfaceForm.h"
@@ -12,6 +12,7 @@
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 #include "tests/figures/sdiv_test_meshes.h"
 
@@ -126,21 +127,7 @@ TEST_F(DocumentMeshSDivCommandsTest, MenuItemSubdividesTheSelectedSurface) {
 }
 
 TEST(DocumentMeshSDivStartupTest, StartUpInstallsTheDialogsAndRegistersTheCommands) {
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
-    {
-        CMy3DViewApp app;
-        ASSERT_TRUE(app.InitInstance({}));
-        EXPECT_NE(installedFormDialog<QxMakeSDivSurfaceForm>(), nullptr);
-        EXPECT_NE(installedFormDialog<QxMakeMeshFromSDivSurfaceForm>(), nullptr);
-        ASSERT_NE(app.mainFrame, nullptr);
-        for (const int id : documentMeshSDivCommandIds())
-            EXPECT_TRUE(app.mainFrame->commands().contains(id)) << id;
-        app.ExitInstance();
-        EXPECT_EQ(installedFormDialog<QxMakeSDivSurfaceForm>(), nullptr);
-        EXPECT_EQ(installedFormDialog<QxMakeMeshFromSDivSurfaceForm>(), nullptr);
-    }
-    getApplicationOptions() = savedOptions;
+    endToEnd::expectStartUpInstallsTheDialogsAndRegistersTheCommands<QxMakeSDivSurfaceForm,
+                                                                     QxMakeMeshFromSDivSurfaceForm>(
+        documentMeshSDivCommandIds());
 }

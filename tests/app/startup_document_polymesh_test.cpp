@@ -2,8 +2,8 @@
 // running program: registered, in their menus, enabled by their rules, their
 // dialogs installed at start-up.
 
-#include "app/RegisterDocumentPolymeshCommands.h"
 #include "app/CMy3DViewApp.h"
+#include "app/RegisterDocumentPolymeshCommands.h"
 #include "figures/basic/QxCurveInterpolationForm.h"
 #include "figures/basic/QxPolylineFigure.h"
 #include "figures/core/QxApplicationOptions.h"
@@ -13,6 +13,7 @@
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/startup_settings.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <gtest/gtest.h>
@@ -132,21 +133,7 @@ TEST_F(DocumentPolymeshCommandsTest, MenuItemFillsTheSelectedClosedPolyline) {
 }
 
 TEST(DocumentPolymeshStartupTest, StartUpInstallsTheDialogsAndRegistersTheCommands) {
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
-    {
-        CMy3DViewApp app;
-        ASSERT_TRUE(app.InitInstance({}));
-        EXPECT_NE(installedFormDialog<QxMakeMeshInPolylineForm>(), nullptr);
-        EXPECT_NE(installedFormDialog<QxCurveInterpolationForm>(), nullptr);
-        ASSERT_NE(app.mainFrame, nullptr);
-        for (const int id : documentPolymeshCommandIds())
-            EXPECT_TRUE(app.mainFrame->commands().contains(id)) << id;
-        app.ExitInstance();
-        EXPECT_EQ(installedFormDialog<QxMakeMeshInPolylineForm>(), nullptr);
-        EXPECT_EQ(installedFormDialog<QxCurveInterpolationForm>(), nullptr);
-    }
-    getApplicationOptions() = savedOptions;
+    endToEnd::expectStartUpInstallsTheDialogsAndRegistersTheCommands<QxMakeMeshInPolylineForm,
+                                                                     QxCurveInterpolationForm>(
+        documentPolymeshCommandIds());
 }

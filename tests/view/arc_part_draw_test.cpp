@@ -25,16 +25,6 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-void arcPartOrthographicView() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-10, 10, -10, 10, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 // Line primitives (pairs of window-space vertices) drawn by `draw`.
 struct FeedbackLine {
     float x0, y0, x1, y1;
@@ -87,7 +77,7 @@ QxArc planeArc(double angle, double radius = 5.0) {
 TEST(ArcPartDrawTest, ArcSegmentCountsFollowDivAngle) {
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
-    arcPartOrthographicView();
+    clearedSquareView();
     QxRecordingGLEngine engine;
     struct Case {
         double angle;
@@ -111,7 +101,7 @@ TEST(ArcPartDrawTest, ArcSegmentCountsFollowDivAngle) {
 TEST(ArcPartDrawTest, ArrowheadAddsFourBarbsAtTheEndPoint) {
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
-    arcPartOrthographicView();
+    clearedSquareView();
     DivAngle div(10);
     QxCamera camera;
     QxRecordingGLEngine engine;
@@ -137,7 +127,7 @@ TEST(ArcPartDrawTest, ArcPixelsInMaterialOrSelectionColour) {
     QxArcFigure arc(planeArc(pi, 6.2), &material);
     QxRecordingGLEngine engine;
     for (bool selected : {false, true}) {
-        arcPartOrthographicView();
+        clearedSquareView();
         arc.getDrawer()->draw(false, selected, false, engine);
         const QImage image = gl.readPixels();
         // (0, 6.2) is window y 51.84: pixel row 12 from the top; the lower
@@ -158,7 +148,7 @@ TEST(ArcPartDrawTest, ArcPixelsInMaterialOrSelectionColour) {
 TEST(ArcPartDrawTest, BoxOnlyPartDrawsOutlineAndAxesOnly) {
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
-    arcPartOrthographicView();
+    clearedSquareView();
     QxPart part;
     std::vector<Qx3DPoint> corners;
     for (int i = 0; i < 8; ++i)

@@ -218,11 +218,7 @@ TEST(ControlPointDrawTest, ThisSideShowsPointsBehindAFace) {
         ASSERT_TRUE(gl.isValid());
         getApplicationOptions().controlPointThisSide = thisSide;
         QxRecordingGLEngine engine;
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-10, 10, -10, 10, -10, 10);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        squareView();
         glEnable(GL_DEPTH_TEST);
         glDepthRange(engine.depthNear, engine.depthFar);
 

@@ -27,11 +27,7 @@ constexpr std::array<double, 6> reproduceBoxExtents{3, 2, 1, -3, -2, -1};
 const std::uint32_t reproduceBoxColour = packRgb(240, 200, 40);
 
 void reproduceBoxOrthographicView(const QxRecordingGLEngine& engine) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-10, 10, -10, 10, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    squareView();
     glDepthRange(engine.depthNear, engine.depthFar);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

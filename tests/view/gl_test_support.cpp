@@ -216,3 +216,32 @@ int countPixels(const QImage& image, const std::function<bool(double, double, QR
                      : 0;
     return n;
 }
+
+void orthographicView(double left, double right, double bottom, double top, double nearZ,
+                      double farZ) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(left, right, bottom, top, nearZ, farZ);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void squareView() {
+    orthographicView(-10, 10, -10, 10, -10, 10);
+}
+
+void clearedOrthographicView(double left, double right, double bottom, double top, double nearZ,
+                             double farZ) {
+    orthographicView(left, right, bottom, top, nearZ, farZ);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void clearedSquareView() {
+    clearedOrthographicView(-10, 10, -10, 10, -10, 10);
+}
+
+void clearedFrontView() {
+    clearedOrthographicView(-10, 10, -10, 10, -20, 20);
+    glRotated(-90.0, 1.0, 0.0, 0.0); // world z points up the screen
+}

@@ -123,6 +123,22 @@ bool hasColour(QRgb pixel, std::uint32_t rgb, int tolerance = 2);
 int countPixels(const QImage& image, const std::function<bool(double, double, QRgb)>& predicate,
                 double pixelsPerUnit = 1.0);
 
+// An orthographic projection of [left, right] x [bottom, top] x [nearZ, farZ]
+// and an identity model view.
+void orthographicView(double left, double right, double bottom, double top, double nearZ,
+                      double farZ);
+// The square of +-10 units seen along -z, depth +-10.
+void squareView();
+// orthographicView and a cleared black frame: the usual start of a drawer
+// test's picture.
+void clearedOrthographicView(double left, double right, double bottom, double top, double nearZ,
+                             double farZ);
+// squareView in a cleared black frame.
+void clearedSquareView();
+// The square of +-10 units seen from the front (x to the right, world z up the
+// screen), depth +-20.
+void clearedFrontView();
+
 namespace viewTest {
 
 // Restores the application options a test changed when it ends.

@@ -64,14 +64,6 @@ bool heightMapSameColour(const std::array<float, 3>& a, std::uint32_t c) {
     return true;
 }
 
-void orthoView() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-10, 10, -10, 10, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 // A map of rows x columns over x, y from -8 (cell size 16 / (n - 1)) with heights h(r, c).
 struct MapFixture {
     MapFixture(std::uint32_t rows, std::uint32_t columns,
@@ -107,7 +99,7 @@ struct MapFixture {
 TEST(HeightMapDrawTest, OutlineOnlyMapIsOnePartOfBoxEdges) {
     QxGLTestContext gl(200, 200);
     ASSERT_TRUE(gl.isValid());
-    orthoView();
+    squareView();
     MapFixture fx(3, 4, [](auto r, auto c) { return float(r + c); });
     fx.figure.drawType = 1;
     ASSERT_EQ(fx.drawer().getPartCount(), 1);
@@ -133,7 +125,7 @@ TEST(HeightMapDrawTest, OutlineOnlyMapIsOnePartOfBoxEdges) {
 TEST(HeightMapDrawTest, SurfacePassFollowsTheOpacity) {
     QxGLTestContext gl(200, 200);
     ASSERT_TRUE(gl.isValid());
-    orthoView();
+    squareView();
     MapFixture fx(4, 11, [](auto r, auto c) { return float(r * c) * 0.1f; });
     ASSERT_EQ(fx.drawer().getPartCount(), 3);
     struct Case {
@@ -176,7 +168,7 @@ TEST(HeightMapDrawTest, SurfacePassFollowsTheOpacity) {
 TEST(HeightMapDrawTest, SelectedMapAddsItsBoxOnPartZeroAndPicksWithoutState) {
     QxGLTestContext gl(200, 200);
     ASSERT_TRUE(gl.isValid());
-    orthoView();
+    squareView();
     MapFixture fx(3, 3, [](auto, auto) { return 0.0f; });
     HeightMapFeedback f;
     f.capture([&] { fx.drawPass(false, true, false); });
@@ -205,7 +197,7 @@ TEST(HeightMapDrawTest, SelectedMapAddsItsBoxOnPartZeroAndPicksWithoutState) {
 TEST(HeightMapDrawTest, TexturedMapBindsTheShownKindOnWhite) {
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
-    orthoView();
+    squareView();
     MapFixture fx(3, 3, [](auto, auto) { return 0.0f; });
     QxTexture texture;
     auto mapping = std::make_unique<QxHeightFieldTextureMapping>();
@@ -228,7 +220,7 @@ TEST(HeightMapDrawTest, TexturedMapBindsTheShownKindOnWhite) {
 TEST(HeightMapDrawTest, SmoothAndFlatNormalsLightASlopeAlike) {
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
-    orthoView();
+    squareView();
     glEnable(GL_DEPTH_TEST);
     const GLfloat direction[4] = {0.0f, 0.0f, 1.0f, 0.0f};
     const GLfloat one[4] = {1.0f, 1.0f, 1.0f, 1.0f};

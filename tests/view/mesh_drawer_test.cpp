@@ -88,11 +88,7 @@ struct MeshFeedback {
     // tilt turns the world's z axis up the screen.
     void capture(const std::function<void()>& draw, bool tilt = false) {
         std::vector<GLfloat> buffer(1 << 18);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-10, 10, -10, 10, -10, 10);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        squareView();
         if (tilt)
             glRotated(-90.0, 1.0, 0.0, 0.0);
         glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
@@ -205,11 +201,7 @@ TEST(TriangleMeshDrawerTest, TranslucentSelectedFigureGetsEdgesFirstAndFillSecon
     // One large triangle around the centre of the view.
     MeshFixture fx(makeMesh({{-8, -8, 0}, {8, -8, 0}, {0, 8, 0}}, {{0, 1, 2}}));
     fx.material.setOpacity(0.999f);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-10, 10, -10, 10, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    squareView();
 
     const auto pass = [&](bool translucent) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

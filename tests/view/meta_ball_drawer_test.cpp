@@ -27,16 +27,6 @@ namespace {
 // 64 pixels span 20 units: 3.2 pixels per unit, centre at pixel 32.
 constexpr double metaBallPixelsPerUnit = 3.2;
 
-void metaBallOrthographicView() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-10, 10, -10, 10, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 // A ball whose circles have the given drawn radius.
 struct DrawnBall {
     explicit DrawnBall(double circleRadius) {
@@ -56,7 +46,7 @@ TEST(MetaBallDrawerTest, ThreeCirclesOfTheVisibleRadiusInTheMaterialColour) {
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
     DrawnBall ball(6.0);
-    metaBallOrthographicView();
+    clearedSquareView();
     QxRecordingGLEngine engine;
     ball.figure.getDrawer()->draw(false, false, false, engine);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
@@ -99,7 +89,7 @@ TEST(MetaBallDrawerTest, HighlightUsesTheSelectionColourAndTheSecondPassDrawsNot
     QxRecordingGLEngine engine;
     engine.selectionColor = packRgb(250, 250, 0);
 
-    metaBallOrthographicView();
+    clearedSquareView();
     drawer->drawHighlight(0, false, engine);
     QImage image = gl.readPixels();
     EXPECT_GT(countPixels(image, [&](double, double,
@@ -108,7 +98,7 @@ TEST(MetaBallDrawerTest, HighlightUsesTheSelectionColourAndTheSecondPassDrawsNot
     EXPECT_EQ(countPixels(image, [&](double, double, QRgb p) { return hasColour(p, ballColour); }),
               0);
 
-    metaBallOrthographicView();
+    clearedSquareView();
     drawer->draw(false, false, true, engine);
     drawer->draw(true, true, true, engine);
     int load = 1;
@@ -116,10 +106,10 @@ TEST(MetaBallDrawerTest, HighlightUsesTheSelectionColourAndTheSecondPassDrawsNot
     EXPECT_EQ(countPixels(gl.readPixels(), [](double, double, QRgb p) { return qGray(p) > 0; }), 0);
 
     // The two-pass draw is the first pass alone.
-    metaBallOrthographicView();
+    clearedSquareView();
     drawer->drawTwoPass(0, false, engine);
     const QImage twoPass = gl.readPixels();
-    metaBallOrthographicView();
+    clearedSquareView();
     drawer->draw(false, false, false, engine);
     EXPECT_EQ(twoPass, gl.readPixels());
 }
@@ -135,7 +125,7 @@ TEST(MetaBallDrawerTest, AWarpedBallDrawsWarpedCirclesAndTheAxesInTheirColours) 
     const QxApplicationOptions& options = getApplicationOptions();
     QxRecordingGLEngine engine;
 
-    metaBallOrthographicView();
+    clearedSquareView();
     ball.figure.getDrawer()->draw(false, false, false, engine);
     QImage image = gl.readPixels();
     const double r = 4.0 * metaBallPixelsPerUnit;
@@ -170,7 +160,7 @@ TEST(MetaBallDrawerTest, AWarpedBallDrawsWarpedCirclesAndTheAxesInTheirColours) 
         0);
 
     // Turned so that z shows: the Z axis is drawn too.
-    metaBallOrthographicView();
+    clearedSquareView();
     glRotated(40.0, 1.0, 0.0, 0.0);
     ball.figure.getDrawer()->draw(false, false, false, engine);
     image = gl.readPixels();

@@ -24,17 +24,6 @@ namespace {
 constexpr double metaBoxPixelsPerUnit = 3.2;
 const std::uint32_t metaBoxFrameColour = packRgb(40, 200, 220);
 
-void metaBoxFrontView() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-10, 10, -10, 10, -20, 20);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotated(-90.0, 1.0, 0.0, 0.0); // world z points up the screen
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 // Corner 0: the shown widths are the stored ones, 12 x 8 x 10.
 struct DrawnBox {
     DrawnBox() {
@@ -54,7 +43,7 @@ TEST(MetaBoxDrawerTest, FaceLoopsSideEdgesAndAxesWithoutAWarp) {
     ASSERT_TRUE(gl.isValid());
     DrawnBox box;
     const QxApplicationOptions& options = getApplicationOptions();
-    metaBoxFrontView();
+    clearedFrontView();
     QxRecordingGLEngine engine;
     box.figure.getDrawer()->draw(false, false, false, engine);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
@@ -102,7 +91,7 @@ TEST(MetaBoxDrawerTest, FaceLoopsSideEdgesAndAxesWithoutAWarp) {
               0);
 
     // The second pass draws nothing.
-    metaBoxFrontView();
+    clearedFrontView();
     int load = 1;
     box.figure.getDrawer()->drawPart(load, 0, false, false, true, engine);
     EXPECT_EQ(countPixels(gl.readPixels(), [](double, double, QRgb p) { return qGray(p) > 0; }), 0);
@@ -119,7 +108,7 @@ TEST(MetaBoxDrawerTest, AWarpStretchesTheFrameButNotTheAxes) {
     box.figure.setWarp(std::move(warp));
     EXPECT_EQ(QxMetaBoxDrawer::framePoints(box.figure).size(), 2u * 40u + 4u * 11u);
     const QxApplicationOptions& options = getApplicationOptions();
-    metaBoxFrontView();
+    clearedFrontView();
     QxRecordingGLEngine engine;
     box.figure.getDrawer()->draw(false, false, false, engine);
     const QImage image = gl.readPixels();

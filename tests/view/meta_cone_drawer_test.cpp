@@ -23,17 +23,6 @@ namespace {
 constexpr double metaConePixelsPerUnit = 3.2;
 const std::uint32_t metaConeFrameColour = packRgb(220, 180, 40);
 
-void metaConeFrontView() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-10, 10, -10, 10, -20, 20);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotated(-90.0, 1.0, 0.0, 0.0); // world z points up the screen
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 // Corner 0: the shown sizes are the stored ones, radius 8, height 12.
 struct DrawnCone {
     DrawnCone() {
@@ -64,7 +53,7 @@ TEST(MetaConeDrawerTest, BaseLinesToTheApexAndAxesInBothPasses) {
     int counts[2] = {0, 0};
     for (bool secondPass : {false, true}) {
         SCOPED_TRACE(secondPass);
-        metaConeFrontView();
+        clearedFrontView();
         QxRecordingGLEngine engine;
         int load = 1;
         cone.figure.getDrawer()->drawPart(load, 0, false, false, secondPass, engine);
@@ -112,7 +101,7 @@ TEST(MetaConeDrawerTest, AWarpMovesTheFrameButNotTheAxes) {
     cone.figure.setWarp(std::move(warp));
     EXPECT_EQ(QxMetaConeDrawer::framePoints(cone.figure).size(), 24u + 4u * 11u);
     const QxApplicationOptions& options = getApplicationOptions();
-    metaConeFrontView();
+    clearedFrontView();
     QxRecordingGLEngine engine;
     cone.figure.getDrawer()->draw(false, false, false, engine);
     const QImage image = gl.readPixels();

@@ -24,16 +24,6 @@ constexpr double centreX = 6.0;
 const std::uint32_t metaCurveColour = packRgb(40, 200, 220);
 const std::uint32_t metaCurveGreen = 0x00FF00;
 
-void metaCurveTopView() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-2, 14, -8, 8, -20, 20);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 // Pixels of the colour within radius (units) of the world point.
 int pixelsNear(const QImage& image, double wx, double wy, double radius, std::uint32_t colour) {
     return countPixels(
@@ -51,7 +41,7 @@ struct DrawnCurve {
         figure.setMaterial(&material);
     }
     QImage draw(QxGLTestContext& gl, bool selected = false, bool secondPass = false) {
-        metaCurveTopView();
+        clearedOrthographicView(-2, 14, -8, 8, -20, 20);
         figure.getDrawer()->draw(false, selected, secondPass, engine);
         return gl.readPixels();
     }

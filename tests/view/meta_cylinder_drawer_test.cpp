@@ -23,17 +23,6 @@ namespace {
 constexpr double metaCylinderPixelsPerUnit = 3.2;
 const std::uint32_t metaCylinderFrameColour = packRgb(60, 220, 90);
 
-void metaCylinderFrontView() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-10, 10, -10, 10, -20, 20);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotated(-90.0, 1.0, 0.0, 0.0); // world z points up the screen
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 } // namespace
 
 TEST(MetaCylinderDrawerTest, EndCirclesSideLinesAndAxesInTheFirstPassOnly) {
@@ -47,7 +36,7 @@ TEST(MetaCylinderDrawerTest, EndCirclesSideLinesAndAxesInTheFirstPassOnly) {
                                               true, true, 0, 0, 0, nullptr));
     figure.setMaterial(&material);
     const QxApplicationOptions& options = getApplicationOptions();
-    metaCylinderFrontView();
+    clearedFrontView();
     QxRecordingGLEngine engine;
     figure.getDrawer()->draw(false, false, false, engine);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
@@ -88,7 +77,7 @@ TEST(MetaCylinderDrawerTest, EndCirclesSideLinesAndAxesInTheFirstPassOnly) {
               8);
 
     // The second pass draws nothing.
-    metaCylinderFrontView();
+    clearedFrontView();
     int load = 1;
     figure.getDrawer()->drawPart(load, 0, false, false, true, engine);
     EXPECT_EQ(countPixels(gl.readPixels(), [](double, double, QRgb p) { return qGray(p) > 0; }), 0);

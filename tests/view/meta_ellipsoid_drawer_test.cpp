@@ -22,16 +22,6 @@ namespace {
 // 64 pixels span 20 units: 3.2 pixels per unit, centre at pixel 32.
 constexpr double metaEllipsoidPixelsPerUnit = 3.2;
 
-void metaEllipsoidOrthographicView() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-10, 10, -10, 10, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 const std::uint32_t ellipsoidColour = packRgb(220, 120, 40);
 
 // Radii 16 and 8 in x and y: drawn semi-axes 1.05 r0 times them.
@@ -60,7 +50,7 @@ TEST(MetaEllipsoidDrawerTest, EllipseAtTheEnlargedVisibleSemiAxesAndUnwarpedAxes
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
     DrawnEllipsoid ellipsoid;
-    metaEllipsoidOrthographicView();
+    clearedSquareView();
     QxRecordingGLEngine engine;
     ellipsoid.figure.getDrawer()->draw(false, false, false, engine);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
@@ -92,7 +82,7 @@ TEST(MetaEllipsoidDrawerTest, EllipseAtTheEnlargedVisibleSemiAxesAndUnwarpedAxes
     warp->move = {0.0f, 2.0f, 0.0f};
     warp->setSize(14.5f, 7.3f, 7.3f);
     ellipsoid.figure.setWarp(std::move(warp));
-    metaEllipsoidOrthographicView();
+    clearedSquareView();
     ellipsoid.figure.getDrawer()->draw(false, false, false, engine);
     const QImage warped = gl.readPixels();
     EXPECT_LT(onEllipse(warped, a, b, ellipsoidColour), 20) << "the ellipse moved";
@@ -109,7 +99,7 @@ TEST(MetaEllipsoidDrawerTest, SecondPassDrawsNothing) {
     ASSERT_TRUE(gl.isValid());
     DrawnEllipsoid ellipsoid;
     QxRecordingGLEngine engine;
-    metaEllipsoidOrthographicView();
+    clearedSquareView();
     int load = 1;
     ellipsoid.figure.getDrawer()->drawPart(load, 0, false, false, true, engine);
     EXPECT_EQ(countPixels(gl.readPixels(), [](double, double, QRgb p) { return qGray(p) > 0; }), 0);

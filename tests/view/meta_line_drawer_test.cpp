@@ -31,16 +31,6 @@ int metaLineDrawerCountUnits(const QImage& image, const std::function<bool(doubl
 }
 const std::uint32_t lineColour = packRgb(220, 120, 30);
 
-void metaLineOrthographicView() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-10, 10, -10, 10, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 // Predicate over pixel centres in world units.
 struct DrawnLine {
     DrawnLine(const Qx3DPoint& a, const Qx3DPoint& b, double ra, double rb) {
@@ -68,7 +58,7 @@ TEST(MetaLineDrawerTest, CapsuleFrameSpansTheVisibleCapsInTheMaterialColour) {
     DrawnLine line(Qx3DPoint(-5, 0, 0), Qx3DPoint(5, 0, 0), 3.0 / metaSurfaceRatio,
                    3.0 / metaSurfaceRatio);
     QxRecordingGLEngine engine;
-    metaLineOrthographicView();
+    clearedSquareView();
     line.figure.getDrawer()->draw(false, false, false, engine);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     const QImage image = gl.readPixels();
@@ -102,11 +92,11 @@ TEST(MetaLineDrawerTest, CapsuleFrameSpansTheVisibleCapsInTheMaterialColour) {
               0);
 
     // Nothing in the second pass, and the highlight uses the selection colour.
-    metaLineOrthographicView();
+    clearedSquareView();
     line.figure.getDrawer()->draw(false, false, true, engine);
     EXPECT_EQ(metaLineDrawerCountUnits(gl.readPixels(), [&](double, double, QRgb p) { return lit(p); }), 0);
     engine.selectionColor = packRgb(250, 250, 0);
-    metaLineOrthographicView();
+    clearedSquareView();
     line.figure.getDrawer()->drawHighlight(0, false, engine);
     const QImage highlight = gl.readPixels();
     EXPECT_GT(metaLineDrawerCountUnits(highlight, [&](double, double,
@@ -126,7 +116,7 @@ TEST(MetaLineDrawerTest, AWarpedFrameDrawsNoAxisLines) {
     warp->setSize(1, 1, 1);
     line.figure.setWarp(std::move(warp));
     QxRecordingGLEngine engine;
-    metaLineOrthographicView();
+    clearedSquareView();
     line.figure.getDrawer()->draw(false, false, false, engine);
     const QImage image = gl.readPixels();
     EXPECT_GT(metaLineDrawerCountUnits(image, [&](double, double, QRgb p) { return hasColour(p, lineColour); }),

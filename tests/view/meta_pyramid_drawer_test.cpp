@@ -24,16 +24,6 @@ namespace {
 constexpr double metaPyramidPixelsPerUnit = 3.2;
 const std::uint32_t metaPyramidFrameColour = packRgb(40, 200, 220);
 
-void metaPyramidTopView() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-10, 10, -10, 10, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 // Corner 0: the visible sizes are the stored ones, base 12 x 8, height 10.
 struct DrawnPyramid {
     DrawnPyramid() {
@@ -53,7 +43,7 @@ TEST(MetaPyramidDrawerTest, BaseLoopEdgesAndAxesWithoutAWarp) {
     ASSERT_TRUE(gl.isValid());
     DrawnPyramid pyramid;
     const QxApplicationOptions& options = getApplicationOptions();
-    metaPyramidTopView();
+    clearedSquareView();
     QxRecordingGLEngine engine;
     pyramid.figure.getDrawer()->draw(false, false, false, engine);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
@@ -106,7 +96,7 @@ TEST(MetaPyramidDrawerTest, HighlightColourAndNothingInTheSecondPass) {
     QxRecordingGLEngine engine;
     engine.selectionColor = packRgb(250, 250, 0);
 
-    metaPyramidTopView();
+    clearedSquareView();
     drawer->drawHighlight(0, false, engine);
     QImage image = gl.readPixels();
     EXPECT_GT(countPixels(image, [&](double, double,
@@ -116,7 +106,7 @@ TEST(MetaPyramidDrawerTest, HighlightColourAndNothingInTheSecondPass) {
                                      QRgb p) { return hasColour(p, metaPyramidFrameColour); }),
               0);
 
-    metaPyramidTopView();
+    clearedSquareView();
     int load = 1;
     drawer->drawPart(load, 0, false, false, true, engine);
     drawer->drawPart(load, 0, false, true, true, engine);
@@ -133,7 +123,7 @@ TEST(MetaPyramidDrawerTest, AWarpStretchesTheFrameButNotTheAxes) {
     warp->setSize(6.0f, 8.0f, 10.0f);
     pyramid.figure.setWarp(std::move(warp));
     const QxApplicationOptions& options = getApplicationOptions();
-    metaPyramidTopView();
+    clearedSquareView();
     QxRecordingGLEngine engine;
     pyramid.figure.getDrawer()->draw(false, false, false, engine);
     const QImage image = gl.readPixels();

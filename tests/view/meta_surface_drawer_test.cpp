@@ -38,14 +38,6 @@ struct BallField {
     QxMetaSurfaceDrawer drawer;
 };
 
-void metaSurfaceOrthographicView() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-10, 10, -10, 10, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 int countImagePixels(const QImage& image, const std::function<bool(int, int, QRgb)>& predicate) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -102,7 +94,7 @@ TEST(MetaSurfaceDrawerTest, FillsTheBallsSilhouetteInItsColour) {
         EXPECT_NEAR(box[a + 3], -6.0, 0.05);
     }
 
-    metaSurfaceOrthographicView();
+    squareView();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -151,7 +143,7 @@ TEST(MetaSurfaceDrawerTest, WireModeDrawsOnlyOutlinesFromTheLastVertex) {
     QxGLTestContext gl(200, 200);
     ASSERT_TRUE(gl.isValid());
     BallField field;
-    metaSurfaceOrthographicView();
+    squareView();
     QxRecordingGLEngine engine;
     const auto& polygons = field.drawer.getPolygons();
     int edges = 0;

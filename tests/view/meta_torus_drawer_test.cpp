@@ -22,16 +22,6 @@ namespace {
 // 64 pixels span 20 units: 3.2 pixels per unit, centre at pixel 32.
 constexpr double metaTorusPixelsPerUnit = 3.2;
 
-void metaTorusOrthographicView() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-10, 10, -10, 10, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 const std::uint32_t torusColour = packRgb(40, 200, 220);
 
 // Outer 8, inner 4: ring 6, tube 2; visible radii 6 +- 0.908404.
@@ -52,7 +42,7 @@ TEST(MetaTorusDrawerTest, EquatorsAtTheEnlargedVisibleRadiiAndAxesWithoutWarp) {
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
     DrawnTorus torus;
-    metaTorusOrthographicView();
+    clearedSquareView();
     QxRecordingGLEngine engine;
     torus.figure.getDrawer()->draw(false, false, false, engine);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
@@ -113,15 +103,15 @@ TEST(MetaTorusDrawerTest, SecondPassDrawsNothing) {
     DrawnTorus torus;
     QxDrawer* drawer = torus.figure.getDrawer();
     QxRecordingGLEngine engine;
-    metaTorusOrthographicView();
+    clearedSquareView();
     int load = 1;
     drawer->drawPart(load, 0, false, false, true, engine);
     EXPECT_EQ(countPixels(gl.readPixels(), [](double, double, QRgb p) { return qGray(p) > 0; }), 0);
 
-    metaTorusOrthographicView();
+    clearedSquareView();
     drawer->drawTwoPass(0, false, engine);
     const QImage twoPass = gl.readPixels();
-    metaTorusOrthographicView();
+    clearedSquareView();
     drawer->draw(false, false, false, engine);
     EXPECT_EQ(twoPass, gl.readPixels());
 }

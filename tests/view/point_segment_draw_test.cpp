@@ -165,13 +165,7 @@ TEST(PointSegmentDraw, RectDrawsOneDotOfSizePixelsAndRestoresThePointSize) {
     getApplicationOptions().pointSize = 7;
     QxPointFigure point(Qx3DPoint(0, 0, 0), &scene.material);
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-10, 10, -10, 10, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clearedSquareView();
     drawFigure(*point.getDrawer(), scene.engine);
     const QImage image = gl.readPixels();
     int lit = 0;

@@ -21,16 +21,6 @@ namespace {
 
 const std::uint32_t polylineDrawLineColour = packRgb(40, 200, 90);
 
-void polylineOrthographicView() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-10, 10, -10, 10, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 int countColour(const QImage& image, std::uint32_t rgb) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -94,14 +84,14 @@ TEST(PolylineDrawerTest, SegmentsTakeMaterialSelectionAndPartSelectionColours) {
     QxDrawer* drawer = p.figure->getDrawer();
     ASSERT_EQ(drawer->getPartCount(), 2);
 
-    polylineOrthographicView();
+    clearedSquareView();
     drawer->draw(false, false, false, engine);
     QImage image = gl.readPixels();
     EXPECT_GT(countColour(image, polylineDrawLineColour), 40);
 
     // The second segment selected as a part: drawn in the part-selection colour.
     p.figure->setSegmentSelected(1, true);
-    polylineOrthographicView();
+    clearedSquareView();
     drawer->draw(false, false, false, engine);
     image = gl.readPixels();
     const int partPixels = countColour(image, engine.getPartSelectionColor());
@@ -110,14 +100,14 @@ TEST(PolylineDrawerTest, SegmentsTakeMaterialSelectionAndPartSelectionColours) {
 
     // Without the selection display the part colour is not used.
     engine.drawSelection = false;
-    polylineOrthographicView();
+    clearedSquareView();
     drawer->draw(false, true, false, engine);
     image = gl.readPixels();
     EXPECT_EQ(countColour(image, engine.getPartSelectionColor()), 0);
     EXPECT_GT(countColour(image, engine.selectionColor), 40) << "selected figure";
 
     // Nothing in the second pass, whole or part.
-    polylineOrthographicView();
+    clearedSquareView();
     drawer->draw(false, false, true, engine);
     int load = 1;
     drawer->drawPart(load, 0, false, false, true, engine);
@@ -133,7 +123,7 @@ TEST(PolylineDrawerTest, BatchAndPerSegmentDrawingEmitTheSameLines) {
     engine.camera = &camera;
     DrawnPolyline p({{-5, 0, 0}, {0, 0, 0}, {0, 5, 0}, {5, 5, 0}});
     QxDrawer* drawer = p.figure->getDrawer();
-    polylineOrthographicView();
+    clearedSquareView();
 
     struct Case {
         bool arrows;
@@ -165,7 +155,7 @@ TEST(PolylineDrawerTest, VertexDotsUseFivePixelsAndRestoreThePointSize) {
     QxRecordingGLEngine engine;
     DrawnPolyline p({{-5, 0, 0}, {5, 0, 0}});
     p.figure->setDrawVertices(true);
-    polylineOrthographicView();
+    clearedSquareView();
     glPointSize(3.0f);
     p.figure->getDrawer()->draw(false, false, false, engine);
     GLfloat size = 0.0f;
@@ -187,7 +177,7 @@ TEST(PolylineDrawerTest, ArrowHeadsPointAlongEachSegment) {
     engine.camera = &camera;
     engine.drawFigureDirection = true;
     DrawnPolyline p({{-8, 0, 0}, {8, 0, 0}});
-    polylineOrthographicView();
+    clearedSquareView();
     p.figure->getDrawer()->draw(false, false, false, engine);
     const QImage image = gl.readPixels();
     // Arrow lines end 0.866 s = 1.73 behind the tip, 0.5 s = 1 to the side: a

@@ -16,11 +16,7 @@ namespace {
 
 // 64 pixels over 20 units, centre at pixel 32.
 void textOrthographicView() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-10, 10, -10, 10, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    squareView();
     glDisable(GL_DEPTH_TEST);
     glAlphaFunc(GL_GREATER, 0.5f);
     glClearColor(0, 0, 0, 1);

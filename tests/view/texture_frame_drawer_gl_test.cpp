@@ -22,11 +22,7 @@ constexpr double textureFrameGlPixelsPerUnit = 3.2;
 constexpr std::uint32_t textureFrameGlWhite = 0x00FFFFFFu;
 
 void textureFrameGlClearedView(const QxRecordingGLEngine& engine) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-10, 10, -10, 10, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    squareView();
     glDepthRange(engine.depthNear, engine.depthFar);
     glDisable(GL_DEPTH_TEST);
     glClearColor(0, 0, 0, 1);

@@ -29,11 +29,7 @@ struct TriangleLightFeedback {
 
     void capture(const std::function<void()>& draw) {
         std::vector<GLfloat> buffer(1 << 16);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-10, 10, -10, 10, -10, 10);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        squareView();
         glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
         glRenderMode(GL_FEEDBACK);
         draw();

@@ -3,21 +3,13 @@
  * text's font record through C, and makes hostile calls that must fail. It
  * logs "basic <what> <value>" lines to the file KM_TEST_EXTENSION_LOG names. */
 #include "api/public/km_api.h"
+#include "tests/api/extensions/extension_log.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-static void basicLog(const char* text, long value) {
-    const char* path = getenv("KM_TEST_EXTENSION_LOG");
-    if (path == NULL)
-        return;
-    FILE* file = fopen(path, "a");
-    if (file == NULL)
-        return;
-    fprintf(file, "basic %s %ld\n", text, value);
-    fclose(file);
-}
+static void basicLog(const char* text, long value) { extensionLogLine("basic", text, value); }
 
 void kmc_getVersion(int32_t* major, int32_t* minor) {
     *major = 1;

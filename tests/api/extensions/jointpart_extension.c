@@ -5,21 +5,13 @@
  * counting the calls that did not fail; then, inside one undo command, it
  * adds a posed joint and a part with a point, placed by a part figure. */
 #include "api/public/km_api.h"
+#include "tests/api/extensions/extension_log.h"
 
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 
-static void jointPartLog(const char* text, long value) {
-    const char* path = getenv("KM_TEST_EXTENSION_LOG");
-    if (path == NULL)
-        return;
-    FILE* file = fopen(path, "a");
-    if (file == NULL)
-        return;
-    fprintf(file, "jointpart %s %ld\n", text, value);
-    fclose(file);
-}
+static void jointPartLog(const char* text, long value) { extensionLogLine("jointpart", text, value); }
 
 void kmc_getVersion(int32_t* major, int32_t* minor) {
     *major = 1;

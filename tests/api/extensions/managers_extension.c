@@ -4,21 +4,13 @@
  * ten frames and frame 5. Each result is a line of the file
  * KM_TEST_EXTENSION_LOG names. */
 #include "api/public/km_api.h"
+#include "tests/api/extensions/extension_log.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-static void managersLog(const char* text, long value) {
-    const char* path = getenv("KM_TEST_EXTENSION_LOG");
-    if (path == NULL)
-        return;
-    FILE* file = fopen(path, "a");
-    if (file == NULL)
-        return;
-    fprintf(file, "managers %s %ld\n", text, value);
-    fclose(file);
-}
+static void managersLog(const char* text, long value) { extensionLogLine("managers", text, value); }
 
 void kmc_getVersion(int32_t* major, int32_t* minor) {
     *major = 1;

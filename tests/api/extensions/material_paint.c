@@ -4,18 +4,12 @@
  * and makes a material with colours, values and extra data. It logs what
  * the exports answered to the file named by KM_TEST_EXTENSION_LOG. */
 #include "api/public/km_api.h"
+#include "tests/api/extensions/extension_log.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 
-static void paintLog(const char* text, long value) {
-    const char* path = getenv("KM_TEST_EXTENSION_LOG");
-    FILE* file = path != NULL ? fopen(path, "a") : NULL;
-    if (file == NULL)
-        return;
-    fprintf(file, "paint %s %ld\n", text, value);
-    fclose(file);
-}
+static void paintLog(const char* text, long value) { extensionLogLine("paint", text, value); }
 
 void kmc_getVersion(int32_t* major, int32_t* minor) {
     *major = 1;

@@ -3,20 +3,12 @@
  * handles and logs what the exports answered. */
 
 #include "api/public/km_api.h"
+#include "tests/api/extensions/extension_log.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 
-static void meshWalkLog(const char* text, long value) {
-    const char* path = getenv("KM_TEST_EXTENSION_LOG");
-    if (path == NULL)
-        return;
-    FILE* file = fopen(path, "a");
-    if (file == NULL)
-        return;
-    fprintf(file, "mesh %s %ld\n", text, value);
-    fclose(file);
-}
+static void meshWalkLog(const char* text, long value) { extensionLogLine("mesh", text, value); }
 
 void kmc_getVersion(int32_t* major, int32_t* minor) {
     *major = 1;

@@ -4,18 +4,12 @@
  * 0xFFFFFFFF, overflowing counts and short capacities. It logs how many calls
  * did not fail (0 expected) and releases everything it made. */
 #include "api/public/km_api.h"
+#include "tests/api/extensions/extension_log.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 
-static void nurbsMetaLog(const char* text, long value) {
-    const char* path = getenv("KM_TEST_EXTENSION_LOG");
-    FILE* file = path != NULL ? fopen(path, "a") : NULL;
-    if (file == NULL)
-        return;
-    fprintf(file, "nurbsmeta %s %ld\n", text, value);
-    fclose(file);
-}
+static void nurbsMetaLog(const char* text, long value) { extensionLogLine("nurbsmeta", text, value); }
 
 void kmc_getVersion(int32_t* major, int32_t* minor) {
     *major = 1;

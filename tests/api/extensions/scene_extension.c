@@ -3,21 +3,13 @@
  * sets up the animation, and logs each step's result ("scene <step>
  * <value>") to the file KM_TEST_EXTENSION_LOG names. */
 #include "api/public/km_api.h"
+#include "tests/api/extensions/extension_log.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-static void sceneLog(const char* text, long value) {
-    const char* path = getenv("KM_TEST_EXTENSION_LOG");
-    if (path == NULL)
-        return;
-    FILE* file = fopen(path, "a");
-    if (file == NULL)
-        return;
-    fprintf(file, "scene %s %ld\n", text, value);
-    fclose(file);
-}
+static void sceneLog(const char* text, long value) { extensionLogLine("scene", text, value); }
 
 void kmc_getVersion(int32_t* major, int32_t* minor) {
     *major = 1;

@@ -3,6 +3,7 @@
  * named by KM_TEST_EXTENSION_LOG (appended; the module may be unloaded
  * between calls). */
 #include "api/public/km_api.h"
+#include "tests/api/extensions/extension_log.h"
 
 #include <pthread.h>
 #include <stdio.h>
@@ -28,16 +29,7 @@
 #define EXT_TAG "ext"
 #endif
 
-static void extensionLog(const char* text, long value) {
-    const char* path = getenv("KM_TEST_EXTENSION_LOG");
-    if (path == NULL)
-        return;
-    FILE* file = fopen(path, "a");
-    if (file == NULL)
-        return;
-    fprintf(file, "%s %s %ld\n", EXT_TAG, text, value);
-    fclose(file);
-}
+static void extensionLog(const char* text, long value) { extensionLogLine(EXT_TAG, text, value); }
 
 void kmc_getVersion(int32_t* major, int32_t* minor) {
     *major = 1;
