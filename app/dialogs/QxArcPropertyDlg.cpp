@@ -136,8 +136,3 @@ bool QxArcPropertyDlg::checkOnOk() {
     values_.materialSet = !colorMixed;
     return true;
 }
-
-bool QxArcPropertyDialogRunner::run(QxArcAttributeValues& values) {
-    QxArcPropertyDlg dialog(values, materials_, document_, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

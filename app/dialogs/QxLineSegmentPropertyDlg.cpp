@@ -71,8 +71,3 @@ bool QxLineSegmentPropertyDlg::checkOnOk() {
     values_.materialUnchanged = colorMixed;
     return true;
 }
-
-bool QxLineSegmentPropertyDialogRunner::run(QxLineSegmentAttributeValues& values) {
-    QxLineSegmentPropertyDlg dialog(values, materials_, document_, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

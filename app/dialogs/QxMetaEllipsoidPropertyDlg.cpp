@@ -36,9 +36,3 @@ QxMetaEllipsoidPropertyDlg::QxMetaEllipsoidPropertyDlg(QxMetaEllipsoidPropertyFo
     body()->addLayout(values, 2, 1);
     finishLayout();
 }
-
-bool QxMetaEllipsoidPropertyDialogRunner::run(QxMetaEllipsoidPropertyForm& form,
-                                              QxDocumentServices& document) {
-    QxMetaEllipsoidPropertyDlg dialog(form, document, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controls/QxInputEdit.h"
+#include "app/dialogs/QxMetaFormEdits.h"
 #include "metaball/QxMetaKindPropertyForm.h"
 
 #include <QDialog>
@@ -84,29 +85,10 @@ protected:
     // The edit to focus when OK is refused (none by default).
     virtual QWidget* refusalFocus() const { return nullptr; }
 
-    void readEdits();
-    void writeEdits();
-
     QxMetaKindPropertyForm& form_;
-    QxDocumentServices& document_;
 
 private:
-    struct Binding {
-        Qx3DViewInputEdit* edit;
-        float* value;
-        bool* varies;
-    };
-
-    void onScroll(int action);
-    void onChangeColour();
-    void onChooseMaterial();
-    void onEditWarp();
-
-    QxMaterialChooser* chooser_;
-    std::vector<Binding> bindings_;
+    QxMetaFormEdits<QxMetaKindPropertyForm> edits_;
     QGridLayout* body_ = nullptr;
     Qx3DViewInputEdit* weight_ = nullptr;
-    QLineEdit* softness_ = nullptr;
-    QScrollBar* scroll_ = nullptr;
-    QWidget* swatch_ = nullptr;
 };

@@ -43,9 +43,3 @@ QxMetaLinePropertyDlg::QxMetaLinePropertyDlg(QxMetaLinePropertyForm& form,
     body()->addLayout(values, 1, 1);
     finishLayout();
 }
-
-bool QxMetaLinePropertyDialogRunner::run(QxMetaLinePropertyForm& form,
-                                         QxDocumentServices& document) {
-    QxMetaLinePropertyDlg dialog(form, document, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

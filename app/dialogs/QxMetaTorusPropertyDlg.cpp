@@ -30,9 +30,3 @@ QxMetaTorusPropertyDlg::QxMetaTorusPropertyDlg(QxMetaTorusPropertyForm& form,
     body()->addWidget(makeAngleGroup(1673), 1, 0);
     finishLayout();
 }
-
-bool QxMetaTorusPropertyDialogRunner::run(QxMetaTorusPropertyForm& form,
-                                          QxDocumentServices& document) {
-    QxMetaTorusPropertyDlg dialog(form, document, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -98,8 +98,3 @@ bool QxNurbsCurvePropertyDlg::checkOnOk() {
     values_.materialMixed = colorMixed;
     return true;
 }
-
-bool QxNurbsCurvePropertyDialogRunner::run(QxNurbsCurveAttributeValues& values) {
-    QxNurbsCurvePropertyDlg dialog(values, materials_, document_, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -138,8 +138,3 @@ bool QxNurbsSurfacePropertyDlg::checkOnOk() {
     values_.materialMixed = colorMixed;
     return true;
 }
-
-bool QxNurbsSurfacePropertyDialogRunner::run(QxNurbsSurfaceAttributeValues& values) {
-    QxNurbsSurfacePropertyDlg dialog(values, materials_, document_, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

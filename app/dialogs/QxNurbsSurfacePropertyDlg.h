@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxFigurePropertyDlg.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "figures/curves/QxNurbsSurfaceAttributes.h"
 
 class QWidget;
@@ -33,17 +34,9 @@ private:
 };
 
 // The dialog that the surface attribute routine runs.
-class QxNurbsSurfacePropertyDialogRunner : public QxNurbsSurfaceAttributeDialog {
+class QxNurbsSurfacePropertyDialogRunner
+    : public QxFigurePropertyDialogRunner<QxNurbsSurfaceAttributeDialog, QxNurbsSurfacePropertyDlg,
+                                          QxNurbsSurfaceAttributeValues> {
 public:
-    QxNurbsSurfacePropertyDialogRunner(QWidget* parent, QxMaterialByColor* materials,
-                                       QxDocumentServices* document,
-                                       QxMaterialChooser* chooser = nullptr)
-        : parent_(parent), materials_(materials), document_(document), chooser_(chooser) {}
-    bool run(QxNurbsSurfaceAttributeValues& values) override;
-
-private:
-    QWidget* parent_;
-    QxMaterialByColor* materials_;
-    QxDocumentServices* document_;
-    QxMaterialChooser* chooser_;
+    using QxFigurePropertyDialogRunner::QxFigurePropertyDialogRunner;
 };

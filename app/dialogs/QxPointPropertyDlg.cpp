@@ -70,8 +70,3 @@ bool QxPointPropertyDlg::checkOnOk() {
     values_.materialUnchanged = colorMixed;
     return true;
 }
-
-bool QxPointPropertyDialogRunner::run(QxPointAttributeValues& values) {
-    QxPointPropertyDlg dialog(values, materials_, document_, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -44,8 +44,3 @@ bool QxPolylinePropertyDlg::checkOnOk() {
     values_.materialUnchanged = colorMixed;
     return true;
 }
-
-bool QxPolylinePropertyDialogRunner::run(QxPolylineAttributeValues& values) {
-    QxPolylinePropertyDlg dialog(values, materials_, document_, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -133,8 +133,3 @@ bool QxSDivSurfacePropertyDlg::checkOnOk() {
     values_.mixed = mixed_;
     return true;
 }
-
-bool QxSDivSurfacePropertyDialogRunner::run(QxSDivSurfaceAttributeValues& values) {
-    QxSDivSurfacePropertyDlg dialog(values, materials_, document_, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}
