@@ -20,10 +20,6 @@ protected:
     bool checkOnOk() override;
 
 private:
-    // One of the three drawing boxes stays checked: `clicked` 0 wireframe,
-    // 1 surface, 2 control polygon.
-    void keepOneDrawingBox(int clicked);
-
     QxNurbsSurfaceAttributeValues& values_;
     bool display_[3];
     bool displayMixed_;

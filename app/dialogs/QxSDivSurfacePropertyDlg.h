@@ -20,9 +20,6 @@ public:
 
 private:
     bool checkOnOk() override;
-    // One of the three drawing boxes stays checked (0 wireframe, 1 surface,
-    // 2 control polygon).
-    void keepOneDrawingBox(int clicked);
     // The mirror's controls follow its box (unless the box is mixed).
     void enableMirrorControls();
 
