@@ -82,6 +82,20 @@ QLabel* QxMetaKindPropertyDlg::rightLabel(const QString& text, QWidget* parent) 
     return label;
 }
 
+QGridLayout* QxMetaKindPropertyDlg::makeValueColumn(std::initializer_list<ValueRow> rows) {
+    auto* column = new QGridLayout;
+    int row = 0;
+    for (const ValueRow& value : rows) {
+        column->addWidget(rightLabel(value.label), row, 0);
+        column->addWidget(value.edit, row, 1);
+        ++row;
+    }
+    column->addWidget(rightLabel(QStringLiteral("強度：")), row, 0);
+    column->addWidget(weightEdit(), row, 1);
+    column->setRowStretch(row + 1, 1);
+    return column;
+}
+
 QGroupBox* QxMetaKindPropertyDlg::makeAxisGroup(const QString& title,
                                                 const char16_t* const labels[3], int firstLabelId,
                                                 Qx3DViewInputEdit* const edits[3]) {

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class Qx3DViewInputEdit;
@@ -70,6 +71,14 @@ protected:
     QGroupBox* makeAngleGroup(int firstLabelId);
     // A right-aligned label.
     QLabel* rightLabel(const QString& text, QWidget* parent = nullptr);
+    // One row of a value column: a right-aligned label and its edit.
+    struct ValueRow {
+        QString label;
+        QWidget* edit;
+    };
+    // The column of the kind's value rows, then "強度：" with the weight
+    // edit, then the stretch that keeps them at the top.
+    QGridLayout* makeValueColumn(std::initializer_list<ValueRow> rows = {});
     // The body the cone and the cylinder share: the centre and angle groups
     // beside radius (1143), height (1121), an optional row of the kind's own
     // under them (null: none), the rounding (1445) and the weight.

@@ -32,10 +32,7 @@ QxMetaLinePropertyDlg::QxMetaLinePropertyDlg(QxMetaLinePropertyForm& form,
                               0);
         radiusGrid->addWidget(edit, end, 1);
     }
-    auto* values = new QGridLayout;
-    values->addWidget(rightLabel(QStringLiteral("強度：")), 0, 0);
-    values->addWidget(weightEdit(), 0, 1);
-    values->setRowStretch(1, 1);
+    QGridLayout* values = makeValueColumn();
 
     body()->addWidget(makeCentreGroup(QStringLiteral("始点")), 0, 0);
     body()->addWidget(endGroup, 0, 1);

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QPlainTextEdit;
 class QPushButton;
 class Qx3DViewInputEdit;
@@ -60,6 +61,11 @@ public:
     // Binds a form (null unbinds) and shows its colour.
     void bind(QxMaterialSwatchForm* form);
 
+    // The colour row of a property dialog: "色：", the swatch, "変更..." 1031
+    // and "材質..." 1036, with the buttons that wire them (children of
+    // dialog).
+    static QxMaterialButtons* makeColourRow(QDialog* dialog, QHBoxLayout*& row);
+
 private:
     void refresh();
 
@@ -103,7 +109,6 @@ private:
     std::unique_ptr<QxTriangleMeshPropertyForm> form_;
     bool loading_ = false;
 
-    QxMaterialSwatch* swatch_ = nullptr;
     QxMaterialButtons* materialButtons_ = nullptr;
     QCheckBox* smoothShading_ = nullptr;
     Qx3DViewInputEdit* angle_ = nullptr;
