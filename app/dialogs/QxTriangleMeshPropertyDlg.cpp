@@ -71,7 +71,7 @@ QxMaterialButtons::QxMaterialButtons(QDialog* dialog, QxMaterialSwatch* swatch,
     connect(colourButton, &QPushButton::clicked, this, [this] {
         if (form_ == nullptr)
             return;
-        QColor colour = packedToColour(form_->colour);
+        QColor colour = packedToColour(form_->colour());
         if (propertyDialogColourPicker() && propertyDialogColourPicker()(dialog_, colour)) {
             form_->chooseColour(colourToPacked(colour));
             refresh();
@@ -97,15 +97,10 @@ QxMaterialButtons* QxMaterialButtons::makeColourRow(QDialog* dialog, QHBoxLayout
     return new QxMaterialButtons(dialog, swatch, colourButton, materialButton);
 }
 
-void QxMaterialButtons::bind(QxMaterialSwatchForm* form) {
-    form_ = form;
-    refresh();
-}
-
 void QxMaterialButtons::refresh() {
     materialButton_->setEnabled(form_ != nullptr && form_->canChooseMaterial());
     if (form_ != nullptr)
-        swatch_->setSwatch(packedToColour(form_->colour), form_->showsUnknownMaterial());
+        swatch_->setSwatch(packedToColour(form_->colour()), form_->showsUnknownMaterial());
 }
 
 // ---- dialog 175 ----------------------------------------------------------------
