@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -95,52 +96,46 @@ QxFigurePropertyDlg::~QxFigurePropertyDlg() {
         delete b;
 }
 
-Qx3DViewInputEdit* QxFigurePropertyDlg::bindReal(QWidget* parent, int id, float& value,
-                                                 bool& mixed, int kind) {
+Qx3DViewInputEdit* QxFigurePropertyDlg::bindField(QWidget* parent, int id, int kind, bool& mixed,
+                                                  std::function<QString()> text,
+                                                  std::function<bool(const QString&)> read) {
     auto* edit = new Qx3DViewInputEdit(parent);
     edit->setObjectName(QString::number(id));
     edit->valueKind = static_cast<QxInputEdit::ValueKind>(kind);
-    auto* field = new Field{edit, &mixed, [&value] { return realText(value); },
-                            [&value](const QString& text) {
-                                double v = 0.0;
-                                if (!parseNumber(text, v))
-                                    return false;
-                                value = static_cast<float>(v);
-                                return true;
-                            }};
+    auto* field = new Field{edit, &mixed, std::move(text), std::move(read)};
     fields_.push_back(field);
     guardField(*field);
     return edit;
+}
+
+Qx3DViewInputEdit* QxFigurePropertyDlg::bindReal(QWidget* parent, int id, float& value,
+                                                 bool& mixed, int kind) {
+    return bindField(parent, id, kind, mixed, [&value] { return realText(value); },
+                     [&value](const QString& text) {
+                         double v = 0.0;
+                         if (!parseNumber(text, v))
+                             return false;
+                         value = static_cast<float>(v);
+                         return true;
+                     });
 }
 
 Qx3DViewInputEdit* QxFigurePropertyDlg::bindReal(QWidget* parent, int id, double& value,
                                                  bool& mixed, int kind) {
-    auto* edit = new Qx3DViewInputEdit(parent);
-    edit->setObjectName(QString::number(id));
-    edit->valueKind = static_cast<QxInputEdit::ValueKind>(kind);
-    auto* field = new Field{edit, &mixed, [&value] { return realText(value); },
-                            [&value](const QString& text) { return parseNumber(text, value); }};
-    fields_.push_back(field);
-    guardField(*field);
-    return edit;
+    return bindField(parent, id, kind, mixed, [&value] { return realText(value); },
+                     [&value](const QString& text) { return parseNumber(text, value); });
 }
 
 Qx3DViewInputEdit* QxFigurePropertyDlg::bindInteger(QWidget* parent, int id, int& value,
                                                     bool& mixed, int kind) {
-    auto* edit = new Qx3DViewInputEdit(parent);
-    edit->setObjectName(QString::number(id));
-    edit->valueKind = static_cast<QxInputEdit::ValueKind>(kind);
-    auto* field = new Field{edit, &mixed, [&value] { return QString::number(value); },
-                            [&value](const QString& text) {
-                                bool ok = false;
-                                const int v = text.trimmed().toInt(&ok);
-                                if (ok)
-                                    value = v;
-                                return ok;
-                            }};
-    fields_.push_back(field);
-    guardField(*field);
-    return edit;
+    return bindField(parent, id, kind, mixed, [&value] { return QString::number(value); },
+                     [&value](const QString& text) {
+                         bool ok = false;
+                         const int v = text.trimmed().toInt(&ok);
+                         if (ok)
+                             value = v;
+                         return ok;
+                     });
 }
 
 void QxFigurePropertyDlg::guardField(Field& field) {

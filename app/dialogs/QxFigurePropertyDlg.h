@@ -104,6 +104,17 @@ protected:
     // "その他：" with the text; the frame holds both (2247).
     QWidget* makeInformation(const std::u16string& text);
     QHBoxLayout* makeButtons();
+    // OK's write-back of the render radius and the colour into values whose
+    // members are radius, radiusUnchanged, material, materialColor and
+    // materialUnchanged.
+    template <class Values> void storeRadiusAndColour(Values& values, float radius,
+                                                     bool radiusMixed) const {
+        values.radius = radius;
+        values.radiusUnchanged = radiusMixed;
+        values.material = material;
+        values.materialColor = color;
+        values.materialUnchanged = colorMixed;
+    }
     // The box's text colour after its flag changed.
     void refreshBoxColours();
     // The focus left a bound field (after the field rewrote its text).
@@ -117,6 +128,11 @@ protected:
 private:
     struct Field;
     struct Box;
+    // An edit of the kind whose text is text() and whose read(text) takes
+    // a typed text (false: not a number).
+    Qx3DViewInputEdit* bindField(QWidget* parent, int id, int kind, bool& mixed,
+                                 std::function<QString()> text,
+                                 std::function<bool(const QString&)> read);
     Field* fieldOf(const QObject* edit);
     void guardField(Field& field);
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -43,10 +43,6 @@ bool QxLineSegmentPropertyDlg::checkOnOk() {
         values_.startUnchanged[k] = mixed_.start[k];
         values_.endUnchanged[k] = mixed_.end[k];
     }
-    values_.radius = radius_;
-    values_.radiusUnchanged = mixed_.radius;
-    values_.material = material;
-    values_.materialColor = color;
-    values_.materialUnchanged = colorMixed;
+    storeRadiusAndColour(values_, radius_, mixed_.radius);
     return true;
 }

@@ -40,10 +40,6 @@ bool QxPointPropertyDlg::checkOnOk() {
     values_.xUnchanged = mixed_.x;
     values_.yUnchanged = mixed_.y;
     values_.zUnchanged = mixed_.z;
-    values_.radius = radius_;
-    values_.radiusUnchanged = mixed_.radius;
-    values_.material = material;
-    values_.materialColor = color;
-    values_.materialUnchanged = colorMixed;
+    storeRadiusAndColour(values_, radius_, mixed_.radius);
     return true;
 }
