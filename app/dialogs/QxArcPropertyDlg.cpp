@@ -1,7 +1,6 @@
 #include "app/dialogs/QxArcPropertyDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "app/dialogs/QxAxisLabelColours.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,8 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-const char16_t* const axisLabels[3] = {u"Ｘ：", u"Ｙ：", u"Ｚ："};
 
 int indexOf(QLineEdit* const (&edits)[3], const QLineEdit* edit) {
     const auto it = std::find(std::begin(edits), std::end(edits), edit);
@@ -28,9 +25,6 @@ QxArcPropertyDlg::QxArcPropertyDlg(QxArcAttributeValues& values, QxMaterialByCol
       values_(values), angle_(static_cast<float>(values.angle)), angleMixed_(!values.angleSet),
       renderRadius_(static_cast<float>(values.renderRadius)),
       renderRadiusMixed_(!values.renderRadiusSet) {
-    color = values.colour;
-    material = values.material;
-    colorMixed = !values.materialSet;
     for (int k = 0; k < 3; ++k) {
         centre_[k] = static_cast<float>(values.centre[k]);
         centreMixed_[k] = !values.centreSet[k];
@@ -42,8 +36,7 @@ QxArcPropertyDlg::QxArcPropertyDlg(QxArcAttributeValues& values, QxMaterialByCol
     geometry_.radius = static_cast<float>(values.radius);
     geometry_.radiusMixed = !values.radiusSet;
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(makeColourRow());
+    QVBoxLayout* layout = beginLayout(values.colour, values.material, !values.materialSet);
 
     static const int centreIds[3] = {1234, 1235, 1236};
     static const int startIds[3] = {1035, 1038, 1039};
@@ -51,27 +44,23 @@ QxArcPropertyDlg::QxArcPropertyDlg(QxArcAttributeValues& values, QxMaterialByCol
     static const char16_t* const titles[3] = {u"中心", u"開始方向", u"法線"};
     auto* groups = new QHBoxLayout;
     for (int group = 0; group < 3; ++group) {
-        auto* box = new QGroupBox(QString::fromUtf16(titles[group]), this);
-        auto* grid = new QGridLayout(box);
-        for (int k = 0; k < 3; ++k) {
-            auto* label = new QLabel(QString::fromUtf16(axisLabels[k]), box);
-            label->setObjectName(QString::number(1670 + 3 * group + k));
-            Qx3DViewInputEdit* edit = nullptr;
-            if (group == 0) {
-                edit = bindReal(box, centreIds[k], centre_[k], centreMixed_[k]);
-                edit->setEnabled(!values.centreLocked);
-            } else if (group == 1) {
-                edit = bindReal(box, startIds[k], geometry_.startDirection[k],
-                                geometry_.startMixed[k]);
-                startEdits_[k] = edit;
-            } else {
-                edit = bindReal(box, normalIds[k], geometry_.normal[k], geometry_.normalMixed[k]);
-                normalEdits_[k] = edit;
-            }
-            grid->addWidget(label, k, 0);
-            grid->addWidget(edit, k, 1);
-        }
-        groups->addWidget(box);
+        groups->addWidget(makeAxisGroup(
+            QString::fromUtf16(titles[group]), 1670 + 3 * group, [&](QWidget* box, int k) {
+                Qx3DViewInputEdit* edit = nullptr;
+                if (group == 0) {
+                    edit = bindReal(box, centreIds[k], centre_[k], centreMixed_[k]);
+                    edit->setEnabled(!values.centreLocked);
+                } else if (group == 1) {
+                    edit = bindReal(box, startIds[k], geometry_.startDirection[k],
+                                    geometry_.startMixed[k]);
+                    startEdits_[k] = edit;
+                } else {
+                    edit = bindReal(box, normalIds[k], geometry_.normal[k],
+                                    geometry_.normalMixed[k]);
+                    normalEdits_[k] = edit;
+                }
+                return edit;
+            }));
     }
     layout->addLayout(groups);
 
@@ -87,10 +76,7 @@ QxArcPropertyDlg::QxArcPropertyDlg(QxArcAttributeValues& values, QxMaterialByCol
         bindReal(this, 1669, renderRadius_, renderRadiusMixed_, QxInputEdit::NonNegativeReal), 2,
         1);
     layout->addLayout(values2);
-    layout->addLayout(makeButtons());
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    colorAxisLabels(this);
-    writeFields();
+    endLayout(layout, nullptr);
 }
 
 void QxArcPropertyDlg::fieldLeft(QLineEdit* edit) {
@@ -135,9 +121,4 @@ bool QxArcPropertyDlg::checkOnOk() {
     values_.material = material;
     values_.materialSet = !colorMixed;
     return true;
-}
-
-bool QxArcPropertyDialogRunner::run(QxArcAttributeValues& values) {
-    QxArcPropertyDlg dialog(values, materials_, document_, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
 }

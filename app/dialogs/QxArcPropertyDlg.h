@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxFigurePropertyDlg.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "figures/basic/QxArcDialogRules.h"
 #include "figures/basic/QxArcFigure.h"
 
@@ -39,16 +40,9 @@ private:
 };
 
 // The dialog that editArcAttributes runs.
-class QxArcPropertyDialogRunner : public QxArcAttributeDialog {
+class QxArcPropertyDialogRunner
+    : public QxFigurePropertyDialogRunner<QxArcAttributeDialog, QxArcPropertyDlg,
+                                          QxArcAttributeValues> {
 public:
-    QxArcPropertyDialogRunner(QWidget* parent, QxMaterialByColor* materials,
-                              QxDocumentServices* document, QxMaterialChooser* chooser = nullptr)
-        : parent_(parent), materials_(materials), document_(document), chooser_(chooser) {}
-    bool run(QxArcAttributeValues& values) override;
-
-private:
-    QWidget* parent_;
-    QxMaterialByColor* materials_;
-    QxDocumentServices* document_;
-    QxMaterialChooser* chooser_;
+    using QxFigurePropertyDialogRunner::QxFigurePropertyDialogRunner;
 };

@@ -3,6 +3,7 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
+#include "app/dialogs/QxAxisLabelColours.h"
 #include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMetaDialogParts.h"
 #include "figures/core/QxFigureServices.h"
@@ -11,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -92,52 +96,46 @@ QxFigurePropertyDlg::~QxFigurePropertyDlg() {
         delete b;
 }
 
-Qx3DViewInputEdit* QxFigurePropertyDlg::bindReal(QWidget* parent, int id, float& value,
-                                                 bool& mixed, int kind) {
+Qx3DViewInputEdit* QxFigurePropertyDlg::bindField(QWidget* parent, int id, int kind, bool& mixed,
+                                                  std::function<QString()> text,
+                                                  std::function<bool(const QString&)> read) {
     auto* edit = new Qx3DViewInputEdit(parent);
     edit->setObjectName(QString::number(id));
     edit->valueKind = static_cast<QxInputEdit::ValueKind>(kind);
-    auto* field = new Field{edit, &mixed, [&value] { return realText(value); },
-                            [&value](const QString& text) {
-                                double v = 0.0;
-                                if (!parseNumber(text, v))
-                                    return false;
-                                value = static_cast<float>(v);
-                                return true;
-                            }};
+    auto* field = new Field{edit, &mixed, std::move(text), std::move(read)};
     fields_.push_back(field);
     guardField(*field);
     return edit;
+}
+
+Qx3DViewInputEdit* QxFigurePropertyDlg::bindReal(QWidget* parent, int id, float& value,
+                                                 bool& mixed, int kind) {
+    return bindField(parent, id, kind, mixed, [&value] { return realText(value); },
+                     [&value](const QString& text) {
+                         double v = 0.0;
+                         if (!parseNumber(text, v))
+                             return false;
+                         value = static_cast<float>(v);
+                         return true;
+                     });
 }
 
 Qx3DViewInputEdit* QxFigurePropertyDlg::bindReal(QWidget* parent, int id, double& value,
                                                  bool& mixed, int kind) {
-    auto* edit = new Qx3DViewInputEdit(parent);
-    edit->setObjectName(QString::number(id));
-    edit->valueKind = static_cast<QxInputEdit::ValueKind>(kind);
-    auto* field = new Field{edit, &mixed, [&value] { return realText(value); },
-                            [&value](const QString& text) { return parseNumber(text, value); }};
-    fields_.push_back(field);
-    guardField(*field);
-    return edit;
+    return bindField(parent, id, kind, mixed, [&value] { return realText(value); },
+                     [&value](const QString& text) { return parseNumber(text, value); });
 }
 
 Qx3DViewInputEdit* QxFigurePropertyDlg::bindInteger(QWidget* parent, int id, int& value,
                                                     bool& mixed, int kind) {
-    auto* edit = new Qx3DViewInputEdit(parent);
-    edit->setObjectName(QString::number(id));
-    edit->valueKind = static_cast<QxInputEdit::ValueKind>(kind);
-    auto* field = new Field{edit, &mixed, [&value] { return QString::number(value); },
-                            [&value](const QString& text) {
-                                bool ok = false;
-                                const int v = text.trimmed().toInt(&ok);
-                                if (ok)
-                                    value = v;
-                                return ok;
-                            }};
-    fields_.push_back(field);
-    guardField(*field);
-    return edit;
+    return bindField(parent, id, kind, mixed, [&value] { return QString::number(value); },
+                     [&value](const QString& text) {
+                         bool ok = false;
+                         const int v = text.trimmed().toInt(&ok);
+                         if (ok)
+                             value = v;
+                         return ok;
+                     });
 }
 
 void QxFigurePropertyDlg::guardField(Field& field) {
@@ -304,6 +302,57 @@ QHBoxLayout* QxFigurePropertyDlg::makeColourRow() {
     row->addWidget(choose);
     row->addStretch(1);
     return row;
+}
+
+QVBoxLayout* QxFigurePropertyDlg::beginLayout(std::uint32_t shownColour,
+                                              QxMaterial* shownMaterial, bool mixed) {
+    color = shownColour;
+    material = shownMaterial;
+    colorMixed = mixed;
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(makeColourRow());
+    return layout;
+}
+
+void QxFigurePropertyDlg::endLayout(QVBoxLayout* layout, QWidget* information) {
+    if (information != nullptr)
+        layout->addWidget(information);
+    layout->addLayout(makeButtons());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    colorAxisLabels(this);
+    writeFields();
+}
+
+QGroupBox* QxFigurePropertyDlg::makeAxisGroup(
+    const QString& title, int firstLabelId,
+    const std::function<Qx3DViewInputEdit*(QWidget* box, int k)>& field) {
+    static const char16_t* const labels[3] = {u"Ｘ：", u"Ｙ：", u"Ｚ："};
+    auto* box = new QGroupBox(title, this);
+    auto* grid = new QGridLayout(box);
+    for (int k = 0; k < 3; ++k) {
+        auto* label = new QLabel(QString::fromUtf16(labels[k]), box);
+        label->setObjectName(QString::number(firstLabelId + k));
+        grid->addWidget(label, k, 0);
+        grid->addWidget(field(box, k), k, 1);
+    }
+    return box;
+}
+
+QHBoxLayout* QxFigurePropertyDlg::makeRenderRadiusRow(float& radius, bool& mixed) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("レンダリング時の半径："), this));
+    row->addWidget(bindReal(this, 1669, radius, mixed, QxInputEdit::NonNegativeReal));
+    return row;
+}
+
+void QxFigurePropertyDlg::keepOneOfThreeShown(bool (&shown)[3], int clicked) {
+    readFields();
+    if (!shown[0] && !shown[1] && !shown[2]) {
+        // Control polygon → surface, wireframe → control polygon, surface → wireframe.
+        static const int other[3] = {2, 0, 1};
+        shown[other[clicked]] = true;
+    }
+    writeFields();
 }
 
 QWidget* QxFigurePropertyDlg::makeInformation(const std::u16string& text) {

@@ -15,10 +15,12 @@
 #include <vector>
 
 class QCheckBox;
+class QGroupBox;
 class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 class Qx3DViewInputEdit;
 class QxDocumentServices;
 class QxMaterial;
@@ -82,9 +84,37 @@ protected:
     void stepField(QLineEdit* edit, int& value, int delta, const std::function<int(int)>& limit);
 
     QHBoxLayout* makeColourRow();
+    // Takes the figures' colour, material and their mixed flag and starts
+    // the dialog's column with the colour row.
+    QVBoxLayout* beginLayout(std::uint32_t shownColour, QxMaterial* shownMaterial, bool mixed);
+    // Ends the column: information (null: none), OK and "ｷｬﾝｾﾙ", the fixed
+    // size, the axis labels' colours, and the fields show their values.
+    void endLayout(QVBoxLayout* layout, QWidget* information);
+    // A group box of the X, Y and Z rows: label k (id firstLabelId + k, "Ｘ："
+    // ...) and the field that field(box, k) binds, made in that order.
+    QGroupBox* makeAxisGroup(const QString& title, int firstLabelId,
+                             const std::function<Qx3DViewInputEdit*(QWidget* box, int k)>& field);
+    // "レンダリング時の半径：" with its field 1669 (non-negative).
+    QHBoxLayout* makeRenderRadiusRow(float& radius, bool& mixed);
+    // After a click on one of the drawing boxes wireframe, surface and
+    // control polygon: the fields are read and, when none is left on, the
+    // control polygon comes on for the wireframe, the wireframe for the
+    // surface and the surface for the control polygon.
+    void keepOneOfThreeShown(bool (&shown)[3], int clicked);
     // "その他：" with the text; the frame holds both (2247).
     QWidget* makeInformation(const std::u16string& text);
     QHBoxLayout* makeButtons();
+    // OK's write-back of the render radius and the colour into values whose
+    // members are radius, radiusUnchanged, material, materialColor and
+    // materialUnchanged.
+    template <class Values> void storeRadiusAndColour(Values& values, float radius,
+                                                     bool radiusMixed) const {
+        values.radius = radius;
+        values.radiusUnchanged = radiusMixed;
+        values.material = material;
+        values.materialColor = color;
+        values.materialUnchanged = colorMixed;
+    }
     // The box's text colour after its flag changed.
     void refreshBoxColours();
     // The focus left a bound field (after the field rewrote its text).
@@ -98,6 +128,11 @@ protected:
 private:
     struct Field;
     struct Box;
+    // An edit of the kind whose text is text() and whose read(text) takes
+    // a typed text (false: not a number).
+    Qx3DViewInputEdit* bindField(QWidget* parent, int id, int kind, bool& mixed,
+                                 std::function<QString()> text,
+                                 std::function<bool(const QString&)> read);
     Field* fieldOf(const QObject* edit);
     void guardField(Field& field);
     bool eventFilter(QObject* watched, QEvent* event) override;

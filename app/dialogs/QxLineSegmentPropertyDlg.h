@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxFigurePropertyDlg.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "figures/basic/QxLineSegmentAttributes.h"
 
 class QWidget;
@@ -27,17 +28,9 @@ private:
 };
 
 // The dialog that editLineSegmentAttributes runs.
-class QxLineSegmentPropertyDialogRunner : public QxLineSegmentAttributeDialog {
+class QxLineSegmentPropertyDialogRunner
+    : public QxFigurePropertyDialogRunner<QxLineSegmentAttributeDialog, QxLineSegmentPropertyDlg,
+                                          QxLineSegmentAttributeValues> {
 public:
-    QxLineSegmentPropertyDialogRunner(QWidget* parent, QxMaterialByColor* materials,
-                                      QxDocumentServices* document,
-                                      QxMaterialChooser* chooser = nullptr)
-        : parent_(parent), materials_(materials), document_(document), chooser_(chooser) {}
-    bool run(QxLineSegmentAttributeValues& values) override;
-
-private:
-    QWidget* parent_;
-    QxMaterialByColor* materials_;
-    QxDocumentServices* document_;
-    QxMaterialChooser* chooser_;
+    using QxFigurePropertyDialogRunner::QxFigurePropertyDialogRunner;
 };

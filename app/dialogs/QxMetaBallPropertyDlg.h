@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/dialogs/QxMetaFormEdits.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "metaball/QxMetaBallPropertyForm.h"
 
 #include <QDialog>
@@ -8,9 +10,6 @@
 
 class Qx3DViewInputEdit;
 class QxMaterialChooser;
-class QLineEdit;
-class QPushButton;
-class QScrollBar;
 class QWidget;
 
 // "メタボールの属性": the controls of the ball attribute dialog, bound to a
@@ -33,34 +32,16 @@ public:
     void accept() override;
 
 private:
-    void readEdits();
-    void writeEdits();
-    void onScroll(int action);
-    void onChangeColour();
-    void onChooseMaterial();
-    void onEditWarp();
-
     QxMetaBallPropertyForm& form_;
-    QxDocumentServices& document_;
-    QxMaterialChooser* chooser_;
-    Qx3DViewInputEdit* centre_[3] = {};
+    QxMetaFormEdits<QxMetaBallPropertyForm> edits_;
     Qx3DViewInputEdit* radius_ = nullptr;
-    Qx3DViewInputEdit* weight_ = nullptr;
-    QLineEdit* softness_ = nullptr;
-    QScrollBar* scroll_ = nullptr;
-    QWidget* swatch_ = nullptr;
 };
 
 // The attribute dialog that QxMetaBallFigure::editAttributes runs, showing
 // QxMetaBallPropertyDlg modally.
-class QxMetaBallPropertyDialogRunner : public QxMetaBallPropertyDialog {
+class QxMetaBallPropertyDialogRunner
+    : public QxMetaPropertyDialogRunner<QxMetaBallPropertyDialog, QxMetaBallPropertyDlg,
+                                        QxMetaBallPropertyForm> {
 public:
-    explicit QxMetaBallPropertyDialogRunner(QWidget* parent = nullptr,
-                                            QxMaterialChooser* chooser = nullptr)
-        : parent_(parent), chooser_(chooser) {}
-    bool run(QxMetaBallPropertyForm& form, QxDocumentServices& document) override;
-
-private:
-    QWidget* parent_;
-    QxMaterialChooser* chooser_;
+    using QxMetaPropertyDialogRunner::QxMetaPropertyDialogRunner;
 };

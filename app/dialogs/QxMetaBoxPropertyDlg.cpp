@@ -46,8 +46,3 @@ QxMetaBoxPropertyDlg::QxMetaBoxPropertyDlg(QxMetaBoxPropertyForm& form,
     body()->addLayout(values, 1, 1);
     finishLayout();
 }
-
-bool QxMetaBoxPropertyDialogRunner::run(QxMetaBoxPropertyForm& form, QxDocumentServices& document) {
-    QxMetaBoxPropertyDlg dialog(form, document, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

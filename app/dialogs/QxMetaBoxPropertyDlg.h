@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxMetaKindPropertyDlg.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "metaball/QxMetaBoxPropertyForm.h"
 
 // "直方体メタボールの属性" and, for a pyramid form, "四角錐メタボールの属性":
@@ -16,14 +17,9 @@ public:
 
 // The dialog that the box and pyramid editAttributes run, showing
 // QxMetaBoxPropertyDlg modally.
-class QxMetaBoxPropertyDialogRunner : public QxMetaBoxPropertyDialog {
+class QxMetaBoxPropertyDialogRunner
+    : public QxMetaPropertyDialogRunner<QxMetaBoxPropertyDialog, QxMetaBoxPropertyDlg,
+                                        QxMetaBoxPropertyForm> {
 public:
-    explicit QxMetaBoxPropertyDialogRunner(QWidget* parent = nullptr,
-                                           QxMaterialChooser* chooser = nullptr)
-        : parent_(parent), chooser_(chooser) {}
-    bool run(QxMetaBoxPropertyForm& form, QxDocumentServices& document) override;
-
-private:
-    QWidget* parent_;
-    QxMaterialChooser* chooser_;
+    using QxMetaPropertyDialogRunner::QxMetaPropertyDialogRunner;
 };

@@ -10,9 +10,3 @@ QxMetaConePropertyDlg::QxMetaConePropertyDlg(QxMetaConePropertyForm& form,
                      nullptr);
     finishLayout();
 }
-
-bool QxMetaConePropertyDialogRunner::run(QxMetaConePropertyForm& form,
-                                         QxDocumentServices& document) {
-    QxMetaConePropertyDlg dialog(form, document, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

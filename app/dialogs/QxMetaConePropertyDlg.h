@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxMetaKindPropertyDlg.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "metaball/QxMetaConePropertyForm.h"
 
 // "円錐メタボールの属性": the cone attribute dialog, bound to a filled
@@ -18,14 +19,9 @@ public:
 
 // The dialog QxMetaConeFigure::editAttributes runs, showing
 // QxMetaConePropertyDlg modally.
-class QxMetaConePropertyDialogRunner : public QxMetaConePropertyDialog {
+class QxMetaConePropertyDialogRunner
+    : public QxMetaPropertyDialogRunner<QxMetaConePropertyDialog, QxMetaConePropertyDlg,
+                                        QxMetaConePropertyForm> {
 public:
-    explicit QxMetaConePropertyDialogRunner(QWidget* parent = nullptr,
-                                            QxMaterialChooser* chooser = nullptr)
-        : parent_(parent), chooser_(chooser) {}
-    bool run(QxMetaConePropertyForm& form, QxDocumentServices& document) override;
-
-private:
-    QWidget* parent_;
-    QxMaterialChooser* chooser_;
+    using QxMetaPropertyDialogRunner::QxMetaPropertyDialogRunner;
 };

@@ -66,9 +66,3 @@ void QxMetaCurvePropertyDlg::refreshChecks() {
         box->setPalette(palette);
     }
 }
-
-bool QxMetaCurvePropertyDialogRunner::run(QxMetaCurvePropertyForm& form,
-                                          QxDocumentServices& document) {
-    QxMetaCurvePropertyDlg dialog(form, document, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxMetaKindPropertyDlg.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "metaball/QxMetaCurvePropertyForm.h"
 
 class QCheckBox;
@@ -28,14 +29,9 @@ private:
 
 // The dialog that QxMetaCurveFigure::editAttributes runs, showing
 // QxMetaCurvePropertyDlg modally.
-class QxMetaCurvePropertyDialogRunner : public QxMetaCurvePropertyDialog {
+class QxMetaCurvePropertyDialogRunner
+    : public QxMetaPropertyDialogRunner<QxMetaCurvePropertyDialog, QxMetaCurvePropertyDlg,
+                                        QxMetaCurvePropertyForm> {
 public:
-    explicit QxMetaCurvePropertyDialogRunner(QWidget* parent = nullptr,
-                                             QxMaterialChooser* chooser = nullptr)
-        : parent_(parent), chooser_(chooser) {}
-    bool run(QxMetaCurvePropertyForm& form, QxDocumentServices& document) override;
-
-private:
-    QWidget* parent_;
-    QxMaterialChooser* chooser_;
+    using QxMetaPropertyDialogRunner::QxMetaPropertyDialogRunner;
 };

@@ -46,9 +46,3 @@ QCheckBox* QxMetaCylinderPropertyDlg::makeCap(int id, const QString& text, bool&
     });
     return box;
 }
-
-bool QxMetaCylinderPropertyDialogRunner::run(QxMetaCylinderPropertyForm& form,
-                                             QxDocumentServices& document) {
-    QxMetaCylinderPropertyDlg dialog(form, document, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxMetaKindPropertyDlg.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "metaball/QxMetaCylinderPropertyForm.h"
 
 class QCheckBox;
@@ -24,14 +25,9 @@ private:
 
 // The dialog QxMetaCylinderFigure::editAttributes runs, showing
 // QxMetaCylinderPropertyDlg modally.
-class QxMetaCylinderPropertyDialogRunner : public QxMetaCylinderPropertyDialog {
+class QxMetaCylinderPropertyDialogRunner
+    : public QxMetaPropertyDialogRunner<QxMetaCylinderPropertyDialog, QxMetaCylinderPropertyDlg,
+                                        QxMetaCylinderPropertyForm> {
 public:
-    explicit QxMetaCylinderPropertyDialogRunner(QWidget* parent = nullptr,
-                                                QxMaterialChooser* chooser = nullptr)
-        : parent_(parent), chooser_(chooser) {}
-    bool run(QxMetaCylinderPropertyForm& form, QxDocumentServices& document) override;
-
-private:
-    QWidget* parent_;
-    QxMaterialChooser* chooser_;
+    using QxMetaPropertyDialogRunner::QxMetaPropertyDialogRunner;
 };

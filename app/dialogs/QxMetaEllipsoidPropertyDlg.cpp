@@ -24,10 +24,7 @@ QxMetaEllipsoidPropertyDlg::QxMetaEllipsoidPropertyDlg(QxMetaEllipsoidPropertyFo
         exponents[axis]->intMaximum = 10;
         bind(exponents[axis], form.exponent[axis], &form.exponentVaries[axis]);
     }
-    auto* values = new QGridLayout;
-    values->addWidget(rightLabel(QStringLiteral("強度：")), 0, 0);
-    values->addWidget(weightEdit(), 0, 1);
-    values->setRowStretch(1, 1);
+    QGridLayout* values = makeValueColumn();
 
     body()->addWidget(makeCentreGroup(), 0, 0);
     body()->addWidget(makeAxisGroup(QStringLiteral("半径"), labels, 1673, radii), 0, 1);
@@ -35,10 +32,4 @@ QxMetaEllipsoidPropertyDlg::QxMetaEllipsoidPropertyDlg(QxMetaEllipsoidPropertyFo
     body()->addWidget(makeAxisGroup(QStringLiteral("丸み係数"), labels, 1679, exponents), 1, 1);
     body()->addLayout(values, 2, 1);
     finishLayout();
-}
-
-bool QxMetaEllipsoidPropertyDialogRunner::run(QxMetaEllipsoidPropertyForm& form,
-                                              QxDocumentServices& document) {
-    QxMetaEllipsoidPropertyDlg dialog(form, document, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxMetaKindPropertyDlg.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "metaball/QxMetaEllipsoidPropertyForm.h"
 
 // "楕球メタボールの属性": the shared rows plus the shown radii (1144, 1149,
@@ -15,14 +16,9 @@ public:
 
 // The dialog that QxMetaEllipsoidFigure::editAttributes runs, showing
 // QxMetaEllipsoidPropertyDlg modally.
-class QxMetaEllipsoidPropertyDialogRunner : public QxMetaEllipsoidPropertyDialog {
+class QxMetaEllipsoidPropertyDialogRunner
+    : public QxMetaPropertyDialogRunner<QxMetaEllipsoidPropertyDialog, QxMetaEllipsoidPropertyDlg,
+                                        QxMetaEllipsoidPropertyForm> {
 public:
-    explicit QxMetaEllipsoidPropertyDialogRunner(QWidget* parent = nullptr,
-                                                 QxMaterialChooser* chooser = nullptr)
-        : parent_(parent), chooser_(chooser) {}
-    bool run(QxMetaEllipsoidPropertyForm& form, QxDocumentServices& document) override;
-
-private:
-    QWidget* parent_;
-    QxMaterialChooser* chooser_;
+    using QxMetaPropertyDialogRunner::QxMetaPropertyDialogRunner;
 };

@@ -22,25 +22,15 @@ QxMetaKindPropertyDlg::QxMetaKindPropertyDlg(QxMetaKindPropertyForm& form,
                                              QxDocumentServices& document,
                                              QxMaterialChooser* chooser, const QString& caption,
                                              QWidget* parent)
-    : QDialog(parent), form_(form), document_(document), chooser_(chooser) {
+    : QDialog(parent), form_(form), edits_(form, document, chooser) {
     setWindowTitle(caption);
     warpRun = QxMetaWarpDlg::runner(this);
     colourRun = metaColourDialogRun(this);
 
     const QxMetaCommonControls common =
         makeMetaCommonControls(this, new QxMetaSwatch<QxMetaKindPropertyForm>(form_, this),
-                               chooser_ != nullptr, form_.canEditWarp(), form_.scrollPosition(), 64);
-    swatch_ = common.swatch;
-    softness_ = common.softness;
-    scroll_ = common.softnessBar;
-    connect(common.changeColour, &QPushButton::clicked, this,
-            &QxMetaKindPropertyDlg::onChangeColour);
-    connect(common.chooseMaterial, &QPushButton::clicked, this,
-            &QxMetaKindPropertyDlg::onChooseMaterial);
-    connect(common.ok, &QPushButton::clicked, this, &QxMetaKindPropertyDlg::accept);
-    connect(common.cancel, &QPushButton::clicked, this, &QxMetaKindPropertyDlg::reject);
-    connect(scroll_, &QScrollBar::actionTriggered, this, &QxMetaKindPropertyDlg::onScroll);
-    connect(common.warp, &QPushButton::clicked, this, &QxMetaKindPropertyDlg::onEditWarp);
+                               chooser != nullptr, form_.canEditWarp(), form_.scrollPosition(), 64);
+    edits_.connect(this, common, colourRun, warpRun);
 
     body_ = new QGridLayout;
     weight_ = makeEdit(this, 1394, QxInputEdit::Real);
@@ -48,8 +38,8 @@ QxMetaKindPropertyDlg::QxMetaKindPropertyDlg(QxMetaKindPropertyForm& form,
 
     auto* softnessGrid = new QGridLayout;
     softnessGrid->addWidget(rightLabel(QStringLiteral("柔らかさ："), this), 0, 0);
-    softnessGrid->addWidget(softness_, 0, 1);
-    softnessGrid->addWidget(scroll_, 1, 0, 1, 2);
+    softnessGrid->addWidget(common.softness, 0, 1);
+    softnessGrid->addWidget(common.softnessBar, 1, 0, 1, 2);
     auto* ends = new QHBoxLayout;
     ends->addWidget(new QLabel(QStringLiteral("硬い"), this));
     ends->addStretch(1);
@@ -90,6 +80,20 @@ QLabel* QxMetaKindPropertyDlg::rightLabel(const QString& text, QWidget* parent) 
     auto* label = new QLabel(text, parent != nullptr ? parent : this);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
+}
+
+QGridLayout* QxMetaKindPropertyDlg::makeValueColumn(std::initializer_list<ValueRow> rows) {
+    auto* column = new QGridLayout;
+    int row = 0;
+    for (const ValueRow& value : rows) {
+        column->addWidget(rightLabel(value.label), row, 0);
+        column->addWidget(value.edit, row, 1);
+        ++row;
+    }
+    column->addWidget(rightLabel(QStringLiteral("強度：")), row, 0);
+    column->addWidget(weightEdit(), row, 1);
+    column->setRowStretch(row + 1, 1);
+    return column;
 }
 
 QGroupBox* QxMetaKindPropertyDlg::makeAxisGroup(const QString& title,
@@ -159,59 +163,14 @@ void QxMetaKindPropertyDlg::buildRoundedBody(float& radius, bool& radiusVaries, 
 }
 
 void QxMetaKindPropertyDlg::bind(Qx3DViewInputEdit* edit, float& value, bool* varies) {
-    bindings_.push_back({edit, &value, varies});
-    if (varies != nullptr)
-        connect(edit, &QLineEdit::textEdited, this, [varies] { *varies = false; });
+    edits_.bind(edit, value, varies);
 }
 
 void QxMetaKindPropertyDlg::finishLayout() {
-    writeEdits();
-}
-
-void QxMetaKindPropertyDlg::writeEdits() {
-    for (const Binding& b : bindings_) {
-        if (b.varies == nullptr || !*b.varies)
-            b.edit->setText(metaRealText(*b.value));
-    }
-    if (!form_.softnessVaries)
-        softness_->setText(metaSoftnessText(form_.softness));
-}
-
-void QxMetaKindPropertyDlg::readEdits() {
-    for (const Binding& b : bindings_) {
-        if (b.varies == nullptr || !*b.varies)
-            *b.value = static_cast<float>(parseLeadingReal(b.edit->text().toStdU16String()));
-    }
-}
-
-void QxMetaKindPropertyDlg::onScroll(int action) {
-    scrollMetaSoftness(form_, *scroll_, action, [this] { readEdits(); }, [this] { writeEdits(); });
-}
-
-void QxMetaKindPropertyDlg::onChangeColour() {
-    if (changeMetaColour(form_, document_, colourRun))
-        swatch_->update();
-}
-
-void QxMetaKindPropertyDlg::onChooseMaterial() {
-    if (chooseMetaMaterial(form_, document_, chooser_))
-        swatch_->update();
-}
-
-void QxMetaKindPropertyDlg::onEditWarp() {
-    readEdits();
-    form_.editWarp(warpRun);
+    edits_.write();
 }
 
 void QxMetaKindPropertyDlg::accept() {
-    readEdits();
-    if (!refusalNoneOrTold(this, form_.accept())) {
-        if (QWidget* focus = refusalFocus()) {
-            focus->setFocus();
-            if (auto* edit = qobject_cast<QLineEdit*>(focus))
-                edit->selectAll();
-        }
-        return;
-    }
-    QDialog::accept();
+    if (edits_.accept(this, refusalFocus()))
+        QDialog::accept();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/controls/QxInputEdit.h"
+#include "app/dialogs/QxMetaFormEdits.h"
 #include "metaball/QxMetaKindPropertyForm.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class Qx3DViewInputEdit;
@@ -69,6 +71,14 @@ protected:
     QGroupBox* makeAngleGroup(int firstLabelId);
     // A right-aligned label.
     QLabel* rightLabel(const QString& text, QWidget* parent = nullptr);
+    // One row of a value column: a right-aligned label and its edit.
+    struct ValueRow {
+        QString label;
+        QWidget* edit;
+    };
+    // The column of the kind's value rows, then "強度：" with the weight
+    // edit, then the stretch that keeps them at the top.
+    QGridLayout* makeValueColumn(std::initializer_list<ValueRow> rows = {});
     // The body the cone and the cylinder share: the centre and angle groups
     // beside radius (1143), height (1121), an optional row of the kind's own
     // under them (null: none), the rounding (1445) and the weight.
@@ -84,29 +94,10 @@ protected:
     // The edit to focus when OK is refused (none by default).
     virtual QWidget* refusalFocus() const { return nullptr; }
 
-    void readEdits();
-    void writeEdits();
-
     QxMetaKindPropertyForm& form_;
-    QxDocumentServices& document_;
 
 private:
-    struct Binding {
-        Qx3DViewInputEdit* edit;
-        float* value;
-        bool* varies;
-    };
-
-    void onScroll(int action);
-    void onChangeColour();
-    void onChooseMaterial();
-    void onEditWarp();
-
-    QxMaterialChooser* chooser_;
-    std::vector<Binding> bindings_;
+    QxMetaFormEdits<QxMetaKindPropertyForm> edits_;
     QGridLayout* body_ = nullptr;
     Qx3DViewInputEdit* weight_ = nullptr;
-    QLineEdit* softness_ = nullptr;
-    QScrollBar* scroll_ = nullptr;
-    QWidget* swatch_ = nullptr;
 };

@@ -32,20 +32,11 @@ QxMetaLinePropertyDlg::QxMetaLinePropertyDlg(QxMetaLinePropertyForm& form,
                               0);
         radiusGrid->addWidget(edit, end, 1);
     }
-    auto* values = new QGridLayout;
-    values->addWidget(rightLabel(QStringLiteral("強度：")), 0, 0);
-    values->addWidget(weightEdit(), 0, 1);
-    values->setRowStretch(1, 1);
+    QGridLayout* values = makeValueColumn();
 
     body()->addWidget(makeCentreGroup(QStringLiteral("始点")), 0, 0);
     body()->addWidget(endGroup, 0, 1);
     body()->addWidget(radiusGroup, 1, 0);
     body()->addLayout(values, 1, 1);
     finishLayout();
-}
-
-bool QxMetaLinePropertyDialogRunner::run(QxMetaLinePropertyForm& form,
-                                         QxDocumentServices& document) {
-    QxMetaLinePropertyDlg dialog(form, document, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
 }

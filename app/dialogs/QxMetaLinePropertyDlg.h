@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxMetaKindPropertyDlg.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "metaball/QxMetaLinePropertyForm.h"
 
 // "線分メタボールの属性": the shared rows plus the start (1140-1142, group
@@ -16,14 +17,9 @@ public:
 
 // The dialog that QxMetaLineFigure::editAttributes runs, showing
 // QxMetaLinePropertyDlg modally.
-class QxMetaLinePropertyDialogRunner : public QxMetaLinePropertyDialog {
+class QxMetaLinePropertyDialogRunner
+    : public QxMetaPropertyDialogRunner<QxMetaLinePropertyDialog, QxMetaLinePropertyDlg,
+                                        QxMetaLinePropertyForm> {
 public:
-    explicit QxMetaLinePropertyDialogRunner(QWidget* parent = nullptr,
-                                            QxMaterialChooser* chooser = nullptr)
-        : parent_(parent), chooser_(chooser) {}
-    bool run(QxMetaLinePropertyForm& form, QxDocumentServices& document) override;
-
-private:
-    QWidget* parent_;
-    QxMaterialChooser* chooser_;
+    using QxMetaPropertyDialogRunner::QxMetaPropertyDialogRunner;
 };

@@ -16,23 +16,11 @@ QxMetaTorusPropertyDlg::QxMetaTorusPropertyDlg(QxMetaTorusPropertyForm& form,
     bind(inner, form.inner, &form.innerVaries);
     bind(outer, form.outer, &form.outerVaries);
     outer_ = outer;
-    auto* values = new QGridLayout;
-    values->addWidget(rightLabel(QStringLiteral("内径：")), 0, 0);
-    values->addWidget(inner, 0, 1);
-    values->addWidget(rightLabel(QStringLiteral("外径：")), 1, 0);
-    values->addWidget(outer, 1, 1);
-    values->addWidget(rightLabel(QStringLiteral("強度：")), 2, 0);
-    values->addWidget(weightEdit(), 2, 1);
-    values->setRowStretch(3, 1);
+    QGridLayout* values = makeValueColumn(
+        {{QStringLiteral("内径："), inner}, {QStringLiteral("外径："), outer}});
 
     body()->addWidget(makeCentreGroup(), 0, 0);
     body()->addLayout(values, 0, 1);
     body()->addWidget(makeAngleGroup(1673), 1, 0);
     finishLayout();
-}
-
-bool QxMetaTorusPropertyDialogRunner::run(QxMetaTorusPropertyForm& form,
-                                          QxDocumentServices& document) {
-    QxMetaTorusPropertyDlg dialog(form, document, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxMetaKindPropertyDlg.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "metaball/QxMetaTorusPropertyForm.h"
 
 // "トーラスメタボールの属性": the shared rows plus the visible inner (1451)
@@ -22,14 +23,9 @@ private:
 
 // The dialog that QxMetaTorusFigure::editAttributes runs, showing
 // QxMetaTorusPropertyDlg modally.
-class QxMetaTorusPropertyDialogRunner : public QxMetaTorusPropertyDialog {
+class QxMetaTorusPropertyDialogRunner
+    : public QxMetaPropertyDialogRunner<QxMetaTorusPropertyDialog, QxMetaTorusPropertyDlg,
+                                        QxMetaTorusPropertyForm> {
 public:
-    explicit QxMetaTorusPropertyDialogRunner(QWidget* parent = nullptr,
-                                             QxMaterialChooser* chooser = nullptr)
-        : parent_(parent), chooser_(chooser) {}
-    bool run(QxMetaTorusPropertyForm& form, QxDocumentServices& document) override;
-
-private:
-    QWidget* parent_;
-    QxMaterialChooser* chooser_;
+    using QxMetaPropertyDialogRunner::QxMetaPropertyDialogRunner;
 };

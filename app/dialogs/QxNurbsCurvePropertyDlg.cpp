@@ -21,13 +21,8 @@ QxNurbsCurvePropertyDlg::QxNurbsCurvePropertyDlg(QxNurbsCurveAttributeValues& va
       precision_(values.drawPrecision), precisionMixed_(values.drawPrecisionMixed),
       degree_(values.degree), degreeMixed_(values.degreeMixed), radius_(values.radius),
       radiusMixed_(values.radiusMixed) {
-    color = values.colour;
-    material = values.material;
-    colorMixed = values.materialMixed;
     greyMixedBoxes = true;
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(makeColourRow());
+    QVBoxLayout* layout = beginLayout(values.colour, values.material, values.materialMixed);
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(bindCheck(this, 1465, QStringLiteral("曲線"), showCurve_, displayMixed_,
                                [this] { keepOneDrawingBox(false); }));
@@ -60,10 +55,7 @@ QxNurbsCurvePropertyDlg::QxNurbsCurvePropertyDlg(QxNurbsCurveAttributeValues& va
     grid->addWidget(bindReal(this, 1669, radius_, radiusMixed_, QxInputEdit::NonNegativeReal), 2,
                     1);
     layout->addLayout(grid);
-    layout->addWidget(makeInformation(values.information));
-    layout->addLayout(makeButtons());
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    writeFields();
+    endLayout(layout, makeInformation(values.information));
 }
 
 void QxNurbsCurvePropertyDlg::keepOneDrawingBox(bool polygonClicked) {
@@ -97,9 +89,4 @@ bool QxNurbsCurvePropertyDlg::checkOnOk() {
     values_.colour = color;
     values_.materialMixed = colorMixed;
     return true;
-}
-
-bool QxNurbsCurvePropertyDialogRunner::run(QxNurbsCurveAttributeValues& values) {
-    QxNurbsCurvePropertyDlg dialog(values, materials_, document_, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxFigurePropertyDlg.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "figures/curves/QxNurbsCurveAttributes.h"
 
 class QCheckBox;
@@ -38,17 +39,9 @@ private:
 };
 
 // The dialog that the curve attribute routine runs.
-class QxNurbsCurvePropertyDialogRunner : public QxNurbsCurveAttributeDialog {
+class QxNurbsCurvePropertyDialogRunner
+    : public QxFigurePropertyDialogRunner<QxNurbsCurveAttributeDialog, QxNurbsCurvePropertyDlg,
+                                          QxNurbsCurveAttributeValues> {
 public:
-    QxNurbsCurvePropertyDialogRunner(QWidget* parent, QxMaterialByColor* materials,
-                                     QxDocumentServices* document,
-                                     QxMaterialChooser* chooser = nullptr)
-        : parent_(parent), materials_(materials), document_(document), chooser_(chooser) {}
-    bool run(QxNurbsCurveAttributeValues& values) override;
-
-private:
-    QWidget* parent_;
-    QxMaterialByColor* materials_;
-    QxDocumentServices* document_;
-    QxMaterialChooser* chooser_;
+    using QxFigurePropertyDialogRunner::QxFigurePropertyDialogRunner;
 };

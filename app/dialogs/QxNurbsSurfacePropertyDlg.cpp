@@ -38,13 +38,8 @@ QxNurbsSurfacePropertyDlg::QxNurbsSurfacePropertyDlg(QxNurbsSurfaceAttributeValu
       degreeU_(values.degreeU), degreeV_(values.degreeV), precision_(values.drawPrecision),
       degreeUMixed_(values.degreeUMixed), degreeVMixed_(values.degreeVMixed),
       precisionMixed_(values.drawPrecisionMixed) {
-    color = values.color;
-    material = values.material;
-    colorMixed = values.materialMixed;
     greyMixedBoxes = true;
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(makeColourRow());
+    QVBoxLayout* layout = beginLayout(values.color, values.material, values.materialMixed);
 
     auto* display = new QGroupBox(QStringLiteral("編集画面での表示："), this);
     auto* displayRow = new QHBoxLayout(display);
@@ -52,7 +47,7 @@ QxNurbsSurfacePropertyDlg::QxNurbsSurfacePropertyDlg(QxNurbsSurfaceAttributeValu
     for (int k = 0; k < 3; ++k)
         displayRow->addWidget(bindCheck(display, 1454 + k, QString::fromUtf16(names[k]),
                                         display_[k], displayMixed_,
-                                        [this, k] { keepOneDrawingBox(k); }));
+                                        [this, k] { keepOneOfThreeShown(display_, k); }));
     layout->addWidget(display);
 
     auto* grid = new QGridLayout;
@@ -99,20 +94,7 @@ QxNurbsSurfacePropertyDlg::QxNurbsSurfacePropertyDlg(QxNurbsSurfaceAttributeValu
     // Curves on the surfaces lock their shape; so does a posed joint.
     for (QWidget* w : shapeControls)
         w->setEnabled(!values.trimmed && !values.posedJoint);
-    layout->addWidget(makeInformation(values.information));
-    layout->addLayout(makeButtons());
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    writeFields();
-}
-
-void QxNurbsSurfacePropertyDlg::keepOneDrawingBox(int clicked) {
-    readFields();
-    if (!display_[0] && !display_[1] && !display_[2]) {
-        // Control polygon → surface, wireframe → control polygon, surface → wireframe.
-        static const int other[3] = {2, 0, 1};
-        display_[other[clicked]] = true;
-    }
-    writeFields();
+    endLayout(layout, makeInformation(values.information));
 }
 
 bool QxNurbsSurfacePropertyDlg::checkOnOk() {
@@ -137,9 +119,4 @@ bool QxNurbsSurfacePropertyDlg::checkOnOk() {
     values_.color = color;
     values_.materialMixed = colorMixed;
     return true;
-}
-
-bool QxNurbsSurfacePropertyDialogRunner::run(QxNurbsSurfaceAttributeValues& values) {
-    QxNurbsSurfacePropertyDlg dialog(values, materials_, document_, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxFigurePropertyDlg.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "figures/curves/QxNurbsSurfaceAttributes.h"
 
 class QWidget;
@@ -19,10 +20,6 @@ protected:
     bool checkOnOk() override;
 
 private:
-    // One of the three drawing boxes stays checked: `clicked` 0 wireframe,
-    // 1 surface, 2 control polygon.
-    void keepOneDrawingBox(int clicked);
-
     QxNurbsSurfaceAttributeValues& values_;
     bool display_[3];
     bool displayMixed_;
@@ -33,17 +30,9 @@ private:
 };
 
 // The dialog that the surface attribute routine runs.
-class QxNurbsSurfacePropertyDialogRunner : public QxNurbsSurfaceAttributeDialog {
+class QxNurbsSurfacePropertyDialogRunner
+    : public QxFigurePropertyDialogRunner<QxNurbsSurfaceAttributeDialog, QxNurbsSurfacePropertyDlg,
+                                          QxNurbsSurfaceAttributeValues> {
 public:
-    QxNurbsSurfacePropertyDialogRunner(QWidget* parent, QxMaterialByColor* materials,
-                                       QxDocumentServices* document,
-                                       QxMaterialChooser* chooser = nullptr)
-        : parent_(parent), materials_(materials), document_(document), chooser_(chooser) {}
-    bool run(QxNurbsSurfaceAttributeValues& values) override;
-
-private:
-    QWidget* parent_;
-    QxMaterialByColor* materials_;
-    QxDocumentServices* document_;
-    QxMaterialChooser* chooser_;
+    using QxFigurePropertyDialogRunner::QxFigurePropertyDialogRunner;
 };

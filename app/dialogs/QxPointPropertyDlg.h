@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxFigurePropertyDlg.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "figures/basic/QxPointAttributes.h"
 
 class QWidget;
@@ -27,16 +28,9 @@ private:
 };
 
 // The dialog that editPointAttributes runs.
-class QxPointPropertyDialogRunner : public QxPointAttributeDialog {
+class QxPointPropertyDialogRunner
+    : public QxFigurePropertyDialogRunner<QxPointAttributeDialog, QxPointPropertyDlg,
+                                          QxPointAttributeValues> {
 public:
-    QxPointPropertyDialogRunner(QWidget* parent, QxMaterialByColor* materials,
-                                QxDocumentServices* document, QxMaterialChooser* chooser = nullptr)
-        : parent_(parent), materials_(materials), document_(document), chooser_(chooser) {}
-    bool run(QxPointAttributeValues& values) override;
-
-private:
-    QWidget* parent_;
-    QxMaterialByColor* materials_;
-    QxDocumentServices* document_;
-    QxMaterialChooser* chooser_;
+    using QxFigurePropertyDialogRunner::QxFigurePropertyDialogRunner;
 };

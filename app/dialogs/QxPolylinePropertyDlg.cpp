@@ -3,8 +3,6 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 QxPolylinePropertyDlg::QxPolylinePropertyDlg(QxPolylineAttributeValues& values,
@@ -16,22 +14,11 @@ QxPolylinePropertyDlg::QxPolylinePropertyDlg(QxPolylineAttributeValues& values,
       values_(values), drawVertices_(values.drawVertices == 1),
       drawVerticesMixed_(values.drawVerticesUnchanged), radius_(values.radius),
       radiusMixed_(values.radiusUnchanged) {
-    color = values.color;
-    material = values.material;
-    colorMixed = values.materialUnchanged;
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(makeColourRow());
+    QVBoxLayout* layout = beginLayout(values.color, values.material, values.materialUnchanged);
     layout->addWidget(bindCheck(this, 1765, QStringLiteral("頂点を描画"), drawVertices_,
                                 drawVerticesMixed_));
-    auto* radiusRow = new QHBoxLayout;
-    radiusRow->addWidget(new QLabel(QStringLiteral("レンダリング時の半径："), this));
-    radiusRow->addWidget(bindReal(this, 1669, radius_, radiusMixed_, QxInputEdit::NonNegativeReal));
-    layout->addLayout(radiusRow);
-    layout->addWidget(makeInformation(values.information));
-    layout->addLayout(makeButtons());
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    writeFields();
+    layout->addLayout(makeRenderRadiusRow(radius_, radiusMixed_));
+    endLayout(layout, makeInformation(values.information));
 }
 
 bool QxPolylinePropertyDlg::checkOnOk() {
@@ -43,9 +30,4 @@ bool QxPolylinePropertyDlg::checkOnOk() {
     values_.color = color;
     values_.materialUnchanged = colorMixed;
     return true;
-}
-
-bool QxPolylinePropertyDialogRunner::run(QxPolylineAttributeValues& values) {
-    QxPolylinePropertyDlg dialog(values, materials_, document_, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxFigurePropertyDlg.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "figures/basic/QxPolylineAttributes.h"
 
 class QWidget;
@@ -27,17 +28,9 @@ private:
 };
 
 // The dialog that editPolylineAttributes runs.
-class QxPolylinePropertyDialogRunner : public QxPolylineAttributeDialog {
+class QxPolylinePropertyDialogRunner
+    : public QxFigurePropertyDialogRunner<QxPolylineAttributeDialog, QxPolylinePropertyDlg,
+                                          QxPolylineAttributeValues> {
 public:
-    QxPolylinePropertyDialogRunner(QWidget* parent, QxMaterialByColor* materials,
-                                   QxDocumentServices* document,
-                                   QxMaterialChooser* chooser = nullptr)
-        : parent_(parent), materials_(materials), document_(document), chooser_(chooser) {}
-    bool run(QxPolylineAttributeValues& values) override;
-
-private:
-    QWidget* parent_;
-    QxMaterialByColor* materials_;
-    QxDocumentServices* document_;
-    QxMaterialChooser* chooser_;
+    using QxFigurePropertyDialogRunner::QxFigurePropertyDialogRunner;
 };

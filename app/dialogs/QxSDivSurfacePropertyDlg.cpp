@@ -1,11 +1,9 @@
 #include "app/dialogs/QxSDivSurfacePropertyDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "app/dialogs/QxAxisLabelColours.h"
 #include "figures/materials/QxMaterial.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,18 +24,15 @@ QxSDivSurfacePropertyDlg::QxSDivSurfacePropertyDlg(QxSDivSurfaceAttributeValues&
       point_{values.mirrorPoint[0], values.mirrorPoint[1], values.mirrorPoint[2]},
       direction_{values.mirrorDirection[0], values.mirrorDirection[1],
                  values.mirrorDirection[2]} {
-    material = values.material;
-    color = material ? material->getDiffuse() : 0xFFFFFF;
-    colorMixed = values.mixed.material;
     greyMixedBoxes = true;
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(makeColourRow());
+    QVBoxLayout* layout = beginLayout(values.material ? values.material->getDiffuse() : 0xFFFFFF,
+                                      values.material, values.mixed.material);
     auto* displayRow = new QHBoxLayout;
     static const char16_t* const names[3] = {u"ワイヤーフレーム", u"表面", u"制御多角形"};
     for (int k = 0; k < 3; ++k)
         displayRow->addWidget(bindCheck(this, 1454 + k, QString::fromUtf16(names[k]), display_[k],
-                                        mixed_.display, [this, k] { keepOneDrawingBox(k); }));
+                                        mixed_.display,
+                                        [this, k] { keepOneOfThreeShown(display_, k); }));
     layout->addLayout(displayRow);
     layout->addWidget(bindCheck(this, 1087, QStringLiteral("滑らかに描画"), smooth_, mixed_.smooth));
 
@@ -58,25 +53,21 @@ QxSDivSurfacePropertyDlg::QxSDivSurfacePropertyDlg(QxSDivSurfaceAttributeValues&
                                enableMirrorControls();
                            });
     layout->addWidget(mirrorBox_);
-    static const char16_t* const labels[3] = {u"Ｘ：", u"Ｙ：", u"Ｚ："};
     static const int pointIds[3] = {2257, 2258, 2259};
     static const int directionIds[3] = {1021, 1023, 1025};
     auto* groups = new QHBoxLayout;
     for (int g = 0; g < 2; ++g) {
-        auto* box = new QGroupBox(g == 0 ? QStringLiteral("基準点") : QStringLiteral("反転方向"),
-                                  this);
+        QGroupBox* box = makeAxisGroup(
+            g == 0 ? QStringLiteral("基準点") : QStringLiteral("反転方向"), 1670 + 3 * g,
+            [&](QWidget* group, int k) {
+                Qx3DViewInputEdit* edit =
+                    g == 0 ? bindReal(group, pointIds[k], point_[k], mixed_.mirrorPoint[k])
+                           : bindReal(group, directionIds[k], direction_[k],
+                                      mixed_.mirrorDirection[k]);
+                mirrorControls_.push_back(edit);
+                return edit;
+            });
         box->setObjectName(QString::number(2255 + g));
-        auto* grid = new QGridLayout(box);
-        for (int k = 0; k < 3; ++k) {
-            auto* label = new QLabel(QString::fromUtf16(labels[k]), box);
-            label->setObjectName(QString::number(1670 + 3 * g + k));
-            Qx3DViewInputEdit* edit =
-                g == 0 ? bindReal(box, pointIds[k], point_[k], mixed_.mirrorPoint[k])
-                       : bindReal(box, directionIds[k], direction_[k], mixed_.mirrorDirection[k]);
-            grid->addWidget(label, k, 0);
-            grid->addWidget(edit, k, 1);
-            mirrorControls_.push_back(edit);
-        }
         mirrorControls_.push_back(box);
         groups->addWidget(box);
     }
@@ -85,21 +76,8 @@ QxSDivSurfacePropertyDlg::QxSDivSurfacePropertyDlg(QxSDivSurfaceAttributeValues&
                                mixed_.connectRim);
     mirrorControls_.push_back(rim);
     layout->addWidget(rim);
-    layout->addWidget(makeInformation(values.information));
-    layout->addLayout(makeButtons());
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    colorAxisLabels(this);
-    writeFields();
+    endLayout(layout, makeInformation(values.information));
     enableMirrorControls();
-}
-
-void QxSDivSurfacePropertyDlg::keepOneDrawingBox(int clicked) {
-    readFields();
-    if (!display_[0] && !display_[1] && !display_[2]) {
-        static const int other[3] = {2, 0, 1};
-        display_[other[clicked]] = true;
-    }
-    writeFields();
 }
 
 void QxSDivSurfacePropertyDlg::enableMirrorControls() {
@@ -132,9 +110,4 @@ bool QxSDivSurfacePropertyDlg::checkOnOk() {
     values_.materialChanged = !colorMixed;
     values_.mixed = mixed_;
     return true;
-}
-
-bool QxSDivSurfacePropertyDialogRunner::run(QxSDivSurfaceAttributeValues& values) {
-    QxSDivSurfacePropertyDlg dialog(values, materials_, document_, chooser_, parent_);
-    return dialog.exec() == QDialog::Accepted;
 }

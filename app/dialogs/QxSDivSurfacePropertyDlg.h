@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxFigurePropertyDlg.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "subdivision/QxSDivSurfaceAttributes.h"
 
 class QCheckBox;
@@ -19,9 +20,6 @@ public:
 
 private:
     bool checkOnOk() override;
-    // One of the three drawing boxes stays checked (0 wireframe, 1 surface,
-    // 2 control polygon).
-    void keepOneDrawingBox(int clicked);
     // The mirror's controls follow its box (unless the box is mixed).
     void enableMirrorControls();
 
@@ -39,17 +37,9 @@ private:
 };
 
 // The dialog that the subdivision surface attribute routine runs.
-class QxSDivSurfacePropertyDialogRunner : public QxSDivSurfaceAttributeDialog {
+class QxSDivSurfacePropertyDialogRunner
+    : public QxFigurePropertyDialogRunner<QxSDivSurfaceAttributeDialog, QxSDivSurfacePropertyDlg,
+                                          QxSDivSurfaceAttributeValues> {
 public:
-    QxSDivSurfacePropertyDialogRunner(QWidget* parent, QxMaterialByColor* materials,
-                                      QxDocumentServices* document,
-                                      QxMaterialChooser* chooser = nullptr)
-        : parent_(parent), materials_(materials), document_(document), chooser_(chooser) {}
-    bool run(QxSDivSurfaceAttributeValues& values) override;
-
-private:
-    QWidget* parent_;
-    QxMaterialByColor* materials_;
-    QxDocumentServices* document_;
-    QxMaterialChooser* chooser_;
+    using QxFigurePropertyDialogRunner::QxFigurePropertyDialogRunner;
 };

@@ -85,18 +85,10 @@ QxTextFigurePropertyDlg::QxTextFigurePropertyDlg(QWidget* parent) : QDialog(pare
     setWindowTitle(QStringLiteral("文字列の属性"));
     auto* layout = new QVBoxLayout(this);
 
-    swatch_ = new QxMaterialSwatch(this);
-    auto* colourButton = new QPushButton(QStringLiteral("変更..."), this);
-    colourButton->setObjectName(QStringLiteral("1031"));
-    materialButton_ = new QPushButton(QStringLiteral("材質..."), this);
-    materialButton_->setObjectName(QStringLiteral("1036"));
+    QHBoxLayout* colourRow = nullptr;
+    materialButtons_ = QxMaterialButtons::makeColourRow(this, colourRow);
     auto* fontButton = new QPushButton(QStringLiteral("フォント..."), this);
     fontButton->setObjectName(QStringLiteral("1308"));
-    auto* colourRow = new QHBoxLayout;
-    colourRow->addWidget(new QLabel(QStringLiteral("色："), this));
-    colourRow->addWidget(swatch_, 1);
-    colourRow->addWidget(colourButton);
-    colourRow->addWidget(materialButton_);
     colourRow->addWidget(fontButton);
     layout->addLayout(colourRow);
 
@@ -202,19 +194,6 @@ QxTextFigurePropertyDlg::QxTextFigurePropertyDlg(QWidget* parent) : QDialog(pare
             [clickAuto](bool checked) { clickAuto(true, checked); });
     connect(autoHeight_, &QCheckBox::clicked, this,
             [clickAuto](bool checked) { clickAuto(false, checked); });
-    connect(colourButton, &QPushButton::clicked, this, [this] {
-        if (form_ == nullptr)
-            return;
-        QColor colour = packedToColour(form_->colour);
-        if (propertyDialogColourPicker() && propertyDialogColourPicker()(this, colour)) {
-            form_->chooseColour(colourToPacked(colour));
-            refreshSwatch();
-        }
-    });
-    connect(materialButton_, &QPushButton::clicked, this, [this] {
-        if (form_ != nullptr && form_->chooseMaterial())
-            refreshSwatch();
-    });
     connect(fontButton, &QPushButton::clicked, this, [this] {
         if (form_ == nullptr)
             return;
@@ -230,12 +209,6 @@ Qx3DViewInputEdit* QxTextFigurePropertyDlg::valueEdit(Form::Field f) const {
     return values_[static_cast<std::size_t>(f)];
 }
 
-void QxTextFigurePropertyDlg::refreshSwatch() {
-    materialButton_->setEnabled(form_ != nullptr && form_->canChooseMaterial());
-    if (form_ != nullptr)
-        swatch_->setSwatch(packedToColour(form_->colour), form_->showsUnknownMaterial());
-}
-
 void QxTextFigurePropertyDlg::loadControls() {
     loading_ = true;
     text_->setPlainText(form_->textDiffers ? QString() : toEditText(form_->text));
@@ -248,7 +221,7 @@ void QxTextFigurePropertyDlg::loadControls() {
     valueEdit(Form::Height)->setEnabled(form_->isHeightEditEnabled());
     horizontal_->setCurrentIndex(form_->horizontalAlignDiffers ? -1 : form_->horizontalAlign);
     vertical_->setCurrentIndex(form_->verticalAlignDiffers ? -1 : form_->verticalAlign);
-    refreshSwatch();
+    materialButtons_->bind(form_);
     loading_ = false;
 }
 
@@ -256,6 +229,7 @@ bool QxTextFigurePropertyDlg::run(QxTextFigurePropertyForm& form) {
     form_ = &form;
     loadControls();
     const bool ok = exec() == QDialog::Accepted;
+    materialButtons_->bind(nullptr);
     form_ = nullptr;
     return ok;
 }

@@ -12,7 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
 class Qx3DViewInputEdit;
-class QxMaterialSwatch;
+class QxMaterialButtons;
 class QPushButton;
 
 // Opens the font dialog on a font record; true with the choice on OK. The
@@ -40,12 +40,10 @@ public:
 
 private:
     void loadControls();
-    void refreshSwatch();
 
     QxTextFigurePropertyForm* form_ = nullptr;
     bool loading_ = false;
-    QxMaterialSwatch* swatch_ = nullptr;
-    QPushButton* materialButton_ = nullptr;
+    QxMaterialButtons* materialButtons_ = nullptr;
     QPlainTextEdit* text_ = nullptr;
     std::array<Qx3DViewInputEdit*, QxTextFigurePropertyForm::FieldCount> values_{};
     QCheckBox* autoWidth_ = nullptr;

@@ -71,7 +71,7 @@ QxMaterialButtons::QxMaterialButtons(QDialog* dialog, QxMaterialSwatch* swatch,
     connect(colourButton, &QPushButton::clicked, this, [this] {
         if (form_ == nullptr)
             return;
-        QColor colour = packedToColour(form_->colour);
+        QColor colour = packedToColour(form_->colour());
         if (propertyDialogColourPicker() && propertyDialogColourPicker()(dialog_, colour)) {
             form_->chooseColour(colourToPacked(colour));
             refresh();
@@ -83,15 +83,24 @@ QxMaterialButtons::QxMaterialButtons(QDialog* dialog, QxMaterialSwatch* swatch,
     });
 }
 
-void QxMaterialButtons::bind(QxMaterialSwatchForm* form) {
-    form_ = form;
-    refresh();
+QxMaterialButtons* QxMaterialButtons::makeColourRow(QDialog* dialog, QHBoxLayout*& row) {
+    auto* swatch = new QxMaterialSwatch(dialog);
+    auto* colourButton = new QPushButton(QStringLiteral("変更..."), dialog);
+    colourButton->setObjectName(QStringLiteral("1031"));
+    auto* materialButton = new QPushButton(QStringLiteral("材質..."), dialog);
+    materialButton->setObjectName(QStringLiteral("1036"));
+    row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("色："), dialog));
+    row->addWidget(swatch, 1);
+    row->addWidget(colourButton);
+    row->addWidget(materialButton);
+    return new QxMaterialButtons(dialog, swatch, colourButton, materialButton);
 }
 
 void QxMaterialButtons::refresh() {
     materialButton_->setEnabled(form_ != nullptr && form_->canChooseMaterial());
     if (form_ != nullptr)
-        swatch_->setSwatch(packedToColour(form_->colour), form_->showsUnknownMaterial());
+        swatch_->setSwatch(packedToColour(form_->colour()), form_->showsUnknownMaterial());
 }
 
 // ---- dialog 175 ----------------------------------------------------------------
@@ -110,12 +119,8 @@ QxTriangleMeshPropertyDlg::QxTriangleMeshPropertyDlg(QxDocumentServices* documen
     : QDialog(parent), document_(document), colours_(colours), chooser_(chooser) {
     setWindowTitle(QStringLiteral("三角形メッシュの属性"));
 
-    swatch_ = new QxMaterialSwatch(this);
-    auto* colourButton = new QPushButton(QStringLiteral("変更..."), this);
-    colourButton->setObjectName(QStringLiteral("1031"));
-    auto* materialButton = new QPushButton(QStringLiteral("材質..."), this);
-    materialButton->setObjectName(QStringLiteral("1036"));
-    materialButtons_ = new QxMaterialButtons(this, swatch_, colourButton, materialButton);
+    QHBoxLayout* colourRow = nullptr;
+    materialButtons_ = QxMaterialButtons::makeColourRow(this, colourRow);
 
     smoothShading_ = new QCheckBox(QStringLiteral("滑らかに描画"), this);
     smoothShading_->setObjectName(QStringLiteral("1087"));
@@ -135,11 +140,6 @@ QxTriangleMeshPropertyDlg::QxTriangleMeshPropertyDlg(QxDocumentServices* documen
 
     QDialogButtonBox* buttons = makeOkCancelButtons(this);
 
-    auto* colourRow = new QHBoxLayout;
-    colourRow->addWidget(label("色：", this));
-    colourRow->addWidget(swatch_, 1);
-    colourRow->addWidget(colourButton);
-    colourRow->addWidget(materialButton);
     auto* angleRow = new QHBoxLayout;
     angleRow->addWidget(smoothShading_);
     angleRow->addStretch();

@@ -6,12 +6,14 @@
 #include <QDialog>
 #include <QFrame>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QPlainTextEdit;
 class QPushButton;
 class Qx3DViewInputEdit;
@@ -57,16 +59,49 @@ class QxMaterialButtons : public QObject {
 public:
     QxMaterialButtons(QDialog* dialog, QxMaterialSwatch* swatch, QPushButton* colourButton,
                       QPushButton* materialButton);
-    // Binds a form (null unbinds) and shows its colour.
-    void bind(QxMaterialSwatchForm* form);
+    // Binds a form and shows its colour: any form with colour,
+    // chooseColour, chooseMaterial, canChooseMaterial and
+    // showsUnknownMaterial, kept by the caller while bound.
+    template <class Form> void bind(Form* form) {
+        form_ = form != nullptr ? std::make_unique<FormOf<Form>>(*form) : nullptr;
+        refresh();
+    }
+    void bind(std::nullptr_t) {
+        form_.reset();
+        refresh();
+    }
+
+    // The colour row of a property dialog: "色：", the swatch, "変更..." 1031
+    // and "材質..." 1036, with the buttons that wire them (children of
+    // dialog).
+    static QxMaterialButtons* makeColourRow(QDialog* dialog, QHBoxLayout*& row);
 
 private:
+    // What the buttons ask of the bound form.
+    struct BoundForm {
+        virtual ~BoundForm() = default;
+        virtual std::uint32_t colour() const = 0;
+        virtual void chooseColour(std::uint32_t chosen) = 0;
+        virtual bool chooseMaterial() = 0;
+        virtual bool canChooseMaterial() const = 0;
+        virtual bool showsUnknownMaterial() const = 0;
+    };
+    template <class Form> struct FormOf final : BoundForm {
+        explicit FormOf(Form& f) : form(f) {}
+        std::uint32_t colour() const override { return form.colour; }
+        void chooseColour(std::uint32_t chosen) override { form.chooseColour(chosen); }
+        bool chooseMaterial() override { return form.chooseMaterial(); }
+        bool canChooseMaterial() const override { return form.canChooseMaterial(); }
+        bool showsUnknownMaterial() const override { return form.showsUnknownMaterial(); }
+        Form& form;
+    };
+
     void refresh();
 
     QDialog* dialog_;
     QxMaterialSwatch* swatch_;
     QPushButton* materialButton_;
-    QxMaterialSwatchForm* form_ = nullptr;
+    std::unique_ptr<BoundForm> form_;
 };
 
 // Dialog 175 "三角形メッシュの属性": the colour or material and the display
@@ -103,7 +138,6 @@ private:
     std::unique_ptr<QxTriangleMeshPropertyForm> form_;
     bool loading_ = false;
 
-    QxMaterialSwatch* swatch_ = nullptr;
     QxMaterialButtons* materialButtons_ = nullptr;
     QCheckBox* smoothShading_ = nullptr;
     Qx3DViewInputEdit* angle_ = nullptr;

@@ -28,18 +28,8 @@ QxTrianglePropertyDlg::QxTrianglePropertyDlg(QxTrianglePropertyForm& form, QWidg
     : QDialog(parent), form_(form) {
     setWindowTitle(QStringLiteral("三角形の属性"));
 
-    swatch_ = new QxMaterialSwatch(this);
-    auto* colourButton = new QPushButton(QStringLiteral("変更..."), this);
-    colourButton->setObjectName(QStringLiteral("1031"));
-    auto* materialButton = new QPushButton(QStringLiteral("材質..."), this);
-    materialButton->setObjectName(QStringLiteral("1036"));
-    materialButtons_ = new QxMaterialButtons(this, swatch_, colourButton, materialButton);
-
-    auto* colourRow = new QHBoxLayout;
-    colourRow->addWidget(new QLabel(QStringLiteral("色："), this));
-    colourRow->addWidget(swatch_, 1);
-    colourRow->addWidget(colourButton);
-    colourRow->addWidget(materialButton);
+    QHBoxLayout* colourRow = nullptr;
+    materialButtons_ = QxMaterialButtons::makeColourRow(this, colourRow);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(colourRow);
 

@@ -34,7 +34,6 @@ private:
 
     QxTrianglePropertyForm& form_;
     bool loading_ = false;
-    QxMaterialSwatch* swatch_ = nullptr;
     QxMaterialButtons* materialButtons_ = nullptr;
     std::array<Qx3DViewInputEdit*, 9> coordinates_{};
     QPlainTextEdit* info_ = nullptr;

@@ -1,0 +1,54 @@
+#pragma once
+// The runners the figures' attribute routines call: each shows its kind's
+// property dialog modally over the parent and returns whether OK closed it.
+// A kind names its runner as a class derived from one of these (so that it
+// can be declared ahead) and inherits the constructor.
+
+#include <QDialog>
+
+class QWidget;
+class QxDocumentServices;
+class QxMaterialByColor;
+class QxMaterialChooser;
+
+// For the dialogs of QxFigurePropertyDlg: Interface declares
+// run(Values&); Dialog is built from (values, materials, document, chooser,
+// parent). Without a chooser "材質..." stays disabled.
+template <class Interface, class Dialog, class Values>
+class QxFigurePropertyDialogRunner : public Interface {
+public:
+    QxFigurePropertyDialogRunner(QWidget* parent, QxMaterialByColor* materials,
+                                 QxDocumentServices* document, QxMaterialChooser* chooser = nullptr)
+        : parent_(parent), materials_(materials), document_(document), chooser_(chooser) {}
+
+    bool run(Values& values) override {
+        Dialog dialog(values, materials_, document_, chooser_, parent_);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+private:
+    QWidget* parent_;
+    QxMaterialByColor* materials_;
+    QxDocumentServices* document_;
+    QxMaterialChooser* chooser_;
+};
+
+// For the metaball kinds' dialogs: Interface declares run(Form&,
+// QxDocumentServices&); Dialog is built from (form, document, chooser,
+// parent). Without a chooser "材質..." stays disabled.
+template <class Interface, class Dialog, class Form>
+class QxMetaPropertyDialogRunner : public Interface {
+public:
+    explicit QxMetaPropertyDialogRunner(QWidget* parent = nullptr,
+                                        QxMaterialChooser* chooser = nullptr)
+        : parent_(parent), chooser_(chooser) {}
+
+    bool run(Form& form, QxDocumentServices& document) override {
+        Dialog dialog(form, document, chooser_, parent_);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+private:
+    QWidget* parent_;
+    QxMaterialChooser* chooser_;
+};
