@@ -12,6 +12,7 @@
 #include "app/dialogs/QxRevolveDlg.h"
 #include "app/dialogs/QxSweepAlongPathDlg.h"
 #include "app/dialogs/QxSweepDlgParts.h"
+#include "tests/app/dialogs/option_window_test_support.h"
 #include "view/QxDialogMessage.h"
 
 #include <QApplication>
@@ -29,6 +30,9 @@
 #include <vector>
 
 namespace {
+
+using option_window_test::control;
+using option_window_test::tabOrder;
 
 struct FakeSweepForm {
     static constexpr int dialogId = 4321;
@@ -91,12 +95,6 @@ protected:
     QxDialogMessageHandler previous;
     std::vector<QString> messages;
 };
-
-template <class Widget> Widget* control(QWidget* dialog, int id) {
-    auto* found = dialog->findChild<Widget*>(QString::number(id));
-    EXPECT_NE(found, nullptr) << id;
-    return found;
-}
 
 TEST_F(SweepOptionWindowTest, OkTakesTheFieldsAndShowsTheFormsRefusal) {
     FakeSweepForm form;
@@ -179,20 +177,6 @@ TEST_F(SweepOptionWindowTest, DetachedWindowLeavesItsFormAlone) {
     EXPECT_TRUE(form.collapsed);
     EXPECT_FLOAT_EQ(form.typed, 0.0f);
     EXPECT_TRUE(messages.empty());
-}
-
-// The control ids of the widgets that take the focus with Tab, in the
-// window's focus chain.
-std::vector<int> tabOrder(QWidget* dialog) {
-    std::vector<int> ids;
-    for (QWidget* widget = dialog->nextInFocusChain(); widget != dialog;
-         widget = widget->nextInFocusChain()) {
-        bool named = false;
-        const int id = widget->objectName().toInt(&named);
-        if (named && (widget->focusPolicy() & Qt::TabFocus) != 0)
-            ids.push_back(id);
-    }
-    return ids;
 }
 
 TEST_F(SweepOptionWindowTest, WindowsKeepTheirTabOrder) {
