@@ -5,6 +5,7 @@
 // (1572) and the scale factor (1251). The four values start from the last
 // ones confirmed with OK during the program's run.
 
+#include "figures/core/QxFormRows.h"
 #include "interaction/QxFormCoordinates.h" // QxOptionWindowPlace
 #include "operations/QxCopyAlongPath.h"
 
@@ -23,6 +24,8 @@ public:
     static constexpr int maximumCount = 10000;
 
     static QxCopyAlongPathSettings& kept();
+    // The prompt over the four fields, the "+1" after the count.
+    static QxFormRows rows();
 
     QxCopyAlongPathForm();
 

@@ -17,7 +17,7 @@ class QxCopyToVerticesForm {
 public:
     static constexpr int dialogId = 379;
     static constexpr std::array<int, 3> baseIds{1636, 1638, 1259};
-    static constexpr std::array<int, 3> directionIds{1020, 1022, 1024};
+    static constexpr int directionIds[3]{1020, 1022, 1024};
     static constexpr int fromCursorId = 1380;
 
     struct Kept {

@@ -9,6 +9,17 @@ QxLinearExtrudeForm::Kept& QxLinearExtrudeForm::kept() {
     return values;
 }
 
+QxFormRows QxLinearExtrudeForm::topRows() {
+    return {QxFormRow::edit(QxFormRowKind::NonNegativeInteger, divisionsId, u"分割数：")
+                .within(minimumDivisions, maximumDivisions),
+            QxFormRow::check(dragModeId, u"ドラッグ")};
+}
+
+QxFormRows QxLinearExtrudeForm::lowerRows() {
+    return {QxFormRow::edit(QxFormRowKind::Real, angleId, u"回転角度："),
+            QxFormRow::edit(QxFormRowKind::Real, scaleId, u"拡大率：")};
+}
+
 QxLinearExtrudeForm::QxLinearExtrudeForm(QxCurrentSystem system) : system_(std::move(system)) {
     const Kept& k = kept();
     dragMode = k.dragMode;

@@ -6,6 +6,7 @@
 // (1175) and the end scale (1243). OK keeps the values for the next window
 // of the run and extrudes; a zero vector is refused with a message.
 
+#include "figures/core/QxFormRows.h"
 #include "interaction/QxFormCoordinates.h"
 #include "operations/QxLinearExtrude.h"
 
@@ -39,6 +40,10 @@ public:
         bool dragMode = true;
     };
     static Kept& kept();
+    // The top strip's fields, beside OK and "ｷｬﾝｾﾙ"; the two rows under the
+    // caps.
+    static QxFormRows topRows();
+    static QxFormRows lowerRows();
 
     explicit QxLinearExtrudeForm(QxCurrentSystem system = {});
 

@@ -9,6 +9,24 @@ QxRevolveForm::Kept& QxRevolveForm::kept() {
     return values;
 }
 
+QxFormRows QxRevolveForm::topRows() {
+    return {QxFormRow::edit(QxFormRowKind::Real, angleId, u"角度："),
+            QxFormRow::edit(QxFormRowKind::NonNegativeInteger, divisionsId, u"分割数：", 1481)
+                .within(minimumDivisions, maximumDivisions),
+            QxFormRow::check(endFacesId, u"端の面")};
+}
+
+QxFormRows QxRevolveForm::moveRows() {
+    return {QxFormRow::edit(QxFormRowKind::Real, axialMoveId, u"軸方向："),
+            QxFormRow::edit(QxFormRowKind::Real, radialMoveId, u"半径方向：")};
+}
+
+QxFormRows QxRevolveForm::lowerRows() {
+    return {QxFormRow::note(u"押し出し方向の"),
+            QxFormRow::edit(QxFormRowKind::Real, twistId, u"回転角度："),
+            QxFormRow::edit(QxFormRowKind::Real, scaleId, u"拡大率：")};
+}
+
 QxRevolveForm::QxRevolveForm(QxCurrentSystem system) : system_(std::move(system)) {
     const Kept& k = kept();
     angle = k.angle;

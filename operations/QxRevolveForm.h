@@ -6,6 +6,7 @@
 // the twist (1480, degrees) and the end scale (1251). All values but the
 // collapse are kept for the run at OK; a zero axis is refused.
 
+#include "figures/core/QxFormRows.h"
 #include "interaction/QxFormCoordinates.h"
 #include "operations/QxRevolve.h"
 
@@ -44,6 +45,11 @@ public:
         bool collapsed = true;
     };
     static Kept& kept();
+    // The top strip's fields, beside OK and "ｷｬﾝｾﾙ"; the group "移動量"; the
+    // twist and scale at the bottom.
+    static QxFormRows topRows();
+    static QxFormRows moveRows();
+    static QxFormRows lowerRows();
 
     explicit QxRevolveForm(QxCurrentSystem system = {});
 

@@ -10,6 +10,14 @@ QxSweepAlongPathForm::QxSweepAlongPathForm() {
     values.endFaces = kept().endFaces;
 }
 
+QxFormRows QxSweepAlongPathForm::rows() {
+    return {QxFormRow::note(u"経路となる線分、ポリライン、曲線、円弧図形を\n選んでください。"),
+            QxFormRow::check(alignCentreId, u"中心を合わせる"),
+            QxFormRow::check(endFacesId, u"両端に面を作成"),
+            QxFormRow::edit(QxFormRowKind::Real, twistId, u"回転：").withUnit(u"度"),
+            QxFormRow::edit(QxFormRowKind::Real, scaleId, u"拡大：").withUnit(u"倍")};
+}
+
 bool QxSweepAlongPathForm::pressOk(std::u16string& message) {
     if (!sweep || !sweep(values)) {
         message = u"挿引する経路となる線分、ポリライン、曲線を指定して下さい。";

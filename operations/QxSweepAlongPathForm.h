@@ -5,6 +5,7 @@
 // the next window during the program's run, the twist "回転：" (1572, degrees)
 // and the end scale "拡大：" (1251), which start at 0 and 1 every time.
 
+#include "figures/core/QxFormRows.h"
 #include "interaction/QxFormCoordinates.h" // QxOptionWindowPlace
 #include "operations/QxSweepAlongPath.h"
 
@@ -24,6 +25,8 @@ public:
         bool endFaces = false;
     };
     static Kept& kept();
+    // The prompt over the two boxes and the two fields.
+    static QxFormRows rows();
 
     QxSweepAlongPathForm();
 

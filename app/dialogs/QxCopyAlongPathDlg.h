@@ -4,36 +4,29 @@
 // "中心を合わせる" 1109 is checked), "回転：" (1572) in degrees, "拡大：" (1251)
 // as a factor, OK (1, enabled while a path is selected) and "ｷｬﾝｾﾙ" (2).
 
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormRowsLayout.h"
+#include "app/dialogs/QxSweepDlgParts.h"
 #include "operations/QxCopyAlongPathForm.h"
 
 #include <memory>
 
-class QCheckBox;
 class QLabel;
 class QPushButton;
-class Qx3DViewInputEdit;
 
-class QxCopyAlongPathDlg : public QxOptionDialogBase {
+class QxCopyAlongPathDlg : public QxSweepOptionDlg<QxCopyAlongPathForm> {
     Q_OBJECT
 
 public:
     QxCopyAlongPathDlg(QxCopyAlongPathForm& form, QWidget* parent = nullptr);
 
-    void accept() override;
-    void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
+
+protected:
+    bool takeFields() override;
 
 private:
-    void readFields();
-
-    QxCopyAlongPathForm* form_;
-    Qx3DViewInputEdit* count_ = nullptr;
+    QxFormRowsLayout rows_;
     QLabel* plusOne_ = nullptr;
-    QCheckBox* alignCentre_ = nullptr;
-    Qx3DViewInputEdit* rotation_ = nullptr;
-    Qx3DViewInputEdit* scale_ = nullptr;
     QPushButton* ok_ = nullptr;
 };
 

@@ -1,12 +1,9 @@
 #include "app/dialogs/QxCopyToVerticesDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "app/controls/QxStandardMessages.h"
 #include "app/dialogs/QxAxisLabelColours.h"
-#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,11 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 QxCopyToVerticesDlg::QxCopyToVerticesDlg(QxCopyToVerticesForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("頂点の位置に複製"), parent), form_(&form) {
-    setObjectName(QString::number(QxCopyToVerticesForm::dialogId));
+    : QxSweepOptionDlg(QStringLiteral("頂点の位置に複製"), form, parent) {
     auto* prompt = new QLabel(QStringLiteral("複製先の図形を\n選んで下さい。"), this);
     auto* baseRow = new QHBoxLayout;
     baseRow->addWidget(makeFieldLabel(this, QStringLiteral("基準：")));
@@ -32,17 +26,7 @@ QxCopyToVerticesDlg::QxCopyToVerticesDlg(QxCopyToVerticesForm& form, QWidget* pa
                 form_->base = static_cast<int>(b);
         });
     }
-    auto* group = new QGroupBox(QStringLiteral("方向"), this);
-    auto* grid = new QGridLayout(group);
-    const QString axisTexts[3] = {QStringLiteral("Ｘ："), QStringLiteral("Ｙ："),
-                                  QStringLiteral("Ｚ：")};
-    for (int a = 0; a < 3; ++a) {
-        grid->addWidget(makeFieldLabel(group, axisTexts[a], 1670 + a, a), a, 0);
-        direction_[static_cast<std::size_t>(a)] = makeRealField(
-            group, QxCopyToVerticesForm::directionIds[static_cast<std::size_t>(a)],
-            QxInputEdit::Real);
-        grid->addWidget(direction_[static_cast<std::size_t>(a)], a, 1);
-    }
+    direction_.emplace(this, QStringLiteral("方向"), QxCopyToVerticesForm::directionIds, 1670);
     QPushButton* fromCursor = makeButton(QStringLiteral("三次元カーソルのＺ軸"),
                                          QxCopyToVerticesForm::fromCursorId);
     ok_ = makeOkButton();
@@ -50,31 +34,22 @@ QxCopyToVerticesDlg::QxCopyToVerticesDlg(QxCopyToVerticesForm& form, QWidget* pa
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
     layout->addLayout(baseRow);
-    layout->addWidget(group);
+    layout->addWidget(direction_->group);
     layout->addWidget(fromCursor);
     layout->addWidget(ok_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    connect(fromCursor, &QPushButton::clicked, this, [this] {
-        if (form_ == nullptr)
-            return;
-        readFields();
-        form_->pressFromCursor();
-        showFormValues();
-    });
+    pressWithFields(fromCursor, &QxCopyToVerticesForm::pressFromCursor);
     colorAxisLabels(this);
     showFormValues();
 }
 
-bool QxCopyToVerticesDlg::readFields() {
+bool QxCopyToVerticesDlg::takeFields() {
     if (form_ == nullptr)
         return false;
     QxFloat3 taken{};
     for (std::size_t a = 0; a < 3; ++a) {
-        bool ok = false;
-        const double value = direction_[a]->text().trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(value))
+        if (!takeFiniteReal(*direction_->edits[a], taken[a]))
             return false;
-        taken[a] = static_cast<float>(value);
     }
     form_->direction = taken;
     return true;
@@ -85,32 +60,10 @@ void QxCopyToVerticesDlg::showFormValues() {
         return;
     for (std::size_t b = 0; b < 3; ++b)
         bases_[b]->setChecked(form_->base == static_cast<int>(b));
-    for (std::size_t a = 0; a < 3; ++a)
-        showRealField(*direction_[a], form_->direction[a]);
+    direction_->show(form_->direction);
     ok_->setEnabled(form_->okEnabled);
 }
 
-void QxCopyToVerticesDlg::accept() {
-    if (form_ == nullptr)
-        return;
-    // An invalid number does nothing.
-    if (!readFields()) {
-        showDialogMessage(this, numberMessage());
-        return;
-    }
-    std::u16string message;
-    // A copy ends the operation, which detaches this window.
-    QxCopyToVerticesForm* form = form_;
-    if (!form->pressOk(message))
-        showDialogMessage(this, QString::fromStdU16String(message));
-}
-
-void QxCopyToVerticesDlg::reject() {
-    if (form_ != nullptr)
-        form_->pressCancel();
-}
-
 std::unique_ptr<QxOptionWindow> openCopyToVerticesDlg(QxCopyToVerticesForm& form, QWidget* parent) {
-    return showOptionDialog(new QxCopyToVerticesDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return openSweepDialog<QxCopyToVerticesDlg>(form, parent);
 }

@@ -5,34 +5,33 @@
 // (1380) and OK (1, enabled while a destination is selected). Escape and
 // the close box end the operation.
 
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxCoordinateFields.h"
+#include "app/dialogs/QxSweepDlgParts.h"
 #include "operations/QxCopyToVerticesForm.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QPushButton;
 class QRadioButton;
-class Qx3DViewInputEdit;
 
-class QxCopyToVerticesDlg : public QxOptionDialogBase {
+class QxCopyToVerticesDlg : public QxSweepOptionDlg<QxCopyToVerticesForm> {
     Q_OBJECT
 
 public:
     QxCopyToVerticesDlg(QxCopyToVerticesForm& form, QWidget* parent = nullptr);
 
-    void accept() override;
-    void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
+
+protected:
+    // False, taking nothing, when a direction field holds no number.
+    bool takeFields() override;
 
 private:
-    // False, taking nothing, when a direction field holds no number.
-    bool readFields();
-
-    QxCopyToVerticesForm* form_;
     std::array<QRadioButton*, 3> bases_{};
-    std::array<Qx3DViewInputEdit*, 3> direction_{};
+    // Made after the base radios, which come first in the tab order.
+    std::optional<QxCoordinateFields> direction_;
     QPushButton* ok_ = nullptr;
 };
 

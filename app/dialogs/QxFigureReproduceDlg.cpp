@@ -6,6 +6,7 @@
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
+#include "app/dialogs/QxSweepDlgParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,7 +21,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -51,20 +52,10 @@ std::array<Qx3DViewInputEdit*, 3> reproduceFieldGroup(QWidget* page, QLayout* in
 const std::array<QString, 3> reproduceAxisLabels{QStringLiteral("Ｘ："), QStringLiteral("Ｙ："),
                                                  QStringLiteral("Ｚ：")};
 
-// The field's text as a single-precision number; false when it is not one.
-bool takeReproduceReal(const Qx3DViewInputEdit& field, float& out) {
-    bool ok = false;
-    const double value = field.text().trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return false;
-    out = static_cast<float>(value);
-    return true;
-}
-
 bool takeReproduceFields(const std::array<Qx3DViewInputEdit*, 3>& fields, QxFloat3& out) {
     QxFloat3 taken{};
     for (std::size_t i = 0; i < 3; ++i)
-        if (!takeReproduceReal(*fields[i], taken[i]))
+        if (!takeFiniteReal(*fields[i], taken[i]))
             return false;
     out = taken;
     return true;
@@ -82,6 +73,24 @@ QPushButton* reproducePageButton(QWidget* page, const QString& text, int id) {
     return button;
 }
 
+// "図形の中心" and "原点" side by side, as the rotation and mirror pages put
+// their centre.
+struct CentreButtons {
+    QPushButton* selection;
+    QPushButton* origin;
+};
+
+CentreButtons addCentreButtons(QWidget* page, QBoxLayout* into) {
+    const CentreButtons buttons{
+        reproducePageButton(page, QStringLiteral("図形の中心"), ReproduceForm::selectionCentreId),
+        reproducePageButton(page, QStringLiteral("原点"), ReproduceForm::originId)};
+    auto* row = new QHBoxLayout;
+    row->addWidget(buttons.selection);
+    row->addWidget(buttons.origin);
+    into->addLayout(row);
+    return buttons;
+}
+
 QCheckBox* reproduceCheck(QWidget* page, const QString& text, int id) {
     auto* box = new QCheckBox(text, page);
     box->setObjectName(QString::number(id));
@@ -91,8 +100,7 @@ QCheckBox* reproduceCheck(QWidget* page, const QString& text, int id) {
 } // namespace
 
 QxFigureReproduceDlg::QxFigureReproduceDlg(QxFigureReproduceForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("図形の複製"), parent), form_(&form) {
-    setObjectName(QString::number(ReproduceForm::dialogId));
+    : QxSweepOptionDlg(QStringLiteral("図形の複製"), form, parent) {
     count_ = makeCountField(this, ReproduceForm::countId, ReproduceForm::minimumCount);
     count_->hasMaximum = true;
     count_->intMaximum = ReproduceForm::maximumCount;
@@ -216,14 +224,7 @@ QWidget* QxFigureReproduceDlg::makeRotatePage() {
     rotationCentre_ = reproduceFieldGroup(page, layout, QStringLiteral("回転中心"),
                                           ReproduceForm::rotationCentreIds, reproduceAxisLabels,
                                           1673);
-    auto* buttons = new QHBoxLayout;
-    QPushButton* centre =
-        reproducePageButton(page, QStringLiteral("図形の中心"), ReproduceForm::selectionCentreId);
-    QPushButton* origin =
-        reproducePageButton(page, QStringLiteral("原点"), ReproduceForm::originId);
-    buttons->addWidget(centre);
-    buttons->addWidget(origin);
-    layout->addLayout(buttons);
+    const CentreButtons centre = addCentreButtons(page, layout);
     rotatePositionOnly_ = reproduceCheck(page, QStringLiteral("図形の位置のみ回転"),
                                          ReproduceForm::rotatePositionOnlyId);
     moveRotationCentre_ =
@@ -231,18 +232,16 @@ QWidget* QxFigureReproduceDlg::makeRotatePage() {
     layout->addWidget(rotatePositionOnly_);
     layout->addWidget(moveRotationCentre_);
     // The stored values replace whatever was typed and not taken.
-    connect(centre, &QPushButton::clicked, this, [this] {
-        if (form_ == nullptr)
-            return;
-        form_->setRotationCentreToSelection();
-        showPage(ReproduceForm::rotateMode);
-    });
-    connect(origin, &QPushButton::clicked, this, [this] {
-        if (form_ == nullptr)
-            return;
-        form_->setRotationCentreToOrigin();
-        showPage(ReproduceForm::rotateMode);
-    });
+    for (const auto& [button, press] :
+         {std::pair{centre.selection, &ReproduceForm::setRotationCentreToSelection},
+          std::pair{centre.origin, &ReproduceForm::setRotationCentreToOrigin}}) {
+        connect(button, &QPushButton::clicked, this, [this, press] {
+            if (form_ == nullptr)
+                return;
+            (form_->*press)();
+            showPage(ReproduceForm::rotateMode);
+        });
+    }
     return page;
 }
 
@@ -280,14 +279,7 @@ QWidget* QxFigureReproduceDlg::makeMirrorPage() {
                                            reproduceAxisLabels, 1670);
     mirrorCentre_ = reproduceFieldGroup(page, layout, QStringLiteral("反転中心"),
                                         ReproduceForm::mirrorCentreIds, reproduceAxisLabels, 1673);
-    auto* buttons = new QHBoxLayout;
-    QPushButton* centre =
-        reproducePageButton(page, QStringLiteral("図形の中心"), ReproduceForm::selectionCentreId);
-    QPushButton* origin =
-        reproducePageButton(page, QStringLiteral("原点"), ReproduceForm::originId);
-    buttons->addWidget(centre);
-    buttons->addWidget(origin);
-    layout->addLayout(buttons);
+    const CentreButtons centre = addCentreButtons(page, layout);
     moveMirrorCentre_ =
         reproduceCheck(page, QStringLiteral("反転中心を移動"), ReproduceForm::moveCentreId);
     layout->addWidget(moveMirrorCentre_);
@@ -305,8 +297,8 @@ QWidget* QxFigureReproduceDlg::makeMirrorPage() {
             form_->setMirrorCentreToOrigin();
         showPage(ReproduceForm::mirrorMode);
     };
-    connect(centre, &QPushButton::clicked, this, [setCentre] { setCentre(true); });
-    connect(origin, &QPushButton::clicked, this, [setCentre] { setCentre(false); });
+    connect(centre.selection, &QPushButton::clicked, this, [setCentre] { setCentre(true); });
+    connect(centre.origin, &QPushButton::clicked, this, [setCentre] { setCentre(false); });
     connect(moveMirrorCentre_, &QCheckBox::clicked, this, [this] {
         if (form_ != nullptr && !takePage(ReproduceForm::mirrorMode))
             refuseText();
@@ -351,12 +343,22 @@ bool QxFigureReproduceDlg::takePage(int page) {
 bool QxFigureReproduceDlg::takeDialog() {
     if (form_ == nullptr)
         return false;
-    bool ok = false;
-    const long long count = count_->text().trimmed().toLongLong(&ok);
-    if (!ok || count < 0) {
+    if (!takeTopFields()) {
         refuseText();
         return false;
     }
+    return true;
+}
+
+bool QxFigureReproduceDlg::takeFields() {
+    return takePage(sheet_->currentIndex()) && takeTopFields();
+}
+
+bool QxFigureReproduceDlg::takeTopFields() {
+    bool ok = false;
+    const long long count = count_->text().trimmed().toLongLong(&ok);
+    if (!ok || count < 0)
+        return false;
     form_->values.count = ReproduceForm::clampedCount(count);
     form_->values.moveOrder = moveOrder_->currentIndex();
     form_->values.rotationOrder = rotationOrder_->currentIndex();
@@ -452,29 +454,7 @@ void QxFigureReproduceDlg::pageChanged(int index) {
     showPage(index);
 }
 
-void QxFigureReproduceDlg::accept() {
-    if (form_ == nullptr)
-        return;
-    if (!takePage(sheet_->currentIndex())) {
-        refuseText();
-        return;
-    }
-    if (!takeDialog())
-        return;
-    std::u16string message;
-    // A run ends the operation, which detaches this window.
-    QxFigureReproduceForm* form = form_;
-    if (!form->pressOk(message))
-        showDialogMessage(this, QString::fromStdU16String(message));
-}
-
-void QxFigureReproduceDlg::reject() {
-    if (form_ != nullptr)
-        form_->pressCancel();
-}
-
 std::unique_ptr<QxOptionWindow> openFigureReproduceDlg(QxFigureReproduceForm& form,
                                                        QWidget* parent) {
-    return showOptionDialog(new QxFigureReproduceDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return openSweepDialog<QxFigureReproduceDlg>(form, parent);
 }

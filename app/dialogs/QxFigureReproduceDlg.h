@@ -7,7 +7,7 @@
 // and "反転" (342), "複製実行" (1) and "ｷｬﾝｾﾙ" (2). Leaving a page takes its
 // values; text that is not a number refuses the switch.
 
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxSweepDlgParts.h"
 #include "operations/QxFigureReproduceForm.h"
 
 #include <array>
@@ -21,18 +21,19 @@ class QWidget;
 class Qx3DViewInputEdit;
 class QxIconToggleButton;
 
-class QxFigureReproduceDlg : public QxOptionDialogBase {
+class QxFigureReproduceDlg : public QxSweepOptionDlg<QxFigureReproduceForm> {
     Q_OBJECT
 
 public:
     QxFigureReproduceDlg(QxFigureReproduceForm& form, QWidget* parent = nullptr);
 
-    void accept() override;
-    void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
     QTabWidget* sheet() const { return sheet_; }
+
+protected:
+    // The shown page, then the count and the orders.
+    bool takeFields() override;
 
 private:
     using Fields = std::array<Qx3DViewInputEdit*, 3>;
@@ -44,7 +45,10 @@ private:
     // False (nothing changed) when a field's text is not a number; the
     // caller shows the message.
     bool takePage(int page);
+    // The count and the orders; false (the message shown) when the count is
+    // not a number.
     bool takeDialog();
+    bool takeTopFields();
     // The values of the page as stored, dropping text not taken.
     void showPage(int page);
     void showLayout();
@@ -54,7 +58,6 @@ private:
     void pageChanged(int index);
     void refuseText();
 
-    QxFigureReproduceForm* form_;
     Qx3DViewInputEdit* count_ = nullptr;
     QComboBox* moveOrder_ = nullptr;
     QComboBox* rotationOrder_ = nullptr;

@@ -7,41 +7,35 @@
 // typed value is written through to the form at once.
 
 #include "app/dialogs/QxCoordinateFields.h"
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormRowsLayout.h"
+#include "app/dialogs/QxSweepDlgParts.h"
 #include "operations/QxLinearExtrudeForm.h"
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QWidget;
-class Qx3DViewInputEdit;
-class QxIconToggleButton;
 
-class QxLinearExtrudeDlg : public QxOptionDialogBase {
+class QxLinearExtrudeDlg : public QxSweepOptionDlg<QxLinearExtrudeForm> {
     Q_OBJECT
 
 public:
     QxLinearExtrudeDlg(QxLinearExtrudeForm& form, QWidget* parent = nullptr);
 
-    void accept() override;
-    void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
+
+protected:
+    bool takeFields() override;
 
 private:
-    void readFields();
-    void showCollapsed();
-
-    QxLinearExtrudeForm* form_;
-    Qx3DViewInputEdit* divisions_ = nullptr;
-    QCheckBox* dragMode_ = nullptr;
-    QxIconToggleButton* expand_ = nullptr;
+    // Made in this order, which is the tab order.
     QxCoordinateFields vector_;
+    QxFormRowsLayout top_;
+    QWidget* lower_ = nullptr;
     QCheckBox* topCap_ = nullptr;
     QCheckBox* bottomCap_ = nullptr;
-    Qx3DViewInputEdit* angle_ = nullptr;
-    Qx3DViewInputEdit* scale_ = nullptr;
-    QWidget* lower_ = nullptr;
+    std::optional<QxFormRowsLayout> lowerRows_;
 };
 
 std::unique_ptr<QxOptionWindow> openLinearExtrudeDlg(QxLinearExtrudeForm& form, QWidget* parent);

@@ -8,43 +8,34 @@
 // typed value is written through to the form at once.
 
 #include "app/dialogs/QxCoordinateFields.h"
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormRowsLayout.h"
+#include "app/dialogs/QxSweepDlgParts.h"
 #include "operations/QxRevolveForm.h"
 
 #include <memory>
+#include <optional>
 
-class QCheckBox;
 class QWidget;
-class Qx3DViewInputEdit;
-class QxIconToggleButton;
 
-class QxRevolveDlg : public QxOptionDialogBase {
+class QxRevolveDlg : public QxSweepOptionDlg<QxRevolveForm> {
     Q_OBJECT
 
 public:
     QxRevolveDlg(QxRevolveForm& form, QWidget* parent = nullptr);
 
-    void accept() override;
-    void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
+
+protected:
+    bool takeFields() override;
 
 private:
-    void readFields();
-    void showCollapsed();
-
-    QxRevolveForm* form_;
-    Qx3DViewInputEdit* angle_ = nullptr;
-    Qx3DViewInputEdit* divisions_ = nullptr;
-    QCheckBox* endFaces_ = nullptr;
-    QxIconToggleButton* expand_ = nullptr;
+    // Made in this order, which is the tab order.
     QxCoordinateFields axisPoint_;
     QxCoordinateFields axisDirection_;
-    Qx3DViewInputEdit* axialMove_ = nullptr;
-    Qx3DViewInputEdit* radialMove_ = nullptr;
-    Qx3DViewInputEdit* twist_ = nullptr;
-    Qx3DViewInputEdit* scale_ = nullptr;
+    QxFormRowsLayout top_;
     QWidget* lower_ = nullptr;
+    std::optional<QxFormRowsLayout> moves_;
+    std::optional<QxFormRowsLayout> lowerRows_;
 };
 
 std::unique_ptr<QxOptionWindow> openRevolveDlg(QxRevolveForm& form, QWidget* parent);

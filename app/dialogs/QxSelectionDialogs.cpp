@@ -1,6 +1,7 @@
 #include "app/dialogs/QxSelectionDialogs.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -8,20 +9,67 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <string_view>
+#include <vector>
+
 namespace {
 
 bool installed = false;
 
-QRadioButton* makeRadio(QWidget* parent, const char16_t* text, int id) {
-    auto* radio = new QRadioButton(QString::fromUtf16(text), parent);
-    radio->setObjectName(QString::number(id));
-    return radio;
+// The options of the figure selection, in its own dialog and in the one
+// before a command: the area radios and the same-group box.
+QxFormRows figureOptionRows(std::u16string_view sameGroupText) {
+    return {QxFormRow::radios(0, u"",
+                              {{QxFigureSelectionForm::rectangleRadioId, u"枠/クリックで選択"},
+                               {QxFigureSelectionForm::polygonRadioId, u"多角形で選択"}}),
+            QxFormRow::check(QxFigureSelectionForm::sameGroupCheckId, sameGroupText)};
 }
 
-QCheckBox* makeCheck(QWidget* parent, const char16_t* text, int id) {
-    auto* check = new QCheckBox(QString::fromUtf16(text), parent);
-    check->setObjectName(QString::number(id));
-    return check;
+// Likewise the part selection's two boxes.
+QxFormRows partOptionRows() {
+    return {QxFormRow::check(QxPartSelectionForm::onlySelectedCheckId, u"選択されている図形のみ"),
+            QxFormRow::check(QxPartSelectionForm::frontOnlyCheckId, u"表側のみ")};
+}
+
+template <class Form> void bindFigureOptions(QxFormOptionDlg<Form>* dialog,
+                                             const QxFormRowsLayout& options) {
+    const std::vector<QRadioButton*>& radios =
+        options.radios(QxFigureSelectionForm::rectangleRadioId);
+    for (int m = 0; m < 2; ++m) {
+        QObject::connect(radios[size_t(m)], &QRadioButton::clicked, dialog, [dialog, m] {
+            if (Form* form = dialog->form())
+                form->chooseAreaMode(m);
+        });
+    }
+    QObject::connect(options.check(QxFigureSelectionForm::sameGroupCheckId), &QCheckBox::clicked,
+                     dialog, [dialog](bool on) {
+                         if (Form* form = dialog->form())
+                             form->sameGroup = on;
+                     });
+}
+
+template <class Form> void showFigureOptions(const QxFormRowsLayout& options, const Form& form) {
+    options.checkChoice(QxFigureSelectionForm::rectangleRadioId, form.areaMode == 1 ? 1 : 0);
+    options.check(QxFigureSelectionForm::sameGroupCheckId)->setChecked(form.sameGroup);
+}
+
+template <class Form> void bindPartOptions(QxFormOptionDlg<Form>* dialog,
+                                           const QxFormRowsLayout& options) {
+    QObject::connect(options.check(QxPartSelectionForm::onlySelectedCheckId), &QCheckBox::clicked,
+                     dialog, [dialog](bool on) {
+                         if (Form* form = dialog->form())
+                             form->onlySelected = on;
+                     });
+    QObject::connect(options.check(QxPartSelectionForm::frontOnlyCheckId), &QCheckBox::clicked,
+                     dialog, [dialog](bool on) {
+                         if (Form* form = dialog->form())
+                             form->frontOnly = on;
+                     });
+}
+
+template <class Form> void showPartOptions(const QxFormRowsLayout& options, const Form& form) {
+    options.check(QxPartSelectionForm::onlySelectedCheckId)->setChecked(form.onlySelected);
+    options.check(QxPartSelectionForm::frontOnlyCheckId)->setChecked(form.frontOnly);
 }
 
 QPlainTextEdit* makePrompt(QWidget* parent) {
@@ -55,6 +103,19 @@ void showWaitForm(QDialog& dialog, const QxSelectionWaitFormBase& form, QPlainTe
         dialog.hide();
 }
 
+// OK of a wait dialog: a plain default button, enabled as the form says.
+QPushButton* makeWaitOkButton(QWidget* dialog) {
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    return ok;
+}
+
+void connectWaitOkCancel(QDialog* dialog, QPushButton* ok, QPushButton* cancel) {
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->accept(); });
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
+}
+
 template <class Dialog, class Form>
 std::unique_ptr<QxOptionWindow> openShown(Form& form, QWidget* parent) {
     return showOptionDialog(new Dialog(form, parent), {form.windowPlace.x, form.windowPlace.y});
@@ -73,33 +134,17 @@ std::unique_ptr<QxOptionWindow> openHidden(Form& form, QWidget* parent) {
 // ---- 245 ----
 
 QxFigureSelectionDlg::QxFigureSelectionDlg(QxFigureSelectionForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("図形の選択"), parent), form_(&form) {
+    : QxFormOptionDlg(QStringLiteral("図形の選択"), form, parent),
+      options_(this, figureOptionRows(u"同じグループ/関節を選択")) {
     setObjectName(QStringLiteral("245"));
-    auto* content = new QVBoxLayout;
-    radios_[0] = makeRadio(this, u"枠/クリックで選択", QxFigureSelectionForm::rectangleRadioId);
-    radios_[1] = makeRadio(this, u"多角形で選択", QxFigureSelectionForm::polygonRadioId);
-    sameGroup_ = makeCheck(this, u"同じグループ/関節を選択", QxFigureSelectionForm::sameGroupCheckId);
-    for (int m = 0; m < 2; ++m) {
-        content->addWidget(radios_[m]);
-        connect(radios_[m], &QRadioButton::clicked, this, [this, m] {
-            if (form_)
-                form_->chooseAreaMode(m);
-        });
-    }
-    content->addWidget(sameGroup_);
-    connect(sameGroup_, &QCheckBox::clicked, this, [this](bool on) {
-        if (form_)
-            form_->sameGroup = on;
-    });
-    addOkCancel(content);
+    bindFigureOptions(this, options_);
+    addOkCancel(options_.layout());
     showFormValues();
 }
 
 void QxFigureSelectionDlg::showFormValues() {
-    if (!form_)
-        return;
-    radios_[form_->areaMode == 1 ? 1 : 0]->setChecked(true);
-    sameGroup_->setChecked(form_->sameGroup);
+    if (form_)
+        showFigureOptions(options_, *form_);
 }
 
 void QxFigureSelectionDlg::accept() {
@@ -107,39 +152,20 @@ void QxFigureSelectionDlg::accept() {
         form_->pressOk();
 }
 
-void QxFigureSelectionDlg::reject() {
-    if (form_)
-        form_->pressCancel();
-}
-
 // ---- 388 ----
 
 QxPartSelectionDlg::QxPartSelectionDlg(QxPartSelectionForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("図形の部分選択"), parent), form_(&form) {
+    : QxFormOptionDlg(QStringLiteral("図形の部分選択"), form, parent),
+      options_(this, partOptionRows()) {
     setObjectName(QStringLiteral("388"));
-    auto* content = new QVBoxLayout;
-    onlySelected_ =
-        makeCheck(this, u"選択されている図形のみ", QxPartSelectionForm::onlySelectedCheckId);
-    frontOnly_ = makeCheck(this, u"表側のみ", QxPartSelectionForm::frontOnlyCheckId);
-    content->addWidget(onlySelected_);
-    content->addWidget(frontOnly_);
-    connect(onlySelected_, &QCheckBox::clicked, this, [this](bool on) {
-        if (form_)
-            form_->onlySelected = on;
-    });
-    connect(frontOnly_, &QCheckBox::clicked, this, [this](bool on) {
-        if (form_)
-            form_->frontOnly = on;
-    });
-    addOkCancel(content);
+    bindPartOptions(this, options_);
+    addOkCancel(options_.layout());
     showFormValues();
 }
 
 void QxPartSelectionDlg::showFormValues() {
-    if (!form_)
-        return;
-    onlySelected_->setChecked(form_->onlySelected);
-    frontOnly_->setChecked(form_->frontOnly);
+    if (form_)
+        showPartOptions(options_, *form_);
 }
 
 void QxPartSelectionDlg::accept() {
@@ -147,69 +173,38 @@ void QxPartSelectionDlg::accept() {
         form_->pressOk();
 }
 
-void QxPartSelectionDlg::reject() {
-    if (form_)
-        form_->pressCancel();
-}
-
 // ---- 653 ----
 
 QxSelectionBeforeCommand_SelectionDlg::QxSelectionBeforeCommand_SelectionDlg(
     QxSelectionWaitFigureForm& form, QWidget* parent)
-    : QxOptionDialogBase(QString(), parent), form_(&form) {
+    : QxFormOptionDlg(QString(), form, parent), prompt_(makePrompt(this)),
+      options_(this, figureOptionRows(u"同じグループを選択")) {
     setObjectName(QStringLiteral("653"));
     auto* layout = new QGridLayout(this);
-    prompt_ = makePrompt(this);
     layout->addWidget(prompt_, 0, 0, 1, 4);
-    auto* options = new QVBoxLayout;
-    radios_[0] =
-        makeRadio(this, u"枠/クリックで選択", QxFigureSelectionForm::rectangleRadioId);
-    radios_[1] = makeRadio(this, u"多角形で選択", QxFigureSelectionForm::polygonRadioId);
-    sameGroup_ = makeCheck(this, u"同じグループを選択", QxFigureSelectionForm::sameGroupCheckId);
-    options->addWidget(radios_[0]);
-    options->addWidget(radios_[1]);
-    options->addWidget(sameGroup_);
-    layout->addLayout(options, 1, 0, 1, 3);
+    layout->addLayout(options_.layout(), 1, 0, 1, 3);
     switch_ = makeButton(QStringLiteral("部分選択に\n切り替え"),
                          QxSelectionWaitFigureForm::switchButtonId);
     layout->addWidget(switch_, 1, 3);
     QPushButton* selectAll =
         makeButton(QStringLiteral("全て選択"), QxSelectionWaitFigureForm::selectAllButtonId);
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setObjectName(QStringLiteral("1"));
-    ok_->setDefault(true);
+    ok_ = makeWaitOkButton(this);
     QPushButton* cancel = makeButton(QStringLiteral("キャンセル"), 2);
     layout->addWidget(selectAll, 2, 1);
     layout->addWidget(ok_, 2, 2);
     layout->addWidget(cancel, 2, 3);
 
-    for (int m = 0; m < 2; ++m)
-        connect(radios_[m], &QRadioButton::clicked, this, [this, m] {
-            if (form_)
-                form_->chooseAreaMode(m);
-        });
-    connect(sameGroup_, &QCheckBox::clicked, this, [this](bool on) {
-        if (form_)
-            form_->sameGroup = on;
-    });
-    connect(switch_, &QPushButton::clicked, this, [this] {
-        if (form_)
-            form_->pressSwitch();
-    });
-    connect(selectAll, &QPushButton::clicked, this, [this] {
-        if (form_)
-            form_->pressSelectAll();
-    });
-    connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    bindFigureOptions(this, options_);
+    pressOnClick(switch_, &QxSelectionWaitFigureForm::pressSwitch);
+    pressOnClick(selectAll, &QxSelectionWaitFigureForm::pressSelectAll);
+    connectWaitOkCancel(this, ok_, cancel);
     showFormValues();
 }
 
 void QxSelectionBeforeCommand_SelectionDlg::showFormValues() {
     if (!form_)
         return;
-    radios_[form_->areaMode == 1 ? 1 : 0]->setChecked(true);
-    sameGroup_->setChecked(form_->sameGroup);
+    showFigureOptions(options_, *form_);
     showWaitForm(*this, *form_, prompt_, ok_, switch_);
 }
 
@@ -218,70 +213,40 @@ void QxSelectionBeforeCommand_SelectionDlg::accept() {
         form_->pressOk();
 }
 
-void QxSelectionBeforeCommand_SelectionDlg::reject() {
-    if (form_)
-        form_->pressCancel();
-}
-
 // ---- 654 ----
 
 QxSelectionBeforeCommand_PartSelectionDlg::QxSelectionBeforeCommand_PartSelectionDlg(
     QxSelectionWaitPartForm& form, QWidget* parent)
-    : QxOptionDialogBase(QString(), parent), form_(&form) {
+    : QxFormOptionDlg(QString(), form, parent), prompt_(makePrompt(this)),
+      options_(this, partOptionRows()) {
     setObjectName(QStringLiteral("654"));
     auto* layout = new QGridLayout(this);
-    prompt_ = makePrompt(this);
     layout->addWidget(prompt_, 0, 0, 1, 3);
-    auto* options = new QVBoxLayout;
-    onlySelected_ =
-        makeCheck(this, u"選択されている図形のみ", QxPartSelectionForm::onlySelectedCheckId);
-    frontOnly_ = makeCheck(this, u"表側のみ", QxPartSelectionForm::frontOnlyCheckId);
-    options->addWidget(onlySelected_);
-    options->addWidget(frontOnly_);
-    layout->addLayout(options, 1, 0, 1, 2);
+    layout->addLayout(options_.layout(), 1, 0, 1, 2);
     switch_ = makeButton(QStringLiteral("図形選択に\n切り替え"),
                          QxSelectionWaitPartForm::switchButtonId);
     layout->addWidget(switch_, 1, 2);
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setObjectName(QStringLiteral("1"));
-    ok_->setDefault(true);
+    ok_ = makeWaitOkButton(this);
     QPushButton* cancel = makeButton(QStringLiteral("キャンセル"), 2);
     layout->addWidget(ok_, 2, 1);
     layout->addWidget(cancel, 2, 2);
 
-    connect(onlySelected_, &QCheckBox::clicked, this, [this](bool on) {
-        if (form_)
-            form_->onlySelected = on;
-    });
-    connect(frontOnly_, &QCheckBox::clicked, this, [this](bool on) {
-        if (form_)
-            form_->frontOnly = on;
-    });
-    connect(switch_, &QPushButton::clicked, this, [this] {
-        if (form_)
-            form_->pressSwitch();
-    });
-    connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    bindPartOptions(this, options_);
+    pressOnClick(switch_, &QxSelectionWaitPartForm::pressSwitch);
+    connectWaitOkCancel(this, ok_, cancel);
     showFormValues();
 }
 
 void QxSelectionBeforeCommand_PartSelectionDlg::showFormValues() {
     if (!form_)
         return;
-    onlySelected_->setChecked(form_->onlySelected);
-    frontOnly_->setChecked(form_->frontOnly);
+    showPartOptions(options_, *form_);
     showWaitForm(*this, *form_, prompt_, ok_, switch_);
 }
 
 void QxSelectionBeforeCommand_PartSelectionDlg::accept() {
     if (form_ && ok_->isEnabled())
         form_->pressOk();
-}
-
-void QxSelectionBeforeCommand_PartSelectionDlg::reject() {
-    if (form_)
-        form_->pressCancel();
 }
 
 // ---- Installation ----

@@ -6,82 +6,67 @@
 // tool windows at the views' top-left corner; Enter and Escape are OK and
 // Cancel, the close box Cancel.
 
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormOptionDlg.h"
+#include "app/dialogs/QxFormRowsLayout.h"
 #include "view/QxSelectionForms.h"
 
 #include <memory>
 
-class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 
-class QxFigureSelectionDlg : public QxOptionDialogBase {
+class QxFigureSelectionDlg : public QxFormOptionDlg<QxFigureSelectionForm> {
     Q_OBJECT
 
 public:
     QxFigureSelectionDlg(QxFigureSelectionForm& form, QWidget* parent);
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
     void accept() override;
-    void reject() override;
 
 private:
-    QxFigureSelectionForm* form_;
-    QRadioButton* radios_[2] = {};
-    QCheckBox* sameGroup_ = nullptr;
+    QxFormRowsLayout options_;
 };
 
-class QxPartSelectionDlg : public QxOptionDialogBase {
+class QxPartSelectionDlg : public QxFormOptionDlg<QxPartSelectionForm> {
     Q_OBJECT
 
 public:
     QxPartSelectionDlg(QxPartSelectionForm& form, QWidget* parent);
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
     void accept() override;
-    void reject() override;
 
 private:
-    QxPartSelectionForm* form_;
-    QCheckBox* onlySelected_ = nullptr;
-    QCheckBox* frontOnly_ = nullptr;
+    QxFormRowsLayout options_;
 };
 
-class QxSelectionBeforeCommand_SelectionDlg : public QxOptionDialogBase {
+class QxSelectionBeforeCommand_SelectionDlg : public QxFormOptionDlg<QxSelectionWaitFigureForm> {
     Q_OBJECT
 
 public:
     QxSelectionBeforeCommand_SelectionDlg(QxSelectionWaitFigureForm& form, QWidget* parent);
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
     void accept() override;
-    void reject() override;
 
 private:
-    QxSelectionWaitFigureForm* form_;
-    QPlainTextEdit* prompt_ = nullptr;
-    QRadioButton* radios_[2] = {};
-    QCheckBox* sameGroup_ = nullptr;
+    // Made in this order, which is the tab order.
+    QPlainTextEdit* prompt_;
+    QxFormRowsLayout options_;
     QPushButton* switch_ = nullptr;
     QPushButton* ok_ = nullptr;
 };
 
-class QxSelectionBeforeCommand_PartSelectionDlg : public QxOptionDialogBase {
+class QxSelectionBeforeCommand_PartSelectionDlg : public QxFormOptionDlg<QxSelectionWaitPartForm> {
     Q_OBJECT
 
 public:
     QxSelectionBeforeCommand_PartSelectionDlg(QxSelectionWaitPartForm& form, QWidget* parent);
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
     void accept() override;
-    void reject() override;
 
 private:
-    QxSelectionWaitPartForm* form_;
-    QPlainTextEdit* prompt_ = nullptr;
-    QCheckBox* onlySelected_ = nullptr;
-    QCheckBox* frontOnly_ = nullptr;
+    // Made in this order, which is the tab order.
+    QPlainTextEdit* prompt_;
+    QxFormRowsLayout options_;
     QPushButton* switch_ = nullptr;
     QPushButton* ok_ = nullptr;
 };

@@ -5,35 +5,27 @@
 // degrees, "拡大：" (1251) as a factor, OK (1, enabled while a path is
 // selected) and "ｷｬﾝｾﾙ" (2).
 
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormRowsLayout.h"
+#include "app/dialogs/QxSweepDlgParts.h"
 #include "operations/QxSweepAlongPathForm.h"
 
 #include <memory>
 
-class QCheckBox;
 class QPushButton;
-class Qx3DViewInputEdit;
 
-class QxSweepAlongPathDlg : public QxOptionDialogBase {
+class QxSweepAlongPathDlg : public QxSweepOptionDlg<QxSweepAlongPathForm> {
     Q_OBJECT
 
 public:
     QxSweepAlongPathDlg(QxSweepAlongPathForm& form, QWidget* parent = nullptr);
 
-    void accept() override;
-    void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
+
+protected:
+    bool takeFields() override;
 
 private:
-    // False, taking nothing, when a number field holds no number.
-    bool readFields();
-
-    QxSweepAlongPathForm* form_;
-    QCheckBox* alignCentre_ = nullptr;
-    QCheckBox* endFaces_ = nullptr;
-    Qx3DViewInputEdit* twist_ = nullptr;
-    Qx3DViewInputEdit* scale_ = nullptr;
+    QxFormRowsLayout rows_;
     QPushButton* ok_ = nullptr;
 };
 
