@@ -2,14 +2,17 @@
 // the animation settings, the row of three radio buttons and the option
 // dialog that forgets its form.
 
+#include "app/controls/QxCtrlLayout.h"
 #include "app/dialogs/QxAnimationRunChecks.h"
 #include "app/dialogs/QxFormOptionDialog.h"
+#include "app/dialogs/QxListWindowLayout.h"
 #include "app/dialogs/QxOkCancelRow.h"
 #include "app/dialogs/QxRadioButtonRow.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -195,6 +198,36 @@ TEST(SharedDialogPartsTest, FormOptionDialogForgetsItsFormOnDetach) {
     dialog.detach();
     dialog.pressOk();
     EXPECT_EQ(form.presses, 1);
+}
+
+TEST(SharedDialogPartsTest, ListWindowPlacesTheListAndTheButtonColumnAndKeepsThemAnchored) {
+    QWidget window;
+    QListWidget* list = nullptr;
+    QPushButton* first = nullptr;
+    QPushButton* second = nullptr;
+    const std::unique_ptr<QxCtrlLayout> layout =
+        layOutListWindow(&window, {"2095", QAbstractItemView::SingleSelection, &list},
+                         {{"2096", QStringLiteral("座標系\n変更"), 7, &first, 40},
+                          {"1221", QStringLiteral("削除"), 53, &second}});
+    ASSERT_NE(layout, nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(window.size(), QSize(220, 240));
+    EXPECT_EQ(list->objectName(), QStringLiteral("2095"));
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(list->geometry(), QRect(7, 7, 130, 226));
+    EXPECT_EQ(first->objectName(), QStringLiteral("2096"));
+    EXPECT_EQ(first->text(), QStringLiteral("座標系\n変更"));
+    EXPECT_EQ(first->geometry(), QRect(143, 7, 70, 40));
+    EXPECT_EQ(second->objectName(), QStringLiteral("1221"));
+    EXPECT_EQ(second->geometry(), QRect(143, 53, 70, 24));
+    // Wider and taller: the list grows, the buttons keep to the right edge.
+    window.resize(320, 300);
+    layout->layout();
+    EXPECT_EQ(list->geometry(), QRect(7, 7, 230, 286));
+    EXPECT_EQ(first->geometry(), QRect(243, 7, 70, 40));
+    EXPECT_EQ(second->geometry(), QRect(243, 53, 70, 24));
 }
 
 } // namespace
