@@ -2,6 +2,7 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/QxAxisLabelColours.h"
+#include "app/dialogs/QxRadioButtonRow.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -16,19 +17,14 @@ Qx3DCursorClickDlg::Qx3DCursorClickDlg(Qx3DCursorClickForm& form, QWidget* paren
     align_->setObjectName(QString::number(Qx3DCursorClickForm::alignId));
     connect(align_, &QCheckBox::toggled, this, [this](bool on) { form_.alignToNormal = on; });
 
-    const QString names[3] = {QStringLiteral("中心"), QStringLiteral("下面"),
-                              QStringLiteral("上面")};
     auto* referenceRow = new QHBoxLayout;
-    for (int i = 0; i < 3; ++i) {
-        references_[i] = new QRadioButton(names[i], this);
-        references_[i]->setObjectName(QString::number(Qx3DCursorClickForm::referenceIds[i]));
-        referenceRow->addWidget(references_[i]);
-        connect(references_[i], &QRadioButton::clicked, this, [this, i] {
+    references_ = addRadioButtonRow(
+        this, referenceRow, {QStringLiteral("中心"), QStringLiteral("下面"), QStringLiteral("上面")},
+        Qx3DCursorClickForm::referenceIds, [this](int reference) {
             form_.centre = centre_.floatValues();
-            form_.chooseReference(i);
+            form_.chooseReference(reference);
             showFormValues();
         });
-    }
     for (auto* edit : centre_.edits)
         connect(edit, &QLineEdit::textEdited, this,
                 [this] { form_.centre = centre_.floatValues(); });

@@ -3,6 +3,7 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxIconToggleButton.h"
 #include "app/dialogs/QxAxisLabelColours.h"
+#include "app/dialogs/QxRadioButtonRow.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -16,34 +17,25 @@ Qx3DCursorDragDlg::Qx3DCursorDragDlg(Qx3DCursorDragForm& form, QWidget* parent)
       centre_(this, QStringLiteral("中心"), Qx3DCursorDragForm::centreIds, 1670),
       direction_(this, QStringLiteral("方向"), Qx3DCursorDragForm::directionIds, 1673),
       size_(this, QStringLiteral("大きさ"), Qx3DCursorDragForm::sizeIds, 1676) {
-    const QString modeNames[3] = {QStringLiteral("大きさ"), QStringLiteral("回転"),
-                                  QStringLiteral("高さ")};
     auto* modeRow = new QHBoxLayout;
-    for (int i = 0; i < 3; ++i) {
-        modes_[i] = new QRadioButton(modeNames[i], this);
-        modes_[i]->setObjectName(QString::number(Qx3DCursorDragForm::modeIds[i]));
-        modeRow->addWidget(modes_[i]);
-        connect(modes_[i], &QRadioButton::clicked, this, [this, i] {
+    modes_ = addRadioButtonRow(
+        this, modeRow, {QStringLiteral("大きさ"), QStringLiteral("回転"), QStringLiteral("高さ")},
+        Qx3DCursorDragForm::modeIds, [this](int mode) {
             readFields();
-            form_.chooseMode(i);
+            form_.chooseMode(mode);
             showMode();
         });
-    }
     referenceGroup_ = new QGroupBox(QStringLiteral("基準"), this);
     referenceGroup_->setObjectName(QString::number(Qx3DCursorDragForm::referenceGroupId));
     auto* referenceRow = new QHBoxLayout(referenceGroup_);
-    const QString referenceNames[3] = {QStringLiteral("下面"), QStringLiteral("中心"),
-                                       QStringLiteral("上面")};
-    for (int i = 0; i < 3; ++i) {
-        references_[i] = new QRadioButton(referenceNames[i], referenceGroup_);
-        references_[i]->setObjectName(QString::number(Qx3DCursorDragForm::referenceIds[i]));
-        referenceRow->addWidget(references_[i]);
-        connect(references_[i], &QRadioButton::clicked, this, [this, i] {
+    references_ = addRadioButtonRow(
+        referenceGroup_, referenceRow,
+        {QStringLiteral("下面"), QStringLiteral("中心"), QStringLiteral("上面")},
+        Qx3DCursorDragForm::referenceIds, [this](int reference) {
             readFields();
-            form_.chooseReference(i);
+            form_.chooseReference(reference);
             showFormValues();
         });
-    }
     fromCentre_ = new QCheckBox(QStringLiteral("中心から指定"), this);
     fromCentre_->setObjectName(QString::number(Qx3DCursorDragForm::fromCentreId));
     connect(fromCentre_, &QCheckBox::toggled, this, [this](bool on) { form_.fromCentre = on; });

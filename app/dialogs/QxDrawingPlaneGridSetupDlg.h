@@ -1,10 +1,9 @@
 #pragma once
 
+#include "app/dialogs/QxFormRowsLayout.h"
 #include "commands/document/QxDrawingPlaneGridForm.h"
 
 #include <QDialog>
-
-class Qx3DViewInputEdit;
 
 // "描画平面のグリッドの設定" (dialog 649): the grid spacing (edit 1244, a
 // non-negative real stepping down to 1e-5 at least) and the grid lines shown
@@ -15,12 +14,12 @@ class QxDrawingPlaneGridSetupDlg : public QDialog {
 
 public:
     explicit QxDrawingPlaneGridSetupDlg(QxDrawingPlaneGridForm& form, QWidget* parent = nullptr);
+    ~QxDrawingPlaneGridSetupDlg() override;
     void accept() override;
 
 private:
     QxDrawingPlaneGridForm& form_;
-    Qx3DViewInputEdit* spacing_ = nullptr;
-    Qx3DViewInputEdit* count_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 class QxDrawingPlaneGridDialogRunner : public QxDrawingPlaneGridDialog {

@@ -17,7 +17,7 @@
 #include <string>
 
 QxEditLightDirectionDlg::QxEditLightDirectionDlg(QxEditLightDirectionForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("編集用光源の方向"), parent), form_(&form) {
+    : QxFormOptionDialog(QStringLiteral("編集用光源の方向"), form, parent) {
     setObjectName(QStringLiteral("166"));
     using F = QxEditLightDirectionForm;
     angleY_ = makeRealField(this, F::angleYId, QxInputEdit::Real);

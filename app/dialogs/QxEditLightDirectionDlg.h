@@ -4,12 +4,12 @@
 // "三次元カーソルのＺ軸" 1380, "視線方向" 1381, OK and Cancel. A text that is
 // not a number stops the button with the standard message.
 
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormOptionDialog.h"
 #include "materials/lights/QxEditLightDirectionForm.h"
 
 class Qx3DViewInputEdit;
 
-class QxEditLightDirectionDlg : public QxOptionDialogBase {
+class QxEditLightDirectionDlg : public QxFormOptionDialog<QxEditLightDirectionForm> {
     Q_OBJECT
 
 public:
@@ -18,7 +18,6 @@ public:
     void accept() override;
     void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
 private:
     // The edits into the form; false (message shown) for a text that is not
@@ -27,7 +26,6 @@ private:
     // Runs `press` on the form and shows its angles again.
     template <class Press> void pressButton(Press press);
 
-    QxEditLightDirectionForm* form_;
     Qx3DViewInputEdit* angleY_ = nullptr;
     Qx3DViewInputEdit* angleZ_ = nullptr;
 };

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 QxEyeDirectionDlg::QxEyeDirectionDlg(QxEyeDirectionForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("視点位置を指定"), parent), form_(&form),
+    : QxFormOptionDialog(QStringLiteral("視点位置を指定"), form, parent),
       eye_(this, QStringLiteral("視点の場所"), QxEyeDirectionForm::eyeIds, 1670),
       direction_(this, QStringLiteral("注視点までの距離"), QxEyeDirectionForm::directionIds,
                  1673) {

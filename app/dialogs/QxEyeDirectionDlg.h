@@ -5,10 +5,10 @@
 // group's field chooses which point the next click gives.
 
 #include "app/dialogs/QxCoordinateFields.h"
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormOptionDialog.h"
 #include "view/QxEyeDirectionForm.h"
 
-class QxEyeDirectionDlg : public QxOptionDialogBase {
+class QxEyeDirectionDlg : public QxFormOptionDialog<QxEyeDirectionForm> {
     Q_OBJECT
 
 public:
@@ -17,12 +17,10 @@ public:
     void accept() override;
     void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
 private:
     void readFields();
 
-    QxEyeDirectionForm* form_;
     QxCoordinateFields eye_;
     QxCoordinateFields direction_;
 };

@@ -7,6 +7,7 @@
 #include "document/QxViewManagerServices.h"
 #include "document/QxViewpoint.h"
 #include "app/dialogs/QxEyePositionAttributeDlg.h"
+#include "app/dialogs/QxListWindowLayout.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -33,28 +34,11 @@ bool runAttributeDialog(QWidget* parent, std::u16string& name, bool& openWithDoc
 QxEyePositionsDlg::QxEyePositionsDlg(QWidget* parent)
     : QWidget(parent), attributeRunner_(runAttributeDialog) {
     setWindowTitle(QStringLiteral("視点一覧"));
-    resize(220, 240);
-
-    list_ = new QListWidget(this);
-    list_->setObjectName(QStringLiteral("1432"));
-    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setGeometry(7, 7, 130, 226);
-
-    const auto makeButton = [this](const char* id, const QString& text, int y) {
-        auto* button = new QPushButton(text, this);
-        button->setObjectName(QString::fromLatin1(id));
-        button->setGeometry(143, y, 70, 24);
-        return button;
-    };
-    register_ = makeButton("1921", QStringLiteral("登録"), 7);
-    show_ = makeButton("1345", QStringLiteral("表示"), 37);
-    attributes_ = makeButton("1092", QStringLiteral("属性"), 67);
-    delete_ = makeButton("1221", QStringLiteral("削除"), 97);
-
-    layout_ = std::make_unique<QxCtrlLayout>(this);
-    layout_->addControl(QStringLiteral("1432"), true, true, true, true);
-    for (const char* id : {"1921", "1345", "1092", "1221"})
-        layout_->addControl(QString::fromLatin1(id), false, true, true, false);
+    layout_ = layOutListWindow(this, {"1432", QAbstractItemView::ExtendedSelection, &list_},
+                               {{"1921", QStringLiteral("登録"), 7, &register_},
+                                {"1345", QStringLiteral("表示"), 37, &show_},
+                                {"1092", QStringLiteral("属性"), 67, &attributes_},
+                                {"1221", QStringLiteral("削除"), 97, &delete_}});
     enableButtons(false);
 
     connect(list_, &QListWidget::itemSelectionChanged, this,

@@ -3,15 +3,13 @@
 #include "animation/QxAnimationSetUpForm.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
+#include "app/dialogs/QxOkCancelRow.h"
 #include "view/QxDialogMessage.h"
 
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -67,42 +65,9 @@ QxFullAnimationSetUpDlg::QxFullAnimationSetUpDlg(QxAnimationSetUpForm& form, Det
     grid->addWidget(animationSetUpLabel(this, "秒", 1426), 3, 2);
     layout->addLayout(grid);
 
-    repeat_ = new QCheckBox(QStringLiteral("アニメーションの繰り返し"), this);
-    repeat_->setObjectName(QStringLiteral("1422"));
-    save_ = new QCheckBox(QStringLiteral("動画の保存"), this);
-    save_->setObjectName(QStringLiteral("1423"));
-    detailsButton_ = new QPushButton(QStringLiteral("詳細..."), this);
-    detailsButton_->setObjectName(QStringLiteral("1424"));
-    detailsButton_->setAutoDefault(false);
-    layout->addWidget(repeat_);
-    auto* saveRow = new QHBoxLayout;
-    saveRow->addWidget(save_);
-    saveRow->addWidget(detailsButton_);
-    layout->addLayout(saveRow);
-
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    cancel->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save_, &QCheckBox::clicked, this, [this] {
-        readValues();
-        showEnables();
-    });
-    connect(detailsButton_, &QPushButton::clicked, this, [this] {
-        readValues();
-        if (details_)
-            details_(form_, this);
-    });
+    runChecks_.emplace(this, layout, &QxFullAnimationSetUpDlg::readValues,
+                       &QxFullAnimationSetUpDlg::showEnables, form_, details_);
+    layout->addLayout(makeOkCancelRow(this, QStringLiteral("キャンセル")).layout);
 
     // Without a camera path the viewpoint stays fixed.
     onPath_->setEnabled(form_.isCameraPathEnabled());
@@ -115,8 +80,7 @@ void QxFullAnimationSetUpDlg::readValues() {
     interval_->normalizeText();
     form_.frameCount = parseLeadingInteger(frameCount_->text().toStdU16String());
     form_.frameInterval = parseLeadingReal(interval_->text().toStdU16String());
-    form_.repeat = repeat_->isChecked() ? 1 : 0;
-    form_.saveMovie = save_->isChecked() ? 1 : 0;
+    runChecks_->read(form_);
     form_.cameraPathIndex = paths_->currentIndex();
     form_.viewpoint = onPath_->isChecked() ? 1 : 0;
 }
@@ -124,8 +88,7 @@ void QxFullAnimationSetUpDlg::readValues() {
 void QxFullAnimationSetUpDlg::showValues() {
     frameCount_->setText(QString::number(form_.frameCount));
     interval_->setText(QString::number(form_.frameInterval, 'g', 15));
-    repeat_->setChecked(form_.repeat == 1);
-    save_->setChecked(form_.saveMovie == 1);
+    runChecks_->show(form_);
     if (form_.cameraPathIndex >= 0 && form_.cameraPathIndex < paths_->count())
         paths_->setCurrentIndex(form_.cameraPathIndex);
     (form_.viewpoint == 1 ? onPath_ : fixed_)->setChecked(true);
@@ -133,8 +96,7 @@ void QxFullAnimationSetUpDlg::showValues() {
 }
 
 void QxFullAnimationSetUpDlg::showEnables() {
-    detailsButton_->setEnabled(form_.isDetailsEnabled());
-    repeat_->setEnabled(form_.isRepeatEnabled());
+    runChecks_->showEnables(form_);
 }
 
 void QxFullAnimationSetUpDlg::accept() {

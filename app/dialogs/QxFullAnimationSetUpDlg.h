@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/dialogs/QxAnimationRunChecks.h"
+
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
-class QCheckBox;
 class QComboBox;
-class QPushButton;
 class QRadioButton;
 class Qx3DViewInputEdit;
 class QxAnimationSetUpForm;
@@ -39,9 +40,7 @@ private:
     QRadioButton* fixed_ = nullptr;
     QRadioButton* onPath_ = nullptr;
     QComboBox* paths_ = nullptr;
-    QCheckBox* repeat_ = nullptr;
-    QCheckBox* save_ = nullptr;
-    QPushButton* detailsButton_ = nullptr;
+    std::optional<QxAnimationRunChecks> runChecks_;
 };
 
 // Runs the dialog; true on OK (the form holds the values).

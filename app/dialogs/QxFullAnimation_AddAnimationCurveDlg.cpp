@@ -3,6 +3,7 @@
 #include "animation/QxAnimationCurveShapeForm.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
+#include "app/dialogs/QxOkCancelRow.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -86,19 +87,7 @@ QxFullAnimation_AddAnimationCurveDlg::QxFullAnimation_AddAnimationCurveDlg(
     values->addWidget(endLabel, 0, 2);
     values->addWidget(endEdit_, 0, 3);
     layout->addLayout(values);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    cancel->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(makeOkCancelRow(this, QStringLiteral("キャンセル")).layout);
     connect(group, &QButtonGroup::idClicked, this, [this](int shape) { shapeClicked(shape); });
 
     form_.open();

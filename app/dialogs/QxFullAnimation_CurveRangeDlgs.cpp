@@ -4,6 +4,7 @@
 #include "animation/QxAnimationCurveWindowSource.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
+#include "app/dialogs/QxOkCancelRow.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -102,20 +103,9 @@ void QxFullAnimationCurveRangeDlgBase::build(QLayout* middle) {
     resultPreview_->setObjectName(QStringLiteral("2241"));
     resultLayout->addWidget(resultPreview_);
     layout->addWidget(resultBox);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    ok_ = ok;
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    cancel->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const QxOkCancelRow buttons = makeOkCancelRow(this, QStringLiteral("キャンセル"));
+    ok_ = buttons.ok;
+    layout->addLayout(buttons.layout);
 
     connect(startSlider_, &QSlider::valueChanged, this, [this](int value) {
         form_.startSliderMoved(value);

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 QxGazePointDlg::QxGazePointDlg(QxGazePointForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("注視点の設定"), parent), form_(&form),
+    : QxFormOptionDialog(QStringLiteral("注視点の設定"), form, parent),
       point_(this, QString(), QxGazePointForm::pointIds, 1670) {
     auto* content = new QVBoxLayout;
     content->addWidget(point_.group);

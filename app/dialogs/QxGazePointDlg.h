@@ -3,10 +3,10 @@
 // beside the axis-coloured labels 1670-1672, "適用" 1078, OK and Cancel.
 
 #include "app/dialogs/QxCoordinateFields.h"
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormOptionDialog.h"
 #include "view/QxGazePointForm.h"
 
-class QxGazePointDlg : public QxOptionDialogBase {
+class QxGazePointDlg : public QxFormOptionDialog<QxGazePointForm> {
     Q_OBJECT
 
 public:
@@ -15,10 +15,8 @@ public:
     void accept() override;
     void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
 private:
-    QxGazePointForm* form_;
     QxCoordinateFields point_;
 };
 

@@ -2,36 +2,25 @@
 
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
-#include <QButtonGroup>
-#include <QHBoxLayout>
-#include <QRadioButton>
-#include <QVBoxLayout>
+#include <QGridLayout>
 
 QxHiddenLineDlg::QxHiddenLineDlg(QxHiddenLineForm& form, QWidget* parent)
-    : QDialog(parent), form_(form) {
+    : QDialog(parent), form_(form), rows_(this, QxHiddenLineForm::rows()) {
     setObjectName(QStringLiteral("363"));
     setWindowTitle(QStringLiteral("陰線処理"));
-    clipboard_ = new QRadioButton(QStringLiteral("クリップボードにコピー"), this);
-    clipboard_->setObjectName(QStringLiteral("1592"));
-    file_ = new QRadioButton(QStringLiteral("ファイルに保存"), this);
-    file_->setObjectName(QStringLiteral("1593"));
-    auto* group = new QButtonGroup(this);
-    group->addButton(clipboard_);
-    group->addButton(file_);
-    (form_.destination == QxHiddenLineForm::file ? file_ : clipboard_)->setChecked(true);
-
-    auto* choices = new QVBoxLayout;
-    choices->addWidget(clipboard_);
-    choices->addWidget(file_);
-    choices->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(choices, 1);
-    layout->addLayout(makeOkCancelColumn(this));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    rows_.checkChoice(QxHiddenLineForm::clipboardId, form_.destination == QxHiddenLineForm::file
+                                                         ? QxHiddenLineForm::file
+                                                         : QxHiddenLineForm::clipboard);
+    rows_.layout()->setRowStretch(1, 1);
+    layOutBesideOkCancel(this, rows_.layout());
 }
 
+QxHiddenLineDlg::~QxHiddenLineDlg() = default;
+
 void QxHiddenLineDlg::accept() {
-    form_.destination = file_->isChecked() ? QxHiddenLineForm::file : QxHiddenLineForm::clipboard;
+    form_.destination = rows_.checkedChoice(QxHiddenLineForm::clipboardId) == QxHiddenLineForm::file
+                            ? QxHiddenLineForm::file
+                            : QxHiddenLineForm::clipboard;
     QDialog::accept();
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "app/dialogs/QxFormRowsLayout.h"
 #include "figures/core/QxFormDialog.h"
 #include "view/QxHiddenLineForm.h"
 
 #include <QDialog>
-
-class QRadioButton;
 
 // "陰線処理" (dialog 363): where the hidden-line image goes, the clipboard
 // (radio 1592 "クリップボードにコピー") or a file (radio 1593 "ファイルに保存").
@@ -15,12 +14,12 @@ class QxHiddenLineDlg : public QDialog {
 
 public:
     explicit QxHiddenLineDlg(QxHiddenLineForm& form, QWidget* parent = nullptr);
+    ~QxHiddenLineDlg() override;
     void accept() override;
 
 private:
     QxHiddenLineForm& form_;
-    QRadioButton* clipboard_ = nullptr;
-    QRadioButton* file_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 class QxHiddenLineDialogRunner : public QxFormDialog<QxHiddenLineForm> {

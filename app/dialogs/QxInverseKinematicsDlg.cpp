@@ -11,7 +11,7 @@ QWidget* inverseKinematicsParent = nullptr;
 } // namespace
 
 QxInverseKinematicsDlg::QxInverseKinematicsDlg(QxInverseKinematicsForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("インバースキネマティクス"), parent), form_(&form) {
+    : QxFormOptionDialog(QStringLiteral("インバースキネマティクス"), form, parent) {
     setObjectName(QStringLiteral("443"));
     QPushButton* close = makeOkButton(QStringLiteral("閉じる"));
     close->setDefault(true);

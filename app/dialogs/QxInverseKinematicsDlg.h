@@ -3,12 +3,12 @@
 // kinematics: "閉じる" (also Enter, Escape and the close box) ends the
 // operation; "関節を固定" (1783) switches it to pinning joints.
 
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormOptionDialog.h"
 
 class QCheckBox;
 class QxInverseKinematicsForm;
 
-class QxInverseKinematicsDlg : public QxOptionDialogBase {
+class QxInverseKinematicsDlg : public QxFormOptionDialog<QxInverseKinematicsForm> {
     Q_OBJECT
 
 public:
@@ -17,12 +17,10 @@ public:
     void accept() override;
     void reject() override { accept(); }
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
 private:
     void onFixJointsClicked();
 
-    QxInverseKinematicsForm* form_;
     QCheckBox* fixJoints_ = nullptr;
 };
 

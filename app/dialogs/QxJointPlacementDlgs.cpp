@@ -65,7 +65,7 @@ QVBoxLayout* placementButtonColumn(std::initializer_list<QPushButton*> buttons) 
 // ---- 441 ----
 
 QxSetJointAxisDlg::QxSetJointAxisDlg(QxSetJointAxisForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("関節の位置"), parent), form_(&form),
+    : QxFormOptionDialog(QStringLiteral("関節の位置"), form, parent),
       position_(this, QStringLiteral("位置"), QxSetJointAxisForm::positionIds, 1670),
       direction_(this, QStringLiteral("方向"), QxSetJointAxisForm::directionIds, 1673) {
     setObjectName(QStringLiteral("441"));
@@ -125,7 +125,7 @@ void QxSetJointAxisDlg::showFormValues() {
 
 QxSetFreeMoveRotateJointParamDlg::QxSetFreeMoveRotateJointParamDlg(
     QxSetFreeMoveRotateJointParamForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("自由移動回転関節の位置"), parent), form_(&form),
+    : QxFormOptionDialog(QStringLiteral("自由移動回転関節の位置"), form, parent),
       position_(this, QStringLiteral("位置"), QxSetFreeMoveRotateJointParamForm::positionIds,
                 1670) {
     setObjectName(QStringLiteral("703"));
@@ -182,7 +182,7 @@ void QxSetFreeMoveRotateJointParamDlg::showFormValues() {
 
 QxSetMovePathJointParamDlg::QxSetMovePathJointParamDlg(QxSetMovePathJointParamForm& form,
                                                        QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("曲線の選択"), parent), form_(&form) {
+    : QxFormOptionDialog(QStringLiteral("曲線の選択"), form, parent) {
     setObjectName(QStringLiteral("473"));
     ok_ = makeOkButton();
     ok_->setDefault(true);

@@ -5,14 +5,14 @@
 // refused when OK or "適用" reads it, and the window stays.
 
 #include "app/dialogs/QxCoordinateFields.h"
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormOptionDialog.h"
 
 class QPushButton;
 class QxSetFreeMoveRotateJointParamForm;
 class QxSetJointAxisForm;
 class QxSetMovePathJointParamForm;
 
-class QxSetJointAxisDlg : public QxOptionDialogBase {
+class QxSetJointAxisDlg : public QxFormOptionDialog<QxSetJointAxisForm> {
     Q_OBJECT
 
 public:
@@ -21,18 +21,16 @@ public:
     void accept() override;
     void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
 private:
     // False, the form keeping its values, when a field is not a number.
     bool readFields();
 
-    QxSetJointAxisForm* form_;
     QxCoordinateFields position_;
     QxCoordinateFields direction_;
 };
 
-class QxSetFreeMoveRotateJointParamDlg : public QxOptionDialogBase {
+class QxSetFreeMoveRotateJointParamDlg : public QxFormOptionDialog<QxSetFreeMoveRotateJointParamForm> {
     Q_OBJECT
 
 public:
@@ -42,17 +40,15 @@ public:
     void accept() override;
     void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
 private:
     bool readFields();
     void apply();
 
-    QxSetFreeMoveRotateJointParamForm* form_;
     QxCoordinateFields position_;
 };
 
-class QxSetMovePathJointParamDlg : public QxOptionDialogBase {
+class QxSetMovePathJointParamDlg : public QxFormOptionDialog<QxSetMovePathJointParamForm> {
     Q_OBJECT
 
 public:
@@ -62,13 +58,11 @@ public:
     void accept() override;
     void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QxSetMovePathJointParamForm* form_;
     QPushButton* ok_ = nullptr;
 };
 

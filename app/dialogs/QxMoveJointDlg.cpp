@@ -25,7 +25,7 @@ QLabel* makeMoveJointText(QWidget* parent, int id) {
 } // namespace
 
 QxMoveJointDlg::QxMoveJointDlg(QxMoveJointForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("関節の移動"), parent), form_(&form) {
+    : QxFormOptionDialog(QStringLiteral("関節の移動"), form, parent) {
     setObjectName(QString::number(QxMoveJointForm::dialogId));
     auto* grid = new QGridLayout;
     name_ = makeMoveJointText(this, QxMoveJointForm::nameId);

@@ -4,7 +4,7 @@
 // (0 … 360, ticks every 45) whose steps pose the joint and whose release
 // commits the step.
 
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormOptionDialog.h"
 
 #include <array>
 
@@ -12,13 +12,12 @@ class QLabel;
 class QSlider;
 struct QxMoveJointForm;
 
-class QxMoveJointDlg : public QxOptionDialogBase {
+class QxMoveJointDlg : public QxFormOptionDialog<QxMoveJointForm> {
     Q_OBJECT
 
 public:
     QxMoveJointDlg(QxMoveJointForm& form, QWidget* parent);
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
     void accept() override;
     void reject() override;
 
@@ -28,7 +27,6 @@ protected:
 private:
     void onSliderAction(int index, int action);
 
-    QxMoveJointForm* form_;
     QLabel* name_ = nullptr;
     QLabel* type_ = nullptr;
     QLabel* value_ = nullptr;

@@ -1,10 +1,11 @@
 #include "app/dialogs/QxSaveOptionDlg.h"
 
+#include "app/dialogs/QxOkCancelButtons.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 QxSaveOptionDlg::QxSaveOptionDlg(QWidget* parent) : QDialog(parent) {
@@ -15,13 +16,7 @@ QxSaveOptionDlg::QxSaveOptionDlg(QWidget* parent) : QDialog(parent) {
     memo_ = new QPlainTextEdit(this);
     memo_->setObjectName(QStringLiteral("2137"));
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("1"));
-    cancel->setObjectName(QStringLiteral("2"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QxSaveOptionDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QxSaveOptionDlg::reject);
+    QDialogButtonBox* buttons = makeOkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(preview_);

@@ -1,6 +1,7 @@
 #include "app/dialogs/QxUCSListDlg.h"
 
 #include "app/controls/QxCtrlLayout.h"
+#include "app/dialogs/QxListWindowLayout.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxUcsListUndoRecord.h"
 #include "document/QxViewManagerServices.h"
@@ -18,27 +19,10 @@ constexpr int addSystemCommand = 33555;
 QxUCSListDlg::QxUCSListDlg(QxViewManagerServices* manager, QWidget* parent)
     : QWidget(parent), manager_(manager) {
     setWindowTitle(QStringLiteral("ユーザー座標系一覧"));
-    resize(220, 240);
-
-    list_ = new QListWidget(this);
-    list_->setObjectName(QStringLiteral("2095"));
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setGeometry(7, 7, 130, 226);
-
-    const auto makeButton = [this](const char* id, const QString& text, int y) {
-        auto* button = new QPushButton(text, this);
-        button->setObjectName(QString::fromLatin1(id));
-        button->setGeometry(143, y, 70, y == 7 ? 40 : 24);
-        return button;
-    };
-    change_ = makeButton("2096", QStringLiteral("座標系\n変更"), 7);
-    delete_ = makeButton("1221", QStringLiteral("削除"), 53);
-    add_ = makeButton("1033", QStringLiteral("追加"), 83);
-
-    layout_ = std::make_unique<QxCtrlLayout>(this);
-    layout_->addControl(QStringLiteral("2095"), true, true, true, true);
-    for (const char* id : {"2096", "1221", "1033"})
-        layout_->addControl(QString::fromLatin1(id), false, true, true, false);
+    layout_ = layOutListWindow(this, {"2095", QAbstractItemView::SingleSelection, &list_},
+                               {{"2096", QStringLiteral("座標系\n変更"), 7, &change_, 40},
+                                {"1221", QStringLiteral("削除"), 53, &delete_},
+                                {"1033", QStringLiteral("追加"), 83, &add_}});
     change_->setEnabled(false);
 
     connect(list_, &QListWidget::itemSelectionChanged, this, &QxUCSListDlg::onSelectionChanged);

@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 QxViewAngleDlg::QxViewAngleDlg(QxViewAngleForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("パースの設定"), parent), form_(&form) {
+    : QxFormOptionDialog(QStringLiteral("パースの設定"), form, parent) {
     auto* grid = new QGridLayout;
     const QString labels[2] = {QStringLiteral("パース角度："), QStringLiteral("画面までの距離：")};
     const int ids[2] = {QxViewAngleForm::angleId, QxViewAngleForm::distanceId};

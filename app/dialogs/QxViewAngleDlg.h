@@ -3,12 +3,12 @@
 // and "画面までの距離：" 1168 (non-negative reals), "適用" 1078, OK and
 // Cancel (also Escape and the close box).
 
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormOptionDialog.h"
 #include "view/QxViewAngleForm.h"
 
 class Qx3DViewInputEdit;
 
-class QxViewAngleDlg : public QxOptionDialogBase {
+class QxViewAngleDlg : public QxFormOptionDialog<QxViewAngleForm> {
     Q_OBJECT
 
 public:
@@ -17,12 +17,10 @@ public:
     void accept() override;
     void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
 private:
     void readFields();
 
-    QxViewAngleForm* form_;
     Qx3DViewInputEdit* angle_ = nullptr;
     Qx3DViewInputEdit* distance_ = nullptr;
 };

@@ -4,15 +4,14 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
+#include "app/dialogs/QxOkCancelRow.h"
 #include "view/QxDialogMessage.h"
 #include "view/QxWalkthroughAnimationSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,37 +61,11 @@ QxWalkthroughAnimationSetupDlg::QxWalkthroughAnimationSetupDlg(
     fps_ = walkSetupEdit(this, grid, 6, "一秒間のフレーム数：", 1588,
                          QxInputEdit::NonNegativeInteger);
     layout->addLayout(grid);
-    repeat_ = new QCheckBox(QStringLiteral("アニメーションの繰り返し"), this);
-    repeat_->setObjectName(QStringLiteral("1422"));
-    save_ = new QCheckBox(QStringLiteral("動画の保存"), this);
-    save_->setObjectName(QStringLiteral("1423"));
-    detailsButton_ = new QPushButton(QStringLiteral("詳細..."), this);
-    detailsButton_->setObjectName(QStringLiteral("1424"));
-    detailsButton_->setAutoDefault(false);
-    auto* saveRow = new QHBoxLayout;
-    saveRow->addWidget(save_);
-    saveRow->addWidget(detailsButton_);
-    layout->addWidget(repeat_);
-    layout->addLayout(saveRow);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    cancel->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    runChecks_.emplace(this, layout, &QxWalkthroughAnimationSetupDlg::readValues,
+                       &QxWalkthroughAnimationSetupDlg::showEnables, form_, details_);
+    layout->addLayout(makeOkCancelRow(this, QStringLiteral("ｷｬﾝｾﾙ")).layout);
 
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bySpeed_, &QCheckBox::clicked, this, [this] {
-        readValues();
-        showEnables();
-    });
-    connect(save_, &QCheckBox::clicked, this, [this] {
         readValues();
         showEnables();
     });
@@ -100,11 +73,6 @@ QxWalkthroughAnimationSetupDlg::QxWalkthroughAnimationSetupDlg(
         readValues();
         form_.changeUnit(unit_->currentText().toStdU16String());
         showValues();
-    });
-    connect(detailsButton_, &QPushButton::clicked, this, [this] {
-        readValues();
-        if (details_)
-            details_(form_, this);
     });
     showValues();
 }
@@ -116,8 +84,7 @@ void QxWalkthroughAnimationSetupDlg::readValues() {
     form_.speed = walkSetupReal(speed_);
     form_.framesPerSecond = walkSetupReal(fps_);
     form_.bySpeed = bySpeed_->isChecked();
-    form_.repeat = repeat_->isChecked();
-    form_.saveMovie = save_->isChecked();
+    runChecks_->read(form_);
 }
 
 void QxWalkthroughAnimationSetupDlg::showValues() {
@@ -129,14 +96,12 @@ void QxWalkthroughAnimationSetupDlg::showValues() {
     fps_->setText(walkSetupNumber(form_.framesPerSecond));
     unit_->setCurrentText(QString::fromStdU16String(form_.speedUnit));
     bySpeed_->setChecked(form_.bySpeed);
-    repeat_->setChecked(form_.repeat);
-    save_->setChecked(form_.saveMovie);
+    runChecks_->show(form_);
     showEnables();
 }
 
 void QxWalkthroughAnimationSetupDlg::showEnables() {
-    detailsButton_->setEnabled(form_.isDetailsEnabled());
-    repeat_->setEnabled(form_.isRepeatEnabled());
+    runChecks_->showEnables(form_);
     divisions_->setEnabled(form_.areDivisionsEnabled());
     interval_->setEnabled(form_.areDivisionsEnabled());
     speed_->setEnabled(form_.isSpeedEnabled());

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "app/dialogs/QxAnimationRunChecks.h"
+
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
-class QPushButton;
 class Qx3DViewInputEdit;
 class QxWalkthroughAnimationSetupForm;
 
@@ -42,9 +44,7 @@ private:
     Qx3DViewInputEdit* fps_ = nullptr;
     QComboBox* unit_ = nullptr;
     QCheckBox* bySpeed_ = nullptr;
-    QCheckBox* repeat_ = nullptr;
-    QCheckBox* save_ = nullptr;
-    QPushButton* detailsButton_ = nullptr;
+    std::optional<QxAnimationRunChecks> runChecks_;
 };
 
 // Runs the dialog; true on OK.

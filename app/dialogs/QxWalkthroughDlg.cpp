@@ -23,7 +23,7 @@ constexpr int walkKindIds[4] = {1321, 1323, 1322, 1325};
 } // namespace
 
 QxWalkthroughDlg::QxWalkthroughDlg(QxWalkthroughForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("ウォークスルー"), parent), form_(&form) {
+    : QxFormOptionDialog(QStringLiteral("ウォークスルー"), form, parent) {
     auto* layout = new QVBoxLayout(this);
     auto* kinds = new QGridLayout;
     const char16_t* const kindTexts[4] = {u"前後", u"上下左右移動", u"回転", u"傾き"};

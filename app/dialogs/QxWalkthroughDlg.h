@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormOptionDialog.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ class QxWalkthroughForm;
 // its scroll bar 1709, check boxes 1822 "XY平面上を移動" and 1711
 // "視点を傾ける", 1482 "カメラ経路に\n追加" and 1320 "閉じる" (also Enter,
 // Escape and the close box).
-class QxWalkthroughDlg : public QxOptionDialogBase {
+class QxWalkthroughDlg : public QxFormOptionDialog<QxWalkthroughForm> {
     Q_OBJECT
 
 public:
@@ -25,13 +25,11 @@ public:
     void pressOk() override;
     void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
 private:
     // The controls' values into the form; false when the speed does not parse.
     bool readValues();
 
-    QxWalkthroughForm* form_;
     QRadioButton* kinds_[4] = {};
     Qx3DViewInputEdit* speed_ = nullptr;
     QScrollBar* bar_ = nullptr;

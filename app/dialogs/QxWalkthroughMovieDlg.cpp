@@ -4,6 +4,7 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
+#include "app/dialogs/QxOkCancelRow.h"
 #include "view/QxDialogMessage.h"
 #include "view/QxWalkthroughAnimationSettings.h"
 
@@ -69,20 +70,8 @@ QxWalkthroughMovieDlg::QxWalkthroughMovieDlg(QxWalkthroughMovieForm& form, FileB
     keepRatio_ = new QCheckBox(QStringLiteral("比率を編集画面に合わせる。"), this);
     keepRatio_->setObjectName(QStringLiteral("1124"));
     layout->addWidget(keepRatio_);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    cancel->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    layout->addLayout(makeOkCancelRow(this, QStringLiteral("ｷｬﾝｾﾙ")).layout);
 
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(keepRatio_, &QCheckBox::clicked, this, [this](bool on) {
         readValues();
         form_.setKeepRatio(on);

@@ -6,3 +6,11 @@ void QxDrawingPlaneGridForm::clampToLimits() {
     if (count < minimumCount)
         count = minimumCount;
 }
+
+QxFormRows QxDrawingPlaneGridForm::rows() {
+    return {
+        QxFormRow::edit(QxFormRowKind::NonNegativeReal, spacingId, u"グリッドの間隔：")
+            .atLeast(double(minimumSpacing)),
+        QxFormRow::edit(QxFormRowKind::NonNegativeInteger, countId, u"表示する一辺のグリッド数：")
+            .atLeast(double(minimumCount))};
+}
