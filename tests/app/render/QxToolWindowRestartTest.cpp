@@ -114,9 +114,11 @@ TEST_F(ToolWindowRestartExclusiveDisplayTest, TheRenderWindowKeepsTheFocusAfterI
     closer.stop();
     ASSERT_TRUE(shown);
 
-    // The manager hands the focus on as it unmaps the dialog: give it the
-    // while to do so.
-    endToEnd::processEventsUntil([] { return QApplication::activeWindow() != nullptr; }, 10000);
+    // The manager hands the focus on as it unmaps the dialog, before or after
+    // it takes the window's own request for the focus: the window must end
+    // up active, and stay so once the manager has done both.
+    endToEnd::processEventsUntil(
+        [this, view] { return QApplication::activeWindow() == window && view->hasFocus(); }, 10000);
     endToEnd::processEventsUntil(
         [this, view] { return QApplication::activeWindow() != window || !view->hasFocus(); }, 1500);
     EXPECT_EQ(QApplication::activeWindow(), window) << "the main window took the focus";
