@@ -92,40 +92,8 @@ void QxMetaBallPropertyForm::fill(const std::vector<QxMetaBallFigure*>& figures,
                                [](const QxMetaBallFigure* f) { return isPosedJointMember(*f); });
 }
 
-void QxMetaBallPropertyForm::setSoftness(float value) {
-    softness = value;
-    position_ = softnessBarPosition(value);
-}
-
-void QxMetaBallPropertyForm::scroll(QxScrollAction action, int trackPosition) {
-    softnessVaries = false;
-    position_ = scrolledSoftnessPosition(position_, action, trackPosition);
-    softness = float(position_) * 0.01f;
-}
-
-void QxMetaBallPropertyForm::editWarp(const QxMetaWarpDialogRun& run) {
-    if (!canEditWarp())
-        return;
-    const QxMetaWarp* before = warp.get();
-    const float size = visibleDiameter(radius);
-    editMetaWarp(warp, size, size, size, run);
-    if (warp.get() != before)
-        keepWarp = false;
-}
-
-void QxMetaBallPropertyForm::setColourWithMaterial(std::uint32_t chosenColour,
-                                                   QxMaterial* chosenMaterial) {
-    colour = chosenColour;
-    materialVaries = false;
-    material = chosenMaterial;
-}
-
-void QxMetaBallPropertyForm::setMaterial(QxMaterial* chosenMaterial) {
-    if (chosenMaterial == nullptr)
-        return;
-    material = chosenMaterial;
-    materialVaries = false;
-    colour = chosenMaterial->getDiffuse();
+void QxMetaBallPropertyForm::warpSize(float& x, float& y, float& z) const {
+    x = y = z = visibleDiameter(radius);
 }
 
 std::u16string QxMetaBallPropertyForm::accept() {

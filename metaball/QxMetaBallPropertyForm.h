@@ -7,7 +7,7 @@
 
 #include "figures/core/QxDocumentLookups.h"
 #include "geometry/Qx3DPoint.h"
-#include "metaball/QxMetaKindPropertyForm.h" // QxScrollAction
+#include "metaball/QxMetaCommonPropertyForm.h"
 #include "metaball/QxMetaWarpEditor.h"
 
 #include <cstdint>
@@ -20,8 +20,7 @@ class QxDocumentServices;
 class QxMaterial;
 class QxMetaBallFigure;
 
-
-class QxMetaBallPropertyForm {
+class QxMetaBallPropertyForm : public QxMetaCommonPropertyForm {
 public:
     // Values below this count as equal among the figures and a smaller
     // visible radius is refused.
@@ -34,24 +33,8 @@ public:
     // figure's.
     void fill(const std::vector<QxMetaBallFigure*>& figures, const QxUserCoordinates& ucs);
 
-    // Softness scroll bar, 0..100.
-    int scrollPosition() const { return position_; }
-    // Sets the shown softness; the bar goes to softness × 100, truncated.
-    void setSoftness(float value);
-    // Clears the softness varies flag, moves the position by the action
-    // (trackPosition for ThumbTrack), clamps it to 0..100 and sets softness.
-    void scroll(QxScrollAction action, int trackPosition = 0);
-
-    // Whether "変形..." is enabled (one figure only).
-    bool canEditWarp() const { return !keepWarp || figureCount <= 1; }
-    // "変形...": runs the warp editor on the form's warp, sized to the visible
-    // diameter; a created or dropped warp clears the keep-warp flag.
-    void editWarp(const QxMetaWarpDialogRun& run);
-
-    // A colour chosen with "変更...": the material becomes the one given for it.
-    void setColourWithMaterial(std::uint32_t chosenColour, QxMaterial* chosenMaterial);
-    // A material chosen with "材質...": the colour becomes its colour.
-    void setMaterial(QxMaterial* chosenMaterial);
+    // The warp's extents: the visible diameter on every axis.
+    void warpSize(float& x, float& y, float& z) const override;
 
     // The OK rule: an empty text accepts (a warp is then resized to the
     // visible diameter); otherwise the message to show with the dialog open.
@@ -61,28 +44,9 @@ public:
     // field (the caller brackets). Varying values are kept.
     void applyTo(QxMetaBallFigure& figure, const QxUserCoordinates& ucs) const;
 
-    // Dialog data.
-    std::uint32_t colour = 0x00ffffff; // packed RGB, red in the low byte
-    QxMaterial* material = nullptr;
-    float centre[3] = {0.0f, 0.0f, 0.0f}; // user coordinates
-    float radius = 0.0f;                  // visible radius
-    float softness = 1.0f;                // shown softness 0..1 (see setSoftness)
-    float weight = 1.0f;
-    std::unique_ptr<QxMetaWarp> warp;
-
-    bool materialVaries = false;
-    bool centreVaries[3] = {false, false, false};
+    // Dialog data beside the shared values.
+    float radius = 0.0f; // visible radius
     bool radiusVaries = false;
-    bool softnessVaries = false;
-    bool weightVaries = false;
-    // Set with several figures: their warps are left as they are.
-    bool keepWarp = false;
-    // Some figure belongs to a posed joint: its position may not be edited.
-    bool centreLocked = false;
-    int figureCount = 0;
-
-private:
-    int position_ = 100;
 };
 
 // The attribute dialog as the figures see it. run shows it modally on the

@@ -13,6 +13,7 @@
 
 #include "figures/core/QxDocumentLookups.h"
 #include "geometry/Qx3DPoint.h"
+#include "metaball/QxMetaCommonPropertyForm.h"
 #include "metaball/QxMetaWarpEditor.h"
 
 #include <algorithm>
@@ -29,10 +30,7 @@ class QxMetaElement;
 class QxMetaFigure;
 class QxUndoRecord;
 
-// Scroll-bar actions of the softness bar.
-enum class QxScrollAction { LineLeft, LineRight, PageLeft, PageRight, ThumbTrack, Other };
-
-class QxMetaKindPropertyForm {
+class QxMetaKindPropertyForm : public QxMetaCommonPropertyForm {
 public:
     // Values closer than this count as equal among the figures.
     static constexpr double tolerance = 5e-05;
@@ -44,34 +42,10 @@ public:
     QxMetaKindPropertyForm& operator=(QxMetaKindPropertyForm&&) = default;
     virtual ~QxMetaKindPropertyForm() = default;
 
-    // Softness scroll bar, 0..100.
-    int scrollPosition() const { return position_; }
-    // Sets the shown softness; the bar goes to softness x 100, truncated.
-    void setSoftness(float value);
-    // Clears the softness varies flag, moves the position by the action
-    // (trackPosition for ThumbTrack), clamps it to 0..100 and sets softness.
-    void scroll(QxScrollAction action, int trackPosition = 0);
-
-    // Whether "変形..." is enabled (one figure only).
-    bool canEditWarp() const { return !keepWarp || figureCount <= 1; }
-    // "変形...": runs the warp editor on the form's warp with warpSize; a
-    // created, replaced or dropped warp clears the keep-warp flag.
-    void editWarp(const QxMetaWarpDialogRun& run);
-
-    // A colour chosen with "変更...": the material becomes the one given for
-    // it (the document's material of that colour).
-    void setColourWithMaterial(std::uint32_t chosenColour, QxMaterial* chosenMaterial);
-    // A material chosen with "材質...": the colour becomes its colour.
-    void setMaterial(QxMaterial* chosenMaterial);
-
     // The OK rule: the kind's check (refuse), then the warp that will be
     // applied is resized to warpSize. An empty text accepts; otherwise the
     // message to show with the dialog left open.
     std::u16string accept();
-
-    // The extents the warp editor and the OK-time resize use, from the
-    // form's current values.
-    virtual void warpSize(float& x, float& y, float& z) const = 0;
 
     // Centre and angles of a figure after the edit: its own values (world
     // system, angles in degrees) with every component whose flag is clear
@@ -88,25 +62,9 @@ public:
     // Softness to store from the shown value.
     double storedSoftness() const { return double(softness) * 0.6 + 0.4; }
 
-    // Dialog data.
-    std::uint32_t colour = 0x00ffffff; // packed RGB, red in the low byte
-    QxMaterial* material = nullptr;
-    float centre[3] = {0.0f, 0.0f, 0.0f}; // user coordinates
+    // Dialog data beside the shared values.
     float angles[3] = {0.0f, 0.0f, 0.0f}; // degrees, user coordinates
-    float softness = 1.0f;                // shown softness 0..1 (see setSoftness)
-    float weight = 1.0f;
-    std::unique_ptr<QxMetaWarp> warp;
-
-    bool materialVaries = false;
-    bool centreVaries[3] = {false, false, false};
     bool angleVaries[3] = {false, false, false};
-    bool softnessVaries = false;
-    bool weightVaries = false;
-    // Set with several figures: their warps are left as they are.
-    bool keepWarp = false;
-    // Some figure belongs to a posed joint: its position may not be edited.
-    bool centreLocked = false;
-    int figureCount = 0;
 
 protected:
     // The kind's own OK step before the warp resize: a refusal (the dialog
@@ -134,9 +92,6 @@ protected:
     // warp and colour, each unless it varies (the warp unless kept).
     template <class Figure, class Element>
     void applyElementValues(Figure& figure, Element& element) const;
-
-private:
-    int position_ = 100;
 };
 
 // The value a figure takes from a shown 32-bit value: its own exact value
@@ -212,13 +167,6 @@ bool editMetaKindAttributes(Form& form, const std::vector<Figure*>& figures,
         [](QxMetaFigure& f) { return new Record(static_cast<Figure&>(f)); },
         [&](QxMetaFigure& f) { form.applyTo(static_cast<Figure&>(f), ucs); });
 }
-
-// The softness bar's position for a shown softness: softness x 100,
-// truncated, within 0..100 (0 for NaN).
-int softnessBarPosition(float softness);
-// The position of the softness bar after a scroll action from `position`
-// (trackPosition for ThumbTrack), clamped to 0..100.
-int scrolledSoftnessPosition(int position, QxScrollAction action, int trackPosition);
 
 // The user coordinate system the kinds' attribute edits work in: the one the
 // application installed with setMetaBallUserCoordinates (identity otherwise).

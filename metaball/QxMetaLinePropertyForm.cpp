@@ -86,16 +86,10 @@ void QxMetaLinePropertyForm::applyTo(QxMetaLineFigure& figure, const QxUserCoord
     }
 
     QxMetaLineElement& element = *figure.getElement();
-    if (!weightVaries)
-        element.setWeight(metaShownOrOwn(weight, element.getWeight()));
-    if (!softnessVaries)
-        element.setSoftness(storedSoftness());
-    if (!keepWarp) {
-        figure.setWarp(warp ? std::make_unique<QxMetaWarp>(*warp) : nullptr);
+    applyElementValues(figure, element);
+    // The line's bounds follow its warp (its colour plays no part in them).
+    if (!keepWarp)
         element.updateBounds();
-    }
-    if (!materialVaries)
-        setMetaElementColour(element, colour);
 }
 
 void setMetaLinePropertyDialog(QxMetaLinePropertyDialog* dialog) {

@@ -1,7 +1,6 @@
 #include "app/dialogs/QxExtendEdgesDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
 #include <QCheckBox>
@@ -41,45 +40,28 @@ void QxExtendEdges_SelectionDlg::reject() {
 }
 
 QxExtendEdgesDlg::QxExtendEdgesDlg(QxExtendEdgesForm& form, QWidget* parent)
-    : QxOffsetModeDlg(QStringLiteral("縁の押し出し"), QStringLiteral("距離で指定"),
+    : QxOffsetFormDlg(form, &QxExtendEdgesForm::setDistanceMode, QStringLiteral("縁の押し出し"),
+                      QStringLiteral("距離で指定"),
                       {QxExtendEdgesForm::dialogId, QxExtendEdgesForm::distanceModeId,
                        QxExtendEdgesForm::offsetIds, QxExtendEdgesForm::firstLabelId,
                        QxExtendEdgesForm::distanceLabelId, QxExtendEdgesForm::applyId,
                        QxExtendEdgesForm::zeroId, QxExtendEdgesForm::divisionsId, 0,
                        QxExtendEdgesForm::maximumDivisions},
-                      parent),
-      form_(&form) {
+                      parent) {
     QPushButton* back =
         makeButton(QStringLiteral("縁選択へ"), QxExtendEdgesForm::backToSelectionId);
     back->setAutoDefault(true);
     back->setDefault(true);
     QPushButton* end = makeButton(QStringLiteral("終了"), 1);
     layOut(back, end);
-
-    connect(apply_, &QPushButton::clicked, this, [this] {
-        if (form_ == nullptr)
-            return;
-        readFields();
-        form_->pressApply();
-    });
-    connect(zero_, &QPushButton::clicked, this, [this] {
-        if (form_ == nullptr)
-            return;
-        readFields();
-        form_->pressZero();
-    });
     connect(back, &QPushButton::clicked, this, [this] { accept(); });
     connect(end, &QPushButton::clicked, this, [this] { pressOk(); });
-    connect(mode_, &QCheckBox::clicked, this, [this](bool on) {
-        if (form_ == nullptr)
-            return;
-        readFields();
-        form_->setDistanceMode(on);
-        showFormValues();
-    });
+    connectOffsetButtons();
+}
 
-    colorAxisLabels(this);
-    showFormValues();
+void QxExtendEdgesDlg::zeroOffset() {
+    readFields();
+    form_->pressZero();
 }
 
 void QxExtendEdgesDlg::readFields() {

@@ -31,7 +31,7 @@ private:
     QPushButton* ok_ = nullptr;
 };
 
-class QxExtendEdgesDlg final : public QxOffsetModeDlg {
+class QxExtendEdgesDlg final : public QxOffsetFormDlg<QxExtendEdgesForm> {
     Q_OBJECT
 
 public:
@@ -43,12 +43,10 @@ public:
     void pressOk() override;
     void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
-private:
-    void readFields();
-
-    QxExtendEdgesForm* form_;
+protected:
+    void readFields() override;
+    void zeroOffset() override;
 };
 
 std::unique_ptr<QxOptionWindow> openExtendEdgesSelectionDlg(QxExtendEdgesSelectionForm& form,

@@ -1,13 +1,13 @@
 #include "app/dialogs/QxEyePositionAttributeDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
+#include "app/dialogs/QxOkCancelButtons.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPalette>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 QxEyePositionAttributeDlg::QxEyePositionAttributeDlg(QWidget* parent) : QDialog(parent) {
@@ -25,14 +25,7 @@ QxEyePositionAttributeDlg::QxEyePositionAttributeDlg(QWidget* parent) : QDialog(
     grid->addWidget(nameEdit_, 0, 1);
     grid->addWidget(mark_, 1, 0, 1, 2);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QStringLiteral("1"));
-    cancel->setObjectName(QStringLiteral("2"));
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QxEyePositionAttributeDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QxEyePositionAttributeDlg::reject);
+    QDialogButtonBox* buttons = makeOkCancelButtons(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

@@ -4,11 +4,12 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
 #include "app/dialogs/QxAxisLabelColours.h"
-#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMetaDialogParts.h"
+#include "app/dialogs/QxOkCancelButtons.h"
 #include "figures/core/QxFigureServices.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxMaterialChooser.h"
+#include "view/QxDialogMessage.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -372,17 +373,11 @@ QWidget* QxFigurePropertyDlg::makeInformation(const std::u16string& text) {
 }
 
 QHBoxLayout* QxFigurePropertyDlg::makeButtons() {
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    connect(ok, &QPushButton::clicked, this, &QxFigurePropertyDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &QxFigurePropertyDlg::reject);
+    const QxOkCancelPair buttons = makeOkCancelPair(this);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    row->addWidget(ok);
-    row->addWidget(cancel);
+    row->addWidget(buttons.ok);
+    row->addWidget(buttons.cancel);
     return row;
 }
 

@@ -1,4 +1,5 @@
 #include "app/dialogs/QxHeightFieldPropertyDlg.h"
+#include "app/dialogs/QxOkCancelButtons.h"
 
 #include "app/dialogs/QxFormAccept.h"
 
@@ -116,17 +117,7 @@ QxHeightFieldPropertyDlg::QxHeightFieldPropertyDlg(QxHeightFieldPropertyForm& fo
     info_->setObjectName(QStringLiteral("1086"));
     info_->setReadOnly(true);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    connect(ok, &QPushButton::clicked, this, &QxHeightFieldPropertyDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &QxHeightFieldPropertyDlg::reject);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    QVBoxLayout* buttons = okCancelColumn(makeOkCancelPair(this));
 
     auto* left = new QVBoxLayout;
     left->addLayout(colourRow);

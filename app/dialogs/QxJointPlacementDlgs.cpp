@@ -15,6 +15,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 QWidget* jointPlacementParent = nullptr;
@@ -41,15 +44,37 @@ bool readPlacementFields(const QxCoordinateFields& fields, QxPlacementFloats& ou
 }
 
 // Every valid edit reaches the form at once, so the operation's end uses
-// the values read last.
+// the values read last. `target` is null once the window lost its form.
 void readPlacementOnEdit(const QxCoordinateFields& fields, QObject* owner,
-                         QxPlacementFloats* (*target)(QObject*)) {
+                         const std::function<QxPlacementFloats*()>& target) {
     for (Qx3DViewInputEdit* edit : fields.edits) {
-        QObject::connect(edit, &QLineEdit::textEdited, owner, [owner, target, &fields] {
-            if (QxPlacementFloats* values = target(owner))
+        QObject::connect(edit, &QLineEdit::textEdited, owner, [target, &fields] {
+            if (QxPlacementFloats* values = target())
                 readPlacementFields(fields, *values, false);
         });
     }
+}
+
+struct JointPlacementRead {
+    const QxCoordinateFields& fields;
+    QxPlacementFloats& target;
+};
+
+// Every group's fields, or none: at the first field that is not a number the
+// message is shown over `dialog` and the targets keep their values.
+bool readPlacementsOrTell(QWidget* dialog, std::initializer_list<JointPlacementRead> reads) {
+    std::vector<QxPlacementFloats> values(reads.size());
+    size_t k = 0;
+    for (const JointPlacementRead& read : reads) {
+        if (!readPlacementFields(read.fields, values[k++])) {
+            showDialogMessage(dialog, numberMessage());
+            return false;
+        }
+    }
+    k = 0;
+    for (const JointPlacementRead& read : reads)
+        read.target = values[k++];
+    return true;
 }
 
 QVBoxLayout* placementButtonColumn(std::initializer_list<QPushButton*> buttons) {
@@ -72,14 +97,8 @@ QxSetJointAxisDlg::QxSetJointAxisDlg(QxSetJointAxisForm& form, QWidget* parent)
     QPushButton* ok = makeOkButton();
     ok->setDefault(true);
     QPushButton* cancel = makeCancelButton(QStringLiteral("ｷｬﾝｾﾙ"));
-    readPlacementOnEdit(position_, this, [](QObject* o) -> QxPlacementFloats* {
-        auto* dlg = static_cast<QxSetJointAxisDlg*>(o);
-        return dlg->form_ ? &dlg->form_->position : nullptr;
-    });
-    readPlacementOnEdit(direction_, this, [](QObject* o) -> QxPlacementFloats* {
-        auto* dlg = static_cast<QxSetJointAxisDlg*>(o);
-        return dlg->form_ ? &dlg->form_->direction : nullptr;
-    });
+    readPlacementOnEdit(position_, this, [this] { return form_ ? &form_->position : nullptr; });
+    readPlacementOnEdit(direction_, this, [this] { return form_ ? &form_->direction : nullptr; });
     auto* fields = new QVBoxLayout;
     fields->addWidget(position_.group);
     fields->addWidget(direction_.group);
@@ -91,17 +110,8 @@ QxSetJointAxisDlg::QxSetJointAxisDlg(QxSetJointAxisForm& form, QWidget* parent)
 }
 
 bool QxSetJointAxisDlg::readFields() {
-    if (!form_)
-        return false;
-    QxPlacementFloats position{};
-    QxPlacementFloats direction{};
-    if (!readPlacementFields(position_, position) || !readPlacementFields(direction_, direction)) {
-        showDialogMessage(this, numberMessage());
-        return false;
-    }
-    form_->position = position;
-    form_->direction = direction;
-    return true;
+    return form_ != nullptr && readPlacementsOrTell(this, {{position_, form_->position},
+                                                           {direction_, form_->direction}});
 }
 
 void QxSetJointAxisDlg::accept() {
@@ -135,10 +145,7 @@ QxSetFreeMoveRotateJointParamDlg::QxSetFreeMoveRotateJointParamDlg(
     QPushButton* applyButton =
         makeButton(QStringLiteral("適用"), QxSetFreeMoveRotateJointParamForm::applyId);
     connect(applyButton, &QPushButton::clicked, this, [this] { apply(); });
-    readPlacementOnEdit(position_, this, [](QObject* o) -> QxPlacementFloats* {
-        auto* dlg = static_cast<QxSetFreeMoveRotateJointParamDlg*>(o);
-        return dlg->form_ ? &dlg->form_->position : nullptr;
-    });
+    readPlacementOnEdit(position_, this, [this] { return form_ ? &form_->position : nullptr; });
     auto* top = new QHBoxLayout(this);
     top->addWidget(position_.group, 1);
     top->addLayout(placementButtonColumn({ok, cancel, applyButton}));
@@ -147,15 +154,7 @@ QxSetFreeMoveRotateJointParamDlg::QxSetFreeMoveRotateJointParamDlg(
 }
 
 bool QxSetFreeMoveRotateJointParamDlg::readFields() {
-    if (!form_)
-        return false;
-    QxPlacementFloats position{};
-    if (!readPlacementFields(position_, position)) {
-        showDialogMessage(this, numberMessage());
-        return false;
-    }
-    form_->position = position;
-    return true;
+    return form_ != nullptr && readPlacementsOrTell(this, {{position_, form_->position}});
 }
 
 void QxSetFreeMoveRotateJointParamDlg::apply() {

@@ -2,6 +2,7 @@
 
 #include "app/controls/QxMFCColorDialog.h"
 #include "app/controls/QxNumberText.h"
+#include "app/dialogs/QxOkCancelButtons.h"
 
 #include <QAbstractSlider>
 #include <QDialog>
@@ -60,7 +61,7 @@ QxMetaColourRun metaColourDialogRun(QWidget* parent) {
     };
 }
 
-QxMetaCommonControls makeMetaCommonControls(QWidget* dialog, QWidget* swatch, bool hasChooser,
+QxMetaCommonControls makeMetaCommonControls(QDialog* dialog, QWidget* swatch, bool hasChooser,
                                             bool canEditWarp, int scrollPosition,
                                             int softnessWidth) {
     QxMetaCommonControls c;
@@ -79,15 +80,10 @@ QxMetaCommonControls makeMetaCommonControls(QWidget* dialog, QWidget* swatch, bo
     c.colourRow->addWidget(c.chooseMaterial);
     c.colourRow->addStretch(1);
 
-    c.ok = new QPushButton(QStringLiteral("OK"), dialog);
-    c.ok->setObjectName(QStringLiteral("1"));
-    c.ok->setDefault(true);
-    c.cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), dialog);
-    c.cancel->setObjectName(QStringLiteral("2"));
-    c.buttonColumn = new QVBoxLayout;
-    c.buttonColumn->addWidget(c.ok);
-    c.buttonColumn->addWidget(c.cancel);
-    c.buttonColumn->addStretch(1);
+    const QxOkCancelPair buttons = makeOkCancelPair(dialog);
+    c.ok = buttons.ok;
+    c.cancel = buttons.cancel;
+    c.buttonColumn = okCancelColumn(buttons);
 
     c.softness = new QLineEdit(dialog);
     c.softness->setObjectName(QStringLiteral("1397"));

@@ -23,6 +23,7 @@
 #include <functional>
 #include <vector>
 
+class QDialog;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
@@ -75,10 +76,10 @@ struct QxMetaCommonControls {
     QPushButton* warp = nullptr;   // 1665 "変形..."
 };
 
-// Makes them as children of `dialog`; the swatch is the caller's (made for
-// its form), "材質..." is enabled only with a chooser, "変形..." when the form
-// allows it.
-QxMetaCommonControls makeMetaCommonControls(QWidget* dialog, QWidget* swatch, bool hasChooser,
+// Makes them as children of `dialog` (OK and "ｷｬﾝｾﾙ" wired to its accept
+// and reject); the swatch is the caller's (made for its form), "材質..." is
+// enabled only with a chooser, "変形..." when the form allows it.
+QxMetaCommonControls makeMetaCommonControls(QDialog* dialog, QWidget* swatch, bool hasChooser,
                                             bool canEditWarp, int scrollPosition,
                                             int softnessWidth);
 

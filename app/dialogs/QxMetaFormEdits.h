@@ -47,8 +47,8 @@ public:
     }
 
     // Connects the common controls of dialog: "変更..." through colourRun,
-    // "材質..." through the chooser, OK to the dialog's accept, "ｷｬﾝｾﾙ", the
-    // softness bar and "変形..." through warpRun (both read when clicked).
+    // "材質..." through the chooser, the softness bar and "変形..." through
+    // warpRun (both read when clicked).
     void connect(QDialog* dialog, const QxMetaCommonControls& controls,
                  const QxMetaColourRun& colourRun, const QxMetaWarpDialogRun& warpRun) {
         controls_ = controls;
@@ -60,8 +60,6 @@ public:
             if (chooseMetaMaterial(form_, document_, chooser_))
                 controls_.swatch->update();
         });
-        QObject::connect(controls.ok, &QPushButton::clicked, dialog, &QDialog::accept);
-        QObject::connect(controls.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
         QObject::connect(controls.softnessBar, &QScrollBar::actionTriggered, dialog,
                          [this](int action) {
                              scrollMetaSoftness(

@@ -1,36 +1,28 @@
 #include "app/dialogs/QxNavigationDialogs.h"
 
+#include "app/dialogs/QxFormDialogGroup.h"
 #include "app/dialogs/QxMoveStepDlg.h"
 #include "app/dialogs/QxRegisterCurrentEyePositionDlg.h"
-#include "figures/core/QxFormDialog.h"
 #include "interaction/QxMoveStepForm.h"
 #include "view/QxRegisterEyePositionForm.h"
 
-#include <QPointer>
-#include <QWidget>
-
-#include <memory>
-
 namespace {
 
-class QxMoveStepDialogRunner : public QxFormDialog<QxMoveStepForm> {
+class QxMoveStepDialogRunner : public QxParentedFormDialog<QxMoveStepForm> {
 public:
-    explicit QxMoveStepDialogRunner(QWidget* parent) : parent_(parent) {}
+    using QxParentedFormDialog::QxParentedFormDialog;
     bool run(QxMoveStepForm& form) override {
-        QxMoveStepDlg dialog(form, parent_);
+        QxMoveStepDlg dialog(form, dialogParent());
         dialog.setObjectName(QStringLiteral("222"));
         return dialog.exec() == QDialog::Accepted;
     }
-
-private:
-    QPointer<QWidget> parent_;
 };
 
-class QxRegisterEyePositionDialogRunner : public QxRegisterEyePositionDialog {
+class QxRegisterEyePositionDialogRunner : public QxParentedFormDialog<QxRegisterEyePositionForm> {
 public:
-    explicit QxRegisterEyePositionDialogRunner(QWidget* parent) : parent_(parent) {}
+    using QxParentedFormDialog::QxParentedFormDialog;
     bool run(QxRegisterEyePositionForm& form) override {
-        QxRegisterCurrentEyePositionDlg dialog(parent_);
+        QxRegisterCurrentEyePositionDlg dialog(dialogParent());
         dialog.setObjectName(QStringLiteral("674"));
         dialog.name = QString::fromStdU16String(form.name);
         dialog.openingPosition = form.openWithDocument;
@@ -40,37 +32,21 @@ public:
         form.openWithDocument = dialog.openingPosition;
         return true;
     }
-
-private:
-    QPointer<QWidget> parent_;
 };
 
-struct QxNavigationDialogRunners {
-    explicit QxNavigationDialogRunners(QWidget* parent) : moveStep(parent), eyePosition(parent) {}
-    QxMoveStepDialogRunner moveStep;
-    QxRegisterEyePositionDialogRunner eyePosition;
-};
-
-std::unique_ptr<QxNavigationDialogRunners>& navigationRunners() {
-    static std::unique_ptr<QxNavigationDialogRunners> runners;
-    return runners;
-}
+using QxNavigationDialogRunners =
+    QxFormDialogGroup<QxMoveStepDialogRunner, QxRegisterEyePositionDialogRunner>;
 
 } // namespace
 
 void installNavigationDialogs(QWidget* dialogParent) {
-    navigationRunners() = std::make_unique<QxNavigationDialogRunners>(dialogParent);
-    installFormDialog<QxMoveStepForm>(&navigationRunners()->moveStep);
-    installFormDialog<QxRegisterEyePositionForm>(&navigationRunners()->eyePosition);
+    QxNavigationDialogRunners::install(dialogParent);
 }
 
 void removeNavigationDialogs() {
-    installFormDialog<QxRegisterEyePositionForm>(nullptr);
-    installFormDialog<QxMoveStepForm>(nullptr);
-    navigationRunners().reset();
+    QxNavigationDialogRunners::remove();
 }
 
 bool navigationDialogsInstalled() {
-    return installedFormDialog<QxMoveStepForm>() != nullptr &&
-           installedFormDialog<QxRegisterEyePositionForm>() != nullptr;
+    return QxNavigationDialogRunners::installed();
 }

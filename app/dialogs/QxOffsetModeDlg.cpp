@@ -1,6 +1,7 @@
 #include "app/dialogs/QxOffsetModeDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
+#include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
 #include <QCheckBox>
@@ -55,4 +56,26 @@ void QxOffsetModeDlg::showOffset(bool modeOn, const std::array<float, 3>& values
         if (i > 0)
             offset_.edits[static_cast<std::size_t>(i)]->setVisible(vectorMode);
     }
+}
+
+void QxOffsetModeDlg::connectOffsetButtons() {
+    connect(apply_, &QPushButton::clicked, this, [this] {
+        if (!holdsForm())
+            return;
+        readFields();
+        applyOffset();
+    });
+    connect(zero_, &QPushButton::clicked, this, [this] {
+        if (holdsForm())
+            zeroOffset();
+    });
+    connect(mode_, &QCheckBox::clicked, this, [this](bool on) {
+        if (!holdsForm())
+            return;
+        readFields();
+        setMode(on);
+        showFormValues();
+    });
+    colorAxisLabels(this);
+    showFormValues();
 }

@@ -41,6 +41,17 @@ protected:
     void layOut(QPushButton* first, QPushButton* second);
     // Shows the values; in the mode only the first field and the distance label.
     void showOffset(bool modeOn, const std::array<float, 3>& values, int divisions);
+    // Wires "適用", "0" and the mode box to the window's form (none acts once
+    // the form is let go): "適用" and the mode box take the fields first, the
+    // mode box then shows the form's values again. Colours the axis labels
+    // and shows the form's values.
+    void connectOffsetButtons();
+
+    virtual bool holdsForm() const = 0;
+    virtual void readFields() = 0;
+    virtual void applyOffset() = 0;
+    virtual void zeroOffset() = 0;
+    virtual void setMode(bool on) = 0;
 
     QxCoordinateFields offset_;
     QCheckBox* mode_ = nullptr;
@@ -51,4 +62,28 @@ protected:
 
 private:
     int firstLabelId_;
+};
+
+// The window bound to its operation's form until the operation lets it go;
+// the mode box sets the form's mode with `setMode`.
+template <class Form> class QxOffsetFormDlg : public QxOffsetModeDlg {
+public:
+    void detach() override { form_ = nullptr; }
+
+protected:
+    using ModeSetter = void (Form::*)(bool);
+
+    QxOffsetFormDlg(Form& form, ModeSetter setMode, const QString& title, const QString& modeText,
+                    const QxOffsetModeIds& ids, QWidget* parent)
+        : QxOffsetModeDlg(title, modeText, ids, parent), form_(&form), setMode_(setMode) {}
+
+    bool holdsForm() const override { return form_ != nullptr; }
+    void applyOffset() override { form_->pressApply(); }
+    void setMode(bool on) override { (form_->*setMode_)(on); }
+
+    // Null once detached.
+    Form* form_;
+
+private:
+    ModeSetter setMode_;
 };

@@ -4,5 +4,16 @@
 
 class QDialog;
 class QDialogButtonBox;
+class QPushButton;
+class QVBoxLayout;
 
 QDialogButtonBox* makeOkCancelButtons(QDialog* dialog);
+
+// The same two as push buttons, for a dialog that places them itself.
+struct QxOkCancelPair {
+    QPushButton* ok;
+    QPushButton* cancel;
+};
+QxOkCancelPair makeOkCancelPair(QDialog* dialog);
+// The pair in a column at the top of its place (a stretch below).
+QVBoxLayout* okCancelColumn(const QxOkCancelPair& pair);

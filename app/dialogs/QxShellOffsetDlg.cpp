@@ -1,7 +1,6 @@
 #include "app/dialogs/QxShellOffsetDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
-#include "app/dialogs/QxAxisLabelColours.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
 #include <QCheckBox>
@@ -9,39 +8,22 @@
 
 QxShellOffsetDlg::QxShellOffsetDlg(QxShellOffsetForm& form, int dialogId, const QString& title,
                                    QWidget* parent)
-    : QxOffsetModeDlg(title, QStringLiteral("法線方向に移動"),
-                      {dialogId, QxShellOffsetForm::normalModeId, QxShellOffsetForm::offsetIds,
-                       QxShellOffsetForm::firstLabelId, QxShellOffsetForm::distanceLabelId,
-                       QxShellOffsetForm::applyId, QxShellOffsetForm::zeroId,
-                       QxShellOffsetForm::divisionsId, QxShellOffsetForm::minimumDivisions,
-                       QxShellOffsetForm::maximumDivisions},
-                      parent),
-      form_(&form) {
+    : QxOffsetFormDlg(
+          form, &QxShellOffsetForm::setNormalMode, title, QStringLiteral("法線方向に移動"),
+          {dialogId, QxShellOffsetForm::normalModeId, QxShellOffsetForm::offsetIds,
+           QxShellOffsetForm::firstLabelId, QxShellOffsetForm::distanceLabelId,
+           QxShellOffsetForm::applyId, QxShellOffsetForm::zeroId, QxShellOffsetForm::divisionsId,
+           QxShellOffsetForm::minimumDivisions, QxShellOffsetForm::maximumDivisions},
+          parent) {
     QPushButton* ok = makeOkButton();
     ok->setDefault(true);
     QPushButton* cancel = makeCancelButton();
     layOut(ok, cancel);
+    connectOffsetButtons();
+}
 
-    connect(apply_, &QPushButton::clicked, this, [this] {
-        if (form_ == nullptr)
-            return;
-        readFields();
-        form_->pressApply();
-    });
-    connect(zero_, &QPushButton::clicked, this, [this] {
-        if (form_ != nullptr)
-            form_->pressZero();
-        showFormValues();
-    });
-    connect(mode_, &QCheckBox::clicked, this, [this](bool on) {
-        if (form_ == nullptr)
-            return;
-        readFields();
-        form_->setNormalMode(on);
-        showFormValues();
-    });
-
-    colorAxisLabels(this);
+void QxShellOffsetDlg::zeroOffset() {
+    form_->pressZero();
     showFormValues();
 }
 

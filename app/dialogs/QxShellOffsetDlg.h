@@ -12,7 +12,7 @@
 
 #include <memory>
 
-class QxShellOffsetDlg : public QxOffsetModeDlg {
+class QxShellOffsetDlg : public QxOffsetFormDlg<QxShellOffsetForm> {
     Q_OBJECT
 
 public:
@@ -22,12 +22,10 @@ public:
     void accept() override;
     void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
-private:
-    void readFields();
-
-    QxShellOffsetForm* form_;
+protected:
+    void readFields() override;
+    void zeroOffset() override;
 };
 
 class QxGiveThicknessDlg final : public QxShellOffsetDlg {

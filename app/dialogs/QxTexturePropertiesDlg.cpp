@@ -1,4 +1,5 @@
 #include "app/dialogs/QxTexturePropertiesDlg.h"
+#include "app/dialogs/QxOkCancelButtons.h"
 
 #include "app/controls/QxDibPreview.h"
 #include "app/controls/QxColorFrameCtrl.h"
@@ -200,11 +201,7 @@ QxTexturePropertiesDlg::QxTexturePropertiesDlg(QxTexturePropertiesForm& form, QW
     paste_ = new QPushButton(QStringLiteral("貼り付け"), this);
     paste_->setObjectName(QString::number(QxTexturePropertiesForm::pasteId));
     paste_->setAutoDefault(false);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("2"));
+    const auto [ok, cancel] = makeOkCancelPair(this);
     cancel->setAutoDefault(false);
 
     auto* side = new QVBoxLayout;
@@ -225,8 +222,6 @@ QxTexturePropertiesDlg::QxTexturePropertiesDlg(QxTexturePropertiesForm& form, QW
     layout->addLayout(body);
     layout->addLayout(buttons);
 
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(copy, &QPushButton::clicked, this, &QxTexturePropertiesDlg::copyPicture);
     connect(paste_, &QPushButton::clicked, this, &QxTexturePropertiesDlg::pastePicture);
     connect(slider_, &QScrollBar::actionTriggered, this, &QxTexturePropertiesDlg::scrollStrength);

@@ -1,24 +1,18 @@
 #include "app/dialogs/QxViewHiddenLineDialogs.h"
 
+#include "app/dialogs/QxFormDialogGroup.h"
 #include "app/dialogs/QxHiddenLineDlg.h"
-
-#include <memory>
 
 namespace {
 
-std::unique_ptr<QxHiddenLineDialogRunner>& viewHiddenLineRunner() {
-    static std::unique_ptr<QxHiddenLineDialogRunner> runner;
-    return runner;
-}
+using QxViewHiddenLineRunners = QxFormDialogGroup<QxHiddenLineDialogRunner>;
 
 } // namespace
 
 void installViewHiddenLineDialogs(QWidget* dialogParent) {
-    viewHiddenLineRunner() = std::make_unique<QxHiddenLineDialogRunner>(dialogParent);
-    installFormDialog<QxHiddenLineForm>(viewHiddenLineRunner().get());
+    QxViewHiddenLineRunners::install(dialogParent);
 }
 
 void removeViewHiddenLineDialogs() {
-    installFormDialog<QxHiddenLineForm>(nullptr);
-    viewHiddenLineRunner().reset();
+    QxViewHiddenLineRunners::remove();
 }

@@ -2,9 +2,9 @@
 
 #include "app/controls/QxMFCColorDialog.h"
 #include "app/dialogs/QxDrawingNumberDlg.h"
+#include "app/dialogs/QxFormDialogGroup.h"
 #include "app/dialogs/QxInformationDlg.h"
 #include "app/dialogs/QxMeasureRangeDlg.h"
-#include "figures/core/QxFormDialog.h"
 #include "interaction/QxMeasureRangeForm.h"
 #include "view/QxDisplayCommandForms.h"
 #include "view/QxDocumentInformation.h"
@@ -13,36 +13,27 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPointer>
-
-#include <memory>
 
 namespace {
 
-class QxInformationDialogRunner : public QxFormDialog<QxInformationForm> {
+class QxInformationDialogRunner : public QxParentedFormDialog<QxInformationForm> {
 public:
-    explicit QxInformationDialogRunner(QWidget* parent) : parent_(parent) {}
+    using QxParentedFormDialog::QxParentedFormDialog;
     bool run(QxInformationForm& form) override {
-        QxInformationDlg dialog(parent_);
+        QxInformationDlg dialog(dialogParent());
         dialog.text = QString::fromStdU16String(form.text);
         dialog.exec();
         return true;
     }
-
-private:
-    QPointer<QWidget> parent_;
 };
 
-class QxMeasureRangeDialogRunner : public QxFormDialog<QxMeasureRangeForm> {
+class QxMeasureRangeDialogRunner : public QxParentedFormDialog<QxMeasureRangeForm> {
 public:
-    explicit QxMeasureRangeDialogRunner(QWidget* parent) : parent_(parent) {}
+    using QxParentedFormDialog::QxParentedFormDialog;
     bool run(QxMeasureRangeForm& form) override {
-        runMeasureRangeDialog(form, parent_);
+        runMeasureRangeDialog(form, dialogParent());
         return true;
     }
-
-private:
-    QPointer<QWidget> parent_;
 };
 
 class QxBackgroundColourDialogRunner : public QxFormDialog<QxBackgroundColourForm> {
@@ -63,20 +54,17 @@ public:
     }
 };
 
-class QxDrawingNumberDialogRunner : public QxFormDialog<QxDrawingNumberForm> {
+class QxDrawingNumberDialogRunner : public QxParentedFormDialog<QxDrawingNumberForm> {
 public:
-    explicit QxDrawingNumberDialogRunner(QWidget* parent) : parent_(parent) {}
+    using QxParentedFormDialog::QxParentedFormDialog;
     bool run(QxDrawingNumberForm& form) override {
-        QxDrawingNumberDlg dialog(parent_);
+        QxDrawingNumberDlg dialog(dialogParent());
         dialog.count = form.count;
         if (dialog.exec() != QDialog::Accepted)
             return false;
         form.count = dialog.count;
         return true;
     }
-
-private:
-    QPointer<QWidget> parent_;
 };
 
 class QxSystemViewPictureClipboard : public QxViewPictureClipboard {
@@ -89,46 +77,27 @@ public:
     }
 };
 
-struct QxViewInfoDialogSet {
-    explicit QxViewInfoDialogSet(QWidget* parent)
-        : information(parent), range(parent), drawingNumber(parent) {}
-    QxInformationDialogRunner information;
-    QxMeasureRangeDialogRunner range;
-    QxBackgroundColourDialogRunner colour;
-    QxDrawingNumberDialogRunner drawingNumber;
-    QxSystemViewPictureClipboard clipboard;
-};
+using QxViewInfoDialogRunners =
+    QxFormDialogGroup<QxInformationDialogRunner, QxMeasureRangeDialogRunner,
+                      QxBackgroundColourDialogRunner, QxDrawingNumberDialogRunner>;
 
-std::unique_ptr<QxViewInfoDialogSet>& installedViewInfoDialogs() {
-    static std::unique_ptr<QxViewInfoDialogSet> set;
-    return set;
+QxSystemViewPictureClipboard& systemViewPictureClipboard() {
+    static QxSystemViewPictureClipboard clipboard;
+    return clipboard;
 }
 
 } // namespace
 
 void installViewInfoDialogs(QWidget* dialogParent) {
-    auto& set = installedViewInfoDialogs();
-    set = std::make_unique<QxViewInfoDialogSet>(dialogParent);
-    installFormDialog<QxInformationForm>(&set->information);
-    installFormDialog<QxMeasureRangeForm>(&set->range);
-    installFormDialog<QxBackgroundColourForm>(&set->colour);
-    installFormDialog<QxDrawingNumberForm>(&set->drawingNumber);
-    installViewPictureClipboard(&set->clipboard);
+    QxViewInfoDialogRunners::install(dialogParent);
+    installViewPictureClipboard(&systemViewPictureClipboard());
 }
 
 void removeViewInfoDialogs() {
     installViewPictureClipboard(nullptr);
-    installFormDialog<QxDrawingNumberForm>(nullptr);
-    installFormDialog<QxBackgroundColourForm>(nullptr);
-    installFormDialog<QxMeasureRangeForm>(nullptr);
-    installFormDialog<QxInformationForm>(nullptr);
-    installedViewInfoDialogs().reset();
+    QxViewInfoDialogRunners::remove();
 }
 
 bool areViewInfoDialogsInstalled() {
-    return installedFormDialog<QxInformationForm>() != nullptr &&
-           installedFormDialog<QxMeasureRangeForm>() != nullptr &&
-           installedFormDialog<QxBackgroundColourForm>() != nullptr &&
-           installedFormDialog<QxDrawingNumberForm>() != nullptr &&
-           installedViewPictureClipboard() != nullptr;
+    return QxViewInfoDialogRunners::installed() && installedViewPictureClipboard() != nullptr;
 }

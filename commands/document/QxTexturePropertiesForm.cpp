@@ -100,27 +100,8 @@ void QxTexturePropertiesForm::startSlider() {
 }
 
 void QxTexturePropertiesForm::scroll(QxScrollAction action, int trackPosition) {
-    int position = slider_;
-    switch (action) {
-    case QxScrollAction::LineLeft:
-        position -= 1;
-        break;
-    case QxScrollAction::LineRight:
-        position += 1;
-        break;
-    case QxScrollAction::PageLeft:
-        position -= 10;
-        break;
-    case QxScrollAction::PageRight:
-        position += 10;
-        break;
-    case QxScrollAction::ThumbTrack:
-        position = trackPosition;
-        break;
-    case QxScrollAction::Other:
-        break;
-    }
-    slider_ = std::clamp(position, 0, sliderMaximum);
+    // The strength bar steps and stops as the softness bars do (0 … 100).
+    slider_ = scrolledSoftnessPosition(slider_, action, trackPosition);
     strength = slider_ / sliderScale;
 }
 

@@ -9,6 +9,7 @@
 #include "figures/materials/QxPluginRegistry.h"
 #include "interfaces/QxPluginRecords.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/plugin_startup_support.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <gtest/gtest.h>
@@ -57,17 +58,11 @@ const std::vector<BuiltMaterialPluginRow>& builtMaterialPluginRows() {
 
 TEST(BuiltMaterialPluginsStartupTest, EveryBuiltPluginIsListedBoundAndShades) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    endToEnd::ScopedEnvironment data("XDG_DATA_HOME", folder.file("data"));
-    const std::string userFolder = folder.file("data") + "/KalvenModeller/FunctionalMaterials/";
-    std::filesystem::create_directories(userFolder);
-    for (const BuiltMaterialPluginRow& row : builtMaterialPluginRows()) {
-        std::filesystem::copy_file(std::string(KM_PLUGIN_MATERIAL_DIR) + "/" + row.file,
-                                   userFolder + row.file);
-    }
-    const QxApplicationOptions savedOptions = getApplicationOptions();
-    QxPluginRegistry::instance().clear();
+    const pluginStartup::PluginSettings settings(folder);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const BuiltMaterialPluginRow& row : builtMaterialPluginRows())
+        files.emplace_back(std::string(KM_PLUGIN_MATERIAL_DIR) + "/" + row.file, row.file);
+    pluginStartup::userMaterialFolderWith(folder, files);
     {
         CMy3DViewApp app;
         ASSERT_TRUE(app.InitInstance({}));
@@ -103,7 +98,6 @@ TEST(BuiltMaterialPluginsStartupTest, EveryBuiltPluginIsListedBoundAndShades) {
         }
         app.ExitInstance();
     }
-    getApplicationOptions() = savedOptions;
 }
 
 } // namespace

@@ -10,9 +10,10 @@
 #include "figures/materials/QxFunctionalMaterial.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxPluginRegistry.h"
-#include "materials/plugins/QxPluginFolders.h"
 #include "interfaces/QxPluginRecords.h"
+#include "materials/plugins/QxPluginFolders.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/plugin_startup_support.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +26,9 @@
 
 TEST(GlarePluginStartupTest, ProgramFindsBindsAndAppliesTheGlare) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    endToEnd::ScopedEnvironment data("XDG_DATA_HOME", folder.file("data"));
-    const std::string userFolder = folder.file("data") + "/KalvenModeller/FunctionalMaterials/";
-    std::filesystem::create_directories(userFolder);
-    std::filesystem::copy_file(std::string(KM_PLUGIN_MATERIAL_DIR) + "/glare.kfm",
-                               userFolder + "glare.kfm");
-    const QxApplicationOptions savedOptions = getApplicationOptions();
-    QxPluginRegistry::instance().clear();
+    const pluginStartup::PluginSettings settings(folder);
+    pluginStartup::userMaterialFolderWith(
+        folder, {{std::string(KM_PLUGIN_MATERIAL_DIR) + "/glare.kfm", "glare.kfm"}});
     {
         CMy3DViewApp app;
         ASSERT_TRUE(app.InitInstance({}));
@@ -64,16 +59,11 @@ TEST(GlarePluginStartupTest, ProgramFindsBindsAndAppliesTheGlare) {
         EXPECT_GT(blue[3], 0.0f);
         app.ExitInstance();
     }
-    getApplicationOptions() = savedOptions;
 }
 
 TEST(GlarePluginStartupTest, ProgramBindsTheGradientFromTheBackgroundFolder) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    endToEnd::ScopedEnvironment data("XDG_DATA_HOME", folder.file("data"));
-    const QxApplicationOptions savedOptions = getApplicationOptions();
-    QxPluginRegistry::instance().clear();
+    const pluginStartup::PluginSettings settings(folder);
     {
         CMy3DViewApp app;
         ASSERT_TRUE(app.InitInstance({}));
@@ -96,5 +86,4 @@ TEST(GlarePluginStartupTest, ProgramBindsTheGradientFromTheBackgroundFolder) {
         EXPECT_NEAR(record.color[0], 255.0f / 256.0f, 1e-5f);
         app.ExitInstance();
     }
-    getApplicationOptions() = savedOptions;
 }

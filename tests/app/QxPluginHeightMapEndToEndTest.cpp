@@ -18,6 +18,7 @@
 #include "materials/textures/QxImageFile.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/menu_walk_support.h"
+#include "tests/app/plugin_startup_support.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <QApplication>
@@ -34,14 +35,6 @@
 #include <vector>
 
 namespace {
-
-// The first effect of the document's materials, or null.
-const QxFunctionalMaterial* pluginSessionEffect(CMy3DViewDoc& document) {
-    for (QxMaterial* material : document.getMaterialList())
-        if (material != nullptr && material->getEffectCount() > 0)
-            return material->getEffect(0);
-    return nullptr;
-}
 
 // The document's height maps' samples, in figure order.
 std::vector<QxHeightRows> pluginSessionHeights(CMy3DViewDoc& document) {
@@ -66,33 +59,13 @@ void pluginSessionAnswer(std::function<void(QWidget&)> answer) {
 
 TEST(PluginHeightMapEndToEndTest, EffectAndHeightMapSurviveASaveAndReopen) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    endToEnd::ScopedEnvironment data("XDG_DATA_HOME", folder.file("data"));
-    const std::string userFolder = folder.file("data") + "/KalvenModeller/FunctionalMaterials/";
-    std::filesystem::create_directories(userFolder);
-    std::filesystem::copy_file(std::string(KM_FIXTURE_PLUGIN_DIR) + "/valid.kfm",
-                               userFolder + "effect.kfm");
-    const QxApplicationOptions savedOptions = getApplicationOptions();
-    QxPluginRegistry::instance().clear();
-
-    // 37 bytes no default would give.
-    std::vector<std::uint8_t> block(37);
-    for (std::size_t i = 0; i < block.size(); ++i)
-        block[i] = static_cast<std::uint8_t>(200 - 5 * i);
+    const pluginStartup::PluginSettings settings(folder);
+    pluginStartup::userMaterialFolderWith(
+        folder, {{std::string(KM_FIXTURE_PLUGIN_DIR) + "/valid.kfm", "effect.kfm"}});
+    const std::vector<std::uint8_t> block = pluginStartup::effectBlock();
     const std::string opened = folder.file("effect.kme");
     const std::string saved = folder.file("saved.kme");
-    {
-        // The document names the effect by its identifier only.
-        CMy3DViewDoc writer(folder.file("writer"));
-        QxMaterial* material = writer.getMaterialList().front();
-        auto effect = std::make_unique<QxFunctionalMaterial>();
-        effect->identifier = u"km.test";
-        effect->setParameterBlock(block.data(), static_cast<int>(block.size()));
-        material->addEffect(std::move(effect));
-        writer.addFigure(new QxPointFigure(Qx3DPoint(1, 2, 3), material));
-        writer.writeWholeDocument(opened);
-    }
+    pluginStartup::writeEffectDocument(opened, folder.file("writer"), block);
     // A 3 × 2 image: the top row's first two pixels white, the rest black.
     QxImageBuffer hill(3, 2);
     hill.fillRect(0, 0, 1, 0, 255, 255, 255);
@@ -104,7 +77,7 @@ TEST(PluginHeightMapEndToEndTest, EffectAndHeightMapSurviveASaveAndReopen) {
         SCOPED_TRACE(path);
         CMy3DViewApp app;
         ASSERT_TRUE(app.InitInstance({path}));
-        const QxFunctionalMaterial* effect = pluginSessionEffect(*app.document);
+        const QxFunctionalMaterial* effect = pluginStartup::firstEffect(*app.document);
         ASSERT_NE(effect, nullptr);
         EXPECT_EQ(effect->displayName, u"テスト効果");
         ASSERT_NE(effect->getImageEffect, nullptr);
@@ -112,17 +85,9 @@ TEST(PluginHeightMapEndToEndTest, EffectAndHeightMapSurviveASaveAndReopen) {
         EXPECT_TRUE(std::equal(block.begin(), block.end(), effect->data.get()));
 
         // The bound effect changes a 4 × 4 image as the fixture plug-in does.
-        QxMaterial material;
-        material.addEffect(std::make_unique<QxFunctionalMaterial>(*effect));
-        std::vector<float> red(16, 0.5f), green(16, 1.0f), blue(16, 0.0f), ones(16, 1.0f);
-        std::vector<float> distance(16, 3.0f), normal(16, 0.0f);
-        std::vector<std::int32_t> materials(16, 0);
-        float* normals[3] = {normal.data(), normal.data(), normal.data()};
-        QxMaterial::applyImageEffect(material, red.data(), green.data(), blue.data(), ones.data(),
-                                     distance.data(), distance.data(), normals, materials.data(),
-                                     ones.data(), 4, 4, 0);
-        EXPECT_EQ(red[15], 1.5f);
-        EXPECT_EQ(green[0], 2.0f);
+        const pluginStartup::EffectImage image = pluginStartup::applyToFourByFour(*effect);
+        EXPECT_EQ(image.red[15], 1.5f);
+        EXPECT_EQ(image.green[0], 2.0f);
 
         if (path == opened) {
             // "画像から作成..." from the menu, the image named in its dialog.
@@ -154,7 +119,6 @@ TEST(PluginHeightMapEndToEndTest, EffectAndHeightMapSurviveASaveAndReopen) {
         app.document->setModified(false);
         app.ExitInstance();
     }
-    getApplicationOptions() = savedOptions;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "metaball/QxMetaConeElement.h"
 #include "metaball/QxMetaConeFigure.h"
 #include "tests/app/dialog_test_support.h"
+#include "tests/app/dialogs/meta_figure_dialog_fixture.h"
 #include "tests/figures/figure_test_support.h"
 #include "tests/metaball/meta_test_constants.h"
 
@@ -25,40 +26,13 @@ namespace {
 using meta_test::ratio;
 using dialogTest::child;
 
-class MetaConeDialogTest : public ::testing::Test {
+class MetaConeDialogTest : public MetaFigureDialogTest<QxMetaConeFigure> {
 protected:
-    void SetUp() override {
-        previous_ = QxMaterial::getActiveDocument();
-        QxMaterial::setActiveDocument(&document_);
-        material_.setDiffuse(0x0000ffu);
-        document_.materials = {&material_};
-    }
-    void TearDown() override {
-        figures_.clear();
-        QxMaterial::setActiveDocument(previous_);
-    }
     QxMetaConeFigure* addCone(double radius, double height, double corner) {
-        auto figure = std::make_unique<QxMetaConeFigure>();
-        figure->setShape(new QxMetaConeElement(1.0, 1.0, radius, height, corner, 0, 0, 0,
+        return addFigure(new QxMetaConeElement(1.0, 1.0, radius, height, corner, 0, 0, 0,
                                                Qx3DPoint(radius, 0, 0), 255, 255, 255, nullptr));
-        figure->setMaterial(&material_);
-        figures_.push_back(std::move(figure));
-        return figures_.back().get();
-    }
-    std::vector<QxMetaConeFigure*> all() const {
-        std::vector<QxMetaConeFigure*> out;
-        for (const auto& f : figures_)
-            out.push_back(f.get());
-        return out;
     }
     void fill(QxMetaConePropertyForm& form) { form.fill(all(), QxUserCoordinates()); }
-
-    CoreTestDocument document_;
-    QxMaterial material_{u"first"};
-    std::vector<std::unique_ptr<QxMetaConeFigure>> figures_;
-
-private:
-    QxDocumentServices* previous_ = nullptr;
 };
 
 TEST_F(MetaConeDialogTest, ShowsVisibleSizesAndLimitsTheRoundingRadiusAtOk) {

@@ -8,6 +8,7 @@
 #include "metaball/QxMetaCurveElement.h"
 #include "metaball/QxMetaCurveFigure.h"
 #include "tests/app/dialog_test_support.h"
+#include "tests/app/dialogs/meta_figure_dialog_fixture.h"
 #include "tests/figures/figure_test_support.h"
 
 #include <QCheckBox>
@@ -59,12 +60,7 @@ protected:
         figures.push_back(std::move(f));
         return figures.back().get();
     }
-    std::vector<QxMetaCurveFigure*> raw() const {
-        std::vector<QxMetaCurveFigure*> out;
-        for (const auto& f : figures)
-            out.push_back(f.get());
-        return out;
-    }
+    std::vector<QxMetaCurveFigure*> raw() const { return rawFigures(figures); }
 
     CoreTestDocument document;
     std::vector<std::unique_ptr<QxMetaCurveFigure>> figures;

@@ -7,6 +7,7 @@
 #include "metaball/QxMetaCylinderElement.h"
 #include "metaball/QxMetaCylinderFigure.h"
 #include "tests/app/dialog_test_support.h"
+#include "tests/app/dialogs/meta_figure_dialog_fixture.h"
 #include "tests/figures/figure_test_support.h"
 
 #include <QCheckBox>
@@ -23,39 +24,13 @@ namespace {
 
 using dialogTest::child;
 
-class MetaCylinderDialogTest : public ::testing::Test {
+class MetaCylinderDialogTest : public MetaFigureDialogTest<QxMetaCylinderFigure> {
 protected:
-    void SetUp() override {
-        previous_ = QxMaterial::getActiveDocument();
-        QxMaterial::setActiveDocument(&document_);
-        material_.setDiffuse(0x0000ffu);
-        document_.materials = {&material_};
-    }
-    void TearDown() override {
-        figures_.clear();
-        QxMaterial::setActiveDocument(previous_);
-    }
     void addCylinder(bool top, bool bottom) {
-        auto figure = std::make_unique<QxMetaCylinderFigure>();
-        figure->setShape(new QxMetaCylinderElement(1.0, 1.0, 4.0, 6.0, 1.0, 0, 0, 0,
-                                                   Qx3DPoint(0, 0, 0), top, bottom, 255, 255, 255,
-                                                   nullptr));
-        figure->setMaterial(&material_);
-        figures_.push_back(std::move(figure));
+        addFigure(new QxMetaCylinderElement(1.0, 1.0, 4.0, 6.0, 1.0, 0, 0, 0, Qx3DPoint(0, 0, 0),
+                                            top, bottom, 255, 255, 255, nullptr));
     }
-    void fill(QxMetaCylinderPropertyForm& form) {
-        std::vector<QxMetaCylinderFigure*> all;
-        for (const auto& f : figures_)
-            all.push_back(f.get());
-        form.fill(all, QxUserCoordinates());
-    }
-
-    CoreTestDocument document_;
-    QxMaterial material_{u"first"};
-    std::vector<std::unique_ptr<QxMetaCylinderFigure>> figures_;
-
-private:
-    QxDocumentServices* previous_ = nullptr;
+    void fill(QxMetaCylinderPropertyForm& form) { form.fill(all(), QxUserCoordinates()); }
 };
 
 TEST_F(MetaCylinderDialogTest, ShownCornerFiveRadiusThreeHeightFourConfirmsCornerTwo) {

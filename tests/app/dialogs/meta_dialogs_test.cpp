@@ -4,7 +4,6 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxControlsHooks.h"
-#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMetaApproximationDlg.h"
 #include "app/dialogs/QxMetaBallPropertyDlg.h"
 #include "app/dialogs/QxMetaWarpDlg.h"
@@ -14,8 +13,10 @@
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
 #include "tests/app/dialog_test_support.h"
+#include "tests/app/dialogs/meta_figure_dialog_fixture.h"
 #include "tests/figures/figure_test_support.h"
 #include "tests/metaball/meta_test_constants.h"
+#include "view/QxDialogMessage.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -162,44 +163,17 @@ TEST(MetaApproximationDialog, OkReadsTheValueAboveTheMinimum) {
 
 // ---- ball attribute dialog -----------------------------------------------
 
-class MetaBallDialogTest : public ::testing::Test {
+class MetaBallDialogTest : public MetaFigureDialogTest<QxMetaBallFigure> {
 protected:
-    void SetUp() override {
-        previous_ = QxMaterial::getActiveDocument();
-        QxMaterial::setActiveDocument(&document_);
-        material_.setDiffuse(0x0000ffu);
-        document_.materials = {&material_};
-    }
-    void TearDown() override {
-        figures_.clear();
-        QxMaterial::setActiveDocument(previous_);
-    }
     QxMetaBallFigure* addBall(double r, double softness = 1.0) {
-        auto figure = std::make_unique<QxMetaBallFigure>();
-        figure->setShape(
+        return addFigure(
             new QxMetaBallElement(r, softness, 1.0, Qx3DPoint(r, 0, 0), 255, 255, 255, nullptr));
-        figure->setMaterial(&material_);
-        figures_.push_back(std::move(figure));
-        return figures_.back().get();
-    }
-    std::vector<QxMetaBallFigure*> all() const {
-        std::vector<QxMetaBallFigure*> out;
-        for (const auto& f : figures_)
-            out.push_back(f.get());
-        return out;
     }
     QxMetaBallPropertyForm filledForm() {
         QxMetaBallPropertyForm form;
         form.fill(all(), QxUserCoordinates());
         return form;
     }
-
-    CoreTestDocument document_;
-    QxMaterial material_{u"first"};
-    std::vector<std::unique_ptr<QxMetaBallFigure>> figures_;
-
-private:
-    QxDocumentServices* previous_ = nullptr;
 };
 
 TEST_F(MetaBallDialogTest, ThreeRadiiShowAnEmptyRadiusUntilTyped) {

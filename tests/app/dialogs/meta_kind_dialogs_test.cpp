@@ -4,7 +4,6 @@
 // the form, the torus radius check and the disabled controls.
 
 #include "app/controls/QxControlsHooks.h"
-#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMetaBoxPropertyDlg.h"
 #include "app/dialogs/QxMetaEllipsoidPropertyDlg.h"
 #include "app/dialogs/QxMetaLinePropertyDlg.h"
@@ -24,7 +23,9 @@
 #include "metaball/QxMetaTorusElement.h"
 #include "metaball/QxMetaTorusFigure.h"
 #include "tests/app/dialog_test_support.h"
+#include "tests/app/dialogs/meta_figure_dialog_fixture.h"
 #include "tests/figures/figure_test_support.h"
+#include "view/QxDialogMessage.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -99,13 +100,6 @@ protected:
         tori.push_back(std::move(f));
         return tori.back().get();
     }
-    template <class Figure>
-    static std::vector<Figure*> raw(const std::vector<std::unique_ptr<Figure>>& all) {
-        std::vector<Figure*> out;
-        for (const auto& f : all)
-            out.push_back(f.get());
-        return out;
-    }
 
     CoreTestDocument document;
     QxMaterial material{u"first"};
@@ -120,7 +114,7 @@ TEST_F(MetaKindDialogTest, BoxShowsSharedRowsAndEmptyEditsForVaryingValues) {
     addBox(4.0, Qx3DPoint(0, 0, 0));
     addBox(5.0, Qx3DPoint(0, 3, 0));
     QxMetaBoxPropertyForm form;
-    form.fill(raw(boxes), world);
+    form.fill(rawFigures(boxes), world);
     QxMetaBoxPropertyDlg dialog(form, document, nullptr);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("直方体メタボールの属性"));
@@ -157,7 +151,7 @@ TEST_F(MetaKindDialogTest, PyramidUsesItsCaptionAndHeightLabel) {
     pyramids.back()->setShape(new QxMetaPyramidElement(1.0, 1.0, 4.0, 2.0, 6.0, 0.5, 0, 0, 0,
                                                        Qx3DPoint(0, 0, 0), 9, 9, 9, nullptr));
     QxMetaBoxPropertyForm form(true);
-    form.fill(raw(pyramids), world);
+    form.fill(rawFigures(pyramids), world);
     QxMetaBoxPropertyDlg dialog(form, document, nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("四角錐メタボールの属性"));
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("1675")), nullptr);
@@ -180,7 +174,7 @@ TEST_F(MetaKindDialogTest, SegmentVisibleEndRadiusTypedOverTwoFigures) {
         typeInto(d, 1408, QStringLiteral("0.9084"));
     };
     QxCompoundUndoRecord record;
-    ASSERT_TRUE(editMetaLineAttributes(raw(segments), record, document, dialog, world));
+    ASSERT_TRUE(editMetaLineAttributes(rawFigures(segments), record, document, dialog, world));
     EXPECT_TRUE(startEmpty);
     EXPECT_NEAR(segments[0]->getStartRadius(), 2.5458, 1e-4);
     EXPECT_NEAR(segments[0]->getEndRadius(), 2.0, 1e-4);
@@ -193,7 +187,7 @@ TEST_F(MetaKindDialogTest, SegmentPosedJointDisablesBothEndPoints) {
     joint.isBone = true;
     addSegment(1.0, 1.0, 0.0)->setGroup(&joint);
     QxMetaLinePropertyForm form;
-    form.fill(raw(segments), world);
+    form.fill(rawFigures(segments), world);
     QxMetaLinePropertyDlg dialog(form, document, nullptr);
     for (int id : {1140, 1141, 1142, 1161, 1163, 1164})
         EXPECT_FALSE(child<QLineEdit>(dialog, id)->isEnabled()) << id;
@@ -205,7 +199,7 @@ TEST_F(MetaKindDialogTest, TorusRefusesInnerAboveOuterAndAcceptsEqualRadii) {
     dialogTest::MessageLog log;
     addTorus(3.0, 1.0);
     QxMetaTorusPropertyForm form;
-    form.fill(raw(tori), world);
+    form.fill(rawFigures(tori), world);
     QxMetaTorusPropertyDlg dialog(form, document, nullptr);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("トーラスメタボールの属性"));
@@ -233,7 +227,7 @@ TEST_F(MetaKindDialogTest, SoftnessBarOnVaryingSoftnessStartsFromTheFirstFigure)
     addTorus(3.0, 1.0);
     tori[1]->getElement()->setSoftness(0.4);
     QxMetaTorusPropertyForm form;
-    form.fill(raw(tori), world);
+    form.fill(rawFigures(tori), world);
     QxMetaTorusPropertyDlg dialog(form, document, nullptr);
     dialog.show();
     EXPECT_TRUE(child<QLineEdit>(dialog, 1397)->text().isEmpty());
@@ -257,7 +251,8 @@ TEST_F(MetaKindDialogTest, EllipsoidTypedVisibleRadiusBecomesTheInfluenceRadius)
         typeInto(d, 1159, QStringLiteral("2"));
     };
     QxCompoundUndoRecord record;
-    ASSERT_TRUE(editMetaEllipsoidAttributes(raw(ellipsoids), record, document, dialog, world));
+    ASSERT_TRUE(
+        editMetaEllipsoidAttributes(rawFigures(ellipsoids), record, document, dialog, world));
     EXPECT_NEAR(ellipsoids[0]->getRadius(0), 2.2016, 1e-4);
     EXPECT_EQ(ellipsoids[0]->getRadius(1), 2.0);
     EXPECT_EQ(ellipsoids[0]->getElement()->getExponent(2), 4u);

@@ -4,6 +4,7 @@
 
 #include "app/controls/QxCtrlLayout.h"
 #include "app/dialogs/QxAnimationRunChecks.h"
+#include "app/dialogs/QxFormDialogGroup.h"
 #include "app/dialogs/QxFormOptionDialog.h"
 #include "app/dialogs/QxListWindowLayout.h"
 #include "app/dialogs/QxOkCancelRow.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -228,6 +230,62 @@ TEST(SharedDialogPartsTest, ListWindowPlacesTheListAndTheButtonColumnAndKeepsThe
     EXPECT_EQ(list->geometry(), QRect(7, 7, 230, 286));
     EXPECT_EQ(first->geometry(), QRect(243, 7, 70, 40));
     EXPECT_EQ(second->geometry(), QRect(243, 53, 70, 24));
+}
+
+struct GroupFormA {
+    QWidget* shownOver = nullptr;
+};
+struct GroupFormB {
+    int runs = 0;
+};
+
+class GroupRunnerA : public QxParentedFormDialog<GroupFormA> {
+public:
+    using QxParentedFormDialog::QxParentedFormDialog;
+    bool run(GroupFormA& form) override {
+        form.shownOver = dialogParent();
+        return true;
+    }
+};
+
+// Made without a parent.
+class GroupRunnerB : public QxFormDialog<GroupFormB> {
+public:
+    bool run(GroupFormB& form) override {
+        ++form.runs;
+        return false;
+    }
+};
+
+using TestFormDialogGroup = QxFormDialogGroup<GroupRunnerA, GroupRunnerB>;
+
+TEST(SharedDialogPartsTest, FormDialogGroupInstallsEveryRunnerOverTheParentAndRemovesThemAll) {
+    ASSERT_FALSE(TestFormDialogGroup::installed());
+    auto parent = std::make_unique<QWidget>();
+    TestFormDialogGroup::install(parent.get());
+    ASSERT_TRUE(TestFormDialogGroup::installed());
+    GroupFormA a;
+    GroupFormB b;
+    ASSERT_NE(installedFormDialog<GroupFormA>(), nullptr);
+    ASSERT_NE(installedFormDialog<GroupFormB>(), nullptr);
+    EXPECT_TRUE(installedFormDialog<GroupFormA>()->run(a));
+    EXPECT_EQ(a.shownOver, parent.get());
+    EXPECT_FALSE(installedFormDialog<GroupFormB>()->run(b));
+    EXPECT_EQ(b.runs, 1);
+    // A parent that is gone is not used.
+    parent.reset();
+    EXPECT_TRUE(installedFormDialog<GroupFormA>()->run(a));
+    EXPECT_EQ(a.shownOver, nullptr);
+
+    TestFormDialogGroup::remove();
+    EXPECT_FALSE(TestFormDialogGroup::installed());
+    EXPECT_EQ(installedFormDialog<GroupFormA>(), nullptr);
+    EXPECT_EQ(installedFormDialog<GroupFormB>(), nullptr);
+    // One form without its dialog is not the group installed.
+    TestFormDialogGroup::install(nullptr);
+    installFormDialog<GroupFormB>(nullptr);
+    EXPECT_FALSE(TestFormDialogGroup::installed());
+    TestFormDialogGroup::remove();
 }
 
 } // namespace
