@@ -11,6 +11,7 @@
 #include "geometry/Qx3DSegment.h"
 #include "geometry/QxCamera.h"
 #include "interaction/QxInteractionView.h"
+#include "operations/QxOperationStart.h"
 
 #include <memory>
 
@@ -63,12 +64,6 @@ void QxEdgeCutHandler::cutAlongLine(QxInteractionView& view) {
 }
 
 bool startEdgeCut(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
-    QxViewManagerServices* manager = &views;
-    return views.startInteraction(
-        QxEdgeCutHandler::mode,
-        [manager, figureIndices]() -> std::unique_ptr<QxInteractionHandler> {
-            auto handler = std::make_unique<QxEdgeCutHandler>(*manager);
-            handler->setFigures(figureIndices);
-            return handler;
-        });
+    return startPreparedOperation<QxEdgeCutHandler>(
+        views, [figureIndices](QxEdgeCutHandler& handler) { handler.setFigures(figureIndices); });
 }

@@ -10,6 +10,7 @@
 #include "figures/trimesh/QxTriangleMeshUndoRecords.h"
 #include "interaction/QxInteractionView.h"
 #include "mesh/QxMeshEdgeSwap.h"
+#include "operations/QxOperationStart.h"
 
 QxEdgeSwapHandler::QxEdgeSwapHandler(QxViewManagerServices& views)
     : views_(views), document_(*views.document()) {
@@ -97,12 +98,6 @@ void QxEdgeSwapHandler::getHelpText(std::u16string& text) {
 }
 
 bool startEdgeSwap(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
-    QxViewManagerServices* manager = &views;
-    return views.startInteraction(
-        QxEdgeSwapHandler::mode,
-        [manager, figureIndices]() -> std::unique_ptr<QxInteractionHandler> {
-            auto handler = std::make_unique<QxEdgeSwapHandler>(*manager);
-            handler->setFigures(figureIndices);
-            return handler;
-        });
+    return startPreparedOperation<QxEdgeSwapHandler>(
+        views, [figureIndices](QxEdgeSwapHandler& handler) { handler.setFigures(figureIndices); });
 }

@@ -17,6 +17,7 @@
 #include "interaction/QxAxisManipulator.h"
 #include "interaction/QxInteractionView.h"
 #include "mesh/QxTriangleMeshBevelEdits.h"
+#include "operations/QxOperationStart.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <algorithm>
@@ -515,16 +516,11 @@ void QxExtendEdgesHandler::getHelpText(std::u16string& text) {
 }
 
 bool startExtendEdges(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
-    QxViewManagerServices* manager = &views;
     bool found = true;
-    const bool started = views.startInteraction(
-        QxExtendEdgesHandler::mode,
-        [manager, figureIndices, &found]() -> std::unique_ptr<QxInteractionHandler> {
-            auto handler = std::make_unique<QxExtendEdgesHandler>(*manager);
-            found = handler->collectBorderEdges(figureIndices);
-            if (!found)
-                return nullptr;
-            return handler;
+    const bool started = startPreparedOperation<QxExtendEdgesHandler>(
+        views, [figureIndices, &found](QxExtendEdgesHandler& handler) {
+            found = handler.collectBorderEdges(figureIndices);
+            return found;
         });
     if (!found)
         if (QxDocumentPrompts* prompts = views.document()->prompts())

@@ -10,6 +10,7 @@
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "geometry/QxCamera.h"
 #include "interaction/QxInteractionView.h"
+#include "operations/QxOperationStart.h"
 #include "operations/QxSDivEdgeDrawer.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "subdivision/QxSDivVertexMarker.h"
@@ -200,12 +201,6 @@ void QxFaceDivisionHandler::getHelpText(std::u16string& text) {
 }
 
 bool startFaceDivision(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
-    QxViewManagerServices* manager = &views;
-    return views.startInteraction(
-        QxFaceDivisionHandler::mode,
-        [manager, figureIndices]() -> std::unique_ptr<QxInteractionHandler> {
-            auto handler = std::make_unique<QxFaceDivisionHandler>(*manager);
-            handler->setFigures(figureIndices);
-            return handler;
-        });
+    return startPreparedOperation<QxFaceDivisionHandler>(
+        views, [figureIndices](QxFaceDivisionHandler& handler) { handler.setFigures(figureIndices); });
 }

@@ -11,6 +11,7 @@
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "interaction/QxInteractionView.h"
+#include "operations/QxOperationStart.h"
 #include "operations/QxSlitCut.h"
 #include "operations/QxSlitUndoRecord.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
@@ -220,16 +221,11 @@ void QxSlitHandler::getHelpText(std::u16string& text) {
 }
 
 bool startSlit(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
-    QxViewManagerServices* manager = &views;
     bool found = true;
-    const bool started = views.startInteraction(
-        QxSlitHandler::mode,
-        [manager, figureIndices, &found]() -> std::unique_ptr<QxInteractionHandler> {
-            auto handler = std::make_unique<QxSlitHandler>(*manager);
-            found = handler->collectEdges(figureIndices);
-            if (!found)
-                return nullptr;
-            return handler;
+    const bool started = startPreparedOperation<QxSlitHandler>(
+        views, [figureIndices, &found](QxSlitHandler& handler) {
+            found = handler.collectEdges(figureIndices);
+            return found;
         });
     if (!found)
         if (QxDocumentPrompts* prompts = views.document()->prompts())
