@@ -1,7 +1,6 @@
 #include "operations/QxExtendEdgesHandler.h"
 
 #include "document/CMy3DViewDoc.h"
-#include "document/QxDocumentPrompts.h"
 #include "document/QxUndoHistory.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxCompoundUndoRecord.h"
@@ -516,15 +515,10 @@ void QxExtendEdgesHandler::getHelpText(std::u16string& text) {
 }
 
 bool startExtendEdges(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
-    bool found = true;
-    const bool started = startPreparedOperation<QxExtendEdgesHandler>(
-        views, [figureIndices, &found](QxExtendEdgesHandler& handler) {
-            found = handler.collectBorderEdges(figureIndices);
-            return found;
-        });
-    if (!found)
-        if (QxDocumentPrompts* prompts = views.document()->prompts())
-            prompts->showMessage(u"縁が見つかりませんでした。\nこの操作は、閉じていない三角形メッシュ・"
-                                 u"細分割曲面を選択してから行って下さい。");
-    return started;
+    return startOperationIfFound<QxExtendEdgesHandler>(
+        views,
+        [figureIndices](QxExtendEdgesHandler& handler) {
+            return handler.collectBorderEdges(figureIndices);
+        },
+        QxExtendEdgesHandler::noBorderEdgeMessage);
 }

@@ -28,6 +28,23 @@ bool startPreparedOperation(QxViewManagerServices& views, Prepare prepare) {
         });
 }
 
+// The user hears why an operation did not start.
+void tellOperationRefusal(QxViewManagerServices& views, const char16_t* refusal);
+
+// Handler(views), then find(handler): whether it found anything to work on.
+// When it found nothing the user is told `refusal`; whether it started.
+template <class Handler, class Find>
+bool startOperationIfFound(QxViewManagerServices& views, Find find, const char16_t* refusal) {
+    bool found = true;
+    const bool started = startPreparedOperation<Handler>(views, [&found, find](Handler& handler) {
+        found = find(handler);
+        return found;
+    });
+    if (!found)
+        tellOperationRefusal(views, refusal);
+    return started;
+}
+
 // Handler(views, figureIndices); whether the operation started.
 template <class Handler>
 bool startOperationOnFigures(QxViewManagerServices& views, const std::vector<int>& figureIndices) {

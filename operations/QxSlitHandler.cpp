@@ -1,7 +1,6 @@
 #include "operations/QxSlitHandler.h"
 
 #include "document/CMy3DViewDoc.h"
-#include "document/QxDocumentPrompts.h"
 #include "document/QxUndoHistory.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxFigureServices.h"
@@ -221,15 +220,7 @@ void QxSlitHandler::getHelpText(std::u16string& text) {
 }
 
 bool startSlit(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
-    bool found = true;
-    const bool started = startPreparedOperation<QxSlitHandler>(
-        views, [figureIndices, &found](QxSlitHandler& handler) {
-            found = handler.collectEdges(figureIndices);
-            return found;
-        });
-    if (!found)
-        if (QxDocumentPrompts* prompts = views.document()->prompts())
-            prompts->showMessage(u"内部の辺が見つかりませんでした。\nこの操作は、内部の辺がある三角形"
-                                 u"メッシュ・細分割曲面を選択してから行って下さい。");
-    return started;
+    return startOperationIfFound<QxSlitHandler>(
+        views, [figureIndices](QxSlitHandler& handler) { return handler.collectEdges(figureIndices); },
+        QxSlitHandler::noInnerEdgeMessage);
 }
