@@ -7,6 +7,7 @@
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"
 #include "operations/QxFFDStart.h"
+#include "operations/QxOperationFigureRules.h"
 
 #include <algorithm>
 
@@ -92,9 +93,7 @@ bool deformCommandFigures(CMy3DViewDoc& document, QxViewManagerServices& views, 
     }
     if (qualifying.empty()) {
         if (QxDocumentPrompts* prompts = document.prompts())
-            prompts->showMessage(
-                animated ? u"この操作は、関節（ボーン以外）に属している図形を選択、または部分選択してから行ってください。"
-                         : u"ボーンに属している図形の頂点は編集できません。");
+            prompts->showMessage(animated ? animatedControlPointMessage : boneFigureEditMessage);
         return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include "geometry/Qx3DSegment.h"
 #include "geometry/QxCamera.h"
 #include "interaction/QxInteractionView.h"
+#include "operations/QxOperationFigureRules.h"
 #include "operations/QxOperationStart.h"
 
 #include <memory>
@@ -41,16 +42,9 @@ void QxEdgeCutHandler::cutAlongLine(QxInteractionView& view) {
     record->name = std::u16string(u"辺の切断");
     {
         QxDrawingLock lock(&views_);
-        const std::vector<QxModelFigure*>& list = document_.getFigureList();
-        for (const int index : figures_) {
-            if (index < 0 || static_cast<std::size_t>(index) >= list.size())
-                continue;
-            QxModelFigure* figure = list[static_cast<std::size_t>(index)];
-            if (figure == nullptr || figure->getType() != kFigureTriangleMesh)
-                continue;
-            std::unique_ptr<QxTriangleMeshEditUndoRecord> cut =
-                cutMeshEdgesByViewLines(*static_cast<QxTriangleMeshFigure*>(figure), rays,
-                                        form_.options.frontSideOnly, worldToScreen);
+        for (QxTriangleMeshFigure* figure : triangleMeshesAt(document_, figures_)) {
+            std::unique_ptr<QxTriangleMeshEditUndoRecord> cut = cutMeshEdgesByViewLines(
+                *figure, rays, form_.options.frontSideOnly, worldToScreen);
             if (cut)
                 record->addRecord(cut.release());
         }

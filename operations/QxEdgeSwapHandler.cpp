@@ -10,6 +10,7 @@
 #include "figures/trimesh/QxTriangleMeshUndoRecords.h"
 #include "interaction/QxInteractionView.h"
 #include "mesh/QxMeshEdgeSwap.h"
+#include "operations/QxOperationFigureRules.h"
 #include "operations/QxOperationStart.h"
 
 QxEdgeSwapHandler::QxEdgeSwapHandler(QxViewManagerServices& views)
@@ -35,14 +36,7 @@ void QxEdgeSwapHandler::setFigures(const std::vector<int>& figureIndices) {
 }
 
 void QxEdgeSwapHandler::showEdges() {
-    const std::vector<QxModelFigure*>& list = document_.getFigureList();
-    for (const int index : figures_) {
-        if (index < 0 || static_cast<std::size_t>(index) >= list.size())
-            continue;
-        QxModelFigure* figure = list[static_cast<std::size_t>(index)];
-        if (figure == nullptr || figure->getType() != kFigureTriangleMesh)
-            continue;
-        auto* meshFigure = static_cast<QxTriangleMeshFigure*>(figure);
+    for (QxTriangleMeshFigure* meshFigure : triangleMeshesAt(document_, figures_)) {
         const QxTriangleMesh* mesh = meshFigure->getMesh();
         if (mesh == nullptr)
             continue;

@@ -10,6 +10,7 @@
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "geometry/QxCamera.h"
 #include "interaction/QxInteractionView.h"
+#include "operations/QxOperationFigureRules.h"
 #include "operations/QxOperationStart.h"
 #include "operations/QxSDivEdgeDrawer.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
@@ -34,14 +35,9 @@ QxFaceDivisionHandler::~QxFaceDivisionHandler() {
 }
 
 void QxFaceDivisionHandler::setFigures(const std::vector<int>& figureIndices) {
-    const std::vector<QxModelFigure*>& list = document_.getFigureList();
-    for (const int index : figureIndices) {
-        if (index < 0 || static_cast<std::size_t>(index) >= list.size())
-            continue;
-        QxModelFigure* figure = list[static_cast<std::size_t>(index)];
-        if (figure != nullptr && figure->getType() == kFigureSDivSurface)
+    for (QxModelFigure* figure : figuresAt(document_, figureIndices))
+        if (figure->getType() == kFigureSDivSurface)
             figures_.push_back(figure);
-    }
     createMarkers();
     views_.redraw(false);
 }
