@@ -6,6 +6,7 @@
 #include "figures/core/QxFigureServices.h"
 #include "figures/core/QxModelFigure.h"
 #include "operations/QxCutUndoRecord.h"
+#include "operations/QxOperationStart.h"
 
 #include <cstddef>
 #include <memory>
@@ -80,12 +81,6 @@ void QxCutByLineHandler::cutAlongLine(QxInteractionView&) {
 }
 
 bool startCutByLine(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
-    QxViewManagerServices* manager = &views;
-    return views.startInteraction(
-        QxCutByLineHandler::mode,
-        [manager, figureIndices]() -> std::unique_ptr<QxInteractionHandler> {
-            auto handler = std::make_unique<QxCutByLineHandler>(*manager);
-            handler->setFigures(figureIndices);
-            return handler;
-        });
+    return startPreparedOperation<QxCutByLineHandler>(
+        views, [figureIndices](QxCutByLineHandler& handler) { handler.setFigures(figureIndices); });
 }

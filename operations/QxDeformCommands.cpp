@@ -1,10 +1,13 @@
 #include "operations/QxDeformCommands.h"
 
 #include "document/CMy3DViewDoc.h"
+#include "document/QxCommandSelectionRequest.h"
+#include "document/QxDocumentPrompts.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"
 #include "operations/QxFFDStart.h"
+#include "operations/QxOperationFigureRules.h"
 
 #include <algorithm>
 
@@ -66,6 +69,34 @@ bool deformFigureQualifies(const QxModelFigure& figure, bool animated) {
         return group == nullptr || !group->isBoneJoint();
     return group != nullptr && group->getKind() != 0 && !group->isBoneJoint() &&
            figure.getType() != 17;
+}
+
+bool deformCommandFigures(CMy3DViewDoc& document, QxViewManagerServices& views, int mode,
+                          int commandId, bool animated, std::vector<QxModelFigure*>& selected,
+                          std::vector<QxModelFigure*>& qualifying) {
+    if (views.currentInteractionMode() == mode) {
+        views.resetToDefaultInteraction();
+        return false;
+    }
+    // Whole figures of any type, or figures with selected parts.
+    QxCommandSelectionRequest request;
+    request.parts = true;
+    std::vector<int> indices;
+    if (!views.requireSelectionBeforeCommand(indices, request, commandId))
+        return false;
+    const std::vector<QxModelFigure*>& list = document.getFigureList();
+    for (const int index : indices) {
+        QxModelFigure* figure = list[static_cast<std::size_t>(index)];
+        selected.push_back(figure);
+        if (deformFigureQualifies(*figure, animated))
+            qualifying.push_back(figure);
+    }
+    if (qualifying.empty()) {
+        if (QxDocumentPrompts* prompts = document.prompts())
+            prompts->showMessage(animated ? animatedControlPointMessage : boneFigureEditMessage);
+        return false;
+    }
+    return true;
 }
 
 bool runDeformCommand(CMy3DViewDoc& document, QxViewManagerServices& views,

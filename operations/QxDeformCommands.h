@@ -8,6 +8,7 @@
 #include "operations/QxDragDeformStart.h"
 
 #include <array>
+#include <vector>
 
 class CMy3DViewDoc;
 class QxModelFigure;
@@ -35,6 +36,15 @@ const QxDeformCommand* findDeformCommand(int id);
 // Plain: a figure outside every bone. Animated: a figure of a joint that is
 // not a bone, never a joint figure itself.
 bool deformFigureQualifies(const QxModelFigure& figure, bool animated);
+
+// What a deformation command works on. While the operation of `mode` runs
+// the command ends it (false). Otherwise the selection of any figures or
+// parts (the user makes one when there is none) gives `selected`, and of
+// those `qualifying` are the figures deformFigureQualifies keeps; when none
+// qualifies the command says so (false).
+bool deformCommandFigures(CMy3DViewDoc& document, QxViewManagerServices& views, int mode,
+                          int commandId, bool animated, std::vector<QxModelFigure*>& selected,
+                          std::vector<QxModelFigure*>& qualifying);
 
 // True when the operation was started (false: toggled off, cancelled or
 // refused with its message).

@@ -1,8 +1,6 @@
 #include "operations/QxDragDeformStart.h"
 
 #include "document/CMy3DViewDoc.h"
-#include "document/QxCommandSelectionRequest.h"
-#include "document/QxDocumentPrompts.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"
@@ -67,31 +65,10 @@ bool startDragDeformation(CMy3DViewDoc& document, QxViewManagerServices& views,
                           QxDragDeformKind kind, bool animated) {
     const QxDeformCommand& row = deformCommandRow(kind, animated);
     const int mode = row.mode;
-    if (views.currentInteractionMode() == mode) {
-        views.resetToDefaultInteraction();
-        return false;
-    }
-    QxCommandSelectionRequest request;
-    request.anyType = true;
-    request.figures = true;
-    request.parts = true;
-    std::vector<int> selected;
-    if (!views.requireSelectionBeforeCommand(selected, request, row.id))
-        return false;
+    std::vector<QxModelFigure*> selected;
     std::vector<QxModelFigure*> figures;
-    const std::vector<QxModelFigure*>& list = document.getFigureList();
-    for (const int index : selected) {
-        QxModelFigure* figure = list[static_cast<std::size_t>(index)];
-        if (deformFigureQualifies(*figure, animated))
-            figures.push_back(figure);
-    }
-    if (figures.empty()) {
-        if (QxDocumentPrompts* prompts = document.prompts())
-            prompts->showMessage(
-                animated ? u"この操作は、関節（ボーン以外）に属している図形を選択、または部分選択してから行ってください。"
-                         : u"ボーンに属している図形の頂点は編集できません。");
+    if (!deformCommandFigures(document, views, mode, row.id, animated, selected, figures))
         return false;
-    }
     // The dialogs' title: the command's undo name.
     const std::u16string plainName = deformCommandRow(kind, false).toolTip;
     const std::u16string name = row.toolTip;

@@ -11,6 +11,8 @@
 #include "geometry/Qx3DSegment.h"
 #include "geometry/QxCamera.h"
 #include "interaction/QxInteractionView.h"
+#include "operations/QxOperationFigureRules.h"
+#include "operations/QxOperationStart.h"
 
 #include <memory>
 
@@ -40,16 +42,9 @@ void QxEdgeCutHandler::cutAlongLine(QxInteractionView& view) {
     record->name = std::u16string(u"辺の切断");
     {
         QxDrawingLock lock(&views_);
-        const std::vector<QxModelFigure*>& list = document_.getFigureList();
-        for (const int index : figures_) {
-            if (index < 0 || static_cast<std::size_t>(index) >= list.size())
-                continue;
-            QxModelFigure* figure = list[static_cast<std::size_t>(index)];
-            if (figure == nullptr || figure->getType() != kFigureTriangleMesh)
-                continue;
-            std::unique_ptr<QxTriangleMeshEditUndoRecord> cut =
-                cutMeshEdgesByViewLines(*static_cast<QxTriangleMeshFigure*>(figure), rays,
-                                        form_.options.frontSideOnly, worldToScreen);
+        for (QxTriangleMeshFigure* figure : triangleMeshesAt(document_, figures_)) {
+            std::unique_ptr<QxTriangleMeshEditUndoRecord> cut = cutMeshEdgesByViewLines(
+                *figure, rays, form_.options.frontSideOnly, worldToScreen);
             if (cut)
                 record->addRecord(cut.release());
         }
@@ -63,12 +58,6 @@ void QxEdgeCutHandler::cutAlongLine(QxInteractionView& view) {
 }
 
 bool startEdgeCut(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
-    QxViewManagerServices* manager = &views;
-    return views.startInteraction(
-        QxEdgeCutHandler::mode,
-        [manager, figureIndices]() -> std::unique_ptr<QxInteractionHandler> {
-            auto handler = std::make_unique<QxEdgeCutHandler>(*manager);
-            handler->setFigures(figureIndices);
-            return handler;
-        });
+    return startPreparedOperation<QxEdgeCutHandler>(
+        views, [figureIndices](QxEdgeCutHandler& handler) { handler.setFigures(figureIndices); });
 }

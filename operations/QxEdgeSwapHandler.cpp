@@ -10,6 +10,8 @@
 #include "figures/trimesh/QxTriangleMeshUndoRecords.h"
 #include "interaction/QxInteractionView.h"
 #include "mesh/QxMeshEdgeSwap.h"
+#include "operations/QxOperationFigureRules.h"
+#include "operations/QxOperationStart.h"
 
 QxEdgeSwapHandler::QxEdgeSwapHandler(QxViewManagerServices& views)
     : views_(views), document_(*views.document()) {
@@ -34,14 +36,7 @@ void QxEdgeSwapHandler::setFigures(const std::vector<int>& figureIndices) {
 }
 
 void QxEdgeSwapHandler::showEdges() {
-    const std::vector<QxModelFigure*>& list = document_.getFigureList();
-    for (const int index : figures_) {
-        if (index < 0 || static_cast<std::size_t>(index) >= list.size())
-            continue;
-        QxModelFigure* figure = list[static_cast<std::size_t>(index)];
-        if (figure == nullptr || figure->getType() != kFigureTriangleMesh)
-            continue;
-        auto* meshFigure = static_cast<QxTriangleMeshFigure*>(figure);
+    for (QxTriangleMeshFigure* meshFigure : triangleMeshesAt(document_, figures_)) {
         const QxTriangleMesh* mesh = meshFigure->getMesh();
         if (mesh == nullptr)
             continue;
@@ -97,12 +92,6 @@ void QxEdgeSwapHandler::getHelpText(std::u16string& text) {
 }
 
 bool startEdgeSwap(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
-    QxViewManagerServices* manager = &views;
-    return views.startInteraction(
-        QxEdgeSwapHandler::mode,
-        [manager, figureIndices]() -> std::unique_ptr<QxInteractionHandler> {
-            auto handler = std::make_unique<QxEdgeSwapHandler>(*manager);
-            handler->setFigures(figureIndices);
-            return handler;
-        });
+    return startPreparedOperation<QxEdgeSwapHandler>(
+        views, [figureIndices](QxEdgeSwapHandler& handler) { handler.setFigures(figureIndices); });
 }

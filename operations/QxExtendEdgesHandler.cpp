@@ -1,7 +1,6 @@
 #include "operations/QxExtendEdgesHandler.h"
 
 #include "document/CMy3DViewDoc.h"
-#include "document/QxDocumentPrompts.h"
 #include "document/QxUndoHistory.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxCompoundUndoRecord.h"
@@ -17,6 +16,7 @@
 #include "interaction/QxAxisManipulator.h"
 #include "interaction/QxInteractionView.h"
 #include "mesh/QxTriangleMeshBevelEdits.h"
+#include "operations/QxOperationStart.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <algorithm>
@@ -515,20 +515,10 @@ void QxExtendEdgesHandler::getHelpText(std::u16string& text) {
 }
 
 bool startExtendEdges(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
-    QxViewManagerServices* manager = &views;
-    bool found = true;
-    const bool started = views.startInteraction(
-        QxExtendEdgesHandler::mode,
-        [manager, figureIndices, &found]() -> std::unique_ptr<QxInteractionHandler> {
-            auto handler = std::make_unique<QxExtendEdgesHandler>(*manager);
-            found = handler->collectBorderEdges(figureIndices);
-            if (!found)
-                return nullptr;
-            return handler;
-        });
-    if (!found)
-        if (QxDocumentPrompts* prompts = views.document()->prompts())
-            prompts->showMessage(u"縁が見つかりませんでした。\nこの操作は、閉じていない三角形メッシュ・"
-                                 u"細分割曲面を選択してから行って下さい。");
-    return started;
+    return startOperationIfFound<QxExtendEdgesHandler>(
+        views,
+        [figureIndices](QxExtendEdgesHandler& handler) {
+            return handler.collectBorderEdges(figureIndices);
+        },
+        QxExtendEdgesHandler::noBorderEdgeMessage);
 }

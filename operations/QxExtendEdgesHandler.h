@@ -28,6 +28,10 @@ class QxViewManagerServices;
 class QxExtendEdgesHandler : public QxInteractionHandler {
 public:
     static constexpr int mode = 66;
+    // Said when the listed figures have no open border.
+    static constexpr const char16_t* noBorderEdgeMessage =
+        u"縁が見つかりませんでした。\nこの操作は、閉じていない三角形メッシュ・細分割曲面を選択してから"
+        u"行って下さい。";
 
     explicit QxExtendEdgesHandler(QxViewManagerServices& views);
     ~QxExtendEdgesHandler() override;

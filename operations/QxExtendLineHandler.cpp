@@ -24,6 +24,7 @@
 #include "operations/QxCurveEndExtension.h"
 #include "operations/QxExtendLineShapeRecord.h"
 #include "geometry/QxOperationMatrices.h"
+#include "operations/QxOperationStart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -596,11 +597,6 @@ void QxExtendLineHandler::getHelpText(std::u16string& text) {
 }
 
 bool startExtendLine(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
-    QxViewManagerServices* manager = &views;
-    return views.startInteraction(
-        QxExtendLineHandler::mode, [manager, figureIndices]() -> std::unique_ptr<QxInteractionHandler> {
-            auto handler = std::make_unique<QxExtendLineHandler>(*manager);
-            handler->createEndMarkers(figureIndices);
-            return handler;
-        });
+    return startPreparedOperation<QxExtendLineHandler>(
+        views, [figureIndices](QxExtendLineHandler& handler) { handler.createEndMarkers(figureIndices); });
 }

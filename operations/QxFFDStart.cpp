@@ -1,8 +1,6 @@
 #include "operations/QxFFDStart.h"
 
 #include "document/CMy3DViewDoc.h"
-#include "document/QxCommandSelectionRequest.h"
-#include "document/QxDocumentPrompts.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"
@@ -20,32 +18,11 @@
 
 bool startLatticeDeformation(CMy3DViewDoc& document, QxViewManagerServices& views, bool animated) {
     const int mode = animated ? QxFFDHandler::animatedMode : QxFFDHandler::plainMode;
-    if (views.currentInteractionMode() == mode) {
-        views.resetToDefaultInteraction();
-        return false;
-    }
-    QxCommandSelectionRequest request;
-    request.anyType = true;
-    request.figures = true;
-    request.parts = true;
-    std::vector<int> selected;
-    if (!views.requireSelectionBeforeCommand(selected, request, animated ? 33613 : 32903))
-        return false;
     std::vector<QxModelFigure*> all;
     std::vector<QxModelFigure*> passing;
-    for (const int index : selected) {
-        QxModelFigure* figure = document.getFigureList()[static_cast<std::size_t>(index)];
-        all.push_back(figure);
-        if (deformFigureQualifies(*figure, animated))
-            passing.push_back(figure);
-    }
-    if (passing.empty()) {
-        if (QxDocumentPrompts* prompts = document.prompts())
-            prompts->showMessage(
-                animated ? u"この操作は、関節（ボーン以外）に属している図形を選択、または部分選択してから行ってください。"
-                         : u"ボーンに属している図形の頂点は編集できません。");
+    if (!deformCommandFigures(document, views, mode, animated ? 33613 : 32903, animated, all,
+                              passing))
         return false;
-    }
     QxFFDParamDialog* dialog = installedFormDialog<QxFFDParamForm>();
     if (dialog == nullptr)
         return false;

@@ -10,6 +10,8 @@
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "geometry/QxCamera.h"
 #include "interaction/QxInteractionView.h"
+#include "operations/QxOperationFigureRules.h"
+#include "operations/QxOperationStart.h"
 #include "operations/QxSDivEdgeDrawer.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "subdivision/QxSDivVertexMarker.h"
@@ -33,14 +35,9 @@ QxFaceDivisionHandler::~QxFaceDivisionHandler() {
 }
 
 void QxFaceDivisionHandler::setFigures(const std::vector<int>& figureIndices) {
-    const std::vector<QxModelFigure*>& list = document_.getFigureList();
-    for (const int index : figureIndices) {
-        if (index < 0 || static_cast<std::size_t>(index) >= list.size())
-            continue;
-        QxModelFigure* figure = list[static_cast<std::size_t>(index)];
-        if (figure != nullptr && figure->getType() == kFigureSDivSurface)
+    for (QxModelFigure* figure : figuresAt(document_, figureIndices))
+        if (figure->getType() == kFigureSDivSurface)
             figures_.push_back(figure);
-    }
     createMarkers();
     views_.redraw(false);
 }
@@ -200,12 +197,6 @@ void QxFaceDivisionHandler::getHelpText(std::u16string& text) {
 }
 
 bool startFaceDivision(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
-    QxViewManagerServices* manager = &views;
-    return views.startInteraction(
-        QxFaceDivisionHandler::mode,
-        [manager, figureIndices]() -> std::unique_ptr<QxInteractionHandler> {
-            auto handler = std::make_unique<QxFaceDivisionHandler>(*manager);
-            handler->setFigures(figureIndices);
-            return handler;
-        });
+    return startPreparedOperation<QxFaceDivisionHandler>(
+        views, [figureIndices](QxFaceDivisionHandler& handler) { handler.setFigures(figureIndices); });
 }

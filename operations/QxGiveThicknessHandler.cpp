@@ -1,6 +1,7 @@
 #include "operations/QxGiveThicknessHandler.h"
 
 #include "document/QxViewManagerServices.h"
+#include "operations/QxOperationStart.h"
 
 QxGiveThicknessHandler::QxGiveThicknessHandler(QxViewManagerServices& views)
     : QxShellOffsetHandler(
@@ -10,11 +11,6 @@ QxGiveThicknessHandler::QxGiveThicknessHandler(QxViewManagerServices& views)
 }
 
 bool startGiveThickness(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
-    QxViewManagerServices* manager = &views;
-    return views.startInteraction(QxGiveThicknessHandler::mode,
-                                  [manager, figureIndices]() -> std::unique_ptr<QxInteractionHandler> {
-                                      auto handler = std::make_unique<QxGiveThicknessHandler>(*manager);
-                                      handler->build(figureIndices);
-                                      return handler;
-                                  });
+    return startPreparedOperation<QxGiveThicknessHandler>(
+        views, [figureIndices](QxGiveThicknessHandler& handler) { handler.build(figureIndices); });
 }

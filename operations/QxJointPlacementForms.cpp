@@ -65,10 +65,22 @@ void aimCommittedJoint(QxGroupNode& node, const Qx3DPoint& d) {
     }
 }
 
+// ---- 441 and 703 ----
+
+void QxJointPositionForm::pressOk() { end(true); }
+
+void QxJointPositionForm::pressCancel() { end(false); }
+
+void QxJointPositionForm::end(bool accept) {
+    accepted = accept;
+    if (endOperation)
+        endOperation();
+}
+
 // ---- 441 ----
 
 QxSetJointAxisForm::QxSetJointAxisForm(QxViewManagerServices& views, QxGroupNode& node)
-    : keptAxis(node.axis), keptReference(node.referenceDirection), views_(views), node_(node) {
+    : QxJointPositionForm(views, node), keptAxis(node.axis), keptReference(node.referenceDirection) {
     position = placementFloats(node.position);
     const int kind = node.getKind();
     if (aimsAlongAxis(kind))
@@ -103,23 +115,11 @@ void QxSetJointAxisForm::addPoint(const Qx3DPoint& q) {
         valuesChanged();
 }
 
-void QxSetJointAxisForm::pressOk() {
-    accepted = true;
-    if (endOperation)
-        endOperation();
-}
-
-void QxSetJointAxisForm::pressCancel() {
-    accepted = false;
-    if (endOperation)
-        endOperation();
-}
-
 // ---- 703 ----
 
 QxSetFreeMoveRotateJointParamForm::QxSetFreeMoveRotateJointParamForm(QxViewManagerServices& views,
                                                                      QxGroupNode& node)
-    : position(placementFloats(node.position)), views_(views), node_(node) {}
+    : QxJointPositionForm(views, node), position(placementFloats(node.position)) {}
 
 void QxSetFreeMoveRotateJointParamForm::apply() {
     accepted = true;
@@ -135,18 +135,6 @@ void QxSetFreeMoveRotateJointParamForm::placeAt(const Qx3DPoint& p) {
     if (valuesChanged)
         valuesChanged();
     apply();
-}
-
-void QxSetFreeMoveRotateJointParamForm::pressOk() {
-    accepted = true;
-    if (endOperation)
-        endOperation();
-}
-
-void QxSetFreeMoveRotateJointParamForm::pressCancel() {
-    accepted = false;
-    if (endOperation)
-        endOperation();
 }
 
 // ---- 473 ----

@@ -27,7 +27,34 @@ void aimPlacedJoint(QxGroupNode& node, const Qx3DPoint& d, const Qx3DPoint& kept
                     const Qx3DPoint& keptReference);
 void aimCommittedJoint(QxGroupNode& node, const Qx3DPoint& d);
 
-class QxSetJointAxisForm {
+// What the position windows 441 and 703 share: the joint they place, and
+// OK and Cancel that end the operation with or without the placement.
+class QxJointPositionForm {
+public:
+    void pressOk();
+    void pressCancel();
+
+    QxGroupNode& node() const { return node_; }
+
+    bool accepted = false;
+    QxOptionWindowPlace windowPlace;
+
+    std::function<void()> endOperation;
+    std::function<void()> valuesChanged;
+
+protected:
+    QxJointPositionForm(QxViewManagerServices& views, QxGroupNode& node)
+        : views_(views), node_(node) {}
+
+    QxViewManagerServices& views_;
+    QxGroupNode& node_;
+
+private:
+    // The operation ends; `accept` says whether with the placement.
+    void end(bool accept);
+};
+
+class QxSetJointAxisForm : public QxJointPositionForm {
 public:
     static constexpr int positionIds[3] = {1045, 1048, 1051};
     static constexpr int directionIds[3] = {1052, 1054, 1055};
@@ -38,32 +65,20 @@ public:
     void addPoint(const Qx3DPoint& q);
     // The right button lets a waiting first point go.
     void dropFirstPoint() { firstPending = false; }
-    void pressOk();
-    void pressCancel();
 
     Qx3DPoint firstPoint() const { return {first[0], first[1], first[2]}; }
     Qx3DPoint positionValue() const { return {position[0], position[1], position[2]}; }
     Qx3DPoint directionValue() const { return {direction[0], direction[1], direction[2]}; }
-    QxGroupNode& node() const { return node_; }
 
     QxPlacementFloats position{};
     QxPlacementFloats direction{};
-    bool accepted = false;
     bool firstPending = false;
     QxPlacementFloats first{};
     Qx3DPoint keptAxis;
     Qx3DPoint keptReference;
-    QxOptionWindowPlace windowPlace;
-
-    std::function<void()> endOperation;
-    std::function<void()> valuesChanged;
-
-private:
-    QxViewManagerServices& views_;
-    QxGroupNode& node_;
 };
 
-class QxSetFreeMoveRotateJointParamForm {
+class QxSetFreeMoveRotateJointParamForm : public QxJointPositionForm {
 public:
     static constexpr int positionIds[3] = {2189, 2190, 2191};
     static constexpr int applyId = 1333;
@@ -75,22 +90,10 @@ public:
     void apply();
     // A clicked point shown and applied.
     void placeAt(const Qx3DPoint& p);
-    void pressOk();
-    void pressCancel();
 
     Qx3DPoint positionValue() const { return {position[0], position[1], position[2]}; }
-    QxGroupNode& node() const { return node_; }
 
     QxPlacementFloats position{};
-    bool accepted = false;
-    QxOptionWindowPlace windowPlace;
-
-    std::function<void()> endOperation;
-    std::function<void()> valuesChanged;
-
-private:
-    QxViewManagerServices& views_;
-    QxGroupNode& node_;
 };
 
 class QxSetMovePathJointParamForm {

@@ -12,6 +12,7 @@
 #include "interaction/QxOperationPieces.h"
 #include "interaction/QxOperationSupport.h"
 #include "interaction/QxPointMarkerDrawer.h"
+#include "operations/QxOperationStart.h"
 #include "operations/QxSweepHandlerSupport.h"
 
 #include <algorithm>
@@ -246,12 +247,7 @@ int QxLinearExtrudeHandler::getCursor() {
 }
 
 bool startLinearExtrude(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
-    QxViewManagerServices* manager = &views;
-    const bool started = views.startInteraction(
-        QxLinearExtrudeHandler::mode, [manager, figureIndices]() -> std::unique_ptr<QxInteractionHandler> {
-            return std::make_unique<QxLinearExtrudeHandler>(*manager, figureIndices);
-        });
-    if (!started)
+    if (!startOperationOnFigures<QxLinearExtrudeHandler>(views, figureIndices))
         return false;
     auto* handler = dynamic_cast<QxLinearExtrudeHandler*>(views.currentInteractionHandler());
     if (handler != nullptr && handler->form().dragMode) {

@@ -8,6 +8,7 @@
 #include "interaction/QxInteractionView.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "operations/QxLoft.h"
+#include "operations/QxOperationStart.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -237,9 +238,5 @@ void QxLoftHandler::getHelpText(std::u16string& text) {
 }
 
 bool startLoft(QxViewManagerServices& views, const std::vector<int>& curveIndices) {
-    QxViewManagerServices* manager = &views;
-    return views.startInteraction(
-        QxLoftHandler::mode, [manager, curveIndices]() -> std::unique_ptr<QxInteractionHandler> {
-            return std::make_unique<QxLoftHandler>(*manager, curveIndices);
-        });
+    return startOperationOnFigures<QxLoftHandler>(views, curveIndices);
 }

@@ -26,10 +26,6 @@
 
 namespace {
 
-constexpr const char16_t* noBorderEdgeMessage =
-    u"縁が見つかりませんでした。\nこの操作は、閉じていない三角形メッシュ・細分割曲面を選択してから行って下さい。";
-constexpr const char16_t* noInnerEdgeMessage =
-    u"内部の辺が見つかりませんでした。\nこの操作は、内部の辺がある三角形メッシュ・細分割曲面を選択してから行って下さい。";
 constexpr const char16_t* reductionPreparingText = u"三角形の削減準備中...";
 
 void flowMessage(CMy3DViewDoc& document, const char16_t* text) {
@@ -234,12 +230,12 @@ bool runSpecialAfterSelection(CMy3DViewDoc& document, QxViewManagerServices& vie
         return runEdgeOperation<QxExtendEdgesHandler>(
             document, views, row.mode, targets.indices,
             [](QxExtendEdgesHandler& h, const std::vector<int>& list) { return h.collectBorderEdges(list); },
-            noBorderEdgeMessage);
+            QxExtendEdgesHandler::noBorderEdgeMessage);
     case QxSlitHandler::mode:
         return runEdgeOperation<QxSlitHandler>(
             document, views, row.mode, targets.indices,
             [](QxSlitHandler& h, const std::vector<int>& list) { return h.collectEdges(list); },
-            noInnerEdgeMessage);
+            QxSlitHandler::noInnerEdgeMessage);
     case QxExtendLineHandler::mode:
         return runLineExtension(document, views);
     default:

@@ -140,6 +140,17 @@ std::vector<QxModelFigure*> figuresAt(CMy3DViewDoc& document, const std::vector<
     return out;
 }
 
+std::vector<QxTriangleMeshFigure*> triangleMeshesAt(CMy3DViewDoc& document,
+                                                    const std::vector<int>& indices) {
+    std::vector<QxTriangleMeshFigure*> out;
+    for (const int index : indices) {
+        QxModelFigure* figure = rulesFigureAt(document, index);
+        if (figure != nullptr && figure->getType() == kFigureTriangleMesh)
+            out.push_back(static_cast<QxTriangleMeshFigure*>(figure));
+    }
+    return out;
+}
+
 QxAnimatedControlPointTargets gatherAnimatedControlPointTargets(CMy3DViewDoc& document) {
     QxAnimatedControlPointTargets out;
     std::unordered_set<const QxGroupNode*> met;

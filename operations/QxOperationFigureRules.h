@@ -58,6 +58,11 @@ std::vector<int> controlPointFigures(CMy3DViewDoc& document, const std::vector<i
 // Rule E: the figures at the indices, in order (not owned).
 std::vector<QxModelFigure*> figuresAt(CMy3DViewDoc& document, const std::vector<int>& indices);
 
+// The triangle meshes among the figures at the indices, in order (not
+// owned); indices off the list and other kinds are passed over.
+std::vector<QxTriangleMeshFigure*> triangleMeshesAt(CMy3DViewDoc& document,
+                                                    const std::vector<int>& indices);
+
 // The animated control-point walk over the whole figure list: figures of a
 // joint that is not a bone (nor a plain group), not joint figures
 // themselves, wholly selected or partly selected with control-point parts.

@@ -1,6 +1,7 @@
 #include "operations/QxPushPartHandler.h"
 
 #include "document/QxViewManagerServices.h"
+#include "operations/QxOperationStart.h"
 
 QxPushPartHandler::QxPushPartHandler(QxViewManagerServices& views)
     : QxShellOffsetHandler(
@@ -10,11 +11,6 @@ QxPushPartHandler::QxPushPartHandler(QxViewManagerServices& views)
 }
 
 bool startPushPart(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
-    QxViewManagerServices* manager = &views;
-    return views.startInteraction(QxPushPartHandler::mode,
-                                  [manager, figureIndices]() -> std::unique_ptr<QxInteractionHandler> {
-                                      auto handler = std::make_unique<QxPushPartHandler>(*manager);
-                                      handler->build(figureIndices);
-                                      return handler;
-                                  });
+    return startPreparedOperation<QxPushPartHandler>(
+        views, [figureIndices](QxPushPartHandler& handler) { handler.build(figureIndices); });
 }

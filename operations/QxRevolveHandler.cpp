@@ -11,6 +11,7 @@
 #include "interaction/QxOperationPieces.h"
 #include "interaction/QxOperationSupport.h"
 #include "interaction/QxPointMarkerDrawer.h"
+#include "operations/QxOperationStart.h"
 #include "operations/QxSweepHandlerSupport.h"
 
 QxRevolveHandler::QxRevolveHandler(QxViewManagerServices& views, std::vector<int> figureIndices)
@@ -97,9 +98,5 @@ void QxRevolveHandler::getHelpText(std::u16string& text) {
 int QxRevolveHandler::getCursor() { return loadOperationCursor(); }
 
 bool startRevolve(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
-    QxViewManagerServices* manager = &views;
-    return views.startInteraction(
-        QxRevolveHandler::mode, [manager, figureIndices]() -> std::unique_ptr<QxInteractionHandler> {
-            return std::make_unique<QxRevolveHandler>(*manager, figureIndices);
-        });
+    return startOperationOnFigures<QxRevolveHandler>(views, figureIndices);
 }

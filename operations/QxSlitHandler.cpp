@@ -1,7 +1,6 @@
 #include "operations/QxSlitHandler.h"
 
 #include "document/CMy3DViewDoc.h"
-#include "document/QxDocumentPrompts.h"
 #include "document/QxUndoHistory.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxFigureServices.h"
@@ -11,6 +10,7 @@
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "interaction/QxInteractionView.h"
+#include "operations/QxOperationStart.h"
 #include "operations/QxSlitCut.h"
 #include "operations/QxSlitUndoRecord.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
@@ -220,20 +220,7 @@ void QxSlitHandler::getHelpText(std::u16string& text) {
 }
 
 bool startSlit(QxViewManagerServices& views, const std::vector<int>& figureIndices) {
-    QxViewManagerServices* manager = &views;
-    bool found = true;
-    const bool started = views.startInteraction(
-        QxSlitHandler::mode,
-        [manager, figureIndices, &found]() -> std::unique_ptr<QxInteractionHandler> {
-            auto handler = std::make_unique<QxSlitHandler>(*manager);
-            found = handler->collectEdges(figureIndices);
-            if (!found)
-                return nullptr;
-            return handler;
-        });
-    if (!found)
-        if (QxDocumentPrompts* prompts = views.document()->prompts())
-            prompts->showMessage(u"内部の辺が見つかりませんでした。\nこの操作は、内部の辺がある三角形"
-                                 u"メッシュ・細分割曲面を選択してから行って下さい。");
-    return started;
+    return startOperationIfFound<QxSlitHandler>(
+        views, [figureIndices](QxSlitHandler& handler) { return handler.collectEdges(figureIndices); },
+        QxSlitHandler::noInnerEdgeMessage);
 }

@@ -22,6 +22,10 @@ class QxViewManagerServices;
 class QxSlitHandler : public QxInteractionHandler {
 public:
     static constexpr int mode = 62;
+    // Said when the listed figures have no inner edge.
+    static constexpr const char16_t* noInnerEdgeMessage =
+        u"内部の辺が見つかりませんでした。\nこの操作は、内部の辺がある三角形メッシュ・細分割曲面を"
+        u"選択してから行って下さい。";
 
     explicit QxSlitHandler(QxViewManagerServices& views);
     ~QxSlitHandler() override;

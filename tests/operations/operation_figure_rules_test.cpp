@@ -8,6 +8,7 @@
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxJointFigure.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxArc.h"
 #include "geometry/QxPointList.h"
 #include "nurbs/QxNurbsCurve.h"
@@ -143,6 +144,15 @@ TEST_F(OperationFigureRulesTest, ControlPointRuleKeepsWholeFiguresAndPartsOfEdit
     EXPECT_FALSE(isControlPointPartKind(kFigureArc));
     EXPECT_EQ(figuresAt(*document, {mesh, whole}),
               (std::vector<QxModelFigure*>{figureAt(mesh), figureAt(whole)}));
+}
+
+TEST_F(OperationFigureRulesTest, TriangleMeshListPassesOverOtherKindsAndIndicesOffTheList) {
+    const int point = addPoint({0, 0, 0});
+    const int mesh = addPartlySelectedMesh();
+    auto* meshFigure = static_cast<QxTriangleMeshFigure*>(figureAt(mesh));
+    EXPECT_EQ(triangleMeshesAt(*document, {point, mesh, -1, lastIndex() + 1, mesh}),
+              (std::vector<QxTriangleMeshFigure*>{meshFigure, meshFigure}));
+    EXPECT_TRUE(triangleMeshesAt(*document, {point}).empty());
 }
 
 TEST_F(OperationFigureRulesTest, AnimatedWalkTakesSelectedFiguresOfNonBoneJoints) {
