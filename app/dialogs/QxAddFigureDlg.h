@@ -42,6 +42,21 @@ protected:
                          bool axisWords = false);
     // A grid of labelled fields: rows of (label text, field id).
     QGridLayout* fieldGrid(std::initializer_list<std::pair<QString, int>> rows);
+    // A titled group holding such a grid.
+    QGroupBox* fieldGroup(const QString& title, std::initializer_list<std::pair<QString, int>> rows);
+    // The form's standard placement fields (standardPlacementIds): the
+    // centre's group with labels 1670-1672, the angles' group with the axis
+    // words and labels from firstLabelId.
+    QGroupBox* centreGroup(const QString& title);
+    QGroupBox* angleGroup(int firstLabelId, const QString& title = QStringLiteral("方向（回転角度）"));
+    // A body grid opening with the centre group at row 0, column 0 and the
+    // angle group (labels 1676-1678) beside it or below it.
+    enum class AnglesPlace { beside, below };
+    QGridLayout* placementBody(const QString& centreTitle, AnglesPlace anglesPlace, int angleLabelId = 1676);
+    // The centre and angle groups side by side above a grid of labelled
+    // fields across both columns.
+    QGridLayout* placementAboveFields(const QString& centreTitle,
+                                      std::initializer_list<std::pair<QString, int>> rows);
     // Places the colour row above and the output type, 1209 and the buttons
     // below the body, fills the controls from the form and colours the labels.
     void setBody(QLayout* body);

@@ -11,12 +11,8 @@ QxAddNurbsSolidDlg::QxAddNurbsSolidDlg(QxAddNurbsSolidForm& form, QxMaterialChoo
     using Kind = F::Kind;
     const Kind kind = form.kind();
     const bool onBase = kind == Kind::cone || kind == Kind::cylinder || kind == Kind::pyramid;
-    auto* body = new QGridLayout;
-    body->addWidget(axisGroup(onBase ? QStringLiteral("原点") : QStringLiteral("中心"),
-                              {F::centreX, F::centreY, F::centreZ}, 1670),
-                    0, 0);
-    body->addWidget(
-        axisGroup(QStringLiteral("方向（回転角度）"), {F::angleX, F::angleY, F::angleZ}, 1676, true), 0, 1);
+    QGridLayout* body =
+        placementBody(onBase ? QStringLiteral("原点") : QStringLiteral("中心"), AnglesPlace::beside);
     switch (kind) {
     case Kind::sphere:
         body->addLayout(fieldGrid({{QStringLiteral("半径："), QxAddNurbsSphereForm::radius}}), 1, 0, 1, 2);
