@@ -42,23 +42,3 @@ QxAddNurbsSolidDlg::QxAddNurbsSolidDlg(QxAddNurbsSolidForm& form, QxMaterialChoo
     }
     setBody(body);
 }
-
-QxAddNurbsSphereDlg::QxAddNurbsSphereDlg(QxAddNurbsSphereForm& form, QxMaterialChooser* chooser, QWidget* parent)
-    : QxAddNurbsSolidDlg(form, chooser, parent) {}
-
-QxAddNurbsTorusDlg::QxAddNurbsTorusDlg(QxAddNurbsTorusForm& form, QxMaterialChooser* chooser, QWidget* parent)
-    : QxAddNurbsSolidDlg(form, chooser, parent) {}
-
-QxAddNurbsConeDlg::QxAddNurbsConeDlg(QxAddNurbsConeForm& form, QxMaterialChooser* chooser, QWidget* parent)
-    : QxAddNurbsSolidDlg(form, chooser, parent) {}
-
-QxAddNurbsCylinderDlg::QxAddNurbsCylinderDlg(QxAddNurbsCylinderForm& form, QxMaterialChooser* chooser,
-                                             QWidget* parent)
-    : QxAddNurbsSolidDlg(form, chooser, parent) {}
-
-QxAddNurbsBoxDlg::QxAddNurbsBoxDlg(QxAddNurbsBoxForm& form, QxMaterialChooser* chooser, QWidget* parent)
-    : QxAddNurbsSolidDlg(form, chooser, parent) {}
-
-QxAddNurbsPyramidDlg::QxAddNurbsPyramidDlg(QxAddNurbsPyramidForm& form, QxMaterialChooser* chooser,
-                                           QWidget* parent)
-    : QxAddNurbsSolidDlg(form, chooser, parent) {}

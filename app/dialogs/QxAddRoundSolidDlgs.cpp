@@ -4,8 +4,7 @@
 #include "view/QxDialogMessage.h"
 #include "commands/QxAddCylinderForm.h"
 #include "commands/QxAddDiscForm.h"
-#include "commands/QxAddRoundedConeForm.h"
-#include "commands/QxAddRoundedCylinderForm.h"
+#include "commands/QxAddRoundedSolidForm.h"
 #include "commands/QxAddTruncatedConeForm.h"
 
 #include <QCheckBox>
@@ -111,26 +110,9 @@ QxAddDiscDlg::QxAddDiscDlg(QxAddDiscForm& form, QxMaterialChooser* chooser, QWid
     setBody(body);
 }
 
-QxAddRoundedCylinderDlg::QxAddRoundedCylinderDlg(QxAddRoundedCylinderForm& form, QxMaterialChooser* chooser,
-                                                 QWidget* parent)
-    : QxAddRoundedSolidDlg(form, chooser, parent)
-{
-    setBody(roundedSolidBody());
-}
-
-QxAddRoundedConeDlg::QxAddRoundedConeDlg(QxAddRoundedConeForm& form, QxMaterialChooser* chooser,
-                                         QWidget* parent)
-    : QxAddRoundedSolidDlg(form, chooser, parent)
-{
-    setBody(roundedSolidBody());
-}
-
-QxAddRoundedSolidDlg::QxAddRoundedSolidDlg(QxAddFigureForm& form, QxMaterialChooser* chooser, QWidget* parent)
+QxAddRoundedSolidDlg::QxAddRoundedSolidDlg(QxAddRoundedSolidForm& form, QxMaterialChooser* chooser,
+                                           QWidget* parent)
     : QxAddFigureDlg(form, chooser, parent)
-{
-}
-
-QGridLayout* QxAddRoundedSolidDlg::roundedSolidBody()
 {
     using F = QxAddRoundedSolidForm;
     QGridLayout* body = placementBody(QStringLiteral("原点"), AnglesPlace::below);
@@ -142,5 +124,5 @@ QGridLayout* QxAddRoundedSolidDlg::roundedSolidBody()
     body->addWidget(fieldGroup(QStringLiteral("角丸め"),
                                {{QStringLiteral("半径："), F::rounding}, {QStringLiteral("分割数："), F::roundingCount}}),
                     2, 1);
-    return body;
+    setBody(body);
 }

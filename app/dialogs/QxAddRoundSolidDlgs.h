@@ -7,8 +7,7 @@
 
 class QxAddCylinderForm;
 class QxAddDiscForm;
-class QxAddRoundedConeForm;
-class QxAddRoundedCylinderForm;
+class QxAddRoundedSolidForm;
 class QxAddTruncatedConeForm;
 class QGridLayout;
 
@@ -51,27 +50,14 @@ public:
     QxAddDiscDlg(QxAddDiscForm& form, QxMaterialChooser* chooser, QWidget* parent = nullptr);
 };
 
-// The rounded cylinder's and cone's common layout: both number their fields
-// alike.
+// "角丸円柱の追加" and "角丸円錐の追加": both forms number their fields alike,
+// so one layout serves both.
 class QxAddRoundedSolidDlg : public QxAddFigureDlg {
     Q_OBJECT
 
-protected:
-    QxAddRoundedSolidDlg(QxAddFigureForm& form, QxMaterialChooser* chooser, QWidget* parent);
-    QGridLayout* roundedSolidBody();
-};
-
-class QxAddRoundedCylinderDlg : public QxAddRoundedSolidDlg {
-    Q_OBJECT
-
 public:
-    QxAddRoundedCylinderDlg(QxAddRoundedCylinderForm& form, QxMaterialChooser* chooser,
-                            QWidget* parent = nullptr);
+    QxAddRoundedSolidDlg(QxAddRoundedSolidForm& form, QxMaterialChooser* chooser, QWidget* parent = nullptr);
 };
 
-class QxAddRoundedConeDlg : public QxAddRoundedSolidDlg {
-    Q_OBJECT
-
-public:
-    QxAddRoundedConeDlg(QxAddRoundedConeForm& form, QxMaterialChooser* chooser, QWidget* parent = nullptr);
-};
+using QxAddRoundedCylinderDlg = QxAddRoundedSolidDlg;
+using QxAddRoundedConeDlg = QxAddRoundedSolidDlg;
