@@ -194,6 +194,16 @@ void QxAddFigureForm::addZeroRealFields(std::initializer_list<int> ids)
         addField(id, QxAddFieldKind::real, 0.0);
 }
 
+void QxAddFigureForm::addPlacedRectangleFields(int width, int length, int acrossCount, int downCount)
+{
+    const int* ids = standardPlacementIds;
+    addZeroRealFields({ids[0], ids[1], ids[2], ids[3], ids[4], ids[5]});
+    addField(width, QxAddFieldKind::real, 20.0);
+    addField(length, QxAddFieldKind::real, 20.0);
+    addField(acrossCount, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
+    addField(downCount, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
+}
+
 std::unique_ptr<QxModelFigure> QxAddFigureForm::figureFrom(const QxSolidFaceSink& sink) const
 {
     if (sink.wantsSubdivision())

@@ -54,6 +54,8 @@ public:
     // The placement fields most generators number alike: the centre (or
     // origin) x, y, z, then the angles about x, y, z.
     static constexpr int standardPlacementIds[6] = {1140, 1141, 1142, 1181, 1183, 1184};
+    // The box-like generators' sizes along x, y, z.
+    static constexpr int standardSizeIds[3] = {1158, 1160, 1162};
 
     virtual ~QxAddFigureForm() = default;
     QxAddFigureForm(const QxAddFigureForm&) = delete;
@@ -133,6 +135,9 @@ protected:
     QxAddField& addField(int id, QxAddFieldKind kind, double defaultValue, double minimum, double maximum);
     // Real fields opening at 0, as the placement's centre and angles.
     void addZeroRealFields(std::initializer_list<int> ids);
+    // The standard placement, then a rectangle's width and length (20) and
+    // its counts across and down (1, at least 1).
+    void addPlacedRectangleFields(int width, int length, int acrossCount, int downCount);
     void setEnabled(int id, bool enabled);
     // Loads the remembered settings, switches 1209 on, takes the placement
     // from the shown 3D cursor and the current material.

@@ -132,11 +132,7 @@ void QxAddSpiralForm::generate(QxPolylineSink& sink) {
 
 QxAddRectangleForm::QxAddRectangleForm(CMy3DViewDoc& document, QxViewManagerServices& views)
     : QxAddPolylineShapeForm(document, views, 296, u"長方形の追加") {
-    addZeroRealFields({centreX, centreY, centreZ, angleX, angleY, angleZ});
-    addField(width, QxAddFieldKind::real, 20.0);
-    addField(length, QxAddFieldKind::real, 20.0);
-    addField(acrossCount, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
-    addField(downCount, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
+    addPlacedRectangleFields(width, length, acrossCount, downCount);
     open();
 }
 

@@ -54,8 +54,5 @@ QxAddSpiralDlg::QxAddSpiralDlg(QxAddSpiralForm& form, QxMaterialChooser* chooser
 QxAddRectangleDlg::QxAddRectangleDlg(QxAddRectangleForm& form, QxMaterialChooser* chooser, QWidget* parent)
     : QxAddFigureDlg(form, chooser, parent) {
     using F = QxAddRectangleForm;
-    setBody(placementAboveFields(QStringLiteral("中心"), {{QStringLiteral("横："), F::width},
-                                          {QStringLiteral("縦："), F::length},
-                                          {QStringLiteral("横の分割数："), F::acrossCount},
-                                          {QStringLiteral("縦の分割数："), F::downCount}}));
+    setBody(placementAboveRectangle(F::width, F::length, F::acrossCount, F::downCount));
 }

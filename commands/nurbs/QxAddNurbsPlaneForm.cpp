@@ -8,11 +8,7 @@
 
 QxAddNurbsPlaneForm::QxAddNurbsPlaneForm(CMy3DViewDoc& document, QxViewManagerServices& views)
     : QxAddNurbsPlacedForm(document, views, 493, u"平面（曲面で表現）の追加", u"平面の追加") {
-    addZeroRealFields({centreX, centreY, centreZ, angleX, angleY, angleZ});
-    addField(width, QxAddFieldKind::real, 20.0);
-    addField(length, QxAddFieldKind::real, 20.0);
-    addField(countX, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
-    addField(countY, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
+    addPlacedRectangleFields(width, length, countX, countY);
     open();
 }
 

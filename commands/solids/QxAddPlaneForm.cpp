@@ -5,11 +5,7 @@
 QxAddPlaneForm::QxAddPlaneForm(CMy3DViewDoc& document, QxViewManagerServices& views)
     : QxAddFigureForm(document, views, 258, u"平面の追加", u"平面の追加")
 {
-    addZeroRealFields({centreX, centreY, centreZ, angleX, angleY, angleZ});
-    addField(width, QxAddFieldKind::real, 20.0);
-    addField(length, QxAddFieldKind::real, 20.0);
-    addField(acrossCount, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
-    addField(downCount, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
+    addPlacedRectangleFields(width, length, acrossCount, downCount);
     open();
 }
 
