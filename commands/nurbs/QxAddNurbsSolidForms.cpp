@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double nurbsSolidDegreesToRadians = 0.0174532925199433;
 // The kernel stretches knot spans below this; the vectors here have none.
 constexpr double minimumKnotSpan = 0.1;
 
@@ -27,18 +26,6 @@ QxAddNurbsSolidForm::QxAddNurbsSolidForm(CMy3DViewDoc& document, QxViewManagerSe
 
 void QxAddNurbsSolidForm::addPlacementFields() {
     addZeroRealFields({centreX, centreY, centreZ, angleX, angleY, angleZ});
-}
-
-void QxAddNurbsSolidForm::lowerToCursorBase(double height) {
-    Qx3DTMatrix rotation;
-    makeRotationMatrix(rotation, value(angleX) * nurbsSolidDegreesToRadians, value(angleY) * nurbsSolidDegreesToRadians,
-                       value(angleZ) * nurbsSolidDegreesToRadians);
-    const double half = -height / 2.0;
-    const int centreIds[3] = {centreX, centreY, centreZ};
-    for (int axis = 0; axis < 3; ++axis) {
-        const float offset = static_cast<float>(rotation(axis, 2) * half);
-        setValue(centreIds[axis], static_cast<float>(static_cast<float>(value(centreIds[axis])) + offset));
-    }
 }
 
 std::unique_ptr<QxNurbsSurface> QxAddNurbsSolidForm::makeSurface() const {
@@ -121,7 +108,8 @@ void QxAddNurbsConeForm::applyCursorValues(const double centre[3], const double 
     QxAddNurbsSolidForm::applyCursorValues(centre, angles, size);
     setValue(radius, std::min(size[0] / 2, size[1] / 2));
     setValue(height, size[2]);
-    lowerToCursorBase(value(height));
+    // Standing on the cursor box: the base's middle half the height down.
+    moveCentreAlongPlacedZ(-value(height) / 2.0);
 }
 
 std::vector<QxNurbsProfileEntry> QxAddNurbsConeForm::profile() const {
@@ -199,7 +187,8 @@ void QxAddNurbsPyramidForm::applyCursorValues(const double centre[3], const doub
     QxAddNurbsSolidForm::applyCursorValues(centre, angles, size);
     setValue(side, std::min(size[0], size[1]));
     setValue(height, size[2]);
-    lowerToCursorBase(value(height));
+    // Standing on the cursor box: the base's middle half the height down.
+    moveCentreAlongPlacedZ(-value(height) / 2.0);
 }
 
 std::vector<QxNurbsRowEntry> QxAddNurbsPyramidForm::row() const {

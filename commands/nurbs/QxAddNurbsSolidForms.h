@@ -31,9 +31,6 @@ protected:
 
     // The centre and angle fields (signed reals, 0), for the constructors.
     void addPlacementFields();
-    // The position moved by Rθ · (0, 0, -h / 2), each component rounded to
-    // single precision: the cone and the pyramid stand on the cursor box.
-    void lowerToCursorBase(double height);
 
     virtual std::vector<QxNurbsRowEntry> row() const = 0;
     virtual std::vector<QxNurbsProfileEntry> profile() const = 0;
