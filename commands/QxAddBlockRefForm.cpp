@@ -38,8 +38,7 @@ void QxAddBlockRefForm::forgetRemembered() {
 
 QxAddBlockRefForm::QxAddBlockRefForm(CMy3DViewDoc& document, QxViewManagerServices& views)
     : QxAddFigureForm(document, views, 510, u"パーツ図形の追加", u"パーツ図形の追加", false) {
-    for (const int id : {originX, originY, originZ, angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
+    addZeroRealFields({originX, originY, originZ, angleX, angleY, angleZ});
     for (const int id : {sizeX, sizeY, sizeZ})
         addField(id, QxAddFieldKind::nonNegativeReal, 1.0);
     const RememberedChoice& remembered = rememberedChoice();

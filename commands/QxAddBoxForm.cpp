@@ -58,8 +58,7 @@ void generateBoxFaces(const double size[3], const int divisions[3], const Qx3DTM
 QxAddBoxForm::QxAddBoxForm(CMy3DViewDoc& document, QxViewManagerServices& views)
     : QxAddFigureForm(document, views, 174, u"直方体の追加", u"直方体の追加")
 {
-    for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
+    addZeroRealFields({centreX, centreY, centreZ, angleX, angleY, angleZ});
     for (const int id : {sizeX, sizeY, sizeZ})
         addField(id, QxAddFieldKind::real, 20.0);
     for (const int id : {divisionsX, divisionsY, divisionsZ})

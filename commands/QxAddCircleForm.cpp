@@ -40,8 +40,7 @@ std::unique_ptr<QxPointListShape> makeCirclePolyline(const Qx3DTMatrix& ucsToWor
 
 QxAddCircleForm::QxAddCircleForm(CMy3DViewDoc& document, QxViewManagerServices& views)
     : QxAddFigureForm(document, views, 205, u"円の追加", u"円の追加", false) {
-    for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
+    addZeroRealFields({centreX, centreY, centreZ, angleX, angleY, angleZ});
     addField(radius, QxAddFieldKind::nonNegativeReal, 10.0, 1e-6);
     addField(segments, QxAddFieldKind::nonNegativeInteger, 20.0, 3.0);
     open();

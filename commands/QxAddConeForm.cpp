@@ -64,8 +64,7 @@ void generateConeFaces(const QxConeShape& cone, const Qx3DTMatrix& placement, bo
 
 QxAddConeForm::QxAddConeForm(CMy3DViewDoc& document, QxViewManagerServices& views)
     : QxAddFigureForm(document, views, 192, u"円錐の追加", u"円錐の追加") {
-    for (const int id : {originX, originY, originZ, angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
+    addZeroRealFields({originX, originY, originZ, angleX, angleY, angleZ});
     addField(radius, QxAddFieldKind::real, 10.0, 1e-6);
     addField(height, QxAddFieldKind::real, 20.0);
     addField(around, QxAddFieldKind::nonNegativeInteger, 12.0, 3.0);

@@ -8,8 +8,7 @@
 QxAddDiscForm::QxAddDiscForm(CMy3DViewDoc& document, QxViewManagerServices& views)
     : QxAddFigureForm(document, views, 244, u"円盤の追加", u"円盤の追加")
 {
-    for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
+    addZeroRealFields({centreX, centreY, centreZ, angleX, angleY, angleZ});
     addField(radius, QxAddFieldKind::real, 10.0, 1e-6);
     addField(around, QxAddFieldKind::nonNegativeInteger, 20, 3);
     addField(rings, QxAddFieldKind::nonNegativeInteger, 1, 1);

@@ -1,5 +1,6 @@
 #include "commands/QxAddFigureForm.h"
 
+#include "commands/QxSolidFaceSink.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxModelFigure.h"
@@ -155,19 +156,59 @@ void QxAddFigureForm::open()
 
 void QxAddFigureForm::placementFieldIds(int ids[6]) const
 {
-    const int standard[6] = {1140, 1141, 1142, 1181, 1183, 1184};
-    std::copy(standard, standard + 6, ids);
+    std::copy(standardPlacementIds, standardPlacementIds + 6, ids);
 }
 
 void QxAddFigureForm::applyCursorPlacement(const double centre[3], const double angles[3], const double size[3])
 {
     (void)size;
+    setPlacementFields(centre, angles);
+}
+
+void QxAddFigureForm::setPlacementFields(const double centre[3], const double angles[3])
+{
     int ids[6];
     placementFieldIds(ids);
     for (int axis = 0; axis < 3; ++axis) {
         setValue(ids[axis], centre[axis]);
         setValue(ids[3 + axis], angles[axis]);
     }
+}
+
+void QxAddFigureForm::moveCentreAlongPlacedZ(double distance)
+{
+    int ids[6];
+    placementFieldIds(ids);
+    Qx3DTMatrix rotation;
+    makeRotationMatrix(rotation, value(ids[3]) * addFigureFormDegreesToRadians,
+                       value(ids[4]) * addFigureFormDegreesToRadians, value(ids[5]) * addFigureFormDegreesToRadians);
+    const Qx3DPoint offset = placePoint(rotation, {0.0, 0.0, distance});
+    const double along[3] = {offset.x, offset.y, offset.z};
+    for (int axis = 0; axis < 3; ++axis)
+        setValue(ids[axis], static_cast<float>(value(ids[axis])) + static_cast<float>(along[axis]));
+}
+
+void QxAddFigureForm::addZeroRealFields(std::initializer_list<int> ids)
+{
+    for (const int id : ids)
+        addField(id, QxAddFieldKind::real, 0.0);
+}
+
+void QxAddFigureForm::addPlacedRectangleFields(int width, int length, int acrossCount, int downCount)
+{
+    const int* ids = standardPlacementIds;
+    addZeroRealFields({ids[0], ids[1], ids[2], ids[3], ids[4], ids[5]});
+    addField(width, QxAddFieldKind::real, 20.0);
+    addField(length, QxAddFieldKind::real, 20.0);
+    addField(acrossCount, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
+    addField(downCount, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
+}
+
+std::unique_ptr<QxModelFigure> QxAddFigureForm::figureFrom(const QxSolidFaceSink& sink) const
+{
+    if (sink.wantsSubdivision())
+        return makeSubdivisionFigure(sink.faces, material);
+    return makeTriangleMeshFigure(sink.triangles, material);
 }
 
 void QxAddFigureForm::changeColour(std::uint32_t newColour)

@@ -11,6 +11,7 @@
 #include "geometry/Qx3DTMatrix.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class CMy3DViewDoc;
 class QxMaterial;
 class QxMaterialChooser;
 class QxModelFigure;
+class QxSolidFaceSink;
 class QxViewManagerServices;
 
 // How a field is edited: the four numeric kinds of the input edit (same
@@ -49,6 +51,11 @@ public:
     // Combo box 2173 and check box 1209.
     static constexpr int outputTypeId = 2173;
     static constexpr int saveSettingsId = 1209;
+    // The placement fields most generators number alike: the centre (or
+    // origin) x, y, z, then the angles about x, y, z.
+    static constexpr int standardPlacementIds[6] = {1140, 1141, 1142, 1181, 1183, 1184};
+    // The box-like generators' sizes along x, y, z.
+    static constexpr int standardSizeIds[3] = {1158, 1160, 1162};
 
     virtual ~QxAddFigureForm() = default;
     QxAddFigureForm(const QxAddFigureForm&) = delete;
@@ -126,6 +133,11 @@ protected:
     QxAddField& addField(int id, QxAddFieldKind kind, double defaultValue);
     QxAddField& addField(int id, QxAddFieldKind kind, double defaultValue, double minimum);
     QxAddField& addField(int id, QxAddFieldKind kind, double defaultValue, double minimum, double maximum);
+    // Real fields opening at 0, as the placement's centre and angles.
+    void addZeroRealFields(std::initializer_list<int> ids);
+    // The standard placement, then a rectangle's width and length (20) and
+    // its counts across and down (1, at least 1).
+    void addPlacedRectangleFields(int width, int length, int acrossCount, int downCount);
     void setEnabled(int id, bool enabled);
     // Loads the remembered settings, switches 1209 on, takes the placement
     // from the shown 3D cursor and the current material.
@@ -137,6 +149,11 @@ protected:
     virtual void applyCursorPlacement(const double centre[3], const double angles[3], const double size[3]);
     // Centre x, y, z then angles about x, y, z; 0 where the dialog has none.
     virtual void placementFieldIds(int ids[6]) const;
+    // Sets the centre and angle fields of placementFieldIds.
+    void setPlacementFields(const double centre[3], const double angles[3]);
+    // Moves the centre fields by `distance` along the placed z axis (the
+    // angles' rotation), each sum rounded to the fields' float.
+    void moveCentreAlongPlacedZ(double distance);
 
     // False stops OK silently (the dialog stays open).
     virtual bool readyToAccept() const { return true; }
@@ -147,6 +164,21 @@ protected:
     virtual std::uint64_t faceCount() const = 0;
     // The new figure from the values (the placement and material as above).
     virtual std::unique_ptr<QxModelFigure> build() = 0;
+    // The new figure of the chosen output: the generator's faces for a
+    // subdivision surface, its triangles for a triangle mesh, both made from
+    // `values` at the placement matrix.
+    template <class Values, class MakeFaces, class MakeTriangles>
+    std::unique_ptr<QxModelFigure> buildChosenOutput(const Values& values, MakeFaces makeFaces,
+                                                     MakeTriangles makeTriangles,
+                                                     const QxTriangleMeshFinish& finish = {}) const
+    {
+        const Qx3DTMatrix m = placementMatrix();
+        if (outputType == QxAddOutputType::subdivisionSurface)
+            return makeSubdivisionFigure(makeFaces(values, m), material);
+        return makeTriangleMeshFigure(makeTriangles(values, m), material, finish);
+    }
+    // The new figure of what a generator put into the sink.
+    std::unique_ptr<QxModelFigure> figureFrom(const QxSolidFaceSink& sink) const;
     // Whether the commit selects the new figure.
     virtual bool selectsNewFigure() const { return true; }
 

@@ -35,8 +35,7 @@ QxAddFractalMountainForm::QxAddFractalMountainForm(CMy3DViewDoc& document, QxVie
     : QxAddFigureForm(document, views, 253, u"フラクタル山の追加", u"フラクタル山の追加", false),
       clock(&QxAddFractalMountainForm::secondsNow) {
     const QxFractalTerrainValues defaults;
-    for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
+    addZeroRealFields({centreX, centreY, centreZ, angleX, angleY, angleZ});
     addField(sizeX, QxAddFieldKind::real, defaults.sizeX);
     addField(sizeY, QxAddFieldKind::real, defaults.sizeY);
     addField(sizeZ, QxAddFieldKind::real, defaults.sizeZ);

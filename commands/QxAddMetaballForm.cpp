@@ -104,16 +104,14 @@ QxAddMetaballForm::QxAddMetaballForm(CMy3DViewDoc& document, QxViewManagerServic
 
 void QxAddMetaballForm::addCommonFields()
 {
-    for (const int id : {centreX, centreY, centreZ})
-        addField(id, QxAddFieldKind::real, 0.0);
+    addZeroRealFields({centreX, centreY, centreZ});
     addField(intensity, QxAddFieldKind::real, 1.0);
     addField(softness, QxAddFieldKind::real, 1.0);
 }
 
 void QxAddMetaballForm::addAngleFields()
 {
-    for (const int id : {angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
+    addZeroRealFields({angleX, angleY, angleZ});
 }
 
 void QxAddMetaballForm::addKindFields()

@@ -31,8 +31,7 @@ std::unique_ptr<QxModelFigure> QxAddPolylineShapeForm::build() {
 
 QxAddStarForm::QxAddStarForm(CMy3DViewDoc& document, QxViewManagerServices& views)
     : QxAddPolylineShapeForm(document, views, 353, u"星の追加") {
-    for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
+    addZeroRealFields({centreX, centreY, centreZ, angleX, angleY, angleZ});
     addField(outerRadius, QxAddFieldKind::nonNegativeReal, 10.0, minimumPolylineLength);
     addField(innerRadius, QxAddFieldKind::nonNegativeReal, 0.0, minimumPolylineLength);
     addField(points, QxAddFieldKind::nonNegativeInteger, 5.0, 3.0);
@@ -86,8 +85,7 @@ void QxAddStarForm::generate(QxPolylineSink& sink) {
 
 QxAddSpiralForm::QxAddSpiralForm(CMy3DViewDoc& document, QxViewManagerServices& views)
     : QxAddPolylineShapeForm(document, views, 256, u"螺旋の追加") {
-    for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
+    addZeroRealFields({centreX, centreY, centreZ, angleX, angleY, angleZ});
     const QxSpiralValues defaults;
     addField(radius, QxAddFieldKind::nonNegativeReal, defaults.radius, minimumPolylineLength);
     addField(height, QxAddFieldKind::nonNegativeReal, defaults.height, minimumPolylineLength);
@@ -134,12 +132,7 @@ void QxAddSpiralForm::generate(QxPolylineSink& sink) {
 
 QxAddRectangleForm::QxAddRectangleForm(CMy3DViewDoc& document, QxViewManagerServices& views)
     : QxAddPolylineShapeForm(document, views, 296, u"長方形の追加") {
-    for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
-    addField(width, QxAddFieldKind::real, 20.0);
-    addField(length, QxAddFieldKind::real, 20.0);
-    addField(acrossCount, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
-    addField(downCount, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
+    addPlacedRectangleFields(width, length, acrossCount, downCount);
     open();
 }
 

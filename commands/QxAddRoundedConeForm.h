@@ -4,21 +4,14 @@
 // angles, R, H, the rounding radius and the counts around, across the rounded
 // parts, along the side and in the base's rings.
 
-#include "commands/QxAddFigureForm.h"
+#include "commands/QxAddRoundedSolidForm.h"
 #include "commands/QxRoundedConeGeometry.h"
 
-class QxAddRoundedConeForm : public QxAddFigureForm {
+class QxAddRoundedConeForm : public QxAddRoundedSolidForm {
 public:
-    enum : int {
-        originX = 1140, originY = 1141, originZ = 1142,
-        angleX = 1181, angleY = 1183, angleZ = 1184,
-        radius = 1143, height = 1121, rounding = 1314,
-        around = 1111, roundingCount = 1315, along = 1582, rings = 1583,
-    };
-
     QxAddRoundedConeForm(CMy3DViewDoc& document, QxViewManagerServices& views);
 
-    QxRoundedConeShape shape() const;
+    QxRoundedConeShape shape() const { return readShape<QxRoundedConeShape>(); }
 
 protected:
     // The cone stands in the cursor's box: the origin moves from the box's

@@ -27,7 +27,7 @@ QRadioButton* makeRadio(const char16_t* text, int id, QWidget* parent) {
 
 QxAddArcInteractiveDlg::QxAddArcInteractiveDlg(QxAddArcForm& form, CMy3DViewDoc& document,
                                                QxMaterialChooser* chooser, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("円/円弧の追加"), parent), form_(&form) {
+    : QxFormOptionDialog(QStringLiteral("円/円弧の追加"), form, parent) {
     using F = QxAddArcForm;
 
     // The compact part: centre, input mode, colour and the buttons.

@@ -1,7 +1,7 @@
 #pragma once
 // The option dialog "円/円弧の追加" of the arc operation over its form.
 
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormOptionDialog.h"
 #include "app/dialogs/QxPlacingDialogParts.h"
 
 #include <memory>
@@ -15,7 +15,7 @@ class QxIconToggleButton;
 class QxPlacingMaterialRow;
 class QxMaterialChooser;
 
-class QxAddArcInteractiveDlg : public QxOptionDialogBase {
+class QxAddArcInteractiveDlg : public QxFormOptionDialog<QxAddArcForm> {
     Q_OBJECT
 
 public:
@@ -24,7 +24,6 @@ public:
 
     void pressOk() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
     // Installs the maker that opens this dialog for every arc operation.
     static void install(CMy3DViewDoc& document, QxMaterialChooser* chooser, QWidget* parent,
@@ -38,7 +37,6 @@ private:
     void applyCollapsed();
     void updateDivisionEnabling();
 
-    QxAddArcForm* form_;
     bool showing_ = false;
     Qx3DViewInputEdit* centre_[3] = {};
     Qx3DViewInputEdit* radius_ = nullptr;

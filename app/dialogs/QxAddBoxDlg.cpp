@@ -8,11 +8,7 @@
 QxAddBoxDlg::QxAddBoxDlg(QxAddBoxForm& form, QxMaterialChooser* chooser, QWidget* parent)
     : QxAddFigureDlg(form, chooser, parent) {
     using F = QxAddBoxForm;
-    auto* body = new QGridLayout;
-    body->addWidget(axisGroup(QStringLiteral("中心"), {F::centreX, F::centreY, F::centreZ}, 1670), 0, 0);
-    body->addWidget(axisGroup(QStringLiteral("大きさ"), {F::sizeX, F::sizeY, F::sizeZ}, 1673), 0, 1);
-    body->addWidget(
-        axisGroup(QStringLiteral("方向（回転角度）"), {F::angleX, F::angleY, F::angleZ}, 1676, true), 1, 0);
+    QGridLayout* body = sizedPlacementBody();
     body->addWidget(axisGroup(QStringLiteral("分割数"), {F::divisionsX, F::divisionsY, F::divisionsZ}, 1679),
                     1, 1);
     setBody(body);

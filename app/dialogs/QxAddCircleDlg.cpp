@@ -9,10 +9,9 @@ QxAddCircleDlg::QxAddCircleDlg(QxAddCircleForm& form, QxMaterialChooser* chooser
     : QxAddFigureDlg(form, chooser, parent) {
     using F = QxAddCircleForm;
     auto* body = new QGridLayout;
-    body->addWidget(axisGroup(QStringLiteral("中心"), {F::centreX, F::centreY, F::centreZ}, 1670), 0, 0);
+    body->addWidget(centreGroup(QStringLiteral("中心")), 0, 0);
     body->addLayout(
         fieldGrid({{QStringLiteral("半径："), F::radius}, {QStringLiteral("分割数："), F::segments}}), 0, 1);
-    body->addWidget(
-        axisGroup(QStringLiteral("方向（回転角度）"), {F::angleX, F::angleY, F::angleZ}, 1673, true), 1, 0);
+    body->addWidget(angleGroup(1673), 1, 0);
     setBody(body);
 }

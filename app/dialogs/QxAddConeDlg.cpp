@@ -14,11 +14,10 @@ QxAddConeDlg::QxAddConeDlg(QxAddConeForm& form, QxMaterialChooser* chooser, QWid
                                      {QStringLiteral("底辺の半径："), F::rings}});
     divisions->setLayout(counts);
     auto* body = new QGridLayout;
-    body->addWidget(axisGroup(QStringLiteral("原点"), {F::originX, F::originY, F::originZ}, 1670), 0, 0);
+    body->addWidget(centreGroup(QStringLiteral("原点")), 0, 0);
     body->addLayout(fieldGrid({{QStringLiteral("半径："), F::radius}, {QStringLiteral("高さ："), F::height}}), 0,
                     1);
-    body->addWidget(
-        axisGroup(QStringLiteral("方向（回転角度）"), {F::angleX, F::angleY, F::angleZ}, 1673, true), 1, 0);
+    body->addWidget(angleGroup(1673), 1, 0);
     body->addWidget(divisions, 1, 1);
     body->addWidget(field(F::base, QStringLiteral("下面")), 2, 1);
     setBody(body);

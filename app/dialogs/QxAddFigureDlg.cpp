@@ -143,6 +143,55 @@ QGridLayout* QxAddFigureDlg::fieldGrid(std::initializer_list<std::pair<QString, 
     return grid;
 }
 
+QGroupBox* QxAddFigureDlg::fieldGroup(const QString& title, std::initializer_list<std::pair<QString, int>> rows) {
+    auto* group = new QGroupBox(title, this);
+    group->setLayout(fieldGrid(rows));
+    return group;
+}
+
+QGroupBox* QxAddFigureDlg::centreGroup(const QString& title) {
+    const int* ids = QxAddFigureForm::standardPlacementIds;
+    return axisGroup(title, {ids[0], ids[1], ids[2]}, 1670);
+}
+
+QGroupBox* QxAddFigureDlg::angleGroup(int firstLabelId, const QString& title) {
+    const int* ids = QxAddFigureForm::standardPlacementIds;
+    return axisGroup(title, {ids[3], ids[4], ids[5]}, firstLabelId, true);
+}
+
+QGridLayout* QxAddFigureDlg::placementBody(const QString& centreTitle, AnglesPlace anglesPlace, int angleLabelId) {
+    auto* body = new QGridLayout;
+    body->addWidget(centreGroup(centreTitle), 0, 0);
+    if (anglesPlace == AnglesPlace::beside)
+        body->addWidget(angleGroup(angleLabelId), 0, 1);
+    else
+        body->addWidget(angleGroup(angleLabelId), 1, 0);
+    return body;
+}
+
+QGridLayout* QxAddFigureDlg::sizedPlacementBody() {
+    const int* ids = QxAddFigureForm::standardSizeIds;
+    auto* body = new QGridLayout;
+    body->addWidget(centreGroup(QStringLiteral("中心")), 0, 0);
+    body->addWidget(axisGroup(QStringLiteral("大きさ"), {ids[0], ids[1], ids[2]}, 1673), 0, 1);
+    body->addWidget(angleGroup(1676), 1, 0);
+    return body;
+}
+
+QGridLayout* QxAddFigureDlg::placementAboveFields(const QString& centreTitle,
+                                                  std::initializer_list<std::pair<QString, int>> rows) {
+    QGridLayout* body = placementBody(centreTitle, AnglesPlace::beside);
+    body->addLayout(fieldGrid(rows), 1, 0, 1, 2);
+    return body;
+}
+
+QGridLayout* QxAddFigureDlg::placementAboveRectangle(int width, int length, int acrossCount, int downCount) {
+    return placementAboveFields(QStringLiteral("中心"), {{QStringLiteral("横："), width},
+                                                         {QStringLiteral("縦："), length},
+                                                         {QStringLiteral("横の分割数："), acrossCount},
+                                                         {QStringLiteral("縦の分割数："), downCount}});
+}
+
 void QxAddFigureDlg::setBody(QLayout* body) {
     auto* layout = new QVBoxLayout(this);
     if (form_.hasMaterial()) {

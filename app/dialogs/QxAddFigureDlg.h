@@ -42,6 +42,28 @@ protected:
                          bool axisWords = false);
     // A grid of labelled fields: rows of (label text, field id).
     QGridLayout* fieldGrid(std::initializer_list<std::pair<QString, int>> rows);
+    // A titled group holding such a grid.
+    QGroupBox* fieldGroup(const QString& title, std::initializer_list<std::pair<QString, int>> rows);
+    // The form's standard placement fields (standardPlacementIds): the
+    // centre's group with labels 1670-1672, the angles' group with the axis
+    // words and labels from firstLabelId.
+    QGroupBox* centreGroup(const QString& title);
+    QGroupBox* angleGroup(int firstLabelId, const QString& title = QStringLiteral("方向（回転角度）"));
+    // A body grid opening with the centre group at row 0, column 0 and the
+    // angle group (labels 1676-1678) beside it or below it.
+    enum class AnglesPlace { beside, below };
+    QGridLayout* placementBody(const QString& centreTitle, AnglesPlace anglesPlace, int angleLabelId = 1676);
+    // The centre group "中心", the size group "大きさ" (standardSizeIds,
+    // labels 1673-1675) beside it and the angle group (labels 1676-1678)
+    // below the centre.
+    QGridLayout* sizedPlacementBody();
+    // The centre and angle groups side by side above a grid of labelled
+    // fields across both columns.
+    QGridLayout* placementAboveFields(const QString& centreTitle,
+                                      std::initializer_list<std::pair<QString, int>> rows);
+    // placementAboveFields with a rectangle's rows: "横：", "縦：", "横の分割数："
+    // and "縦の分割数：".
+    QGridLayout* placementAboveRectangle(int width, int length, int acrossCount, int downCount);
     // Places the colour row above and the output type, 1209 and the buttons
     // below the body, fills the controls from the form and colours the labels.
     void setBody(QLayout* body);

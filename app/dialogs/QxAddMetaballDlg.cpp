@@ -37,14 +37,9 @@ QLayout* QxAddMetaballDlg::memberBody() {
     const Kind kind = metaball_.kind();
     auto* grid = new QGridLayout;
     const QString centreTitle = kind == Kind::line ? QStringLiteral("始点") : QStringLiteral("中心");
-    grid->addWidget(axisGroup(centreTitle, {F::centreX, F::centreY, F::centreZ}, 1670), 0, 0);
+    grid->addWidget(centreGroup(centreTitle), 0, 0);
     const auto angles = [this] {
-        return axisGroup(QStringLiteral("傾き（回転角度）"), {F::angleX, F::angleY, F::angleZ}, 1676, true);
-    };
-    const auto groupOf = [this](const QString& title, std::initializer_list<std::pair<QString, int>> rows) {
-        auto* group = new QGroupBox(title, this);
-        group->setLayout(fieldGrid(rows));
-        return group;
+        return angleGroup(1676, QStringLiteral("傾き（回転角度）"));
     };
     switch (kind) {
     case Kind::ball:
@@ -58,7 +53,7 @@ QLayout* QxAddMetaballDlg::memberBody() {
         break;
     case Kind::line:
         grid->addWidget(axisGroup(QStringLiteral("終点"), {F::endX, F::endY, F::endZ}, 1673), 0, 1);
-        grid->addWidget(groupOf(QStringLiteral("半径"),
+        grid->addWidget(fieldGroup(QStringLiteral("半径"),
                                 {{QStringLiteral("始点："), F::radius}, {QStringLiteral("終点："), F::endRadius}}),
                         1, 0);
         break;
@@ -68,7 +63,7 @@ QLayout* QxAddMetaballDlg::memberBody() {
         grid->addLayout(fieldGrid({{QStringLiteral("丸みの大きさ："), F::rounding}}), 1, 1);
         break;
     case Kind::pyramid:
-        grid->addWidget(groupOf(QStringLiteral("大きさ"), {{QStringLiteral("Ｘ："), F::sizeX},
+        grid->addWidget(fieldGroup(QStringLiteral("大きさ"), {{QStringLiteral("Ｘ："), F::sizeX},
                                                            {QStringLiteral("Ｙ："), F::sizeY},
                                                            {QStringLiteral("高さ："), F::sizeZ}}),
                         0, 1);

@@ -11,12 +11,8 @@ QxAddNurbsSolidDlg::QxAddNurbsSolidDlg(QxAddNurbsSolidForm& form, QxMaterialChoo
     using Kind = F::Kind;
     const Kind kind = form.kind();
     const bool onBase = kind == Kind::cone || kind == Kind::cylinder || kind == Kind::pyramid;
-    auto* body = new QGridLayout;
-    body->addWidget(axisGroup(onBase ? QStringLiteral("原点") : QStringLiteral("中心"),
-                              {F::centreX, F::centreY, F::centreZ}, 1670),
-                    0, 0);
-    body->addWidget(
-        axisGroup(QStringLiteral("方向（回転角度）"), {F::angleX, F::angleY, F::angleZ}, 1676, true), 0, 1);
+    QGridLayout* body =
+        placementBody(onBase ? QStringLiteral("原点") : QStringLiteral("中心"), AnglesPlace::beside);
     switch (kind) {
     case Kind::sphere:
         body->addLayout(fieldGrid({{QStringLiteral("半径："), QxAddNurbsSphereForm::radius}}), 1, 0, 1, 2);
@@ -46,23 +42,3 @@ QxAddNurbsSolidDlg::QxAddNurbsSolidDlg(QxAddNurbsSolidForm& form, QxMaterialChoo
     }
     setBody(body);
 }
-
-QxAddNurbsSphereDlg::QxAddNurbsSphereDlg(QxAddNurbsSphereForm& form, QxMaterialChooser* chooser, QWidget* parent)
-    : QxAddNurbsSolidDlg(form, chooser, parent) {}
-
-QxAddNurbsTorusDlg::QxAddNurbsTorusDlg(QxAddNurbsTorusForm& form, QxMaterialChooser* chooser, QWidget* parent)
-    : QxAddNurbsSolidDlg(form, chooser, parent) {}
-
-QxAddNurbsConeDlg::QxAddNurbsConeDlg(QxAddNurbsConeForm& form, QxMaterialChooser* chooser, QWidget* parent)
-    : QxAddNurbsSolidDlg(form, chooser, parent) {}
-
-QxAddNurbsCylinderDlg::QxAddNurbsCylinderDlg(QxAddNurbsCylinderForm& form, QxMaterialChooser* chooser,
-                                             QWidget* parent)
-    : QxAddNurbsSolidDlg(form, chooser, parent) {}
-
-QxAddNurbsBoxDlg::QxAddNurbsBoxDlg(QxAddNurbsBoxForm& form, QxMaterialChooser* chooser, QWidget* parent)
-    : QxAddNurbsSolidDlg(form, chooser, parent) {}
-
-QxAddNurbsPyramidDlg::QxAddNurbsPyramidDlg(QxAddNurbsPyramidForm& form, QxMaterialChooser* chooser,
-                                           QWidget* parent)
-    : QxAddNurbsSolidDlg(form, chooser, parent) {}

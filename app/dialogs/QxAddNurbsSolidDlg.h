@@ -21,38 +21,23 @@ public:
     QxAddNurbsSolidDlg(QxAddNurbsSolidForm& form, QxMaterialChooser* chooser, QWidget* parent = nullptr);
 };
 
+// The dialog installed for one solid's form.
+template <class Form>
+class QxAddNurbsSolidDlgFor : public QxAddNurbsSolidDlg {
+public:
+    QxAddNurbsSolidDlgFor(Form& form, QxMaterialChooser* chooser, QWidget* parent = nullptr)
+        : QxAddNurbsSolidDlg(form, chooser, parent) {}
+};
+
 // 306 "球（曲面）の追加...": 1143 "半径：".
-class QxAddNurbsSphereDlg : public QxAddNurbsSolidDlg {
-public:
-    QxAddNurbsSphereDlg(QxAddNurbsSphereForm& form, QxMaterialChooser* chooser, QWidget* parent = nullptr);
-};
-
+using QxAddNurbsSphereDlg = QxAddNurbsSolidDlgFor<QxAddNurbsSphereForm>;
 // 307 "トーラス（曲面）の追加": 1169 "内径：", 1147 "外径：".
-class QxAddNurbsTorusDlg : public QxAddNurbsSolidDlg {
-public:
-    QxAddNurbsTorusDlg(QxAddNurbsTorusForm& form, QxMaterialChooser* chooser, QWidget* parent = nullptr);
-};
-
+using QxAddNurbsTorusDlg = QxAddNurbsSolidDlgFor<QxAddNurbsTorusForm>;
 // 344 "円錐（曲面）の追加": 1143 "半径：", 1121 "高さ：".
-class QxAddNurbsConeDlg : public QxAddNurbsSolidDlg {
-public:
-    QxAddNurbsConeDlg(QxAddNurbsConeForm& form, QxMaterialChooser* chooser, QWidget* parent = nullptr);
-};
-
+using QxAddNurbsConeDlg = QxAddNurbsSolidDlgFor<QxAddNurbsConeForm>;
 // 346 "円柱（曲面）の追加": as the cone.
-class QxAddNurbsCylinderDlg : public QxAddNurbsSolidDlg {
-public:
-    QxAddNurbsCylinderDlg(QxAddNurbsCylinderForm& form, QxMaterialChooser* chooser, QWidget* parent = nullptr);
-};
-
+using QxAddNurbsCylinderDlg = QxAddNurbsSolidDlgFor<QxAddNurbsCylinderForm>;
 // 345 "直方体（曲面）の追加": 1158, 1160, 1162 in the group "大きさ".
-class QxAddNurbsBoxDlg : public QxAddNurbsSolidDlg {
-public:
-    QxAddNurbsBoxDlg(QxAddNurbsBoxForm& form, QxMaterialChooser* chooser, QWidget* parent = nullptr);
-};
-
+using QxAddNurbsBoxDlg = QxAddNurbsSolidDlgFor<QxAddNurbsBoxForm>;
 // 347 "四角錐（曲面）の追加": 1168 "底面の一辺：", 1121 "高さ：".
-class QxAddNurbsPyramidDlg : public QxAddNurbsSolidDlg {
-public:
-    QxAddNurbsPyramidDlg(QxAddNurbsPyramidForm& form, QxMaterialChooser* chooser, QWidget* parent = nullptr);
-};
+using QxAddNurbsPyramidDlg = QxAddNurbsSolidDlgFor<QxAddNurbsPyramidForm>;

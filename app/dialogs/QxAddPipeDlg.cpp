@@ -10,10 +10,7 @@
 QxAddPipeDlg::QxAddPipeDlg(QxAddPipeForm& form, QxMaterialChooser* chooser, QWidget* parent)
     : QxAddFigureDlg(form, chooser, parent) {
     using F = QxAddPipeForm;
-    auto* body = new QGridLayout;
-    body->addWidget(axisGroup(QStringLiteral("原点"), {F::originX, F::originY, F::originZ}, 1670), 0, 0);
-    body->addWidget(
-        axisGroup(QStringLiteral("方向（回転角度）"), {F::angleX, F::angleY, F::angleZ}, 1676, true), 0, 1);
+    QGridLayout* body = placementBody(QStringLiteral("原点"), AnglesPlace::beside);
     auto* values = fieldGrid({{QStringLiteral("外径："), F::outerRadius},
                               {QStringLiteral("内径："), F::innerRadius},
                               {QStringLiteral("高さ："), F::height},

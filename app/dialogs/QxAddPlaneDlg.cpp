@@ -2,20 +2,8 @@
 
 #include "commands/solids/QxAddPlaneForm.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-
 QxAddPlaneDlg::QxAddPlaneDlg(QxAddPlaneForm& form, QxMaterialChooser* chooser, QWidget* parent)
     : QxAddFigureDlg(form, chooser, parent) {
     using F = QxAddPlaneForm;
-    auto* body = new QGridLayout;
-    body->addWidget(axisGroup(QStringLiteral("中心"), {F::centreX, F::centreY, F::centreZ}, 1670), 0, 0);
-    body->addWidget(
-        axisGroup(QStringLiteral("方向（回転角度）"), {F::angleX, F::angleY, F::angleZ}, 1676, true), 0, 1);
-    body->addLayout(fieldGrid({{QStringLiteral("横："), F::width},
-                               {QStringLiteral("縦："), F::length},
-                               {QStringLiteral("横の分割数："), F::acrossCount},
-                               {QStringLiteral("縦の分割数："), F::downCount}}),
-                    1, 0, 1, 2);
-    setBody(body);
+    setBody(placementAboveRectangle(F::width, F::length, F::acrossCount, F::downCount));
 }

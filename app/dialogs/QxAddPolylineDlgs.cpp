@@ -12,7 +12,7 @@ QxAddStarDlg::QxAddStarDlg(QxAddStarForm& form, QxMaterialChooser* chooser, QWid
     : QxAddFigureDlg(form, chooser, parent), star_(form) {
     using F = QxAddStarForm;
     auto* body = new QGridLayout;
-    body->addWidget(axisGroup(QStringLiteral("中心"), {F::centreX, F::centreY, F::centreZ}, 1670), 0, 0);
+    body->addWidget(centreGroup(QStringLiteral("中心")), 0, 0);
     auto* own = new QVBoxLayout;
     own->addLayout(fieldGrid({{QStringLiteral("外径："), F::outerRadius},
                               {QStringLiteral("内径："), F::innerRadius},
@@ -23,8 +23,7 @@ QxAddStarDlg::QxAddStarDlg(QxAddStarForm& form, QxMaterialChooser* chooser, QWid
     connect(recompute, &QPushButton::clicked, this, &QxAddStarDlg::recomputeInnerRadius);
     own->addWidget(recompute);
     body->addLayout(own, 0, 1);
-    body->addWidget(
-        axisGroup(QStringLiteral("方向（回転角度）"), {F::angleX, F::angleY, F::angleZ}, 1673, true), 1, 0);
+    body->addWidget(angleGroup(1673), 1, 0);
     setBody(body);
 }
 
@@ -42,28 +41,18 @@ QxAddSpiralDlg::QxAddSpiralDlg(QxAddSpiralForm& form, QxMaterialChooser* chooser
     : QxAddFigureDlg(form, chooser, parent) {
     using F = QxAddSpiralForm;
     auto* body = new QGridLayout;
-    body->addWidget(axisGroup(QStringLiteral("底面の中心"), {F::centreX, F::centreY, F::centreZ}, 1670), 0, 0);
+    body->addWidget(centreGroup(QStringLiteral("底面の中心")), 0, 0);
     body->addLayout(fieldGrid({{QStringLiteral("半径："), F::radius},
                                {QStringLiteral("高さ："), F::height},
                                {QStringLiteral("螺旋の角度："), F::totalAngle},
                                {QStringLiteral("角度の刻み幅："), F::angleStep}}),
                     0, 1);
-    body->addWidget(
-        axisGroup(QStringLiteral("方向（回転角度）"), {F::angleX, F::angleY, F::angleZ}, 1673, true), 1, 0);
+    body->addWidget(angleGroup(1673), 1, 0);
     setBody(body);
 }
 
 QxAddRectangleDlg::QxAddRectangleDlg(QxAddRectangleForm& form, QxMaterialChooser* chooser, QWidget* parent)
     : QxAddFigureDlg(form, chooser, parent) {
     using F = QxAddRectangleForm;
-    auto* body = new QGridLayout;
-    body->addWidget(axisGroup(QStringLiteral("中心"), {F::centreX, F::centreY, F::centreZ}, 1670), 0, 0);
-    body->addWidget(
-        axisGroup(QStringLiteral("方向（回転角度）"), {F::angleX, F::angleY, F::angleZ}, 1676, true), 0, 1);
-    body->addLayout(fieldGrid({{QStringLiteral("横："), F::width},
-                               {QStringLiteral("縦："), F::length},
-                               {QStringLiteral("横の分割数："), F::acrossCount},
-                               {QStringLiteral("縦の分割数："), F::downCount}}),
-                    1, 0, 1, 2);
-    setBody(body);
+    setBody(placementAboveRectangle(F::width, F::length, F::acrossCount, F::downCount));
 }

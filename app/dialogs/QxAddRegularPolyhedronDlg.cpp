@@ -10,11 +10,7 @@ QxAddRegularPolyhedronDlg::QxAddRegularPolyhedronDlg(QxAddRegularPolyhedronForm&
                                                      QWidget* parent)
     : QxAddFigureDlg(form, chooser, parent) {
     using F = QxAddRegularPolyhedronForm;
-    auto* body = new QGridLayout;
-    body->addWidget(axisGroup(QStringLiteral("中心"), {F::centreX, F::centreY, F::centreZ}, 1670), 0, 0);
-    body->addWidget(axisGroup(QStringLiteral("大きさ"), {F::sizeX, F::sizeY, F::sizeZ}, 1673), 0, 1);
-    body->addWidget(
-        axisGroup(QStringLiteral("方向（回転角度）"), {F::angleX, F::angleY, F::angleZ}, 1676, true), 1, 0);
+    QGridLayout* body = sizedPlacementBody();
     auto* kind = new QGridLayout;
     kind->addWidget(label(QStringLiteral("種類：")), 0, 0);
     kind->addWidget(field(F::kind, QStringLiteral("正4面体\n正6面体\n正8面体\n正12面体\n正20面体")), 0, 1);

@@ -7,19 +7,30 @@
 
 class QxAddCylinderForm;
 class QxAddDiscForm;
-class QxAddRoundedConeForm;
-class QxAddRoundedCylinderForm;
+class QxAddRoundedSolidForm;
 class QxAddTruncatedConeForm;
 class QGridLayout;
 
-class QxAddTruncatedConeDlg : public QxAddFigureDlg {
+// The truncated cone's and cylinder's common layout: the origin above the
+// angles, the sizes with the two caps beside the origin and the counts
+// ("分割数") beside the angles, label 2174 following the ring count.
+class QxAddCappedRoundDlg : public QxAddFigureDlg {
+    Q_OBJECT
+
+protected:
+    QxAddCappedRoundDlg(QxAddFigureForm& form, QxMaterialChooser* chooser, QWidget* parent);
+    // Sets the body with `sizes` (label text, field id) above the caps.
+    void setCappedRoundBody(std::initializer_list<std::pair<QString, int>> sizes);
+};
+
+class QxAddTruncatedConeDlg : public QxAddCappedRoundDlg {
     Q_OBJECT
 
 public:
     QxAddTruncatedConeDlg(QxAddTruncatedConeForm& form, QxMaterialChooser* chooser, QWidget* parent = nullptr);
 };
 
-class QxAddCylinderDlg : public QxAddFigureDlg {
+class QxAddCylinderDlg : public QxAddCappedRoundDlg {
     Q_OBJECT
 
 public:
@@ -39,34 +50,14 @@ public:
     QxAddDiscDlg(QxAddDiscForm& form, QxMaterialChooser* chooser, QWidget* parent = nullptr);
 };
 
-// The rounded cylinder's and cone's common layout: both number their fields
-// alike.
+// "角丸円柱の追加" and "角丸円錐の追加": both forms number their fields alike,
+// so one layout serves both.
 class QxAddRoundedSolidDlg : public QxAddFigureDlg {
     Q_OBJECT
 
-protected:
-    enum : int {
-        originXId = 1140, originYId = 1141, originZId = 1142,
-        angleXId = 1181, angleYId = 1183, angleZId = 1184,
-        radiusId = 1143, heightId = 1121, roundingId = 1314,
-        aroundId = 1111, roundingCountId = 1315, alongId = 1582, ringsId = 1583,
-    };
-
-    QxAddRoundedSolidDlg(QxAddFigureForm& form, QxMaterialChooser* chooser, QWidget* parent);
-    QGridLayout* roundedSolidBody();
-};
-
-class QxAddRoundedCylinderDlg : public QxAddRoundedSolidDlg {
-    Q_OBJECT
-
 public:
-    QxAddRoundedCylinderDlg(QxAddRoundedCylinderForm& form, QxMaterialChooser* chooser,
-                            QWidget* parent = nullptr);
+    QxAddRoundedSolidDlg(QxAddRoundedSolidForm& form, QxMaterialChooser* chooser, QWidget* parent = nullptr);
 };
 
-class QxAddRoundedConeDlg : public QxAddRoundedSolidDlg {
-    Q_OBJECT
-
-public:
-    QxAddRoundedConeDlg(QxAddRoundedConeForm& form, QxMaterialChooser* chooser, QWidget* parent = nullptr);
-};
+using QxAddRoundedCylinderDlg = QxAddRoundedSolidDlg;
+using QxAddRoundedConeDlg = QxAddRoundedSolidDlg;

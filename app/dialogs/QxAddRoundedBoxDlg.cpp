@@ -9,11 +9,7 @@
 QxAddRoundedBoxDlg::QxAddRoundedBoxDlg(QxAddRoundedBoxForm& form, QxMaterialChooser* chooser, QWidget* parent)
     : QxAddFigureDlg(form, chooser, parent) {
     using F = QxAddRoundedBoxForm;
-    auto* body = new QGridLayout;
-    body->addWidget(axisGroup(QStringLiteral("中心"), {F::centreX, F::centreY, F::centreZ}, 1670), 0, 0);
-    body->addWidget(axisGroup(QStringLiteral("大きさ"), {F::sizeX, F::sizeY, F::sizeZ}, 1673), 0, 1);
-    body->addWidget(
-        axisGroup(QStringLiteral("方向（回転角度）"), {F::angleX, F::angleY, F::angleZ}, 1676, true), 1, 0);
+    QGridLayout* body = sizedPlacementBody();
     QGroupBox* counts = axisGroup(QStringLiteral("分割数"), {F::countX, F::countY, F::countZ}, 1679);
     auto* countGrid = static_cast<QGridLayout*>(counts->layout());
     QLabel* rounding = label(QStringLiteral("角丸め："));

@@ -10,10 +10,7 @@
 QxAddSphereDlg::QxAddSphereDlg(QxAddSphereForm& form, QxMaterialChooser* chooser, QWidget* parent)
     : QxAddFigureDlg(form, chooser, parent) {
     using F = QxAddSphereForm;
-    auto* body = new QGridLayout;
-    body->addWidget(axisGroup(QStringLiteral("中心"), {F::centreX, F::centreY, F::centreZ}, 1670), 0, 0);
-    body->addWidget(
-        axisGroup(QStringLiteral("方向（回転角度）"), {F::angleX, F::angleY, F::angleZ}, 1676, true), 0, 1);
+    QGridLayout* body = placementBody(QStringLiteral("中心"), AnglesPlace::beside);
     auto* values = new QGridLayout;
     values->addWidget(label(QStringLiteral("半径："), 0), 0, 0);
     values->addWidget(field(F::radius), 0, 1);

@@ -61,7 +61,7 @@ QxFontRecord recordFromFont(const QFont& font, const QxFontRecord& base) {
 
 QxAddTextInteractiveDlg::QxAddTextInteractiveDlg(QxAddTextForm& form, CMy3DViewDoc& document,
                                                  QxMaterialChooser* chooser, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("文字列の追加"), parent), form_(&form) {
+    : QxFormOptionDialog(QStringLiteral("文字列の追加"), form, parent) {
     using F = QxAddTextForm;
 
     // The compact part: text, font, height and the buttons.

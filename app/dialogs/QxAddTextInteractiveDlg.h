@@ -1,7 +1,7 @@
 #pragma once
 // The option dialog "文字列の追加" of the text operation over its form.
 
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormOptionDialog.h"
 #include "app/dialogs/QxPlacingDialogParts.h"
 #include "figures/basic/QxFontRecord.h"
 
@@ -23,7 +23,7 @@ class QxMaterialChooser;
 QFont fontFromRecord(const QxFontRecord& record);
 QxFontRecord recordFromFont(const QFont& font, const QxFontRecord& base);
 
-class QxAddTextInteractiveDlg : public QxOptionDialogBase {
+class QxAddTextInteractiveDlg : public QxFormOptionDialog<QxAddTextForm> {
     Q_OBJECT
 
 public:
@@ -32,7 +32,6 @@ public:
 
     void pressOk() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
     static void install(CMy3DViewDoc& document, QxMaterialChooser* chooser, QWidget* parent,
                         QxOptionDialogOrigin origin);
@@ -47,7 +46,6 @@ private:
     void chooseFont();
     void applyCollapsed();
 
-    QxAddTextForm* form_;
     bool showing_ = false;
     QPlainTextEdit* text_ = nullptr;
     Qx3DViewInputEdit* height_ = nullptr;

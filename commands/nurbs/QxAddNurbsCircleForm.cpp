@@ -1,6 +1,5 @@
 #include "commands/nurbs/QxAddNurbsCircleForm.h"
 
-#include "commands/nurbs/QxAddNurbsSolidForms.h" // readNurbsCursorPlacement
 #include "nurbs/QxNurbsPrimitiveNets.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "nurbs/QxNurbsCurve.h"
@@ -8,25 +7,14 @@
 #include <algorithm>
 
 QxAddNurbsCircleForm::QxAddNurbsCircleForm(CMy3DViewDoc& document, QxViewManagerServices& views)
-    : QxAddFigureForm(document, views, 301, u"円（曲線）の追加", u"円（曲線）の追加", false) {
-    for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
+    : QxAddNurbsPlacedForm(document, views, 301, u"円（曲線）の追加", u"円（曲線）の追加") {
+    addZeroRealFields({centreX, centreY, centreZ, angleX, angleY, angleZ});
     addField(radius, QxAddFieldKind::nonNegativeReal, 10.0, 0.000001);
     open();
 }
 
-void QxAddNurbsCircleForm::applyCursorPlacement(const double /*rounded*/[3], const double /*rounded*/[3],
-                                                const double /*size*/[3]) {
-    double centre[3];
-    double angles[3];
-    double size[3];
-    readNurbsCursorPlacement(document(), views(), centre, angles, size);
-    const int centreIds[3] = {centreX, centreY, centreZ};
-    const int angleIds[3] = {angleX, angleY, angleZ};
-    for (int axis = 0; axis < 3; ++axis) {
-        setValue(centreIds[axis], centre[axis]);
-        setValue(angleIds[axis], angles[axis]);
-    }
+void QxAddNurbsCircleForm::applyCursorValues(const double centre[3], const double angles[3], const double size[3]) {
+    QxAddNurbsPlacedForm::applyCursorValues(centre, angles, size);
     setValue(radius, std::min(size[0] / 2, size[1] / 2));
 }
 

@@ -4,13 +4,13 @@
 // rational cubic curve (the circle row) in a curve figure that also keeps
 // the centre as typed, in user coordinates.
 
-#include "commands/QxAddFigureForm.h"
+#include "commands/nurbs/QxAddNurbsPlacedForm.h"
 
 #include <memory>
 
 class QxNurbsCurve;
 
-class QxAddNurbsCircleForm : public QxAddFigureForm {
+class QxAddNurbsCircleForm : public QxAddNurbsPlacedForm {
 public:
     enum : int {
         centreX = 1140, centreY = 1141, centreZ = 1142,
@@ -24,7 +24,7 @@ public:
     std::unique_ptr<QxNurbsCurve> makeCurve() const;
 
 protected:
-    void applyCursorPlacement(const double centre[3], const double angles[3], const double size[3]) override;
+    void applyCursorValues(const double centre[3], const double angles[3], const double size[3]) override;
     std::uint64_t faceCount() const override { return 0; }
     std::unique_ptr<QxModelFigure> build() override;
 };

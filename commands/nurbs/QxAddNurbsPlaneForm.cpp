@@ -1,6 +1,5 @@
 #include "commands/nurbs/QxAddNurbsPlaneForm.h"
 
-#include "commands/nurbs/QxAddNurbsSolidForms.h" // readNurbsCursorPlacement
 #include "nurbs/QxNurbsPrimitiveNets.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "nurbs/QxNurbsSurface.h"
@@ -8,28 +7,13 @@
 #include <algorithm>
 
 QxAddNurbsPlaneForm::QxAddNurbsPlaneForm(CMy3DViewDoc& document, QxViewManagerServices& views)
-    : QxAddFigureForm(document, views, 493, u"平面（曲面で表現）の追加", u"平面の追加", false) {
-    for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
-    addField(width, QxAddFieldKind::real, 20.0);
-    addField(length, QxAddFieldKind::real, 20.0);
-    addField(countX, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
-    addField(countY, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
+    : QxAddNurbsPlacedForm(document, views, 493, u"平面（曲面で表現）の追加", u"平面の追加") {
+    addPlacedRectangleFields(width, length, countX, countY);
     open();
 }
 
-void QxAddNurbsPlaneForm::applyCursorPlacement(const double /*rounded*/[3], const double /*rounded*/[3],
-                                               const double /*size*/[3]) {
-    double centre[3];
-    double angles[3];
-    double size[3];
-    readNurbsCursorPlacement(document(), views(), centre, angles, size);
-    const int centreIds[3] = {centreX, centreY, centreZ};
-    const int angleIds[3] = {angleX, angleY, angleZ};
-    for (int axis = 0; axis < 3; ++axis) {
-        setValue(centreIds[axis], centre[axis]);
-        setValue(angleIds[axis], angles[axis]);
-    }
+void QxAddNurbsPlaneForm::applyCursorValues(const double centre[3], const double angles[3], const double size[3]) {
+    QxAddNurbsPlacedForm::applyCursorValues(centre, angles, size);
     setValue(width, size[0]);
     setValue(length, size[1]);
 }

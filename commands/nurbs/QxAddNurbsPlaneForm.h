@@ -6,13 +6,13 @@
 // A division count below 1 is taken as 1; more control points than the
 // add dialogs' limit are refused with its text.
 
-#include "commands/QxAddFigureForm.h"
+#include "commands/nurbs/QxAddNurbsPlacedForm.h"
 
 #include <memory>
 
 class QxNurbsSurface;
 
-class QxAddNurbsPlaneForm : public QxAddFigureForm {
+class QxAddNurbsPlaneForm : public QxAddNurbsPlacedForm {
 public:
     enum : int {
         centreX = 1140, centreY = 1141, centreZ = 1142,
@@ -27,7 +27,7 @@ public:
     std::unique_ptr<QxNurbsSurface> makeSurface() const;
 
 protected:
-    void applyCursorPlacement(const double centre[3], const double angles[3], const double size[3]) override;
+    void applyCursorValues(const double centre[3], const double angles[3], const double size[3]) override;
     std::u16string validate() override;
     // The control points, counted against the limit of the add dialogs.
     std::uint64_t faceCount() const override;

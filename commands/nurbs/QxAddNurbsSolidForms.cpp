@@ -13,69 +13,19 @@
 
 namespace {
 
-constexpr double degreesToRadians = 0.0174532925199433;
-constexpr double radiansToDegrees = 57.2957795130823;
 // The kernel stretches knot spans below this; the vectors here have none.
 constexpr double minimumKnotSpan = 0.1;
 
 } // namespace
 
-void readNurbsCursorPlacement(const CMy3DViewDoc& document, const QxViewManagerServices& views,
-                              double centre[3], double angles[3], double size[3]) {
-    double c[3];
-    double a[3];
-    views.get3DCursor(c, a, size);
-    const Qx3DPoint p = document.worldToUcs(Qx3DPoint(c[0], c[1], c[2]));
-    // The cursor keeps its angles about z, x and y, in radians.
-    const Qx3DPoint turn = document.worldToUcsAngles(Qx3DPoint(a[1], a[2], a[0]));
-    centre[0] = p.x;
-    centre[1] = p.y;
-    centre[2] = p.z;
-    angles[0] = turn.x * radiansToDegrees;
-    angles[1] = turn.y * radiansToDegrees;
-    angles[2] = turn.z * radiansToDegrees;
-}
-
 // ---- The common solid ----
 
 QxAddNurbsSolidForm::QxAddNurbsSolidForm(CMy3DViewDoc& document, QxViewManagerServices& views, Kind kind,
                                          int dialogId, std::u16string caption, std::u16string undoName)
-    : QxAddFigureForm(document, views, dialogId, std::move(caption), std::move(undoName), false), kind_(kind) {}
+    : QxAddNurbsPlacedForm(document, views, dialogId, std::move(caption), std::move(undoName)), kind_(kind) {}
 
 void QxAddNurbsSolidForm::addPlacementFields() {
-    for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
-}
-
-void QxAddNurbsSolidForm::applyCursorPlacement(const double /*rounded*/[3], const double /*rounded*/[3],
-                                               const double /*size*/[3]) {
-    double centre[3];
-    double angles[3];
-    double size[3];
-    readNurbsCursorPlacement(document(), views(), centre, angles, size);
-    applyCursorValues(centre, angles, size);
-}
-
-void QxAddNurbsSolidForm::applyCursorValues(const double centre[3], const double angles[3],
-                                            const double /*size*/[3]) {
-    const int centreIds[3] = {centreX, centreY, centreZ};
-    const int angleIds[3] = {angleX, angleY, angleZ};
-    for (int axis = 0; axis < 3; ++axis) {
-        setValue(centreIds[axis], centre[axis]);
-        setValue(angleIds[axis], angles[axis]);
-    }
-}
-
-void QxAddNurbsSolidForm::lowerToCursorBase(double height) {
-    Qx3DTMatrix rotation;
-    makeRotationMatrix(rotation, value(angleX) * degreesToRadians, value(angleY) * degreesToRadians,
-                       value(angleZ) * degreesToRadians);
-    const double half = -height / 2.0;
-    const int centreIds[3] = {centreX, centreY, centreZ};
-    for (int axis = 0; axis < 3; ++axis) {
-        const float offset = static_cast<float>(rotation(axis, 2) * half);
-        setValue(centreIds[axis], static_cast<float>(static_cast<float>(value(centreIds[axis])) + offset));
-    }
+    addZeroRealFields({centreX, centreY, centreZ, angleX, angleY, angleZ});
 }
 
 std::unique_ptr<QxNurbsSurface> QxAddNurbsSolidForm::makeSurface() const {
@@ -158,7 +108,8 @@ void QxAddNurbsConeForm::applyCursorValues(const double centre[3], const double 
     QxAddNurbsSolidForm::applyCursorValues(centre, angles, size);
     setValue(radius, std::min(size[0] / 2, size[1] / 2));
     setValue(height, size[2]);
-    lowerToCursorBase(value(height));
+    // Standing on the cursor box: the base's middle half the height down.
+    moveCentreAlongPlacedZ(-value(height) / 2.0);
 }
 
 std::vector<QxNurbsProfileEntry> QxAddNurbsConeForm::profile() const {
@@ -236,7 +187,8 @@ void QxAddNurbsPyramidForm::applyCursorValues(const double centre[3], const doub
     QxAddNurbsSolidForm::applyCursorValues(centre, angles, size);
     setValue(side, std::min(size[0], size[1]));
     setValue(height, size[2]);
-    lowerToCursorBase(value(height));
+    // Standing on the cursor box: the base's middle half the height down.
+    moveCentreAlongPlacedZ(-value(height) / 2.0);
 }
 
 std::vector<QxNurbsRowEntry> QxAddNurbsPyramidForm::row() const {

@@ -6,20 +6,14 @@
 // centre and the angles, and adds it as a surface figure. No output type;
 // the 3D cursor is read without rounding tiny values away.
 
-#include "commands/QxAddFigureForm.h"
+#include "commands/nurbs/QxAddNurbsPlacedForm.h"
 #include "nurbs/QxNurbsPrimitiveNets.h"
 
 #include <memory>
 
 class QxNurbsSurface;
 
-// The shown 3D cursor in the current user coordinate system: centre, angles
-// about x, y, z in degrees, sizes; unlike the frame's placement, values
-// close to 0 are kept as they are.
-void readNurbsCursorPlacement(const CMy3DViewDoc& document, const QxViewManagerServices& views,
-                              double centre[3], double angles[3], double size[3]);
-
-class QxAddNurbsSolidForm : public QxAddFigureForm {
+class QxAddNurbsSolidForm : public QxAddNurbsPlacedForm {
 public:
     enum : int {
         centreX = 1140, centreY = 1141, centreZ = 1142,
@@ -37,12 +31,6 @@ protected:
 
     // The centre and angle fields (signed reals, 0), for the constructors.
     void addPlacementFields();
-    // The cursor's values without the frame's rounding: the form's own part.
-    void applyCursorPlacement(const double centre[3], const double angles[3], const double size[3]) final;
-    virtual void applyCursorValues(const double centre[3], const double angles[3], const double size[3]);
-    // The position moved by Rθ · (0, 0, -h / 2), each component rounded to
-    // single precision: the cone and the pyramid stand on the cursor box.
-    void lowerToCursorBase(double height);
 
     virtual std::vector<QxNurbsRowEntry> row() const = 0;
     virtual std::vector<QxNurbsProfileEntry> profile() const = 0;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kSurfaceFigureType = 13;
+constexpr int kJoinedSurfaceFigureType = 13;
 
 struct JoinEdgeCandidate {
     QxSurfaceEdge edge;
@@ -51,7 +51,7 @@ bool joinEdgeIsLoop(const QxNurbsSurface& surface, QxSurfaceEdge edge) {
 
 void onJoinSurfaces(CMy3DViewDoc& document) {
     std::vector<int> targets;
-    if (!takeCommandTargets(document, selectedPartsRequest({kSurfaceFigureType}, u"連結"),
+    if (!takeCommandTargets(document, selectedPartsRequest({kJoinedSurfaceFigureType}, u"連結"),
                             joinSurfacesCommandId, targets))
         return;
     struct TakenEdge {

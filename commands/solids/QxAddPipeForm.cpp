@@ -5,20 +5,13 @@
 #include <algorithm>
 
 QxAddPipeForm::QxAddPipeForm(CMy3DViewDoc& document, QxViewManagerServices& views)
-    : QxAddFigureForm(document, views, 236, u"パイプの追加", u"パイプの追加")
+    : QxAddCappedRoundForm(document, views, 236, u"パイプの追加")
 {
-    for (const int id : {originX, originY, originZ, angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
     addField(outerRadius, QxAddFieldKind::nonNegativeReal, 10.0, 1e-05);
     addField(innerRadius, QxAddFieldKind::nonNegativeReal, 5.0, 1e-05);
-    addField(height, QxAddFieldKind::real, 10.0);
-    addField(aroundCount, QxAddFieldKind::nonNegativeInteger, 12.0, 3.0);
-    addField(verticalCount, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
-    addField(radialCount, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
-    addField(top, QxAddFieldKind::check, 1.0);
-    addField(bottom, QxAddFieldKind::check, 1.0);
+    addHeightCountsAndCaps();
     open();
-    updateRadialCount();
+    updateRingsEnabled();
 }
 
 QxPipeValues QxAddPipeForm::pipeValues() const
@@ -33,17 +26,6 @@ QxPipeValues QxAddPipeForm::pipeValues() const
     v.top = checked(top);
     v.bottom = checked(bottom);
     return v;
-}
-
-void QxAddPipeForm::fieldChanged(int id)
-{
-    if (id == top || id == bottom)
-        updateRadialCount();
-}
-
-void QxAddPipeForm::updateRadialCount()
-{
-    setEnabled(radialCount, checked(top) || checked(bottom));
 }
 
 void QxAddPipeForm::applyCursorPlacement(const double centre[3], const double angles[3], const double size[3])
@@ -70,8 +52,5 @@ std::uint64_t QxAddPipeForm::faceCount() const
 
 std::unique_ptr<QxModelFigure> QxAddPipeForm::build()
 {
-    const Qx3DTMatrix m = placementMatrix();
-    if (outputType == QxAddOutputType::subdivisionSurface)
-        return makeSubdivisionFigure(makePipeFaces(pipeValues(), m), material);
-    return makeTriangleMeshFigure(makePipeTriangles(pipeValues(), m), material);
+    return buildChosenOutput(pipeValues(), makePipeFaces, makePipeTriangles);
 }

@@ -5,12 +5,7 @@
 QxAddPlaneForm::QxAddPlaneForm(CMy3DViewDoc& document, QxViewManagerServices& views)
     : QxAddFigureForm(document, views, 258, u"平面の追加", u"平面の追加")
 {
-    for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
-    addField(width, QxAddFieldKind::real, 20.0);
-    addField(length, QxAddFieldKind::real, 20.0);
-    addField(acrossCount, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
-    addField(downCount, QxAddFieldKind::nonNegativeInteger, 1.0, 1.0);
+    addPlacedRectangleFields(width, length, acrossCount, downCount);
     open();
 }
 
@@ -50,8 +45,5 @@ std::uint64_t QxAddPlaneForm::faceCount() const
 
 std::unique_ptr<QxModelFigure> QxAddPlaneForm::build()
 {
-    const Qx3DTMatrix m = placementMatrix();
-    if (outputType == QxAddOutputType::subdivisionSurface)
-        return makeSubdivisionFigure(makePlaneFaces(planeValues(), m), material);
-    return makeTriangleMeshFigure(makePlaneTriangles(planeValues(), m), material);
+    return buildChosenOutput(planeValues(), makePlaneFaces, makePlaneTriangles);
 }

@@ -1,11 +1,6 @@
 #include "commands/solids/QxAddPyramidForm.h"
 
 #include "figures/core/QxModelFigure.h"
-#include "geometry/QxTransforms.h"
-
-namespace {
-constexpr double pyramidDegreesToRadians = 0.0174532925199433;
-}
 
 QxAddPyramidForm::QxAddPyramidForm(CMy3DViewDoc& document, QxViewManagerServices& views)
     : QxAddFigureForm(document, views, 191, u"四角錘の追加", u"四角錐の追加")
@@ -43,13 +38,7 @@ void QxAddPyramidForm::applyCursorPlacement(const double centre[3], const double
     setValue(height, size[2]);
     // The base's middle: the box centre moved down half the height along the
     // box's own z axis.
-    Qx3DTMatrix rotation;
-    makeRotationMatrix(rotation, value(angleX) * pyramidDegreesToRadians, value(angleY) * pyramidDegreesToRadians,
-                       value(angleZ) * pyramidDegreesToRadians);
-    const Qx3DPoint offset = placePoint(rotation, {0.0, 0.0, -value(height) / 2});
-    setValue(originX, static_cast<float>(value(originX)) + static_cast<float>(offset.x));
-    setValue(originY, static_cast<float>(value(originY)) + static_cast<float>(offset.y));
-    setValue(originZ, static_cast<float>(value(originZ)) + static_cast<float>(offset.z));
+    moveCentreAlongPlacedZ(-value(height) / 2);
 }
 
 std::uint64_t QxAddPyramidForm::faceCount() const
@@ -59,9 +48,6 @@ std::uint64_t QxAddPyramidForm::faceCount() const
 
 std::unique_ptr<QxModelFigure> QxAddPyramidForm::build()
 {
-    const Qx3DTMatrix m = placementMatrix();
-    if (outputType == QxAddOutputType::subdivisionSurface)
-        return makeSubdivisionFigure(makePyramidFaces(pyramidValues(), m), material);
     // Flat: smooth drawing off, no shading normals.
-    return makeTriangleMeshFigure(makePyramidTriangles(pyramidValues(), m), material, {false, false, -1.0});
+    return buildChosenOutput(pyramidValues(), makePyramidFaces, makePyramidTriangles, {false, false, -1.0});
 }

@@ -7,8 +7,7 @@
 QxAddRegularPolyhedronForm::QxAddRegularPolyhedronForm(CMy3DViewDoc& document, QxViewManagerServices& views)
     : QxAddFigureForm(document, views, 420, u"正多面体の追加", u"正12面体の追加")
 {
-    for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
+    addZeroRealFields({centreX, centreY, centreZ, angleX, angleY, angleZ});
     for (const int id : {sizeX, sizeY, sizeZ})
         addField(id, QxAddFieldKind::real, 20.0);
     addField(kind, QxAddFieldKind::choice, 3.0);
@@ -47,9 +46,6 @@ std::uint64_t QxAddRegularPolyhedronForm::faceCount() const
 
 std::unique_ptr<QxModelFigure> QxAddRegularPolyhedronForm::build()
 {
-    const Qx3DTMatrix m = placementMatrix();
-    if (outputType == QxAddOutputType::subdivisionSurface)
-        return makeSubdivisionFigure(makeRegularPolyhedronFaces(polyhedronValues(), m), material);
-    return makeTriangleMeshFigure(makeRegularPolyhedronTriangles(polyhedronValues(), m), material,
-                                  {true, true, regularPolyhedronSmoothingAngle});
+    return buildChosenOutput(polyhedronValues(), makeRegularPolyhedronFaces, makeRegularPolyhedronTriangles,
+                             {true, true, regularPolyhedronSmoothingAngle});
 }

@@ -7,8 +7,7 @@
 QxAddRoundedBoxForm::QxAddRoundedBoxForm(CMy3DViewDoc& document, QxViewManagerServices& views)
     : QxAddFigureForm(document, views, 247, u"角丸直方体の追加", u"角丸直方体の追加")
 {
-    for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
+    addZeroRealFields({centreX, centreY, centreZ, angleX, angleY, angleZ});
     for (const int id : {sizeX, sizeY, sizeZ})
         addField(id, QxAddFieldKind::nonNegativeReal, 20.0, 0.000001);
     addField(radius, QxAddFieldKind::nonNegativeReal, 2.5, 0.000001);
@@ -57,8 +56,5 @@ std::uint64_t QxAddRoundedBoxForm::faceCount() const
 
 std::unique_ptr<QxModelFigure> QxAddRoundedBoxForm::build()
 {
-    const Qx3DTMatrix m = placementMatrix();
-    if (outputType == QxAddOutputType::subdivisionSurface)
-        return makeSubdivisionFigure(makeRoundedBoxFaces(roundedBoxValues(), m), material);
-    return makeTriangleMeshFigure(makeRoundedBoxTriangles(roundedBoxValues(), m), material);
+    return buildChosenOutput(roundedBoxValues(), makeRoundedBoxFaces, makeRoundedBoxTriangles);
 }

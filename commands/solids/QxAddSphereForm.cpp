@@ -7,8 +7,7 @@
 QxAddSphereForm::QxAddSphereForm(CMy3DViewDoc& document, QxViewManagerServices& views)
     : QxAddFigureForm(document, views, 188, u"球の追加", u"球の追加")
 {
-    for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
+    addZeroRealFields({centreX, centreY, centreZ, angleX, angleY, angleZ});
     addField(radius, QxAddFieldKind::nonNegativeReal, 10.0, 0.000001);
     addField(verticalCount, QxAddFieldKind::nonNegativeInteger, 12.0, 1.0);
     addField(horizontalCount, QxAddFieldKind::nonNegativeInteger, 12.0, 1.0);
@@ -57,8 +56,5 @@ std::uint64_t QxAddSphereForm::faceCount() const
 
 std::unique_ptr<QxModelFigure> QxAddSphereForm::build()
 {
-    const Qx3DTMatrix m = placementMatrix();
-    if (outputType == QxAddOutputType::subdivisionSurface)
-        return makeSubdivisionFigure(makeSphereFaces(sphereValues(), m), material);
-    return makeTriangleMeshFigure(makeSphereTriangles(sphereValues(), m), material);
+    return buildChosenOutput(sphereValues(), makeSphereFaces, makeSphereTriangles);
 }

@@ -7,8 +7,7 @@
 QxAddTorusForm::QxAddTorusForm(CMy3DViewDoc& document, QxViewManagerServices& views)
     : QxAddFigureForm(document, views, 193, u"トーラスの追加", u"トーラスの追加")
 {
-    for (const int id : {centreX, centreY, centreZ, angleX, angleY, angleZ})
-        addField(id, QxAddFieldKind::real, 0.0);
+    addZeroRealFields({centreX, centreY, centreZ, angleX, angleY, angleZ});
     addField(ringCount, QxAddFieldKind::nonNegativeInteger, 12.0, 3.0);
     addField(tubeCount, QxAddFieldKind::nonNegativeInteger, 12.0, 3.0);
     addField(inner, QxAddFieldKind::real, 7.5, 0.000001);
@@ -54,8 +53,5 @@ std::uint64_t QxAddTorusForm::faceCount() const
 
 std::unique_ptr<QxModelFigure> QxAddTorusForm::build()
 {
-    const Qx3DTMatrix m = placementMatrix();
-    if (outputType == QxAddOutputType::subdivisionSurface)
-        return makeSubdivisionFigure(makeTorusFaces(torusValues(), m), material);
-    return makeTriangleMeshFigure(makeTorusTriangles(torusValues(), m), material);
+    return buildChosenOutput(torusValues(), makeTorusFaces, makeTorusTriangles);
 }
