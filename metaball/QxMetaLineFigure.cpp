@@ -29,22 +29,17 @@ QxMetaLineFigure::QxMetaLineFigure(const QxMetaLineFigure& other) : QxMetaKindFi
 
 QxMetaLineFigure::~QxMetaLineFigure() = default;
 
-void QxMetaLineFigure::setShape(Qx3DFigure* newShape) {
-    withdrawIf(isRegistered());
-    auto* element = dynamic_cast<QxMetaLineElement*>(newShape);
-    if (element == nullptr && newShape != nullptr)
-        delete newShape; // ownership was passed; only segment elements are adopted
-    QxModelFigure::setShape(element);
-    inChange = false;
-    suspended = false;
-    if (element == nullptr)
-        return;
-    segment = Qx3DSegment(element->getStart(), element->getEnd());
-    radiusStart = element->getRadiusStart();
-    radiusEnd = element->getRadiusEnd();
-    element->owner = this;
-    refreshElementWarp();
-    readdIf(isRegistered());
+void QxMetaLineFigure::takeValues(QxMetaLineElement& element) {
+    segment = Qx3DSegment(element.getStart(), element.getEnd());
+    radiusStart = element.getRadiusStart();
+    radiusEnd = element.getRadiusEnd();
+    element.owner = this;
+}
+
+void QxMetaLineFigure::takeValues(const QxMetaLineFigure& other) {
+    segment = Qx3DSegment(other.getStart(), other.getEnd());
+    radiusStart = other.radiusStart;
+    radiusEnd = other.radiusEnd;
 }
 
 void QxMetaLineFigure::resizeWarpToEnds() {
@@ -194,29 +189,6 @@ void QxMetaLineFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets
 void QxMetaLineFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
                                          const QxInfluenceFunction&) {
     offsetEnds(offsets, indices, 1.0);
-}
-
-void QxMetaLineFigure::assign(const QxModelFigure& source) {
-    const auto* other = dynamic_cast<const QxMetaLineFigure*>(&source);
-    if (other == nullptr || other == this)
-        return;
-    withdrawIf(isRegistered());
-    assignBase(source);
-    if (QxMetaLineElement* element = getElement()) {
-        segment = Qx3DSegment(element->getStart(), element->getEnd());
-        radiusStart = element->getRadiusStart();
-        radiusEnd = element->getRadiusEnd();
-        element->owner = this;
-    } else {
-        segment = Qx3DSegment(other->getStart(), other->getEnd());
-        radiusStart = other->radiusStart;
-        radiusEnd = other->radiusEnd;
-    }
-    inChange = false;
-    suspended = false;
-    // The copied element still points at the other figure's warp until here.
-    copyWarpFrom(*other);
-    readdIf(isRegistered());
 }
 
 void QxMetaLineFigure::translateBy(const Qx3DPoint& d) {

@@ -20,33 +20,17 @@ void divide(float& u, float& v, double s) {
 
 } // namespace
 
-QxTaperWarp::QxTaperWarp(float rateX, float rateY, float rateZ)
-    : rate{rateX, rateY, rateZ}, active{std::fabs(rateX) > activeLimit,
-                                        std::fabs(rateY) > activeLimit,
-                                        std::fabs(rateZ) > activeLimit} {}
-
-void QxTaperWarp::forward(float& x, float& y, float& z) const {
-    if (active[2]) {
-        scale(x, y, 1.0 - double(rate[2]) * z);
-    }
-    if (active[1]) {
-        scale(z, x, 1.0 - double(rate[1]) * y);
-    }
-    if (active[0]) {
-        scale(y, z, 1.0 - double(rate[0]) * x);
-    }
+QxTaperWarp::QxTaperWarp(float rateX, float rateY, float rateZ) : rate{rateX, rateY, rateZ} {
+    for (int k = 0; k < 3; ++k)
+        active[k] = std::fabs(rate[k]) > activeLimit;
 }
 
-void QxTaperWarp::inverse(float& x, float& y, float& z) const {
-    if (active[0]) {
-        divide(y, z, std::max(1.0 - double(rate[0]) * x, smallestDivisor));
-    }
-    if (active[1]) {
-        divide(z, x, std::max(1.0 - double(rate[1]) * y, smallestDivisor));
-    }
-    if (active[2]) {
-        divide(x, y, std::max(1.0 - double(rate[2]) * z, smallestDivisor));
-    }
+void QxTaperWarp::forwardStep(int axis, float along, float& u, float& v) const {
+    scale(u, v, 1.0 - double(rate[axis]) * along);
+}
+
+void QxTaperWarp::inverseStep(int axis, float along, float& u, float& v) const {
+    divide(u, v, std::max(1.0 - double(rate[axis]) * along, smallestDivisor));
 }
 
 std::unique_ptr<QxDeformer> QxTaperWarp::clone() const {

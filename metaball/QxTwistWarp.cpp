@@ -18,33 +18,17 @@ void turn(float& u, float& v, double a) {
 
 } // namespace
 
-QxTwistWarp::QxTwistWarp(float rateX, float rateY, float rateZ)
-    : rate{rateX, rateY, rateZ}, active{std::fabs(rateX) > twistWarpActiveLimit,
-                                        std::fabs(rateY) > twistWarpActiveLimit,
-                                        std::fabs(rateZ) > twistWarpActiveLimit} {}
-
-void QxTwistWarp::forward(float& x, float& y, float& z) const {
-    if (active[2]) {
-        turn(x, y, double(rate[2]) * z);
-    }
-    if (active[1]) {
-        turn(z, x, double(rate[1]) * y);
-    }
-    if (active[0]) {
-        turn(y, z, double(rate[0]) * x);
-    }
+QxTwistWarp::QxTwistWarp(float rateX, float rateY, float rateZ) : rate{rateX, rateY, rateZ} {
+    for (int k = 0; k < 3; ++k)
+        active[k] = std::fabs(rate[k]) > twistWarpActiveLimit;
 }
 
-void QxTwistWarp::inverse(float& x, float& y, float& z) const {
-    if (active[0]) {
-        turn(y, z, -double(rate[0]) * x);
-    }
-    if (active[1]) {
-        turn(z, x, -double(rate[1]) * y);
-    }
-    if (active[2]) {
-        turn(x, y, -double(rate[2]) * z);
-    }
+void QxTwistWarp::forwardStep(int axis, float along, float& u, float& v) const {
+    turn(u, v, double(rate[axis]) * along);
+}
+
+void QxTwistWarp::inverseStep(int axis, float along, float& u, float& v) const {
+    turn(u, v, -double(rate[axis]) * along);
 }
 
 std::unique_ptr<QxDeformer> QxTwistWarp::clone() const {

@@ -4,6 +4,8 @@
 // add (mode 1) with the group the element carried.
 
 #include "figures/core/QxFigureServices.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/core/QxUndoRecord.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/metafield/QxMetaElement.h"
 #include "figures/metafield/QxMetaSurface.h"
@@ -121,4 +123,14 @@ std::unique_ptr<Record> editLikeTheAttributeDialog(Figure& f, QxMaterial* materi
     if (inField)
         f.reregister(1);
     return record;
+}
+
+// The figure transformed by m, through transformWithUndo (whose record is
+// returned) or through transform (which must report success; no record).
+inline std::unique_ptr<QxUndoRecord> transformMetaFigure(QxModelFigure& figure,
+                                                         const Qx3DTMatrix& m, bool withUndo) {
+    if (withUndo)
+        return std::unique_ptr<QxUndoRecord>(figure.transformWithUndo(m));
+    EXPECT_TRUE(figure.transform(m));
+    return nullptr;
 }
