@@ -1,6 +1,7 @@
 #include "metaball/QxMetaBallElement.h"
 
 #include "geometry/Qx3DTMatrix.h"
+#include "metaball/QxMetaElementValues.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaLocalFrame.h"
 #include "metaball/QxMetaWarp.h"
@@ -17,10 +18,6 @@ constinit const QxMetaCubicFalloff ballFalloff;
 // The softness formula never divides by less than this.
 constexpr double smallestSoftness = 5e-05;
 
-bool isFinitePoint(const Qx3DPoint& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 double clampedRadius(double radius) {
     return radius < QxMetaBallElement::minimumRadius ? QxMetaBallElement::minimumRadius : radius;
 }
@@ -32,7 +29,7 @@ QxMetaBallElement::QxMetaBallElement(double radiusValue, double softnessValue, d
                                      unsigned char green8, unsigned char blue8,
                                      QxModelFigure* ownerFigure) {
     if (!std::isfinite(radiusValue) || !std::isfinite(softnessValue) ||
-        !std::isfinite(weightValue) || !isFinitePoint(centrePoint)) {
+        !std::isfinite(weightValue) || !isFiniteMetaPoint(centrePoint)) {
         throw std::invalid_argument("metaball element: non-finite parameter");
     }
     radius = clampedRadius(radiusValue);
@@ -152,7 +149,7 @@ bool QxMetaBallElement::setWeight(double value) {
 }
 
 bool QxMetaBallElement::setCentre(const Qx3DPoint& value) {
-    if (!isFinitePoint(value)) {
+    if (!isFiniteMetaPoint(value)) {
         return false;
     }
     centre = value;

@@ -5,19 +5,12 @@
 #include "metaball/QxMetaBallDrawer.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallUndoRecord.h"
+#include "metaball/QxMetaElementValues.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaKindFigureImpl.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-bool metaBallFigureIsFinitePoint(const Qx3DPoint& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-} // namespace
 
 template class QxMetaKindFigure<QxMetaBallFigure, QxMetaBallElement, QxMetaBallDrawer>;
 
@@ -41,7 +34,7 @@ void QxMetaBallFigure::takeValues(const QxMetaBallFigure& other) {
 }
 
 bool QxMetaBallFigure::setCentre(const Qx3DPoint& point) {
-    if (!metaBallFigureIsFinitePoint(point))
+    if (!isFiniteMetaPoint(point))
         return false;
     centre = point;
     if (QxMetaBallElement* element = getElement())

@@ -19,10 +19,6 @@ constinit const QxMetaCubicFalloff lineFalloff;
 // falloff width and the softness never divide by less.
 constexpr double smallValue = 5e-05;
 
-bool isFinitePoint(const Qx3DPoint& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 } // namespace
 
 QxMetaLineElement::QxMetaLineElement(double radiusStartValue, double radiusEndValue,
@@ -32,7 +28,7 @@ QxMetaLineElement::QxMetaLineElement(double radiusStartValue, double radiusEndVa
                                      QxModelFigure* ownerFigure) {
     if (!std::isfinite(radiusStartValue) || !std::isfinite(radiusEndValue) ||
         !std::isfinite(softnessValue) || !std::isfinite(weightValue) ||
-        !isFinitePoint(segmentValue.getStart()) || !isFinitePoint(segmentValue.getEnd())) {
+        !isFiniteMetaPoint(segmentValue.getStart()) || !isFiniteMetaPoint(segmentValue.getEnd())) {
         throw std::invalid_argument("segment metaball element: non-finite parameter");
     }
     radiusStart = radiusStartValue;
@@ -148,7 +144,7 @@ bool QxMetaLineElement::getCentre(double& x, double& y, double& z) const {
 }
 
 bool QxMetaLineElement::setStart(const Qx3DPoint& point) {
-    if (!isFinitePoint(point)) {
+    if (!isFiniteMetaPoint(point)) {
         return false;
     }
     segment.setStart(point);
@@ -157,7 +153,7 @@ bool QxMetaLineElement::setStart(const Qx3DPoint& point) {
 }
 
 bool QxMetaLineElement::setEnd(const Qx3DPoint& point) {
-    if (!isFinitePoint(point)) {
+    if (!isFiniteMetaPoint(point)) {
         return false;
     }
     segment.setEnd(point);

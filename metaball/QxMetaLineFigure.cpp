@@ -2,6 +2,7 @@
 
 #include "figures/core/QxControlPoint.h"
 #include "geometry/QxTransforms.h"
+#include "metaball/QxMetaElementValues.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaKindFigureImpl.h"
 #include "metaball/QxMetaLineDrawer.h"
@@ -10,14 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-bool metaLineFigureIsFinitePoint(const Qx3DPoint& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-} // namespace
 
 template class QxMetaKindFigure<QxMetaLineFigure, QxMetaLineElement, QxMetaLineDrawer>;
 
@@ -66,7 +59,7 @@ void QxMetaLineFigure::resizeWarp() {
 }
 
 bool QxMetaLineFigure::setStart(const Qx3DPoint& point) {
-    if (!metaLineFigureIsFinitePoint(point))
+    if (!isFiniteMetaPoint(point))
         return false;
     segment.setStart(point);
     resizeWarpToEnds();
@@ -75,7 +68,7 @@ bool QxMetaLineFigure::setStart(const Qx3DPoint& point) {
 }
 
 bool QxMetaLineFigure::setEnd(const Qx3DPoint& point) {
-    if (!metaLineFigureIsFinitePoint(point))
+    if (!isFiniteMetaPoint(point))
         return false;
     segment.setEnd(point);
     resizeWarpToEnds();
