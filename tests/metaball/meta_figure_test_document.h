@@ -11,26 +11,12 @@
 #include "figures/metafield/QxMetaSurface.h"
 #include "metaball/QxMetaWarp.h"
 #include "metaball/QxMetaballDocument.h"
+#include "tests/figures/figure_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
-
-// Counts how deep the drawing lock is held.
-class MetaFigureTestViewManager : public QxFigureViewServices {
-public:
-    void lockDrawing() override { ++depth; }
-    void unlockDrawing() override { --depth; }
-    void notifyGroupsChanged(const std::vector<QxGroupNode*>&) override {}
-    void redraw(bool) override {}
-    void refreshHandlerOptionDialog() override {}
-    void invalidateTexture(QxTexture*) override {}
-    void updateBackgroundImage() override {}
-    int getMainViewTextureType() const override { return 0; }
-    QxAnimationWindowServices* getAnimationWindow() override { return nullptr; }
-    int depth = 0;
-};
 
 class MetaFigureTestDocument : public QxDocumentServices {
 public:
@@ -85,7 +71,7 @@ public:
     std::vector<QxPart*> parts;
     QxMaterial defaultMaterial{u"default"};
     std::vector<QxMaterial*> materials;
-    MetaFigureTestViewManager viewManager;
+    CoreTestViewManager viewManager; // counts how deep the drawing lock is held
     std::vector<Call> calls;
     std::vector<int> modes;
     QxMetaballDocument meta; // last: it refers to the rest
