@@ -7,6 +7,9 @@
 
 #include "metaball/QxDeformer.h"
 
+#include <cmath>
+#include <memory>
+
 template <class Derived> class QxAxisWarpStage : public QxDeformer {
 public:
     void forward(float& x, float& y, float& z) const override {
@@ -32,4 +35,25 @@ protected:
 
 private:
     const Derived& derived() const { return static_cast<const Derived&>(*this); }
+};
+
+// The stages set by one rate per axis (taper, twist): an axis acts when its
+// rate is larger than 5e-5 in size. Derived is constructed from the three
+// rates.
+template <class Derived> class QxRateWarpStage : public QxAxisWarpStage<Derived> {
+public:
+    std::unique_ptr<QxDeformer> clone() const override {
+        return std::make_unique<Derived>(rate[0], rate[1], rate[2]);
+    }
+
+    float rate[3];
+
+protected:
+    QxRateWarpStage(float rateX, float rateY, float rateZ) : rate{rateX, rateY, rateZ} {
+        for (int k = 0; k < 3; ++k)
+            this->active[k] = std::fabs(rate[k]) > activeLimit;
+    }
+
+private:
+    static constexpr float activeLimit = 5e-5f;
 };

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr float activeLimit = 5e-5f;
 constexpr double smallestDivisor = 0.001;
 
 void scale(float& u, float& v, double s) {
@@ -20,19 +19,10 @@ void divide(float& u, float& v, double s) {
 
 } // namespace
 
-QxTaperWarp::QxTaperWarp(float rateX, float rateY, float rateZ) : rate{rateX, rateY, rateZ} {
-    for (int k = 0; k < 3; ++k)
-        active[k] = std::fabs(rate[k]) > activeLimit;
-}
-
 void QxTaperWarp::forwardStep(int axis, float along, float& u, float& v) const {
     scale(u, v, 1.0 - double(rate[axis]) * along);
 }
 
 void QxTaperWarp::inverseStep(int axis, float along, float& u, float& v) const {
     divide(u, v, std::max(1.0 - double(rate[axis]) * along, smallestDivisor));
-}
-
-std::unique_ptr<QxDeformer> QxTaperWarp::clone() const {
-    return std::make_unique<QxTaperWarp>(rate[0], rate[1], rate[2]);
 }

@@ -4,20 +4,16 @@
 
 #include "metaball/QxAxisWarpStage.h"
 
-class QxTaperWarp final : public QxAxisWarpStage<QxTaperWarp> {
+class QxTaperWarp final : public QxRateWarpStage<QxTaperWarp> {
 public:
     // Rates per unit length.
-    QxTaperWarp(float rateX, float rateY, float rateZ);
-
-    std::unique_ptr<QxDeformer> clone() const override;
+    QxTaperWarp(float rateX, float rateY, float rateZ) : QxRateWarpStage(rateX, rateY, rateZ) {}
 
     // u and v scaled by 1 - rate * along.
     void forwardStep(int axis, float along, float& u, float& v) const;
     // Divides by the factor raised to at least 0.001, so a point beyond the
     // taper's apex stays finite.
     void inverseStep(int axis, float along, float& u, float& v) const;
-
-    float rate[3];
 };
 
 using QxTaperDeformer = QxTaperWarp;

@@ -4,18 +4,14 @@
 
 #include "metaball/QxAxisWarpStage.h"
 
-class QxTwistWarp final : public QxAxisWarpStage<QxTwistWarp> {
+class QxTwistWarp final : public QxRateWarpStage<QxTwistWarp> {
 public:
     // Rates in radians per unit length.
-    QxTwistWarp(float rateX, float rateY, float rateZ);
-
-    std::unique_ptr<QxDeformer> clone() const override;
+    QxTwistWarp(float rateX, float rateY, float rateZ) : QxRateWarpStage(rateX, rateY, rateZ) {}
 
     // (u, v) turned by rate * along, and back.
     void forwardStep(int axis, float along, float& u, float& v) const;
     void inverseStep(int axis, float along, float& u, float& v) const;
-
-    float rate[3];
 };
 
 using QxTwistDeformer = QxTwistWarp;
