@@ -14,7 +14,6 @@
 
 namespace metaAxialDrawing {
 
-inline constexpr double bandRatio = 0.545797981052593;
 inline constexpr int circlePoints = 24;
 // Points along each line with a warp (one step without).
 inline constexpr int warpedLineSteps = 10;
@@ -82,6 +81,5 @@ template <class Derived, class Figure>
 void QxMetaAxialDrawer<Derived, Figure>::narrowToShown(double& maxX, double& maxY, double& maxZ,
                                                        double& minX, double& minY, double& minZ,
                                                        const Qx3DTMatrix*) const {
-    shrinkBoxBy(metaAxialDrawing::bandRatio * shape().getCorner(), maxX, maxY, maxZ, minX, minY,
-                minZ);
+    shrinkBoxByCornerBand(shape().getCorner(), maxX, maxY, maxZ, minX, minY, minZ);
 }

@@ -62,3 +62,9 @@ void shrinkBoxBy(double band, double& maxX, double& maxY, double& maxZ, double& 
     minY += band;
     minZ += band;
 }
+
+void shrinkBoxByCornerBand(double corner, double& maxX, double& maxY, double& maxZ, double& minX,
+                           double& minY, double& minZ) {
+    constexpr double outsideShown = 0.545797981052593;
+    shrinkBoxBy(outsideShown * corner, maxX, maxY, maxZ, minX, minY, minZ);
+}
