@@ -1,8 +1,9 @@
 #include "metaball/QxMetaBallElement.h"
 
 #include "geometry/Qx3DTMatrix.h"
-#include "geometry/QxGeometryConstants.h"
+#include "metaball/QxMetaElementValues.h"
 #include "metaball/QxMetaFalloff.h"
+#include "metaball/QxMetaLocalFrame.h"
 #include "metaball/QxMetaWarp.h"
 
 #include <algorithm>
@@ -17,10 +18,6 @@ constinit const QxMetaCubicFalloff ballFalloff;
 // The softness formula never divides by less than this.
 constexpr double smallestSoftness = 5e-05;
 
-bool isFinitePoint(const Qx3DPoint& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 double clampedRadius(double radius) {
     return radius < QxMetaBallElement::minimumRadius ? QxMetaBallElement::minimumRadius : radius;
 }
@@ -32,7 +29,7 @@ QxMetaBallElement::QxMetaBallElement(double radiusValue, double softnessValue, d
                                      unsigned char green8, unsigned char blue8,
                                      QxModelFigure* ownerFigure) {
     if (!std::isfinite(radiusValue) || !std::isfinite(softnessValue) ||
-        !std::isfinite(weightValue) || !isFinitePoint(centrePoint)) {
+        !std::isfinite(weightValue) || !isFiniteMetaPoint(centrePoint)) {
         throw std::invalid_argument("metaball element: non-finite parameter");
     }
     radius = clampedRadius(radiusValue);
@@ -152,7 +149,7 @@ bool QxMetaBallElement::setWeight(double value) {
 }
 
 bool QxMetaBallElement::setCentre(const Qx3DPoint& value) {
-    if (!isFinitePoint(value)) {
+    if (!isFiniteMetaPoint(value)) {
         return false;
     }
     centre = value;
@@ -184,45 +181,19 @@ void QxMetaBallElement::updateBounds() {
         return;
     }
     // Sample the surface of the cube [-r, r]^3 on an 11 x 11 grid per face
-    // (side faces leave out the rows their neighbours already sample) and
-    // take the box of the forward-mapped samples.
-    const double h = 0.2 * r;
-    double hi[3] = {-emptyBoxValue, -emptyBoxValue, -emptyBoxValue};
-    double lo[3] = {emptyBoxValue, emptyBoxValue, emptyBoxValue};
-    auto sample = [&](double sx, double sy, double sz) {
-        float p[3] = {static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sz)};
-        warp->forward(p[0], p[1], p[2]);
-        for (int k = 0; k < 3; ++k) {
-            hi[k] = std::max(hi[k], double(p[k]));
-            lo[k] = std::min(lo[k], double(p[k]));
-        }
-    };
-    for (int i = 0; i <= 10; ++i) {
-        const double u = -r + i * h;
-        for (int j = 0; j <= 10; ++j) {
-            const double v = -r + j * h;
-            sample(u, v, -r);
-            sample(u, v, r);
-        }
-    }
-    for (int i = 0; i <= 10; ++i) {
-        const double u = -r + i * h;
-        for (int j = 1; j <= 9; ++j) {
-            const double v = -r + j * h;
-            sample(-r, u, v);
-            sample(r, u, v);
-            sample(v, -r, u);
-            sample(v, r, u);
-        }
-    }
+    // and take the box of the forward-mapped samples.
+    const double high[3] = {r, r, r};
+    const double low[3] = {-r, -r, -r};
+    const double h[3] = {0.2 * r, 0.2 * r, 0.2 * r};
+    double grid[3][11];
+    fillMetaBoxGrid(grid, low, h);
+    double mapped[6];
+    metaWarpedFaceBox(mapped, *warp, grid, low, high, nullptr);
     const double c[3] = {centre.x, centre.y, centre.z};
     for (int k = 0; k < 3; ++k) {
-        fieldBox[k] = static_cast<float>(hi[k] + c[k]);
-        fieldBox[3 + k] = static_cast<float>(lo[k] + c[k]);
+        fieldBox[k] = static_cast<float>(mapped[k] + c[k]);
+        fieldBox[3 + k] = static_cast<float>(mapped[3 + k] + c[k]);
     }
-    float ox = 0.0f;
-    float oy = 0.0f;
-    float oz = 0.0f;
-    warp->forward(ox, oy, oz);
-    warpedCentre = Qx3DPoint(centre.x + ox, centre.y + oy, centre.z + oz);
+    // The warped local origin, placed at the centre.
+    warpedCentre = centre + metaWarpForward(warp, Qx3DPoint(0, 0, 0));
 }

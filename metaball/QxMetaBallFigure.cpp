@@ -5,19 +5,12 @@
 #include "metaball/QxMetaBallDrawer.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallUndoRecord.h"
+#include "metaball/QxMetaElementValues.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaKindFigureImpl.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-bool metaBallFigureIsFinitePoint(const Qx3DPoint& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-} // namespace
 
 template class QxMetaKindFigure<QxMetaBallFigure, QxMetaBallElement, QxMetaBallDrawer>;
 
@@ -29,26 +22,19 @@ QxMetaBallFigure::QxMetaBallFigure(const QxMetaBallFigure& other) : QxMetaKindFi
 
 QxMetaBallFigure::~QxMetaBallFigure() = default;
 
-void QxMetaBallFigure::setShape(Qx3DFigure* newShape) {
-    withdrawIf(isRegistered());
-    auto* element = dynamic_cast<QxMetaBallElement*>(newShape);
-    if (element == nullptr && newShape != nullptr) {
-        delete newShape; // ownership was passed; only ball elements are adopted
-    }
-    QxModelFigure::setShape(element);
-    inChange = false;
-    suspended = false;
-    if (element == nullptr)
-        return;
-    centre = element->getCentrePoint();
-    radius = element->getRadius();
-    element->owner = this;
-    refreshElementWarp();
-    readdIf(isRegistered());
+void QxMetaBallFigure::takeValues(QxMetaBallElement& element) {
+    centre = element.getCentrePoint();
+    radius = element.getRadius();
+    element.owner = this;
+}
+
+void QxMetaBallFigure::takeValues(const QxMetaBallFigure& other) {
+    centre = other.centre;
+    radius = other.radius;
 }
 
 bool QxMetaBallFigure::setCentre(const Qx3DPoint& point) {
-    if (!metaBallFigureIsFinitePoint(point))
+    if (!isFiniteMetaPoint(point))
         return false;
     centre = point;
     if (QxMetaBallElement* element = getElement())
@@ -169,28 +155,6 @@ void QxMetaBallFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets
 void QxMetaBallFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
                                          const QxInfluenceFunction&) {
     offsetControlPoints(offsets, indices, true);
-}
-
-void QxMetaBallFigure::assign(const QxModelFigure& source) {
-    const auto* other = dynamic_cast<const QxMetaBallFigure*>(&source);
-    if (other == nullptr || other == this)
-        return;
-    withdrawIf(isRegistered());
-    assignBase(source);
-    QxMetaBallElement* element = getElement();
-    if (element != nullptr) {
-        centre = element->getCentrePoint();
-        radius = element->getRadius();
-        element->owner = this;
-    } else {
-        centre = other->centre;
-        radius = other->radius;
-    }
-    inChange = false;
-    suspended = false;
-    // The copied element still points at the other figure's warp until here.
-    copyWarpFrom(*other);
-    readdIf(isRegistered());
 }
 
 void QxMetaBallFigure::translateBy(const Qx3DPoint& d) {

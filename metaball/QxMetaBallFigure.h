@@ -26,10 +26,6 @@ public:
     QxMetaBallFigure& operator=(const QxMetaBallFigure&) = delete;
     ~QxMetaBallFigure() override;
 
-    // Adopts a QxMetaBallElement (anything else is deleted and the figure is
-    // left without shape): centre and radius from it, owner set, warp handed
-    // over, withdrawn and re-added around the change.
-    void setShape(Qx3DFigure* newShape) override;
     // Brings the element up to the figure's centre and radius after a deferred
     // drag, withdrawing and re-adding it once.
     void endChange() override;
@@ -53,9 +49,6 @@ public:
                              const std::vector<int>& indices) override;
     void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
                            const QxInfluenceFunction& influence) override;
-    // Base copy, a copy of the other's element and a clone of its warp, inside
-    // the bracket. Does nothing when source is not a ball figure.
-    void assign(const QxModelFigure& source) override;
 
     // No bracket: callers bracket. setCentre moves the element too;
     // setRadius resizes the warp to the new visible diameter, then sets the
@@ -79,6 +72,9 @@ protected:
     void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override;
     // The element's simple flag follows the sign of its weight.
     void afterWeightNegated(QxMetaBallElement& element) override;
+    // Centre and radius.
+    void takeValues(QxMetaBallElement& element) override;
+    void takeValues(const QxMetaBallFigure& other) override;
 
 private:
     // Resizes the warp to the visible diameter of radius r.

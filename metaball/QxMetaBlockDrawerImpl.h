@@ -12,7 +12,6 @@
 
 namespace metaBlockDrawing {
 
-inline constexpr double bandRatio = 0.545797981052593;
 inline constexpr int steps = 10;
 
 template <class Figure> Qx3DTMatrix placement(const Figure& f) {
@@ -47,10 +46,9 @@ void QxMetaBlockDrawer<Derived, Figure>::drawWire(QxGLEngine& engine) const {
     }
 
     // The local axes, unwarped, with or without a warp.
-    const Qx3DTMatrix m = metaBlockDrawing::placement(f);
-    const Qx3DPoint ends[3] = {Qx3DPoint(f.getShownSize(0) / 2.0, 0, 0).transformed(m),
-                               Qx3DPoint(0, f.getShownSize(1) / 2.0, 0).transformed(m),
-                               Qx3DPoint(0, 0, f.getShownSize(2) / 2.0).transformed(m)};
+    Qx3DPoint ends[3];
+    placeAxisEnds(metaBlockDrawing::placement(f), f.getShownSize(0) / 2.0, f.getShownSize(1) / 2.0,
+                  f.getShownSize(2) / 2.0, ends);
     drawAxisLines(engine, f.getCentre(), ends);
 }
 
@@ -58,6 +56,5 @@ template <class Derived, class Figure>
 void QxMetaBlockDrawer<Derived, Figure>::narrowToShown(double& maxX, double& maxY, double& maxZ,
                                                        double& minX, double& minY, double& minZ,
                                                        const Qx3DTMatrix*) const {
-    shrinkBoxBy(metaBlockDrawing::bandRatio * shape().getCorner(), maxX, maxY, maxZ, minX, minY,
-                minZ);
+    shrinkBoxByCornerBand(shape().getCorner(), maxX, maxY, maxZ, minX, minY, minZ);
 }

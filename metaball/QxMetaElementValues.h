@@ -1,11 +1,18 @@
 #pragma once
-// The checks every metaball element makes of its weight and softness: one
-// value that is not finite would turn the whole field into NaN.
+// The checks every metaball element makes of its points, weight and softness:
+// one value that is not finite would turn the whole field into NaN.
+
+#include "geometry/Qx3DPoint.h"
 
 #include <cmath>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+
+// Whether every coordinate of p is finite.
+inline bool isFiniteMetaPoint(const Qx3DPoint& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
 // Throws std::invalid_argument naming the kind when a value is NaN or infinite.
 inline void requireFiniteMetaValues(const char* kind, std::initializer_list<double> values) {

@@ -4,8 +4,11 @@
 #include "metaball/QxMetaEllipsoidFigure.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaLocalFrame.h"
+#include "metaball/QxMetaLoopDrawerImpl.h"
 #include "metaball/QxMetaWarp.h"
 #include "metaball/QxMetaWireDrawing.h"
+
+template class QxMetaLoopDrawer<QxMetaEllipsoidDrawer, QxMetaEllipsoidFigure, 3>;
 
 namespace {
 
@@ -33,11 +36,7 @@ void shrinkTowards(const Qx3DPoint& c, double& maxX, double& maxY, double& maxZ,
 } // namespace
 
 QxMetaEllipsoidDrawer::QxMetaEllipsoidDrawer(int pickMode, QxMetaEllipsoidFigure* owner)
-    : QxMetaWireDrawer(pickMode, owner) {}
-
-const QxMetaEllipsoidFigure& QxMetaEllipsoidDrawer::ellipsoid() const {
-    return *static_cast<const QxMetaEllipsoidFigure*>(figure);
-}
+    : QxMetaLoopDrawer(pickMode, owner) {}
 
 void QxMetaEllipsoidDrawer::loopPoints(const QxMetaEllipsoidFigure& f, Qx3DPoint* out) {
     const SemiAxes s = loopAxes(f);
@@ -55,26 +54,12 @@ void QxMetaEllipsoidDrawer::loopPoints(const QxMetaEllipsoidFigure& f, Qx3DPoint
 
 void QxMetaEllipsoidDrawer::axisEnds(const QxMetaEllipsoidFigure& f, Qx3DPoint* out) {
     const SemiAxes s = loopAxes(f);
-    const Qx3DTMatrix placement = f.getPlacement();
-    out[0] = Qx3DPoint(s.a, 0, 0).transformed(placement);
-    out[1] = Qx3DPoint(0, s.b, 0).transformed(placement);
-    out[2] = Qx3DPoint(0, 0, s.c).transformed(placement);
-}
-
-void QxMetaEllipsoidDrawer::drawWire(QxGLEngine& engine) const {
-    const QxMetaEllipsoidFigure& f = ellipsoid();
-    Qx3DPoint points[loopCount * loopSegments];
-    loopPoints(f, points);
-    drawLineLoops(points, loopCount, loopSegments);
-    Qx3DPoint ends[3];
-    axisEnds(f, ends);
-    drawAxisLines(engine, f.getCentre(), ends);
+    placeAxisEnds(f.getPlacement(), s.a, s.b, s.c, out);
 }
 
 void QxMetaEllipsoidDrawer::narrowToShown(double& maxX, double& maxY, double& maxZ, double& minX,
-                                          double& minY, double& minZ,
-                                          const Qx3DTMatrix* m) const {
+                                          double& minY, double& minZ, const Qx3DTMatrix* m) const {
     // The centre as it appears in the (transformed) box.
-    const Qx3DPoint& c = ellipsoid().getCentre();
+    const Qx3DPoint& c = shape().getCentre();
     shrinkTowards(m != nullptr ? c.transformed(*m) : c, maxX, maxY, maxZ, minX, minY, minZ);
 }

@@ -4,18 +4,14 @@
 // figure's warp, and the three local axes (never warped). It reads the
 // figure's own copies, so it follows a deferred drag at once.
 
-#include "metaball/QxMetaWireDrawer.h"
 #include "geometry/Qx3DPoint.h"
+#include "metaball/QxMetaLoopDrawer.h"
 
 class QxMetaEllipsoidFigure;
 
-class QxMetaEllipsoidDrawer : public QxMetaWireDrawer {
+class QxMetaEllipsoidDrawer
+    : public QxMetaLoopDrawer<QxMetaEllipsoidDrawer, QxMetaEllipsoidFigure, 3> {
 public:
-    // How far outside the visible surface the ellipses run.
-    static constexpr double loopScale = 1.05;
-    static constexpr int loopSegments = 24; // every 15 degrees
-    static constexpr int loopCount = 3;
-
     QxMetaEllipsoidDrawer(int pickMode, QxMetaEllipsoidFigure* owner);
 
     // The points of the three ellipses as drawn (XY, YZ, ZX planes,
@@ -24,10 +20,9 @@ public:
     static void axisEnds(const QxMetaEllipsoidFigure& figure, Qx3DPoint* out);
 
 private:
-    // Nothing in the second pass; axes in the settings' colours.
-    void drawWire(QxGLEngine& engine) const override;
     // Shrinks the box towards the (mapped) centre to the visible size.
     void narrowToShown(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                        double& minZ, const Qx3DTMatrix* m) const override;
-    const QxMetaEllipsoidFigure& ellipsoid() const;
 };
+
+extern template class QxMetaLoopDrawer<QxMetaEllipsoidDrawer, QxMetaEllipsoidFigure, 3>;

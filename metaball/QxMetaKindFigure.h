@@ -5,6 +5,12 @@
 // rigid motions of the figure interface reduce to the two steps a kind
 // implements, translateBy and turnAbout.
 //
+// Adopting an element and copying a figure go the same way for every kind:
+// the kind says how its copies are taken from an element and from another
+// figure. Derived may hide setShapeHandsWarp (false: the adopted element
+// keeps the warp pointer it carries) and setShapeClearsSuspended (false: a
+// suspended edit stays suspended).
+//
 // The members are defined in QxMetaKindFigureImpl.h, which only a kind's own
 // .cpp includes, next to its explicit instantiation; the kind's header
 // declares that instantiation extern, so other files need neither the drawer
@@ -18,6 +24,19 @@
 
 template <class Derived, class Element, class Drawer> class QxMetaKindFigure : public QxMetaFigure {
 public:
+    static constexpr bool setShapeHandsWarp = true;
+    static constexpr bool setShapeClearsSuspended = true;
+
+    // Adopts an Element (anything else is deleted and the figure is left
+    // without shape): the figure's copies taken from it, withdrawn and
+    // re-added around the change; inChange cleared.
+    void setShape(Qx3DFigure* newShape) override;
+    // copyFrom when source is of the same kind.
+    void assign(const QxModelFigure& source) override;
+    // Base copy, a copy of the other's element and a clone of its warp,
+    // inside the bracket.
+    void copyFrom(const Derived& other);
+
     // The shape as the kind's element; null when the figure has none.
     Element* getElement() const;
     QxMetaElement* getMetaElement() const override;
@@ -40,6 +59,10 @@ protected:
     void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override = 0;
     // Called by reverse between negating the weight and re-adding the element.
     virtual void afterWeightNegated(Element&) {}
+    // The figure's copies := the element's, whose owner becomes this figure.
+    virtual void takeValues(Element& element) = 0;
+    // The figure's copies := the other figure's (which has no element).
+    virtual void takeValues(const Derived& other) = 0;
 };
 
 // The kinds placed by one centre (box, pyramid, cone, cylinder, torus,

@@ -67,3 +67,44 @@ void QxMetaKindFigure<Derived, Element, Drawer>::setElementWarp(const QxMetaWarp
     if (Element* element = getElement())
         element->setWarp(elementWarp);
 }
+
+template <class Derived, class Element, class Drawer>
+void QxMetaKindFigure<Derived, Element, Drawer>::setShape(Qx3DFigure* newShape) {
+    withdrawIf(isRegistered());
+    auto* element = dynamic_cast<Element*>(newShape);
+    if (element == nullptr && newShape != nullptr)
+        delete newShape; // ownership was passed; only elements of the kind are adopted
+    QxModelFigure::setShape(element);
+    inChange = false;
+    if constexpr (Derived::setShapeClearsSuspended)
+        suspended = false;
+    if (element == nullptr)
+        return;
+    takeValues(*element);
+    if constexpr (Derived::setShapeHandsWarp)
+        refreshElementWarp();
+    readdIf(isRegistered());
+}
+
+template <class Derived, class Element, class Drawer>
+void QxMetaKindFigure<Derived, Element, Drawer>::assign(const QxModelFigure& source) {
+    if (const auto* other = dynamic_cast<const Derived*>(&source))
+        copyFrom(*other);
+}
+
+template <class Derived, class Element, class Drawer>
+void QxMetaKindFigure<Derived, Element, Drawer>::copyFrom(const Derived& other) {
+    if (static_cast<const QxModelFigure*>(&other) == static_cast<const QxModelFigure*>(this))
+        return;
+    withdrawIf(isRegistered());
+    assignBase(other);
+    if (Element* element = getElement())
+        takeValues(*element);
+    else
+        takeValues(other);
+    inChange = false;
+    suspended = false;
+    // The copied element still points at the other figure's warp until here.
+    copyWarpFrom(other);
+    readdIf(isRegistered());
+}

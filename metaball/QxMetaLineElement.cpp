@@ -1,9 +1,9 @@
 #include "metaball/QxMetaLineElement.h"
 
 #include "geometry/Qx3DTMatrix.h"
-#include "geometry/QxGeometryConstants.h"
 #include "metaball/QxMetaElementValues.h"
 #include "metaball/QxMetaFalloff.h"
+#include "metaball/QxMetaLocalFrame.h"
 #include "metaball/QxMetaWarp.h"
 
 #include <algorithm>
@@ -19,10 +19,6 @@ constinit const QxMetaCubicFalloff lineFalloff;
 // falloff width and the softness never divide by less.
 constexpr double smallValue = 5e-05;
 
-bool isFinitePoint(const Qx3DPoint& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 } // namespace
 
 QxMetaLineElement::QxMetaLineElement(double radiusStartValue, double radiusEndValue,
@@ -32,7 +28,7 @@ QxMetaLineElement::QxMetaLineElement(double radiusStartValue, double radiusEndVa
                                      QxModelFigure* ownerFigure) {
     if (!std::isfinite(radiusStartValue) || !std::isfinite(radiusEndValue) ||
         !std::isfinite(softnessValue) || !std::isfinite(weightValue) ||
-        !isFinitePoint(segmentValue.getStart()) || !isFinitePoint(segmentValue.getEnd())) {
+        !isFiniteMetaPoint(segmentValue.getStart()) || !isFiniteMetaPoint(segmentValue.getEnd())) {
         throw std::invalid_argument("segment metaball element: non-finite parameter");
     }
     radiusStart = radiusStartValue;
@@ -148,7 +144,7 @@ bool QxMetaLineElement::getCentre(double& x, double& y, double& z) const {
 }
 
 bool QxMetaLineElement::setStart(const Qx3DPoint& point) {
-    if (!isFinitePoint(point)) {
+    if (!isFiniteMetaPoint(point)) {
         return false;
     }
     segment.setStart(point);
@@ -157,7 +153,7 @@ bool QxMetaLineElement::setStart(const Qx3DPoint& point) {
 }
 
 bool QxMetaLineElement::setEnd(const Qx3DPoint& point) {
-    if (!isFinitePoint(point)) {
+    if (!isFiniteMetaPoint(point)) {
         return false;
     }
     segment.setEnd(point);
@@ -236,8 +232,7 @@ void QxMetaLineElement::updateBounds() {
         return;
     }
     // Sample the faces of the box (relative to the midpoint) on an 11 x 11 grid
-    // per face, side faces leaving out the rows their neighbours sample, and
-    // take the box of the forward-mapped samples.
+    // per face and take the box of the forward-mapped samples.
     const double m[3] = {midpoint.x, midpoint.y, midpoint.z};
     double low[3];
     double step[3];
@@ -245,39 +240,16 @@ void QxMetaLineElement::updateBounds() {
         low[k] = lo[k] - m[k];
         step[k] = 0.1 * (hi[k] - lo[k]);
     }
-    double mappedHi[3] = {-emptyBoxValue, -emptyBoxValue, -emptyBoxValue};
-    double mappedLo[3] = {emptyBoxValue, emptyBoxValue, emptyBoxValue};
-    auto sample = [&](int i, int j, int l) {
-        float p[3] = {static_cast<float>(low[0] + i * step[0]),
-                      static_cast<float>(low[1] + j * step[1]),
-                      static_cast<float>(low[2] + l * step[2])};
-        warp->forward(p[0], p[1], p[2]);
-        for (int k = 0; k < 3; ++k) {
-            mappedHi[k] = std::max(mappedHi[k], double(p[k]));
-            mappedLo[k] = std::min(mappedLo[k], double(p[k]));
-        }
-    };
-    for (int i = 0; i <= 10; ++i) {
-        for (int j = 0; j <= 10; ++j) {
-            sample(i, j, 0);
-            sample(i, j, 10);
-        }
-    }
-    for (int i = 0; i <= 10; ++i) {
-        for (int j = 1; j <= 9; ++j) {
-            sample(0, i, j);
-            sample(10, i, j);
-            sample(j, 0, i);
-            sample(j, 10, i);
-        }
-    }
+    double grid[3][11];
+    fillMetaBoxGrid(grid, low, step);
+    const double first[3] = {grid[0][0], grid[1][0], grid[2][0]};
+    const double last[3] = {grid[0][10], grid[1][10], grid[2][10]};
+    double mapped[6];
+    metaWarpedFaceBox(mapped, *warp, grid, first, last, nullptr);
     for (int k = 0; k < 3; ++k) {
-        fieldBox[k] = static_cast<float>(mappedHi[k] + m[k]);
-        fieldBox[3 + k] = static_cast<float>(mappedLo[k] + m[k]);
+        fieldBox[k] = static_cast<float>(mapped[k] + m[k]);
+        fieldBox[3 + k] = static_cast<float>(mapped[3 + k] + m[k]);
     }
-    float ox = 0.0f;
-    float oy = 0.0f;
-    float oz = 0.0f;
-    warp->forward(ox, oy, oz);
-    warpedMidpoint = Qx3DPoint(midpoint.x + ox, midpoint.y + oy, midpoint.z + oz);
+    // The warped local origin, placed at the midpoint.
+    warpedMidpoint = midpoint + metaWarpForward(warp, Qx3DPoint(0, 0, 0));
 }

@@ -2,6 +2,7 @@
 
 #include "figures/core/QxControlPoint.h"
 #include "geometry/QxTransforms.h"
+#include "metaball/QxMetaElementValues.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaKindFigureImpl.h"
 #include "metaball/QxMetaLineDrawer.h"
@@ -10,14 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-bool metaLineFigureIsFinitePoint(const Qx3DPoint& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-} // namespace
 
 template class QxMetaKindFigure<QxMetaLineFigure, QxMetaLineElement, QxMetaLineDrawer>;
 
@@ -29,22 +22,17 @@ QxMetaLineFigure::QxMetaLineFigure(const QxMetaLineFigure& other) : QxMetaKindFi
 
 QxMetaLineFigure::~QxMetaLineFigure() = default;
 
-void QxMetaLineFigure::setShape(Qx3DFigure* newShape) {
-    withdrawIf(isRegistered());
-    auto* element = dynamic_cast<QxMetaLineElement*>(newShape);
-    if (element == nullptr && newShape != nullptr)
-        delete newShape; // ownership was passed; only segment elements are adopted
-    QxModelFigure::setShape(element);
-    inChange = false;
-    suspended = false;
-    if (element == nullptr)
-        return;
-    segment = Qx3DSegment(element->getStart(), element->getEnd());
-    radiusStart = element->getRadiusStart();
-    radiusEnd = element->getRadiusEnd();
-    element->owner = this;
-    refreshElementWarp();
-    readdIf(isRegistered());
+void QxMetaLineFigure::takeValues(QxMetaLineElement& element) {
+    segment = Qx3DSegment(element.getStart(), element.getEnd());
+    radiusStart = element.getRadiusStart();
+    radiusEnd = element.getRadiusEnd();
+    element.owner = this;
+}
+
+void QxMetaLineFigure::takeValues(const QxMetaLineFigure& other) {
+    segment = Qx3DSegment(other.getStart(), other.getEnd());
+    radiusStart = other.radiusStart;
+    radiusEnd = other.radiusEnd;
 }
 
 void QxMetaLineFigure::resizeWarpToEnds() {
@@ -71,7 +59,7 @@ void QxMetaLineFigure::resizeWarp() {
 }
 
 bool QxMetaLineFigure::setStart(const Qx3DPoint& point) {
-    if (!metaLineFigureIsFinitePoint(point))
+    if (!isFiniteMetaPoint(point))
         return false;
     segment.setStart(point);
     resizeWarpToEnds();
@@ -80,7 +68,7 @@ bool QxMetaLineFigure::setStart(const Qx3DPoint& point) {
 }
 
 bool QxMetaLineFigure::setEnd(const Qx3DPoint& point) {
-    if (!metaLineFigureIsFinitePoint(point))
+    if (!isFiniteMetaPoint(point))
         return false;
     segment.setEnd(point);
     resizeWarpToEnds();
@@ -194,29 +182,6 @@ void QxMetaLineFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets
 void QxMetaLineFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
                                          const QxInfluenceFunction&) {
     offsetEnds(offsets, indices, 1.0);
-}
-
-void QxMetaLineFigure::assign(const QxModelFigure& source) {
-    const auto* other = dynamic_cast<const QxMetaLineFigure*>(&source);
-    if (other == nullptr || other == this)
-        return;
-    withdrawIf(isRegistered());
-    assignBase(source);
-    if (QxMetaLineElement* element = getElement()) {
-        segment = Qx3DSegment(element->getStart(), element->getEnd());
-        radiusStart = element->getRadiusStart();
-        radiusEnd = element->getRadiusEnd();
-        element->owner = this;
-    } else {
-        segment = Qx3DSegment(other->getStart(), other->getEnd());
-        radiusStart = other->radiusStart;
-        radiusEnd = other->radiusEnd;
-    }
-    inChange = false;
-    suspended = false;
-    // The copied element still points at the other figure's warp until here.
-    copyWarpFrom(*other);
-    readdIf(isRegistered());
 }
 
 void QxMetaLineFigure::translateBy(const Qx3DPoint& d) {

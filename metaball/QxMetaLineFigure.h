@@ -23,10 +23,6 @@ public:
     QxMetaLineFigure& operator=(const QxMetaLineFigure&) = delete;
     ~QxMetaLineFigure() override;
 
-    // Adopts a QxMetaLineElement (anything else is deleted and the figure is
-    // left without shape): end points and radii from it, inChange and
-    // suspended cleared, the figure's warp handed over.
-    void setShape(Qx3DFigure* newShape) override;
     // Brings the element's end points up to the figure's after a deferred drag.
     void endChange() override;
     // Both end points transformed; the radii stay.
@@ -54,9 +50,6 @@ public:
                              const std::vector<int>& indices) override;
     void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
                            const QxInfluenceFunction& influence) override;
-    // Base copy, a copy of the other's element and a clone of its warp, inside
-    // the bracket. Does nothing when source is not a segment figure.
-    void assign(const QxModelFigure& source) override;
 
     // No bracket: callers bracket. Each sets the figure's value, copies it into
     // the element (box recomputed) and resizes the warp. Non-finite values are
@@ -77,6 +70,9 @@ public:
     double getEndRadius() const noexcept { return radiusEnd; }
 
 protected:
+    // End points and radii.
+    void takeValues(QxMetaLineElement& element) override;
+    void takeValues(const QxMetaLineFigure& other) override;
     using QxMetaFigure::resizeWarp;
     // Both end points transformed, as transform.
     void translateBy(const Qx3DPoint& d) override;

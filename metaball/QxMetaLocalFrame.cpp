@@ -59,34 +59,46 @@ void metaCornerBox(double box[6], const Qx3DTMatrix& m, double a, double b, doub
     }
 }
 
-void metaWarpedBoxBounds(double box[6], const QxMetaWarp& warp, const Qx3DTMatrix& m, double a,
-                         double b, double c) {
-    a = std::fabs(a);
-    b = std::fabs(b);
-    c = std::fabs(c);
-    const double da = a / 5.0;
-    const double db = b / 5.0;
-    const double dc = c / 5.0;
+void metaWarpedFaceBox(double box[6], const QxMetaWarp& warp, const double grid[3][11],
+                       const double low[3], const double high[3], const Qx3DTMatrix* m) {
     resetMetaBox(box);
     auto sample = [&](double sx, double sy, double sz) {
         float p[3] = {static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sz)};
         warp.forward(p[0], p[1], p[2]);
-        extendMetaBox(box, Qx3DPoint(p[0], p[1], p[2]).transformed(m));
+        const Qx3DPoint q(p[0], p[1], p[2]);
+        extendMetaBox(box, m != nullptr ? q.transformed(*m) : q);
     };
     for (int i = 0; i <= 10; ++i) {
         for (int j = 0; j <= 10; ++j) {
-            sample(-a + i * da, -b + j * db, -c);
-            sample(-a + i * da, -b + j * db, c);
+            sample(grid[0][i], grid[1][j], low[2]);
+            sample(grid[0][i], grid[1][j], high[2]);
         }
     }
     for (int i = 0; i <= 10; ++i) {
         for (int j = 1; j <= 9; ++j) {
-            sample(-a, -b + i * db, -c + j * dc);
-            sample(a, -b + i * db, -c + j * dc);
-            sample(-a + j * da, -b, -c + i * dc);
-            sample(-a + j * da, b, -c + i * dc);
+            sample(low[0], grid[1][i], grid[2][j]);
+            sample(high[0], grid[1][i], grid[2][j]);
+            sample(grid[0][j], low[1], grid[2][i]);
+            sample(grid[0][j], high[1], grid[2][i]);
         }
     }
+}
+
+void fillMetaBoxGrid(double grid[3][11], const double start[3], const double step[3]) {
+    for (int k = 0; k < 3; ++k) {
+        for (int i = 0; i <= 10; ++i)
+            grid[k][i] = start[k] + i * step[k];
+    }
+}
+
+void metaWarpedBoxBounds(double box[6], const QxMetaWarp& warp, const Qx3DTMatrix& m, double a,
+                         double b, double c) {
+    const double high[3] = {std::fabs(a), std::fabs(b), std::fabs(c)};
+    const double low[3] = {-high[0], -high[1], -high[2]};
+    const double step[3] = {high[0] / 5.0, high[1] / 5.0, high[2] / 5.0};
+    double grid[3][11];
+    fillMetaBoxGrid(grid, low, step);
+    metaWarpedFaceBox(box, warp, grid, low, high, &m);
 }
 
 Qx3DPoint metaWarpForward(const QxMetaWarp* warp, const Qx3DPoint& local) {

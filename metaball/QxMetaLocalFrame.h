@@ -19,6 +19,15 @@ void resetMetaBox(double box[6]);
 void extendMetaBox(double box[6], const Qx3DPoint& p);
 // The box of the eight corners (+-a, +-b, +-c) mapped by m.
 void metaCornerBox(double box[6], const Qx3DTMatrix& m, double a, double b, double c);
+// grid[k][i] := start[k] + i * step[k].
+void fillMetaBoxGrid(double grid[3][11], const double start[3], const double step[3]);
+// The box of a box's faces sampled on an 11 x 11 grid per face (the side
+// faces leave out the rows their neighbours already sample): grid[k][i] is
+// the i-th grid coordinate along axis k, low[k] and high[k] the faces across
+// axis k. Each sample is taken in floats through the warp's forward mapping,
+// then through m when one is given.
+void metaWarpedFaceBox(double box[6], const QxMetaWarp& warp, const double grid[3][11],
+                       const double low[3], const double high[3], const Qx3DTMatrix* m);
 // The box of the faces of the local box (+-a, +-b, +-c) sampled on grids of
 // step a/5, b/5, c/5 (11 x 11 on the z faces, the interior rows only on the
 // side faces), each sample in floats through the warp's forward mapping, then

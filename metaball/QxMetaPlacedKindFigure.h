@@ -7,10 +7,7 @@
 // how the copies reach the element.
 //
 // Element needs getCentrePoint() and getAngleX/Y/Z(); UndoRecord a
-// constructor from Derived&. Derived may hide setShapeHandsWarp (false: the
-// adopted element keeps the warp pointer it carries) and
-// setShapeClearsSuspended (false: a suspended edit stays suspended). The
-// members are defined in QxMetaPlacedKindFigureImpl.h (see
+// constructor from Derived&. The members are defined in QxMetaPlacedKindFigureImpl.h (see
 // QxMetaKindFigure.h).
 
 #include "metaball/QxMetaKindFigure.h"
@@ -21,24 +18,11 @@ class QxUndoRecord;
 template <class Derived, class Element, class Drawer, class UndoRecord>
 class QxMetaPlacedKindFigure : public QxMetaCentredKindFigure<Derived, Element, Drawer> {
 public:
-    static constexpr bool setShapeHandsWarp = true;
-    static constexpr bool setShapeClearsSuspended = true;
-
-    // Adopts an Element (anything else is deleted and the figure is left
-    // without shape): placement and sizes copied, withdrawn and re-added
-    // around the change; inChange cleared.
-    void setShape(Qx3DFigure* newShape) override;
     // After a deferred drag: the figure's copies reach the element.
     void endChange() override;
     // The record of the state before, then transform by the deformation's
     // matrix at the centre.
     QxUndoRecord* deform(const QxPointwiseTransform& pointwise) override;
-    // copyFrom when source is of the same kind.
-    void assign(const QxModelFigure& source) override;
-
-    // Base copy, a copy of the other's element and a clone of its warp,
-    // inside the bracket.
-    void copyFrom(const Derived& other);
     // centre += offset, as move.
     void moveCentre(const Qx3DPoint& offset);
 
@@ -72,6 +56,7 @@ protected:
     double angle[3] = {0, 0, 0};
 
 private:
-    // centre, angles and sizes := the element's.
-    void takePlacement(Element& element);
+    // centre, angles and sizes := the element's, the other figure's.
+    void takeValues(Element& element) override;
+    void takeValues(const Derived& other) override;
 };

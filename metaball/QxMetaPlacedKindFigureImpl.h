@@ -38,7 +38,7 @@ inline Qx3DPoint linearImage(const Qx3DTMatrix& m, const Qx3DPoint& v) {
 #define QX_META_PLACED QxMetaPlacedKindFigure<Derived, Element, Drawer, UndoRecord>
 
 QX_META_PLACED_TEMPLATE
-void QX_META_PLACED::takePlacement(Element& element) {
+void QX_META_PLACED::takeValues(Element& element) {
     element.owner = this;
     centre = element.getCentrePoint();
     angle[0] = element.getAngleX();
@@ -48,21 +48,12 @@ void QX_META_PLACED::takePlacement(Element& element) {
 }
 
 QX_META_PLACED_TEMPLATE
-void QX_META_PLACED::setShape(Qx3DFigure* newShape) {
-    this->withdrawIf(this->isRegistered());
-    auto* element = dynamic_cast<Element*>(newShape);
-    if (element == nullptr && newShape != nullptr)
-        delete newShape; // ownership was passed; only elements of the kind are adopted
-    QxModelFigure::setShape(element);
-    this->inChange = false;
-    if constexpr (Derived::setShapeClearsSuspended)
-        this->suspended = false;
-    if (element == nullptr)
-        return;
-    takePlacement(*element);
-    if constexpr (Derived::setShapeHandsWarp)
-        this->refreshElementWarp();
-    this->readdIf(this->isRegistered());
+void QX_META_PLACED::takeValues(const Derived& other) {
+    const QX_META_PLACED& source = other;
+    centre = source.centre;
+    for (int i = 0; i < 3; ++i)
+        angle[i] = source.angle[i];
+    takeSizes(other);
 }
 
 QX_META_PLACED_TEMPLATE
@@ -128,34 +119,6 @@ void QX_META_PLACED::moveCentre(const Qx3DPoint& offset) {
 QX_META_PLACED_TEMPLATE
 void QX_META_PLACED::translateBy(const Qx3DPoint& d) {
     moveCentre(d);
-}
-
-QX_META_PLACED_TEMPLATE
-void QX_META_PLACED::assign(const QxModelFigure& source) {
-    if (const auto* other = dynamic_cast<const Derived*>(&source))
-        copyFrom(*other);
-}
-
-QX_META_PLACED_TEMPLATE
-void QX_META_PLACED::copyFrom(const Derived& other) {
-    if (static_cast<const QxModelFigure*>(&other) == static_cast<const QxModelFigure*>(this))
-        return;
-    this->withdrawIf(this->isRegistered());
-    this->assignBase(other);
-    if (Element* element = this->getElement()) {
-        takePlacement(*element);
-    } else {
-        const QX_META_PLACED& source = other;
-        centre = source.centre;
-        for (int i = 0; i < 3; ++i)
-            angle[i] = source.angle[i];
-        takeSizes(other);
-    }
-    this->inChange = false;
-    this->suspended = false;
-    // The copied element still points at the other figure's warp until here.
-    this->copyWarpFrom(other);
-    this->readdIf(this->isRegistered());
 }
 
 #undef QX_META_PLACED

@@ -1,15 +1,15 @@
 #include "metaball/QxMetaTorusDrawer.h"
 
-#include "figures/core/QxGLEngine.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaLocalFrame.h"
+#include "metaball/QxMetaLoopDrawerImpl.h"
 #include "metaball/QxMetaTorusFigure.h"
 #include "metaball/QxMetaWireDrawing.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <numbers>
+
+template class QxMetaLoopDrawer<QxMetaTorusDrawer, QxMetaTorusFigure, 8>;
 
 namespace {
 
@@ -26,24 +26,10 @@ LoopRadii loopRadii(const QxMetaTorusFigure& f) {
     return {e, g, (e - g) / 2.0, (e + g) / 2.0};
 }
 
-void narrow(double& maxX, double& maxY, double& maxZ, double& minX, double& minY, double& minZ,
-            double h) {
-    maxX -= h;
-    maxY -= h;
-    maxZ -= h;
-    minX += h;
-    minY += h;
-    minZ += h;
-}
-
 } // namespace
 
 QxMetaTorusDrawer::QxMetaTorusDrawer(int pickMode, QxMetaTorusFigure* owner)
-    : QxMetaWireDrawer(pickMode, owner) {}
-
-const QxMetaTorusFigure& QxMetaTorusDrawer::torus() const {
-    return *static_cast<const QxMetaTorusFigure*>(figure);
-}
+    : QxMetaLoopDrawer(pickMode, owner) {}
 
 void QxMetaTorusDrawer::loopPoints(const QxMetaTorusFigure& f, Qx3DPoint* out) {
     const LoopRadii r = loopRadii(f);
@@ -65,32 +51,16 @@ void QxMetaTorusDrawer::loopPoints(const QxMetaTorusFigure& f, Qx3DPoint* out) {
 
 void QxMetaTorusDrawer::axisEnds(const QxMetaTorusFigure& f, Qx3DPoint* out) {
     const LoopRadii r = loopRadii(f);
-    const Qx3DTMatrix placement = f.getPlacement();
-    out[0] = Qx3DPoint(r.e, 0, 0).transformed(placement);
-    out[1] = Qx3DPoint(0, r.e, 0).transformed(placement);
-    out[2] = Qx3DPoint(0, 0, r.g).transformed(placement);
-}
-
-void QxMetaTorusDrawer::drawWire(QxGLEngine& engine) const {
-    const QxMetaTorusFigure& f = torus();
-    Qx3DPoint points[loopCount * loopSegments];
-    loopPoints(f, points);
-    drawLineLoops(points, loopCount, loopSegments);
-
-    // The axes are drawn with or without a warp, and never warped.
-    Qx3DPoint ends[3];
-    axisEnds(f, ends);
-    const Qx3DPoint& c = f.getCentre();
-    drawAxisLines(engine, c, ends);
+    placeAxisEnds(f.getPlacement(), r.e, r.e, r.g, out);
 }
 
 double QxMetaTorusDrawer::margin() const {
-    const QxMetaTorusFigure& f = torus();
+    const QxMetaTorusFigure& f = shape();
     const double tube = std::fabs(f.getOuterRadius() - f.getInnerRadius()) / 2.0;
     return metaSurfaceRatio * tube * (1.0 - metaSurfaceRatio);
 }
 
 void QxMetaTorusDrawer::narrowToShown(double& maxX, double& maxY, double& maxZ, double& minX,
                                       double& minY, double& minZ, const Qx3DTMatrix*) const {
-    narrow(maxX, maxY, maxZ, minX, minY, minZ, margin());
+    shrinkBoxBy(margin(), maxX, maxY, maxZ, minX, minY, minZ);
 }

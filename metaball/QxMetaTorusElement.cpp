@@ -89,31 +89,13 @@ void QxMetaTorusElement::update() {
     if (warp == nullptr) {
         metaCornerBox(box, placement, ro, ro, rt);
     } else {
-        // The surface of the local box on an 11 x 11 grid per face; the side
-        // faces leave out the rows their neighbours already sample.
+        // The surface of the local box on an 11 x 11 grid per face.
+        const double high[3] = {ro, ro, rt};
+        const double low[3] = {-ro, -ro, -rt};
         const double h[3] = {0.2 * ro, 0.2 * ro, 0.2 * rt};
-        auto sample = [&](double sx, double sy, double sz) {
-            auto x = static_cast<float>(sx);
-            auto y = static_cast<float>(sy);
-            auto z = static_cast<float>(sz);
-            warp->forward(x, y, z);
-            extendMetaBox(box, Qx3DPoint(x, y, z).transformed(placement));
-        };
-        resetMetaBox(box);
-        for (int i = 0; i <= 10; ++i) {
-            for (int j = 0; j <= 10; ++j) {
-                sample(-ro + i * h[0], -ro + j * h[1], -rt);
-                sample(-ro + i * h[0], -ro + j * h[1], rt);
-            }
-        }
-        for (int i = 0; i <= 10; ++i) {
-            for (int j = 1; j <= 9; ++j) {
-                sample(-ro, -ro + i * h[1], -rt + j * h[2]);
-                sample(ro, -ro + i * h[1], -rt + j * h[2]);
-                sample(-ro + j * h[0], -ro, -rt + i * h[2]);
-                sample(-ro + j * h[0], ro, -rt + i * h[2]);
-            }
-        }
+        double grid[3][11];
+        fillMetaBoxGrid(grid, low, h);
+        metaWarpedFaceBox(box, *warp, grid, low, high, &placement);
     }
     for (int k = 0; k < 6; ++k)
         fieldBox[k] = static_cast<float>(box[k]);

@@ -47,6 +47,12 @@ void drawAxisLines(QxGLEngine& engine, const Qx3DPoint& centre, const Qx3DPoint 
     }
 }
 
+void placeAxisEnds(const Qx3DTMatrix& m, double a, double b, double c, Qx3DPoint ends[3]) {
+    ends[0] = Qx3DPoint(a, 0, 0).transformed(m);
+    ends[1] = Qx3DPoint(0, b, 0).transformed(m);
+    ends[2] = Qx3DPoint(0, 0, c).transformed(m);
+}
+
 void shrinkBoxBy(double band, double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                  double& minZ) {
     maxX -= band;
@@ -55,4 +61,10 @@ void shrinkBoxBy(double band, double& maxX, double& maxY, double& maxZ, double& 
     minX += band;
     minY += band;
     minZ += band;
+}
+
+void shrinkBoxByCornerBand(double corner, double& maxX, double& maxY, double& maxZ, double& minX,
+                           double& minY, double& minZ) {
+    constexpr double outsideShown = 0.545797981052593;
+    shrinkBoxBy(outsideShown * corner, maxX, maxY, maxZ, minX, minY, minZ);
 }

@@ -20,9 +20,15 @@ void endMetaWire();
 void drawLineLoops(const Qx3DPoint* points, int loopCount, int pointsPerLoop);
 // Lines from the centre to ends[0..2] in the X, Y and Z axis colours.
 void drawAxisLines(QxGLEngine& engine, const Qx3DPoint& centre, const Qx3DPoint ends[3]);
+// ends := the ends of the local axes of lengths a, b and c, placed by m.
+void placeAxisEnds(const Qx3DTMatrix& m, double a, double b, double c, Qx3DPoint ends[3]);
 // The box (maxima, minima) narrowed by band on every side.
 void shrinkBoxBy(double band, double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                  double& minZ);
+// The box narrowed on every side by the part of a corner band outside the
+// shown surface, (1 - 0.454202018947407) x corner.
+void shrinkBoxByCornerBand(double corner, double& maxX, double& maxY, double& maxZ, double& minX,
+                           double& minY, double& minZ);
 
 // The points of Loops loops of `segments` points each, loop after loop:
 // localOf(k, local) gives step k's local point of every loop, which is then

@@ -2,19 +2,16 @@
 // Warp stage: twists about the x, y and z axes, each by an angle proportional
 // to the coordinate along that axis.
 
-#include "metaball/QxDeformer.h"
+#include "metaball/QxAxisWarpStage.h"
 
-class QxTwistWarp final : public QxDeformer {
+class QxTwistWarp final : public QxRateWarpStage<QxTwistWarp> {
 public:
     // Rates in radians per unit length.
-    QxTwistWarp(float rateX, float rateY, float rateZ);
+    QxTwistWarp(float rateX, float rateY, float rateZ) : QxRateWarpStage(rateX, rateY, rateZ) {}
 
-    void inverse(float& x, float& y, float& z) const override;
-    void forward(float& x, float& y, float& z) const override;
-    std::unique_ptr<QxDeformer> clone() const override;
-
-    float rate[3];
-    bool active[3];
+    // (u, v) turned by rate * along, and back.
+    void forwardStep(int axis, float along, float& u, float& v) const;
+    void inverseStep(int axis, float along, float& u, float& v) const;
 };
 
 using QxTwistDeformer = QxTwistWarp;

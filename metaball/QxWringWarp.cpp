@@ -41,40 +41,16 @@ void QxWringWarp::setHalfSizes(float hx, float hy, float hz) {
     }
 }
 
-void QxWringWarp::forward(float& x, float& y, float& z) const {
-    if (active[2]) {
-        const double s = factor(z, half[2], amount[2]);
-        x = static_cast<float>(x * s);
-        y = static_cast<float>(y * s);
-    }
-    if (active[1]) {
-        const double s = factor(y, half[1], amount[1]);
-        z = static_cast<float>(z * s);
-        x = static_cast<float>(x * s);
-    }
-    if (active[0]) {
-        const double s = factor(x, half[0], amount[0]);
-        y = static_cast<float>(y * s);
-        z = static_cast<float>(z * s);
-    }
+void QxWringWarp::forwardStep(int axis, float along, float& u, float& v) const {
+    const double s = factor(along, half[axis], amount[axis]);
+    u = static_cast<float>(u * s);
+    v = static_cast<float>(v * s);
 }
 
-void QxWringWarp::inverse(float& x, float& y, float& z) const {
-    if (active[0]) {
-        const double s = divisor(factor(x, half[0], amount[0]));
-        y = static_cast<float>(y / s);
-        z = static_cast<float>(z / s);
-    }
-    if (active[1]) {
-        const double s = divisor(factor(y, half[1], amount[1]));
-        z = static_cast<float>(z / s);
-        x = static_cast<float>(x / s);
-    }
-    if (active[2]) {
-        const double s = divisor(factor(z, half[2], amount[2]));
-        x = static_cast<float>(x / s);
-        y = static_cast<float>(y / s);
-    }
+void QxWringWarp::inverseStep(int axis, float along, float& u, float& v) const {
+    const double s = divisor(factor(along, half[axis], amount[axis]));
+    u = static_cast<float>(u / s);
+    v = static_cast<float>(v / s);
 }
 
 std::unique_ptr<QxDeformer> QxWringWarp::clone() const {

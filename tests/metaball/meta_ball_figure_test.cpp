@@ -253,11 +253,7 @@ TEST_P(MetaBallTransformRadius, FollowsTheRadiusRules) {
         auto figure = makeBallFigure(r, Qx3DPoint(1, 1, 1), &red);
         figure->setWarp(makeTwistWarp(static_cast<float>(2 * metaSurfaceRatio * r)));
         figure->addToMetaSurface(&doc);
-        std::unique_ptr<QxUndoRecord> record;
-        if (withUndo)
-            record.reset(figure->transformWithUndo(m));
-        else
-            EXPECT_TRUE(figure->transform(m));
+        const std::unique_ptr<QxUndoRecord> record = transformMetaFigure(*figure, m, withUndo);
         const double expected = r * (withUndo ? c.withUndoFactor : c.transformFactor);
         EXPECT_NEAR(figure->getRadius(), expected, 1e-12) << withUndo;
         EXPECT_NEAR(figure->getElement()->getRadius(), std::max(expected, 5e-05), 1e-12);

@@ -9,6 +9,7 @@
 #include "metaball/QxMetaConeFigure.h"
 #include "metaball/QxMetaPyramidElement.h"
 #include "metaball/QxMetaPyramidFigure.h"
+#include "tests/metaball/meta_figure_state.h"
 
 #include <memory>
 #include <vector>
@@ -24,25 +25,8 @@ inline std::unique_ptr<QxMetaBoxFigure> makeMetaBoxFigure(double corner = 1.0, d
 // The box's values, its element's and the field bounds.
 inline std::vector<double> metaBoxStateOf(const QxMetaBoxFigure& f) {
     const QxMetaBoxElement& el = *f.getElement();
-    double b[6];
-    el.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
-    return {f.getCentre().x,
-            f.getCentre().z,
-            f.getAngleZ(),
-            f.getWidthX(),
-            f.getWidthY(),
-            f.getWidthZ(),
-            f.getCorner(),
-            el.getCentrePoint().x,
-            el.getWidthX(),
-            el.getWidthZ(),
-            el.getAngleZ(),
-            el.getWeight(),
-            el.getSoftness(),
-            b[0],
-            b[5],
-            double(f.isSelected()),
-            f.getWarp() ? double(f.getWarp()->move[0]) : -1.0};
+    return metaPlacedFigureState(f, {f.getWidthX(), f.getWidthY(), f.getWidthZ(), f.getCorner(),
+                                     el.getWidthX(), el.getWidthY(), el.getWidthZ()});
 }
 
 // The cone element: radius 2, height 10, corner 0.5, turned 10 degrees about
@@ -60,28 +44,8 @@ inline std::unique_ptr<QxMetaConeFigure> makeMetaConeFigure(double az = 30.0) {
 
 inline std::vector<double> metaConeStateOf(const QxMetaConeFigure& f) {
     const QxMetaConeElement& el = *f.getElement();
-    double b[6];
-    el.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
-    return {f.getCentre().x,
-            f.getCentre().y,
-            f.getCentre().z,
-            f.getAngleX(),
-            f.getAngleY(),
-            f.getAngleZ(),
-            f.getRadius(),
-            f.getHeight(),
-            f.getCorner(),
-            el.getCentrePoint().x,
-            el.getRadius(),
-            el.getHeight(),
-            el.getCorner(),
-            el.getAngleZ(),
-            el.getWeight(),
-            el.getSoftness(),
-            b[0],
-            b[5],
-            double(f.isSelected()),
-            f.getWarp() ? double(f.getWarp()->move[0]) : -1.0};
+    return metaPlacedFigureState(f, {f.getRadius(), f.getHeight(), f.getCorner(), el.getRadius(),
+                                     el.getHeight(), el.getCorner()});
 }
 
 // The pyramid of base 4 x 3 and height 6 at (1, 2, 3).
@@ -94,28 +58,7 @@ inline std::unique_ptr<QxMetaPyramidFigure> makeMetaPyramidFigure(double az = 0.
 
 inline std::vector<double> metaPyramidStateOf(const QxMetaPyramidFigure& f) {
     const QxMetaPyramidElement& e = *f.getElement();
-    double b[6];
-    e.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
-    return {f.getCentre().x,
-            f.getCentre().y,
-            f.getCentre().z,
-            f.getAngleX(),
-            f.getAngleY(),
-            f.getAngleZ(),
-            f.getBottomWidth(),
-            f.getBottomHeight(),
-            f.getHeight(),
-            f.getCorner(),
-            e.getCentrePoint().x,
-            e.getAngleZ(),
-            e.getBottomWidth(),
-            e.getHeight(),
-            e.getCorner(),
-            e.getWeight(),
-            e.getSoftness(),
-            b[0],
-            b[2],
-            b[4],
-            double(f.isSelected()),
-            f.getWarp() ? double(f.getWarp()->move[0]) : -1.0};
+    return metaPlacedFigureState(f, {f.getBottomWidth(), f.getBottomHeight(), f.getHeight(),
+                                     f.getCorner(), e.getBottomWidth(), e.getBottomHeight(),
+                                     e.getHeight(), e.getCorner()});
 }

@@ -41,11 +41,7 @@ TEST_F(MetaBoxFigureTest, UniformScaleDoublesTheShownBoxAndKeepsTheCorner) {
         auto figure = makeMetaBoxFigure(1.0, 30.0);
         Qx3DTMatrix m;
         makeScaleMatrix(m, 2.0, 2.0, 2.0);
-        std::unique_ptr<QxUndoRecord> record;
-        if (withUndo)
-            record.reset(figure->transformWithUndo(m));
-        else
-            figure->transform(m);
+        const std::unique_ptr<QxUndoRecord> record = transformMetaFigure(*figure, m, withUndo);
         EXPECT_NEAR(figure->getWidthX(), 2.0 * (4.0 - e) + e, 1e-9);
         EXPECT_NEAR(figure->getWidthY(), 2.0 * (6.0 - e) + e, 1e-9);
         EXPECT_NEAR(figure->getWidthZ(), 2.0 * (8.0 - e) + e, 1e-9);

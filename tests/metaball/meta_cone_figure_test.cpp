@@ -68,11 +68,7 @@ TEST_F(MetaConeFigureTest, ScaleAlongLocalXTransformKeepsRadiusWithUndoDoublesIt
         auto figure = makeMetaConeFigure();
         const Qx3DTMatrix m = localScaleX(*figure, 2.0);
         const double inner = 2.0 - band * 0.5;
-        std::unique_ptr<QxUndoRecord> record;
-        if (withUndo)
-            record.reset(figure->transformWithUndo(m));
-        else
-            figure->transform(m);
+        const std::unique_ptr<QxUndoRecord> record = transformMetaFigure(*figure, m, withUndo);
         // The smaller image (y, unchanged) against the one that changed more (x).
         EXPECT_NEAR(figure->getRadius() - band * 0.5, withUndo ? 2.0 * inner : inner, 1e-9);
         EXPECT_NEAR(figure->getHeight(), 10.0, 1e-9);

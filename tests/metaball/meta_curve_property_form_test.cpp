@@ -86,7 +86,7 @@ TEST_F(MetaCurvePropertyFormTest, DifferentRadiiVaryAndOkKeepsEach) {
         EXPECT_TRUE(f->isInField());
     }
     EXPECT_EQ(doc.elementsInField(), 2);
-    EXPECT_EQ(doc.viewManager.depth, 0);
+    EXPECT_EQ(doc.viewManager.lockDepth, 0);
     // The geometry is untouched by a weight-only edit.
     EXPECT_NEAR(figures[1]->getElement()->evaluate(5, 20, 0), -1.5, 1e-9);
 

@@ -5,6 +5,7 @@
 #include "metaball/QxMetaWarp.h"
 
 #include "geometry/QxTransforms.h"
+#include "tests/metaball/meta_seed_point_support.h"
 #include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
@@ -126,13 +127,7 @@ TEST(MetaCylinderElement, SeedPointIsFixed) {
     EXPECT_NEAR(first[1], centre.y + 3.0 * std::sin(angle), 1e-5);
     EXPECT_NEAR(first[2], centre.z, 1e-6);
     EXPECT_GT(tube.evaluate(first[0], first[1], first[2]), 0.5);
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(tube.getCentre(x, y, z));
-        ASSERT_TRUE(tube.getSeedPoint(x, y, z));
-        EXPECT_EQ(x, first[0]);
-        EXPECT_EQ(y, first[1]);
-        EXPECT_EQ(z, first[2]);
-    }
+    expectMetaSeedPointStays(tube, first);
 }
 
 TEST(MetaCylinderElement, WarpedBoxAndZeroCorner) {

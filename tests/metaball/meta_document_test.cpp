@@ -8,6 +8,7 @@
 #include "geometry/Qx3DTriangle.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaSurfaceDrawer.h"
+#include "tests/figures/figure_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +23,14 @@
 namespace {
 
 // A counted, nesting lock that records how deep it went.
-class CountingViewManager : public QxFigureViewServices {
+class CountingViewManager : public CoreTestViewManager {
 public:
     void lockDrawing() override {
-        ++depth;
+        CoreTestViewManager::lockDrawing();
         ++locks;
-        deepest = std::max(deepest, depth);
+        deepest = std::max(deepest, lockDepth);
     }
-    void unlockDrawing() override { --depth; }
-    void notifyGroupsChanged(const std::vector<QxGroupNode*>&) override {}
-    void redraw(bool) override {}
-    void refreshHandlerOptionDialog() override {}
-    void invalidateTexture(QxTexture*) override {}
-    void updateBackgroundImage() override {}
-    int getMainViewTextureType() const override { return 0; }
-    QxAnimationWindowServices* getAnimationWindow() override { return nullptr; }
 
-    int depth = 0;
     int deepest = 0;
     int locks = 0;
 };
@@ -53,7 +45,7 @@ public:
     std::vector<QxMaterial*>& getMaterialList() override { return materials; }
     void setModified() override {
         ++modified;
-        EXPECT_GT(viewManager.depth, 0) << "the document changes inside the drawing lock";
+        EXPECT_GT(viewManager.lockDepth, 0) << "the document changes inside the drawing lock";
     }
     void setTexturesChanged() override {}
     void setGroupsChanged() override {}
@@ -144,7 +136,7 @@ TEST(MetaballDocument, FirstRegistrationCreatesTheFieldAroundTheElement) {
     doc.viewManager.lockDrawing();
     doc.changeMetaSurface(&first, 1, nullptr, nullptr);
     doc.viewManager.unlockDrawing();
-    EXPECT_EQ(doc.viewManager.depth, 0);
+    EXPECT_EQ(doc.viewManager.lockDepth, 0);
     EXPECT_EQ(doc.viewManager.deepest, 2);
     EXPECT_EQ(doc.modified, 1);
 
@@ -170,7 +162,7 @@ TEST(MetaballDocument, FirstRegistrationCreatesTheFieldAroundTheElement) {
     doc.changeMetaSurface(&second, 0, nullptr, nullptr);
     EXPECT_EQ(field->getElementIndex().getCount(), 1);
     EXPECT_EQ(doc.modified, 3);
-    EXPECT_EQ(doc.viewManager.depth, 0);
+    EXPECT_EQ(doc.viewManager.lockDepth, 0);
 }
 
 TEST(MetaballDocument, MovesDeferPolygonizationOnlyWhileTheSettingIsOn) {
@@ -200,7 +192,7 @@ TEST(MetaballDocument, MovesDeferPolygonizationOnlyWhileTheSettingIsOn) {
         EXPECT_FALSE(doc.meta.updateMetaSurface()) << "a current field has nothing to catch up";
         EXPECT_GT(field.getPolygonTotal(), 0);
         EXPECT_NEAR(field.getPolygonTotal(), before, before / 4);
-        EXPECT_EQ(doc.viewManager.depth, 0);
+        EXPECT_EQ(doc.viewManager.lockDepth, 0);
     }
 }
 
@@ -331,7 +323,7 @@ TEST(MetaballDocument, VoxelSizeRules) {
         if (rebuilt && c.fieldCell == 3.0) {
             EXPECT_EQ(field.getPolygonTotal(), polygonsAtThree);
         }
-        EXPECT_EQ(doc.viewManager.depth, 0);
+        EXPECT_EQ(doc.viewManager.lockDepth, 0);
     }
 }
 
@@ -419,7 +411,7 @@ TEST(MetaballDocument, TooFineFieldIsLeftUnpolygonizedAndReportedOnce) {
         std::vector<std::u16string> reports;
         doc.meta.setCellLimitReporter([&](const std::u16string& text) {
             reports.push_back(text);
-            EXPECT_GT(doc.viewManager.depth, 0) << "reported inside the drawing lock";
+            EXPECT_GT(doc.viewManager.lockDepth, 0) << "reported inside the drawing lock";
         });
         QxMetaBallElement ball = metaDocumentMakeBall(10.0, Qx3DPoint(0.0, 0.0, 0.0));
         QxMetaBallElement extra = metaDocumentMakeBall(3.0, Qx3DPoint(40.0, 0.0, 0.0));
@@ -446,7 +438,7 @@ TEST(MetaballDocument, TooFineFieldIsLeftUnpolygonizedAndReportedOnce) {
         EXPECT_GT(field->getPolygonTotal(), 0);
         EXPECT_EQ(doc.meta.getMetaSurfaceDrawer()->getPolygons(), field->collectPolygons());
         EXPECT_EQ(reports.size(), 1u);
-        EXPECT_EQ(doc.viewManager.depth, 0);
+        EXPECT_EQ(doc.viewManager.lockDepth, 0);
     }
 }
 
@@ -493,7 +485,8 @@ TEST(MetaballDocument, DrawerFollowsTheFieldOnlyWhenItChanged) {
 
     EXPECT_TRUE(doc.meta.setMetaSurfaceVoxelSize(2.0f));
     EXPECT_EQ(drawer->getPolygons(), field.collectPolygons());
-    doc.changeMetaSurface(&ball, 0, nullptr, nullptr); // current again: rebuilt at once
+    doc.changeMetaSurface(&ball, 0, nullptr,
+                          nullptr); // current again: rebuilt at once
     EXPECT_TRUE(drawer->getPolygons().empty());
     EXPECT_EQ(doc.meta.getMetaSurfaceDrawer(), drawer) << "the drawer stays with the field";
 }

@@ -45,11 +45,7 @@ TEST_F(MetaEllipsoidFigureTest, TransformsFollowTheImagesOfTheRadiusVectors) {
         f->setWarp(std::move(w));
         Qx3DTMatrix m;
         makeScaleMatrix(m, 2, 2, 2);
-        std::unique_ptr<QxUndoRecord> record;
-        if (withUndo)
-            record.reset(f->transformWithUndo(m));
-        else
-            EXPECT_TRUE(f->transform(m));
+        std::unique_ptr<QxUndoRecord> record = transformMetaFigure(*f, m, withUndo);
         EXPECT_NEAR(f->getRadius(0), 2, 1e-9);
         EXPECT_NEAR(f->getRadius(1), 4, 1e-9);
         EXPECT_NEAR(f->getRadius(2), 6, 1e-9);
@@ -66,10 +62,7 @@ TEST_F(MetaEllipsoidFigureTest, TransformsFollowTheImagesOfTheRadiusVectors) {
         auto g = makeMetaEllipsoidFigure(1, 2, 3, 0, 0, 0, Qx3DPoint());
         Qx3DTMatrix q;
         makeRotationMatrix(q, 0, 0, std::numbers::pi / 2);
-        if (withUndo)
-            record.reset(g->transformWithUndo(q));
-        else
-            g->transform(q);
+        record = transformMetaFigure(*g, q, withUndo);
         EXPECT_NEAR(g->getAngleZ(), 90, 1e-7);
         EXPECT_NEAR(g->getRadius(1), 2, 1e-9);
     }
@@ -155,23 +148,12 @@ TEST_F(MetaEllipsoidFigureTest, TransformWithUndoAndDeferredDragAreExact) {
 }
 
 TEST_F(MetaEllipsoidFigureTest, CloneOwnsItsOwnWarpAndReverseNegatesTheWeight) {
-    auto f = makeMetaEllipsoidFigure(1, 2, 3, 5, 6, 7, Qx3DPoint(1, 2, 3));
-    auto w = std::make_unique<QxMetaWarp>();
-    w->move = {1.0f, 0.0f, 0.0f};
-    w->setSize(1.0f, 2.0f, 3.0f);
-    f->setWarp(std::move(w));
-    std::unique_ptr<QxModelFigure> copy(f->clone());
-    auto* e = dynamic_cast<QxMetaEllipsoidFigure*>(copy.get());
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->getType(), 7);
-    ASSERT_NE(e->getWarp(), nullptr);
-    EXPECT_NE(e->getWarp(), f->getWarp());
-    expectMetaEllipsoidElementMatchesFigure(*e);
-    EXPECT_EQ(e->getElement()->owner, e);
-    EXPECT_EQ(e->getElement()->getExponent(1), 3u);
-    e->reverse();
-    EXPECT_EQ(e->getElement()->getWeight(), -1.0);
-    EXPECT_EQ(f->getElement()->getWeight(), 1.0);
+    expectMetaCloneOwnsItsWarpAndReversesAlone(
+        makeMetaEllipsoidFigure(1, 2, 3, 5, 6, 7, Qx3DPoint(1, 2, 3)), 7, {1.0f, 2.0f, 3.0f},
+        [](const QxMetaEllipsoidFigure& e) {
+            expectMetaEllipsoidElementMatchesFigure(e);
+            EXPECT_EQ(e.getElement()->getExponent(1), 3u);
+        });
 }
 
 TEST_F(MetaEllipsoidFigureTest, DrawerBoxIsTheFieldBoxShrunkToTheVisibleSize) {

@@ -4,31 +4,19 @@
 // add (mode 1) with the group the element carried.
 
 #include "figures/core/QxFigureServices.h"
+#include "figures/core/QxModelFigure.h"
+#include "figures/core/QxUndoRecord.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/metafield/QxMetaElement.h"
 #include "figures/metafield/QxMetaSurface.h"
 #include "metaball/QxMetaWarp.h"
 #include "metaball/QxMetaballDocument.h"
+#include "tests/figures/figure_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
-
-// Counts how deep the drawing lock is held.
-class MetaFigureTestViewManager : public QxFigureViewServices {
-public:
-    void lockDrawing() override { ++depth; }
-    void unlockDrawing() override { --depth; }
-    void notifyGroupsChanged(const std::vector<QxGroupNode*>&) override {}
-    void redraw(bool) override {}
-    void refreshHandlerOptionDialog() override {}
-    void invalidateTexture(QxTexture*) override {}
-    void updateBackgroundImage() override {}
-    int getMainViewTextureType() const override { return 0; }
-    QxAnimationWindowServices* getAnimationWindow() override { return nullptr; }
-    int depth = 0;
-};
 
 class MetaFigureTestDocument : public QxDocumentServices {
 public:
@@ -83,7 +71,7 @@ public:
     std::vector<QxPart*> parts;
     QxMaterial defaultMaterial{u"default"};
     std::vector<QxMaterial*> materials;
-    MetaFigureTestViewManager viewManager;
+    CoreTestViewManager viewManager; // counts how deep the drawing lock is held
     std::vector<Call> calls;
     std::vector<int> modes;
     QxMetaballDocument meta; // last: it refers to the rest
@@ -121,4 +109,14 @@ std::unique_ptr<Record> editLikeTheAttributeDialog(Figure& f, QxMaterial* materi
     if (inField)
         f.reregister(1);
     return record;
+}
+
+// The figure transformed by m, through transformWithUndo (whose record is
+// returned) or through transform (which must report success; no record).
+inline std::unique_ptr<QxUndoRecord> transformMetaFigure(QxModelFigure& figure,
+                                                         const Qx3DTMatrix& m, bool withUndo) {
+    if (withUndo)
+        return std::unique_ptr<QxUndoRecord>(figure.transformWithUndo(m));
+    EXPECT_TRUE(figure.transform(m));
+    return nullptr;
 }

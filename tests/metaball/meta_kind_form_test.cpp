@@ -1,7 +1,7 @@
 // What every metaball kind's attribute edit does the same way, run over the
-// box, pyramid, segment, torus and ellipsoid: undo and redo of an edit, an edit of the
-// weight alone, a posed-joint member, several figures keeping their warps,
-// cancel, and the shared softness bar and material rules.
+// box, pyramid, segment, torus and ellipsoid: undo and redo of an edit, an edit
+// of the weight alone, a posed-joint member, several figures keeping their
+// warps, cancel, and the shared softness bar and material rules.
 
 #include "figures/groups/QxGroupNode.h"
 #include "geometry/Qx3DSegment.h"
@@ -30,14 +30,26 @@ namespace {
 
 // Each kind: how to make a figure (i varies its geometry), its geometry as
 // numbers, an edit of every geometric value and the kind's edit function.
-struct BoxKind {
-    using Figure = QxMetaBoxFigure;
-    using Form = QxMetaBoxPropertyForm;
-    static std::unique_ptr<Figure> make(int i) {
+template <class KindFigure, class KindForm> struct EditedKind {
+    using Figure = KindFigure;
+    using Form = KindForm;
+    using EditFunction = bool (*)(const std::vector<Figure*>&, QxCompoundUndoRecord&,
+                                  QxDocumentServices&, QxMetaKindDialog<Form>&,
+                                  const QxUserCoordinates&);
+
+    // A figure of the kind with the element as its shape.
+    static std::unique_ptr<Figure> adopt(Qx3DFigure* element) {
         auto f = std::make_unique<Figure>();
-        f->setShape(new QxMetaBoxElement(0.7, 1.0, 4.0 + i, 6.0, 8.0, 1.0 + 0.5 * i, 10.0 * i, 0.0,
-                                         0.0, Qx3DPoint(1.0 + i, 2, 3), 255, 255, 255, nullptr));
+        f->setShape(element);
         return f;
+    }
+};
+
+struct BoxKind : EditedKind<QxMetaBoxFigure, QxMetaBoxPropertyForm> {
+    static constexpr EditFunction edit = &editMetaBoxAttributes;
+    static std::unique_ptr<Figure> make(int i) {
+        return adopt(new QxMetaBoxElement(0.7, 1.0, 4.0 + i, 6.0, 8.0, 1.0 + 0.5 * i, 10.0 * i, 0.0,
+                                          0.0, Qx3DPoint(1.0 + i, 2, 3), 255, 255, 255, nullptr));
     }
     static std::vector<double> geometry(const Figure& f) {
         const auto& e = *f.getElement();
@@ -54,22 +66,14 @@ struct BoxKind {
         form.corner = 0.25f;
         form.cornerVaries = false;
     }
-    static bool edit(const std::vector<Figure*>& figures, QxCompoundUndoRecord& record,
-                     QxDocumentServices& doc, QxMetaKindDialog<Form>& dialog,
-                     const QxUserCoordinates& ucs) {
-        return editMetaBoxAttributes(figures, record, doc, dialog, ucs);
-    }
 };
 
-struct PyramidKind {
-    using Figure = QxMetaPyramidFigure;
-    using Form = QxMetaBoxPropertyForm;
+struct PyramidKind : EditedKind<QxMetaPyramidFigure, QxMetaBoxPropertyForm> {
+    static constexpr EditFunction edit = &editMetaPyramidAttributes;
     static std::unique_ptr<Figure> make(int i) {
-        auto f = std::make_unique<Figure>();
-        f->setShape(new QxMetaPyramidElement(0.7, 1.0, 4.0 + i, 2.0, 6.0, 0.5 + 0.25 * i, 0.0,
-                                             5.0 * i, 0.0, Qx3DPoint(0, 1.0 + i, 0), 255, 255, 255,
-                                             nullptr));
-        return f;
+        return adopt(new QxMetaPyramidElement(0.7, 1.0, 4.0 + i, 2.0, 6.0, 0.5 + 0.25 * i, 0.0,
+                                              5.0 * i, 0.0, Qx3DPoint(0, 1.0 + i, 0), 255, 255, 255,
+                                              nullptr));
     }
     static std::vector<double> geometry(const Figure& f) {
         return {f.getCentre().x,
@@ -85,22 +89,14 @@ struct PyramidKind {
                 f.getElement()->getCorner()};
     }
     static void editGeometry(Form& form) { BoxKind::editGeometry(form); }
-    static bool edit(const std::vector<Figure*>& figures, QxCompoundUndoRecord& record,
-                     QxDocumentServices& doc, QxMetaKindDialog<Form>& dialog,
-                     const QxUserCoordinates& ucs) {
-        return editMetaPyramidAttributes(figures, record, doc, dialog, ucs);
-    }
 };
 
-struct LineKind {
-    using Figure = QxMetaLineFigure;
-    using Form = QxMetaLinePropertyForm;
+struct LineKind : EditedKind<QxMetaLineFigure, QxMetaLinePropertyForm> {
+    static constexpr EditFunction edit = &editMetaLineAttributes;
     static std::unique_ptr<Figure> make(int i) {
-        auto f = std::make_unique<Figure>();
-        f->setShape(new QxMetaLineElement(2.0 + i, 1.0, 0.7, 1.0,
-                                          Qx3DSegment(Qx3DPoint(i, 0, 0), Qx3DPoint(i, 5, 1)), 255,
-                                          255, 255, nullptr));
-        return f;
+        return adopt(new QxMetaLineElement(2.0 + i, 1.0, 0.7, 1.0,
+                                           Qx3DSegment(Qx3DPoint(i, 0, 0), Qx3DPoint(i, 5, 1)), 255,
+                                           255, 255, nullptr));
     }
     static std::vector<double> geometry(const Figure& f) {
         const auto& e = *f.getElement();
@@ -114,21 +110,13 @@ struct LineKind {
         form.end[2] = 4.0f;
         form.radius[1] = 0.75f;
     }
-    static bool edit(const std::vector<Figure*>& figures, QxCompoundUndoRecord& record,
-                     QxDocumentServices& doc, QxMetaKindDialog<Form>& dialog,
-                     const QxUserCoordinates& ucs) {
-        return editMetaLineAttributes(figures, record, doc, dialog, ucs);
-    }
 };
 
-struct TorusKind {
-    using Figure = QxMetaTorusFigure;
-    using Form = QxMetaTorusPropertyForm;
+struct TorusKind : EditedKind<QxMetaTorusFigure, QxMetaTorusPropertyForm> {
+    static constexpr EditFunction edit = &editMetaTorusAttributes;
     static std::unique_ptr<Figure> make(int i) {
-        auto f = std::make_unique<Figure>();
-        f->setShape(new QxMetaTorusElement(1.0, 3.0 + i, 1.0, 0.0, 20.0 * i, 0.0, 0.7,
-                                           Qx3DPoint(0, 0, i), 255, 255, 255, nullptr));
-        return f;
+        return adopt(new QxMetaTorusElement(1.0, 3.0 + i, 1.0, 0.0, 20.0 * i, 0.0, 0.7,
+                                            Qx3DPoint(0, 0, i), 255, 255, 255, nullptr));
     }
     static std::vector<double> geometry(const Figure& f) {
         const auto& e = *f.getElement();
@@ -142,22 +130,14 @@ struct TorusKind {
         form.inner = 1.25f;
         form.innerVaries = false;
     }
-    static bool edit(const std::vector<Figure*>& figures, QxCompoundUndoRecord& record,
-                     QxDocumentServices& doc, QxMetaKindDialog<Form>& dialog,
-                     const QxUserCoordinates& ucs) {
-        return editMetaTorusAttributes(figures, record, doc, dialog, ucs);
-    }
 };
 
-struct EllipsoidKind {
-    using Figure = QxMetaEllipsoidFigure;
-    using Form = QxMetaEllipsoidPropertyForm;
+struct EllipsoidKind : EditedKind<QxMetaEllipsoidFigure, QxMetaEllipsoidPropertyForm> {
+    static constexpr EditFunction edit = &editMetaEllipsoidAttributes;
     static std::unique_ptr<Figure> make(int i) {
-        auto f = std::make_unique<Figure>();
-        f->setShape(new QxMetaEllipsoidElement(1.0, 2.0 + i, 1.5, 1.0, 2, 2 + 2 * i, 4, 0.0, 0.0,
-                                               15.0 * i, 0.7, Qx3DPoint(i, 0, 1), 255, 255, 255,
-                                               nullptr));
-        return f;
+        return adopt(new QxMetaEllipsoidElement(1.0, 2.0 + i, 1.5, 1.0, 2, 2 + 2 * i, 4, 0.0, 0.0,
+                                                15.0 * i, 0.7, Qx3DPoint(i, 0, 1), 255, 255, 255,
+                                                nullptr));
     }
     static std::vector<double> geometry(const Figure& f) {
         const auto& e = *f.getElement();
@@ -173,11 +153,6 @@ struct EllipsoidKind {
         form.radiusVaries[0] = false;
         form.exponent[1] = 6.0f;
         form.exponentVaries[1] = false;
-    }
-    static bool edit(const std::vector<Figure*>& figures, QxCompoundUndoRecord& record,
-                     QxDocumentServices& doc, QxMetaKindDialog<Form>& dialog,
-                     const QxUserCoordinates& ucs) {
-        return editMetaEllipsoidAttributes(figures, record, doc, dialog, ucs);
     }
 };
 
@@ -229,7 +204,8 @@ protected:
     TurnedKindUcs turned;
 };
 
-using MetaKindFormKinds = ::testing::Types<BoxKind, PyramidKind, LineKind, TorusKind, EllipsoidKind>;
+using MetaKindFormKinds =
+    ::testing::Types<BoxKind, PyramidKind, LineKind, TorusKind, EllipsoidKind>;
 TYPED_TEST_SUITE(MetaKindFormTest, MetaKindFormKinds);
 
 TYPED_TEST(MetaKindFormTest, UndoThenRedoIsAnExactRoundTrip) {
@@ -258,7 +234,8 @@ TYPED_TEST(MetaKindFormTest, UndoThenRedoIsAnExactRoundTrip) {
     EXPECT_EQ(f.getWarp(), nullptr);
     EXPECT_EQ(f.getMaterial(), &this->blue);
     EXPECT_DOUBLE_EQ(f.getElement()->getWeight(), -2.0);
-    EXPECT_NEAR(f.getElement()->getSoftness(), 0.4 + 0.6 * 0.4, 1e-6); // shown 0.5, page left
+    EXPECT_NEAR(f.getElement()->getSoftness(), 0.4 + 0.6 * 0.4,
+                1e-6); // shown 0.5, page left
 
     record.undo();
     EXPECT_EQ(this->state(f), before);

@@ -202,11 +202,8 @@ TEST_F(MetaLineFigureTest, TransformsMoveTheEndsAndKeepTheRadii) {
         figure->setWarp(makeWarp());
         figure->addToMetaSurface(&doc);
         doc.clearLog();
-        std::unique_ptr<QxUndoRecord> record;
-        if (withUndo)
-            record.reset(figure->transformWithUndo(metaLineFigureScale(2, 2, 2)));
-        else
-            figure->transform(metaLineFigureScale(2, 2, 2));
+        const std::unique_ptr<QxUndoRecord> record =
+            transformMetaFigure(*figure, metaLineFigureScale(2, 2, 2), withUndo);
         EXPECT_EQ(withUndo, record != nullptr);
         expectPoint(figure->getElement()->getStart(), 2, 0, 0);
         expectPoint(figure->getElement()->getEnd(), 6, 4, 0);

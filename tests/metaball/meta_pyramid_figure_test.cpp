@@ -63,11 +63,7 @@ TEST_P(MetaPyramidScale, InnerWidthDoublesOtherSizesKept) {
     auto figure = makeMetaPyramidFigure(c.angleZ);
     Qx3DTMatrix m;
     makeScaleMatrix(m, c.sx, c.sy, c.sz);
-    std::unique_ptr<QxUndoRecord> record;
-    if (c.withUndo)
-        record.reset(figure->transformWithUndo(m));
-    else
-        figure->transform(m);
+    const std::unique_ptr<QxUndoRecord> record = transformMetaFigure(*figure, m, c.withUndo);
     EXPECT_NEAR(figure->getBottomWidth() - 2 * band, 2 * (4.0 - 2 * band), 1e-9);
     EXPECT_NEAR(figure->getBottomHeight(), 3.0, 1e-9);
     EXPECT_NEAR(figure->getHeight(), 6.0, 1e-9);

@@ -9,6 +9,8 @@
 #include "metaball/QxMetaEllipsoidFigure.h"
 #include "metaball/QxMetaTorusElement.h"
 #include "metaball/QxMetaTorusFigure.h"
+#include "metaball/QxMetaWarp.h"
+#include "tests/metaball/meta_figure_state.h"
 
 #include <gtest/gtest.h>
 
@@ -31,27 +33,9 @@ inline std::unique_ptr<QxMetaCylinderFigure> makeMetaCylinderFigure() {
 // The cylinder's values, its element's, the caps and the field bounds.
 inline std::vector<double> metaCylinderStateOf(const QxMetaCylinderFigure& f) {
     const QxMetaCylinderElement& el = *f.getElement();
-    double b[6];
-    el.getFieldBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
-    return {f.getCentre().x,
-            f.getCentre().z,
-            f.getAngleY(),
-            f.getRadius(),
-            f.getHeight(),
-            f.getCorner(),
-            el.getCentrePoint().x,
-            el.getRadius(),
-            el.getHeight(),
-            el.getCorner(),
-            el.getAngleY(),
-            el.getWeight(),
-            el.getSoftness(),
-            double(el.hasCapTop()),
-            double(el.hasCapBottom()),
-            b[0],
-            b[5],
-            double(f.isSelected()),
-            f.getWarp() ? double(f.getWarp()->move[0]) : -1.0};
+    return metaPlacedFigureState(f, {f.getRadius(), f.getHeight(), f.getCorner(), el.getRadius(),
+                                     el.getHeight(), el.getCorner(), double(el.hasCapTop()),
+                                     double(el.hasCapBottom())});
 }
 
 inline std::unique_ptr<QxMetaEllipsoidFigure> makeMetaEllipsoidFigure(double rx, double ry,
@@ -95,4 +79,27 @@ inline void expectMetaTorusElementMatchesFigure(const QxMetaTorusFigure& f) {
     EXPECT_EQ(e.getAngleZ(), f.getAngleZ());
     EXPECT_TRUE(e.getCentrePoint() == f.getCentre());
     EXPECT_EQ(e.getWarp(), f.getWarp());
+}
+
+// A clone of the figure, warped by a move of 1 along x over the given warp
+// size, is a figure of the type with a warp of its own; checkClone sees it
+// before reversing it negates its weight and not the original's.
+template <class Figure, class CheckClone>
+void expectMetaCloneOwnsItsWarpAndReversesAlone(std::unique_ptr<Figure> f, int type,
+                                                const float (&size)[3], CheckClone checkClone) {
+    auto w = std::make_unique<QxMetaWarp>();
+    w->move = {1.0f, 0.0f, 0.0f};
+    w->setSize(size[0], size[1], size[2]);
+    f->setWarp(std::move(w));
+    std::unique_ptr<QxModelFigure> copy(f->clone());
+    auto* c = dynamic_cast<Figure*>(copy.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->getType(), type);
+    ASSERT_NE(c->getWarp(), nullptr);
+    EXPECT_NE(c->getWarp(), f->getWarp());
+    checkClone(*c);
+    EXPECT_EQ(c->getElement()->owner, c);
+    c->reverse();
+    EXPECT_EQ(c->getElement()->getWeight(), -1.0);
+    EXPECT_EQ(f->getElement()->getWeight(), 1.0);
 }

@@ -71,11 +71,7 @@ TEST_F(MetaTorusFigureTest, RadiusRulesOfBothTransforms) {
         const double vo = visibleOuter(*f);
         const double vt = visibleTube(*f);
         const Qx3DTMatrix m = localScale(*f, c.sx, c.sy, c.sz);
-        std::unique_ptr<QxUndoRecord> record;
-        if (c.withUndo)
-            record.reset(f->transformWithUndo(m));
-        else
-            EXPECT_TRUE(f->transform(m));
+        const std::unique_ptr<QxUndoRecord> record = transformMetaFigure(*f, m, c.withUndo);
         if (c.sx == c.sy && c.sy == c.sz) {
             EXPECT_NEAR(f->getOuterRadius(), 2 * outer, 1e-9);
             EXPECT_NEAR(f->getInnerRadius(), 2 * inner, 1e-9);
@@ -193,22 +189,9 @@ TEST_F(MetaTorusFigureTest, TransformWithUndoAndDeformAreUndoneExactly) {
 }
 
 TEST_F(MetaTorusFigureTest, CloneOwnsItsOwnWarpAndReverseNegatesTheWeight) {
-    auto f = makeMetaTorusFigure(3, 1, 5, 6, 7, Qx3DPoint(1, 2, 3));
-    auto w = std::make_unique<QxMetaWarp>();
-    w->move = {1.0f, 0.0f, 0.0f};
-    w->setSize(6.0f, 6.0f, 2.0f);
-    f->setWarp(std::move(w));
-    std::unique_ptr<QxModelFigure> copy(f->clone());
-    auto* t = dynamic_cast<QxMetaTorusFigure*>(copy.get());
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->getType(), 11);
-    ASSERT_NE(t->getWarp(), nullptr);
-    EXPECT_NE(t->getWarp(), f->getWarp());
-    expectMetaTorusElementMatchesFigure(*t);
-    EXPECT_EQ(t->getElement()->owner, t);
-    t->reverse();
-    EXPECT_EQ(t->getElement()->getWeight(), -1.0);
-    EXPECT_EQ(f->getElement()->getWeight(), 1.0);
+    expectMetaCloneOwnsItsWarpAndReversesAlone(
+        makeMetaTorusFigure(3, 1, 5, 6, 7, Qx3DPoint(1, 2, 3)), 11, {6.0f, 6.0f, 2.0f},
+        [](const QxMetaTorusFigure& t) { expectMetaTorusElementMatchesFigure(t); });
 }
 
 TEST_F(MetaTorusFigureTest, VisibleRadiiAndTheDrawerBoxAroundThem) {

@@ -6,6 +6,7 @@
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaWarp.h"
+#include "tests/metaball/meta_seed_point_support.h"
 #include "tests/metaball/meta_test_constants.h"
 
 #include <gtest/gtest.h>
@@ -203,14 +204,7 @@ TEST(MetaTorusElement, SeedPointIsOneFixedPointOfTheRingCircle) {
         EXPECT_NEAR(first[1], expected.y, 1e-5);
         EXPECT_NEAR(first[2], expected.z, 1e-5);
         EXPECT_NEAR(e.evaluate(first[0], first[1], first[2]), 1.0, 1e-5);
-        for (int i = 0; i < 3; ++i) {
-            double x, y, z;
-            ASSERT_TRUE(e.getCentre(x, y, z));
-            ASSERT_TRUE(e.getSeedPoint(x, y, z));
-            EXPECT_EQ(x, first[0]);
-            EXPECT_EQ(y, first[1]);
-            EXPECT_EQ(z, first[2]);
-        }
+        expectMetaSeedPointStays(e, first);
     }
 }
 
