@@ -227,15 +227,6 @@ void QxCameraPathFigure::offsetControlPoints(const std::vector<Qx3DPoint>& offse
     refreshBox();
 }
 
-void QxCameraPathFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
-                                             const std::vector<int>& indices) {
-    std::vector<Qx3DPoint> negated;
-    negated.reserve(offsets.size());
-    for (const Qx3DPoint& d : offsets)
-        negated.push_back(-d);
-    offsetControlPoints(negated, indices, false);
-}
-
 void QxCameraPathFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets,
                                            std::vector<int>& indices,
                                            const QxInfluenceFunction& influence) {

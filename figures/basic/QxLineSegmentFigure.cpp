@@ -8,6 +8,7 @@
 #include "figures/core/QxInfluenceFunction.h"
 #include "figures/basic/QxLineSegmentDrawer.h"
 #include "figures/core/QxShapeBackupRecord.h"
+#include "figures/core/QxWidenedBox.h"
 #include "geometry/Qx3DTriangle.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxTransforms.h"
@@ -15,16 +16,6 @@
 #include <memory>
 
 namespace {
-void growBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY, double& minZ,
-             double by) {
-    maxX += by;
-    maxY += by;
-    maxZ += by;
-    minX -= by;
-    minY -= by;
-    minZ -= by;
-}
-
 // Crossings of the segment with the cutting line's quadrilaterals, strictly
 // inside the segment.
 std::vector<Qx3DPoint> findCrossings(const Qx3DSegment& segment,
@@ -65,13 +56,13 @@ void QxLineSegmentFigure::getTransformedBoundingBox(double& maxX, double& maxY, 
                                                     double& minX, double& minY, double& minZ,
                                                     const Qx3DTMatrix& m) const {
     getSegment().getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
-    growBox(maxX, maxY, maxZ, minX, minY, minZ, radius);
+    widenBoxBy(maxX, maxY, maxZ, minX, minY, minZ, radius);
 }
 
 void QxLineSegmentFigure::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                          double& minY, double& minZ) const {
     getSegment().getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
-    growBox(maxX, maxY, maxZ, minX, minY, minZ, radius);
+    widenBoxBy(maxX, maxY, maxZ, minX, minY, minZ, radius);
 }
 
 QxCompoundUndoRecord* QxLineSegmentFigure::cutByLine(std::vector<int>& addedPositions,

@@ -1,33 +1,10 @@
 #include "figures/materials/QxFunctionalMaterial.h"
 
+#include "figures/materials/QxParameterBlock.h"
 #include "figures/materials/QxPluginLibrary.h"
 #include "interfaces/QxPluginRecords.h"
 
-#include <cstring>
-
 namespace {
-
-std::unique_ptr<std::uint8_t[]> copyBlock(const std::uint8_t* bytes, int size) {
-    if (!bytes || size <= 0) {
-        return nullptr;
-    }
-    auto block = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(size));
-    std::memcpy(block.get(), bytes, static_cast<std::size_t>(size));
-    return block;
-}
-
-bool sameBlock(const std::uint8_t* a, int sizeA, const std::uint8_t* b, int sizeB) {
-    if (sizeA != sizeB) {
-        return false;
-    }
-    if (sizeA <= 0 || a == b) {
-        return true;
-    }
-    if (!a || !b) {
-        return false;
-    }
-    return std::memcmp(a, b, static_cast<std::size_t>(sizeA)) == 0;
-}
 
 // Entries of a plug-in's animation table beyond this count drop the table.
 constexpr std::uint32_t parameterTableLimit = 1000;
@@ -126,8 +103,8 @@ QxFunctionalMaterial::QxFunctionalMaterial(const QxFunctionalMaterial& other)
       getAnimationParameterValues(other.getAnimationParameterValues),
       setAnimationParameterValues(other.setAnimationParameterValues),
       displayName(other.displayName), identifier(other.identifier),
-      animationParameters(other.animationParameters), data(copyBlock(other.data.get(), other.size)),
-      size(data ? other.size : 0) {}
+      animationParameters(other.animationParameters),
+      data(copyParameterBlock(other.data.get(), other.size)), size(data ? other.size : 0) {}
 
 QxFunctionalMaterial& QxFunctionalMaterial::operator=(const QxFunctionalMaterial& other) {
     if (this == &other) {
@@ -155,11 +132,12 @@ QxFunctionalMaterial& QxFunctionalMaterial::operator=(const QxFunctionalMaterial
 }
 
 bool QxFunctionalMaterial::operator==(const QxFunctionalMaterial& other) const {
-    return module == other.module && sameBlock(data.get(), size, other.data.get(), other.size);
+    return module == other.module &&
+           sameParameterBlock(data.get(), size, other.data.get(), other.size);
 }
 
 void QxFunctionalMaterial::setParameterBlock(const void* bytes, int byteCount) {
-    data = copyBlock(static_cast<const std::uint8_t*>(bytes), byteCount);
+    data = copyParameterBlock(bytes, byteCount);
     size = data ? byteCount : 0;
 }
 
@@ -216,17 +194,9 @@ bool QxFunctionalMaterial::bindModule(QxPluginModuleHandle handle, QxFunctionalM
     }
     // A library loaded outside the registry (the install and add previews).
     void* library = const_cast<void*>(handle);
-    const auto getName = lookUpPluginEntry<QxPluginGetNameEntry>(library, "kfm_getName");
-    if (getName == nullptr) {
+    if (!readPluginLibraryNames(library, "kfm_getName", binding.displayName, binding.identifier)) {
         return false;
     }
-    const char16_t* displayName = nullptr;
-    const char16_t* identifier = nullptr;
-    getName(&displayName, &identifier);
-    binding.displayName.clear();
-    binding.identifier.clear();
-    copyPluginName(displayName, binding.displayName);
-    copyPluginName(identifier, binding.identifier);
     if (!bindMaterialLibrary(library, binding)) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "figures/core/QxDisplayedTextureKind.h"
 #include "figures/core/QxGLEngine.h"
+#include "figures/materials/QxDrawnMaterial.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
@@ -104,17 +105,6 @@ void boxEdges(const QxTriangleMesh& mesh) {
         glVertex3d(xs[a[0]], ys[a[1]], zs[1]);
     }
     glEnd();
-}
-
-// The look of a figure without a material.
-const QxMaterialColors& fallbackMaterial() {
-    static const QxMaterialColors colours = [] {
-        QxMaterialColors m;
-        m.setDiffuse(0xCCCCCC);
-        m.setAmbient(0x333333);
-        return m;
-    }();
-    return colours;
 }
 
 bool isTranslucent(const QxMaterialColors& m) {
@@ -442,8 +432,7 @@ struct QxTriangleMeshDrawer::EdgeArrays {
 std::shared_ptr<const QxTriangleMeshDrawer::FillArrays>
 QxTriangleMeshDrawer::getFillArrays(bool smooth) {
     const QxTriangleMesh* mesh = meshFigure.getMesh();
-    const QxMaterialColors& m =
-        meshFigure.getMaterial() != nullptr ? *meshFigure.getMaterial() : fallbackMaterial();
+    const QxMaterialColors& m = drawnMaterialOf(meshFigure);
     const FillSource source(meshFigure, *mesh, m, smooth);
     const FillKey key = fillKeyOf(meshFigure, source);
     std::lock_guard lock(cacheMutex);
@@ -476,8 +465,7 @@ void QxTriangleMeshDrawer::draw(bool wire, bool selected, bool translucentPass,
     const QxTriangleMesh* mesh = meshFigure.getMesh();
     if (mesh == nullptr)
         return;
-    const QxMaterialColors& m =
-        meshFigure.getMaterial() != nullptr ? *meshFigure.getMaterial() : fallbackMaterial();
+    const QxMaterialColors& m = drawnMaterialOf(meshFigure);
 
     if (meshFigure.drawType == 2) {
         if (translucentPass)
@@ -583,8 +571,7 @@ void QxTriangleMeshDrawer::drawPart(int&, int part, bool wire, bool selected, bo
     const QxTriangleMesh* mesh = meshFigure.getMesh();
     if (mesh == nullptr)
         return;
-    const QxMaterialColors& figureMaterial =
-        meshFigure.getMaterial() != nullptr ? *meshFigure.getMaterial() : fallbackMaterial();
+    const QxMaterialColors& figureMaterial = drawnMaterialOf(meshFigure);
     const QxMaterial* own = meshFigure.getTrianglePartialMaterial(part);
     const QxMaterialColors& m = own != nullptr ? *own : figureMaterial;
     if (translucentPass && !isTranslucent(m))
