@@ -1,6 +1,7 @@
 #include "figures/materials/QxFunctionalBackground.h"
 
 #include "figures/materials/QxParameterBlock.h"
+#include "figures/materials/QxPluginBinding.h"
 #include "figures/materials/QxPluginLibrary.h"
 #include "interfaces/QxPluginRecords.h"
 
@@ -68,39 +69,11 @@ void QxFunctionalBackground::setParameterBlock(const void* bytes, int byteCount)
 
 bool QxFunctionalBackground::bindById(const std::u16string& id, QxFunctionalBackground& binding) {
     binding.identifier = id;
-    QxPluginModule record;
-    QxPluginModuleHandle handle = nullptr;
-    if (!QxPluginRegistry::instance().findBackgroundPlugin(id, record, handle)) {
-        return false;
-    }
-    binding.displayName = record.displayName;
-    if (!bindBackgroundRecord(record, binding)) {
-        return false;
-    }
-    binding.module = handle;
-    return true;
+    return bindPluginById(binding, &QxPluginRegistry::findBackgroundPlugin, bindBackgroundRecord);
 }
 
 bool QxFunctionalBackground::bindModule(QxPluginModuleHandle handle,
                                         QxFunctionalBackground& binding) {
-    QxPluginModule record;
-    if (QxPluginRegistry::instance().findBackgroundModule(handle, record)) {
-        binding.displayName = record.displayName;
-        binding.identifier = record.identifier;
-        if (!bindBackgroundRecord(record, binding)) {
-            return false;
-        }
-        binding.module = nullptr;
-        return true;
-    }
-    // A library loaded outside the registry (the install preview).
-    void* library = const_cast<void*>(handle);
-    if (!readPluginLibraryNames(library, "kfb_getName", binding.displayName, binding.identifier)) {
-        return false;
-    }
-    if (!bindBackgroundLibrary(library, binding)) {
-        return false;
-    }
-    binding.module = nullptr;
-    return true;
+    return bindPluginModule(handle, binding, &QxPluginRegistry::findBackgroundModule,
+                            bindBackgroundRecord, "kfb_getName", bindBackgroundLibrary);
 }

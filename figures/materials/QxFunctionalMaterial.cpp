@@ -1,6 +1,7 @@
 #include "figures/materials/QxFunctionalMaterial.h"
 
 #include "figures/materials/QxParameterBlock.h"
+#include "figures/materials/QxPluginBinding.h"
 #include "figures/materials/QxPluginLibrary.h"
 #include "interfaces/QxPluginRecords.h"
 
@@ -167,41 +168,12 @@ std::u16string QxFunctionalMaterial::currentIdentifier(const std::u16string& ide
 
 bool QxFunctionalMaterial::bindById(const std::u16string& id, QxFunctionalMaterial& binding) {
     binding.identifier = currentIdentifier(id);
-    QxPluginModule record;
-    QxPluginModuleHandle handle = nullptr;
-    // One locked look-up: the record and its handle belong together.
-    if (!QxPluginRegistry::instance().findMaterialPlugin(binding.identifier, record, handle)) {
-        return false;
-    }
-    binding.displayName = record.displayName;
-    if (!bindMaterialRecord(record, binding)) {
-        return false;
-    }
-    binding.module = handle;
-    return true;
+    return bindPluginById(binding, &QxPluginRegistry::findMaterialPlugin, bindMaterialRecord);
 }
 
 bool QxFunctionalMaterial::bindModule(QxPluginModuleHandle handle, QxFunctionalMaterial& binding) {
-    QxPluginModule record;
-    if (QxPluginRegistry::instance().findMaterialModule(handle, record)) {
-        binding.displayName = record.displayName;
-        binding.identifier = record.identifier;
-        if (!bindMaterialRecord(record, binding)) {
-            return false;
-        }
-        binding.module = nullptr;
-        return true;
-    }
-    // A library loaded outside the registry (the install and add previews).
-    void* library = const_cast<void*>(handle);
-    if (!readPluginLibraryNames(library, "kfm_getName", binding.displayName, binding.identifier)) {
-        return false;
-    }
-    if (!bindMaterialLibrary(library, binding)) {
-        return false;
-    }
-    binding.module = nullptr;
-    return true;
+    return bindPluginModule(handle, binding, &QxPluginRegistry::findMaterialModule,
+                            bindMaterialRecord, "kfm_getName", bindMaterialLibrary);
 }
 
 std::string QxFunctionalMaterial::getPluginPath(const QxFunctionalMaterial& binding) {
