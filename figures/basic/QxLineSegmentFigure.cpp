@@ -6,10 +6,10 @@
 #include "figures/core/QxFigureServices.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/core/QxInfluenceFunction.h"
+#include "figures/basic/QxCuttingLineCrossing.h"
 #include "figures/basic/QxLineSegmentDrawer.h"
 #include "figures/core/QxShapeBackupRecord.h"
 #include "figures/core/QxWidenedBox.h"
-#include "geometry/Qx3DTriangle.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxTransforms.h"
 
@@ -21,18 +21,9 @@ namespace {
 std::vector<Qx3DPoint> findCrossings(const Qx3DSegment& segment,
                                      const std::vector<Qx3DPoint>& lines) {
     std::vector<Qx3DPoint> crossings;
-    const std::size_t lineCount = lines.size() / 2;
-    for (std::size_t j = 0; j + 1 < lineCount; ++j) {
-        const Qx3DPoint& s0 = lines[2 * j];
-        const Qx3DPoint& e0 = lines[2 * j + 1];
-        const Qx3DPoint& s1 = lines[2 * j + 2];
-        const Qx3DPoint& e1 = lines[2 * j + 3];
-        const Qx3DTriangle t1(s0, e0, s1);
-        const Qx3DTriangle t2(e0, s1, e1);
+    for (std::size_t j = 0; j < cuttingQuadCount(lines); ++j) {
         Qx3DPoint p;
-        if (!segmentTrianglePlaneIntersectionStrict(segment, p, t1))
-            continue;
-        if (isPointInTriangle(p, t1) || isPointInTriangle(p, t2))
+        if (crossesCuttingQuad(segment, lines, j, p))
             crossings.push_back(p);
     }
     return crossings;
