@@ -331,6 +331,17 @@ std::unique_ptr<QxControlPointBone> QxGroupNode::computeBoneWeights(const Qx3DPo
     QxGroupNode* bestJoint = nullptr;
     QxGroupNode* tipJoint = nullptr;
     Qx3DPoint tip;
+    // The nearest bone so far: joint l, towards tip point u of joint m (null
+    // for a joint without child joints, whose tip is itself).
+    const auto takeIfNearer = [&](double distance, QxGroupNode* l, QxGroupNode* m,
+                                  const Qx3DPoint& u) {
+        if (distance < best) {
+            best = distance;
+            bestJoint = l;
+            tipJoint = m;
+            tip = u;
+        }
+    };
     for (QxGroupNode* l : candidates) {
         const Qx3DPoint& t = l->position;
         bool hasChildJoint = false;
@@ -346,23 +357,11 @@ std::unique_ptr<QxControlPointBone> QxGroupNode::computeBoneWeights(const Qx3DPo
                 }
                 const double s = footParameter(p, t, u);
                 const Qx3DPoint nearest = s < 0.0 ? t : (s > 1.0 ? u : t + (u - t) * s);
-                const double distance = (p - nearest).length();
-                if (distance < best) {
-                    best = distance;
-                    bestJoint = l;
-                    tipJoint = m;
-                    tip = u;
-                }
+                takeIfNearer((p - nearest).length(), l, m, u);
             }
         }
         if (!hasChildJoint) {
-            const double distance = (p - t).length();
-            if (distance < best) {
-                best = distance;
-                bestJoint = l;
-                tipJoint = nullptr;
-                tip = t;
-            }
+            takeIfNearer((p - t).length(), l, nullptr, t);
         }
     }
     if (!bestJoint) {
