@@ -135,6 +135,18 @@ void overlayStateOn() {
     glDisable(GL_LIGHTING);
 }
 
+// Draw type 2: only the box's edges, in the colour of the material or the
+// selection, drawn in the opaque pass.
+void drawBoxOnly(const QxTriangleMesh& mesh, const QxMaterialColors& m, bool selected,
+                 bool translucentPass, QxGLEngine& engine) {
+    if (translucentPass)
+        return;
+    overlayStateOn();
+    engine.setColor(selected ? engine.getSelectionColor() : m.getDiffuse());
+    boxEdges(mesh);
+    glEnable(GL_LIGHTING);
+}
+
 // The per-triangle data the fill reads, fetched once per draw.
 struct FillSource {
     const QxTriangleMeshFigure& figure;
@@ -468,12 +480,7 @@ void QxTriangleMeshDrawer::draw(bool wire, bool selected, bool translucentPass,
     const QxMaterialColors& m = drawnMaterialOf(meshFigure);
 
     if (meshFigure.drawType == 2) {
-        if (translucentPass)
-            return;
-        overlayStateOn();
-        engine.setColor(selected ? engine.getSelectionColor() : m.getDiffuse());
-        boxEdges(*mesh);
-        glEnable(GL_LIGHTING);
+        drawBoxOnly(*mesh, m, selected, translucentPass, engine);
         return;
     }
 
@@ -578,12 +585,7 @@ void QxTriangleMeshDrawer::drawPart(int&, int part, bool wire, bool selected, bo
         return;
 
     if (meshFigure.drawType == 2) {
-        if (translucentPass)
-            return;
-        overlayStateOn();
-        engine.setColor(selected ? engine.getSelectionColor() : m.getDiffuse());
-        boxEdges(*mesh);
-        glEnable(GL_LIGHTING);
+        drawBoxOnly(*mesh, m, selected, translucentPass, engine);
         return;
     }
     if (part < 0 || part >= mesh->getFaceCount())
