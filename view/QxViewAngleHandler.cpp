@@ -16,7 +16,7 @@ double screenDistance(const QxCamera& camera) {
 } // namespace
 
 QxViewAngleHandler::QxViewAngleHandler(QxViewManagerServices& viewManager)
-    : viewManager_(viewManager) {
+    : QxViewDragHandler(viewManager, cursorId) {
     if (QxInteractionView* main = viewManager_.getMainInteractionView()) {
         if (!main->camera().perspective && main->viewType == 6) {
             main->changeCamera([](QxCamera& camera) {
@@ -125,10 +125,6 @@ void QxViewAngleHandler::endDrag(QxInteractionView& view) {
     if (dragging && view.hasMouseCapture())
         view.releaseMouseCapture();
 }
-
-void QxViewAngleHandler::onLButtonUp(QxMousePoint&, QxInteractionView& view) { endDrag(view); }
-
-void QxViewAngleHandler::onRButtonUp(QxMousePoint&, QxInteractionView& view) { endDrag(view); }
 
 void QxViewAngleHandler::onCaptureLost(QxInteractionView&) {
     leftDrag_ = false;

@@ -5,15 +5,13 @@
 // values; Cancel puts the starting ones back (the camera stays in
 // perspective).
 
-#include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOptionWindow.h"
 #include "view/QxViewAngleForm.h"
+#include "view/QxViewDragHandler.h"
 
 #include <memory>
 
-class QxViewManagerServices;
-
-class QxViewAngleHandler : public QxInteractionHandler {
+class QxViewAngleHandler : public QxViewDragHandler {
 public:
     static constexpr int mode = 10;
     static constexpr int cursorId = 460;
@@ -22,13 +20,10 @@ public:
     ~QxViewAngleHandler() override;
 
     void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onLButtonUp(QxMousePoint& point, QxInteractionView& view) override;
     void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onRButtonUp(QxMousePoint& point, QxInteractionView& view) override;
     void onMouseMove(QxMousePoint& point, QxInteractionView& view) override;
     void onCaptureLost(QxInteractionView& view) override;
     void getHelpText(std::u16string& text) override;
-    int getCursor() override { return cursorId; }
 
     QxViewAngleForm& form() { return form_; }
 
@@ -37,13 +32,11 @@ public:
 
 private:
     void setMainCamera(double angleDegrees, double distance);
-    void endDrag(QxInteractionView& view);
+    void endDrag(QxInteractionView& view) override;
 
-    QxViewManagerServices& viewManager_;
     QxViewAngleForm form_;
     bool leftDrag_ = false;
     bool rightDrag_ = false;
-    QxMousePoint press_;
     double restoreAngle_ = 0.0;
     double restoreDistance_ = 0.0;
     double startAngle_ = 0.0;

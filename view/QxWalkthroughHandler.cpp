@@ -80,25 +80,25 @@ bool startWalkthrough(QxViewManagerServices& views) {
 }
 
 QxWalkthroughHandler::QxWalkthroughHandler(QxViewManagerServices& manager)
-    : views(manager), walkForm(std::make_unique<QxWalkthroughForm>()) {
-    switchMainViewToPerspective(views);
-    walkForm->kindChanged = [this] { views.showInteractionHelp(); };
+    : QxViewDragHandler(manager, cursorId), walkForm(std::make_unique<QxWalkthroughForm>()) {
+    switchMainViewToPerspective(viewManager_);
+    walkForm->kindChanged = [this] { viewManager_.showInteractionHelp(); };
     walkForm->recordPosition = [this] { recordPosition(); };
-    walkForm->close = [this] { views.resetToDefaultInteraction(); };
-    views.optionWindowOrigin(walkForm->originX, walkForm->originY);
+    walkForm->close = [this] { viewManager_.resetToDefaultInteraction(); };
+    viewManager_.optionWindowOrigin(walkForm->originX, walkForm->originY);
     window = openOptionWindow(*walkForm);
 }
 
 QxWalkthroughHandler::~QxWalkthroughHandler() {
     window.reset();
-    if (CMy3DViewDoc* document = views.document())
+    if (CMy3DViewDoc* document = viewManager_.document())
         addWalkthroughCameraPath(*document, walkForm->eyePoints, walkForm->gazePoints,
                                  walkForm->upperPoints);
 }
 
 void QxWalkthroughHandler::recordPosition() {
-    switchMainViewToPerspective(views);
-    QxInteractionView* main = views.getMainInteractionView();
+    switchMainViewToPerspective(viewManager_);
+    QxInteractionView* main = viewManager_.getMainInteractionView();
     if (!main)
         return;
     Qx3DPoint eye, direction, up;
@@ -111,7 +111,7 @@ void QxWalkthroughHandler::recordPosition() {
 
 void QxWalkthroughHandler::press(const QxMousePoint& point, QxInteractionView& view) {
     dragging = true;
-    pressPoint = point;
+    press_ = point;
     view.captureMouse();
     double& maxX = pressBox[0];
     double& maxY = pressBox[1];
@@ -126,7 +126,7 @@ void QxWalkthroughHandler::press(const QxMousePoint& point, QxInteractionView& v
     pressAngles[2] = camera.viewAngle3;
 }
 
-void QxWalkthroughHandler::release(QxInteractionView& view) {
+void QxWalkthroughHandler::endDrag(QxInteractionView& view) {
     if (!dragging)
         return;
     dragging = false;
@@ -141,10 +141,6 @@ void QxWalkthroughHandler::onRButtonDown(QxMousePoint& point, QxInteractionView&
     press(point, view);
 }
 
-void QxWalkthroughHandler::onLButtonUp(QxMousePoint&, QxInteractionView& view) { release(view); }
-
-void QxWalkthroughHandler::onRButtonUp(QxMousePoint&, QxInteractionView& view) { release(view); }
-
 void QxWalkthroughHandler::onCaptureLost(QxInteractionView&) { dragging = false; }
 
 void QxWalkthroughHandler::onMouseMove(QxMousePoint& point, QxInteractionView& view) {
@@ -152,11 +148,11 @@ void QxWalkthroughHandler::onMouseMove(QxMousePoint& point, QxInteractionView& v
         return;
     const int width = std::max(view.clientWidth(), 1);
     const int height = std::max(view.clientHeight(), 1);
-    const double fx = static_cast<double>(point.x - pressPoint.x) / width;
-    const double fy = static_cast<double>(pressPoint.y - point.y) / height;
+    const double fx = static_cast<double>(point.x - press_.x) / width;
+    const double fy = static_cast<double>(press_.y - point.y) / height;
     const double speed = walkForm->speed;
 
-    views.waitForDrawingThreads();
+    viewManager_.waitForDrawingThreads();
     QxCamera& camera = view.camera();
     lockViewDrawing(view);
     applyWalkBox(camera, pressBox);
@@ -174,7 +170,7 @@ void QxWalkthroughHandler::onMouseMove(QxMousePoint& point, QxInteractionView& v
     const Qx3DPoint right = Qx3DPoint::cross(direction, up);
     const double dx = box[0] - box[3], dy = box[1] - box[4], dz = box[2] - box[5];
     const double r = std::sqrt(dx * dx + dy * dy + dz * dz) / 2;
-    CMy3DViewDoc* document = views.document();
+    CMy3DViewDoc* document = viewManager_.document();
 
     switch (walkForm->movementKind) {
     case QxWalkthroughForm::forwardKind:
@@ -215,12 +211,13 @@ void QxWalkthroughHandler::onMouseMove(QxMousePoint& point, QxInteractionView& v
         }
         double a1 = 0.0, a2 = 0.0, a3 = 0.0;
         if (getFrameRotationAngles(backAfter, upAfter, a1, a2, a3))
-            views.set3DViewAngles(a1 * walkDegreesPerRadian, a2 * walkDegreesPerRadian,
-                                  a3 * walkDegreesPerRadian, false);
+            viewManager_.set3DViewAngles(a1 * walkDegreesPerRadian, a2 * walkDegreesPerRadian,
+                                         a3 * walkDegreesPerRadian, false);
         break;
     }
     case QxWalkthroughForm::tiltKind:
-        views.set3DViewAngles(pressAngles[0] - 90.0 * fx, pressAngles[1], pressAngles[2], false);
+        viewManager_.set3DViewAngles(pressAngles[0] - 90.0 * fx, pressAngles[1], pressAngles[2],
+                                     false);
         break;
     default:
         break;
@@ -234,7 +231,7 @@ void QxWalkthroughHandler::onMouseMove(QxMousePoint& point, QxInteractionView& v
     if (!walkForm->tiltView)
         angles[0] = 0.0;
     const bool fixed = exchangeViewEyeFixed(view, false);
-    views.set3DViewAngles(angles[0], angles[1], angles[2], false);
+    viewManager_.set3DViewAngles(angles[0], angles[1], angles[2], false);
     exchangeViewEyeFixed(view, fixed);
     repaintViewNow(view);
 }

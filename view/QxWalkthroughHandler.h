@@ -5,15 +5,14 @@
 // camera stations, and when the walkthrough ends they become one camera
 // path, undoable as "カメラ経路の作成".
 
-#include "interfaces/QxInteractionHandler.h"
+#include "view/QxViewDragHandler.h"
 #include "view/QxWalkthroughForm.h"
 
 #include <memory>
 
 class QxOptionWindow;
-class QxViewManagerServices;
 
-class QxWalkthroughHandler : public QxInteractionHandler {
+class QxWalkthroughHandler : public QxViewDragHandler {
 public:
     static constexpr int mode = 8;
     // The views' navigation cursor.
@@ -27,13 +26,10 @@ public:
     QxWalkthroughHandler& operator=(const QxWalkthroughHandler&) = delete;
 
     void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onLButtonUp(QxMousePoint& point, QxInteractionView& view) override;
     void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onRButtonUp(QxMousePoint& point, QxInteractionView& view) override;
     void onMouseMove(QxMousePoint& point, QxInteractionView& view) override;
     void onCaptureLost(QxInteractionView& view) override;
     void getHelpText(std::u16string& text) override;
-    int getCursor() override { return cursorId; }
     bool isUndoAllowed() override { return true; }
 
     // Button 1482: the main camera's station is recorded.
@@ -44,13 +40,11 @@ public:
 
 private:
     void press(const QxMousePoint& point, QxInteractionView& view);
-    void release(QxInteractionView& view);
+    void endDrag(QxInteractionView& view) override;
 
-    QxViewManagerServices& views;
     std::unique_ptr<QxWalkthroughForm> walkForm;
     std::unique_ptr<QxOptionWindow> window;
     bool dragging = false;
-    QxMousePoint pressPoint;
     // Maximum x, y, z, then minimum x, y, z.
     double pressBox[6] = {};
     double pressAngles[3] = {};

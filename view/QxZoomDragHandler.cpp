@@ -85,10 +85,6 @@ void QxZoomDragHandler::endDrag(QxInteractionView& view) {
         view.releaseMouseCapture();
 }
 
-void QxZoomDragHandler::onLButtonUp(QxMousePoint&, QxInteractionView& view) { endDrag(view); }
-
-void QxZoomDragHandler::onRButtonUp(QxMousePoint&, QxInteractionView& view) { endDrag(view); }
-
 void QxZoomDragHandler::onCaptureLost(QxInteractionView& view) { endDrag(view); }
 
 void QxZoomDragHandler::getHelpText(std::u16string& text) {

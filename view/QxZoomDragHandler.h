@@ -4,35 +4,29 @@
 // a right drag pans. The drags wrap the cursor at the screen edges.
 
 #include "geometry/Qx3DPoint.h"
-#include "interfaces/QxInteractionHandler.h"
+#include "view/QxViewDragHandler.h"
 
-class QxViewManagerServices;
-
-class QxZoomDragHandler : public QxInteractionHandler {
+class QxZoomDragHandler : public QxViewDragHandler {
 public:
     static constexpr int mode = 2;
     static constexpr int cursorId = 138;
 
-    explicit QxZoomDragHandler(QxViewManagerServices& viewManager) : viewManager_(viewManager) {}
+    explicit QxZoomDragHandler(QxViewManagerServices& viewManager)
+        : QxViewDragHandler(viewManager, cursorId) {}
 
     void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onLButtonUp(QxMousePoint& point, QxInteractionView& view) override;
     void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
-    void onRButtonUp(QxMousePoint& point, QxInteractionView& view) override;
     void onMouseMove(QxMousePoint& point, QxInteractionView& view) override;
     void onCaptureLost(QxInteractionView& view) override;
     void getHelpText(std::u16string& text) override;
-    int getCursor() override { return cursorId; }
     bool isUndoAllowed() override { return true; }
 
 private:
     void startDrag(QxMousePoint& point, QxInteractionView& view);
-    void endDrag(QxInteractionView& view);
+    void endDrag(QxInteractionView& view) override;
 
-    QxViewManagerServices& viewManager_;
     bool panning_ = false;
     bool pressed_ = false;
-    QxMousePoint press_;
     double startExpand_ = 1.0;
     double startBox_[6] = {};
     Qx3DPoint anchor_{0, 0, 0};

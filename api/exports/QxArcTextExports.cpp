@@ -34,11 +34,9 @@ constexpr double arcTextDegreesToRadians = 0.0174532925199433;
 constexpr double arcTextRadiansToDegrees = 57.2957795130823;
 
 QxArcFigure* arcFigureOf(const QxApiContext& context, km_handle value, bool* registered = nullptr) {
-    auto* handle = find<QxFigureHandle>(context, value, KM_KIND_FIGURE);
-    if (handle == nullptr || handle->figure == nullptr || handle->figure->getType() != kFigureArc)
-        return nullptr;
-    auto* figure = static_cast<QxArcFigure*>(handle->figure);
-    if (figure->getArc() == nullptr)
+    QxFigureHandle* handle = nullptr;
+    auto* figure = figureOfType<QxArcFigure>(context, value, kFigureArc, &handle);
+    if (figure == nullptr || figure->getArc() == nullptr)
         return nullptr;
     if (registered != nullptr)
         *registered = handle->registeredInDB;
@@ -47,11 +45,9 @@ QxArcFigure* arcFigureOf(const QxApiContext& context, km_handle value, bool* reg
 
 QxTextFigure* textFigureOf(const QxApiContext& context, km_handle value,
                            bool* registered = nullptr) {
-    auto* handle = find<QxFigureHandle>(context, value, KM_KIND_FIGURE);
-    if (handle == nullptr || handle->figure == nullptr || handle->figure->getType() != kFigureText)
-        return nullptr;
-    auto* figure = static_cast<QxTextFigure*>(handle->figure);
-    if (figure->getTextShape() == nullptr)
+    QxFigureHandle* handle = nullptr;
+    auto* figure = figureOfType<QxTextFigure>(context, value, kFigureText, &handle);
+    if (figure == nullptr || figure->getTextShape() == nullptr)
         return nullptr;
     if (registered != nullptr)
         *registered = handle->registeredInDB;

@@ -33,12 +33,11 @@ namespace {
 template <class Figure>
 Figure* basicFigureOf(const QxApiContext& context, km_handle value, int type,
                       bool* registered = nullptr) {
-    auto* handle = find<QxFigureHandle>(context, value, KM_KIND_FIGURE);
-    if (handle == nullptr || handle->figure == nullptr || handle->figure->getType() != type)
-        return nullptr;
-    if (registered != nullptr)
+    QxFigureHandle* handle = nullptr;
+    auto* figure = figureOfType<Figure>(context, value, type, &handle);
+    if (figure != nullptr && registered != nullptr)
         *registered = handle->registeredInDB;
-    return static_cast<Figure*>(handle->figure);
+    return figure;
 }
 
 QxMaterial* basicFirstMaterial(const QxApiContext& context) {
@@ -61,6 +60,26 @@ void basicWritePoint(const Qx3DPoint& point, double* x, double* y, double* z) {
 
 bool basicOutputsPresent(const double* x, const double* y, const double* z) {
     return x != nullptr && y != nullptr && z != nullptr;
+}
+
+// The radius of points and line segments: 0 for a handle of another kind.
+template <class Figure> double basicGetRadius(km_handle value, int type) noexcept {
+    return run<double>(0.0, [&](QxApiContext& context) -> double {
+        auto* figure = basicFigureOf<Figure>(context, value, type);
+        return figure != nullptr ? static_cast<double>(figure->getRadius()) : 0.0;
+    });
+}
+
+// Only positive radii are taken.
+template <class Figure> km_bool basicSetRadius(km_handle value, int type, double radius) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        auto* figure = basicFigureOf<Figure>(context, value, type);
+        if (figure == nullptr || !(radius > 0.0))
+            return 0;
+        const QxDrawingLock drawing(context.viewManager());
+        figure->setRadius(static_cast<float>(radius));
+        return 1;
+    });
 }
 
 km_handle basicVertexHandle(QxApiContext& context, QxPolylineFigure* figure,
@@ -235,21 +254,11 @@ KM_API void km_point_setVertex(km_handle point, double x, double y, double z) no
 }
 
 KM_API double km_point_getRadius(km_handle point) noexcept {
-    return run<double>(0.0, [&](QxApiContext& context) -> double {
-        auto* figure = basicFigureOf<QxPointFigure>(context, point, kFigurePoint);
-        return figure != nullptr ? static_cast<double>(figure->getRadius()) : 0.0;
-    });
+    return basicGetRadius<QxPointFigure>(point, kFigurePoint);
 }
 
 KM_API km_bool km_point_setRadius(km_handle point, double radius) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        auto* figure = basicFigureOf<QxPointFigure>(context, point, kFigurePoint);
-        if (figure == nullptr || !(radius > 0.0))
-            return 0;
-        const QxDrawingLock drawing(context.viewManager());
-        figure->setRadius(static_cast<float>(radius));
-        return 1;
-    });
+    return basicSetRadius<QxPointFigure>(point, kFigurePoint, radius);
 }
 
 // ---- lineSegment ----
@@ -283,21 +292,11 @@ KM_API km_bool km_lineSegment_setVertex(km_handle segment, int32_t index, double
 }
 
 KM_API double km_lineSegment_getRadius(km_handle segment) noexcept {
-    return run<double>(0.0, [&](QxApiContext& context) -> double {
-        auto* figure = basicFigureOf<QxLineSegmentFigure>(context, segment, kFigureLineSegment);
-        return figure != nullptr ? static_cast<double>(figure->getRadius()) : 0.0;
-    });
+    return basicGetRadius<QxLineSegmentFigure>(segment, kFigureLineSegment);
 }
 
 KM_API km_bool km_lineSegment_setRadius(km_handle segment, double radius) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        auto* figure = basicFigureOf<QxLineSegmentFigure>(context, segment, kFigureLineSegment);
-        if (figure == nullptr || !(radius > 0.0))
-            return 0;
-        const QxDrawingLock drawing(context.viewManager());
-        figure->setRadius(static_cast<float>(radius));
-        return 1;
-    });
+    return basicSetRadius<QxLineSegmentFigure>(segment, kFigureLineSegment, radius);
 }
 
 // ---- triangle ----

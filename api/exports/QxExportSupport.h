@@ -3,10 +3,15 @@
 // lookup and the guard that turns any exception into the failure result.
 
 #include "api/QxApiContext.h"
+#include "api/QxObjectHandle.h"
 #include "api/public/km_api.h"
+#include "figures/core/QxModelFigure.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace kmApiExport {
 
@@ -24,9 +29,42 @@ Handle* find(const QxApiContext& context, km_handle value, int kind) {
     return static_cast<Handle*>(context.findHandle(tokenOf(value), kind));
 }
 
+// The figure of the type behind a live figure handle; null otherwise. The
+// handle comes back through `found` when asked for.
+template <class Figure>
+Figure* figureOfType(const QxApiContext& context, km_handle value, int type,
+                     QxFigureHandle** found = nullptr) {
+    auto* handle = find<QxFigureHandle>(context, value, KM_KIND_FIGURE);
+    if (handle == nullptr || handle->figure == nullptr || handle->figure->getType() != type)
+        return nullptr;
+    if (found != nullptr)
+        *found = handle;
+    return static_cast<Figure*>(handle->figure);
+}
+
 // Lists a new handle and gives its value (null when it cannot be listed).
 inline km_handle make(QxApiContext& context, std::unique_ptr<QxObjectHandle> handle) {
     return handleOf(context.makeHandle(std::move(handle)));
+}
+
+// Writes one new handle per item into `out`, all or none: makeOne(item)
+// gives the handle's value (null when it cannot be made), and when one
+// cannot be made those already made are released again.
+template <class Items, class MakeOne>
+bool writeHandlesAllOrNone(QxApiContext& context, Items& items, km_handle* out, MakeOne&& makeOne) {
+    std::vector<km_handle> made;
+    made.reserve(std::size(items));
+    for (auto& item : items) {
+        const km_handle value = makeOne(item);
+        if (value == nullptr) {
+            for (km_handle done : made)
+                context.releaseHandle(tokenOf(done));
+            return false;
+        }
+        made.push_back(value);
+    }
+    std::copy(made.begin(), made.end(), out);
+    return true;
 }
 
 // Runs the export's body with the context when the export may run now;

@@ -33,21 +33,11 @@ struct QxFigureExportPoints {
 // Writes one new control-point handle per point into `out`, all or none.
 bool writeControlPointHandles(QxApiContext& context, QxFigureExportPoints& collected,
                               km_handle* out) {
-    std::vector<km_handle> made;
-    made.reserve(collected.points.size());
-    for (QxControlPoint*& point : collected.points) {
+    return writeHandlesAllOrNone(context, collected.points, out, [&](QxControlPoint*& point) {
         std::unique_ptr<QxControlPoint> owned(point);
         point = nullptr;
-        const km_handle value = make(context, std::make_unique<QxControlPointHandle>(std::move(owned)));
-        if (value == nullptr) {
-            for (km_handle done : made)
-                context.releaseHandle(tokenOf(done));
-            return false;
-        }
-        made.push_back(value);
-    }
-    std::copy(made.begin(), made.end(), out);
-    return true;
+        return make(context, std::make_unique<QxControlPointHandle>(std::move(owned)));
+    });
 }
 
 } // namespace

@@ -34,19 +34,9 @@ bool writeApiHandles(QxApiContext& context, const std::vector<Object*>& objects,
         return false;
     if (out == nullptr)
         return false;
-    std::vector<km_handle> made;
-    made.reserve(objects.size());
-    for (Object* object : objects) {
-        const km_handle value = make(context, std::make_unique<Handle>(object, true));
-        if (value == nullptr) {
-            for (km_handle done : made)
-                context.releaseHandle(tokenOf(done));
-            return false;
-        }
-        made.push_back(value);
-    }
-    std::copy(made.begin(), made.end(), out);
-    return true;
+    return writeHandlesAllOrNone(context, objects, out, [&](Object* object) {
+        return make(context, std::make_unique<Handle>(object, true));
+    });
 }
 
 std::vector<QxGroupNode*> apiDescendantsOf(const QxGroupNode& node) {

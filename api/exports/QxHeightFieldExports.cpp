@@ -19,7 +19,7 @@ constexpr double heightFieldDegreesPerRadian = 57.2957795130823;
 constexpr double heightFieldRadiansPerDegree = 0.0174532925199433;
 
 QxHeightFieldFigure* heightFieldExportsFigure(const QxApiContext& context, km_handle value) {
-    auto* figure = nurbsMetaFigureOf<QxHeightFieldFigure>(context, value, kFigureHeightField);
+    auto* figure = figureOfType<QxHeightFieldFigure>(context, value, kFigureHeightField);
     return figure != nullptr && figure->getHeightField() != nullptr ? figure : nullptr;
 }
 

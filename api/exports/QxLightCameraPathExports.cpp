@@ -24,20 +24,14 @@ constexpr double lightDegreesToRadians = 0.0174532925199433;
 constexpr double lightRadiansToDegrees = 57.2957795130823;
 
 QxLightFigure* lightFigureOf(const QxApiContext& context, km_handle value) {
-    auto* handle = find<QxFigureHandle>(context, value, KM_KIND_FIGURE);
-    if (handle == nullptr || handle->figure == nullptr || handle->figure->getType() != kFigureLight)
-        return nullptr;
-    return static_cast<QxLightFigure*>(handle->figure);
+    return figureOfType<QxLightFigure>(context, value, kFigureLight);
 }
 
 QxCameraPathFigure* cameraPathFigureOf(const QxApiContext& context, km_handle value,
                                        bool* registered = nullptr) {
-    auto* handle = find<QxFigureHandle>(context, value, KM_KIND_FIGURE);
-    if (handle == nullptr || handle->figure == nullptr ||
-        handle->figure->getType() != kFigureCameraPath)
-        return nullptr;
-    auto* figure = static_cast<QxCameraPathFigure*>(handle->figure);
-    if (figure->getPath() == nullptr)
+    QxFigureHandle* handle = nullptr;
+    auto* figure = figureOfType<QxCameraPathFigure>(context, value, kFigureCameraPath, &handle);
+    if (figure == nullptr || figure->getPath() == nullptr)
         return nullptr;
     if (registered != nullptr)
         *registered = handle->registeredInDB;

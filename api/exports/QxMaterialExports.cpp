@@ -142,11 +142,10 @@ km_handle materialExportCurveFigure(QxApiContext& context, const QxBSplineCurve*
 // 1e-9; then the curve over x / extent and the range of its values.
 std::unique_ptr<QxBSplineCurve> materialExportCurveFrom(QxApiContext& context, km_handle value,
                                                         float& maximum, float& minimum) {
-    auto* handle = find<QxFigureHandle>(context, value, KM_KIND_FIGURE);
-    if (handle == nullptr || handle->figure == nullptr ||
-        handle->figure->getType() != kFigureNurbsCurve)
+    const auto* figure = figureOfType<QxNurbsCurveFigure>(context, value, kFigureNurbsCurve);
+    if (figure == nullptr)
         return nullptr;
-    const QxNurbsCurve* source = static_cast<QxNurbsCurveFigure*>(handle->figure)->getCurve();
+    const QxNurbsCurve* source = figure->getCurve();
     if (source == nullptr || source->isClosed())
         return nullptr;
     const std::vector<Qx4DPoint>& given = source->getControlPoints();

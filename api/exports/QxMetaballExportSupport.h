@@ -131,7 +131,7 @@ template <class Figure>
 QxMetaKindTarget<Figure> metaExportsKind(const QxApiContext& context, km_handle value, int type) {
     QxMetaKindTarget<Figure> target;
     QxFigureHandle* handle = nullptr;
-    Figure* figure = nurbsMetaFigureOf<Figure>(context, value, type, &handle);
+    Figure* figure = figureOfType<Figure>(context, value, type, &handle);
     if (figure == nullptr || figure->getElement() == nullptr)
         return target;
     target.handle = handle;

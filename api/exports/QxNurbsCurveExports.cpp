@@ -19,7 +19,7 @@ namespace {
 
 QxNurbsCurveFigure* nurbsCurveExportsFigure(const QxApiContext& context, km_handle value,
                                   QxFigureHandle** found = nullptr) {
-    auto* figure = nurbsMetaFigureOf<QxNurbsCurveFigure>(context, value, kFigureNurbsCurve, found);
+    auto* figure = figureOfType<QxNurbsCurveFigure>(context, value, kFigureNurbsCurve, found);
     return figure != nullptr && figure->getCurve() != nullptr ? figure : nullptr;
 }
 
@@ -290,21 +290,16 @@ KM_API km_bool km_nurbsCurve_selectPart(km_handle curve, uint32_t index, km_bool
 }
 
 KM_API int32_t km_nurbsCurve_getDrawPrecision(km_handle curve) noexcept {
-    return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
-        return figure != nullptr ? figure->drawPrecision : 0;
+    return nurbsMetaGetDrawPrecision(curve, [](const QxApiContext& context, km_handle value) {
+        return nurbsCurveExportsFigure(context, value);
     });
 }
 
 KM_API km_bool km_nurbsCurve_setDrawPrecision(km_handle curve, int32_t precision) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
-        if (figure == nullptr || precision == 0)
-            return 0;
-        const QxDrawingLock drawing(context.viewManager());
-        figure->drawPrecision = precision;
-        return 1;
-    });
+    return nurbsMetaSetDrawPrecision(curve, precision,
+                                     [](const QxApiContext& context, km_handle value) {
+                                         return nurbsCurveExportsFigure(context, value);
+                                     });
 }
 
 KM_API int32_t km_nurbsCurve_getDrawType(km_handle curve) noexcept {

@@ -1,11 +1,12 @@
 #pragma once
-// What the NURBS, height-field and metaball families share: the typed
-// figure lookup, the changed flag of registered handles and the checked
-// sizes of caller arrays.
+// What the NURBS, height-field and metaball families share: the changed
+// flag of registered handles, the checked sizes of caller arrays and the
+// drawing precision of curves and surfaces.
 
 #include "api/exports/QxExportSupport.h"
 
 #include "document/CMy3DViewDoc.h"
+#include "figures/core/QxFigureServices.h"
 #include "figures/core/QxModelFigure.h"
 
 #include <cmath>
@@ -13,19 +14,6 @@
 #include <limits>
 
 namespace kmApiExport {
-
-// The figure of the type behind a live figure handle; null otherwise. The
-// handle comes back through `found` when asked for.
-template <class Figure>
-Figure* nurbsMetaFigureOf(const QxApiContext& context, km_handle value, int type,
-                          QxFigureHandle** found = nullptr) {
-    auto* handle = find<QxFigureHandle>(context, value, KM_KIND_FIGURE);
-    if (handle == nullptr || handle->figure == nullptr || handle->figure->getType() != type)
-        return nullptr;
-    if (found != nullptr)
-        *found = handle;
-    return static_cast<Figure*>(handle->figure);
-}
 
 // The document's changed flag, for registered handles only.
 inline void nurbsMetaMarkChanged(QxApiContext& context, const QxFigureHandle* handle) {
@@ -39,6 +27,30 @@ inline constexpr std::uint64_t nurbsMetaCountLimit =
 
 inline bool nurbsMetaFinite(double a, double b, double c) {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
+}
+
+// The drawing precision of a NURBS curve or surface; figureOf(context,
+// value) gives the figure or null, and 0 stands for a dead handle.
+template <class FigureOf>
+std::int32_t nurbsMetaGetDrawPrecision(km_handle value, FigureOf figureOf) noexcept {
+    return run<std::int32_t>(0, [&](QxApiContext& context) -> std::int32_t {
+        const auto* figure = figureOf(context, value);
+        return figure != nullptr ? figure->drawPrecision : 0;
+    });
+}
+
+// Any precision but 0 is taken.
+template <class FigureOf>
+km_bool nurbsMetaSetDrawPrecision(km_handle value, std::int32_t precision,
+                                  FigureOf figureOf) noexcept {
+    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
+        auto* figure = figureOf(context, value);
+        if (figure == nullptr || precision == 0)
+            return 0;
+        const QxDrawingLock drawing(context.viewManager());
+        figure->drawPrecision = precision;
+        return 1;
+    });
 }
 
 } // namespace kmApiExport

@@ -19,8 +19,7 @@ namespace {
 
 QxNurbsSurfaceFigure* nurbsSurfaceExportsFigure(const QxApiContext& context, km_handle value,
                                       QxFigureHandle** found = nullptr) {
-    auto* figure =
-        nurbsMetaFigureOf<QxNurbsSurfaceFigure>(context, value, kFigureNurbsSurface, found);
+    auto* figure = figureOfType<QxNurbsSurfaceFigure>(context, value, kFigureNurbsSurface, found);
     return figure != nullptr && figure->getSurface() != nullptr ? figure : nullptr;
 }
 
@@ -366,21 +365,16 @@ KM_API km_bool km_nurbsSurface_selectPart(km_handle surface, uint32_t direction,
 }
 
 KM_API int32_t km_nurbsSurface_getDrawPrecision(km_handle surface) noexcept {
-    return run<int32_t>(0, [&](QxApiContext& context) -> int32_t {
-        const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
-        return figure != nullptr ? figure->drawPrecision : 0;
+    return nurbsMetaGetDrawPrecision(surface, [](const QxApiContext& context, km_handle value) {
+        return nurbsSurfaceExportsFigure(context, value);
     });
 }
 
 KM_API km_bool km_nurbsSurface_setDrawPrecision(km_handle surface, int32_t precision) noexcept {
-    return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
-        if (figure == nullptr || precision == 0)
-            return 0;
-        const QxDrawingLock drawing(context.viewManager());
-        figure->drawPrecision = precision;
-        return 1;
-    });
+    return nurbsMetaSetDrawPrecision(surface, precision,
+                                     [](const QxApiContext& context, km_handle value) {
+                                         return nurbsSurfaceExportsFigure(context, value);
+                                     });
 }
 
 KM_API int32_t km_nurbsSurface_getDrawType(km_handle surface) noexcept {

@@ -19,7 +19,7 @@ using namespace kmApiExport;
 namespace {
 
 QxNurbsSurfaceFigure* trimExportsSurface(const QxApiContext& context, km_handle value) {
-    auto* figure = nurbsMetaFigureOf<QxNurbsSurfaceFigure>(context, value, kFigureNurbsSurface);
+    auto* figure = figureOfType<QxNurbsSurfaceFigure>(context, value, kFigureNurbsSurface);
     return figure != nullptr && figure->getSurface() != nullptr ? figure : nullptr;
 }
 
@@ -133,10 +133,10 @@ KM_API km_bool km_nurbsSurface_setTrimCurves(km_handle surface, const km_handle*
         std::vector<std::unique_ptr<QxNurbsCurve>> spaces;
         std::vector<std::unique_ptr<QxBSplineCurve>> planes;
         for (std::uint32_t i = 0; i < count; ++i) {
-            const QxNurbsCurveFigure* space = nurbsMetaFigureOf<QxNurbsCurveFigure>(
-                context, spaceCurves[i], kFigureNurbsCurve);
-            const QxNurbsCurveFigure* plane = nurbsMetaFigureOf<QxNurbsCurveFigure>(
-                context, planeCurves[i], kFigureNurbsCurve);
+            const QxNurbsCurveFigure* space =
+                figureOfType<QxNurbsCurveFigure>(context, spaceCurves[i], kFigureNurbsCurve);
+            const QxNurbsCurveFigure* plane =
+                figureOfType<QxNurbsCurveFigure>(context, planeCurves[i], kFigureNurbsCurve);
             if (space == nullptr || plane == nullptr || space->getCurve() == nullptr ||
                 plane->getCurve() == nullptr)
                 return 0;

@@ -39,11 +39,10 @@ struct QxSDivExportFigure {
 };
 
 QxSDivExportFigure findSDivExportFigure(QxApiContext& context, km_handle value) {
-    auto* handle = find<QxFigureHandle>(context, value, KM_KIND_FIGURE);
-    if (handle == nullptr || handle->figure == nullptr ||
-        handle->figure->getType() != kFigureSDivSurface)
+    QxFigureHandle* handle = nullptr;
+    auto* figure = figureOfType<QxSDivSurfaceFigure>(context, value, kFigureSDivSurface, &handle);
+    if (figure == nullptr)
         return {};
-    auto* figure = static_cast<QxSDivSurfaceFigure*>(handle->figure);
     return {handle, figure, figure->controlMesh()};
 }
 
@@ -130,21 +129,11 @@ km_handle makeSDivExportElement(km_handle surface, Elements QxSDivSurfaceMesh::*
 template <class Handle>
 bool writeSDivExportHandles(QxApiContext& context, QxSDivSurfaceFigure* figure,
                             const std::vector<int>& positions, bool registered, km_handle* out) {
-    std::vector<km_handle> made;
-    made.reserve(positions.size());
-    for (const int position : positions) {
-        km_handle value = nullptr;
-        if (position >= 0)
-            value = make(context, std::make_unique<Handle>(figure, position, registered));
-        if (value == nullptr) {
-            for (km_handle done : made)
-                context.releaseHandle(tokenOf(done));
-            return false;
-        }
-        made.push_back(value);
-    }
-    std::copy(made.begin(), made.end(), out);
-    return true;
+    return writeHandlesAllOrNone(context, positions, out, [&](int position) -> km_handle {
+        if (position < 0)
+            return nullptr;
+        return make(context, std::make_unique<Handle>(figure, position, registered));
+    });
 }
 
 // Positions in one control mesh's vertex or face array, so that walking a

@@ -40,7 +40,7 @@ KM_API km_bool km_nurbsSurface_getTexture(km_handle surface, uint32_t kind, km_h
                                           double* scaleV) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         const auto* figure =
-            nurbsMetaFigureOf<QxNurbsSurfaceFigure>(context, surface, kFigureNurbsSurface);
+            figureOfType<QxNurbsSurfaceFigure>(context, surface, kFigureNurbsSurface);
         if (figure == nullptr || kind >= surfaceTextureKinds || texture == nullptr ||
             offsetU == nullptr || offsetV == nullptr || scaleU == nullptr || scaleV == nullptr)
             return 0;
@@ -63,8 +63,8 @@ KM_API km_bool km_nurbsSurface_setTexture(km_handle surface, uint32_t kind, km_h
                                           double scaleV) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxFigureHandle* handle = nullptr;
-        auto* figure = nurbsMetaFigureOf<QxNurbsSurfaceFigure>(context, surface,
-                                                               kFigureNurbsSurface, &handle);
+        auto* figure =
+            figureOfType<QxNurbsSurfaceFigure>(context, surface, kFigureNurbsSurface, &handle);
         QxTexture* placed = nullptr;
         if (figure == nullptr || kind >= surfaceTextureKinds ||
             !surfaceTextureToPlace(context, texture, placed))
@@ -82,8 +82,7 @@ KM_API km_bool km_heightField_getTexture(km_handle field, uint32_t kind, km_hand
                                          double* offsetU, double* offsetV, double* scaleU,
                                          double* scaleV) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        const auto* figure =
-            nurbsMetaFigureOf<QxHeightFieldFigure>(context, field, kFigureHeightField);
+        const auto* figure = figureOfType<QxHeightFieldFigure>(context, field, kFigureHeightField);
         if (figure == nullptr || kind >= surfaceTextureKinds || texture == nullptr ||
             offsetU == nullptr || offsetV == nullptr || scaleU == nullptr || scaleV == nullptr)
             return 0;
@@ -103,7 +102,7 @@ KM_API km_bool km_heightField_setTexture(km_handle field, uint32_t kind, km_hand
                                          double offsetU, double offsetV, double scaleU,
                                          double scaleV) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
-        auto* figure = nurbsMetaFigureOf<QxHeightFieldFigure>(context, field, kFigureHeightField);
+        auto* figure = figureOfType<QxHeightFieldFigure>(context, field, kFigureHeightField);
         QxTexture* placed = nullptr;
         if (figure == nullptr || kind >= surfaceTextureKinds ||
             !surfaceTextureToPlace(context, texture, placed))

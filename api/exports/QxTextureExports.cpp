@@ -115,6 +115,49 @@ QxTextureHandle* textureExportHandle(QxApiContext& context, km_handle texture) {
     return findApiTextureHandle(context, texture);
 }
 
+// One of the picture's key colours (clip or transparent): its switch and
+// its red, green and blue.
+struct QxTextureKeyColor {
+    bool QxTextureImage::*on;
+    std::uint8_t (QxTextureImage::*rgb)[3];
+};
+
+constexpr QxTextureKeyColor textureClipColor{&QxTextureImage::clipColorOn,
+                                             &QxTextureImage::clipColor};
+constexpr QxTextureKeyColor textureTransColor{&QxTextureImage::transparentColorOn,
+                                              &QxTextureImage::transparentColor};
+
+// Nothing is written unless every output is given.
+void textureExportGetKeyColor(km_handle texture, const QxTextureKeyColor& key, km_bool* enabled,
+                              uint8_t* r, uint8_t* g, uint8_t* b) noexcept {
+    runVoid([&](QxApiContext& context) {
+        QxTextureHandle* handle = textureExportHandle(context, texture);
+        if (handle == nullptr || enabled == nullptr || r == nullptr || g == nullptr || b == nullptr)
+            return;
+        const QxTexture& picture = *handle->texture;
+        *enabled = picture.*key.on ? 1 : 0;
+        *r = (picture.*key.rgb)[0];
+        *g = (picture.*key.rgb)[1];
+        *b = (picture.*key.rgb)[2];
+    });
+}
+
+// The handle when the colour was set; null for a dead handle.
+QxTextureHandle* textureExportSetKeyColor(QxApiContext& context, km_handle texture,
+                                          const QxTextureKeyColor& key, km_bool enabled, uint8_t r,
+                                          uint8_t g, uint8_t b) {
+    QxTextureHandle* handle = textureExportHandle(context, texture);
+    if (handle == nullptr)
+        return nullptr;
+    const QxDrawingLock drawing(context.viewManager());
+    QxTexture& picture = *handle->texture;
+    picture.*key.on = enabled != 0;
+    (picture.*key.rgb)[0] = r;
+    (picture.*key.rgb)[1] = g;
+    (picture.*key.rgb)[2] = b;
+    return handle;
+}
+
 } // namespace
 
 // ---- model: the texture collection ----
@@ -313,63 +356,28 @@ KM_API void km_texture_setInterpolation(km_handle texture, km_bool interpolation
 
 KM_API void km_texture_getClipColor(km_handle texture, km_bool* enabled, uint8_t* r, uint8_t* g,
                                     uint8_t* b) noexcept {
-    runVoid([&](QxApiContext& context) {
-        QxTextureHandle* handle = textureExportHandle(context, texture);
-        if (handle == nullptr || enabled == nullptr || r == nullptr || g == nullptr || b == nullptr)
-            return;
-        const QxTexture& picture = *handle->texture;
-        *enabled = picture.clipColorOn ? 1 : 0;
-        *r = picture.clipColor[0];
-        *g = picture.clipColor[1];
-        *b = picture.clipColor[2];
-    });
+    textureExportGetKeyColor(texture, textureClipColor, enabled, r, g, b);
 }
 
 KM_API void km_texture_setClipColor(km_handle texture, km_bool enabled, uint8_t r, uint8_t g,
                                     uint8_t b) noexcept {
     runVoid([&](QxApiContext& context) {
-        QxTextureHandle* handle = textureExportHandle(context, texture);
-        if (handle == nullptr)
-            return;
-        {
-            const QxDrawingLock drawing(context.viewManager());
-            QxTexture& picture = *handle->texture;
-            picture.clipColorOn = enabled != 0;
-            picture.clipColor[0] = r;
-            picture.clipColor[1] = g;
-            picture.clipColor[2] = b;
-        }
-        if (handle->registeredInDB)
+        const QxTextureHandle* handle =
+            textureExportSetKeyColor(context, texture, textureClipColor, enabled, r, g, b);
+        if (handle != nullptr && handle->registeredInDB)
             context.document().setTexturesChanged();
     });
 }
 
 KM_API void km_texture_getTransColor(km_handle texture, km_bool* enabled, uint8_t* r, uint8_t* g,
                                      uint8_t* b) noexcept {
-    runVoid([&](QxApiContext& context) {
-        QxTextureHandle* handle = textureExportHandle(context, texture);
-        if (handle == nullptr || enabled == nullptr || r == nullptr || g == nullptr || b == nullptr)
-            return;
-        const QxTexture& picture = *handle->texture;
-        *enabled = picture.transparentColorOn ? 1 : 0;
-        *r = picture.transparentColor[0];
-        *g = picture.transparentColor[1];
-        *b = picture.transparentColor[2];
-    });
+    textureExportGetKeyColor(texture, textureTransColor, enabled, r, g, b);
 }
 
 KM_API void km_texture_setTransColor(km_handle texture, km_bool enabled, uint8_t r, uint8_t g,
                                      uint8_t b) noexcept {
     runVoid([&](QxApiContext& context) {
-        QxTextureHandle* handle = textureExportHandle(context, texture);
-        if (handle == nullptr)
-            return;
-        const QxDrawingLock drawing(context.viewManager());
-        QxTexture& picture = *handle->texture;
-        picture.transparentColorOn = enabled != 0;
-        picture.transparentColor[0] = r;
-        picture.transparentColor[1] = g;
-        picture.transparentColor[2] = b;
+        textureExportSetKeyColor(context, texture, textureTransColor, enabled, r, g, b);
     });
 }
 

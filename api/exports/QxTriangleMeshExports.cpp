@@ -36,11 +36,10 @@ struct QxMeshExportFigure {
 };
 
 QxMeshExportFigure findMeshExportFigure(QxApiContext& context, km_handle value) {
-    auto* handle = find<QxFigureHandle>(context, value, KM_KIND_FIGURE);
-    if (handle == nullptr || handle->figure == nullptr ||
-        handle->figure->getType() != kFigureTriangleMesh)
+    QxFigureHandle* handle = nullptr;
+    auto* figure = figureOfType<QxTriangleMeshFigure>(context, value, kFigureTriangleMesh, &handle);
+    if (figure == nullptr)
         return {};
-    auto* figure = static_cast<QxTriangleMeshFigure*>(handle->figure);
     return {handle, figure, figure->getMesh()};
 }
 

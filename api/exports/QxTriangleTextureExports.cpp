@@ -19,12 +19,11 @@ namespace {
 
 QxTriangleFigure* triangleTextureFigure(const QxApiContext& context, km_handle value,
                                         bool& registered) {
-    auto* handle = find<QxFigureHandle>(context, value, KM_KIND_FIGURE);
-    if (handle == nullptr || handle->figure == nullptr ||
-        handle->figure->getType() != kFigureTriangle)
-        return nullptr;
-    registered = handle->registeredInDB;
-    return static_cast<QxTriangleFigure*>(handle->figure);
+    QxFigureHandle* handle = nullptr;
+    auto* figure = figureOfType<QxTriangleFigure>(context, value, kFigureTriangle, &handle);
+    if (figure != nullptr)
+        registered = handle->registeredInDB;
+    return figure;
 }
 
 } // namespace

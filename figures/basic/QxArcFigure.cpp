@@ -11,6 +11,7 @@
 #include "figures/core/QxFigureServices.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/core/QxShapeBackupRecord.h"
+#include "figures/core/QxWidenedBox.h"
 #include "geometry/Qx3DSegment.h"
 #include "geometry/QxArc.h"
 #include "geometry/QxCamera.h"
@@ -37,16 +38,6 @@ Qx3DPoint rotateAbout(const Qx3DPoint& v, const Qx3DPoint& axis, double angle) {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     return v * c + Qx3DPoint::cross(k, v) * s + k * (Qx3DPoint::dot(k, v) * (1.0 - c));
-}
-
-void widen(double& maxX, double& maxY, double& maxZ, double& minX, double& minY, double& minZ,
-           double r) {
-    maxX += r;
-    maxY += r;
-    maxZ += r;
-    minX -= r;
-    minY -= r;
-    minZ -= r;
 }
 
 double component(const Qx3DPoint& p, int k) {
@@ -151,13 +142,13 @@ void QxArcFigure::getTransformedBoundingBox(double& maxX, double& maxY, double& 
                                             double& minY, double& minZ,
                                             const Qx3DTMatrix& m) const {
     QxModelFigure::getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
-    widen(maxX, maxY, maxZ, minX, minY, minZ, renderRadius);
+    widenBoxBy(maxX, maxY, maxZ, minX, minY, minZ, renderRadius);
 }
 
 void QxArcFigure::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                  double& minY, double& minZ) const {
     QxModelFigure::getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
-    widen(maxX, maxY, maxZ, minX, minY, minZ, renderRadius);
+    widenBoxBy(maxX, maxY, maxZ, minX, minY, minZ, renderRadius);
 }
 
 void QxArcFigure::getWorldBoundingBox(float max[3], float min[3]) const {
@@ -196,11 +187,6 @@ void QxArcFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
     QxArc* arc = getArc();
     if (arc != nullptr && !offsets.empty())
         arc->getCentre() -= offsets.front();
-}
-
-void QxArcFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
-                                    const QxInfluenceFunction&) {
-    offsetControlPoints(offsets, indices, false);
 }
 
 void QxArcFigure::move(const Qx3DPoint& d) {

@@ -43,8 +43,6 @@ public:
                              bool carryLinked) override;
     void unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
                              const std::vector<int>& indices) override;
-    void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
-                           const QxInfluenceFunction& influence) override;
     void move(const Qx3DPoint& d) override;
     void turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivot) override;
     // Shape backup, then centre, start point and normal tip mapped; the start

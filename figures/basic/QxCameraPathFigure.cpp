@@ -3,6 +3,7 @@
 #include "figures/basic/QxCameraPath.h"
 #include "figures/basic/QxCameraPathAttributeUndoRecord.h"
 #include "figures/basic/QxCameraPathDrawer.h"
+#include "figures/basic/QxCuttingLineCrossing.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxFigureServices.h"
 #include "figures/core/QxControlPoint.h"
@@ -11,7 +12,6 @@
 #include "figures/core/QxMoveControlPointsUndoRecord.h"
 #include "figures/core/QxShapeBackupRecord.h"
 #include "geometry/Qx3DSegment.h"
-#include "geometry/Qx3DTriangle.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxTransforms.h"
 
@@ -59,18 +59,9 @@ std::vector<Qx3DPoint> segmentHits(const Qx3DPoint& a, const Qx3DPoint& b,
     std::vector<Qx3DPoint> hits;
     const Qx3DSegment segment(a, b);
     const Qx3DPoint along = b - a;
-    const std::size_t rayCount = rays.size() / 2;
-    for (std::size_t j = 0; j + 1 < rayCount; ++j) {
-        const Qx3DPoint& a0 = rays[2 * j];
-        const Qx3DPoint& b0 = rays[2 * j + 1];
-        const Qx3DPoint& a1 = rays[2 * j + 2];
-        const Qx3DPoint& b1 = rays[2 * j + 3];
-        const Qx3DTriangle first(a0, b0, a1);
-        const Qx3DTriangle second(b0, a1, b1);
+    for (std::size_t j = 0; j < cuttingQuadCount(rays); ++j) {
         Qx3DPoint hit;
-        if (!segmentTrianglePlaneIntersectionStrict(segment, hit, first))
-            continue;
-        if (!isPointInTriangle(hit, first) && !isPointInTriangle(hit, second))
+        if (!crossesCuttingQuad(segment, rays, j, hit))
             continue;
         if (Qx3DPoint::dot(hit - a, along) < -geometricTolerance)
             continue;
@@ -225,15 +216,6 @@ void QxCameraPathFigure::offsetControlPoints(const std::vector<Qx3DPoint>& offse
         if (Qx3DPoint* p = path->getControlPointAddress(indices[j]))
             *p += offsets[j];
     refreshBox();
-}
-
-void QxCameraPathFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
-                                             const std::vector<int>& indices) {
-    std::vector<Qx3DPoint> negated;
-    negated.reserve(offsets.size());
-    for (const Qx3DPoint& d : offsets)
-        negated.push_back(-d);
-    offsetControlPoints(negated, indices, false);
 }
 
 void QxCameraPathFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets,

@@ -71,8 +71,6 @@ public:
     // Indexes outside the path are skipped.
     void offsetControlPoints(const std::vector<Qx3DPoint>& offsets, const std::vector<int>& indices,
                              bool carryLinked) override;
-    void unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
-                             const std::vector<int>& indices) override;
     // offsets[0] is the drag, indices[0] the dragged point; on return both
     // hold every control point's offset and index.
     void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,

@@ -28,6 +28,23 @@ void growBox(const Qx3DPoint& p, double& maxX, double& maxY, double& maxZ, doubl
     minZ = std::min(minZ, p.z);
 }
 
+// The empty box grown over the grid's eight extreme corners, each placed and
+// then mapped by `map`; empty for an empty grid.
+template <class Map>
+void growOverCorners(const QxHeightField& field, Map map, double& maxX, double& maxY,
+                     double& maxZ, double& minX, double& minY, double& minZ) {
+    startBox(maxX, maxY, maxZ, minX, minY, minZ);
+    if (field.isEmpty())
+        return;
+    const double cs[2] = {0.0, double(field.columnCount - 1)};
+    const double rs[2] = {0.0, double(field.rowCount - 1)};
+    const double hs[2] = {double(field.minHeight), double(field.maxHeight)};
+    for (const double c : cs)
+        for (const double r : rs)
+            for (const double h : hs)
+                growBox(map(field.place(c, r, h)), maxX, maxY, maxZ, minX, minY, minZ);
+}
+
 } // namespace
 
 QxHeightField::QxHeightField() : maxHeight(emptyMax), minHeight(emptyMin) {
@@ -205,31 +222,16 @@ bool QxHeightField::transform(const Qx3DTMatrix& m) {
 
 void QxHeightField::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                    double& minY, double& minZ) const {
-    startBox(maxX, maxY, maxZ, minX, minY, minZ);
-    if (isEmpty())
-        return;
-    const double cs[2] = {0.0, double(columnCount - 1)};
-    const double rs[2] = {0.0, double(rowCount - 1)};
-    const double hs[2] = {double(minHeight), double(maxHeight)};
-    for (const double c : cs)
-        for (const double r : rs)
-            for (const double h : hs)
-                growBox(place(c, r, h), maxX, maxY, maxZ, minX, minY, minZ);
+    growOverCorners(
+        *this, [](const Qx3DPoint& p) { return p; }, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 void QxHeightField::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
                                               double& minX, double& minY, double& minZ,
                                               const Qx3DTMatrix& m) const {
-    startBox(maxX, maxY, maxZ, minX, minY, minZ);
-    if (isEmpty())
-        return;
-    const double cs[2] = {0.0, double(columnCount - 1)};
-    const double rs[2] = {0.0, double(rowCount - 1)};
-    const double hs[2] = {double(minHeight), double(maxHeight)};
-    for (const double c : cs)
-        for (const double r : rs)
-            for (const double h : hs)
-                growBox(place(c, r, h).transformed(m), maxX, maxY, maxZ, minX, minY, minZ);
+    growOverCorners(
+        *this, [&m](const Qx3DPoint& p) { return p.transformed(m); }, maxX, maxY, maxZ, minX,
+        minY, minZ);
 }
 
 void QxHeightField::getSurfaceTangents(double u, double v, Qx3DPoint& alongX,

@@ -1,9 +1,9 @@
 #include "figures/basic/QxHeightFieldDrawer.h"
 
-#include "figures/core/QxGLEngine.h"
 #include "figures/basic/QxHeightField.h"
 #include "figures/basic/QxHeightFieldFigure.h"
-#include "figures/materials/QxMaterial.h"
+#include "figures/core/QxGLEngine.h"
+#include "figures/materials/QxDrawnMaterial.h"
 
 #include <GL/gl.h>
 
@@ -16,22 +16,6 @@ constexpr std::uint32_t white = 0xFFFFFF;
 // pass only.
 constexpr float opaqueOpacity = 0.999f;
 constexpr double shortNormal = 0.000001;
-
-// The look of a height map without a material.
-const QxMaterialColors& fallbackMaterial() {
-    static const QxMaterialColors colours = [] {
-        QxMaterialColors m;
-        m.setDiffuse(0xCCCCCC);
-        m.setAmbient(0x333333);
-        return m;
-    }();
-    return colours;
-}
-
-const QxMaterialColors& materialOf(const QxHeightFieldFigure& figure) {
-    const QxMaterial* m = figure.getMaterial();
-    return m != nullptr ? *m : fallbackMaterial();
-}
 
 void heightFieldDrawerVertex(const Qx3DPoint& p) {
     glVertex3d(p.x, p.y, p.z);
@@ -169,7 +153,7 @@ void QxHeightFieldDrawer::drawPart(int& load, int part, bool wireframe, bool sel
     const QxHeightField* grid = heightMap.getHeightField();
     if (grid == nullptr || grid->isEmpty() || part < 0)
         return;
-    const QxMaterialColors& material = materialOf(heightMap);
+    const QxMaterialColors& material = drawnMaterialOf(heightMap);
     const bool opaque = material.getOpacity() > opaqueOpacity;
     if (opaque && secondPass)
         return;

@@ -188,11 +188,6 @@ void QxHeightFieldFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offs
     grid->updateTransform();
 }
 
-void QxHeightFieldFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets,
-                                            std::vector<int>& indices, const QxInfluenceFunction&) {
-    offsetControlPoints(offsets, indices, false);
-}
-
 QxModelFigure* QxHeightFieldFigure::clone() const {
     auto* copy = new QxHeightFieldFigure;
     copyIntoClone(*copy);

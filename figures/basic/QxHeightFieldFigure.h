@@ -68,9 +68,6 @@ public:
                              bool carryLinked) override;
     void unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
                              const std::vector<int>& indices) override;
-    // The same as offsetControlPoints; the influence is not consulted.
-    void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
-                           const QxInfluenceFunction& influence) override;
     // Material, group, visible, selected, smooth, drawType, the grid and
     // copies of the mappings; no extra data.
     QxModelFigure* clone() const override;

@@ -169,20 +169,6 @@ void QxLightFigure::offsetControlPoints(const std::vector<Qx3DPoint>& offsets,
     updateTarget();
 }
 
-void QxLightFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
-                                        const std::vector<int>& indices) {
-    std::vector<Qx3DPoint> negated;
-    negated.reserve(offsets.size());
-    for (const Qx3DPoint& d : offsets)
-        negated.emplace_back(-d.x, -d.y, -d.z);
-    offsetControlPoints(negated, indices, false);
-}
-
-void QxLightFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
-                                      const QxInfluenceFunction&) {
-    offsetControlPoints(offsets, indices, false);
-}
-
 QxModelFigure* QxLightFigure::clone() const {
     auto* copy = new QxLightFigure();
     copy->assignLight(*this);

@@ -87,10 +87,6 @@ public:
     // index moves the target. A zero direction becomes (0.1, 0.1, 0.1).
     void offsetControlPoints(const std::vector<Qx3DPoint>& offsets, const std::vector<int>& indices,
                              bool carryLinked) override;
-    void unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
-                             const std::vector<int>& indices) override;
-    void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
-                           const QxInfluenceFunction& influence) override;
     QxModelFigure* clone() const override;
     // The light settings and target only; the base fields are kept.
     void assign(const QxModelFigure& source) override;

@@ -6,42 +6,24 @@
 #include "figures/core/QxFigureServices.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/core/QxInfluenceFunction.h"
+#include "figures/basic/QxCuttingLineCrossing.h"
 #include "figures/basic/QxLineSegmentDrawer.h"
 #include "figures/core/QxShapeBackupRecord.h"
-#include "geometry/Qx3DTriangle.h"
+#include "figures/core/QxWidenedBox.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxTransforms.h"
 
 #include <memory>
 
 namespace {
-void growBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY, double& minZ,
-             double by) {
-    maxX += by;
-    maxY += by;
-    maxZ += by;
-    minX -= by;
-    minY -= by;
-    minZ -= by;
-}
-
 // Crossings of the segment with the cutting line's quadrilaterals, strictly
 // inside the segment.
 std::vector<Qx3DPoint> findCrossings(const Qx3DSegment& segment,
                                      const std::vector<Qx3DPoint>& lines) {
     std::vector<Qx3DPoint> crossings;
-    const std::size_t lineCount = lines.size() / 2;
-    for (std::size_t j = 0; j + 1 < lineCount; ++j) {
-        const Qx3DPoint& s0 = lines[2 * j];
-        const Qx3DPoint& e0 = lines[2 * j + 1];
-        const Qx3DPoint& s1 = lines[2 * j + 2];
-        const Qx3DPoint& e1 = lines[2 * j + 3];
-        const Qx3DTriangle t1(s0, e0, s1);
-        const Qx3DTriangle t2(e0, s1, e1);
+    for (std::size_t j = 0; j < cuttingQuadCount(lines); ++j) {
         Qx3DPoint p;
-        if (!segmentTrianglePlaneIntersectionStrict(segment, p, t1))
-            continue;
-        if (isPointInTriangle(p, t1) || isPointInTriangle(p, t2))
+        if (crossesCuttingQuad(segment, lines, j, p))
             crossings.push_back(p);
     }
     return crossings;
@@ -65,13 +47,13 @@ void QxLineSegmentFigure::getTransformedBoundingBox(double& maxX, double& maxY, 
                                                     double& minX, double& minY, double& minZ,
                                                     const Qx3DTMatrix& m) const {
     getSegment().getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
-    growBox(maxX, maxY, maxZ, minX, minY, minZ, radius);
+    widenBoxBy(maxX, maxY, maxZ, minX, minY, minZ, radius);
 }
 
 void QxLineSegmentFigure::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                          double& minY, double& minZ) const {
     getSegment().getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
-    growBox(maxX, maxY, maxZ, minX, minY, minZ, radius);
+    widenBoxBy(maxX, maxY, maxZ, minX, minY, minZ, radius);
 }
 
 QxCompoundUndoRecord* QxLineSegmentFigure::cutByLine(std::vector<int>& addedPositions,

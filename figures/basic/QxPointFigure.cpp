@@ -3,23 +3,11 @@
 #include "figures/core/QxControlPoint.h"
 #include "figures/basic/QxPointDrawer.h"
 #include "figures/core/QxShapeBackupRecord.h"
+#include "figures/core/QxWidenedBox.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxTransforms.h"
 
 #include <algorithm>
-
-namespace {
-void pointFigureGrowBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY, double& minZ,
-             double by) {
-    maxX += by;
-    maxY += by;
-    maxZ += by;
-    minX -= by;
-    minY -= by;
-    minZ -= by;
-}
-
-} // namespace
 
 QxPointFigure::QxPointFigure(const Qx3DPoint& point, QxMaterial* m)
     : QxModelFigure(m, new Qx3DPoint(point)) {}
@@ -38,15 +26,15 @@ void QxPointFigure::getTransformedBoundingBox(double& maxX, double& maxY, double
                                               double& minX, double& minY, double& minZ,
                                               const Qx3DTMatrix& m) const {
     getPoint().getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
-    pointFigureGrowBox(maxX, maxY, maxZ, minX, minY, minZ,
-            std::max(geometricTolerance, static_cast<double>(radius)));
+    widenBoxBy(maxX, maxY, maxZ, minX, minY, minZ,
+               std::max(geometricTolerance, static_cast<double>(radius)));
 }
 
 void QxPointFigure::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                    double& minY, double& minZ) const {
     getPoint().getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
-    pointFigureGrowBox(maxX, maxY, maxZ, minX, minY, minZ,
-            std::max(geometricTolerance, static_cast<double>(radius)));
+    widenBoxBy(maxX, maxY, maxZ, minX, minY, minZ,
+               std::max(geometricTolerance, static_cast<double>(radius)));
 }
 
 void QxPointFigure::getVertices(std::vector<Qx3DPoint>& vertices) const {
@@ -107,11 +95,6 @@ void QxPointFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
     if (indices.empty() || offsets.empty() || indices.front() != 0)
         return;
     getPoint() -= offsets.front();
-}
-
-void QxPointFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
-                                      const QxInfluenceFunction&) {
-    offsetControlPoints(offsets, indices, false);
 }
 
 QxModelFigure* QxPointFigure::clone() const {

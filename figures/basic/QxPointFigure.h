@@ -35,9 +35,6 @@ public:
                              bool carryLinked) override;
     void unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
                              const std::vector<int>& indices) override;
-    // The influence function is ignored: the offsets are applied as given.
-    void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
-                           const QxInfluenceFunction& influence) override;
     QxModelFigure* clone() const override;
     void assign(const QxModelFigure& source) override;
     void reverse() override {}

@@ -7,22 +7,13 @@
 #include "figures/basic/QxPolylinePointLists.h"
 #include "figures/basic/QxPolylineStructureEdits.h"
 #include "figures/core/QxShapeBackupRecord.h"
+#include "figures/core/QxWidenedBox.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxTransforms.h"
 
 #include <algorithm>
 
 namespace {
-
-void pushOut(double& maxX, double& maxY, double& maxZ, double& minX, double& minY, double& minZ,
-             double r) {
-    maxX += r;
-    maxY += r;
-    maxZ += r;
-    minX -= r;
-    minY -= r;
-    minZ -= r;
-}
 
 void emptyBox(double max[3], double min[3]) {
     for (int k = 0; k < 3; ++k) {
@@ -202,7 +193,7 @@ void QxPolylineFigure::getTransformedBoundingBox(double& maxX, double& maxY, dou
         return;
     }
     list->getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
-    pushOut(maxX, maxY, maxZ, minX, minY, minZ, radius);
+    widenBoxBy(maxX, maxY, maxZ, minX, minY, minZ, radius);
 }
 
 void QxPolylineFigure::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
@@ -213,7 +204,7 @@ void QxPolylineFigure::getBoundingBox(double& maxX, double& maxY, double& maxZ, 
         return;
     }
     list->getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
-    pushOut(maxX, maxY, maxZ, minX, minY, minZ, radius);
+    widenBoxBy(maxX, maxY, maxZ, minX, minY, minZ, radius);
 }
 
 bool QxPolylineFigure::getSelectedBoundingBox(double max[3], double min[3]) const {

@@ -211,6 +211,20 @@ bool QxModelFigure::getSelectedControlPoints(std::vector<QxControlPoint*>& point
     return true;
 }
 
+void QxModelFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
+                                        const std::vector<int>& indices) {
+    std::vector<Qx3DPoint> negated;
+    negated.reserve(offsets.size());
+    for (const Qx3DPoint& d : offsets)
+        negated.push_back(-d);
+    offsetControlPoints(negated, indices, false);
+}
+
+void QxModelFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
+                                      const QxInfluenceFunction&) {
+    offsetControlPoints(offsets, indices, false);
+}
+
 void QxModelFigure::setControlPointPositions(std::vector<Qx3DPoint>& offsets,
                                             std::vector<int>& indices, bool carryLinked) {
     offsetControlPoints(offsets, indices, carryLinked);

@@ -152,10 +152,13 @@ public:
     virtual void collectControlPoints(std::vector<QxControlPoint*>& points, bool option) = 0;
     virtual void offsetControlPoints(const std::vector<Qx3DPoint>& offsets,
                                      const std::vector<int>& indices, bool carryLinked) = 0;
+    // offsetControlPoints by the negated offsets, without linked points.
     virtual void unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
-                                     const std::vector<int>& indices) = 0;
+                                     const std::vector<int>& indices);
+    // offsetControlPoints with the offsets as given, without linked points:
+    // the influence is for figures whose drag spreads to the points around.
     virtual void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
-                                   const QxInfluenceFunction& influence) = 0;
+                                   const QxInfluenceFunction& influence);
     // offsetControlPoints that hands back what moved: figures whose points
     // carry linked points with them (tangent handles, corner handles)
     // replace both lists by every point they moved, so a caller's record

@@ -8,6 +8,7 @@
 #include "figures/curves/QxNurbsControlPoint.h"
 #include "figures/curves/QxNurbsCurveDrawer.h"
 #include "figures/core/QxShapeBackupRecord.h"
+#include "figures/core/QxWidenedBox.h"
 #include "geometry/QxBSplineBasis.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxGeometricQueries.h"
@@ -63,16 +64,6 @@ void mapControlPoints(QxNurbsCurve& curve, const Qx3DTMatrix& m) {
 
 bool isNearZero(const Qx3DPoint& v) {
     return std::fabs(v.x) < 1e-7 && std::fabs(v.y) < 1e-7 && std::fabs(v.z) < 1e-7;
-}
-
-void widenBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY, double& minZ,
-              double r) {
-    maxX += r;
-    maxY += r;
-    maxZ += r;
-    minX -= r;
-    minY -= r;
-    minZ -= r;
 }
 
 void emptyBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY, double& minZ) {
@@ -376,7 +367,7 @@ void QxNurbsCurveFigure::getTransformedBoundingBox(double& maxX, double& maxY, d
         return;
     }
     curve->getTransformedBoundingBox(maxX, maxY, maxZ, minX, minY, minZ, m);
-    widenBox(maxX, maxY, maxZ, minX, minY, minZ, radius);
+    widenBoxBy(maxX, maxY, maxZ, minX, minY, minZ, radius);
 }
 
 void QxNurbsCurveFigure::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
@@ -387,7 +378,7 @@ void QxNurbsCurveFigure::getBoundingBox(double& maxX, double& maxY, double& maxZ
         return;
     }
     curve->getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
-    widenBox(maxX, maxY, maxZ, minX, minY, minZ, radius);
+    widenBoxBy(maxX, maxY, maxZ, minX, minY, minZ, radius);
 }
 
 // Figures hold world coordinates (a member's world matrix is the identity),

@@ -1,8 +1,8 @@
 #include "figures/curves/QxNurbsSurfaceDrawer.h"
 
 #include "figures/core/QxGLEngine.h"
-#include "figures/materials/QxMaterial.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
+#include "figures/materials/QxDrawnMaterial.h"
 #include "nurbs/QxNurbsSurface.h"
 
 #include <GL/gl.h>
@@ -20,21 +20,6 @@ constexpr std::uint32_t surfaceCreaseColour = 0x00FF00;
 constexpr float opaqueOpacity = 0.999f;
 constexpr double shortSpan = 0.00005;
 constexpr double tinyWeight = 0.00005;
-
-const QxMaterialColors& fallbackMaterial() {
-    static const QxMaterialColors colours = [] {
-        QxMaterialColors m;
-        m.setDiffuse(0xCCCCCC);
-        m.setAmbient(0x333333);
-        return m;
-    }();
-    return colours;
-}
-
-const QxMaterialColors& materialOf(const QxNurbsSurfaceFigure& figure) {
-    const QxMaterial* m = figure.getMaterial();
-    return m != nullptr ? *m : fallbackMaterial();
-}
 
 // The shape read by the drawer: counts and spans of both directions.
 struct SurfaceLayout {
@@ -121,7 +106,7 @@ QxNurbsSurfaceDrawer::QxNurbsSurfaceDrawer(int pickMode, QxNurbsSurfaceFigure* o
     : QxFigureDrawer(pickMode, owner), surfaceFigure(owner) {}
 
 float QxNurbsSurfaceDrawer::materialOpacity() const {
-    return materialOf(*surfaceFigure).getOpacity();
+    return drawnMaterialOf(*surfaceFigure).getOpacity();
 }
 
 int QxNurbsSurfaceDrawer::getPartCount() const {
@@ -165,7 +150,7 @@ void QxNurbsSurfaceDrawer::drawAll(bool faceWireframe, bool selected, bool secon
         drawTrimmed(faceWireframe, selected, secondPass, opacity, engine);
         return;
     }
-    const QxMaterialColors& material = materialOf(*surfaceFigure);
+    const QxMaterialColors& material = drawnMaterialOf(*surfaceFigure);
     setShadingState(material, secondPass, opacity, engine);
     Scratch scratch;
     const int parts = getPartCount();
@@ -194,7 +179,7 @@ void QxNurbsSurfaceDrawer::drawCell(int& load, int part, bool faceWireframe, boo
     const int i = part % s.cellsU;
     const int j = part / s.cellsU;
     const int d = f.drawPrecision;
-    const QxMaterialColors& material = materialOf(f);
+    const QxMaterialColors& material = drawnMaterialOf(f);
     const bool translucent = opacity <= opaqueOpacity;
 
     // Shaded patch.
@@ -363,7 +348,7 @@ void QxNurbsSurfaceDrawer::drawTrimmed(bool faceWireframe, bool selected, bool s
     const QxNurbsSurfaceFigure& f = *surfaceFigure;
     if (opacity > opaqueOpacity && secondPass)
         return;
-    const QxMaterialColors& material = materialOf(f);
+    const QxMaterialColors& material = drawnMaterialOf(f);
     const int triangles = f.meshValueCount / 3;
     const bool translucent = opacity <= opaqueOpacity;
     if (triangles > 0 && f.meshVertices && f.meshNormals && secondPass == translucent &&

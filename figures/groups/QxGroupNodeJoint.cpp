@@ -111,6 +111,18 @@ Qx3DTMatrix scaleX(double s) {
     return m;
 }
 
+// A joint direction and its unit vector; false (both kept) for a vector too
+// short to give a direction.
+bool setWithUnit(const Qx3DPoint& v, Qx3DPoint& direction, Qx3DPoint& unit) {
+    const double l = v.length();
+    if (l < 5e-5) {
+        return false;
+    }
+    direction = v;
+    unit = v * (1.0 / l);
+    return true;
+}
+
 } // namespace
 
 int QxGroupNode::parameterCountOf(int kind) {
@@ -226,23 +238,17 @@ void QxGroupNode::setKind(const int& newKind) {
 }
 
 bool QxGroupNode::setJointAxis(const Qx3DPoint& v) {
-    const double l = v.length();
-    if (l < 5e-5) {
+    if (!setWithUnit(v, axis, unitAxis)) {
         return false;
     }
-    axis = v;
-    unitAxis = v * (1.0 / l);
     updateJointFigure();
     return true;
 }
 
 bool QxGroupNode::setJointReferenceDirection(const Qx3DPoint& v) {
-    const double l = v.length();
-    if (l < 5e-5) {
+    if (!setWithUnit(v, referenceDirection, unitReferenceDirection)) {
         return false;
     }
-    referenceDirection = v;
-    unitReferenceDirection = v * (1.0 / l);
     updateJointFigure();
     return true;
 }

@@ -67,6 +67,33 @@ PoseMovedFrame poseMovedFrame(const Qx3DPoint& p, const Qx3DPoint& unitAxis, dou
             ((p + unitReference).transformed(m) - mp) * lengthR};
 }
 
+// Bakes the node's pose delta, then moves its members by their bone weights
+// at `time`, all but those inside parts (the part figures placing them move
+// them). Each deformation's record goes to `take`, which owns it.
+template <class Take>
+void deformBoneMembers(QxGroupNode& node, const std::optional<QxPartResidents>& residents,
+                       double time, Take&& take) {
+    node.bakePoseDelta();
+    std::vector<QxModelFigure*> figures;
+    node.getMembers(figures);
+    std::vector<Qx3DPoint> positions;
+    for (QxModelFigure* figure : figures) {
+        if (residents && residents->contains(figure)) {
+            continue;
+        }
+        QxMemberEntry* entry = nullptr;
+        if (QxGroupNode* group = figure->getGroup()) {
+            group->findMemberEntry(entry, figure);
+        }
+        positions.clear();
+        figure->getControlPointPositions(positions);
+        const QxBoneWeightTransform transform(*figure, entry, positions, time);
+        if (QxUndoRecord* deformed = figure->deform(transform)) {
+            take(deformed);
+        }
+    }
+}
+
 } // namespace
 
 QxGroupNode* QxGroupNode::boneChainRoot() {
@@ -185,26 +212,9 @@ void QxGroupNode::poseJoint(QxCompoundUndoRecord& record, const double* newValue
     std::optional<QxPartResidents> residents;
     if (document != nullptr)
         residents.emplace(document->getPartList());
-    std::vector<Qx3DPoint> positions;
-    std::vector<QxModelFigure*> figures;
     for (QxGroupNode* node : full) {
-        node->bakePoseDelta();
-        node->getMembers(figures);
-        for (QxModelFigure* figure : figures) {
-            if (residents && residents->contains(figure)) {
-                continue;
-            }
-            QxMemberEntry* entry = nullptr;
-            if (QxGroupNode* group = figure->getGroup()) {
-                group->findMemberEntry(entry, figure);
-            }
-            positions.clear();
-            figure->getControlPointPositions(positions);
-            const QxBoneWeightTransform transform(*figure, entry, positions, time);
-            if (QxUndoRecord* deformed = figure->deform(transform)) {
-                record.addRecord(deformed);
-            }
-        }
+        deformBoneMembers(*node, residents, time,
+                          [&record](QxUndoRecord* deformed) { record.addRecord(deformed); });
         node->poseTime = time;
         if (node->jointFigure && getJointFigureHook()) {
             getJointFigureHook()->setPoseTime(*node->jointFigure, time);
@@ -234,24 +244,10 @@ void QxGroupNode::applyPose(const double* newValues, QxDocumentServices* documen
     std::optional<QxPartResidents> residents;
     if (document != nullptr)
         residents.emplace(document->getPartList());
-    std::vector<Qx3DPoint> positions;
-    std::vector<QxModelFigure*> figures;
     for (QxGroupNode* node : full) {
-        node->bakePoseDelta();
-        node->getMembers(figures);
-        for (QxModelFigure* figure : figures) {
-            if (residents && residents->contains(figure)) {
-                continue;
-            }
-            QxMemberEntry* entry = nullptr;
-            if (QxGroupNode* group = figure->getGroup()) {
-                group->findMemberEntry(entry, figure);
-            }
-            positions.clear();
-            figure->getControlPointPositions(positions);
-            const QxBoneWeightTransform transform(*figure, entry, positions, poseTime);
-            delete figure->deform(transform);
-        }
+        // A pose applied this way keeps no undo: the records are dropped.
+        deformBoneMembers(*node, residents, poseTime,
+                          [](QxUndoRecord* deformed) { delete deformed; });
     }
     // The figures have been moved with the old cached transforms; bring the
     // caches in step with the new pose so that the pose record leaves every
@@ -335,6 +331,17 @@ std::unique_ptr<QxControlPointBone> QxGroupNode::computeBoneWeights(const Qx3DPo
     QxGroupNode* bestJoint = nullptr;
     QxGroupNode* tipJoint = nullptr;
     Qx3DPoint tip;
+    // The nearest bone so far: joint l, towards tip point u of joint m (null
+    // for a joint without child joints, whose tip is itself).
+    const auto takeIfNearer = [&](double distance, QxGroupNode* l, QxGroupNode* m,
+                                  const Qx3DPoint& u) {
+        if (distance < best) {
+            best = distance;
+            bestJoint = l;
+            tipJoint = m;
+            tip = u;
+        }
+    };
     for (QxGroupNode* l : candidates) {
         const Qx3DPoint& t = l->position;
         bool hasChildJoint = false;
@@ -350,23 +357,11 @@ std::unique_ptr<QxControlPointBone> QxGroupNode::computeBoneWeights(const Qx3DPo
                 }
                 const double s = footParameter(p, t, u);
                 const Qx3DPoint nearest = s < 0.0 ? t : (s > 1.0 ? u : t + (u - t) * s);
-                const double distance = (p - nearest).length();
-                if (distance < best) {
-                    best = distance;
-                    bestJoint = l;
-                    tipJoint = m;
-                    tip = u;
-                }
+                takeIfNearer((p - nearest).length(), l, m, u);
             }
         }
         if (!hasChildJoint) {
-            const double distance = (p - t).length();
-            if (distance < best) {
-                best = distance;
-                bestJoint = l;
-                tipJoint = nullptr;
-                tip = t;
-            }
+            takeIfNearer((p - t).length(), l, nullptr, t);
         }
     }
     if (!bestJoint) {

@@ -148,11 +148,6 @@ void QxPartFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
         move(-offsets.front());
 }
 
-void QxPartFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
-                                     const QxInfluenceFunction&) {
-    offsetControlPoints(offsets, indices, false);
-}
-
 void setPartFigureAttributeDialog(QxPartFigureAttributeDialog* dialog) {
     installedDialog = dialog;
 }

@@ -40,8 +40,6 @@ public:
                              bool carryLinked) override;
     void unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
                              const std::vector<int>& indices) override;
-    void moveControlPoints(std::vector<Qx3DPoint>& offsets, std::vector<int>& indices,
-                           const QxInfluenceFunction& influence) override;
 
     QxPartReference* getReference() const;
     // The referenced part, or null.

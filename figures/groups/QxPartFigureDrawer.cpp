@@ -61,6 +61,36 @@ bool drawsBoxOnly(const QxPartFigure& f) {
     return part != nullptr && expandedFigureCount(*part) > maxDrawnPartFigures;
 }
 
+// Runs `body` with the figure's part (null for a reference without one)
+// under its placement. Nothing without a reference, and nothing for a part
+// met again inside itself (a cycle of references).
+template <class Body> void underPlacement(const QxPartFigure& f, Body&& body) {
+    const QxPartReference* reference = f.getReference();
+    if (reference == nullptr)
+        return;
+    const QxPart* part = reference->getPart();
+    const QxPartVisit visit(part);
+    if (!visit.entered())
+        return;
+    const QxPartExtentScope scope;
+    pushPlacement(*reference);
+    body(part);
+    glPopMatrix();
+}
+
+// underPlacement for shaded drawing: normals renormalised (a placement may
+// scale), the lighting back on after. `body` also learns whether the figure
+// shows only its box.
+template <class Body> void shadedUnderPlacement(const QxPartFigure& f, Body&& body) {
+    underPlacement(f, [&](const QxPart* part) {
+        const bool boxOnly = drawsBoxOnly(f);
+        glEnable(GL_NORMALIZE);
+        body(part, boxOnly);
+        glEnable(GL_LIGHTING);
+        glDisable(GL_NORMALIZE);
+    });
+}
+
 } // namespace
 
 QxPartFigureDrawer::QxPartFigureDrawer(int pickMode, QxPartFigure* owner)
@@ -103,60 +133,33 @@ void QxPartFigureDrawer::drawBoxOutline(const double box[6], std::uint32_t colou
 }
 
 void QxPartFigureDrawer::draw(bool wireframe, bool selected, bool secondPass, QxGLEngine& engine) {
-    const QxPartFigure& f = partFigure();
-    const QxPartReference* reference = f.getReference();
-    if (reference == nullptr)
-        return;
-    const QxPart* part = reference->getPart();
-    // A part met again inside itself (a cycle of references) draws nothing.
-    const QxPartVisit visit(part);
-    if (!visit.entered())
-        return;
-    const QxPartExtentScope scope;
-    const bool boxOnly = drawsBoxOnly(f);
-    glEnable(GL_NORMALIZE);
-    pushPlacement(*reference);
-    if (!boxOnly && part != nullptr) {
-        for (QxModelFigure* child : part->figures)
-            if (child->isVisible())
-                child->getDrawer()->draw(wireframe, false, secondPass, engine);
-    }
-    glDisable(GL_TEXTURE_2D);
-    if (!secondPass && (selected || boxOnly) && part != nullptr)
-        drawBoxOutline(part->box,
-                       selected ? engine.getSelectionColor() : engine.getFigureFrameColor(),
-                       engine);
-    glPopMatrix();
-    glEnable(GL_LIGHTING);
-    glDisable(GL_NORMALIZE);
+    shadedUnderPlacement(partFigure(), [&](const QxPart* part, bool boxOnly) {
+        if (!boxOnly && part != nullptr) {
+            for (QxModelFigure* child : part->figures)
+                if (child->isVisible())
+                    child->getDrawer()->draw(wireframe, false, secondPass, engine);
+        }
+        glDisable(GL_TEXTURE_2D);
+        if (!secondPass && (selected || boxOnly) && part != nullptr)
+            drawBoxOutline(part->box,
+                           selected ? engine.getSelectionColor() : engine.getFigureFrameColor(),
+                           engine);
+    });
 }
 
 void QxPartFigureDrawer::drawPart(int&, int partIndex, bool wireframe, bool selected,
                                   bool secondPass, QxGLEngine& engine) {
-    const QxPartFigure& f = partFigure();
-    const QxPartReference* reference = f.getReference();
-    if (reference == nullptr)
-        return;
-    const QxPart* part = reference->getPart();
-    const QxPartVisit visit(part);
-    if (!visit.entered())
-        return;
-    const QxPartExtentScope scope;
-    const bool boxOnly = drawsBoxOnly(f);
-    glEnable(GL_NORMALIZE);
-    pushPlacement(*reference);
-    if (!boxOnly && part != nullptr && partIndex >= 0 &&
-        partIndex < static_cast<int>(part->figures.size())) {
-        QxModelFigure* child = part->figures[static_cast<std::size_t>(partIndex)];
-        if (child->isVisible())
-            child->getDrawer()->draw(wireframe, false, secondPass, engine);
-    }
-    glDisable(GL_TEXTURE_2D);
-    if (!secondPass && partIndex == 0 && (selected || boxOnly) && part != nullptr)
-        drawBoxOutline(part->box, selected ? engine.getSelectionColor() : white, engine);
-    glPopMatrix();
-    glEnable(GL_LIGHTING);
-    glDisable(GL_NORMALIZE);
+    shadedUnderPlacement(partFigure(), [&](const QxPart* part, bool boxOnly) {
+        if (!boxOnly && part != nullptr && partIndex >= 0 &&
+            partIndex < static_cast<int>(part->figures.size())) {
+            QxModelFigure* child = part->figures[static_cast<std::size_t>(partIndex)];
+            if (child->isVisible())
+                child->getDrawer()->draw(wireframe, false, secondPass, engine);
+        }
+        glDisable(GL_TEXTURE_2D);
+        if (!secondPass && partIndex == 0 && (selected || boxOnly) && part != nullptr)
+            drawBoxOutline(part->box, selected ? engine.getSelectionColor() : white, engine);
+    });
 }
 
 void QxPartFigureDrawer::drawHighlight(int partIndex, bool, QxGLEngine& engine) {
@@ -173,27 +176,19 @@ void QxPartFigureDrawer::drawHighlight(int partIndex, bool, QxGLEngine& engine) 
 
 void QxPartFigureDrawer::drawTwoPass(int partIndex, bool wireframe, QxGLEngine& engine) {
     const QxPartFigure& f = partFigure();
-    const QxPartReference* reference = f.getReference();
-    if (reference == nullptr)
-        return;
-    const QxPart* part = reference->getPart();
-    const QxPartVisit visit(part);
-    if (!visit.entered())
-        return;
-    const QxPartExtentScope scope;
-    pushPlacement(*reference);
-    if (!drawsBoxOnly(f) && part != nullptr && partIndex >= 0 &&
-        partIndex < static_cast<int>(part->figures.size())) {
-        QxModelFigure* child = part->figures[static_cast<std::size_t>(partIndex)];
-        if (child->isVisible()) {
-            QxDrawer* d = child->getDrawer();
-            for (int i = 0; i < d->getPartCount(); ++i)
-                d->drawTwoPass(i, wireframe, engine);
+    underPlacement(f, [&](const QxPart* part) {
+        if (!drawsBoxOnly(f) && part != nullptr && partIndex >= 0 &&
+            partIndex < static_cast<int>(part->figures.size())) {
+            QxModelFigure* child = part->figures[static_cast<std::size_t>(partIndex)];
+            if (child->isVisible()) {
+                QxDrawer* d = child->getDrawer();
+                for (int i = 0; i < d->getPartCount(); ++i)
+                    d->drawTwoPass(i, wireframe, engine);
+            }
         }
-    }
-    if (partIndex == 0 && part != nullptr)
-        boxEdges(part->box);
-    glPopMatrix();
+        if (partIndex == 0 && part != nullptr)
+            boxEdges(part->box);
+    });
 }
 
 void QxPartFigureDrawer::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,

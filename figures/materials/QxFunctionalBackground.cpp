@@ -1,9 +1,9 @@
 #include "figures/materials/QxFunctionalBackground.h"
 
+#include "figures/materials/QxParameterBlock.h"
+#include "figures/materials/QxPluginBinding.h"
 #include "figures/materials/QxPluginLibrary.h"
 #include "interfaces/QxPluginRecords.h"
-
-#include <cstring>
 
 namespace {
 
@@ -58,71 +58,22 @@ QxFunctionalBackground& QxFunctionalBackground::operator=(const QxFunctionalBack
 }
 
 bool QxFunctionalBackground::operator==(const QxFunctionalBackground& other) const {
-    if (module != other.module || size != other.size) {
-        return false;
-    }
-    if (size <= 0 || data.get() == other.data.get()) {
-        return true;
-    }
-    return data && other.data &&
-           std::memcmp(data.get(), other.data.get(), static_cast<std::size_t>(size)) == 0;
+    return module == other.module &&
+           sameParameterBlock(data.get(), size, other.data.get(), other.size);
 }
 
 void QxFunctionalBackground::setParameterBlock(const void* bytes, int byteCount) {
-    if (!bytes || byteCount <= 0) {
-        data.reset();
-        size = 0;
-        return;
-    }
-    auto block = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(byteCount));
-    std::memcpy(block.get(), bytes, static_cast<std::size_t>(byteCount));
-    data = std::move(block);
-    size = byteCount;
+    data = copyParameterBlock(bytes, byteCount);
+    size = data ? byteCount : 0;
 }
 
 bool QxFunctionalBackground::bindById(const std::u16string& id, QxFunctionalBackground& binding) {
     binding.identifier = id;
-    QxPluginModule record;
-    QxPluginModuleHandle handle = nullptr;
-    if (!QxPluginRegistry::instance().findBackgroundPlugin(id, record, handle)) {
-        return false;
-    }
-    binding.displayName = record.displayName;
-    if (!bindBackgroundRecord(record, binding)) {
-        return false;
-    }
-    binding.module = handle;
-    return true;
+    return bindPluginById(binding, &QxPluginRegistry::findBackgroundPlugin, bindBackgroundRecord);
 }
 
 bool QxFunctionalBackground::bindModule(QxPluginModuleHandle handle,
                                         QxFunctionalBackground& binding) {
-    QxPluginModule record;
-    if (QxPluginRegistry::instance().findBackgroundModule(handle, record)) {
-        binding.displayName = record.displayName;
-        binding.identifier = record.identifier;
-        if (!bindBackgroundRecord(record, binding)) {
-            return false;
-        }
-        binding.module = nullptr;
-        return true;
-    }
-    // A library loaded outside the registry (the install preview).
-    void* library = const_cast<void*>(handle);
-    const auto getName = lookUpPluginEntry<QxPluginGetNameEntry>(library, "kfb_getName");
-    if (getName == nullptr) {
-        return false;
-    }
-    const char16_t* displayName = nullptr;
-    const char16_t* identifier = nullptr;
-    getName(&displayName, &identifier);
-    binding.displayName.clear();
-    binding.identifier.clear();
-    copyPluginName(displayName, binding.displayName);
-    copyPluginName(identifier, binding.identifier);
-    if (!bindBackgroundLibrary(library, binding)) {
-        return false;
-    }
-    binding.module = nullptr;
-    return true;
+    return bindPluginModule(handle, binding, &QxPluginRegistry::findBackgroundModule,
+                            bindBackgroundRecord, "kfb_getName", bindBackgroundLibrary);
 }

@@ -1,33 +1,11 @@
 #include "figures/materials/QxFunctionalMaterial.h"
 
+#include "figures/materials/QxParameterBlock.h"
+#include "figures/materials/QxPluginBinding.h"
 #include "figures/materials/QxPluginLibrary.h"
 #include "interfaces/QxPluginRecords.h"
 
-#include <cstring>
-
 namespace {
-
-std::unique_ptr<std::uint8_t[]> copyBlock(const std::uint8_t* bytes, int size) {
-    if (!bytes || size <= 0) {
-        return nullptr;
-    }
-    auto block = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(size));
-    std::memcpy(block.get(), bytes, static_cast<std::size_t>(size));
-    return block;
-}
-
-bool sameBlock(const std::uint8_t* a, int sizeA, const std::uint8_t* b, int sizeB) {
-    if (sizeA != sizeB) {
-        return false;
-    }
-    if (sizeA <= 0 || a == b) {
-        return true;
-    }
-    if (!a || !b) {
-        return false;
-    }
-    return std::memcmp(a, b, static_cast<std::size_t>(sizeA)) == 0;
-}
 
 // Entries of a plug-in's animation table beyond this count drop the table.
 constexpr std::uint32_t parameterTableLimit = 1000;
@@ -126,8 +104,8 @@ QxFunctionalMaterial::QxFunctionalMaterial(const QxFunctionalMaterial& other)
       getAnimationParameterValues(other.getAnimationParameterValues),
       setAnimationParameterValues(other.setAnimationParameterValues),
       displayName(other.displayName), identifier(other.identifier),
-      animationParameters(other.animationParameters), data(copyBlock(other.data.get(), other.size)),
-      size(data ? other.size : 0) {}
+      animationParameters(other.animationParameters),
+      data(copyParameterBlock(other.data.get(), other.size)), size(data ? other.size : 0) {}
 
 QxFunctionalMaterial& QxFunctionalMaterial::operator=(const QxFunctionalMaterial& other) {
     if (this == &other) {
@@ -155,11 +133,12 @@ QxFunctionalMaterial& QxFunctionalMaterial::operator=(const QxFunctionalMaterial
 }
 
 bool QxFunctionalMaterial::operator==(const QxFunctionalMaterial& other) const {
-    return module == other.module && sameBlock(data.get(), size, other.data.get(), other.size);
+    return module == other.module &&
+           sameParameterBlock(data.get(), size, other.data.get(), other.size);
 }
 
 void QxFunctionalMaterial::setParameterBlock(const void* bytes, int byteCount) {
-    data = copyBlock(static_cast<const std::uint8_t*>(bytes), byteCount);
+    data = copyParameterBlock(bytes, byteCount);
     size = data ? byteCount : 0;
 }
 
@@ -189,49 +168,12 @@ std::u16string QxFunctionalMaterial::currentIdentifier(const std::u16string& ide
 
 bool QxFunctionalMaterial::bindById(const std::u16string& id, QxFunctionalMaterial& binding) {
     binding.identifier = currentIdentifier(id);
-    QxPluginModule record;
-    QxPluginModuleHandle handle = nullptr;
-    // One locked look-up: the record and its handle belong together.
-    if (!QxPluginRegistry::instance().findMaterialPlugin(binding.identifier, record, handle)) {
-        return false;
-    }
-    binding.displayName = record.displayName;
-    if (!bindMaterialRecord(record, binding)) {
-        return false;
-    }
-    binding.module = handle;
-    return true;
+    return bindPluginById(binding, &QxPluginRegistry::findMaterialPlugin, bindMaterialRecord);
 }
 
 bool QxFunctionalMaterial::bindModule(QxPluginModuleHandle handle, QxFunctionalMaterial& binding) {
-    QxPluginModule record;
-    if (QxPluginRegistry::instance().findMaterialModule(handle, record)) {
-        binding.displayName = record.displayName;
-        binding.identifier = record.identifier;
-        if (!bindMaterialRecord(record, binding)) {
-            return false;
-        }
-        binding.module = nullptr;
-        return true;
-    }
-    // A library loaded outside the registry (the install and add previews).
-    void* library = const_cast<void*>(handle);
-    const auto getName = lookUpPluginEntry<QxPluginGetNameEntry>(library, "kfm_getName");
-    if (getName == nullptr) {
-        return false;
-    }
-    const char16_t* displayName = nullptr;
-    const char16_t* identifier = nullptr;
-    getName(&displayName, &identifier);
-    binding.displayName.clear();
-    binding.identifier.clear();
-    copyPluginName(displayName, binding.displayName);
-    copyPluginName(identifier, binding.identifier);
-    if (!bindMaterialLibrary(library, binding)) {
-        return false;
-    }
-    binding.module = nullptr;
-    return true;
+    return bindPluginModule(handle, binding, &QxPluginRegistry::findMaterialModule,
+                            bindMaterialRecord, "kfm_getName", bindMaterialLibrary);
 }
 
 std::string QxFunctionalMaterial::getPluginPath(const QxFunctionalMaterial& binding) {

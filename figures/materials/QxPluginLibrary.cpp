@@ -1,5 +1,7 @@
 #include "figures/materials/QxPluginLibrary.h"
 
+#include "interfaces/QxPluginRecords.h"
+
 #include <dlfcn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -96,6 +98,30 @@ bool copyPluginName(const char16_t* text, std::u16string& out) {
         return false;
     }
     out.assign(text, length);
+    return true;
+}
+
+namespace {
+
+// The name given, or empty for null or a name too long.
+void replacePluginName(std::u16string& name, const char16_t* given) {
+    name.clear();
+    copyPluginName(given, name);
+}
+
+} // namespace
+
+bool readPluginLibraryNames(void* library, const char* exportName, std::u16string& displayName,
+                            std::u16string& identifier) {
+    const auto getName = lookUpPluginEntry<QxPluginGetNameEntry>(library, exportName);
+    if (getName == nullptr) {
+        return false;
+    }
+    // The display name, then the identifier.
+    const char16_t* given[2] = {nullptr, nullptr};
+    getName(&given[0], &given[1]);
+    replacePluginName(displayName, given[0]);
+    replacePluginName(identifier, given[1]);
     return true;
 }
 

@@ -35,5 +35,11 @@ inline constexpr std::size_t maximumPluginNameLength = 65536;
 // past the limit. False (out unchanged) for null or a longer name.
 bool copyPluginName(const char16_t* text, std::u16string& out);
 
+// The names a library loaded outside the registry gives through its getName
+// export `exportName`, each left empty when null or too long. False (names
+// unchanged) when the export is missing.
+bool readPluginLibraryNames(void* library, const char* exportName, std::u16string& displayName,
+                            std::u16string& identifier);
+
 // Closes a library opened with dlopen (null does nothing).
 void closePluginLibrary(void* library) noexcept;

@@ -2,6 +2,7 @@
 
 #include "figures/core/QxDisplayedTextureKind.h"
 #include "figures/core/QxGLEngine.h"
+#include "figures/materials/QxDrawnMaterial.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
@@ -106,17 +107,6 @@ void boxEdges(const QxTriangleMesh& mesh) {
     glEnd();
 }
 
-// The look of a figure without a material.
-const QxMaterialColors& fallbackMaterial() {
-    static const QxMaterialColors colours = [] {
-        QxMaterialColors m;
-        m.setDiffuse(0xCCCCCC);
-        m.setAmbient(0x333333);
-        return m;
-    }();
-    return colours;
-}
-
 bool isTranslucent(const QxMaterialColors& m) {
     return m.getOpacity() <= 0.999f;
 }
@@ -143,6 +133,18 @@ std::uint32_t partSelectionColor(const QxGLEngine& engine) {
 void overlayStateOn() {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
+}
+
+// Draw type 2: only the box's edges, in the colour of the material or the
+// selection, drawn in the opaque pass.
+void drawBoxOnly(const QxTriangleMesh& mesh, const QxMaterialColors& m, bool selected,
+                 bool translucentPass, QxGLEngine& engine) {
+    if (translucentPass)
+        return;
+    overlayStateOn();
+    engine.setColor(selected ? engine.getSelectionColor() : m.getDiffuse());
+    boxEdges(mesh);
+    glEnable(GL_LIGHTING);
 }
 
 // The per-triangle data the fill reads, fetched once per draw.
@@ -442,8 +444,7 @@ struct QxTriangleMeshDrawer::EdgeArrays {
 std::shared_ptr<const QxTriangleMeshDrawer::FillArrays>
 QxTriangleMeshDrawer::getFillArrays(bool smooth) {
     const QxTriangleMesh* mesh = meshFigure.getMesh();
-    const QxMaterialColors& m =
-        meshFigure.getMaterial() != nullptr ? *meshFigure.getMaterial() : fallbackMaterial();
+    const QxMaterialColors& m = drawnMaterialOf(meshFigure);
     const FillSource source(meshFigure, *mesh, m, smooth);
     const FillKey key = fillKeyOf(meshFigure, source);
     std::lock_guard lock(cacheMutex);
@@ -476,16 +477,10 @@ void QxTriangleMeshDrawer::draw(bool wire, bool selected, bool translucentPass,
     const QxTriangleMesh* mesh = meshFigure.getMesh();
     if (mesh == nullptr)
         return;
-    const QxMaterialColors& m =
-        meshFigure.getMaterial() != nullptr ? *meshFigure.getMaterial() : fallbackMaterial();
+    const QxMaterialColors& m = drawnMaterialOf(meshFigure);
 
     if (meshFigure.drawType == 2) {
-        if (translucentPass)
-            return;
-        overlayStateOn();
-        engine.setColor(selected ? engine.getSelectionColor() : m.getDiffuse());
-        boxEdges(*mesh);
-        glEnable(GL_LIGHTING);
+        drawBoxOnly(*mesh, m, selected, translucentPass, engine);
         return;
     }
 
@@ -583,20 +578,14 @@ void QxTriangleMeshDrawer::drawPart(int&, int part, bool wire, bool selected, bo
     const QxTriangleMesh* mesh = meshFigure.getMesh();
     if (mesh == nullptr)
         return;
-    const QxMaterialColors& figureMaterial =
-        meshFigure.getMaterial() != nullptr ? *meshFigure.getMaterial() : fallbackMaterial();
+    const QxMaterialColors& figureMaterial = drawnMaterialOf(meshFigure);
     const QxMaterial* own = meshFigure.getTrianglePartialMaterial(part);
     const QxMaterialColors& m = own != nullptr ? *own : figureMaterial;
     if (translucentPass && !isTranslucent(m))
         return;
 
     if (meshFigure.drawType == 2) {
-        if (translucentPass)
-            return;
-        overlayStateOn();
-        engine.setColor(selected ? engine.getSelectionColor() : m.getDiffuse());
-        boxEdges(*mesh);
-        glEnable(GL_LIGHTING);
+        drawBoxOnly(*mesh, m, selected, translucentPass, engine);
         return;
     }
     if (part < 0 || part >= mesh->getFaceCount())
