@@ -15,7 +15,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace windowManager {
 
@@ -34,33 +34,46 @@ inline xcb_atom_t atom(const char* name) {
     return value;
 }
 
-// The windows of a window-list property of the root window, bottom first.
-inline std::vector<xcb_window_t> rootWindowList(const char* property) {
-    xcb_connection_t* c = connection();
-    if (c == nullptr)
-        return {};
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(c, 0, root, atom(property), XCB_ATOM_WINDOW, 0, 1024);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
-    std::vector<xcb_window_t> windows;
-    if (reply != nullptr && reply->format == 32) {
-        const auto* data = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-        windows.assign(data, data + xcb_get_property_value_length(reply) / 4);
+// The windows of a window-list property of the root window, bottom first,
+// as the server's reply holds them.
+class RootWindowList {
+public:
+    explicit RootWindowList(const char* property) {
+        xcb_connection_t* c = connection();
+        if (c == nullptr)
+            return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const xcb_get_property_cookie_t cookie =
+            xcb_get_property(c, 0, root, atom(property), XCB_ATOM_WINDOW, 0, 1024);
+        reply_.reset(xcb_get_property_reply(c, cookie, nullptr));
+        if (reply_ != nullptr && reply_->format == 32) {
+            windows_ = static_cast<const xcb_window_t*>(xcb_get_property_value(reply_.get()));
+            count_ = static_cast<std::size_t>(xcb_get_property_value_length(reply_.get())) / 4;
+        }
     }
-    std::free(reply);
-    return windows;
-}
+    bool empty() const { return count_ == 0; }
+    // The window's place in the list, -1 when it is not listed.
+    int find(xcb_window_t window) const {
+        for (std::size_t i = 0; i < count_; ++i)
+            if (windows_[i] == window)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+private:
+    struct FreeReply {
+        void operator()(xcb_get_property_reply_t* reply) const { std::free(reply); }
+    };
+    std::unique_ptr<xcb_get_property_reply_t, FreeReply> reply_;
+    const xcb_window_t* windows_ = nullptr;
+    std::size_t count_ = 0;
+};
 
 // The window's place in the manager's stacking list (0 at the bottom); -1
 // when the manager does not manage it.
 inline int stackingPosition(const QWidget& window) {
-    const std::vector<xcb_window_t> stack = rootWindowList("_NET_CLIENT_LIST_STACKING");
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    for (std::size_t i = 0; i < stack.size(); ++i)
-        if (stack[i] == id)
-            return static_cast<int>(i);
-    return -1;
+    return RootWindowList("_NET_CLIENT_LIST_STACKING")
+        .find(static_cast<xcb_window_t>(window.winId()));
 }
 
 // Asks the manager to activate the window, as a click on it does; again
@@ -91,7 +104,7 @@ public:
         if (!process_.waitForStarted(10000))
             return false;
         return endToEnd::processEventsUntil(
-            [] { return !rootWindowList("_NET_SUPPORTING_WM_CHECK").empty(); }, 20000);
+            [] { return !RootWindowList("_NET_SUPPORTING_WM_CHECK").empty(); }, 20000);
     }
 
 private:
