@@ -11,12 +11,11 @@
 #include "app/materials/QxSelectMaterialDlg.h"
 #include "app/materials/QxSetupMaterialDlg.h"
 #include "commands/document/QxMaterialCommands.h"
-#include "figures/core/QxApplicationOptions.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxPluginRegistry.h"
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
-#include "tests/document/wqz_test_support.h"
+#include "tests/app/program_startup_fixture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -56,20 +55,13 @@ TEST(PopupScreenPlacementTest, FramesAreClampedOntoTheScreen) {
     EXPECT_EQ(keepFrameOnScreen(QRect(2500, 10, 300, 200), QRect(1280, 0, 1280, 1024)), QPoint(2260, 10));
 }
 
-class MaterialEditorPlacementStartupTest : public ::testing::Test {
+class MaterialEditorPlacementStartupTest : public ProgramStartupTest {
 protected:
-    MaterialEditorPlacementStartupTest()
-        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
-          data("XDG_DATA_HOME", folder.file("data")), state("XDG_STATE_HOME", folder.file("state")),
-          savedOptions(getApplicationOptions()) {}
-    ~MaterialEditorPlacementStartupTest() override {
-        app.ExitInstance();
-        setCompositionAtStart(false);
-        getApplicationOptions() = savedOptions;
-    }
+    ~MaterialEditorPlacementStartupTest() override { setCompositionAtStart(false); }
 
     bool start() {
-        if (!app.InitInstance({}) || app.mainFrame == nullptr) return false;
+        started = app.InitInstance({});
+        if (!started || app.mainFrame == nullptr) return false;
         editor = qobject_cast<QxSetupMaterialDlg*>(app.mainFrame->pane(4)->widget());
         return editor != nullptr;
     }
@@ -86,13 +78,6 @@ protected:
         QCoreApplication::sendEvent(&window, &event);
     }
 
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment data;
-    endToEnd::ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
     QxSetupMaterialDlg* editor = nullptr;
 };
 
