@@ -1,7 +1,9 @@
 #include "api/QxTextureHandles.h"
 
-#include "api/exports/QxExportSupport.h"
+#include "api/QxApiContext.h"
 #include "figures/materials/QxTexture.h"
+
+#include <cstdint>
 
 QxTextureHandle::~QxTextureHandle() {
     if (!registeredInDB)
@@ -14,7 +16,8 @@ bool QxTextureHandle::refersToSameObject(const QxObjectHandle& other) const {
 }
 
 QxTextureHandle* findApiTextureHandle(const QxApiContext& context, km_handle value) {
-    return kmApiExport::find<QxTextureHandle>(context, value, KM_KIND_TEXTURE);
+    const auto token = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(value));
+    return static_cast<QxTextureHandle*>(context.findHandle(token, KM_KIND_TEXTURE));
 }
 
 QxTexture* findApiTexture(QxApiContext& context, km_handle value) {

@@ -2,6 +2,7 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
+#include "document/QxWaitCursorScope.h"
 #include "figures/core/QxModelFigure.h"
 
 #include <algorithm>
@@ -10,24 +11,6 @@
 namespace {
 
 constexpr double fractalDegreesToRadians = 0.0174532925199433;
-
-// The wait cursor through the document's prompts while it lives.
-class FractalWaitCursor {
-public:
-    explicit FractalWaitCursor(QxDocumentPrompts* prompts) : prompts_(prompts) {
-        if (prompts_ != nullptr)
-            prompts_->setWaitCursor(true);
-    }
-    ~FractalWaitCursor() {
-        if (prompts_ != nullptr)
-            prompts_->setWaitCursor(false);
-    }
-    FractalWaitCursor(const FractalWaitCursor&) = delete;
-    FractalWaitCursor& operator=(const FractalWaitCursor&) = delete;
-
-private:
-    QxDocumentPrompts* prompts_;
-};
 
 } // namespace
 
@@ -87,7 +70,7 @@ std::uint64_t QxAddFractalMountainForm::faceCount() const {
 }
 
 std::unique_ptr<QxModelFigure> QxAddFractalMountainForm::build() {
-    const FractalWaitCursor waiting(document().prompts());
+    const QxWaitCursorScope waiting(document().prompts());
     const QxFractalTerrainValues v = terrainValues();
     QxTerrainDraws draws(clock ? clock() : secondsNow());
     const QxFractalTerrain terrain = generateFractalTerrain(v, drawFractalOffsets(draws));

@@ -1,7 +1,7 @@
 // "読み込み(R)...": merges the chosen files into the scene as one undo step,
 // placed at the 3D cursor or where the files put them.
 
-#include "exchange/QxFileCommandGuards.h"
+#include "exchange/common/QxFileCommandGuards.h"
 #include "exchange/QxFileMenuCommands.h"
 #include "exchange/QxImportPlacement.h"
 

@@ -8,7 +8,7 @@
 #include "document/QxDocumentLoader.h"
 #include "document/QxDocumentPrompts.h"
 #include "document/QxViewManagerServices.h"
-#include "exchange/QxFileCommandGuards.h"
+#include "exchange/common/QxFileCommandGuards.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "document/QxNativeDocumentName.h"
 #include "document/QxViewManagerServices.h"
 #include "document/QxWqzFileIO.h"
-#include "exchange/QxFileCommandGuards.h"
+#include "exchange/common/QxFileCommandGuards.h"
 #include "figures/core/QxModelFigure.h"
 
 #include <algorithm>

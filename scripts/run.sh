@@ -12,6 +12,7 @@ build=build/release
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKM_BUILD_TESTS=OFF
-cmake --build "$build" -j "$(nproc)" --target KalvenModeller
+# The sample extension too: README points extension writers at it.
+cmake --build "$build" -j "$(nproc)" --target KalvenModeller km_sample_cube
 
 exec "$build/app/program/KalvenModeller" "$@"

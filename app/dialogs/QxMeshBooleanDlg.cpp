@@ -9,6 +9,13 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+namespace {
+
+// A title bar's icon, buttons and margins, generously.
+constexpr int titleBarDecorationWidth = 160;
+
+} // namespace
+
 QxMeshBooleanDlg::QxMeshBooleanDlg(QxMeshBooleanForm& form, QWidget* parent)
     : QDialog(parent), form_(form) {
     setWindowTitle(QStringLiteral("三角形メッシュのブーリアン演算"));
@@ -37,6 +44,11 @@ QxMeshBooleanDlg::QxMeshBooleanDlg(QxMeshBooleanForm& form, QWidget* parent)
     message_->setReadOnly(true);
     message_->setPlainText(QString::fromStdU16String(form_.message));
     message_->setFixedHeight(message_->fontMetrics().lineSpacing() * 3 + 8);
+
+    // The three choices alone are narrower than the title: a window manager
+    // would cut it to "三角形… 演算". Room for the title text, the window's
+    // icon and its three buttons keeps it whole.
+    frame->setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + titleBarDecorationWidth);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 void resetInteractionForCommand(CMy3DViewDoc& document) {
     QxViewManagerServices* views = document.viewManager();
@@ -18,6 +19,29 @@ void resetInteractionForCommand(CMy3DViewDoc& document) {
     const int mode = views->currentInteractionMode();
     if (mode >= 60 || !views->isPersistentInteractionMode(mode))
         views->resetToDefaultInteraction();
+}
+
+namespace {
+
+QxCommandSelectionRequest typedRequest(std::vector<int> types, std::u16string caption, bool parts) {
+    QxCommandSelectionRequest request;
+    request.partTypes = types;
+    request.figureTypes = std::move(types);
+    request.anyType = false;
+    request.figures = !parts;
+    request.parts = parts;
+    request.caption = std::move(caption);
+    return request;
+}
+
+} // namespace
+
+QxCommandSelectionRequest wholeFiguresRequest(std::vector<int> types, std::u16string caption) {
+    return typedRequest(std::move(types), std::move(caption), false);
+}
+
+QxCommandSelectionRequest selectedPartsRequest(std::vector<int> types, std::u16string caption) {
+    return typedRequest(std::move(types), std::move(caption), true);
 }
 
 bool takeCommandTargets(CMy3DViewDoc& document, const QxCommandSelectionRequest& request,

@@ -29,6 +29,13 @@ class QxUndoRecord;
 // its mode number is 60 or more or it is not one commands leave running.
 void resetInteractionForCommand(CMy3DViewDoc& document);
 
+// Whole selected figures of `types` (the only visible one is taken when
+// nothing suitable is selected).
+QxCommandSelectionRequest wholeFiguresRequest(std::vector<int> types, std::u16string caption);
+// Figures of `types` with selected parts; a figure selected as a whole
+// without a selected part is not taken.
+QxCommandSelectionRequest selectedPartsRequest(std::vector<int> types, std::u16string caption);
+
 // Steps 1 and 2: the selection step (false: the command ends unchanged),
 // then the mouse operation.
 bool takeCommandTargets(CMy3DViewDoc& document, const QxCommandSelectionRequest& request,

@@ -6,6 +6,7 @@
 #include "commands/document/QxDecomposeTextFigureForm.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
+#include "document/QxWaitCursorScope.h"
 #include "figures/basic/QxLineSegmentFigure.h"
 #include "figures/basic/QxPolylineFigure.h"
 #include "figures/basic/QxTextFigure.h"
@@ -251,24 +252,6 @@ void decomposeMetaCurve(const QxMetaCurveFigure& figure, DecomposeOutput& out) {
     out.place(curve);
 }
 
-// Shows the wait cursor for its lifetime.
-class DecomposeWaitCursor {
-public:
-    explicit DecomposeWaitCursor(CMy3DViewDoc& document) : prompts_(document.prompts()) {
-        if (prompts_ != nullptr)
-            prompts_->setWaitCursor(true);
-    }
-    ~DecomposeWaitCursor() {
-        if (prompts_ != nullptr)
-            prompts_->setWaitCursor(false);
-    }
-    DecomposeWaitCursor(const DecomposeWaitCursor&) = delete;
-    DecomposeWaitCursor& operator=(const DecomposeWaitCursor&) = delete;
-
-private:
-    QxDocumentPrompts* prompts_;
-};
-
 } // namespace
 
 bool onUpdateDecomposeFigures(const CMy3DViewDoc& document) {
@@ -315,7 +298,7 @@ void onDecomposeFigures(CMy3DViewDoc& document) {
     const bool expandNested = !dialogShown || form.decomposeNestedParts;
     const std::size_t partCount = document.getPartList().size();
 
-    DecomposeWaitCursor waiting(document);
+    QxWaitCursorScope waiting(document.prompts());
     QxCommandEdit edit(document);
     std::vector<int> decomposed;
     for (int index : gathered) {

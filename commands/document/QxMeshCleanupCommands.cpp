@@ -4,6 +4,7 @@
 #include "commands/document/QxLoopSurfaceFitHook.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
+#include "document/QxWaitCursorScope.h"
 #include "figures/core/QxShapeBackupRecord.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
@@ -32,23 +33,6 @@ QxTriangleMeshFigure& cleanupMeshAt(CMy3DViewDoc& document, int index) {
         *document.getFigureList()[static_cast<std::size_t>(index)]);
 }
 
-class CleanupWaitCursor {
-public:
-    explicit CleanupWaitCursor(CMy3DViewDoc& document) : prompts_(document.prompts()) {
-        if (prompts_ != nullptr)
-            prompts_->setWaitCursor(true);
-    }
-    ~CleanupWaitCursor() {
-        if (prompts_ != nullptr)
-            prompts_->setWaitCursor(false);
-    }
-    CleanupWaitCursor(const CleanupWaitCursor&) = delete;
-    CleanupWaitCursor& operator=(const CleanupWaitCursor&) = delete;
-
-private:
-    QxDocumentPrompts* prompts_;
-};
-
 } // namespace
 
 void onRemoveRedundantEdgeVertices(CMy3DViewDoc& document) {
@@ -61,7 +45,7 @@ void onRemoveRedundantEdgeVertices(CMy3DViewDoc& document) {
 
     QxCommandEdit edit(document);
     {
-        const CleanupWaitCursor wait(document);
+        const QxWaitCursorScope wait(document.prompts());
         for (int index : meshes) {
             QxTriangleMeshFigure& figure = cleanupMeshAt(document, index);
             QxTriangleMesh* mesh = figure.getMesh();

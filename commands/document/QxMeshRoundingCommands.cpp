@@ -4,6 +4,7 @@
 #include "commands/document/QxCommandFrame.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
+#include "document/QxWaitCursorScope.h"
 #include "figures/core/QxMoveControlPointsUndoRecord.h"
 #include "figures/sdiv/QxSDivSubdivisionSteps.h"
 #include "figures/trimesh/QxMeshRounding.h"
@@ -22,24 +23,6 @@ QxTriangleMeshFigure& roundingMeshAt(CMy3DViewDoc& document, int index) {
     return static_cast<QxTriangleMeshFigure&>(
         *document.getFigureList()[static_cast<std::size_t>(index)]);
 }
-
-// The wait cursor for the duration of a computation.
-class RoundingWaitCursor {
-public:
-    explicit RoundingWaitCursor(CMy3DViewDoc& document) : prompts_(document.prompts()) {
-        if (prompts_ != nullptr)
-            prompts_->setWaitCursor(true);
-    }
-    ~RoundingWaitCursor() {
-        if (prompts_ != nullptr)
-            prompts_->setWaitCursor(false);
-    }
-    RoundingWaitCursor(const RoundingWaitCursor&) = delete;
-    RoundingWaitCursor& operator=(const RoundingWaitCursor&) = delete;
-
-private:
-    QxDocumentPrompts* prompts_;
-};
 
 } // namespace
 
@@ -90,7 +73,7 @@ void onReduceMeshUnevenness(CMy3DViewDoc& document) {
 
     QxCommandEdit edit(document);
     {
-        const RoundingWaitCursor wait(document);
+        const QxWaitCursorScope wait(document.prompts());
         auto moves = std::make_unique<QxMoveControlPointsUndoRecord>();
         for (int index : meshes) {
             QxTriangleMeshFigure& figure = roundingMeshAt(document, index);

@@ -3,9 +3,8 @@
 #include "commands/document/QxCommandDialogs.h"
 #include "commands/document/QxCommandEnableRules.h"
 #include "commands/document/QxCommandFrame.h"
-#include "commands/nurbs/QxCurveCommandWaitCursor.h"
-#include "commands/nurbs/QxCurveSurfaceCommandFrame.h"
 #include "document/CMy3DViewDoc.h"
+#include "document/QxWaitCursorScope.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxFigureServices.h"
 #include "figures/core/QxModelFigure.h"
@@ -58,7 +57,7 @@ void onMakeMeshFromMetaballs(CMy3DViewDoc& document) {
     QxCommandEdit edit(document);
     std::unique_ptr<QxTriangleMeshFigure> mesh;
     {
-        QxCurveCommandWaitCursor wait(document);
+        QxWaitCursorScope wait(document.prompts());
         mesh = metaballs.makeTriangleMeshFromMetaSurface();
     }
     // A field whose elements give no surface: nothing to convert, and the
@@ -93,7 +92,7 @@ void onMetaApproximation(CMy3DViewDoc& document) {
     {
         // The same size polygonizes the whole field again too.
         QxDrawingLock lock(document.getViewManager());
-        QxCurveCommandWaitCursor wait(document);
+        QxWaitCursorScope wait(document.prompts());
         document.metaballs().setMetaSurfaceVoxelSize(form.value);
         document.setModified();
     }

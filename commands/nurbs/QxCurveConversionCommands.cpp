@@ -2,7 +2,7 @@
 
 #include "commands/document/QxCommandDialogs.h"
 #include "commands/document/QxCommandFrame.h"
-#include "commands/nurbs/QxCurveCommandWaitCursor.h"
+#include "document/QxWaitCursorScope.h"
 #include "commands/nurbs/QxCurveSurfaceCommandFrame.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxMeshConversion.h"
@@ -110,7 +110,7 @@ void onMakeMeshFromSurfaces(CMy3DViewDoc& document) {
 
     QxCommandEdit edit(document);
     {
-        QxCurveCommandWaitCursor wait(document);
+        QxWaitCursorScope wait(document.prompts());
         for (const int index : targets) {
             QxNurbsSurfaceFigure* source = surfaceFigureAt(document, index);
             if (source == nullptr)

@@ -23,18 +23,6 @@ constexpr int kFrameCurveType = 12;
 constexpr int kFrameSurfaceType = 13;
 constexpr int kArcType = 21;
 
-QxCommandSelectionRequest curveSurfaceRequest(std::vector<int> types, std::u16string caption,
-                                              bool parts) {
-    QxCommandSelectionRequest request;
-    request.partTypes = types;
-    request.figureTypes = std::move(types);
-    request.anyType = false;
-    request.figures = !parts;
-    request.parts = parts;
-    request.caption = std::move(caption);
-    return request;
-}
-
 } // namespace
 
 bool onUpdateLinesOrArcsShown(const CMy3DViewDoc& document) {
@@ -53,14 +41,6 @@ bool onUpdateSurfacesShown(const CMy3DViewDoc& document) {
 
 bool onUpdateCurvesOrSurfacesShown(const CMy3DViewDoc& document) {
     return onUpdateCurvesShown(document) || onUpdateSurfacesShown(document);
-}
-
-QxCommandSelectionRequest wholeFiguresRequest(std::vector<int> types, std::u16string caption) {
-    return curveSurfaceRequest(std::move(types), std::move(caption), false);
-}
-
-QxCommandSelectionRequest selectedPartsRequest(std::vector<int> types, std::u16string caption) {
-    return curveSurfaceRequest(std::move(types), std::move(caption), true);
 }
 
 bool takeCurveSurfaceTargets(CMy3DViewDoc& document, const QxCommandSelectionRequest& request,

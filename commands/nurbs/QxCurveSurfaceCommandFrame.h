@@ -37,12 +37,7 @@ bool onUpdateSurfacesShown(const CMy3DViewDoc& document);
 bool onUpdateCurvesOrSurfacesShown(const CMy3DViewDoc& document);
 
 // ---- gathering -----------------------------------------------------------
-// Whole selected figures of `types` (the only visible one is taken when
-// nothing suitable is selected).
-QxCommandSelectionRequest wholeFiguresRequest(std::vector<int> types, std::u16string caption);
-// Figures of `types` with selected parts; a figure selected as a whole
-// without a selected part is not taken.
-QxCommandSelectionRequest selectedPartsRequest(std::vector<int> types, std::u16string caption);
+// wholeFiguresRequest and selectedPartsRequest: commands/document/QxCommandFrame.h.
 
 // The selection step, the mouse-operation reset and the bone filter (with
 // its message when nothing remains). False: the command ends unchanged.

@@ -2,7 +2,7 @@
 
 #include "commands/document/QxCommandDialogs.h"
 #include "commands/document/QxCommandFrame.h"
-#include "commands/nurbs/QxCurveCommandWaitCursor.h"
+#include "document/QxWaitCursorScope.h"
 #include "nurbs/QxCurveFromLines.h"
 #include "commands/nurbs/QxCurveSurfaceCommandFrame.h"
 #include "document/CMy3DViewDoc.h"
@@ -84,7 +84,7 @@ void onMakeCurveFromLines(CMy3DViewDoc& document) {
 
     QxCommandEdit edit(document);
     {
-        QxCurveCommandWaitCursor wait(document);
+        QxWaitCursorScope wait(document.prompts());
         for (const int index : targets) {
             const QxModelFigure* source = list[std::size_t(index)];
             if (const auto* segment = dynamic_cast<const QxLineSegmentFigure*>(source)) {

@@ -5,7 +5,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxTemporaryFiles.h"
 #include "document/QxViewManagerServices.h"
-#include "exchange/QxFileCommandGuards.h"
+#include "exchange/common/QxFileCommandGuards.h"
 #include "geometry/QxException.h"
 
 #include <algorithm>

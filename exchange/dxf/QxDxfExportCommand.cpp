@@ -3,7 +3,7 @@
 #include "exchange/dxf/QxDxfExportCommand.h"
 
 #include "document/CMy3DViewDoc.h"
-#include "exchange/QxFileCommandGuards.h"
+#include "exchange/common/QxFileCommandGuards.h"
 #include "exchange/common/QxExportFrame.h"
 #include "exchange/dxf/QxDxfWriter.h"
 

@@ -3,9 +3,9 @@
 // curve through the fit points. Entered after the name; false when the next
 // code 0 was pushed back, true at the end of the file (nothing made).
 
+#include "exchange/common/QxSplineDegreeLimit.h"
 #include "exchange/dxf/QxDxfReadState.h"
 
-// Degrees above this make nothing: the curve's samples grow with the degree.
-constexpr int kDxfMaximumSplineDegree = 16;
+constexpr int kDxfMaximumSplineDegree = kMaximumReadSplineDegree;
 
 bool readDxfSpline(QxDxfReadState& state, QxDxfFigureList& out);

@@ -3,7 +3,7 @@
 // file are checked in 64 bits against the tokens present before anything is
 // allocated.
 
-#include "exchange/dxf/QxDxfSpline.h"
+#include "exchange/common/QxSplineDegreeLimit.h"
 #include "exchange/iges/QxIgesPlanePatch.h"
 #include "exchange/iges/QxIgesReader.h"
 #include "exchange/iges/QxIgesRuledSurface.h"
@@ -17,7 +17,7 @@
 namespace {
 
 // Degrees above this give no shape (the exchange readers' common bound).
-constexpr std::int64_t kIgesMaximumDegree = kDxfMaximumSplineDegree;
+constexpr std::int64_t kIgesMaximumDegree = kMaximumReadSplineDegree;
 
 // True when the file's count is non-negative and at most `limit` (the tokens
 // present), so that products of two such counts fit in 64 bits.

@@ -2,7 +2,7 @@
 
 #include "exchange/iges/QxIgesRuledSurface.h"
 
-#include "exchange/dxf/QxDxfSpline.h"
+#include "exchange/common/QxSplineDegreeLimit.h"
 #include "nurbs/QxCompatibleKnots.h"
 #include "nurbs/QxCurveCutting.h"
 #include "nurbs/QxDegreeElevation.h"
@@ -36,7 +36,7 @@ std::unique_ptr<QxNurbsSurface> makeIgesRuledSurface(QxNurbsCurve& first, QxNurb
     if (second.isClosed() && !first.isClosed() && !igesRuledOpenRail(second))
         return nullptr;
     const int degree = std::max(first.getDegree(), second.getDegree());
-    if (degree > kDxfMaximumSplineDegree)
+    if (degree > kMaximumReadSplineDegree)
         return nullptr;
     if (first.getDegree() < degree && !elevateCurveDegree(first, degree - first.getDegree()))
         return nullptr;

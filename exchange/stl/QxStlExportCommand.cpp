@@ -5,7 +5,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxModelFigure.h"
-#include "exchange/QxFileCommandGuards.h"
+#include "exchange/common/QxFileCommandGuards.h"
 #include "exchange/common/QxExportFrame.h"
 #include "exchange/stl/QxStlWriter.h"
 

@@ -33,7 +33,7 @@ inline bool mapsAnyKind(const QxSDivFace& face, std::int32_t kinds) {
     return false;
 }
 
-// A list length as an OpenMP loop bound.
+// A list length as a signed loop bound of the parallel passes.
 inline std::int64_t count64(std::size_t n) {
     return static_cast<std::int64_t>(n);
 }

@@ -12,7 +12,7 @@
 # inside their folder. Every top folder with a CMakeLists.txt needs a row.
 #
 # Checked are `#include "folder/..."` and `#include <folder/...>` of every top
-# folder; `#include "../..."` is refused everywhere. A library (km_library,
+# folder; an include with a "." or ".." segment anywhere is refused. A library (km_library,
 # km_qt_library, add_library, km_plugin, km_plugin_dialog) links only
 # libraries its folder's row allows. Usage: check_layers.sh <source folder>
 set -u
@@ -112,10 +112,12 @@ for top in tops:
                     if not m:
                         continue
                     target = m.group(2)
-                    if target.startswith("../") or target.startswith("./"):
+                    parts = target.split("/")
+                    # A "." or ".." segment anywhere ("geometry/../view/x.h")
+                    # names another folder than the one the table is asked about.
+                    if "." in parts or ".." in parts:
                         problems.append("%s:%d: a relative include bypasses the table" % (path, number))
                         continue
-                    parts = target.split("/")
                     if len(parts) < 2 or parts[0] not in tops:
                         continue
                     why = allowed(fromTop, fromSub, parts[0], parts[1] if len(parts) > 2 else None)

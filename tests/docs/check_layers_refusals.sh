@@ -1,8 +1,9 @@
 #!/bin/bash
 # The layer check against small trees: a clean tree passes, and each way of
-# breaking the table (a sub-folder including a higher sibling, a relative or
-# angle-bracket include past the table, a library linking a higher layer, a
-# plug-in including another plug-in's folder) fails naming the place.
+# breaking the table (a sub-folder including a higher sibling, a relative
+# include, a ".." segment inside a path, an angle-bracket include past the
+# table, a library linking a higher layer, a plug-in including another
+# plug-in's folder) fails naming the place.
 # Usage: check_layers_refusals.sh <folder of check_layers.sh>
 set -u
 check=${1:?folder of check_layers.sh}/check_layers.sh
@@ -65,6 +66,10 @@ expect upward fail "base/low/Low.h:1: base/low may not include base/high/"
 make_tree "$work/relative"
 printf '#include "../low/Low.h"\n' > "$work/relative/base/high/High.h"
 expect relative fail "base/high/High.h:1: a relative include bypasses the table"
+
+make_tree "$work/inner"
+printf '#include "base/low/../high/High.h"\n' > "$work/inner/base/low/Low.h"
+expect inner fail "base/low/Low.h:1: a relative include bypasses the table"
 
 make_tree "$work/angle"
 printf '#include <top/open/Open.h>\n' > "$work/angle/base/low/Low.h"

@@ -3,7 +3,7 @@
 // existing file, every autosave backup, path, title, changed flag and recent
 // list), plus the enabling rules of the menu items.
 
-#include "exchange/QxFileCommandGuards.h"
+#include "exchange/common/QxFileCommandGuards.h"
 #include "exchange/QxFileMenuCommands.h"
 #include "document/QxFileWriteError.h"
 #include "figures/groups/QxGroupNode.h"

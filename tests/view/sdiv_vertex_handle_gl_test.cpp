@@ -68,8 +68,8 @@ Spot spotAt(const QImage& image, double x, double y, std::uint32_t rgb) {
 }
 
 // A quad figure with its control mesh only: the handles need no refined
-// surface, and leaving it out keeps OpenMP's worker threads out of these
-// processes (LeakSanitizer's exit scan trips over them now and then).
+// surface, and leaving it out keeps the parallel layer's worker threads out
+// of these processes (LeakSanitizer's exit scan trips over them now and then).
 std::unique_ptr<QxSDivSurfaceFigure> makeQuadFigure() {
     auto figure = std::make_unique<QxSDivSurfaceFigure>();
     figure->updateDeferred = true;

@@ -190,6 +190,8 @@ TEST_F(ParameterDialogs, BooleanWithAnOpenMeshOffersOnlyIntersectionCurves) {
     EXPECT_TRUE(shorter.findChild<QRadioButton*>(QStringLiteral("1574"))->isChecked());
     EXPECT_TRUE(shorter.findChild<QRadioButton*>(QStringLiteral("1573"))->isEnabled());
     EXPECT_LT(shorter.height(), restricted.height());
+    // Wide enough for the whole title, not only for the three choices.
+    EXPECT_GT(shorter.width(), shorter.fontMetrics().horizontalAdvance(shorter.windowTitle()) + 100);
 }
 
 TEST_F(ParameterDialogs, EqualSpacingReturnsTheDirections) {

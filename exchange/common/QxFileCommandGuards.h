@@ -1,11 +1,11 @@
 #pragma once
 // Scope guards of the File menu's commands: the views' update bracket, the
-// wait cursor and the animation position of a write at position 0. Each
-// restores its state on every path out of a command, exceptions included,
+// wait cursor (document/QxWaitCursorScope.h) and the animation position of a
+// write at position 0. Each restores its state on every path out of a command, exceptions included,
 // and can be ended early (once) where the command's order needs it.
 
-#include "document/QxDocumentPrompts.h"
 #include "document/QxViewManagerServices.h"
+#include "document/QxWaitCursorScope.h"
 #include "figures/materials/QxMaterialUndoRecords.h"
 
 #include <memory>
@@ -31,29 +31,6 @@ public:
 
 private:
     QxViewManagerServices* views_;
-};
-
-// The wait cursor from construction until end(). Null prompts: nothing.
-class QxWaitCursorScope {
-public:
-    explicit QxWaitCursorScope(QxDocumentPrompts* prompts) : prompts_(prompts) {
-        if (prompts_ != nullptr)
-            prompts_->setWaitCursor(true);
-    }
-    QxWaitCursorScope(const QxWaitCursorScope&) = delete;
-    QxWaitCursorScope& operator=(const QxWaitCursorScope&) = delete;
-    ~QxWaitCursorScope() { end(); }
-
-    void end() {
-        if (prompts_ != nullptr) {
-            QxDocumentPrompts* prompts = prompts_;
-            prompts_ = nullptr;
-            prompts->setWaitCursor(false);
-        }
-    }
-
-private:
-    QxDocumentPrompts* prompts_;
 };
 
 // Holds the record of a move to another animation position and swaps the
