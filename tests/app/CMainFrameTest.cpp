@@ -257,10 +257,13 @@ TEST_F(MainFrameTest, EveryToolBarCommandShowsAnIconOfItsOwnWithItsTextAsToolTip
 
 TEST_F(MainFrameTest, MenuCommandsThatReachTheHistoryBarShowIconsOfTheirOwn) {
     createFrame();
-    // Delete, help, the tool windows, the exports and the animation's movie: no tool bar shows
-    // them, but the history bar does once they have run.
+    // Delete, help, the tool windows, the exports, the animation's movie, the
+    // subdivision surface from a mesh and its step, the boolean and the
+    // environment settings: no tool bar shows them, but the history bar does
+    // once they have run.
     const int ids[] = {32814, 33136, 33676, 32868, 33664, 33132, 32816, 32817, 32818,
-                       32863, 33133, 33057, 33688, 33749, 33215, 32975, 33745, 33223};
+                       32863, 33133, 33057, 33688, 33749, 33215, 32975, 33745, 33223,
+                       33168, 33176, 33125, 33150};
     QSet<QString> paths;
     for (int id : ids) {
         EXPECT_NE(frame->commands().find(id), nullptr) << id;
