@@ -11,6 +11,7 @@
 #include "geometry/QxArc.h"
 #include "geometry/QxCamera.h"
 #include "tests/figures/figure_test_support.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/view/gl_test_support.h"
 
 #include <GL/gl.h>
@@ -31,29 +32,9 @@ struct FeedbackLine {
 };
 
 template <typename Draw> std::vector<FeedbackLine> feedbackLines(Draw draw) {
-    std::vector<GLfloat> buffer(1 << 16);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    draw();
-    const int count = glRenderMode(GL_RENDER);
     std::vector<FeedbackLine> lines;
-    for (int i = 0; i < count;) {
-        const auto token = static_cast<GLenum>(buffer[static_cast<std::size_t>(i++)]);
-        if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-            const float* v = &buffer[static_cast<std::size_t>(i)];
-            lines.push_back({v[0], v[1], v[3], v[4]});
-            i += 6;
-        } else if (token == GL_POINT_TOKEN) {
-            i += 3;
-        } else if (token == GL_POLYGON_TOKEN) {
-            i += 1 + 3 * static_cast<int>(buffer[static_cast<std::size_t>(i)]);
-        } else if (token == GL_PASS_THROUGH_TOKEN) {
-            i += 1;
-        } else {
-            ADD_FAILURE() << "unexpected feedback token " << token;
-            break;
-        }
-    }
+    for (const glFeedback::Primitive& line : glFeedback::lines(glFeedback::capture(draw, GL_3D)))
+        lines.push_back({line.vertices[0].x, line.vertices[0].y, line.vertices[1].x, line.vertices[1].y});
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #include "view/QxAxisIndicator.h"
 
 #include "geometry/QxCamera.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/view/gl_test_support.h"
 
 #include <GL/gl.h>
@@ -44,55 +45,6 @@ struct Rig {
 };
 
 // One primitive of a GL_3D_COLOR feedback buffer.
-struct FeedbackItem {
-    GLenum token;
-    std::vector<std::array<float, 7>> vertices;
-};
-
-std::vector<FeedbackItem> parseFeedback(const std::vector<GLfloat>& buffer, int count) {
-    std::vector<FeedbackItem> items;
-    int i = 0;
-    auto vertex = [&] {
-        std::array<float, 7> v{};
-        for (float& f : v) {
-            f = buffer[i++];
-        }
-        return v;
-    };
-    while (i < count) {
-        const auto token = static_cast<GLenum>(buffer[i++]);
-        FeedbackItem item{token, {}};
-        switch (token) {
-        case GL_LINE_TOKEN:
-        case GL_LINE_RESET_TOKEN:
-            item.vertices.push_back(vertex());
-            item.vertices.push_back(vertex());
-            break;
-        case GL_POINT_TOKEN:
-        case GL_BITMAP_TOKEN:
-        case GL_DRAW_PIXEL_TOKEN:
-        case GL_COPY_PIXEL_TOKEN:
-            item.vertices.push_back(vertex());
-            break;
-        case GL_POLYGON_TOKEN: {
-            const int n = static_cast<int>(buffer[i++]);
-            for (int k = 0; k < n; ++k) {
-                item.vertices.push_back(vertex());
-            }
-            break;
-        }
-        case GL_PASS_THROUGH_TOKEN:
-            ++i;
-            break;
-        default:
-            ADD_FAILURE() << "unknown feedback token " << token;
-            return items;
-        }
-        items.push_back(item);
-    }
-    return items;
-}
-
 // Draws the indicator into a current context with the GL state the engine's
 // present gives it.
 void drawIndicator(Rig& rig, int w, int h) {
@@ -284,21 +236,17 @@ TEST(AxisIndicatorTest, ZeroAnglesDrawYRightZUpAndXAsAPoint) {
     }
     rig.engine.fontListBase = base;
 
-    std::vector<GLfloat> buffer(4096);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    drawIndicator(rig, 200, 200);
-    const int count = glRenderMode(GL_RENDER);
-    ASSERT_GT(count, 0);
+    const std::vector<glFeedback::Primitive> items =
+        glFeedback::capture([&] { drawIndicator(rig, 200, 200); }, GL_3D_COLOR, 4096);
+    ASSERT_FALSE(items.empty());
     EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
     glDeleteLists(base, 256);
 
-    const std::vector<FeedbackItem> items = parseFeedback(buffer, count);
-    std::vector<const FeedbackItem*> lines, labels;
-    for (const FeedbackItem& item : items) {
-        if (item.token == GL_LINE_TOKEN || item.token == GL_LINE_RESET_TOKEN) {
+    std::vector<const glFeedback::Primitive*> lines, labels;
+    for (const glFeedback::Primitive& item : items) {
+        if (item.isLine()) {
             lines.push_back(&item);
-        } else if (item.token == GL_BITMAP_TOKEN) {
+        } else if (item.isBitmap()) {
             labels.push_back(&item);
         }
     }
@@ -314,16 +262,17 @@ TEST(AxisIndicatorTest, ZeroAnglesDrawYRightZUpAndXAsAPoint) {
     for (int j = 0; j < 3; ++j) {
         const auto& start = lines[j]->vertices[0];
         const auto& end = lines[j]->vertices[1];
-        EXPECT_NEAR(start[0], ox, 1e-3) << j;
-        EXPECT_NEAR(start[1], oy, 1e-3) << j;
-        EXPECT_NEAR(end[0], ends[j][0], 1e-3) << j;
-        EXPECT_NEAR(end[1], ends[j][1], 1e-3) << j;
-        EXPECT_NEAR(start[2], 0.001, 1e-5);
+        EXPECT_NEAR(start.x, ox, 1e-3) << j;
+        EXPECT_NEAR(start.y, oy, 1e-3) << j;
+        EXPECT_NEAR(end.x, ends[j][0], 1e-3) << j;
+        EXPECT_NEAR(end.y, ends[j][1], 1e-3) << j;
+        EXPECT_NEAR(start.z, 0.001, 1e-5);
+        const float colour[3] = {start.r, start.g, start.b};
         for (int c = 0; c < 3; ++c) {
-            EXPECT_NEAR(start[3 + c], colours[j][c], 1e-4) << j;
+            EXPECT_NEAR(colour[c], colours[j][c], 1e-4) << j;
         }
-        EXPECT_NEAR(labels[j]->vertices[0][0], labelAt[j][0], 1e-3) << j;
-        EXPECT_NEAR(labels[j]->vertices[0][1], labelAt[j][1], 1e-3) << j;
+        EXPECT_NEAR(labels[j]->vertices[0].x, labelAt[j][0], 1e-3) << j;
+        EXPECT_NEAR(labels[j]->vertices[0].y, labelAt[j][1], 1e-3) << j;
     }
 }
 
@@ -378,18 +327,10 @@ namespace {
 // The drawn lines of the indicator (GL window coordinates, y up), one per
 // axis X, Y, Z, read back through feedback.
 std::vector<std::array<float, 4>> drawnAxisLines(Rig& rig, int w, int h) {
-    std::vector<GLfloat> buffer(4096);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    drawIndicator(rig, w, h);
-    const int count = glRenderMode(GL_RENDER);
     std::vector<std::array<float, 4>> lines;
-    for (const FeedbackItem& item : parseFeedback(buffer, count)) {
-        if (item.token == GL_LINE_TOKEN || item.token == GL_LINE_RESET_TOKEN) {
-            lines.push_back({item.vertices[0][0], item.vertices[0][1], item.vertices[1][0],
-                             item.vertices[1][1]});
-        }
-    }
+    for (const glFeedback::Primitive& line :
+         glFeedback::lines(glFeedback::capture([&] { drawIndicator(rig, w, h); }, GL_3D_COLOR, 4096)))
+        lines.push_back({line.vertices[0].x, line.vertices[0].y, line.vertices[1].x, line.vertices[1].y});
     return lines;
 }
 

@@ -5,6 +5,7 @@
 #include "figures/basic/QxCameraPathDrawer.h"
 #include "figures/basic/QxCameraPathFigure.h"
 #include "geometry/QxCamera.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/view/gl_test_support.h"
 
 #include <GL/gl.h>
@@ -28,22 +29,13 @@ struct CameraPathSegment {
 class CameraPathFeedback {
 public:
     void capture(const std::function<void()>& draw) {
-        std::vector<GLfloat> buffer(1 << 16);
         squareView();
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        draw();
-        const int count = glRenderMode(GL_RENDER);
-        constexpr int stride = 7; // x, y, z, r, g, b, a
-        for (int i = 0; i < count;) {
-            const auto token = static_cast<GLenum>(buffer[static_cast<std::size_t>(i++)]);
-            if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-                const GLfloat* v = &buffer[static_cast<std::size_t>(i)];
-                segments.push_back({toWorld(v), toWorld(v + stride), {v[3], v[4], v[5]}});
-                i += 2 * stride;
+        for (const glFeedback::Primitive& p : glFeedback::capture(draw)) {
+            if (p.isLine()) {
+                const glFeedback::Vertex& v = p.vertices[0];
+                segments.push_back({toWorld(v), toWorld(p.vertices[1]), {v.r, v.g, v.b}});
             } else {
                 ++otherTokens;
-                i += token == GL_POINT_TOKEN ? stride : 1;
             }
         }
     }
@@ -52,8 +44,8 @@ public:
     int otherTokens = 0;
 
 private:
-    static Qx3DPoint toWorld(const GLfloat* v) {
-        return {(v[0] - 100.0) / 10.0, (v[1] - 100.0) / 10.0, -10.0 * (2.0 * v[2] - 1.0)};
+    static Qx3DPoint toWorld(const glFeedback::Vertex& v) {
+        return {(v.x - 100.0) / 10.0, (v.y - 100.0) / 10.0, -10.0 * (2.0 * v.z - 1.0)};
     }
 };
 

@@ -6,6 +6,7 @@
 #include "figures/core/QxMemberEntry.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxCamera.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/view/gl_test_support.h"
 
 #include <GL/gl.h>
@@ -34,37 +35,21 @@ struct ControlPointFeedback {
     std::vector<Vertex> corners;
     int polygons = 0;
 
+    static Vertex vertexOf(const glFeedback::Vertex& v) { return {v.x, v.y, {v.r, v.g, v.b}}; }
+
     void capture(double half, const std::function<void()>& draw) {
-        std::vector<GLfloat> buffer(1 << 14);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(-half, half, -half, half, -half, half);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        draw();
-        const int count = glRenderMode(GL_RENDER);
-        constexpr int stride = 7;
-        int i = 0;
-        while (i < count) {
-            const auto token = static_cast<GLenum>(buffer[static_cast<std::size_t>(i++)]);
-            const GLfloat* v = &buffer[static_cast<std::size_t>(i)];
-            if (token == GL_POINT_TOKEN) {
-                points.push_back({v[0], v[1], {v[3], v[4], v[5]}});
-                i += stride;
-            } else if (token == GL_POLYGON_TOKEN) {
-                const int n = static_cast<int>(v[0]);
-                for (int k = 0; k < n; ++k) {
-                    const GLfloat* c = v + 1 + k * stride;
-                    corners.push_back({c[0], c[1], {c[3], c[4], c[5]}});
-                }
+        for (const glFeedback::Primitive& p : glFeedback::capture(draw, GL_3D_COLOR, 1 << 14)) {
+            if (p.isPoint()) {
+                points.push_back(vertexOf(p.vertices[0]));
+            } else if (p.isPolygon()) {
+                for (const glFeedback::Vertex& c : p.vertices)
+                    corners.push_back(vertexOf(c));
                 ++polygons;
-                i += 1 + n * stride;
-            } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-                i += 2 * stride;
-            } else {
-                ++i;
             }
         }
     }

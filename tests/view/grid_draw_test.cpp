@@ -6,6 +6,7 @@
 #include "figures/basic/QxDrawingPlaneGridDrawer.h"
 #include "geometry/Qx3DTriangle.h"
 #include "geometry/QxCamera.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/view/gl_test_support.h"
 
 #include <GL/gl.h>
@@ -29,27 +30,16 @@ struct WindowLine {
 // The lines of a drawing in window coordinates under glOrtho(+-half, +-half,
 // -1, 1) on a 200 x 200 viewport, in drawing order.
 std::vector<WindowLine> captureLines(double half, const std::function<void()>& draw) {
-    std::vector<GLfloat> buffer(1 << 16);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-half, half, -half, half, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    draw();
-    const int count = glRenderMode(GL_RENDER);
     std::vector<WindowLine> lines;
-    int i = 0;
-    while (i < count) {
-        const auto token = static_cast<GLenum>(buffer[static_cast<std::size_t>(i++)]);
-        if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-            const GLfloat* v = &buffer[static_cast<std::size_t>(i)];
-            lines.push_back({v[0], v[1], v[2], v[3], v[4], v[5]});
-            i += 6;
-        } else {
-            ++i;
-        }
+    for (const glFeedback::Primitive& line : glFeedback::lines(glFeedback::capture(draw, GL_3D))) {
+        const glFeedback::Vertex& p = line.vertices[0];
+        const glFeedback::Vertex& q = line.vertices[1];
+        lines.push_back({p.x, p.y, p.z, q.x, q.y, q.z});
     }
     return lines;
 }

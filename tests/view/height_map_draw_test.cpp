@@ -5,6 +5,7 @@
 #include "figures/basic/QxHeightFieldFigure.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/view/gl_test_support.h"
 
 #include <GL/gl.h>
@@ -30,25 +31,13 @@ struct HeightMapFeedback {
     int polygons = 0;
 
     void capture(const std::function<void()>& draw) {
-        std::vector<GLfloat> buffer(1 << 16);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        draw();
-        const int count = glRenderMode(GL_RENDER);
-        ASSERT_GE(count, 0) << "feedback buffer overflow";
-        constexpr int stride = 7;
-        int i = 0;
-        while (i < count) {
-            const auto token = static_cast<GLenum>(buffer[std::size_t(i++)]);
-            const GLfloat* v = &buffer[std::size_t(i)];
-            if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-                segments.push_back({{v[0], v[1]}, {v[stride], v[stride + 1]}, {v[3], v[4], v[5]}});
-                i += 2 * stride;
-            } else if (token == GL_POLYGON_TOKEN) {
+        for (const glFeedback::Primitive& p : glFeedback::capture(draw)) {
+            if (p.isLine()) {
+                const glFeedback::Vertex& v = p.vertices[0];
+                const glFeedback::Vertex& w = p.vertices[1];
+                segments.push_back({{v.x, v.y}, {w.x, w.y}, {v.r, v.g, v.b}});
+            } else if (p.isPolygon()) {
                 ++polygons;
-                i += 1 + static_cast<int>(v[0]) * stride;
-            } else if (token == GL_POINT_TOKEN) {
-                i += stride;
             }
         }
     }

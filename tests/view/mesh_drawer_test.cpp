@@ -6,6 +6,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxCamera.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/view/gl_test_support.h"
 
 #include <GL/gl.h>
@@ -87,36 +88,23 @@ struct MeshFeedback {
 
     // tilt turns the world's z axis up the screen.
     void capture(const std::function<void()>& draw, bool tilt = false) {
-        std::vector<GLfloat> buffer(1 << 18);
         squareView();
         if (tilt)
             glRotated(-90.0, 1.0, 0.0, 0.0);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        draw();
-        const int count = glRenderMode(GL_RENDER);
-        constexpr int stride = 7;
-        int i = 0;
-        while (i < count) {
-            const auto token = static_cast<GLenum>(buffer[static_cast<std::size_t>(i++)]);
-            const GLfloat* v = &buffer[static_cast<std::size_t>(i)];
-            if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-                segments.push_back({world(v), world(v + stride), {v[3], v[4], v[5]}});
-                i += 2 * stride;
-            } else if (token == GL_POINT_TOKEN) {
+        for (const glFeedback::Primitive& p : glFeedback::capture(draw, GL_3D_COLOR, 1 << 18)) {
+            if (p.isLine()) {
+                const glFeedback::Vertex& v = p.vertices[0];
+                segments.push_back({world(v), world(p.vertices[1]), {v.r, v.g, v.b}});
+            } else if (p.isPoint()) {
                 ++points;
-                i += stride;
-            } else if (token == GL_POLYGON_TOKEN) {
+            } else if (p.isPolygon()) {
                 ++polygons;
-                i += 1 + static_cast<int>(v[0]) * stride;
-            } else {
-                ++i;
             }
         }
     }
 
-    static Qx3DPoint world(const GLfloat* v) {
-        return {(v[0] - 100.0) / 10.0, (v[1] - 100.0) / 10.0, 0.0};
+    static Qx3DPoint world(const glFeedback::Vertex& v) {
+        return {(v.x - 100.0) / 10.0, (v.y - 100.0) / 10.0, 0.0};
     }
 
     bool hasSegment(const Qx3DPoint& a, const Qx3DPoint& b) const {

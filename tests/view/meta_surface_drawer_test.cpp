@@ -6,6 +6,7 @@
 #include "figures/metafield/QxMetaSurface.h"
 #include "metaball/QxMetaSurfaceDrawer.h"
 #include "tests/figures/meta_test_ball.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/view/gl_test_support.h"
 
 #include <GL/gl.h>
@@ -55,28 +56,12 @@ struct MetaSurfaceFeedback {
     std::vector<std::array<float, 2>> lineStarts;
 
     explicit MetaSurfaceFeedback(const std::function<void()>& draw) {
-        std::vector<GLfloat> buffer(1 << 20);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        draw();
-        const int count = glRenderMode(GL_RENDER);
-        EXPECT_GE(count, 0);
-        int i = 0;
-        while (i < count) {
-            const auto token = static_cast<GLenum>(buffer[static_cast<std::size_t>(i++)]);
-            if (token == GL_POLYGON_TOKEN) {
+        for (const glFeedback::Primitive& p : glFeedback::capture(draw, GL_2D, 1 << 20)) {
+            if (p.isPolygon()) {
                 ++polygons;
-                i += 2 * static_cast<int>(buffer[static_cast<std::size_t>(i)]) + 1;
-            } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            } else if (p.isLine()) {
                 ++lines;
-                lineStarts.push_back(
-                    {buffer[static_cast<std::size_t>(i)], buffer[static_cast<std::size_t>(i) + 1]});
-                i += 4;
-            } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN ||
-                       token == GL_DRAW_PIXEL_TOKEN || token == GL_COPY_PIXEL_TOKEN) {
-                i += 2;
-            } else {
-                i += 1; // pass-through value
+                lineStarts.push_back({p.vertices[0].x, p.vertices[0].y});
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "nurbs/QxNurbsSurface.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/view/gl_test_support.h"
 
 #include <GL/gl.h>
@@ -36,29 +37,13 @@ struct NurbsSurfaceFeedback {
 
     static NurbsSurfaceFeedback of(const std::function<void()>& draw) {
         NurbsSurfaceFeedback f;
-        std::vector<GLfloat> buffer(1 << 20);
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        draw();
-        const int count = glRenderMode(GL_RENDER);
-        EXPECT_GE(count, 0) << "feedback buffer overflow";
-        constexpr int stride = 7;
-        int i = 0;
-        while (i < count) {
-            const auto token = static_cast<GLenum>(buffer[std::size_t(i++)]);
-            const GLfloat* v = &buffer[std::size_t(i)];
-            if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-                f.segments.push_back(
-                    {{v[0], v[1]}, {v[stride], v[stride + 1]}, {v[3], v[4], v[5]}});
-                i += 2 * stride;
-            } else if (token == GL_POLYGON_TOKEN) {
+        for (const glFeedback::Primitive& p : glFeedback::capture(draw, GL_3D_COLOR, 1 << 20)) {
+            if (p.isLine()) {
+                const glFeedback::Vertex& v = p.vertices[0];
+                const glFeedback::Vertex& w = p.vertices[1];
+                f.segments.push_back({{v.x, v.y}, {w.x, w.y}, {v.r, v.g, v.b}});
+            } else if (p.isPolygon()) {
                 ++f.polygons;
-                i += 1 + static_cast<int>(v[0]) * stride;
-            } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN ||
-                       token == GL_DRAW_PIXEL_TOKEN || token == GL_COPY_PIXEL_TOKEN) {
-                i += stride;
-            } else if (token == GL_PASS_THROUGH_TOKEN) {
-                i += 1;
             }
         }
         return f;

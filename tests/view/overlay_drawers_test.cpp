@@ -6,6 +6,7 @@
 #include "geometry/QxCamera.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxTransforms.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/view/gl_test_support.h"
 
 #include <GL/gl.h>
@@ -34,46 +35,28 @@ public:
     explicit OverlayDrawersFeedback(double depthNear = 0.0, double depthFar = 1.0)
         : n(depthNear), f(depthFar) {}
 
+    // The number of primitives drawn.
     int capture(const std::function<void()>& draw) {
-        std::vector<GLfloat> buffer(1 << 16);
         squareView();
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        draw();
-        const int count = glRenderMode(GL_RENDER);
-        parse(buffer, count);
-        return count;
+        const std::vector<glFeedback::Primitive> drawn = glFeedback::capture(draw);
+        for (const glFeedback::Primitive& p : drawn) {
+            if (p.isLine()) {
+                const glFeedback::Vertex& v = p.vertices[0];
+                segments.push_back({toWorld(v), toWorld(p.vertices[1]), {v.r, v.g, v.b}});
+            } else {
+                ++otherTokens;
+            }
+        }
+        return static_cast<int>(drawn.size());
     }
 
     std::vector<OverlayDrawersSegment> segments;
     int otherTokens = 0;
 
 private:
-    Qx3DPoint toWorld(const GLfloat* v) const {
-        const double zNdc = 2.0 * (v[2] - n) / (f - n) - 1.0;
-        return {(v[0] - 100.0) / 10.0, (v[1] - 100.0) / 10.0, -10.0 * zNdc};
-    }
-
-    void parse(const std::vector<GLfloat>& buffer, int count) {
-        constexpr int stride = 7; // x, y, z, r, g, b, a
-        int i = 0;
-        while (i < count) {
-            const auto token = static_cast<GLenum>(buffer[i++]);
-            if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-                const GLfloat* v = &buffer[i];
-                segments.push_back({toWorld(v), toWorld(v + stride), {v[3], v[4], v[5]}});
-                i += 2 * stride;
-            } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN) {
-                ++otherTokens;
-                i += stride;
-            } else if (token == GL_POLYGON_TOKEN) {
-                ++otherTokens;
-                i += 1 + static_cast<int>(buffer[i]) * stride;
-            } else {
-                ++otherTokens;
-                ++i;
-            }
-        }
+    Qx3DPoint toWorld(const glFeedback::Vertex& v) const {
+        const double zNdc = 2.0 * (v.z - n) / (f - n) - 1.0;
+        return {(v.x - 100.0) / 10.0, (v.y - 100.0) / 10.0, -10.0 * zNdc};
     }
 
     double n, f;

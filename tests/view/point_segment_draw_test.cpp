@@ -9,6 +9,7 @@
 #include "figures/basic/QxPointDrawer.h"
 #include "figures/basic/QxPointFigure.h"
 #include "geometry/QxCamera.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/view/gl_test_support.h"
 
 #include <GL/gl.h>
@@ -40,35 +41,19 @@ struct PointSegmentFeedback {
     std::vector<FeedbackVertex> points;
 
     void capture(double half, const std::function<void()>& draw) {
-        std::vector<GLfloat> buffer(1 << 15);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(-half, half, -half, half, -half, half);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        draw();
-        const int count = glRenderMode(GL_RENDER);
-        constexpr int stride = 7;
-        const auto vertexAt = [&](int i) {
-            const GLfloat* v = &buffer[static_cast<std::size_t>(i)];
-            return FeedbackVertex{v[0], v[1], {v[3], v[4], v[5]}};
+        const auto vertexOf = [](const glFeedback::Vertex& v) {
+            return FeedbackVertex{v.x, v.y, {v.r, v.g, v.b}};
         };
-        int i = 0;
-        while (i < count) {
-            const auto token = static_cast<GLenum>(buffer[static_cast<std::size_t>(i++)]);
-            if (token == GL_POINT_TOKEN) {
-                points.push_back(vertexAt(i));
-                i += stride;
-            } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-                lines.push_back({vertexAt(i), vertexAt(i + stride)});
-                i += 2 * stride;
-            } else if (token == GL_POLYGON_TOKEN) {
-                i += 1 + static_cast<int>(buffer[static_cast<std::size_t>(i)]) * stride;
-            } else {
-                ++i;
-            }
+        for (const glFeedback::Primitive& p : glFeedback::capture(draw, GL_3D_COLOR, 1 << 15)) {
+            if (p.isPoint())
+                points.push_back(vertexOf(p.vertices[0]));
+            else if (p.isLine())
+                lines.push_back({vertexOf(p.vertices[0]), vertexOf(p.vertices[1])});
         }
     }
 };

@@ -8,6 +8,7 @@
 #include "figures/basic/QxPolylineDrawer.h"
 #include "figures/basic/QxPolylineFigure.h"
 #include "geometry/QxCamera.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/view/gl_test_support.h"
 
 #include <GL/gl.h>
@@ -36,28 +37,10 @@ struct Tokens {
 
 // Runs the drawing in feedback mode and counts the primitives GL produced.
 Tokens feedback(const std::function<void()>& drawing) {
-    std::vector<GLfloat> buffer(1 << 16);
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    drawing();
-    const GLint used = glRenderMode(GL_RENDER);
     Tokens t;
-    for (GLint i = 0; i < used;) {
-        const auto token = static_cast<GLint>(buffer[static_cast<std::size_t>(i)]);
-        if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-            ++t.lines;
-            i += 1 + 2 * 3;
-        } else if (token == GL_POINT_TOKEN) {
-            ++t.points;
-            i += 1 + 3;
-        } else if (token == GL_PASS_THROUGH_TOKEN) {
-            i += 2;
-        } else if (token == GL_POLYGON_TOKEN) {
-            i += 2 + 3 * static_cast<GLint>(buffer[static_cast<std::size_t>(i) + 1]);
-        } else {
-            ADD_FAILURE() << "unexpected token " << token;
-            break;
-        }
+    for (const glFeedback::Primitive& p : glFeedback::capture(drawing, GL_3D)) {
+        t.lines += p.isLine() ? 1 : 0;
+        t.points += p.isPoint() ? 1 : 0;
     }
     return t;
 }

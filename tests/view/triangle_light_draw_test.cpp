@@ -5,6 +5,7 @@
 #include "geometry/QxCamera.h"
 #include "mesh/QxTriangleDrawer.h"
 #include "mesh/QxTriangleFigure.h"
+#include "tests/support/gl_feedback.h"
 #include "tests/view/gl_test_support.h"
 
 #include <GL/gl.h>
@@ -28,33 +29,17 @@ struct TriangleLightFeedback {
     int polygons = 0;
 
     void capture(const std::function<void()>& draw) {
-        std::vector<GLfloat> buffer(1 << 16);
         squareView();
-        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        draw();
-        const int count = glRenderMode(GL_RENDER);
-        constexpr int stride = 3;
-        int i = 0;
-        while (i < count) {
-            const auto token = static_cast<GLenum>(buffer[static_cast<std::size_t>(i++)]);
-            const GLfloat* v = &buffer[static_cast<std::size_t>(i)];
-            if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-                lines.push_back({world(v), world(v + stride)});
-                i += 2 * stride;
-            } else if (token == GL_POINT_TOKEN) {
-                i += stride;
-            } else if (token == GL_POLYGON_TOKEN) {
+        for (const glFeedback::Primitive& p : glFeedback::capture(draw, GL_3D)) {
+            if (p.isLine())
+                lines.push_back({world(p.vertices[0]), world(p.vertices[1])});
+            else if (p.isPolygon())
                 ++polygons;
-                i += 1 + static_cast<int>(v[0]) * stride;
-            } else {
-                ++i;
-            }
         }
     }
 
-    static Qx3DPoint world(const GLfloat* v) {
-        return {(v[0] - 100.0) / 10.0, (v[1] - 100.0) / 10.0, 0.0};
+    static Qx3DPoint world(const glFeedback::Vertex& v) {
+        return {(v.x - 100.0) / 10.0, (v.y - 100.0) / 10.0, 0.0};
     }
 };
 
