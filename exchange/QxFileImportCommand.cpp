@@ -69,10 +69,23 @@ void OnFileImport(CMy3DViewDoc& document) {
 
     PrivateFigureList imported;
     bool anyRead = false;
-    for (const std::string& path : paths) {
-        if (!importFilesWithProgress(true, document, path, imported.figures))
-            break; // the reader has reported why; what was read stays
-        anyRead = true;
+    try {
+        for (const std::string& path : paths) {
+            if (!importFilesWithProgress(true, document, path, imported.figures))
+                break; // the reader has reported why; what was read stays
+            anyRead = true;
+        }
+    } catch (...) {
+        // A read that runs out while its batch joins the document takes
+        // back what had joined (groups, parts, materials, the background)
+        // with every earlier file's, as when a later step runs out; the
+        // figures go with the private list.
+        for (QxModelFigure*& figure : imported.figures)
+            delete std::exchange(figure, nullptr);
+        QxDrawingLock lock(views);
+        record->settleBackground();
+        record->undo();
+        throw;
     }
     // Keeps the replaced background in the record when a file brought one,
     // otherwise puts it back.
