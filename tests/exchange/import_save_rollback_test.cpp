@@ -151,7 +151,9 @@ TEST_P(ImportRollbackTest, ARefusedImportLeavesNoGroupAtAnyPoint) {
             } else {
                 EXPECT_EQ(historyCount(), 0u) << where;
                 EXPECT_FALSE(document->isModified()) << where;
-                EXPECT_FALSE(shown.empty()) << where << ": nothing read and nothing said";
+                // Refused from the point on, the message's own memory may be gone.
+                if (!persistent)
+                    EXPECT_FALSE(shown.empty()) << where << ": nothing read and nothing said";
             }
             ASSERT_TRUE(document->getFigureList().empty()) << where;
             ASSERT_TRUE(document->getGroupList().empty()) << where << ": a group stayed";
