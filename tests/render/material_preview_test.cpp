@@ -684,13 +684,20 @@ TEST(MaterialPreviewPixels, EmptySceneGivesNoMaterialAndZeroPlanes) {
     }
 }
 
+// A cross-material entry that changes nothing but asks for scratch memory
+// at every pixel, as an effect built into the program may.
+void previewKeepSurfaceWithScratch(QxCrossMaterialRecord*) {
+    std::vector<double> scratch(4, 0.0);
+    (void)scratch;
+}
+
 // Every allocation of a threaded preview refused in turn, once and from the
 // point on: the preview is whole or its caller gets the refusal; a refusal
 // on one of the helper threads never ends the program.
 TEST(MaterialPreviewThreads, ARefusalOnAHelperThreadReachesTheCaller) {
     PreviewMaterial m;
     m.material.setDiffuse(0x0030A0E0u);
-    m.add().getCrossMaterial = toPluginEntryPoint(&previewKeepSurface);
+    m.add().getCrossMaterial = toPluginEntryPoint(&previewKeepSurfaceWithScratch);
     QxImageBuffer reference(256, 256);
     renderMaterialPreview(m.material, reference, 4);
     const std::size_t bytes = static_cast<std::size_t>(reference.stride()) * 256;
@@ -698,7 +705,7 @@ TEST(MaterialPreviewThreads, ARefusalOnAHelperThreadReachesTheCaller) {
     const std::uint64_t total =
         fault_injection::allocationsOf([&] { renderMaterialPreview(m.material, image, 4); });
     ASSERT_GT(total, 4u);
-    const std::vector<std::uint64_t> points = fault_injection::sweepPoints(total, 200);
+    const std::vector<std::uint64_t> points = fault_injection::sweepPoints(total, 400);
     for (const bool persistent : {false, true}) {
         for (const std::uint64_t point : points) {
             QxImageBuffer faulted(256, 256);
