@@ -559,6 +559,11 @@ bool QxGLViewEngine::runJob(const std::function<void()>& job, std::exception_ptr
 }
 
 bool QxGLViewEngine::runOnDrawingThread(const std::function<void()>& job) {
+    if (isDrawingThread()) {
+        // Inside a frame or job: what it throws gives that one up.
+        job();
+        return true;
+    }
     try {
         return runOnDrawingThreadOrThrow(job);
     } catch (...) {
