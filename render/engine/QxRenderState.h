@@ -4,8 +4,6 @@
 // progress counters and the progress pane's text. The render window
 // implements it; tests use a fake. Qt-free.
 
-#include "document/QxResourceShortage.h"
-
 #include <atomic>
 #include <cstdint>
 #include <exception>
@@ -28,12 +26,7 @@ public:
     }
     // A worker's failure stops the render: saying which ran out when it was
     // memory or a thread, as after the user's stop otherwise.
-    void stopForFailure(const std::exception_ptr& failure) {
-        if (const char16_t* message = resourceShortageMessage(failure))
-            stopForShortage(message);
-        else
-            requestStop();
-    }
+    void stopForFailure(const std::exception_ptr& failure);
     // Enters and leaves the pause gate: blocks while the render is paused.
     virtual void passPauseGate() = 0;
     // Set while the photon pre-pass runs.
