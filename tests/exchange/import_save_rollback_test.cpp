@@ -107,7 +107,6 @@ class ImportRollbackTest : public RollbackTest,
 TEST_P(ImportRollbackTest, ARefusedImportLeavesNoGroupAtAnyPoint) {
     const RollbackCase& c = GetParam();
     const std::string path = writeExchangeFile(root, c.fileName, c.bytes());
-    const std::size_t materialsBefore = document->getMaterialList().size();
     const auto answer = [&] {
         prompts.openPaths.push_back({path});
         prompts.placementChoices.emplace_back(1, 0);
@@ -125,9 +124,8 @@ TEST_P(ImportRollbackTest, ARefusedImportLeavesNoGroupAtAnyPoint) {
     document->setModified(false);
     takeShown(nullptr);
     ASSERT_LT(total, 5000u);
-    // The materials the first read made stay with the document's defaults.
+    // The document's default material, made by the first read, stays.
     const std::size_t materials = document->getMaterialList().size();
-    (void)materialsBefore;
 
     for (const bool persistent : {false, true}) {
         for (const std::uint64_t point : everyRollbackPoint(total)) {
