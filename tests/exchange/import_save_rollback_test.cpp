@@ -150,8 +150,9 @@ TEST_P(ImportRollbackTest, ARefusedImportLeavesNoGroupAtAnyPoint) {
                 EXPECT_EQ(historyCount(), 0u) << where;
                 EXPECT_FALSE(document->isModified()) << where;
                 // Refused from the point on, the message's own memory may be gone.
-                if (!persistent)
+                if (!persistent) {
                     EXPECT_FALSE(shown.empty()) << where << ": nothing read and nothing said";
+                }
             }
             ASSERT_TRUE(document->getFigureList().empty()) << where;
             ASSERT_TRUE(document->getGroupList().empty()) << where << ": a group stayed";

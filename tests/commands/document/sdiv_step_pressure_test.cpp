@@ -76,9 +76,11 @@ TEST_F(SDivStepPressureTest, LargeBlocksRefusedGiveTheSameDocumentOrTheMessage) 
         ASSERT_EQ(historySize(), 1u);
         EXPECT_TRUE(savedBytes("pressed.kme") == unpressed)
             << "a step under pressure gave another document";
-        for (QxModelFigure* figure : document->getFigureList())
-            if (auto* surface = dynamic_cast<QxSDivSurfaceFigure*>(figure))
+        for (QxModelFigure* figure : document->getFigureList()) {
+            if (auto* surface = dynamic_cast<QxSDivSurfaceFigure*>(figure)) {
                 EXPECT_FALSE(surface->cacheRanOut()) << "a surface shows only its control polygon";
+            }
+        }
     } else {
         EXPECT_EQ(historySize(), 0u);
         EXPECT_TRUE(savedBytes("refused.kme") == before) << "a refused step changed the document";
