@@ -15,6 +15,7 @@
 #include "interfaces/QxInteractionHandler.h"
 
 #include <algorithm>
+#include <new>
 
 int findIdOrFirst(int key, const std::vector<int>& list) {
     if (std::find(list.begin(), list.end(), key) != list.end())
@@ -86,12 +87,22 @@ bool CMy3DViewDoc::addFigure(QxModelFigure* figure) {
 
 void CMy3DViewDoc::setPathName(std::string path) {
     pathName_ = std::move(path);
-    autosave_.setDocumentPath(pathName_);
-    // What killed saves of this file left beside it.
-    if (!pathName_.empty())
-        removeAbandonedSaveFiles(pathName_);
-    if (prompts_ != nullptr)
-        prompts_->documentPathChanged();
+    // The document has its path from here on (a save that gives it one has
+    // already written the file): what follows is tidying, and a step of it
+    // that runs out of memory is left undone.
+    try {
+        autosave_.setDocumentPath(pathName_);
+        // What killed saves of this file left beside it.
+        if (!pathName_.empty())
+            removeAbandonedSaveFiles(pathName_);
+    } catch (const std::bad_alloc&) {
+    }
+    if (prompts_ != nullptr) {
+        try {
+            prompts_->documentPathChanged();
+        } catch (const std::bad_alloc&) {
+        }
+    }
 }
 
 QxFigureViewServices* CMy3DViewDoc::getViewManager() {

@@ -29,6 +29,21 @@ template <typename T> void putTail(std::vector<T>& list, std::vector<T>& held) {
     }
 }
 
+// Deletes the elements beyond `count`, from the back.
+template <typename T> void deleteTail(std::vector<T*>& list, std::size_t count) {
+    while (list.size() > count) {
+        delete list.back();
+        list.pop_back();
+    }
+}
+
+// Leaves its group before it goes: no group keeps a deleted member.
+void leaveGroup(QxModelFigure* figure) noexcept {
+    if (figure != nullptr)
+        if (QxGroupNode* group = figure->getGroup())
+            group->removeMember(figure);
+}
+
 template <typename T> void deleteAll(std::vector<T*>& list) {
     for (T* p : list)
         delete p;
@@ -54,6 +69,51 @@ QxReadFileUndoRecord::~QxReadFileUndoRecord() {
     deleteAll(materials_);
 }
 
+void QxReadFileUndoRecord::discardRead() noexcept {
+    auto& figures = document_.getFigureList();
+    while (figures.size() > figureCount) {
+        QxModelFigure* figure = figures.back();
+        figures.pop_back();
+        if (figure == nullptr)
+            continue;
+        try {
+            figure->removeFromMetaSurface(&document_);
+        } catch (...) {
+            // The field is rebuilt from the figures that stay.
+        }
+        leaveGroup(figure);
+        delete figure;
+    }
+    auto& parts = document_.getPartList();
+    for (std::size_t i = partCount; i < parts.size(); ++i)
+        if (parts[i] != nullptr)
+            for (QxModelFigure* figure : parts[i]->figures)
+                leaveGroup(figure);
+    deleteTail(document_.getGroupList(), groupCount);
+    deleteTail(parts, partCount);
+    if (document_.getCurrentUserCoordinateSystemIndex() >= static_cast<int>(coordinateSystemCount)) {
+        try {
+            document_.selectUserCoordinateSystem(0, true);
+        } catch (...) {
+        }
+    }
+    auto& systems = document_.getUserCoordinateSystems();
+    while (systems.size() > coordinateSystemCount)
+        systems.pop_back();
+    deleteTail(document_.getTextureList(), textureCount);
+    deleteTail(document_.getMaterialList(), materialCount);
+    settleBackground();
+    if (backgroundReplaced) {
+        std::swap(document_.backgroundImage, heldBackground_);
+        backgroundReplaced = false;
+    }
+    try {
+        markChanged();
+    } catch (...) {
+        // The flags only ask for redraws.
+    }
+}
+
 void QxReadFileUndoRecord::detachBackground() {
     heldBackground_ = std::move(document_.backgroundImage);
     detached_ = true;
@@ -72,11 +132,12 @@ void QxReadFileUndoRecord::settleBackground() {
 bool QxReadFileUndoRecord::doUndo() {
     auto& figures = document_.getFigureList();
     while (figures.size() > figureCount) {
+        // Held first: a refused push leaves the figure in the document.
         QxModelFigure* f = figures.back();
+        figures_.push_back(f);
         figures.pop_back();
         if (f)
             f->removeFromMetaSurface(&document_);
-        figures_.push_back(f);
     }
     takeTail(document_.getGroupList(), groupCount, groups_);
     takeTail(document_.getPartList(), partCount, parts_);

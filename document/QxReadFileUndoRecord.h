@@ -35,6 +35,12 @@ public:
     void detachBackground();
     void settleBackground();
 
+    // For a read that fails before its record reaches the history: deletes
+    // everything beyond the noted lengths and puts the background back,
+    // asking for no memory (undo itself may run out). The record then holds
+    // nothing.
+    void discardRead() noexcept;
+
     void getName(std::u16string& out) const override { out = u"ファイルの読み込み"; }
 
     std::size_t figureCount = 0;

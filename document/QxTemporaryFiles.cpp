@@ -265,6 +265,8 @@ bool QxAtomicFileWriter::commit() {
     // The lock lives as long as a descriptor of the file is open: this one
     // keeps it past the close until the rename is done.
     const QxUniqueFd keepLocked(::dup(file_.get()));
+    // Named before the rename: once the new file is in place nothing may fail.
+    const std::string folder = folderOf(destination_);
     if (::fsync(file_.get()) != 0 || !file_.reset()) {
         error_ = errno;
         discard();
@@ -277,9 +279,9 @@ bool QxAtomicFileWriter::commit() {
     }
     temporaryPath_.clear();
     // The rename is durable only once the folder entry is on disk.
-    QxUniqueFd folder(::open(folderOf(destination_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.isValid())
-        ::fsync(folder.get());
+    QxUniqueFd folderFile(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFile.isValid())
+        ::fsync(folderFile.get());
     return true;
 }
 

@@ -76,7 +76,8 @@ public:
     virtual void getEditLight(float& angle1, float& angle2, bool& headlight) const = 0;
     virtual void setEditLight(float angle1, float angle2, bool headlight) = 0;
     // The main view's picture for the thumbnail (rows bottom-up, BGR); empty
-    // when there is none.
+    // when there is none. Throws std::bad_alloc when the drawing thread ran
+    // out of memory for it.
     virtual QxImageBuffer captureMainView() = 0;
 
     // ---- Mouse operations ----

@@ -20,6 +20,7 @@
 #include "figures/groups/QxPartFigure.h"
 
 #include <algorithm>
+#include <new>
 #include <unordered_set>
 
 namespace {
@@ -143,8 +144,17 @@ void writeDocumentChunks(QxWqzFileIO& io, QxViewManagerServices* views, CMy3DVie
     numberFigures(figures, context);
 
     writeTitleChunks(io);
-    if (document.savePreview && views != nullptr)
-        io.writeThumbnail(views->captureMainView());
+    if (document.savePreview && views != nullptr) {
+        // A picture the view cannot draw for want of memory is left out: the
+        // document is saved without its preview.
+        QxImageBuffer preview;
+        try {
+            preview = views->captureMainView();
+        } catch (const std::bad_alloc&) {
+            preview = QxImageBuffer();
+        }
+        io.writeThumbnail(preview);
+    }
     if (!document.memo.empty()) {
         io.beginChunk(wqzChunkMemo);
         io.writeString(document.memo);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -34,10 +35,15 @@ void QxWqzFileIO::writeThumbnail(const QxImageBuffer& capture) {
         thumbHeight = static_cast<int>(static_cast<double>(height) / width * thumbnailSide);
     QxImageBuffer thumbnail;
     std::vector<std::uint8_t> jpeg;
-    // A thumbnail that cannot be made is left out rather than written broken.
-    if (thumbWidth <= 0 || thumbHeight <= 0 || !thumbnail.resize(capture, thumbWidth, thumbHeight) ||
-        !encodeJpeg(thumbnail, jpeg))
+    // A thumbnail that cannot be made (or finds no memory) is left out rather
+    // than written broken: nothing of it is written before it is whole.
+    try {
+        if (thumbWidth <= 0 || thumbHeight <= 0 ||
+            !thumbnail.resize(capture, thumbWidth, thumbHeight) || !encodeJpeg(thumbnail, jpeg))
+            return;
+    } catch (const std::bad_alloc&) {
         return;
+    }
     beginChunk(wqzChunkThumbnail);
     writeBytes("jpg", 3);
     writeBytes(jpeg.data(), jpeg.size());

@@ -27,9 +27,16 @@ namespace {
 class PrivateFigureList {
 public:
     PrivateFigureList() = default;
-    ~PrivateFigureList() {
-        for (QxModelFigure* figure : figures)
-            delete figure;
+    ~PrivateFigureList() { drop(); }
+    // Deletes the figures, each leaving its group first (the groups may go
+    // right after).
+    void drop() noexcept {
+        for (QxModelFigure*& figure : figures) {
+            if (figure != nullptr)
+                if (QxGroupNode* group = figure->getGroup())
+                    group->removeMember(figure);
+            delete std::exchange(figure, nullptr);
+        }
     }
     PrivateFigureList(const PrivateFigureList&) = delete;
     PrivateFigureList& operator=(const PrivateFigureList&) = delete;
@@ -63,16 +70,30 @@ void OnFileImport(CMy3DViewDoc& document) {
         return;
 
     auto record = std::make_unique<QxReadFileUndoRecord>(document);
+    // The same lengths, kept here: a history that runs out even while it
+    // takes the read back leaves what it could not take to this one.
+    QxReadFileUndoRecord lengths(document);
     record->detachBackground();
     const std::size_t groupsBefore = document.getGroupList().size();
     document.wholeDocumentRead = false;
 
     PrivateFigureList imported;
     bool anyRead = false;
-    for (const std::string& path : paths) {
-        if (!importFilesWithProgress(true, document, path, imported.figures))
-            break; // the reader has reported why; what was read stays
-        anyRead = true;
+    try {
+        for (const std::string& path : paths) {
+            if (!importFilesWithProgress(true, document, path, imported.figures))
+                break; // the reader has reported why; what was read stays
+            anyRead = true;
+        }
+    } catch (...) {
+        // A read that runs out while its batch joins the document takes
+        // back what had joined (groups, parts, materials, the background)
+        // with every earlier file's, as when a later step runs out; the
+        // figures go with the private list.
+        imported.drop();
+        QxDrawingLock lock(views);
+        record->discardRead();
+        throw;
     }
     // Keeps the replaced background in the record when a file brought one,
     // otherwise puts it back.
@@ -119,11 +140,13 @@ void OnFileImport(CMy3DViewDoc& document) {
         history = true;
         document.addUndoRecord(record.release());
     } catch (...) {
-        if (!history) {
-            QxDrawingLock lock(views);
-            if (record)
-                record->undo();
-        }
+        // The figures still private leave their groups before those go.
+        imported.drop();
+        QxDrawingLock lock(views);
+        if (!history && record)
+            record->discardRead();
+        else
+            lengths.discardRead();
         throw;
     }
 

@@ -7,12 +7,14 @@
 #include "document/QxDocumentPrompts.h"
 #include "document/QxFileWriteError.h"
 #include "document/QxNativeDocumentName.h"
+#include "document/QxOutOfMemory.h"
 #include "document/QxViewManagerServices.h"
 #include "document/QxWqzFileIO.h"
 #include "exchange/common/QxFileCommandGuards.h"
 #include "figures/core/QxModelFigure.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -57,6 +59,12 @@ bool writeWholeDocumentReporting(CMy3DViewDoc& document, const std::string& path
     try {
         document.writeWholeDocument(path);
         return true;
+    } catch (const std::bad_alloc&) {
+        // The writer dropped what it had written; the old file is as it was.
+        waitCursor.end();
+        if (QxDocumentPrompts* prompts = document.prompts())
+            prompts->showError(outOfMemoryMessage);
+        return false;
     } catch (const std::exception& error) {
         systemError = systemErrorOf(error);
     } catch (...) {
@@ -70,14 +78,23 @@ bool writeWholeDocumentReporting(CMy3DViewDoc& document, const std::string& path
 // After a successful write to `path`: the former path's backups go when the
 // path differs, the document takes the path and the path joins the recent
 // files; the changed flag is cleared.
-void adoptWrittenPath(CMy3DViewDoc& document, const std::string& path) {
-    if (path != document.pathName()) {
-        document.deleteAutosaveBackups();
-        document.setPathName(path);
-    }
-    if (QxDocumentPrompts* prompts = document.prompts())
-        prompts->addRecentFile(path);
+// The file is in place by then, so the save has succeeded: the flag is
+// cleared first, and a step after it that runs out of memory is left undone
+// (the backups of the former path stay, the recent list keeps its entries).
+void adoptWrittenPath(CMy3DViewDoc& document, std::string path) {
     document.setModified(false);
+    if (path != document.pathName()) {
+        try {
+            document.deleteAutosaveBackups();
+        } catch (const std::bad_alloc&) {
+        }
+        document.setPathName(std::move(path));
+    }
+    try {
+        if (QxDocumentPrompts* prompts = document.prompts())
+            prompts->addRecentFile(document.pathName());
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 } // namespace
@@ -115,7 +132,7 @@ void OnFileSave(CMy3DViewDoc& document) {
     if (!writeWholeDocumentReporting(document, path))
         return;
     if (newPath)
-        adoptWrittenPath(document, path);
+        adoptWrittenPath(document, std::move(path));
     else
         document.setModified(false);
 }
@@ -131,7 +148,7 @@ void OnFileSaveAs(CMy3DViewDoc& document) {
     // recent files and every backup.
     if (!writeWholeDocumentReporting(document, *chosen))
         return;
-    adoptWrittenPath(document, *chosen);
+    adoptWrittenPath(document, std::move(*chosen));
 }
 
 void OnFileExportSelection(CMy3DViewDoc& document) {

@@ -77,6 +77,7 @@ bool QxSDivSurfaceFigure::updateSubdivision() {
     mesh->rebuildArrays();
     const int levels = std::max(level, 0);
     bool built = false;
+    cacheRanOut_ = false;
     try {
         if (QxSDivSurfaceCache::estimateCacheBytes(*mesh, mirror, levels)) {
             // Nothing reads a level-0 cache's records before a displacement.
@@ -94,6 +95,7 @@ bool QxSDivSurfaceFigure::updateSubdivision() {
         subdivisionCache->clear();
         subdivisionCache->rebuildFaceArray();
         built = false;
+        cacheRanOut_ = true;
     }
     mesh->updateBoundingBox();
     return built;

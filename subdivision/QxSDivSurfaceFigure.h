@@ -64,6 +64,9 @@ public:
     // level would be too large to build or an allocation fails while building
     // it (the cache is then left empty, so only the control polygon draws).
     bool updateSubdivision();
+    // True when the last updateSubdivision ran out of memory part way (not
+    // when the cache was too large to try).
+    bool cacheRanOut() const noexcept { return cacheRanOut_; }
     // drawType 0, 3, 5 and 6 show the shaded surface.
     bool showsSurface() const;
     // mirrorTarget - mirrorPoint, not normalised.
@@ -238,6 +241,7 @@ public:
 
     // ---- data --------------------------------------------------------------------
     std::unique_ptr<QxSDivSurfaceCache> subdivisionCache; // null until the first update
+    bool cacheRanOut_ = false;
     int level = 2;
     // 0..6: which of control polygon, wireframe and surface the views draw.
     int drawType = 0;

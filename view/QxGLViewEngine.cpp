@@ -438,7 +438,14 @@ bool QxGLViewEngine::isDrawingThread() const noexcept {
 
 void QxGLViewEngine::threadMain() {
     drawingThreadId = std::this_thread::get_id();
-    const bool created = createContextOnThread();
+    bool created = false;
+    try {
+        created = createContextOnThread();
+    } catch (...) {
+        // No memory for the context's state: as a context that cannot be made.
+        recoverDrawingState();
+        created = false;
+    }
     if (created) {
         makeCurrent(false);
     }
@@ -470,15 +477,11 @@ void QxGLViewEngine::threadMain() {
             const std::function<void()>* job = pendingJob;
             pendingJob = nullptr;
             lock.unlock();
-            const bool current = makeCurrent(true);
-            if (current) {
-                takeSettingsSnapshot();
-                bindBackBuffer();
-                (*job)();
-                makeCurrent(false);
-            }
+            std::exception_ptr failure;
+            const bool ran = runJob(*job, failure);
             lock.lock();
-            jobResult = current;
+            jobResult = ran;
+            jobFailure = std::move(failure);
             jobDone = true;
             stateChanged.notify_all();
         }
@@ -492,28 +495,41 @@ void QxGLViewEngine::threadMain() {
         stateChanged.notify_all();
         lock.unlock();
 
-        if (frameStartHook) {
-            frameStartHook();
-        }
         bool aborted = false;
-        if (lockCount.load() != 0) {
-            frameFinished = true;
-        } else if (!makeCurrent(true)) {
+        try {
+            if (frameStartHook) {
+                frameStartHook();
+            }
+            if (lockCount.load() != 0) {
+                frameFinished = true;
+            } else if (!makeCurrent(true)) {
+                aborted = true;
+                frameFinished = true;
+            } else {
+                frameAborted = false;
+                takeSettingsSnapshot();
+                const bool partial = partialRedraw;
+                drawThreadFrame(partial ? Frame::partial : Frame::full);
+                aborted = frameAborted.load();
+                makeCurrent(false);
+                if (partial) {
+                    partialDrawers.clear();
+                    partialRedraw = false;
+                    partialRedrawMoving = false;
+                }
+                ++frameCount;
+            }
+        } catch (...) {
+            // A frame that ran out is given up: the picture stays the last
+            // one shown, and the next request draws the whole view again.
+            recoverDrawingState();
+            makeCurrent(false);
+            partialDrawers.clear();
+            partialRedraw = false;
+            partialRedrawMoving = false;
             aborted = true;
             frameFinished = true;
-        } else {
-            frameAborted = false;
-            takeSettingsSnapshot();
-            const bool partial = partialRedraw;
-            drawThreadFrame(partial ? Frame::partial : Frame::full);
-            aborted = frameAborted.load();
-            makeCurrent(false);
-            if (partial) {
-                partialDrawers.clear();
-                partialRedraw = false;
-                partialRedrawMoving = false;
-            }
-            ++frameCount;
+            ++failedFrameCount;
         }
         lock.lock();
         // A request that came in during the frame is dropped, and the frame
@@ -526,7 +542,36 @@ void QxGLViewEngine::threadMain() {
     }
 }
 
+bool QxGLViewEngine::runJob(const std::function<void()>& job, std::exception_ptr& failure) {
+    if (!makeCurrent(true)) {
+        return false;
+    }
+    try {
+        takeSettingsSnapshot();
+        bindBackBuffer();
+        job();
+    } catch (...) {
+        failure = std::current_exception();
+        recoverDrawingState();
+    }
+    makeCurrent(false);
+    return failure == nullptr;
+}
+
 bool QxGLViewEngine::runOnDrawingThread(const std::function<void()>& job) {
+    if (isDrawingThread()) {
+        // Inside a frame or job: what it throws gives that one up.
+        job();
+        return true;
+    }
+    try {
+        return runOnDrawingThreadOrThrow(job);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool QxGLViewEngine::runOnDrawingThreadOrThrow(const std::function<void()>& job) {
     if (isDrawingThread()) {
         job();
         return true;
@@ -540,8 +585,14 @@ bool QxGLViewEngine::runOnDrawingThread(const std::function<void()>& job) {
     stateChanged.notify_all();
     stateChanged.wait(lock, [this] { return jobDone; });
     jobDone = false;
+    const bool result = jobResult;
+    std::exception_ptr failure = std::exchange(jobFailure, nullptr);
     stateChanged.notify_all();
-    return jobResult;
+    lock.unlock();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return result;
 }
 
 bool QxGLViewEngine::isIdle() const {

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -102,6 +103,9 @@ public:
     // Frames (full or partial) the drawing thread has drawn to their end or
     // given up, skipped ones not counted.
     long getFrameCount() const noexcept { return frameCount.load(); }
+    // Frames that threw (ran out of memory) and were given up; the next
+    // request draws the whole view again.
+    long getFailedFrameCount() const noexcept { return failedFrameCount.load(); }
     // Framebuffer size, 0 x 0 before initialise.
     int getFramebufferWidth() const noexcept { return framebufferWidth; }
     int getFramebufferHeight() const noexcept { return framebufferHeight; }
@@ -336,15 +340,20 @@ public:
 
     // Draws a frame with the passes only (no render frame, overlays, axis
     // indicator or bands) and reads it into target: rows bottom first, blue,
-    // green, red, padded to 4 bytes. False when the pixels could not be read.
+    // green, red, padded to 4 bytes. False when the pixels could not be read;
+    // what the drawing thread threw (it ran out of memory) is thrown here,
+    // the view drawing on as before.
     bool captureImage(QxImageBuffer& target);
     // --- end ---
 
 protected:
     // Runs job on the drawing thread with the context current and waits; runs
-    // it directly when called there. False when there is no context or the
-    // context could not be made current.
+    // it directly when called there. False when there is no context, the
+    // context could not be made current or the job threw (the drawing
+    // thread's GL state is then put back as between frames).
     bool runOnDrawingThread(const std::function<void()>& job);
+    // The same, and what the job threw is thrown on the calling thread.
+    bool runOnDrawingThreadOrThrow(const std::function<void()>& job);
     bool isDrawingThread() const noexcept;
     // Binds the framebuffer frames are drawn into / the one presents show.
     void bindBackBuffer();
@@ -464,6 +473,12 @@ protected:
 private:
     enum class Frame { full, partial };
     void threadMain();
+    // Runs a job on the drawing thread; what it throws is kept in `failure`.
+    bool runJob(const std::function<void()>& job, std::exception_ptr& failure);
+    // After a frame or job that threw half way: no primitive, list or
+    // selection left open, the matrix and attribute stacks, depth range and
+    // switches as between frames, the back buffer bound (drawing thread).
+    void recoverDrawingState() noexcept;
     bool makeCurrent(bool current);
     bool createContextOnThread();
     void destroyContextOnThread();
@@ -548,6 +563,7 @@ private:
     bool stopThread = false;
     const std::function<void()>* pendingJob = nullptr;
     bool jobResult = false;
+    std::exception_ptr jobFailure;
     bool jobDone = false;
     bool threadStarted = false;
     bool threadStartResult = false;
@@ -556,6 +572,7 @@ private:
     std::atomic<bool> frameFinished{true};
     std::atomic<bool> frameAborted{false};
     std::atomic<long> frameCount{0};
+    std::atomic<long> failedFrameCount{0};
     std::function<void()> frameStartHook;
     std::atomic<bool> contextFailure{false};
 

@@ -79,8 +79,14 @@ bool QxGLViewEngine::captureImage(QxImageBuffer& target) {
     captureMode = true;
     captureFailed = false;
     unlockDrawing();
-    const bool drawn = runOnDrawingThread([this] { drawFrame(); });
-    captureTarget = nullptr;
-    captureMode = false;
+    // Reset however the frame ends: a frame that ran out throws here.
+    struct CaptureEnd {
+        QxGLViewEngine& engine;
+        ~CaptureEnd() {
+            engine.captureTarget = nullptr;
+            engine.captureMode = false;
+        }
+    } end{*this};
+    const bool drawn = runOnDrawingThreadOrThrow([this] { drawFrame(); });
     return drawn && !captureFailed;
 }

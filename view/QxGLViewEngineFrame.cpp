@@ -6,6 +6,8 @@
 #include "geometry/QxCamera.h"
 #include "view/QxWholeMeshDrawers.h"
 
+#include <QOpenGLContext>
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -507,6 +509,53 @@ void QxGLViewEngine::drawThreadFrame(Frame kind) {
     present(true);
     frameFinished = true;
     endFrameState();
+}
+
+void QxGLViewEngine::recoverDrawingState() noexcept {
+    if (context == nullptr || QOpenGLContext::currentContext() != context.get()) {
+        return;
+    }
+    // Inside glBegin every query fails and the index reads 0: glEnd closes it.
+    GLint compiling = 0;
+    glGetIntegerv(GL_LIST_INDEX, &compiling);
+    if (compiling != 0) {
+        glEndList();
+    }
+    glEnd();
+    glRenderMode(GL_RENDER);
+    GLint depth = 0;
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
+    for (; depth > 0; --depth) {
+        glPopAttrib();
+    }
+    for (const GLenum mode : {GL_PROJECTION, GL_MODELVIEW}) {
+        glMatrixMode(mode);
+        depth = 1;
+        glGetIntegerv(mode == GL_PROJECTION ? GL_PROJECTION_STACK_DEPTH : GL_MODELVIEW_STACK_DEPTH,
+                      &depth);
+        for (; depth > 1; --depth) {
+            glPopMatrix();
+        }
+    }
+    depthRangeNear = baseDepthNear;
+    depthRangeFar = baseDepthFar;
+    glDepthRange(depthRangeNear, depthRangeFar);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CLIP_PLANE0);
+    glClearDepth(1.0);
+    opacity = 1.0f;
+    float colour[4];
+    colourToFloats(ambientColour, 1.0f, colour);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colour);
+    colourToFloats(diffuseColour, 1.0f, colour);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDepthMask(GL_TRUE);
+    bindBackBuffer();
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
+    }
 }
 
 void QxGLViewEngine::endFrameState() {

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,6 +35,11 @@ QxFileProgressDlg::QxFileProgressDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(cancel, 0, Qt::AlignHCenter);
     connect(cancel, &QPushButton::clicked, this, &QxFileProgressDlg::reject);
     setMinimumWidth(360);
+    // The end of a load whose end message could not be posted.
+    finishPoll_ = new QTimer(this);
+    finishPoll_->setInterval(100);
+    connect(finishPoll_, &QTimer::timeout, this, &QxFileProgressDlg::endIfFinished);
+    finishPoll_->start();
 }
 
 void QxFileProgressDlg::setTitle(const std::u16string& text) {
@@ -75,7 +81,14 @@ void QxFileProgressDlg::postUpdate() {
             return;
         updatePosted_ = true;
     }
-    QMetaObject::invokeMethod(this, [this] { applyPending(); }, Qt::QueuedConnection);
+    try {
+        QMetaObject::invokeMethod(this, [this] { applyPending(); }, Qt::QueuedConnection);
+    } catch (...) {
+        // Not posted: the next value posts again.
+        std::lock_guard lock(mutex_);
+        updatePosted_ = false;
+        throw;
+    }
 }
 
 void QxFileProgressDlg::applyPending() {
@@ -101,12 +114,23 @@ void QxFileProgressDlg::applyPending() {
         bar_->setValue(progress);
 }
 
-void QxFileProgressDlg::finish() {
-    QMetaObject::invokeMethod(this, [this] {
-        applyPending();
-        if (!cancelled_)
-            accept();
-    }, Qt::QueuedConnection);
+void QxFileProgressDlg::finish() noexcept {
+    finished_.store(true);
+    try {
+        QMetaObject::invokeMethod(this, [this] { endIfFinished(); }, Qt::QueuedConnection);
+    } catch (...) {
+        // No memory to post the end: the dialog's own timer sees the flag.
+    }
+}
+
+void QxFileProgressDlg::endIfFinished() {
+    if (!finished_.load() || ended_)
+        return;
+    ended_ = true;
+    finishPoll_->stop();
+    applyPending();
+    if (!cancelled_)
+        accept();
 }
 
 void QxFileProgressDlg::showEvent(QShowEvent* event) {

@@ -15,6 +15,7 @@
 #include <string>
 
 class QLabel;
+class QTimer;
 class QProgressBar;
 
 class QxFileProgressDlg : public QDialog, public QxFileProgressSink {
@@ -28,8 +29,9 @@ public:
     void setText(const std::u16string& text) override;
     // Values above 100 are ignored.
     void setProgress(int percent) override;
-    // Any thread: ends the modal loop with Accepted (the load is over).
-    void finish();
+    // Any thread: ends the modal loop with Accepted (the load is over). Asks
+    // for no memory it cannot do without: the end is also seen by a timer.
+    void finish() noexcept;
 
     // Run once on the user-interface thread when the window first shows (the
     // loader starts only once its progress can be seen).
@@ -50,6 +52,7 @@ protected:
 private:
     void postUpdate();
     void applyPending();
+    void endIfFinished();
 
     QLabel* title_;
     QProgressBar* bar_;
@@ -57,7 +60,10 @@ private:
     std::function<void()> startAction_;
     std::function<void()> cancelAction_;
     std::atomic<bool> cancelled_{false};
+    std::atomic<bool> finished_{false};
+    bool ended_ = false;
     bool started_ = false;
+    QTimer* finishPoll_ = nullptr;
 
     std::mutex mutex_;
     std::u16string pendingTitle_;

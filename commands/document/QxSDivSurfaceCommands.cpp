@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -168,7 +169,11 @@ void onSubdivideSDivSurface(CMy3DViewDoc& document) {
             edit.addRecord(record.get());
             records.push_back(record.release());
             records.back()->exchange();
+            // A surface that would show only its control polygon for want of
+            // memory is no finished step: it is refused like any other.
             surface->updateSubdivision();
+            if (surface->cacheRanOut())
+                throw std::bad_alloc();
         }
     } catch (...) {
         for (auto it = records.rbegin(); it != records.rend(); ++it)

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <system_error>
+#include <utility>
 
 FieldJob::FieldJob() {
     vertices.reserve(capacity);
@@ -37,7 +39,11 @@ void computeFieldNormal(double threshold, const QxMetaElement* const* elements, 
 
 FieldWorkerPool::~FieldWorkerPool() {
     if (running_) {
-        stop();
+        try {
+            stop();
+        } catch (...) {
+            // Nobody waits for these normals any more.
+        }
     }
 }
 
@@ -80,8 +86,9 @@ void FieldWorkerPool::submitVertex(QxMetaVertex* vertex, const QxMetaElement* co
     current_->elementLists.push_back(std::move(list));
     current_->elementCounts.push_back(static_cast<int>(n));
     if (current_->vertices.size() == FieldJob::capacity) {
-        auto full = std::move(current_);
-        current_ = std::make_unique<FieldJob>();
+        // The next job is made first: a refused one leaves the full job current.
+        auto next = std::make_unique<FieldJob>();
+        auto full = std::exchange(current_, std::move(next));
         ++handedOver_;
         handOver(std::move(full));
     }
@@ -91,20 +98,38 @@ void FieldWorkerPool::stop() {
     if (!running_) {
         return;
     }
-    handOver(std::move(current_));
-    handOver(nullptr);
+    std::unique_ptr<FieldJob> last = std::move(current_);
     if (worker_.joinable()) {
+        {
+            // Ending the worker asks for no memory: a flag, not an end job.
+            std::lock_guard<std::mutex> guard(lock_);
+            if (last != nullptr) {
+                try {
+                    queue_.push_back(std::move(last));
+                } catch (const std::bad_alloc&) {
+                    // Left with `last`: processed here once the worker is done.
+                }
+            }
+            stopping_ = true;
+        }
+        wake_.notify_one();
         worker_.join();
     }
     queue_.clear();
+    stopping_ = false;
     running_ = false;
+    std::exception_ptr failure = std::exchange(workerFailure_, nullptr);
+    if (last != nullptr) {
+        process(*last);
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 void FieldWorkerPool::handOver(std::unique_ptr<FieldJob> job) {
     if (!worker_.joinable()) {
-        if (job != nullptr) {
-            process(*job);
-        }
+        process(*job);
         return;
     }
     {
@@ -119,14 +144,21 @@ void FieldWorkerPool::run() {
         std::unique_ptr<FieldJob> job;
         {
             std::unique_lock<std::mutex> guard(lock_);
-            wake_.wait(guard, [this] { return !queue_.empty(); });
+            wake_.wait(guard, [this] { return !queue_.empty() || stopping_; });
+            if (queue_.empty()) {
+                return;
+            }
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        if (job == nullptr) {
-            return;
+        // What a job throws reaches the polygonization through stop().
+        try {
+            process(*job);
+        } catch (...) {
+            if (workerFailure_ == nullptr) {
+                workerFailure_ = std::current_exception();
+            }
         }
-        process(*job);
     }
 }
 

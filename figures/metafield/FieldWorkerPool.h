@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -51,7 +52,8 @@ public:
     // Appends the vertex with a copy of its element list (the caller keeps
     // its list); a full job goes to the worker.
     void submitVertex(QxMetaVertex* vertex, const QxMetaElement* const* elements, int count);
-    // Hands over the current job, ends the worker and waits for it.
+    // Hands over the current job, ends the worker and waits for it; then
+    // throws what a job threw on the worker (a normal may be missing).
     void stop();
 
     bool isRunning() const { return running_; }
@@ -74,9 +76,11 @@ private:
 
     double threshold_ = 0.5;
     std::unique_ptr<FieldJob> current_;
-    std::deque<std::unique_ptr<FieldJob>> queue_; // a null job ends the worker
+    std::deque<std::unique_ptr<FieldJob>> queue_;
     std::mutex lock_;
     std::condition_variable wake_;
+    bool stopping_ = false; // under lock_: the worker ends once the queue is empty
+    std::exception_ptr workerFailure_; // the worker's first failure, read after the join
     std::thread worker_;
     bool running_ = false;
     bool failNextStart_ = false;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 namespace {
@@ -77,7 +78,11 @@ QxMetaSurface::QxMetaSurface(double maxX, double maxY, double maxZ, double minX,
 
 QxMetaSurface::~QxMetaSurface() {
     if (worker_.isRunning()) {
-        worker_.stop();
+        try {
+            worker_.stop();
+        } catch (...) {
+            // The cells go with the surface: their normals are not needed.
+        }
     }
     cellList_.clear();
     cellIndex_.clear();
@@ -102,15 +107,32 @@ void QxMetaSurface::beginPass(int exponent) {
 }
 
 void QxMetaSurface::endPass() {
+    // The pass's tables go however the worker ended; what it threw follows.
+    std::exception_ptr failure;
     if (worker_.isRunning()) {
         const auto before = std::chrono::steady_clock::now();
-        worker_.stop();
+        try {
+            worker_.stop();
+        } catch (...) {
+            failure = std::current_exception();
+        }
         lastStopSeconds_ =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     }
     std::deque<QxMetaSample>().swap(samples_);
     cornerTable_.reset();
     edgeVertexTable_.reset();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+void QxMetaSurface::endFailedPass() noexcept {
+    try {
+        endPass();
+    } catch (...) {
+        // The pass fails with what it threw first.
+    }
 }
 
 double QxMetaSurface::estimateCrossedCells(const std::array<double, 3>& cellSize) const {
@@ -206,7 +228,7 @@ bool QxMetaSurface::polygonize() {
         }
     } catch (...) {
         // The worker may still write normals of the cells' vertices.
-        endPass();
+        endFailedPass();
         cellList_.clear();
         throw;
     }

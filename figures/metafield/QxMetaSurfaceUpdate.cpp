@@ -306,7 +306,7 @@ bool QxMetaSurface::update() {
             cellIndex_.insertCells(cellList_);
         }
     } catch (...) {
-        endPass();
+        endFailedPass();
         cellList_.clear();
         throw;
     }

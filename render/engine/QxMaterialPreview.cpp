@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -102,13 +104,26 @@ void runPreviewJobs(QxMaterial& material, QxImageBuffer& image, QxPreviewPlanes&
             renderPreviewColumns(jobs[j]);
         }
     };
+    // What a helper thread's share throws is thrown here once all have joined.
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    const auto runShareCaught = [&](std::size_t first) {
+        try {
+            runShare(first);
+        } catch (...) {
+            const std::lock_guard lock(failureLock);
+            if (failure == nullptr) {
+                failure = std::current_exception();
+            }
+        }
+    };
     std::vector<std::thread> threads;
     threads.reserve(threadCount - 1);
     try {
         std::size_t t = 1;
         try {
             for (; t < threadCount; ++t) {
-                threads.emplace_back(runShare, t);
+                threads.emplace_back(runShareCaught, t);
             }
         } catch (const std::system_error&) {
             // The shares whose thread could not start run here.
@@ -125,6 +140,9 @@ void runPreviewJobs(QxMaterial& material, QxImageBuffer& image, QxPreviewPlanes&
     }
     for (std::thread& t : threads) {
         t.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

@@ -41,9 +41,9 @@ template <typename Emit> void runPhotonJob(const QxPhotonJob& job, bool causticP
         if (!caustic.empty() && scene.causticPhotonMap) {
             scene.causticPhotonMap->addPhotons(caustic);
         }
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         // The render ends as after a stop; the maps are not balanced.
-        state.stopForShortage(outOfMemoryMessage);
+        state.stopForFailure(std::current_exception());
     }
 }
 

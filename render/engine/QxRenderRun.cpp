@@ -204,8 +204,8 @@ void runWorkerPass(QxRenderState& state, int (*worker)(QxRenderQueue&), int thre
                     try {
                         worker(queue);
                         return;
-                    } catch (const std::bad_alloc&) {
-                        state.stopForShortage(outOfMemoryMessage);
+                    } catch (...) {
+                        state.stopForFailure(std::current_exception());
                     }
                 }
             });
@@ -218,8 +218,8 @@ void runWorkerPass(QxRenderState& state, int (*worker)(QxRenderQueue&), int thre
     }
     try {
         feed(queue);
-    } catch (const std::bad_alloc&) {
-        state.stopForShortage(outOfMemoryMessage);
+    } catch (...) {
+        state.stopForFailure(std::current_exception());
     }
     for (std::size_t t = 0; t < threads.size(); ++t)
         queue.push(ends[t].release());

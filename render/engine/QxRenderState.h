@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <string>
 
 class QxRenderState {
@@ -23,6 +24,9 @@ public:
         (void)message;
         requestStop();
     }
+    // A worker's failure stops the render: saying which ran out when it was
+    // memory or a thread, as after the user's stop otherwise.
+    void stopForFailure(const std::exception_ptr& failure);
     // Enters and leaves the pause gate: blocks while the render is paused.
     virtual void passPauseGate() = 0;
     // Set while the photon pre-pass runs.

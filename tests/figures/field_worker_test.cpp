@@ -5,13 +5,17 @@
 #include "figures/metafield/QxMetaCell.h"
 #include "figures/metafield/QxMetaFieldEvaluation.h"
 #include "meta_test_ball.h"
+#include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <new>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -214,6 +218,53 @@ TEST(FieldWorkerPool, StartsAgainForTheNextPolygonizationAndStopsOnDestruction) 
     }
     expectNormalsWritten(first, list, 1);
     expectNormalsWritten(second, list, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Every allocation of a polygonization's hand-over refused in turn, once and
+// from the point on, on the polygonizing thread or the worker: the program
+// goes on, and a polygonization that ends without an exception has every
+// normal. Before, a refusal on the worker ended the program.
+TEST(FieldWorkerPoolFaults, ARefusalOnEitherThreadReachesThePolygonizationOnly) {
+    const MetaTestBall ball(0, 0, 0, 2.0);
+    const QxMetaElement* list[] = {&ball};
+    const auto polygonize = [&](std::vector<QxMetaVertex>& vertices, bool& whole) {
+        // Made inside: an empty queue already asks for memory.
+        std::optional<FieldWorkerPool> made;
+        whole = false;
+        try {
+            FieldWorkerPool& pool = made.emplace();
+            pool.start(threshold);
+            for (QxMetaVertex& v : vertices) {
+                pool.submitVertex(&v, list, 1);
+            }
+            pool.stop();
+            whole = true;
+        } catch (const std::bad_alloc&) {
+        }
+    };
+    std::vector<QxMetaVertex> vertices = sphereVertices(1500, static_cast<float>(ball.surfaceRadius()));
+    bool whole = false;
+    const std::uint64_t total = fault_injection::allocationsOf([&] { polygonize(vertices, whole); });
+    ASSERT_TRUE(whole);
+    ASSERT_GT(total, 1500u);
+    for (const bool persistent : {false, true}) {
+        for (std::uint64_t point = 1; point <= total; ++point) {
+            std::vector<QxMetaVertex> fresh =
+                sphereVertices(1500, static_cast<float>(ball.surfaceRadius()));
+            {
+                fault_injection::AllocationFault fault({point, 0, persistent ? 0u : 1u});
+                polygonize(fresh, whole);
+            }
+            if (whole) {
+                SCOPED_TRACE(testing::Message() << (persistent ? "from " : "at ") << point);
+                expectNormalsWritten(fresh, list, 1);
+            }
+        }
+    }
 }
 
 } // namespace

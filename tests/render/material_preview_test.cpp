@@ -14,15 +14,18 @@
 #include "render/primitives/QxPluginPreviewLight.h"
 #include "tests/render/golden_ppm.h"
 #include "tests/render/render_scene_support.h"
+#include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <set>
 #include <thread>
 #include <utility>
@@ -677,6 +680,48 @@ TEST(MaterialPreviewPixels, EmptySceneGivesNoMaterialAndZeroPlanes) {
               &planes.secondDepth, &planes.normalX, &planes.normalY, &planes.normalZ,
               &planes.coverage}) {
             EXPECT_EQ((*plane)[k], 0.0f);
+        }
+    }
+}
+
+// A cross-material entry that changes nothing but asks for scratch memory
+// at every pixel, as an effect built into the program may.
+void previewKeepSurfaceWithScratch(QxCrossMaterialRecord*) {
+    std::vector<double> scratch(4, 0.0);
+    (void)scratch;
+}
+
+// Every allocation of a threaded preview refused in turn, once and from the
+// point on: the preview is whole or its caller gets the refusal; a refusal
+// on one of the helper threads never ends the program.
+TEST(MaterialPreviewThreads, ARefusalOnAHelperThreadReachesTheCaller) {
+    PreviewMaterial m;
+    m.material.setDiffuse(0x0030A0E0u);
+    m.add().getCrossMaterial = toPluginEntryPoint(&previewKeepSurfaceWithScratch);
+    QxImageBuffer reference(256, 256);
+    renderMaterialPreview(m.material, reference, 4);
+    const std::size_t bytes = static_cast<std::size_t>(reference.stride()) * 256;
+    QxImageBuffer image(256, 256);
+    const std::uint64_t total =
+        fault_injection::allocationsOf([&] { renderMaterialPreview(m.material, image, 4); });
+    ASSERT_GT(total, 4u);
+    const std::vector<std::uint64_t> points = fault_injection::sweepPoints(total, 400);
+    for (const bool persistent : {false, true}) {
+        for (const std::uint64_t point : points) {
+            QxImageBuffer faulted(256, 256);
+            bool whole = false;
+            {
+                fault_injection::AllocationFault fault({point, 0, persistent ? 0u : 1u});
+                try {
+                    renderMaterialPreview(m.material, faulted, 4);
+                    whole = true;
+                } catch (const std::bad_alloc&) {
+                }
+            }
+            if (whole) {
+                EXPECT_TRUE(std::equal(reference.pixels(), reference.pixels() + bytes, faulted.pixels()))
+                    << (persistent ? "from " : "at ") << point;
+            }
         }
     }
 }

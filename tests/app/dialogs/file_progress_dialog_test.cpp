@@ -1,6 +1,7 @@
 // The load progress dialog fed from another thread, finished and cancelled.
 
 #include "app/dialogs/QxFileProgressDlg.h"
+#include "tests/support/fault_injection.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -54,4 +55,26 @@ TEST(FileProgressDialog, CancelStopsTheLoaderAndLaterReportsAreIgnored) {
     dialog.setText(u"late");
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialog.lowerText().isEmpty());
+}
+
+// The loader's thread ends the load with finish(); when even posting that
+// end is refused (the heap gives nothing from then on), the dialog still
+// ends. Before, the refusal left finish() and ended the program on the
+// loader's thread.
+TEST(FileProgressDialogFaults, AnEndThatCannotBePostedStillEndsTheModalLoop) {
+    QxFileProgressDlg dialog;
+    bool refused = false;
+    dialog.setStartAction([&] {
+        std::thread loader([&] {
+            fault_injection::AllocationFault fault({1, 0, 0});
+            dialog.finish();
+            refused = fault.refused() > 0;
+        });
+        loader.join();
+    });
+    // Only a guard against a test that would wait for ever.
+    QTimer::singleShot(20000, &dialog, [&] { dialog.reject(); });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(dialog.isCancelled());
 }
