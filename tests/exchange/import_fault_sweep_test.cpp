@@ -9,11 +9,15 @@
 #include "document/QxResourceShortage.h"
 #include "document/QxWqzFileIO.h"
 #include "figures/basic/QxPointFigure.h"
+#include "figures/materials/QxTexture.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxImageBuffer.h"
 #include "tests/exchange/collada_read_test_support.h"
 #include "tests/exchange/dxf_test_support.h"
 #include "tests/exchange/iges_test_file.h"
 #include "tests/exchange/stl_test_support.h"
 #include "tests/exchange/threeds_test_support.h"
+#include "tests/figures/triangle_mesh_fixtures.h"
 #include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +45,15 @@ struct ImportCase {
     const char* name;
     const char* fileName;
     std::function<std::string()> bytes;
+    // The large inputs, whose reads run their passes on the team, are
+    // sampled; the small ones are swept at every point.
+    fault_injection::SweepShape shape = {};
 };
+
+// Large enough that the reader's passes and the figure's build run on the
+// team (far past the parallel layer's thresholds).
+constexpr int largeTriangles = 12000;
+constexpr fault_injection::SweepShape largeShape{0, 24, 10};
 
 std::string smallStl() {
     const std::vector<std::uint8_t> bytes = makeBinaryStl(stlStrip(4));
@@ -90,6 +102,67 @@ std::string smallNative() {
     return bytes;
 }
 
+std::string largeStl() {
+    const std::vector<std::uint8_t> bytes = makeBinaryStl(stlStrip(largeTriangles));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string largeObj() {
+    std::string text;
+    for (int i = 0; i <= largeTriangles; ++i)
+        text += "v " + std::to_string(i) + " 0 0\nv " + std::to_string(i) + " 1 0\n";
+    for (int i = 0; i < largeTriangles; ++i) {
+        const int a = 2 * i + 1;
+        text += "f " + std::to_string(a) + " " + std::to_string(a + 2) + " " + std::to_string(a + 1) + "\n";
+    }
+    return text;
+}
+
+// A native document with a grid mesh of largeTriangles triangles and a
+// texture whose pixel stream is packed in several pieces.
+std::string largeNative() {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("km-sweep-large-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string bytes;
+    {
+        CMy3DViewDoc source((folder / "autosave").string());
+        const int side = 78; // 2 * 77 * 78 triangles, past largeTriangles
+        std::vector<Qx3DPoint> points;
+        std::vector<Tri> triangles;
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i)
+                points.emplace_back(i, j, (i * j) % 7 * 0.1);
+        for (int j = 0; j + 1 < side; ++j)
+            for (int i = 0; i + 1 < side; ++i) {
+                const int a = j * side + i;
+                triangles.push_back({a, a + 1, a + side});
+                triangles.push_back({a + 1, a + side + 1, a + side});
+            }
+        auto* mesh = new QxTriangleMeshFigure();
+        mesh->setShape(makeMesh(points, triangles));
+        mesh->setMaterial(source.getMaterialList().front());
+        source.getFigureList().push_back(mesh);
+        QxImageBuffer image(1100, 1100);
+        std::uint32_t state = 1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                image.setPixel(x, y, static_cast<std::uint8_t>(x / 3 + (state >> 30)),
+                               static_cast<std::uint8_t>(y / 5), static_cast<std::uint8_t>(x + y));
+            }
+        auto* texture = new QxTexture(image, nullptr);
+        texture->name = u"T";
+        source.getTextureList().push_back(texture);
+        const std::string path = (folder / "large.kme").string();
+        QxWqzFileIO(true).writeDocument(path, nullptr, source);
+        std::ifstream file(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove_all(folder);
+    return bytes;
+}
+
 std::string smallDxf() {
     DxfText line;
     line.raw("0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n2\n31\n3\n");
@@ -111,6 +184,9 @@ const ImportCase importCases[] = {
     {"Iges", "parts.igs", smallIges},
     {"Dxf", "drawing.dxf", smallDxf},
     {"Native", "points.kme", smallNative},
+    {"LargeStl", "large.stl", largeStl, largeShape},
+    {"LargeObj", "large.obj", largeObj, largeShape},
+    {"LargeNative", "large.kme", largeNative, largeShape},
 };
 
 void PrintTo(const ImportCase& c, std::ostream* out) {
@@ -207,10 +283,9 @@ TEST_P(ImportFaultSweepTest, EveryFailurePointRollsBackWithAMessage) {
     ASSERT_GT(wholeFigures, 0u);
     checkPoint("unfaulted", wholeFigures);
 
-    for (const std::uint64_t point : fault_injection::sweepPoints(allocations, 30)) {
-        importUnder(path, [&] { return std::make_unique<AllocationFault>(AllocationFault::Plan{point, 0, 1}); });
-        checkPoint("allocation " + std::to_string(point) + " of " + std::to_string(allocations),
-                   wholeFigures);
+    for (const fault_injection::SweepFault& fault : fault_injection::sweepFaults(allocations, c.shape)) {
+        importUnder(path, [&] { return std::make_unique<AllocationFault>(fault.plan()); });
+        checkPoint(fault.describe(allocations), wholeFigures);
     }
     for (std::uint64_t point = 1; point <= threads + 1; ++point) {
         importUnder(path, [&] { return std::make_unique<ThreadStartFault>(point); });
@@ -266,7 +341,7 @@ TEST_F(SaveFaultSweepTest, EveryFailurePointKeepsTheFileAndSaysWhy) {
     const std::string whole = bytesOf();
     ASSERT_NE(whole, old);
 
-    for (const std::uint64_t point : fault_injection::sweepPoints(allocations, 30)) {
+    for (const fault_injection::SweepFault& fault : fault_injection::sweepFaults(allocations)) {
         // The old file back, the document changed again.
         {
             std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -277,12 +352,12 @@ TEST_F(SaveFaultSweepTest, EveryFailurePointKeepsTheFileAndSaysWhy) {
         prompts.messages.clear();
         said = nullptr;
         {
-            AllocationFault fault({point, 0, 1});
+            AllocationFault refusing(fault.plan());
             save();
         }
         if (said != nullptr)
             prompts.errors.push_back(said);
-        const std::string where = "allocation " + std::to_string(point) + " of " + std::to_string(allocations);
+        const std::string where = fault.describe(allocations);
         const std::string now = bytesOf();
         EXPECT_TRUE(now == old || sameSave(now, whole)) << where << ": the file on disk was damaged";
         if (document->isModified()) {
