@@ -205,7 +205,10 @@ public:
         mainFrameMinimized = false;
         mainFrameMaximized = maximized;
     }
-    std::u16string mainFrameTitle() const override { return title; }
+    std::u16string mainFrameTitle() const override {
+        const fault_injection::Exempt recording;
+        return title;
+    }
     void setMainFrameTitle(const std::u16string& text) override {
         const fault_injection::Exempt recording;
         title = text;
