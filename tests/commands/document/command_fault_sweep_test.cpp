@@ -15,10 +15,12 @@
 #include "tests/figures/triangle_mesh_fixtures.h"
 #include "tests/mesh/mesh_test_shapes.h"
 #include "tests/subdivision/sdiv_figure_test_support.h"
+#include "tests/support/fault_exemption.h"
 #include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <new>
@@ -48,17 +50,20 @@ protected:
         try {
             command();
         } catch (const std::bad_alloc&) {
+            const fault_injection::Exempt shown;
             prompts.errors.push_back(outOfMemoryMessage);
         } catch (const std::system_error& error) {
             if (!isThreadShortage(error))
                 throw;
+            const fault_injection::Exempt shown;
             prompts.errors.push_back(threadShortageMessage);
         }
     }
 
     // Sweeps allocation and thread-start faults over `command`. `state` reads
     // what the document holds (compared before and after a refused point).
-    void sweep(const std::function<void()>& command, const std::function<std::string()>& state) {
+    void sweep(const std::function<void()>& command, const std::function<std::string()>& state,
+               fault_injection::SweepShape shape = {}) {
         const std::string before = state();
         std::uint64_t allocations = 0;
         std::uint64_t threads = 0;
@@ -93,12 +98,12 @@ protected:
             EXPECT_EQ(state(), before) << where;
             EXPECT_EQ(views.lockDepth, 0) << where;
         };
-        for (const std::uint64_t point : fault_injection::sweepPoints(allocations, 30)) {
+        for (const fault_injection::SweepFault& fault : fault_injection::sweepFaults(allocations, shape)) {
             {
-                AllocationFault fault({point, 0, 1});
+                AllocationFault refusing(fault.plan());
                 runAsCommand(command);
             }
-            check("allocation " + std::to_string(point) + " of " + std::to_string(allocations));
+            check(fault.describe(allocations));
         }
         for (std::uint64_t point = 1; point <= threads + 1; ++point) {
             {
@@ -145,6 +150,49 @@ TEST_F(CommandFaultSweepTest, MeshBoolean) {
                       text += " " + std::to_string(mesh->getMesh()->getFaceCount());
               return text;
           });
+    QxMeshBooleanForm::resetRemembered();
+}
+
+// Two grids of some 12000 triangles each, folded into boxes' lids: the
+// boolean's passes run on the team, and are sampled.
+TEST_F(CommandFaultSweepTest, LargeMeshBoolean) {
+    QxMeshBooleanForm::resetRemembered();
+    const auto lid = [](double z, double shift) {
+        const int side = 78;
+        std::vector<Qx3DPoint> points;
+        std::vector<Tri> triangles;
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i)
+                points.emplace_back(shift + 2.0 * i / (side - 1), shift + 2.0 * j / (side - 1),
+                                    z + 0.05 * std::sin(0.3 * i) * std::cos(0.2 * j));
+        for (int j = 0; j + 1 < side; ++j)
+            for (int i = 0; i + 1 < side; ++i) {
+                const int a = j * side + i;
+                triangles.push_back({a, a + 1, a + side});
+                triangles.push_back({a + 1, a + side + 1, a + side});
+            }
+        return makeMesh(points, triangles);
+    };
+    for (QxTriangleMeshShape* shape : {lid(0.0, 0.0), lid(0.02, 0.37)}) {
+        auto* mesh = new QxTriangleMeshFigure();
+        mesh->setShape(shape);
+        mesh->setMaterial(document->getMaterialList().front());
+        document->addFigure(mesh);
+        mesh->select(true);
+    }
+    ScriptedFormDialog<QxMeshBooleanForm> dialog([](QxMeshBooleanForm& form) {
+        form.operation = 1;
+        return form.accept();
+    });
+    sweep([&] { onMeshBoolean(*document); },
+          [&] {
+              std::string text = std::to_string(document->getFigureList().size()) + " figures:";
+              for (const QxModelFigure* f : document->getFigureList())
+                  if (const auto* mesh = dynamic_cast<const QxTriangleMeshFigure*>(f))
+                      text += " " + std::to_string(mesh->getMesh()->getFaceCount());
+              return text;
+          },
+          {0, 24, 10});
     QxMeshBooleanForm::resetRemembered();
 }
 
