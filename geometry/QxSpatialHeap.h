@@ -47,24 +47,24 @@ void destroyTreeNodes(std::unique_ptr<Node> root, ChildSlots children) noexcept 
             node.reset();
             break;
         }
-        auto& slots = children(*node);
-        const std::size_t last = slots.size() - 1;
+        auto& own = children(*node);
+        const std::size_t last = own.size() - 1;
         std::size_t k = 0;
-        while (k < last && !slots[k]) {
+        while (k < last && !own[k]) {
             ++k;
         }
         if (k == last) {
-            std::unique_ptr<Node> next = std::move(slots[last]);
+            std::unique_ptr<Node> next = std::move(own[last]);
             node = std::move(next); // frees the node, now without children
             continue;
         }
-        std::unique_ptr<Node> lifted = std::move(slots[k]);
+        std::unique_ptr<Node> lifted = std::move(own[k]);
         if (!lifted->children) {
             lifted.reset(); // a leaf: nothing below it to visit
             continue;
         }
         auto& liftedSlots = children(*lifted);
-        slots[k] = std::move(liftedSlots[last]);
+        own[k] = std::move(liftedSlots[last]);
         liftedSlots[last] = std::move(node);
         node = std::move(lifted);
     }
