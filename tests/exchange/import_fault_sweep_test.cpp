@@ -83,23 +83,30 @@ std::string smallIges() {
     return f.text();
 }
 
-// A native document of two points, as its writer writes it.
-std::string smallNative() {
+// A native document as its writer writes it, of what `fill` puts in.
+template <typename Fill> std::string nativeBytes(Fill fill) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("km-sweep-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::string bytes;
     {
         CMy3DViewDoc source((folder / "autosave").string());
-        source.getFigureList().push_back(new QxPointFigure(Qx3DPoint(1, 2, 3), source.getMaterialList().front()));
-        source.getFigureList().push_back(new QxPointFigure(Qx3DPoint(4, 5, 6), source.getMaterialList().front()));
-        const std::string path = (folder / "points.kme").string();
+        fill(source);
+        const std::string path = (folder / "document.kme").string();
         QxWqzFileIO(true).writeDocument(path, nullptr, source);
         std::ifstream file(path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
     std::filesystem::remove_all(folder);
     return bytes;
+}
+
+// Two points.
+std::string smallNative() {
+    return nativeBytes([](CMy3DViewDoc& source) {
+        source.getFigureList().push_back(new QxPointFigure(Qx3DPoint(1, 2, 3), source.getMaterialList().front()));
+        source.getFigureList().push_back(new QxPointFigure(Qx3DPoint(4, 5, 6), source.getMaterialList().front()));
+    });
 }
 
 std::string largeStl() {
@@ -118,29 +125,12 @@ std::string largeObj() {
     return text;
 }
 
-// A native document with a grid mesh of largeTriangles triangles and a
-// texture whose pixel stream is packed in several pieces.
+// A grid mesh past largeTriangles and a texture whose pixel stream is packed
+// in several pieces.
 std::string largeNative() {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("km-sweep-large-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::string bytes;
-    {
-        CMy3DViewDoc source((folder / "autosave").string());
-        const int side = 78; // 2 * 77 * 78 triangles, past largeTriangles
-        std::vector<Qx3DPoint> points;
-        std::vector<Tri> triangles;
-        for (int j = 0; j < side; ++j)
-            for (int i = 0; i < side; ++i)
-                points.emplace_back(i, j, (i * j) % 7 * 0.1);
-        for (int j = 0; j + 1 < side; ++j)
-            for (int i = 0; i + 1 < side; ++i) {
-                const int a = j * side + i;
-                triangles.push_back({a, a + 1, a + side});
-                triangles.push_back({a + 1, a + side + 1, a + side});
-            }
+    return nativeBytes([](CMy3DViewDoc& source) {
         auto* mesh = new QxTriangleMeshFigure();
-        mesh->setShape(makeMesh(points, triangles));
+        mesh->setShape(makeGrid(78, [](int i, int j) { return Qx3DPoint(i, j, (i * j) % 7 * 0.1); }));
         mesh->setMaterial(source.getMaterialList().front());
         source.getFigureList().push_back(mesh);
         QxImageBuffer image(1100, 1100);
@@ -154,13 +144,7 @@ std::string largeNative() {
         auto* texture = new QxTexture(image, nullptr);
         texture->name = u"T";
         source.getTextureList().push_back(texture);
-        const std::string path = (folder / "large.kme").string();
-        QxWqzFileIO(true).writeDocument(path, nullptr, source);
-        std::ifstream file(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    std::filesystem::remove_all(folder);
-    return bytes;
+    });
 }
 
 std::string smallDxf() {

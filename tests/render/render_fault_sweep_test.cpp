@@ -182,21 +182,11 @@ TEST_F(RenderFaultSweepTest, EveryPointRendersWholeOrStopsWithAMessage) {
 // A mesh far past the parallel layer's thresholds: the hierarchy and the
 // scene's passes run on the team, and their refusals are swept too.
 TEST_F(RenderFaultSweepTest, ALargeMeshRendersWholeOrStopsWithAMessage) {
-    const int side = 80;
-    std::vector<Qx3DPoint> points;
-    std::vector<Tri> triangles;
-    for (int j = 0; j < side; ++j)
-        for (int i = 0; i < side; ++i)
-            points.emplace_back(-1.5 + 3.0 * i / (side - 1), -0.5 + 0.01 * ((i * j) % 5),
-                                -1.2 + 2.4 * j / (side - 1));
-    for (int j = 0; j + 1 < side; ++j)
-        for (int i = 0; i + 1 < side; ++i) {
-            const int a = j * side + i;
-            triangles.push_back({a, a + 1, a + side});
-            triangles.push_back({a + 1, a + side + 1, a + side});
-        }
+    constexpr int side = 80;
     auto* mesh = new QxTriangleMeshFigure();
-    mesh->setShape(makeMesh(points, triangles));
+    mesh->setShape(makeGrid(side, [](int i, int j) {
+        return Qx3DPoint(-1.5 + 3.0 * i / (side - 1), -0.5 + 0.01 * ((i * j) % 5), -1.2 + 2.4 * j / (side - 1));
+    }));
     mesh->setMaterial(document->getMaterialList().front());
     document->addFigure(mesh);
     sweep({0, 24, 10});

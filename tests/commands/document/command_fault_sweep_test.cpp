@@ -60,6 +60,9 @@ protected:
         }
     }
 
+    void sweepBoolean(const std::vector<QxTriangleMeshShape*>& shapes,
+                      fault_injection::SweepShape shape = {});
+
     // Sweeps allocation and thread-start faults over `command`. `state` reads
     // what the document holds (compared before and after a refused point).
     void sweep(const std::function<void()>& command, const std::function<std::string()>& state,
@@ -128,54 +131,13 @@ TEST_F(CommandFaultSweepTest, SubdivisionStep) {
           });
 }
 
-TEST_F(CommandFaultSweepTest, MeshBoolean) {
+// The boolean (subtraction) of two meshes, swept with `shape`.
+void CommandFaultSweepTest::sweepBoolean(const std::vector<QxTriangleMeshShape*>& shapes,
+                                         fault_injection::SweepShape shape) {
     QxMeshBooleanForm::resetRemembered();
-    for (QxTriangleMeshShape* shape :
-         {sweepBox({0, 0, 0}, {2, 2, 2}), sweepBox({1, 1.3, 0.7}, {3.1, 3.2, 2.9})}) {
+    for (QxTriangleMeshShape* made : shapes) {
         auto* mesh = new QxTriangleMeshFigure();
-        mesh->setShape(shape);
-        mesh->setMaterial(document->getMaterialList().front());
-        document->addFigure(mesh);
-        mesh->select(true);
-    }
-    ScriptedFormDialog<QxMeshBooleanForm> dialog([](QxMeshBooleanForm& form) {
-        form.operation = 1;
-        return form.accept();
-    });
-    sweep([&] { onMeshBoolean(*document); },
-          [&] {
-              std::string text = std::to_string(document->getFigureList().size()) + " figures:";
-              for (const QxModelFigure* f : document->getFigureList())
-                  if (const auto* mesh = dynamic_cast<const QxTriangleMeshFigure*>(f))
-                      text += " " + std::to_string(mesh->getMesh()->getFaceCount());
-              return text;
-          });
-    QxMeshBooleanForm::resetRemembered();
-}
-
-// Two grids of some 12000 triangles each, folded into boxes' lids: the
-// boolean's passes run on the team, and are sampled.
-TEST_F(CommandFaultSweepTest, LargeMeshBoolean) {
-    QxMeshBooleanForm::resetRemembered();
-    const auto lid = [](double z, double shift) {
-        const int side = 78;
-        std::vector<Qx3DPoint> points;
-        std::vector<Tri> triangles;
-        for (int j = 0; j < side; ++j)
-            for (int i = 0; i < side; ++i)
-                points.emplace_back(shift + 2.0 * i / (side - 1), shift + 2.0 * j / (side - 1),
-                                    z + 0.05 * std::sin(0.3 * i) * std::cos(0.2 * j));
-        for (int j = 0; j + 1 < side; ++j)
-            for (int i = 0; i + 1 < side; ++i) {
-                const int a = j * side + i;
-                triangles.push_back({a, a + 1, a + side});
-                triangles.push_back({a + 1, a + side + 1, a + side});
-            }
-        return makeMesh(points, triangles);
-    };
-    for (QxTriangleMeshShape* shape : {lid(0.0, 0.0), lid(0.02, 0.37)}) {
-        auto* mesh = new QxTriangleMeshFigure();
-        mesh->setShape(shape);
+        mesh->setShape(made);
         mesh->setMaterial(document->getMaterialList().front());
         document->addFigure(mesh);
         mesh->select(true);
@@ -192,8 +154,25 @@ TEST_F(CommandFaultSweepTest, LargeMeshBoolean) {
                       text += " " + std::to_string(mesh->getMesh()->getFaceCount());
               return text;
           },
-          {0, 24, 10});
+          shape);
     QxMeshBooleanForm::resetRemembered();
+}
+
+TEST_F(CommandFaultSweepTest, MeshBoolean) {
+    sweepBoolean({sweepBox({0, 0, 0}, {2, 2, 2}), sweepBox({1, 1.3, 0.7}, {3.1, 3.2, 2.9})});
+}
+
+// Two wavy grids of some 12000 triangles each: the boolean's passes run on
+// the team, and are sampled.
+TEST_F(CommandFaultSweepTest, LargeMeshBoolean) {
+    const auto lid = [](double z, double shift) {
+        constexpr int side = 78;
+        return makeGrid(side, [=](int i, int j) {
+            return Qx3DPoint(shift + 2.0 * i / (side - 1), shift + 2.0 * j / (side - 1),
+                             z + 0.05 * std::sin(0.3 * i) * std::cos(0.2 * j));
+        });
+    };
+    sweepBoolean({lid(0.0, 0.0), lid(0.02, 0.37)}, {0, 24, 10});
 }
 
 } // namespace
