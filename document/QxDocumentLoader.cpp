@@ -52,7 +52,8 @@ void runLoaderSaying(QxLoaderState& state, std::mutex& fileLock) noexcept {
             if (state.reportErrors)
                 state.messages.push_back({shortage != nullptr ? shortage : wqzDamagedMessage, false});
         } catch (...) {
-            // No memory even for the message: the load fails unsaid.
+            // No memory even for the message: said after the loader ends.
+            state.shortageUnsaid = state.reportErrors;
         }
     }
 }
@@ -94,7 +95,11 @@ bool runLoad(CMy3DViewDoc& document, QxLoaderState& state) {
             state.loadResult = QxLoadResult::failed;
             if (state.reportErrors) {
                 const char16_t* shortage = resourceShortageMessage(std::current_exception());
-                state.messages.push_back({shortage != nullptr ? shortage : wqzDamagedMessage, false});
+                try {
+                    state.messages.push_back({shortage != nullptr ? shortage : wqzDamagedMessage, false});
+                } catch (const std::bad_alloc&) {
+                    state.shortageUnsaid = true;
+                }
             }
             if (session != nullptr)
                 session->finish();
@@ -127,6 +132,13 @@ bool runLoad(CMy3DViewDoc& document, QxLoaderState& state) {
                 prompts->showMessage(message.text);
         }
     state.messages.clear();
+    if (state.shortageUnsaid) {
+        state.shortageUnsaid = false;
+        // Nothing was read. Said here, or, without memory even for that, by
+        // the command's boundary, which the std::bad_alloc reaches.
+        if (prompts != nullptr && !userCancelled && !state.cancelled)
+            prompts->showMessage(outOfMemoryMessage);
+    }
     // A cancelled load changes nothing, even when the loader had not yet
     // begun or had just finished.
     if (userCancelled || state.cancelled) {

@@ -68,6 +68,9 @@ struct QxLoaderState {
     // thread once the loader has ended (warnings as errors).
     using Message = QxLoaderMessage;
     std::vector<QxLoaderMessage> messages;
+    // The load failed for lack of memory and even its message could not be
+    // kept: said once the loader has ended.
+    bool shortageUnsaid = false;
     // The finishing step of the row that read the file (empty: none) and what
     // the reader handed to it; run on the user-interface thread after a
     // successful read has been applied.

@@ -60,6 +60,10 @@ QxReadFileUndoRecord::QxReadFileUndoRecord(CMy3DViewDoc& document)
       materialCount(document.getMaterialList().size()), document_(document) {}
 
 QxReadFileUndoRecord::~QxReadFileUndoRecord() {
+    // A read that ended by an exception between detachBackground and
+    // settleBackground gives the document its background back.
+    if (detached_ && !document_.backgroundImage)
+        document_.backgroundImage = std::move(heldBackground_);
     // Figures before the groups, parts, textures and materials they refer to.
     deleteAll(figures_);
     deleteAll(groups_);

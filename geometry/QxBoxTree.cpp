@@ -638,7 +638,11 @@ bool QxBoxTreeCore::build(const std::array<const std::vector<float>*, 6>& boxes,
     const auto count = static_cast<std::int64_t>(n);
     blocks_.push_back(makeBlock(n * sizeof(QxBoxTreeItem) + 16 * sizeof(QxBoxTreeNode) + 4096));
     std::pmr::memory_resource& first = *blocks_.back();
-    root_.reset(placeInBlock<QxBoxTreeNode>(first, rootBox, &first));
+    // The node clear() left is kept for the next clear(), which then needs
+    // no memory to make a root outside the blocks.
+    QxBoxTreeNode* placedRoot = placeInBlock<QxBoxTreeNode>(first, rootBox, &first);
+    spare_ = std::move(root_);
+    root_.reset(placedRoot);
     auto* items = static_cast<QxBoxTreeItem*>(
         first.allocate(n * sizeof(QxBoxTreeItem), alignof(QxBoxTreeItem)));
     BuildList all(n, &qxSpatialBlockHeap());
@@ -749,31 +753,56 @@ bool QxBoxTreeCore::removeByBox(const QxFloatBox& box) {
     });
 }
 
-void QxBoxTreeCore::clear() {
-    auto fresh = std::make_unique<QxBoxTreeNode>(root_->box);
+void QxBoxTreeCore::clear() noexcept {
+    // Asks for no memory: the root is emptied in place, or, when a build put
+    // it in a block, replaced by the spare node kept for that.
+    const bool rootInBlock = root_->inBlock;
+    const QxFloatBox box = root_->box;
     if (onlyBlocks_) {
         // Every node, link and item lives in the blocks and owns nothing else:
         // dropping the blocks frees it all without visiting it.
-        root_.release();
-        first_ = last_ = nullptr;
-        count_ = 0;
-        onlyBlocks_ = false;
-        blocks_.clear();
-        root_ = std::move(fresh);
-        return;
-    }
-    destroyTreeNodes(std::move(root_),
-                     [](QxBoxTreeNode& node) -> auto& { return node.children->slot; });
-    for (QxBoxTreeItem* item = first_; item;) {
-        QxBoxTreeItem* next = item->next;
-        delete item;
-        item = next;
+        if (rootInBlock) {
+            root_.release();
+        } else {
+            emptyRoot(*root_, box);
+        }
+    } else {
+        if (rootInBlock) {
+            destroyTreeNodes(std::move(root_),
+                             [](QxBoxTreeNode& node) -> auto& { return node.children->slot; });
+        } else {
+            emptyRoot(*root_, box);
+        }
+        for (QxBoxTreeItem* item = first_; item;) {
+            QxBoxTreeItem* next = item->next;
+            delete item;
+            item = next;
+        }
     }
     first_ = last_ = nullptr;
     count_ = 0;
+    onlyBlocks_ = false;
     // Nothing placed in the blocks is left.
     blocks_.clear();
-    root_ = std::move(fresh);
+    if (rootInBlock) {
+        root_ = std::move(spare_);
+        emptyRoot(*root_, box);
+    }
+}
+
+void QxBoxTreeCore::emptyRoot(QxBoxTreeNode& root, const QxFloatBox& box) noexcept {
+    if (root.children) {
+        for (auto& child : root.children->slot) {
+            destroyTreeNodes(std::move(child),
+                             [](QxBoxTreeNode& node) -> auto& { return node.children->slot; });
+        }
+        root.children.reset();
+    }
+    // Links from a block are given up without being freed: the block goes.
+    std::destroy_at(&root.links);
+    std::construct_at(&root.links, &qxSpatialHeap());
+    root.box = box;
+    root.leafCount = 0;
 }
 
 void QxBoxTreeCore::queryBox(std::vector<const QxBoxTreeItem*>& out, const QxFloatBox& box,

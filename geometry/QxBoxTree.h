@@ -117,7 +117,9 @@ public:
                const std::vector<std::uint64_t>& payloads, const QxFloatBox* rootBox = nullptr);
     bool removePayload(std::uint64_t payload);
     bool removeByBox(const QxFloatBox& box);
-    void clear();
+    // Frees every node, link and item without asking for memory; the root
+    // box stays.
+    void clear() noexcept;
     void queryBox(std::vector<const QxBoxTreeItem*>& out, const QxFloatBox& box, int mode) const;
     bool querySegment(std::vector<const QxBoxTreeItem*>& out, const std::array<float, 3>& start,
                       const std::array<float, 3>& end, int mode) const;
@@ -135,11 +137,14 @@ private:
     void growRoot(const QxFloatBox& box);
     bool insertIntoNode(QxBoxTreeNode& node, QxBoxTreeItem* item, int depth);
     void appendItem(QxBoxTreeItem* item);
+    static void emptyRoot(QxBoxTreeNode& root, const QxFloatBox& box) noexcept;
     template <typename Match> bool removeMatching(Match match);
 
     // Declared before the root so that the nodes placed in them go first.
     std::vector<std::unique_ptr<std::pmr::monotonic_buffer_resource>> blocks_;
     std::unique_ptr<QxBoxTreeNode> root_;
+    // Outside the blocks, while the root is placed in one (after a build).
+    std::unique_ptr<QxBoxTreeNode> spare_;
     QxBoxTreeItem* first_ = nullptr;
     QxBoxTreeItem* last_ = nullptr;
     int count_ = 0;

@@ -59,6 +59,7 @@ public:
     virtual bool removeRect(float maxX, float maxY, float minX, float minY);
 
     // Removes all items and nodes; the (possibly grown) root rectangle stays.
+    // Asks for no memory.
     virtual void clear();
 
     // Appends the payloads of the items inside (mode 0), containing (mode 1) or
@@ -256,6 +257,7 @@ private:
     static bool distribute(const Node& node, const EntryList& list,
                            QuadrantLists& quadrants, EntryList& stay);
     void appendItem(Item* item);
+    static void emptyRoot(Node& root, const std::array<float, 4>& bounds) noexcept;
     template <typename Match> bool removeMatching(Match match);
     // Unlinks the doomed items (sorted by address) from `node` and below,
     // visiting only nodes that the union `span` of their rectangles reaches.
@@ -266,6 +268,8 @@ private:
     // Declared before the root so that the nodes placed in them go first.
     std::vector<std::unique_ptr<std::pmr::monotonic_buffer_resource>> blocks_;
     std::unique_ptr<Node> root_;
+    // Outside the blocks, while the root is placed in one (after a build).
+    std::unique_ptr<Node> spare_;
     Item* first_ = nullptr; // insertion order
     Item* last_ = nullptr;
     int count_ = 0;
@@ -536,7 +540,11 @@ bool QxQuadTree<Payload>::build(const std::vector<float>& maxX, const std::vecto
     blocks_.push_back(std::make_unique<std::pmr::monotonic_buffer_resource>(
         n * sizeof(Item) + 8 * sizeof(Node) + 4096, &qxSpatialBlockHeap()));
     std::pmr::memory_resource& first = *blocks_.back();
-    root_.reset(placeInBlock<Node>(first, bmaxX, bmaxY, bminX, bminY, &first));
+    // The node clear() left is kept for the next clear(), which then needs
+    // no memory to make a root outside the blocks.
+    Node* placedRoot = placeInBlock<Node>(first, bmaxX, bmaxY, bminX, bminY, &first);
+    spare_ = std::move(root_);
+    root_.reset(placedRoot);
     auto* items = static_cast<Item*>(first.allocate(n * sizeof(Item), alignof(Item)));
     EntryList all(n, &qxSpatialBlockHeap());
     QxParallelFor::each(count, count >= QxParallelWork::kCheapItems, [&](std::int64_t j) {
@@ -686,29 +694,55 @@ bool QxQuadTree<Payload>::removeRect(float maxX, float maxY, float minX, float m
 }
 
 template <typename Payload> void QxQuadTree<Payload>::clear() {
+    // Asks for no memory: the root is emptied in place, or, when a build put
+    // it in a block, replaced by the spare node kept for that.
+    const bool rootInBlock = root_->inBlock;
     const Node& r = *root_;
-    auto fresh = std::make_unique<Node>(r.maxX, r.maxY, r.minX, r.minY);
-    if (onlyBlocks_) {
+    const std::array<float, 4> bounds{r.maxX, r.maxY, r.minX, r.minY};
+    if (onlyBlocks_ && rootInBlock) {
         // Every node, reference and item lives in the blocks and owns nothing
         // else: dropping the blocks frees it all without visiting it.
         root_.release();
-        first_ = last_ = nullptr;
-        count_ = 0;
-        onlyBlocks_ = false;
-        blocks_.clear();
-        root_ = std::move(fresh);
-        return;
-    }
-    destroyTreeNodes(std::move(root_), [](Node& node) -> auto& { return *node.children; });
-    for (Item* item = first_; item;) {
-        Item* next = item->next;
-        delete item;
-        item = next;
+    } else {
+        if (rootInBlock) {
+            destroyTreeNodes(std::move(root_), [](Node& node) -> auto& { return *node.children; });
+        } else {
+            emptyRoot(*root_, bounds);
+        }
+        if (!onlyBlocks_) {
+            for (Item* item = first_; item;) {
+                Item* next = item->next;
+                delete item;
+                item = next;
+            }
+        }
     }
     first_ = last_ = nullptr;
     count_ = 0;
+    onlyBlocks_ = false;
     blocks_.clear();
-    root_ = std::move(fresh);
+    if (rootInBlock) {
+        root_ = std::move(spare_);
+        emptyRoot(*root_, bounds);
+    }
+}
+
+template <typename Payload>
+void QxQuadTree<Payload>::emptyRoot(Node& root, const std::array<float, 4>& bounds) noexcept {
+    if (root.children) {
+        for (auto& child : *root.children) {
+            destroyTreeNodes(std::move(child), [](Node& node) -> auto& { return *node.children; });
+        }
+        root.children.reset();
+    }
+    // References from a block are given up without being freed: the block goes.
+    std::destroy_at(&root.refs);
+    std::construct_at(&root.refs, std::pmr::new_delete_resource());
+    root.maxX = bounds[0];
+    root.maxY = bounds[1];
+    root.minX = bounds[2];
+    root.minY = bounds[3];
+    root.counted = 0;
 }
 
 template <typename Payload>

@@ -1,7 +1,9 @@
 #include "geometry/QxSpatialHeap.h"
 
+#include "geometry/QxSpatialPool.h"
+
 #include <cstdlib>
-#include <map>
+#include <cstdint>
 #include <mutex>
 #include <new>
 
@@ -14,7 +16,7 @@
 // first use and so be destroyed after it at exit. The pool's chunks stay
 // reachable through the heap until the process ends.
 std::pmr::memory_resource& qxSpatialHeap() {
-    static auto* const heap = new std::pmr::synchronized_pool_resource;
+    static auto* const heap = new QxSpatialPool;
     return *heap;
 }
 
@@ -31,20 +33,28 @@ constexpr std::size_t hugePage = std::size_t{2} << 20;
 
 // Freed blocks are kept, up to keptLimit bytes, for the next build: like the
 // pool's chunks, they stay with the process, and reusing them saves faulting
-// and clearing fresh pages.
+// and clearing fresh pages. A kept block holds its own entry of the list, so
+// that freeing (which runs in destructors) never asks for memory.
 class BlockHeap final : public std::pmr::memory_resource {
 public:
     BlockHeap() = default;
     BlockHeap(const BlockHeap&) = delete;
     BlockHeap& operator=(const BlockHeap&) = delete;
     ~BlockHeap() override {
-        for (const auto& [size, p] : kept_) {
-            std::free(p);
+        while (kept_) {
+            KeptBlock* next = kept_->next;
+            std::free(kept_);
+            kept_ = next;
         }
     }
 
 private:
     static constexpr std::size_t keptLimit = std::size_t{1} << 30;
+
+    struct KeptBlock {
+        std::size_t size;
+        KeptBlock* next;
+    };
 
     static std::size_t pages(std::size_t bytes) {
         return (bytes + hugePage - 1) / hugePage * hugePage;
@@ -54,15 +64,19 @@ private:
         if (bytes < hugePage || alignment > hugePage) {
             return qxSpatialHeap().allocate(bytes, alignment);
         }
+        if (bytes > SIZE_MAX - hugePage) {
+            throw std::bad_alloc();
+        }
         const std::size_t size = pages(bytes);
         {
             const std::lock_guard<std::mutex> lock(mutex_);
-            const auto it = kept_.find(size);
-            if (it != kept_.end()) {
-                void* p = it->second;
-                kept_.erase(it);
-                keptBytes_ -= size;
-                return p;
+            for (KeptBlock** link = &kept_; *link; link = &(*link)->next) {
+                if ((*link)->size == size) {
+                    KeptBlock* block = *link;
+                    *link = block->next;
+                    keptBytes_ -= size;
+                    return block;
+                }
             }
         }
         void* p = std::aligned_alloc(hugePage, size);
@@ -85,7 +99,7 @@ private:
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             if (keptBytes_ + size <= keptLimit) {
-                kept_.emplace(size, p);
+                kept_ = ::new (p) KeptBlock{size, kept_};
                 keptBytes_ += size;
                 return;
             }
@@ -98,7 +112,7 @@ private:
     }
 
     std::mutex mutex_;
-    std::multimap<std::size_t, void*> kept_; // by size
+    KeptBlock* kept_ = nullptr; // newest first; at most keptLimit / hugePage entries
     std::size_t keptBytes_ = 0;
 };
 

@@ -24,14 +24,26 @@ QxVrmlNode::QxVrmlNode(std::int32_t kind, QxVrmlNode* parentNode) : type(kind), 
 }
 
 QxVrmlNode::~QxVrmlNode() {
-    // Deep trees are taken apart level by level, not by recursion.
-    std::vector<std::unique_ptr<QxVrmlNode>> pending = std::move(children);
-    while (!pending.empty()) {
-        std::unique_ptr<QxVrmlNode> node = std::move(pending.back());
-        pending.pop_back();
-        for (auto& child : node->children)
-            pending.push_back(std::move(child));
-        node->children.clear();
+    // Deep trees are taken apart through a list threaded through the records
+    // themselves, not by recursion, and without asking for memory: this runs
+    // while a refused allocation unwinds the parse.
+    QxVrmlNode* toFree = nullptr;
+    auto take = [&toFree](std::vector<std::unique_ptr<QxVrmlNode>>& records) {
+        for (auto& record : records) {
+            if (record) {
+                QxVrmlNode* raw = record.release();
+                raw->nextToFree_ = toFree;
+                toFree = raw;
+            }
+        }
+        records.clear();
+    };
+    take(children);
+    while (toFree) {
+        QxVrmlNode* record = toFree;
+        toFree = record->nextToFree_;
+        take(record->children);
+        delete record;
     }
 }
 

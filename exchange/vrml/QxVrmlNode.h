@@ -82,6 +82,10 @@ public:
     QxVrmlNode* parent;
     std::vector<std::unique_ptr<QxVrmlNode>> children;
     Qx3DTMatrix matrix;
+
+private:
+    // Links the records a teardown has still to free (see the destructor).
+    QxVrmlNode* nextToFree_ = nullptr;
 };
 
 // none → none; a reference → its target (may be none); any other → itself.

@@ -37,6 +37,11 @@ QxFaceRegionRecord& regionOf(const Face* f) {
 // minLength long and not cut; returns the number of regions.
 std::int32_t labelRegions(Mesh& mesh, double minLength) {
     auto& faces = mesh.getFaces();
+    // Cleared first, so that a refusal part way leaves only records (see
+    // WorkTagsRelease).
+    for (auto& f : faces) {
+        f->tag = 0;
+    }
     for (auto& f : faces) {
         f->tag = reinterpret_cast<std::intptr_t>(new QxFaceRegionRecord);
     }
@@ -321,11 +326,28 @@ bool isPointInsideMesh(const QxTriangleMesh32& mesh, const Qx3DPoint& p) {
     return inside;
 }
 
+// From the cut on, the working meshes' tags own what they point to: the
+// faces' region records and the cut edges' links. A boolean that ends by an
+// exception frees them here; one that finishes has freed them already.
+struct WorkTagsRelease {
+    Mesh* work[2];
+    ~WorkTagsRelease() {
+        for (Mesh* mesh : work) {
+            for (auto& face : mesh->getFaces()) {
+                delete getFaceRegionRecord(*face);
+                face->tag = 0;
+            }
+            releaseCutEdgeLinks(*mesh);
+        }
+    }
+};
+
 bool meshBoolean(const QxTriangleMesh32& meshB, const QxTriangleMesh32& meshA, PieceList& piecesOfA,
                  PieceList& piecesOfB, int mode) {
     QxBooleanMesh workA;
     QxBooleanMesh workB;
     cutMeshPair(workA, meshA, workB, meshB);
+    const WorkTagsRelease release{{&workA, &workB}};
 
     double diagonal = 0.0;
     {

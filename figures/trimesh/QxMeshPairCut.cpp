@@ -219,15 +219,27 @@ namespace {
 
 // Flags the faces of the cut records and takes them out of the mesh.
 void removeRecordFaces(Mesh& mesh, const RecordList& records) {
-    for (auto& face : mesh.getFaces()) {
-        face->tag = reinterpret_cast<std::intptr_t>(new QxFaceRegionRecord);
-    }
-    for (const auto& record : records) {
-        if (record->isCut()) {
-            getFaceRegionRecord(*record->face)->cutFlag = 1;
+    auto& faces = mesh.getFaces();
+    std::size_t tagged = 0;
+    try {
+        for (; tagged < faces.size(); ++tagged) {
+            faces[tagged]->tag = reinterpret_cast<std::intptr_t>(new QxFaceRegionRecord);
         }
+        for (const auto& record : records) {
+            if (record->isCut()) {
+                getFaceRegionRecord(*record->face)->cutFlag = 1;
+            }
+        }
+        removeMarkedFaces(mesh);
+    } catch (...) {
+        // The records made so far go before the failure goes on (the removal
+        // itself takes them only once it runs).
+        for (std::size_t i = 0; i < tagged && i < faces.size(); ++i) {
+            delete getFaceRegionRecord(*faces[i]);
+            faces[i]->tag = 0;
+        }
+        throw;
     }
-    removeMarkedFaces(mesh);
 }
 
 // The cut records of a mesh, in candidate order.

@@ -6,6 +6,7 @@
 #include "render/engine/QxRenderState.h"
 
 #include <algorithm>
+#include <exception>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -64,8 +65,9 @@ void runPass(QxRenderScene& scene, QxRenderState& state, int threads, std::uint3
         job.listHeap = listHeap;
         try {
             workers.emplace_back(worker, job);
-        } catch (const std::system_error&) {
-            // No thread for this share: the calling thread runs it.
+        } catch (const std::exception&) {
+            // No thread (or no memory for its start) for this share: the
+            // calling thread runs it.
             worker(job);
         }
     }

@@ -211,6 +211,13 @@ void runWorkerPass(QxRenderState& state, int (*worker)(QxRenderQueue&), int thre
             });
     } catch (const std::system_error&) {
         // Fewer threads than asked: the ones made still drain the queue.
+    } catch (const std::bad_alloc&) {
+        // No memory for a thread's start-up state: the same, and said when
+        // none could start (the workers that did are joined below).
+        if (threads.empty()) {
+            state.stopForShortage(outOfMemoryMessage);
+            return;
+        }
     }
     if (threads.empty()) {
         state.stopForShortage(threadShortageMessage);

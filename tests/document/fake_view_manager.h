@@ -15,6 +15,8 @@
 #include "interaction/QxInteractionView.h"
 #include "interaction/QxJointAnnouncement.h"
 
+#include "tests/support/fault_exemption.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,13 +83,17 @@ public:
         record("notifyGroupsChanged");
         if (!notifyOnFigureRemoval)
             return;
-        announcedJoints.push_back(nodes);
+        {
+            const fault_injection::Exempt recording;
+            announcedJoints.push_back(nodes);
+        }
         announceJointsToOperation(handler, interactionMode, nodes);
     }
     std::vector<std::vector<QxGroupNode*>> announcedJoints;
 
     // The group list's selection as a plain list (descendants not followed).
     void selectGroupListNode(QxGroupNode* node, bool select, bool) override {
+        const fault_injection::Exempt recording;
         record("selectGroupListNode");
         auto at = std::find(groupListSelection.begin(), groupListSelection.end(), node);
         if (select && at == groupListSelection.end())
@@ -148,6 +154,7 @@ public:
         record("applyViewpointToMainCamera");
     }
     void setGazePoint(const Qx3DPoint& point) override {
+        const fault_injection::Exempt recording;
         gazePoints.push_back(point);
         record("setGazePoint");
     }
@@ -165,6 +172,7 @@ public:
     };
     bool updateTextureRegion(QxTexture* texture, int x, int y, int width, int height,
                              const std::uint8_t* bgra, bool skipWholeTexture) override {
+        const fault_injection::Exempt recording;
         record("updateTextureRegion");
         TextureRegion region{texture, x, y, width, height, skipWholeTexture, {}};
         if (bgra != nullptr && width > 0 && height > 0)
@@ -210,6 +218,7 @@ public:
                persistentModes.end();
     }
     bool requireSelectionBeforeCommand(int) override {
+        const fault_injection::Exempt recording;
         record("requireSelectionBeforeCommand");
         return selectionAvailable;
     }
@@ -244,7 +253,10 @@ public:
         installDefaultInteraction();
         ownedHandler = make ? make() : nullptr;
         handler = ownedHandler.get();
-        startedModes.push_back(mode);
+        {
+            const fault_injection::Exempt recording;
+            startedModes.push_back(mode);
+        }
         setInteractionHandler(ownedHandler ? mode : 0);
         return ownedHandler != nullptr;
     }
@@ -255,7 +267,10 @@ public:
         installDefaultInteraction();
         ownedHandler = make ? make() : nullptr;
         handler = ownedHandler.get();
-        startedModes.push_back(mode);
+        {
+            const fault_injection::Exempt recording;
+            startedModes.push_back(mode);
+        }
         setInteractionHandler(ownedHandler ? mode : 0);
         return ownedHandler != nullptr;
     }
@@ -283,13 +298,17 @@ public:
     }
     std::vector<QxInteractionView*> getInteractionViews() override { return interactionViews; }
     void enableCommand(int commandId, bool enable) override {
+        const fault_injection::Exempt recording;
         record("enableCommand");
         if (enable)
             disabledCommands.erase(commandId);
         else
             disabledCommands.insert(commandId);
     }
-    void setStatusMessage(const std::u16string& text) override { statusMessages.push_back(text); }
+    void setStatusMessage(const std::u16string& text) override {
+        const fault_injection::Exempt recording;
+        statusMessages.push_back(text);
+    }
     void optionWindowOrigin(int& x, int& y) override {
         x = windowOrigin[0];
         y = windowOrigin[1];
@@ -371,6 +390,7 @@ public:
         std::copy(box, box + 6, lastViewRangeBox);
     }
     void addTemporaryDrawer(QxDrawer* drawer) override {
+        const fault_injection::Exempt recording;
         record("addTemporaryDrawer");
         temporaryDrawers.push_back(drawer);
     }
@@ -382,16 +402,19 @@ public:
 
     // ---- Temporary figures, drawers and overlays ----
     void addTemporaryPoint(const Qx3DPoint& p, std::uint32_t rgb) override {
+        const fault_injection::Exempt recording;
         record("addTemporaryPoint");
         temporaryFigures.push_back({{p}, rgb});
     }
     void addTemporarySegment(const Qx3DPoint& p0, const Qx3DPoint& p1,
                              std::uint32_t rgb) override {
+        const fault_injection::Exempt recording;
         record("addTemporarySegment");
         temporaryFigures.push_back({{p0, p1}, rgb});
     }
     void addTemporaryTriangle(const Qx3DPoint& p0, const Qx3DPoint& p1, const Qx3DPoint& p2,
                               std::uint32_t rgb) override {
+        const fault_injection::Exempt recording;
         record("addTemporaryTriangle");
         temporaryFigures.push_back({{p0, p1, p2}, rgb});
     }
@@ -415,6 +438,7 @@ public:
         temporaryDrawers.clear();
     }
     void addOverlayDrawer(QxDrawer* drawer) override {
+        const fault_injection::Exempt recording;
         record("addOverlayDrawer");
         overlayDrawers.push_back(drawer);
     }
@@ -483,6 +507,7 @@ public:
         coordinateTexts[2] = z;
     }
     void postCommand(int commandId) override {
+        const fault_injection::Exempt recording;
         record("postCommand");
         postedCommands.push_back(commandId);
     }
@@ -576,6 +601,7 @@ public:
     std::vector<QxGroupNode*> groupListExpanded;
     // Handle drawers shown in the views.
     void addHandleDrawer(QxDrawer* drawer) override {
+        const fault_injection::Exempt recording;
         record("addHandleDrawer");
         handleDrawers.push_back(drawer);
     }
@@ -659,7 +685,10 @@ public:
     QxAnimationSettings animation;
 
 private:
-    void record(const char* name) { calls.push_back({name, lockDepth}); }
+    void record(const char* name) {
+        const fault_injection::Exempt recording;
+        calls.push_back({name, lockDepth});
+    }
     void endOwnedInteraction() {
         installDefaultInteraction();
         interactionMode = 0;
@@ -674,10 +703,12 @@ public:
     class Sink : public QxFileProgressSink {
     public:
         void setText(const std::u16string& text) override {
+        const fault_injection::Exempt recording;
             std::lock_guard<std::mutex> lock(mutex);
             texts.push_back(text);
         }
         void setProgress(int percent) override {
+        const fault_injection::Exempt recording;
             std::lock_guard<std::mutex> lock(mutex);
             progress.push_back(percent);
         }
@@ -738,6 +769,7 @@ public:
     };
 
     Answer askYesNoCancel(const std::u16string& text) override {
+        const fault_injection::Exempt recording;
         questions.push_back(text);
         if (yesNoCancelAnswers.empty()) {
             unscripted("askYesNoCancel");
@@ -748,6 +780,7 @@ public:
         return a;
     }
     bool askYesNo(const std::u16string& text) override {
+        const fault_injection::Exempt recording;
         questions.push_back(text);
         if (yesNoAnswers.empty()) {
             unscripted("askYesNo");
@@ -758,6 +791,7 @@ public:
         return a;
     }
     bool askOkCancel(const std::u16string& text) override {
+        const fault_injection::Exempt recording;
         questions.push_back(text);
         if (okCancelAnswers.empty()) {
             unscripted("askOkCancel");
@@ -767,10 +801,20 @@ public:
         okCancelAnswers.pop_front();
         return a;
     }
-    void showError(const std::u16string& text) override { errors.push_back(text); }
-    void showMessage(const std::u16string& text) override { messages.push_back(text); }
-    void setStatusMessage(const std::u16string& text) override { statusMessages.push_back(text); }
+    void showError(const std::u16string& text) override {
+        const fault_injection::Exempt recording;
+        errors.push_back(text);
+    }
+    void showMessage(const std::u16string& text) override {
+        const fault_injection::Exempt recording;
+        messages.push_back(text);
+    }
+    void setStatusMessage(const std::u16string& text) override {
+        const fault_injection::Exempt recording;
+        statusMessages.push_back(text);
+    }
     std::optional<std::string> chooseSavePath(const std::u16string& filter) override {
+        const fault_injection::Exempt recording;
         saveFilters.push_back(filter);
         if (savePaths.empty()) {
             unscripted("chooseSavePath");
@@ -781,6 +825,7 @@ public:
         return p;
     }
     bool editSaveOptions(bool& savePreview, std::u16string& memo) override {
+        const fault_injection::Exempt recording;
         shownSavePreview.push_back(savePreview);
         shownMemos.push_back(memo);
         if (saveOptions.empty()) {
@@ -817,6 +862,7 @@ public:
     std::optional<std::vector<std::uint8_t>> clipboardBlock() override { return clipboard; }
     bool hasClipboardBlock() override { return clipboard.has_value(); }
     std::unique_ptr<QxProgressSession> openProgress(const std::u16string& title) override {
+        const fault_injection::Exempt recording;
         progressTitles.push_back(title);
         auto session = std::make_unique<FakeProgressSession>();
         session->cancelAfterStart = cancelNextProgress;
@@ -827,6 +873,7 @@ public:
     }
     std::vector<std::string> chooseOpenPaths(const std::u16string& filter,
                                              QxExchangeOptions&) override {
+        const fault_injection::Exempt recording;
         openFilters.push_back(filter);
         if (openPaths.empty()) {
             unscripted("chooseOpenPaths");
@@ -837,6 +884,7 @@ public:
         return p;
     }
     std::optional<std::string> chooseOpenPath(const std::u16string& filter) override {
+        const fault_injection::Exempt recording;
         openFilters.push_back(filter);
         if (openPath.empty()) {
             unscripted("chooseOpenPath");
@@ -846,8 +894,14 @@ public:
         openPath.pop_front();
         return p;
     }
-    void addRecentFile(const std::string& path) override { recentFiles.push_back(path); }
-    void rememberLastFolder(const std::string& folder) override { lastFolders.push_back(folder); }
+    void addRecentFile(const std::string& path) override {
+        const fault_injection::Exempt recording;
+        recentFiles.push_back(path);
+    }
+    void rememberLastFolder(const std::string& folder) override {
+        const fault_injection::Exempt recording;
+        lastFolders.push_back(folder);
+    }
     void documentPathChanged() override { ++pathChanges; }
     void setWaitCursor(bool on) override {
         waitCursorDepth += on ? 1 : -1;
@@ -857,10 +911,12 @@ public:
             ++waitCursorShown;
     }
     bool startNewProcess(const std::vector<std::string>& paths) override {
+        const fault_injection::Exempt recording;
         newProcesses.push_back(paths);
         return newProcessStarts;
     }
     void chooseImportPlacement(int& where, int& how) override {
+        const fault_injection::Exempt recording;
         shownPlacements.emplace_back(where, how);
         if (placementChoices.empty()) {
             unscripted("chooseImportPlacement");
@@ -877,6 +933,7 @@ public:
                                                 const std::u16string& defaultExtension,
                                                 QxExportOptionDialog optionDialog,
                                                 QxExchangeOptions& options) override {
+        const fault_injection::Exempt recording;
         exportExtensions.push_back(defaultExtension);
         exportOptionDialogs.push_back(optionDialog);
         if (exportOptionsEdit)

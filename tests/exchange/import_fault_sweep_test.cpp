@@ -9,11 +9,15 @@
 #include "document/QxResourceShortage.h"
 #include "document/QxWqzFileIO.h"
 #include "figures/basic/QxPointFigure.h"
+#include "figures/materials/QxTexture.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxImageBuffer.h"
 #include "tests/exchange/collada_read_test_support.h"
 #include "tests/exchange/dxf_test_support.h"
 #include "tests/exchange/iges_test_file.h"
 #include "tests/exchange/stl_test_support.h"
 #include "tests/exchange/threeds_test_support.h"
+#include "tests/figures/triangle_mesh_fixtures.h"
 #include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +45,15 @@ struct ImportCase {
     const char* name;
     const char* fileName;
     std::function<std::string()> bytes;
+    // The large inputs, whose reads run their passes on the team, are
+    // sampled; the small ones are swept at every point.
+    fault_injection::SweepShape shape = {};
 };
+
+// Large enough that the reader's passes and the figure's build run on the
+// team (far past the parallel layer's thresholds).
+constexpr int largeTriangles = 12000;
+constexpr fault_injection::SweepShape largeShape{0, 24, 10};
 
 std::string smallStl() {
     const std::vector<std::uint8_t> bytes = makeBinaryStl(stlStrip(4));
@@ -71,23 +83,68 @@ std::string smallIges() {
     return f.text();
 }
 
-// A native document of two points, as its writer writes it.
-std::string smallNative() {
+// A native document as its writer writes it, of what `fill` puts in.
+template <typename Fill> std::string nativeBytes(Fill fill) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("km-sweep-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::string bytes;
     {
         CMy3DViewDoc source((folder / "autosave").string());
-        source.getFigureList().push_back(new QxPointFigure(Qx3DPoint(1, 2, 3), source.getMaterialList().front()));
-        source.getFigureList().push_back(new QxPointFigure(Qx3DPoint(4, 5, 6), source.getMaterialList().front()));
-        const std::string path = (folder / "points.kme").string();
+        fill(source);
+        const std::string path = (folder / "document.kme").string();
         QxWqzFileIO(true).writeDocument(path, nullptr, source);
         std::ifstream file(path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
     std::filesystem::remove_all(folder);
     return bytes;
+}
+
+// Two points.
+std::string smallNative() {
+    return nativeBytes([](CMy3DViewDoc& source) {
+        source.getFigureList().push_back(new QxPointFigure(Qx3DPoint(1, 2, 3), source.getMaterialList().front()));
+        source.getFigureList().push_back(new QxPointFigure(Qx3DPoint(4, 5, 6), source.getMaterialList().front()));
+    });
+}
+
+std::string largeStl() {
+    const std::vector<std::uint8_t> bytes = makeBinaryStl(stlStrip(largeTriangles));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string largeObj() {
+    std::string text;
+    for (int i = 0; i <= largeTriangles; ++i)
+        text += "v " + std::to_string(i) + " 0 0\nv " + std::to_string(i) + " 1 0\n";
+    for (int i = 0; i < largeTriangles; ++i) {
+        const int a = 2 * i + 1;
+        text += "f " + std::to_string(a) + " " + std::to_string(a + 2) + " " + std::to_string(a + 1) + "\n";
+    }
+    return text;
+}
+
+// A grid mesh past largeTriangles and a texture whose pixel stream is packed
+// in several pieces.
+std::string largeNative() {
+    return nativeBytes([](CMy3DViewDoc& source) {
+        auto* mesh = new QxTriangleMeshFigure();
+        mesh->setShape(makeGrid(78, [](int i, int j) { return Qx3DPoint(i, j, (i * j) % 7 * 0.1); }));
+        mesh->setMaterial(source.getMaterialList().front());
+        source.getFigureList().push_back(mesh);
+        QxImageBuffer image(1100, 1100);
+        std::uint32_t state = 1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                image.setPixel(x, y, static_cast<std::uint8_t>(x / 3 + (state >> 30)),
+                               static_cast<std::uint8_t>(y / 5), static_cast<std::uint8_t>(x + y));
+            }
+        auto* texture = new QxTexture(image, nullptr);
+        texture->name = u"T";
+        source.getTextureList().push_back(texture);
+    });
 }
 
 std::string smallDxf() {
@@ -111,6 +168,9 @@ const ImportCase importCases[] = {
     {"Iges", "parts.igs", smallIges},
     {"Dxf", "drawing.dxf", smallDxf},
     {"Native", "points.kme", smallNative},
+    {"LargeStl", "large.stl", largeStl, largeShape},
+    {"LargeObj", "large.obj", largeObj, largeShape},
+    {"LargeNative", "large.kme", largeNative, largeShape},
 };
 
 void PrintTo(const ImportCase& c, std::ostream* out) {
@@ -207,10 +267,9 @@ TEST_P(ImportFaultSweepTest, EveryFailurePointRollsBackWithAMessage) {
     ASSERT_GT(wholeFigures, 0u);
     checkPoint("unfaulted", wholeFigures);
 
-    for (const std::uint64_t point : fault_injection::sweepPoints(allocations, 30)) {
-        importUnder(path, [&] { return std::make_unique<AllocationFault>(AllocationFault::Plan{point, 0, 1}); });
-        checkPoint("allocation " + std::to_string(point) + " of " + std::to_string(allocations),
-                   wholeFigures);
+    for (const fault_injection::SweepFault& fault : fault_injection::sweepFaults(allocations, c.shape)) {
+        importUnder(path, [&] { return std::make_unique<AllocationFault>(fault.plan()); });
+        checkPoint(fault.describe(allocations), wholeFigures);
     }
     for (std::uint64_t point = 1; point <= threads + 1; ++point) {
         importUnder(path, [&] { return std::make_unique<ThreadStartFault>(point); });
@@ -266,7 +325,7 @@ TEST_F(SaveFaultSweepTest, EveryFailurePointKeepsTheFileAndSaysWhy) {
     const std::string whole = bytesOf();
     ASSERT_NE(whole, old);
 
-    for (const std::uint64_t point : fault_injection::sweepPoints(allocations, 30)) {
+    for (const fault_injection::SweepFault& fault : fault_injection::sweepFaults(allocations)) {
         // The old file back, the document changed again.
         {
             std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -277,12 +336,12 @@ TEST_F(SaveFaultSweepTest, EveryFailurePointKeepsTheFileAndSaysWhy) {
         prompts.messages.clear();
         said = nullptr;
         {
-            AllocationFault fault({point, 0, 1});
+            AllocationFault refusing(fault.plan());
             save();
         }
         if (said != nullptr)
             prompts.errors.push_back(said);
-        const std::string where = "allocation " + std::to_string(point) + " of " + std::to_string(allocations);
+        const std::string where = fault.describe(allocations);
         const std::string now = bytesOf();
         EXPECT_TRUE(now == old || sameSave(now, whole)) << where << ": the file on disk was damaged";
         if (document->isModified()) {

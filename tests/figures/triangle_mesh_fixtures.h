@@ -26,6 +26,23 @@ inline QxTriangleMeshShape* makeMesh(const std::vector<Qx3DPoint>& points,
     return mesh;
 }
 
+// A side × side grid of points at(i, j), two triangles per cell
+// (2 (side - 1)^2 triangles).
+template <typename At> QxTriangleMeshShape* makeGrid(int side, At at) {
+    std::vector<Qx3DPoint> points;
+    std::vector<Tri> tris;
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i)
+            points.push_back(at(i, j));
+    for (int j = 0; j + 1 < side; ++j)
+        for (int i = 0; i + 1 < side; ++i) {
+            const int a = j * side + i;
+            tris.push_back({a, a + 1, a + side});
+            tris.push_back({a + 1, a + side + 1, a + side});
+        }
+    return makeMesh(points, tris);
+}
+
 // A flat strip of n triangles along x in the plane z = 0, facing +z.
 inline QxTriangleMeshShape* makeStrip(int n) {
     std::vector<Qx3DPoint> points;

@@ -5,6 +5,7 @@
 #include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxThreadPool.h"
+#include "tests/support/fault_exemption.h"
 #include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <numeric>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,6 +100,50 @@ TEST(FaultInjectionTest, SweepPointsStartAtOneAndEndAtTheTotal) {
     EXPECT_LE(points.size(), 30u);
     EXPECT_TRUE(std::is_sorted(points.begin(), points.end()));
     EXPECT_EQ(fault_injection::sweepPoints(3), (std::vector<std::uint64_t>{1, 2, 3}));
+}
+
+TEST(FaultInjectionTest, SmallRunsAreSweptAtEveryPointOnceAndPersistently) {
+    const std::vector<fault_injection::SweepFault> small = fault_injection::sweepFaults(3);
+    ASSERT_EQ(small.size(), 6u);
+    for (std::uint64_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(small[i].point, i + 1);
+        EXPECT_FALSE(small[i].persistent);
+        EXPECT_EQ(small[3 + i].point, i + 1);
+        EXPECT_TRUE(small[3 + i].persistent);
+    }
+    // Sampled past the limit, the last point taken persistently too.
+    const std::vector<fault_injection::SweepFault> large = fault_injection::sweepFaults(5000, {1000, 20, 8});
+    EXPECT_LE(large.size(), 28u);
+    EXPECT_EQ(large.back().point, 5000u);
+    EXPECT_TRUE(large.back().persistent);
+    EXPECT_EQ(large.back().describe(5000), "allocation 5000 of 5000, persistent");
+}
+
+TEST(FaultInjectionTest, APersistentFaultRefusesEveryLaterAllocation) {
+    const fault_injection::SweepFault once{2, false};
+    const fault_injection::SweepFault persistent{2, true};
+    for (const auto& [fault, refusedAfter] : {std::pair{once, 1u}, std::pair{persistent, 4u}}) {
+        AllocationFault refusing(fault.plan());
+        void* first = ::operator new(sizeof(int));
+        for (int i = 0; i < 4; ++i) {
+            void* p = ::operator new(sizeof(int), std::nothrow);
+            ::operator delete(p);
+        }
+        EXPECT_EQ(refusing.refused(), refusedAfter);
+        ::operator delete(first);
+    }
+}
+
+TEST(FaultInjectionTest, AnExemptThreadIsNeitherCountedNorRefused) {
+    AllocationFault refusing({1, 0, 0});
+    {
+        const fault_injection::Exempt recording;
+        std::vector<int> kept(100);
+        EXPECT_EQ(kept.size(), 100u);
+    }
+    EXPECT_EQ(refusing.counted(), 0u);
+    EXPECT_EQ(::operator new(sizeof(int), std::nothrow), nullptr);
+    EXPECT_EQ(refusing.refused(), 1u);
 }
 
 // The parallel layer started its team before the fault: its passes start no

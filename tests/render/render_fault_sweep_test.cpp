@@ -5,17 +5,22 @@
 // text.
 
 #include "document/QxResourceShortage.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxImageBuffer.h"
 #include "render/accel/QxTriangleBvh.h"
 #include "render/window/QxRenderWnd.h"
 #include "geometry/QxParallelTeam.h"
 #include "tests/document/document_test_support.h"
 #include "tests/render/render_run_support.h"
+#include "tests/figures/triangle_mesh_fixtures.h"
 #include "tests/render/render_window_fakes.h"
+#include "tests/support/fault_exemption.h"
 #include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <random>
@@ -50,11 +55,12 @@ TEST(HierarchyBuildFaultSweepTest, EveryPointBuildsWholeOrHandsItsBadAllocToTheC
     const std::uint64_t allocations = fault_injection::allocationsOf(
         [&] { whole = std::make_unique<QxTriangleBvh>(triangles); });
     ASSERT_GT(whole->getNodeCount(), 1u);
-    for (const std::uint64_t point : fault_injection::sweepPoints(allocations, 30)) {
+    for (const fault_injection::SweepFault& fault :
+         fault_injection::sweepFaults(allocations, {0, 30, 12})) {
         std::unique_ptr<QxTriangleBvh> built;
         bool refused = false;
         {
-            AllocationFault fault({point, 0, 1});
+            AllocationFault refusing(fault.plan());
             try {
                 built = std::make_unique<QxTriangleBvh>(triangles);
             } catch (const std::bad_alloc&) {
@@ -63,8 +69,11 @@ TEST(HierarchyBuildFaultSweepTest, EveryPointBuildsWholeOrHandsItsBadAllocToTheC
         }
         if (!refused) {
             ASSERT_NE(built, nullptr);
-            EXPECT_EQ(built->getNodeCount(), whole->getNodeCount()) << point;
+            EXPECT_EQ(built->getNodeCount(), whole->getNodeCount()) << fault.describe(allocations);
         }
+        // The heap the build used serves the next one.
+        EXPECT_EQ(QxTriangleBvh(triangles).getNodeCount(), whole->getNodeCount())
+            << "after " << fault.describe(allocations);
     }
     ThreadStartFault noThreads(1);
     EXPECT_EQ(QxTriangleBvh(triangles).getNodeCount(), whole->getNodeCount());
@@ -88,23 +97,40 @@ protected:
     FakeRenderWndUi ui;
     QxRenderWnd window;
 
+    void sweep(fault_injection::SweepShape shape);
+
+    static bool sameImage(const QxImageBuffer& a, const QxImageBuffer& b) {
+        if (a.width() != b.width() || a.height() != b.height())
+            return false;
+        for (int y = 0; y < a.height(); ++y)
+            if (std::memcmp(a.pixels() + y * a.stride(), b.pixels() + y * b.stride(),
+                            static_cast<std::size_t>(a.width()) * 3) != 0)
+                return false;
+        return true;
+    }
+
     // As the program's event loop runs it: a shortage that leaves the render
     // is said at that boundary.
     bool renderAsCommand() {
         try {
             return window.renderSync();
         } catch (const std::bad_alloc&) {
+            const fault_injection::Exempt shown;
             ui.errorMessages.push_back(outOfMemoryMessage);
         } catch (const std::system_error& error) {
             if (!isThreadShortage(error))
                 throw;
+            const fault_injection::Exempt shown;
             ui.errorMessages.push_back(threadShortageMessage);
         }
         return false;
     }
 };
 
-TEST_F(RenderFaultSweepTest, EveryPointRendersWholeOrStopsWithAMessage) {
+// Each faulted render is followed by one without faults, which must give the
+// image of a render that never saw one: a heap or a cache that a refusal
+// left broken shows there.
+void RenderFaultSweepTest::sweep(fault_injection::SweepShape shape) {
     std::uint64_t allocations = 0;
     std::uint64_t threads = 0;
     {
@@ -113,6 +139,7 @@ TEST_F(RenderFaultSweepTest, EveryPointRendersWholeOrStopsWithAMessage) {
         threads = counting.counted();
     }
     ASSERT_TRUE(ui.errorMessages.empty());
+    const QxImageBuffer whole = window.colorImage();
     const auto check = [&](bool rendered, const std::string& where) {
         ui.pumpUntil([this] { return window.runningControllers() == 0; });
         if (!rendered) {
@@ -124,14 +151,19 @@ TEST_F(RenderFaultSweepTest, EveryPointRendersWholeOrStopsWithAMessage) {
         EXPECT_TRUE(ui.renderMenusEnabled) << where;
         EXPECT_TRUE(ui.toolBarEnabled) << where;
         ui.errorMessages.clear();
+        ASSERT_TRUE(window.renderSync()) << "the render after " << where;
+        ui.pumpUntil([this] { return window.runningControllers() == 0; });
+        EXPECT_TRUE(sameImage(window.colorImage(), whole)) << "the render after " << where;
+        EXPECT_TRUE(ui.errorMessages.empty()) << "the render after " << where;
+        ui.errorMessages.clear();
     };
-    for (const std::uint64_t point : fault_injection::sweepPoints(allocations, 25)) {
+    for (const fault_injection::SweepFault& fault : fault_injection::sweepFaults(allocations, shape)) {
         bool rendered = false;
         {
-            AllocationFault fault({point, 0, 1});
+            AllocationFault refusing(fault.plan());
             rendered = renderAsCommand();
         }
-        check(rendered, "allocation " + std::to_string(point) + " of " + std::to_string(allocations));
+        check(rendered, fault.describe(allocations));
     }
     for (std::uint64_t point = 1; point <= threads + 1; ++point) {
         bool rendered = false;
@@ -141,6 +173,23 @@ TEST_F(RenderFaultSweepTest, EveryPointRendersWholeOrStopsWithAMessage) {
         }
         check(rendered, "thread start " + std::to_string(point));
     }
+}
+
+TEST_F(RenderFaultSweepTest, EveryPointRendersWholeOrStopsWithAMessage) {
+    sweep({3000, 40, 12});
+}
+
+// A mesh far past the parallel layer's thresholds: the hierarchy and the
+// scene's passes run on the team, and their refusals are swept too.
+TEST_F(RenderFaultSweepTest, ALargeMeshRendersWholeOrStopsWithAMessage) {
+    constexpr int side = 80;
+    auto* mesh = new QxTriangleMeshFigure();
+    mesh->setShape(makeGrid(side, [](int i, int j) {
+        return Qx3DPoint(-1.5 + 3.0 * i / (side - 1), -0.5 + 0.01 * ((i * j) % 5), -1.2 + 2.4 * j / (side - 1));
+    }));
+    mesh->setMaterial(document->getMaterialList().front());
+    document->addFigure(mesh);
+    sweep({0, 24, 10});
 }
 
 } // namespace

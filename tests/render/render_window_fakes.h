@@ -10,6 +10,7 @@
 #include "geometry/QxCamera.h"
 #include "render/window/QxRenderViewSource.h"
 #include "render/window/QxRenderWndUi.h"
+#include "tests/support/fault_exemption.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -37,6 +38,8 @@ public:
             task();
             return;
         }
+        // The queue's own memory; the task itself runs unexempted.
+        const fault_injection::Exempt recording;
         auto done = std::make_shared<bool>(false);
         {
             std::lock_guard lock(mutex);
@@ -60,6 +63,7 @@ public:
         ranCondition.wait(lock, [&] { return *done; });
     }
     void postToUiThread(std::function<void()> task) override {
+        const fault_injection::Exempt recording;
         {
             std::lock_guard lock(mutex);
             tasks.push_back(std::move(task));
@@ -113,6 +117,7 @@ public:
 
     // ---- progress pane
     void showProgressPane(bool show) override {
+        const fault_injection::Exempt recording;
         if (show) {
             ++progressPaneShows;
             if (onProgressPaneShown)
@@ -126,18 +131,31 @@ public:
         ++progressPaneChanges;
     }
     void setProgress(int percent) override { progress = percent; }
-    void setProgressText(const std::u16string& text) override { progressText = text; }
-    void setTimeText(const std::u16string& text) override { timeText = text; }
-    void setPauseButtonText(const std::u16string& text) override { pauseButtonText = text; }
+    void setProgressText(const std::u16string& text) override {
+        const fault_injection::Exempt recording;
+        progressText = text;
+    }
+    void setTimeText(const std::u16string& text) override {
+        const fault_injection::Exempt recording;
+        timeText = text;
+    }
+    void setPauseButtonText(const std::u16string& text) override {
+        const fault_injection::Exempt recording;
+        pauseButtonText = text;
+    }
 
     // ---- end pane
     void showEndMessagePane() override {
+        const fault_injection::Exempt recording;
         progressPaneVisible = false;
         endMessage.clear();
         endPaneVisible = true;
         ++endPaneShown;
     }
-    void setEndMessage(const std::u16string& text) override { endMessage = text; }
+    void setEndMessage(const std::u16string& text) override {
+        const fault_injection::Exempt recording;
+        endMessage = text;
+    }
     bool isEndMessagePaneVisible() const override { return endPaneVisible; }
     void closeEndMessagePane() override {
         endPaneVisible = false;
@@ -145,8 +163,14 @@ public:
     }
 
     // ---- render window
-    void setStatusText(const std::u16string& text) override { statusText = text; }
-    void showErrorMessage(const std::u16string& text) override { errorMessages.push_back(text); }
+    void setStatusText(const std::u16string& text) override {
+        const fault_injection::Exempt recording;
+        statusText = text;
+    }
+    void showErrorMessage(const std::u16string& text) override {
+        const fault_injection::Exempt recording;
+        errorMessages.push_back(text);
+    }
     void setRenderMenusEnabled(bool enabled) override { renderMenusEnabled = enabled; }
     void setToolBarEnabled(bool enabled) override { toolBarEnabled = enabled; }
     void showRenderWindow() override {
@@ -165,6 +189,7 @@ public:
     }
     void relayoutImageView() override { ++relayouts; }
     void repaintImageView(int left, int top, int right, int bottom) override {
+        const fault_injection::Exempt recording;
         repaints.push_back({left, top, right, bottom});
     }
 
@@ -180,8 +205,14 @@ public:
         mainFrameMinimized = false;
         mainFrameMaximized = maximized;
     }
-    std::u16string mainFrameTitle() const override { return title; }
-    void setMainFrameTitle(const std::u16string& text) override { title = text; }
+    std::u16string mainFrameTitle() const override {
+        const fault_injection::Exempt recording;
+        return title;
+    }
+    void setMainFrameTitle(const std::u16string& text) override {
+        const fault_injection::Exempt recording;
+        title = text;
+    }
 
     // ---- auto-save timer
     bool isAutoSaveTimerRunning() const override { return autoSaveRunning; }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <string>
 
 namespace {
 
@@ -113,6 +114,28 @@ std::vector<std::uint64_t> sweepPoints(std::uint64_t total, std::size_t maxPoint
     }
     points.push_back(total);
     return points;
+}
+
+std::string SweepFault::describe(std::uint64_t total) const {
+    return "allocation " + std::to_string(point) + " of " + std::to_string(total) +
+           (persistent ? ", persistent" : "");
+}
+
+std::vector<SweepFault> sweepFaults(std::uint64_t total, SweepShape shape) {
+    std::vector<SweepFault> faults;
+    if (total == 0)
+        return faults;
+    if (total <= shape.exhaustiveUpTo) {
+        for (const bool persistent : {false, true})
+            for (std::uint64_t point = 1; point <= total; ++point)
+                faults.push_back({point, persistent});
+        return faults;
+    }
+    for (const std::uint64_t point : sweepPoints(total, shape.sampled))
+        faults.push_back({point, false});
+    for (const std::uint64_t point : sweepPoints(total, shape.persistentSampled))
+        faults.push_back({point, true});
+    return faults;
 }
 
 } // namespace fault_injection

@@ -40,6 +40,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace fault_injection {
@@ -101,5 +102,31 @@ std::uint64_t allocationsOf(Run&& run) {
 // growing by about a quarter each step, and `total` itself; at most
 // `maxPoints` of them, spread over the whole run.
 std::vector<std::uint64_t> sweepPoints(std::uint64_t total, std::size_t maxPoints = 40);
+
+// One fault of a sweep: the allocation numbered `point` refused, alone (the
+// heap refuses one request and the caller has memory to say so) or with
+// every later one (persistent, as when the memory is really gone: the
+// message, the rollback and the teardown run with nothing to spare).
+struct SweepFault {
+    std::uint64_t point = 0;
+    bool persistent = false;
+
+    AllocationFault::Plan plan() const { return {point, 0, persistent ? 0u : 1u}; }
+    // "allocation 12 of 340, persistent", for the failure messages.
+    std::string describe(std::uint64_t total) const;
+};
+
+struct SweepShape {
+    // A run of at most this many allocations is swept at every point.
+    std::uint64_t exhaustiveUpTo = 3000;
+    // Points taken from a longer run (see sweepPoints), for each kind.
+    std::size_t sampled = 40;
+    std::size_t persistentSampled = 12;
+};
+
+// The faults for a run of `total` allocations: every point once and every
+// point persistently when the run is small; otherwise the sampled points
+// once and a smaller sample persistently (its last point included).
+std::vector<SweepFault> sweepFaults(std::uint64_t total, SweepShape shape = {});
 
 } // namespace fault_injection

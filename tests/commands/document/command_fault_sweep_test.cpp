@@ -15,10 +15,12 @@
 #include "tests/figures/triangle_mesh_fixtures.h"
 #include "tests/mesh/mesh_test_shapes.h"
 #include "tests/subdivision/sdiv_figure_test_support.h"
+#include "tests/support/fault_exemption.h"
 #include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <new>
@@ -48,17 +50,23 @@ protected:
         try {
             command();
         } catch (const std::bad_alloc&) {
+            const fault_injection::Exempt shown;
             prompts.errors.push_back(outOfMemoryMessage);
         } catch (const std::system_error& error) {
             if (!isThreadShortage(error))
                 throw;
+            const fault_injection::Exempt shown;
             prompts.errors.push_back(threadShortageMessage);
         }
     }
 
+    void sweepBoolean(const std::vector<QxTriangleMeshShape*>& shapes,
+                      fault_injection::SweepShape shape = {});
+
     // Sweeps allocation and thread-start faults over `command`. `state` reads
     // what the document holds (compared before and after a refused point).
-    void sweep(const std::function<void()>& command, const std::function<std::string()>& state) {
+    void sweep(const std::function<void()>& command, const std::function<std::string()>& state,
+               fault_injection::SweepShape shape = {}) {
         const std::string before = state();
         std::uint64_t allocations = 0;
         std::uint64_t threads = 0;
@@ -93,12 +101,12 @@ protected:
             EXPECT_EQ(state(), before) << where;
             EXPECT_EQ(views.lockDepth, 0) << where;
         };
-        for (const std::uint64_t point : fault_injection::sweepPoints(allocations, 30)) {
+        for (const fault_injection::SweepFault& fault : fault_injection::sweepFaults(allocations, shape)) {
             {
-                AllocationFault fault({point, 0, 1});
+                AllocationFault refusing(fault.plan());
                 runAsCommand(command);
             }
-            check("allocation " + std::to_string(point) + " of " + std::to_string(allocations));
+            check(fault.describe(allocations));
         }
         for (std::uint64_t point = 1; point <= threads + 1; ++point) {
             {
@@ -123,12 +131,13 @@ TEST_F(CommandFaultSweepTest, SubdivisionStep) {
           });
 }
 
-TEST_F(CommandFaultSweepTest, MeshBoolean) {
+// The boolean (subtraction) of two meshes, swept with `shape`.
+void CommandFaultSweepTest::sweepBoolean(const std::vector<QxTriangleMeshShape*>& shapes,
+                                         fault_injection::SweepShape shape) {
     QxMeshBooleanForm::resetRemembered();
-    for (QxTriangleMeshShape* shape :
-         {sweepBox({0, 0, 0}, {2, 2, 2}), sweepBox({1, 1.3, 0.7}, {3.1, 3.2, 2.9})}) {
+    for (QxTriangleMeshShape* made : shapes) {
         auto* mesh = new QxTriangleMeshFigure();
-        mesh->setShape(shape);
+        mesh->setShape(made);
         mesh->setMaterial(document->getMaterialList().front());
         document->addFigure(mesh);
         mesh->select(true);
@@ -144,8 +153,26 @@ TEST_F(CommandFaultSweepTest, MeshBoolean) {
                   if (const auto* mesh = dynamic_cast<const QxTriangleMeshFigure*>(f))
                       text += " " + std::to_string(mesh->getMesh()->getFaceCount());
               return text;
-          });
+          },
+          shape);
     QxMeshBooleanForm::resetRemembered();
+}
+
+TEST_F(CommandFaultSweepTest, MeshBoolean) {
+    sweepBoolean({sweepBox({0, 0, 0}, {2, 2, 2}), sweepBox({1, 1.3, 0.7}, {3.1, 3.2, 2.9})});
+}
+
+// Two wavy grids of some 12000 triangles each: the boolean's passes run on
+// the team, and are sampled.
+TEST_F(CommandFaultSweepTest, LargeMeshBoolean) {
+    const auto lid = [](double z, double shift) {
+        constexpr int side = 78;
+        return makeGrid(side, [=](int i, int j) {
+            return Qx3DPoint(shift + 2.0 * i / (side - 1), shift + 2.0 * j / (side - 1),
+                             z + 0.05 * std::sin(0.3 * i) * std::cos(0.2 * j));
+        });
+    };
+    sweepBoolean({lid(0.0, 0.0), lid(0.02, 0.37)}, {0, 24, 10});
 }
 
 } // namespace
