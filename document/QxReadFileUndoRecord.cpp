@@ -2,6 +2,7 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
+#include "figures/core/QxFigureListMoves.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/core/QxModelFigure.h"
@@ -67,6 +68,14 @@ void QxReadFileUndoRecord::settleBackground() {
         backgroundReplaced = true; // the held one is the old image
     else
         document_.backgroundImage = std::move(heldBackground_);
+}
+
+std::uint64_t QxReadFileUndoRecord::heldBytes() const {
+    std::uint64_t bytes = 0;
+    for (const QxModelFigure* figure : figures_)
+        if (figure != nullptr)
+            bytes += estimatedFigureBytes(*figure);
+    return bytes;
 }
 
 bool QxReadFileUndoRecord::doUndo() {
