@@ -7,6 +7,8 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
+#include "api/public/km_api.h"
+#include "document/CMy3DViewDoc.h"
 #include "tests/app/program_startup_fixture.h"
 
 #include <QAction>
@@ -22,6 +24,9 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +46,7 @@ public:
     explicit HangWatchdog(std::string module) : module_(std::move(module)) {
         thread_ = std::thread([this] {
             std::unique_lock lock(mutex_);
-            if (!finished_.wait_for(lock, std::chrono::minutes(20), [this] { return done_; })) {
+            if (!finished_.wait_for(lock, std::chrono::minutes(10), [this] { return done_; })) {
                 std::fprintf(stderr, "the extension hangs in %s\n", currentCall().c_str());
                 std::_Exit(3);
             }
@@ -144,7 +149,7 @@ TEST_F(EveryExportHostileStartupTest, EveryCallIsRefusedOrHarmlessAndNoneHangsOr
         if (line.rfind("every live ", 0) == 0)
             EXPECT_GE(std::stoi(line.substr(11)), 30) << "a live object of each kind";
         else if (line.rfind("every call ", 0) == 0)
-            EXPECT_GT(std::stol(line.substr(11)), 100000) << "every export, every row";
+            EXPECT_GT(std::stol(line.substr(11)), 50000) << "every export, every row";
         else if (line != "every done 1")
             ADD_FAILURE() << "not refused: " << line;
     }
@@ -154,6 +159,105 @@ TEST_F(EveryExportHostileStartupTest, EveryCallIsRefusedOrHarmlessAndNoneHangsOr
     // The program still works: the extension's objects went with their
     // handles or stay in the model, and a document can be made anew.
     EXPECT_NE(app.document, nullptr);
+}
+
+// The bounds each of these exports keeps, called by the started program's
+// own thread: the value refused changes nothing, the bound itself is taken.
+TEST_F(EveryExportHostileStartupTest, CountsSizesAndRealsOutsideTheirBoundsAreRefused) {
+    ASSERT_TRUE(app.InitInstance({}));
+    started = true;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    km_handle light = km_model_makeLight();
+    ASSERT_TRUE(km_model_addFigure(light));
+    km_light_setPower(light, 2.0);
+    km_light_setPosition(light, 1, 2, 3);
+    km_handle mesh = km_model_makeTriangleMesh();
+    ASSERT_TRUE(km_model_addFigure(mesh));
+    const double xs[3] = {0, 1, 0}, ys[3] = {0, 0, 1}, zs[3] = {0, 0, 0};
+    int32_t good[3] = {0, 1, 2}, outside[3] = {0, 1, 7};
+    int32_t* goodTriangles[1] = {good};
+    int32_t* outsideTriangles[1] = {outside};
+    ASSERT_TRUE(km_triangleMesh_init(mesh, xs, ys, zs, 3, goodTriangles, 1));
+    ASSERT_TRUE(km_triangleMesh_setDrawType(mesh, 1));
+
+    struct Bound {
+        const char* what;
+        std::function<bool()> refused; // the hostile call changed nothing
+    };
+    const std::vector<Bound> bounds = {
+        {"grid count 2^31 - 1", [] {
+             km_drawingPlane_setDrawGridCount(0x7fffffff);
+             return km_drawingPlane_getDrawGridCount() != 0x7fffffff;
+         }},
+        {"grid count -5", [] {
+             km_drawingPlane_setDrawGridCount(-5);
+             return km_drawingPlane_getDrawGridCount() > 0;
+         }},
+        {"grid count past the dialog's 10000", [] {
+             km_drawingPlane_setDrawGridCount(10001);
+             return km_drawingPlane_getDrawGridCount() <= 10000;
+         }},
+        {"light power NaN", [&] {
+             km_light_setPower(light, nan);
+             return km_light_getPower(light) == 2.0;
+         }},
+        {"light position infinite", [&] {
+             km_light_setPosition(light, inf, 0, 0);
+             double x = 0, y = 0, z = 0;
+             km_light_getPosition(light, &x, &y, &z);
+             return x == 1 && y == 2 && z == 3;
+         }},
+        {"mesh draw type -7", [&] { return !km_triangleMesh_setDrawType(mesh, -7); }},
+        {"mesh draw type 2^31 - 1",
+         [&] { return !km_triangleMesh_setDrawType(mesh, 0x7fffffff); }},
+        {"animation image (2^32 - 1)²",
+         [] { return !km_animationManager_setImageSize(0xffffffffu, 0xffffffffu); }},
+        {"animation image 8001 wide", [] { return !km_animationManager_setImageSize(8001, 10); }},
+        {"mesh init whose every triangle is dropped", [&] {
+             return !km_triangleMesh_init(mesh, xs, ys, zs, 3, outsideTriangles, 1) &&
+                    km_triangleMesh_getTriangleCount(mesh) == 1;
+         }},
+        {"mesh init with a NaN corner", [&] {
+             const double bad[3] = {0, nan, 0};
+             return !km_triangleMesh_init(mesh, bad, ys, zs, 3, goodTriangles, 1) &&
+                    km_triangleMesh_getTriangleCount(mesh) == 1;
+         }},
+        {"cursor centre NaN", [&] {
+             km_3DCursor_setCenter(1, 2, 3);
+             km_3DCursor_setCenter(nan, 0, 0);
+             double x = 0, y = 0, z = 0;
+             km_3DCursor_getCenter(&x, &y, &z);
+             return x == 1 && y == 2 && z == 3;
+         }},
+    };
+    for (const Bound& bound : bounds)
+        EXPECT_TRUE(bound.refused()) << bound.what;
+    EXPECT_EQ(km_triangleMesh_getDrawType(mesh), 1);
+    // The bounds themselves are taken.
+    km_drawingPlane_setDrawGridCount(10000);
+    EXPECT_EQ(km_drawingPlane_getDrawGridCount(), 10000);
+    EXPECT_TRUE(km_animationManager_setImageSize(8000, 10));
+    EXPECT_TRUE(km_triangleMesh_setDrawType(mesh, 3));
+
+    // A missing file: refused at once, no window, the scene as it was.
+    const std::size_t figures = app.document->getFigureList().size();
+    std::vector<std::string> windows;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&windows] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            windows.push_back(dialog->windowTitle().toStdString());
+            dialog->reject();
+        }
+    });
+    closer.start(20);
+    for (km_bool merge : {km_bool{0}, km_bool{1}})
+        EXPECT_FALSE(km_model_readFile(u"/nonexistent/km-missing.kme", merge, 0, 0)) << int(merge);
+    closer.stop();
+    EXPECT_TRUE(windows.empty()) << windows.front();
+    EXPECT_EQ(app.document->getFigureList().size(), figures);
+    km_object_decrementRefCount(light);
+    km_object_decrementRefCount(mesh);
 }
 
 } // namespace

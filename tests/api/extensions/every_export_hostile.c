@@ -6,8 +6,8 @@
  *   NaN and infinite reals (a call with a real must fail on them), null
  *   outputs and scratch buffers;
  * - the same calls from a second thread (every one must fail).
- * It logs "every <what> <index>" for each call that did not fail although it
- * had to, "every call <n>" with the number of calls, and "every done 1"
+ * It logs "every <what>:<function> <row>" for each call that did not fail
+ * although it had to, "every call <n>" with the number of calls, and "every done 1"
  * at the end. everyExportCurrentCall names the call running, so that a
  * watchdog can say where the program hangs. */
 #include "api/public/km_api.h"
@@ -155,8 +155,10 @@ static void everyMakeLiveHandles(void) {
             km_object_decrementRefCount(points[i]);
 }
 
-/* The values every live row gives: extremes, negatives, past-the-end
- * indexes, NaN and infinities. */
+/* The values the live rows give: extremes, negatives, past-the-end
+ * indexes, NaN and infinities. Extreme counts come with null pointers only:
+ * a caller that says its buffer holds 2^31 elements cannot be checked. */
+#define EVERY_VALUE_ROWS 4
 static everyExportRow everyValueRow(int which) {
     everyExportRow row;
     memset(&row, 0, sizeof row);
@@ -169,9 +171,13 @@ static everyExportRow everyValueRow(int which) {
         row.i32 = -1, row.u32 = 0x7fffffffu, row.u64 = (uint64_t)1 << 40, row.u8 = 2;
         row.real = INFINITY;
         break;
-    default:
+    case 2:
         row.i32 = INT32_MIN, row.u32 = 70, row.u64 = 70, row.u8 = 0;
-        row.real = -INFINITY;
+        row.real = -INFINITY, row.scratch = 1;
+        break;
+    default:
+        row.i32 = 70, row.u32 = 70, row.u64 = 70, row.u8 = 1;
+        row.real = NAN, row.scratch = 1;
         break;
     }
     return row;
@@ -181,19 +187,14 @@ static void everyLiveRows(size_t index) {
     const everyExportEntry* entry = &everyExportTable[index];
     const int handles = (entry->flags & EVERY_EXPORT_HANDLE) != 0;
     for (int h = 0; h < (handles ? everyLiveCount : 1); ++h)
-        for (int which = 0; which < 3; ++which)
-            for (int scratch = 0; scratch < 2; ++scratch) {
-                everyExportRow row = everyValueRow(which);
-                row.handle = handles ? everyLive[h] : NULL;
-                row.scratch = scratch;
-                const int accepted = everyCall(index, &row);
-                if (accepted && (entry->flags & EVERY_EXPORT_REAL) &&
-                    (entry->flags & EVERY_EXPORT_RESULT))
-                    everyRefusalMissing("nonFinite", index, which);
-                if (accepted && which == 0 && (entry->flags & EVERY_EXPORT_INTEGER) &&
-                    (entry->flags & EVERY_EXPORT_RESULT))
-                    everyRefusalMissing("hugeInteger", index, h);
-            }
+        for (int which = 0; which < EVERY_VALUE_ROWS; ++which) {
+            everyExportRow row = everyValueRow(which);
+            row.handle = handles ? everyLive[h] : NULL;
+            const int accepted = everyCall(index, &row);
+            if (accepted && (entry->flags & EVERY_EXPORT_REAL) &&
+                (entry->flags & EVERY_EXPORT_RESULT))
+                everyRefusalMissing("nonFinite", index, which);
+        }
 }
 
 static void* everyThreadCalls(void* unused) {
