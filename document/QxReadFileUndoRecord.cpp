@@ -70,13 +70,7 @@ void QxReadFileUndoRecord::settleBackground() {
         document_.backgroundImage = std::move(heldBackground_);
 }
 
-std::uint64_t QxReadFileUndoRecord::heldBytes() const {
-    std::uint64_t bytes = 0;
-    for (const QxModelFigure* figure : figures_)
-        if (figure != nullptr)
-            bytes += estimatedFigureBytes(*figure);
-    return bytes;
-}
+std::uint64_t QxReadFileUndoRecord::heldBytes() const { return estimatedFiguresBytes(figures_); }
 
 bool QxReadFileUndoRecord::doUndo() {
     auto& figures = document_.getFigureList();

@@ -20,13 +20,15 @@ std::uint64_t estimatedFigureBytes(const QxModelFigure& figure) {
     return figureBytes + bytesPerVertex * vertices.size();
 }
 
-std::uint64_t QxHeldFigures::heldBytes() const {
+std::uint64_t estimatedFiguresBytes(const std::vector<QxModelFigure*>& figures) {
     std::uint64_t bytes = 0;
     for (const QxModelFigure* figure : figures)
         if (figure != nullptr)
             bytes += estimatedFigureBytes(*figure);
     return bytes;
 }
+
+std::uint64_t QxHeldFigures::heldBytes() const { return estimatedFiguresBytes(figures); }
 
 void QxHeldFigures::release() {
     figures.clear();

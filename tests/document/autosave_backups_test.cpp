@@ -192,10 +192,11 @@ TEST_F(AutosaveFixture, ALinkOrAFolderOfAnotherUserIsRefusedWithItsReason) {
         foreign = "/";
     }
     QxAutosaveBackups other(foreign);
-    EXPECT_FALSE(other.ensureFolder());
-    EXPECT_EQ(other.folderProblem(), u"自動保存用のフォルダ「" +
-                                         std::u16string(foreign.begin(), foreign.end()) +
-                                         u"」は別のユーザーのフォルダのため使えません。");
+    other.setDocumentPath("/work/scene.kme");
+    EXPECT_FALSE(other.save(3, writing("x"), error));
+    EXPECT_EQ(error, u"自動保存用のフォルダ「" +
+                         std::u16string(foreign.begin(), foreign.end()) +
+                         u"」は別のユーザーのフォルダのため使えません。");
     struct stat info {};
     ASSERT_EQ(::stat(foreign.c_str(), &info), 0);
     EXPECT_NE(info.st_mode & 077, 0u) << "another user's folder is left as it is";
