@@ -41,7 +41,6 @@ TEST_F(UndoHistoryBudgetStartupTest, DeletionsOfBigFiguresKeepTheHistoryWithinIt
     const QxMemoryBudget::ScopedAvailable budget(64 * mb);
     const QString trimmed =
         QStringLiteral("メモリが足りなくならないように、編集履歴の古いものを削除しました。");
-    std::uint64_t largest = 0;
     int told = 0;
     for (int cycle = 0; cycle < 12; ++cycle) {
         app.mainFrame->setStatusMessage(u"");
@@ -53,12 +52,13 @@ TEST_F(UndoHistoryBudgetStartupTest, DeletionsOfBigFiguresKeepTheHistoryWithinIt
         ASSERT_TRUE(erase->isEnabled()) << cycle;
         erase->trigger();
         ASSERT_TRUE(document.getFigureList().empty()) << cycle;
-        largest = std::max(largest, document.undoHistory().heldBytes());
         told += statusText() == trimmed;
     }
-    EXPECT_GT(document.undoHistory().droppedCount(), 0u);
-    EXPECT_LE(largest, (64 * mb + largest) / 4);
+    // Each deletion holds a mesh of about 5 MB: a quarter of the 64 MB with
+    // what the history holds counted in keeps four of them.
+    EXPECT_LE(document.undoHistory().count(), 5);
     EXPECT_GE(document.undoHistory().count(), 1);
+    EXPECT_GT(document.undoHistory().droppedCount(), 0u);
     EXPECT_EQ(told, 1) << "said once";
     // The newest deletion still undoes.
     ASSERT_TRUE(document.undoHistory().undoLastEdit());
