@@ -284,9 +284,9 @@ void CMainFrame::onAutoSaveTick() {
     QxWaitCursor wait;
     setStatusMessage(u"自動保存中...");
     // The backups keep every generation when the write fails and the
-    // document's prompts show the failure in the status bar: it stays there
-    // until the next message. A failure the backups do not catch ends here
-    // the same way: no dialog inside a timer tick.
+    // document's prompts show the failure in the status bar (it stays there
+    // until the next message), and the first of a run of failures in a box.
+    // A failure the backups do not catch ends here in the status bar.
     bool saved = false;
     try {
         saved = doc.autoSave();

@@ -250,6 +250,8 @@ public:
     QxInteractionHandler* currentInteractionHandler() override;
     void invalidateMetaballField() override { metaballs_->setFieldCurrent(false); }
     void refreshMetaballField() override;
+    // Said once in the status bar, until the document is cleared.
+    void undoHistoryTrimmedForMemory() override;
 
     // ---- Automatic save ----
     // Whether an automatic save may run now: autosave is on, no load runs
@@ -441,4 +443,8 @@ private:
     Qx3DPoint currentAxes_[4];
 
     QxAutosaveBackups autosave_;
+    // Set while automatic saves fail, once the user was told in a box.
+    bool autosaveFailureShown_ = false;
+    // Set once the status bar said that old history entries were dropped.
+    bool historyTrimReported_ = false;
 };

@@ -1,4 +1,5 @@
-// The document's edit-history command: clearing the whole history.
+// The document's edit-history command (clearing the whole history) and the
+// notice of entries dropped for memory.
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
@@ -9,4 +10,13 @@ bool CMy3DViewDoc::clearEditHistory() {
         return false;
     history_.clearUndoRecords();
     return true;
+}
+
+void CMy3DViewDoc::undoHistoryTrimmedForMemory() {
+    if (historyTrimReported_)
+        return;
+    historyTrimReported_ = true;
+    if (prompts_ != nullptr)
+        prompts_->setStatusMessage(
+            u"メモリが足りなくならないように、編集履歴の古いものを削除しました。");
 }

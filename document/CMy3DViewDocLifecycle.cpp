@@ -62,6 +62,7 @@ void CMy3DViewDoc::clearDocument() {
         viewManager_->clearDrawingEngines();
     metaballs_->setFieldCurrent(false);
     history_.clearUndoRecords();
+    historyTrimReported_ = false;
     deleteSceneObjects();
     // The field goes with the figures: a fresh metaball half replaces it,
     // keeping the voxel size and shading.
@@ -331,6 +332,15 @@ bool CMy3DViewDoc::rotateAutosaveBackups(int generations) {
     if (prompts_)
         prompts_->setStatusMessage(status);
     showWaitCursor(false);
+    // The first failure of a run of them is shown in a box: the user learns
+    // that the document is not being saved, and why; the next ones only in
+    // the status bar, until a save works again.
+    if (saved) {
+        autosaveFailureShown_ = false;
+    } else if (!autosaveFailureShown_ && prompts_) {
+        autosaveFailureShown_ = true;
+        prompts_->showError(u"自動保存が行えません。文書は自動保存されていません。\n" + error);
+    }
     return saved;
 }
 

@@ -2,6 +2,7 @@
 #include "document/QxAutosaveLockFile.h"
 
 #include "geometry/QxException.h"
+#include "geometry/QxTextConversion.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -64,12 +65,36 @@ void removeHeldAutosaveLockFile(const QxAutosaveBackups& backups, const std::str
 }
 
 bool QxAutosaveBackups::ensureFolder() {
-    if (folder_.empty() || !makeFolders(folder_))
+    folderProblem_.clear();
+    const std::u16string named =
+        u"自動保存用のフォルダ「" + convertToWide(folder_).value_or(u"") + u"」";
+    if (folder_.empty() || !makeFolders(folder_)) {
+        folderProblem_ = u"自動保存用のフォルダを作成できませんでした。";
         return false;
-    // Another user could otherwise read the documents or plant links.
+    }
+    // Another user could otherwise read the documents or plant links: a link
+    // or a folder of another user is refused; a folder of this user that
+    // others may read (made by another tool, restored from a backup) is made
+    // private and used.
     struct stat info {};
-    return ::lstat(folder_.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+    if (::lstat(folder_.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        folderProblem_ = named + u"はシンボリックリンクのため使えません。";
+        return false;
+    }
+    const QxUniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.isValid() || ::fstat(folder.get(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        folderProblem_ = named + u"はフォルダではないため使えません。";
+        return false;
+    }
+    if (info.st_uid != ::getuid()) {
+        folderProblem_ = named + u"は別のユーザーのフォルダのため使えません。";
+        return false;
+    }
+    if ((info.st_mode & 077) != 0 && ::fchmod(folder.get(), 0700) != 0) {
+        folderProblem_ = named + u"を他のユーザーが読めないように変更できませんでした。";
+        return false;
+    }
+    return true;
 }
 
 void QxAutosaveBackups::releaseLock() {
@@ -201,7 +226,7 @@ bool QxAutosaveBackups::save(int generations, const std::function<void(const std
                              std::u16string& error) {
     error.clear();
     if (!ensureFolder()) {
-        error = u"自動保存用のフォルダを作成できませんでした。";
+        error = folderProblem_;
         return false;
     }
     // The new backup is complete before any generation is touched.

@@ -26,8 +26,10 @@ public:
     QxAutosaveBackups& operator=(const QxAutosaveBackups&) = delete;
 
     // Creates the folder (mode 0700) and checks that it is a real folder of
-    // this user; false otherwise (then nothing is written).
+    // this user, made private when others may read it; false otherwise (then
+    // nothing is written), with folderProblem() saying why.
     bool ensureFolder();
+    const std::u16string& folderProblem() const noexcept { return folderProblem_; }
     // The document's path changed (open, save as, new): takes the lock for the
     // new base name and releases the old one.
     void setDocumentPath(const std::string& documentPath);
@@ -69,6 +71,7 @@ private:
     std::vector<std::string> findBackupsOf(const std::string& base) const;
 
     std::string folder_;
+    std::u16string folderProblem_;
     std::string documentBase_;
     std::string backupBase_;
     QxUniqueFd lock_;

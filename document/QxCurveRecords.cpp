@@ -1,9 +1,13 @@
 // The NURBS curve figure's record (0x5140).
 
 #include "document/QxCurveBlock.h"
+#include "document/QxNativeFileContext.h"
 #include "document/QxShapeFigureRecordsDetail.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "nurbs/QxNurbsCurve.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -91,5 +95,16 @@ std::unique_ptr<QxModelFigure> readNurbsCurveRecord(QxWqzFileIO& io, QxFigureRec
     }
     // Float storage loses the precision of close knots: spread them again.
     figure->setShape(block.makeCurve(true).release());
+    // Points the curve could not be made of (a degree, knots or weights the
+    // file damaged): the figure is dropped and named, not kept empty.
+    const QxNurbsCurve* made = figure->getCurve();
+    const bool unmade = made == nullptr || made->getControlPoints().empty();
+    const bool nonFinite = std::any_of(block.controlPoints.begin(), block.controlPoints.end(),
+                                       [](const Qx4DPoint& p) {
+                                           return !std::isfinite(p.x) || !std::isfinite(p.y) ||
+                                                  !std::isfinite(p.z) || !std::isfinite(p.w);
+                                       });
+    if (!block.controlPoints.empty() && (unmade || nonFinite))
+        common.batch.brokenFigures.push_back(figure.get());
     return figure;
 }

@@ -131,6 +131,10 @@ struct QxNativeReadBatch {
     // part figure reader appends them). The parts reader uses them to refer
     // part figures to parts stored later in the same chunk.
     std::vector<std::pair<QxModelFigure*, std::int32_t>> partFigureNumbers;
+    // Curve and surface figures whose record the file damaged (a curve its
+    // points cannot make, a surface without its points or of no area): the
+    // read drops them with the undrawable ones and names them.
+    std::vector<const QxModelFigure*> brokenFigures;
 
     // What the top-level chunks carried (taken only when applySettings).
     bool thumbnailPresent = false;

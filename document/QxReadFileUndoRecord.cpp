@@ -2,6 +2,7 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
+#include "figures/core/QxFigureListMoves.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/core/QxModelFigure.h"
@@ -132,6 +133,8 @@ void QxReadFileUndoRecord::settleBackground() {
     else
         document_.backgroundImage = std::move(heldBackground_);
 }
+
+std::uint64_t QxReadFileUndoRecord::heldBytes() const { return estimatedFiguresBytes(figures_); }
 
 bool QxReadFileUndoRecord::doUndo() {
     auto& figures = document_.getFigureList();

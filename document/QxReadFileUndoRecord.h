@@ -42,6 +42,7 @@ public:
     void discardRead() noexcept;
 
     void getName(std::u16string& out) const override { out = u"ファイルの読み込み"; }
+    std::uint64_t heldBytes() const override;
 
     std::size_t figureCount = 0;
     std::size_t groupCount = 0;

@@ -260,6 +260,8 @@ std::unique_ptr<QxModelFigure> readNurbsSurfaceRecord(QxWqzFileIO& io,
     bool closedU = false, closedV = false;
     std::vector<TrimPair> trims;
     Mapping mappings[QxNurbsSurfaceFigure::kTextureKindCount];
+    bool pointsPresent = false;
+    bool pointsBeyondCounts = false;
 
     forEachSubChunk(io, [&](const QxChunkHeader& header) {
         if (common.readCommonChunk(io, header))
@@ -291,6 +293,10 @@ std::unique_ptr<QxModelFigure> readNurbsSurfaceRecord(QxWqzFileIO& io,
                     grid.emplace_back(v[0], v[1], v[2], v[3]);
                 });
             }
+            pointsPresent = true;
+            // Points stored beyond what the counts say (16 points under
+            // counts of 0 × 0): the counts are damaged.
+            pointsBeyondCounts = io.bytesLeftInChunk() > 0;
             break;
         }
         case chunkKnots:
@@ -329,6 +335,13 @@ std::unique_ptr<QxModelFigure> readNurbsSurfaceRecord(QxWqzFileIO& io,
     figure->showWireframe = (drawType & 4) != 0;
     for (TrimPair& pair : trims)
         figure->addTrimCurve(pair.space.release(), pair.parameter.release());
+    // No point chunk (the writer always writes one), points beyond the
+    // counts, or all knots of a direction equal (a surface of no area): the
+    // record is damaged, and the figure is dropped and named.
+    const auto noSpan = [](const std::vector<double>& knots) {
+        return !knots.empty() && knots.front() == knots.back();
+    };
+    const bool broken = !pointsPresent || pointsBeyondCounts || noSpan(knotsU) || noSpan(knotsV);
     if (!areKnotsUsable(knotsU) || !areKnotsUsable(knotsV)) {
         knotsU.clear(); // the constructor then refuses the surface
         knotsV.clear();
@@ -346,10 +359,12 @@ std::unique_ptr<QxModelFigure> readNurbsSurfaceRecord(QxWqzFileIO& io,
         figure->showSurface = true;
         // Listed only where the update would have tessellated.
         const QxNurbsSurface* made = figure->getSurface();
-        if (made != nullptr && made->getControlPointCount(1) > 0 &&
+        if (!broken && made != nullptr && made->getControlPointCount(1) > 0 &&
             made->getControlPointCount(2) > 0)
             common.deferred->tessellations.push_back(figure.get());
     }
+    if (broken)
+        common.batch.brokenFigures.push_back(figure.get());
     for (int kind = 0; kind < QxNurbsSurfaceFigure::kTextureKindCount; ++kind) {
         const Mapping& m = mappings[kind];
         if (m.present)

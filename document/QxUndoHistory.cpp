@@ -1,6 +1,7 @@
 #include "document/QxUndoHistory.h"
 
 #include "figures/core/QxUndoRecord.h"
+#include "geometry/QxMemoryBudget.h"
 #include "interfaces/QxInteractionHandler.h"
 
 #include <algorithm>
@@ -25,6 +26,8 @@ void QxUndoHistory::addUndoRecord(QxUndoRecord* raw) {
         throw;
     }
     records_.push_back(std::move(record));
+    recordBytes_.push_back(pendingBytes_);
+    heldBytes_ += pendingBytes_;
     ++position_;
     finishEntry();
 }
@@ -41,9 +44,14 @@ void QxUndoHistory::prepareEntry(QxUndoRecord& record) {
         number = std::min(number, static_cast<std::size_t>(maximum_));
     const std::string digits = std::to_string(number);
     const std::u16string entry = std::u16string(digits.begin(), digits.end()) + u" " + name;
+    pendingBytes_ = record.heldBytes();
     records_.reserve(kept + 1);
+    recordBytes_.reserve(kept + 1);
     if (trims) {
         records_.resize(kept);
+        for (std::size_t i = kept; i < recordBytes_.size(); ++i)
+            heldBytes_ -= recordBytes_[i];
+        recordBytes_.resize(kept);
         box_.removeEntriesFrom(kept);
     }
     box_.appendEntry(entry);
@@ -56,13 +64,36 @@ void QxUndoHistory::finishEntry() {
         enabled_ = true;
         updateBoxEnabled();
     }
-    if (!unlimited_ && count() > maximum_) {
-        const int n = count() - maximum_;
-        records_.erase(records_.begin(), records_.begin() + n);
-        position_ -= n;
-        dropped_ += static_cast<std::uint64_t>(n);
-        box_.removeFirstEntries(static_cast<std::size_t>(n));
-    }
+    if (!unlimited_ && count() > maximum_)
+        dropFirstRecords(count() - maximum_);
+    if (recordBytes_.back() > 0)
+        trimToMemoryShare();
+}
+
+void QxUndoHistory::dropFirstRecords(int n) {
+    for (int i = 0; i < n; ++i)
+        heldBytes_ -= recordBytes_[static_cast<std::size_t>(i)];
+    records_.erase(records_.begin(), records_.begin() + n);
+    recordBytes_.erase(recordBytes_.begin(), recordBytes_.begin() + n);
+    position_ -= n;
+    dropped_ += static_cast<std::uint64_t>(n);
+    box_.removeFirstEntries(static_cast<std::size_t>(n));
+}
+
+void QxUndoHistory::trimToMemoryShare() {
+    // An operation pushing records of its own keeps its floor; the newest
+    // record always stays.
+    if (floorActive_ || count() <= 1)
+        return;
+    const std::uint64_t share = (QxMemoryBudget::availableBytes() + heldBytes_) / 4;
+    if (heldBytes_ <= share)
+        return;
+    int n = 0;
+    std::uint64_t held = heldBytes_;
+    while (n < count() - 1 && held > share)
+        held -= recordBytes_[static_cast<std::size_t>(n++)];
+    dropFirstRecords(n);
+    host_.undoHistoryTrimmedForMemory();
 }
 
 bool QxUndoHistory::canUndo() const {
@@ -144,6 +175,8 @@ void QxUndoHistory::enableUndoHistory(bool on) {
 
 void QxUndoHistory::clearUndoRecords() {
     records_.clear();
+    recordBytes_.clear();
+    heldBytes_ = 0;
     box_.removeEntriesFrom(0);
     box_.select(0);
     position_ = -1;

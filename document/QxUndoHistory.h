@@ -2,7 +2,10 @@
 // The document's one linear undo history: the records, oldest first, and the
 // position of the last applied record (-1 when none is applied), with the
 // history box entries kept in step. Undo, Redo and jumps run inside the
-// drawing lock that the host takes; pushing is never refused.
+// drawing lock that the host takes; pushing is never refused. Unlimited or
+// not, the bytes its records hold stay within a quarter of what the memory
+// budget leaves the program (what they hold counted in): past it the oldest
+// entries are dropped.
 
 #include "document/QxHistoryBoxModel.h"
 #include "figures/core/QxUndoRecord.h"
@@ -30,6 +33,9 @@ public:
     virtual void setModified() = 0;
     virtual void setSceneChanged() = 0;
     virtual void showWaitCursor(bool /*on*/) {}
+    // The oldest entries were dropped to keep the history within its share
+    // of the memory budget.
+    virtual void undoHistoryTrimmedForMemory() {}
 };
 
 class QxUndoHistory {
@@ -72,6 +78,8 @@ public:
     // an entry keeps its place counted from the first record ever pushed.
     std::uint64_t droppedCount() const noexcept { return dropped_; }
     int count() const noexcept { return static_cast<int>(records_.size()); }
+    // About the bytes the records hold (each counted as it was pushed).
+    std::uint64_t heldBytes() const noexcept { return heldBytes_; }
     QxUndoRecord* record(int i) const { return records_.at(static_cast<std::size_t>(i)).get(); }
     const QxHistoryBoxModel& historyBox() const noexcept { return box_; }
     // The history box's change notice (see QxHistoryBoxModel).
@@ -83,9 +91,14 @@ private:
     // list, the box's entry), then what cannot fail.
     void prepareEntry(QxUndoRecord& record);
     void finishEntry();
+    void dropFirstRecords(int n);
+    void trimToMemoryShare();
 
     QxUndoHistoryHost& host_;
     std::vector<std::unique_ptr<QxUndoRecord>> records_;
+    std::vector<std::uint64_t> recordBytes_; // in step with records_
+    std::uint64_t heldBytes_ = 0;
+    std::uint64_t pendingBytes_ = 0; // of the record prepareEntry measured
     QxHistoryBoxModel box_;
     int position_ = -1;
     bool unlimited_ = true;

@@ -31,27 +31,36 @@ bool isUndrawable(const QxModelFigure* figure) {
 
 } // namespace
 
-std::size_t dropUndrawableFigures(QxNativeReadBatch& batch) {
+QxDroppedFigures dropUndrawableFigures(QxNativeReadBatch& batch) {
     std::unordered_set<const QxGroupNode*> readGroups;
     for (const auto& group : batch.groups)
         readGroups.insert(group.get());
+    const std::unordered_set<const QxModelFigure*> broken(batch.brokenFigures.begin(),
+                                                          batch.brokenFigures.end());
+    batch.brokenFigures.clear();
     std::unordered_set<const QxModelFigure*> dropped;
+    QxDroppedFigures counts;
     const auto leave = [&](QxModelFigure* figure) {
-        dropped.insert(figure);
+        if (!dropped.insert(figure).second)
+            return;
+        ++(figure->getType() == kFigureNurbsCurve ? counts.curves : counts.surfaces);
         // A group of the document is not touched on the loader thread: the
         // figure's pending membership in it is dropped below.
         if (QxGroupNode* group = figure->getGroup(); readGroups.contains(group))
             group->removeMember(figure);
     };
+    const auto drops = [&](const QxModelFigure* figure) {
+        return isUndrawable(figure) || broken.contains(figure);
+    };
     for (const auto& figure : batch.figures)
-        if (isUndrawable(figure.get()))
+        if (drops(figure.get()))
             leave(figure.get());
     for (const auto& part : batch.parts)
         for (QxModelFigure* figure : part->figures)
-            if (isUndrawable(figure))
+            if (drops(figure))
                 leave(figure);
     if (dropped.empty())
-        return 0;
+        return counts;
     std::erase_if(batch.documentGroupMembers,
                   [&](const auto& member) { return dropped.contains(member.second); });
     std::erase_if(batch.figures, [&](const auto& figure) { return dropped.contains(figure.get()); });
@@ -65,11 +74,18 @@ std::size_t dropUndrawableFigures(QxNativeReadBatch& batch) {
         if (erased != 0)
             part->updateBoundingBox();
     }
-    return dropped.size();
+    return counts;
 }
 
-std::u16string undrawableFiguresMessage(std::size_t count) {
-    const std::string digits = std::to_string(count);
-    return u"壊れた NURBS 曲面の図形 " + std::u16string(digits.begin(), digits.end()) +
-           u" 個を読み込みませんでした。";
+std::u16string undrawableFiguresMessage(std::size_t surfaces, std::size_t curves) {
+    const auto number = [](std::size_t count) {
+        const std::string digits = std::to_string(count);
+        return std::u16string(digits.begin(), digits.end());
+    };
+    if (curves == 0)
+        return u"壊れた NURBS 曲面の図形 " + number(surfaces) + u" 個を読み込みませんでした。";
+    if (surfaces == 0)
+        return u"壊れた NURBS 曲線の図形 " + number(curves) + u" 個を読み込みませんでした。";
+    return u"壊れた NURBS 曲面の図形 " + number(surfaces) + u" 個と NURBS 曲線の図形 " +
+           number(curves) + u" 個を読み込みませんでした。";
 }

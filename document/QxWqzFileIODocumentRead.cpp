@@ -206,8 +206,8 @@ void QxWqzFileIO::read(const std::string& path, QxNativeReadBatch& batch) {
         // Every figure is read: bone bindings and member curves can name them.
         installPendingMemberRecords(batch);
         // Figures the file describes but no view could draw leave with a word.
-        if (const std::size_t dropped = dropUndrawableFigures(batch); dropped != 0)
-            batch.messages.push_back({undrawableFiguresMessage(dropped)});
+        if (const QxDroppedFigures dropped = dropUndrawableFigures(batch); dropped.total() != 0)
+            batch.messages.push_back({undrawableFiguresMessage(dropped.surfaces, dropped.curves)});
         closeReading();
         return;
     } catch (const std::bad_alloc&) {

@@ -14,6 +14,7 @@
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/materials/QxMaterialUndoRecords.h"
+#include "render/window/QxRenderWnd.h"
 
 #include <algorithm>
 #include <climits>
@@ -169,14 +170,12 @@ KM_API void km_animationManager_getImageSize(uint32_t* width, uint32_t* height) 
 KM_API km_bool km_animationManager_setImageSize(uint32_t width, uint32_t height) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxAnimationEditor* editor = animationApiEditor(context);
-        if (editor == nullptr || width == 0 || height == 0)
+        // Each side within the render window's 1 … 8000; a larger one is refused.
+        const auto cap = static_cast<uint32_t>(QxRenderWnd::kMaxImageSide);
+        if (editor == nullptr || width == 0 || height == 0 || width > cap || height > cap)
             return 0;
         const QxDrawingLock drawing(context.viewManager());
-        // The editor keeps each side within the render window's 1 … 8000.
-        const auto side = [](uint32_t value) {
-            return static_cast<int>(std::min<uint32_t>(value, static_cast<uint32_t>(INT_MAX)));
-        };
-        editor->setImageSize(side(width), side(height));
+        editor->setImageSize(static_cast<int>(width), static_cast<int>(height));
         return 1;
     });
 }
@@ -277,6 +276,8 @@ KM_API double km_animationManager_getTimeSpan(void) noexcept {
 }
 
 KM_API km_bool km_animationManager_setTimeSpan(double seconds) noexcept {
+    if (!allFinite(seconds))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxAnimationEditor* editor = animationApiEditor(context);
         if (editor == nullptr || !(seconds >= 0.001))

@@ -123,6 +123,8 @@ KM_API void km_arc_getCenter(km_handle arc, double* x, double* y, double* z) noe
 }
 
 KM_API void km_arc_setCenter(km_handle arc, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     runVoid([&](QxApiContext& context) {
         arcChange(context, arc, [&](QxArc& shape) {
             shape.setCentre(Qx3DPoint(x, y, z));
@@ -139,6 +141,8 @@ KM_API double km_arc_getArcRadius(km_handle arc) noexcept {
 }
 
 KM_API km_bool km_arc_setArcRadius(km_handle arc, double radius) noexcept {
+    if (!allFinite(radius))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         if (!(radius >= 0.0))
             return 0;
@@ -162,6 +166,8 @@ KM_API void km_arc_getNormal(km_handle arc, double* x, double* y, double* z) noe
 }
 
 KM_API km_bool km_arc_setNormal(km_handle arc, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         const Qx3DPoint normal(x, y, z);
         if (!(normal.length() >= 1e-9))
@@ -181,6 +187,8 @@ KM_API void km_arc_getStartDirection(km_handle arc, double* x, double* y, double
 }
 
 KM_API km_bool km_arc_setStartDirection(km_handle arc, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         const Qx3DPoint direction(x, y, z);
         if (!(direction.length() >= 1e-9))
@@ -232,6 +240,8 @@ KM_API double km_arc_getAngle(km_handle arc) noexcept {
 }
 
 KM_API km_bool km_arc_setAngle(km_handle arc, double angle) noexcept {
+    if (!allFinite(angle))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         if (angle == 0.0 || angle != angle)
             return 0;
@@ -253,6 +263,8 @@ KM_API double km_arc_getRadius(km_handle arc) noexcept {
 }
 
 KM_API km_bool km_arc_setRadius(km_handle arc, double radius) noexcept {
+    if (!allFinite(radius))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         if (!(radius >= 0.0))
             return 0;
@@ -275,6 +287,8 @@ KM_API void km_text_getOrigin(km_handle text, double* x, double* y, double* z) n
 }
 
 KM_API void km_text_setOrigin(km_handle text, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     runVoid([&](QxApiContext& context) {
         textChange(context, text, true, false,
                    [&](QxTextShape& shape) { shape.setOrigin(Qx3DPoint(x, y, z)); });
@@ -310,6 +324,8 @@ KM_API double km_text_getWidth(km_handle text) noexcept {
 }
 
 KM_API km_bool km_text_setWidth(km_handle text, double width) noexcept {
+    if (!allFinite(width))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         if (!(width > 0.0))
             return 0;
@@ -326,6 +342,8 @@ KM_API double km_text_getHeight(km_handle text) noexcept {
 }
 
 KM_API km_bool km_text_setHeight(km_handle text, double height) noexcept {
+    if (!allFinite(height))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         if (!(height > 0.0))
             return 0;
@@ -335,6 +353,8 @@ KM_API km_bool km_text_setHeight(km_handle text, double height) noexcept {
 }
 
 KM_API km_bool km_text_setSize(km_handle text, double width, double height) noexcept {
+    if (!allFinite(width, height))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         if (!(width > 0.0) || !(height > 0.0))
             return 0;
@@ -376,6 +396,8 @@ KM_API void km_text_getAngle(km_handle text, double* x, double* y, double* z) no
 }
 
 KM_API void km_text_setAngle(km_handle text, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     runVoid([&](QxApiContext& context) {
         textChange(context, text, false, false, [&](QxTextShape& shape) {
             shape.angles[0] = x * arcTextDegreesToRadians;

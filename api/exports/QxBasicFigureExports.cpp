@@ -244,6 +244,8 @@ KM_API void km_point_getVertex(km_handle point, double* x, double* y, double* z)
 }
 
 KM_API void km_point_setVertex(km_handle point, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     runVoid([&](QxApiContext& context) {
         auto* figure = basicFigureOf<QxPointFigure>(context, point, kFigurePoint);
         if (figure == nullptr)
@@ -258,6 +260,8 @@ KM_API double km_point_getRadius(km_handle point) noexcept {
 }
 
 KM_API km_bool km_point_setRadius(km_handle point, double radius) noexcept {
+    if (!allFinite(radius))
+        return 0;
     return basicSetRadius<QxPointFigure>(point, kFigurePoint, radius);
 }
 
@@ -277,6 +281,8 @@ KM_API km_bool km_lineSegment_getVertex(km_handle segment, int32_t index, double
 
 KM_API km_bool km_lineSegment_setVertex(km_handle segment, int32_t index, double x, double y,
                                         double z) noexcept {
+    if (!allFinite(x, y, z))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         auto* figure = basicFigureOf<QxLineSegmentFigure>(context, segment, kFigureLineSegment);
         if (figure == nullptr || (index != 0 && index != 1))
@@ -296,6 +302,8 @@ KM_API double km_lineSegment_getRadius(km_handle segment) noexcept {
 }
 
 KM_API km_bool km_lineSegment_setRadius(km_handle segment, double radius) noexcept {
+    if (!allFinite(radius))
+        return 0;
     return basicSetRadius<QxLineSegmentFigure>(segment, kFigureLineSegment, radius);
 }
 
@@ -316,6 +324,8 @@ KM_API km_bool km_triangle_getVertex(km_handle triangle, int32_t index, double* 
 
 KM_API km_bool km_triangle_setVertex(km_handle triangle, int32_t index, double x, double y,
                                      double z) noexcept {
+    if (!allFinite(x, y, z))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         auto* figure = basicFigureOf<QxTriangleFigure>(context, triangle, kFigureTriangle);
         if (figure == nullptr || index < 0 || index > 2)
@@ -346,6 +356,8 @@ KM_API void km_polylineVertex_getPosition(km_handle vertex, double* x, double* y
 }
 
 KM_API void km_polylineVertex_setPosition(km_handle vertex, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     runVoid([&](QxApiContext& context) {
         auto* handle = find<QxPolylineVertexHandle>(context, vertex, KM_KIND_POLYLINE_VERTEX);
         if (handle == nullptr)
@@ -580,6 +592,8 @@ KM_API double km_polyline_getRadius(km_handle polyline) noexcept {
 }
 
 KM_API km_bool km_polyline_setRadius(km_handle polyline, double radius) noexcept {
+    if (!allFinite(radius))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         auto* figure = basicFigureOf<QxPolylineFigure>(context, polyline, kFigurePolyline);
         if (figure == nullptr)

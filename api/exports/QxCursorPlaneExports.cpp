@@ -4,6 +4,7 @@
 
 #include "api/exports/QxExportSupport.h"
 
+#include "commands/document/QxDrawingPlaneGridForm.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
 #include "geometry/Qx3DTMatrix.h"
@@ -105,6 +106,8 @@ KM_API void km_3DCursor_getWidth(double* x, double* y, double* z) noexcept {
 }
 
 KM_API km_bool km_3DCursor_setWidth(double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxViewManagerServices* views = context.viewManager();
         if (views == nullptr || !(x > 0 && y > 0 && z > 0))
@@ -124,6 +127,8 @@ KM_API void km_3DCursor_getCenter(double* x, double* y, double* z) noexcept {
 }
 
 KM_API void km_3DCursor_setCenter(double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     runVoid([&](QxApiContext& context) {
         QxApiCursorState cursor;
         if (!readApiCursor(context, cursor))
@@ -144,6 +149,8 @@ KM_API void km_3DCursor_getAngle(double* x, double* y, double* z) noexcept {
 }
 
 KM_API void km_3DCursor_setAngle(double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     runVoid([&](QxApiContext& context) {
         QxApiCursorState cursor;
         if (!readApiCursor(context, cursor))
@@ -208,6 +215,8 @@ KM_API void km_drawingPlane_getPosition(double* ox, double* oy, double* oz, doub
 
 KM_API km_bool km_drawingPlane_setPosition(double ox, double oy, double oz, double ux, double uy,
                                            double uz, double vx, double vy, double vz) noexcept {
+    if (!allFinite(ox, oy, oz, ux, uy, uz, vx, vy, vz))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxInteractionView* view = apiMainView(context);
         if (view == nullptr)
@@ -243,6 +252,8 @@ KM_API double km_drawingPlane_getGridSize(void) noexcept {
 }
 
 KM_API km_bool km_drawingPlane_setGridSize(double size) noexcept {
+    if (!allFinite(size))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxViewManagerServices* views = context.viewManager();
         if (views == nullptr || !(size > 0.0) || !std::isfinite(size))
@@ -259,7 +270,11 @@ KM_API int32_t km_drawingPlane_getDrawGridCount(void) noexcept {
     });
 }
 
+// A count outside what the grid dialog accepts changes nothing.
 KM_API void km_drawingPlane_setDrawGridCount(int32_t count) noexcept {
+    if (count < static_cast<int32_t>(QxDrawingPlaneGridForm::minimumCount) ||
+        count > static_cast<int32_t>(QxDrawingPlaneGridForm::maximumCount))
+        return;
     runVoid([&](QxApiContext& context) {
         if (QxViewManagerServices* views = context.viewManager())
             views->setEveryViewGrid(views->getMainViewGridSpacing(), count);

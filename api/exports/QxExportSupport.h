@@ -8,6 +8,7 @@
 #include "figures/core/QxModelFigure.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -40,6 +41,13 @@ Figure* figureOfType(const QxApiContext& context, km_handle value, int type,
     if (found != nullptr)
         *found = handle;
     return static_cast<Figure*>(handle->figure);
+}
+
+// True when every number is finite: no export takes a NaN or an infinity
+// where a length, an angle, a position or a strength is meant.
+template <class... Numbers>
+bool allFinite(Numbers... numbers) noexcept {
+    return (std::isfinite(static_cast<double>(numbers)) && ...);
 }
 
 // Lists a new handle and gives its value (null when it cannot be listed).

@@ -96,6 +96,8 @@ KM_API km_bool km_eyePosition_getEyePosition(km_handle eye, double* x, double* y
 }
 
 KM_API void km_eyePosition_setEyePosition(km_handle eye, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     runVoid([&](QxApiContext& context) {
         QxViewpoint* eyePosition = findApiEyePosition(context, eye);
         if (eyePosition == nullptr || !eyePosition->perspective)
@@ -134,6 +136,8 @@ KM_API double km_eyePosition_getPerspectiveAngle(km_handle eye) noexcept {
 }
 
 KM_API km_bool km_eyePosition_setPerspectiveAngle(km_handle eye, double angle) noexcept {
+    if (!allFinite(angle))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxViewpoint* eyePosition = findApiEyePosition(context, eye);
         if (eyePosition == nullptr || !(angle > 0.0 && angle < 90.0))
@@ -154,6 +158,8 @@ KM_API double km_eyePosition_getDistanceToScreen(km_handle eye) noexcept {
 }
 
 KM_API km_bool km_eyePosition_setDistanceToScreen(km_handle eye, double distance) noexcept {
+    if (!allFinite(distance))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxViewpoint* eyePosition = findApiEyePosition(context, eye);
         if (eyePosition == nullptr || !eyePosition->perspective || !(distance >= 0.00001))
@@ -189,6 +195,8 @@ KM_API void km_eyePosition_getEyeDirection(km_handle eye, double* x, double* y, 
 }
 
 KM_API km_bool km_eyePosition_setEyeDirection(km_handle eye, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxViewpoint* eyePosition = findApiEyePosition(context, eye);
         if (eyePosition == nullptr)
@@ -231,6 +239,8 @@ KM_API double km_eyePosition_getExpandRatio(km_handle eye) noexcept {
 }
 
 KM_API km_bool km_eyePosition_setExpandRatio(km_handle eye, double ratio) noexcept {
+    if (!allFinite(ratio))
+        return 0;
     if (!(ratio > 0.000000001))
         return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
@@ -247,6 +257,8 @@ KM_API km_bool km_eyePosition_setEyePositionAndObservationPoint(km_handle eye, d
                                                                 double eyeY, double eyeZ,
                                                                 double targetX, double targetY,
                                                                 double targetZ) noexcept {
+    if (!allFinite(eyeX, eyeY, eyeZ, targetX, targetY, targetZ))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxViewpoint* eyePosition = findApiEyePosition(context, eye);
         if (eyePosition == nullptr)
@@ -270,6 +282,8 @@ KM_API double km_eyePosition_getTilt(km_handle eye) noexcept {
 }
 
 KM_API void km_eyePosition_setTilt(km_handle eye, double tilt) noexcept {
+    if (!allFinite(tilt))
+        return;
     runVoid([&](QxApiContext& context) {
         if (QxViewpoint* eyePosition = findApiEyePosition(context, eye)) {
             const QxDrawingLock drawing(context.viewManager());
@@ -292,6 +306,8 @@ KM_API void km_eyePosition_getEyeDirectionByAngles(km_handle eye, double* angle0
 
 KM_API void km_eyePosition_setEyeDirectionByAngles(km_handle eye, double angle0, double angle1,
                                                    double angle2) noexcept {
+    if (!allFinite(angle0, angle1, angle2))
+        return;
     runVoid([&](QxApiContext& context) {
         if (QxViewpoint* eyePosition = findApiEyePosition(context, eye)) {
             const QxDrawingLock drawing(context.viewManager());
@@ -304,6 +320,8 @@ KM_API void km_eyePosition_setEyeDirectionByAngles(km_handle eye, double angle0,
 
 KM_API km_bool km_eyePosition_setViewRangeBySphere(km_handle eye, double centreX, double centreY,
                                                    double centreZ, double radius) noexcept {
+    if (!allFinite(centreX, centreY, centreZ, radius))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxViewpoint* eyePosition = findApiEyePosition(context, eye);
         if (eyePosition == nullptr)

@@ -177,6 +177,8 @@ KM_API void km_figure_setVisible(km_handle figure, km_bool visible) noexcept {
 }
 
 KM_API void km_controlPoint_setPosition(km_handle point, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     runVoid([&](QxApiContext& context) {
         auto* handle = find<QxControlPointHandle>(context, point, KM_KIND_CONTROL_POINT);
         if (handle == nullptr || handle->owner == nullptr)

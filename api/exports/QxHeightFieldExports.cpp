@@ -50,6 +50,8 @@ KM_API void km_heightField_getOrigin(km_handle field, double* x, double* y, doub
 }
 
 KM_API void km_heightField_setOrigin(km_handle field, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     runVoid([&](QxApiContext& context) {
         QxHeightFieldFigure* figure = heightFieldExportsFigure(context, field);
         if (figure == nullptr || !nurbsMetaFinite(x, y, z))
@@ -73,6 +75,8 @@ KM_API void km_heightField_getSize(km_handle field, double* sizeX, double* sizeY
 }
 
 KM_API km_bool km_heightField_setSize(km_handle field, double sizeX, double sizeY) noexcept {
+    if (!allFinite(sizeX, sizeY))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxHeightFieldFigure* figure = heightFieldExportsFigure(context, field);
         if (figure == nullptr || !(sizeX > 0) || !(sizeY > 0) || !std::isfinite(sizeX) ||
@@ -101,6 +105,8 @@ KM_API void km_heightField_getAngle(km_handle field, double* x, double* y, doubl
 }
 
 KM_API void km_heightField_setAngle(km_handle field, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     runVoid([&](QxApiContext& context) {
         QxHeightFieldFigure* figure = heightFieldExportsFigure(context, field);
         if (figure == nullptr || !nurbsMetaFinite(x, y, z))

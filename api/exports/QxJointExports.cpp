@@ -308,6 +308,8 @@ KM_API void km_joint_getPosition(km_handle joint, double* px, double* py, double
 KM_API km_bool km_joint_setPosition(km_handle joint, double px, double py, double pz, double ax,
                                     double ay, double az, double rx, double ry,
                                     double rz) noexcept {
+    if (!allFinite(px, py, pz, ax, ay, az, rx, ry, rz))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         const Qx3DPoint axis(ax, ay, az);
         Qx3DPoint reference(rx, ry, rz);
@@ -460,6 +462,8 @@ KM_API km_bool km_joint_getParameterRange(km_handle joint, double* lower, double
 
 KM_API km_bool km_joint_setParameterRange(km_handle joint, double lower, double upper,
                                           int32_t index) noexcept {
+    if (!allFinite(lower, upper))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxGroupHandle* handle = findApiJoint(context, joint);
         if (handle == nullptr || !(lower <= upper) || !isApiJointParameterIndex(*handle->node, index))

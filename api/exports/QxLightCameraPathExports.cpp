@@ -167,6 +167,8 @@ KM_API double km_light_getPower(km_handle light) noexcept {
 }
 
 KM_API void km_light_setPower(km_handle light, double power) noexcept {
+    if (!allFinite(power))
+        return;
     lightSetMember(light, &QxLight::power, power);
 }
 
@@ -188,6 +190,8 @@ KM_API void km_light_getAttenuation(km_handle light, double* constant, double* l
 
 KM_API void km_light_setAttenuation(km_handle light, double constant, double linear,
                                     double quadratic) noexcept {
+    if (!allFinite(constant, linear, quadratic))
+        return;
     lightSet(light, [&](QxLight& l) {
         l.attenuation[0] = constant;
         l.attenuation[1] = linear;
@@ -208,6 +212,8 @@ KM_API double km_light_getSpotAttStartRatio(km_handle light) noexcept {
 }
 
 KM_API km_bool km_light_setSpotAttStartRatio(km_handle light, double ratio) noexcept {
+    if (!allFinite(ratio))
+        return 0;
     return lightSetChecked(light, ratio >= 0.0 && ratio <= 1.0,
                            [&](QxLight& l) { l.spotAttenuationStartRatio = ratio; });
 }
@@ -220,6 +226,8 @@ KM_API double km_light_getSpotExtent(km_handle light) noexcept {
 }
 
 KM_API km_bool km_light_setSpotExtent(km_handle light, double extent) noexcept {
+    if (!allFinite(extent))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         if (!(extent >= 0.0 && extent <= 180.0) || lightFigureOf(context, light) == nullptr)
             return 0;
@@ -235,6 +243,8 @@ KM_API void km_light_getPosition(km_handle light, double* x, double* y, double* 
 }
 
 KM_API void km_light_setPosition(km_handle light, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     lightSetMember(light, &QxLight::position, Qx3DPoint(x, y, z));
 }
 
@@ -243,6 +253,8 @@ KM_API void km_light_getDirection(km_handle light, double* x, double* y, double*
 }
 
 KM_API void km_light_setDirection(km_handle light, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     lightSetMember(light, &QxLight::direction, Qx3DPoint(x, y, z));
 }
 
@@ -251,6 +263,8 @@ KM_API double km_light_getSize(km_handle light) noexcept {
 }
 
 KM_API km_bool km_light_setSize(km_handle light, double size) noexcept {
+    if (!allFinite(size))
+        return 0;
     return lightSetChecked(light, size >= 0.0, [&](QxLight& l) { l.size = size; });
 }
 
@@ -353,6 +367,8 @@ KM_API km_bool km_cameraPath_getVertex(km_handle path, uint32_t index, double* x
 
 KM_API km_bool km_cameraPath_setVertex(km_handle path, uint32_t index, double x, double y,
                                        double z) noexcept {
+    if (!allFinite(x, y, z))
+        return 0;
     return cameraPathWrite(path, index, Qx3DPoint(x, y, z), &QxCameraPath::setVertex);
 }
 
@@ -363,6 +379,8 @@ KM_API km_bool km_cameraPath_getUpper(km_handle path, uint32_t index, double* x,
 
 KM_API km_bool km_cameraPath_setUpper(km_handle path, uint32_t index, double x, double y,
                                       double z) noexcept {
+    if (!allFinite(x, y, z))
+        return 0;
     return cameraPathWrite(path, index, Qx3DPoint(x, y, z), &QxCameraPath::setUpper);
 }
 
@@ -373,5 +391,7 @@ KM_API km_bool km_cameraPath_getDirection(km_handle path, uint32_t index, double
 
 KM_API km_bool km_cameraPath_setDirection(km_handle path, uint32_t index, double x, double y,
                                           double z) noexcept {
+    if (!allFinite(x, y, z))
+        return 0;
     return cameraPathWrite(path, index, Qx3DPoint(x, y, z), &QxCameraPath::setDirection);
 }

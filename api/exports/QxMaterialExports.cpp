@@ -470,6 +470,8 @@ KM_API float km_material_getShininess(km_handle material) noexcept {
 }
 
 KM_API km_bool km_material_setShininess(km_handle material, double value) noexcept {
+    if (!allFinite(value))
+        return 0;
     return materialExportSetChecked(material, value >= 0.0, [&](QxMaterial& found) {
         found.setShininess(static_cast<float>(value));
     });
@@ -489,6 +491,8 @@ KM_API float km_material_getEmissionPower(km_handle material) noexcept {
 }
 
 KM_API km_bool km_material_setEmissionPower(km_handle material, double value) noexcept {
+    if (!allFinite(value))
+        return 0;
     return materialExportSetChecked(material, value >= 0.0,
                                     [&](QxMaterial& found) { found.setEmissionPower(value); });
 }
@@ -498,6 +502,8 @@ KM_API float km_material_getTransparency(km_handle material) noexcept {
 }
 
 KM_API km_bool km_material_setTransparency(km_handle material, double value) noexcept {
+    if (!allFinite(value))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxMaterial* found = materialExportFind(context, material);
         if (found == nullptr || !(value >= 0.0 && value <= 1.0))
@@ -516,6 +522,8 @@ KM_API float km_material_getReflection(km_handle material) noexcept {
 }
 
 KM_API km_bool km_material_setReflection(km_handle material, double value) noexcept {
+    if (!allFinite(value))
+        return 0;
     return materialExportSetChecked(material, value >= 0.0 && value <= 1.0,
                                     [&](QxMaterial& found) { found.setReflection(value); });
 }
@@ -525,6 +533,8 @@ KM_API float km_material_getRefraction(km_handle material) noexcept {
 }
 
 KM_API km_bool km_material_setRefraction(km_handle material, double value) noexcept {
+    if (!allFinite(value))
+        return 0;
     return materialExportSetChecked(material, value >= 1.0,
                                     [&](QxMaterial& found) { found.setRefraction(value); });
 }
@@ -548,6 +558,8 @@ KM_API float km_material_getRoughness(km_handle material) noexcept {
 }
 
 KM_API km_bool km_material_setRoughness(km_handle material, double value) noexcept {
+    if (!allFinite(value))
+        return 0;
     return materialExportSetChecked(material, value >= 0.0,
                                     [&](QxMaterial& found) { found.setRoughness(value); });
 }

@@ -36,6 +36,8 @@ KM_API double km_model_getMetaSurfaceVoxelSize(void) noexcept {
 }
 
 KM_API km_bool km_model_setMetaSurfaceVoxelSize(double size) noexcept {
+    if (!allFinite(size))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         if (!(size >= 0.0001))
             return 0;

@@ -55,6 +55,8 @@ KM_API void km_metaBox_getCenter(km_handle figure, double* x, double* y, double*
 }
 
 KM_API void km_metaBox_setCenter(km_handle figure, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     boxExportChange(figure, [&](QxBlockExportShape& s) { s.centre = Qx3DPoint(x, y, z); });
 }
 
@@ -69,6 +71,8 @@ KM_API void km_metaBox_getWidth(km_handle figure, double* x, double* y, double* 
 }
 
 KM_API km_bool km_metaBox_setWidth(km_handle figure, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return 0;
     if (!(x > 0 && y > 0 && z > 0) || !nurbsMetaFinite(x, y, z))
         return 0;
     return boxExportChange(figure,
@@ -89,6 +93,8 @@ KM_API double km_metaBox_getCorner(km_handle figure) noexcept {
 }
 
 KM_API km_bool km_metaBox_setCorner(km_handle figure, double corner) noexcept {
+    if (!allFinite(corner))
+        return 0;
     // No check of the value: true for every live figure handle.
     boxExportChange(figure, [&](QxBlockExportShape& s) { s.corner = corner; });
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
@@ -105,6 +111,8 @@ KM_API void km_metaBox_getAngle(km_handle figure, double* x, double* y, double* 
 }
 
 KM_API void km_metaBox_setAngle(km_handle figure, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     boxExportChange(figure, [&](QxBlockExportShape& s) {
         s.angles[0] = x;
         s.angles[1] = y;
@@ -188,6 +196,8 @@ KM_API void km_metaCylinder_getCenter(km_handle figure, double* x, double* y, do
     QxCylinderExports::getCenter(figure, kFigureMetaCylinder, x, y, z);
 }
 KM_API void km_metaCylinder_setCenter(km_handle figure, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     QxCylinderExports::setCenter(figure, kFigureMetaCylinder, x, y, z);
 }
 KM_API double km_metaCylinder_getRadius(km_handle figure) noexcept {
@@ -195,6 +205,8 @@ KM_API double km_metaCylinder_getRadius(km_handle figure) noexcept {
                                   [](const QxMetaCylinderElement& e) { return e.getRadius(); });
 }
 KM_API km_bool km_metaCylinder_setRadius(km_handle figure, double radius) noexcept {
+    if (!allFinite(radius))
+        return 0;
     return QxCylinderExports::setPositive(figure, kFigureMetaCylinder, radius,
                                           &QxAxialExportShape::radius);
 }
@@ -203,6 +215,8 @@ KM_API double km_metaCylinder_getHeight(km_handle figure) noexcept {
                                   [](const QxMetaCylinderElement& e) { return e.getHeight(); });
 }
 KM_API km_bool km_metaCylinder_setHeight(km_handle figure, double height) noexcept {
+    if (!allFinite(height))
+        return 0;
     return QxCylinderExports::setPositive(figure, kFigureMetaCylinder, height,
                                           &QxAxialExportShape::height);
 }
@@ -211,6 +225,8 @@ KM_API double km_metaCylinder_getCorner(km_handle figure) noexcept {
                                   [](const QxMetaCylinderElement& e) { return e.getCorner(); });
 }
 KM_API km_bool km_metaCylinder_setCorner(km_handle figure, double corner) noexcept {
+    if (!allFinite(corner))
+        return 0;
     return QxCylinderExports::setPositive(figure, kFigureMetaCylinder, corner,
                                           &QxAxialExportShape::corner);
 }
@@ -218,6 +234,8 @@ KM_API void km_metaCylinder_getAngle(km_handle figure, double* x, double* y, dou
     QxCylinderExports::getAngle(figure, kFigureMetaCylinder, x, y, z);
 }
 KM_API void km_metaCylinder_setAngle(km_handle figure, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     QxCylinderExports::setAngle(figure, kFigureMetaCylinder, x, y, z);
 }
 
@@ -241,6 +259,8 @@ KM_API void km_metaCone_getCenter(km_handle figure, double* x, double* y, double
     QxConeExports::getCenter(figure, kFigureMetaCone, x, y, z);
 }
 KM_API void km_metaCone_setCenter(km_handle figure, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     QxConeExports::setCenter(figure, kFigureMetaCone, x, y, z);
 }
 KM_API double km_metaCone_getRadius(km_handle figure) noexcept {
@@ -248,6 +268,8 @@ KM_API double km_metaCone_getRadius(km_handle figure) noexcept {
                               [](const QxMetaConeElement& e) { return e.getRadius(); });
 }
 KM_API km_bool km_metaCone_setRadius(km_handle figure, double radius) noexcept {
+    if (!allFinite(radius))
+        return 0;
     return QxConeExports::setPositive(figure, kFigureMetaCone, radius, &QxAxialExportShape::radius);
 }
 KM_API double km_metaCone_getHeight(km_handle figure) noexcept {
@@ -255,6 +277,8 @@ KM_API double km_metaCone_getHeight(km_handle figure) noexcept {
                               [](const QxMetaConeElement& e) { return e.getHeight(); });
 }
 KM_API km_bool km_metaCone_setHeight(km_handle figure, double height) noexcept {
+    if (!allFinite(height))
+        return 0;
     return QxConeExports::setPositive(figure, kFigureMetaCone, height, &QxAxialExportShape::height);
 }
 KM_API double km_metaCone_getCorner(km_handle figure) noexcept {
@@ -262,12 +286,16 @@ KM_API double km_metaCone_getCorner(km_handle figure) noexcept {
                               [](const QxMetaConeElement& e) { return e.getCorner(); });
 }
 KM_API km_bool km_metaCone_setCorner(km_handle figure, double corner) noexcept {
+    if (!allFinite(corner))
+        return 0;
     return QxConeExports::setPositive(figure, kFigureMetaCone, corner, &QxAxialExportShape::corner);
 }
 KM_API void km_metaCone_getAngle(km_handle figure, double* x, double* y, double* z) noexcept {
     QxConeExports::getAngle(figure, kFigureMetaCone, x, y, z);
 }
 KM_API void km_metaCone_setAngle(km_handle figure, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     QxConeExports::setAngle(figure, kFigureMetaCone, x, y, z);
 }
 
@@ -284,6 +312,8 @@ KM_API void km_metaPyramid_getCenter(km_handle figure, double* x, double* y, dou
 }
 
 KM_API void km_metaPyramid_setCenter(km_handle figure, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     pyramidExportChange(figure, [&](QxBlockExportShape& s) { s.centre = Qx3DPoint(x, y, z); });
 }
 
@@ -319,24 +349,32 @@ KM_API double km_metaPyramid_getBottomWidth(km_handle figure) noexcept {
     return pyramidExportRead(figure, 0);
 }
 KM_API km_bool km_metaPyramid_setBottomWidth(km_handle figure, double width) noexcept {
+    if (!allFinite(width))
+        return 0;
     return pyramidExportSet(figure, 0, width);
 }
 KM_API double km_metaPyramid_getBottomHeight(km_handle figure) noexcept {
     return pyramidExportRead(figure, 1);
 }
 KM_API km_bool km_metaPyramid_setBottomHeight(km_handle figure, double height) noexcept {
+    if (!allFinite(height))
+        return 0;
     return pyramidExportSet(figure, 1, height);
 }
 KM_API double km_metaPyramid_getHeight(km_handle figure) noexcept {
     return pyramidExportRead(figure, 2);
 }
 KM_API km_bool km_metaPyramid_setHeight(km_handle figure, double height) noexcept {
+    if (!allFinite(height))
+        return 0;
     return pyramidExportSet(figure, 2, height);
 }
 KM_API double km_metaPyramid_getCorner(km_handle figure) noexcept {
     return pyramidExportRead(figure, 3);
 }
 KM_API km_bool km_metaPyramid_setCorner(km_handle figure, double corner) noexcept {
+    if (!allFinite(corner))
+        return 0;
     return pyramidExportSet(figure, 3, corner);
 }
 
@@ -349,6 +387,8 @@ KM_API void km_metaPyramid_getAngle(km_handle figure, double* x, double* y, doub
 }
 
 KM_API void km_metaPyramid_setAngle(km_handle figure, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     pyramidExportChange(figure, [&](QxBlockExportShape& s) {
         s.angles[0] = x;
         s.angles[1] = y;

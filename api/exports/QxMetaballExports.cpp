@@ -73,6 +73,8 @@ KM_API double km_metaFigure_getWeight(km_handle figure) noexcept {
 }
 
 KM_API void km_metaFigure_setWeight(km_handle figure, double weight) noexcept {
+    if (!allFinite(weight))
+        return;
     runVoid([&](QxApiContext& context) {
         const QxMetaExportTarget target = metaExportsTarget(context, figure);
         if (target.figure == nullptr)
@@ -95,6 +97,8 @@ KM_API double km_metaFigure_getSoftness(km_handle figure) noexcept {
 }
 
 KM_API km_bool km_metaFigure_setSoftness(km_handle figure, double softness) noexcept {
+    if (!allFinite(softness))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         if (!(softness >= 0.0 && softness <= 1.0))
             return 0;

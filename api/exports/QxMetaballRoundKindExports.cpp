@@ -17,6 +17,8 @@ KM_API void km_metaBall_getCenter(km_handle figure, double* x, double* y, double
 }
 
 KM_API void km_metaBall_setCenter(km_handle figure, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     metaKindChange<QxMetaBallFigure>(figure, kFigureMetaBall,
                                      [&](QxMetaBallFigure& f, QxMetaBallElement&) {
                                          f.setCentre(Qx3DPoint(x, y, z));
@@ -31,6 +33,8 @@ KM_API double km_metaBall_getRadius(km_handle figure) noexcept {
 }
 
 KM_API km_bool km_metaBall_setRadius(km_handle figure, double radius) noexcept {
+    if (!allFinite(radius))
+        return 0;
     if (!(radius > 0) || !std::isfinite(radius))
         return 0;
     return metaKindChange<QxMetaBallFigure>(figure, kFigureMetaBall,
@@ -87,6 +91,8 @@ KM_API void km_metaEllipsoid_getCenter(km_handle figure, double* x, double* y, d
 }
 
 KM_API void km_metaEllipsoid_setCenter(km_handle figure, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     ellipsoidExportChange(figure, [&](QxEllipsoidExportShape& s) { s.centre = Qx3DPoint(x, y, z); });
 }
 
@@ -102,6 +108,8 @@ KM_API void km_metaEllipsoid_getRadius(km_handle figure, double* x, double* y, d
 }
 
 KM_API km_bool km_metaEllipsoid_setRadius(km_handle figure, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return 0;
     if (!(x > 0 && y > 0 && z > 0) || !nurbsMetaFinite(x, y, z))
         return 0;
     return ellipsoidExportChange(figure,
@@ -150,6 +158,8 @@ KM_API void km_metaEllipsoid_getAngle(km_handle figure, double* x, double* y, do
 }
 
 KM_API void km_metaEllipsoid_setAngle(km_handle figure, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     ellipsoidExportChange(figure, [&](QxEllipsoidExportShape& s) {
         s.angles[0] = x;
         s.angles[1] = y;
@@ -183,6 +193,8 @@ KM_API void km_metaTorus_getCenter(km_handle figure, double* x, double* y, doubl
 }
 
 KM_API void km_metaTorus_setCenter(km_handle figure, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     torusExportChange(figure, [&](double&, double&, double*, Qx3DPoint& centre) {
         centre = Qx3DPoint(x, y, z);
     });
@@ -198,6 +210,8 @@ KM_API void km_metaTorus_getRadius(km_handle figure, double* inner, double* oute
 }
 
 KM_API km_bool km_metaTorus_setRadius(km_handle figure, double inner, double outer) noexcept {
+    if (!allFinite(inner, outer))
+        return 0;
     if (!(inner > 0 && outer > 0) || !std::isfinite(inner) || !std::isfinite(outer))
         return 0;
     return torusExportChange(figure,
@@ -218,6 +232,8 @@ KM_API void km_metaTorus_getAngle(km_handle figure, double* x, double* y, double
 }
 
 KM_API void km_metaTorus_setAngle(km_handle figure, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     torusExportChange(figure, [&](double&, double&, double* angles, Qx3DPoint&) {
         angles[0] = x;
         angles[1] = y;
@@ -243,6 +259,8 @@ KM_API km_bool km_metaLine_getVertex(km_handle figure, int32_t index, double* x,
 
 KM_API km_bool km_metaLine_setVertex(km_handle figure, int32_t index, double x, double y,
                                      double z) noexcept {
+    if (!allFinite(x, y, z))
+        return 0;
     if (index != 0 && index != 1)
         return 0;
     return metaKindChange<QxMetaLineFigure>(figure, kFigureMetaLine,
@@ -266,6 +284,8 @@ KM_API void km_metaLine_getRadius(km_handle figure, double* start, double* end) 
 }
 
 KM_API km_bool km_metaLine_setRadius(km_handle figure, double start, double end) noexcept {
+    if (!allFinite(start, end))
+        return 0;
     if (!(start > 0 && end > 0) || !std::isfinite(start) || !std::isfinite(end))
         return 0;
     return metaKindChange<QxMetaLineFigure>(figure, kFigureMetaLine,

@@ -218,6 +218,8 @@ KM_API km_bool km_nurbsCurve_getControlPoint(km_handle curve, uint32_t index, do
 
 KM_API km_bool km_nurbsCurve_setControlPoint(km_handle curve, uint32_t index, double x, double y,
                                              double z, double w) noexcept {
+    if (!allFinite(x, y, z, w))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || !(w > 0) || !std::isfinite(w) || !nurbsMetaFinite(x, y, z))
@@ -250,6 +252,8 @@ KM_API km_bool km_nurbsCurve_getKnot(km_handle curve, uint32_t index, double* va
 }
 
 KM_API km_bool km_nurbsCurve_setKnot(km_handle curve, uint32_t index, double value) noexcept {
+    if (!allFinite(value))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || !std::isfinite(value))
@@ -342,6 +346,8 @@ KM_API void km_nurbsCurve_getParameterRange(km_handle curve, double* start, doub
 
 KM_API km_bool km_nurbsCurve_getPosition(km_handle curve, double t, double* x, double* y,
                                          double* z, double* w) noexcept {
+    if (!allFinite(t))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || x == nullptr || y == nullptr || z == nullptr || w == nullptr)
@@ -357,6 +363,8 @@ KM_API km_bool km_nurbsCurve_getPosition(km_handle curve, double t, double* x, d
 
 KM_API km_bool km_nurbsCurve_getPosition3D(km_handle curve, double t, double* x, double* y,
                                            double* z) noexcept {
+    if (!allFinite(t))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         const QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || x == nullptr || y == nullptr || z == nullptr)
@@ -406,21 +414,29 @@ km_bool curveExportsDerivative3D(km_handle curve, double t, int order, double* x
 
 KM_API km_bool km_nurbsCurve_getDerivative(km_handle curve, double t, double* x, double* y,
                                            double* z, double* w) noexcept {
+    if (!allFinite(t))
+        return 0;
     return curveExportsDerivative(curve, t, 1, x, y, z, w);
 }
 
 KM_API km_bool km_nurbsCurve_getDerivative3D(km_handle curve, double t, double* x, double* y,
                                              double* z) noexcept {
+    if (!allFinite(t))
+        return 0;
     return curveExportsDerivative3D(curve, t, 1, x, y, z);
 }
 
 KM_API km_bool km_nurbsCurve_get2ndDerivative(km_handle curve, double t, double* x, double* y,
                                               double* z, double* w) noexcept {
+    if (!allFinite(t))
+        return 0;
     return curveExportsDerivative(curve, t, 2, x, y, z, w);
 }
 
 KM_API km_bool km_nurbsCurve_get2ndDerivative3D(km_handle curve, double t, double* x, double* y,
                                                 double* z) noexcept {
+    if (!allFinite(t))
+        return 0;
     return curveExportsDerivative3D(curve, t, 2, x, y, z);
 }
 
@@ -432,6 +448,8 @@ KM_API double km_nurbsCurve_getRadius(km_handle curve) noexcept {
 }
 
 KM_API km_bool km_nurbsCurve_setRadius(km_handle curve, double radius) noexcept {
+    if (!allFinite(radius))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxNurbsCurveFigure* figure = nurbsCurveExportsFigure(context, curve);
         if (figure == nullptr || !(radius >= 0) || !std::isfinite(radius))

@@ -273,6 +273,8 @@ KM_API km_bool km_nurbsSurface_getControlPoint(km_handle surface, uint32_t u, ui
 
 KM_API km_bool km_nurbsSurface_setControlPoint(km_handle surface, uint32_t u, uint32_t v,
                                                double x, double y, double z, double w) noexcept {
+    if (!allFinite(x, y, z, w))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || !(w > 0) || !std::isfinite(w) || !nurbsMetaFinite(x, y, z))
@@ -313,6 +315,8 @@ KM_API km_bool km_nurbsSurface_getKnot(km_handle surface, uint32_t direction, ui
 
 KM_API km_bool km_nurbsSurface_setKnot(km_handle surface, uint32_t direction, uint32_t index,
                                        double value) noexcept {
+    if (!allFinite(value))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || direction > 1 || !std::isfinite(value))
@@ -418,6 +422,8 @@ KM_API km_bool km_nurbsSurface_getParameterRange(km_handle surface, uint32_t dir
 
 KM_API km_bool km_nurbsSurface_getPosition(km_handle surface, double u, double v, double* x,
                                            double* y, double* z, double* w) noexcept {
+    if (!allFinite(u, v))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || !surfaceExportsAllSet(x, y, z, w))
@@ -432,6 +438,8 @@ KM_API km_bool km_nurbsSurface_getPosition(km_handle surface, double u, double v
 
 KM_API km_bool km_nurbsSurface_getPosition3D(km_handle surface, double u, double v, double* x,
                                              double* y, double* z) noexcept {
+    if (!allFinite(u, v))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || !surfaceExportsAllSet(x, y, z))
@@ -447,6 +455,8 @@ KM_API km_bool km_nurbsSurface_getPosition3D(km_handle surface, double u, double
 KM_API km_bool km_nurbsSurface_getDerivative(km_handle surface, double u, double v, double* uX,
                                              double* uY, double* uZ, double* uW, double* vX,
                                              double* vY, double* vZ, double* vW) noexcept {
+    if (!allFinite(u, v))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || !surfaceExportsAllSet(uX, uY, uZ, uW, vX, vY, vZ, vW))
@@ -463,6 +473,8 @@ KM_API km_bool km_nurbsSurface_getDerivative(km_handle surface, double u, double
 KM_API km_bool km_nurbsSurface_getDerivative3D(km_handle surface, double u, double v, double* uX,
                                                double* uY, double* uZ, double* vX, double* vY,
                                                double* vZ) noexcept {
+    if (!allFinite(u, v))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || !surfaceExportsAllSet(uX, uY, uZ, vX, vY, vZ))
@@ -481,6 +493,8 @@ KM_API km_bool km_nurbsSurface_get2ndDerivative(km_handle surface, double u, dou
                                                 double* uvX, double* uvY, double* uvZ, double* uvW,
                                                 double* vvX, double* vvY, double* vvZ,
                                                 double* vvW) noexcept {
+    if (!allFinite(u, v))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr ||
@@ -503,6 +517,8 @@ KM_API km_bool km_nurbsSurface_get2ndDerivative3D(km_handle surface, double u, d
                                                   double* uuX, double* uuY, double* uuZ,
                                                   double* uvX, double* uvY, double* uvZ,
                                                   double* vvX, double* vvY, double* vvZ) noexcept {
+    if (!allFinite(u, v))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         const QxNurbsSurfaceFigure* figure = nurbsSurfaceExportsFigure(context, surface);
         if (figure == nullptr || !surfaceExportsAllSet(uuX, uuY, uuZ, uvX, uvY, uvZ, vvX, vvY, vvZ))

@@ -224,6 +224,8 @@ KM_API void km_partFigure_getOrigin(km_handle figure, double* x, double* y, doub
 }
 
 KM_API void km_partFigure_setOrigin(km_handle figure, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     runVoid([&](QxApiContext& context) {
         if (QxPartReference* reference = findApiPartReference(context, figure))
             setApiPartPlacement(context, *reference, Qx3DPoint(x, y, z), reference->getAngles(),
@@ -239,6 +241,8 @@ KM_API void km_partFigure_getAngle(km_handle figure, double* x, double* y, doubl
 }
 
 KM_API void km_partFigure_setAngle(km_handle figure, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     runVoid([&](QxApiContext& context) {
         if (QxPartReference* reference = findApiPartReference(context, figure))
             setApiPartPlacement(context, *reference, reference->getOrigin(),
@@ -255,6 +259,8 @@ KM_API void km_partFigure_getExpansion(km_handle figure, double* x, double* y, d
 }
 
 KM_API km_bool km_partFigure_setExpansion(km_handle figure, double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         if (!(x > 0.0) || !(y > 0.0) || !(z > 0.0))
             return 0;

@@ -333,6 +333,8 @@ KM_API km_bool km_renderingManager_getAlphaPixel(uint32_t x, uint32_t y, double*
 }
 
 KM_API km_bool km_renderingManager_setAlphaPixel(uint32_t x, uint32_t y, double alpha) noexcept {
+    if (!allFinite(alpha))
+        return 0;
     return renderApiSetPixelRecord(x, y, alpha, &QxPixelInfo::alpha);
 }
 
@@ -349,6 +351,8 @@ KM_API km_bool km_renderingManager_getDepthPixel(uint32_t x, uint32_t y, double*
 }
 
 KM_API km_bool km_renderingManager_setDepthPixel(uint32_t x, uint32_t y, double depth) noexcept {
+    if (!allFinite(depth))
+        return 0;
     return renderApiSetPixelRecord(x, y, depth, &QxPixelInfo::depth);
 }
 
@@ -376,6 +380,8 @@ KM_API double km_renderingManager_getEditLightStrength(void) noexcept {
 }
 
 KM_API km_bool km_renderingManager_setEditLightStrength(double strength) noexcept {
+    if (!allFinite(strength))
+        return 0;
     return renderApiSetStrength(&QxRenderSettings::editLightStrength, strength);
 }
 
@@ -393,6 +399,8 @@ KM_API double km_renderingManager_getAmbientStrength(void) noexcept {
 }
 
 KM_API km_bool km_renderingManager_setAmbientStrength(double strength) noexcept {
+    if (!allFinite(strength))
+        return 0;
     return renderApiSetStrength(&QxRenderSettings::ambientStrength, strength);
 }
 
@@ -443,6 +451,8 @@ KM_API double km_renderingManager_getQuasiCausticsStrength(void) noexcept {
 }
 
 KM_API km_bool km_renderingManager_setQuasiCausticsStrength(double strength) noexcept {
+    if (!allFinite(strength))
+        return 0;
     return renderApiSetStrength(&QxRenderSettings::quasiCausticsStrength, strength);
 }
 
@@ -515,6 +525,8 @@ KM_API double km_renderingManager_getAntialiasingThreshold(void) noexcept {
 }
 
 KM_API void km_renderingManager_setAntialiasingThreshold(double threshold) noexcept {
+    if (!allFinite(threshold))
+        return;
     renderApiSetMember(&QxRenderSettings::antialiasingThreshold, threshold < 0.0 ? 0.0 : threshold);
 }
 
@@ -545,6 +557,8 @@ KM_API double km_renderingManager_getDepthOfFieldThreshold(void) noexcept {
 }
 
 KM_API void km_renderingManager_setDepthOfFieldThreshold(double threshold) noexcept {
+    if (!allFinite(threshold))
+        return;
     renderApiSetMember(&QxRenderSettings::depthOfFieldThreshold, threshold < 0.0 ? 0.0 : threshold);
 }
 

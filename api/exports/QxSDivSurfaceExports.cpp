@@ -283,6 +283,8 @@ KM_API void km_sDivSurfaceVertex_getPosition(km_handle vertex, double* x, double
 
 KM_API void km_sDivSurfaceVertex_setPosition(km_handle vertex, double x, double y,
                                              double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     onSDivExportHandle<QxSDivSurfaceVertexHandle>(
         vertex, [&](QxApiContext& context, QxSDivSurfaceVertexHandle& handle) {
             const QxDrawingLock drawing(context.viewManager());

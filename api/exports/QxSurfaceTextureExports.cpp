@@ -61,6 +61,8 @@ KM_API km_bool km_nurbsSurface_getTexture(km_handle surface, uint32_t kind, km_h
 KM_API km_bool km_nurbsSurface_setTexture(km_handle surface, uint32_t kind, km_handle texture,
                                           double offsetU, double offsetV, double scaleU,
                                           double scaleV) noexcept {
+    if (!allFinite(offsetU, offsetV, scaleU, scaleV))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxFigureHandle* handle = nullptr;
         auto* figure =
@@ -101,6 +103,8 @@ KM_API km_bool km_heightField_getTexture(km_handle field, uint32_t kind, km_hand
 KM_API km_bool km_heightField_setTexture(km_handle field, uint32_t kind, km_handle texture,
                                          double offsetU, double offsetV, double scaleU,
                                          double scaleV) noexcept {
+    if (!allFinite(offsetU, offsetV, scaleU, scaleV))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         auto* figure = figureOfType<QxHeightFieldFigure>(context, field, kFigureHeightField);
         QxTexture* placed = nullptr;

@@ -389,6 +389,8 @@ KM_API double km_texture_getStrength(km_handle texture) noexcept {
 }
 
 KM_API km_bool km_texture_setStrength(km_handle texture, double strength) noexcept {
+    if (!allFinite(strength))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxTextureHandle* handle = textureExportHandle(context, texture);
         // NaN fails the test as well.

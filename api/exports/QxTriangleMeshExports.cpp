@@ -192,6 +192,8 @@ KM_API void km_triangleMeshVertex_getPosition(km_handle vertex, double* x, doubl
 
 KM_API void km_triangleMeshVertex_setPosition(km_handle vertex, double x, double y,
                                               double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     runVoid([&](QxApiContext& context) {
         auto* handle = find<QxTriangleMeshVertexHandle>(context, vertex, KM_KIND_MESH_VERTEX);
         if (handle == nullptr)
@@ -433,8 +435,11 @@ KM_API km_bool km_triangleMesh_init(km_handle mesh, const double* x, const doubl
             (vertexCount > 0 && (x == nullptr || y == nullptr || z == nullptr)))
             return 0;
         std::vector<Qx3DPoint> points(vertexCount);
-        for (std::size_t i = 0; i < vertexCount; ++i)
+        for (std::size_t i = 0; i < vertexCount; ++i) {
+            if (!allFinite(x[i], y[i], z[i]))
+                return 0;
             points[i] = Qx3DPoint(x[i], y[i], z[i]);
+        }
         std::vector<std::int32_t> c0(triangleCount), c1(triangleCount), c2(triangleCount);
         for (std::size_t t = 0; t < triangleCount; ++t) {
             const int32_t* corners = triangles[t];
@@ -446,6 +451,9 @@ KM_API km_bool km_triangleMesh_init(km_handle mesh, const double* x, const doubl
         }
         auto shape = std::make_unique<QxTriangleMeshShape>();
         buildIndexedTriangleMesh(*shape, points, c0, c1, c2);
+        // Every triangle left out: nothing to replace the mesh by.
+        if (shape->getFaceCount() == 0)
+            return 0;
         meshExportReplaceShape(context, target, std::move(shape));
         meshExportSetChanged(context, *target.handle);
         return 1;
@@ -463,12 +471,17 @@ KM_API km_bool km_triangleMesh_initWithTriangles(km_handle mesh, const double* x
         shape->reserve(static_cast<int>(count));
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t at = 3 * i;
+            for (std::size_t k = at; k < at + 3; ++k)
+                if (!allFinite(x[k], y[k], z[k]))
+                    return 0;
             const Qx3DTriangle triangle(Qx3DPoint(x[at], y[at], z[at]),
                                         Qx3DPoint(x[at + 1], y[at + 1], z[at + 1]),
                                         Qx3DPoint(x[at + 2], y[at + 2], z[at + 2]));
             shape->addTriangle(triangle, 1e-5);
         }
         shape->buildTopology();
+        if (shape->getFaceCount() == 0)
+            return 0;
         meshExportReplaceShape(context, target, std::move(shape));
         meshExportSetChanged(context, *target.handle);
         return 1;
@@ -602,6 +615,8 @@ KM_API km_bool km_triangleMesh_isSmoothShading(km_handle mesh, double* angle) no
 
 KM_API km_bool km_triangleMesh_setSmoothShading(km_handle mesh, km_bool smooth,
                                                 double angle) noexcept {
+    if (!allFinite(angle))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxMeshExportFigure target = findMeshExportFigure(context, mesh);
         if (!target)
@@ -650,7 +665,7 @@ KM_API int32_t km_triangleMesh_getDrawType(km_handle mesh) noexcept {
 KM_API km_bool km_triangleMesh_setDrawType(km_handle mesh, int32_t type) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxMeshExportFigure target = findMeshExportFigure(context, mesh);
-        if (!target)
+        if (!target || type < 0 || type > 3)
             return 0;
         const QxDrawingLock drawing(context.viewManager());
         target.figure->drawType = type;

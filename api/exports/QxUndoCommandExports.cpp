@@ -13,6 +13,8 @@
 #include "geometry/QxTextConversion.h"
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,13 @@ std::string apiPathOf(const char16_t* path) {
 // Opens the file as the whole scene (an open command is discarded first: the
 // clearing deletes what its records refer to). A failure leaves a document
 // that gives way to a new one once the extension has returned.
+bool isApiReadableFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    return std::ifstream(path, std::ios::binary).good();
+}
+
 bool openApiDocument(QxApiContext& context, const std::string& path) {
     CMy3DViewDoc& document = context.document();
     QxViewManagerServices* views = context.viewManager();
@@ -210,7 +219,9 @@ KM_API km_bool km_model_readFile(const char16_t* path, km_bool merge, km_bool fi
                                  int32_t scaleMode) noexcept {
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         const std::string file = apiPathOf(path);
-        if (file.empty())
+        // A file that is not there, or cannot be read, is refused before the
+        // document changes and without a message box: the result says it.
+        if (file.empty() || !isApiReadableFile(file))
             return 0;
         if (merge != 0)
             return mergeApiDocument(context, file, fitToCursor != 0, scaleMode) ? 1 : 0;

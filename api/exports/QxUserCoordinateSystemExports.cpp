@@ -86,6 +86,8 @@ KM_API km_bool km_userCoordinateSystem_setCoordinateSystem(km_handle system, dou
                                                            double oz, double ax, double ay,
                                                            double az, double bx, double by,
                                                            double bz) noexcept {
+    if (!allFinite(ox, oy, oz, ax, ay, az, bx, by, bz))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxUserCoordinateSystem* target = findApiCoordinateSystem(context, system);
         if (target == nullptr)

@@ -88,6 +88,8 @@ KM_API void km_viewManager_redraw(void) noexcept {
 
 KM_API km_bool km_viewManager_fitToBox(double minX, double minY, double minZ, double maxX,
                                        double maxY, double maxZ) noexcept {
+    if (!allFinite(minX, minY, minZ, maxX, maxY, maxZ))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxViewManagerServices* views = context.viewManager();
         if (views == nullptr || !(minX < maxX && minY < maxY && minZ < maxZ))
@@ -114,6 +116,8 @@ KM_API void km_viewManager_setTextureDrawing(km_bool on) noexcept {
 
 KM_API void km_viewManager_addTemporaryPoint(double x, double y, double z, int32_t r, int32_t g,
                                              int32_t b) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     runVoid([&](QxApiContext& context) {
         if (QxViewManagerServices* views = context.viewManager()) {
             const QxDrawingLock drawing(views);
@@ -124,6 +128,8 @@ KM_API void km_viewManager_addTemporaryPoint(double x, double y, double z, int32
 
 KM_API void km_viewManager_addTemporarySegment(double x1, double y1, double z1, double x2, double y2,
                                                double z2, int32_t r, int32_t g, int32_t b) noexcept {
+    if (!allFinite(x1, y1, z1, x2, y2, z2))
+        return;
     runVoid([&](QxApiContext& context) {
         if (QxViewManagerServices* views = context.viewManager()) {
             const QxDrawingLock drawing(views);
@@ -136,6 +142,8 @@ KM_API void km_viewManager_addTemporarySegment(double x1, double y1, double z1, 
 KM_API void km_viewManager_addTemporaryTriangle(double x1, double y1, double z1, double x2,
                                                 double y2, double z2, double x3, double y3,
                                                 double z3, int32_t r, int32_t g, int32_t b) noexcept {
+    if (!allFinite(x1, y1, z1, x2, y2, z2, x3, y3, z3))
+        return;
     runVoid([&](QxApiContext& context) {
         if (QxViewManagerServices* views = context.viewManager()) {
             const QxDrawingLock drawing(views);
@@ -205,6 +213,8 @@ KM_API void km_view_getWCSToScreenMatrix(km_handle view, double* rows[4]) noexce
 
 KM_API void km_view_getScreenLine(km_handle view, double x, double y, double* px, double* py,
                                   double* pz, double* dx, double* dy, double* dz) noexcept {
+    if (!allFinite(x, y))
+        return;
     runVoid([&](QxApiContext& context) {
         QxInteractionView* found = findApiView(context, view);
         if (found == nullptr || px == nullptr || py == nullptr || pz == nullptr || dx == nullptr ||

@@ -99,6 +99,8 @@ KM_API void km_viewManager_getEditlightDirection(double* x, double* y, double* z
 }
 
 KM_API void km_viewManager_setEditLightDirection(double x, double y, double z) noexcept {
+    if (!allFinite(x, y, z))
+        return;
     runVoid([&](QxApiContext& context) {
         QxViewManagerServices* views = context.viewManager();
         double pitch = 0.0, azimuth = 0.0;
@@ -329,6 +331,8 @@ KM_API double km_view_getPerspectiveAngle(km_handle view) noexcept {
 }
 
 KM_API km_bool km_view_setPerspective(km_handle view, km_bool perspective, double angle) noexcept {
+    if (!allFinite(angle))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         if (findViewStateMainView(context, view) == nullptr || !(angle >= 0.01 && angle <= 90.0))
             return 0;
@@ -360,6 +364,8 @@ KM_API void km_view_getCurrentUCSToScreenMatrix(km_handle view, double* rows[4])
 
 KM_API km_bool km_view_setViewpointAndDirection(km_handle view, double px, double py, double pz,
                                                 double dx, double dy, double dz) noexcept {
+    if (!allFinite(px, py, pz, dx, dy, dz))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         QxInteractionView* main = findViewStateMainView(context, view);
         if (main == nullptr)
@@ -394,6 +400,8 @@ KM_API void km_view_get3DViewAngles(km_handle view, double* a, double* b, double
 }
 
 KM_API km_bool km_view_set3DViewAngles(km_handle view, double a, double b, double c) noexcept {
+    if (!allFinite(a, b, c))
+        return 0;
     return run<km_bool>(0, [&](QxApiContext& context) -> km_bool {
         const QxInteractionView* found = findViewStateView(context, view);
         if (found == nullptr || viewStateEntryOf(context, found) != 1)
@@ -406,6 +414,8 @@ KM_API km_bool km_view_set3DViewAngles(km_handle view, double a, double b, doubl
 KM_API void km_view_get3DVectorByMouseMove(km_handle view, int32_t x, int32_t y, double* dx,
                                            double* dy, double* dz, double bx, double by,
                                            double bz) noexcept {
+    if (!allFinite(bx, by, bz))
+        return;
     runVoid([&](QxApiContext& context) {
         QxInteractionView* found = findViewStateView(context, view);
         if (found == nullptr || dx == nullptr || dy == nullptr || dz == nullptr)

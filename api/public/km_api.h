@@ -10,7 +10,9 @@
  *   user-interface thread), and only once the program has called kmc_init
  *   or kmc_execute; other calls fail at once.
  * - Failures show only in the result: false (0), 0, 0.0, a null handle or a
- *   null string; kmc_ functions never see an error code.
+ *   null string; kmc_ functions never see an error code. A function without
+ *   a result that refuses its arguments changes nothing.
+ * - Reals are finite: a NaN or an infinity makes the function fail.
  * - Every function that returns an object returns a new handle with one
  *   reference, also when a handle of the same object exists; release each
  *   one with km_object_decrementRefCount. Compare handles with
@@ -167,6 +169,7 @@ KM_API void km_drawingPlane_setVisible(km_bool visible) KM_NOEXCEPT;
 KM_API double km_drawingPlane_getGridSize(void) KM_NOEXCEPT;
 KM_API km_bool km_drawingPlane_setGridSize(double size) KM_NOEXCEPT;
 KM_API int32_t km_drawingPlane_getDrawGridCount(void) KM_NOEXCEPT;
+/* 1 … 10000 lines a side, as the grid dialog takes; others change nothing. */
 KM_API void km_drawingPlane_setDrawGridCount(int32_t count) KM_NOEXCEPT;
 /* Hiding what lies above (upper) or below (lower) the plane; turning one on
  * turns the other off, turning one off leaves the other. */

@@ -61,7 +61,8 @@ KM_API km_bool km_triangleMeshTriangle_setPartialMaterial(km_handle triangle,
 
 /* Replaces the mesh: triangles[t] points at three vertex indexes. Triangles
  * with an index outside the vertices are left out, so are unused vertices.
- * False, nothing changed, without triangles. */
+ * False, nothing changed, without triangles, when every one is left out, or
+ * for a coordinate that is not finite. */
 KM_API km_bool km_triangleMesh_init(km_handle mesh, const double* x, const double* y,
                                     const double* z, uint32_t vertexCount,
                                     int32_t* const* triangles, uint32_t triangleCount) KM_NOEXCEPT;

@@ -114,6 +114,7 @@ KM_API void km_animationManager_setImageSave(km_bool on) KM_NOEXCEPT;
 KM_API const char16_t* km_animationManager_getImageFileBaseName(void) KM_NOEXCEPT;
 KM_API km_bool km_animationManager_setImageFileBaseName(const char16_t* name) KM_NOEXCEPT;
 KM_API void km_animationManager_getImageSize(uint32_t* width, uint32_t* height) KM_NOEXCEPT;
+/* Each side 1 … 8000, as the render window takes; false for others. */
 KM_API km_bool km_animationManager_setImageSize(uint32_t width, uint32_t height) KM_NOEXCEPT;
 /* 1 while a camera path is set, 0 otherwise. */
 KM_API int32_t km_animationManager_getCameraType(void) KM_NOEXCEPT;

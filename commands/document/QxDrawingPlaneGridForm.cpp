@@ -5,6 +5,8 @@ void QxDrawingPlaneGridForm::clampToLimits() {
         spacing = minimumSpacing;
     if (count < minimumCount)
         count = minimumCount;
+    if (count > maximumCount)
+        count = maximumCount;
 }
 
 QxFormRows QxDrawingPlaneGridForm::rows() {
@@ -12,5 +14,5 @@ QxFormRows QxDrawingPlaneGridForm::rows() {
         QxFormRow::edit(QxFormRowKind::NonNegativeReal, spacingId, u"グリッドの間隔：")
             .atLeast(double(minimumSpacing)),
         QxFormRow::edit(QxFormRowKind::NonNegativeInteger, countId, u"表示する一辺のグリッド数：")
-            .atLeast(double(minimumCount))};
+            .within(double(minimumCount), double(maximumCount))};
 }

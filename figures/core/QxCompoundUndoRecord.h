@@ -19,6 +19,13 @@ public:
     void reserveRecords(std::size_t count) { children.reserve(count); }
 
     std::size_t getRecordCount() const noexcept { return children.size(); }
+    std::uint64_t heldBytes() const override {
+        std::uint64_t bytes = 0;
+        for (const QxUndoRecord* child : children)
+            if (child != nullptr)
+                bytes += child->heldBytes();
+        return bytes;
+    }
     QxUndoRecord* getRecord(std::size_t i) const { return children[i]; }
 
     std::u16string name;

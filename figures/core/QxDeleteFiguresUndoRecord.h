@@ -24,6 +24,7 @@ public:
 
     const std::vector<int>& getPositions() const noexcept { return positions; }
     std::size_t getHeldCount() const noexcept { return held.size(); }
+    std::uint64_t heldBytes() const override { return held.heldBytes(); }
 
 protected:
     bool doUndo() override;

@@ -12,6 +12,24 @@ void QxHeldFigures::clear() {
     release();
 }
 
+std::uint64_t estimatedFigureBytes(const QxModelFigure& figure) {
+    constexpr std::uint64_t figureBytes = 1024;
+    constexpr std::uint64_t bytesPerVertex = 60;
+    std::vector<Qx3DPoint> vertices;
+    figure.getVertices(vertices);
+    return figureBytes + bytesPerVertex * vertices.size();
+}
+
+std::uint64_t estimatedFiguresBytes(const std::vector<QxModelFigure*>& figures) {
+    std::uint64_t bytes = 0;
+    for (const QxModelFigure* figure : figures)
+        if (figure != nullptr)
+            bytes += estimatedFigureBytes(*figure);
+    return bytes;
+}
+
+std::uint64_t QxHeldFigures::heldBytes() const { return estimatedFiguresBytes(figures); }
+
 void QxHeldFigures::release() {
     figures.clear();
     groups.clear();

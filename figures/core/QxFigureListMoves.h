@@ -5,6 +5,7 @@
 
 #include "figures/core/QxMemberEntry.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,11 +25,20 @@ struct QxHeldFigures {
     // Forgets the figures without deleting them (the document has them again).
     void release();
     std::size_t size() const noexcept { return figures.size(); }
+    // About the bytes the held figures take (see estimatedFigureBytes).
+    std::uint64_t heldBytes() const;
 
     std::vector<QxModelFigure*> figures; // owned
     std::vector<QxGroupNode*> groups;
     std::vector<std::unique_ptr<QxMemberEntry>> entries;
 };
+
+// About the bytes a figure takes: a fixed part and its vertices at the bytes
+// a vertex of a triangle mesh takes with its faces and edges (a mesh of 10^6
+// triangles and 5 × 10^5 vertices held by a deletion takes about 30 MB).
+std::uint64_t estimatedFigureBytes(const QxModelFigure& figure);
+// The sum over the figures (null entries skipped).
+std::uint64_t estimatedFiguresBytes(const std::vector<QxModelFigure*>& figures);
 
 // Moves the figures at the positions (sorted ascending first, duplicates and
 // positions past the end dropped) from the document's figure list into held,

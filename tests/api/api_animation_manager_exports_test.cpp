@@ -198,7 +198,9 @@ TEST_F(ApiAnimationManagerTest, OutputOptionsTimeSpanAndRepeatAreStoredAsTheRule
     };
     for (const SizeRow& row : {SizeRow{640, 480, true, 640, 480}, SizeRow{0, 480, false, 640, 480},
                                SizeRow{20, 0, false, 640, 480},
-                               SizeRow{9000, 0xFFFFFFFFu, true, 8000, 8000}}) {
+                               SizeRow{8000, 8000, true, 8000, 8000},
+                               SizeRow{9000, 20, false, 8000, 8000},
+                               SizeRow{0xFFFFFFFFu, 0xFFFFFFFFu, false, 8000, 8000}}) {
         EXPECT_EQ(km_animationManager_setImageSize(row.width, row.height) != 0, row.accepted);
         uint32_t width = 0, height = 0;
         km_animationManager_getImageSize(&width, &height);

@@ -362,8 +362,11 @@ TEST_F(ApiTriangleMeshExportsTest, SelectionMaterialsAndAttributes) {
     EXPECT_TRUE(km_triangleMesh_isTherePartialMaterial(mesh));
     EXPECT_EQ(km_triangleMesh_getVertexCount(mesh), 0);
 
-    EXPECT_TRUE(km_triangleMesh_setDrawType(mesh, 17)) << "stored unchecked";
-    EXPECT_EQ(km_triangleMesh_getDrawType(mesh), 17);
+    // The four draw types 0 … 3; others are refused and change nothing.
+    EXPECT_TRUE(km_triangleMesh_setDrawType(mesh, 3));
+    for (int32_t type : {17, 4, -1, -7, 0x7fffffff})
+        EXPECT_FALSE(km_triangleMesh_setDrawType(mesh, type)) << type;
+    EXPECT_EQ(km_triangleMesh_getDrawType(mesh), 3);
     km_triangleMesh_setAutoDivisionForRendering(mesh, 1);
     EXPECT_TRUE(km_triangleMesh_isAutoDivisionForRendering(mesh));
     for (km_handle handle : {triangle, material, unadded})

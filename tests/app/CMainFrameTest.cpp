@@ -668,13 +668,17 @@ TEST_F(MainFrameAutoSaveTest, FailureStaysInTheStatusBarAndTheNextTryIsAFullInte
         {Failure::program, QStringLiteral("ディスクがいっぱいです。")},
         {Failure::other, QStringLiteral("自動保存に失敗しました。")},
     };
+    std::size_t boxes = 0;
     for (const auto& c : cases) {
         statusWhileWriting.clear();
         failure = c.failure;
         tick(15);
         ASSERT_EQ(statusWhileWriting.size(), 1u);
         EXPECT_EQ(frame->statusMessage(), c.message);
-        EXPECT_TRUE(prompts->errors.empty());
+        // The first failure after a working save is also told in a box.
+        ASSERT_EQ(prompts->errors.size(), ++boxes);
+        EXPECT_EQ(prompts->errors.back(),
+                  u"自動保存が行えません。文書は自動保存されていません。\n" + c.message.toStdU16String());
         failure = Failure::none;
         tick(14);
         EXPECT_EQ(statusWhileWriting.size(), 1u);

@@ -5,6 +5,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxAutosaveLockFile.h"
 #include "geometry/QxException.h"
+#include "tests/document/fake_view_manager.h"
 #include "tests/document/wqz_test_support.h"
 
 #include <gtest/gtest.h>
@@ -154,12 +155,79 @@ TEST_F(AutosaveFixture, TheLockFileGoesWhenTheNameChangesAndWhenTheDocumentClose
     EXPECT_EQ(next.backupBaseName(), "third");
 }
 
-TEST_F(AutosaveFixture, AFolderOthersCanReadIsRefused) {
+// A folder of the user's own that others may read (made 0755 by another
+// tool, restored from a backup) is made private and used.
+TEST_F(AutosaveFixture, AFolderOfTheUsersOwnThatOthersCanReadIsMadePrivateAndUsed) {
     ASSERT_TRUE(backups.ensureFolder());
     ASSERT_EQ(::chmod(backups.folder().c_str(), 0755), 0);
-    EXPECT_FALSE(backups.save(3, writing("x"), error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(std::filesystem::exists(backups.backupPath(1)));
+    save("x");
+    EXPECT_EQ(text(backups.backupPath(1)), "x");
+    struct stat info {};
+    ASSERT_EQ(::stat(backups.folder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// A link, or a folder of another user, is refused, and the reason names it.
+TEST_F(AutosaveFixture, ALinkOrAFolderOfAnotherUserIsRefusedWithItsReason) {
+    const std::string real = root.file("real");
+    std::filesystem::create_directories(real);
+    ::chmod(real.c_str(), 0700);
+    const std::string link = root.file("link");
+    std::filesystem::create_directory_symlink(real, link);
+    QxAutosaveBackups linked(link);
+    linked.setDocumentPath("/work/scene.kme");
+    EXPECT_FALSE(linked.save(3, writing("x"), error));
+    EXPECT_EQ(error, u"自動保存用のフォルダ「" + std::u16string(link.begin(), link.end()) +
+                         u"」はシンボリックリンクのため使えません。");
+    EXPECT_TRUE(std::filesystem::is_empty(real));
+
+    // Run as root, the folder is given to another user; otherwise the
+    // temporary folder's root is another user.
+    std::string foreign = root.file("foreign");
+    if (::geteuid() == 0) {
+        std::filesystem::create_directories(foreign);
+        ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(foreign.c_str(), 0755), 0);
+    } else {
+        foreign = "/";
+    }
+    QxAutosaveBackups other(foreign);
+    other.setDocumentPath("/work/scene.kme");
+    EXPECT_FALSE(other.save(3, writing("x"), error));
+    EXPECT_EQ(error, u"自動保存用のフォルダ「" +
+                         std::u16string(foreign.begin(), foreign.end()) +
+                         u"」は別のユーザーのフォルダのため使えません。");
+    struct stat info {};
+    ASSERT_EQ(::stat(foreign.c_str(), &info), 0);
+    EXPECT_NE(info.st_mode & 077, 0u) << "another user's folder is left as it is";
+}
+
+// A run of failed automatic saves (the folder cannot be made: a full disk
+// gives the same) tells the user once in a box why autosave does not work,
+// and every time in the status bar; once a save works, the next failure is
+// shown again.
+TEST(AutosaveFailures, TheFirstFailureOfARunIsShownInABoxAndEachInTheStatusBar) {
+    WqzTestFolder root;
+    const std::string blocker = root.file("blocker");
+    writeWholeFile(blocker, {'x'});
+    CMy3DViewDoc document(blocker + "/autosave");
+    FakeDocumentPrompts prompts;
+    document.setPrompts(&prompts);
+    for (int tick = 0; tick < 3; ++tick)
+        EXPECT_FALSE(document.rotateAutosaveBackups(3));
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0], u"自動保存が行えません。文書は自動保存されていません。\n"
+                                 u"自動保存用のフォルダを作成できませんでした。");
+    EXPECT_EQ(std::count(prompts.statusMessages.begin(), prompts.statusMessages.end(),
+                         u"自動保存用のフォルダを作成できませんでした。"),
+              3);
+    // The blocker goes: saves work, and a later failure is told again.
+    std::filesystem::remove(blocker);
+    EXPECT_TRUE(document.rotateAutosaveBackups(3));
+    std::filesystem::remove_all(blocker);
+    writeWholeFile(blocker, {'x'});
+    EXPECT_FALSE(document.rotateAutosaveBackups(3));
+    EXPECT_EQ(prompts.errors.size(), 2u);
 }
 
 } // namespace

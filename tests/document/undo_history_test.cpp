@@ -2,10 +2,12 @@
 
 #include "document/QxUndoHistory.h"
 #include "figures/core/QxUndoRecord.h"
+#include "geometry/QxMemoryBudget.h"
 #include "interfaces/QxInteractionHandler.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -60,6 +62,16 @@ struct FakeHost : QxUndoHistoryHost {
     void refreshMetaballField() override { ++polygonized; }
     void setModified() override { modified = true; }
     void setSceneChanged() override {}
+    void undoHistoryTrimmedForMemory() override { ++trimmedForMemory; }
+    int trimmedForMemory = 0;
+};
+
+// A record that holds `bytes` (as a deletion holds its figures).
+struct HoldingRecord : LoggingRecord {
+    HoldingRecord(std::u16string n, std::vector<std::string>& log, std::uint64_t held)
+        : LoggingRecord(std::move(n), log), bytes(held) {}
+    std::uint64_t heldBytes() const override { return bytes; }
+    std::uint64_t bytes;
 };
 
 struct HistoryFixture : ::testing::Test {
@@ -185,6 +197,49 @@ TEST_F(HistoryFixture, NullRecordsChangeNothingAndRecordsCanReenableTheHistory) 
     EXPECT_EQ(history.position(), -1);
     EXPECT_EQ(history.historyBox().entries(), std::vector<std::u16string>{u"-----"});
     EXPECT_FALSE(host.modified);
+}
+
+} // namespace
+
+namespace {
+
+// An unlimited history whose records hold memory stays within a quarter of
+// what the budget leaves (what it holds counted in): the oldest entries go,
+// the newest always stays, and the host is told each time; records that
+// hold nothing never ask the budget.
+TEST_F(HistoryFixture, RecordsHoldingMemoryStayWithinTheHistorysShareOfTheBudget) {
+    constexpr std::uint64_t mb = std::uint64_t{1} << 20;
+    const QxMemoryBudget::ScopedAvailable budget(60 * mb);
+    ASSERT_TRUE(history.isUnlimited());
+    for (int i = 1; i <= 10; ++i) {
+        const std::string s = "d" + std::to_string(i);
+        history.addUndoRecord(new HoldingRecord(std::u16string(s.begin(), s.end()), log, 10 * mb));
+        EXPECT_LE(history.heldBytes(), (60 * mb + history.heldBytes()) / 4) << i;
+    }
+    EXPECT_EQ(history.count(), 2) << "(60 + 20) / 4 MB hold two records of 10 MB";
+    EXPECT_EQ(history.heldBytes(), 20 * mb);
+    EXPECT_EQ(history.position(), 1);
+    EXPECT_EQ(history.droppedCount(), 8u);
+    EXPECT_EQ(host.trimmedForMemory, 8);
+    const auto entries = history.historyBox().entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].substr(entries[0].size() - 3), u" d9");
+    EXPECT_EQ(entries[1].substr(entries[1].size() - 4), u" d10");
+
+    // A record larger than the whole share stays alone.
+    history.addUndoRecord(new HoldingRecord(u"big", log, 100 * mb));
+    EXPECT_EQ(history.count(), 1);
+    EXPECT_EQ(history.heldBytes(), 100 * mb);
+    // Records that hold nothing are kept whatever the budget says.
+    pushNumbered(5);
+    EXPECT_EQ(history.count(), 6);
+    // Undone records dropped by a push take their bytes with them.
+    history.undoLastEdit();
+    history.jumpToHistory(0);
+    push(u"new");
+    EXPECT_EQ(history.heldBytes(), 0u);
+    history.clearUndoRecords();
+    EXPECT_EQ(history.heldBytes(), 0u);
 }
 
 } // namespace
