@@ -29,7 +29,8 @@ private:
 };
 
 class QxCurveInterpolationDialogRunner
-    : public QxFormDialogRunner<QxCurveInterpolationDialog, QxCurveInterpolationDlg, QxCurveInterpolationForm> {
+    : public QxFormDialogRunner<QxCurveInterpolationDialog, QxCurveInterpolationDlg,
+                                QxCurveInterpolationForm> {
 public:
     using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -29,7 +29,8 @@ private:
 
 // Runs the dialog modally as a child of the main window.
 class QxDecomposeTextFigureDialogRunner
-    : public QxFormDialogRunner<QxDecomposeTextFigureDialog, QxDecomposeTextFigureDlg, QxDecomposeTextFigureForm> {
+    : public QxFormDialogRunner<QxDecomposeTextFigureDialog, QxDecomposeTextFigureDlg,
+                                QxDecomposeTextFigureForm> {
 public:
     using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -31,7 +31,8 @@ private:
 };
 
 class QxDeformDirectionDialogRunner
-    : public QxFormDialogRunner<QxDeformDirectionDialog, QxDeformDirectionDlg, QxDeformDirectionForm> {
+    : public QxFormDialogRunner<QxDeformDirectionDialog, QxDeformDirectionDlg,
+                                QxDeformDirectionForm> {
 public:
     using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -24,7 +24,8 @@ private:
 };
 
 class QxDrawingPlaneGridDialogRunner
-    : public QxFormDialogRunner<QxDrawingPlaneGridDialog, QxDrawingPlaneGridSetupDlg, QxDrawingPlaneGridForm> {
+    : public QxFormDialogRunner<QxDrawingPlaneGridDialog, QxDrawingPlaneGridSetupDlg,
+                                QxDrawingPlaneGridForm> {
 public:
     using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -21,7 +21,8 @@ private:
 };
 
 class QxEqualizeSpacingDialogRunner
-    : public QxFormDialogRunner<QxEqualizeSpacingDialog, QxEqualizeSpacingDlg, QxEqualizeSpacingForm> {
+    : public QxFormDialogRunner<QxEqualizeSpacingDialog, QxEqualizeSpacingDlg,
+                                QxEqualizeSpacingForm> {
 public:
     using QxFormDialogRunner::QxFormDialogRunner;
 };

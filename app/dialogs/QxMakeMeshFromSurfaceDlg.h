@@ -25,7 +25,8 @@ private:
 
 // Shows QxMakeMeshFromSurfaceDlg modally for the command.
 class QxMakeMeshFromSurfaceDialogRunner
-    : public QxFormDialogRunner<QxMakeMeshFromSurfaceDialog, QxMakeMeshFromSurfaceDlg, QxMakeMeshFromSurfaceForm> {
+    : public QxFormDialogRunner<QxMakeMeshFromSurfaceDialog, QxMakeMeshFromSurfaceDlg,
+                                QxMakeMeshFromSurfaceForm> {
 public:
     using QxFormDialogRunner::QxFormDialogRunner;
 };

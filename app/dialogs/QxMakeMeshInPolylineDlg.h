@@ -40,7 +40,8 @@ private:
 
 // Shows QxMakeMeshInPolylineDlg modally for the command.
 class QxMakeMeshInPolylineDialogRunner
-    : public QxFormDialogRunner<QxMakeMeshInPolylineDialog, QxMakeMeshInPolylineDlg, QxMakeMeshInPolylineForm> {
+    : public QxFormDialogRunner<QxMakeMeshInPolylineDialog, QxMakeMeshInPolylineDlg,
+                                QxMakeMeshInPolylineForm> {
 public:
     using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -36,7 +36,8 @@ private:
 // The dialog the command body runs, showing QxMakeMetaCurveFromCurveDlg
 // modally.
 class QxMakeMetaCurveDialogRunner
-    : public QxFormDialogRunner<QxMakeMetaCurveDialog, QxMakeMetaCurveFromCurveDlg, QxMakeMetaCurveForm> {
+    : public QxFormDialogRunner<QxMakeMetaCurveDialog, QxMakeMetaCurveFromCurveDlg,
+                                QxMakeMetaCurveForm> {
 public:
     using QxFormDialogRunner::QxFormDialogRunner;
 };

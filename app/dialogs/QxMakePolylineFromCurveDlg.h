@@ -25,7 +25,8 @@ private:
 
 // Shows QxMakePolylineFromCurveDlg modally for the command.
 class QxMakePolylineFromCurveDialogRunner
-    : public QxFormDialogRunner<QxMakePolylineFromCurveDialog, QxMakePolylineFromCurveDlg, QxMakePolylineFromCurveForm> {
+    : public QxFormDialogRunner<QxMakePolylineFromCurveDialog, QxMakePolylineFromCurveDlg,
+                                QxMakePolylineFromCurveForm> {
 public:
     using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -30,7 +30,8 @@ private:
 
 // Shows QxMakeSDivSurfaceDlg modally for the command.
 class QxMakeSDivSurfaceDialogRunner
-    : public QxFormDialogRunner<QxMakeSDivSurfaceDialog, QxMakeSDivSurfaceDlg, QxMakeSDivSurfaceForm> {
+    : public QxFormDialogRunner<QxMakeSDivSurfaceDialog, QxMakeSDivSurfaceDlg,
+                                QxMakeSDivSurfaceForm> {
 public:
     using QxFormDialogRunner::QxFormDialogRunner;
 };

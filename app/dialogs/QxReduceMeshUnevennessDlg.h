@@ -28,7 +28,8 @@ private:
 // Runs the dialog modally over the form; Cancel leaves the form's remembered
 // values as they were.
 class QxReduceMeshUnevennessDialogRunner
-    : public QxFormDialogRunner<QxReduceMeshUnevennessDialog, QxReduceMeshUnevennessDlg, QxReduceMeshUnevennessForm> {
+    : public QxFormDialogRunner<QxReduceMeshUnevennessDialog, QxReduceMeshUnevennessDlg,
+                                QxReduceMeshUnevennessForm> {
 public:
     using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -21,7 +21,8 @@ private:
 };
 
 class QxRoundCurveSurfaceDialogRunner
-    : public QxFormDialogRunner<QxRoundCurveSurfaceDialog, QxRoundCurveSurfaceDlg, QxRoundCurveSurfaceForm> {
+    : public QxFormDialogRunner<QxRoundCurveSurfaceDialog, QxRoundCurveSurfaceDlg,
+                                QxRoundCurveSurfaceForm> {
 public:
     using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -26,7 +26,8 @@ private:
 };
 
 class QxRoundTriangleMeshDialogRunner
-    : public QxFormDialogRunner<QxRoundTriangleMeshDialog, QxRoundTriangleMeshDlg, QxRoundTriangleMeshForm> {
+    : public QxFormDialogRunner<QxRoundTriangleMeshDialog, QxRoundTriangleMeshDlg,
+                                QxRoundTriangleMeshForm> {
 public:
     using QxFormDialogRunner::QxFormDialogRunner;
 };
