@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,8 +143,25 @@ struct CharacterCase {
     bool inserted;
 };
 
+// Types each case's character into the edit of its kind, text and selection.
+void expectCharacterCases(QxInputEdit* edit, std::initializer_list<CharacterCase> cases) {
+    for (const CharacterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit->valueKind = c.kind;
+        edit->setText(QString::fromUtf8(c.initial));
+        if (c.selectionLength > 0) {
+            edit->setSelection(c.selectionStart, c.selectionLength);
+        } else {
+            edit->setCursorPosition(c.selectionStart);
+        }
+        const QString before = edit->text();
+        QTest::keyClick(edit, c.typed);
+        EXPECT_EQ(edit->text() != before, c.inserted) << edit->text().toStdString();
+    }
+}
+
 TEST_F(InputEditTest, CharacterRulesPerKind) {
-    const CharacterCase cases[] = {
+    expectCharacterCases(edit_, {
         // Long texts go in as typed; their range is checked when the field is left.
         {"11th integer character", Kind::Integer, "1234567890", 10, 0, '1', true},
         {"10th integer character", Kind::Integer, "123456789", 9, 0, '1', true},
@@ -180,19 +198,7 @@ TEST_F(InputEditTest, CharacterRulesPerKind) {
         {"letter refused", Kind::Real, "1", 1, 0, 'x', false},
         {"blank refused", Kind::Real, "1", 1, 0, ' ', false},
         {"text kind takes anything", Kind::Text, "1", 1, 0, 'e', true},
-    };
-    for (const CharacterCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        setKind(c.kind, QString::fromUtf8(c.initial));
-        if (c.selectionLength > 0) {
-            edit_->setSelection(c.selectionStart, c.selectionLength);
-        } else {
-            edit_->setCursorPosition(c.selectionStart);
-        }
-        const QString before = edit_->text();
-        QTest::keyClick(edit_, c.typed);
-        EXPECT_EQ(edit_->text() != before, c.inserted) << edit_->text().toStdString();
-    }
+    });
 }
 
 // A copy of the controls without the program's message hook (a plug-in's)
@@ -200,22 +206,14 @@ TEST_F(InputEditTest, CharacterRulesPerKind) {
 // letter or point dropped there would read as another number.
 TEST_F(InputEditTest, CopyThatClampsKeepsToTheCharactersOfItsKind) {
     controlsHooks().showMessage = nullptr;
-    const CharacterCase cases[] = {
+    expectCharacterCases(edit_, {
         {"integer refuses point", Kind::Integer, "15", 2, 0, '.', false},
         {"integer refuses an exponent", Kind::NonNegativeInteger, "1", 1, 0, 'e', false},
         {"non-negative integer refuses minus", Kind::NonNegativeInteger, "", 0, 0, '-', false},
         {"non-negative real refuses minus", Kind::NonNegativeReal, "12", 1, 0, '-', false},
         {"real takes an exponent", Kind::Real, "1", 1, 0, 'e', true},
         {"integer takes a minus", Kind::Integer, "", 0, 0, '-', true},
-    };
-    for (const CharacterCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        setKind(c.kind, QString::fromUtf8(c.initial));
-        edit_->setCursorPosition(c.selectionStart);
-        const QString before = edit_->text();
-        QTest::keyClick(edit_, c.typed);
-        EXPECT_EQ(edit_->text() != before, c.inserted) << edit_->text().toStdString();
-    }
+    });
 }
 
 // A minus typed behind the start of an unsigned number puts the sign in
