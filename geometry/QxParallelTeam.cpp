@@ -1,5 +1,6 @@
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelFor.h"
+#include "geometry/QxCgroupFolders.h"
 
 #include <oneapi/tbb/global_control.h>
 
@@ -11,10 +12,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -31,33 +30,24 @@ int affinityProcessors() {
     return std::max(1, CPU_COUNT(&set));
 }
 
-std::string fileText(const std::string& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+} // namespace
 
-// The smallest quota of the process's cgroup and its ancestors (cgroup v2),
-// 0 when none sets one.
-int cgroupQuotaCores() {
-    const std::string membership = fileText("/proc/self/cgroup");
-    const std::size_t at = membership.find("0::");
-    if (at == std::string::npos)
-        return 0;
-    std::string path = membership.substr(at + 3);
-    path = path.substr(0, path.find('\n'));
+int cgroupQuotaCoresUnder(const std::string& root) {
+    const QxCgroupFolders::Layout layout = QxCgroupFolders::layoutUnder(root);
     int smallest = 0;
-    for (;;) {
-        const std::optional<int> cores = quotaCores(fileText("/sys/fs/cgroup" + path + "/cpu.max"));
+    const auto take = [&smallest](std::optional<int> cores) {
         if (cores && *cores > 0)
             smallest = smallest == 0 ? *cores : std::min(smallest, *cores);
-        if (path.empty() || path == "/")
-            break;
-        path = path.substr(0, path.rfind('/'));
-    }
+    };
+    for (const std::string& folder : layout.v2.folders)
+        take(quotaCores(QxCgroupFolders::fileText(folder + "/cpu.max")));
+    for (const std::string& folder : layout.v1Cpu.folders)
+        take(quotaCoresV1(QxCgroupFolders::fileText(folder + "/cpu.cfs_quota_us"),
+                          QxCgroupFolders::fileText(folder + "/cpu.cfs_period_us")));
     return smallest;
 }
+
+namespace {
 
 int environmentLimit() {
     const char* text = std::getenv("KM_THREADS");
@@ -130,7 +120,7 @@ void startWorkers(int threads) {
 // thread.
 int machineSize() {
     static const int size = [] {
-        const int usable = usableProcessors(affinityProcessors(), cgroupQuotaCores(), environmentLimit());
+        const int usable = usableProcessors(affinityProcessors(), cgroupQuotaCoresUnder(""), environmentLimit());
         const int team = 1 + startableThreads(usable - 1);
         static const oneapi::tbb::global_control control(oneapi::tbb::global_control::max_allowed_parallelism,
                                                          static_cast<std::size_t>(team));
@@ -171,6 +161,19 @@ std::optional<int> quotaCores(std::string_view cpuMax) {
     long long quotaUs = 0;
     const auto [quotaEnd, quotaError] = std::from_chars(quota.data(), quota.data() + quota.size(), quotaUs);
     if (quotaError != std::errc() || quotaEnd != quota.data() + quota.size() || quotaUs <= 0)
+        return std::nullopt;
+    return static_cast<int>(std::min<long long>((quotaUs + periodUs - 1) / periodUs, 1 << 16));
+}
+
+std::optional<int> quotaCoresV1(std::string_view quotaText, std::string_view periodText) {
+    long long quotaUs = 0;
+    long long periodUs = 0;
+    if (!QxCgroupFolders::numberIn(quotaText, quotaUs) || !QxCgroupFolders::numberIn(periodText, periodUs) ||
+        periodUs <= 0)
+        return std::nullopt;
+    if (quotaUs == -1)
+        return 0;
+    if (quotaUs <= 0)
         return std::nullopt;
     return static_cast<int>(std::min<long long>((quotaUs + periodUs - 1) / periodUs, 1 << 16));
 }
