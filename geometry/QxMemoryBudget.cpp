@@ -74,7 +74,8 @@ std::uint64_t addressSpaceRoom() {
     if (at != std::string::npos) {
         std::string_view line = std::string_view(status).substr(at + 7);
         line = line.substr(0, line.find('\n'));
-        const std::size_t first = line.find_first_not_of(' ');
+        // "VmSize:\t  123456 kB": a tab, then spaces.
+        const std::size_t first = line.find_first_not_of(" \t");
         if (first != std::string_view::npos) {
             line = line.substr(first);
             std::from_chars(line.data(), line.data() + line.size(), usedKb);

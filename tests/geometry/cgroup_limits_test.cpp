@@ -16,7 +16,7 @@
 #include <fstream>
 #include <string>
 
-namespace {
+namespace cgroup_limits_test {
 
 constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
@@ -200,4 +200,4 @@ TEST(CgroupLimits, ThisMachinesLimitsAreRead) {
               << layout.v1Memory.folders.size() << ", v1 cpu folders " << layout.v1Cpu.folders.size() << "\n";
 }
 
-} // namespace
+} // namespace cgroup_limits_test
