@@ -170,18 +170,20 @@ bool startWorkers(int threads) {
 }
 
 // Threads kept back for the rest of the program whatever the team: the
-// drawing thread, the loader, a render's controller, the GL driver's and the
-// toolkit's own (its X event reader, its D-Bus connection).
-constexpr int kSpareThreads = 4;
+// drawing thread, the loader, a render's controller, the toolkit's own (its
+// X event reader, its D-Bus connection, its thread pool) and the GL driver's
+// threads of each window (about two for each of the four views).
+constexpr int kSpareThreads = 20;
 
 // The team of a process that may run on `usable` processors, its workers
 // started. oneTBB ends the program when a worker cannot start a further
 // worker, and a slot that failed once stays empty; so the scheduler's limit
 // and every worker are made here, once, in one guarded step, after checking
 // that twice as many threads (with the workers' stacks) and the spare ones
-// can start: the team takes at most half of what the process may still
-// start, so that under a thread or address-space limit the toolkit, the GL
-// driver and the program's own threads still find room. When the probe
+// can start: each worker leaves room for another thread, as the program
+// gives the software GL driver as many rasterizers as the team has threads
+// (app/QxProgramMain.cpp), so that under a thread or address-space limit the
+// toolkit, the GL driver and the program's own threads still find room. When the probe
 // finds no room, or the scheduler's limit cannot be made, the team is the
 // calling thread alone and every pass runs on it. Afterwards no pass starts
 // a thread.
