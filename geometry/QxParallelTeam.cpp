@@ -64,10 +64,8 @@ int environmentLimit() {
 
 // An allocation the compiler cannot leave out.
 void touchHeap() {
-    static std::atomic<void*> sink{nullptr};
-    void* block = std::malloc(64);
-    sink.store(block, std::memory_order_relaxed);
-    std::free(sink.exchange(nullptr, std::memory_order_relaxed));
+    void* volatile block = std::malloc(64);
+    std::free(block);
 }
 
 // Address space a thread's heap arena of the C library takes (64 MiB, kept
