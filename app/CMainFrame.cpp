@@ -57,6 +57,7 @@
 #include "view/QxCommandRegistry.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
@@ -128,6 +129,10 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
     // Command extensions are found now; their command 33673 joins the registry.
     registerExtensionFolders();
     buildToolBars();
+    // The menu bar stays in the window. A desktop's global menu would be
+    // reached over D-Bus, and Qt's menu bar waits for its D-Bus thread while
+    // it is made: a process with no thread left for it never shows its window.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     buildMenuBar();
     buildActions();
     buildStatusBar();

@@ -9,10 +9,12 @@
 #include "document/QxResourceShortage.h"
 #include "geometry/QxParallelTeam.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
 
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -47,16 +49,31 @@ public:
 } // namespace
 
 int runKalvenModeller(int argc, char** argv) {
+    // The parallel layer starts its workers first, while threads can be had;
+    // no pass starts one later. It takes at most half of the threads the
+    // process may still start, leaving the rest to the toolkit and the GL
+    // driver. Mesa's software driver would start one rasterizer for every
+    // processor of the machine, whatever the process may run on; it gets the
+    // team's size instead (as a user's own LP_NUM_THREADS would), so that
+    // under a thread limit it leaves Qt's own threads room: Qt waits for
+    // ever for a job of its thread pool whose thread could not start.
+    const int team = QxParallelTeam::size();
+    if (std::getenv("LP_NUM_THREADS") == nullptr)
+        setenv("LP_NUM_THREADS", std::to_string(team).c_str(), 0);
+
     QxGuardedApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KalvenModeller"));
     QApplication::setOrganizationName(QString());
     QApplication::setOrganizationDomain(QString());
+    // Qt's accessibility bridge starts its D-Bus thread now, before the
+    // parallel layer's team and the GL driver's threads: Qt waits for that
+    // thread wherever it first asks for the session bus (the bridge, as the
+    // first widget changes), and under a low thread limit a later start would
+    // find no thread left and the window would never appear.
+    QAccessible::isActive();
 
     // InitInstance installs the Japanese texts of Qt's own widgets first.
     CMy3DViewApp app;
-    // The parallel layer starts its workers now, while threads can be had;
-    // no pass starts one later.
-    QxParallelTeam::size();
 
     // Each argument left after Qt's own options is one path, already split
     // and unquoted by whoever started the program.

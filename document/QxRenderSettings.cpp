@@ -1,12 +1,12 @@
 #include "document/QxRenderSettings.h"
 
-#include <thread>
+#include "geometry/QxParallelTeam.h"
+
 #include <utility>
 
-QxRenderSettings::QxRenderSettings() {
-    const unsigned processors = std::thread::hardware_concurrency();
-    threadCount = processors > 0 ? static_cast<int>(processors) : 1;
-}
+// The default is the parallel layer's team: the processors of the affinity
+// mask, cut to the cgroup quota and KM_THREADS.
+QxRenderSettings::QxRenderSettings() : threadCount(QxParallelTeam::size()) {}
 
 void QxRenderSettings::resetToDefaults() {
     QxRenderSettings defaults;

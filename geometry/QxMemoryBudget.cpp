@@ -1,13 +1,12 @@
 #include "geometry/QxMemoryBudget.h"
+#include "geometry/QxCgroupFolders.h"
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 
 namespace QxMemoryBudget {
@@ -17,12 +16,7 @@ constexpr std::uint64_t kUnlimited = std::numeric_limits<std::uint64_t>::max();
 
 std::atomic<std::int64_t> override{-1};
 
-std::string fileText(const std::string& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using QxCgroupFolders::fileText;
 
 std::optional<std::uint64_t> numberIn(std::string_view text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
@@ -34,27 +28,40 @@ std::optional<std::uint64_t> numberIn(std::string_view text) {
     return value;
 }
 
-// The least room under memory.max of the process's cgroup and its ancestors.
-std::uint64_t cgroupRoom() {
-    const std::string membership = fileText("/proc/self/cgroup");
-    const std::size_t at = membership.find("0::");
-    if (at == std::string::npos)
-        return kUnlimited;
-    std::string path = membership.substr(at + 3);
-    path = path.substr(0, path.find('\n'));
+// cgroup v1 writes a group without a limit as the largest page-aligned
+// counter (9223372036854771712 with 4 KiB pages); anything this large is none.
+constexpr std::uint64_t kCgroupV1Unlimited = std::uint64_t{1} << 62;
+
+// The room under one group's limit, its reclaimable page cache (file pages
+// not used lately, which the kernel drops before it kills) not counted as
+// used.
+std::uint64_t groupRoom(std::uint64_t limit, const std::string& usedText, const std::string& stat,
+                        std::string_view cacheKey) {
+    const std::uint64_t used = numberIn(usedText).value_or(0);
+    const std::uint64_t cache = QxCgroupFolders::statValue(stat, cacheKey);
+    return roomUnder(limit, used > cache ? used - cache : 0);
+}
+
+} // namespace
+
+std::uint64_t cgroupRoomUnder(const std::string& root) {
+    const QxCgroupFolders::Layout layout = QxCgroupFolders::layoutUnder(root);
     std::uint64_t room = kUnlimited;
-    for (;;) {
-        const std::string folder = "/sys/fs/cgroup" + path;
-        if (const std::optional<std::uint64_t> limit = cgroupLimitIn(fileText(folder + "/memory.max"))) {
-            const std::uint64_t used = numberIn(fileText(folder + "/memory.current")).value_or(0);
-            room = std::min(room, roomUnder(*limit, used));
-        }
-        if (path.empty() || path == "/")
-            break;
-        path = path.substr(0, path.rfind('/'));
+    for (const std::string& folder : layout.v2.folders) {
+        if (const std::optional<std::uint64_t> limit = cgroupLimitIn(fileText(folder + "/memory.max")))
+            room = std::min(room, groupRoom(*limit, fileText(folder + "/memory.current"),
+                                            fileText(folder + "/memory.stat"), "inactive_file"));
+    }
+    for (const std::string& folder : layout.v1Memory.folders) {
+        const std::optional<std::uint64_t> limit = numberIn(fileText(folder + "/memory.limit_in_bytes"));
+        if (limit && *limit < kCgroupV1Unlimited)
+            room = std::min(room, groupRoom(*limit, fileText(folder + "/memory.usage_in_bytes"),
+                                            fileText(folder + "/memory.stat"), "total_inactive_file"));
     }
     return room;
 }
+
+namespace {
 
 // The room under the address-space limit, from the process's mapped size.
 std::uint64_t addressSpaceRoom() {
@@ -67,7 +74,8 @@ std::uint64_t addressSpaceRoom() {
     if (at != std::string::npos) {
         std::string_view line = std::string_view(status).substr(at + 7);
         line = line.substr(0, line.find('\n'));
-        const std::size_t first = line.find_first_not_of(' ');
+        // "VmSize:\t  123456 kB": a tab, then spaces.
+        const std::size_t first = line.find_first_not_of(" \t");
         if (first != std::string_view::npos) {
             line = line.substr(first);
             std::from_chars(line.data(), line.data() + line.size(), usedKb);
@@ -113,8 +121,12 @@ std::uint64_t availableBytes() {
     const std::int64_t forced = override.load(std::memory_order_relaxed);
     if (forced >= 0)
         return static_cast<std::uint64_t>(forced);
-    std::uint64_t room = memAvailableIn(fileText("/proc/meminfo")).value_or(kUnlimited);
-    room = std::min(room, cgroupRoom());
+    return availableBytesUnder("");
+}
+
+std::uint64_t availableBytesUnder(const std::string& root) {
+    std::uint64_t room = memAvailableIn(fileText(root + "/proc/meminfo")).value_or(kUnlimited);
+    room = std::min(room, cgroupRoomUnder(root));
     room = std::min(room, addressSpaceRoom());
     return roomUnder(room, kReserveBytes);
 }

@@ -9,11 +9,15 @@
 // before allocating, naming both sizes.
 //
 // Available is the least of: the kernel's MemAvailable, the room left under
-// the cgroup's memory.max (of the process's cgroup and its ancestors), and the
-// room left under the address-space limit (RLIMIT_AS), less a reserve for
-// the rest of the program (the interface, the drawing, the undo of the work).
+// the memory limits of the process's control groups and their ancestors
+// (cgroup v2's memory.max, v1's memory.limit_in_bytes, found through
+// /proc/self/mountinfo in either layout or both; page cache the kernel can
+// drop is not counted as used), and the room left under the address-space
+// limit (RLIMIT_AS), less a reserve for the rest of the program (the
+// interface, the drawing, the undo of the work).
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace QxMemoryBudget {
@@ -24,6 +28,15 @@ inline constexpr std::uint64_t kReserveBytes = std::uint64_t{256} << 20;
 // Bytes the process may still allocate for one piece of work, the reserve
 // taken off; 0 when nothing is left.
 std::uint64_t availableBytes();
+
+// As availableBytes(), with /proc and the cgroup file systems read under
+// `root` ("" for the machine's own; a made-up machine in tests). The
+// address-space limit is the process's own either way.
+std::uint64_t availableBytesUnder(const std::string& root);
+
+// The least room under the memory limits of the process's cgroups (v1 and
+// v2) as the files under `root` say; the largest value when none is set.
+std::uint64_t cgroupRoomUnder(const std::string& root);
 
 // True when `bytes` more fit in `availableBytes()`.
 bool fits(std::uint64_t bytes);

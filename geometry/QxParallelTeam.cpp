@@ -1,8 +1,12 @@
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelFor.h"
+#include "geometry/QxCgroupFolders.h"
 
 #include <oneapi/tbb/global_control.h>
 
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -11,13 +15,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
+#include <new>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 namespace QxParallelTeam {
@@ -31,33 +33,24 @@ int affinityProcessors() {
     return std::max(1, CPU_COUNT(&set));
 }
 
-std::string fileText(const std::string& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+} // namespace
 
-// The smallest quota of the process's cgroup and its ancestors (cgroup v2),
-// 0 when none sets one.
-int cgroupQuotaCores() {
-    const std::string membership = fileText("/proc/self/cgroup");
-    const std::size_t at = membership.find("0::");
-    if (at == std::string::npos)
-        return 0;
-    std::string path = membership.substr(at + 3);
-    path = path.substr(0, path.find('\n'));
+int cgroupQuotaCoresUnder(const std::string& root) {
+    const QxCgroupFolders::Layout layout = QxCgroupFolders::layoutUnder(root);
     int smallest = 0;
-    for (;;) {
-        const std::optional<int> cores = quotaCores(fileText("/sys/fs/cgroup" + path + "/cpu.max"));
+    const auto take = [&smallest](std::optional<int> cores) {
         if (cores && *cores > 0)
             smallest = smallest == 0 ? *cores : std::min(smallest, *cores);
-        if (path.empty() || path == "/")
-            break;
-        path = path.substr(0, path.rfind('/'));
-    }
+    };
+    for (const std::string& folder : layout.v2.folders)
+        take(quotaCores(QxCgroupFolders::fileText(folder + "/cpu.max")));
+    for (const std::string& folder : layout.v1Cpu.folders)
+        take(quotaCoresV1(QxCgroupFolders::fileText(folder + "/cpu.cfs_quota_us"),
+                          QxCgroupFolders::fileText(folder + "/cpu.cfs_period_us")));
     return smallest;
 }
+
+namespace {
 
 int environmentLimit() {
     const char* text = std::getenv("KM_THREADS");
@@ -69,38 +62,86 @@ int environmentLimit() {
     return error == std::errc() && next == view.data() + view.size() && threads > 0 ? threads : 0;
 }
 
-// How many of `wanted` threads can start now, at most: each started one
-// waits until all have been tried, then they end.
-int startableThreads(int wanted) {
-    std::mutex mutex;
-    std::condition_variable tried;
-    bool done = false;
-    std::vector<std::thread> threads;
+// An allocation the compiler cannot leave out.
+void touchHeap() {
+    void* volatile block = std::malloc(64);
+    std::free(block);
+}
+
+// Address space a thread's heap arena of the C library takes (64 MiB, kept
+// for later threads once made; a thread that cannot have one shares
+// another's). Under an address-space limit a worker that makes one can leave
+// the next no room for its stack, so the probe counts one for each thread.
+constexpr std::size_t kHeapArenaBytes = std::size_t{64} << 20;
+
+// How many of `wanted` threads with stacks of `stackBytes` can start now, at
+// most: each started one waits until all have been tried, then they end. The
+// stacks are mapped here and unmapped after (the C library would keep stacks
+// of its own making for later threads, holding the room the probe measured).
+// Under an address-space limit each thread also holds room for a heap arena.
+int startableThreads(int wanted, std::size_t stackBytes) {
+    rlimit addressSpace{};
+    const bool limited = getrlimit(RLIMIT_AS, &addressSpace) == 0 && addressSpace.rlim_cur != RLIM_INFINITY;
+    const std::size_t threadBytes = stackBytes + (limited ? kHeapArenaBytes : 0);
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable tried;
+        bool done = false;
+    } gate;
+    struct Started {
+        pthread_t thread;
+        void* stack;
+    };
+    std::vector<Started> threads;
     try {
         threads.reserve(static_cast<std::size_t>(wanted));
-        for (int i = 0; i < wanted; ++i) {
-            threads.emplace_back([&] {
-                std::unique_lock lock(mutex);
-                tried.wait(lock, [&] { return done; });
-            });
-        }
-    } catch (const std::system_error&) {
-        // No room for another thread: the team is what started.
     } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    for (int i = 0; i < wanted; ++i) {
+        void* stack = mmap(nullptr, threadBytes, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK | MAP_NORESERVE, -1, 0);
+        if (stack == MAP_FAILED)
+            break;
+        pthread_attr_t attributes;
+        bool started = false;
+        pthread_t thread{};
+        if (pthread_attr_init(&attributes) == 0) {
+            const auto wait = [](void* argument) -> void* {
+                // A worker's first allocation gives it a heap arena of the C
+                // library's (tens of megabytes of address space each, kept
+                // for later threads): it is part of what a worker costs.
+                touchHeap();
+                Gate& shared = *static_cast<Gate*>(argument);
+                std::unique_lock lock(shared.mutex);
+                shared.tried.wait(lock, [&] { return shared.done; });
+                return nullptr;
+            };
+            started = pthread_attr_setstack(&attributes, stack, stackBytes) == 0 &&
+                      pthread_create(&thread, &attributes, wait, &gate) == 0;
+            pthread_attr_destroy(&attributes);
+        }
+        if (!started) {
+            munmap(stack, threadBytes);
+            break; // no room for another thread: the team is what started
+        }
+        threads.push_back({thread, stack});
     }
     {
-        const std::lock_guard lock(mutex);
-        done = true;
+        const std::lock_guard lock(gate.mutex);
+        gate.done = true;
     }
-    tried.notify_all();
-    for (std::thread& thread : threads)
-        thread.join();
+    gate.tried.notify_all();
+    for (const Started& started : threads) {
+        pthread_join(started.thread, nullptr);
+        munmap(started.stack, threadBytes);
+    }
     return static_cast<int>(threads.size());
 }
 
 // One pass whose `threads` pieces wait for each other (a second at most), so
 // that the scheduler starts its workers here, on the calling thread's demand.
-void startWorkers(int threads) {
+bool startWorkers(int threads) {
     std::mutex mutex;
     std::condition_variable arrived;
     int present = 0;
@@ -115,29 +156,60 @@ void startWorkers(int threads) {
                 arrived.wait_until(lock, deadline, [&] { return present >= threads; });
             },
             oneapi::tbb::simple_partitioner());
+    } catch (const std::bad_alloc&) {
+        // The scheduler could not make its own data (its task pools, the
+        // calling thread's slot): no pass may use it.
+        return false;
     } catch (const std::exception&) {
         // A worker that could not start: the pass ran on the others, and the
         // scheduler never tries that worker again.
     }
+    return true;
 }
 
-// The machine's share of the process, worked out once; the scheduler is held
-// to it so that its workers never outnumber what the process may run on.
-// oneTBB ends the program when a worker cannot start a further worker, and a
-// slot that failed once stays empty; so every worker is started here, once,
-// after checking that as many threads can start, and the team is cut to
-// those (down to the calling thread alone). Afterwards no pass starts a
-// thread.
+// Threads kept back for the rest of the program whatever the team: the
+// drawing thread, the loader, a render's controller, the toolkit's own (its
+// X event reader, its D-Bus connection, its thread pool) and the GL driver's
+// threads of each window (about two for each of the four views).
+constexpr int kSpareThreads = 20;
+
+// The team of a process that may run on `usable` processors, its workers
+// started. oneTBB ends the program when a worker cannot start a further
+// worker, and a slot that failed once stays empty; so the scheduler's limit
+// and every worker are made here, once, in one guarded step, after checking
+// that twice as many threads (with the workers' stacks) and the spare ones
+// can start: each worker leaves room for another thread, as the program
+// gives the software GL driver as many rasterizers as the team has threads
+// (app/QxProgramMain.cpp), so that under a thread or address-space limit the
+// toolkit, the GL driver and the program's own threads still find room. When the probe
+// finds no room, or the scheduler's limit cannot be made, the team is the
+// calling thread alone and every pass runs on it. Afterwards no pass starts
+// a thread.
+int startTeam(int usable) {
+    int team = 1;
+    try {
+        if (usable > 1) {
+            const std::size_t stackBytes =
+                oneapi::tbb::global_control::active_value(oneapi::tbb::global_control::thread_stack_size);
+            const int started = startableThreads(2 * (usable - 1) + kSpareThreads, stackBytes);
+            team = 1 + std::clamp((started - kSpareThreads) / 2, 0, usable - 1);
+        }
+        static std::unique_ptr<oneapi::tbb::global_control> control; // for the life of the process
+        control = std::make_unique<oneapi::tbb::global_control>(oneapi::tbb::global_control::max_allowed_parallelism,
+                                                                 static_cast<std::size_t>(team));
+    } catch (const std::exception&) {
+        // No memory for the scheduler's limit: no pass may start a worker.
+        return 1;
+    }
+    if (team > 1 && !startWorkers(team))
+        return 1;
+    return team;
+}
+
+// The machine's share of the process, worked out once.
 int machineSize() {
-    static const int size = [] {
-        const int usable = usableProcessors(affinityProcessors(), cgroupQuotaCores(), environmentLimit());
-        const int team = 1 + startableThreads(usable - 1);
-        static const oneapi::tbb::global_control control(oneapi::tbb::global_control::max_allowed_parallelism,
-                                                         static_cast<std::size_t>(team));
-        if (team > 1)
-            startWorkers(team);
-        return team;
-    }();
+    static const int size = startTeam(usableProcessors(affinityProcessors(), cgroupQuotaCoresUnder(""),
+                                                       environmentLimit()));
     return size;
 }
 
@@ -171,6 +243,19 @@ std::optional<int> quotaCores(std::string_view cpuMax) {
     long long quotaUs = 0;
     const auto [quotaEnd, quotaError] = std::from_chars(quota.data(), quota.data() + quota.size(), quotaUs);
     if (quotaError != std::errc() || quotaEnd != quota.data() + quota.size() || quotaUs <= 0)
+        return std::nullopt;
+    return static_cast<int>(std::min<long long>((quotaUs + periodUs - 1) / periodUs, 1 << 16));
+}
+
+std::optional<int> quotaCoresV1(std::string_view quotaText, std::string_view periodText) {
+    long long quotaUs = 0;
+    long long periodUs = 0;
+    if (!QxCgroupFolders::numberIn(quotaText, quotaUs) || !QxCgroupFolders::numberIn(periodText, periodUs) ||
+        periodUs <= 0)
+        return std::nullopt;
+    if (quotaUs == -1)
+        return 0;
+    if (quotaUs <= 0)
         return std::nullopt;
     return static_cast<int>(std::min<long long>((quotaUs + periodUs - 1) / periodUs, 1 << 16));
 }

@@ -9,6 +9,7 @@
 // each of its parallel processes two). A pass's result never depends on the
 // team's size.
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace QxParallelTeam {
@@ -24,6 +25,15 @@ int usableProcessors(int affinity, int quotaCores, int environment);
 // Whole processors of a cgroup v2 `cpu.max` text ("150000 100000": 2,
 // rounded up), 0 for "max ..." (no quota), nothing when the text is damaged.
 std::optional<int> quotaCores(std::string_view cpuMax);
+
+// Whole processors of a cgroup v1 `cpu.cfs_quota_us` and `cpu.cfs_period_us`
+// pair, rounded up; 0 for a quota of -1 (none), nothing when damaged.
+std::optional<int> quotaCoresV1(std::string_view quota, std::string_view period);
+
+// The smallest quota of the process's cgroups and their ancestors, v2's
+// cpu.max and v1's cfs files, read under `root` ("" for the machine's own
+// file system); 0 when none sets one.
+int cgroupQuotaCoresUnder(const std::string& root);
 
 // While it lives, passes started anywhere use `threads` threads (tests and
 // benchmarks that compare team sizes; at least 1). Limits nest: the newest

@@ -14,7 +14,10 @@ struct QxFileReadContext;
 
 bool readIgesFile(QxFileReadContext& context);
 
-// Caps the workers of the reads' surface pools from the next read on (0: as
-// many as the machine has processors, at most 100), so that measurements can
-// compare worker counts.
+// Caps the workers of the reads' surface pools from the next read on (0: the
+// parallel layer's team, QxParallelTeam::size(), at most 100), so that
+// measurements can compare worker counts.
 void setIgesReadWorkerLimit(unsigned limit);
+
+// The workers the next read's surface pool starts.
+unsigned igesReadWorkerCount();

@@ -6,6 +6,7 @@
 
 #include "document/QxFileProgressSink.h"
 #include "document/QxFileReaderTable.h"
+#include "geometry/QxParallelTeam.h"
 #include "document/QxMeshConversion.h"
 #include "document/QxNativeFileContext.h"
 #include "document/QxReadBudget.h"
@@ -34,10 +35,11 @@ std::atomic<unsigned>& igesPoolWorkerLimit() {
     return limit;
 }
 
-// Workers of the surface pool: the processor count, at most 100, at least 1,
+// Workers of the surface pool: the parallel layer's team (the processors of
+// the affinity mask, the cgroup quota, KM_THREADS), at most 100, at least 1,
 // and no more than a set limit.
 unsigned igesPoolWorkerCount() {
-    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 100u);
+    unsigned n = std::clamp(static_cast<unsigned>(QxParallelTeam::size()), 1u, 100u);
     if (const unsigned limit = igesPoolWorkerLimit().load(std::memory_order_relaxed); limit != 0)
         n = std::min(n, limit);
     return n;
@@ -53,6 +55,10 @@ Qx3DTMatrix igesIdentityMatrix() {
 
 void setIgesReadWorkerLimit(unsigned limit) {
     igesPoolWorkerLimit().store(limit, std::memory_order_relaxed);
+}
+
+unsigned igesReadWorkerCount() {
+    return igesPoolWorkerCount();
 }
 
 QxIgesReader::QxIgesReader(QxFileReadContext& context, std::FILE* file)

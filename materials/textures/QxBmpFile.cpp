@@ -72,7 +72,7 @@ void putLe32(std::uint8_t* p, std::uint32_t v) {
 
 } // namespace
 
-void readBmpFile(const std::string& path, QxImageBuffer& image) {
+void readBmpFile(const std::string& path, QxImageBuffer& image, QxImageReadControl* control) {
     std::vector<std::uint8_t> file;
     bool tooLarge = false;
     try {
@@ -131,18 +131,18 @@ void readBmpFile(const std::string& path, QxImageBuffer& image) {
         pixelStart + static_cast<std::uint64_t>(height - 1) * rowSize + rowBytes > file.size())
         throwImageFileError(kImageBadFormat);
 
-    QxImageBuffer decoded;
-    try {
-        decoded = QxImageBuffer(static_cast<int>(width), static_cast<int>(height));
-    } catch (const std::bad_alloc&) {
-        throwImageFileError(kImageCannotOpen);
-    }
+    // The size is asked for from the headers, before any pixel is made.
     const int w = static_cast<int>(width);
     const int h = static_cast<int>(height);
+    QxDecodedPixels decoded(control);
+    if (!decoded.allocate(w, h, false))
+        throwImageFileError(kImageCannotOpen);
     for (int r = 0; r < h; ++r) {
+        if (decoded.stopRequested())
+            throwImageFileError(kImageCannotOpen);
         const std::uint8_t* row = file.data() + pixelStart + static_cast<std::uint64_t>(r) * rowSize;
-        std::uint8_t* out = decoded.pixels() +
-                            static_cast<std::size_t>(topDown ? h - 1 - r : r) * decoded.stride();
+        // Rows are stored bottom row first unless the height is negative.
+        std::uint8_t* out = decoded.colourRow(topDown ? r : h - 1 - r);
         for (int x = 0; x < w; ++x, out += 3) {
             std::uint64_t index = 0;
             switch (bits) {
@@ -191,7 +191,8 @@ void readBmpFile(const std::string& path, QxImageBuffer& image) {
             out[2] = entry[2];
         }
     }
-    image = std::move(decoded);
+    QxGrayImage noAlpha;
+    decoded.handOver(image, noAlpha);
 }
 
 bool writeBmpFile(const QxImageBuffer& image, bool greyscale, const std::string& path) {

@@ -6,10 +6,14 @@
 
 #include <string>
 
-// Reads the file into image (the alpha plane is never touched). Throws
-// QxException<int>: "ファイルが開けません。" or "ファイルの形式が違います。"; image
-// unchanged then.
-void readBmpFile(const std::string& path, QxImageBuffer& image);
+struct QxImageReadControl;
+
+// Reads the file into image (the alpha plane is never touched). The
+// picture's size is put to `control` (and to the memory budget) from the
+// headers, before its pixels are allocated, and its stop flag is polled
+// between rows. Throws QxException<int>: "ファイルが開けません。" or
+// "ファイルの形式が違います。"; image unchanged then.
+void readBmpFile(const std::string& path, QxImageBuffer& image, QxImageReadControl* control = nullptr);
 
 // Writes a 24-bit file, or with greyscale an 8-bit file whose grey palette
 // is indexed by each pixel's red byte. The old file is replaced only when

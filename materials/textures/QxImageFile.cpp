@@ -27,9 +27,9 @@ void readImageFileUnder(const std::string& path, QxImageBuffer& image, QxGrayIma
                         QxImageReadControl* control) {
     const std::string extension = imageFileExtension(path);
     if (extension == ".bmp")
-        readBmpFile(path, image);
+        readBmpFile(path, image, control);
     else if (extension == ".tga")
-        readTgaFile(path, image, alpha);
+        readTgaFile(path, image, alpha, control);
     else if (extension == ".jpg" || extension == ".jpeg")
         readJpegFile(path, image, control);
     else if (extension == ".png")

@@ -18,9 +18,9 @@ struct QxImageReadControl;
 // its picture) "ファイルが途中で終わっていて、画像が不完全です。"; the targets are
 // unchanged then.
 void readImageFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha);
-// As above, under `control`: the PNG, JPEG, GIF and TIFF readers poll its stop
-// flag between rows and let it refuse the picture's size before they
-// allocate it; it notes which of the two ended the read.
+// As above, under `control`: every reader polls its stop flag between rows
+// and lets it refuse the picture's size before it allocates the picture; it
+// notes which of the two ended the read.
 void readImageFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha,
                    QxImageReadControl& control);
 

@@ -1,6 +1,7 @@
 #include "materials/textures/QxImageFileSupport.h"
 
 #include "geometry/QxException.h"
+#include "geometry/QxMemoryBudget.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +33,13 @@ bool QxDecodedPixels::allocate(int pictureWidth, int pictureHeight, bool withAlp
             return false;
         }
         control_->admitted = true;
+    }
+    // Three bytes a pixel, and one more with the alpha plane.
+    const std::uint64_t pixelCount = static_cast<std::uint64_t>(pictureWidth) * static_cast<std::uint64_t>(pictureHeight);
+    if (!QxMemoryBudget::fits(QxMemoryBudget::bytesFor(pixelCount, withAlpha ? 4 : 3))) {
+        if (control_ != nullptr)
+            control_->refused = true;
+        return false;
     }
     try {
         if (colour_.createForOverwrite(pictureWidth, pictureHeight) &&
@@ -84,44 +92,16 @@ bool QxDecodedPixels::stopRequested() noexcept {
     return true;
 }
 
+void QxDecodedPixels::dropAlpha() noexcept {
+    alpha_.clear();
+    hasAlpha_ = false;
+}
+
 void QxDecodedPixels::handOver(QxImageBuffer& image, QxGrayImage& alpha) noexcept {
     image = std::move(colour_);
     if (hasAlpha_)
         alpha = std::move(alpha_);
     hasAlpha_ = false;
-}
-
-void storeDecodedPixels(int width, int height, const std::uint8_t* bgra, bool hasAlpha,
-                        QxImageBuffer& image, QxGrayImage& alpha) {
-    if (!bgra || !imageSizeAllowed(width, height))
-        throwImageFileError(kImageCannotOpen);
-    try {
-        QxImageBuffer newImage(width, height);
-        QxGrayImage newAlpha;
-        if (hasAlpha)
-            newAlpha = QxGrayImage(width, height);
-        const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-        for (int y = 0; y < height; ++y) {
-            // The file's top row is the buffer's last.
-            const std::uint8_t* source = bgra + static_cast<std::size_t>(y) * rowBytes;
-            const std::size_t target = static_cast<std::size_t>(height - 1 - y);
-            std::uint8_t* colour = newImage.pixels() + target * static_cast<std::size_t>(newImage.stride());
-            std::uint8_t* opacity =
-                hasAlpha ? newAlpha.pixels() + target * static_cast<std::size_t>(newAlpha.stride()) : nullptr;
-            for (int x = 0; x < width; ++x, source += 4) {
-                colour[3 * x] = source[0];
-                colour[3 * x + 1] = source[1];
-                colour[3 * x + 2] = source[2];
-                if (opacity)
-                    opacity[x] = source[3];
-            }
-        }
-        image = std::move(newImage);
-        if (hasAlpha)
-            alpha = std::move(newAlpha);
-    } catch (const std::bad_alloc&) {
-        throwImageFileError(kImageCannotOpen);
-    }
 }
 
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes,

@@ -56,7 +56,8 @@ public:
 
     // Room for width x height pixels (with an alpha plane when withAlpha);
     // false (nothing allocated) when the size is outside the caps, the
-    // control refuses it or memory runs out. Never throws.
+    // control refuses it, the memory budget has no room for it (noted as the
+    // control's refusal) or memory runs out. Never throws.
     bool allocate(int pictureWidth, int pictureHeight, bool withAlpha) noexcept;
     int width() const noexcept { return colour_.width(); }
     int height() const noexcept { return colour_.height(); }
@@ -69,6 +70,8 @@ public:
     void storeBgraRow(int y, const std::uint8_t* bgra) noexcept;
     // The control's stop flag is set (and noted in the control).
     bool stopRequested() noexcept;
+    // Lets the alpha plane go (a picture whose every pixel is opaque).
+    void dropAlpha() noexcept;
     // Moves the pixels to image and, with an alpha plane, to alpha.
     void handOver(QxImageBuffer& image, QxGrayImage& alpha) noexcept;
 
@@ -78,13 +81,6 @@ private:
     QxGrayImage alpha_;
     bool hasAlpha_ = false;
 };
-
-// Hands width x height pixels (blue, green, red, alpha, top row first) to
-// image and, with hasAlpha, the alpha values to alpha; builds both completely
-// before touching either target. Throws "ファイルが開けません。" when memory runs
-// out (targets unchanged).
-void storeDecodedPixels(int width, int height, const std::uint8_t* bgra, bool hasAlpha,
-                        QxImageBuffer& image, QxGrayImage& alpha);
 
 // What a library decoder's refusal means: the damaged-file text when the file
 // opens (its content is what was refused), "ファイルが開けません。" when not.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct QxImageReadControl;
+
 // Decodes the file's bytes into width x height pixels of red, green, blue,
 // alpha, top row first. Empty when the header is refused or the colour map
 // lies past the end; bytes missing at the end of the pixels read as 0.
@@ -16,6 +18,9 @@ std::vector<std::uint8_t> decodeTga(std::span<const std::uint8_t> file, int& wid
                                     int& bytesPerPixel);
 
 // Reads the file into image and, when any alpha value is not 255, into
-// alpha. Throws QxException<int> ("ファイルが開けません。", "ファイルの形式が違います。");
-// the targets are unchanged then.
-void readTgaFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha);
+// alpha. The picture's size is put to `control` (and to the memory budget)
+// from the header, before its pixels are allocated, and its stop flag is
+// polled between rows. Throws QxException<int> ("ファイルが開けません。",
+// "ファイルの形式が違います。"); the targets are unchanged then.
+void readTgaFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha,
+                 QxImageReadControl* control = nullptr);

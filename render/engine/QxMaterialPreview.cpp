@@ -4,6 +4,7 @@
 #include "render/engine/QxMaterialPreview.h"
 
 #include "figures/materials/QxMaterial.h"
+#include "geometry/QxParallelTeam.h"
 #include "figures/materials/QxPluginBindingCalls.h"
 #include "geometry/QxImageBuffer.h"
 #include "render/engine/QxPreviewGeometry.h"
@@ -161,9 +162,12 @@ void writePreviewImage(const QxPreviewPlanes& planes, QxImageBuffer& image, bool
     }
 }
 
+int materialPreviewProcessors() {
+    return QxParallelTeam::size();
+}
+
 void renderMaterialPreview(QxMaterial& material, QxImageBuffer& image) {
-    const unsigned processors = std::thread::hardware_concurrency();
-    renderMaterialPreview(material, image, processors == 0 ? 1 : static_cast<int>(processors));
+    renderMaterialPreview(material, image, materialPreviewProcessors());
 }
 
 void renderMaterialPreview(QxMaterial& material, QxImageBuffer& image, int processorCount) {

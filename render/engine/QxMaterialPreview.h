@@ -23,10 +23,14 @@ class QxMaterial;
 // Fills every pixel of the image (row 0 at the bottom) with the preview of
 // the material at the image's size. When an effect makes each pixel
 // expensive (a cross-material, brdf or volume effect) the columns are split
-// into one job per processor, run in parallel on as many threads as the
+// into one job per thread of the parallel layer's team
+// (materialPreviewProcessors()), run in parallel on as many threads as the
 // picture has work for (the calling thread among them); otherwise one job
 // runs on the calling thread. Returns when the picture is complete. Throws std::bad_alloc when the planes cannot be had.
 void renderMaterialPreview(QxMaterial& material, QxImageBuffer& image);
+// The processors a preview's jobs are cut for: the parallel layer's team
+// (the affinity mask, the cgroup quota, KM_THREADS).
+int materialPreviewProcessors();
 // The same with a given processor count (at least 1).
 void renderMaterialPreview(QxMaterial& material, QxImageBuffer& image, int processorCount);
 

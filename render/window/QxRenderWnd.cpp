@@ -3,6 +3,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxResourceShortage.h"
 #include "figures/core/QxModelFigure.h"
+#include "geometry/QxMemoryBudget.h"
 #include "geometry/QxPointerSet.h"
 #include "render/window/QxRenderProgressText.h"
 #include "render/window/QxRenderWindowGeometry.h"
@@ -92,6 +93,10 @@ bool QxRenderWnd::allocateBuffers(int width, int height) {
     const std::size_t imageBytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
     const std::size_t recordBytes = pixels * sizeof(QxPixelInfo);
     if (imageBytes > bufferByteLimit_ / 2 || recordBytes > bufferByteLimit_ - 2 * imageBytes)
+        return false;
+    // Estimated against what the process may still take before any of it is
+    // allocated (under a cgroup limit the kernel would end the process).
+    if (!QxMemoryBudget::fits(2 * std::uint64_t{imageBytes} + recordBytes))
         return false;
     try {
         QxImageBuffer image;

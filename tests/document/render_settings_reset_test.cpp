@@ -4,6 +4,8 @@
 #include "document/QxRenderSettings.h"
 #include "tests/document/render_settings_values.h"
 
+#include "geometry/QxParallelTeam.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -41,8 +43,7 @@ TEST(RenderSettingsReset, EveryOptionTakesTheResetDefault) {
     EXPECT_TRUE(s.antialiasing);
     EXPECT_EQ(s.antialiasingPrecision, 2);
     EXPECT_EQ(s.antialiasingThreshold, 0.05);
-    const unsigned processors = std::thread::hardware_concurrency();
-    EXPECT_EQ(s.threadCount, processors > 0 ? static_cast<int>(processors) : 1);
+    EXPECT_EQ(s.threadCount, QxParallelTeam::size()) << "the parallel layer's team";
     EXPECT_FALSE(s.depthOfField);
     EXPECT_EQ(s.depthOfFieldStrength, 0.2);
     EXPECT_EQ(s.depthOfFieldPrecision, 2);

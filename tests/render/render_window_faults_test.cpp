@@ -9,6 +9,8 @@
 #include "tests/render/render_window_fakes.h"
 #include "tests/support/fault_injection.h"
 
+#include "geometry/QxMemoryBudget.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -89,6 +91,20 @@ TEST_F(RenderWindowFaultsTest, AnImageSizeWhoseBuffersAreRefusedKeepsTheOldImage
     EXPECT_EQ(window.imageWidth(), 640);
     EXPECT_EQ(window.imageHeight(), 480);
     EXPECT_EQ(settings.imageWidth, 640);
+}
+
+TEST_F(RenderWindowFaultsTest, AnImageSizeBeyondTheMemoryBudgetIsRefusedBeforeItsBuffers) {
+    ASSERT_EQ(window.setImageSize(640, 480, false, false), QxImageSizeResult::Changed);
+    {
+        // 2000 x 2000: two 12 MB pictures and their pixel records.
+        const QxMemoryBudget::ScopedAvailable little(std::uint64_t{16} << 20);
+        AllocationFault probe({UINT64_MAX, std::size_t{8} << 20, 0});
+        EXPECT_EQ(window.setImageSize(2000, 2000, false, false), QxImageSizeResult::OutOfMemory);
+        EXPECT_EQ(probe.refused(), 0u) << "refused from the estimate, not by the heap";
+    }
+    EXPECT_EQ(window.imageWidth(), 640);
+    EXPECT_EQ(settings.imageWidth, 640);
+    EXPECT_EQ(window.setImageSize(2000, 2000, false, false), QxImageSizeResult::Changed) << "with room it is made";
 }
 
 } // namespace

@@ -29,8 +29,9 @@
 // the program (std::terminate). A worker slot that failed is never started
 // again. The parallel layer therefore starts every worker it will use once,
 // when the team's size is first asked (geometry/QxParallelTeam.cpp): it
-// first checks how many threads can start, keeps the scheduler to that many,
-// and holds one pass until they have all joined it; after that the scheduler
+// first checks how many threads can start, keeps the scheduler to at most
+// half of them (less room for the rest of the program), and holds one pass
+// until they have all joined it; after that the scheduler
 // starts no thread, so a thread-start fault later in a run reaches only our
 // own std::thread and QThread starters. Test mains ask the size before any
 // test arms a fault.

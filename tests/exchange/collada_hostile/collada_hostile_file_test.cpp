@@ -4,6 +4,7 @@
 // cycles and fans. Every read ends with true or with the read error, never
 // asks for more than the cap, and the test's own time limit catches a hang.
 
+#include "document/QxLargeStackThread.h"
 #include "tests/exchange/allocation_cap/hostile_allocation_cap.h"
 #include "tests/exchange/collada_read_test_support.h"
 
@@ -165,8 +166,9 @@ TEST(ColladaHostileFileTest, DeepNestingCyclesAndFansEnd) {
 
 namespace {
 
-// A scene of `depth` nodes, each a child of the last, read on a thread of
-// the default stack size as the loader's; the file nests depth + 3 levels.
+// A scene of `depth` nodes, each a child of the last, read on a thread of a
+// quarter of the loader's stack (its figure has room); the file nests
+// depth + 3 levels.
 bool colladaHostileReadChainOnThread(int depth, std::size_t& groups, bool& failedWithMessage) {
     std::string nested;
     for (int i = 0; i < depth; ++i)
@@ -176,7 +178,7 @@ bool colladaHostileReadChainOnThread(int depth, std::size_t& groups, bool& faile
     const std::string text = colladaTestDocument("<library_visual_scenes><visual_scene id=\"s\">" + nested +
                                                  "</visual_scene></library_visual_scenes>");
     bool read = false;
-    std::thread loader([&] {
+    QxLargeStackThread loader(QxLargeStackThread::loaderStackBytes / 4, [&] {
         ColladaReadRun run;
         read = run.read(text);
         groups = run.batch.groups.size();

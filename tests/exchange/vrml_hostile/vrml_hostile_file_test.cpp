@@ -8,6 +8,8 @@
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
 #include "document/QxReadBudget.h"
+#include "document/QxLargeStackThread.h"
+#include "exchange/vrml/QxVrmlParseContext.h"
 #include "exchange/vrml/QxVrmlReader.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"
@@ -250,3 +252,34 @@ TEST(VrmlHostileFileTest, BuiltHostileFiles) {
 }
 
 } // namespace
+
+namespace vrml_loader_stack_test {
+
+// The deepest file the reader accepts reads on a quarter of the loader
+// thread's stack (the figure in document/QxLargeStackThread.h has room).
+TEST(VrmlHostileFileTest, TheDeepestAcceptedFileReadsOnAQuarterOfTheLoadersStack) {
+    const auto nested = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i)
+            text += "Separator {";
+        text += "Cube { }";
+        for (int i = 0; i < levels; ++i)
+            text += " }";
+        return text;
+    };
+    int deepest = 0;
+    for (int levels = vrmlMaxNesting + 1; levels > vrmlMaxNesting - 4 && deepest == 0; --levels) {
+        bool read = false;
+        QxLargeStackThread loader(QxLargeStackThread::loaderStackBytes / 4, [&] {
+            VrmlHostileRun run;
+            read = run.read(nested(levels));
+        });
+        loader.join();
+        if (read)
+            deepest = levels;
+    }
+    EXPECT_GE(deepest, vrmlMaxNesting - 1) << "the reader's limit itself reads";
+    EXPECT_LE(deepest, vrmlMaxNesting);
+}
+
+} // namespace vrml_loader_stack_test
