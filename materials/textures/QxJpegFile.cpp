@@ -30,9 +30,11 @@ void jpegFileJumpBack(j_common_ptr info) {
 
 void jpegFileSilence(j_common_ptr, int) {}
 
-// Warnings are not shown; only the end of the data is noted.
+// Warnings are not shown; only the end of the data is noted: the file ends
+// (JWRN_JPEG_EOF), or a marker, such as an early end of the picture, stands
+// where the scan's data should go on (JWRN_HIT_MARKER).
 void jpegFileNoteWarning(j_common_ptr info, int level) {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    if (level < 0 && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER))
         reinterpret_cast<JpegFileError*>(info->err)->cut = true;
 }
 void jpegFileNoOutput(j_common_ptr) {}

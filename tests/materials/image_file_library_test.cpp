@@ -534,6 +534,16 @@ TEST_F(LibraryImageFile, AJpegCutAfterItsHeaderIsIncomplete) {
     EXPECT_EQ(imageErrorOf([&] { readImageFile(folder.file("cut.jpg"), targets.image, targets.alpha); }),
               u"ファイルが途中で終わっていて、画像が不完全です。");
     EXPECT_TRUE(targets.untouched());
+    // The same data closed by an early end-of-picture marker is as
+    // incomplete (no black rest taken for the picture).
+    ImageBytes closed(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+    closed.push_back(0xFF);
+    closed.push_back(0xD9);
+    writeImageBytes(folder.file("closed.jpg"), closed);
+    ImageTestTargets early;
+    EXPECT_EQ(imageErrorOf([&] { readImageFile(folder.file("closed.jpg"), early.image, early.alpha); }),
+              u"ファイルが途中で終わっていて、画像が不完全です。");
+    EXPECT_TRUE(early.untouched());
     // The whole file reads.
     ImageTestTargets read;
     readImageFile(path, read.image, read.alpha);
