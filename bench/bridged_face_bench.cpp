@@ -1,11 +1,13 @@
-// A face that walks a square, along a bridge to a circular hole of n
-// corners, round the hole and back: triangulated by the readers' bridged
-// face step. Reported in corners per second.
+// Faces that walk an outline, along a bridge to a hole and round it:
+// triangulated by the readers' bridged face step. A square round a circle
+// of n corners, a square round a square hole of long collinear runs, and a
+// ring of two circles. Reported in corners per second.
 
 #include "exchange/common/QxBridgedFace.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -17,6 +19,18 @@ struct BridgedFaceInput {
     std::vector<std::int32_t> vertices;
     std::vector<Qx3DPoint> positions;
 };
+
+// Triangulates the face once per iteration.
+void runBridgedFace(benchmark::State& state, const BridgedFaceInput& in) {
+    std::vector<std::array<std::int32_t, 3>> triangles;
+    for (auto _ : state) {
+        triangles.clear();
+        if (!triangulateBridgedFace(in.vertices, in.positions, triangles))
+            state.SkipWithError("the face gave no triangles");
+        benchmark::DoNotOptimize(triangles.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.vertices.size()));
+}
 
 // Square corners 0 … 3, hole corners 4 … n + 3 (clockwise), the bridge from
 // corner 0 to the hole's first corner walked both ways.
@@ -40,15 +54,7 @@ BridgedFaceInput bridgedFaceInput(int holeCorners) {
 }
 
 void BM_BridgedFaceLargeHole(benchmark::State& state) {
-    const BridgedFaceInput in = bridgedFaceInput(static_cast<int>(state.range(0)));
-    std::vector<std::array<std::int32_t, 3>> triangles;
-    for (auto _ : state) {
-        triangles.clear();
-        if (!triangulateBridgedFace(in.vertices, in.positions, triangles))
-            state.SkipWithError("the face gave no triangles");
-        benchmark::DoNotOptimize(triangles.data());
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.vertices.size()));
+    runBridgedFace(state, bridgedFaceInput(static_cast<int>(state.range(0))));
 }
 // The same with the square and a square hole each walked through n / 4
 // corners a side (long runs of collinear corners).
@@ -80,15 +86,7 @@ BridgedFaceInput bridgedSquaresInput(int corners) {
 }
 
 void BM_BridgedFaceSquareHole(benchmark::State& state) {
-    const BridgedFaceInput in = bridgedSquaresInput(static_cast<int>(state.range(0)));
-    std::vector<std::array<std::int32_t, 3>> triangles;
-    for (auto _ : state) {
-        triangles.clear();
-        if (!triangulateBridgedFace(in.vertices, in.positions, triangles))
-            state.SkipWithError("the face gave no triangles");
-        benchmark::DoNotOptimize(triangles.data());
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.vertices.size()));
+    runBridgedFace(state, bridgedSquaresInput(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_BridgedFaceSquareHole)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -114,15 +112,7 @@ BridgedFaceInput bridgedRingInput(int corners) {
 }
 
 void BM_BridgedFaceRing(benchmark::State& state) {
-    const BridgedFaceInput in = bridgedRingInput(static_cast<int>(state.range(0)));
-    std::vector<std::array<std::int32_t, 3>> triangles;
-    for (auto _ : state) {
-        triangles.clear();
-        if (!triangulateBridgedFace(in.vertices, in.positions, triangles))
-            state.SkipWithError("the face gave no triangles");
-        benchmark::DoNotOptimize(triangles.data());
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(in.vertices.size()));
+    runBridgedFace(state, bridgedRingInput(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_BridgedFaceRing)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
