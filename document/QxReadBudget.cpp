@@ -14,7 +14,11 @@ void appendNumber(std::u16string& text, std::uint64_t value) {
 } // namespace
 
 std::uint64_t memoryReadTriangles() {
-    return QxMemoryBudget::availableBytes() / readBytesPerTriangle;
+    return memoryReadBytes() / readBytesPerTriangle;
+}
+
+std::uint64_t memoryReadBytes() {
+    return QxMemoryBudget::availableBytes();
 }
 
 bool memoryHolds(std::uint64_t bytes, std::uint64_t& available) {
@@ -23,12 +27,14 @@ bool memoryHolds(std::uint64_t bytes, std::uint64_t& available) {
 }
 
 std::u16string readBudgetMessage(const QxReadBudget& budget) {
+    // Memory that ran out is said first and alone: the program's limits
+    // were not what stopped the read.
+    if (budget.memoryAsked() != 0)
+        return QxMemoryBudget::refusalMessage(budget.memoryAsked(), budget.memoryAvailable());
     std::u16string text = u"ファイルが大きすぎます。読み込めるのは三角形 ";
     appendNumber(text, budget.triangleLimit());
     text += u" 個、図形 ";
     appendNumber(text, budget.figureLimit());
     text += u" 個までです。";
-    if (budget.memoryAsked() != 0)
-        text += QxMemoryBudget::refusalMessage(budget.memoryAsked(), budget.memoryAvailable());
     return text;
 }

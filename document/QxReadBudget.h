@@ -24,9 +24,16 @@ inline constexpr std::uint64_t maxReadFigures = 200'000;
 // triangle imports: about 662 in the read batch and 380 in the document's
 // figure built from it (records, drawing arrays, undo, picking).
 inline constexpr std::uint64_t readBytesPerTriangle = 1'050;
+// Bytes a triangle takes in each further placement of a mesh the file holds
+// once (an instanced Collada geometry): measured with the allocation probe on
+// grids placed 2 to 40 times, about 210 in the read batch (the placement's
+// own mesh; the file's arrays and the records read from them are shared),
+// and the same 380 in the document's figure.
+inline constexpr std::uint64_t readBytesPerPlacedTriangle = 600;
 
-// The triangles the memory available now holds.
+// The triangles the memory available now holds, and its bytes.
 std::uint64_t memoryReadTriangles();
+std::uint64_t memoryReadBytes();
 // The decoded texture pixels a read may hold (each costs four bytes: colour
 // and transparency): twice the largest single picture.
 inline constexpr std::uint64_t maxReadTexturePixels = std::uint64_t{1} << 29;
@@ -35,20 +42,27 @@ bool memoryHolds(std::uint64_t bytes, std::uint64_t& available);
 
 class QxReadBudget {
 public:
-    QxReadBudget() : memoryTriangles_(memoryReadTriangles()) {}
+    QxReadBudget() : memoryBytes_(memoryReadBytes()) {}
     QxReadBudget(std::uint64_t triangleLimit, std::uint64_t figureLimit)
-        : triangleLimit_(triangleLimit), figureLimit_(figureLimit), memoryTriangles_(memoryReadTriangles()) {}
+        : triangleLimit_(triangleLimit), figureLimit_(figureLimit), memoryBytes_(memoryReadBytes()) {}
 
     // Counts `count` more triangles (figures); false, counting nothing, when
-    // that would pass the limit.
-    bool reserveTriangles(std::uint64_t count) {
-        if (triangleLimit_ <= memoryTriangles_ || (count <= memoryTriangles_ && triangles_ <= memoryTriangles_ - count))
-            return reserve(triangles_, count, triangleLimit_);
+    // that would pass the limit. Each triangle takes `bytesPerTriangle` of
+    // the memory available when the read started.
+    bool reserveTriangles(std::uint64_t count, std::uint64_t bytesPerTriangle = readBytesPerTriangle) {
         if (count > triangleLimit_ || triangles_ > triangleLimit_ - count)
             return false; // the program's own limit
-        memoryAsked_ = (triangles_ + count) * readBytesPerTriangle;
-        memoryAvailable_ = memoryTriangles_ * readBytesPerTriangle;
-        return false;
+        constexpr std::uint64_t most = ~std::uint64_t{0};
+        const std::uint64_t bytes =
+            bytesPerTriangle != 0 && count > most / bytesPerTriangle ? most : count * bytesPerTriangle;
+        if (bytes > memoryBytes_ || triangleBytes_ > memoryBytes_ - bytes) {
+            memoryAsked_ = bytes > most - triangleBytes_ ? most : triangleBytes_ + bytes;
+            memoryAvailable_ = memoryBytes_;
+            return false;
+        }
+        triangles_ += count;
+        triangleBytes_ += bytes;
+        return true;
     }
     bool reserveFigures(std::uint64_t count) { return reserve(figures_, count, figureLimit_); }
     // Counts the pixels of one more decoded texture picture (four bytes
@@ -73,7 +87,7 @@ public:
     std::uint64_t triangleLimit() const { return triangleLimit_; }
     std::uint64_t figureLimit() const { return figureLimit_; }
     // The triangles the machine's memory held when the read started.
-    std::uint64_t memoryTriangles() const { return memoryTriangles_; }
+    std::uint64_t memoryTriangles() const { return memoryBytes_ / readBytesPerTriangle; }
     // The bytes a reservation refused for memory asked for, 0 when none was,
     // and the bytes that were available then.
     std::uint64_t memoryAsked() const { return memoryAsked_; }
@@ -93,15 +107,16 @@ private:
     std::uint64_t figures_ = 0;
     std::uint64_t texturePixelLimit_ = maxReadTexturePixels;
     std::uint64_t texturePixels_ = 0;
-    std::uint64_t memoryTriangles_ = 0;
+    std::uint64_t memoryBytes_ = 0;
+    std::uint64_t triangleBytes_ = 0;
     std::uint64_t memoryAsked_ = 0;
     std::uint64_t memoryAvailable_ = 0;
 };
 
 // "ファイルが大きすぎます。読み込めるのは三角形 50000000 個、図形 200000 個までです。"
-// with the budget's own limits; after a refusal for memory, followed by the
-// memory the triangles need and the memory available
-// (QxMemoryBudget::refusalMessage).
+// with the budget's own limits; after a refusal for memory, what ran out:
+// the memory the triangles need and the memory available
+// (QxMemoryBudget::refusalMessage, "メモリが不足しています。必要なメモリは …").
 std::u16string readBudgetMessage(const QxReadBudget& budget);
 
 // A read refused by its budget, with readBudgetMessage(): what a reader that

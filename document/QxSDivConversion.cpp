@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <unordered_map>
 
 namespace {
 
@@ -29,6 +30,22 @@ double triangleArea(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c) 
     const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
     return 0.5 * std::sqrt(cx * cx + cy * cy + cz * cz);
 }
+
+// A point's coordinates, compared exactly (0 and -0 alike).
+using PointKey = std::array<double, 3>;
+
+PointKey pointKey(const Qx3DPoint& p) {
+    return {p.x + 0.0, p.y + 0.0, p.z + 0.0};
+}
+
+struct PointKeyHash {
+    std::size_t operator()(const PointKey& key) const noexcept {
+        std::size_t h = 0;
+        for (const double d : key)
+            h = h * 1000003u ^ std::hash<double>{}(d);
+        return h;
+    }
+};
 
 // The face's triangles as corner numbers within the face.
 void splitFace(const std::vector<Qx3DPoint>& positions, std::span<const std::int32_t> face,
@@ -62,11 +79,20 @@ void splitFace(const std::vector<Qx3DPoint>& positions, std::span<const std::int
         if (!fillPolygonsWithTriangles(outline, c0, c1, c2))
             return;
         // The list merges equal points: name each of its vertices by the
-        // nearest corner of the face.
+        // nearest corner of the face (the first corner at its very place,
+        // found through a table, else by a search of all corners).
+        std::unordered_map<PointKey, int, PointKeyHash> cornerAt;
+        cornerAt.reserve(n);
+        for (std::size_t k = n; k-- > 0;)
+            cornerAt.insert_or_assign(pointKey(at(k)), static_cast<int>(k));
         std::vector<int> cornerOfVertex(static_cast<std::size_t>(outline.getVertexCount()), 0);
         for (int v = 0; v < outline.getVertexCount(); ++v) {
             Qx3DPoint p;
             outline.getVertex(p, v);
+            if (const auto found = cornerAt.find(pointKey(p)); found != cornerAt.end()) {
+                cornerOfVertex[static_cast<std::size_t>(v)] = found->second;
+                continue;
+            }
             double best = INFINITY;
             for (std::size_t k = 0; k < n; ++k) {
                 const double dx = p.x - at(k).x, dy = p.y - at(k).y, dz = p.z - at(k).z;

@@ -43,6 +43,14 @@ public:
         return at < 0 ? QxColladaCost{} : geometryCosts_[static_cast<std::size_t>(at)];
     }
 
+    // The triangles of every geometry converted once.
+    std::uint64_t convertedOnce() const {
+        QxColladaCost once;
+        for (const QxColladaCost& cost : geometryCosts_)
+            once.add(cost);
+        return once.triangles;
+    }
+
     // What converting a node itself makes (not its children or instances).
     QxColladaCost own(const QxColladaNode& node, bool scene) const {
         QxColladaCost cost;
@@ -146,8 +154,14 @@ void reserveColladaOutput(QxColladaParseContext& context) {
     // Each skin converts its geometry once.
     for (const auto& controller : context.controllers)
         total.add(counter.url(controller->skinSource));
+    // A geometry's first conversion takes the whole cost of a read
+    // triangle; each further placement of it only its own mesh and figure
+    // (the file's arrays are read once).
+    const std::uint64_t first = std::min(total.triangles, counter.convertedOnce());
     QxReadBudget& budget = read.batch.budget;
-    if (!budget.reserveTriangles(total.triangles) || !budget.reserveFigures(total.figures)) {
+    if (!budget.reserveTriangles(first) ||
+        !budget.reserveTriangles(total.triangles - first, readBytesPerPlacedTriangle) ||
+        !budget.reserveFigures(total.figures)) {
         read.messages.push_back({readBudgetMessage(budget), true});
         throw QxColladaBudgetRefusal{};
     }

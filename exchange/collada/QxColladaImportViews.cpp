@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -27,6 +29,16 @@ Qx3DPoint colladaMappedColumn(const QxColladaMatrix4& w, int column,
     return {x, y, z};
 }
 
+// Names an instance whose url the file does not define, and passes it over.
+void skipUndefinedColladaInstance(QxColladaParseContext& context, std::string_view element,
+                                  std::string_view kind, std::u16string_view url) {
+    std::string cause(kind);
+    cause += " #";
+    for (const char16_t c : url.substr(0, 40))
+        cause.push_back(c > 0x20 && c < 0x7f ? static_cast<char>(c) : '?');
+    context.read->batch.skipped.add(element, 1, cause + " not defined");
+}
+
 } // namespace
 
 void convertColladaCameras(const QxColladaMatrix4& world, QxColladaNode& node,
@@ -35,10 +47,7 @@ void convertColladaCameras(const QxColladaMatrix4& world, QxColladaNode& node,
         const std::int64_t at = colladaFindId(context.cameraMap, url);
         if (at < 0) {
             // A camera the file does not define is passed over by name.
-            std::string cause = "camera #";
-            for (const char16_t c : url.substr(0, 40))
-                cause.push_back(c > 0x20 && c < 0x7f ? static_cast<char>(c) : '?');
-            context.read->batch.skipped.add("instance_camera", 1, cause + " not defined");
+            skipUndefinedColladaInstance(context, "instance_camera", "camera", url);
             continue;
         }
         QxColladaCamera& camera = *context.cameras[static_cast<std::size_t>(at)];
@@ -99,8 +108,11 @@ void convertColladaLights(const QxColladaMatrix4& world, QxColladaNode& node,
                           QxColladaParseContext& context) {
     for (const std::u16string& url : node.lightUrls) {
         const std::int64_t at = colladaFindId(context.lightMap, url);
-        if (at < 0)
-            throwColladaError("instance_light: 定義されていない光源を参照しています");
+        if (at < 0) {
+            // As an undefined camera: the rest of the scene is read.
+            skipUndefinedColladaInstance(context, "instance_light", "light", url);
+            continue;
+        }
         const QxColladaLight& record = *context.lights[static_cast<std::size_t>(at)];
         if (record.kind == 2)
             continue; // ambient lights are not kept

@@ -3,6 +3,8 @@
 #include "exchange/common/QxExportFrame.h"
 
 #include "document/CMy3DViewDoc.h"
+#include "document/QxOutOfMemory.h"
+#include "document/QxResourceShortage.h"
 #include "document/QxTemporaryFiles.h"
 #include "document/QxViewManagerServices.h"
 #include "exchange/common/QxFileCommandGuards.h"
@@ -10,7 +12,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +85,7 @@ QxExportOutcome runExportFrame(CMy3DViewDoc& document, const QxExportRequest& re
     const std::string& path = *chosen;
 
     QxExportWriteResult result = QxExportWriteResult::failed;
+    const char16_t* shortage = nullptr;
     {
         QxWaitCursorScope waitCursor(prompts);
         QxAtomicFileWriter file;
@@ -90,8 +95,16 @@ QxExportOutcome runExportFrame(CMy3DViewDoc& document, const QxExportRequest& re
                 result = writer(out, path);
                 if (result == QxExportWriteResult::written && !out.flush())
                     result = QxExportWriteResult::failed;
+            } catch (const std::bad_alloc&) {
+                // The message says what ran out, not that the file failed.
+                shortage = outOfMemoryMessage;
+                result = QxExportWriteResult::failed;
+            } catch (const std::system_error& error) {
+                if (isThreadShortage(error))
+                    shortage = threadShortageMessage;
+                result = QxExportWriteResult::failed;
             } catch (...) {
-                // Any failure of the writer (memory, a figure's converter).
+                // Any other failure of the writer (a figure's converter).
                 result = QxExportWriteResult::failed;
             }
             if (result == QxExportWriteResult::written && !file.commit())
@@ -101,7 +114,9 @@ QxExportOutcome runExportFrame(CMy3DViewDoc& document, const QxExportRequest& re
         }
     }
     bracket.close();
-    if (result == QxExportWriteResult::failed)
+    if (shortage != nullptr)
+        prompts->showError(shortage);
+    else if (result == QxExportWriteResult::failed)
         prompts->showError(exportCannotWriteMessage);
     if (result != QxExportWriteResult::written)
         return QxExportOutcome::failed;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -148,6 +149,21 @@ void countDxfBlockExpansion(QxDxfReadState& state, const std::vector<QxDxfBlockN
     }
 }
 
+// A value that spells "nan" or "inf" (any case, blanks and a sign before
+// it), which the number reading takes for 0.
+bool dxfNamesNoNumber(std::string_view value) {
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    if (!value.empty() && (value.front() == '-' || value.front() == '+'))
+        value.remove_prefix(1);
+    if (value.size() < 3)
+        return false;
+    const char word[3] = {static_cast<char>(value[0] | 0x20), static_cast<char>(value[1] | 0x20),
+                          static_cast<char>(value[2] | 0x20)};
+    const std::string_view start(word, 3);
+    return start == "nan" || start == "inf";
+}
+
 } // namespace
 
 bool readDxfInsert(QxDxfReadState& state, QxDxfFigureList& out, std::u16string& blockName,
@@ -185,9 +201,9 @@ bool readDxfInsert(QxDxfReadState& state, QxDxfFigureList& out, std::u16string& 
         else if (pair.code == 71)
             rows = parseDxfInt(pair.value);
         else if (pair.code == 44)
-            columnSpacing = v;
+            columnSpacing = dxfNamesNoNumber(pair.value) ? NAN : v;
         else if (pair.code == 45)
-            rowSpacing = v;
+            rowSpacing = dxfNamesNoNumber(pair.value) ? NAN : v;
     }
     if (ended)
         return true;
@@ -209,8 +225,23 @@ bool readDxfInsert(QxDxfReadState& state, QxDxfFigureList& out, std::u16string& 
     getFrameRotationAngles(xAxis, e.ocs.az, a1, a2, a3);
     // The instances past the first count in the read's figure budget before
     // any is made.
+    // An array the reference cannot mean is read as one instance along that
+    // axis, and named: a count below 1, or a spacing that is no number
+    // (its instances would all stand at one place).
+    if (columns < 1 || rows < 1)
+        state.batch.skipped.add("INSERT array", 1, "count below 1");
     columns = std::max(columns, 1);
     rows = std::max(rows, 1);
+    if ((columns > 1 && !std::isfinite(columnSpacing)) || (rows > 1 && !std::isfinite(rowSpacing)))
+        state.batch.skipped.add("INSERT array", 1, "spacing not finite");
+    if (!std::isfinite(columnSpacing)) {
+        columns = 1;
+        columnSpacing = 0.0;
+    }
+    if (!std::isfinite(rowSpacing)) {
+        rows = 1;
+        rowSpacing = 0.0;
+    }
     const std::uint64_t instances = static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows);
     if (instances > 1 && !state.batch.budget.reserveFigures(instances - 1))
         state.refuseForBudget();

@@ -28,7 +28,7 @@ QxIgesSectionWriter::QxIgesSectionWriter(QxExportOutput& out, char letter)
 }
 
 void QxIgesSectionWriter::writePending(int directoryPointer) {
-    if (overflowed_ || sequence_ > kIgesMaximumSequence) {
+    if (overflowed_ || sequence_ > maximum_) {
         overflowed_ = true;
         pending_.clear();
         return;
@@ -48,7 +48,7 @@ void QxIgesSectionWriter::writePending(int directoryPointer) {
 
 void QxIgesSectionWriter::advance() {
     // Past the last number the count stays put: the section is refused anyway.
-    if (sequence_ <= kIgesMaximumSequence)
+    if (sequence_ <= maximum_)
         ++sequence_;
 }
 
@@ -81,7 +81,7 @@ void QxIgesSectionWriter::endRecord(int directoryPointer) {
 }
 
 void QxIgesDirectoryWriter::writeLines(const char* first, const char* second) {
-    if (overflowed_ || sequence_ + 1 > kIgesMaximumSequence) {
+    if (overflowed_ || sequence_ + 1 > maximum_) {
         overflowed_ = true; // the number stays put: the section is refused
         return;
     }

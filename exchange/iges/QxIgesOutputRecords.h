@@ -38,9 +38,11 @@ public:
     int lineCount() const { return letter_ == 'G' ? sequence_ : sequence_ - 1; }
     // A buffer for formatting one field, reused so that numbers allocate nothing.
     std::string& scratch() { return scratch_; }
-    // True once a line would have needed a number above kIgesMaximumSequence;
-    // nothing is written from that line on.
+    // True once a line would have needed a number above the highest
+    // (kIgesMaximumSequence unless set lower); nothing is written from that
+    // line on.
     bool overflowed() const { return overflowed_; }
+    void setMaximumSequence(int maximum) { maximum_ = maximum; }
 
 private:
     void writePending(int directoryPointer);
@@ -50,6 +52,7 @@ private:
     char letter_;
     std::size_t width_;
     int sequence_ = 1;
+    int maximum_ = kIgesMaximumSequence;
     bool overflowed_ = false;
     std::string pending_;
     std::string line_;
@@ -70,13 +73,16 @@ public:
     // Writes the entity's two lines (160 columns without line ends) and
     // advances the number by 2.
     void writeLines(const char* first, const char* second);
-    // True once an entry would have needed a number above
-    // kIgesMaximumSequence; nothing is written from that entry on.
+    // True once an entry would have needed a number above the highest
+    // (kIgesMaximumSequence unless set lower); nothing is written from that
+    // entry on.
     bool overflowed() const { return overflowed_; }
+    void setMaximumSequence(int maximum) { maximum_ = maximum; }
 
 private:
     QxExportOutput& out_;
     int sequence_ = 1;
+    int maximum_ = kIgesMaximumSequence;
     bool overflowed_ = false;
 };
 

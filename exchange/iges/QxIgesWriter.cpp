@@ -149,7 +149,7 @@ void igesOutWritePartDefinitions(const std::vector<QxPart*>& parts, QxIgesWriter
     }
 }
 
-bool igesOutCopyParameterSection(int fd, QxExportOutput& out) {
+bool igesOutCopySection(int fd, QxExportOutput& out) {
     if (::lseek(fd, 0, SEEK_SET) != 0)
         return false;
     std::vector<char> buffer(1 << 16);
@@ -177,11 +177,18 @@ const char* igesUnitName(int unitOption) {
 }
 
 bool writeIgesFile(CMy3DViewDoc& document, const QxExchangeOptions::Iges& options,
-                   QxExportOutput& out, const std::string& path, std::time_t now) {
-    const QxUniqueFd scratch = igesOutOpenParameterScratch(path);
-    if (!scratch.isValid())
+                   QxExportOutput& out, const std::string& path, std::time_t now,
+                   QxIgesLeftOut* leftOut) {
+    // The Directory Entry and Parameter Data sections are gathered in
+    // nameless files beside the destination, so that a figure that would
+    // pass the sections' line limit can be taken back whole.
+    const QxUniqueFd directoryScratch = igesOutOpenParameterScratch(path);
+    const QxUniqueFd parameterScratch = igesOutOpenParameterScratch(path);
+    if (!directoryScratch.isValid() || !parameterScratch.isValid())
         return false;
-    QxExportOutput parameterOut(scratch.get());
+    QxExportOutput directoryOut(directoryScratch.get());
+    QxExportOutput parameterOut(parameterScratch.get());
+    const int maximumLines = leftOut != nullptr ? leftOut->maximumLines : kIgesMaximumSequence;
 
     const std::string start = std::string(72, ' ');
     out.write(start + "S      1\r\n");
@@ -189,12 +196,35 @@ bool writeIgesFile(CMy3DViewDoc& document, const QxExchangeOptions::Iges& option
     int globalLines = 0;
     igesOutWriteGlobalSection(out, options, path, now, globalLines);
 
-    QxIgesDirectoryWriter directory(out);
+    QxIgesDirectoryWriter directory(directoryOut);
     QxIgesSectionWriter parameters(parameterOut, 'P');
+    directory.setMaximumSequence(maximumLines);
+    parameters.setMaximumSequence(maximumLines);
     QxIgesWriters w{directory, parameters};
+    const auto overflowed = [&] { return directory.overflowed() || parameters.overflowed(); };
 
     std::unordered_map<const QxPart*, int> definitions;
     igesOutWritePartDefinitions(document.getPartList(), w, options, definitions);
+    if (overflowed()) {
+        // Without its part definitions no figure could be written.
+        if (leftOut != nullptr)
+            leftOut->partDefinitions = true;
+        return false;
+    }
+
+    // Where the sections stood after the last whole figure.
+    struct Checkpoint {
+        std::uint64_t directoryBytes = 0;
+        std::uint64_t parameterBytes = 0;
+        int directoryLines = 0;
+        int parameterLines = 0;
+    };
+    const auto checkpoint = [&] {
+        return Checkpoint{directoryOut.bytesWritten(), parameterOut.bytesWritten(), directory.lineCount(),
+                          parameters.lineCount()};
+    };
+    Checkpoint whole = checkpoint();
+    std::size_t figuresLeft = 0;
 
     const QxIgesFigureContext context{.turnToYUp = options.outputTopZtoY,
                                       .subdivisionByLattice = options.outputSDivSurfaceByLattice,
@@ -203,30 +233,50 @@ bool writeIgesFile(CMy3DViewDoc& document, const QxExchangeOptions::Iges& option
     for (QxModelFigure* figure : document.getFigureList()) {
         if (figure == nullptr)
             continue;
+        if (overflowed()) {
+            ++figuresLeft;
+            continue;
+        }
         entities.clear();
         writeIgesFigure(*figure, true, w, entities, context);
+        if (overflowed())
+            ++figuresLeft;
+        else
+            whole = checkpoint();
     }
 
-    if (std::unique_ptr<QxTriangleMeshFigure> metaballs = document.metaballs().makeTriangleMeshFromMetaSurface()) {
-        const QxAxisSwapScope turn(*metaballs, options.outputTopZtoY);
-        if (const QxTriangleMesh* mesh = metaballs->getMesh()) {
-            Qx3DTriangle t;
-            for (int face = 0; face < mesh->getFaceCount(); ++face) {
-                entities.clear();
-                mesh->getTriangle(face, t);
-                writeIgesTriangle(w, t.getVertex0(), t.getVertex1(), t.getVertex2(), true, entities);
+    if (!overflowed())
+        if (std::unique_ptr<QxTriangleMeshFigure> metaballs = document.metaballs().makeTriangleMeshFromMetaSurface()) {
+            const QxAxisSwapScope turn(*metaballs, options.outputTopZtoY);
+            if (const QxTriangleMesh* mesh = metaballs->getMesh()) {
+                Qx3DTriangle t;
+                for (int face = 0; face < mesh->getFaceCount() && !overflowed(); ++face) {
+                    entities.clear();
+                    mesh->getTriangle(face, t);
+                    writeIgesTriangle(w, t.getVertex0(), t.getVertex1(), t.getVertex2(), true, entities);
+                }
+                if (overflowed())
+                    ++figuresLeft;
+                else
+                    whole = checkpoint();
             }
         }
-    }
 
-    // A section past seven-digit sequence numbers would make a corrupt file.
-    if (directory.overflowed() || parameters.overflowed())
+    if (!directoryOut.flush() || !parameterOut.flush())
         return false;
-    if (!parameterOut.flush() || !igesOutCopyParameterSection(scratch.get(), out))
+    // A section past its sequence numbers would make a corrupt file: the
+    // figure that passed them, and every one after it, are taken back.
+    if (figuresLeft > 0 &&
+        (::ftruncate(directoryScratch.get(), static_cast<off_t>(whole.directoryBytes)) != 0 ||
+         ::ftruncate(parameterScratch.get(), static_cast<off_t>(whole.parameterBytes)) != 0))
+        return false;
+    if (leftOut != nullptr)
+        leftOut->figures = figuresLeft;
+    if (!igesOutCopySection(directoryScratch.get(), out) || !igesOutCopySection(parameterScratch.get(), out))
         return false;
     char terminate[96];
     std::snprintf(terminate, sizeof terminate, "S      2G%7dD%7dP%7d%40sT      1\r\n", globalLines,
-                  directory.lineCount(), parameters.lineCount(), "");
+                  whole.directoryLines, whole.parameterLines, "");
     out.write(terminate);
     return true;
 }

@@ -7,21 +7,38 @@
 // only names the unit in the Global section.
 
 #include "document/QxExchangeOptions.h"
+#include "exchange/iges/QxIgesOutputRecords.h"
 
+#include <cstddef>
 #include <ctime>
 #include <string>
 
 class CMy3DViewDoc;
 class QxExportOutput;
 
+// What a write left out for the format's line limit: each section numbers
+// its lines in seven columns, so it holds at most kIgesMaximumSequence
+// (9,999,999) lines.
+struct QxIgesLeftOut {
+    // The limit the write keeps to (lower only in tests).
+    int maximumLines = kIgesMaximumSequence;
+    // Top-level figures not written, from the first that passed the limit
+    // on (the metaball field's surface counts as one).
+    std::size_t figures = 0;
+    // The part definitions alone pass it: nothing is written.
+    bool partDefinitions = false;
+};
+
 // Writes the whole file to `out`. `path` is the destination's name (its
-// last component goes into the Global section; the Parameter Data section
-// is gathered in a nameless temporary file in its folder), `now` the time
-// the Global section declares (UTC). False when the temporary file cannot
-// be made or written, or when the Directory Entry or Parameter Data section
-// would need more lines than seven-digit sequence numbers count.
+// last component goes into the Global section; the Directory Entry and
+// Parameter Data sections are gathered in nameless temporary files in its
+// folder), `now` the time the Global section declares (UTC). Figures that
+// would pass the sections' line limit are left out whole and counted in
+// `leftOut`. False when a temporary file cannot be made or written, or when
+// the part definitions alone pass the limit.
 bool writeIgesFile(CMy3DViewDoc& document, const QxExchangeOptions::Iges& options,
-                   QxExportOutput& out, const std::string& path, std::time_t now);
+                   QxExportOutput& out, const std::string& path, std::time_t now,
+                   QxIgesLeftOut* leftOut = nullptr);
 
 // The Global section's unit flag and name for the unit option (0 mm, 1 m,
 // anything else inch).

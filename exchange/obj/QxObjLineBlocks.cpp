@@ -102,11 +102,6 @@ void readObjLineBlock(std::string_view text, std::uint64_t fileOffset, bool topY
             if (!line.content.empty() && line.content.back() == '\r')
                 line.content.remove_suffix(1);
         }
-        if (line.pieceSize() > QxObjLineSource::maxPiece) {
-            line.kind = QxObjLineKind::tooLong;
-            block.lines.push_back(line);
-            return;
-        }
         // Without its line end the line splits into the same tokens.
         line.kind = isObjPlainAscii(line.content) ? readObjBlockLine(line.content, topYtoZ, tokens, block)
                                                   : QxObjLineKind::other;
@@ -181,7 +176,8 @@ bool QxObjLineBlocks::next(bool topYtoZ, std::vector<QxObjLineBlock>& blocks) {
         s.carry.assign(s.run, cut, std::string::npos);
         s.run.resize(cut);
         if (cut == 0) {
-            // No line ends within a whole run: a line far longer than a piece.
+            // No line ends within a whole run: the line source reads the
+            // rest of the file, this line first.
             s.ended = true;
             blocks.clear();
             blocks.emplace_back();
@@ -216,7 +212,7 @@ bool QxObjLineBlocks::next(bool topYtoZ, std::vector<QxObjLineBlock>& blocks) {
         const auto i = static_cast<std::size_t>(b);
         readObjLineBlock(texts[i], offsets[i], topYtoZ, blocks[i]);
     });
-    // Nothing after a line too long for a piece is taken from the blocks.
+    // Nothing after a line longer than a run is taken from the blocks.
     for (std::size_t b = 0; b < blocks.size(); ++b)
         if (!blocks[b].lines.empty() && blocks[b].lines.back().kind == QxObjLineKind::tooLong) {
             blocks.resize(b + 1);

@@ -1,9 +1,8 @@
 #pragma once
 // An OBJ file read in large runs of whole lines whose vertex, texture-point,
 // normal and face lines are read on many threads, one block of lines each.
-// Every line of at most QxObjLineSource::maxPiece bytes is one piece of the
-// line source, so a block reads each such line as the line source would hand
-// it out; the reader then takes the blocks' lines in file order. Blocks are
+// Each line is read whole, as the line source would hand it out; the reader
+// then takes the blocks' lines in file order. Blocks are
 // cut by byte counts alone, so the result does not depend on the threads.
 
 #include "exchange/obj/QxObjReadData.h"
@@ -22,7 +21,7 @@ enum class QxObjLineKind : std::uint8_t {
     face,         // "f" with its corner fields read as written
     stop,         // a "v", "vt", "vn" or "f" line with too few numbers
     other,        // any other line: taken through the line source's rules
-    tooLong,      // longer than one piece: the line source reads from here
+    tooLong,      // longer than a run: the line source reads from here
 };
 
 struct QxObjBlockLine {
@@ -62,7 +61,7 @@ public:
     bool open(const std::string& path);
     // The next run's blocks (valid up to the next call); false at the end of
     // the file. `topYtoZ` turns vertex (x, y, z) into (z, x, y). A line
-    // longer than a piece ends the run (as a tooLong line) and the file.
+    // longer than a run ends the run (as a tooLong line) and the file.
     bool next(bool topYtoZ, std::vector<QxObjLineBlock>& blocks);
     // Closes the file and frees the run and the read buffer; next() then
     // reports the end.

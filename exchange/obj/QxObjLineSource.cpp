@@ -1,4 +1,4 @@
-// Reading OBJ and MTL lines in pieces, their tokens and numbers.
+// Reading OBJ and MTL lines, their tokens and numbers.
 
 #include "exchange/obj/QxObjLineSource.h"
 
@@ -7,14 +7,6 @@
 #include "exchange/common/QxReferencedFile.h"
 #include "exchange/common/QxTextLineReader.h"
 #include "geometry/QxTextConversion.h"
-
-namespace {
-
-// The longest run of bytes taken from the file at once. A line this long is
-// decoded in parts (a character cut at a part's end may decode apart).
-constexpr std::size_t objChunkBytes = std::size_t{1} << 20;
-
-} // namespace
 
 bool isObjPlainAscii(std::string_view bytes) {
     unsigned char any = 0;
@@ -51,8 +43,6 @@ QxTextLineOptions objLineOptions() {
     QxTextLineOptions options;
     options.lineEnds = QxTextLineOptions::LineEnds::textMode;
     options.keepLineEnd = true;
-    options.maxLineLength = objChunkBytes;
-    options.longLines = QxTextLineOptions::LongLines::split;
     return options;
 }
 
@@ -60,10 +50,7 @@ QxTextLineOptions objLineOptions() {
 
 struct QxObjLineSource::State {
     QxTextLineReader reader{objLineOptions()};
-    std::string chunk;
-    // Decoded text not yet handed out starts at `position`.
-    std::u16string text;
-    std::size_t position = 0;
+    std::string line;
 };
 
 QxObjLineSource::QxObjLineSource() : state_(std::make_unique<State>()) {}
@@ -76,61 +63,32 @@ bool QxObjLineSource::open(const std::string& path) {
 
 bool QxObjLineSource::next(std::u16string& piece) {
     State& s = *state_;
-    for (;;) {
-        const std::size_t available = s.text.size() - s.position;
-        const std::size_t window = std::min(available, maxPiece);
-        const std::size_t feed = s.text.find(u'\n', s.position);
-        if (feed != std::u16string::npos && feed - s.position < window) {
-            piece.assign(s.text, s.position, feed + 1 - s.position);
-            s.position = feed + 1;
-            return true;
-        }
-        if (available >= maxPiece) {
-            piece.assign(s.text, s.position, maxPiece);
-            s.position += maxPiece;
-            return true;
-        }
-        // Less than a piece without a line end: the line goes on in the next
-        // chunk, or the file ends here.
-        if (!s.reader.isOpen() || !s.reader.readLine(s.chunk)) {
-            s.reader.close();
-            if (available == 0)
-                return false;
-            piece.assign(s.text, s.position, available);
-            s.position = s.text.size();
-            return true;
-        }
-        s.text.erase(0, s.position);
-        s.position = 0;
-        s.text += decodeUtf8OrCodePage(s.chunk);
+    if (!s.reader.isOpen() || !s.reader.readLine(s.line)) {
+        s.reader.close();
+        return false;
     }
+    piece = decodeUtf8OrCodePage(s.line);
+    return true;
 }
 
 void QxObjLineSource::skipTo(std::uint64_t offset) {
     State& s = *state_;
-    while (s.reader.isOpen() && s.reader.bytesRead() < offset && s.reader.readLine(s.chunk)) {
+    while (s.reader.isOpen() && s.reader.bytesRead() < offset && s.reader.readLine(s.line)) {
     }
 }
 
 QxObjLineSource::PieceKind QxObjLineSource::nextPiece(std::string_view& narrow, std::u16string& wide) {
     State& s = *state_;
-    if (s.position == s.text.size()) {
-        // Nothing decoded waits: a short whole line of plain ASCII is handed
-        // out as it was read (a line of at most one piece ends in its line
-        // feed or is the file's last).
-        if (!s.reader.isOpen() || !s.reader.readLine(s.chunk)) {
-            s.reader.close();
-            return PieceKind::end;
-        }
-        if (s.chunk.size() <= maxPiece && isObjPlainAscii(s.chunk)) {
-            narrow = s.chunk;
-            return PieceKind::narrow;
-        }
-        s.text.clear();
-        s.position = 0;
-        s.text += decodeUtf8OrCodePage(s.chunk);
+    if (!s.reader.isOpen() || !s.reader.readLine(s.line)) {
+        s.reader.close();
+        return PieceKind::end;
     }
-    return next(wide) ? PieceKind::wide : PieceKind::end;
+    if (isObjPlainAscii(s.line)) {
+        narrow = s.line;
+        return PieceKind::narrow;
+    }
+    wide = decodeUtf8OrCodePage(s.line);
+    return PieceKind::wide;
 }
 
 void splitObjTokens(std::u16string_view piece, std::vector<std::u16string_view>& tokens) {

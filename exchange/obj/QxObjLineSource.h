@@ -1,9 +1,8 @@
 #pragma once
 // The lines of an OBJ or MTL file as the readers take them: read in text mode
-// (CR LF folded to LF), widened (UTF-8 when valid, else CP932), handed out in
-// pieces of at most 2047 characters (a longer line arrives as several pieces,
-// each handled as a line of its own), and split into tokens at blanks, tabs
-// and line feeds.
+// (CR LF folded to LF), widened (UTF-8 when valid, else CP932), handed out
+// whole however long they are (a line is bounded only by the file), and split
+// into tokens at blanks, tabs and line feeds.
 
 #include <cstdint>
 #include <memory>
@@ -13,9 +12,6 @@
 
 class QxObjLineSource {
 public:
-    // The largest piece, in characters.
-    static constexpr std::size_t maxPiece = 2047;
-
     QxObjLineSource();
     ~QxObjLineSource();
     QxObjLineSource(const QxObjLineSource&) = delete;
@@ -23,17 +19,17 @@ public:
 
     // False when the path names no regular file that can be opened.
     bool open(const std::string& path);
-    // The next piece (its line feed kept); false at the end of the file.
+    // The next line (its line feed kept); false at the end of the file.
     bool next(std::u16string& piece);
 
     // Passes over whole lines up to byte `offset` of the file (a line start)
-    // before the first piece is taken.
+    // before the first line is taken.
     void skipTo(std::uint64_t offset);
 
     enum class PieceKind { end, narrow, wide };
-    // The next piece as next() gives it, but a piece that is a whole line of
-    // plain ASCII (bytes 1 to 127) arrives in `narrow`, valid up to the next
-    // call, without being widened; any other piece arrives in `wide`.
+    // The next line as next() gives it, but a line of plain ASCII (bytes 1
+    // to 127) arrives in `narrow`, valid up to the next call, without being
+    // widened; any other line arrives in `wide`.
     PieceKind nextPiece(std::string_view& narrow, std::u16string& wide);
 
 private:

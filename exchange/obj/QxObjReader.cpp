@@ -145,13 +145,13 @@ private:
     };
 
     // Takes the file's lines block by block; false, with the offset of a
-    // line longer than a piece, when the line source must read on from it.
+    // line longer than a run, when the line source must read on from it.
     bool readBlocks(std::uint64_t& streamFrom);
     void addBlockFace(const QxObjLineBlock& block, QxObjBlockPosition& at);
     // A line the blocks left to the line source's rules; false when it ends
     // reading.
     bool handleBlockLine(const QxObjBlockLine& line);
-    // The rest of the file piece by piece.
+    // The rest of the file line by line.
     void readPieces();
     // False when the line ends reading.
     bool handleLine();
@@ -204,7 +204,7 @@ bool QxObjFileReader::read() {
         // are built.
         run_ = std::vector<QxObjLineBlock>();
         blocks_.close();
-        // A line longer than a piece hands the rest of the file to the line
+        // A line longer than a run hands the rest of the file to the line
         // source (a file that can no longer be opened ends there).
         if (!blocksToEnd && source_.open(context_.path)) {
             source_.skipTo(streamFrom);

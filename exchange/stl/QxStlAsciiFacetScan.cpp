@@ -1,6 +1,6 @@
 #include "exchange/stl/QxStlAsciiFacetScan.h"
 
-#include "exchange/common/QxExchangeNumbers.h"
+#include "exchange/stl/QxStlFacetCheck.h"
 #include "exchange/stl/QxStlReadBuffer.h"
 #include "geometry/QxParallelFor.h"
 
@@ -133,8 +133,7 @@ bool readCorner(const Line& line, Qx3DPoint& corner) {
         while (end != line.content && *end != '\0' && !isBlank(*end))
             ++end;
         if (field > 0)
-            values[field - 1] =
-                parseExchangeDouble(std::string_view(p, static_cast<std::size_t>(end - p)));
+            values[field - 1] = stlCoordinate(std::string_view(p, static_cast<std::size_t>(end - p)));
         ++field;
         p = end;
     }

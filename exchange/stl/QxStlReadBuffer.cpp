@@ -2,7 +2,7 @@
 
 #include "exchange/stl/QxStlReadBuffer.h"
 
-#include "exchange/common/QxExchangeNumbers.h"
+#include "exchange/stl/QxStlFacetCheck.h"
 
 #include <algorithm>
 #include <cstring>
@@ -121,7 +121,7 @@ bool QxStlReadBuffer::readVertexLine(double& x, double& y, double& z) {
         while (*end != '\0' && *end != ' ' && *end != '\t')
             ++end;
         if (field > 0)
-            *targets[field - 1] = parseExchangeDouble(std::string_view(p, static_cast<std::size_t>(end - p)));
+            *targets[field - 1] = stlCoordinate(std::string_view(p, static_cast<std::size_t>(end - p)));
         ++field;
         p = end;
     }

@@ -6,10 +6,13 @@
 #include "document/QxFileReaderTable.h"
 #include "document/QxMeshConversion.h"
 #include "document/QxNativeFileContext.h"
+#include "document/QxOutOfMemory.h"
+#include "document/QxResourceShortage.h"
 #include "document/QxWqzFileIO.h"
 #include "exchange/stl/QxStlAddTrianglesJob.h"
 #include "exchange/stl/QxStlAsciiFacetScan.h"
 #include "exchange/stl/QxStlBinaryBlocks.h"
+#include "exchange/stl/QxStlFacetCheck.h"
 #include "exchange/stl/QxStlReadBuffer.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxUninitialisedVector.h"
@@ -21,11 +24,12 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
+#include <system_error>
 
 namespace {
 
-constexpr char16_t kStlUnexpectedError[] = u"Unexpected error.";
 // Records read from the file at once on the binary path: one by one below
 // kStlSoupTriangles, and converted on all threads in the bulk path.
 constexpr std::size_t kStlRecordsPerRead = 8192;
@@ -102,20 +106,23 @@ bool forEachStlBinaryRecord(std::FILE* file, std::uint64_t count, QxFileReadCont
 // Reads the records into the mesh, merging corners within 1e-08; false when
 // stopped (also while the triangles were welded). `cut` tells that the file
 // held fewer records than its count promised (it shrank while being read).
-// `facets` counts the records offered to the mesh.
+// `facets` counts the records offered to the mesh; those that make no
+// triangle go to `dropped` instead.
 bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& mesh,
                           QxFileReadContext& context, StlProgress& progress, bool& cut,
-                          std::uint64_t& facets) {
+                          std::uint64_t& facets, QxStlDroppedFacets& dropped) {
     constexpr double tolerance = 1e-08;
     if (count < kStlSoupTriangles) {
         mesh.reserve(static_cast<int>(count));
         std::uint64_t taken = 0;
         const bool read = forEachStlBinaryRecord(file, count, context, progress, [&](const Qx3DTriangle& t) {
-            mesh.addTriangle(t, tolerance);
             ++taken;
+            if (!dropped.keep(t))
+                return;
+            mesh.addTriangle(t, tolerance);
+            ++facets;
         });
         cut = read && taken < count;
-        facets = taken;
         return read;
     }
     QxUninitialisedVector<QxFloatTriangle> triangles;
@@ -128,6 +135,7 @@ bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& 
     cut = triangles.size() < count;
     if (cut)
         return true;
+    dropped.filter(triangles);
     facets = triangles.size();
     mesh.addTriangleSoup(triangles, tolerance);
     return !context.stopped();
@@ -137,13 +145,17 @@ bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& 
 // pool's worker adds them; false when stopped. Rethrows a failure of the
 // parser or of a job once the pool is idle.
 bool readStlAsciiRecords(std::FILE* file, QxTriangleMesh& mesh, QxFileReadContext& context,
-                         StlProgress& progress, bool& damaged, std::uint64_t& facets) {
+                         StlProgress& progress, bool& damaged, std::uint64_t& facets,
+                         QxStlDroppedFacets& dropped) {
     QxStlReadBuffer buffer(file);
     std::atomic<bool> jobFailed{false};
     QxThreadPool pool(1, 1);
+    std::uint64_t readFacets = 0;
     const bool read = readStlAsciiFacets(
         buffer,
         [&](std::vector<Qx3DTriangle>&& batch) {
+            readFacets += batch.size();
+            dropped.filter(batch);
             facets += batch.size();
             pool.addJob(std::make_unique<QxStlAddTrianglesJob>(mesh, std::move(batch),
                                                                context.stopRequested, &jobFailed));
@@ -156,7 +168,7 @@ bool readStlAsciiRecords(std::FILE* file, QxTriangleMesh& mesh, QxFileReadContex
     // Every queued job has run before the mesh is touched again.
     pool.wait();
     // Text that gave no facet at all is no STL file.
-    damaged = damaged || facets == 0;
+    damaged = damaged || readFacets == 0;
     return read;
 }
 
@@ -164,7 +176,8 @@ bool readStlAsciiRecords(std::FILE* file, QxTriangleMesh& mesh, QxFileReadContex
 // counted and parsed on all threads), then adds them at once (welded in bulk
 // from that count on); false when stopped.
 bool readStlAsciiSoup(std::FILE* file, QxTriangleMesh& mesh, QxFileReadContext& context,
-                      StlProgress& progress, bool& damaged, std::uint64_t& facets) {
+                      StlProgress& progress, bool& damaged, std::uint64_t& facets,
+                      QxStlDroppedFacets& dropped) {
     constexpr double tolerance = 0.0;
     std::vector<Qx3DTriangle> triangles;
     if (!scanStlAsciiFacets(
@@ -176,6 +189,7 @@ bool readStlAsciiSoup(std::FILE* file, QxTriangleMesh& mesh, QxFileReadContext& 
             {}, &damaged))
         return false;
     damaged = damaged || triangles.empty();
+    dropped.filter(triangles);
     facets = triangles.size();
     if (triangles.size() >= kStlSoupTriangles) {
         mesh.addTriangleSoup(triangles, tolerance);
@@ -276,13 +290,17 @@ bool readStlFile(QxFileReadContext& context) {
             (binary && !context.batch.budget.reserveTriangles(count)))
             return refuseStlOverBudget(context);
         std::uint64_t facets = 0;
+        QxStlDroppedFacets dropped;
         if (binary) {
-            read = readStlBinaryRecords(file.get(), count, *mesh, context, progress, damaged, facets);
+            read = readStlBinaryRecords(file.get(), count, *mesh, context, progress, damaged, facets,
+                                        dropped);
         } else {
             std::rewind(file.get());
             read = fileSize < kStlSoupTriangles * kStlSmallestAsciiFacetBytes
-                       ? readStlAsciiRecords(file.get(), *mesh, context, progress, damaged, facets)
-                       : readStlAsciiSoup(file.get(), *mesh, context, progress, damaged, facets);
+                       ? readStlAsciiRecords(file.get(), *mesh, context, progress, damaged, facets,
+                                             dropped)
+                       : readStlAsciiSoup(file.get(), *mesh, context, progress, damaged, facets,
+                                          dropped);
         }
         if (!read)
             return false;
@@ -293,11 +311,15 @@ bool readStlFile(QxFileReadContext& context) {
                 context.messages.push_back({wqzDamagedMessage, false});
             return false;
         }
-        // Facets whose corners fall together have no area: the mesh takes
-        // them not, and they are named as the OBJ reader names such faces.
+        // Facets whose corners fall together or on one line have no area:
+        // the mesh takes them not, and they are named as the OBJ reader
+        // names such faces. Facets with a corner that is no point are named
+        // apart.
         const auto faces = static_cast<std::uint64_t>(std::max(mesh->getFaceCount(), 0));
-        if (facets > faces)
-            context.batch.skipped.add("degenerate faces", facets - faces);
+        const std::uint64_t degenerate = dropped.collinear + (facets > faces ? facets - faces : 0);
+        if (degenerate > 0)
+            context.batch.skipped.add("degenerate faces", degenerate);
+        dropped.report(context.batch.skipped);
         // A file of no facet (or only collapsed ones) reads as nothing: the
         // loader says the file held no figure.
         if (mesh->getFaceCount() == 0)
@@ -316,10 +338,16 @@ bool readStlFile(QxFileReadContext& context) {
         figure->setShape(mesh.release());
         context.batch.figures.push_back(std::move(figure));
         return true;
-    } catch (...) {
-        // A partial mesh is no success: nothing is appended.
+    } catch (const std::bad_alloc&) {
+        // A partial mesh is no success: nothing is appended, and the read
+        // says what ran out, as every reader does.
         if (!context.stopped() && context.reportErrors)
-            context.messages.push_back({kStlUnexpectedError, false});
+            context.messages.push_back({outOfMemoryMessage, false});
+        return false;
+    } catch (const std::system_error& error) {
+        // A thread the read needed could not start: dropped the same way.
+        if (!context.stopped() && context.reportErrors)
+            context.messages.push_back({isThreadShortage(error) ? threadShortageMessage : wqzDamagedMessage, false});
         return false;
     }
 }

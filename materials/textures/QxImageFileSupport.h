@@ -23,6 +23,9 @@ inline constexpr const char16_t* kImageIncomplete = u"ファイルが途中で�
 // No picture wider or higher than this, or with more pixels in all, is read.
 inline constexpr std::int64_t kImageMaxSide = 65535;
 inline constexpr std::int64_t kImageMaxPixels = std::int64_t{1} << 28;
+// A picture past those caps (a file of another kind is said apart).
+inline constexpr const char16_t* kImageTooLarge =
+    u"画像が大きすぎます。読み込めるのは幅と高さが65535ピクセルまで、全体で268435456ピクセルまでの画像です。";
 
 // True when a picture of width x height lies within the caps (both sides at
 // least 1).

@@ -30,9 +30,11 @@ void jpegFileJumpBack(j_common_ptr info) {
 
 void jpegFileSilence(j_common_ptr, int) {}
 
-// Warnings are not shown; only the end of the data is noted.
+// Warnings are not shown; only the end of the data is noted: the file ends
+// (JWRN_JPEG_EOF), or a marker, such as an early end of the picture, stands
+// where the scan's data should go on (JWRN_HIT_MARKER).
 void jpegFileNoteWarning(j_common_ptr info, int level) {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    if (level < 0 && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER))
         reinterpret_cast<JpegFileError*>(info->err)->cut = true;
 }
 void jpegFileNoOutput(j_common_ptr) {}
@@ -47,6 +49,8 @@ struct JpegReadJob {
     std::vector<std::uint8_t>* cmykStorage = nullptr;
     jpeg_decompress_struct info;
     JpegFileError error;
+    // The header names a picture past the size caps.
+    bool tooLarge = false;
 };
 
 bool jpegReserveCmykRow(std::vector<std::uint8_t>& storage, std::size_t bytes) noexcept {
@@ -81,6 +85,8 @@ bool jpegDecode(JpegReadJob& job) {
     job.error.manager.emit_message = jpegFileNoteWarning;
     job.error.manager.output_message = jpegFileNoOutput;
     if (setjmp(job.error.back)) {
+        // The library refuses sides past its own cap while reading the header.
+        job.tooLarge = job.error.manager.msg_code == JERR_IMAGE_TOO_BIG;
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -89,6 +95,7 @@ bool jpegDecode(JpegReadJob& job) {
     jpeg_stdio_src(&info, job.file);
     jpeg_read_header(&info, TRUE);
     if (!imageSizeAllowed(info.image_width, info.image_height)) {
+        job.tooLarge = true;
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -171,7 +178,7 @@ void readJpegFile(const std::string& path, QxImageBuffer& image, QxImageReadCont
     const bool decoded = jpegDecode(*job);
     std::fclose(file);
     if (!decoded)
-        throwImageFileError(kImageBadFormat);
+        throwImageFileError(job->tooLarge ? kImageTooLarge : kImageBadFormat);
     if (job->error.cut)
         throwImageFileError(kImageIncomplete);
     QxGrayImage unusedAlpha;

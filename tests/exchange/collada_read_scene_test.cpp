@@ -207,10 +207,25 @@ TEST(ColladaReadSceneTest, CamerasBecomeEyePositions) {
     }
 }
 
-TEST(ColladaReadSceneTest, AnUndefinedLightFailsTheImport) {
+TEST(ColladaReadSceneTest, AnUndefinedLightIsSkippedByName) {
+    // The geometry and the defined light beside it are read; the undefined
+    // light is named as an undefined camera is.
+    const std::string lights = "<library_lights><light id=\"p\"><technique_common><point><color>1 1 1</color>"
+                               "</point></technique_common></light></library_lights>";
     ColladaReadRun run;
-    EXPECT_FALSE(run.read(colladaSceneOf("<node id=\"v\"><instance_light url=\"#none\"/></node>")));
-    EXPECT_TRUE(run.failedWithMessage());
+    ASSERT_TRUE(run.read(colladaSceneOf("<node id=\"v\"><instance_light url=\"#none\"/>"
+                                        "<instance_light url=\"#p\"/><instance_geometry url=\"#g\"/></node>",
+                                        lights)));
+    EXPECT_TRUE(run.messages.empty());
+    int lightFigures = 0, meshes = 0;
+    for (const auto& figure : run.batch.figures) {
+        lightFigures += dynamic_cast<const QxLightFigure*>(figure.get()) != nullptr ? 1 : 0;
+        meshes += dynamic_cast<const QxLightFigure*>(figure.get()) == nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(lightFigures, 1);
+    EXPECT_EQ(meshes, 1);
+    EXPECT_EQ(run.batch.skipped.count("instance_light", "light #none not defined"), 1u);
+    EXPECT_NE(run.batch.skipped.message().find(u"instance_light"), std::u16string::npos);
 }
 
 TEST(ColladaReadSceneTest, AnUndefinedCameraIsSkippedByName) {

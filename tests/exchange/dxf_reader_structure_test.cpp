@@ -270,6 +270,26 @@ TEST_F(DxfStructureTest, ArrayedInsertsGiveColumnsTimesRowsInstancesAlongTheTurn
     EXPECT_EQ(static_cast<QxPartFigure*>(pair->figures[1])->getReference()->getOrigin(), Qx3DPoint(1, 0, 0));
 }
 
+TEST_F(DxfStructureTest, ArraysOfNoCountOrNoSpacingGiveOneInstanceAndAreNamed) {
+    DxfText blocks;
+    blocks.beginSection("BLOCKS").pair(0, "BLOCK").pair(2, "Post").raw(dxfPointAt(0, 0, 0).text());
+    blocks.pair(0, "ENDBLK").endSection();
+    DxfText body;
+    body.pair(0, "INSERT").pair(2, "Post").point(10, 0, 0, 0).pair(70, "-1000").pair(71, "-1000");
+    body.pair(0, "INSERT").pair(2, "Post").point(10, 0, 10, 0).pair(70, "0").pair(71, "0");
+    // 100 columns a spacing apart that is no number: one instance, not 100
+    // at one place; the rows, 3 apart, stay.
+    body.pair(0, "INSERT").pair(2, "Post").point(10, 0, 20, 0).pair(70, "100").pair(44, "nan").pair(71, "2");
+    body.pair(45, 3.0);
+    ASSERT_TRUE(import(blocks.text() + dxfEntities(body)));
+    const auto parts = figuresOf<QxPartFigure>();
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts[2]->getReference()->getOrigin(), Qx3DPoint(0, 20, 0));
+    EXPECT_EQ(parts[3]->getReference()->getOrigin(), Qx3DPoint(-0.0, 23, 0));
+    EXPECT_EQ(prompts.errors, std::vector<std::u16string>{u"読み込めなかった要素: INSERT array × 2 (count below 1), "
+                                                          u"INSERT array × 1 (spacing not finite)"});
+}
+
 TEST_F(DxfStructureTest, NestedReferencesAreResolvedAndCyclesCut) {
     DxfText blocks;
     blocks.beginSection("BLOCKS");

@@ -84,23 +84,31 @@ TEST_F(ExportFrameTest, FailuresKeepTheOldFileAndAddNoRecentEntry) {
     const struct {
         const char* label;
         QxExportWriter writer;
-        bool messageExpected;
+        // The error shown (none when null).
+        const char16_t* message;
     } cases[] = {
         {"writer fails",
          [](QxExportOutput& out, const std::string&) {
              out.write("partial");
              return QxExportWriteResult::failed;
          },
-         true},
-        {"writer throws",
+         exportCannotWriteMessage},
+        // Running out of memory is said as such, not as a file that failed.
+        {"writer runs out of memory",
          [](QxExportOutput& out, const std::string&) -> QxExportWriteResult {
              out.write("partial");
              throw std::bad_alloc();
          },
-         true},
+         u"メモリが不足しています。"},
+        {"writer throws another failure",
+         [](QxExportOutput& out, const std::string&) -> QxExportWriteResult {
+             out.write("partial");
+             throw std::runtime_error("converter");
+         },
+         exportCannotWriteMessage},
         {"writer reported its own failure",
          [](QxExportOutput&, const std::string&) { return QxExportWriteResult::failedReported; },
-         false},
+         nullptr},
     };
     const std::string path = writeExchangeFile(root, "keep.stl", "old contents");
     const std::vector<std::string> before = root.entries();
@@ -111,9 +119,8 @@ TEST_F(ExportFrameTest, FailuresKeepTheOldFileAndAddNoRecentEntry) {
             << c.label;
         EXPECT_EQ(readExchangeFile(path), "old contents") << c.label;
         EXPECT_TRUE(prompts.recentFiles.empty()) << c.label;
-        if (c.messageExpected)
-            EXPECT_EQ(prompts.errors, std::vector<std::u16string>{exportCannotWriteMessage})
-                << c.label;
+        if (c.message != nullptr)
+            EXPECT_EQ(prompts.errors, std::vector<std::u16string>{c.message}) << c.label;
         else
             EXPECT_TRUE(prompts.errors.empty()) << c.label;
         EXPECT_TRUE(bracketsBalanced()) << c.label;

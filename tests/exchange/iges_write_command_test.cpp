@@ -95,4 +95,40 @@ TEST_F(IgesWriteCommandTest, FailedWriteKeepsTheOldFileAndTurnsFiguresBack) {
     document_test::expectPoint(point->getPoint(), 1, 2, 3, 0);
 }
 
+TEST_F(IgesWriteCommandTest, FiguresPastTheLineLimitAreLeftOutAndNamed) {
+    // Three meshes of which two fit the sections' lines: the file holds
+    // those two whole, its Terminate line counts what it holds, and a notice
+    // names the one left out.
+    add(igesSceneMesh(40));
+    add(igesSceneMesh(40));
+    const IgesWrittenFile two = igesWriteParse(exportThroughCommand("two.igs"));
+    ASSERT_FALSE(two.section[3].empty());
+    add(igesSceneMesh(40));
+    const int limit = static_cast<int>(std::max(two.section[2].size(), two.section[3].size())) + 10;
+    setIgesExportLineLimit(limit);
+    const IgesWrittenFile cut = igesWriteParse(exportThroughCommand("cut.igs"));
+    setIgesExportLineLimit(0);
+    EXPECT_TRUE(cut.everyLineEighty);
+    EXPECT_EQ(cut.section[2], two.section[2]);
+    EXPECT_EQ(cut.section[3], two.section[3]);
+    ASSERT_EQ(cut.section[4].size(), 1u);
+    EXPECT_EQ(cut.section[4][0], two.section[4][0]);
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_EQ(prompts.messages, (std::vector<std::u16string>{
+                                    u"IGESファイルの各セクションは9999999行までです。入りきらない図形1個は出力されませんでした。"}));
+    EXPECT_EQ(prompts.recentFiles.back(), root.file("cut.igs"));
+
+    // Part definitions that alone pass the limit: nothing is written, and
+    // the error says why.
+    prompts.messages.clear();
+    document->getPartList().push_back(igesScenePart(u"P", {igesSceneMesh(40), igesSceneMesh(40), igesSceneMesh(40)}));
+    setIgesExportLineLimit(limit);
+    writeWholeFile(root.file("parts.igs"), {'o', 'l', 'd'});
+    exportThroughCommand("parts.igs");
+    setIgesExportLineLimit(0);
+    EXPECT_EQ(prompts.errors, (std::vector<std::u16string>{igesPartsTooLargeMessage}));
+    EXPECT_EQ(readWholeFile(root.file("parts.igs")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -416,8 +417,7 @@ TEST(ObjReader, LineEndsAndLongLinesReadAlike) {
     std::string crlf;
     for (const char c : body)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    // A comment of 10^6 characters arrives in pieces; the later pieces are
-    // lines of their own that name no keyword.
+    // A comment of 10^6 characters is one line.
     const std::string longLine = "#" + std::string(1000000, 'x') + "\n" + body;
     for (const std::string& text : {crlf, longLine, body.substr(0, body.size() - 1)}) {
         ObjReadRun run;
@@ -504,3 +504,100 @@ TEST(ObjReader, ProgressIsReportedAtEveryTenThousandCharacters) {
 }
 
 } // namespace
+
+namespace {
+
+// The area of the triangles a read made (the triangle-mesh option).
+double objReadTriangleArea(ObjReadRun& run, const std::string& text) {
+    run.options.obj.inputPolygonsByTMesh = true;
+    run.write("long.obj", text);
+    EXPECT_TRUE(run.read("long.obj"));
+    double area = 0;
+    for (const auto& figure : run.batch.figures) {
+        const auto* mesh = dynamic_cast<const QxTriangleMeshFigure*>(figure.get());
+        EXPECT_NE(mesh, nullptr);
+        if (mesh == nullptr)
+            continue;
+        for (int t = 0; t < mesh->getTriangleCount(); ++t) {
+            Qx3DTriangle triangle;
+            mesh->getMesh()->getTriangle(t, triangle);
+            area += triangle.getArea();
+        }
+    }
+    return area;
+}
+
+// The radius of objCircleFace's circle: its corners lie 0.006 apart, well
+// beyond the distance at which points merge.
+double objCircleRadius(int corners) {
+    return corners / 1000.0;
+}
+
+// The area of objCircleFace's face.
+double objCircleArea(int corners) {
+    const double r = objCircleRadius(corners);
+    return r * r * 0.5 * corners * std::sin(2 * M_PI / corners);
+}
+
+// A convex face of `corners` corners on a circle, on one line.
+std::string objCircleFace(int corners) {
+    std::string text;
+    const double r = objCircleRadius(corners);
+    for (int i = 0; i < corners; ++i) {
+        const double angle = 2 * M_PI * i / corners;
+        char line[64];
+        std::snprintf(line, sizeof line, "v %.9g %.9g 0\n", r * std::cos(angle), r * std::sin(angle));
+        text += line;
+    }
+    text += "f";
+    for (int i = 1; i <= corners; ++i)
+        text += " " + std::to_string(i);
+    return text + "\n";
+}
+
+} // namespace
+
+TEST(ObjReader, LongLinesAreReadWhole) {
+    // Faces of many corners: every corner counts (the line is one line,
+    // however long).
+    for (const int corners : {1000, 5000}) {
+        SCOPED_TRACE(corners);
+        ObjReadRun run;
+        EXPECT_NEAR(objReadTriangleArea(run, objCircleFace(corners)), objCircleArea(corners),
+                    1e-6 * objCircleArea(corners));
+    }
+    // Blanks in the middle of a face line leave it one quadrilateral.
+    {
+        ObjReadRun run;
+        EXPECT_NEAR(objReadTriangleArea(run, kObjSquare + "f 1 2 3" + std::string(5000, ' ') + "4\n"), 1.0,
+                    1e-9);
+    }
+    // A long comment stays a comment to its end, whatever its tail reads.
+    {
+        ObjReadRun run;
+        const std::string comment = "#" + std::string(2046, 'x') + "f 1 2 4\n";
+        EXPECT_NEAR(objReadTriangleArea(run, kObjSquare + "f 1 2 3\n" + comment), 0.5, 1e-9);
+        EXPECT_NEAR(objReadTriangleArea(run, kObjSquare + "f 1 2 3\n" + "#" + std::string(5000, 'x') +
+                                                 "\nf 1 3 4\n"),
+                    1.0, 1e-9);
+    }
+}
+
+TEST(ObjReader, FaceOfHundredsOfThousandsOfCornersIsReadWhole) {
+    const int corners = 400000;
+    ObjReadRun run;
+    EXPECT_NEAR(objReadTriangleArea(run, objCircleFace(corners)), objCircleArea(corners),
+                1e-6 * objCircleArea(corners));
+}
+
+TEST(ObjReader, LinesAfterALineLongerThanARunAreReadWhole) {
+    // A comment longer than what the blocks take at once hands the rest of
+    // the file to the line source, which reads its lines whole as well.
+    ObjReadRun run;
+    const std::string comment = "#" + std::string(5u << 20, 'x') + "\n";
+    EXPECT_NEAR(objReadTriangleArea(run, comment + objCircleFace(3000)), objCircleArea(3000),
+                1e-6 * objCircleArea(3000));
+    EXPECT_NEAR(objReadTriangleArea(run, comment + "#" + std::string(2046, 'x') + "f 1 2 4\n" + kObjSquare +
+                                             "f 1 2 3" + std::string(5000, ' ') + "4\n"),
+                1.0, 1e-9);
+}

@@ -3,12 +3,15 @@
 // axis change, progress and Cancel.
 
 #include "document/QxWqzFileIO.h"
+#include "exchange/stl/QxStlFacetCheck.h"
 #include "exchange/stl/QxStlReadBuffer.h"
 #include "exchange/stl/QxStlReader.h"
 #include "tests/exchange/stl_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -199,6 +202,83 @@ TEST_F(StlReaderTest, FacetWithTwoIdenticalCornersAddsNoTriangleAndIsNamed) {
     StlReadRun clean(writeBinary(stlStrip(3)));
     ASSERT_TRUE(readStlFile(clean.context));
     EXPECT_TRUE(clean.batch.skipped.empty());
+}
+
+// Facets of no point or no area, mixed into a strip: each path (binary one
+// by one and in bulk, text one by one and in bulk) drops and names them.
+class StlUnusableFacetsTest : public StlReaderTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StlUnusableFacetsTest, NonFiniteAndCollinearFacetsAreDroppedAndNamed) {
+    const bool binary = GetParam() < 2;
+    const bool bulk = GetParam() % 2 == 1;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // 140,000 facets take the binary bulk path; 40,000 text facets (some
+    // 8 MB) the text one.
+    const int strip = bulk ? (binary ? 140000 : 40000) : 3;
+    std::vector<StlCorners> facets = stlStrip(strip);
+    const std::vector<StlCorners> notFinite = {
+        {Qx3DPoint(5, 0, 0), Qx3DPoint(nan, 0, 0), Qx3DPoint(5, 1, 0)},
+        {Qx3DPoint(inf, 0, 0), Qx3DPoint(1, 0, 0), Qx3DPoint(0, 1, 0)},
+        {Qx3DPoint(0, 0, 0), Qx3DPoint(1, 0, 0), Qx3DPoint(0, 1, -inf)},
+    };
+    const std::vector<StlCorners> collinear = {
+        {Qx3DPoint(0, 0, 0), Qx3DPoint(1, 1, 1), Qx3DPoint(2, 2, 2)},
+        {Qx3DPoint(5, 7, 0), Qx3DPoint(6, 7, 0), Qx3DPoint(9, 7, 0)},
+        {Qx3DPoint(0.5, 0.25, 3), Qx3DPoint(0.75, 0.5, 3), Qx3DPoint(0.25, 0, 3)},
+    };
+    for (std::size_t k = 0; k < 3; ++k) {
+        facets.insert(facets.begin() + static_cast<std::ptrdiff_t>(k * strip / 3), notFinite[k]);
+        facets.push_back(collinear[k]);
+    }
+    // Very nearly collinear, yet with area: kept.
+    facets.push_back({Qx3DPoint(0, 0, 8), Qx3DPoint(1, 0, 8), Qx3DPoint(2, 0.001, 8)});
+    std::string text;
+    if (!binary) {
+        text = makeAsciiStl(facets);
+        // The words as other programs spell them.
+        const std::size_t nanAt = text.find(" nan ");
+        ASSERT_NE(nanAt, std::string::npos);
+        text.replace(nanAt, 5, " NaN ");
+        const std::size_t infAt = text.find("-inf");
+        ASSERT_NE(infAt, std::string::npos);
+        text.replace(infAt, 4, "-Infinity");
+    }
+    StlReadRun run(binary ? writeBinary(facets) : writeText(text));
+    ASSERT_TRUE(readStlFile(run.context));
+    ASSERT_NE(run.figure(), nullptr);
+    const QxTriangleMesh& mesh = *run.figure()->getMesh();
+    EXPECT_EQ(mesh.getFaceCount(), strip + 1);
+    EXPECT_EQ(run.batch.skipped.count("facet", "corner not finite"), 3u);
+    EXPECT_EQ(run.batch.skipped.count("degenerate faces"), 3u);
+    EXPECT_NE(run.batch.skipped.message().find(u"corner not finite"), std::u16string::npos);
+    double max[3], min[3];
+    mesh.getBoundingBox(max[0], max[1], max[2], min[0], min[1], min[2]);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(std::isfinite(max[k]) && std::isfinite(min[k])) << k;
+    }
+    EXPECT_DOUBLE_EQ(max[0], bulk ? strip : 3.0);
+    EXPECT_DOUBLE_EQ(max[2], 8.0);
+}
+
+std::string stlUnusableFacetsPathName(const ::testing::TestParamInfo<int>& info) {
+    const char* const names[] = {"BinaryOneByOne", "BinaryBulk", "TextOneByOne", "TextBulk"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, StlUnusableFacetsTest, ::testing::Values(0, 1, 2, 3),
+                         stlUnusableFacetsPathName);
+
+TEST(StlCoordinate, WordsForNoNumberReadAsWhatTheyName) {
+    EXPECT_TRUE(std::isnan(stlCoordinate("nan")));
+    EXPECT_TRUE(std::isnan(stlCoordinate("-NaN")));
+    EXPECT_TRUE(std::isnan(stlCoordinate("nan(0x7)")));
+    EXPECT_EQ(stlCoordinate("inf"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(stlCoordinate("+Infinity"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(stlCoordinate("-INF"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(stlCoordinate("-2.5e1"), -25.0);
+    EXPECT_EQ(stlCoordinate("1.5x"), 1.5);
+    EXPECT_EQ(stlCoordinate("x"), 0.0);
 }
 
 TEST_F(StlReaderTest, TopYtoZTurnsTheCorners) {

@@ -3,6 +3,7 @@
 
 #include "materials/textures/QxBmpFile.h"
 #include "materials/textures/QxImageFile.h"
+#include "materials/textures/QxImageFileSupport.h"
 #include "tests/materials/image_file_test_support.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,8 @@ TEST_F(BmpImageFile, DamagedHeadersAreRefusedAndChangeNothing) {
     struct Case {
         const char* what;
         std::function<void(ImageBytes&)> damage;
+        // A picture past the size caps is said to be too large.
+        bool tooLarge = false;
     };
     const Case cases[] = {
         {"signature", [](ImageBytes& b) { b[1] = 'X'; }},
@@ -118,8 +121,8 @@ TEST_F(BmpImageFile, DamagedHeadersAreRefusedAndChangeNothing) {
         {"width -3", [](ImageBytes& b) { putImageLe32(b, 18, static_cast<std::uint32_t>(-3)); }},
         {"height 0", [](ImageBytes& b) { putImageLe32(b, 22, 0); }},
         {"more rows than the file", [](ImageBytes& b) { putImageLe32(b, 22, 3); }},
-        {"huge width", [](ImageBytes& b) { putImageLe32(b, 18, 0x7FFFFFFF); }},
-        {"over the pixel cap", [](ImageBytes& b) { putImageLe32(b, 18, 65535); putImageLe32(b, 22, 65535); }},
+        {"huge width", [](ImageBytes& b) { putImageLe32(b, 18, 0x7FFFFFFF); }, true},
+        {"over the pixel cap", [](ImageBytes& b) { putImageLe32(b, 18, 65535); putImageLe32(b, 22, 65535); }, true},
         {"short header", [](ImageBytes& b) { b.resize(40); }},
         {"OS/2 header size", [](ImageBytes& b) { putImageLe32(b, 14, 12); }},
         {"header size 64", [](ImageBytes& b) { putImageLe32(b, 14, 64); }},
@@ -131,7 +134,7 @@ TEST_F(BmpImageFile, DamagedHeadersAreRefusedAndChangeNothing) {
         ImageBytes bytes = good;
         c.damage(bytes);
         ImageTestTargets targets;
-        EXPECT_EQ(read(bytes, targets.image), u"ファイルの形式が違います。");
+        EXPECT_EQ(read(bytes, targets.image), c.tooLarge ? std::u16string(kImageTooLarge) : u"ファイルの形式が違います。");
         EXPECT_TRUE(targets.untouched());
     }
     // Compressed pixels are a kind of file not read.

@@ -5,6 +5,7 @@
 // a failure leaves the targets as they were.
 
 #include "materials/textures/QxImageFile.h"
+#include "materials/textures/QxImageFileSupport.h"
 #include "tests/materials/image_file_test_support.h"
 
 #include <gtest/gtest.h>
@@ -106,9 +107,11 @@ private:
     ImageTestFolder folder_;
 };
 
-const std::set<std::u16string> kOwnReaderMessages = {u"ファイルの形式が違います。", u"ファイルが開けません。"};
+const std::set<std::u16string> kOwnReaderMessages = {u"ファイルの形式が違います。", u"ファイルが開けません。",
+                                                     kImageTooLarge};
 const std::set<std::u16string> kLibraryReaderMessages = {
-    u"ファイルの形式が違います。", u"ファイルが開けません。", u"ファイルが途中で終わっていて、画像が不完全です。"};
+    u"ファイルの形式が違います。", u"ファイルが開けません。", u"ファイルが途中で終わっていて、画像が不完全です。",
+    kImageTooLarge};
 
 // A valid file of the given format written by the program.
 ImageBytes fuzzFixture(const std::string& extension, bool withAlpha, bool greyscale = false) {

@@ -534,10 +534,50 @@ TEST_F(LibraryImageFile, AJpegCutAfterItsHeaderIsIncomplete) {
     EXPECT_EQ(imageErrorOf([&] { readImageFile(folder.file("cut.jpg"), targets.image, targets.alpha); }),
               u"ファイルが途中で終わっていて、画像が不完全です。");
     EXPECT_TRUE(targets.untouched());
+    // The same data closed by an early end-of-picture marker is as
+    // incomplete (no black rest taken for the picture).
+    ImageBytes closed(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+    closed.push_back(0xFF);
+    closed.push_back(0xD9);
+    writeImageBytes(folder.file("closed.jpg"), closed);
+    ImageTestTargets early;
+    EXPECT_EQ(imageErrorOf([&] { readImageFile(folder.file("closed.jpg"), early.image, early.alpha); }),
+              u"ファイルが途中で終わっていて、画像が不完全です。");
+    EXPECT_TRUE(early.untouched());
     // The whole file reads.
     ImageTestTargets read;
     readImageFile(path, read.image, read.alpha);
     EXPECT_EQ(read.image.width(), 64);
+}
+
+TEST_F(LibraryImageFile, PicturesPastTheSizeCapsAreSaidToBeTooLarge) {
+    // A JPEG whose frame header names 65535 × 65535 pixels (past the
+    // pixel cap), and a BMP 70,000 pixels wide (past the side cap).
+    const std::string jpegPath = folder.file("small.jpg");
+    writeImageFile(jpegPath, imageTestPicture(16, 16), QxGrayImage(), false);
+    ImageBytes jpeg = readImageBytes(jpegPath);
+    const std::uint8_t startOfFrame[] = {0xFF, 0xC0};
+    const auto frame = std::search(jpeg.begin(), jpeg.end(), std::begin(startOfFrame), std::end(startOfFrame));
+    ASSERT_NE(frame, jpeg.end());
+    const std::size_t at = static_cast<std::size_t>(frame - jpeg.begin()) + 5; // height, then width
+    for (std::size_t k = 0; k < 4; ++k)
+        jpeg[at + k] = 0xFF;
+    writeImageBytes(folder.file("huge.jpg"), jpeg);
+    const std::string bmpPath = folder.file("small.bmp");
+    writeImageFile(bmpPath, imageTestPicture(4, 2), QxGrayImage(), false);
+    ImageBytes bmp = readImageBytes(bmpPath);
+    ASSERT_GT(bmp.size(), 26u);
+    const std::uint32_t wide = 70000;
+    for (std::size_t k = 0; k < 4; ++k)
+        bmp[18 + k] = static_cast<std::uint8_t>(wide >> (8 * k));
+    writeImageBytes(folder.file("huge.bmp"), bmp);
+    for (const char* name : {"huge.jpg", "huge.bmp"}) {
+        SCOPED_TRACE(name);
+        ImageTestTargets targets;
+        EXPECT_EQ(imageErrorOf([&] { readImageFile(folder.file(name), targets.image, targets.alpha); }),
+                  u"画像が大きすぎます。読み込めるのは幅と高さが65535ピクセルまで、全体で268435456ピクセルまでの画像です。");
+        EXPECT_TRUE(targets.untouched());
+    }
 }
 
 } // namespace

@@ -236,6 +236,36 @@ TEST_F(IgesOcctWriteTest, MeshArrivesAsOneTrimmedFacePerTriangle) {
     occtExpectBox(r, {0, 0, 0, 4, 1, 0.5}, 1e-3);
 }
 
+TEST_F(IgesOcctWriteTest, FileCutAtTheLineLimitReadsWithTheFiguresThatFit) {
+    // Three meshes where the sections hold lines for two and a half: the
+    // file holds the first two whole, and Open CASCADE reads them.
+    add(igesSceneMesh(30));
+    add(igesSceneMesh(30));
+    const IgesWrittenFile two = igesWriteParse(writeIges("two.igs"));
+    add(igesSceneMesh(30));
+    const IgesWrittenFile three = igesWriteParse(writeIges("three.igs"));
+    QxIgesLeftOut leftOut;
+    leftOut.maximumLines = static_cast<int>(std::max(two.section[2].size() + three.section[2].size(),
+                                                     two.section[3].size() + three.section[3].size()) /
+                                            2);
+    const std::string path = root.file("cut.igs");
+    {
+        QxUniqueFd fd(::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644));
+        QxExportOutput out(fd.get());
+        ASSERT_TRUE(writeIgesFile(*document, options, out, path, igesWriteFixedTime(), &leftOut));
+        ASSERT_TRUE(out.flush());
+    }
+    EXPECT_EQ(leftOut.figures, 1u);
+    EXPECT_FALSE(leftOut.partDefinitions);
+    const IgesWrittenFile cut = igesWriteParse(igesWriteReadText(path));
+    EXPECT_TRUE(cut.everyLineEighty);
+    EXPECT_EQ(cut.section[3], two.section[3]);
+    const OcctIgesRead r = occtReadIges(path);
+    ASSERT_TRUE(r.read);
+    EXPECT_EQ(r.typeCounts, (std::map<int, int>{{128, 60}, {110, 360}, {102, 120}, {142, 60}, {144, 60}}));
+    EXPECT_EQ(r.faces, 60);
+}
+
 TEST_F(IgesOcctWriteTest, PartsArriveAsSubfigureDefinitionsAndPlacedInstances) {
     QxPart* inner = igesScenePart(std::u16string(100, u'N'),
                                   {new QxLineSegmentFigure(Qx3DSegment(Qx3DPoint(0, 0, 0), Qx3DPoint(1, 0, 0)))});

@@ -3,7 +3,7 @@
 // -1, maxima and near values, bytes flipped, numbers that are no numbers or
 // beyond range, and lines of 10^6 characters. Every variant either reads
 // one mesh or fails with nothing appended; no request exceeds the cap. A
-// failed allocation anywhere in a read fails it with "Unexpected error." and
+// failed allocation anywhere in a read fails it with "メモリが不足しています。" and
 // nothing appended.
 
 #include "document/QxWqzFileIO.h"
@@ -181,7 +181,7 @@ TEST(StlAsciiHostileFileTest, DamagedTextFilesReadOrFailCleanly) {
     EXPECT_GT(reader.failures, 100);
 }
 
-// A failed allocation at any point of a read: "Unexpected error." and
+// A failed allocation at any point of a read: "メモリが不足しています。" and
 // nothing appended, never a partial mesh (or, for the worker's start, a whole
 // read on the reader's thread); the reads after it are whole.
 TEST(StlAllocationFailureTest, EveryFailedRequestFailsTheReadWithNothingAppended) {
@@ -221,7 +221,7 @@ TEST(StlAllocationFailureTest, EveryFailedRequestFailsTheReadWithNothingAppended
             EXPECT_TRUE(run.batch.figures.empty()) << "request " << n;
             EXPECT_EQ(run.messages.size(), 1u) << "request " << n;
             if (!run.messages.empty()) {
-                EXPECT_EQ(run.messages[0].text, u"Unexpected error.");
+                EXPECT_EQ(run.messages[0].text, u"メモリが不足しています。");
             }
         }
         EXPECT_GT(failed, 10) << binary;

@@ -1,0 +1,46 @@
+#pragma once
+// The facets an STL file holds that make no triangle: a corner that is no
+// finite point (NaN or infinite coordinates), or three corners on one line
+// (zero area, decided exactly). Such facets are dropped before the mesh is
+// built and counted, so that the import names them.
+
+#include "figures/trimesh/QxTriangleSoupMatching.h"
+#include "geometry/Qx3DTriangle.h"
+
+#include <cstdint>
+#include <string_view>
+
+class QxSkippedElements;
+
+// Dropped facets of one read.
+struct QxStlDroppedFacets {
+    std::uint64_t notFinite = 0;
+    std::uint64_t collinear = 0;
+
+    // True when the facet makes a triangle; else counts it.
+    bool keep(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c);
+    bool keep(const Qx3DTriangle& t) { return keep(t.getVertex0(), t.getVertex1(), t.getVertex2()); }
+    bool keep(const QxFloatTriangle& t);
+
+    // Keeps the usable facets of `facets` in order, counting the others.
+    template <typename List>
+    void filter(List& facets) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < facets.size(); ++i)
+            if (keep(facets[i])) {
+                if (kept != i)
+                    facets[kept] = facets[i];
+                ++kept;
+            }
+        facets.resize(kept);
+    }
+
+    // Names the facets with a corner that is no point; collinear ones are
+    // counted by the caller among the degenerate faces.
+    void report(QxSkippedElements& skipped) const;
+};
+
+// An ASCII coordinate field: a decimal number as the exchange formats read
+// it, but the words "nan" and "inf"/"infinity" (any case, optionally signed)
+// read as what they name, so that such a corner is no point.
+double stlCoordinate(std::string_view field);
