@@ -3,6 +3,7 @@
 #include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -24,9 +25,32 @@ float floatAbove(double v) {
     return f;
 }
 
+// Shapes this large or not finite are left to the primitive (open lanes):
+// the lane tests' squares stay within float.
+constexpr double shapeReach = 1e18;
+
+bool shapeFits(const Qx3DPoint& p) {
+    return std::fabs(p.x) <= shapeReach && std::fabs(p.y) <= shapeReach &&
+           std::fabs(p.z) <= shapeReach;
+}
+
 } // namespace
 
-QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items, double margin) {
+QxPrimitiveBoxHierarchy::SphereRay::SphereRay(const Qx3DPoint& o, const Qx3DPoint& d) {
+    const float of[3] = {static_cast<float>(o.x), static_cast<float>(o.y),
+                         static_cast<float>(o.z)};
+    const float df[3] = {static_cast<float>(d.x), static_cast<float>(d.y),
+                         static_cast<float>(d.z)};
+    for (int k = 0; k < 3; ++k) {
+        origin[k] = _mm_set1_ps(of[k]);
+        direction[k] = _mm_set1_ps(df[k]);
+    }
+    lengthSquared = _mm_set1_ps(df[0] * df[0] + df[1] * df[1] + df[2] * df[2]);
+    margin = _mm_set1_ps(1e-5f * (std::fabs(of[0]) + std::fabs(of[1]) + std::fabs(of[2])));
+}
+
+QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items, double margin,
+                                                 const std::vector<QxRayShape>& shapesGiven) {
     const std::size_t n = items.size();
     // Per item: filed (its box usable in float) or kept aside.
     std::vector<unsigned char> bounded(n, 0);
@@ -59,4 +83,68 @@ QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items,
     filedCount = filed;
     if (filed != 0)
         bvh = QxTriangleBvh::ofBoxes(flat);
+    if (filed != 0 && shapesGiven.size() == items.size() &&
+        std::any_of(shapesGiven.begin(), shapesGiven.end(), [](const QxRayShape& shape) {
+            return shape.kind != QxRayShape::Kind::none;
+        }))
+        fileShapes(items, shapesGiven);
+}
+
+void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
+                                         const std::vector<QxRayShape>& given) {
+    // Items are in ascending scene index: a slot's item is found by its
+    // payload.
+    const auto shapeOf = [&](std::int32_t index) -> const QxRayShape& {
+        const auto at = std::lower_bound(
+            items.begin(), items.end(), index,
+            [](const Item& item, std::int32_t i) { return item.index < i; });
+        return given[static_cast<std::size_t>(at - items.begin())];
+    };
+    const std::size_t packetCount = bvh.getSlotCount() / 4;
+    shapes.resize(packetCount);
+    std::vector<unsigned char> sphereSeen(packetCount, 0);
+    const bool worthTeam = packetCount >= static_cast<std::size_t>(QxParallelWork::kCheapItems);
+    QxParallelFor::blocks(packetCount, worthTeam, [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) {
+            ShapePacket& s = shapes[k];
+            s = ShapePacket{};
+            for (int l = 0; l < 4; ++l) {
+                const std::size_t slot = 4 * k + static_cast<std::size_t>(l);
+                if (!bvh.holds(slot))
+                    continue;
+                const QxRayShape& shape = shapeOf(~bvh.getPayload(slot));
+                const std::uint32_t bit = 1u << l;
+                if (shape.kind == QxRayShape::Kind::triangle && shapeFits(shape.points[0]) &&
+                    shapeFits(shape.points[1]) && shapeFits(shape.points[2])) {
+                    QxTriangleBvh::Triangle t;
+                    for (int c = 0; c < 3; ++c) {
+                        t.corners[3 * c] = static_cast<float>(shape.points[c].x);
+                        t.corners[3 * c + 1] = static_cast<float>(shape.points[c].y);
+                        t.corners[3 * c + 2] = static_cast<float>(shape.points[c].z);
+                    }
+                    t.payload = 0;
+                    QxTriangleBvh::fillPacketLane(s.triangles, l, t);
+                } else if (shape.kind == QxRayShape::Kind::sphere &&
+                           shapeFits(shape.points[0]) && shape.radius >= 0.0 &&
+                           shape.radius <= shapeReach) {
+                    const Qx3DPoint& c = shape.points[0];
+                    s.centre[0][l] = static_cast<float>(c.x);
+                    s.centre[1][l] = static_cast<float>(c.y);
+                    s.centre[2][l] = static_cast<float>(c.z);
+                    // The radius grown by margins far above the rounding of
+                    // the centre and of the lane test (and of the
+                    // primitive's own test in double).
+                    const double reach = shape.radius * (1.0 + 1e-5) +
+                                         1e-5 * (std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z)) +
+                                         1e-30;
+                    s.reach[l] = floatAbove(reach);
+                    s.spheres |= bit;
+                    sphereSeen[k] = 1;
+                } else {
+                    s.open |= bit;
+                }
+            }
+        }
+    });
+    hasSpheres = std::find(sphereSeen.begin(), sphereSeen.end(), 1) != sphereSeen.end();
 }

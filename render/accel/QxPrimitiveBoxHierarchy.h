@@ -20,12 +20,22 @@
 // descending scene index (the grid's order within a cell): shadow segments
 // count their transparent crossings in that order.
 //
+// Shapes. A primitive that states the shape its hits lie on (QxRayShape: a
+// triangle, a sphere) has it copied beside its box, in the leaves' order,
+// four lanes to a packet as the boxes are: a leaf tests the shapes of the
+// lanes its box test kept (triangles by the triangle hierarchy's packet
+// filter, spheres by the line's distance from the centre, in float with a
+// margin far above its rounding) and hands out only those the ray may meet.
+// The primitive's own test still decides every hit, so the walks find the
+// same hits as without the shapes, with fewer primitives asked.
+//
 // Boxes that are not finite (or too large for float) are kept aside and
 // handed to every walk first. Built on the parallel layer (the boxes by
 // pieces, the tree by the triangle hierarchy's build); any number of threads
 // may walk at once, and a walk allocates nothing.
 
 #include "geometry/Qx3DPoint.h"
+#include "render/accel/QxRayShape.h"
 #include "render/accel/QxTriangleBvh.h"
 
 #include <algorithm>
@@ -45,8 +55,9 @@ public:
 
     QxPrimitiveBoxHierarchy() = default;
     // Items in ascending scene index; boxes are grown by `margin` and
-    // rounded outward to float.
-    QxPrimitiveBoxHierarchy(const std::vector<Item>& items, double margin);
+    // rounded outward to float. shapes is empty or holds item k's shape at k.
+    QxPrimitiveBoxHierarchy(const std::vector<Item>& items, double margin,
+                            const std::vector<QxRayShape>& shapes = {});
 
     std::size_t getCount() const { return filedCount + unbounded.size(); }
     bool empty() const { return getCount() == 0; }
@@ -63,11 +74,16 @@ public:
         if (bvh.empty())
             return;
         const Reciprocal r(direction);
-        bvh.walk(origin, direction, bound, [&](std::size_t i) {
+        const auto each = [&](std::size_t i) {
             double entry = 0.0;
             if (meets(i, origin, r, bound, entry))
                 visit(~bvh.getPayload(i));
-        });
+        };
+        if (shapes.empty()) {
+            bvh.walk(origin, direction, bound, each);
+            return;
+        }
+        bvh.walk(origin, direction, bound, ShapeVisit<decltype(each), true>(each, *this, origin, direction));
     }
 
     // Ends as soon as test(index) returns true (and then returns true).
@@ -80,10 +96,14 @@ public:
         if (bvh.empty())
             return false;
         const Reciprocal r(direction);
-        return bvh.search(origin, direction, bound, [&](std::size_t i) {
+        const auto each = [&](std::size_t i) {
             double entry = 0.0;
             return meets(i, origin, r, bound, entry) && test(~bvh.getPayload(i));
-        });
+        };
+        if (shapes.empty())
+            return bvh.search(origin, direction, bound, each);
+        return bvh.search(origin, direction, bound,
+                          ShapeVisit<decltype(each), false>(each, *this, origin, direction));
     }
 
     // Hands out the primitives whose boxes the ray meets in [0, bound] to
@@ -98,13 +118,70 @@ public:
         if (bvh.empty())
             return true;
         const Reciprocal r(direction);
-        return bvh.walkInOrder(
-            origin, direction, bound, pending,
-            [&](std::size_t i, double& t) { return meets(i, origin, r, bound, t); },
-            [&](double, std::int32_t payload) { return take(~payload); });
+        const auto hit = [&](std::size_t i, double& t) { return meets(i, origin, r, bound, t); };
+        const auto taken = [&](double, std::int32_t payload) { return take(~payload); };
+        if (shapes.empty())
+            return bvh.walkInOrder(origin, direction, bound, pending, hit, taken);
+        return bvh.walkInOrder(origin, direction, bound, pending,
+                               ShapeVisit<decltype(hit), false>(hit, *this, origin, direction), taken);
     }
 
 private:
+    // Copies the items' shapes beside the built boxes.
+    void fileShapes(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes);
+    // The shapes of a packet's four lanes: its triangles as the triangle
+    // hierarchy's packet holds them (lanes the triangle lanes), its spheres'
+    // centres and radii grown by the margin of their rounding, and the
+    // lanes without a shape (always kept).
+    struct alignas(16) ShapePacket {
+        QxTriangleBvh::Packet triangles;
+        float centre[3][4];
+        float reach[4];
+        std::uint32_t spheres;
+        std::uint32_t open;
+    };
+    // The ray as the sphere lanes test it: origin and direction rounded to
+    // float, the direction's squared length, and the margin the origin's
+    // size adds to every reach (far above the rounding of the distance).
+    struct SphereRay {
+        __m128 origin[3], direction[3], lengthSquared, margin;
+        SphereRay() = default;
+        SphereRay(const Qx3DPoint& o, const Qx3DPoint& d);
+    };
+    // The lanes among lanes of shape packet s that the ray may meet: with
+    // range, triangles met only behind the origin or beyond bound are
+    // dropped too. The box test's ray has the packet filter's numbers.
+    static int shapeLanes(const ShapePacket& s, int lanes, const QxTriangleBvh::Ray& ray,
+                          float bound, const SphereRay& sphereRay, bool range);
+    // A walk's visitor over the shapes: forwards each handed-out slot to
+    // each, and narrows the box test's lanes by the shapes.
+    template <class Each, bool range>
+    struct ShapeVisit {
+        Each& each;
+        const QxPrimitiveBoxHierarchy& hierarchy;
+        SphereRay sphereRay;
+        ShapeVisit(Each& e, const QxPrimitiveBoxHierarchy& h, const Qx3DPoint& origin,
+                   const Qx3DPoint& direction)
+            : each(e), hierarchy(h) {
+            if (h.hasSpheres)
+                sphereRay = SphereRay(origin, direction);
+        }
+        template <class... Args>
+        decltype(auto) operator()(Args&&... args) const {
+            return each(std::forward<Args>(args)...);
+        }
+        int filterLanes(std::uint32_t packet, int lanes, const QxTriangleBvh::Ray& ray,
+                        float bound) const {
+            return shapeLanes(hierarchy.shapes[packet], lanes, ray, bound, sphereRay, range);
+        }
+        void touchLeaf(std::uint32_t first, std::uint32_t count) const {
+            const char* p = reinterpret_cast<const char*>(&hierarchy.shapes[first / 4]);
+            const char* const end = p + (count + 3u) / 4u * sizeof(ShapePacket);
+            for (; p < end; p += 64)
+                QxTriangleBvh::loadSoon(p);
+        }
+    };
+
     struct Reciprocal {
         explicit Reciprocal(const Qx3DPoint& d)
             : value{1.0 / d.x, 1.0 / d.y, 1.0 / d.z}, along{d.x, d.y, d.z} {}
@@ -144,6 +221,43 @@ private:
     // walk's ties, by ascending payload, go by descending index); a leaf's
     // "triangle" k holds the box's low corner as corner 0, its high as 1.
     QxTriangleBvh bvh;
+    // Packet k's shapes beside the box packet k of bvh; empty when no
+    // primitive states a shape.
+    std::vector<ShapePacket> shapes;
+    bool hasSpheres = false;
     std::size_t filedCount = 0;
     std::vector<std::int32_t> unbounded;
 };
+
+inline int QxPrimitiveBoxHierarchy::shapeLanes(const ShapePacket& s, int lanes,
+                                        const QxTriangleBvh::Ray& ray, float bound,
+                                        const SphereRay& sphereRay, bool range) {
+    int kept = lanes & static_cast<int>(s.open);
+    if ((lanes & static_cast<int>(s.triangles.lanes)) != 0)
+        kept |= lanes & (range ? QxTriangleBvh::candidates<true>(s.triangles, ray, bound)
+                               : QxTriangleBvh::candidates<false>(s.triangles, ray, bound));
+    const int spheres = lanes & static_cast<int>(s.spheres);
+    if (spheres != 0) {
+        if (!ray.filter)
+            return kept | spheres;
+        // The squared distance of the centre from the ray's line, times the
+        // direction's squared length: |(C - O) x D|^2 against reach^2 |D|^2.
+        // Every rounding (of the origin, the centres, the products) moves the
+        // distance by far less than the margins; a square too large for
+        // float keeps its lane (infinity is not above infinity).
+        __m128 p[3];
+        for (int k = 0; k < 3; ++k)
+            p[k] = _mm_sub_ps(_mm_load_ps(s.centre[k]), sphereRay.origin[k]);
+        const __m128* d = sphereRay.direction;
+        const __m128 cx = _mm_sub_ps(_mm_mul_ps(p[1], d[2]), _mm_mul_ps(p[2], d[1]));
+        const __m128 cy = _mm_sub_ps(_mm_mul_ps(p[2], d[0]), _mm_mul_ps(p[0], d[2]));
+        const __m128 cz = _mm_sub_ps(_mm_mul_ps(p[0], d[1]), _mm_mul_ps(p[1], d[0]));
+        const __m128 cross =
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(cx, cx), _mm_mul_ps(cy, cy)), _mm_mul_ps(cz, cz));
+        const __m128 reach = _mm_add_ps(_mm_load_ps(s.reach), sphereRay.margin);
+        const __m128 limit = _mm_mul_ps(_mm_mul_ps(reach, reach), sphereRay.lengthSquared);
+        const int passes = _mm_movemask_ps(_mm_cmpgt_ps(cross, limit));
+        kept |= spheres & ~passes;
+    }
+    return kept;
+}

@@ -147,7 +147,12 @@ public:
     // every node and packet, so the visitor may lower it. A visitor with a
     // member touchLeaf(first, count) is told of each leaf run whose packets
     // start loading (the leaves the walk may open next), to load data of
-    // its own for those triangles alongside.
+    // its own for those triangles alongside. In a hierarchy of boxes, a
+    // visitor with a member filterLanes(packet, lanes, ray, bound) is given
+    // the lanes of each packet that the box test kept (packet the packet's
+    // index, ray with the packet filter's numbers prepared) and returns
+    // those still worth visiting; the occlusion and ordered walks ask their
+    // test and hit the same.
     template <class Visit>
     void walk(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
               Visit&& visit) const;
@@ -257,6 +262,13 @@ public:
     // within [0, bound], by meet's float slab test on each lane's box (which
     // never misses a box the ray truly meets).
     static int meetBoxes(const Packet& packet, const Ray& ray, float bound);
+    // Lane l of packet takes triangle t, as the build fills its leaves (a
+    // sliver is marked never filtered).
+    static void fillPacketLane(Packet& packet, int lane, const Triangle& t);
+    // The visitor narrows the box test's lanes (see walk).
+    template <class V>
+    static constexpr bool filtersLanes =
+        requires(V& v, const Ray& r) { v.filterLanes(0u, 0, r, 0.0f); };
 
 private:
     // What a walk's visitor without touchLeaf does with the leaves it is
@@ -546,11 +558,21 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
             if (met)
                 continue;
         } else if (unfilteredOnly) {
+            if constexpr (filtersLanes<Visit>) {
+                if (!filtered) {
+                    prepareFilter(ray, direction);
+                    filtered = true;
+                }
+            }
             const Packet* packet = &packets[e.child / 4];
             const Packet* const end = packet + (e.count + 3u) / 4u;
             for (std::uint32_t p = e.child; packet != end; ++packet, p += 4) {
-                for (auto lanes = static_cast<std::uint32_t>(leafLanes(*packet, ray, limit(bound)));
-                     lanes != 0; lanes &= lanes - 1)
+                int kept = leafLanes(*packet, ray, limit(bound));
+                if constexpr (filtersLanes<Visit>) {
+                    if (kept != 0)
+                        kept = visit.filterLanes(p / 4, kept, ray, limit(bound));
+                }
+                for (auto lanes = static_cast<std::uint32_t>(kept); lanes != 0; lanes &= lanes - 1)
                     visit(static_cast<std::size_t>(p + static_cast<std::uint32_t>(
                                                            __builtin_ctz(lanes))));
             }
@@ -646,7 +668,7 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
                 continue;
             }
         } else {
-            if (!filtered && !unfilteredOnly) {
+            if (!filtered && (!unfilteredOnly || filtersLanes<Test>)) {
                 prepareFilter(ray, direction);
                 filtered = true;
             }
@@ -655,6 +677,10 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
             for (std::uint32_t p = e.child; packet != end; ++packet, p += 4) {
                 int lanes = unfilteredOnly ? leafLanes(*packet, ray, limit(bound))
                                            : candidates<false>(*packet, ray, limit(bound));
+                if constexpr (filtersLanes<Test>) {
+                    if (unfilteredOnly && lanes != 0)
+                        lanes = test.filterLanes(p / 4, lanes, ray, limit(bound));
+                }
                 while (lanes != 0) {
                     const std::uint32_t i = p + static_cast<std::uint32_t>(
                                                     __builtin_ctz(static_cast<unsigned>(lanes)));
@@ -709,7 +735,7 @@ bool QxTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& di
     while (top > 0) {
         const Entry e = stack[--top];
         if (e.count != 0) {
-            if (!filtered && !unfilteredOnly) {
+            if (!filtered && (!unfilteredOnly || filtersLanes<Hit>)) {
                 prepareFilter(ray, direction);
                 filtered = true;
             }
@@ -717,6 +743,10 @@ bool QxTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& di
             for (std::uint32_t p = e.child; p < end; p += 4) {
                 int lanes = unfilteredOnly ? leafLanes(packets[p / 4], ray, limit)
                                            : candidates(packets[p / 4], ray, limit);
+                if constexpr (filtersLanes<Hit>) {
+                    if (unfilteredOnly && lanes != 0)
+                        lanes = hit.filterLanes(p / 4, lanes, ray, limit);
+                }
                 while (lanes != 0) {
                     const std::uint32_t i = p + static_cast<std::uint32_t>(
                                                     __builtin_ctz(static_cast<unsigned>(lanes)));

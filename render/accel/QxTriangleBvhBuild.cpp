@@ -1066,6 +1066,10 @@ QxTriangleBvh::QxTriangleBvh(const std::vector<Triangle>& source) {
                                  [](const Packet& p) { return p.unfiltered == p.lanes; });
 }
 
+void QxTriangleBvh::fillPacketLane(Packet& packet, int lane, const Triangle& t) {
+    fillLane(packet, lane, t);
+}
+
 QxTriangleBvh QxTriangleBvh::ofBoxes(const std::vector<Triangle>& boxes) {
     QxTriangleBvh bvh(boxes);
     // Flat, so never filtered; the box test needs every lane's corners to be

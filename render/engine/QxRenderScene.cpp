@@ -132,6 +132,7 @@ void QxRenderScene::buildPrimitiveBoxes() {
     const double largestExtent = std::max({sceneBox[0] - sceneBox[3], sceneBox[1] - sceneBox[4],
                                            sceneBox[2] - sceneBox[5], 0.0});
     std::vector<QxPrimitiveBoxHierarchy::Item> items(others.size());
+    std::vector<QxRayShape> shapes(others.size());
     std::vector<unsigned char> kept(others.size(), 1);
     const bool worthTeam = others.size() >= static_cast<std::size_t>(QxParallelWork::kCheapItems);
     QxParallelFor::blocks(others.size(), worthTeam, [&](std::size_t from, std::size_t to) {
@@ -139,6 +140,7 @@ void QxRenderScene::buildPrimitiveBoxes() {
             const QxRayPrimitive& primitive = *primitives[others[k]];
             QxPrimitiveBoxHierarchy::Item& item = items[k];
             item.index = static_cast<std::int32_t>(others[k]);
+            shapes[k] = primitive.getRayShape();
             double* b = item.box;
             double vertices[9], plane[4];
             if (primitive.isTriangle() && primitive.getPlane(vertices, plane)) {
@@ -165,18 +167,25 @@ void QxRenderScene::buildPrimitiveBoxes() {
     std::size_t n = 0;
     for (std::size_t k = 0; k < items.size(); ++k) {
         if (kept[k] != 0) {
+            shapes[n] = shapes[k];
             items[n++] = items[k];
         }
     }
     items.resize(n);
-    primitiveBoxes = QxPrimitiveBoxHierarchy(items, sceneTolerance);
+    shapes.resize(n);
+    primitiveBoxes = QxPrimitiveBoxHierarchy(items, sceneTolerance, shapes);
     nearestBoxes = QxPrimitiveBoxHierarchy();
     if (triangleHierarchy.hasFigures()) {
-        const auto figure = [&](const QxPrimitiveBoxHierarchy::Item& item) {
-            return triangleHierarchy.holdsFigure(static_cast<std::size_t>(item.index));
-        };
-        items.erase(std::remove_if(items.begin(), items.end(), figure), items.end());
-        nearestBoxes = QxPrimitiveBoxHierarchy(items, sceneTolerance);
+        std::size_t m = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (!triangleHierarchy.holdsFigure(static_cast<std::size_t>(items[k].index))) {
+                shapes[m] = shapes[k];
+                items[m++] = items[k];
+            }
+        }
+        items.resize(m);
+        shapes.resize(m);
+        nearestBoxes = QxPrimitiveBoxHierarchy(items, sceneTolerance, shapes);
     }
 }
 

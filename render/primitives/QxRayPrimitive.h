@@ -13,6 +13,7 @@
 
 #include "geometry/Qx3DFigure.h"
 #include "geometry/Qx3DPoint.h"
+#include "render/accel/QxRayShape.h"
 
 #include <array>
 #include <cstdint>
@@ -132,6 +133,9 @@ public:
     // The triangle's vertices (nine doubles, vertex after vertex) and plane
     // a, b, c, d; false with the outputs untouched for other primitives.
     virtual bool getPlane(double vertices[9], double plane[4]) const;
+    // The shape every hit of intersect and intersectLightRay lies on (see
+    // QxRayShape); none by default.
+    virtual QxRayShape getRayShape() const { return {}; }
     // A functional material of the primitive has a volume effect / shadow.
     virtual bool hasVolumeEffect() const;
     virtual bool hasVolumeShadow() const;

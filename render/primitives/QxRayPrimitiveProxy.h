@@ -37,6 +37,7 @@ public:
     bool getPlane(double vertices[9], double plane[4]) const override {
         return target->getPlane(vertices, plane);
     }
+    QxRayShape getRayShape() const override { return target->getRayShape(); }
     bool hasVolumeEffect() const override { return target->hasVolumeEffect(); }
     bool hasVolumeShadow() const override { return target->hasVolumeShadow(); }
     void getVolumeEffect(double color[3], double opacity[3], bool& stayInside,

@@ -30,6 +30,14 @@ void QxSphereRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& ma
     minZ = c.z - r;
 }
 
+QxRayShape QxSphereRayPrimitive::getRayShape() const {
+    QxRayShape shape;
+    shape.kind = QxRayShape::Kind::sphere;
+    shape.points[0] = figure->getPoint();
+    shape.radius = std::sqrt(static_cast<double>(radiusSquared));
+    return shape;
+}
+
 QxMaterial* QxSphereRayPrimitive::getMaterial() const {
     return figure->getMaterial();
 }

@@ -83,6 +83,16 @@ bool QxTriangleRayPrimitive::getPlane(double vertices[9], double plane[4]) const
     return true;
 }
 
+QxRayShape QxTriangleRayPrimitive::getRayShape() const {
+    const Qx3DTriangle& triangle = figure->getTriangle();
+    QxRayShape shape;
+    shape.kind = QxRayShape::Kind::triangle;
+    shape.points[0] = triangle.getVertex2();
+    shape.points[1] = triangle.getVertex0();
+    shape.points[2] = triangle.getVertex1();
+    return shape;
+}
+
 bool QxTriangleRayPrimitive::isTextureOpaqueAt(double u, double v) const {
     const QxTriangleTexCoords* mapping = nullptr;
     const QxTexture* texture = mappedTexture(*figure, mapping);

@@ -23,6 +23,9 @@ public:
     bool isTriangle() const override { return true; }
     // P1, P2, P3 and the plane (a, b, c) = (P2 - P1) x (P3 - P1), d = -(a, b, c) . P1.
     bool getPlane(double vertices[9], double plane[4]) const override;
+    // Its corners in the order its crossing tests them (P3, P1, P2); each
+    // weight's tolerance is 5e-5.
+    QxRayShape getRayShape() const override;
 
     // False when the figure's texture has an alpha channel and the texel at
     // the barycentric weights u (of P1) and v (of P2) has alpha 0.

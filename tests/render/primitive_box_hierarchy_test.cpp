@@ -278,3 +278,182 @@ TEST(QxPrimitiveBoxHierarchy, UnboundedBoxesGoToEveryWalkFirst) {
 }
 
 } // namespace
+
+namespace {
+
+// An item with the shape its primitive states.
+struct ShapedItem {
+    QxPrimitiveBoxHierarchy::Item item;
+    QxRayShape shape;
+};
+
+// Items with shapes: triangles (a few slivers), spheres (some small and far
+// from the origin) and boxes without a shape, in ascending index.
+std::vector<ShapedItem> shapeSoup(std::mt19937& random, int count) {
+    std::uniform_real_distribution<double> at(-5.0, 5.0), size(0.01, 0.5), unit(-1.0, 1.0);
+    std::vector<ShapedItem> items;
+    for (int i = 0; i < count; ++i) {
+        ShapedItem shaped{};
+        QxPrimitiveBoxHierarchy::Item& item = shaped.item;
+        QxRayShape& shape = shaped.shape;
+        item.index = 2 * i;
+        const Qx3DPoint c(at(random), at(random), at(random));
+        if (i % 3 == 0) {
+            shape.kind = QxRayShape::Kind::sphere;
+            const bool far = i % 33 == 0;
+            shape.points[0] = far ? c * 2000.0 : c;
+            shape.radius = far ? 1e-3 : size(random);
+        } else if (i % 3 == 1) {
+            shape.kind = QxRayShape::Kind::triangle;
+            const double s = size(random);
+            for (auto& p : shape.points)
+                p = c + Qx3DPoint(unit(random), unit(random), unit(random)) * s;
+            if (i % 40 == 1) // a sliver
+                shape.points[2] = (shape.points[0] + shape.points[1]) * 0.5;
+        }
+        // The box: the shape's, or any.
+        double high[3], low[3];
+        const auto put = [&](const Qx3DPoint& lo, const Qx3DPoint& hi) {
+            low[0] = lo.x, low[1] = lo.y, low[2] = lo.z;
+            high[0] = hi.x, high[1] = hi.y, high[2] = hi.z;
+        };
+        if (shape.kind == QxRayShape::Kind::sphere) {
+            const Qx3DPoint r(shape.radius, shape.radius, shape.radius);
+            put(shape.points[0] - r, shape.points[0] + r);
+        } else if (shape.kind == QxRayShape::Kind::triangle) {
+            const auto& p = shape.points;
+            put({std::min({p[0].x, p[1].x, p[2].x}), std::min({p[0].y, p[1].y, p[2].y}),
+                 std::min({p[0].z, p[1].z, p[2].z})},
+                {std::max({p[0].x, p[1].x, p[2].x}), std::max({p[0].y, p[1].y, p[2].y}),
+                 std::max({p[0].z, p[1].z, p[2].z})});
+        } else {
+            const double s = size(random);
+            put(c, c + Qx3DPoint(s, s, s));
+        }
+        for (int k = 0; k < 3; ++k) {
+            item.box[k] = high[k] + 1e-4;
+            item.box[k + 3] = low[k] - 1e-4;
+        }
+        items.push_back(shaped);
+    }
+    return items;
+}
+
+// Whether the ray meets the item's shape (a triangle grown by 5e-5 of its
+// weights, the sphere itself) at some t in [0, bound]; an item without a
+// shape is met where its box is.
+bool meetsShape(const ShapedItem& shaped, const Qx3DPoint& o, const Qx3DPoint& d,
+                double bound) {
+    const QxRayShape& s = shaped.shape;
+    if (s.kind == QxRayShape::Kind::sphere) {
+        const Qx3DPoint oc = s.points[0] - o;
+        const double dd = Qx3DPoint::dot(d, d);
+        const double tc = Qx3DPoint::dot(oc, d) / dd;
+        const Qx3DPoint closest = o + d * tc - s.points[0];
+        const double d2 = Qx3DPoint::dot(closest, closest), r2 = s.radius * s.radius;
+        if (d2 > r2)
+            return false;
+        const double h = std::sqrt((r2 - d2) / dd);
+        return tc + h >= 0.0 && tc - h <= bound;
+    }
+    if (s.kind == QxRayShape::Kind::triangle) {
+        const Qx3DPoint e1 = s.points[1] - s.points[0], e2 = s.points[2] - s.points[0];
+        const Qx3DPoint p = Qx3DPoint::cross(d, e2);
+        const double det = Qx3DPoint::dot(e1, p);
+        if (det == 0.0)
+            return false;
+        const Qx3DPoint q = o - s.points[0];
+        const double u = Qx3DPoint::dot(q, p) / det;
+        const Qx3DPoint r = Qx3DPoint::cross(q, e1);
+        const double v = Qx3DPoint::dot(d, r) / det;
+        const double t = Qx3DPoint::dot(e2, r) / det;
+        return u >= -5e-5 && v >= -5e-5 && 1.0 - u - v >= -5e-5 && t >= 0.0 && t <= bound;
+    }
+    return boxEntry(shaped.item.box, o, d, bound) >= 0.0;
+}
+
+// Rays grazing shapes: through a triangle's edge just outside its corners'
+// weights, or passing a sphere just inside its radius.
+std::vector<BoxRay> grazingRays(std::mt19937& random, const std::vector<ShapedItem>& items) {
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::vector<BoxRay> rays;
+    for (std::size_t i = 0; i < items.size(); i += 7) {
+        const QxRayShape& s = items[i].shape;
+        Qx3DPoint d(unit(random), unit(random), unit(random));
+        if (d.length() < 1e-3)
+            d = Qx3DPoint(0, 0, 1);
+        Qx3DPoint target;
+        if (s.kind == QxRayShape::Kind::sphere) {
+            // Perpendicular to d at 1 - 1e-7 of the radius from the centre.
+            Qx3DPoint side = Qx3DPoint::cross(d, Qx3DPoint(0.3, -0.5, 0.8));
+            side.normalize();
+            target = s.points[0] + side * (s.radius * (1.0 - 1e-7));
+        } else if (s.kind == QxRayShape::Kind::triangle) {
+            target = s.points[0] * -4e-5 + s.points[1] * 0.5 + s.points[2] * (0.5 + 4e-5);
+        } else {
+            continue;
+        }
+        // From a point a little way back along the line.
+        rays.push_back({target - d * 0.7, d});
+    }
+    return rays;
+}
+
+} // namespace
+
+TEST(QxPrimitiveBoxHierarchy, ShapesDropOnlyPrimitivesTheRayMisses) {
+    std::mt19937 random(13u);
+    const auto items = shapeSoup(random, 3000);
+    std::vector<QxPrimitiveBoxHierarchy::Item> boxes;
+    std::vector<QxRayShape> shapes;
+    for (const auto& [item, shape] : items) {
+        boxes.push_back(item);
+        shapes.push_back(shape);
+    }
+    const QxPrimitiveBoxHierarchy shaped(boxes, 5e-5, shapes);
+    const QxPrimitiveBoxHierarchy boxesOnly(boxes, 5e-5);
+    auto rays = boxRays(random, 400);
+    const auto grazing = grazingRays(random, items);
+    rays.insert(rays.end(), grazing.begin(), grazing.end());
+    const bool saved = QxTriangleBvh::usesAvx2();
+    for (const bool avx2 : {false, true}) {
+        QxTriangleBvh::useAvx2(avx2);
+        std::size_t handedShaped = 0, handedPlain = 0;
+        int met = 0;
+        for (const BoxRay& ray : rays) {
+            const double bound = 1.0;
+            std::map<std::int32_t, int> walked, searched, ordered;
+            shaped.walk(ray.origin, ray.direction, bound,
+                        [&](std::int32_t index) { ++walked[index]; });
+            EXPECT_FALSE(shaped.search(ray.origin, ray.direction, bound, [&](std::int32_t index) {
+                ++searched[index];
+                return false;
+            }));
+            std::vector<QxTriangleBvh::OrderedHit> pending;
+            EXPECT_TRUE(shaped.walkInOrder(ray.origin, ray.direction, bound, pending,
+                                           [&](std::int32_t index) {
+                                               ++ordered[index];
+                                               return true;
+                                           }));
+            boxesOnly.walk(ray.origin, ray.direction, bound,
+                           [&](std::int32_t) { ++handedPlain; });
+            handedShaped += walked.size();
+            for (const auto& shapedItem : items) {
+                if (!meetsShape(shapedItem, ray.origin, ray.direction, bound))
+                    continue;
+                ++met;
+                const std::int32_t index = shapedItem.item.index;
+                EXPECT_EQ(walked.count(index), 1u) << index;
+                EXPECT_EQ(searched.count(index), 1u) << index;
+                EXPECT_EQ(ordered.count(index), 1u) << index;
+            }
+            for (const auto& handed : {walked, searched, ordered})
+                for (const auto& [index, times] : handed)
+                    EXPECT_EQ(times, 1) << index;
+        }
+        EXPECT_GT(met, 300);
+        // The shapes drop a good part of what the boxes alone hand out.
+        EXPECT_LT(10 * handedShaped, 8 * handedPlain);
+    }
+    QxTriangleBvh::useAvx2(saved);
+}

@@ -28,6 +28,17 @@ public:
     // The corners and the plane n . p + d = 0 with n the unnormalised cross
     // product of the edges.
     bool getPlane(double vertices[9], double plane[4]) const override;
+    // Its corners while it is a triangle (hits only inside them).
+    QxRayShape getRayShape() const override {
+        if (!isTriangle())
+            return {};
+        QxRayShape shape;
+        shape.kind = QxRayShape::Kind::triangle;
+        shape.points[0] = a_;
+        shape.points[1] = b_;
+        shape.points[2] = c_;
+        return shape;
+    }
     void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                         double& minZ) const override;
 
