@@ -9,8 +9,11 @@
 #include "animation/QxAnimationPlayback.h"
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
+#include "app/QxQtDocumentPrompts.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxMultiSelectTreeCtrl.h"
+#include "app/dialogs/QxFullAnimationDlg.h"
+#include "app/dialogs/QxFullAnimationDlg_DrawFrame.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxUndoHistory.h"
 #include "figures/core/QxApplicationOptions.h"
@@ -25,8 +28,6 @@
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
-#include "app/dialogs/QxFullAnimationDlg.h"
-#include "app/dialogs/QxFullAnimationDlg_DrawFrame.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -10,6 +10,7 @@
 #include "animation/QxMovieWriter.h"
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
+#include "app/QxQtDocumentPrompts.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxAnimationSettings.h"

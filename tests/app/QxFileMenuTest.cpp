@@ -9,6 +9,7 @@
 
 #include "app/QxMainMenu.h"
 #include "app/QxProfile.h"
+#include "app/QxQtDocumentPrompts.h"
 #include "app/QxRecentFileMenu.h"
 #include "view/QxDialogMessage.h"
 #include "exchange/QxFileMenuCommands.h"

@@ -13,6 +13,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxMainMenu.h"
+#include "app/QxQtDocumentPrompts.h"
 #include "app/QxSelectTextureDlg.h"
 #include "view/QxDialogMessage.h"
 #include "document/CMy3DViewDoc.h"
