@@ -12,6 +12,11 @@
 
 namespace {
 
+bool ownerOnScreen(const QWidget& owner) {
+    const QWindow* native = owner.windowHandle();
+    return owner.isVisible() && native != nullptr && native->isVisible();
+}
+
 // Tells the X window manager that the window is transient for the program's
 // window group. Qt writes WM_TRANSIENT_FOR as the owner's window at every
 // show; this runs after it.
@@ -31,6 +36,7 @@ public:
     QxToolWindowOwnerKeeper(QWidget& window, QWidget& owner)
         : QObject(&window), window_(&window), owner_(&owner) {
         window.installEventFilter(this);
+        owner.installEventFilter(this);
         attach(window);
     }
 
@@ -42,15 +48,31 @@ public:
             // its owner: the group is written once the show is done.
             if (event->type() == QEvent::Show)
                 QTimer::singleShot(0, this, [this] {
-                    if (window_ != nullptr && window_->isWindow() && window_->isVisible() &&
-                        window_->windowHandle() != nullptr)
+                    if (shownOnItsOwn())
                         makeGroupTransient(*window_->windowHandle());
                 });
+            // Shown before its owner is on the screen (a restart with it
+            // open): the manager puts the owner on top when it maps it.
+            if (event->type() == QEvent::Show && window_->isWindow() && owner_ != nullptr &&
+                !ownerOnScreen(*owner_))
+                raiseWhenOwnerShows_ = true;
+        } else if (watched == owner_ && event->type() == QEvent::Show && raiseWhenOwnerShows_) {
+            raiseWhenOwnerShows_ = false;
+            // The owner's map request goes out once its show event is
+            // delivered; the raise follows it.
+            QTimer::singleShot(0, this, [this] {
+                if (shownOnItsOwn() && owner_ != nullptr && ownerOnScreen(*owner_))
+                    window_->raise();
+            });
         }
         return false;
     }
 
 private:
+    bool shownOnItsOwn() const {
+        return window_ != nullptr && window_->isWindow() && window_->isVisible() &&
+               window_->windowHandle() != nullptr;
+    }
     void attach(QWidget& window) {
         QWindow* own = window.windowHandle();
         if (owner_ == nullptr || !window.isWindow() || own == nullptr)
@@ -64,6 +86,7 @@ private:
 
     QPointer<QWidget> window_;
     QPointer<QWidget> owner_;
+    bool raiseWhenOwnerShows_ = false;
 };
 
 } // namespace

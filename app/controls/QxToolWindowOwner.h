@@ -2,7 +2,8 @@
 // Keeps a tool window a transient window of its owner (the main window), so
 // that the window system stacks it above the owner. A tool window shown before
 // its owner has a native window (a restart with it open) would otherwise get
-// no owner at all and fall behind the owner at its first click.
+// no owner at all and fall behind the owner at its first click; one shown
+// before its owner is on the screen is raised once the owner is mapped.
 //
 // Under X11 the window is announced to the window manager as transient for
 // the program's window group (WM_TRANSIENT_FOR the root window, the group
