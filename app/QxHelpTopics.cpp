@@ -35,6 +35,66 @@ constexpr std::array topics{
     QxDialogHelpTopic{u"読み込む場所を指定", "import-position"},
 };
 
+enum class TitleMatch { contains, endsWith, is };
+
+struct QxDialogFamilyRule {
+    TitleMatch match;
+    std::u16string_view text;
+    std::string_view anchor;
+};
+
+// The families' sections, for the dialogs without one of their own; the
+// first rule that holds wins (a metaball's add dialog is a metaball dialog,
+// an animation curve's add dialog an animation dialog).
+constexpr std::array familyRules{
+    QxDialogFamilyRule{TitleMatch::contains, u"読み込", "exchange-options"},
+    QxDialogFamilyRule{TitleMatch::contains, u"書き出", "exchange-options"},
+    QxDialogFamilyRule{TitleMatch::contains, u"メタボール", "metaball-dialogs"},
+    QxDialogFamilyRule{TitleMatch::contains, u"アニメーション", "animation-dialogs"},
+    QxDialogFamilyRule{TitleMatch::contains, u"カメラ経路", "animation-dialogs"},
+    QxDialogFamilyRule{TitleMatch::contains, u"動画", "animation-dialogs"},
+    QxDialogFamilyRule{TitleMatch::contains, u"レンダリング", "render-dialogs"},
+    QxDialogFamilyRule{TitleMatch::contains, u"材質", "render-dialogs"},
+    QxDialogFamilyRule{TitleMatch::contains, u"背景", "render-dialogs"},
+    QxDialogFamilyRule{TitleMatch::contains, u"テクスチャ", "render-dialogs"},
+    QxDialogFamilyRule{TitleMatch::endsWith, u"の追加", "add-figure-dialogs"},
+    QxDialogFamilyRule{TitleMatch::endsWith, u"の属性", "figure-properties"},
+    QxDialogFamilyRule{TitleMatch::endsWith, u"の詳細", "figure-properties"},
+    QxDialogFamilyRule{TitleMatch::contains, u"三角形メッシュ", "mesh-editing"},
+    QxDialogFamilyRule{TitleMatch::contains, u"細分割", "mesh-editing"},
+    QxDialogFamilyRule{TitleMatch::contains, u"曲線", "nurbs-dialogs"},
+    QxDialogFamilyRule{TitleMatch::contains, u"曲面", "nurbs-dialogs"},
+    QxDialogFamilyRule{TitleMatch::contains, u"ポリライン", "nurbs-dialogs"},
+    QxDialogFamilyRule{TitleMatch::contains, u"刻み幅", "operation-options"},
+    QxDialogFamilyRule{TitleMatch::is, u"縮める/伸ばす", "operation-options"},
+    QxDialogFamilyRule{TitleMatch::is, u"ねじる", "operation-options"},
+    QxDialogFamilyRule{TitleMatch::is, u"曲げる", "operation-options"},
+    QxDialogFamilyRule{TitleMatch::is, u"せん断", "operation-options"},
+    QxDialogFamilyRule{TitleMatch::is, u"先細り", "operation-options"},
+    QxDialogFamilyRule{TitleMatch::is, u"絞る", "operation-options"},
+    QxDialogFamilyRule{TitleMatch::is, u"変形", "operation-options"},
+    QxDialogFamilyRule{TitleMatch::is, u"変形枠の設定", "operation-options"},
+    QxDialogFamilyRule{TitleMatch::is, u"回転軸を指定", "operation-options"},
+    QxDialogFamilyRule{TitleMatch::is, u"頂点の位置を合わせる", "operation-options"},
+    QxDialogFamilyRule{TitleMatch::is, u"等間隔にする", "operation-options"},
+    QxDialogFamilyRule{TitleMatch::is, u"分解の設定", "operation-options"},
+    QxDialogFamilyRule{TitleMatch::is, u"三次元カーソルを図形にフィット", "operation-options"},
+    QxDialogFamilyRule{TitleMatch::is, u"座標範囲の測定", "operation-options"},
+    QxDialogFamilyRule{TitleMatch::is, u"丸み付け", "operation-options"},
+};
+
+bool matches(const QxDialogFamilyRule& rule, std::u16string_view title) {
+    switch (rule.match) {
+    case TitleMatch::contains:
+        return title.find(rule.text) != std::u16string_view::npos;
+    case TitleMatch::endsWith:
+        return title.ends_with(rule.text);
+    case TitleMatch::is:
+        return title == rule.text;
+    }
+    return false;
+}
+
 // A menu text without its mnemonic ("(&F)", "&") and ellipsis.
 QString caption(QString text) {
     const qsizetype mnemonic = text.indexOf(QStringLiteral("(&"));
@@ -76,7 +136,19 @@ std::span<const QxDialogHelpTopic> dialogHelpTopics() { return topics; }
 std::string_view dialogHelpAnchor(std::u16string_view title) {
     const auto found = std::find_if(topics.begin(), topics.end(),
                                     [title](const QxDialogHelpTopic& t) { return t.title == title; });
-    return found != topics.end() ? found->anchor : helpDialogsAnchor;
+    if (found != topics.end())
+        return found->anchor;
+    const auto family = std::find_if(familyRules.begin(), familyRules.end(),
+                                     [title](const QxDialogFamilyRule& rule) { return matches(rule, title); });
+    return family != familyRules.end() ? family->anchor : helpDialogsAnchor;
+}
+
+std::vector<std::string_view> dialogFamilyHelpAnchors() {
+    std::vector<std::string_view> anchors;
+    for (const QxDialogFamilyRule& rule : familyRules)
+        if (std::find(anchors.begin(), anchors.end(), rule.anchor) == anchors.end())
+            anchors.push_back(rule.anchor);
+    return anchors;
 }
 
 QString helpMenuSectionHtml(const QMenuBar& bar) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QMenuBar;
 class QString;
@@ -27,9 +28,13 @@ struct QxDialogHelpTopic {
 // The dialogs with a section of their own.
 std::span<const QxDialogHelpTopic> dialogHelpTopics();
 
-// The section of the dialog with this title; the dialogs' overview for a
-// dialog without a section of its own.
+// The section of the dialog with this title; else its family's section (the
+// add-figure dialogs, the figure property dialogs, ...); the dialogs'
+// overview for a dialog of neither.
 std::string_view dialogHelpAnchor(std::u16string_view title);
+
+// The sections of the dialog families.
+std::vector<std::string_view> dialogFamilyHelpAnchors();
 
 // The page's menu part: one section per menu of the bar's own menus (anchor "menu-" and
 // its position), each item with its status-bar prompt, sub-menus nested.

@@ -9,6 +9,7 @@
 #include "app/QxLocalHelp.h"
 #include "app/QxMainMenu.h"
 #include "figures/core/QxApplicationOptions.h"
+#include "figures/basic/QxPolylineFigure.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/app/program_startup_fixture.h"
@@ -73,20 +74,23 @@ protected:
     }
     // Runs the command whose modal dialog opens, presses F1 in the dialog's
     // focus widget (the dialog itself without one) and closes it.
-    void pressF1InDialogOf(CMainFrame& frame, int command) {
+    QString pressF1InDialogOf(CMainFrame& frame, int command) {
         bool seen = false;
-        QTimer::singleShot(0, [&seen] {
+        QString title;
+        QTimer::singleShot(0, [&seen, &title] {
             QWidget* modal = QApplication::activeModalWidget();
             auto* dialog = qobject_cast<QDialog*>(modal);
             if (dialog == nullptr)
                 return;
             seen = true;
+            title = dialog->windowTitle();
             QWidget* target = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
             QTest::keyClick(target, Qt::Key_F1);
             dialog->reject();
         });
         frame.OnCommand(command);
         EXPECT_TRUE(seen) << command << " opened no dialog";
+        return title;
     }
 
     std::vector<QString> opened;
@@ -137,6 +141,47 @@ TEST_F(HelpPageStartupTest, FOneInADialogOpensThePageAtThatDialogsSection) {
     EXPECT_EQ(takeAnchor(), fromView(helpDialogsAnchor));
 }
 
+// The dialogs without a section of their own open their family's: each
+// family by one of its dialogs, opened from its menu command on what it
+// works on.
+TEST_F(HelpPageStartupTest, FOneInADialogOfAFamilyOpensTheFamilysSection) {
+    CMainFrame& frame = start();
+    QxPointList points;
+    points.setPoints({{0, 0, 0}, {10, 0, 0}, {10, 1, 0}, {0, 1, 1}});
+    auto* polyline = new QxPolylineFigure(points, app.document->getMaterialList()[0]);
+    app.document->addFigure(polyline);
+    QxTriangleMeshFigure* mesh = endToEnd::makeCubeFigure(Qx3DPoint(20, 0, 0), 2.0,
+                                                   app.document->getMaterialList()[0]);
+    app.document->addFigure(mesh);
+    enum class Selected { nothing, polyline, mesh };
+    const struct {
+        int command;
+        Selected selected;
+        std::string_view anchor;
+    } dialogs[] = {
+        {32877, Selected::nothing, "add-figure-dialogs"},  // 直方体の追加
+        {33073, Selected::nothing, "metaball-dialogs"},    // 直方体メタボールの追加
+        {33164, Selected::polyline, "figure-properties"},  // 属性
+        {33032, Selected::polyline, "operation-options"},  // ねじる
+        {32886, Selected::polyline, "nurbs-dialogs"},      // 曲線で補間
+        {33128, Selected::mesh, "mesh-editing"},           // 凹凸を減らす
+        {32864, Selected::mesh, "render-dialogs"},         // 材質の変更
+    };
+    const QString page = pageText();
+    for (const auto& dialog : dialogs) {
+        polyline->select(dialog.selected == Selected::polyline);
+        mesh->select(dialog.selected == Selected::mesh);
+        app.document->updateFigureStatistics();
+        frame.updateCommandStates();
+        ASSERT_TRUE(frame.action(dialog.command)->isEnabled()) << dialog.command;
+        const QString title = pressF1InDialogOf(frame, dialog.command);
+        const QString anchor = takeAnchor();
+        EXPECT_EQ(anchor.toStdString(), dialog.anchor) << dialog.command << " " << title.toStdString();
+        EXPECT_NE(anchor.toStdString(), helpDialogsAnchor) << title.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("id=\"%1\"").arg(anchor))) << anchor.toStdString();
+    }
+}
+
 TEST_F(HelpPageStartupTest, ThePageHoldsEverySectionItIsOpenedAt) {
     const QString page = pageText();
     ASSERT_FALSE(page.isEmpty());
@@ -154,6 +199,8 @@ TEST_F(HelpPageStartupTest, ThePageHoldsEverySectionItIsOpenedAt) {
                                            QString::fromStdU16String(std::u16string(topic.title)))))
             << topic.anchor;
     }
+    for (std::string_view anchor : dialogFamilyHelpAnchors())
+        EXPECT_TRUE(hasAnchor(anchor)) << anchor;
     // Every link inside the page leads to a section of it.
     const QRegularExpression link(QStringLiteral("href=\"#([^\"]+)\""));
     for (auto it = link.globalMatch(page); it.hasNext();) {

@@ -94,17 +94,30 @@ public:
     Openbox() = default;
     Openbox(const Openbox&) = delete;
     Openbox& operator=(const Openbox&) = delete;
+    // Gone before the next test's manager starts: a manager still running
+    // would make that one give up at once.
     ~Openbox() {
         process_.terminate();
-        process_.waitForFinished(5000);
+        if (!process_.waitForFinished(60000)) {
+            process_.kill();
+            process_.waitForFinished(-1);
+        }
     }
-    // True once the manager runs on the display.
+    // True once this manager runs on the display: the check window it
+    // makes, not one an earlier manager left on the root window.
     bool start() {
+        if (xcb_connection_t* c = connection()) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            xcb_delete_property(c, root, atom("_NET_SUPPORTING_WM_CHECK"));
+            xcb_flush(c);
+        }
         process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         if (!process_.waitForStarted(10000))
             return false;
-        return endToEnd::processEventsUntil(
-            [] { return !RootWindowList("_NET_SUPPORTING_WM_CHECK").empty(); }, 20000);
+        return endToEnd::processEventsUntil([this] {
+            return process_.state() == QProcess::Running &&
+                   !RootWindowList("_NET_SUPPORTING_WM_CHECK").empty();
+        });
     }
 
 private:

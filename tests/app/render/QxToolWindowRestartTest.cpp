@@ -2,7 +2,8 @@
 // (openbox on the test's own display): it stays above the main window when
 // the main window is activated, as a click on its menu does, and while the
 // main window's environment settings are open, and keeps the keyboard focus
-// after its save-image dialog closes.
+// after its save-image dialog closes; minimised, it goes alone and leaves the
+// main window on the screen.
 
 #include "app/QxSettingsSections.h"
 #include "app/render/QxRenderImageView.h"
@@ -14,6 +15,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -42,6 +46,10 @@ protected:
         // What the start-up still asks of the manager (windows mapped
         // again, focus handed on) is done before the test acts.
         endToEnd::processEventsUntil([] { return false; }, 1500);
+        if (!shown)
+            ADD_FAILURE() << "render window visible " << window->isVisible() << ", at "
+                          << stackingPosition(*window) << ", main window at "
+                          << stackingPosition(frame());
         return shown && bothManaged();
     }
     bool bothManaged() {
@@ -50,6 +58,25 @@ protected:
     }
     windowManager::Openbox manager_;
 };
+
+// Whether the manager has iconified the window (_NET_WM_STATE_HIDDEN).
+bool iconified(const QWidget& window) {
+    xcb_connection_t* c = windowManager::connection();
+    const xcb_atom_t hidden = windowManager::atom("_NET_WM_STATE_HIDDEN");
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(c, 0, static_cast<xcb_window_t>(window.winId()),
+                         windowManager::atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    bool found = false;
+    if (reply != nullptr && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        for (int i = 0; i < count; ++i)
+            found = found || atoms[i] == hidden;
+    }
+    std::free(reply);
+    return found;
+}
 
 TEST_F(ToolWindowRestartExclusiveDisplayTest, TheRestoredRenderWindowStaysAboveTheMainWindow) {
     ASSERT_TRUE(startWindowManager()) << "openbox did not start";
@@ -87,6 +114,32 @@ TEST_F(ToolWindowRestartExclusiveDisplayTest, TheRestoredRenderWindowStaysAboveT
     watcher.stop();
     ASSERT_GE(mainWhileOpen, 0) << "the settings did not open";
     EXPECT_GT(renderWhileOpen, mainWhileOpen) << "the settings pushed the render window behind";
+}
+
+TEST_F(ToolWindowRestartExclusiveDisplayTest, TheMinimisedRenderWindowLeavesTheMainWindowShown) {
+    ASSERT_TRUE(startWindowManager()) << "openbox did not start";
+    ASSERT_TRUE(startWithTheRenderWindowShown());
+    ASSERT_TRUE(activate(*window));
+
+    // As its title bar's minimise button does: the manager is asked to
+    // iconify the window.
+    window->showMinimized();
+    ASSERT_TRUE(endToEnd::processEventsUntil([this] { return iconified(*window); }))
+        << "the manager did not minimise the render window";
+    // Iconifying the owner would follow at once; it must not come.
+    endToEnd::processEventsUntil([this] { return iconified(frame()); }, 1500);
+    EXPECT_FALSE(iconified(frame())) << "the main window was minimised with the render window";
+    EXPECT_FALSE(frame().isMinimized());
+    EXPECT_GE(stackingPosition(frame()), 0);
+
+    // Shown again, it is above the main window as before.
+    window->showNormal();
+    ASSERT_TRUE(endToEnd::processEventsUntil([this] { return !iconified(*window); }));
+    ASSERT_TRUE(activate(frame()));
+    endToEnd::processEventsUntil(
+        [this] { return stackingPosition(*window) < stackingPosition(frame()); }, 2000);
+    ASSERT_TRUE(bothManaged());
+    EXPECT_GT(stackingPosition(*window), stackingPosition(frame()));
 }
 
 TEST_F(ToolWindowRestartExclusiveDisplayTest, TheRenderWindowKeepsTheFocusAfterItsSaveImageDialog) {
