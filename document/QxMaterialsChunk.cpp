@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <iterator>
 #include <memory>
+#include <string_view>
 #include <variant>
 
 namespace {
@@ -615,11 +617,41 @@ void readMaterialsChunk(QxWqzFileIO& io, const QxChunkHeader& header, QxNativeRe
         batch.messages.push_back({missingPluginsMessage(missingPlugins)});
 }
 
+namespace {
+
+// The material plug-ins built with the program: a missing one is named as
+// the user knows it, by its display name and the file that installs it.
+struct ShippedMaterialPlugin {
+    std::u16string_view identifier;
+    std::u16string_view displayName;
+    std::u16string_view file;
+};
+constexpr ShippedMaterialPlugin shippedMaterialPlugins[] = {
+    {u"km.checker", u"チェック", u"checker.kfm"}, {u"km.lattice", u"格子", u"lattice.kfm"},
+    {u"km.wood", u"木目", u"wood.kfm"},           {u"km.cloth", u"布", u"cloth.kfm"},
+    {u"km.glare", u"グレア", u"glare.kfm"},       {u"km.vapor", u"蒸気", u"nebulo.kfm"},
+    {u"km.angulet", u"angulet", u"angulet.kfm"},
+};
+
+} // namespace
+
 std::u16string missingPluginsMessage(const std::vector<std::u16string>& identifiers) {
     std::u16string text = u"次のプラグインがインストールされていないため、その効果は使えません。"
                           u"効果の設定は保存時にそのまま残り、プラグインをインストールすると"
                           u"再び使えます。";
-    for (const std::u16string& identifier : identifiers)
-        text += u"\n" + identifier;
+    for (const std::u16string& identifier : identifiers) {
+        text += u"\n";
+        const auto* shipped = std::find_if(std::begin(shippedMaterialPlugins), std::end(shippedMaterialPlugins),
+                                           [&](const ShippedMaterialPlugin& p) { return p.identifier == identifier; });
+        if (shipped == std::end(shippedMaterialPlugins)) {
+            // Another author's plug-in: the file knows it only by its key.
+            text += identifier;
+            continue;
+        }
+        text += shipped->displayName;
+        text += u"（";
+        text += shipped->file;
+        text += u"）";
+    }
     return text;
 }

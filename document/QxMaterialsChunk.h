@@ -58,5 +58,6 @@ void writeMaterialsChunk(QxWqzFileIO& io, const std::vector<QxMaterial*>& materi
 // material is appended to batch.materials, so file material n is
 // batch.materials[n - 1]. Damage raises QxWqzFileIO's damaged-file error.
 void readMaterialsChunk(QxWqzFileIO& io, const QxChunkHeader& header, QxNativeReadBatch& batch);
-// The message of an open that found effects of plug-ins not installed.
+// The message of an open that found effects of plug-ins not installed: the
+// program's own plug-ins by display name and file, others by identifier.
 std::u16string missingPluginsMessage(const std::vector<std::u16string>& identifiers);

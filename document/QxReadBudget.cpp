@@ -31,6 +31,14 @@ std::u16string readBudgetMessage(const QxReadBudget& budget) {
     // were not what stopped the read.
     if (budget.memoryAsked() != 0)
         return QxMemoryBudget::refusalMessage(budget.memoryAsked(), budget.memoryAvailable());
+    if (budget.texturePixelsRefused()) {
+        std::u16string text = u"テクスチャの画素が多すぎます。読み込めるテクスチャの画素は合計 ";
+        appendNumber(text, budget.texturePixelLimit());
+        text += u" 個までです。テクスチャ:";
+        for (const std::u16string& name : budget.textureNames())
+            text += u"\n" + name;
+        return text;
+    }
     std::u16string text = u"ファイルが大きすぎます。読み込めるのは三角形 ";
     appendNumber(text, budget.triangleLimit());
     text += u" 個、図形 ";

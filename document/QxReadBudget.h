@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 inline constexpr std::uint64_t maxReadTriangles = 50'000'000;
 inline constexpr std::uint64_t maxReadFigures = 200'000;
@@ -68,8 +69,10 @@ public:
     // Counts the pixels of one more decoded texture picture (four bytes
     // each), within the limit and the memory available.
     bool reserveTexturePixels(std::uint64_t count) {
-        if (count > texturePixelLimit_ || texturePixels_ > texturePixelLimit_ - count)
+        if (count > texturePixelLimit_ || texturePixels_ > texturePixelLimit_ - count) {
+            texturePixelsRefused_ = true;
             return false;
+        }
         std::uint64_t available = 0;
         if (!memoryHolds(count * 4, available)) {
             memoryAsked_ = count * 4;
@@ -80,6 +83,12 @@ public:
         return true;
     }
     std::uint64_t texturePixels() const { return texturePixels_; }
+    // Whether the texture pixel limit (not memory) refused a picture.
+    bool texturePixelsRefused() const { return texturePixelsRefused_; }
+    // The file names of the pictures that took pixels of the budget and of
+    // the one refused: the refusal lists them.
+    void addTextureName(const std::u16string& name) { textureNames_.push_back(name); }
+    const std::vector<std::u16string>& textureNames() const { return textureNames_; }
     std::uint64_t texturePixelLimit() const { return texturePixelLimit_; }
     void setTexturePixelLimit(std::uint64_t limit) { texturePixelLimit_ = limit; }
     std::uint64_t triangles() const { return triangles_; }
@@ -111,12 +120,16 @@ private:
     std::uint64_t triangleBytes_ = 0;
     std::uint64_t memoryAsked_ = 0;
     std::uint64_t memoryAvailable_ = 0;
+    bool texturePixelsRefused_ = false;
+    std::vector<std::u16string> textureNames_;
 };
 
 // "ファイルが大きすぎます。読み込めるのは三角形 50000000 個、図形 200000 個までです。"
 // with the budget's own limits; after a refusal for memory, what ran out:
 // the memory the triangles need and the memory available
-// (QxMemoryBudget::refusalMessage, "メモリが不足しています。必要なメモリは …").
+// (QxMemoryBudget::refusalMessage, "メモリが不足しています。必要なメモリは …");
+// after a refusal for texture pixels, "テクスチャの画素が多すぎます。…" with
+// the limit and the pictures, one a line.
 std::u16string readBudgetMessage(const QxReadBudget& budget);
 
 // A read refused by its budget, with readBudgetMessage(): what a reader that

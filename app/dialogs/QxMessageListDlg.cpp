@@ -11,7 +11,10 @@ QxMessageListDlg::QxMessageListDlg(const QString& title, QWidget* parent) : QDia
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("1003"));
     text_->setReadOnly(true);
-    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long lines (a notice of a sentence or two) wrap at the box's width:
+    // the whole text shows without scrolling sideways.
+    text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette palette = text_->palette();
     palette.setColor(QPalette::Text, palette.color(QPalette::WindowText));
     text_->setPalette(palette);

@@ -7,7 +7,18 @@
 #include "materials/textures/QxImageFile.h"
 #include "materials/textures/QxImageFileSupport.h"
 
+#include <filesystem>
+
 #include <sys/stat.h>
+
+namespace {
+
+// The picture's file name, as a refusal lists it.
+std::u16string pictureFileName(const std::string& path) {
+    return std::filesystem::path(path).filename().u16string();
+}
+
+} // namespace
 
 QxReadTextureResult readTextureOnce(QxFileReadContext& context, const std::string& path,
                                     const std::u16string& name) {
@@ -45,13 +56,18 @@ QxReadTextureResult readTextureOnce(QxFileReadContext& context, const std::strin
         batch.textureCache.afterDecode();
     if (control.stopped || context.stopped())
         return {QxReadTextureStatus::stopped, nullptr};
-    if (control.refused)
+    // A refusal names this picture after those the budget holds.
+    if (control.refused) {
+        batch.budget.addTextureName(pictureFileName(path));
         return {QxReadTextureStatus::overBudget, nullptr};
+    }
     // The readers without a say before their allocation are paid for after it.
     if (decoded && !control.admitted &&
         !batch.budget.reserveTexturePixels(static_cast<std::uint64_t>(colour.width()) *
-                                           static_cast<std::uint64_t>(colour.height())))
+                                           static_cast<std::uint64_t>(colour.height()))) {
+        batch.budget.addTextureName(pictureFileName(path));
         return {QxReadTextureStatus::overBudget, nullptr};
+    }
     std::unique_ptr<QxTexture> texture =
         decoded ? createTextureFromPixels(std::move(colour), std::move(alpha)) : nullptr;
     if (texture == nullptr) {
@@ -59,6 +75,7 @@ QxReadTextureResult readTextureOnce(QxFileReadContext& context, const std::strin
         return {QxReadTextureStatus::unreadable, nullptr};
     }
     texture->name = name;
+    batch.budget.addTextureName(pictureFileName(path));
     QxTexture* made = texture.get();
     batch.textures.push_back(std::move(texture));
     batch.textureCache.files.emplace(key, made);

@@ -223,8 +223,6 @@ bool readDxfInsert(QxDxfReadState& state, QxDxfFigureList& out, std::u16string& 
     const Qx3DPoint yAxis = e.ocs.ay * std::cos(turn) - e.ocs.ax * std::sin(turn);
     double a1 = 0.0, a2 = 0.0, a3 = 0.0;
     getFrameRotationAngles(xAxis, e.ocs.az, a1, a2, a3);
-    // The instances past the first count in the read's figure budget before
-    // any is made.
     // An array the reference cannot mean is read as one instance along that
     // axis, and named: a count below 1, or a spacing that is no number
     // (its instances would all stand at one place).
@@ -242,9 +240,24 @@ bool readDxfInsert(QxDxfReadState& state, QxDxfFigureList& out, std::u16string& 
         rows = 1;
         rowSpacing = 0.0;
     }
+    // Each instance is counted once: in the entities by what its part
+    // expands to (reservePartFigures), in a block by the block's expansion
+    // when it is placed. Here the copies past the first are only held to
+    // the figure limit before any is made; in blocks they also add up over
+    // the file, as they are made whether a block is placed or not.
     const std::uint64_t instances = static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows);
-    if (instances > 1 && !state.batch.budget.reserveFigures(instances - 1))
-        state.refuseForBudget();
+    if (instances > 1) {
+        const QxReadBudget& budget = state.batch.budget;
+        const std::uint64_t copies = instances - 1;
+        const std::uint64_t room = budget.figureLimit() - std::min(budget.figures(), budget.figureLimit());
+        if (inBlock) {
+            if (copies > budget.figureLimit() - state.blockArrayCopies)
+                state.refuseForBudget();
+            state.blockArrayCopies += copies;
+        } else if (copies > room) {
+            state.refuseForBudget();
+        }
+    }
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
             const Qx3DPoint at = origin + xAxis * (column * columnSpacing) + yAxis * (row * rowSpacing);

@@ -70,6 +70,9 @@ public:
     // nested references, those of the parts it places (set when the block
     // nesting is resolved).
     std::unordered_map<const QxPart*, std::uint64_t> partFigureCounts;
+    // The instances arrayed references in blocks made past their first
+    // ones, held to the figure limit.
+    std::uint64_t blockArrayCopies = 0;
 
     // The material of figures without layer or colour: the document's first.
     QxMaterial* defaultMaterial() const;

@@ -521,11 +521,22 @@ void QxIgesReader::parseCurveOnSurface(const QxIgesTokens& t, QxIgesTrimPairs& o
         applyOwnMatrix(e, list);
         return curveListToNurbsCurves(list);
     };
-    auto parameterCurves = curvesOf(igesInteger(t[3]));
+    // Either curve may be absent (pointer 0); a model-space curve alone
+    // trims as a boundary read without its parameter curve does.
+    const std::int64_t parameterPointer = igesInteger(t[3]);
     const std::int64_t modelPointer = igesInteger(t[4]);
     std::vector<std::unique_ptr<QxNurbsCurve>> modelCurves;
     if (modelPointer != 0)
         modelCurves = curvesOf(modelPointer);
+    if (parameterPointer == 0) {
+        for (auto& curve : modelCurves) {
+            QxIgesTrimPair pair;
+            pair.curve = std::move(curve);
+            out.push_back(std::move(pair));
+        }
+        return;
+    }
+    auto parameterCurves = curvesOf(parameterPointer);
     if (modelCurves.size() != parameterCurves.size())
         modelCurves.clear();
     for (std::size_t i = 0; i < parameterCurves.size(); ++i) {

@@ -462,6 +462,22 @@ TEST_F(MaterialsChunk, EffectsRoundTripAndMissingPlugInsAreKeptForTheNextSave) {
     EXPECT_EQ(again, original);
 }
 
+TEST_F(MaterialsChunk, AMissingPlugInOfTheProgramIsNamedByItsNameAndFile) {
+    QxMaterial m(u"missing");
+    for (const char16_t* identifier : {u"km.lattice", u"km.gone"}) {
+        auto effect = std::make_unique<QxFunctionalMaterial>();
+        effect->identifier = identifier;
+        m.addEffect(std::move(effect));
+    }
+    QxNativeReadBatch batch;
+    read(writeMaterials({&m}), batch);
+    ASSERT_EQ(batch.messages.size(), 1u);
+    EXPECT_EQ(batch.messages[0].text,
+              u"次のプラグインがインストールされていないため、その効果は使えません。"
+              u"効果の設定は保存時にそのまま残り、プラグインをインストールすると再び使えます。"
+              u"\n格子（lattice.kfm）\nkm.gone");
+}
+
 TEST_F(MaterialsChunk, OlderEffectIdentifierOpensAsItsSuccessor) {
     const std::string path = writeRecord([&](QxWqzFileIO& w) {
         w.beginChunk(wqzChunkMaterialEffect);

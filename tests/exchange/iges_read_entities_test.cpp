@@ -265,6 +265,30 @@ TEST(IgesReadEntities, TrimmedAndBoundedSurfaces) {
     EXPECT_NE(bounded->getSurface(), nullptr);
 }
 
+// A curve on a surface may give only its model-space curve (parameter curve
+// pointer 0): the surface reads, trimmed by that curve.
+TEST(IgesReadEntities, ACurveOnASurfaceWithOnlyItsModelSpaceCurveTrims) {
+    IgesTestFile f;
+    const int base = f.add(128, igesEntitiesPatch());
+    const int model = f.add(126, igesEntitiesLineCurve(0.2, 0.2, 0.8, 0.2));
+    const int onSurface = f.add(142, "0," + std::to_string(base) + ",0," + std::to_string(model) + ",2");
+    for (int m : {base, model, onSurface})
+        f.entity(m).status = "00010000";
+    f.add(144, std::to_string(base) + ",1,0," + std::to_string(onSurface));
+    IgesReadRun run;
+    ASSERT_TRUE(run.read(f));
+    ASSERT_EQ(run.count(), 1u);
+    auto* trimmed = run.figure<QxNurbsSurfaceFigure>(0);
+    ASSERT_NE(trimmed, nullptr);
+    std::vector<QxNurbsCurve*> curves;
+    std::vector<QxBSplineCurve*> parameterCurves;
+    trimmed->getTrimCurves(curves, parameterCurves);
+    ASSERT_EQ(curves.size(), 1u);
+    ASSERT_NE(curves[0], nullptr);
+    EXPECT_EQ(curves[0]->getControlPoints().size(), 2u);
+    EXPECT_NE(trimmed->getSurface(), nullptr);
+}
+
 TEST(IgesReadEntities, BoundaryCountBeyondItsTokensIsDamage) {
     IgesTestFile f;
     const int base = f.add(128, igesEntitiesPatch());

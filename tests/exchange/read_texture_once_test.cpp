@@ -109,6 +109,11 @@ std::string textureVrml(const std::vector<std::string>& pictures) {
     return text;
 }
 
+std::u16string numberText(std::uint64_t value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
 struct TextureFormat {
     const char* what;
     const char* name;
@@ -149,7 +154,12 @@ TEST(ReadTextureOnce, TexturePixelsPastTheBudgetAreRefused) {
             readTextures(folder, format.name, bytes, format.reader, false, 2 * pixels - 1);
         EXPECT_FALSE(refused.result) << format.what;
         ASSERT_EQ(refused.messages.size(), 1u) << format.what;
-        EXPECT_EQ(refused.messages[0].text, readBudgetMessage(QxReadBudget())) << format.what;
+        // The refusal says what ran out and names the pictures.
+        EXPECT_EQ(refused.messages[0].text,
+                  u"テクスチャの画素が多すぎます。読み込めるテクスチャの画素は合計 " +
+                      numberText(2 * pixels - 1) +
+                      u" 個までです。テクスチャ:\na.png\nb.png")
+            << format.what;
         EXPECT_TRUE(refused.messages[0].warning) << format.what;
 
         const TextureRead fits = readTextures(folder, format.name, bytes, format.reader, false, 2 * pixels);

@@ -13,6 +13,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 
@@ -188,6 +192,25 @@ TEST(MessageListDialog, ShowsTheTitleAndTheLinesAndCloses) {
         EXPECT_EQ(close->text(), QStringLiteral("閉じる"));
         EXPECT_TRUE(close->isDefault());
         close->click();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+}
+
+// A notice longer than the box is wide (the 3DS export's) wraps: no
+// horizontal scroll bar, and every line of it within the visible width.
+TEST(MessageListDialog, ALongNoticeWrapsAndShowsWhole) {
+    const QString notice = QStringLiteral(
+        "三角形数が65535を超える三角形メッシュがありました。これらの三角形メッシュは出力されません。");
+    QxMessageListDlg dialog(QStringLiteral("メッセージ"));
+    dialog.text = notice;
+    dialogTest::whenShown([&notice](QWidget* shown) {
+        auto* text = dialogTest::child<QPlainTextEdit>(shown, "1003");
+        EXPECT_EQ(text->toPlainText(), notice);
+        EXPECT_FALSE(text->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0) << "nothing lies past the right edge";
+        EXPECT_FALSE(text->verticalScrollBar()->isVisible()) << "the wrapped lines all show";
+        EXPECT_GT(text->document()->firstBlock().layout()->lineCount(), 1) << "the notice is wrapped";
+        dialogTest::child<QPushButton>(shown, "1")->click();
     });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
 }

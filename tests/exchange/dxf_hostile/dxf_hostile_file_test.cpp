@@ -273,6 +273,9 @@ TEST(DxfHostileFileTest, BlocksExpandingPastTheBudgetAreRefused) {
         {"an arrayed insert past the budget", 0, 1, 1, true, 1000, 1000},
         {"an arrayed insert of the largest counts", 0, 1, 1, true, 32767, 32767},
         {"arrayed inserts within the budget", 0, 1, 2, false, 3, 4},
+        // Each copy counts once: as many copies as the budget holds read.
+        {"an arrayed insert filling the budget", 0, 1, 1, false, 500, static_cast<int>(maxReadFigures / 500)},
+        {"an arrayed insert one copy past the budget", 0, 1, 1, true, 1, static_cast<int>(maxReadFigures) + 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,6 +308,36 @@ TEST(DxfHostileFileTest, BlocksExpandingPastTheBudgetAreRefused) {
             EXPECT_TRUE(run->messages.empty());
             EXPECT_EQ(run->batch.figures.size(),
                       static_cast<std::size_t>(c.topInserts) * c.columns * c.rows);
+        }
+    }
+}
+
+// An array inside a block counts its copies once, when the block is placed.
+TEST(DxfHostileFileTest, AnArrayInABlockCountsEachCopyOnce) {
+    WqzTestFolder folder;
+    const int rows = static_cast<int>(maxReadFigures / 500);
+    for (const int placements : {1, 2}) {
+        SCOPED_TRACE(placements);
+        DxfText t;
+        t.beginSection("BLOCKS").pair(0, "BLOCK").pair(2, "L0").point(10, 0, 0, 0);
+        t.pair(0, "POINT").point(10, 0, 0, 0).pair(0, "ENDBLK");
+        t.pair(0, "BLOCK").pair(2, "L1").point(10, 0, 0, 0).pair(0, "INSERT").pair(2, "L0");
+        t.pair(70, "500").pair(71, std::to_string(rows)).pair(44, 2.0).pair(45, 3.0).pair(0, "ENDBLK");
+        t.endSection().beginSection("ENTITIES");
+        for (int i = 0; i < placements; ++i)
+            t.pair(0, "INSERT").pair(2, "L1").point(10, 0, i, 0);
+        t.endSection().eof();
+        DxfHostileRun* run = nullptr;
+        std::unique_ptr<DxfHostileRun> holder;
+        const bool read = readDxfText(folder, t.text(), run, holder);
+        // One placement expands to as many figures as the budget holds.
+        EXPECT_EQ(read, placements == 1);
+        if (placements == 1) {
+            EXPECT_TRUE(run->messages.empty());
+            EXPECT_EQ(run->batch.budget.figures(), maxReadFigures);
+        } else {
+            ASSERT_EQ(run->messages.size(), 1u);
+            EXPECT_EQ(run->messages[0].text, readBudgetMessage(QxReadBudget()));
         }
     }
 }
