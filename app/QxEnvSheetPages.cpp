@@ -174,7 +174,7 @@ QxEnvDrawPage::QxEnvDrawPage(bool multiSampleAvailable, QWidget* parent) : QxEnv
     pointSlider = named(new QSlider(Qt::Horizontal, this), 2077);
     pointSlider->setRange(1, 10);
     arcAngle = integerEdit(this, 2108, 1, 180, true);
-    controlPointSize = integerEdit(this, 1661, 1);
+    controlPointSize = integerEdit(this, 1661, 1, 15, true);
     controlPointCube = named(new QCheckBox(QStringLiteral("立方体で表示"), this), 1775);
     controlPointThisSide = named(new QCheckBox(QStringLiteral("常に手前に表示"), this), 1776);
     jointThisSide = named(new QCheckBox(QStringLiteral("常に手前に表示"), this), 1779);

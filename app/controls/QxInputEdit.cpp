@@ -178,12 +178,17 @@ bool QxInputEdit::checkValue(QString* message) const {
     }
     const QString whole = text().trimmed();
     bool read = false;
-    double value = 0.0;
-    if (isIntegerKind()) {
-        const qlonglong v = whole.toLongLong(&read);
-        value = static_cast<double>(v);
-    } else {
-        value = parseWholeReal(whole.toStdU16String(), read);
+    double value = parseWholeReal(whole.toStdU16String(), read);
+    // An integer field reads whole numbers only; a number of another form
+    // ("1e308", "2.5") is refused too, naming the range when it lies outside.
+    bool wholeInteger = true;
+    if (read && isIntegerKind()) {
+        bool integer = false;
+        const qlonglong v = whole.toLongLong(&integer);
+        if (integer) {
+            value = static_cast<double>(v);
+        }
+        wholeInteger = integer;
     }
     if (!read) {
         if (message != nullptr) {
@@ -201,11 +206,20 @@ bool QxInputEdit::checkValue(QString* message) const {
     if (hasMaximum) {
         high = std::min(high, isIntegerKind() ? double(intMaximum) : realMaximum);
     }
-    // Magnitudes below the field's zero are 0 (a negative one included).
-    const bool zero = isRealKind() && std::fabs(value) < realZero;
-    if (!zero && !(value >= low && value <= high)) {
+    // Magnitudes below the field's zero are 0 (a negative one included),
+    // which must lie within the range like any other value.
+    if (isRealKind() && std::fabs(value) < realZero) {
+        value = 0.0;
+    }
+    if (!(value >= low && value <= high)) {
         if (message != nullptr) {
             *message = rangeMessage(low, high);
+        }
+        return false;
+    }
+    if (!wholeInteger) {
+        if (message != nullptr) {
+            *message = numberMessage();
         }
         return false;
     }
@@ -327,22 +341,26 @@ bool QxInputEdit::acceptsCharacter(QChar c) const {
     const bool sign = c == QLatin1Char('-') || c == QLatin1Char('+');
     const bool point = c == QLatin1Char('.');
     const bool exponent = c == QLatin1Char('e') || c == QLatin1Char('E');
-    const bool allowsMinus = valueKind == Integer || valueKind == Real;
-    const bool allowsPoint = isRealKind();
+    // Where the field refuses what it cannot take, every character a number
+    // is written with goes in as typed, whatever the kind: a text that is no
+    // number of the kind ("2.5" or "1e308" in an integer field), or a number
+    // outside the field's range ("-5" in a non-negative one), is refused with
+    // a message when the field is left or its dialog confirmed, instead of
+    // being changed without a word. A copy of the controls that clamps keeps
+    // to the characters of its kind.
+    const bool refusing = fieldsRefuse();
+    const bool allowsMinus = refusing || valueKind == Integer || valueKind == Real;
+    const bool allowsPointAndExponent = refusing || isRealKind();
     // Behind an exponent letter a sign of the exponent may follow.
     const bool afterExponent =
-        isRealKind() && start > 0 &&
+        allowsPointAndExponent && start > 0 &&
         (current[start - 1] == QLatin1Char('e') || current[start - 1] == QLatin1Char('E'));
 
     if (sign && afterExponent) {
         return true;
     }
-    // Every character a number of the kind is written with goes in as typed:
-    // a text that is no number, or a number outside the field's range, is
-    // refused with a message when the field is left or its dialog confirmed,
-    // instead of being changed without a word.
-    if (!digit && !(c == QLatin1Char('-') && allowsMinus) && !(point && allowsPoint) &&
-        !(exponent && isRealKind())) {
+    if (!digit && !(c == QLatin1Char('-') && allowsMinus) &&
+        !((point || exponent) && allowsPointAndExponent)) {
         return false;
     }
     if (allowsMinus) {
@@ -456,10 +474,11 @@ void QxInputEdit::handleCharacter(QKeyEvent* event, QChar c) {
 }
 
 // A minus typed where the sign cannot go: the number gets its sign in front
-// when it has none and may be negative; otherwise the key is refused audibly.
+// when it has none and may take one (a refusing non-negative field then
+// names its range); otherwise the key is refused audibly.
 void QxInputEdit::placeSignInFront() {
     const QString current = text();
-    const bool allowsMinus = valueKind == Integer || valueKind == Real;
+    const bool allowsMinus = fieldsRefuse() || valueKind == Integer || valueKind == Real;
     if (!allowsMinus || current.startsWith(QLatin1Char('-'))) {
         QApplication::beep();
         return;

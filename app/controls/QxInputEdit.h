@@ -5,18 +5,21 @@
 #include <string>
 
 // The single-line edit behind the numeric fields of every dialog. It takes
-// only the characters its kind of number is written with, steps the value
-// with the arrow keys and the wheel (Shift: 10, Ctrl: 0.1 or 1, both: 100),
-// multiplies or divides by one digit after '*' or '/', and rewrites a valid
-// text in canonical form when it loses the focus. A text that is no number,
+// only the characters numbers are written with (digits, a sign, a point, an
+// exponent; in a copy without the message hook below, those of its kind),
+// steps the value with the arrow keys and the wheel (Shift: 10, Ctrl: 0.1 or
+// 1, both: 100), multiplies or divides by one digit after '*' or '/', and
+// rewrites a valid text in canonical form when it loses the focus. A text that is no number,
 // or a number outside the field's range (its limits, at most magnitude 1e8),
 // is never changed silently: leaving the field, Enter, or a button of its
 // window other than Cancel shows the standard message naming the fault or
 // the range, and the field keeps the focus. This needs the program's message
 // hook (QxControlsHooks::showMessage); without it the field clamps as it
 // always did.
-// A field given the focus other than by a click has its text selected; a
-// minus typed behind the start puts the sign in front.
+// An integer field refuses a number of another form ("2.5", "1e308"), a
+// non-negative one a minus, a real one a zero below its minimum. A field
+// given the focus other than by a click has its text selected; a minus typed
+// behind the start puts the sign in front.
 // A tool tip names the kind of value and its limits.
 //
 // The dialog sets the public fields after construction and before the edit

@@ -9,23 +9,11 @@
 
 QxAddPointInteractiveDlg::QxAddPointInteractiveDlg(QxAddPointForm& form, QWidget* owner)
     : QxPlacingDialog(form, 157, QStringLiteral("点の追加"), owner), form_(form) {
-    auto* grid = new QGridLayout;
-    const QString axes[3] = {QStringLiteral("Ｘ："), QStringLiteral("Ｙ："), QStringLiteral("Ｚ：")};
-    const int ids[3] = {QxAddPointForm::xField, QxAddPointForm::yField, QxAddPointForm::zField};
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto* holder = new QWidget(fullPart());
-    holder->setLayout(grid);
-    for (int c = 0; c < 3; ++c)
-        position_[std::size_t(c)] = addNumberField(grid, c, axes[c], ids[c], false, 1670 + c);
-    radius_ = addNumberField(grid, 3, QStringLiteral("レンダリング時の半径："),
-                             QxAddPointForm::renderRadiusField, true);
-    fullLayout()->addWidget(holder);
-    QPushButton* add = makeButton(QStringLiteral("追加"), QxAddPointForm::addButton);
-    fullLayout()->addWidget(add);
-    connect(add, &QPushButton::clicked, this, [this] {
-        if (!isDetached())
-            form_.addTypedPoint();
-    });
+    QGridLayout* grid = addFieldGrid(fullPart(), fullLayout());
+    position_ = addPointFields(
+        grid, {QxAddPointForm::xField, QxAddPointForm::yField, QxAddPointForm::zField}, 1670);
+    radius_ = addRadiusField(grid, 3, QxAddPointForm::renderRadiusField);
+    addAddButton(fullLayout(), QxAddPointForm::addButton, [this] { form_.addTypedPoint(); });
     addEndButtons(QStringLiteral("閉じる"), QString());
 }
 

@@ -15,17 +15,11 @@ QxAddPolylineInteractiveDlg::QxAddPolylineInteractiveDlg(QxAddPolylineForm& form
     closed_->setObjectName(QString::number(QxAddPolylineForm::closedCheck));
     compactLayout()->addWidget(closed_);
 
-    auto* holder = new QWidget(fullPart());
-    auto* grid = new QGridLayout(holder);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const QString axes[3] = {QStringLiteral("Ｘ："), QStringLiteral("Ｙ："), QStringLiteral("Ｚ：")};
-    const int ids[3] = {QxAddPolylineForm::xField, QxAddPolylineForm::yField,
-                        QxAddPolylineForm::zField};
-    for (int c = 0; c < 3; ++c)
-        position_[std::size_t(c)] = addNumberField(grid, c, axes[c], ids[c], false, 1670 + c);
-    radius_ = addNumberField(grid, 3, QStringLiteral("レンダリング時の半径："),
-                             QxAddPolylineForm::renderRadiusField, true);
-    fullLayout()->addWidget(holder);
+    QGridLayout* grid = addFieldGrid(fullPart(), fullLayout());
+    position_ = addPointFields(
+        grid, {QxAddPolylineForm::xField, QxAddPolylineForm::yField, QxAddPolylineForm::zField},
+        1670);
+    radius_ = addRadiusField(grid, 3, QxAddPolylineForm::renderRadiusField);
 
     auto* steps = new QHBoxLayout;
     back_ = makeButton(QStringLiteral("前へ"), QxAddPolylineForm::backButton);

@@ -14,7 +14,6 @@
 
 QxAddSegmentInteractiveDlg::QxAddSegmentInteractiveDlg(QxAddSegmentForm& form, QWidget* owner)
     : QxPlacingDialog(form, 158, QStringLiteral("線分の追加"), owner), form_(form) {
-    const QString axes[3] = {QStringLiteral("Ｘ："), QStringLiteral("Ｙ："), QStringLiteral("Ｚ：")};
     const int startIds[3] = {QxAddSegmentForm::startXField, QxAddSegmentForm::startYField,
                              QxAddSegmentForm::startZField};
     const int endIds[3] = {QxAddSegmentForm::endXField, QxAddSegmentForm::endYField,
@@ -25,34 +24,25 @@ QxAddSegmentInteractiveDlg::QxAddSegmentInteractiveDlg(QxAddSegmentForm& form, Q
     fullLayout()->addWidget(endAsVector_);
 
     auto* startGroup = new QGroupBox(QStringLiteral("始点"), fullPart());
-    auto* startGrid = new QGridLayout(startGroup);
     endGroup_ = new QGroupBox(fullPart());
     endGroup_->setObjectName(QString::number(QxAddSegmentForm::endGroup));
+    auto* startGrid = new QGridLayout(startGroup);
     auto* endGrid = new QGridLayout(endGroup_);
+    // Created in turn, x of the start, x of the end, y of the start …, as
+    // the tab order goes.
     for (int c = 0; c < 3; ++c) {
-        start_[std::size_t(c)] = addNumberField(startGrid, c, axes[c], startIds[c], false,
+        start_[std::size_t(c)] = addNumberField(startGrid, c, axisText(c), startIds[c], false,
                                                 1670 + c);
-        end_[std::size_t(c)] = addNumberField(endGrid, c, axes[c], endIds[c], false, 1673 + c);
+        end_[std::size_t(c)] = addNumberField(endGrid, c, axisText(c), endIds[c], false, 1673 + c);
         start_[std::size_t(c)]->installEventFilter(this);
         end_[std::size_t(c)]->installEventFilter(this);
     }
     fullLayout()->addWidget(startGroup);
     fullLayout()->addWidget(endGroup_);
 
-    auto* radiusGrid = new QGridLayout;
-    auto* radiusHolder = new QWidget(this);
-    radiusHolder->setLayout(radiusGrid);
-    radiusGrid->setContentsMargins(0, 0, 0, 0);
-    radius_ = addNumberField(radiusGrid, 0, QStringLiteral("レンダリング時の半径："),
-                             QxAddSegmentForm::renderRadiusField, true);
-    compactLayout()->addWidget(radiusHolder);
-
-    QPushButton* add = makeButton(QStringLiteral("追加"), QxAddSegmentForm::addButton);
-    compactLayout()->addWidget(add);
-    connect(add, &QPushButton::clicked, this, [this] {
-        if (!isDetached())
-            form_.addTypedSegment();
-    });
+    radius_ = addRadiusField(addFieldGrid(this, compactLayout()), 0,
+                             QxAddSegmentForm::renderRadiusField);
+    addAddButton(compactLayout(), QxAddSegmentForm::addButton, [this] { form_.addTypedSegment(); });
     connect(endAsVector_, &QCheckBox::clicked, this, [this](bool on) {
         if (isDetached())
             return;

@@ -13,28 +13,20 @@
 
 QxAddTriangleInteractiveDlg::QxAddTriangleInteractiveDlg(QxAddTriangleForm& form, QWidget* owner)
     : QxPlacingDialog(form, 159, QStringLiteral("三角形の追加"), owner), form_(form) {
-    const QString axes[3] = {QStringLiteral("Ｘ："), QStringLiteral("Ｙ："), QStringLiteral("Ｚ：")};
     const QString titles[3] = {QStringLiteral("第1点"), QStringLiteral("第2点"),
                                QStringLiteral("第3点")};
     for (int p = 0; p < 3; ++p) {
         auto* group = new QGroupBox(titles[p], fullPart());
-        auto* grid = new QGridLayout(group);
+        const std::array<Qx3DViewInputEdit*, 3> corner = addPointFields(
+            new QGridLayout(group), QxAddTriangleForm::cornerFields[std::size_t(p)], 1670 + 3 * p);
         for (int c = 0; c < 3; ++c) {
-            Qx3DViewInputEdit* edit =
-                addNumberField(grid, c, axes[c], QxAddTriangleForm::cornerFields[std::size_t(p)]
-                                                                                [std::size_t(c)],
-                               false, 1670 + 3 * p + c);
-            edit->installEventFilter(this);
-            corners_[std::size_t(3 * p + c)] = edit;
+            corner[std::size_t(c)]->installEventFilter(this);
+            corners_[std::size_t(3 * p + c)] = corner[std::size_t(c)];
         }
         fullLayout()->addWidget(group);
     }
-    QPushButton* add = makeButton(QStringLiteral("追加"), QxAddTriangleForm::addButton);
-    compactLayout()->addWidget(add);
-    connect(add, &QPushButton::clicked, this, [this] {
-        if (!isDetached())
-            form_.addTypedTriangle();
-    });
+    addAddButton(compactLayout(), QxAddTriangleForm::addButton,
+                 [this] { form_.addTypedTriangle(); });
     addEndButtons(QStringLiteral("閉じる"), QString());
 }
 

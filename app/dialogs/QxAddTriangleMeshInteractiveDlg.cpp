@@ -28,21 +28,11 @@ QxAddTriangleMeshInteractiveDlg::QxAddTriangleMeshInteractiveDlg(QxAddTriangleMe
     }
     compactLayout()->addLayout(modeRow);
 
-    auto* holder = new QWidget(fullPart());
-    auto* grid = new QGridLayout(holder);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const QString axes[3] = {QStringLiteral("Ｘ："), QStringLiteral("Ｙ："), QStringLiteral("Ｚ：")};
-    const int fields[3] = {QxAddTriangleMeshForm::xField, QxAddTriangleMeshForm::yField,
-                           QxAddTriangleMeshForm::zField};
-    for (int c = 0; c < 3; ++c)
-        position_[std::size_t(c)] = addNumberField(grid, c, axes[c], fields[c], false, 1670 + c);
-    fullLayout()->addWidget(holder);
-    QPushButton* add = makeButton(QStringLiteral("追加"), QxAddTriangleMeshForm::addButton);
-    fullLayout()->addWidget(add);
-    connect(add, &QPushButton::clicked, this, [this] {
-        if (!isDetached())
-            form_.addTypedPoint();
-    });
+    position_ = addPointFields(addFieldGrid(fullPart(), fullLayout()),
+                               {QxAddTriangleMeshForm::xField, QxAddTriangleMeshForm::yField,
+                                QxAddTriangleMeshForm::zField},
+                               1670);
+    addAddButton(fullLayout(), QxAddTriangleMeshForm::addButton, [this] { form_.addTypedPoint(); });
     addEndButtons(QStringLiteral("閉じる"), QString());
 }
 

@@ -31,8 +31,3 @@ void QxAlignVerticesDlg::accept() {
     }
     QDialog::accept();
 }
-
-bool QxAlignVerticesDialogRunner::run(QxAlignVerticesForm& form) {
-    QxAlignVerticesDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

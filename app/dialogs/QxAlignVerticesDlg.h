@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "commands/document/QxAlignVerticesForm.h"
 
 #include <QDialog>
@@ -24,11 +25,8 @@ private:
     Qx3DViewInputEdit* distance_ = nullptr;
 };
 
-class QxAlignVerticesDialogRunner : public QxAlignVerticesDialog {
+class QxAlignVerticesDialogRunner
+    : public QxFormDialogRunner<QxAlignVerticesDialog, QxAlignVerticesDlg, QxAlignVerticesForm> {
 public:
-    explicit QxAlignVerticesDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxAlignVerticesForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

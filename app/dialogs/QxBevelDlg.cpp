@@ -38,8 +38,3 @@ void QxBevelDlg::accept() {
     }
     QDialog::accept();
 }
-
-bool QxBevelDialogRunner::run(QxBevelForm& form) {
-    QxBevelDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxFormRowsLayout.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "commands/document/QxBevelForm.h"
 
 #include <QDialog>
@@ -21,11 +22,7 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxBevelDialogRunner : public QxBevelDialog {
+class QxBevelDialogRunner : public QxFormDialogRunner<QxBevelDialog, QxBevelDlg, QxBevelForm> {
 public:
-    explicit QxBevelDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxBevelForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -25,8 +25,3 @@ void QxChamferCurveDlg::done(int result) {
     form_.close();
     QDialog::done(result);
 }
-
-bool QxChamferCurveDialogRunner::run(QxChamferCurveForm& form) {
-    QxChamferCurveDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxFormRowsLayout.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "figures/curves/QxChamferCurveForm.h"
 
 #include <QDialog>
@@ -20,11 +21,8 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxChamferCurveDialogRunner : public QxChamferCurveDialog {
+class QxChamferCurveDialogRunner
+    : public QxFormDialogRunner<QxChamferCurveDialog, QxChamferCurveDlg, QxChamferCurveForm> {
 public:
-    explicit QxChamferCurveDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxChamferCurveForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

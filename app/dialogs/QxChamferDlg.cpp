@@ -17,8 +17,3 @@ void QxChamferDlg::accept() {
     if (form_.accept())
         QDialog::accept();
 }
-
-bool QxChamferDialogRunner::run(QxChamferForm& form) {
-    QxChamferDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

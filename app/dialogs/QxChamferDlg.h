@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxFormRowsLayout.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "commands/document/QxChamferForm.h"
 
 #include <QDialog>
@@ -18,11 +19,8 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxChamferDialogRunner : public QxChamferDialog {
+class QxChamferDialogRunner
+    : public QxFormDialogRunner<QxChamferDialog, QxChamferDlg, QxChamferForm> {
 public:
-    explicit QxChamferDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxChamferForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

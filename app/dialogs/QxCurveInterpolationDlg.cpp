@@ -70,8 +70,3 @@ void QxCurveInterpolationDlg::accept() {
     if (formAcceptsOrTells(this, form_))
         QDialog::accept();
 }
-
-bool QxCurveInterpolationDialogRunner::run(QxCurveInterpolationForm& form) {
-    QxCurveInterpolationDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

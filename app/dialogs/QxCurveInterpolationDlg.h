@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "figures/basic/QxCurveInterpolationForm.h"
 
 #include <QDialog>
@@ -27,11 +28,9 @@ private:
     Qx3DViewInputEdit* parameter_ = nullptr;
 };
 
-class QxCurveInterpolationDialogRunner : public QxCurveInterpolationDialog {
+class QxCurveInterpolationDialogRunner
+    : public QxFormDialogRunner<QxCurveInterpolationDialog, QxCurveInterpolationDlg,
+                                QxCurveInterpolationForm> {
 public:
-    explicit QxCurveInterpolationDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxCurveInterpolationForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

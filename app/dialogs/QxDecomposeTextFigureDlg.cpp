@@ -54,8 +54,3 @@ void QxDecomposeTextFigureDlg::accept() {
     if (form_.accept(mode, expandParts_->isChecked()))
         QDialog::accept();
 }
-
-bool QxDecomposeTextFigureDialogRunner::run(QxDecomposeTextFigureForm& form) {
-    QxDecomposeTextFigureDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "commands/document/QxDecomposeTextFigureForm.h"
 
 #include <QDialog>
@@ -27,11 +28,9 @@ private:
 };
 
 // Runs the dialog modally as a child of the main window.
-class QxDecomposeTextFigureDialogRunner : public QxDecomposeTextFigureDialog {
+class QxDecomposeTextFigureDialogRunner
+    : public QxFormDialogRunner<QxDecomposeTextFigureDialog, QxDecomposeTextFigureDlg,
+                                QxDecomposeTextFigureForm> {
 public:
-    explicit QxDecomposeTextFigureDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxDecomposeTextFigureForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -68,8 +68,3 @@ void QxDeformAxisDlg::accept() {
     writeControls();
     QDialog::accept();
 }
-
-bool QxDeformAxisDialogRunner::run(QxDeformAxisForm& form) {
-    QxDeformAxisDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

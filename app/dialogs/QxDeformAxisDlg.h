@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "operations/QxDeformAxisForm.h"
 
 #include <QDialog>
@@ -31,11 +32,8 @@ private:
     Qx3DViewInputEdit* centre_[3] = {};
 };
 
-class QxDeformAxisDialogRunner : public QxDeformAxisDialog {
+class QxDeformAxisDialogRunner
+    : public QxFormDialogRunner<QxDeformAxisDialog, QxDeformAxisDlg, QxDeformAxisForm> {
 public:
-    explicit QxDeformAxisDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxDeformAxisForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -76,8 +76,3 @@ void QxDeformDirectionDlg::accept() {
     writeControls();
     QDialog::accept();
 }
-
-bool QxDeformDirectionDialogRunner::run(QxDeformDirectionForm& form) {
-    QxDeformDirectionDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "interaction/QxDeformDirectionForm.h"
 
 #include <QDialog>
@@ -29,11 +30,9 @@ private:
     Qx3DViewInputEdit* axis_[3] = {};
 };
 
-class QxDeformDirectionDialogRunner : public QxDeformDirectionDialog {
+class QxDeformDirectionDialogRunner
+    : public QxFormDialogRunner<QxDeformDirectionDialog, QxDeformDirectionDlg,
+                                QxDeformDirectionForm> {
 public:
-    explicit QxDeformDirectionDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxDeformDirectionForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -25,8 +25,3 @@ void QxDivideLinesDlg::accept() {
     if (form_.accept())
         QDialog::accept();
 }
-
-bool QxDivideLinesDialogRunner::run(QxDivideLinesForm& form) {
-    QxDivideLinesDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

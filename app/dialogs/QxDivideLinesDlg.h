@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxFormRowsLayout.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "commands/document/QxDivideLinesForm.h"
 
 #include <QDialog>
@@ -23,11 +24,8 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxDivideLinesDialogRunner : public QxDivideLinesDialog {
+class QxDivideLinesDialogRunner
+    : public QxFormDialogRunner<QxDivideLinesDialog, QxDivideLinesDlg, QxDivideLinesForm> {
 public:
-    explicit QxDivideLinesDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxDivideLinesForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

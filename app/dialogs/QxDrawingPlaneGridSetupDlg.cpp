@@ -32,8 +32,3 @@ void QxDrawingPlaneGridSetupDlg::accept() {
     form_.clampToLimits();
     QDialog::accept();
 }
-
-bool QxDrawingPlaneGridDialogRunner::run(QxDrawingPlaneGridForm& form) {
-    QxDrawingPlaneGridSetupDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

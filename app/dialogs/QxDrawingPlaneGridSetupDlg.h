@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxFormRowsLayout.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "commands/document/QxDrawingPlaneGridForm.h"
 
 #include <QDialog>
@@ -22,11 +23,9 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxDrawingPlaneGridDialogRunner : public QxDrawingPlaneGridDialog {
+class QxDrawingPlaneGridDialogRunner
+    : public QxFormDialogRunner<QxDrawingPlaneGridDialog, QxDrawingPlaneGridSetupDlg,
+                                QxDrawingPlaneGridForm> {
 public:
-    explicit QxDrawingPlaneGridDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxDrawingPlaneGridForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -20,8 +20,3 @@ void QxEqualizeSpacingDlg::accept() {
     form_.vertical = rows_.check(QxEqualizeSpacingForm::verticalId)->isChecked();
     QDialog::accept();
 }
-
-bool QxEqualizeSpacingDialogRunner::run(QxEqualizeSpacingForm& form) {
-    QxEqualizeSpacingDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxFormRowsLayout.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "figures/curves/QxEqualizeSpacingForm.h"
 
 #include <QDialog>
@@ -19,11 +20,9 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxEqualizeSpacingDialogRunner : public QxEqualizeSpacingDialog {
+class QxEqualizeSpacingDialogRunner
+    : public QxFormDialogRunner<QxEqualizeSpacingDialog, QxEqualizeSpacingDlg,
+                                QxEqualizeSpacingForm> {
 public:
-    explicit QxEqualizeSpacingDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxEqualizeSpacingForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 
 QxExtendLineDlg::QxExtendLineDlg(QxExtendLineForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("線の延長"), parent), form_(&form) {
+    : QxFormOptionDialog(QStringLiteral("線の延長"), form, parent) {
     setObjectName(QString::number(QxExtendLineForm::dialogId));
     label_ = new QLabel(QStringLiteral("距離："), this);
     label_->setObjectName(QString::number(QxExtendLineForm::labelId));

@@ -5,7 +5,7 @@
 // "延長先の面を指定" (1814), and "閉じる" (2), which with Esc and the close
 // box ends the operation. The typed value is written through to the form.
 
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormOptionDialog.h"
 #include "operations/QxExtendLineForm.h"
 
 #include <memory>
@@ -15,7 +15,7 @@ class QPushButton;
 class QRadioButton;
 class Qx3DViewInputEdit;
 
-class QxExtendLineDlg : public QxOptionDialogBase {
+class QxExtendLineDlg : public QxFormOptionDialog<QxExtendLineForm> {
     Q_OBJECT
 
 public:
@@ -25,10 +25,8 @@ public:
     void accept() override {}
     void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
 private:
-    QxExtendLineForm* form_;
     QLabel* label_ = nullptr;
     Qx3DViewInputEdit* value_ = nullptr;
     QPushButton* apply_ = nullptr;

@@ -98,11 +98,6 @@ void QxFFDParamDlg::accept() {
     QDialog::accept();
 }
 
-bool QxFFDParamDialogRunner::run(QxFFDParamForm& form) {
-    QxFFDParamDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}
-
 // ---- Move window -------------------------------------------------------------------
 
 QxFFDMoveDlg::QxFFDMoveDlg(QxFFDMoveForm& form, QWidget* parent)

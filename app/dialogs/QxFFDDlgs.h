@@ -7,6 +7,7 @@
 // 1171, 1172) in "移動量", "適用" (1333), "0" (1621) and "閉じる" (1320).
 
 #include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "operations/QxFFDMoveForm.h"
 #include "operations/QxFFDParamForm.h"
 
@@ -37,13 +38,10 @@ private:
     Qx3DViewInputEdit* centre_[3] = {};
 };
 
-class QxFFDParamDialogRunner : public QxFFDParamDialog {
+class QxFFDParamDialogRunner
+    : public QxFormDialogRunner<QxFFDParamDialog, QxFFDParamDlg, QxFFDParamForm> {
 public:
-    explicit QxFFDParamDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxFFDParamForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };
 
 class QxFFDMoveDlg : public QxOptionDialogBase {

@@ -25,8 +25,3 @@ void QxFit3DCursorToFiguresDlg::done(int result) {
                      : QxFit3DCursorForm::alignWithFigures;
     QDialog::done(result);
 }
-
-bool QxFit3DCursorDialogRunner::run(QxFit3DCursorForm& form) {
-    QxFit3DCursorToFiguresDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

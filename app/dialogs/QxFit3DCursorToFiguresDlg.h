@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "commands/document/QxFit3DCursorForm.h"
 
 #include "app/dialogs/QxFormRowsLayout.h"
@@ -21,11 +22,8 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxFit3DCursorDialogRunner : public QxFit3DCursorDialog {
+class QxFit3DCursorDialogRunner
+    : public QxFormDialogRunner<QxFit3DCursorDialog, QxFit3DCursorToFiguresDlg, QxFit3DCursorForm> {
 public:
-    explicit QxFit3DCursorDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxFit3DCursorForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 QxLoftDlg::QxLoftDlg(QxLoftForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("ロフト"), parent), form_(&form) {
+    : QxFormOptionDlg(QStringLiteral("ロフト"), form, parent) {
     setObjectName(QString::number(QxLoftForm::dialogId));
     auto* prompt = new QLabel(QStringLiteral("連結される曲線を順に選んでください。"), this);
     auto* countLabel = new QLabel(QStringLiteral("現在の曲線数："), this);
@@ -70,11 +70,6 @@ void QxLoftDlg::accept() {
     // A finished loft ends the operation, which detaches this window.
     if (!form_->pressFinish(message))
         showDialogMessage(this, QString::fromStdU16String(message));
-}
-
-void QxLoftDlg::reject() {
-    if (form_ != nullptr)
-        form_->pressCancel();
 }
 
 std::unique_ptr<QxOptionWindow> openLoftDlg(QxLoftForm& form, QWidget* parent) {

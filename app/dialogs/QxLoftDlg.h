@@ -4,7 +4,7 @@
 // "次へ" (1067), "完了" (1, the default button) and "ｷｬﾝｾﾙ" (2), which with
 // Esc and the close box ends the operation.
 
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormOptionDlg.h"
 #include "operations/QxLoftForm.h"
 
 #include <memory>
@@ -13,7 +13,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-class QxLoftDlg : public QxOptionDialogBase {
+class QxLoftDlg : public QxFormOptionDlg<QxLoftForm> {
     Q_OBJECT
 
 public:
@@ -21,12 +21,9 @@ public:
 
     // "完了": a refusal shows its message and the operation goes on.
     void accept() override;
-    void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
 private:
-    QxLoftForm* form_;
     QPushButton* finish_ = nullptr;
     QPushButton* next_ = nullptr;
     QPushButton* previous_ = nullptr;

@@ -38,8 +38,3 @@ void QxMakeCurveDlg::accept() {
     if (refusalNoneOrTold(this, form_.accept()))
         QDialog::accept();
 }
-
-bool QxMakeCurveDialogRunner::run(QxMakeCurveForm& form) {
-    QxMakeCurveDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

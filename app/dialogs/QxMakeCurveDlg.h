@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "interaction/QxMakeCurveForm.h"
 
 #include "app/dialogs/QxFormRowsLayout.h"
@@ -26,11 +27,8 @@ private:
 };
 
 // Shows QxMakeCurveDlg modally for the command.
-class QxMakeCurveDialogRunner : public QxMakeCurveDialog {
+class QxMakeCurveDialogRunner
+    : public QxFormDialogRunner<QxMakeCurveDialog, QxMakeCurveDlg, QxMakeCurveForm> {
 public:
-    explicit QxMakeCurveDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxMakeCurveForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

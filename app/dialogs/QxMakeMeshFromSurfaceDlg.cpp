@@ -41,8 +41,3 @@ void QxMakeMeshFromSurfaceDlg::accept() {
     form_.accept();
     QDialog::accept();
 }
-
-bool QxMakeMeshFromSurfaceDialogRunner::run(QxMakeMeshFromSurfaceForm& form) {
-    QxMakeMeshFromSurfaceDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

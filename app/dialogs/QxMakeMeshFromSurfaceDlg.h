@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "interaction/QxMakeMeshFromSurfaceForm.h"
 
 #include <QDialog>
@@ -23,11 +24,9 @@ private:
 };
 
 // Shows QxMakeMeshFromSurfaceDlg modally for the command.
-class QxMakeMeshFromSurfaceDialogRunner : public QxMakeMeshFromSurfaceDialog {
+class QxMakeMeshFromSurfaceDialogRunner
+    : public QxFormDialogRunner<QxMakeMeshFromSurfaceDialog, QxMakeMeshFromSurfaceDlg,
+                                QxMakeMeshFromSurfaceForm> {
 public:
-    explicit QxMakeMeshFromSurfaceDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxMakeMeshFromSurfaceForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -99,8 +99,3 @@ void QxMakeMeshInPolylineDlg::accept() {
     if (refusalNoneOrTold(this, form_.accept()))
         QDialog::accept();
 }
-
-bool QxMakeMeshInPolylineDialogRunner::run(QxMakeMeshInPolylineForm& form) {
-    QxMakeMeshInPolylineDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

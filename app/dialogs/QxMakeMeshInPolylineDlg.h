@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "interaction/QxMakeMeshInPolylineForm.h"
 
 #include <QDialog>
@@ -38,11 +39,9 @@ private:
 };
 
 // Shows QxMakeMeshInPolylineDlg modally for the command.
-class QxMakeMeshInPolylineDialogRunner : public QxMakeMeshInPolylineDialog {
+class QxMakeMeshInPolylineDialogRunner
+    : public QxFormDialogRunner<QxMakeMeshInPolylineDialog, QxMakeMeshInPolylineDlg,
+                                QxMakeMeshInPolylineForm> {
 public:
-    explicit QxMakeMeshInPolylineDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxMakeMeshInPolylineForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -140,8 +140,3 @@ void QxMakeMetaCurveFromCurveDlg::accept() {
     }
     QDialog::accept();
 }
-
-bool QxMakeMetaCurveDialogRunner::run(QxMakeMetaCurveForm& form) {
-    QxMakeMetaCurveFromCurveDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

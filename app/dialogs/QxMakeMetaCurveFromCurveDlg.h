@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "metaball/QxMakeMetaCurveForm.h"
 
 #include <QDialog>
@@ -34,11 +35,9 @@ private:
 
 // The dialog the command body runs, showing QxMakeMetaCurveFromCurveDlg
 // modally.
-class QxMakeMetaCurveDialogRunner : public QxMakeMetaCurveDialog {
+class QxMakeMetaCurveDialogRunner
+    : public QxFormDialogRunner<QxMakeMetaCurveDialog, QxMakeMetaCurveFromCurveDlg,
+                                QxMakeMetaCurveForm> {
 public:
-    explicit QxMakeMetaCurveDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxMakeMetaCurveForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

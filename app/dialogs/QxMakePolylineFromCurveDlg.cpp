@@ -21,8 +21,3 @@ void QxMakePolylineFromCurveDlg::accept() {
     form_.accept();
     QDialog::accept();
 }
-
-bool QxMakePolylineFromCurveDialogRunner::run(QxMakePolylineFromCurveForm& form) {
-    QxMakePolylineFromCurveDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "interaction/QxMakePolylineFromCurveForm.h"
 
 #include "app/dialogs/QxFormRowsLayout.h"
@@ -23,11 +24,9 @@ private:
 };
 
 // Shows QxMakePolylineFromCurveDlg modally for the command.
-class QxMakePolylineFromCurveDialogRunner : public QxMakePolylineFromCurveDialog {
+class QxMakePolylineFromCurveDialogRunner
+    : public QxFormDialogRunner<QxMakePolylineFromCurveDialog, QxMakePolylineFromCurveDlg,
+                                QxMakePolylineFromCurveForm> {
 public:
-    explicit QxMakePolylineFromCurveDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxMakePolylineFromCurveForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

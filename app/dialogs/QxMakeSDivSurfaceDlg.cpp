@@ -39,8 +39,3 @@ void QxMakeSDivSurfaceDlg::done(int result) {
     form_.close();
     QDialog::done(result);
 }
-
-bool QxMakeSDivSurfaceDialogRunner::run(QxMakeSDivSurfaceForm& form) {
-    QxMakeSDivSurfaceDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "interaction/QxMakeSDivSurfaceForm.h"
 
 #include "app/dialogs/QxFormRowsLayout.h"
@@ -28,11 +29,9 @@ private:
 };
 
 // Shows QxMakeSDivSurfaceDlg modally for the command.
-class QxMakeSDivSurfaceDialogRunner : public QxMakeSDivSurfaceDialog {
+class QxMakeSDivSurfaceDialogRunner
+    : public QxFormDialogRunner<QxMakeSDivSurfaceDialog, QxMakeSDivSurfaceDlg,
+                                QxMakeSDivSurfaceForm> {
 public:
-    explicit QxMakeSDivSurfaceDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxMakeSDivSurfaceForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

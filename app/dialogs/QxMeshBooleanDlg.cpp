@@ -72,8 +72,3 @@ void QxMeshBooleanDlg::accept() {
     if (form_.accept())
         QDialog::accept();
 }
-
-bool QxMeshBooleanDialogRunner::run(QxMeshBooleanForm& form) {
-    QxMeshBooleanDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

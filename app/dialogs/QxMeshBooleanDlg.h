@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "mesh/QxMeshBooleanForm.h"
 
 #include <QDialog>
@@ -24,11 +25,8 @@ private:
     QTextEdit* message_ = nullptr;
 };
 
-class QxMeshBooleanDialogRunner : public QxMeshBooleanDialog {
+class QxMeshBooleanDialogRunner
+    : public QxFormDialogRunner<QxMeshBooleanDialog, QxMeshBooleanDlg, QxMeshBooleanForm> {
 public:
-    explicit QxMeshBooleanDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxMeshBooleanForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

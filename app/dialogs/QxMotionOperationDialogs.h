@@ -6,7 +6,7 @@
 // (which applies values typed but not applied).
 
 #include "app/dialogs/QxCoordinateFields.h"
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormOptionDialog.h"
 #include "operations/QxMoveByTwoPointsForm.h"
 #include "operations/QxRotateByThreePointsForm.h"
 
@@ -112,7 +112,7 @@ void showMotionRefusal(QWidget* dialog, const std::u16string& refusal);
 // the fields and shows the form's refusal, if any; Cancel ends the
 // operation without a change; the double click in a view is OK.
 template <class Form>
-class QxPickedMotionDlg : public QxOptionDialogBase {
+class QxPickedMotionDlg : public QxFormOptionDialog<Form> {
 public:
     void accept() override {
         if (!form_)
@@ -125,14 +125,13 @@ public:
             form_->pressCancel();
     }
     void pressOk() override { accept(); }
-    void detach() override { form_ = nullptr; }
 
 protected:
     QxPickedMotionDlg(const QString& title, Form& form, QWidget* parent)
-        : QxOptionDialogBase(title, parent), form_(&form) {}
+        : QxFormOptionDialog<Form>(title, form, parent) {}
     virtual void readFields() = 0;
 
-    Form* form_;
+    using QxFormOptionDialog<Form>::form_;
 };
 
 class QxMoveByTwoPointsDlg : public QxPickedMotionDlg<QxMoveByTwoPointsForm> {

@@ -18,8 +18,3 @@ void QxOffsetDistanceDlg::accept() {
     if (form_.accept())
         QDialog::accept();
 }
-
-bool QxOffsetDistanceDialogRunner::run(QxOffsetDistanceForm& form) {
-    QxOffsetDistanceDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "figures/curves/QxOffsetDistanceForm.h"
 
 #include "app/dialogs/QxFormRowsLayout.h"
@@ -20,11 +21,8 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxOffsetDistanceDialogRunner : public QxOffsetDistanceDialog {
+class QxOffsetDistanceDialogRunner
+    : public QxFormDialogRunner<QxOffsetDistanceDialog, QxOffsetDistanceDlg, QxOffsetDistanceForm> {
 public:
-    explicit QxOffsetDistanceDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxOffsetDistanceForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -151,6 +151,42 @@ Qx3DViewInputEdit* QxPlacingDialog::addNumberField(QGridLayout* grid, int row,
     return edit;
 }
 
+QGridLayout* QxPlacingDialog::addFieldGrid(QWidget* parent, QVBoxLayout* into) {
+    auto* holder = new QWidget(parent);
+    auto* grid = new QGridLayout(holder);
+    grid->setContentsMargins(0, 0, 0, 0);
+    into->addWidget(holder);
+    return grid;
+}
+
+QString QxPlacingDialog::axisText(int axis) {
+    static const char16_t* const axes[3] = {u"Ｘ：", u"Ｙ：", u"Ｚ："};
+    return QString::fromUtf16(axes[axis]);
+}
+
+std::array<Qx3DViewInputEdit*, 3> QxPlacingDialog::addPointFields(QGridLayout* grid,
+                                                                  const std::array<int, 3>& ids,
+                                                                  int firstLabelId, int firstRow) {
+    std::array<Qx3DViewInputEdit*, 3> fields{};
+    for (int c = 0; c < 3; ++c)
+        fields[std::size_t(c)] = addNumberField(grid, firstRow + c, axisText(c),
+                                                ids[std::size_t(c)], false, firstLabelId + c);
+    return fields;
+}
+
+Qx3DViewInputEdit* QxPlacingDialog::addRadiusField(QGridLayout* grid, int row, int controlId) {
+    return addNumberField(grid, row, QStringLiteral("レンダリング時の半径："), controlId, true);
+}
+
+void QxPlacingDialog::addAddButton(QVBoxLayout* into, int controlId, std::function<void()> add) {
+    QPushButton* button = makeButton(QStringLiteral("追加"), controlId);
+    into->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, add = std::move(add)] {
+        if (!isDetached())
+            add();
+    });
+}
+
 void QxPlacingDialog::addEndButtons(const QString& okText, const QString& cancelText) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);

@@ -71,6 +71,20 @@ protected:
     // (0: none; 1670-1681 are drawn in the axis colours).
     Qx3DViewInputEdit* addNumberField(QGridLayout* grid, int row, const QString& label,
                                       int controlId, bool nonNegative, int axisLabelId = 0);
+    // "Ｘ：", "Ｙ：" or "Ｚ：" for axis 0, 1 or 2.
+    static QString axisText(int axis);
+    // A grid without margins in a holder of `parent`, which `into` shows.
+    QGridLayout* addFieldGrid(QWidget* parent, QVBoxLayout* into);
+    // The fields "Ｘ：", "Ｙ：", "Ｚ：" of a point in rows from `firstRow`, their
+    // labels numbered from `firstLabelId` (drawn in the axis colours).
+    std::array<Qx3DViewInputEdit*, 3> addPointFields(QGridLayout* grid,
+                                                     const std::array<int, 3>& ids,
+                                                     int firstLabelId, int firstRow = 0);
+    // The row "レンダリング時の半径：" (a non-negative field).
+    Qx3DViewInputEdit* addRadiusField(QGridLayout* grid, int row, int controlId);
+    // "追加" (`controlId`) at the end of `into`; a click runs `add` while the
+    // dialog has its form.
+    void addAddButton(QVBoxLayout* into, int controlId, std::function<void()> add);
     // The OK (1) and Cancel (2) row; Cancel is left out when `cancelText` is
     // empty.
     void addEndButtons(const QString& okText, const QString& cancelText);

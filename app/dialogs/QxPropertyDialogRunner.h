@@ -1,7 +1,7 @@
 #pragma once
-// The runners the figures' attribute routines call: each shows its kind's
-// property dialog modally over the parent and returns whether OK closed it.
-// A kind names its runner as a class derived from one of these (so that it
+// The runners the commands and the figures' attribute routines call: each
+// shows its dialog modally over the parent and returns whether OK closed it.
+// A dialog names its runner as a class derived from one of these (so that it
 // can be declared ahead) and inherits the constructor.
 
 #include <QDialog>
@@ -10,6 +10,21 @@ class QWidget;
 class QxDocumentServices;
 class QxMaterialByColor;
 class QxMaterialChooser;
+
+// For the modal dialogs over a command's form: Interface declares
+// run(Form&); Dialog is built from (form, parent).
+template <class Interface, class Dialog, class Form> class QxFormDialogRunner : public Interface {
+public:
+    explicit QxFormDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
+
+    bool run(Form& form) override {
+        Dialog dialog(form, parent_);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+private:
+    QWidget* parent_;
+};
 
 // For the dialogs of QxFigurePropertyDlg: Interface declares
 // run(Values&); Dialog is built from (values, materials, document, chooser,

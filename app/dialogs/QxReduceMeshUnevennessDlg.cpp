@@ -44,8 +44,3 @@ void QxReduceMeshUnevennessDlg::accept() {
     if (form_.accept())
         QDialog::accept();
 }
-
-bool QxReduceMeshUnevennessDialogRunner::run(QxReduceMeshUnevennessForm& form) {
-    QxReduceMeshUnevennessDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

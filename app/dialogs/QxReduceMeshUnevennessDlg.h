@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxFormRowsLayout.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "mesh/QxReduceMeshUnevennessForm.h"
 
 #include <QDialog>
@@ -26,11 +27,9 @@ private:
 
 // Runs the dialog modally over the form; Cancel leaves the form's remembered
 // values as they were.
-class QxReduceMeshUnevennessDialogRunner : public QxReduceMeshUnevennessDialog {
+class QxReduceMeshUnevennessDialogRunner
+    : public QxFormDialogRunner<QxReduceMeshUnevennessDialog, QxReduceMeshUnevennessDlg,
+                                QxReduceMeshUnevennessForm> {
 public:
-    explicit QxReduceMeshUnevennessDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxReduceMeshUnevennessForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

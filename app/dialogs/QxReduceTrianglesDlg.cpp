@@ -13,7 +13,7 @@
 #include <QSignalBlocker>
 
 QxReduceTrianglesDlg::QxReduceTrianglesDlg(QxReduceTrianglesForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("三角形数の削減"), parent), form_(&form) {
+    : QxFormOptionDlg(QStringLiteral("三角形数の削減"), form, parent) {
     setObjectName(QString::number(QxReduceTrianglesForm::dialogId));
     scrollBar_ = new QScrollBar(Qt::Horizontal, this);
     scrollBar_->setObjectName(QString::number(QxReduceTrianglesForm::scrollBarId));
@@ -87,11 +87,6 @@ void QxReduceTrianglesDlg::accept() {
         return;
     readCount();
     form_->pressOk();
-}
-
-void QxReduceTrianglesDlg::reject() {
-    if (form_ != nullptr)
-        form_->pressCancel();
 }
 
 void QxReduceTrianglesDlg::closeEvent(QCloseEvent* event) {

@@ -5,7 +5,7 @@
 // (1) and "ｷｬﾝｾﾙ" (2). OK, Enter and the close box keep the reduction; only
 // "ｷｬﾝｾﾙ" and Esc revert it.
 
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormOptionDlg.h"
 #include "operations/QxReduceTrianglesForm.h"
 
 #include <memory>
@@ -15,16 +15,14 @@ class QLineEdit;
 class QScrollBar;
 class Qx3DViewInputEdit;
 
-class QxReduceTrianglesDlg : public QxOptionDialogBase {
+class QxReduceTrianglesDlg : public QxFormOptionDlg<QxReduceTrianglesForm> {
     Q_OBJECT
 
 public:
     QxReduceTrianglesDlg(QxReduceTrianglesForm& form, QWidget* parent = nullptr);
 
     void accept() override;
-    void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -32,7 +30,6 @@ protected:
 private:
     void readCount();
 
-    QxReduceTrianglesForm* form_;
     QScrollBar* scrollBar_ = nullptr;
     Qx3DViewInputEdit* count_ = nullptr;
     QLineEdit* percent_ = nullptr;

@@ -21,8 +21,3 @@ void QxRoundCornersDlg::accept() {
     if (formAcceptsOrTells(this, form_))
         QDialog::accept();
 }
-
-bool QxRoundCornersDialogRunner::run(QxRoundCornersForm& form) {
-    QxRoundCornersDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

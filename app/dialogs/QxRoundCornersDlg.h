@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxFormRowsLayout.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "figures/basic/QxRoundCornersForm.h"
 
 #include <QDialog>
@@ -19,11 +20,8 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxRoundCornersDialogRunner : public QxRoundCornersDialog {
+class QxRoundCornersDialogRunner
+    : public QxFormDialogRunner<QxRoundCornersDialog, QxRoundCornersDlg, QxRoundCornersForm> {
 public:
-    explicit QxRoundCornersDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxRoundCornersForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

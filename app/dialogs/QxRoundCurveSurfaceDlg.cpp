@@ -20,8 +20,3 @@ void QxRoundCurveSurfaceDlg::accept() {
     if (formAcceptsOrTells(this, form_))
         QDialog::accept();
 }
-
-bool QxRoundCurveSurfaceDialogRunner::run(QxRoundCurveSurfaceForm& form) {
-    QxRoundCurveSurfaceDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "figures/curves/QxRoundCurveSurfaceForm.h"
 
 #include "app/dialogs/QxFormRowsLayout.h"
@@ -19,11 +20,9 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxRoundCurveSurfaceDialogRunner : public QxRoundCurveSurfaceDialog {
+class QxRoundCurveSurfaceDialogRunner
+    : public QxFormDialogRunner<QxRoundCurveSurfaceDialog, QxRoundCurveSurfaceDlg,
+                                QxRoundCurveSurfaceForm> {
 public:
-    explicit QxRoundCurveSurfaceDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxRoundCurveSurfaceForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -58,8 +58,3 @@ void QxRoundTriangleMeshDlg::accept() {
     if (form_.accept())
         QDialog::accept();
 }
-
-bool QxRoundTriangleMeshDialogRunner::run(QxRoundTriangleMeshForm& form) {
-    QxRoundTriangleMeshDlg dialog(form, parent_);
-    return dialog.exec() == QDialog::Accepted;
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/QxFormRowsLayout.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "mesh/QxRoundTriangleMeshForm.h"
 
 #include <QDialog>
@@ -24,11 +25,9 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxRoundTriangleMeshDialogRunner : public QxRoundTriangleMeshDialog {
+class QxRoundTriangleMeshDialogRunner
+    : public QxFormDialogRunner<QxRoundTriangleMeshDialog, QxRoundTriangleMeshDlg,
+                                QxRoundTriangleMeshForm> {
 public:
-    explicit QxRoundTriangleMeshDialogRunner(QWidget* parent = nullptr) : parent_(parent) {}
-    bool run(QxRoundTriangleMeshForm& form) override;
-
-private:
-    QWidget* parent_;
+    using QxFormDialogRunner::QxFormDialogRunner;
 };

@@ -19,7 +19,7 @@ constexpr int scaleTimesLabelIds[3] = {2224, 2225, 2226};
 } // namespace
 
 QxScaleFiguresDlg::QxScaleFiguresDlg(QxScaleFiguresForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("図形の拡大/縮小"), parent), form_(&form),
+    : QxFormOptionDialog(QStringLiteral("図形の拡大/縮小"), form, parent),
       centre_(this, QStringLiteral("拡大中心"), QxScaleFiguresForm::centreIds, 1673) {
     setObjectName(QString::number(QxScaleFiguresForm::dialogId));
     directional_ = new QCheckBox(QStringLiteral("方向と大きさで拡大"), this);

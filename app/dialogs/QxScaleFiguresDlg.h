@@ -7,7 +7,7 @@
 // operation applies what was typed; Enter ends it like "閉じる".
 
 #include "app/dialogs/QxCoordinateFields.h"
-#include "app/dialogs/QxOptionDialogBase.h"
+#include "app/dialogs/QxFormOptionDialog.h"
 #include "operations/QxScaleFiguresForm.h"
 
 #include <array>
@@ -19,7 +19,7 @@ class QPushButton;
 class QxIconToggleButton;
 class Qx3DViewInputEdit;
 
-class QxScaleFiguresDlg : public QxOptionDialogBase {
+class QxScaleFiguresDlg : public QxFormOptionDialog<QxScaleFiguresForm> {
     Q_OBJECT
 
 public:
@@ -28,7 +28,6 @@ public:
     void accept() override;
     void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -38,7 +37,6 @@ private:
     void updateUi();
     void showCollapsed();
 
-    QxScaleFiguresForm* form_;
     bool showing_ = false;
     QCheckBox* directional_ = nullptr;
     std::array<Qx3DViewInputEdit*, 3> factors_{};

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 QxSlitDlg::QxSlitDlg(QxSlitForm& form, QWidget* parent)
-    : QxOptionDialogBase(QStringLiteral("切れ目"), parent), form_(&form),
+    : QxFormOptionDialog(QStringLiteral("切れ目"), form, parent),
       rows_(this, QxSlitForm::rows()) {
     setObjectName(QString::number(QxSlitForm::dialogId));
     setLayout(rows_.layout());

@@ -4,13 +4,13 @@
 // can cut; reads the gap first) and "終了" (2283), which with Esc and the
 // close box ends the operation.
 
+#include "app/dialogs/QxFormOptionDialog.h"
 #include "app/dialogs/QxFormRowsLayout.h"
-#include "app/dialogs/QxOptionDialogBase.h"
 #include "operations/QxSlitForm.h"
 
 #include <memory>
 
-class QxSlitDlg final : public QxOptionDialogBase {
+class QxSlitDlg final : public QxFormOptionDialog<QxSlitForm> {
     Q_OBJECT
 
 public:
@@ -20,10 +20,8 @@ public:
     void accept() override {}
     void reject() override;
     void showFormValues() override;
-    void detach() override { form_ = nullptr; }
 
 private:
-    QxSlitForm* form_;
     QxFormRowsLayout rows_;
 };
 

@@ -20,6 +20,12 @@ QxRenderWndImageSizeDlg::QxRenderWndImageSizeDlg(const QxRenderImageSizeForm& va
     keepAspect = makeSetupCheck(this, 1124, QStringLiteral("編集画面の縦横比に合わせる"));
     heightEdit = makeSetupEdit(this, 1121, QxInputEdit::NonNegativeInteger);
     widthEdit = makeSetupEdit(this, 1119, QxInputEdit::NonNegativeInteger);
+    // The fields refuse a side outside the range the form takes, naming it.
+    for (Qx3DViewInputEdit* side : {heightEdit, widthEdit}) {
+        side->hasMinimum = side->hasMaximum = true;
+        side->intMinimum = QxRenderImageSizeForm::minimumSide;
+        side->intMaximum = QxRenderImageSizeForm::maximumSide;
+    }
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("1"));

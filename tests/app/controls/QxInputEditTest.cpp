@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,8 +143,25 @@ struct CharacterCase {
     bool inserted;
 };
 
+// Types each case's character into the edit of its kind, text and selection.
+void expectCharacterCases(QxInputEdit* edit, std::initializer_list<CharacterCase> cases) {
+    for (const CharacterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit->valueKind = c.kind;
+        edit->setText(QString::fromUtf8(c.initial));
+        if (c.selectionLength > 0) {
+            edit->setSelection(c.selectionStart, c.selectionLength);
+        } else {
+            edit->setCursorPosition(c.selectionStart);
+        }
+        const QString before = edit->text();
+        QTest::keyClick(edit, c.typed);
+        EXPECT_EQ(edit->text() != before, c.inserted) << edit->text().toStdString();
+    }
+}
+
 TEST_F(InputEditTest, CharacterRulesPerKind) {
-    const CharacterCase cases[] = {
+    expectCharacterCases(edit_, {
         // Long texts go in as typed; their range is checked when the field is left.
         {"11th integer character", Kind::Integer, "1234567890", 10, 0, '1', true},
         {"10th integer character", Kind::Integer, "123456789", 9, 0, '1', true},
@@ -156,36 +174,46 @@ TEST_F(InputEditTest, CharacterRulesPerKind) {
         // Behind the start the sign goes in front (checked in detail below).
         {"minus inside", Kind::Integer, "12", 1, 0, '-', true},
         {"minus inside a signed number", Kind::Real, "-12", 2, 0, '-', false},
-        {"minus inside a non-negative real", Kind::NonNegativeReal, "12", 1, 0, '-', false},
+        // A minus typed into a non-negative field goes in, to be refused with the range.
+        {"minus inside a non-negative real", Kind::NonNegativeReal, "12", 1, 0, '-', true},
         {"nothing before the sign", Kind::Integer, "-12", 0, 0, '5', false},
         {"a second sign before the sign", Kind::Real, "-12", 0, 0, '-', false},
         {"replacing the sign", Kind::Integer, "-12", 0, 1, '5', true},
-        {"non-negative real refuses minus", Kind::NonNegativeReal, "", 0, 0, '-', false},
-        {"non-negative integer refuses minus", Kind::NonNegativeInteger, "", 0, 0, '-', false},
+        {"non-negative real takes a minus", Kind::NonNegativeReal, "", 0, 0, '-', true},
+        {"non-negative integer takes a minus", Kind::NonNegativeInteger, "", 0, 0, '-', true},
+        {"a second sign in a non-negative integer", Kind::NonNegativeInteger, "-5", 2, 0, '-', false},
         // A second point is kept, so that "1.2.3" is refused rather than read as 1.23.
         {"second point", Kind::Real, "1.5", 3, 0, '.', true},
         {"point replacing a selection", Kind::Real, "1.5", 0, 3, '.', true},
         {"first point", Kind::NonNegativeReal, "15", 1, 0, '.', true},
-        {"integer refuses point", Kind::Integer, "15", 2, 0, '.', false},
+        // An integer field keeps a point or an exponent, so that "2.5" and
+        // "1e308" are refused rather than read as 25 and 1308.
+        {"integer takes a point", Kind::Integer, "15", 2, 0, '.', true},
         {"exponent typed", Kind::Real, "1", 1, 0, 'e', true},
         {"sign of the exponent", Kind::Real, "1e", 2, 0, '-', true},
-        {"integer refuses an exponent", Kind::Integer, "1", 1, 0, 'e', false},
+        {"integer takes an exponent", Kind::Integer, "1", 1, 0, 'e', true},
+        {"non-negative integer takes an exponent", Kind::NonNegativeInteger, "1", 1, 0, 'E', true},
+        {"sign of an integer's exponent", Kind::NonNegativeInteger, "1e", 2, 0, '+', true},
+        {"letter refused by an integer", Kind::Integer, "1", 1, 0, 'x', false},
         {"letter refused", Kind::Real, "1", 1, 0, 'x', false},
         {"blank refused", Kind::Real, "1", 1, 0, ' ', false},
         {"text kind takes anything", Kind::Text, "1", 1, 0, 'e', true},
-    };
-    for (const CharacterCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        setKind(c.kind, QString::fromUtf8(c.initial));
-        if (c.selectionLength > 0) {
-            edit_->setSelection(c.selectionStart, c.selectionLength);
-        } else {
-            edit_->setCursorPosition(c.selectionStart);
-        }
-        const QString before = edit_->text();
-        QTest::keyClick(edit_, c.typed);
-        EXPECT_EQ(edit_->text() != before, c.inserted) << edit_->text().toStdString();
-    }
+    });
+}
+
+// A copy of the controls without the program's message hook (a plug-in's)
+// clamps what it cannot take, so it keeps to the characters of its kind: a
+// letter or point dropped there would read as another number.
+TEST_F(InputEditTest, CopyThatClampsKeepsToTheCharactersOfItsKind) {
+    controlsHooks().showMessage = nullptr;
+    expectCharacterCases(edit_, {
+        {"integer refuses point", Kind::Integer, "15", 2, 0, '.', false},
+        {"integer refuses an exponent", Kind::NonNegativeInteger, "1", 1, 0, 'e', false},
+        {"non-negative integer refuses minus", Kind::NonNegativeInteger, "", 0, 0, '-', false},
+        {"non-negative real refuses minus", Kind::NonNegativeReal, "12", 1, 0, '-', false},
+        {"real takes an exponent", Kind::Real, "1", 1, 0, 'e', true},
+        {"integer takes a minus", Kind::Integer, "", 0, 0, '-', true},
+    });
 }
 
 // A minus typed behind the start of an unsigned number puts the sign in
@@ -460,6 +488,13 @@ TEST_F(InputEditExclusiveDisplayTest, RefusedTextsNameTheirFaultAndKeepTheFocus)
         {"fifteen digits", Kind::Real, false, 0, 0, "999999999999999", "-1e+08 から 1e+08 までの数値を入力してください。"},
         {"above the limit", Kind::NonNegativeReal, true, 0, 1, "1.5", "0 から 1 までの数値を入力してください。"},
         {"integer beyond the cap", Kind::Integer, false, 0, 0, "123456789", "-1e+08 から 1e+08 までの数値を入力してください。"},
+        {"integer exponent beyond the cap", Kind::Integer, false, 0, 0, "1e308", "-1e+08 から 1e+08 までの数値を入力してください。"},
+        {"integer with a point", Kind::Integer, false, 0, 0, "2.5", number},
+        {"integer exponent within the cap", Kind::NonNegativeInteger, false, 0, 0, "1e3", number},
+        {"negative non-negative integer", Kind::NonNegativeInteger, false, 0, 0, "-5", "0 から 1e+08 までの数値を入力してください。"},
+        {"negative non-negative real", Kind::NonNegativeReal, false, 0, 0, "-5", "0 から 1e+08 までの数値を入力してください。"},
+        {"zero below the minimum", Kind::NonNegativeReal, true, 1e-6, 1e8, "0", "1e-06 から 1e+08 までの数値を入力してください。"},
+        {"tiny negative below the minimum", Kind::Real, true, 1e-6, 1e8, "-1e-12", "1e-06 から 1e+08 までの数値を入力してください。"},
     };
     activate();
     int clicks = 0;
