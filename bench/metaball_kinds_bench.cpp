@@ -61,45 +61,57 @@ double softnessOf(const benchmark::State& state) {
 }
 
 void BM_Ball(benchmark::State& state) {
-    QxMetaBallElement ball(2.0, softnessOf(state), 1.0, Qx3DPoint(0, 0, 0), 255, 255, 255,
+    QxMetaBallElement ball(2.0, softnessOf(state), 1.0, Qx3DPoint(0, 0, 0), {255, 255, 255},
                            nullptr);
     evaluateAll(state, ball);
 }
 
 void BM_Ellipsoid(benchmark::State& state) {
-    QxMetaEllipsoidElement ellipsoid(1.0, 2.5, 2.0, 1.5, 2, 2, 2, 10.0, 20.0, 30.0,
-                                     softnessOf(state), Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr);
+    QxMetaEllipsoidElement ellipsoid(
+        QxMetaEllipsoidShape{{Qx3DPoint(0, 0, 0), {10.0, 20.0, 30.0}, 1.0, softnessOf(state)},
+                             {2.5, 2.0, 1.5},
+                             {2, 2, 2}},
+        {255, 255, 255}, nullptr);
     evaluateAll(state, ellipsoid);
 }
 
 void BM_RoundedEllipsoid(benchmark::State& state) {
-    QxMetaEllipsoidElement ellipsoid(1.0, 2.5, 2.0, 1.5, 4, 2, 6, 10.0, 20.0, 30.0,
-                                     softnessOf(state), Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr);
+    QxMetaEllipsoidElement ellipsoid(
+        QxMetaEllipsoidShape{{Qx3DPoint(0, 0, 0), {10.0, 20.0, 30.0}, 1.0, softnessOf(state)},
+                             {2.5, 2.0, 1.5},
+                             {4, 2, 6}},
+        {255, 255, 255}, nullptr);
     evaluateAll(state, ellipsoid);
 }
 
 void BM_Box(benchmark::State& state) {
-    QxMetaBoxElement box(softnessOf(state), 1.0, 4.0, 3.0, 5.0, 1.0, 10.0, 20.0, 30.0,
-                               Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr);
+    QxMetaBoxElement box(
+        QxMetaBlockShape{
+            {Qx3DPoint(0, 0, 0), {10.0, 20.0, 30.0}, 1.0, softnessOf(state)}, {4.0, 3.0, 5.0}, 1.0},
+        {255, 255, 255}, nullptr);
     evaluateAll(state, box);
 }
 
 void BM_Pyramid(benchmark::State& state) {
-    QxMetaPyramidElement pyramid(softnessOf(state), 1.0, 4.0, 3.0, 5.0, 1.0, 10.0, 20.0,
-                                       30.0, Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr);
+    QxMetaPyramidElement pyramid(
+        QxMetaBlockShape{
+            {Qx3DPoint(0, 0, 0), {10.0, 20.0, 30.0}, 1.0, softnessOf(state)}, {4.0, 3.0, 5.0}, 1.0},
+        {255, 255, 255}, nullptr);
     evaluateAll(state, pyramid);
 }
 
 void BM_Torus(benchmark::State& state) {
-    QxMetaTorusElement torus(1.0, 2.5, 1.0, 10.0, 20.0, 30.0, softnessOf(state),
-                                   Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr);
+    QxMetaTorusElement torus(
+        QxMetaTorusShape{
+            {Qx3DPoint(0, 0, 0), {10.0, 20.0, 30.0}, 1.0, softnessOf(state)}, 2.5, 1.0},
+        {255, 255, 255}, nullptr);
     evaluateAll(state, torus);
 }
 
 void BM_Segment(benchmark::State& state) {
     QxMetaLineElement segment(1.0, 1.5, softnessOf(state), 1.0,
-                                    Qx3DSegment(Qx3DPoint(-2, -1, 0), Qx3DPoint(2, 1, 0.5)), 255,
-                                    255, 255, nullptr);
+                              Qx3DSegment(Qx3DPoint(-2, -1, 0), Qx3DPoint(2, 1, 0.5)),
+                              {255, 255, 255}, nullptr);
     evaluateAll(state, segment);
 }
 

@@ -118,8 +118,8 @@ KM_API km_handle km_model_makeMetaBall(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
         return metaMakeFigure<QxMetaBallFigure>(
             context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
-                return new QxMetaBallElement(1.0, 1.0, 1.0, metaMakeOrigin, d.red, d.green, d.blue,
-                                             owner);
+                return new QxMetaBallElement(1.0, 1.0, 1.0, metaMakeOrigin,
+                                             {d.red, d.green, d.blue}, owner);
             });
     });
 }
@@ -129,8 +129,10 @@ KM_API km_handle km_model_makeMetaEllipsoid(void) noexcept {
         return metaMakeFigure<QxMetaEllipsoidFigure>(
             context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
                 // Exponents 1, which the element raises to its minimum.
-                return new QxMetaEllipsoidElement(1.0, 1.0, 1.0, 1.0, 1, 1, 1, 0.0, 0.0, 0.0, 1.0,
-                                                  metaMakeOrigin, d.red, d.green, d.blue, owner);
+                return new QxMetaEllipsoidElement(
+                    QxMetaEllipsoidShape{
+                        {metaMakeOrigin, {0.0, 0.0, 0.0}, 1.0, 1.0}, {1.0, 1.0, 1.0}, {1, 1, 1}},
+                    {d.red, d.green, d.blue}, owner);
             });
     });
 }
@@ -139,19 +141,21 @@ KM_API km_handle km_model_makeMetaTorus(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
         return metaMakeFigure<QxMetaTorusFigure>(
             context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
-                return new QxMetaTorusElement(1.0, 1.0, 1.0, 0.0, 0.0, 0.0, 1.0, metaMakeOrigin,
-                                              d.red, d.green, d.blue, owner);
+                return new QxMetaTorusElement(
+                    QxMetaTorusShape{{metaMakeOrigin, {0.0, 0.0, 0.0}, 1.0, 1.0}, 1.0, 1.0},
+                    {d.red, d.green, d.blue}, owner);
             });
     });
 }
 
 KM_API km_handle km_model_makeMetaBox(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
-        return metaMakeFigure<QxMetaBoxFigure>(
-            context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
-                return new QxMetaBoxElement(1.0, 1.0, 1.0, 1.0, 1.0, 0.5, 0.0, 0.0, 0.0,
-                                            metaMakeOrigin, d.red, d.green, d.blue, owner);
-            });
+        return metaMakeFigure<QxMetaBoxFigure>(context, [](const QxMetaMakeDefaults& d,
+                                                           QxModelFigure* owner) {
+            return new QxMetaBoxElement(
+                QxMetaBlockShape{{metaMakeOrigin, {0.0, 0.0, 0.0}, 1.0, 1.0}, {1.0, 1.0, 1.0}, 0.5},
+                {d.red, d.green, d.blue}, owner);
+        });
     });
 }
 
@@ -159,20 +163,21 @@ KM_API km_handle km_model_makeMetaCylinder(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
         return metaMakeFigure<QxMetaCylinderFigure>(
             context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
-                return new QxMetaCylinderElement(1.0, 1.0, 1.0, 1.0, 0.5, 0.0, 0.0, 0.0,
-                                                 metaMakeOrigin, true, true, d.red, d.green,
-                                                 d.blue, owner);
+                return new QxMetaCylinderElement(
+                    QxMetaAxialShape{{metaMakeOrigin, {0.0, 0.0, 0.0}, 1.0, 1.0}, 1.0, 1.0, 0.5},
+                    true, true, {d.red, d.green, d.blue}, owner);
             });
     });
 }
 
 KM_API km_handle km_model_makeMetaPyramid(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
-        return metaMakeFigure<QxMetaPyramidFigure>(
-            context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
-                return new QxMetaPyramidElement(1.0, 1.0, 1.0, 1.0, 1.0, 0.5, 0.0, 0.0, 0.0,
-                                                metaMakeOrigin, d.red, d.green, d.blue, owner);
-            });
+        return metaMakeFigure<QxMetaPyramidFigure>(context, [](const QxMetaMakeDefaults& d,
+                                                               QxModelFigure* owner) {
+            return new QxMetaPyramidElement(
+                QxMetaBlockShape{{metaMakeOrigin, {0.0, 0.0, 0.0}, 1.0, 1.0}, {1.0, 1.0, 1.0}, 0.5},
+                {d.red, d.green, d.blue}, owner);
+        });
     });
 }
 
@@ -180,8 +185,9 @@ KM_API km_handle km_model_makeMetaCone(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
         return metaMakeFigure<QxMetaConeFigure>(
             context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
-                return new QxMetaConeElement(1.0, 1.0, 1.0, 1.0, 0.5, 0.0, 0.0, 0.0,
-                                             metaMakeOrigin, d.red, d.green, d.blue, owner);
+                return new QxMetaConeElement(
+                    QxMetaAxialShape{{metaMakeOrigin, {0.0, 0.0, 0.0}, 1.0, 1.0}, 1.0, 1.0, 0.5},
+                    {d.red, d.green, d.blue}, owner);
             });
     });
 }
@@ -191,8 +197,8 @@ KM_API km_handle km_model_makeMetaLine(void) noexcept {
         return metaMakeFigure<QxMetaLineFigure>(
             context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
                 return new QxMetaLineElement(1.0, 1.0, 1.0, 1.0,
-                                             Qx3DSegment(metaMakeOrigin, metaMakeOrigin), d.red,
-                                             d.green, d.blue, owner);
+                                             Qx3DSegment(metaMakeOrigin, metaMakeOrigin),
+                                             {d.red, d.green, d.blue}, owner);
             });
     });
 }
