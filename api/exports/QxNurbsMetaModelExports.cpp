@@ -82,6 +82,8 @@ km_handle metaMakeFigure(QxApiContext& context, MakeElement&& makeElement) {
 }
 
 const Qx3DPoint metaMakeOrigin(0, 0, 0);
+// At the origin, unturned, weight and softness 1.
+const QxMetaTurnedValues metaMakePlacement{metaMakeOrigin};
 
 } // namespace
 
@@ -130,8 +132,7 @@ KM_API km_handle km_model_makeMetaEllipsoid(void) noexcept {
             context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
                 // Exponents 1, which the element raises to its minimum.
                 return new QxMetaEllipsoidElement(
-                    QxMetaEllipsoidShape{
-                        {metaMakeOrigin, {0.0, 0.0, 0.0}, 1.0, 1.0}, {1.0, 1.0, 1.0}, {1, 1, 1}},
+                    QxMetaEllipsoidShape{metaMakePlacement, {1.0, 1.0, 1.0}, {1, 1, 1}},
                     {d.red, d.green, d.blue}, owner);
             });
     });
@@ -141,9 +142,8 @@ KM_API km_handle km_model_makeMetaTorus(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
         return metaMakeFigure<QxMetaTorusFigure>(
             context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
-                return new QxMetaTorusElement(
-                    QxMetaTorusShape{{metaMakeOrigin, {0.0, 0.0, 0.0}, 1.0, 1.0}, 1.0, 1.0},
-                    {d.red, d.green, d.blue}, owner);
+                return new QxMetaTorusElement(QxMetaTorusShape{metaMakePlacement, 1.0, 1.0},
+                                              {d.red, d.green, d.blue}, owner);
             });
     });
 }
@@ -152,9 +152,8 @@ KM_API km_handle km_model_makeMetaBox(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
         return metaMakeFigure<QxMetaBoxFigure>(context, [](const QxMetaMakeDefaults& d,
                                                            QxModelFigure* owner) {
-            return new QxMetaBoxElement(
-                QxMetaBlockShape{{metaMakeOrigin, {0.0, 0.0, 0.0}, 1.0, 1.0}, {1.0, 1.0, 1.0}, 0.5},
-                {d.red, d.green, d.blue}, owner);
+            return new QxMetaBoxElement(QxMetaBlockShape{metaMakePlacement, {1.0, 1.0, 1.0}, 0.5},
+                                        {d.red, d.green, d.blue}, owner);
         });
     });
 }
@@ -163,21 +162,20 @@ KM_API km_handle km_model_makeMetaCylinder(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
         return metaMakeFigure<QxMetaCylinderFigure>(
             context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
-                return new QxMetaCylinderElement(
-                    QxMetaAxialShape{{metaMakeOrigin, {0.0, 0.0, 0.0}, 1.0, 1.0}, 1.0, 1.0, 0.5},
-                    true, true, {d.red, d.green, d.blue}, owner);
+                return new QxMetaCylinderElement(QxMetaAxialShape{metaMakePlacement, 1.0, 1.0, 0.5},
+                                                 true, true, {d.red, d.green, d.blue}, owner);
             });
     });
 }
 
 KM_API km_handle km_model_makeMetaPyramid(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
-        return metaMakeFigure<QxMetaPyramidFigure>(context, [](const QxMetaMakeDefaults& d,
-                                                               QxModelFigure* owner) {
-            return new QxMetaPyramidElement(
-                QxMetaBlockShape{{metaMakeOrigin, {0.0, 0.0, 0.0}, 1.0, 1.0}, {1.0, 1.0, 1.0}, 0.5},
-                {d.red, d.green, d.blue}, owner);
-        });
+        return metaMakeFigure<QxMetaPyramidFigure>(
+            context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
+                return new QxMetaPyramidElement(
+                    QxMetaBlockShape{metaMakePlacement, {1.0, 1.0, 1.0}, 0.5},
+                    {d.red, d.green, d.blue}, owner);
+            });
     });
 }
 
@@ -185,9 +183,8 @@ KM_API km_handle km_model_makeMetaCone(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
         return metaMakeFigure<QxMetaConeFigure>(
             context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
-                return new QxMetaConeElement(
-                    QxMetaAxialShape{{metaMakeOrigin, {0.0, 0.0, 0.0}, 1.0, 1.0}, 1.0, 1.0, 0.5},
-                    {d.red, d.green, d.blue}, owner);
+                return new QxMetaConeElement(QxMetaAxialShape{metaMakePlacement, 1.0, 1.0, 0.5},
+                                             {d.red, d.green, d.blue}, owner);
             });
     });
 }

@@ -408,7 +408,7 @@ std::vector<MetaballKind> metaballKinds() {
          [origin] {
              auto* f = new QxMetaBoxFigure();
              f->setShape(new QxMetaBoxElement(
-                 QxMetaBlockShape{{origin, {0.0, 0.0, 0.0}, 1.0, 1.0}, {4.0, 6.0, 8.0}, 1.0},
+                 QxMetaBlockShape{QxMetaTurnedValues{origin}, {4.0, 6.0, 8.0}, 1.0},
                  {255, 255, 255}, nullptr));
              return f;
          },
@@ -416,9 +416,9 @@ std::vector<MetaballKind> metaballKinds() {
         {"cone",
          [origin] {
              auto* f = new QxMetaConeFigure();
-             f->setShape(new QxMetaConeElement(
-                 QxMetaAxialShape{{origin, {0, 0, 0}, 1.0, 1.0}, 2.0, 6.0, 0.5}, {255, 255, 255},
-                 nullptr));
+             f->setShape(
+                 new QxMetaConeElement(QxMetaAxialShape{QxMetaTurnedValues{origin}, 2.0, 6.0, 0.5},
+                                       {255, 255, 255}, nullptr));
              return f;
          },
          QStringLiteral("円錐メタボールの属性")},
@@ -433,7 +433,7 @@ std::vector<MetaballKind> metaballKinds() {
          [origin] {
              auto* f = new QxMetaCylinderFigure();
              f->setShape(new QxMetaCylinderElement(
-                 QxMetaAxialShape{{origin, {0, 0, 0}, 1.0, 1.0}, 4.0, 6.0, 1.0}, true, true,
+                 QxMetaAxialShape{QxMetaTurnedValues{origin}, 4.0, 6.0, 1.0}, true, true,
                  {255, 255, 255}, nullptr));
              return f;
          },
@@ -451,7 +451,7 @@ std::vector<MetaballKind> metaballKinds() {
          [origin] {
              auto* f = new QxMetaPyramidFigure();
              f->setShape(new QxMetaPyramidElement(
-                 QxMetaBlockShape{{origin, {0, 0, 0}, 1.0, 1.0}, {4.0, 2.0, 6.0}, 0.5},
+                 QxMetaBlockShape{QxMetaTurnedValues{origin}, {4.0, 2.0, 6.0}, 0.5},
                  {255, 255, 255}, nullptr));
              return f;
          },
@@ -460,8 +460,7 @@ std::vector<MetaballKind> metaballKinds() {
          [origin] {
              auto* f = new QxMetaTorusFigure();
              f->setShape(new QxMetaTorusElement(
-                 QxMetaTorusShape{{origin, {0.0, 0.0, 0.0}, 1.0, 1.0}, 4.0, 2.0}, {255, 255, 255},
-                 nullptr));
+                 QxMetaTorusShape{QxMetaTurnedValues{origin}, 4.0, 2.0}, {255, 255, 255}, nullptr));
              return f;
          },
          QStringLiteral("トーラスメタボールの属性")},
@@ -469,7 +468,7 @@ std::vector<MetaballKind> metaballKinds() {
          [origin] {
              auto* f = new QxMetaEllipsoidFigure();
              f->setShape(new QxMetaEllipsoidElement(
-                 QxMetaEllipsoidShape{{origin, {0, 0, 0}, 1.0, 1.0}, {2.0, 2.0, 2.0}, {2, 2, 2}},
+                 QxMetaEllipsoidShape{QxMetaTurnedValues{origin}, {2.0, 2.0, 2.0}, {2, 2, 2}},
                  {255, 255, 255}, nullptr));
              return f;
          },

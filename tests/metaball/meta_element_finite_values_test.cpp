@@ -50,39 +50,40 @@ std::vector<Kind> kinds() {
             "box",
             [](double w, double s) {
                 return new QxMetaBoxElement(
-                    QxMetaBlockShape{{elementCentre, {0, 0, 0}, w, s}, {4, 4, 4}, 0.5}, {1, 2, 3},
-                    nullptr);
+                    QxMetaBlockShape{QxMetaTurnedValues{elementCentre, {}, w, s}, {4, 4, 4}, 0.5},
+                    {1, 2, 3}, nullptr);
             },
             elementCentre),
         kind<QxMetaConeElement>(
             "cone",
             [](double w, double s) {
                 return new QxMetaConeElement(
-                    QxMetaAxialShape{{elementCentre, {0, 0, 0}, w, s}, 2, 4, 0.5}, {1, 2, 3},
-                    nullptr);
+                    QxMetaAxialShape{QxMetaTurnedValues{elementCentre, {}, w, s}, 2, 4, 0.5},
+                    {1, 2, 3}, nullptr);
             },
             elementCentre),
         kind<QxMetaCylinderElement>(
             "cylinder",
             [](double w, double s) {
                 return new QxMetaCylinderElement(
-                    QxMetaAxialShape{{elementCentre, {0, 0, 0}, w, s}, 2, 4, 0.5}, true, true,
-                    {1, 2, 3}, nullptr);
+                    QxMetaAxialShape{QxMetaTurnedValues{elementCentre, {}, w, s}, 2, 4, 0.5}, true,
+                    true, {1, 2, 3}, nullptr);
             },
             elementCentre),
         kind<QxMetaPyramidElement>(
             "pyramid",
             [](double w, double s) {
                 return new QxMetaPyramidElement(
-                    QxMetaBlockShape{{elementCentre, {0, 0, 0}, w, s}, {4, 4, 4}, 0.5}, {1, 2, 3},
-                    nullptr);
+                    QxMetaBlockShape{QxMetaTurnedValues{elementCentre, {}, w, s}, {4, 4, 4}, 0.5},
+                    {1, 2, 3}, nullptr);
             },
             elementCentre),
         kind<QxMetaEllipsoidElement>(
             "ellipsoid",
             [](double w, double s) {
                 return new QxMetaEllipsoidElement(
-                    QxMetaEllipsoidShape{{elementCentre, {0, 0, 0}, w, s}, {2, 3, 4}, {2, 2, 2}},
+                    QxMetaEllipsoidShape{
+                        QxMetaTurnedValues{elementCentre, {}, w, s}, {2, 3, 4}, {2, 2, 2}},
                     {1, 2, 3}, nullptr);
             },
             elementCentre),
@@ -90,7 +91,8 @@ std::vector<Kind> kinds() {
             "torus",
             [](double w, double s) {
                 return new QxMetaTorusElement(
-                    QxMetaTorusShape{{elementCentre, {0, 0, 0}, w, s}, 3, 1}, {1, 2, 3}, nullptr);
+                    QxMetaTorusShape{QxMetaTurnedValues{elementCentre, {}, w, s}, 3, 1}, {1, 2, 3},
+                    nullptr);
             },
             Qx3DPoint(elementCentre.x + 2.0, elementCentre.y, elementCentre.z)),
     };
