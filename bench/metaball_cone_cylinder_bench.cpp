@@ -46,6 +46,12 @@ double softnessOf(const benchmark::State& state) {
     return state.range(0) == 0 ? 1.0 : 0.7;
 }
 
+// The placed kinds' common placement: at the origin, turned 10, 20 and 30
+// degrees, weight 1, the softness of the row.
+QxMetaTurnedValues turnedFor(const benchmark::State& state) {
+    return {Qx3DPoint(0, 0, 0), {10.0, 20.0, 30.0}, 1.0, softnessOf(state)};
+}
+
 const QxMetaWarp* warpOf(const benchmark::State& state) {
     static const QxMetaWarp warp = [] {
         QxMetaWarp w;
@@ -58,28 +64,29 @@ const QxMetaWarp* warpOf(const benchmark::State& state) {
 }
 
 void BM_Ball(benchmark::State& state) {
-    QxMetaBallElement ball(2.5, softnessOf(state), 1.0, Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr);
+    QxMetaBallElement ball(2.5, softnessOf(state), 1.0, Qx3DPoint(0, 0, 0), {255, 255, 255},
+                           nullptr);
     ball.setWarp(warpOf(state));
     evaluateAll(state, ball);
 }
 
 void BM_Cone(benchmark::State& state) {
-    QxMetaConeElement cone(softnessOf(state), 1.0, 2.0, 5.0, 0.8, 10.0, 20.0, 30.0,
-                           Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr);
+    QxMetaConeElement cone(QxMetaAxialShape{turnedFor(state), 2.0, 5.0, 0.8}, {255, 255, 255},
+                           nullptr);
     cone.setWarp(warpOf(state));
     evaluateAll(state, cone);
 }
 
 void BM_Cylinder(benchmark::State& state) {
-    QxMetaCylinderElement cylinder(1.0, softnessOf(state), 2.0, 5.0, 0.8, 10.0, 20.0, 30.0,
-                                   Qx3DPoint(0, 0, 0), true, true, 255, 255, 255, nullptr);
+    QxMetaCylinderElement cylinder(QxMetaAxialShape{turnedFor(state), 2.0, 5.0, 0.8}, true, true,
+                                   {255, 255, 255}, nullptr);
     cylinder.setWarp(warpOf(state));
     evaluateAll(state, cylinder);
 }
 
 void BM_Tube(benchmark::State& state) {
-    QxMetaCylinderElement tube(1.0, softnessOf(state), 2.0, 5.0, 0.8, 10.0, 20.0, 30.0,
-                               Qx3DPoint(0, 0, 0), true, false, 255, 255, 255, nullptr);
+    QxMetaCylinderElement tube(QxMetaAxialShape{turnedFor(state), 2.0, 5.0, 0.8}, true, false,
+                               {255, 255, 255}, nullptr);
     tube.setWarp(warpOf(state));
     evaluateAll(state, tube);
 }

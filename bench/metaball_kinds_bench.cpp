@@ -60,46 +60,54 @@ double softnessOf(const benchmark::State& state) {
     return state.range(0) == 0 ? 1.0 : 0.7;
 }
 
+// The placed kinds' common placement: at the origin, turned 10, 20 and 30
+// degrees, weight 1, the softness of the row.
+QxMetaTurnedValues turnedFor(const benchmark::State& state) {
+    return {Qx3DPoint(0, 0, 0), {10.0, 20.0, 30.0}, 1.0, softnessOf(state)};
+}
+
 void BM_Ball(benchmark::State& state) {
-    QxMetaBallElement ball(2.0, softnessOf(state), 1.0, Qx3DPoint(0, 0, 0), 255, 255, 255,
+    QxMetaBallElement ball(2.0, softnessOf(state), 1.0, Qx3DPoint(0, 0, 0), {255, 255, 255},
                            nullptr);
     evaluateAll(state, ball);
 }
 
 void BM_Ellipsoid(benchmark::State& state) {
-    QxMetaEllipsoidElement ellipsoid(1.0, 2.5, 2.0, 1.5, 2, 2, 2, 10.0, 20.0, 30.0,
-                                     softnessOf(state), Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr);
+    QxMetaEllipsoidElement ellipsoid(
+        QxMetaEllipsoidShape{turnedFor(state), {2.5, 2.0, 1.5}, {2, 2, 2}}, {255, 255, 255},
+        nullptr);
     evaluateAll(state, ellipsoid);
 }
 
 void BM_RoundedEllipsoid(benchmark::State& state) {
-    QxMetaEllipsoidElement ellipsoid(1.0, 2.5, 2.0, 1.5, 4, 2, 6, 10.0, 20.0, 30.0,
-                                     softnessOf(state), Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr);
+    QxMetaEllipsoidElement ellipsoid(
+        QxMetaEllipsoidShape{turnedFor(state), {2.5, 2.0, 1.5}, {4, 2, 6}}, {255, 255, 255},
+        nullptr);
     evaluateAll(state, ellipsoid);
 }
 
 void BM_Box(benchmark::State& state) {
-    QxMetaBoxElement box(softnessOf(state), 1.0, 4.0, 3.0, 5.0, 1.0, 10.0, 20.0, 30.0,
-                               Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr);
+    QxMetaBoxElement box(QxMetaBlockShape{turnedFor(state), {4.0, 3.0, 5.0}, 1.0}, {255, 255, 255},
+                         nullptr);
     evaluateAll(state, box);
 }
 
 void BM_Pyramid(benchmark::State& state) {
-    QxMetaPyramidElement pyramid(softnessOf(state), 1.0, 4.0, 3.0, 5.0, 1.0, 10.0, 20.0,
-                                       30.0, Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr);
+    QxMetaPyramidElement pyramid(QxMetaBlockShape{turnedFor(state), {4.0, 3.0, 5.0}, 1.0},
+                                 {255, 255, 255}, nullptr);
     evaluateAll(state, pyramid);
 }
 
 void BM_Torus(benchmark::State& state) {
-    QxMetaTorusElement torus(1.0, 2.5, 1.0, 10.0, 20.0, 30.0, softnessOf(state),
-                                   Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr);
+    QxMetaTorusElement torus(QxMetaTorusShape{turnedFor(state), 2.5, 1.0}, {255, 255, 255},
+                             nullptr);
     evaluateAll(state, torus);
 }
 
 void BM_Segment(benchmark::State& state) {
     QxMetaLineElement segment(1.0, 1.5, softnessOf(state), 1.0,
-                                    Qx3DSegment(Qx3DPoint(-2, -1, 0), Qx3DPoint(2, 1, 0.5)), 255,
-                                    255, 255, nullptr);
+                              Qx3DSegment(Qx3DPoint(-2, -1, 0), Qx3DPoint(2, 1, 0.5)),
+                              {255, 255, 255}, nullptr);
     evaluateAll(state, segment);
 }
 

@@ -48,8 +48,8 @@ struct Scene {
         std::uniform_real_distribution<double> position(0.0, side);
         for (int n = 0; n < count; ++n) {
             const Qx3DPoint centre(position(random), position(random), position(random));
-            balls.push_back(std::make_unique<QxMetaBallElement>(ballRadius, 1.0, 1.0, centre, 255,
-                                                                255, 255, nullptr));
+            balls.push_back(std::make_unique<QxMetaBallElement>(
+                ballRadius, 1.0, 1.0, centre, QxMetaColour8{255, 255, 255}, nullptr));
         }
         lo = -ballRadius - 1.0;
         hi = side + ballRadius + 1.0;

@@ -34,8 +34,8 @@ void intersectCellRays(benchmark::State& state) {
     for (int b = 0; b < balls; ++b) {
         const double at = balls == 1 ? 0.0 : 1.0;
         const Qx3DPoint centre(at * spread(random), at * spread(random), at * spread(random));
-        elements.push_back(
-            std::make_unique<QxMetaBallElement>(4.0, 1.0, 1.0, centre, 255, 255, 255, nullptr));
+        elements.push_back(std::make_unique<QxMetaBallElement>(
+            4.0, 1.0, 1.0, centre, QxMetaColour8{255, 255, 255}, nullptr));
         surface.addElement(elements.back().get(), nullptr, false);
     }
     surface.polygonize();

@@ -22,8 +22,8 @@ struct Scene {
         surface->setVoxelSize(voxel, voxel, voxel);
         for (int n = 0; n < 100; ++n) {
             const Qx3DPoint centre(position(random), position(random), position(random));
-            balls.push_back(
-                std::make_unique<QxMetaBallElement>(2.0, 1.0, 1.0, centre, 255, 255, 255, nullptr));
+            balls.push_back(std::make_unique<QxMetaBallElement>(
+                2.0, 1.0, 1.0, centre, QxMetaColour8{255, 255, 255}, nullptr));
             surface->addElement(balls.back().get(), nullptr, false);
         }
         surface->polygonize();

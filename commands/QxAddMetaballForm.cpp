@@ -288,20 +288,31 @@ std::unique_ptr<QxModelFigure> QxAddMetaballForm::makeFigure()
     const double az = turned.z * radiansToDegrees;
     const double w = value(intensity);
     const double s = 0.4 + 0.6 * value(softness);
-    const auto red = static_cast<unsigned char>(colour & 0xffu);
-    const auto green = static_cast<unsigned char>((colour >> 8) & 0xffu);
-    const auto blue = static_cast<unsigned char>((colour >> 16) & 0xffu);
+    const QxMetaColour8 rgb{static_cast<unsigned char>(colour & 0xffu),
+                            static_cast<unsigned char>((colour >> 8) & 0xffu),
+                            static_cast<unsigned char>((colour >> 16) & 0xffu)};
+    const QxMetaTurnedValues placed{centre, {ax, ay, az}, w, s};
     const double q = value(rounding);
+
+    // The rounded kinds' block and axial sizes.
+    const auto block = [&] {
+        return QxMetaBlockShape{placed,
+                                {roundedSize(value(sizeX), q), roundedSize(value(sizeY), q), roundedSize(value(sizeZ), q)},
+                                q / K};
+    };
+    const auto axial = [&] {
+        return QxMetaAxialShape{placed, value(radius) - q + q / K, roundedSize(value(height), q), q / K};
+    };
 
     switch (kind_) {
     case QxMetaballAddKind::ball:
-        return metaFigureWith<QxMetaBallFigure, QxMetaBallElement>(value(radius) / K, s, w, centre, red, green,
-                                                                   blue);
+        return metaFigureWith<QxMetaBallFigure, QxMetaBallElement>(value(radius) / K, s, w, centre, rgb);
     case QxMetaballAddKind::ellipsoid: {
         const auto exponent = [this](int id) { return static_cast<std::uint32_t>(intValue(id) + 2); };
-        return metaFigureWith<QxMetaEllipsoidFigure, QxMetaEllipsoidElement>(
-            w, value(radiusX) / K, value(radiusY) / K, value(radiusZ) / K, exponent(roundnessX),
-            exponent(roundnessY), exponent(roundnessZ), ax, ay, az, s, centre, red, green, blue);
+        const QxMetaEllipsoidShape shape{placed,
+                                         {value(radiusX) / K, value(radiusY) / K, value(radiusZ) / K},
+                                         {exponent(roundnessX), exponent(roundnessY), exponent(roundnessZ)}};
+        return metaFigureWith<QxMetaEllipsoidFigure, QxMetaEllipsoidElement>(shape, rgb);
     }
     case QxMetaballAddKind::line: {
         const Qx3DPoint end = document().ucsToWorld(Qx3DPoint(value(endX), value(endY), value(endZ)));
@@ -311,31 +322,24 @@ std::unique_ptr<QxModelFigure> QxAddMetaballForm::makeFigure()
         const double startParameter = re < rs ? re / K + (rs - re) : rs / K;
         const double endParameter = re < rs ? re / K : rs / K + (re - rs);
         return metaFigureWith<QxMetaLineFigure, QxMetaLineElement>(startParameter, endParameter, s, w,
-                                                                   Qx3DSegment(centre, end), red, green, blue);
+                                                                   Qx3DSegment(centre, end), rgb);
     }
     case QxMetaballAddKind::box:
-        return metaFigureWith<QxMetaBoxFigure, QxMetaBoxElement>(
-            s, w, roundedSize(value(sizeX), q), roundedSize(value(sizeY), q), roundedSize(value(sizeZ), q), q / K,
-            ax, ay, az, centre, red, green, blue);
+        return metaFigureWith<QxMetaBoxFigure, QxMetaBoxElement>(block(), rgb);
     case QxMetaballAddKind::pyramid:
-        return metaFigureWith<QxMetaPyramidFigure, QxMetaPyramidElement>(
-            s, w, roundedSize(value(sizeX), q), roundedSize(value(sizeY), q), roundedSize(value(sizeZ), q), q / K,
-            ax, ay, az, centre, red, green, blue);
+        return metaFigureWith<QxMetaPyramidFigure, QxMetaPyramidElement>(block(), rgb);
     case QxMetaballAddKind::torus: {
         // The ring radius stays; only the tube widens.
         const double ring = (value(outerRadius) + value(innerRadius)) / 2.0;
         const double tube = (value(outerRadius) - value(innerRadius)) / 2.0;
-        return metaFigureWith<QxMetaTorusFigure, QxMetaTorusElement>(w, ring + tube / K, ring - tube / K, ax, ay,
-                                                                     az, s, centre, red, green, blue);
+        return metaFigureWith<QxMetaTorusFigure, QxMetaTorusElement>(
+            QxMetaTorusShape{placed, ring + tube / K, ring - tube / K}, rgb);
     }
     case QxMetaballAddKind::cylinder:
-        return metaFigureWith<QxMetaCylinderFigure, QxMetaCylinderElement>(
-            w, s, value(radius) - q + q / K, roundedSize(value(height), q), q / K, ax, ay, az, centre,
-            checked(topCap), checked(bottomCap), red, green, blue);
+        return metaFigureWith<QxMetaCylinderFigure, QxMetaCylinderElement>(axial(), checked(topCap),
+                                                                           checked(bottomCap), rgb);
     case QxMetaballAddKind::cone:
         break;
     }
-    return metaFigureWith<QxMetaConeFigure, QxMetaConeElement>(s, w, value(radius) - q + q / K,
-                                                               roundedSize(value(height), q), q / K, ax, ay, az,
-                                                               centre, red, green, blue);
+    return metaFigureWith<QxMetaConeFigure, QxMetaConeElement>(axial(), rgb);
 }

@@ -229,6 +229,12 @@ template <class E> void takeAngles(const E& e, Values& v) {
     v.angles = {narrow(e.getAngleX()), narrow(e.getAngleY()), narrow(e.getAngleZ())};
 }
 
+// The placement, weight and softness of the kinds placed by a centre and
+// three angles.
+QxMetaTurnedValues placedOf(const Values& v) {
+    return {widen(v.centre), {v.angles[0], v.angles[1], v.angles[2]}, v.weight, v.softness};
+}
+
 template <class Figure> const Figure& as(const QxModelFigure& f) {
     return static_cast<const Figure&>(f);
 }
@@ -252,8 +258,7 @@ void extractBall(const QxModelFigure& f, Values& v) {
 }
 std::unique_ptr<QxMetaFigure> buildBall(const Values& v, const QxMetaRecordColour& c) {
     return buildWith<QxMetaBallFigure>([&](QxModelFigure* owner) {
-        return new QxMetaBallElement(v.radius, v.softness, v.weight, widen(v.centre), c.red,
-                                     c.green, c.blue, owner);
+        return new QxMetaBallElement(v.radius, v.softness, v.weight, widen(v.centre), c, owner);
     });
 }
 
@@ -274,10 +279,12 @@ std::unique_ptr<QxMetaFigure> buildEllipsoid(const Values& v, const QxMetaRecord
     return buildWith<QxMetaEllipsoidFigure>([&](QxModelFigure* owner) {
         // The exponents are clamped to 2 … 12 as unsigned values by the element.
         return new QxMetaEllipsoidElement(
-            v.weight, v.sizes[0], v.sizes[1], v.sizes[2],
-            static_cast<std::uint32_t>(v.exponents[0]), static_cast<std::uint32_t>(v.exponents[1]),
-            static_cast<std::uint32_t>(v.exponents[2]), v.angles[0], v.angles[1], v.angles[2],
-            v.softness, widen(v.centre), c.red, c.green, c.blue, owner);
+            QxMetaEllipsoidShape{placedOf(v),
+                                 {v.sizes[0], v.sizes[1], v.sizes[2]},
+                                 {static_cast<std::uint32_t>(v.exponents[0]),
+                                  static_cast<std::uint32_t>(v.exponents[1]),
+                                  static_cast<std::uint32_t>(v.exponents[2])}},
+            c, owner);
     });
 }
 
@@ -295,8 +302,7 @@ void extractLine(const QxModelFigure& f, Values& v) {
 std::unique_ptr<QxMetaFigure> buildLine(const Values& v, const QxMetaRecordColour& c) {
     return buildWith<QxMetaLineFigure>([&](QxModelFigure* owner) {
         return new QxMetaLineElement(v.radius, v.secondRadius, v.softness, v.weight,
-                                     Qx3DSegment(widen(v.centre), widen(v.vertex1)), c.red, c.green,
-                                     c.blue, owner);
+                                     Qx3DSegment(widen(v.centre), widen(v.vertex1)), c, owner);
     });
 }
 
@@ -315,9 +321,9 @@ template <class Figure> void extractBlock(const QxModelFigure& f, Values& v) {
 template <class Figure, class Element>
 std::unique_ptr<QxMetaFigure> buildBlock(const Values& v, const QxMetaRecordColour& c) {
     return buildWith<Figure>([&](QxModelFigure* owner) {
-        return new Element(v.softness, v.weight, v.sizes[0], v.sizes[1], v.sizes[2], v.corner,
-                           v.angles[0], v.angles[1], v.angles[2], widen(v.centre), c.red, c.green,
-                           c.blue, owner);
+        return new Element(
+            QxMetaBlockShape{placedOf(v), {v.sizes[0], v.sizes[1], v.sizes[2]}, v.corner}, c,
+            owner);
     });
 }
 
@@ -334,9 +340,8 @@ void extractTorus(const QxModelFigure& f, Values& v) {
 }
 std::unique_ptr<QxMetaFigure> buildTorus(const Values& v, const QxMetaRecordColour& c) {
     return buildWith<QxMetaTorusFigure>([&](QxModelFigure* owner) {
-        return new QxMetaTorusElement(v.weight, v.radius, v.secondRadius, v.angles[0], v.angles[1],
-                                      v.angles[2], v.softness, widen(v.centre), c.red, c.green,
-                                      c.blue, owner);
+        return new QxMetaTorusElement(QxMetaTorusShape{placedOf(v), v.radius, v.secondRadius}, c,
+                                      owner);
     });
 }
 
@@ -361,9 +366,9 @@ void extractCylinder(const QxModelFigure& f, Values& v) {
 }
 std::unique_ptr<QxMetaFigure> buildCylinder(const Values& v, const QxMetaRecordColour& c) {
     return buildWith<QxMetaCylinderFigure>([&](QxModelFigure* owner) {
-        return new QxMetaCylinderElement(v.weight, v.softness, v.radius, v.height, v.corner,
-                                         v.angles[0], v.angles[1], v.angles[2], widen(v.centre),
-                                         v.capTop, v.capBottom, c.red, c.green, c.blue, owner);
+        return new QxMetaCylinderElement(
+            QxMetaAxialShape{placedOf(v), v.radius, v.height, v.corner}, v.capTop, v.capBottom, c,
+            owner);
     });
 }
 
@@ -374,9 +379,8 @@ void extractCone(const QxModelFigure& f, Values& v) {
 }
 std::unique_ptr<QxMetaFigure> buildCone(const Values& v, const QxMetaRecordColour& c) {
     return buildWith<QxMetaConeFigure>([&](QxModelFigure* owner) {
-        return new QxMetaConeElement(v.softness, v.weight, v.radius, v.height, v.corner,
-                                     v.angles[0], v.angles[1], v.angles[2], widen(v.centre), c.red,
-                                     c.green, c.blue, owner);
+        return new QxMetaConeElement(QxMetaAxialShape{placedOf(v), v.radius, v.height, v.corner}, c,
+                                     owner);
     });
 }
 
@@ -407,8 +411,7 @@ std::unique_ptr<QxMetaFigure> buildCurve(const Values& v, const QxMetaRecordColo
     if (curve == nullptr || (curve->getDegree() == 0 && !storedEmpty))
         QxWqzFileIO::throwDamaged();
     auto figure = std::make_unique<QxMetaCurveFigure>();
-    figure->setShape(
-        new QxMetaCurveElement(v.radius, *curve, v.weight, v.softness, c.red, c.green, c.blue));
+    figure->setShape(new QxMetaCurveElement(v.radius, *curve, v.weight, v.softness, c));
     return figure;
 }
 

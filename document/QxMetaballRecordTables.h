@@ -9,6 +9,7 @@
 
 #include "document/QxCurveBlock.h"
 #include "document/QxRecordFieldTable.h"
+#include "metaball/QxMetaColour8.h"
 #include "metaball/QxMetaFigure.h"
 #include "metaball/QxMetaWarp.h"
 
@@ -45,11 +46,7 @@ struct QxMetaRecordValues {
     QxCurveBlockValues curve;
 };
 
-struct QxMetaRecordColour {
-    unsigned char red = 255;
-    unsigned char green = 255;
-    unsigned char blue = 255;
-};
+using QxMetaRecordColour = QxMetaColour8;
 
 struct QxMetaRecordKindTable {
     int typeCode;

@@ -76,6 +76,35 @@ double signedAngleAbout(const Qx3DPoint& axis, const Qx3DPoint& p, const Qx3DPoi
     return angle;
 }
 
+// For a direction with the unit components (along, across, up): the turn in
+// the along-across plane (from along towards across; 0 when the direction is
+// up or down) and the tilt out of it (-asin(up), taken through the in-plane
+// length). False, nothing set, for a zero direction.
+bool directionTurnAndTilt(const Qx3DPoint& direction, double Qx3DPoint::*along,
+                          double Qx3DPoint::*across, double Qx3DPoint::*up, double& turn,
+                          double& tilt) {
+    const double l = direction.length();
+    if (l < geometricTolerance) {
+        return false;
+    }
+    const Qx3DPoint u = direction * (1.0 / l);
+    const double s = std::sqrt(u.*along * u.*along + u.*across * u.*across);
+    double t = 0.0;
+    if (s >= geometricTolerance) {
+        t = clampedAcos(u.*along / s);
+        if (u.*across < 0.0) {
+            t = -t;
+        }
+    }
+    double e = clampedAcos(s);
+    if (u.*up >= 0.0) {
+        e = -e;
+    }
+    tilt = e;
+    turn = t;
+    return true;
+}
+
 } // namespace
 
 bool getFrameRotationAngles(const Qx3DPoint& a, const Qx3DPoint& b, double& ax, double& ay,
@@ -179,51 +208,11 @@ bool axisAngleToRotationAngles(const Qx3DPoint& axis, double angle, double& ax, 
 }
 
 bool directionToRotationAngles(const Qx3DPoint& direction, double& ay, double& az) {
-    const double l = direction.length();
-    if (l < geometricTolerance) {
-        return false;
-    }
-    const Qx3DPoint u = direction * (1.0 / l);
-    const double s = std::sqrt(u.x * u.x + u.y * u.y);
-    double z = 0.0;
-    if (s >= geometricTolerance) {
-        z = clampedAcos(u.x / s);
-        if (u.y < 0.0) {
-            z = -z;
-        }
-    }
-    // -asin(u.z), taken through the horizontal length s.
-    double y = clampedAcos(s);
-    if (u.z >= 0.0) {
-        y = -y;
-    }
-    ay = y;
-    az = z;
-    return true;
+    return directionTurnAndTilt(direction, &Qx3DPoint::x, &Qx3DPoint::y, &Qx3DPoint::z, az, ay);
 }
 
 bool directionToRotationAnglesXY(const Qx3DPoint& direction, double& ax, double& ay) {
-    const double l = direction.length();
-    if (l < geometricTolerance) {
-        return false;
-    }
-    const Qx3DPoint u = direction * (1.0 / l);
-    const double s = std::sqrt(u.x * u.x + u.z * u.z);
-    double y = 0.0;
-    if (s >= geometricTolerance) {
-        y = clampedAcos(u.z / s);
-        if (u.x < 0.0) {
-            y = -y;
-        }
-    }
-    // -asin(u.y), taken through the length s in the xz-plane.
-    double x = clampedAcos(s);
-    if (u.y >= 0.0) {
-        x = -x;
-    }
-    ax = x;
-    ay = y;
-    return true;
+    return directionTurnAndTilt(direction, &Qx3DPoint::z, &Qx3DPoint::x, &Qx3DPoint::y, ay, ax);
 }
 
 bool directionToSphericalAngles(const Qx3DPoint& direction, double& polar, double& azimuth) {

@@ -41,6 +41,8 @@ public:
     bool canChooseMaterial() const;
     // "材質...": on confirm the material and its diffuse colour are taken.
     bool chooseMaterial();
+    // A new height map has one material: never the unknown swatch.
+    bool showsUnknownMaterial() const { return false; }
 
     // OK: a refusal message (the dialog stays), or empty once the figure
     // has been added and the views redrawn.

@@ -113,9 +113,9 @@ QxMakeMetaCurveResult makeMetaCurvesFromCurves(QxDocumentServices& document,
         QxNurbsCurve curve;
         getSourceCurve(source, curve);
         auto* element = new QxMetaCurveElement(radius, curve, double(form.strength), softness,
-                                               static_cast<unsigned char>(rgb & 0xff),
-                                               static_cast<unsigned char>((rgb >> 8) & 0xff),
-                                               static_cast<unsigned char>((rgb >> 16) & 0xff));
+                                               {static_cast<unsigned char>(rgb & 0xff),
+                                                static_cast<unsigned char>((rgb >> 8) & 0xff),
+                                                static_cast<unsigned char>((rgb >> 16) & 0xff)});
         auto* figure = new QxMetaCurveFigure();
         figure->setShape(element);
         figure->setMaterial(material);

@@ -16,15 +16,11 @@ constexpr double smallestSoftness = 5e-05;
 } // namespace
 
 QxMetaAxialElement::QxMetaAxialElement(const char* kind, const QxMetaFalloff& kernel,
-                                       double weightValue, double softnessValue, double radiusValue,
-                                       double heightValue, double cornerValue, double angleX,
-                                       double angleY, double angleZ, const Qx3DPoint& centrePoint,
-                                       unsigned char red8, unsigned char green8,
-                                       unsigned char blue8, QxModelFigure* ownerFigure)
-    : QxMetaTurnedElement(kind, kernel, weightValue, softnessValue, angleX, angleY, angleZ,
-                          centrePoint, red8, green8, blue8, ownerFigure),
-      radius(radiusValue), height(heightValue) {
-    corner = std::min({cornerValue, radiusValue, 0.5 * heightValue});
+                                       const QxMetaAxialShape& shape, QxMetaColour8 colour,
+                                       QxModelFigure* ownerFigure)
+    : QxMetaTurnedElement(kind, kernel, shape.placed, colour, ownerFigure), radius(shape.radius),
+      height(shape.height) {
+    corner = std::min({shape.corner, shape.radius, 0.5 * shape.height});
 }
 
 QxMetaAxialElement::QxMetaAxialElement(const QxMetaAxialElement& other)

@@ -9,6 +9,15 @@
 
 #include "metaball/QxMetaTurnedElement.h"
 
+// What an axial kind is made from: the placement, the radius, the height and
+// the corner.
+struct QxMetaAxialShape {
+    QxMetaTurnedValues placed;
+    double radius = 0.0;
+    double height = 0.0;
+    double corner = 0.0;
+};
+
 class QxMetaAxialElement : public QxMetaTurnedElement {
 public:
     // Stores the values unchanged (the corner is not limited), then update.
@@ -30,10 +39,8 @@ protected:
     // softness is not finite. Softness clamped as in setSoftness; the corner
     // limited to the smallest of corner, radius and height / 2. No warp. The
     // kind runs update once its own values are set.
-    QxMetaAxialElement(const char* kind, const QxMetaFalloff& kernel, double weight,
-                       double softness, double radius, double height, double corner, double angleX,
-                       double angleY, double angleZ, const Qx3DPoint& centre, unsigned char red8,
-                       unsigned char green8, unsigned char blue8, QxModelFigure* ownerFigure);
+    QxMetaAxialElement(const char* kind, const QxMetaFalloff& kernel, const QxMetaAxialShape& shape,
+                       QxMetaColour8 colour, QxModelFigure* ownerFigure);
     // Copies share the warp pointer (the figure owns the warp), start without
     // a group and clamp nothing; the kind runs update.
     QxMetaAxialElement(const QxMetaAxialElement& other);

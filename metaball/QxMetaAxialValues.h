@@ -3,19 +3,13 @@
 // elements share (centre, radius, height, corner, angles, weight, softness).
 
 #include "metaball/QxMetaAxialElement.h"
-#include "metaball/QxMetaTurnedValues.h"
 
-struct QxMetaAxialValues {
-    QxMetaTurnedValues placed;
-    double radius = 0.0;
-    double height = 0.0;
-    double corner = 0.0;
-
+struct QxMetaAxialValues : QxMetaAxialShape {
     // The element's values; the defaults without one.
     static QxMetaAxialValues ofElement(const QxMetaAxialElement* e) {
         if (e == nullptr)
             return {};
-        return {QxMetaTurnedValues::of(*e), e->getRadius(), e->getHeight(), e->getCorner()};
+        return {{QxMetaTurnedValues::of(*e), e->getRadius(), e->getHeight(), e->getCorner()}};
     }
     template <class Figure> static QxMetaAxialValues of(const Figure& figure) {
         return ofElement(figure.getElement());

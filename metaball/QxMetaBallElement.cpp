@@ -25,8 +25,7 @@ double clampedRadius(double radius) {
 } // namespace
 
 QxMetaBallElement::QxMetaBallElement(double radiusValue, double softnessValue, double weightValue,
-                                     const Qx3DPoint& centrePoint, unsigned char red8,
-                                     unsigned char green8, unsigned char blue8,
+                                     const Qx3DPoint& centrePoint, QxMetaColour8 colour,
                                      QxModelFigure* ownerFigure) {
     if (!std::isfinite(radiusValue) || !std::isfinite(softnessValue) ||
         !std::isfinite(weightValue) || !isFiniteMetaPoint(centrePoint)) {
@@ -37,9 +36,9 @@ QxMetaBallElement::QxMetaBallElement(double radiusValue, double softnessValue, d
     softness = std::clamp(softnessValue, 0.0, 1.0);
     weight = weightValue;
     centre = centrePoint;
-    red = red8;
-    green = green8;
-    blue = blue8;
+    red = colour.red;
+    green = colour.green;
+    blue = colour.blue;
     owner = ownerFigure;
     falloff = &ballFalloff;
     updateSimpleFlag();

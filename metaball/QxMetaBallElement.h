@@ -3,6 +3,7 @@
 // an influence radius, a weight, a softness and an optional warp.
 
 #include "metaball/QxMetaBoundedElement.h"
+#include "metaball/QxMetaColour8.h"
 
 #include "geometry/Qx3DPoint.h"
 
@@ -14,8 +15,7 @@ public:
     // Radius raised to minimumRadius, softness clamped to [0, 1]; no warp.
     // Throws std::invalid_argument when a value or the centre is not finite.
     QxMetaBallElement(double radius, double softness, double weight, const Qx3DPoint& centre,
-                      unsigned char red8, unsigned char green8, unsigned char blue8,
-                      QxModelFigure* ownerFigure);
+                      QxMetaColour8 colour, QxModelFigure* ownerFigure);
     // Copies share the warp pointer (the figure owns the warp).
     QxMetaBallElement(const QxMetaBallElement&) = default;
     QxMetaBallElement& operator=(const QxMetaBallElement&) = default;

@@ -21,16 +21,12 @@ double raisedBlockSize(double size) {
 } // namespace
 
 QxMetaBlockElement::QxMetaBlockElement(const char* kind, const QxMetaFalloff& kernel,
-                                       double softnessValue, double weightValue, double size0,
-                                       double size1, double size2, double cornerValue,
-                                       double angleX, double angleY, double angleZ,
-                                       const Qx3DPoint& centrePoint, unsigned char red8,
-                                       unsigned char green8, unsigned char blue8,
+                                       const QxMetaBlockShape& shape, QxMetaColour8 colour,
                                        QxModelFigure* ownerFigure)
-    : QxMetaTurnedElement(kind, kernel, weightValue, softnessValue, angleX, angleY, angleZ,
-                          centrePoint, red8, green8, blue8, ownerFigure),
-      size{size0, size1, size2} {
-    corner = std::min(cornerValue, 0.5 * std::min({size0, size1, size2}));
+    : QxMetaTurnedElement(kind, kernel, shape.placed, colour, ownerFigure), size{shape.size[0],
+                                                                                 shape.size[1],
+                                                                                 shape.size[2]} {
+    corner = std::min(shape.corner, 0.5 * std::min({shape.size[0], shape.size[1], shape.size[2]}));
 }
 
 void QxMetaBlockElement::setParameters(double size0, double size1, double size2, double cornerValue,

@@ -8,6 +8,14 @@
 
 #include "metaball/QxMetaTurnedElement.h"
 
+// What a block kind is made from: the placement, the three sizes and the
+// corner.
+struct QxMetaBlockShape {
+    QxMetaTurnedValues placed;
+    double size[3] = {0, 0, 0};
+    double corner = 0.0;
+};
+
 class QxMetaBlockElement : public QxMetaTurnedElement {
 public:
     // The smallest size the element evaluates with; smaller sizes are raised.
@@ -34,11 +42,8 @@ protected:
     // Throws std::invalid_argument (naming the kind) when the weight or
     // softness is not finite. No warp. The kind runs update once its own
     // values are set.
-    QxMetaBlockElement(const char* kind, const QxMetaFalloff& kernel, double softness,
-                       double weight, double size0, double size1, double size2, double corner,
-                       double angleX, double angleY, double angleZ, const Qx3DPoint& centre,
-                       unsigned char red8, unsigned char green8, unsigned char blue8,
-                       QxModelFigure* ownerFigure);
+    QxMetaBlockElement(const char* kind, const QxMetaFalloff& kernel, const QxMetaBlockShape& shape,
+                       QxMetaColour8 colour, QxModelFigure* ownerFigure);
     QxMetaBlockElement(const QxMetaBlockElement&) = default;
     QxMetaBlockElement& operator=(const QxMetaBlockElement&) = default;
 

@@ -5,14 +5,10 @@
 // values' members are defined in QxMetaBlockUndoRecordImpl.h; each kind
 // instantiates its values there.
 
+#include "metaball/QxMetaBlockElement.h"
 #include "metaball/QxMetaKindUndoRecord.h"
-#include "metaball/QxMetaTurnedValues.h"
 
-template <class Figure> struct QxMetaBlockValues {
-    QxMetaTurnedValues placed;
-    double size[3] = {0, 0, 0};
-    double corner = 0.0;
-
+template <class Figure> struct QxMetaBlockValues : QxMetaBlockShape {
     static QxMetaBlockValues of(const Figure& figure);
     void applyTo(Figure& figure) const;
 };

@@ -5,10 +5,12 @@
 
 template <class Figure> QxMetaBlockValues<Figure> QxMetaBlockValues<Figure>::of(const Figure& f) {
     if (const auto* e = f.getElement())
-        return {QxMetaTurnedValues::of(*e), {e->getSize(0), e->getSize(1), e->getSize(2)},
-                e->getCorner()};
-    return {QxMetaTurnedValues::ofFigure(f), {f.getSize(0), f.getSize(1), f.getSize(2)},
-            f.getCorner()};
+        return {{QxMetaTurnedValues::of(*e),
+                 {e->getSize(0), e->getSize(1), e->getSize(2)},
+                 e->getCorner()}};
+    return {{QxMetaTurnedValues::ofFigure(f),
+             {f.getSize(0), f.getSize(1), f.getSize(2)},
+             f.getCorner()}};
 }
 
 template <class Figure> void QxMetaBlockValues<Figure>::applyTo(Figure& f) const {

@@ -12,14 +12,9 @@ constinit const QxMetaCubicFalloff boxFalloff;
 
 } // namespace
 
-QxMetaBoxElement::QxMetaBoxElement(double softnessValue, double weightValue, double widthX,
-                                   double widthY, double widthZ, double cornerValue, double angleX,
-                                   double angleY, double angleZ, const Qx3DPoint& centrePoint,
-                                   unsigned char red8, unsigned char green8, unsigned char blue8,
+QxMetaBoxElement::QxMetaBoxElement(const QxMetaBlockShape& shape, QxMetaColour8 colour,
                                    QxModelFigure* ownerFigure)
-    : QxMetaBlockElement("box metaball element", boxFalloff, softnessValue, weightValue, widthX,
-                         widthY, widthZ, cornerValue, angleX, angleY, angleZ, centrePoint, red8,
-                         green8, blue8, ownerFigure) {
+    : QxMetaBlockElement("box metaball element", boxFalloff, shape, colour, ownerFigure) {
     update();
 }
 

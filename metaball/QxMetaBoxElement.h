@@ -15,10 +15,9 @@ public:
     // Softness clamped to [0, 1]; corner limited to half the smallest width.
     // Throws std::invalid_argument when the weight or softness is not finite.
     // Angles in degrees. No warp.
-    QxMetaBoxElement(double softness, double weight, double widthX, double widthY, double widthZ,
-                     double corner, double angleX, double angleY, double angleZ,
-                     const Qx3DPoint& centre, unsigned char red8, unsigned char green8,
-                     unsigned char blue8, QxModelFigure* ownerFigure);
+    // The sizes are the widths along x, y and z.
+    QxMetaBoxElement(const QxMetaBlockShape& shape, QxMetaColour8 colour,
+                     QxModelFigure* ownerFigure);
     // Copies share the warp pointer (the figure owns the warp), start without
     // a group and clamp nothing.
     QxMetaBoxElement(const QxMetaBoxElement& other);

@@ -11,14 +11,9 @@ constinit const QxMetaCubicFalloff coneFalloff;
 
 } // namespace
 
-QxMetaConeElement::QxMetaConeElement(double softnessValue, double weightValue, double radiusValue,
-                                     double heightValue, double cornerValue, double angleX,
-                                     double angleY, double angleZ, const Qx3DPoint& centrePoint,
-                                     unsigned char red8, unsigned char green8, unsigned char blue8,
+QxMetaConeElement::QxMetaConeElement(const QxMetaAxialShape& shape, QxMetaColour8 colour,
                                      QxModelFigure* ownerFigure)
-    : QxMetaAxialElement("cone metaball element", coneFalloff, weightValue, softnessValue,
-                         radiusValue, heightValue, cornerValue, angleX, angleY, angleZ, centrePoint,
-                         red8, green8, blue8, ownerFigure) {
+    : QxMetaAxialElement("cone metaball element", coneFalloff, shape, colour, ownerFigure) {
     update();
 }
 

@@ -14,9 +14,7 @@ public:
     // Softness: not below 1 gives 1, negative gives 0. The corner is limited
     // to the smallest of corner, radius and height / 2. Angles in degrees. No
     // warp.
-    QxMetaConeElement(double softness, double weight, double radius, double height, double corner,
-                      double angleX, double angleY, double angleZ, const Qx3DPoint& centre,
-                      unsigned char red8, unsigned char green8, unsigned char blue8,
+    QxMetaConeElement(const QxMetaAxialShape& shape, QxMetaColour8 colour,
                       QxModelFigure* ownerFigure);
     // Copies share the warp pointer (the figure owns the warp), start without
     // a group and clamp nothing.

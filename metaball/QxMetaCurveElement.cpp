@@ -97,14 +97,14 @@ void QxMetaCurveApproximation::appendEntry(std::int32_t index, const Qx3DPoint& 
 }
 
 QxMetaCurveElement::QxMetaCurveElement(double radiusValue, const QxNurbsCurve& curve,
-                                       double weightValue, double softnessValue, unsigned char red8,
-                                       unsigned char green8, unsigned char blue8)
+                                       double weightValue, double softnessValue,
+                                       QxMetaColour8 colour)
     : QxNurbsCurve(curve), weight(weightValue) {
     setRadius(radiusValue);
     softness = clampSoftness(softnessValue);
-    red = red8;
-    green = green8;
-    blue = blue8;
+    red = colour.red;
+    green = colour.green;
+    blue = colour.blue;
     falloff = &curveFalloff;
     updateBoundingBox();
 }

@@ -13,6 +13,7 @@
 
 #include "figures/metafield/QxMetaElement.h"
 #include "geometry/Qx3DPoint.h"
+#include "metaball/QxMetaColour8.h"
 #include "nurbs/QxNurbsCurve.h"
 
 #include <cstdint>
@@ -51,7 +52,7 @@ public:
     // weight is stored unchanged and the softness clamped to [0, 1]. The
     // approximation stays empty.
     QxMetaCurveElement(double radius, const QxNurbsCurve& curve, double weight, double softness,
-                       unsigned char red8, unsigned char green8, unsigned char blue8);
+                       QxMetaColour8 colour);
     // Copies rebuild the approximation at once.
     QxMetaCurveElement(const QxMetaCurveElement& other);
     QxMetaCurveElement& operator=(const QxMetaCurveElement& other);

@@ -14,15 +14,9 @@ constinit const QxMetaCubicFalloff cylinderFalloff;
 
 } // namespace
 
-QxMetaCylinderElement::QxMetaCylinderElement(double weightValue, double softnessValue,
-                                             double radiusValue, double heightValue,
-                                             double cornerValue, double angleX, double angleY,
-                                             double angleZ, const Qx3DPoint& centrePoint, bool top,
-                                             bool bottom, unsigned char red8, unsigned char green8,
-                                             unsigned char blue8, QxModelFigure* ownerFigure)
-    : QxMetaAxialElement("cylinder metaball element", cylinderFalloff, weightValue, softnessValue,
-                         radiusValue, heightValue, cornerValue, angleX, angleY, angleZ, centrePoint,
-                         red8, green8, blue8, ownerFigure),
+QxMetaCylinderElement::QxMetaCylinderElement(const QxMetaAxialShape& shape, bool top, bool bottom,
+                                             QxMetaColour8 colour, QxModelFigure* ownerFigure)
+    : QxMetaAxialElement("cylinder metaball element", cylinderFalloff, shape, colour, ownerFigure),
       capTop(top), capBottom(bottom) {
     update();
 }

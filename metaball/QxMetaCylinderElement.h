@@ -12,10 +12,8 @@ public:
     // Throws std::invalid_argument when the weight or softness is not finite.
     // Softness clamped to [0, 1]; corner limited to the smallest of corner,
     // radius and height / 2. Angles in degrees. No warp.
-    QxMetaCylinderElement(double weight, double softness, double radius, double height,
-                          double corner, double angleX, double angleY, double angleZ,
-                          const Qx3DPoint& centre, bool capTop, bool capBottom, unsigned char red8,
-                          unsigned char green8, unsigned char blue8, QxModelFigure* ownerFigure);
+    QxMetaCylinderElement(const QxMetaAxialShape& shape, bool capTop, bool capBottom,
+                          QxMetaColour8 colour, QxModelFigure* ownerFigure);
     // Copies share the warp pointer (the figure owns the warp), start without
     // a group and clamp nothing.
     QxMetaCylinderElement(const QxMetaCylinderElement& other);

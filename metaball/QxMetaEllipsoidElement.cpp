@@ -32,16 +32,13 @@ double integerPower(double u, std::uint32_t n) {
 
 } // namespace
 
-QxMetaEllipsoidElement::QxMetaEllipsoidElement(double weightValue, double rx, double ry, double rz,
-                                               std::uint32_t ex, std::uint32_t ey,
-                                               std::uint32_t ez, double ax, double ay, double az,
-                                               double softnessValue, const Qx3DPoint& centrePoint,
-                                               unsigned char red8, unsigned char green8,
-                                               unsigned char blue8, QxModelFigure* ownerFigure)
-    : QxMetaTurnedElement("ellipsoid metaball element", ellipsoidFalloff, weightValue,
-                          softnessValue, ax, ay, az, centrePoint, red8, green8, blue8,
+QxMetaEllipsoidElement::QxMetaEllipsoidElement(const QxMetaEllipsoidShape& shape,
+                                               QxMetaColour8 colour, QxModelFigure* ownerFigure)
+    : QxMetaTurnedElement("ellipsoid metaball element", ellipsoidFalloff, shape.placed, colour,
                           ownerFigure),
-      radius{rx, ry, rz}, exponent{ex, ey, ez} {
+      radius{shape.radius[0], shape.radius[1], shape.radius[2]}, exponent{shape.exponent[0],
+                                                                          shape.exponent[1],
+                                                                          shape.exponent[2]} {
     update();
 }
 

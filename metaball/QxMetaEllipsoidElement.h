@@ -8,16 +8,21 @@
 
 #include <cstdint>
 
+// What an ellipsoid is made from: the placement, the three radii and the three
+// exponents.
+struct QxMetaEllipsoidShape {
+    QxMetaTurnedValues placed;
+    double radius[3] = {0, 0, 0};
+    // 2 on every axis without an element.
+    std::uint32_t exponent[3] = {2, 2, 2};
+};
 
 class QxMetaEllipsoidElement final : public QxMetaTurnedElement {
 public:
     // Softness clamped to [0, 1]; no warp; then update. Throws
     // std::invalid_argument when the weight or softness is not finite.
-    QxMetaEllipsoidElement(double weight, double radiusX, double radiusY, double radiusZ,
-                           std::uint32_t exponentX, std::uint32_t exponentY,
-                           std::uint32_t exponentZ, double angleX, double angleY, double angleZ,
-                           double softness, const Qx3DPoint& centre, unsigned char red8,
-                           unsigned char green8, unsigned char blue8, QxModelFigure* ownerFigure);
+    QxMetaEllipsoidElement(const QxMetaEllipsoidShape& shape, QxMetaColour8 colour,
+                           QxModelFigure* ownerFigure);
     // Copies share the warp pointer (the figure owns the warp); the group is
     // not copied.
     QxMetaEllipsoidElement(const QxMetaEllipsoidElement& other);

@@ -6,17 +6,18 @@
 QxMetaEllipsoidValues QxMetaEllipsoidValues::of(const QxMetaEllipsoidFigure& figure) {
     const QxMetaEllipsoidElement* element = figure.getElement();
     if (element == nullptr)
-        return {QxMetaTurnedValues::ofFigure(figure),
-                {figure.getRadius(0), figure.getRadius(1), figure.getRadius(2)}};
+        return {{QxMetaTurnedValues::ofFigure(figure),
+                 {figure.getRadius(0), figure.getRadius(1), figure.getRadius(2)}}};
     const QxMetaEllipsoidElement& e = *element;
-    return {QxMetaTurnedValues::of(e),
-            {e.getRadius(0), e.getRadius(1), e.getRadius(2)},
-            {double(e.getExponent(0)), double(e.getExponent(1)), double(e.getExponent(2))}};
+    return {{QxMetaTurnedValues::of(e),
+             {e.getRadius(0), e.getRadius(1), e.getRadius(2)},
+             {e.getExponent(0), e.getExponent(1), e.getExponent(2)}}};
 }
 
 void QxMetaEllipsoidValues::applyTo(QxMetaEllipsoidFigure& figure) const {
     const double* angle = placed.angle;
-    figure.setShapeParameters(radius, exponent, angle[0], angle[1], angle[2], placed.centre);
+    const double exponents[3] = {double(exponent[0]), double(exponent[1]), double(exponent[2])};
+    figure.setShapeParameters(radius, exponents, angle[0], angle[1], angle[2], placed.centre);
     placed.applyWeightAndSoftness(*figure.getElement());
 }
 

@@ -3,19 +3,14 @@
 // "楕球メタボールの属性の変更": centre, radii, angles, exponents, weight,
 // softness, warp, material and selection. Undo and redo are the same swap.
 
+#include "metaball/QxMetaEllipsoidElement.h"
 #include "metaball/QxMetaKindUndoRecord.h"
-#include "metaball/QxMetaTurnedValues.h"
 
 #include <string>
 
 class QxMetaEllipsoidFigure;
 
-struct QxMetaEllipsoidValues {
-    QxMetaTurnedValues placed;
-    double radius[3] = {0, 0, 0};
-    // 2 on every axis without an element.
-    double exponent[3] = {2.0, 2.0, 2.0};
-
+struct QxMetaEllipsoidValues : QxMetaEllipsoidShape {
     static QxMetaEllipsoidValues of(const QxMetaEllipsoidFigure& figure);
     void applyTo(QxMetaEllipsoidFigure& figure) const;
 };

@@ -23,8 +23,7 @@ constexpr double smallValue = 5e-05;
 
 QxMetaLineElement::QxMetaLineElement(double radiusStartValue, double radiusEndValue,
                                      double softnessValue, double weightValue,
-                                     const Qx3DSegment& segmentValue, unsigned char red8,
-                                     unsigned char green8, unsigned char blue8,
+                                     const Qx3DSegment& segmentValue, QxMetaColour8 colour,
                                      QxModelFigure* ownerFigure) {
     if (!std::isfinite(radiusStartValue) || !std::isfinite(radiusEndValue) ||
         !std::isfinite(softnessValue) || !std::isfinite(weightValue) ||
@@ -37,9 +36,9 @@ QxMetaLineElement::QxMetaLineElement(double radiusStartValue, double radiusEndVa
     oneMinusSoftness = 1.0 - softness;
     weight = weightValue;
     segment = Qx3DSegment(segmentValue.getStart(), segmentValue.getEnd());
-    red = red8;
-    green = green8;
-    blue = blue8;
+    red = colour.red;
+    green = colour.green;
+    blue = colour.blue;
     owner = ownerFigure;
     falloff = &lineFalloff;
     updateBounds();

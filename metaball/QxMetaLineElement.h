@@ -9,6 +9,7 @@
 // r - (1 - metaSurfaceRatio) * Rmin.
 
 #include "metaball/QxMetaBoundedElement.h"
+#include "metaball/QxMetaColour8.h"
 
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DSegment.h"
@@ -18,8 +19,7 @@ public:
     // Radii and weight stored unchanged, softness clamped to [0, 1]; no warp.
     // Throws std::invalid_argument when a value or an end point is not finite.
     QxMetaLineElement(double radiusStart, double radiusEnd, double softness, double weight,
-                      const Qx3DSegment& segment, unsigned char red8, unsigned char green8,
-                      unsigned char blue8, QxModelFigure* ownerFigure);
+                      const Qx3DSegment& segment, QxMetaColour8 colour, QxModelFigure* ownerFigure);
     // Copies share the warp pointer (the figure owns the warp).
     QxMetaLineElement(const QxMetaLineElement&) = default;
     QxMetaLineElement& operator=(const QxMetaLineElement&) = default;

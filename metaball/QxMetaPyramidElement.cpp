@@ -14,16 +14,9 @@ constinit const QxMetaCubicFalloff pyramidFalloff;
 
 } // namespace
 
-QxMetaPyramidElement::QxMetaPyramidElement(double softnessValue, double weightValue,
-                                           double bottomWidthValue, double bottomHeightValue,
-                                           double heightValue, double cornerValue,
-                                           double angleXValue, double angleYValue,
-                                           double angleZValue, const Qx3DPoint& centrePoint,
-                                           unsigned char red8, unsigned char green8,
-                                           unsigned char blue8, QxModelFigure* ownerFigure)
-    : QxMetaBlockElement("pyramid metaball element", pyramidFalloff, softnessValue, weightValue,
-                         bottomWidthValue, bottomHeightValue, heightValue, cornerValue, angleXValue,
-                         angleYValue, angleZValue, centrePoint, red8, green8, blue8, ownerFigure) {
+QxMetaPyramidElement::QxMetaPyramidElement(const QxMetaBlockShape& shape, QxMetaColour8 colour,
+                                           QxModelFigure* ownerFigure)
+    : QxMetaBlockElement("pyramid metaball element", pyramidFalloff, shape, colour, ownerFigure) {
     update();
 }
 

@@ -12,10 +12,10 @@ public:
     // Softness clamped to [0, 1]; corner limited to half the smallest size.
     // Throws std::invalid_argument when the weight or softness is not finite.
     // Angles in degrees. No warp.
-    QxMetaPyramidElement(double softness, double weight, double bottomWidth, double bottomHeight,
-                         double height, double corner, double angleX, double angleY, double angleZ,
-                         const Qx3DPoint& centre, unsigned char red8, unsigned char green8,
-                         unsigned char blue8, QxModelFigure* ownerFigure);
+    // The sizes are the bottom width (x), the bottom height (y) and the
+    // height (z).
+    QxMetaPyramidElement(const QxMetaBlockShape& shape, QxMetaColour8 colour,
+                         QxModelFigure* ownerFigure);
     // Copies share the warp pointer (the figure owns the warp) and clamp nothing.
     QxMetaPyramidElement(const QxMetaPyramidElement&) = default;
     QxMetaPyramidElement& operator=(const QxMetaPyramidElement&) = default;

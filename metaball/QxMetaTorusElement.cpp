@@ -22,14 +22,11 @@ constexpr double smallestSoftness = 5e-05;
 
 } // namespace
 
-QxMetaTorusElement::QxMetaTorusElement(double weightValue, double outer, double inner, double ax,
-                                       double ay, double az, double softnessValue,
-                                       const Qx3DPoint& centrePoint, unsigned char red8,
-                                       unsigned char green8, unsigned char blue8,
+QxMetaTorusElement::QxMetaTorusElement(const QxMetaTorusShape& shape, QxMetaColour8 colour,
                                        QxModelFigure* ownerFigure)
-    : QxMetaTurnedElement("torus metaball element", torusFalloff, weightValue, softnessValue, ax,
-                          ay, az, centrePoint, red8, green8, blue8, ownerFigure),
-      outerRadius(outer), innerRadius(inner) {
+    : QxMetaTurnedElement("torus metaball element", torusFalloff, shape.placed, colour,
+                          ownerFigure),
+      outerRadius(shape.outerRadius), innerRadius(shape.innerRadius) {
     update();
 }
 

@@ -6,14 +6,18 @@
 
 #include "metaball/QxMetaTurnedElement.h"
 
+// What a torus is made from: the placement and the outer and inner radii.
+struct QxMetaTorusShape {
+    QxMetaTurnedValues placed;
+    double outerRadius = 0.0;
+    double innerRadius = 0.0;
+};
 
 class QxMetaTorusElement final : public QxMetaTurnedElement {
 public:
     // Softness clamped to [0, 1]; no warp; radii kept as given. Throws
     // std::invalid_argument when the weight or softness is not finite.
-    QxMetaTorusElement(double weight, double outerRadius, double innerRadius, double angleX,
-                       double angleY, double angleZ, double softness, const Qx3DPoint& centre,
-                       unsigned char red8, unsigned char green8, unsigned char blue8,
+    QxMetaTorusElement(const QxMetaTorusShape& shape, QxMetaColour8 colour,
                        QxModelFigure* ownerFigure);
     // Copies share the warp pointer (the figure owns the warp); the group is
     // not copied.

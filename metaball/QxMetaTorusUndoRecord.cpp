@@ -6,10 +6,10 @@
 QxMetaTorusValues QxMetaTorusValues::of(const QxMetaTorusFigure& figure) {
     const QxMetaTorusElement* element = figure.getElement();
     if (element == nullptr)
-        return {QxMetaTurnedValues::ofFigure(figure), figure.getOuterRadius(),
-                figure.getInnerRadius()};
-    return {QxMetaTurnedValues::of(*element), element->getOuterRadius(),
-            element->getInnerRadius()};
+        return {{QxMetaTurnedValues::ofFigure(figure), figure.getOuterRadius(),
+                 figure.getInnerRadius()}};
+    return {
+        {QxMetaTurnedValues::of(*element), element->getOuterRadius(), element->getInnerRadius()}};
 }
 
 void QxMetaTorusValues::applyTo(QxMetaTorusFigure& figure) const {

@@ -4,17 +4,13 @@
 // warp, material and selection. Undo and redo are the same swap.
 
 #include "metaball/QxMetaKindUndoRecord.h"
-#include "metaball/QxMetaTurnedValues.h"
+#include "metaball/QxMetaTorusElement.h"
 
 #include <string>
 
 class QxMetaTorusFigure;
 
-struct QxMetaTorusValues {
-    QxMetaTurnedValues placed;
-    double outerRadius = 0.0;
-    double innerRadius = 0.0;
-
+struct QxMetaTorusValues : QxMetaTorusShape {
     static QxMetaTorusValues of(const QxMetaTorusFigure& figure);
     void applyTo(QxMetaTorusFigure& figure) const;
 };

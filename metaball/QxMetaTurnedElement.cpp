@@ -4,19 +4,16 @@
 #include "metaball/QxMetaWarp.h"
 
 QxMetaTurnedElement::QxMetaTurnedElement(const char* kind, const QxMetaFalloff& kernel,
-                                         double weightValue, double softnessValue, double angleX,
-                                         double angleY, double angleZ,
-                                         const Qx3DPoint& centrePoint, unsigned char red8,
-                                         unsigned char green8, unsigned char blue8,
+                                         const QxMetaTurnedValues& placed, QxMetaColour8 colour,
                                          QxModelFigure* ownerFigure)
-    : angle{angleX, angleY, angleZ}, centre(centrePoint) {
-    requireFiniteMetaValues(kind, {weightValue, softnessValue});
-    weight = weightValue;
-    setMetaSoftness(softnessValue, softness, softnessComplement);
+    : angle{placed.angle[0], placed.angle[1], placed.angle[2]}, centre(placed.centre) {
+    requireFiniteMetaValues(kind, {placed.weight, placed.softness});
+    weight = placed.weight;
+    setMetaSoftness(placed.softness, softness, softnessComplement);
     owner = ownerFigure;
-    red = red8;
-    green = green8;
-    blue = blue8;
+    red = colour.red;
+    green = colour.green;
+    blue = colour.blue;
     falloff = &kernel;
 }
 

@@ -5,6 +5,8 @@
 // recomputes the kind's cached values through update().
 
 #include "metaball/QxMetaBoundedElement.h"
+#include "metaball/QxMetaColour8.h"
+#include "metaball/QxMetaTurnedValues.h"
 
 #include "geometry/Qx3DPoint.h"
 
@@ -35,10 +37,9 @@ protected:
     // Throws std::invalid_argument (naming the kind) when the weight or
     // softness is not finite. Softness clamped as in setSoftness; no warp.
     // The kind runs update once its own values are set.
-    QxMetaTurnedElement(const char* kind, const QxMetaFalloff& kernel, double weight,
-                        double softness, double angleX, double angleY, double angleZ,
-                        const Qx3DPoint& centre, unsigned char red8, unsigned char green8,
-                        unsigned char blue8, QxModelFigure* ownerFigure);
+    QxMetaTurnedElement(const char* kind, const QxMetaFalloff& kernel,
+                        const QxMetaTurnedValues& placed, QxMetaColour8 colour,
+                        QxModelFigure* ownerFigure);
     // Copies share the warp pointer (the figure owns the warp).
     QxMetaTurnedElement(const QxMetaTurnedElement&) = default;
     QxMetaTurnedElement& operator=(const QxMetaTurnedElement&) = default;

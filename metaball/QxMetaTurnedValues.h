@@ -1,9 +1,9 @@
 #pragma once
-// What the undo records of the kinds placed by a centre and three angles
-// swap beside their sizes: the placement, the weight and the softness.
+// What the kinds placed by a centre and three angles (degrees, local frame
+// Rz * Ry * Rx) are made from beside their sizes, and what their undo records
+// swap: the placement, the weight and the softness.
 
 #include "geometry/Qx3DPoint.h"
-#include "metaball/QxMetaTurnedElement.h"
 
 struct QxMetaTurnedValues {
     Qx3DPoint centre;
@@ -11,7 +11,8 @@ struct QxMetaTurnedValues {
     double weight = 1.0;
     double softness = 1.0;
 
-    static QxMetaTurnedValues of(const QxMetaTurnedElement& element) {
+    // The element's values (an element of the kinds placed so).
+    template <class Element> static QxMetaTurnedValues of(const Element& element) {
         return {element.getCentrePoint(),
                 {element.getAngleX(), element.getAngleY(), element.getAngleZ()},
                 element.getWeight(),
@@ -21,7 +22,7 @@ struct QxMetaTurnedValues {
     template <class Figure> static QxMetaTurnedValues ofFigure(const Figure& figure) {
         return {figure.getCentre(), {figure.getAngleX(), figure.getAngleY(), figure.getAngleZ()}};
     }
-    void applyWeightAndSoftness(QxMetaTurnedElement& element) const {
+    template <class Element> void applyWeightAndSoftness(Element& element) const {
         element.setWeight(weight);
         element.setSoftness(softness);
     }

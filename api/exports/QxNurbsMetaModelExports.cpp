@@ -82,6 +82,8 @@ km_handle metaMakeFigure(QxApiContext& context, MakeElement&& makeElement) {
 }
 
 const Qx3DPoint metaMakeOrigin(0, 0, 0);
+// At the origin, unturned, weight and softness 1.
+const QxMetaTurnedValues metaMakePlacement{metaMakeOrigin};
 
 } // namespace
 
@@ -118,8 +120,8 @@ KM_API km_handle km_model_makeMetaBall(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
         return metaMakeFigure<QxMetaBallFigure>(
             context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
-                return new QxMetaBallElement(1.0, 1.0, 1.0, metaMakeOrigin, d.red, d.green, d.blue,
-                                             owner);
+                return new QxMetaBallElement(1.0, 1.0, 1.0, metaMakeOrigin,
+                                             {d.red, d.green, d.blue}, owner);
             });
     });
 }
@@ -129,8 +131,9 @@ KM_API km_handle km_model_makeMetaEllipsoid(void) noexcept {
         return metaMakeFigure<QxMetaEllipsoidFigure>(
             context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
                 // Exponents 1, which the element raises to its minimum.
-                return new QxMetaEllipsoidElement(1.0, 1.0, 1.0, 1.0, 1, 1, 1, 0.0, 0.0, 0.0, 1.0,
-                                                  metaMakeOrigin, d.red, d.green, d.blue, owner);
+                return new QxMetaEllipsoidElement(
+                    QxMetaEllipsoidShape{metaMakePlacement, {1.0, 1.0, 1.0}, {1, 1, 1}},
+                    {d.red, d.green, d.blue}, owner);
             });
     });
 }
@@ -139,19 +142,19 @@ KM_API km_handle km_model_makeMetaTorus(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
         return metaMakeFigure<QxMetaTorusFigure>(
             context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
-                return new QxMetaTorusElement(1.0, 1.0, 1.0, 0.0, 0.0, 0.0, 1.0, metaMakeOrigin,
-                                              d.red, d.green, d.blue, owner);
+                return new QxMetaTorusElement(QxMetaTorusShape{metaMakePlacement, 1.0, 1.0},
+                                              {d.red, d.green, d.blue}, owner);
             });
     });
 }
 
 KM_API km_handle km_model_makeMetaBox(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
-        return metaMakeFigure<QxMetaBoxFigure>(
-            context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
-                return new QxMetaBoxElement(1.0, 1.0, 1.0, 1.0, 1.0, 0.5, 0.0, 0.0, 0.0,
-                                            metaMakeOrigin, d.red, d.green, d.blue, owner);
-            });
+        return metaMakeFigure<QxMetaBoxFigure>(context, [](const QxMetaMakeDefaults& d,
+                                                           QxModelFigure* owner) {
+            return new QxMetaBoxElement(QxMetaBlockShape{metaMakePlacement, {1.0, 1.0, 1.0}, 0.5},
+                                        {d.red, d.green, d.blue}, owner);
+        });
     });
 }
 
@@ -159,9 +162,8 @@ KM_API km_handle km_model_makeMetaCylinder(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
         return metaMakeFigure<QxMetaCylinderFigure>(
             context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
-                return new QxMetaCylinderElement(1.0, 1.0, 1.0, 1.0, 0.5, 0.0, 0.0, 0.0,
-                                                 metaMakeOrigin, true, true, d.red, d.green,
-                                                 d.blue, owner);
+                return new QxMetaCylinderElement(QxMetaAxialShape{metaMakePlacement, 1.0, 1.0, 0.5},
+                                                 true, true, {d.red, d.green, d.blue}, owner);
             });
     });
 }
@@ -170,8 +172,9 @@ KM_API km_handle km_model_makeMetaPyramid(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
         return metaMakeFigure<QxMetaPyramidFigure>(
             context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
-                return new QxMetaPyramidElement(1.0, 1.0, 1.0, 1.0, 1.0, 0.5, 0.0, 0.0, 0.0,
-                                                metaMakeOrigin, d.red, d.green, d.blue, owner);
+                return new QxMetaPyramidElement(
+                    QxMetaBlockShape{metaMakePlacement, {1.0, 1.0, 1.0}, 0.5},
+                    {d.red, d.green, d.blue}, owner);
             });
     });
 }
@@ -180,8 +183,8 @@ KM_API km_handle km_model_makeMetaCone(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
         return metaMakeFigure<QxMetaConeFigure>(
             context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
-                return new QxMetaConeElement(1.0, 1.0, 1.0, 1.0, 0.5, 0.0, 0.0, 0.0,
-                                             metaMakeOrigin, d.red, d.green, d.blue, owner);
+                return new QxMetaConeElement(QxMetaAxialShape{metaMakePlacement, 1.0, 1.0, 0.5},
+                                             {d.red, d.green, d.blue}, owner);
             });
     });
 }
@@ -191,8 +194,8 @@ KM_API km_handle km_model_makeMetaLine(void) noexcept {
         return metaMakeFigure<QxMetaLineFigure>(
             context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
                 return new QxMetaLineElement(1.0, 1.0, 1.0, 1.0,
-                                             Qx3DSegment(metaMakeOrigin, metaMakeOrigin), d.red,
-                                             d.green, d.blue, owner);
+                                             Qx3DSegment(metaMakeOrigin, metaMakeOrigin),
+                                             {d.red, d.green, d.blue}, owner);
             });
     });
 }

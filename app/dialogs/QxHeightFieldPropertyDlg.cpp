@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,27 +58,8 @@ QxHeightFieldPropertyDlg::QxHeightFieldPropertyDlg(QxHeightFieldPropertyForm& fo
     : QDialog(parent), form_(form) {
     setWindowTitle(QStringLiteral("高さマップの属性"));
 
-    swatch_ = new QxMaterialSwatch(this);
-    auto* colourButton = new QPushButton(QStringLiteral("変更..."), this);
-    colourButton->setObjectName(QStringLiteral("1031"));
-    materialButton_ = new QPushButton(QStringLiteral("材質..."), this);
-    materialButton_->setObjectName(QStringLiteral("1036"));
-    connect(colourButton, &QPushButton::clicked, this, [this] {
-        QColor colour = packedToColour(form_.colour);
-        if (propertyDialogColourPicker() && propertyDialogColourPicker()(this, colour)) {
-            form_.chooseColour(colourToPacked(colour));
-            refreshSwatch();
-        }
-    });
-    connect(materialButton_, &QPushButton::clicked, this, [this] {
-        if (form_.chooseMaterial())
-            refreshSwatch();
-    });
-    auto* colourRow = new QHBoxLayout;
-    colourRow->addWidget(new QLabel(QStringLiteral("色："), this));
-    colourRow->addWidget(swatch_, 1);
-    colourRow->addWidget(colourButton);
-    colourRow->addWidget(materialButton_);
+    QHBoxLayout* colourRow = nullptr;
+    materialButtons_ = QxMaterialButtons::makeColourRow(this, colourRow);
 
     drawFaces_ = new QCheckBox(QStringLiteral("編集画面で面を描画"), this);
     drawFaces_->setObjectName(QStringLiteral("1751"));
@@ -150,7 +130,7 @@ void QxHeightFieldPropertyDlg::loadControls() {
     setSmoothGrey(form_.smoothDiffers);
     drawFaces_->setChecked(!form_.drawFacesDiffers && form_.drawFaces);
     info_->setPlainText(QString::fromStdU16String(form_.infoText));
-    refreshSwatch();
+    materialButtons_->bind(&form_);
 }
 
 void QxHeightFieldPropertyDlg::readControls() {
@@ -167,11 +147,6 @@ void QxHeightFieldPropertyDlg::readControls() {
         form_.smooth = smooth_->isChecked();
     if (!form_.drawFacesDiffers)
         form_.drawFaces = drawFaces_->isChecked();
-}
-
-void QxHeightFieldPropertyDlg::refreshSwatch() {
-    materialButton_->setEnabled(form_.canChooseMaterial());
-    swatch_->setSwatch(packedToColour(form_.colour), form_.materialDiffers);
 }
 
 void QxHeightFieldPropertyDlg::setSmoothGrey(bool grey) {

@@ -10,8 +10,7 @@ class QCheckBox;
 class QPlainTextEdit;
 class Qx3DViewInputEdit;
 class QxMaterialChooser;
-class QxMaterialSwatch;
-class QPushButton;
+class QxMaterialButtons;
 
 // Dialog 423 "高さマップの属性": colour or material, the two drawing options,
 // origin, extents and angles of the selected height maps, bound to a filled
@@ -28,12 +27,10 @@ public:
 private:
     void loadControls();
     void readControls();
-    void refreshSwatch();
     void setSmoothGrey(bool grey);
 
     QxHeightFieldPropertyForm& form_;
-    QxMaterialSwatch* swatch_ = nullptr;
-    QPushButton* materialButton_ = nullptr;
+    QxMaterialButtons* materialButtons_ = nullptr;
     QCheckBox* drawFaces_ = nullptr;
     QCheckBox* smooth_ = nullptr;
     std::array<Qx3DViewInputEdit*, 3> origin_{};

@@ -65,28 +65,8 @@ QxMakeHeightMapDlg::QxMakeHeightMapDlg(QxMakeHeightMapForm& form, QxImageFileBro
     groups->addWidget(fieldGroup(QStringLiteral("傾き（回転角度）"), axes, 1676, tiltIds,
                                  QxInputEdit::Real, tilt_, this));
 
-    swatch_ = new QxMaterialSwatch(this);
-    swatch_->setObjectName(QStringLiteral("1034"));
-    auto* colourButton = new QPushButton(QStringLiteral("変更..."), this);
-    colourButton->setObjectName(QStringLiteral("1031"));
-    materialButton_ = new QPushButton(QStringLiteral("材質..."), this);
-    materialButton_->setObjectName(QStringLiteral("1036"));
-    connect(colourButton, &QPushButton::clicked, this, [this] {
-        QColor colour = packedToColour(form_.colour);
-        if (propertyDialogColourPicker() && propertyDialogColourPicker()(this, colour)) {
-            form_.chooseColour(colourToPacked(colour));
-            refreshSwatch();
-        }
-    });
-    connect(materialButton_, &QPushButton::clicked, this, [this] {
-        if (form_.chooseMaterial())
-            refreshSwatch();
-    });
-    auto* colourRow = new QHBoxLayout;
-    colourRow->addWidget(new QLabel(QStringLiteral("色："), this));
-    colourRow->addWidget(swatch_, 1);
-    colourRow->addWidget(colourButton);
-    colourRow->addWidget(materialButton_);
+    QHBoxLayout* colourRow = nullptr;
+    materialButtons_ = QxMaterialButtons::makeColourRow(this, colourRow);
 
     auto* left = new QVBoxLayout;
     left->addLayout(nameRow);
@@ -117,12 +97,7 @@ void QxMakeHeightMapDlg::writeFields() {
         showRealField(*size_[i], form_.size[k]);
         showRealField(*tilt_[i], form_.tilt[k]);
     }
-    refreshSwatch();
-}
-
-void QxMakeHeightMapDlg::refreshSwatch() {
-    materialButton_->setEnabled(form_.canChooseMaterial());
-    swatch_->setSwatch(packedToColour(form_.colour), false);
+    materialButtons_->bind(&form_);
 }
 
 void QxMakeHeightMapDlg::browse() {

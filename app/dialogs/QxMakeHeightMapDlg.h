@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class Qx3DViewInputEdit;
 class QxMaterialChooser;
-class QxMaterialSwatch;
+class QxMaterialButtons;
 
 // "参照...": an image-open dialog over `parent` starting at `path` (the
 // current name, possibly empty); true with the chosen file's full path in
@@ -38,7 +38,6 @@ public:
 private:
     void readFields();
     void writeFields();
-    void refreshSwatch();
     void browse();
 
     QxMakeHeightMapForm& form_;
@@ -47,8 +46,7 @@ private:
     std::array<Qx3DViewInputEdit*, 3> origin_{};
     std::array<Qx3DViewInputEdit*, 3> size_{};
     std::array<Qx3DViewInputEdit*, 3> tilt_{};
-    QxMaterialSwatch* swatch_ = nullptr;
-    QPushButton* materialButton_ = nullptr;
+    QxMaterialButtons* materialButtons_ = nullptr;
 };
 
 // Shows QxMakeHeightMapDlg modally for the command, handing the form the

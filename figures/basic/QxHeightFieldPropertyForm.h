@@ -51,6 +51,8 @@ public:
     // "材質...": opens the chooser on the current material (none while it
     // differs); on confirm the material and its colour are taken.
     bool chooseMaterial();
+    // The swatch shows the unknown material while the materials differ.
+    bool showsUnknownMaterial() const { return materialDiffers; }
     int getMaterialPosition() const;
 
     // The OK rule: empty to accept, otherwise the message to show with the

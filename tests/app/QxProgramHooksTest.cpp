@@ -400,71 +400,76 @@ std::vector<MetaballKind> metaballKinds() {
         {"ball",
          [origin] {
              auto* f = new QxMetaBallFigure();
-             f->setShape(new QxMetaBallElement(2.0, 1.0, 1.0, origin, 255, 255, 255, nullptr));
+             f->setShape(new QxMetaBallElement(2.0, 1.0, 1.0, origin, {255, 255, 255}, nullptr));
              return f;
          },
          QStringLiteral("メタボールの属性")},
         {"box",
          [origin] {
              auto* f = new QxMetaBoxFigure();
-             f->setShape(new QxMetaBoxElement(1.0, 1.0, 4.0, 6.0, 8.0, 1.0, 0.0, 0.0, 0.0, origin,
-                                              255, 255, 255, nullptr));
+             f->setShape(new QxMetaBoxElement(
+                 QxMetaBlockShape{QxMetaTurnedValues{origin}, {4.0, 6.0, 8.0}, 1.0},
+                 {255, 255, 255}, nullptr));
              return f;
          },
          QStringLiteral("直方体メタボールの属性")},
         {"cone",
          [origin] {
              auto* f = new QxMetaConeFigure();
-             f->setShape(new QxMetaConeElement(1.0, 1.0, 2.0, 6.0, 0.5, 0, 0, 0, origin, 255, 255,
-                                               255, nullptr));
+             f->setShape(
+                 new QxMetaConeElement(QxMetaAxialShape{QxMetaTurnedValues{origin}, 2.0, 6.0, 0.5},
+                                       {255, 255, 255}, nullptr));
              return f;
          },
          QStringLiteral("円錐メタボールの属性")},
         {"curve",
          [] {
              auto* f = new QxMetaCurveFigure();
-             f->setShape(new QxMetaCurveElement(1.0, straightLine(), 1.0, 1.0, 255, 255, 255));
+             f->setShape(new QxMetaCurveElement(1.0, straightLine(), 1.0, 1.0, {255, 255, 255}));
              return f;
          },
          QStringLiteral("曲線メタボールの属性")},
         {"cylinder",
          [origin] {
              auto* f = new QxMetaCylinderFigure();
-             f->setShape(new QxMetaCylinderElement(1.0, 1.0, 4.0, 6.0, 1.0, 0, 0, 0, origin, true,
-                                                   true, 255, 255, 255, nullptr));
+             f->setShape(new QxMetaCylinderElement(
+                 QxMetaAxialShape{QxMetaTurnedValues{origin}, 4.0, 6.0, 1.0}, true, true,
+                 {255, 255, 255}, nullptr));
              return f;
          },
          QStringLiteral("円柱メタボールの属性")},
         {"segment",
          [] {
              auto* f = new QxMetaLineFigure();
-             f->setShape(new QxMetaLineElement(
-                 1.0, 1.0, 1.0, 1.0, Qx3DSegment(Qx3DPoint(0, 0, 0), Qx3DPoint(10, 0, 0)), 255,
-                 255, 255, nullptr));
+             f->setShape(new QxMetaLineElement(1.0, 1.0, 1.0, 1.0,
+                                               Qx3DSegment(Qx3DPoint(0, 0, 0), Qx3DPoint(10, 0, 0)),
+                                               {255, 255, 255}, nullptr));
              return f;
          },
          QStringLiteral("線分メタボールの属性")},
         {"pyramid",
          [origin] {
              auto* f = new QxMetaPyramidFigure();
-             f->setShape(new QxMetaPyramidElement(1.0, 1.0, 4.0, 2.0, 6.0, 0.5, 0, 0, 0, origin,
-                                                  255, 255, 255, nullptr));
+             f->setShape(new QxMetaPyramidElement(
+                 QxMetaBlockShape{QxMetaTurnedValues{origin}, {4.0, 2.0, 6.0}, 0.5},
+                 {255, 255, 255}, nullptr));
              return f;
          },
          QStringLiteral("四角錐メタボールの属性")},
         {"torus",
          [origin] {
              auto* f = new QxMetaTorusFigure();
-             f->setShape(new QxMetaTorusElement(1.0, 4.0, 2.0, 0.0, 0.0, 0.0, 1.0, origin, 255,
-                                                255, 255, nullptr));
+             f->setShape(new QxMetaTorusElement(
+                 QxMetaTorusShape{QxMetaTurnedValues{origin}, 4.0, 2.0}, {255, 255, 255}, nullptr));
              return f;
          },
          QStringLiteral("トーラスメタボールの属性")},
         {"ellipsoid",
          [origin] {
              auto* f = new QxMetaEllipsoidFigure();
-             f->setShape(new QxMetaEllipsoidElement(1.0, 2.0, 2.0, 2.0, 2, 2, 2, 0, 0, 0, 1.0,
-                                                    origin, 255, 255, 255, nullptr));
+             f->setShape(new QxMetaEllipsoidElement(
+                 QxMetaEllipsoidShape{QxMetaTurnedValues{origin}, {2.0, 2.0, 2.0}, {2, 2, 2}},
+                 {255, 255, 255}, nullptr));
              return f;
          },
          QStringLiteral("楕球メタボールの属性")},

@@ -57,7 +57,7 @@ std::unique_ptr<QxMetaWarp> makeWarp() {
 template <class Figure, class Element, class... Args>
 FigurePtr makeFigure(bool withWarp, Args... args) {
     auto figure = std::make_unique<Figure>();
-    figure->setShape(new Element(args..., 200, 100, 50, figure.get()));
+    figure->setShape(new Element(args..., QxMetaColour8{200, 100, 50}, figure.get()));
     if (withWarp)
         figure->setWarp(makeWarp());
     return figure;
@@ -68,32 +68,37 @@ FigurePtr makeBall(double radius, bool withWarp = true) {
                                                            Qx3DPoint(0.1, 0.2, 0.3));
 }
 FigurePtr makeBox(double wx, double wy, double wz, double corner) {
-    return makeFigure<QxMetaBoxFigure, QxMetaBoxElement>(true, 0.7, 1.0, wx, wy, wz, corner, 10.0,
-                                                         20.0, 30.0, Qx3DPoint(1, 2, 3));
+    return makeFigure<QxMetaBoxFigure, QxMetaBoxElement>(
+        true,
+        QxMetaBlockShape{{Qx3DPoint(1, 2, 3), {10.0, 20.0, 30.0}, 1.0, 0.7}, {wx, wy, wz}, corner});
 }
 FigurePtr makeSegment(const Qx3DPoint& a, double ra, const Qx3DPoint& b, double rb) {
     return makeFigure<QxMetaLineFigure, QxMetaLineElement>(true, ra, rb, 0.9, 1.0,
                                                            Qx3DSegment(a, b));
 }
 FigurePtr makeTorus(double outer, double inner) {
-    return makeFigure<QxMetaTorusFigure, QxMetaTorusElement>(true, 1.0, outer, inner, 0.0, 45.0,
-                                                             0.0, 0.6, Qx3DPoint(-1, 0, 2));
+    return makeFigure<QxMetaTorusFigure, QxMetaTorusElement>(
+        true, QxMetaTorusShape{{Qx3DPoint(-1, 0, 2), {0.0, 45.0, 0.0}, 1.0, 0.6}, outer, inner});
 }
 FigurePtr makeEllipsoid() {
     return makeFigure<QxMetaEllipsoidFigure, QxMetaEllipsoidElement>(
-        true, 1.2, 1.0, 2.0, 3.0, 2u, 4u, 12u, 5.0, 6.0, 7.0, 0.5, Qx3DPoint(4, 5, 6));
+        true, QxMetaEllipsoidShape{
+                  {Qx3DPoint(4, 5, 6), {5.0, 6.0, 7.0}, 1.2, 0.5}, {1.0, 2.0, 3.0}, {2u, 4u, 12u}});
 }
 FigurePtr makeCylinder() {
     return makeFigure<QxMetaCylinderFigure, QxMetaCylinderElement>(
-        true, 1.0, 0.9, 2.0, 5.0, 0.4, 0.0, 90.0, 0.0, Qx3DPoint(0, 0, 1), false, true);
+        true, QxMetaAxialShape{{Qx3DPoint(0, 0, 1), {0.0, 90.0, 0.0}, 1.0, 0.9}, 2.0, 5.0, 0.4},
+        false, true);
 }
 FigurePtr makePyramid() {
     return makeFigure<QxMetaPyramidFigure, QxMetaPyramidElement>(
-        true, 0.8, 1.1, 3.0, 2.0, 4.0, 0.3, 0.0, 0.0, 60.0, Qx3DPoint(7, 8, 9));
+        true,
+        QxMetaBlockShape{{Qx3DPoint(7, 8, 9), {0.0, 0.0, 60.0}, 1.1, 0.8}, {3.0, 2.0, 4.0}, 0.3});
 }
 FigurePtr makeCone(double radius, double height, double corner) {
-    return makeFigure<QxMetaConeFigure, QxMetaConeElement>(true, 0.9, 1.0, radius, height, corner,
-                                                           15.0, 25.0, 35.0, Qx3DPoint(-3, -2, -1));
+    return makeFigure<QxMetaConeFigure, QxMetaConeElement>(
+        true, QxMetaAxialShape{
+                  {Qx3DPoint(-3, -2, -1), {15.0, 25.0, 35.0}, 1.0, 0.9}, radius, height, corner});
 }
 FigurePtr makeCurve(std::vector<double> knots, int degree, std::size_t points) {
     std::vector<Qx4DPoint> controlPoints;
@@ -101,7 +106,7 @@ FigurePtr makeCurve(std::vector<double> knots, int degree, std::size_t points) {
         controlPoints.emplace_back(double(i), double(i * i) * 0.5, 1.0, 1.0);
     QxNurbsCurve curve(std::move(knots), degree, std::move(controlPoints), false);
     auto figure = std::make_unique<QxMetaCurveFigure>();
-    figure->setShape(new QxMetaCurveElement(1.5, curve, 2.0, 0.7, 200, 100, 50));
+    figure->setShape(new QxMetaCurveElement(1.5, curve, 2.0, 0.7, {200, 100, 50}));
     return figure;
 }
 
@@ -421,7 +426,7 @@ TEST_F(MetaballRecords, CurveKnotsAreSpreadToTheMinimumIntervalOnReading) {
 
 TEST_F(MetaballRecords, AnEmptyCurveMetaballReadsBackEmpty) {
     auto figure = std::make_unique<QxMetaCurveFigure>();
-    figure->setShape(new QxMetaCurveElement(1.0, QxNurbsCurve(), 1.0, 1.0, 0, 0, 0));
+    figure->setShape(new QxMetaCurveElement(1.0, QxNurbsCurve(), 1.0, 1.0, {0, 0, 0}));
     FigurePtr read = roundTrip(*figure);
     ASSERT_NE(read, nullptr);
     const QxMetaCurveElement* element = static_cast<QxMetaCurveFigure&>(*read).getElement();

@@ -223,29 +223,37 @@ void addSurfaceAndSolidFigures(std::vector<QxModelFigure*>& figures, QxMaterial*
         figures.push_back(figure);
     };
     auto* ellipsoid = new QxMetaEllipsoidFigure();
-    metaball(ellipsoid,
-             new QxMetaEllipsoidElement(1.2, 1.0, 2.0, 3.0, 2u, 4u, 12u, 5.0, 6.0, 7.0, 0.5,
-                                        Qx3DPoint(4, 5, 6), 200, 100, 50, ellipsoid));
+    metaball(ellipsoid, new QxMetaEllipsoidElement(
+                            QxMetaEllipsoidShape{{Qx3DPoint(4, 5, 6), {5.0, 6.0, 7.0}, 1.2, 0.5},
+                                                 {1.0, 2.0, 3.0},
+                                                 {2u, 4u, 12u}},
+                            {200, 100, 50}, ellipsoid));
     auto* line = new QxMetaLineFigure();
     metaball(line, new QxMetaLineElement(0.5, 0.7, 0.9, 1.0,
-                                         Qx3DSegment(Qx3DPoint(0, 0, 0), Qx3DPoint(1, 2, 3)), 200,
-                                         100, 50, line));
+                                         Qx3DSegment(Qx3DPoint(0, 0, 0), Qx3DPoint(1, 2, 3)),
+                                         {200, 100, 50}, line));
     auto* cylinder = new QxMetaCylinderFigure();
     metaball(cylinder,
-             new QxMetaCylinderElement(1.0, 0.9, 2.0, 5.0, 0.4, 0.0, 90.0, 0.0, Qx3DPoint(0, 0, 1),
-                                       false, true, 200, 100, 50, cylinder));
+             new QxMetaCylinderElement(
+                 QxMetaAxialShape{{Qx3DPoint(0, 0, 1), {0.0, 90.0, 0.0}, 1.0, 0.9}, 2.0, 5.0, 0.4},
+                 false, true, {200, 100, 50}, cylinder));
     auto* pyramid = new QxMetaPyramidFigure();
-    metaball(pyramid, new QxMetaPyramidElement(0.8, 1.1, 3.0, 2.0, 4.0, 0.3, 0.0, 0.0, 60.0,
-                                               Qx3DPoint(7, 8, 9), 200, 100, 50, pyramid));
+    metaball(pyramid,
+             new QxMetaPyramidElement(
+                 QxMetaBlockShape{
+                     {Qx3DPoint(7, 8, 9), {0.0, 0.0, 60.0}, 1.1, 0.8}, {3.0, 2.0, 4.0}, 0.3},
+                 {200, 100, 50}, pyramid));
     auto* cone = new QxMetaConeFigure();
-    metaball(cone, new QxMetaConeElement(0.9, 1.0, 1.5, 3.0, 0.2, 15.0, 25.0, 35.0,
-                                         Qx3DPoint(-3, -2, -1), 200, 100, 50, cone));
+    metaball(cone, new QxMetaConeElement(
+                       QxMetaAxialShape{
+                           {Qx3DPoint(-3, -2, -1), {15.0, 25.0, 35.0}, 1.0, 0.9}, 1.5, 3.0, 0.2},
+                       {200, 100, 50}, cone));
     auto* curve = new QxMetaCurveFigure();
     metaball(curve, new QxMetaCurveElement(
                         1.5,
                         QxNurbsCurve({0, 0, 0, 1, 1, 1}, 2,
                                      {{0, 0, 1, 1}, {1, 0.5, 1, 1}, {2, 2, 1, 1}}, false),
-                        2.0, 0.7, 200, 100, 50));
+                        2.0, 0.7, {200, 100, 50}));
 }
 
 } // namespace
@@ -344,15 +352,17 @@ void fillRoundTripScene(CMy3DViewDoc& document, FakeViewManager& views) {
     figures.push_back(placing(partA, -5));
     auto* ball = new QxMetaBallFigure();
     ball->setShape(
-        new QxMetaBallElement(2.0, 0.8, 1.5, Qx3DPoint(0.1, 0.2, 0.3), 200, 100, 50, ball));
+        new QxMetaBallElement(2.0, 0.8, 1.5, Qx3DPoint(0.1, 0.2, 0.3), {200, 100, 50}, ball));
     figures.push_back(ball);
     auto* box = new QxMetaBoxFigure();
-    box->setShape(new QxMetaBoxElement(0.7, 1.0, 4, 6, 8, 0.5, 10.0, 20.0, 30.0, Qx3DPoint(1, 2, 3),
-                                       200, 100, 50, box));
+    box->setShape(new QxMetaBoxElement(
+        QxMetaBlockShape{{Qx3DPoint(1, 2, 3), {10.0, 20.0, 30.0}, 1.0, 0.7}, {4, 6, 8}, 0.5},
+        {200, 100, 50}, box));
     figures.push_back(box);
     auto* torus = new QxMetaTorusFigure();
-    torus->setShape(new QxMetaTorusElement(1.0, 3, 1, 0.0, 45.0, 0.0, 0.6, Qx3DPoint(-1, 0, 2), 200,
-                                           100, 50, torus));
+    torus->setShape(new QxMetaTorusElement(
+        QxMetaTorusShape{{Qx3DPoint(-1, 0, 2), {0.0, 45.0, 0.0}, 1.0, 0.6}, 3, 1}, {200, 100, 50},
+        torus));
     figures.push_back(torus);
     addSurfaceAndSolidFigures(figures, red, animated, texture);
 

@@ -17,8 +17,9 @@
 // The box of widths 4 x 6 x 8 at (1, 2, 3).
 inline std::unique_ptr<QxMetaBoxFigure> makeMetaBoxFigure(double corner = 1.0, double az = 0.0) {
     auto figure = std::make_unique<QxMetaBoxFigure>();
-    figure->setShape(new QxMetaBoxElement(1.0, 1.0, 4.0, 6.0, 8.0, corner, 0.0, 0.0, az,
-                                          Qx3DPoint(1, 2, 3), 255, 255, 255, nullptr));
+    figure->setShape(new QxMetaBoxElement(
+        QxMetaBlockShape{{Qx3DPoint(1, 2, 3), {0.0, 0.0, az}, 1.0, 1.0}, {4.0, 6.0, 8.0}, corner},
+        {255, 255, 255}, nullptr));
     return figure;
 }
 
@@ -32,8 +33,9 @@ inline std::vector<double> metaBoxStateOf(const QxMetaBoxFigure& f) {
 // The cone element: radius 2, height 10, corner 0.5, turned 10 degrees about
 // x, at (1, 2, 3).
 inline QxMetaConeElement* makeMetaConeElement(double az = 30.0) {
-    return new QxMetaConeElement(1.0, 1.0, 2.0, 10.0, 0.5, 10.0, 0.0, az, Qx3DPoint(1, 2, 3), 255,
-                                 255, 255, nullptr);
+    return new QxMetaConeElement(
+        QxMetaAxialShape{{Qx3DPoint(1, 2, 3), {10.0, 0.0, az}, 1.0, 1.0}, 2.0, 10.0, 0.5},
+        {255, 255, 255}, nullptr);
 }
 
 inline std::unique_ptr<QxMetaConeFigure> makeMetaConeFigure(double az = 30.0) {
@@ -51,8 +53,9 @@ inline std::vector<double> metaConeStateOf(const QxMetaConeFigure& f) {
 // The pyramid of base 4 x 3 and height 6 at (1, 2, 3).
 inline std::unique_ptr<QxMetaPyramidFigure> makeMetaPyramidFigure(double az = 0.0) {
     auto figure = std::make_unique<QxMetaPyramidFigure>();
-    figure->setShape(new QxMetaPyramidElement(1.0, 1.0, 4.0, 3.0, 6.0, 1.0, 0.0, 0.0, az,
-                                              Qx3DPoint(1, 2, 3), 255, 255, 255, nullptr));
+    figure->setShape(new QxMetaPyramidElement(
+        QxMetaBlockShape{{Qx3DPoint(1, 2, 3), {0.0, 0.0, az}, 1.0, 1.0}, {4.0, 3.0, 6.0}, 1.0},
+        {255, 255, 255}, nullptr));
     return figure;
 }
 

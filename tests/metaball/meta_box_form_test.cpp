@@ -22,8 +22,9 @@ using meta_test::ratio;
 std::unique_ptr<QxMetaBoxFigure> makeBox(double wx, double wy, double wz, double corner,
                                          const Qx3DPoint& centre = Qx3DPoint(0, 0, 0)) {
     auto f = std::make_unique<QxMetaBoxFigure>();
-    f->setShape(new QxMetaBoxElement(1.0, 1.0, wx, wy, wz, corner, 0.0, 0.0, 30.0, centre, 255, 255,
-                                     255, nullptr));
+    f->setShape(new QxMetaBoxElement(
+        QxMetaBlockShape{{centre, {0.0, 0.0, 30.0}, 1.0, 1.0}, {wx, wy, wz}, corner},
+        {255, 255, 255}, nullptr));
     return f;
 }
 
@@ -132,8 +133,9 @@ TEST_F(MetaBoxFormTest, GivenCornerKeepsVaryingShownWidthsAndGivenWidthsKeepVary
 TEST_F(MetaBoxFormTest, PyramidShowsItsVisibleSizes) {
     std::vector<std::unique_ptr<QxMetaPyramidFigure>> pyramids;
     pyramids.push_back(std::make_unique<QxMetaPyramidFigure>());
-    pyramids.back()->setShape(new QxMetaPyramidElement(1.0, 1.0, 4.0, 2.0, 6.0, 0.5, 0, 0, 0,
-                                                       Qx3DPoint(0, 0, 0), 9, 9, 9, nullptr));
+    pyramids.back()->setShape(new QxMetaPyramidElement(
+        QxMetaBlockShape{{Qx3DPoint(0, 0, 0), {0, 0, 0}, 1.0, 1.0}, {4.0, 2.0, 6.0}, 0.5},
+        {9, 9, 9}, nullptr));
     ScriptedKindDialog<QxMetaBoxPropertyForm> dialog;
     dialog.edit = [&](QxMetaBoxPropertyForm& form, QxDocumentServices&) {
         EXPECT_TRUE(form.pyramid);

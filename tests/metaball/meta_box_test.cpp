@@ -14,8 +14,9 @@ using meta_test::centre;
 // Widths 4, 6, 8 with corner 1 unless given.
 QxMetaBoxElement metaBoxMakeBox(double softness = 1.0, double weight = 1.0, double corner = 1.0,
                          double ax = 0.0, double ay = 0.0, double az = 0.0) {
-    return QxMetaBoxElement(softness, weight, 4.0, 6.0, 8.0, corner, ax, ay, az, centre, 10, 20, 30,
-                            nullptr);
+    return QxMetaBoxElement(
+        QxMetaBlockShape{{centre, {ax, ay, az}, weight, softness}, {4.0, 6.0, 8.0}, corner},
+        {10, 20, 30}, nullptr);
 }
 
 double localValue(const QxMetaBoxElement& b, double x, double y, double z) {

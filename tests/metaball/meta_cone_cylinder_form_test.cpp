@@ -62,8 +62,9 @@ struct ConeKind {
     static Figure* make(double radius, double height, double corner, double weight,
                         const Qx3DPoint& centre) {
         auto* f = new Figure();
-        f->setShape(new QxMetaConeElement(0.7, weight, radius, height, corner, 10.0, 20.0, 30.0,
-                                          centre, 255, 255, 255, nullptr));
+        f->setShape(new QxMetaConeElement(
+            QxMetaAxialShape{{centre, {10.0, 20.0, 30.0}, weight, 0.7}, radius, height, corner},
+            {255, 255, 255}, nullptr));
         return f;
     }
     static bool edit(const std::vector<Figure*>& figures, QxCompoundUndoRecord& record,
@@ -82,8 +83,9 @@ struct CylinderKind {
     static Figure* make(double radius, double height, double corner, double weight,
                         const Qx3DPoint& centre) {
         auto* f = new Figure();
-        f->setShape(new QxMetaCylinderElement(weight, 0.7, radius, height, corner, 10.0, 20.0, 30.0,
-                                              centre, true, false, 255, 255, 255, nullptr));
+        f->setShape(new QxMetaCylinderElement(
+            QxMetaAxialShape{{centre, {10.0, 20.0, 30.0}, weight, 0.7}, radius, height, corner},
+            true, false, {255, 255, 255}, nullptr));
         return f;
     }
     static bool edit(const std::vector<Figure*>& figures, QxCompoundUndoRecord& record,
@@ -300,8 +302,9 @@ TEST(MetaCylinderPropertyForm, ShownCornerFiveRadiusThreeHeightFourAppliesTwo) {
     MetaConeCylinderFormFieldLogDocument document;
     QxMaterial::setActiveDocument(&document);
     QxMetaCylinderFigure figure;
-    figure.setShape(new QxMetaCylinderElement(1.0, 1.0, 4.0, 6.0, 1.0, 0, 0, 0, Qx3DPoint(0, 0, 0),
-                                              true, true, 255, 255, 255, nullptr));
+    figure.setShape(new QxMetaCylinderElement(
+        QxMetaAxialShape{{Qx3DPoint(0, 0, 0), {0, 0, 0}, 1.0, 1.0}, 4.0, 6.0, 1.0}, true, true,
+        {255, 255, 255}, nullptr));
     MetaConeCylinderFormScriptedDialog<QxMetaCylinderPropertyForm> dialog;
     bool capsShown = false;
     dialog.edit = [&](QxMetaCylinderPropertyForm& form) {

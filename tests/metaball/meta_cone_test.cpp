@@ -18,8 +18,9 @@ using meta_test::centre;
 // Radius 1, height 10, corner 0.2 unless given.
 QxMetaConeElement makeCone(double softness = 1.0, double weight = 1.0, double corner = 0.2,
                            double ax = 0.0, double ay = 0.0, double az = 0.0) {
-    return QxMetaConeElement(softness, weight, 1.0, 10.0, corner, ax, ay, az, centre, 10, 20, 30,
-                             nullptr);
+    return QxMetaConeElement(
+        QxMetaAxialShape{{centre, {ax, ay, az}, weight, softness}, 1.0, 10.0, corner}, {10, 20, 30},
+        nullptr);
 }
 
 double metaConeLocalValue(const QxMetaConeElement& c, double x, double y, double z) {
@@ -110,9 +111,11 @@ TEST(MetaConeElement, FieldBoxIsTheStoredLocalBox) {
 }
 
 TEST(MetaConeElement, ConstructorLimitsSetParametersStores) {
-    const QxMetaConeElement wide(1.0, 1.0, 2.0, 3.0, 5.0, 0, 0, 0, centre, 0, 0, 0, nullptr);
+    const QxMetaConeElement wide(QxMetaAxialShape{{centre, {0, 0, 0}, 1.0, 1.0}, 2.0, 3.0, 5.0},
+                                 {0, 0, 0}, nullptr);
     EXPECT_EQ(wide.getCorner(), 1.5); // half the height
-    const QxMetaConeElement thin(1.0, 1.0, 0.5, 3.0, 5.0, 0, 0, 0, centre, 0, 0, 0, nullptr);
+    const QxMetaConeElement thin(QxMetaAxialShape{{centre, {0, 0, 0}, 1.0, 1.0}, 0.5, 3.0, 5.0},
+                                 {0, 0, 0}, nullptr);
     EXPECT_EQ(thin.getCorner(), 0.5); // the radius
     QxMetaConeElement c = makeCone();
     c.setParameters(2.0, 4.0, 3.0, 0, 0, 0, centre);

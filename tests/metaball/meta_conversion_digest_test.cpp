@@ -88,26 +88,27 @@ struct Scene {
 
 Elements ball(double radius) {
     Elements e;
-    e.push_back(std::make_unique<QxMetaBallElement>(radius, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), 200,
-                                                    200, 200, nullptr));
+    e.push_back(std::make_unique<QxMetaBallElement>(radius, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3),
+                                                    QxMetaColour8{200, 200, 200}, nullptr));
     return e;
 }
 
 Elements torusAndBall() {
     Elements e;
     e.push_back(std::make_unique<QxMetaTorusElement>(
-        1.0, 4.0, 1.2, 30.0, 10.0, 0.0, 1.0, Qx3DPoint(0.05, -0.1, 0.2), 200, 200, 200, nullptr));
-    e.push_back(std::make_unique<QxMetaBallElement>(2.5, 1.0, 1.0, Qx3DPoint(3.3, 0.4, -0.2), 200,
-                                                    200, 200, nullptr));
+        QxMetaTorusShape{{Qx3DPoint(0.05, -0.1, 0.2), {30.0, 10.0, 0.0}, 1.0, 1.0}, 4.0, 1.2},
+        QxMetaColour8{200, 200, 200}, nullptr));
+    e.push_back(std::make_unique<QxMetaBallElement>(2.5, 1.0, 1.0, Qx3DPoint(3.3, 0.4, -0.2),
+                                                    QxMetaColour8{200, 200, 200}, nullptr));
     return e;
 }
 
 // A tube open at the top: its seed lies on the wall, not at the box centre.
 Elements openTube() {
     Elements e;
-    e.push_back(std::make_unique<QxMetaCylinderElement>(1.0, 1.0, 3.0, 5.0, 1.0, 20.0, 0.0, 15.0,
-                                                        Qx3DPoint(0.1, -0.2, 0.3), false, true, 200,
-                                                        200, 200, nullptr));
+    e.push_back(std::make_unique<QxMetaCylinderElement>(
+        QxMetaAxialShape{{Qx3DPoint(0.1, -0.2, 0.3), {20.0, 0.0, 15.0}, 1.0, 1.0}, 3.0, 5.0, 1.0},
+        false, true, QxMetaColour8{200, 200, 200}, nullptr));
     return e;
 }
 

@@ -21,8 +21,9 @@ using meta_test::centre;
 QxMetaCylinderElement makeCylinder(double radius, double height, double corner,
                                    double softness = 1.0, double weight = 1.0, bool top = true,
                                    bool bottom = true, double az = 0.0) {
-    return QxMetaCylinderElement(weight, softness, radius, height, corner, 0.0, 0.0, az, centre,
-                                 top, bottom, 10, 20, 30, nullptr);
+    return QxMetaCylinderElement(
+        QxMetaAxialShape{{centre, {0.0, 0.0, az}, weight, softness}, radius, height, corner}, top,
+        bottom, {10, 20, 30}, nullptr);
 }
 
 double metaCylinderLocalValue(const QxMetaCylinderElement& c, double x, double y, double z) {

@@ -49,42 +49,50 @@ std::vector<Kind> kinds() {
         kind<QxMetaBoxElement>(
             "box",
             [](double w, double s) {
-                return new QxMetaBoxElement(s, w, 4, 4, 4, 0.5, 0, 0, 0, elementCentre, 1, 2, 3,
-                                            nullptr);
+                return new QxMetaBoxElement(
+                    QxMetaBlockShape{QxMetaTurnedValues{elementCentre, {}, w, s}, {4, 4, 4}, 0.5},
+                    {1, 2, 3}, nullptr);
             },
             elementCentre),
         kind<QxMetaConeElement>(
             "cone",
             [](double w, double s) {
-                return new QxMetaConeElement(s, w, 2, 4, 0.5, 0, 0, 0, elementCentre, 1, 2, 3,
-                                             nullptr);
+                return new QxMetaConeElement(
+                    QxMetaAxialShape{QxMetaTurnedValues{elementCentre, {}, w, s}, 2, 4, 0.5},
+                    {1, 2, 3}, nullptr);
             },
             elementCentre),
         kind<QxMetaCylinderElement>(
             "cylinder",
             [](double w, double s) {
-                return new QxMetaCylinderElement(w, s, 2, 4, 0.5, 0, 0, 0, elementCentre, true,
-                                                 true, 1, 2, 3, nullptr);
+                return new QxMetaCylinderElement(
+                    QxMetaAxialShape{QxMetaTurnedValues{elementCentre, {}, w, s}, 2, 4, 0.5}, true,
+                    true, {1, 2, 3}, nullptr);
             },
             elementCentre),
         kind<QxMetaPyramidElement>(
             "pyramid",
             [](double w, double s) {
-                return new QxMetaPyramidElement(s, w, 4, 4, 4, 0.5, 0, 0, 0, elementCentre, 1, 2, 3,
-                                                nullptr);
+                return new QxMetaPyramidElement(
+                    QxMetaBlockShape{QxMetaTurnedValues{elementCentre, {}, w, s}, {4, 4, 4}, 0.5},
+                    {1, 2, 3}, nullptr);
             },
             elementCentre),
         kind<QxMetaEllipsoidElement>(
             "ellipsoid",
             [](double w, double s) {
-                return new QxMetaEllipsoidElement(w, 2, 3, 4, 2, 2, 2, 0, 0, 0, s, elementCentre, 1,
-                                                  2, 3, nullptr);
+                return new QxMetaEllipsoidElement(
+                    QxMetaEllipsoidShape{
+                        QxMetaTurnedValues{elementCentre, {}, w, s}, {2, 3, 4}, {2, 2, 2}},
+                    {1, 2, 3}, nullptr);
             },
             elementCentre),
         kind<QxMetaTorusElement>(
             "torus",
             [](double w, double s) {
-                return new QxMetaTorusElement(w, 3, 1, 0, 0, 0, s, elementCentre, 1, 2, 3, nullptr);
+                return new QxMetaTorusElement(
+                    QxMetaTorusShape{QxMetaTurnedValues{elementCentre, {}, w, s}, 3, 1}, {1, 2, 3},
+                    nullptr);
             },
             Qx3DPoint(elementCentre.x + 2.0, elementCentre.y, elementCentre.z)),
     };

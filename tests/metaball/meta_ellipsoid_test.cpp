@@ -18,8 +18,9 @@ QxMetaEllipsoidElement makeEllipsoid(double rx, double ry, double rz, std::uint3
                                      std::uint32_t ey = 2, std::uint32_t ez = 2,
                                      double softness = 1.0, double az = 0.0,
                                      const Qx3DPoint& centre = Qx3DPoint()) {
-    return QxMetaEllipsoidElement(1.0, rx, ry, rz, ex, ey, ez, 0.0, 0.0, az, softness, centre, 255,
-                                  255, 255, nullptr);
+    return QxMetaEllipsoidElement(
+        QxMetaEllipsoidShape{{centre, {0.0, 0.0, az}, 1.0, softness}, {rx, ry, rz}, {ex, ey, ez}},
+        {255, 255, 255}, nullptr);
 }
 
 } // namespace

@@ -86,8 +86,8 @@ TEST(MetaFieldRegion, BallEvaluatesManyPointsAsOneByOne) {
     const QxFloatBox around{12.0f, 12.0f, 12.0f, -12.0f, -12.0f, -12.0f};
     const Points p = gridAround(around, 0.0f, 24);
     for (const Case& c : cases) {
-        const QxMetaBallElement ball(10.0, c.softness, c.weight, Qx3DPoint(0.1, 0.2, 0.3), 200, 200,
-                                     200, nullptr);
+        const QxMetaBallElement ball(10.0, c.softness, c.weight, Qx3DPoint(0.1, 0.2, 0.3),
+                                     {200, 200, 200}, nullptr);
         std::vector<double> many(p.x.size());
         ball.evaluateMany(p.x.data(), p.y.data(), p.z.data(), p.x.size(), many.data());
         int inside = 0;
@@ -102,8 +102,10 @@ TEST(MetaFieldRegion, BallEvaluatesManyPointsAsOneByOne) {
 
 TEST(MetaFieldRegion, ValuesAreTheFieldsInEveryKindOfBox) {
     QxMetaSurface surface(40.0, 40.0, 40.0, -40.0, -40.0, -40.0);
-    const QxMetaBallElement large(10.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), 200, 200, 200, nullptr);
-    const QxMetaBallElement small(3.0, 1.0, 1.0, Qx3DPoint(11.0, 0.0, 0.0), 200, 200, 200, nullptr);
+    const QxMetaBallElement large(10.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), {200, 200, 200},
+                                  nullptr);
+    const QxMetaBallElement small(3.0, 1.0, 1.0, Qx3DPoint(11.0, 0.0, 0.0), {200, 200, 200},
+                                  nullptr);
     addElement(surface, large);
     addElement(surface, small);
     struct Case {

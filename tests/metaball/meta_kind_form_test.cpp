@@ -48,8 +48,11 @@ template <class KindFigure, class KindForm> struct EditedKind {
 struct BoxKind : EditedKind<QxMetaBoxFigure, QxMetaBoxPropertyForm> {
     static constexpr EditFunction edit = &editMetaBoxAttributes;
     static std::unique_ptr<Figure> make(int i) {
-        return adopt(new QxMetaBoxElement(0.7, 1.0, 4.0 + i, 6.0, 8.0, 1.0 + 0.5 * i, 10.0 * i, 0.0,
-                                          0.0, Qx3DPoint(1.0 + i, 2, 3), 255, 255, 255, nullptr));
+        return adopt(new QxMetaBoxElement(
+            QxMetaBlockShape{{Qx3DPoint(1.0 + i, 2, 3), {10.0 * i, 0.0, 0.0}, 1.0, 0.7},
+                             {4.0 + i, 6.0, 8.0},
+                             1.0 + 0.5 * i},
+            {255, 255, 255}, nullptr));
     }
     static std::vector<double> geometry(const Figure& f) {
         const auto& e = *f.getElement();
@@ -71,9 +74,11 @@ struct BoxKind : EditedKind<QxMetaBoxFigure, QxMetaBoxPropertyForm> {
 struct PyramidKind : EditedKind<QxMetaPyramidFigure, QxMetaBoxPropertyForm> {
     static constexpr EditFunction edit = &editMetaPyramidAttributes;
     static std::unique_ptr<Figure> make(int i) {
-        return adopt(new QxMetaPyramidElement(0.7, 1.0, 4.0 + i, 2.0, 6.0, 0.5 + 0.25 * i, 0.0,
-                                              5.0 * i, 0.0, Qx3DPoint(0, 1.0 + i, 0), 255, 255, 255,
-                                              nullptr));
+        return adopt(new QxMetaPyramidElement(
+            QxMetaBlockShape{{Qx3DPoint(0, 1.0 + i, 0), {0.0, 5.0 * i, 0.0}, 1.0, 0.7},
+                             {4.0 + i, 2.0, 6.0},
+                             0.5 + 0.25 * i},
+            {255, 255, 255}, nullptr));
     }
     static std::vector<double> geometry(const Figure& f) {
         return {f.getCentre().x,
@@ -95,8 +100,8 @@ struct LineKind : EditedKind<QxMetaLineFigure, QxMetaLinePropertyForm> {
     static constexpr EditFunction edit = &editMetaLineAttributes;
     static std::unique_ptr<Figure> make(int i) {
         return adopt(new QxMetaLineElement(2.0 + i, 1.0, 0.7, 1.0,
-                                           Qx3DSegment(Qx3DPoint(i, 0, 0), Qx3DPoint(i, 5, 1)), 255,
-                                           255, 255, nullptr));
+                                           Qx3DSegment(Qx3DPoint(i, 0, 0), Qx3DPoint(i, 5, 1)),
+                                           {255, 255, 255}, nullptr));
     }
     static std::vector<double> geometry(const Figure& f) {
         const auto& e = *f.getElement();
@@ -115,8 +120,9 @@ struct LineKind : EditedKind<QxMetaLineFigure, QxMetaLinePropertyForm> {
 struct TorusKind : EditedKind<QxMetaTorusFigure, QxMetaTorusPropertyForm> {
     static constexpr EditFunction edit = &editMetaTorusAttributes;
     static std::unique_ptr<Figure> make(int i) {
-        return adopt(new QxMetaTorusElement(1.0, 3.0 + i, 1.0, 0.0, 20.0 * i, 0.0, 0.7,
-                                            Qx3DPoint(0, 0, i), 255, 255, 255, nullptr));
+        return adopt(new QxMetaTorusElement(
+            QxMetaTorusShape{{Qx3DPoint(0, 0, i), {0.0, 20.0 * i, 0.0}, 1.0, 0.7}, 3.0 + i, 1.0},
+            {255, 255, 255}, nullptr));
     }
     static std::vector<double> geometry(const Figure& f) {
         const auto& e = *f.getElement();
@@ -135,9 +141,11 @@ struct TorusKind : EditedKind<QxMetaTorusFigure, QxMetaTorusPropertyForm> {
 struct EllipsoidKind : EditedKind<QxMetaEllipsoidFigure, QxMetaEllipsoidPropertyForm> {
     static constexpr EditFunction edit = &editMetaEllipsoidAttributes;
     static std::unique_ptr<Figure> make(int i) {
-        return adopt(new QxMetaEllipsoidElement(1.0, 2.0 + i, 1.5, 1.0, 2, 2 + 2 * i, 4, 0.0, 0.0,
-                                                15.0 * i, 0.7, Qx3DPoint(i, 0, 1), 255, 255, 255,
-                                                nullptr));
+        return adopt(new QxMetaEllipsoidElement(
+            QxMetaEllipsoidShape{{Qx3DPoint(i, 0, 1), {0.0, 0.0, 15.0 * i}, 1.0, 0.7},
+                                 {2.0 + i, 1.5, 1.0},
+                                 {2, std::uint32_t(2 + 2 * i), 4}},
+            {255, 255, 255}, nullptr));
     }
     static std::vector<double> geometry(const Figure& f) {
         const auto& e = *f.getElement();

@@ -17,8 +17,9 @@ using meta_test::centre;
 QxMetaPyramidElement makePyramid(double softness = 1.0, double weight = 1.0, double width = 4.0,
                                  double depth = 3.0, double height = 6.0, double corner = 0.5,
                                  double ax = 0.0, double ay = 0.0, double az = 0.0) {
-    return QxMetaPyramidElement(softness, weight, width, depth, height, corner, ax, ay, az, centre,
-                                10, 20, 30, nullptr);
+    return QxMetaPyramidElement(
+        QxMetaBlockShape{{centre, {ax, ay, az}, weight, softness}, {width, depth, height}, corner},
+        {10, 20, 30}, nullptr);
 }
 
 // Value at a local point of an unrotated pyramid.
@@ -96,7 +97,8 @@ TEST(MetaPyramidElement, CoreGivesExactWeightAndFarPointsExactlyZero) {
 
 TEST(MetaPyramidElement, FieldBoxIsTheStoredBoxSoTheApexLeaksPastIt) {
     const Qx3DPoint origin(0, 0, 0);
-    const QxMetaPyramidElement p(1.0, 1.0, 2.0, 2.0, 10.0, 0.2, 0, 0, 0, origin, 0, 0, 0, nullptr);
+    const QxMetaPyramidElement p(
+        QxMetaBlockShape{{origin, {0, 0, 0}, 1.0, 1.0}, {2.0, 2.0, 10.0}, 0.2}, {0, 0, 0}, nullptr);
     const double expected[6] = {1, 1, 5, -1, -1, -5};
     metaPyramidExpectBox(p, expected, 0.0);
     EXPECT_NEAR(p.evaluate(0, 0, 5.0), 0.047, 0.001);

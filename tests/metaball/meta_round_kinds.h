@@ -20,8 +20,9 @@
 // The cylinder element of radius 3 and height 8 at (1, 2, 3).
 inline QxMetaCylinderElement* makeMetaCylinderElement(double corner = 1.0, bool top = true,
                                                       bool bottom = true) {
-    return new QxMetaCylinderElement(1.0, 1.0, 3.0, 8.0, corner, 0.0, 0.0, 0.0, Qx3DPoint(1, 2, 3),
-                                     top, bottom, 255, 255, 255, nullptr);
+    return new QxMetaCylinderElement(
+        QxMetaAxialShape{{Qx3DPoint(1, 2, 3), {0.0, 0.0, 0.0}, 1.0, 1.0}, 3.0, 8.0, corner}, top,
+        bottom, {255, 255, 255}, nullptr);
 }
 
 inline std::unique_ptr<QxMetaCylinderFigure> makeMetaCylinderFigure() {
@@ -43,8 +44,9 @@ inline std::unique_ptr<QxMetaEllipsoidFigure> makeMetaEllipsoidFigure(double rx,
                                                                       double ay, double az,
                                                                       const Qx3DPoint& c) {
     auto figure = std::make_unique<QxMetaEllipsoidFigure>();
-    figure->setShape(new QxMetaEllipsoidElement(1.0, rx, ry, rz, 2, 3, 4, ax, ay, az, 1.0, c, 255,
-                                                255, 255, nullptr));
+    figure->setShape(new QxMetaEllipsoidElement(
+        QxMetaEllipsoidShape{{c, {ax, ay, az}, 1.0, 1.0}, {rx, ry, rz}, {2, 3, 4}}, {255, 255, 255},
+        nullptr));
     return figure;
 }
 
@@ -64,8 +66,8 @@ inline std::unique_ptr<QxMetaTorusFigure> makeMetaTorusFigure(double outer, doub
                                                               double ay, double az,
                                                               const Qx3DPoint& c) {
     auto figure = std::make_unique<QxMetaTorusFigure>();
-    figure->setShape(
-        new QxMetaTorusElement(1.0, outer, inner, ax, ay, az, 1.0, c, 255, 255, 255, nullptr));
+    figure->setShape(new QxMetaTorusElement(
+        QxMetaTorusShape{{c, {ax, ay, az}, 1.0, 1.0}, outer, inner}, {255, 255, 255}, nullptr));
     return figure;
 }
 

@@ -87,29 +87,30 @@ void expectSameMesh(const Mesh& a, const Mesh& b) {
 
 Elements twoBalls() {
     Elements e;
-    e.push_back(std::make_unique<QxMetaBallElement>(3.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), 200,
-                                                    200, 200, nullptr));
-    e.push_back(std::make_unique<QxMetaBallElement>(2.5, 1.0, 1.0, Qx3DPoint(2.3, 0.4, -0.2), 200,
-                                                    200, 200, nullptr));
+    e.push_back(std::make_unique<QxMetaBallElement>(3.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3),
+                                                    QxMetaColour8{200, 200, 200}, nullptr));
+    e.push_back(std::make_unique<QxMetaBallElement>(2.5, 1.0, 1.0, Qx3DPoint(2.3, 0.4, -0.2),
+                                                    QxMetaColour8{200, 200, 200}, nullptr));
     return e;
 }
 
 Elements torus() {
     Elements e;
-    e.push_back(std::make_unique<QxMetaTorusElement>(1.0, 4.0, 1.2, 30.0, 10.0, 0.0, 1.0,
-                                                     Qx3DPoint(0.05, -0.1, 0.2), 200, 200, 200,
-                                                     nullptr));
+    e.push_back(std::make_unique<QxMetaTorusElement>(
+        QxMetaTorusShape{{Qx3DPoint(0.05, -0.1, 0.2), {30.0, 10.0, 0.0}, 1.0, 1.0}, 4.0, 1.2},
+        QxMetaColour8{200, 200, 200}, nullptr));
     return e;
 }
 
 // A thin box slab touching a ball: the surface pinches where they meet.
 Elements boxNearBall() {
     Elements e;
-    e.push_back(std::make_unique<QxMetaBoxElement>(0.5, 1.0, 6.0, 0.4, 6.0, 0.1, 0.0, 0.0, 0.0,
-                                                   Qx3DPoint(0.0, 0.0, 0.0), 200, 200, 200,
-                                                   nullptr));
-    e.push_back(std::make_unique<QxMetaBallElement>(2.0, 1.0, 1.0, Qx3DPoint(0.3, 1.6, 0.2), 200,
-                                                    200, 200, nullptr));
+    e.push_back(std::make_unique<QxMetaBoxElement>(
+        QxMetaBlockShape{
+            {Qx3DPoint(0.0, 0.0, 0.0), {0.0, 0.0, 0.0}, 1.0, 0.5}, {6.0, 0.4, 6.0}, 0.1},
+        QxMetaColour8{200, 200, 200}, nullptr));
+    e.push_back(std::make_unique<QxMetaBallElement>(2.0, 1.0, 1.0, Qx3DPoint(0.3, 1.6, 0.2),
+                                                    QxMetaColour8{200, 200, 200}, nullptr));
     return e;
 }
 
@@ -117,8 +118,8 @@ Elements boxNearBall() {
 // tolerance of each other, so corners merge and triangles degenerate.
 Elements fineBall() {
     Elements e;
-    e.push_back(std::make_unique<QxMetaBallElement>(3.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), 200,
-                                                    200, 200, nullptr));
+    e.push_back(std::make_unique<QxMetaBallElement>(3.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3),
+                                                    QxMetaColour8{200, 200, 200}, nullptr));
     return e;
 }
 
@@ -126,8 +127,8 @@ Elements fineBall() {
 // tolerance of each other: enough corners for the merge's partitioned passes.
 Elements largeBall() {
     Elements e;
-    e.push_back(std::make_unique<QxMetaBallElement>(10.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), 200,
-                                                    200, 200, nullptr));
+    e.push_back(std::make_unique<QxMetaBallElement>(10.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3),
+                                                    QxMetaColour8{200, 200, 200}, nullptr));
     return e;
 }
 

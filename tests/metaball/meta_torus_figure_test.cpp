@@ -166,8 +166,8 @@ TEST_F(MetaTorusFigureTest, SetShapeClearsInChangeButKeepsSuspended) {
     f->beginChange();
     setDrawFigureUpdateAfterMoving(old);
     f->setSuspended(true);
-    f->setShape(
-        new QxMetaTorusElement(2, 5, 1, 0, 90, 0, 0.5, Qx3DPoint(1, 1, 1), 0, 0, 0, nullptr));
+    f->setShape(new QxMetaTorusElement(
+        QxMetaTorusShape{{Qx3DPoint(1, 1, 1), {0, 90, 0}, 2, 0.5}, 5, 1}, {0, 0, 0}, nullptr));
     EXPECT_FALSE(f->isInChange());
     EXPECT_TRUE(f->isSuspended());
     EXPECT_EQ(f->getOuterRadius(), 5.0);

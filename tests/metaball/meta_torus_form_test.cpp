@@ -17,8 +17,9 @@ namespace {
 
 std::unique_ptr<QxMetaTorusFigure> makeTorus(double outer, double inner) {
     auto f = std::make_unique<QxMetaTorusFigure>();
-    f->setShape(new QxMetaTorusElement(1.0, outer, inner, 0.0, 0.0, 0.0, 1.0, Qx3DPoint(1, 2, 3),
-                                       255, 255, 255, nullptr));
+    f->setShape(new QxMetaTorusElement(
+        QxMetaTorusShape{{Qx3DPoint(1, 2, 3), {0.0, 0.0, 0.0}, 1.0, 1.0}, outer, inner},
+        {255, 255, 255}, nullptr));
     return f;
 }
 

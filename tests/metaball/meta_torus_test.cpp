@@ -42,8 +42,9 @@ Qx3DTMatrix placementMatrix(const Placement& p) {
 
 QxMetaTorusElement metaTorusMakeTorus(double outer, double inner, const Placement& p, double softness = 1.0,
                              double weight = 1.0) {
-    return QxMetaTorusElement(weight, outer, inner, p.ax, p.ay, p.az, softness, p.centre, 255, 255,
-                              255, nullptr);
+    return QxMetaTorusElement(
+        QxMetaTorusShape{{p.centre, {p.ax, p.ay, p.az}, weight, softness}, outer, inner},
+        {255, 255, 255}, nullptr);
 }
 
 double valueAtLocal(const QxMetaTorusElement& e, const Placement& p, const Qx3DPoint& local) {

@@ -14,7 +14,10 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -142,5 +145,45 @@ inline std::vector<Primitive> points(const std::vector<Primitive>& primitives) {
 inline std::vector<Primitive> polygons(const std::vector<Primitive>& primitives) {
     return only(primitives, &Primitive::isPolygon);
 }
+
+// A drawn line in window coordinates with its colour.
+struct Segment {
+    std::array<float, 2> a, b;
+    std::array<float, 3> colour;
+};
+
+// The lines and the number of polygons a drawing sent (GL_3D_COLOR, a buffer
+// large enough for a drawer test's whole picture).
+struct LinesAndPolygons {
+    std::vector<Segment> segments;
+    int polygons = 0;
+    bool empty() const { return segments.empty() && polygons == 0; }
+
+    static LinesAndPolygons of(const std::function<void()>& draw) {
+        LinesAndPolygons f;
+        for (const Primitive& p : capture(draw, GL_3D_COLOR, 1 << 20)) {
+            if (p.isLine()) {
+                const Vertex& v = p.vertices[0];
+                const Vertex& w = p.vertices[1];
+                f.segments.push_back({{v.x, v.y}, {w.x, w.y}, {v.r, v.g, v.b}});
+            } else if (p.isPolygon()) {
+                ++f.polygons;
+            }
+        }
+        return f;
+    }
+    // How many segments have the packed colour rgb (red in the low byte).
+    int segmentsOf(std::uint32_t rgb) const {
+        int n = 0;
+        for (const Segment& s : segments) {
+            bool same = true;
+            for (int k = 0; k < 3; ++k)
+                same &= std::fabs(s.colour[std::size_t(k)] -
+                                  float((rgb >> (8 * k)) & 0xFF) / 256.0f) < 0.01f;
+            n += same ? 1 : 0;
+        }
+        return n;
+    }
+};
 
 } // namespace glFeedback

@@ -19,29 +19,10 @@
 
 namespace {
 
-struct HeightMapSegment {
-    std::array<float, 2> a, b;
-    std::array<float, 3> colour;
-};
-
+using HeightMapSegment = glFeedback::Segment;
 // Lines and polygons of a drawing in window coordinates; the orthographic box
 // of +-10 on the viewport maps world x, y to window (x + 10) w / 20.
-struct HeightMapFeedback {
-    std::vector<HeightMapSegment> segments;
-    int polygons = 0;
-
-    void capture(const std::function<void()>& draw) {
-        for (const glFeedback::Primitive& p : glFeedback::capture(draw)) {
-            if (p.isLine()) {
-                const glFeedback::Vertex& v = p.vertices[0];
-                const glFeedback::Vertex& w = p.vertices[1];
-                segments.push_back({{v.x, v.y}, {w.x, w.y}, {v.r, v.g, v.b}});
-            } else if (p.isPolygon()) {
-                ++polygons;
-            }
-        }
-    }
-};
+using HeightMapFeedback = glFeedback::LinesAndPolygons;
 
 bool heightMapSameColour(const std::array<float, 3>& a, std::uint32_t c) {
     const float b[3] = {float(c & 0xFF) / 256.0f, float((c >> 8) & 0xFF) / 256.0f,
@@ -93,16 +74,16 @@ TEST(HeightMapDrawTest, OutlineOnlyMapIsOnePartOfBoxEdges) {
     fx.figure.drawType = 1;
     ASSERT_EQ(fx.drawer().getPartCount(), 1);
     for (const bool selected : {false, true}) {
-        HeightMapFeedback first;
-        first.capture([&] { fx.drawPass(false, selected, false); });
+        const HeightMapFeedback first =
+            HeightMapFeedback::of([&] { fx.drawPass(false, selected, false); });
         EXPECT_EQ(first.segments.size(), 12u);
         EXPECT_EQ(first.polygons, 0);
         for (const HeightMapSegment& s : first.segments)
             EXPECT_TRUE(
                 heightMapSameColour(s.colour, selected ? fx.engine.selectionColor : 0x808080))
                 << s.colour[0] << " " << s.colour[1] << " " << s.colour[2] << " " << selected;
-        HeightMapFeedback second;
-        second.capture([&] { fx.drawPass(false, selected, true); });
+        const HeightMapFeedback second =
+            HeightMapFeedback::of([&] { fx.drawPass(false, selected, true); });
         EXPECT_TRUE(second.segments.empty());
         EXPECT_EQ(second.polygons, 0);
     }
@@ -129,8 +110,8 @@ TEST(HeightMapDrawTest, SurfacePassFollowsTheOpacity) {
         SCOPED_TRACE(testing::Message() << k.opacity << " " << k.smooth << " " << k.secondPass);
         fx.material.setOpacity(k.opacity);
         fx.figure.smooth = k.smooth;
-        HeightMapFeedback f;
-        f.capture([&] { fx.drawPass(false, false, k.secondPass); });
+        const HeightMapFeedback f =
+            HeightMapFeedback::of([&] { fx.drawPass(false, false, k.secondPass); });
         // 3 strips of 10 cells; a quad may come back as one or two polygons.
         if (k.faces) {
             EXPECT_GE(f.polygons, 30);
@@ -146,8 +127,8 @@ TEST(HeightMapDrawTest, SurfacePassFollowsTheOpacity) {
 
     // Wireframe: the lines of a translucent map come in whichever pass is drawn.
     for (const bool secondPass : {false, true}) {
-        HeightMapFeedback wire;
-        wire.capture([&] { fx.drawPass(true, false, secondPass); });
+        const HeightMapFeedback wire =
+            HeightMapFeedback::of([&] { fx.drawPass(true, false, secondPass); });
         EXPECT_EQ(wire.polygons, 0);
         // Per strip: two rows of 10 segments and 11 rungs.
         EXPECT_EQ(wire.segments.size(), 3u * (2u * 10u + 11u));
@@ -159,22 +140,19 @@ TEST(HeightMapDrawTest, SelectedMapAddsItsBoxOnPartZeroAndPicksWithoutState) {
     ASSERT_TRUE(gl.isValid());
     squareView();
     MapFixture fx(3, 3, [](auto, auto) { return 0.0f; });
-    HeightMapFeedback f;
-    f.capture([&] { fx.drawPass(false, true, false); });
+    const HeightMapFeedback f = HeightMapFeedback::of([&] { fx.drawPass(false, true, false); });
     EXPECT_EQ(f.segments.size(), 12u);
     EXPECT_GE(f.polygons, 4);
 
-    HeightMapFeedback highlight;
-    highlight.capture([&] {
+    const HeightMapFeedback highlight = HeightMapFeedback::of([&] {
         fx.drawer().drawHighlight(0, false, fx.engine);
         fx.drawer().drawHighlight(1, false, fx.engine);
     });
     EXPECT_EQ(highlight.segments.size(), 12u);
     EXPECT_EQ(highlight.polygons, 0);
 
-    HeightMapFeedback pick;
     const int setters = fx.engine.count("setColor") + fx.engine.count("setDiffuseColor");
-    pick.capture([&] {
+    const HeightMapFeedback pick = HeightMapFeedback::of([&] {
         fx.drawer().drawTwoPass(0, false, fx.engine);
         fx.drawer().drawTwoPass(1, false, fx.engine);
     });

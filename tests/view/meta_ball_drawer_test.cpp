@@ -33,7 +33,7 @@ struct DrawnBall {
         material.setDiffuse(packRgb(40, 200, 220));
         const double radius = circleRadius / (metaSurfaceRatio * 1.05);
         figure.setShape(
-            new QxMetaBallElement(radius, 1.0, 1.0, Qx3DPoint(0, 0, 0), 0, 0, 0, nullptr));
+            new QxMetaBallElement(radius, 1.0, 1.0, Qx3DPoint(0, 0, 0), {0, 0, 0}, nullptr));
         figure.setMaterial(&material);
     }
     QxMaterial material{u"ball"};

@@ -28,8 +28,9 @@ const std::uint32_t metaBoxFrameColour = packRgb(40, 200, 220);
 struct DrawnBox {
     DrawnBox() {
         material.setDiffuse(metaBoxFrameColour);
-        figure.setShape(new QxMetaBoxElement(1.0, 1.0, 12.0, 8.0, 10.0, 0.0, 0, 0, 0,
-                                             Qx3DPoint(0, 0, 0), 0, 0, 0, nullptr));
+        figure.setShape(new QxMetaBoxElement(
+            QxMetaBlockShape{{Qx3DPoint(0, 0, 0), {0, 0, 0}, 1.0, 1.0}, {12.0, 8.0, 10.0}, 0.0},
+            {0, 0, 0}, nullptr));
         figure.setMaterial(&material);
     }
     QxMaterial material{u"box"};

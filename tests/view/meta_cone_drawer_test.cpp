@@ -27,8 +27,9 @@ const std::uint32_t metaConeFrameColour = packRgb(220, 180, 40);
 struct DrawnCone {
     DrawnCone() {
         material.setDiffuse(metaConeFrameColour);
-        figure.setShape(new QxMetaConeElement(1.0, 1.0, 8.0, 12.0, 0.0, 0, 0, 0, Qx3DPoint(0, 0, 0),
-                                              0, 0, 0, nullptr));
+        figure.setShape(new QxMetaConeElement(
+            QxMetaAxialShape{{Qx3DPoint(0, 0, 0), {0, 0, 0}, 1.0, 1.0}, 8.0, 12.0, 0.0}, {0, 0, 0},
+            nullptr));
         figure.setMaterial(&material);
     }
     QxMaterial material{u"cone"};

@@ -32,8 +32,9 @@ TEST(MetaCylinderDrawerTest, EndCirclesSideLinesAndAxesInTheFirstPassOnly) {
     material.setDiffuse(metaCylinderFrameColour);
     QxMetaCylinderFigure figure;
     // Corner 0: shown radius 6, height 10.
-    figure.setShape(new QxMetaCylinderElement(1.0, 1.0, 6.0, 10.0, 0.0, 0, 0, 0, Qx3DPoint(0, 0, 0),
-                                              true, true, 0, 0, 0, nullptr));
+    figure.setShape(new QxMetaCylinderElement(
+        QxMetaAxialShape{{Qx3DPoint(0, 0, 0), {0, 0, 0}, 1.0, 1.0}, 6.0, 10.0, 0.0}, true, true,
+        {0, 0, 0}, nullptr));
     figure.setMaterial(&material);
     const QxApplicationOptions& options = getApplicationOptions();
     clearedFrontView();

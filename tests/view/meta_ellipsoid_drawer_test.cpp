@@ -28,8 +28,9 @@ const std::uint32_t ellipsoidColour = packRgb(220, 120, 40);
 struct DrawnEllipsoid {
     DrawnEllipsoid() {
         material.setDiffuse(ellipsoidColour);
-        figure.setShape(new QxMetaEllipsoidElement(1.0, 16, 8, 8, 2, 2, 2, 0, 0, 0, 1.0,
-                                                   Qx3DPoint(0, 0, 0), 0, 0, 0, nullptr));
+        figure.setShape(new QxMetaEllipsoidElement(
+            QxMetaEllipsoidShape{{Qx3DPoint(0, 0, 0), {0, 0, 0}, 1.0, 1.0}, {16, 8, 8}, {2, 2, 2}},
+            {0, 0, 0}, nullptr));
         figure.setMaterial(&material);
     }
     QxMaterial material{u"ellipsoid"};

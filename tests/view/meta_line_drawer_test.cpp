@@ -36,7 +36,7 @@ struct DrawnLine {
     DrawnLine(const Qx3DPoint& a, const Qx3DPoint& b, double ra, double rb) {
         material.setDiffuse(lineColour);
         figure.setShape(
-            new QxMetaLineElement(ra, rb, 1.0, 1.0, Qx3DSegment(a, b), 0, 0, 0, nullptr));
+            new QxMetaLineElement(ra, rb, 1.0, 1.0, Qx3DSegment(a, b), {0, 0, 0}, nullptr));
         figure.setMaterial(&material);
     }
     QxMaterial material{u"line"};

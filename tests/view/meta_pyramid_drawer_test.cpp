@@ -28,8 +28,9 @@ const std::uint32_t metaPyramidFrameColour = packRgb(40, 200, 220);
 struct DrawnPyramid {
     DrawnPyramid() {
         material.setDiffuse(metaPyramidFrameColour);
-        figure.setShape(new QxMetaPyramidElement(1.0, 1.0, 12.0, 8.0, 10.0, 0.0, 0, 0, 0,
-                                                 Qx3DPoint(0, 0, 0), 0, 0, 0, nullptr));
+        figure.setShape(new QxMetaPyramidElement(
+            QxMetaBlockShape{{Qx3DPoint(0, 0, 0), {0, 0, 0}, 1.0, 1.0}, {12.0, 8.0, 10.0}, 0.0},
+            {0, 0, 0}, nullptr));
         figure.setMaterial(&material);
     }
     QxMaterial material{u"pyramid"};

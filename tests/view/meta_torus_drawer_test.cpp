@@ -28,8 +28,8 @@ const std::uint32_t torusColour = packRgb(40, 200, 220);
 struct DrawnTorus {
     DrawnTorus() {
         material.setDiffuse(torusColour);
-        figure.setShape(
-            new QxMetaTorusElement(1.0, 8, 4, 0, 0, 0, 1.0, Qx3DPoint(0, 0, 0), 0, 0, 0, nullptr));
+        figure.setShape(new QxMetaTorusElement(
+            QxMetaTorusShape{{Qx3DPoint(0, 0, 0), {0, 0, 0}, 1.0, 1.0}, 8, 4}, {0, 0, 0}, nullptr));
         figure.setMaterial(&material);
     }
     QxMaterial material{u"torus"};

@@ -24,54 +24,15 @@ namespace {
 const std::uint32_t nurbsSurfaceGreen = 0x00FF00;
 const std::uint32_t materialColour = 0x3080E0;
 
-struct NurbsSurfaceSegment {
-    std::array<float, 2> a, b;
-    std::array<float, 3> colour;
-};
-
+using NurbsSurfaceSegment = glFeedback::Segment;
 // Lines and polygons GL produced, in window coordinates.
-struct NurbsSurfaceFeedback {
-    std::vector<NurbsSurfaceSegment> segments;
-    int polygons = 0;
-    bool empty() const { return segments.empty() && polygons == 0; }
-
-    static NurbsSurfaceFeedback of(const std::function<void()>& draw) {
-        NurbsSurfaceFeedback f;
-        for (const glFeedback::Primitive& p : glFeedback::capture(draw, GL_3D_COLOR, 1 << 20)) {
-            if (p.isLine()) {
-                const glFeedback::Vertex& v = p.vertices[0];
-                const glFeedback::Vertex& w = p.vertices[1];
-                f.segments.push_back({{v.x, v.y}, {w.x, w.y}, {v.r, v.g, v.b}});
-            } else if (p.isPolygon()) {
-                ++f.polygons;
-            }
-        }
-        return f;
-    }
-    int segmentsOf(std::uint32_t rgb) const {
-        int n = 0;
-        for (const NurbsSurfaceSegment& s : segments) {
-            bool same = true;
-            for (int k = 0; k < 3; ++k)
-                same &= std::fabs(s.colour[std::size_t(k)] -
-                                  float((rgb >> (8 * k)) & 0xFF) / 256.0f) < 0.01f;
-            n += same ? 1 : 0;
-        }
-        return n;
-    }
-};
+using NurbsSurfaceFeedback = glFeedback::LinesAndPolygons;
 
 // Looking down -z at [-1, 1]^2, one white light from the viewer.
 void setUpView() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1, 1, -1, 1, -2, 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     glEnable(GL_LIGHT0);
     glEnable(GL_DEPTH_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clearedOrthographicView(-1, 1, -1, 1, -2, 2);
 }
 
 // A flat bicubic patch over [-0.8, 0.8]^2 at z = 0, 5 x 4 control points

@@ -31,42 +31,9 @@ const std::uint32_t sdivDrawerGlMaterialColour = 0x3080E0;
 const std::uint32_t faceColour = 0x20C040;
 const std::uint32_t partColour = 0x00FFFF;
 
-struct SdivSegment {
-    std::array<float, 2> a, b;
-    std::array<float, 3> colour;
-};
-
+using SdivSegment = glFeedback::Segment;
 // Lines and polygons GL produced, in window coordinates.
-struct SdivFeedback {
-    std::vector<SdivSegment> segments;
-    int polygons = 0;
-    bool empty() const { return segments.empty() && polygons == 0; }
-
-    static SdivFeedback of(const std::function<void()>& draw) {
-        SdivFeedback f;
-        for (const glFeedback::Primitive& p : glFeedback::capture(draw, GL_3D_COLOR, 1 << 20)) {
-            if (p.isLine()) {
-                const glFeedback::Vertex& v = p.vertices[0];
-                const glFeedback::Vertex& w = p.vertices[1];
-                f.segments.push_back({{v.x, v.y}, {w.x, w.y}, {v.r, v.g, v.b}});
-            } else if (p.isPolygon()) {
-                ++f.polygons;
-            }
-        }
-        return f;
-    }
-    int segmentsOf(std::uint32_t rgb) const {
-        int n = 0;
-        for (const SdivSegment& s : segments) {
-            bool same = true;
-            for (int k = 0; k < 3; ++k)
-                same &= std::fabs(s.colour[std::size_t(k)] -
-                                  float((rgb >> (8 * k)) & 0xFF) / 256.0f) < 0.01f;
-            n += same ? 1 : 0;
-        }
-        return n;
-    }
-};
+using SdivFeedback = glFeedback::LinesAndPolygons;
 
 // An engine that shows part selections in its own colour.
 class PartDisplayEngine : public QxRecordingGLEngine {
@@ -78,15 +45,9 @@ public:
 
 // Looking down -z at [-1, 1]^2, one white light from the viewer.
 void sdivDrawerGlSetUpView() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1, 1, -1, 1, -2, 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     glEnable(GL_LIGHT0);
     glEnable(GL_DEPTH_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clearedOrthographicView(-1, 1, -1, 1, -2, 2);
 }
 
 void clearView() {

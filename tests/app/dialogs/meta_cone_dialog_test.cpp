@@ -29,8 +29,10 @@ using dialogTest::child;
 class MetaConeDialogTest : public MetaFigureDialogTest<QxMetaConeFigure> {
 protected:
     QxMetaConeFigure* addCone(double radius, double height, double corner) {
-        return addFigure(new QxMetaConeElement(1.0, 1.0, radius, height, corner, 0, 0, 0,
-                                               Qx3DPoint(radius, 0, 0), 255, 255, 255, nullptr));
+        return addFigure(new QxMetaConeElement(
+            QxMetaAxialShape{
+                {Qx3DPoint(radius, 0, 0), {0, 0, 0}, 1.0, 1.0}, radius, height, corner},
+            {255, 255, 255}, nullptr));
     }
     void fill(QxMetaConePropertyForm& form) { form.fill(all(), QxUserCoordinates()); }
 };

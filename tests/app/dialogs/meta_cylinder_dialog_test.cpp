@@ -27,8 +27,9 @@ using dialogTest::child;
 class MetaCylinderDialogTest : public MetaFigureDialogTest<QxMetaCylinderFigure> {
 protected:
     void addCylinder(bool top, bool bottom) {
-        addFigure(new QxMetaCylinderElement(1.0, 1.0, 4.0, 6.0, 1.0, 0, 0, 0, Qx3DPoint(0, 0, 0),
-                                            top, bottom, 255, 255, 255, nullptr));
+        addFigure(new QxMetaCylinderElement(
+            QxMetaAxialShape{{Qx3DPoint(0, 0, 0), {0, 0, 0}, 1.0, 1.0}, 4.0, 6.0, 1.0}, top, bottom,
+            {255, 255, 255}, nullptr));
     }
     void fill(QxMetaCylinderPropertyForm& form) { form.fill(all(), QxUserCoordinates()); }
 };

@@ -167,7 +167,7 @@ class MetaBallDialogTest : public MetaFigureDialogTest<QxMetaBallFigure> {
 protected:
     QxMetaBallFigure* addBall(double r, double softness = 1.0) {
         return addFigure(
-            new QxMetaBallElement(r, softness, 1.0, Qx3DPoint(r, 0, 0), 255, 255, 255, nullptr));
+            new QxMetaBallElement(r, softness, 1.0, Qx3DPoint(r, 0, 0), {255, 255, 255}, nullptr));
     }
     QxMetaBallPropertyForm filledForm() {
         QxMetaBallPropertyForm form;

@@ -77,8 +77,9 @@ protected:
 
     QxMetaBoxFigure* addBox(double wx, const Qx3DPoint& centre) {
         auto f = std::make_unique<QxMetaBoxFigure>();
-        f->setShape(new QxMetaBoxElement(1.0, 1.0, wx, 6.0, 8.0, 1.0, 0.0, 0.0, 0.0, centre, 255,
-                                         255, 255, nullptr));
+        f->setShape(new QxMetaBoxElement(
+            QxMetaBlockShape{{centre, {0.0, 0.0, 0.0}, 1.0, 1.0}, {wx, 6.0, 8.0}, 1.0},
+            {255, 255, 255}, nullptr));
         f->setMaterial(&material);
         boxes.push_back(std::move(f));
         return boxes.back().get();
@@ -86,16 +87,17 @@ protected:
     QxMetaLineFigure* addSegment(double rs, double re, double y) {
         auto f = std::make_unique<QxMetaLineFigure>();
         f->setShape(new QxMetaLineElement(rs, re, 1.0, 1.0,
-                                          Qx3DSegment(Qx3DPoint(0, y, 0), Qx3DPoint(10, y, 0)), 255,
-                                          255, 255, nullptr));
+                                          Qx3DSegment(Qx3DPoint(0, y, 0), Qx3DPoint(10, y, 0)),
+                                          {255, 255, 255}, nullptr));
         f->setMaterial(&material);
         segments.push_back(std::move(f));
         return segments.back().get();
     }
     QxMetaTorusFigure* addTorus(double outer, double inner) {
         auto f = std::make_unique<QxMetaTorusFigure>();
-        f->setShape(new QxMetaTorusElement(1.0, outer, inner, 0.0, 0.0, 0.0, 1.0,
-                                           Qx3DPoint(0, 0, 0), 255, 255, 255, nullptr));
+        f->setShape(new QxMetaTorusElement(
+            QxMetaTorusShape{{Qx3DPoint(0, 0, 0), {0.0, 0.0, 0.0}, 1.0, 1.0}, outer, inner},
+            {255, 255, 255}, nullptr));
         f->setMaterial(&material);
         tori.push_back(std::move(f));
         return tori.back().get();
@@ -148,8 +150,9 @@ TEST_F(MetaKindDialogTest, BoxShowsSharedRowsAndEmptyEditsForVaryingValues) {
 
 TEST_F(MetaKindDialogTest, PyramidUsesItsCaptionAndHeightLabel) {
     pyramids.push_back(std::make_unique<QxMetaPyramidFigure>());
-    pyramids.back()->setShape(new QxMetaPyramidElement(1.0, 1.0, 4.0, 2.0, 6.0, 0.5, 0, 0, 0,
-                                                       Qx3DPoint(0, 0, 0), 9, 9, 9, nullptr));
+    pyramids.back()->setShape(new QxMetaPyramidElement(
+        QxMetaBlockShape{{Qx3DPoint(0, 0, 0), {0, 0, 0}, 1.0, 1.0}, {4.0, 2.0, 6.0}, 0.5},
+        {9, 9, 9}, nullptr));
     QxMetaBoxPropertyForm form(true);
     form.fill(rawFigures(pyramids), world);
     QxMetaBoxPropertyDlg dialog(form, document, nullptr);
@@ -240,7 +243,8 @@ TEST_F(MetaKindDialogTest, EllipsoidTypedVisibleRadiusBecomesTheInfluenceRadius)
     std::vector<std::unique_ptr<QxMetaEllipsoidFigure>> ellipsoids;
     ellipsoids.push_back(std::make_unique<QxMetaEllipsoidFigure>());
     ellipsoids.back()->setShape(new QxMetaEllipsoidElement(
-        1.0, 2.0, 2.0, 2.0, 2, 2, 2, 0, 0, 0, 1.0, Qx3DPoint(0, 0, 0), 9, 9, 9, nullptr));
+        QxMetaEllipsoidShape{{Qx3DPoint(0, 0, 0), {0, 0, 0}, 1.0, 1.0}, {2.0, 2.0, 2.0}, {2, 2, 2}},
+        {9, 9, 9}, nullptr));
     ClickingDialog<QxMetaEllipsoidPropertyForm, QxMetaEllipsoidPropertyDlg> dialog;
     dialog.act = [](QxMetaEllipsoidPropertyDlg& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("楕球メタボールの属性"));

@@ -415,8 +415,8 @@ TEST_F(DecomposeFiguresTest, SubdivisionSurfaceGivesOneFaceSurfacesWithFaceMater
 TEST_F(DecomposeFiguresTest, CurveMetaballGivesItsCurveWithItsRadius) {
     auto* meta = add(new QxMetaCurveFigure());
     meta->setShape(new QxMetaCurveElement(
-        0.5, *std::unique_ptr<QxNurbsCurve>(decomposeLineCurve({0, 0, 0}, {3, 0, 0})), 1.0, 1.0, 255,
-        255, 255));
+        0.5, *std::unique_ptr<QxNurbsCurve>(decomposeLineCurve({0, 0, 0}, {3, 0, 0})), 1.0, 1.0,
+        {255, 255, 255}));
     onDecomposeFigures(*document);
     const auto curves = figuresOfType<QxNurbsCurveFigure>(kFigureNurbsCurve);
     ASSERT_EQ(curves.size(), 1u);
