@@ -5,7 +5,6 @@
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "document/QxDocumentPrompts.h"
-#include "figures/core/QxFigureListUndoRecord.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/trimesh/QxMeshBoolean.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
@@ -203,7 +202,9 @@ void onMeshBoolean(CMy3DViewDoc& document) {
     if (prompts != nullptr)
         prompts->setWaitCursor(false);
 
-    auto added = std::make_unique<QxFigureListUndoRecord>(&document);
+    // Each piece is recorded in the edit as it enters the document, so that a
+    // heap that runs out while later pieces are added takes the earlier ones
+    // back with the rest of the edit.
     const auto appendPieces = [&](const std::vector<std::unique_ptr<QxTriangleMesh32>>& pieces,
                                   const QxTriangleMeshFigure& source) {
         QxGroupNode* group = source.getGroup();
@@ -211,15 +212,13 @@ void onMeshBoolean(CMy3DViewDoc& document) {
             QxTriangleMeshFigure* figure = makeBooleanPieceFigure(*piece, source, s, centre);
             if (figure == nullptr)
                 continue;
+            edit.addFigure(figure, nullptr);
             if (group != nullptr)
                 group->addMember(figure, true);
-            document.addFigure(figure);
-            added->recordAddedFigure(static_cast<int>(document.getFigureList().size()) - 1);
         }
     };
     appendPieces(piecesOfA, meshA);
     appendPieces(piecesOfB, meshB);
-    edit.addRecord(added.release());
     edit.addRecord(document.replaceFiguresWithUndo(meshes));
     edit.commit(booleanEntryName(form.operation));
 }
