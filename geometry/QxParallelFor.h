@@ -28,6 +28,7 @@
 #include <oneapi/tbb/task_group.h>
 #pragma pop_macro("emit")
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -50,6 +51,21 @@ void within(int threads, Work&& work) {
         arenaOf(threads).execute(work);
 }
 
+// Pieces a thread's part of a team loop is cut into: idle threads take them
+// as they come, so a thread the kernel deschedules (another program busy on
+// its core) holds back one small piece at the loop's end, not a whole share.
+inline constexpr std::int64_t kPiecesPerThread = 32;
+
+// [0, count) cut into pieces of at most `count / (threads * kPiecesPerThread)`
+// items (one at least), for the simple partitioner, which cuts every range
+// down to its grain.
+template <class Index>
+oneapi::tbb::blocked_range<Index> pieces(int threads, Index count) {
+    const std::int64_t cut = static_cast<std::int64_t>(threads) * kPiecesPerThread;
+    const std::int64_t grain = std::max<std::int64_t>(1, static_cast<std::int64_t>(count) / cut);
+    return oneapi::tbb::blocked_range<Index>(Index(0), count, static_cast<std::size_t>(grain));
+}
+
 } // namespace detail
 
 // Threads for a pass of several loops or a reduction: `QxParallelTeam::size()`
@@ -65,11 +81,13 @@ template <class Index, class Body>
 void eachOnTeam(int threads, Index count, Body&& body) {
     if (threads > 1 && count > 1) {
         detail::within(threads, [&] {
-            oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<Index>(Index(0), count),
-                                      [&](const oneapi::tbb::blocked_range<Index>& range) {
-                                          for (Index i = range.begin(); i != range.end(); ++i)
-                                              body(i);
-                                      });
+            oneapi::tbb::parallel_for(
+                detail::pieces(threads, count),
+                [&](const oneapi::tbb::blocked_range<Index>& range) {
+                    for (Index i = range.begin(); i != range.end(); ++i)
+                        body(i);
+                },
+                oneapi::tbb::simple_partitioner());
         });
         return;
     }
@@ -86,13 +104,13 @@ std::int64_t countOnTeam(int threads, Index count, Body&& body) {
     if (threads > 1 && count > 1) {
         detail::within(threads, [&] {
             total = oneapi::tbb::parallel_reduce(
-                oneapi::tbb::blocked_range<Index>(Index(0), count), std::int64_t{0},
+                detail::pieces(threads, count), std::int64_t{0},
                 [&](const oneapi::tbb::blocked_range<Index>& range, std::int64_t sum) {
                     for (Index i = range.begin(); i != range.end(); ++i)
                         sum += static_cast<std::int64_t>(body(i));
                     return sum;
                 },
-                [](std::int64_t a, std::int64_t b) { return a + b; });
+                [](std::int64_t a, std::int64_t b) { return a + b; }, oneapi::tbb::simple_partitioner());
         });
         return total;
     }
@@ -118,10 +136,10 @@ void blocks(Index count, bool worthTeam, Body&& body) {
     const int threads = team(worthTeam);
     if (threads > 1 && count > 1) {
         detail::within(threads, [&] {
-            oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<Index>(Index(0), count),
-                                      [&](const oneapi::tbb::blocked_range<Index>& range) {
-                                          body(range.begin(), range.end());
-                                      });
+            oneapi::tbb::parallel_for(
+                detail::pieces(threads, count),
+                [&](const oneapi::tbb::blocked_range<Index>& range) { body(range.begin(), range.end()); },
+                oneapi::tbb::simple_partitioner());
         });
         return;
     }
@@ -168,12 +186,13 @@ void shares(int pieces, Index count, Body&& body) {
         body(0, static_cast<Index>(0), count);
 }
 
-// `body(begin, end)` once per share of [0, count) on a team when `worthTeam`
-// (one share a thread), otherwise once over the whole range on the calling
-// thread: for loops that keep scratch of their own per share.
+// `body(begin, end)` over blocks of [0, count) that together cover it once,
+// as `blocks` cuts them, on a team when `worthTeam`, otherwise once over the
+// whole range on the calling thread: for loops that keep scratch of their own
+// per block.
 template <class Index, class Body>
 void ranges(Index count, bool worthTeam, Body&& body) {
-    shares(team(worthTeam && count > 1), count, [&](int, Index begin, Index end) { body(begin, end); });
+    blocks(count, worthTeam, body);
 }
 
 // Runs every function given, at once when `worthTeam`, otherwise one after
