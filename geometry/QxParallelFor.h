@@ -28,7 +28,6 @@
 #include <oneapi/tbb/task_group.h>
 #pragma pop_macro("emit")
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -51,21 +50,6 @@ void within(int threads, Work&& work) {
         arenaOf(threads).execute(work);
 }
 
-// Pieces a thread's part of a team loop is cut into: idle threads take them
-// as they come, so a thread the kernel deschedules (another program busy on
-// its core) holds back one small piece at the loop's end, not a whole share.
-inline constexpr std::int64_t kPiecesPerThread = 32;
-
-// [0, count) cut into pieces of at most `count / (threads * kPiecesPerThread)`
-// items (one at least), for the simple partitioner, which cuts every range
-// down to its grain.
-template <class Index>
-oneapi::tbb::blocked_range<Index> pieces(int threads, Index count) {
-    const std::int64_t cut = static_cast<std::int64_t>(threads) * kPiecesPerThread;
-    const std::int64_t grain = std::max<std::int64_t>(1, static_cast<std::int64_t>(count) / cut);
-    return oneapi::tbb::blocked_range<Index>(Index(0), count, static_cast<std::size_t>(grain));
-}
-
 } // namespace detail
 
 // Threads for a pass of several loops or a reduction: `QxParallelTeam::size()`
@@ -81,13 +65,11 @@ template <class Index, class Body>
 void eachOnTeam(int threads, Index count, Body&& body) {
     if (threads > 1 && count > 1) {
         detail::within(threads, [&] {
-            oneapi::tbb::parallel_for(
-                detail::pieces(threads, count),
-                [&](const oneapi::tbb::blocked_range<Index>& range) {
-                    for (Index i = range.begin(); i != range.end(); ++i)
-                        body(i);
-                },
-                oneapi::tbb::simple_partitioner());
+            oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<Index>(Index(0), count),
+                                      [&](const oneapi::tbb::blocked_range<Index>& range) {
+                                          for (Index i = range.begin(); i != range.end(); ++i)
+                                              body(i);
+                                      });
         });
         return;
     }
@@ -104,13 +86,13 @@ std::int64_t countOnTeam(int threads, Index count, Body&& body) {
     if (threads > 1 && count > 1) {
         detail::within(threads, [&] {
             total = oneapi::tbb::parallel_reduce(
-                detail::pieces(threads, count), std::int64_t{0},
+                oneapi::tbb::blocked_range<Index>(Index(0), count), std::int64_t{0},
                 [&](const oneapi::tbb::blocked_range<Index>& range, std::int64_t sum) {
                     for (Index i = range.begin(); i != range.end(); ++i)
                         sum += static_cast<std::int64_t>(body(i));
                     return sum;
                 },
-                [](std::int64_t a, std::int64_t b) { return a + b; }, oneapi::tbb::simple_partitioner());
+                [](std::int64_t a, std::int64_t b) { return a + b; });
         });
         return total;
     }
@@ -136,10 +118,10 @@ void blocks(Index count, bool worthTeam, Body&& body) {
     const int threads = team(worthTeam);
     if (threads > 1 && count > 1) {
         detail::within(threads, [&] {
-            oneapi::tbb::parallel_for(
-                detail::pieces(threads, count),
-                [&](const oneapi::tbb::blocked_range<Index>& range) { body(range.begin(), range.end()); },
-                oneapi::tbb::simple_partitioner());
+            oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<Index>(Index(0), count),
+                                      [&](const oneapi::tbb::blocked_range<Index>& range) {
+                                          body(range.begin(), range.end());
+                                      });
         });
         return;
     }
@@ -186,13 +168,12 @@ void shares(int pieces, Index count, Body&& body) {
         body(0, static_cast<Index>(0), count);
 }
 
-// `body(begin, end)` over blocks of [0, count) that together cover it once,
-// as `blocks` cuts them, on a team when `worthTeam`, otherwise once over the
-// whole range on the calling thread: for loops that keep scratch of their own
-// per block.
+// `body(begin, end)` once per share of [0, count) on a team when `worthTeam`
+// (one share a thread), otherwise once over the whole range on the calling
+// thread: for loops that keep scratch of their own per share.
 template <class Index, class Body>
 void ranges(Index count, bool worthTeam, Body&& body) {
-    blocks(count, worthTeam, body);
+    shares(team(worthTeam && count > 1), count, [&](int, Index begin, Index end) { body(begin, end); });
 }
 
 // Runs every function given, at once when `worthTeam`, otherwise one after

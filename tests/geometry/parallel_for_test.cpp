@@ -103,34 +103,6 @@ TEST(ParallelFor, RangesPartitionTheItemsOnATeam) {
     EXPECT_EQ(next, count);
 }
 
-// A thread the kernel deschedules holds back only the piece it has: a team
-// loop is cut into many more pieces than threads, not a share a thread.
-TEST(ParallelFor, TeamLoopsCutTheirItemsIntoPiecesMuchSmallerThanAShare) {
-    const QxParallelTeam::ScopedLimit limit(4);
-    const int count = 100000;
-    const int share = count / 4;
-    for (const bool asRanges : {false, true}) {
-        std::mutex lock;
-        std::vector<std::pair<int, int>> pieces;
-        const auto record = [&](int begin, int end) {
-            const std::lock_guard<std::mutex> hold(lock);
-            pieces.emplace_back(begin, end);
-        };
-        if (asRanges)
-            QxParallelFor::ranges(count, true, record);
-        else
-            QxParallelFor::blocks(count, true, record);
-        std::sort(pieces.begin(), pieces.end());
-        int next = 0;
-        for (const auto& [begin, end] : pieces) {
-            EXPECT_EQ(begin, next) << (asRanges ? "ranges" : "blocks");
-            EXPECT_LE(end - begin, share / 16) << (asRanges ? "ranges" : "blocks");
-            next = end;
-        }
-        EXPECT_EQ(next, count) << (asRanges ? "ranges" : "blocks");
-    }
-}
-
 TEST(ParallelFor, EachOnTeamVisitsEveryItemOnceOnAnyTeam) {
     EXPECT_EQ(QxParallelFor::team(false), 1) << "work not worth a team asks for none";
     EXPECT_GE(QxParallelFor::team(true), 1);
