@@ -5,6 +5,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
 #include "document/QxSDivConversion.h"
+#include "document/QxWaitCursorScope.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxFigureListUndoRecord.h"
 #include "figures/core/QxShapeBackupRecord.h"
@@ -64,26 +65,6 @@ std::vector<QxSDivSurfaceFigure*> takeSDivTargets(CMy3DViewDoc& document, int co
     return surfaces;
 }
 
-// The wait cursor for the span of one edit.
-class SDivWaitCursor {
-public:
-    explicit SDivWaitCursor(CMy3DViewDoc& document) : prompts_(document.prompts()) {
-        if (prompts_ != nullptr)
-            prompts_->setWaitCursor(true);
-    }
-    ~SDivWaitCursor() { off(); }
-    SDivWaitCursor(const SDivWaitCursor&) = delete;
-    SDivWaitCursor& operator=(const SDivWaitCursor&) = delete;
-    void off() {
-        if (prompts_ != nullptr)
-            prompts_->setWaitCursor(false);
-        prompts_ = nullptr;
-    }
-
-private:
-    QxDocumentPrompts* prompts_;
-};
-
 } // namespace
 
 void onMakeMeshFromSDivSurface(CMy3DViewDoc& document) {
@@ -98,7 +79,7 @@ void onMakeMeshFromSDivSurface(CMy3DViewDoc& document) {
     const bool fromControlMesh = form.source == QxMakeMeshFromSDivSurfaceForm::ControlMesh;
 
     QxCommandEdit edit(document);
-    SDivWaitCursor wait(document);
+    QxWaitCursorScope wait(document.prompts());
     for (QxSDivSurfaceFigure* surface : surfaces) {
         std::unique_ptr<QxTriangleMeshFigure> mesh =
             makeMeshFigureFromFigure(*surface, fromControlMesh);
@@ -117,7 +98,7 @@ void onMakeMeshFromSDivSurface(CMy3DViewDoc& document) {
     // The removal comes last, so that undo brings the surfaces back before
     // it takes the meshes out at the positions they were added at.
     edit.addRecord(document.replaceFiguresWithUndo(indices));
-    wait.off();
+    wait.end();
     edit.commit(u"細分割曲面から三角形メッシュ作成");
 }
 
@@ -148,7 +129,7 @@ void onSubdivideSDivSurface(CMy3DViewDoc& document) {
     if (surfaces.empty() || !subdivisionFits(document, surfaces))
         return;
     QxCommandEdit edit(document);
-    SDivWaitCursor wait(document);
+    QxWaitCursorScope wait(document.prompts());
     // The records made so far (owned by the edit): a step that runs out of
     // memory or threads puts every surface back before the failure goes on
     // to the command's boundary, which says it; no history entry is made.
@@ -180,7 +161,7 @@ void onSubdivideSDivSurface(CMy3DViewDoc& document) {
             (*it)->undo();
         throw;
     }
-    wait.off();
+    wait.end();
     edit.commit(u"細分割");
 }
 
@@ -190,7 +171,7 @@ void onConnectSDivSurfaceParts(CMy3DViewDoc& document) {
     if (surfaces.empty())
         return;
     QxCommandEdit edit(document);
-    SDivWaitCursor wait(document);
+    QxWaitCursorScope wait(document.prompts());
     bool connected = false;
     for (QxSDivSurfaceFigure* surface : surfaces) {
         if (QxFigureBackupRecord* record = surface->connectSelectedFaces()) {
@@ -198,7 +179,7 @@ void onConnectSDivSurfaceParts(CMy3DViewDoc& document) {
             connected = true;
         }
     }
-    wait.off();
+    wait.end();
     if (!connected) {
         edit.showAfterRelease(kTwoRegions);
         edit.abandon();
@@ -214,7 +195,7 @@ void onMergeSDivSurfaces(CMy3DViewDoc& document) {
     if (surfaces.empty())
         return;
     QxCommandEdit edit(document);
-    SDivWaitCursor wait(document);
+    QxWaitCursorScope wait(document.prompts());
     auto mesh = std::make_unique<QxSDivSurfaceMesh>(QxSDivSurfaceFigure::kTextureKindCount);
     QxGroupNode* group = surfaces.front()->getGroup();
     QxMaterial* material = surfaces.front()->getMaterial();
@@ -244,7 +225,7 @@ void onMergeSDivSurfaces(CMy3DViewDoc& document) {
     added->updateSubdivision();
     edit.addFigure(added, nullptr);
     edit.removeSources(indices);
-    wait.off();
+    wait.end();
     edit.commit(u"1つにまとめる");
 }
 
@@ -254,7 +235,7 @@ void onDetachSDivSurfaceParts(CMy3DViewDoc& document) {
     if (surfaces.empty())
         return;
     QxCommandEdit edit(document);
-    SDivWaitCursor wait(document);
+    QxWaitCursorScope wait(document.prompts());
     for (QxSDivSurfaceFigure* surface : surfaces) {
         std::unique_ptr<QxSDivSurfaceFigure> piece;
         QxFigureBackupRecord* record = surface->detachSelectedFaces(piece);
@@ -267,7 +248,7 @@ void onDetachSDivSurfaceParts(CMy3DViewDoc& document) {
         // The piece is a member of the surface's group already.
         edit.addFigure(piece.release(), nullptr);
     }
-    wait.off();
+    wait.end();
     if (!edit.hasAddedFigures()) {
         edit.showAfterRelease(u"切り離せる場所がありませんでした。");
         edit.abandon();
@@ -287,7 +268,7 @@ void onRealiseSDivMirrorShape(CMy3DViewDoc& document) {
         return;
     }
     QxCommandEdit edit(document);
-    SDivWaitCursor wait(document);
+    QxWaitCursorScope wait(document.prompts());
     bool realised = false;
     for (QxSDivSurfaceFigure* surface : surfaces) {
         if (QxCompoundUndoRecord* record = surface->realizeMirror()) {
@@ -295,7 +276,7 @@ void onRealiseSDivMirrorShape(CMy3DViewDoc& document) {
             realised = true;
         }
     }
-    wait.off();
+    wait.end();
     if (!realised) {
         edit.showAfterRelease(kMirrorOn);
         edit.abandon();
