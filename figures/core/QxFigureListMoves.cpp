@@ -46,21 +46,23 @@ void takeFiguresOut(QxDocumentServices& document, std::vector<int>& positions,
                        [&](int p) { return p < 0 || p >= static_cast<int>(list.size()); }),
         positions.end());
 
-    std::vector<bool> marked(list.size(), false);
-    for (int p : positions)
-        marked[static_cast<std::size_t>(p)] = true;
-
-    std::vector<QxModelFigure*> copy;
-    copy.swap(list);
-    list.reserve(copy.size());
+    // The list is compacted in place and held takes what it has reserved, so
+    // that taking out figures without groups (the undo of added figures, run
+    // by a command's rollback too) asks for no memory.
+    held.figures.reserve(held.figures.size() + positions.size());
+    held.groups.reserve(held.groups.size() + positions.size());
+    held.entries.reserve(held.entries.size() + positions.size());
     bool textStays = false;
-    for (std::size_t i = 0; i < copy.size(); ++i) {
-        QxModelFigure* f = copy[i];
-        if (!marked[i]) {
-            list.push_back(f);
+    std::size_t kept = 0;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        QxModelFigure* f = list[i];
+        if (next >= positions.size() || static_cast<std::size_t>(positions[next]) != i) {
+            list[kept++] = f;
             textStays = textStays || f->getTextObject();
             continue;
         }
+        ++next;
         QxGroupNode* node = f->getGroup();
         std::unique_ptr<QxMemberEntry> entry;
         if (node) {
@@ -72,6 +74,7 @@ void takeFiguresOut(QxDocumentServices& document, std::vector<int>& positions,
         held.figures.push_back(f);
         f->removeFromMetaSurface(&document);
     }
+    list.resize(kept);
     if (textStays)
         document.setTexturesChanged();
 }
