@@ -56,8 +56,6 @@ QxCompoundUndoRecord* CMy3DViewDoc::replaceFiguresWithUndo(const std::vector<int
             continue;
         }
         deletion->addFigure(figure, static_cast<int>(i));
-        if (node != nullptr)
-            node->removeMember(figure);
     }
 
     const std::unordered_set<QxGroupNode*> leaving(removedNodes.begin(), removedNodes.end());

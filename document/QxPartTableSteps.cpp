@@ -43,8 +43,6 @@ QxDeleteFiguresUndoRecord* deletePlacingFigures(CMy3DViewDoc& document, const Qx
     for (int i : positions) {
         QxModelFigure* figure = figures[static_cast<std::size_t>(i)];
         record->addFigure(figure, i);
-        if (QxGroupNode* group = figure->getGroup())
-            group->removeMember(figure);
         figures[static_cast<std::size_t>(i)] = nullptr;
     }
     figures.erase(std::remove(figures.begin(), figures.end(), nullptr), figures.end());

@@ -4,16 +4,23 @@
 #include "figures/core/QxMemberEntry.h"
 #include "figures/core/QxModelFigure.h"
 
+#include <algorithm>
+
 bool QxDeleteFiguresUndoRecord::addFigure(QxModelFigure* figure, int index) {
     if (isUndone() || !figure)
         return false;
+    // Room first, so that a refusal leaves the record as it was.
+    if (held.figures.size() == held.figures.capacity()) {
+        const std::size_t room = std::max<std::size_t>(8, 2 * held.figures.size());
+        held.figures.reserve(room);
+        held.groups.reserve(room);
+        held.members.reserve(room);
+        positions.reserve(room);
+    }
     QxGroupNode* node = figure->getGroup();
-    std::unique_ptr<QxMemberEntry> entry;
-    if (node)
-        groupMembership().cloneMemberEntry(*node, entry, figure);
     held.figures.push_back(figure);
     held.groups.push_back(node);
-    held.entries.push_back(std::move(entry));
+    held.members.push_back(node ? groupMembership().extractMember(*node, figure) : QxHeldMember{});
     positions.push_back(index);
     figure->removeFromMetaSurface(document);
     return true;

@@ -1,6 +1,6 @@
 #pragma once
 // "図形の削除": while the deletion is in force the record holds the figures
-// with their groups and entry copies; undo merges them back at their indices.
+// with their groups and entries; undo merges them back at their indices.
 
 #include "figures/core/QxFigureListMoves.h"
 #include "figures/core/QxUndoRecord.h"
@@ -16,10 +16,10 @@ public:
 
     void getName(std::u16string& out) const override { out = u"図形の削除"; }
 
-    // Records a figure about to be deleted (ascending indices): its group and a
-    // copy of its entry, and withdraws it from the metaball field. The creator
-    // then removes it from its group and, after all, from the document's list.
-    // False once the record is undone.
+    // Records a figure about to be deleted (ascending indices): takes it out of
+    // its group with its entry and withdraws it from the metaball field. The
+    // creator then removes it, after all, from the document's list. False once
+    // the record is undone.
     bool addFigure(QxModelFigure* figure, int index);
 
     const std::vector<int>& getPositions() const noexcept { return positions; }

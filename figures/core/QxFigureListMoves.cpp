@@ -33,7 +33,7 @@ std::uint64_t QxHeldFigures::heldBytes() const { return estimatedFiguresBytes(fi
 void QxHeldFigures::release() {
     figures.clear();
     groups.clear();
-    entries.clear();
+    members.clear();
 }
 
 void takeFiguresOut(QxDocumentServices& document, std::vector<int>& positions,
@@ -47,11 +47,11 @@ void takeFiguresOut(QxDocumentServices& document, std::vector<int>& positions,
         positions.end());
 
     // The list is compacted in place and held takes what it has reserved, so
-    // that taking out figures without groups (the undo of added figures, run
-    // by a command's rollback too) asks for no memory.
+    // that the undo of added figures, run by a command's rollback too, asks
+    // for no memory.
     held.figures.reserve(held.figures.size() + positions.size());
     held.groups.reserve(held.groups.size() + positions.size());
-    held.entries.reserve(held.entries.size() + positions.size());
+    held.members.reserve(held.members.size() + positions.size());
     bool textStays = false;
     std::size_t kept = 0;
     std::size_t next = 0;
@@ -64,13 +64,8 @@ void takeFiguresOut(QxDocumentServices& document, std::vector<int>& positions,
         }
         ++next;
         QxGroupNode* node = f->getGroup();
-        std::unique_ptr<QxMemberEntry> entry;
-        if (node) {
-            groupMembership().cloneMemberEntry(*node, entry, f);
-            groupMembership().removeMember(*node, f);
-        }
         held.groups.push_back(node);
-        held.entries.push_back(std::move(entry));
+        held.members.push_back(node ? groupMembership().extractMember(*node, f) : QxHeldMember{});
         held.figures.push_back(f);
         f->removeFromMetaSurface(&document);
     }
@@ -82,32 +77,31 @@ void takeFiguresOut(QxDocumentServices& document, std::vector<int>& positions,
 void putFiguresBack(QxDocumentServices& document, const std::vector<int>& positions,
                     QxHeldFigures& held) {
     std::vector<QxModelFigure*>& list = document.getFigureList();
-    std::vector<QxModelFigure*> copy;
-    copy.swap(list);
+    const std::size_t stayed = list.size();
     const std::size_t heldCount = held.figures.size();
-    list.reserve(copy.size() + heldCount);
+    list.resize(stayed + heldCount);
 
-    std::size_t next = 0;
-    std::size_t c = 0;
-    bool anyText = false;
-    for (int k = 0; next < heldCount || c < copy.size(); ++k) {
-        const bool takeHeld =
-            next < heldCount &&
-            (c >= copy.size() || (next < positions.size() && positions[next] <= k));
-        if (!takeHeld) {
-            list.push_back(copy[c++]);
-            anyText = anyText || list.back()->getTextObject();
-            continue;
-        }
-        QxModelFigure* f = held.figures[next];
-        list.push_back(f);
-        anyText = anyText || f->getTextObject();
-        if (QxGroupNode* node = held.groups[next])
-            groupMembership().addMemberEntry(*node, f, std::move(held.entries[next]));
+    // From the back: held figure i goes to its position, kept below the slot
+    // of figure i + 1 and above the i figures before it; a position past the
+    // stayed figures puts it after them. The stayed figures above each slot
+    // move up into the room, so nothing is read after it is overwritten.
+    std::size_t write = list.size();
+    std::size_t read = stayed;
+    for (std::size_t i = heldCount; i-- > 0;) {
+        std::size_t slot = stayed + i;
+        if (i < positions.size() && positions[i] >= 0)
+            slot = std::min(slot, static_cast<std::size_t>(positions[i]));
+        slot = std::max(i, std::min(slot, write - 1));
+        while (write > slot + 1)
+            list[--write] = list[--read];
+        QxModelFigure* f = held.figures[i];
+        list[--write] = f;
+        if (QxGroupNode* node = held.groups[i])
+            groupMembership().rejoinMember(*node, std::move(held.members[i]));
         f->addToMetaSurface(&document);
-        ++next;
     }
     held.release();
-    if (anyText)
+    if (std::any_of(list.begin(), list.end(),
+                    [](const QxModelFigure* f) { return f->getTextObject() != nullptr; }))
         document.setTexturesChanged();
 }

@@ -13,7 +13,8 @@ class QxDocumentServices;
 class QxGroupNode;
 class QxModelFigure;
 
-// Figures outside the document, with the group and entry each had.
+// Figures outside the document, each with the group it had and its place
+// there (an empty member when it had none).
 struct QxHeldFigures {
     QxHeldFigures() = default;
     QxHeldFigures(const QxHeldFigures&) = delete;
@@ -30,7 +31,7 @@ struct QxHeldFigures {
 
     std::vector<QxModelFigure*> figures; // owned
     std::vector<QxGroupNode*> groups;
-    std::vector<std::unique_ptr<QxMemberEntry>> entries;
+    std::vector<QxHeldMember> members;
 };
 
 // About the bytes a figure takes: a fixed part and its vertices at the bytes
@@ -42,14 +43,16 @@ std::uint64_t estimatedFiguresBytes(const std::vector<QxModelFigure*>& figures);
 
 // Moves the figures at the positions (sorted ascending first, duplicates and
 // positions past the end dropped) from the document's figure list into held,
-// in list order: each leaves its group with a copy of its entry and withdraws
-// from the metaball field. Sets the textures-changed flag when a text figure
+// in list order: each leaves its group with its entry and withdraws from the
+// metaball field. Asks for no memory when held has room for the figures. Sets the textures-changed flag when a text figure
 // stays in the list.
 void takeFiguresOut(QxDocumentServices& document, std::vector<int>& positions, QxHeldFigures& held);
 
-// Merges the held figures back at the ascending positions; held figures whose
-// position lies past the end of the merged list are appended, so none is lost.
-// Each rejoins its group with its entry and registers with the metaball field;
-// held is then released.
+// Merges the held figures back at the ascending positions, in place in the
+// list's room; held figures whose position lies past the end of the merged
+// list are appended, so none is lost. Each rejoins its group with its entry
+// and registers with the metaball field; held is then released. Asks for no
+// memory when the list has room for them (it keeps the room the figures left),
+// so the undo of a deletion can run in a command's rollback.
 void putFiguresBack(QxDocumentServices& document, const std::vector<int>& positions,
                     QxHeldFigures& held);

@@ -11,7 +11,7 @@ bool QxFigureListUndoRecord::recordAddedFigure(int index) {
     if (held.figures.capacity() < positions.size()) {
         held.figures.reserve(positions.capacity());
         held.groups.reserve(positions.capacity());
-        held.entries.reserve(positions.capacity());
+        held.members.reserve(positions.capacity());
     }
     std::vector<QxModelFigure*>& list = document->getFigureList();
     if (index >= 0 && index < static_cast<int>(list.size()))

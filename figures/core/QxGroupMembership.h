@@ -4,12 +4,10 @@
 // installs these calls when its code is part of the program; a figure only
 // has a group once a node exists, so nothing asks before they are installed.
 
+#include "figures/core/QxMemberEntry.h"
+
 #include <cstdint>
 #include <memory>
-
-class QxGroupNode;
-class QxMemberEntry;
-class QxModelFigure;
 
 struct QxGroupMembership {
     std::uint64_t (*serial)(const QxGroupNode& group);
@@ -23,6 +21,9 @@ struct QxGroupMembership {
     bool (*addMemberEntry)(QxGroupNode& group, QxModelFigure* figure,
                            std::unique_ptr<QxMemberEntry> entry);
     bool (*removeMember)(QxGroupNode& group, QxModelFigure* figure);
+    // Member out and back with its entry, asking for no memory.
+    QxHeldMember (*extractMember)(QxGroupNode& group, QxModelFigure* figure);
+    void (*rejoinMember)(QxGroupNode& group, QxHeldMember member);
 };
 
 void installGroupMembership(const QxGroupMembership& calls);

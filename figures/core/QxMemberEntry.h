@@ -12,6 +12,7 @@
 #include <vector>
 
 class QxGroupNode;
+class QxModelFigure;
 
 // Orders nodes by their creation serial, so that walks over node-keyed maps
 // give the same order on every run.
@@ -46,3 +47,14 @@ public:
     QxJointMatrixMap jointMatrices;
     std::unique_ptr<QxControlPointPaths> controlPointPaths;
 };
+
+// Orders member figures by a key that does not depend on their addresses.
+struct QxFigureOrder {
+    bool operator()(const QxModelFigure* a, const QxModelFigure* b) const;
+};
+
+// A group's member figures with their entries.
+using QxMemberMap = std::map<QxModelFigure*, std::unique_ptr<QxMemberEntry>, QxFigureOrder>;
+// One member taken out of its group with its entry, ready to be put back
+// without asking for memory (a map node handle).
+using QxHeldMember = QxMemberMap::node_type;

@@ -36,6 +36,8 @@ const QxGroupMembership nodeMembership{
         return group.addMemberEntry(figure, std::move(entry));
     },
     [](QxGroupNode& group, QxModelFigure* figure) { return group.removeMember(figure); },
+    [](QxGroupNode& group, QxModelFigure* figure) { return group.extractMember(figure); },
+    [](QxGroupNode& group, QxHeldMember member) { group.rejoinMember(std::move(member)); },
 };
 
 // Every node is made by this file's constructors, so the calls are in place
@@ -164,6 +166,21 @@ bool QxGroupNode::removeMember(QxModelFigure* figure) {
     figure->setGroup(nullptr);
     members.erase(it);
     return true;
+}
+
+QxHeldMember QxGroupNode::extractMember(QxModelFigure* figure) {
+    auto it = members.find(figure);
+    if (it == members.end())
+        return {};
+    figure->setGroup(nullptr);
+    return members.extract(it);
+}
+
+void QxGroupNode::rejoinMember(QxHeldMember member) {
+    if (member.empty())
+        return;
+    member.key()->setGroup(this);
+    members.insert(std::move(member));
 }
 
 bool QxGroupNode::removeAllMembers() {

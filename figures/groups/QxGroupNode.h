@@ -26,12 +26,6 @@ class QxDocumentServices;
 class QxExtraDataStore;
 class QxGroupListUndoRecord;
 
-// Orders member figures by a key that does not depend on their addresses.
-struct QxFigureOrder {
-    bool operator()(const QxModelFigure* a, const QxModelFigure* b) const;
-};
-
-using QxMemberMap = std::map<QxModelFigure*, std::unique_ptr<QxMemberEntry>, QxFigureOrder>;
 using QxMemberEntryList = std::vector<std::unique_ptr<QxMemberEntry>>;
 
 class QxGroupNode {
@@ -56,6 +50,11 @@ public:
                                        QxJointMatrixMap jointMatrices);
     virtual bool addMember(QxModelFigure* figure, bool computeBoneWeights);
     virtual bool removeMember(QxModelFigure* figure);
+    // Takes the member out with its entry (an empty handle when the figure is
+    // not a member) and puts one so taken back; neither asks for memory, so
+    // undo records use them on a command's rollback.
+    QxHeldMember extractMember(QxModelFigure* figure);
+    void rejoinMember(QxHeldMember member);
     virtual bool removeAllMembers();
     virtual bool clearMemberEntry(QxModelFigure* figure);
     virtual bool clearMembers();

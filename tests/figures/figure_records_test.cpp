@@ -12,6 +12,7 @@
 #include "figures/core/QxShapeBackupRecord.h"
 #include "figures/basic/QxSplitSegmentsUndoRecord.h"
 #include "geometry/QxTransforms.h"
+#include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,33 @@ TEST_F(FiveFigures, DeleteUndoRedoRestoresOrderGroupsAndEntries) {
     EXPECT_EQ(entryTag(&a, original[1]), 21.0);
     EXPECT_EQ(entryTag(&a, original[0]), 10.0);
     EXPECT_EQ(entryTag(&b, original[2]), 12.0);
+}
+
+TEST_F(FiveFigures, DeleteUndoAndRedoUnderARefusedHeapKeepOrderGroupsAndEntries) {
+    // A command's rollback undoes its deletion when the heap refuses every
+    // request: the figures go back in place with their entries, and out again.
+    const std::vector<std::vector<int>> cases{{0}, {4}, {1, 3}, {0, 2, 4}, {0, 1, 2, 3, 4}};
+    for (const std::vector<int>& positions : cases) {
+        SCOPED_TRACE(::testing::PrintToString(positions));
+        std::unique_ptr<QxDeleteFiguresUndoRecord> record(deleteFigures(positions));
+        {
+            fault_injection::AllocationFault refuseAll({1, 0, 0});
+            ASSERT_TRUE(record->undo());
+            EXPECT_EQ(refuseAll.refused(), 0u);
+        }
+        EXPECT_EQ(doc.figures, original);
+        EXPECT_EQ(entryTag(&a, original[1]), 11.0);
+        EXPECT_EQ(entryTag(&a, original[3]), 13.0);
+        EXPECT_EQ(entryTag(&b, original[4]), 14.0);
+        {
+            fault_injection::AllocationFault refuseAll({1, 0, 0});
+            ASSERT_TRUE(record->redo());
+            ASSERT_TRUE(record->undo());
+            EXPECT_EQ(refuseAll.refused(), 0u);
+        }
+        EXPECT_EQ(doc.figures, original);
+        EXPECT_EQ(original[4]->getGroup(), &b);
+    }
 }
 
 TEST_F(FiveFigures, AddRecordTakesFiguresOutAndOwnsThemOnlyWhileUndone) {
