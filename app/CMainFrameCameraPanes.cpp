@@ -14,10 +14,11 @@ Qx3DViewFramePane* CMainFrame::createCameraPane(int number) {
     const int id = cameraPaneIdBase + number;
     auto* framePane = new Qx3DViewFramePane(id, QStringLiteral("ミニ3D"), this);
     framePane->setProperty(cameraPaneIdProperty, id);
+    // Hidden before it floats, as the other panes (CMainFrame::createPanes).
+    framePane->hide();
     addDockWidget(Qt::RightDockWidgetArea, framePane);
     framePane->setFloating(true);
     framePane->setGeometry(50, 50, 150, 150);
-    framePane->hide();
     appendCameraPane(framePane);
     return framePane;
 }

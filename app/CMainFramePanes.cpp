@@ -132,6 +132,11 @@ void CMainFrame::createPanes() {
     for (int i = 0; i < paneCount; ++i) {
         auto* made = new Qx3DViewFramePane(
             i, QString::fromUtf16(paneCaptions[static_cast<std::size_t>(i)]), this);
+        // Hidden from the start: floated while not hidden, a pane is shown
+        // at once and hidden again by the layout below, and a window manager
+        // that gets the map of a pane shown again at start-up before it has
+        // seen that unmap keeps the pane unmapped for good.
+        made->hide();
         addDockWidget(Qt::LeftDockWidgetArea, made);
         made->setFloating(true);
         made->setGeometry(50, 50, 200, 200);

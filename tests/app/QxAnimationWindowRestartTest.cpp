@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QWindow>
+#include <QEvent>
+#include <QObject>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,29 @@ using windowManager::activate;
 using windowManager::stackingPosition;
 
 class AnimationWindowRestartExclusiveDisplayTest : public animStartup::Fixture {};
+
+// Counts the show events of the program's pane windows while alive.
+class PaneShowCounter : public QObject {
+public:
+    PaneShowCounter() { qApp->installEventFilter(this); }
+    ~PaneShowCounter() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->inherits("Qx3DViewFramePane"))
+            ++shows;
+        return false;
+    }
+    int shows = 0;
+};
+
+TEST_F(AnimationWindowRestartExclusiveDisplayTest, AStartWithNoPaneOpenShowsNoPaneWindow) {
+    // A pane shown and hidden again at once is mapped and unmapped under the
+    // window manager; one shown again right after can stay unmapped for good.
+    PaneShowCounter counter;
+    animStartup::ProgramRun run;
+    ASSERT_TRUE(run.start());
+    endToEnd::processEventsUntil([] { return false; }, 500);
+    EXPECT_EQ(counter.shows, 0);
+}
 
 TEST_F(AnimationWindowRestartExclusiveDisplayTest, TheRestoredWindowStaysAboveTheMainWindow) {
     windowManager::Openbox manager;
@@ -49,7 +74,11 @@ TEST_F(AnimationWindowRestartExclusiveDisplayTest, TheRestoredWindowStaysAboveTh
     ASSERT_TRUE(endToEnd::processEventsUntil([&] {
         return window->isVisible() && stackingPosition(frame) >= 0 &&
                stackingPosition(*window) > stackingPosition(frame);
-    }));
+    })) << "animation window visible " << window->isVisible() << ", at "
+        << stackingPosition(*window) << ", main window at " << stackingPosition(frame)
+        << ", openbox running " << manager.running() << "; "
+        << windowManager::describeWindow(*window) << "; main "
+        << windowManager::describeWindow(frame);
     // What the start-up still asks of the manager (windows mapped again,
     // focus handed on) is done before the test acts.
     endToEnd::processEventsUntil([] { return false; }, 1500);

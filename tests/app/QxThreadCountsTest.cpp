@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -60,19 +61,23 @@ TEST(ThreadCountsTest, EveryPoolFollowsKmThreadsAndTheAffinityMask) {
     cpu_set_t mask;
     CPU_ZERO(&mask);
     ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
-    ASSERT_GE(CPU_COUNT(&mask), 3) << "the test needs three processors";
+    // Two processors are enough to tell the mask, KM_THREADS and their
+    // smaller apart.
+    const int processors = CPU_COUNT(&mask);
+    ASSERT_GE(processors, 2) << "the test needs two processors";
     struct Case {
-        const char* threads;
+        std::string threads;
         int processors;
         int expected;
     };
+    const int some = std::min(processors, 3);
     const Case cases[] = {
-        {"3", 0, 3},  // KM_THREADS below the mask
-        {"", 2, 2},   // the mask alone
-        {"64", 3, 3}, // the mask below KM_THREADS
+        {std::to_string(processors - 1), 0, processors - 1}, // KM_THREADS below the mask
+        {"", 2, 2},                                          // the mask alone
+        {"64", some, some},                                  // the mask below KM_THREADS
     };
     for (const Case& c : cases) {
-        const int status = runChild(c.threads, c.processors, c.expected);
+        const int status = runChild(c.threads.c_str(), c.processors, c.expected);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << "KM_THREADS \"" << c.threads << "\", " << c.processors << " processors: status " << status;
     }

@@ -117,6 +117,19 @@ private:
     std::string path_;
 };
 
+// True when user `uid` may run the file (every folder above it searchable).
+bool userCanRun(uid_t uid, const std::string& file) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(uid)) != 0 || setuid(uid) != 0)
+            _exit(2);
+        _exit(::access(file.c_str(), X_OK) == 0 ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 void startUnderThreadLimit(int threads) {
     const bool asRoot = geteuid() == 0;
     const uid_t user = asRoot ? kNobody : geteuid();
@@ -164,7 +177,14 @@ void startUnderThreadLimit(int threads) {
         environment.push_back(v.data());
     environment.push_back(nullptr);
 
-    const std::string program = KM_PROGRAM_PATH;
+    // A build inside a private folder (a clone in a mktemp folder) is out of
+    // the program user's reach: it runs a copy of the program then.
+    std::string program = KM_PROGRAM_PATH;
+    if (asRoot && !userCanRun(kNobody, program)) {
+        const std::string copy = root + "/KalvenModeller";
+        std::filesystem::copy_file(program, copy);
+        program = copy;
+    }
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {

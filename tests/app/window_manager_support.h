@@ -10,12 +10,14 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace windowManager {
 
@@ -76,6 +78,35 @@ inline int stackingPosition(const QWidget& window) {
         .find(static_cast<xcb_window_t>(window.winId()));
 }
 
+// What the server says of a window, for a failure's message: its map state
+// (0 unmapped, 1 unviewable, 2 viewable), whether it is override-redirect,
+// and its WM_TRANSIENT_FOR.
+inline std::string describeWindow(const QWidget& window) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return "no connection";
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    std::string text = "window " + std::to_string(id);
+    if (xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr)) {
+        text += " map state " + std::to_string(attributes->map_state) + " override " +
+                std::to_string(attributes->override_redirect);
+        std::free(attributes);
+    }
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+            nullptr)) {
+        if (xcb_get_property_value_length(reply) == 4)
+            text += " transient for " +
+                    std::to_string(*static_cast<const xcb_window_t*>(xcb_get_property_value(reply)));
+        std::free(reply);
+    }
+    if (const QWindow* handle = window.windowHandle())
+        text += std::string(" handle visible ") + (handle->isVisible() ? "1" : "0") +
+                " exposed " + (handle->isExposed() ? "1" : "0");
+    return text;
+}
+
 // Asks the manager to activate the window, as a click on it does; again
 // while a window the start-up maps takes the focus first.
 inline bool activate(QWidget& target) {
@@ -119,6 +150,8 @@ public:
                    !RootWindowList("_NET_SUPPORTING_WM_CHECK").empty();
         });
     }
+
+    bool running() const { return process_.state() == QProcess::Running; }
 
 private:
     QProcess process_;
