@@ -5,6 +5,7 @@
 #include "figures/core/QxModelFigure.h"
 
 #include <algorithm>
+#include <new>
 
 void QxHeldFigures::clear() {
     for (QxModelFigure* f : figures)
@@ -15,9 +16,15 @@ void QxHeldFigures::clear() {
 std::uint64_t estimatedFigureBytes(const QxModelFigure& figure) {
     constexpr std::uint64_t figureBytes = 1024;
     constexpr std::uint64_t bytesPerVertex = 60;
-    std::vector<Qx3DPoint> vertices;
-    figure.getVertices(vertices);
-    return figureBytes + bytesPerVertex * vertices.size();
+    // The vertices are counted through a copy; with no memory for it the
+    // figure counts its fixed part only (an estimate must not fail).
+    try {
+        std::vector<Qx3DPoint> vertices;
+        figure.getVertices(vertices);
+        return figureBytes + bytesPerVertex * vertices.size();
+    } catch (const std::bad_alloc&) {
+        return figureBytes;
+    }
 }
 
 std::uint64_t estimatedFiguresBytes(const std::vector<QxModelFigure*>& figures) {

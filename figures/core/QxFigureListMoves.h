@@ -37,6 +37,7 @@ struct QxHeldFigures {
 // About the bytes a figure takes: a fixed part and its vertices at the bytes
 // a vertex of a triangle mesh takes with its faces and edges (a mesh of 10^6
 // triangles and 5 × 10^5 vertices held by a deletion takes about 30 MB).
+// Never throws: with no memory to count the vertices, the fixed part.
 std::uint64_t estimatedFigureBytes(const QxModelFigure& figure);
 // The sum over the figures (null entries skipped).
 std::uint64_t estimatedFiguresBytes(const std::vector<QxModelFigure*>& figures);

@@ -1,5 +1,6 @@
 #include "figures/core/QxShapeBackupRecord.h"
 
+#include "figures/core/QxFigureListMoves.h"
 #include "figures/core/QxGroupMembership.h"
 #include "figures/core/QxModelFigure.h"
 
@@ -35,6 +36,12 @@ QxShapeBackupRecord::QxShapeBackupRecord(QxModelFigure* target)
 
 QxShapeBackupRecord::~QxShapeBackupRecord() = default;
 
+// The shape has no size of its own to ask; the figure it was taken from has
+// one of the same kind and about the same size.
+std::uint64_t QxShapeBackupRecord::heldBytes() const {
+    return shape != nullptr ? estimatedFigureBytes(*figure) : 0;
+}
+
 bool QxShapeBackupRecord::doUndo() {
     std::unique_ptr<Qx3DFigure> current(figure->newShapeCopy());
     figure->setShape(shape.release());
@@ -47,6 +54,10 @@ QxFigureBackupRecord::QxFigureBackupRecord(QxModelFigure* target)
     : figure(target), copy(exactCopy(*target)), entry(entryCopy(target)) {}
 
 QxFigureBackupRecord::~QxFigureBackupRecord() = default;
+
+std::uint64_t QxFigureBackupRecord::heldBytes() const {
+    return copy != nullptr ? estimatedFigureBytes(*copy) : 0;
+}
 
 bool QxFigureBackupRecord::doUndo() {
     std::unique_ptr<QxModelFigure> current = exactCopy(*figure);

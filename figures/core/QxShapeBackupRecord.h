@@ -5,6 +5,7 @@
 #include "figures/core/QxMemberEntry.h"
 #include "figures/core/QxUndoRecord.h"
 
+#include <cstdint>
 #include <memory>
 
 class Qx3DFigure;
@@ -18,6 +19,8 @@ public:
     ~QxShapeBackupRecord() override;
 
     const Qx3DFigure* getStoredShape() const noexcept { return shape.get(); }
+    // About the bytes of the stored shape, as the figure's own estimate.
+    std::uint64_t heldBytes() const override;
 
 protected:
     bool doUndo() override;
@@ -37,6 +40,7 @@ public:
     ~QxFigureBackupRecord() override;
 
     const QxModelFigure* getStoredFigure() const noexcept { return copy.get(); }
+    std::uint64_t heldBytes() const override;
 
 protected:
     bool doUndo() override;

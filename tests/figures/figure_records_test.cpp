@@ -372,6 +372,20 @@ TEST(FigureBackupRecord, KeepsExtraDataThroughUndoAndRedo) {
     EXPECT_EQ(f.getExtraData()->getData(u"ext")[2], 6);
 }
 
+TEST(BackupRecords, ReportTheBytesOfTheFigureTheyHold) {
+    // The history keeps itself within the memory budget by what its records
+    // say they hold: a backup of a big figure must not say nothing.
+    CoreTestFigure small(corePoints(2));
+    CoreTestFigure big(corePoints(20000));
+    for (CoreTestFigure* f : {&small, &big}) {
+        const QxShapeBackupRecord shape(f);
+        const QxFigureBackupRecord whole(f);
+        EXPECT_EQ(shape.heldBytes(), estimatedFigureBytes(*f));
+        EXPECT_EQ(whole.heldBytes(), estimatedFigureBytes(*f));
+    }
+    EXPECT_GE(QxShapeBackupRecord(&big).heldBytes(), 20000u * 60u);
+}
+
 TEST(ShapeBackupRecord, ExchangesShapeAndMemberEntry) {
     QxGroupNode node(u"g", 0);
     CoreTestFigure f(corePoints(2));
