@@ -25,13 +25,6 @@ const std::u16string fromOne = u"1 から 1e+08 までの数値を入力して�
 const std::u16string anyReal = u"-1e+08 から 1e+08 までの数値を入力してください。";
 
 struct AddFigureFieldRangeTest : AddFormFixture {
-    void showCursor(double sx, double sy, double sz)
-    {
-        views.cursorVisible = true;
-        views.cursorSize[0] = sx;
-        views.cursorSize[1] = sy;
-        views.cursorSize[2] = sz;
-    }
     // OK refuses with `message` at field `id`, adding and remembering nothing.
     void expectRefused(QxAddFigureForm& form, int id, const std::u16string& message)
     {

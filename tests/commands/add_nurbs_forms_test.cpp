@@ -33,12 +33,6 @@ struct AddNurbsFormsTest : commands_test::AddFormFixture {
         for (int k = 0; k < 6; ++k)
             form.setValue(ids[k], values[k]);
     }
-    void showCursor(double sx, double sy, double sz) {
-        views.cursorVisible = true;
-        views.cursorSize[0] = sx;
-        views.cursorSize[1] = sy;
-        views.cursorSize[2] = sz;
-    }
 };
 
 void expectNurbsPoint(const Qx3DPoint& got, const Qx3DPoint& want, const char* what) {

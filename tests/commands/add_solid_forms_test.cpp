@@ -22,13 +22,6 @@ using commands_test::readMesh;
 using commands_test::readSDiv;
 
 struct AddSolidFormsTest : AddFormFixture {
-    void showCursor(double sx, double sy, double sz)
-    {
-        views.cursorVisible = true;
-        views.cursorSize[0] = sx;
-        views.cursorSize[1] = sy;
-        views.cursorSize[2] = sz;
-    }
     std::size_t sdivFaceCount(int corners)
     {
         const commands_test::SDivContent sdiv = readSDiv(lastFigure());
