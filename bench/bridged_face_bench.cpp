@@ -1,12 +1,15 @@
 // Faces that walk an outline, along a bridge to a hole and round it:
 // triangulated by the readers' bridged face step. A square round a circle
-// of n corners, a square round a square hole of long collinear runs, and a
-// ring of two circles. Reported in corners per second.
+// of n corners, a square round a square hole of long collinear runs, a ring
+// of two circles, a long outline round a row of many small holes (each
+// bridged from the same corner), and an outline of n corners round one small
+// hole. Reported in corners per second.
 
 #include "exchange/common/QxBridgedFace.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -115,6 +118,58 @@ void BM_BridgedFaceRing(benchmark::State& state) {
     runBridgedFace(state, bridgedRingInput(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_BridgedFaceRing)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An outline round n / 100 holes of 100 corners in a row; corner 0 of the
+// outline is bridged to each hole in turn.
+BridgedFaceInput bridgedManyHolesInput(int corners) {
+    BridgedFaceInput in;
+    const int holes = std::max(1, corners / 100);
+    const double width = 3.0 * holes;
+    const Qx3DPoint outline[4] = {{0, -2, 0}, {width, -2, 0}, {width, 2, 0}, {0, 2, 0}};
+    const auto corner = [&](std::int32_t v, const Qx3DPoint& p) {
+        in.vertices.push_back(v);
+        in.positions.push_back(p);
+    };
+    for (int k = 0; k < 4; ++k)
+        corner(k, outline[k]);
+    for (int h = 0; h < holes; ++h) {
+        corner(0, outline[0]);
+        const std::int32_t first = 4 + 100 * h;
+        for (int k = 0; k <= 100; ++k) {
+            const double a = 1.25 * std::numbers::pi - 2 * std::numbers::pi * (k % 100) / 100;
+            corner(first + k % 100, Qx3DPoint(1.5 + 3.0 * h + std::cos(a), std::sin(a), 0));
+        }
+    }
+    return in;
+}
+
+void BM_BridgedFaceManyHoles(benchmark::State& state) {
+    runBridgedFace(state, bridgedManyHolesInput(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_BridgedFaceManyHoles)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A circle of n corners round a small square hole.
+BridgedFaceInput bridgedLargeOutlineInput(int corners) {
+    BridgedFaceInput in;
+    for (int k = 0; k <= corners; ++k) {
+        const double a = 2 * std::numbers::pi * (k % corners) / corners;
+        in.vertices.push_back(k % corners);
+        in.positions.emplace_back(10 * std::cos(a), 10 * std::sin(a), 0);
+    }
+    const Qx3DPoint hole[4] = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    for (int k = 0; k <= 4; ++k) {
+        in.vertices.push_back(corners + k % 4);
+        in.positions.push_back(hole[k % 4]);
+    }
+    return in;
+}
+
+void BM_BridgedFaceLargeOutline(benchmark::State& state) {
+    runBridgedFace(state, bridgedLargeOutlineInput(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_BridgedFaceLargeOutline)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK(BM_BridgedFaceLargeHole)->Arg(10000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -10,12 +10,25 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <new>
 
 namespace {
 
 constexpr double addFigureFormDegreesToRadians = 0.0174532925199433;
+// The largest magnitude a numeric field takes, and the real fields' zero
+// (smaller magnitudes read as 0), as the dialogs' fields check them.
+constexpr double addFieldCap = 1e8;
+constexpr double addFieldZero = 1e-9;
+
+// A limit as the fields' range message writes it (shortest form: "1e-06").
+std::u16string addFieldLimitText(double limit)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, limit);
+    return std::u16string(buffer, result.ptr);
+}
 
 } // namespace
 
@@ -266,12 +279,47 @@ std::u16string checkGeneratedFaceCount(std::uint64_t faces)
     return faces > maximumGeneratedFaces ? std::u16string(tooManyDivisionsMessage) : std::u16string();
 }
 
+int QxAddFigureForm::fieldOutOfRange(std::u16string& message) const
+{
+    for (const QxAddField& field : fields_) {
+        if (!field.isNumeric() || !field.enabled)
+            continue;
+        const bool nonNegative =
+            field.kind == QxAddFieldKind::nonNegativeInteger || field.kind == QxAddFieldKind::nonNegativeReal;
+        double low = nonNegative ? 0.0 : -addFieldCap;
+        double high = addFieldCap;
+        if (field.hasMinimum)
+            low = std::max(low, field.minimum);
+        if (field.hasMaximum)
+            high = std::min(high, field.maximum);
+        double v = field.value;
+        bool inRange = false;
+        if (field.isInteger()) {
+            inRange = v >= low && v <= high;
+        } else {
+            // Reals are held as floats: a limit is met by its float.
+            if (std::fabs(v) < addFieldZero)
+                v = 0.0;
+            inRange = v >= static_cast<float>(low) && v <= static_cast<float>(high);
+        }
+        if (!inRange) {
+            message = addFieldLimitText(low) + u" から " + addFieldLimitText(high) + u" までの数値を入力してください。";
+            return field.id;
+        }
+    }
+    return 0;
+}
+
 std::u16string QxAddFigureForm::accept()
 {
     accepted_ = false;
+    refusedField_ = 0;
     if (!readyToAccept())
         return {};
+    // The generator's own checks and mends first, then the fields' ranges.
     std::u16string refusal = validate();
+    if (refusal.empty())
+        refusedField_ = fieldOutOfRange(refusal);
     if (refusal.empty())
         refusal = checkGeneratedFaceCount(faceCount());
     if (!refusal.empty())

@@ -114,6 +114,15 @@ public:
     // text when the form is not ready: isAccepted tells).
     std::u16string accept();
     bool isAccepted() const { return accepted_; }
+    // The first enabled numeric field whose value lies outside the range its
+    // dialog field takes (its kind's sign, its limits, at most magnitude
+    // 1e8), however the value arrived (typed, remembered, or written from the
+    // 3D cursor): its id, with `message` set to "<min> から <max> までの数値を
+    // 入力してください。". 0 when every value is in range. OK refuses such a
+    // value after the generator's own checks and mends.
+    int fieldOutOfRange(std::u16string& message) const;
+    // The field of the last OK's range refusal; 0 when it refused none.
+    int refusedField() const { return refusedField_; }
     // Cancel (also the close box and Escape): nothing is built.
     virtual void cancel() {}
 
@@ -196,6 +205,7 @@ private:
     std::u16string undoName_;
     bool hasOutputType_;
     bool accepted_ = false;
+    int refusedField_ = 0;
     std::vector<QxAddField> fields_;
 };
 

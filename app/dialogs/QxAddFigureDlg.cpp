@@ -331,6 +331,13 @@ void QxAddFigureDlg::accept() {
     if (!form_.isAccepted()) {
         if (!refusal.empty())
             showDialogMessage(this, QString::fromStdU16String(refusal));
+        // A value outside its field's range (one the program wrote from the
+        // 3D cursor, say: typed ones are refused by the field) is shown there.
+        if (auto* edit = findChild<QLineEdit*>(QString::number(form_.refusedField()));
+            edit != nullptr && form_.refusedField() != 0) {
+            edit->setFocus();
+            edit->selectAll();
+        }
         return;
     }
     QDialog::accept();

@@ -1,5 +1,6 @@
 #include "app/dialogs/QxPaintToolDlg.h"
 
+#include "app/controls/Qx3DViewInputEdit.h"
 #include "app/dialogs/Qx3DPaintBitmapPaintFrame.h"
 #include "app/dialogs/QxPaintPaletteDlg.h"
 #include "app/materials/QxPopupScreenPlacement.h"
@@ -13,7 +14,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,11 +21,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <charconv>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -89,19 +91,30 @@ QxPaintToolDlg::QxPaintToolDlg(QxPaintSessionHandler& owner, QWidget* parent)
     toolPart->addLayout(toolRow, 0, 0, 1, 4);
     sizeLabel = new QLabel(QStringLiteral("太さ："), this);
     sizeLabel->setObjectName(QStringLiteral("1437"));
-    size = new QSpinBox(this);
+    size = new Qx3DViewInputEdit(this);
     size->setObjectName(QString::number(sizeId));
-    size->setRange(1, 9999);
+    size->valueKind = QxInputEdit::Integer;
+    size->hasMinimum = true;
+    size->intMinimum = 1;
+    sizeSpin = new QSpinBox(this);
+    sizeSpin->setObjectName(QString::number(sizeSpinId));
+    sizeSpin->setRange(0, 100000000);
+    sizeSpin->setFixedWidth(sizeSpin->sizeHint().height());
+    if (auto* spinText = sizeSpin->findChild<QLineEdit*>())
+        spinText->setReadOnly(true);
     blend = paintToolCheck(QStringLiteral("混合"), blendId, this);
     radiusLabel = new QLabel(QStringLiteral("移動半径："), this);
     radiusLabel->setObjectName(QStringLiteral("1448"));
-    radius = new QDoubleSpinBox(this);
+    radius = new Qx3DViewInputEdit(this);
     radius->setObjectName(QString::number(radiusId));
-    radius->setRange(0.0, 1e9);
-    radius->setDecimals(4);
+    radius->valueKind = QxInputEdit::NonNegativeReal;
     range = paintToolCheck(QStringLiteral("範囲の指定"), rangeId, this);
     toolPart->addWidget(sizeLabel, 1, 0);
-    toolPart->addWidget(size, 1, 1);
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->setSpacing(0);
+    sizeRow->addWidget(size);
+    sizeRow->addWidget(sizeSpin);
+    toolPart->addLayout(sizeRow, 1, 1);
     toolPart->addWidget(blend, 1, 2);
     toolPart->addWidget(radiusLabel, 2, 0);
     toolPart->addWidget(radius, 2, 1);
@@ -171,18 +184,30 @@ QxPaintToolDlg::QxPaintToolDlg(QxPaintSessionHandler& owner, QWidget* parent)
     };
 
     connect(tools, &QButtonGroup::idClicked, this, [this](int tool) { chooseTool(tool); });
-    connect(size, &QSpinBox::valueChanged, this, [this](int value) {
-        if (!updating && handler != nullptr)
-            handler->settings().setSize(value);
+    // A text the field takes is the size as it is typed; the up-down control
+    // steps the size by one (never below 1).
+    connect(size, &QLineEdit::textChanged, this, [this] {
+        if (!updating && handler != nullptr && size->checkValue(nullptr)) {
+            handler->settings().setSize(size->text().trimmed().toInt());
+            const QSignalBlocker quiet(sizeSpin);
+            sizeSpin->setValue(handler->settings().size);
+        }
+    });
+    connect(sizeSpin, &QSpinBox::valueChanged, this, [this](int stepped) {
+        if (updating || handler == nullptr)
+            return;
+        handler->settings().setSize(stepped);
+        showFormValues();
     });
     connect(blend, &QCheckBox::toggled, this, [this](bool on) {
         if (!updating && handler != nullptr)
             handler->settings().blend = on;
     });
-    connect(radius, &QDoubleSpinBox::valueChanged, this, [this](double value) {
-        if (!updating && handler != nullptr)
-            handler->settings().moveRadius = static_cast<float>(value);
+    connect(radius, &QLineEdit::textChanged, this, [this] {
+        if (!updating && handler != nullptr && radius->checkValue(nullptr))
+            handler->settings().moveRadius = static_cast<float>(radius->text().trimmed().toDouble());
     });
+    hooks.readFields = [this] { return readFields(); };
     connect(range, &QCheckBox::toggled, this, [this](bool on) {
         if (updating || handler == nullptr)
             return;
@@ -335,6 +360,13 @@ void QxPaintToolDlg::chooseTool(int tool) {
     showStatusHelp();
 }
 
+bool QxPaintToolDlg::readFields() {
+    for (Qx3DViewInputEdit* field : {size, radius})
+        if (field->isVisible() && field->refuseIfInvalid())
+            return false;
+    return true;
+}
+
 void QxPaintToolDlg::showStatusHelp() {
     std::u16string help;
     handler->getHelpText(help);
@@ -346,7 +378,7 @@ void QxPaintToolDlg::showToolControls() {
     const bool brush = tool == kPaintPen || tool == kPaintSpray;
     const bool move = tool == kPaintTextureMove;
     for (QWidget* w : {static_cast<QWidget*>(sizeLabel), static_cast<QWidget*>(size),
-                       static_cast<QWidget*>(blend)})
+                       static_cast<QWidget*>(sizeSpin), static_cast<QWidget*>(blend)})
         w->setVisible(brush);
     for (QWidget* w : {static_cast<QWidget*>(radiusLabel), static_cast<QWidget*>(radius),
                        static_cast<QWidget*>(range)})
@@ -360,9 +392,12 @@ void QxPaintToolDlg::showFormValues() {
     const QxPaintToolSettings& s = handler->settings();
     if (QAbstractButton* button = tools->button(s.tool))
         button->setChecked(true);
-    size->setValue(s.size);
+    size->setText(QString::number(s.size));
+    sizeSpin->setValue(s.size);
     blend->setChecked(s.blend);
-    radius->setValue(s.moveRadius);
+    char shown[32];
+    const auto written = std::to_chars(shown, shown + sizeof shown, s.moveRadius);
+    radius->setText(QString::fromLatin1(shown, static_cast<int>(written.ptr - shown)));
     range->setChecked(s.rangeMode);
     showTextureList->setChecked(s.showTextureList);
     showFrame->setChecked(s.showFrame);

@@ -15,11 +15,11 @@
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTimer;
+class Qx3DViewInputEdit;
 class Qx3DPaintBitmapPaintFrame;
 class QxPaintPaletteDlg;
 class QxPaintTextureListDlg;
@@ -39,6 +39,7 @@ public:
     static constexpr int colourPickId = 115;
     static constexpr int moveId = 117;
     static constexpr int sizeId = 1369;
+    static constexpr int sizeSpinId = 1368;
     static constexpr int blendId = 1512;
     static constexpr int radiusId = 1449;
     static constexpr int rangeId = 1447;
@@ -72,6 +73,9 @@ protected:
 
 private:
     void chooseTool(int tool);
+    // The size and radius fields into the settings; false (with the field's
+    // message) when a shown field holds a text it refuses.
+    bool readFields();
     void showToolControls();
     void showStatusHelp();
     void stopFrameUpdates();
@@ -83,10 +87,15 @@ private:
     QCheckBox* showFrame = nullptr;
     QCheckBox* showPalette = nullptr;
     QLabel* sizeLabel = nullptr;
-    QSpinBox* size = nullptr;
+    // The size (an integer from 1) and its up-down control, whose arrows
+    // alone are used; the move radius (a non-negative real). What a field
+    // cannot take is refused with the fields' message, and a press in a view
+    // is ignored while it holds such a text.
+    Qx3DViewInputEdit* size = nullptr;
+    QSpinBox* sizeSpin = nullptr;
     QCheckBox* blend = nullptr;
     QLabel* radiusLabel = nullptr;
-    QDoubleSpinBox* radius = nullptr;
+    Qx3DViewInputEdit* radius = nullptr;
     QCheckBox* range = nullptr;
     QAbstractButton* expand = nullptr;
     QWidget* expandedPart = nullptr;

@@ -254,7 +254,8 @@ bool colladaNamesAVertexTwice(const std::vector<std::int32_t>& vertices) {
 // face bounds no area.
 bool colladaBridgedTriangles(const QxColladaGeometry& geometry,
                              const std::vector<std::int32_t>& vertices,
-                             std::vector<std::array<std::int32_t, 3>>& triangles) {
+                             std::vector<std::array<std::int32_t, 3>>& triangles,
+                             QxColladaParseContext& context) {
     std::vector<Qx3DPoint> at;
     at.reserve(vertices.size());
     for (const std::int32_t v : vertices) {
@@ -265,7 +266,7 @@ bool colladaBridgedTriangles(const QxColladaGeometry& geometry,
         const auto i = static_cast<std::size_t>(v);
         at.emplace_back(geometry.positionX[i], geometry.positionY[i], geometry.positionZ[i]);
     }
-    return triangulateBridgedFace(vertices, at, triangles);
+    return triangulateBridgedFace(vertices, at, triangles, [&context] { context.checkCancel(); });
 }
 
 void readColladaPolylist(const TiXmlNode* element, QxColladaGeometry& geometry,
@@ -324,7 +325,7 @@ void readColladaPolylist(const TiXmlNode* element, QxColladaGeometry& geometry,
             check.add(geometry, vertices.data(), vertices.size());
         if (colladaNamesAVertexTwice(vertices)) {
             triangles.clear();
-            if (!colladaBridgedTriangles(geometry, vertices, triangles)) {
+            if (!colladaBridgedTriangles(geometry, vertices, triangles, context)) {
                 ++droppedFaces;
                 continue;
             }

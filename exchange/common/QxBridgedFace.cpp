@@ -26,6 +26,12 @@ Qx3DPoint bridgedFaceNormal(const std::vector<Qx3DPoint>& positions) {
     return n;
 }
 
+// Calls `poll` on every bridgedFacePollCorners-th step k of a pass.
+void pollBridgedFace(const std::function<void()>& poll, std::size_t k) {
+    if (poll && k % bridgedFacePollCorners == 0)
+        poll();
+}
+
 double bridgedTriangleArea(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c) {
     const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
     const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
@@ -37,7 +43,8 @@ double bridgedTriangleArea(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoi
 
 bool triangulateBridgedFace(const std::vector<std::int32_t>& vertices,
                             const std::vector<Qx3DPoint>& positions,
-                            std::vector<std::array<std::int32_t, 3>>& triangles) {
+                            std::vector<std::array<std::int32_t, 3>>& triangles,
+                            const std::function<void()>& poll) {
     const std::size_t count = vertices.size();
     if (count < 3 || positions.size() != count) {
         return false;
@@ -46,6 +53,7 @@ bool triangulateBridgedFace(const std::vector<std::int32_t>& vertices,
     std::map<std::int32_t, std::int32_t> pointOf;
     std::vector<std::int32_t> cornerOf;
     for (std::size_t k = 0; k < count; ++k) {
+        pollBridgedFace(poll, k);
         if (pointOf.emplace(vertices[k], static_cast<std::int32_t>(cornerOf.size())).second) {
             cornerOf.push_back(static_cast<std::int32_t>(k));
         }
@@ -54,6 +62,7 @@ bool triangulateBridgedFace(const std::vector<std::int32_t>& vertices,
     // (a bridge there and back) bounds nothing.
     std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::size_t>> walks;
     for (std::size_t k = 0; k < count; ++k) {
+        pollBridgedFace(poll, k);
         const std::int32_t a = pointOf[vertices[k]];
         const std::int32_t b = pointOf[vertices[(k + 1) % count]];
         if (a != b) {
@@ -61,7 +70,9 @@ bool triangulateBridgedFace(const std::vector<std::int32_t>& vertices,
         }
     }
     std::vector<std::int32_t> starts, ends;
+    std::size_t side = 0;
     for (const auto& [pair, sides] : walks) {
+        pollBridgedFace(poll, side++);
         if (sides.size() % 2 != 0) {
             const std::size_t k = sides.front();
             starts.push_back(pointOf[vertices[k]]);
@@ -84,13 +95,16 @@ bool triangulateBridgedFace(const std::vector<std::int32_t>& vertices,
     std::vector<Qx2DVector> points;
     points.reserve(cornerOf.size());
     for (const std::int32_t k : cornerOf) {
+        pollBridgedFace(poll, points.size());
         const Qx3DPoint& p = positions[static_cast<std::size_t>(k)];
         const double c[3] = {p.x, p.y, p.z};
         points.emplace_back(c[(drop + 1) % 3], sign * c[(drop + 2) % 3]);
     }
 
     std::vector<std::int32_t> c0, c1, c2;
+    pollBridgedFace(poll, 0);
     if (!triangulatePolygonInterior(points, starts, ends, c0, c1, c2)) {
+        pollBridgedFace(poll, 0);
         c0.clear();
         c1.clear();
         c2.clear();
@@ -114,10 +128,12 @@ bool triangulateBridgedFace(const std::vector<std::int32_t>& vertices,
         }
         collectTriangles(topology, c0, c1, c2);
     }
+    pollBridgedFace(poll, 0);
     const auto pointCount = static_cast<std::int32_t>(points.size());
     std::vector<std::array<std::int32_t, 3>> found;
     double area = 0.0;
     for (std::size_t t = 0; t < c0.size(); ++t) {
+        pollBridgedFace(poll, t);
         const std::int32_t corner[3] = {c0[t], c1[t], c2[t]};
         if (std::any_of(corner, corner + 3, [&](std::int32_t i) { return i < 0 || i >= pointCount; })) {
             return false;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Corner k names vertex vertices[k] at positions[k]. Sides walked both ways
@@ -16,6 +17,13 @@
 // corner list; a vertex named more than once is given by its first corner),
 // turning as the face's outline turns. False, appending nothing, when the
 // face has no area, or its remaining sides cross or close no loop.
+// `poll` (when set) is called at least once every bridgedFacePollCorners
+// corners of each pass over the face and around the triangulation; a reader
+// passes its Cancel check, which ends the read by throwing (nothing is
+// appended then).
 bool triangulateBridgedFace(const std::vector<std::int32_t>& vertices,
                             const std::vector<Qx3DPoint>& positions,
-                            std::vector<std::array<std::int32_t, 3>>& triangles);
+                            std::vector<std::array<std::int32_t, 3>>& triangles,
+                            const std::function<void()>& poll = {});
+
+inline constexpr std::size_t bridgedFacePollCorners = 4096;

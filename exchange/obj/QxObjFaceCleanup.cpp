@@ -35,7 +35,8 @@ struct QxObjBridgedFace {
 
 // The triangles of the bridged face at corners [first, first + count).
 bool objBridgedTriangles(const std::vector<QxObjVertex>& positions, const std::int32_t* first,
-                         std::size_t count, std::vector<std::array<std::int32_t, 3>>& triangles) {
+                         std::size_t count, std::vector<std::array<std::int32_t, 3>>& triangles,
+                         const std::function<void()>& poll) {
     std::vector<std::int32_t> vertices(first, first + count);
     std::vector<Qx3DPoint> at;
     at.reserve(count);
@@ -43,7 +44,7 @@ bool objBridgedTriangles(const std::vector<QxObjVertex>& positions, const std::i
         const QxObjVertex& p = positions[static_cast<std::size_t>(v)];
         at.emplace_back(p.x, p.y, p.z);
     }
-    return triangulateBridgedFace(vertices, at, triangles);
+    return triangulateBridgedFace(vertices, at, triangles, poll);
 }
 
 // Replaces every bridged face by its triangles; the material ranges, given
@@ -90,7 +91,8 @@ void expandObjBridgedFaces(QxObjGroupFaces& faces, const std::vector<QxObjBridge
 
 } // namespace
 
-QxObjFaceCleanup cleanObjFaces(const std::vector<QxObjVertex>& positions, QxObjGroupFaces& faces) {
+QxObjFaceCleanup cleanObjFaces(const std::vector<QxObjVertex>& positions, QxObjGroupFaces& faces,
+                               const std::function<void()>& poll) {
     const std::size_t vertexCount = positions.size();
     std::vector<QxObjBridgedFace> bridged;
     std::vector<std::array<std::int32_t, 3>> triangles;
@@ -110,6 +112,8 @@ QxObjFaceCleanup cleanObjFaces(const std::vector<QxObjVertex>& positions, QxObjG
         const std::size_t start = written;
         bool missing = false;
         for (std::size_t k = 0; k < count; ++k, ++read) {
+            if (poll && read % bridgedFacePollCorners == 0)
+                poll();
             const std::int32_t vertex = vertices[read];
             missing |= vertex < 0 || static_cast<std::size_t>(vertex) >= vertexCount;
             // A corner that repeats the one before it is that corner.
@@ -131,7 +135,7 @@ QxObjFaceCleanup cleanObjFaces(const std::vector<QxObjVertex>& positions, QxObjG
             written = start;
         } else if (objNamesAVertexTwice(vertices + start, vertices + written, sorted)) {
             triangles.clear();
-            if (objBridgedTriangles(positions, vertices + start, corners, triangles)) {
+            if (objBridgedTriangles(positions, vertices + start, corners, triangles, poll)) {
                 bridged.push_back({kept, triangles});
                 faces.cornerCounts[kept++] = static_cast<std::int32_t>(corners);
             } else {

@@ -7,6 +7,7 @@
 #include "exchange/obj/QxObjReadData.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 struct QxObjFaceCleanup {
@@ -21,4 +22,7 @@ struct QxObjFaceCleanup {
 // corner are neighbours too), turns a face that names a vertex twice as the
 // bridge to a hole into the triangles of the region it bounds (in its place),
 // then drops the faces that are still unusable; the material ranges follow.
-QxObjFaceCleanup cleanObjFaces(const std::vector<QxObjVertex>& positions, QxObjGroupFaces& faces);
+// `poll` (the read's Cancel check, which throws) is called at least once
+// every bridgedFacePollCorners corners, inside a bridged face's steps too.
+QxObjFaceCleanup cleanObjFaces(const std::vector<QxObjVertex>& positions, QxObjGroupFaces& faces,
+                               const std::function<void()>& poll = {});

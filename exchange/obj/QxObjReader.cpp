@@ -426,7 +426,10 @@ void QxObjFileReader::finishGroup(bool last) {
     if (faces_.empty())
         return;
     closeRange();
-    const QxObjFaceCleanup dropped = cleanObjFaces(lists_.positions, faces_);
+    const QxObjFaceCleanup dropped = cleanObjFaces(lists_.positions, faces_, [this] {
+        if (context_.stopped())
+            stopObjRead();
+    });
     if (dropped.degenerate > 0)
         context_.batch.skipped.add("degenerate faces", dropped.degenerate);
     if (dropped.missingVertex > 0)

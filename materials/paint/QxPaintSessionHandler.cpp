@@ -104,7 +104,7 @@ void QxPaintSessionHandler::pickColour(const QxPaintTextureHit& hit, int side) {
 
 void QxPaintSessionHandler::beginDrag(int side, const QxMousePoint& point,
                                       QxInteractionView& view) {
-    if (!idle)
+    if (!idle || (hooks_.readFields && !hooks_.readFields()))
         return;
     idle = false;
     dragSide = side;

@@ -48,6 +48,9 @@ struct QxPaintWindowHooks {
     std::function<void(QxInteractionView&, int, int, int)> radiusCircle;
     // The palette's colours changed (a colour pick).
     std::function<void()> paletteChanged;
+    // A press reads the tool window's fields first: false when a field holds
+    // a text it refuses (the window has said why), and the press is ignored.
+    std::function<bool()> readFields;
 };
 
 class QxPaintSessionHandler : public QxInteractionHandler {

@@ -1,9 +1,9 @@
 // Added figures and the native file: a subdivision-surface torus comes back
-// unchanged; a sphere whose count of 0 left its shape empty saves and reopens
+// unchanged; a triangle mesh figure without triangles saves and reopens
 // without trouble, and, as the file keeps no triangle mesh without triangles,
 // is not written.
 
-#include "commands/solids/QxAddSphereForm.h"
+#include "commands/QxAddFigureRoads.h"
 #include "commands/solids/QxAddTorusForm.h"
 #include "document/QxDocumentLoader.h"
 #include "document/QxWqzFileIO.h"
@@ -37,11 +37,9 @@ TEST_F(AddFigureSaveReopenTest, TorusComesBackAndTheEmptySphereIsLeftOut) {
     torus.outputType = QxAddOutputType::subdivisionSurface;
     ASSERT_EQ(torus.accept(), u"");
 
-    // Types 1 and 2 take no count check: a count of 0 adds an empty shape.
-    QxAddSphereForm sphere(document, views);
-    sphere.setValue(QxAddSphereForm::divisionType, 1);
-    sphere.setValue(QxAddSphereForm::verticalCount, 0);
-    ASSERT_EQ(sphere.accept(), u"");
+    // A triangle mesh without triangles, as a document may hold one (the
+    // sphere's count of 0 that made one is now refused by its field's range).
+    commitAddedFigure(document, views, makeTriangleMeshFigure({}, nullptr), u"球の追加");
     ASSERT_EQ(document.getFigureList().size(), 2u);
     const QxTriangleMesh* emptyMesh = readMesh(document.getFigureList()[1]);
     ASSERT_NE(emptyMesh, nullptr);

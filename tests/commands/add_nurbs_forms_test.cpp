@@ -33,12 +33,6 @@ struct AddNurbsFormsTest : commands_test::AddFormFixture {
         for (int k = 0; k < 6; ++k)
             form.setValue(ids[k], values[k]);
     }
-    void showCursor(double sx, double sy, double sz) {
-        views.cursorVisible = true;
-        views.cursorSize[0] = sx;
-        views.cursorSize[1] = sy;
-        views.cursorSize[2] = sz;
-    }
 };
 
 void expectNurbsPoint(const Qx3DPoint& got, const Qx3DPoint& want, const char* what) {
@@ -244,15 +238,15 @@ TEST_F(AddNurbsFormsTest, TorusRemembersTheRatioAndTheCursorScalesIt) {
     EXPECT_EQ(cursor.value(QxAddNurbsTorusForm::inner), 2.0);
 }
 
-TEST_F(AddNurbsFormsTest, TorusWithOuterZeroKeepsTheLastFiniteRatio) {
+TEST_F(AddNurbsFormsTest, TorusWithOuterZeroIsRefusedByItsRange) {
     {
         QxAddNurbsTorusForm torus(document, views);
         torus.setValue(QxAddNurbsTorusForm::inner, 5);
         torus.setValue(QxAddNurbsTorusForm::outer, 0);
-        ASSERT_EQ(torus.accept(), u"");
+        ASSERT_EQ(torus.accept(), u"1e-06 から 1e+08 までの数値を入力してください。");
     }
     QxAddNurbsTorusForm reopened(document, views);
-    EXPECT_EQ(reopened.value(QxAddNurbsTorusForm::outer), 0.0);
+    EXPECT_EQ(reopened.value(QxAddNurbsTorusForm::outer), 15.0);
     EXPECT_TRUE(std::isfinite(reopened.value(QxAddNurbsTorusForm::inner)));
     reopened.setValue(QxAddNurbsTorusForm::outer, 10);
     ASSERT_EQ(reopened.accept(), u"");
@@ -261,7 +255,7 @@ TEST_F(AddNurbsFormsTest, TorusWithOuterZeroKeepsTheLastFiniteRatio) {
     equal.setValue(QxAddNurbsTorusForm::inner, 6);
     equal.setValue(QxAddNurbsTorusForm::outer, 6);
     ASSERT_EQ(equal.accept(), u"");
-    EXPECT_EQ(document.getFigureList().size(), 3u);
+    EXPECT_EQ(document.getFigureList().size(), 2u);
 }
 
 TEST_F(AddNurbsFormsTest, PyramidForgetsItsAnglesTheOthersKeepThem) {

@@ -195,14 +195,16 @@ TEST_F(AddPolylineFormsTest, SpiralEndsWithAShortSegmentAtTheTotalAngle) {
     expectPolylinePoint(spiral.vertices[4], {10 * std::cos(end), 10 * std::sin(end), 20}, 1e-9, 4);
 }
 
-TEST_F(AddPolylineFormsTest, SpiralWithoutStepsIsAnEmptyPolylineAndTooManyStepsAreRefused) {
+TEST_F(AddPolylineFormsTest, SpiralWithoutStepsIsRefusedByItsRangeAndTooManyStepsAreRefused) {
+    // An angle or step of 0 lies below the fields' lower limit.
+    const std::u16string range = u"1e-06 から 1e+08 までの数値を入力してください。";
     const struct {
         double total;
         double step;
         std::u16string refusal;
     } cases[] = {
-        {1080, 0, u""},
-        {0, 18, u""},
+        {1080, 0, range},
+        {0, 18, range},
         {36000000, 0.000001, std::u16string(tooManyDivisionsMessage)},
     };
     for (const auto& c : cases) {

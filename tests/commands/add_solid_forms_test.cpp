@@ -22,13 +22,6 @@ using commands_test::readMesh;
 using commands_test::readSDiv;
 
 struct AddSolidFormsTest : AddFormFixture {
-    void showCursor(double sx, double sy, double sz)
-    {
-        views.cursorVisible = true;
-        views.cursorSize[0] = sx;
-        views.cursorSize[1] = sy;
-        views.cursorSize[2] = sz;
-    }
     std::size_t sdivFaceCount(int corners)
     {
         const commands_test::SDivContent sdiv = readSDiv(lastFigure());
@@ -136,13 +129,14 @@ TEST_F(AddSolidFormsTest, TorusRemembersTheRatioWhenFinite)
         QxAddTorusForm form(document, views);
         EXPECT_EQ(form.value(QxAddTorusForm::outer), 20.0);
         EXPECT_EQ(form.value(QxAddTorusForm::inner), 5.0);
+        // Values below the fields' lower limit are refused and not remembered.
         form.setValue(QxAddTorusForm::inner, 0);
         form.setValue(QxAddTorusForm::outer, 0);
-        EXPECT_EQ(form.accept(), u"");
+        EXPECT_EQ(form.accept(), u"1e-06 から 1e+08 までの数値を入力してください。");
     }
     QxAddTorusForm form(document, views);
-    EXPECT_TRUE(std::isfinite(form.value(QxAddTorusForm::inner)));
-    EXPECT_EQ(form.value(QxAddTorusForm::outer), 0.0);
+    EXPECT_EQ(form.value(QxAddTorusForm::inner), 5.0);
+    EXPECT_EQ(form.value(QxAddTorusForm::outer), 20.0);
     showCursor(8, 12, 100);
     // The ratio 0.25 stays remembered.
     EXPECT_EQ(QxAddTorusForm(document, views).value(QxAddTorusForm::inner), 1.0);

@@ -29,6 +29,14 @@ struct AddFormFixture : ::testing::Test {
     }
     ~AddFormFixture() override { QxAddFigureForm::forgetRememberedSettings(); }
 
+    // Shows the 3D cursor with these sizes along x, y, z.
+    void showCursor(double sx, double sy, double sz) {
+        views.cursorVisible = true;
+        views.cursorSize[0] = sx;
+        views.cursorSize[1] = sy;
+        views.cursorSize[2] = sz;
+    }
+
     std::u16string historyEntry(std::size_t index) {
         return document.undoHistory().historyBox().recordEntry(index);
     }

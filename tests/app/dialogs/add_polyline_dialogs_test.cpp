@@ -176,17 +176,20 @@ TEST_F(AddPolylineDialogsExclusiveDisplayTest, EnterTakesCountsBelowTheLimitsAsT
         EXPECT_EQ(star->getVertexCount(), 6);
     }
     {
-        // A spiral step of 0 adds an empty polyline.
+        // A spiral step of 0 lies below the field's lower limit: OK refuses
+        // it with the field's range, at the field, and adds nothing.
         QxAddSpiralForm form(document, views);
         QxAddSpiralDlg dialog(form, nullptr);
         dialog.show();
         dialogTest::typeInto(dialog, 1349, QStringLiteral("0"));
         QTest::keyClick(child<QLineEdit>(dialog, 1349), Qt::Key_Return);
-        EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        ASSERT_EQ(document.getFigureList().size(), 2u);
-        const auto* spiral = dynamic_cast<const QxPolylineFigure*>(document.getFigureList()[1]);
-        ASSERT_NE(spiral, nullptr);
-        EXPECT_EQ(spiral->getSegmentCount(), 0);
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(messages.messages,
+                  std::vector<QString>{QStringLiteral("1e-06 から 1e+08 までの数値を入力してください。")});
+        EXPECT_EQ(dialog.focusWidget(), child<QLineEdit>(dialog, 1349));
+        EXPECT_EQ(document.getFigureList().size(), 1u);
+        messages.messages.clear();
     }
     {
         // A mountain count of 0 builds as 1; the floor's plain edit takes
@@ -198,8 +201,8 @@ TEST_F(AddPolylineDialogsExclusiveDisplayTest, EnterTakesCountsBelowTheLimitsAsT
         dialogTest::typeInto(dialog, 1338, QStringLiteral("0"));
         QTest::keyClick(child<QLineEdit>(dialog, 1338), Qt::Key_Return);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        ASSERT_EQ(document.getFigureList().size(), 3u);
-        const auto* map = dynamic_cast<const QxHeightFieldFigure*>(document.getFigureList()[2]);
+        ASSERT_EQ(document.getFigureList().size(), 2u);
+        const auto* map = dynamic_cast<const QxHeightFieldFigure*>(document.getFigureList()[1]);
         ASSERT_NE(map, nullptr);
         EXPECT_EQ(map->getHeightField()->columnCount, 2u);
         EXPECT_EQ(form.value(QxAddFractalMountainForm::baseHeight), -3.5);

@@ -2,6 +2,8 @@
 // write the session's settings, the palette's close clears "パレット表示",
 // the colour pick repaints the palette, Enter ends painting.
 
+#include "app/controls/Qx3DViewInputEdit.h"
+#include "app/controls/QxControlsHooks.h"
 #include "app/dialogs/QxPaintPaletteDlg.h"
 #include "app/dialogs/QxPaintToolDlg.h"
 #include "figures/materials/QxTexture.h"
@@ -12,7 +14,6 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTest>
@@ -23,6 +24,13 @@ namespace {
 
 template <class T> T* paintToolDialogChild(QWidget& dialog, int id) {
     return dialog.findChild<T*>(QString::number(id));
+}
+
+// Replaces the field's text by `text`, typed.
+void typeIntoPaintField(QLineEdit* field, const char* text) {
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, QString::fromUtf8(text));
 }
 
 } // namespace
@@ -54,18 +62,78 @@ TEST_F(PaintToolDialogTest, ToolsSizeAndBlendWriteTheSettings) {
     QTest::mouseClick(spray, Qt::LeftButton);
     EXPECT_EQ(handler->settings().tool, kPaintSpray);
     EXPECT_FALSE(views.statusMessages.empty());
-    auto* size = paintToolDialogChild<QSpinBox>(*dialog, QxPaintToolDlg::sizeId);
+    auto* size = paintToolDialogChild<Qx3DViewInputEdit>(*dialog, QxPaintToolDlg::sizeId);
     ASSERT_NE(size, nullptr);
-    size->setValue(0);
-    EXPECT_EQ(handler->settings().size, 1);
-    size->setValue(25);
+    typeIntoPaintField(size, "25");
     EXPECT_EQ(handler->settings().size, 25);
+    // The up-down control steps the size, never below 1.
+    auto* spin = paintToolDialogChild<QSpinBox>(*dialog, QxPaintToolDlg::sizeSpinId);
+    ASSERT_NE(spin, nullptr);
+    spin->stepBy(1);
+    EXPECT_EQ(handler->settings().size, 26);
+    EXPECT_EQ(size->text(), QStringLiteral("26"));
+    typeIntoPaintField(size, "1");
+    spin->stepBy(-1);
+    EXPECT_EQ(handler->settings().size, 1);
+    EXPECT_EQ(size->text(), QStringLiteral("1"));
     auto* blend = paintToolDialogChild<QCheckBox>(*dialog, QxPaintToolDlg::blendId);
     QTest::mouseClick(blend, Qt::LeftButton);
     EXPECT_TRUE(handler->settings().blend);
     auto* pick = paintToolDialogChild<QAbstractButton>(*dialog, QxPaintToolDlg::colourPickId);
     QTest::mouseClick(pick, Qt::LeftButton);
     EXPECT_TRUE(size->isHidden());
+}
+
+TEST_F(PaintToolDialogTest, FieldsRefuseWhatTheyCannotTakeAndAPressWaitsForThem) {
+    const QxControlsHooks saved = controlsHooks();
+    std::vector<QString> messages;
+    controlsHooks().showMessage = [&messages](QWidget*, const QString& text) { messages.push_back(text); };
+    QxScriptedView view(400, 400);
+    auto* size = paintToolDialogChild<Qx3DViewInputEdit>(*dialog, QxPaintToolDlg::sizeId);
+    auto* radius = paintToolDialogChild<Qx3DViewInputEdit>(*dialog, QxPaintToolDlg::radiusId);
+    ASSERT_NE(size, nullptr);
+    ASSERT_NE(radius, nullptr);
+    typeIntoPaintField(size, "7");
+    ASSERT_EQ(handler->settings().size, 7);
+    const QString sizes = QStringLiteral("1 から 1e+08 までの数値を入力してください。");
+    const struct {
+        const char* typed;
+        QString message;
+    } refused[] = {{"0", sizes}, {"-5", sizes}, {"1e308", sizes}, {"2.5", QStringLiteral("数値を入力してください。")},
+                   {"", QStringLiteral("数値を入力してください。")}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        typeIntoPaintField(size, c.typed);
+        EXPECT_EQ(size->text(), QString::fromUtf8(c.typed)) << "the typed text was changed";
+        messages.clear();
+        QxMousePoint point{200, 200};
+        handler->onLButtonDown(point, view);
+        EXPECT_EQ(messages, std::vector<QString>{c.message});
+        EXPECT_TRUE(handler->isIdle()) << "the press was taken";
+    }
+    typeIntoPaintField(size, "3");
+    EXPECT_EQ(handler->settings().size, 3);
+    messages.clear();
+    QxMousePoint press{200, 200};
+    handler->onLButtonDown(press, view);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(handler->isIdle()) << "a press with readable fields starts a stroke";
+    handler->onLButtonUp(press, view);
+    ASSERT_TRUE(handler->isIdle());
+
+    // The move radius, shown for the texture move, takes non-negative reals.
+    handler->settings().tool = kPaintTextureMove;
+    dialog->showFormValues();
+    ASSERT_TRUE(radius->isVisible());
+    typeIntoPaintField(radius, "2.5");
+    EXPECT_EQ(handler->settings().moveRadius, 2.5f);
+    typeIntoPaintField(radius, "-5");
+    messages.clear();
+    QxMousePoint point{200, 200};
+    handler->onLButtonDown(point, view);
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("0 から 1e+08 までの数値を入力してください。")});
+    EXPECT_TRUE(handler->isIdle());
+    controlsHooks() = saved;
 }
 
 TEST_F(PaintToolDialogTest, ClosingThePaletteClearsItsCheckBox) {
