@@ -98,11 +98,9 @@ void QxExtendEdgesDlg::reject() {
 
 std::unique_ptr<QxOptionWindow> openExtendEdgesSelectionDlg(QxExtendEdgesSelectionForm& form,
                                                             QWidget* parent) {
-    return showOptionDialog(new QxExtendEdges_SelectionDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return showAtFormPlace<QxExtendEdges_SelectionDlg>(form, parent);
 }
 
 std::unique_ptr<QxOptionWindow> openExtendEdgesDlg(QxExtendEdgesForm& form, QWidget* parent) {
-    return showOptionDialog(new QxExtendEdgesDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return showAtFormPlace<QxExtendEdgesDlg>(form, parent);
 }

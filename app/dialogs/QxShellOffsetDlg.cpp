@@ -53,11 +53,9 @@ void QxShellOffsetDlg::reject() {
 }
 
 std::unique_ptr<QxOptionWindow> openGiveThicknessDlg(QxGiveThicknessForm& form, QWidget* parent) {
-    return showOptionDialog(new QxGiveThicknessDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return showAtFormPlace<QxGiveThicknessDlg>(form, parent);
 }
 
 std::unique_ptr<QxOptionWindow> openPushPartDlg(QxPushPartForm& form, QWidget* parent) {
-    return showOptionDialog(new QxPushPartDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return showAtFormPlace<QxPushPartDlg>(form, parent);
 }
