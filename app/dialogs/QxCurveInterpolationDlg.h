@@ -23,9 +23,6 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxCurveInterpolationDialogRunner
-    : public QxFormDialogRunner<QxCurveInterpolationDialog, QxCurveInterpolationDlg,
-                                QxCurveInterpolationForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxCurveInterpolationDialogRunner =
+    QxFormDialogRunner<QxCurveInterpolationDialog, QxCurveInterpolationDlg,
+                       QxCurveInterpolationForm>;
