@@ -70,22 +70,16 @@ struct QxFormRow {
         return make(QxFormRowKind::Button, id, text);
     }
     static QxFormRow radios(int id, std::u16string_view title, std::vector<QxFormChoice> buttons) {
-        QxFormRow row = make(QxFormRowKind::Radios, id, title);
-        row.choices = std::move(buttons);
-        return row;
+        return make(QxFormRowKind::Radios, id, title).with(&QxFormRow::choices, std::move(buttons));
     }
     static QxFormRow radio(int id, std::u16string_view text) {
         return make(QxFormRowKind::Radio, id, text);
     }
     static QxFormRow group(int id, std::u16string_view title, std::vector<QxFormRow> rows) {
-        QxFormRow row = make(QxFormRowKind::Group, id, title);
-        row.held = std::move(rows);
-        return row;
+        return make(QxFormRowKind::Group, id, title).with(&QxFormRow::held, std::move(rows));
     }
     static QxFormRow combo(int id, std::u16string_view label, std::vector<QxFormChoice> items) {
-        QxFormRow row = make(QxFormRowKind::Combo, id, label);
-        row.choices = std::move(items);
-        return row;
+        return make(QxFormRowKind::Combo, id, label).with(&QxFormRow::choices, std::move(items));
     }
 
     QxFormRow atLeast(double value) const {
@@ -106,7 +100,7 @@ private:
     template <class Member, class Value>
     QxFormRow with(Member QxFormRow::*member, Value value) const {
         QxFormRow row = *this;
-        row.*member = value;
+        row.*member = std::move(value);
         return row;
     }
     static QxFormRow make(QxFormRowKind kind, int id, std::u16string_view label) {
