@@ -26,13 +26,9 @@ std::vector<QString> labelTexts(QWidget& dialog) {
     return texts;
 }
 
-class CurveInterpolationRows : public testing::Test {
-protected:
-    void SetUp() override { QxCurveInterpolationForm::resetRemembered(); }
-    void TearDown() override { QxCurveInterpolationForm::resetRemembered(); }
-};
-
-TEST_F(CurveInterpolationRows, ModeChoicesStandOverTheirFieldsAndTabKeepsTheChoicesTogether) {
+TEST(CurveInterpolationRows, ModeChoicesStandOverTheirFieldsAndTabKeepsTheChoicesTogether) {
+    // OK remembers the values for the run: the test starts and ends from the first ones.
+    QxCurveInterpolationForm::resetRemembered();
     QxCurveInterpolationForm form;
     form.mode = 1;
     form.count = 35;
@@ -70,6 +66,7 @@ TEST_F(CurveInterpolationRows, ModeChoicesStandOverTheirFieldsAndTabKeepsTheChoi
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(form.count, 12u);
     EXPECT_FLOAT_EQ(form.parameter, 0.25f);
+    QxCurveInterpolationForm::resetRemembered();
 }
 
 } // namespace
