@@ -52,6 +52,5 @@ void Qx3DCursorClickDlg::accept() {
 void Qx3DCursorClickDlg::reject() { form_.pressCancel(); }
 
 std::unique_ptr<QxOptionWindow> open3DCursorClickDlg(Qx3DCursorClickForm& form, QWidget* parent) {
-    return showOptionDialog(new Qx3DCursorClickDlg(form, parent),
-                            {form.windowPlace.x, form.windowPlace.y});
+    return showAtFormPlace<Qx3DCursorClickDlg>(form, parent);
 }

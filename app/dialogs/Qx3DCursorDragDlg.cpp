@@ -103,6 +103,5 @@ void Qx3DCursorDragDlg::accept() {
 void Qx3DCursorDragDlg::reject() { form_.pressCancel(); }
 
 std::unique_ptr<QxOptionWindow> open3DCursorDragDlg(Qx3DCursorDragForm& form, QWidget* parent) {
-    return showOptionDialog(new Qx3DCursorDragDlg(form, parent),
-                            {form.windowPlace.x, form.windowPlace.y});
+    return showAtFormPlace<Qx3DCursorDragDlg>(form, parent);
 }

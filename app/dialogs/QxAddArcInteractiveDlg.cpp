@@ -27,7 +27,7 @@ QRadioButton* makeRadio(const char16_t* text, int id, QWidget* parent) {
 
 QxAddArcInteractiveDlg::QxAddArcInteractiveDlg(QxAddArcForm& form, CMy3DViewDoc& document,
                                                QxMaterialChooser* chooser, QWidget* parent)
-    : QxFormOptionDialog(QStringLiteral("円/円弧の追加"), form, parent) {
+    : QxPlacingOptionDialog(QStringLiteral("円/円弧の追加"), form, parent) {
     using F = QxAddArcForm;
 
     // The compact part: centre, input mode, colour and the buttons.
@@ -202,13 +202,6 @@ void QxAddArcInteractiveDlg::updateDivisionEnabling() {
     divisions_->setEnabled(polyline);
 }
 
-void QxAddArcInteractiveDlg::applyCollapsed() {
-    if (form_ == nullptr) {
-        return;
-    }
-    collapseLowerParts(form_->collapsed, collapse_, {fullPart_});
-}
-
 void QxAddArcInteractiveDlg::pressOk() {
     if (form_ == nullptr) {
         return;
@@ -226,9 +219,5 @@ void QxAddArcInteractiveDlg::reject() {
 
 void QxAddArcInteractiveDlg::install(CMy3DViewDoc& document, QxMaterialChooser* chooser,
                                      QWidget* parent, QxOptionDialogOrigin origin) {
-    installOptionWindow<QxAddArcForm>([&document, chooser, parent, origin](
-                                          QxAddArcForm& form) -> std::unique_ptr<QxOptionWindow> {
-        return showOptionDialog(new QxAddArcInteractiveDlg(form, document, chooser, parent),
-                                origin ? origin() : QPoint());
-    });
+    installPlacing<QxAddArcInteractiveDlg>(document, chooser, parent, origin);
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The option dialog "円/円弧の追加" of the arc operation over its form.
 
-#include "app/dialogs/QxFormOptionDialog.h"
-#include "app/dialogs/QxPlacingDialogParts.h"
+#include "app/dialogs/QxPlacingOptionDialog.h"
 
 #include <memory>
 
@@ -11,11 +10,10 @@ class QLabel;
 class QRadioButton;
 class Qx3DViewInputEdit;
 class QxAddArcForm;
-class QxIconToggleButton;
 class QxPlacingMaterialRow;
 class QxMaterialChooser;
 
-class QxAddArcInteractiveDlg : public QxFormOptionDialog<QxAddArcForm> {
+class QxAddArcInteractiveDlg : public QxPlacingOptionDialog<QxAddArcForm> {
     Q_OBJECT
 
 public:
@@ -34,10 +32,8 @@ protected:
 
 private:
     void readFields();
-    void applyCollapsed();
     void updateDivisionEnabling();
 
-    bool showing_ = false;
     Qx3DViewInputEdit* centre_[3] = {};
     Qx3DViewInputEdit* radius_ = nullptr;
     Qx3DViewInputEdit* startAngle_ = nullptr;
@@ -49,6 +45,4 @@ private:
     QRadioButton* arcFigure_ = nullptr;
     QRadioButton* polyline_ = nullptr;
     QxPlacingMaterialRow* materials_ = nullptr;
-    QxIconToggleButton* collapse_ = nullptr;
-    QWidget* fullPart_ = nullptr;
 };

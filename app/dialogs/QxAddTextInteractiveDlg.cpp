@@ -61,7 +61,7 @@ QxFontRecord recordFromFont(const QFont& font, const QxFontRecord& base) {
 
 QxAddTextInteractiveDlg::QxAddTextInteractiveDlg(QxAddTextForm& form, CMy3DViewDoc& document,
                                                  QxMaterialChooser* chooser, QWidget* parent)
-    : QxFormOptionDialog(QStringLiteral("文字列の追加"), form, parent) {
+    : QxPlacingOptionDialog(QStringLiteral("文字列の追加"), form, parent) {
     using F = QxAddTextForm;
 
     // The compact part: text, font, height and the buttons.
@@ -231,13 +231,6 @@ void QxAddTextInteractiveDlg::chooseFont() {
     }
 }
 
-void QxAddTextInteractiveDlg::applyCollapsed() {
-    if (form_ == nullptr) {
-        return;
-    }
-    collapseLowerParts(form_->collapsed, collapse_, {fullPart_});
-}
-
 void QxAddTextInteractiveDlg::pressOk() {
     if (form_ != nullptr) {
         form_->close();
@@ -248,9 +241,5 @@ void QxAddTextInteractiveDlg::reject() { pressOk(); }
 
 void QxAddTextInteractiveDlg::install(CMy3DViewDoc& document, QxMaterialChooser* chooser,
                                       QWidget* parent, QxOptionDialogOrigin origin) {
-    installOptionWindow<QxAddTextForm>([&document, chooser, parent, origin](
-                                           QxAddTextForm& form) -> std::unique_ptr<QxOptionWindow> {
-        return showOptionDialog(new QxAddTextInteractiveDlg(form, document, chooser, parent),
-                                origin ? origin() : QPoint());
-    });
+    installPlacing<QxAddTextInteractiveDlg>(document, chooser, parent, origin);
 }

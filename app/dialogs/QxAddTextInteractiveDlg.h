@@ -1,8 +1,7 @@
 #pragma once
 // The option dialog "文字列の追加" of the text operation over its form.
 
-#include "app/dialogs/QxFormOptionDialog.h"
-#include "app/dialogs/QxPlacingDialogParts.h"
+#include "app/dialogs/QxPlacingOptionDialog.h"
 #include "figures/basic/QxFontRecord.h"
 
 #include <QFont>
@@ -14,7 +13,6 @@ class QPlainTextEdit;
 class QPushButton;
 class Qx3DViewInputEdit;
 class QxAddTextForm;
-class QxIconToggleButton;
 class QxMaterialChooser;
 
 // The font dialog's font and the text figure's font record, both ways: the
@@ -23,7 +21,7 @@ class QxMaterialChooser;
 QFont fontFromRecord(const QxFontRecord& record);
 QxFontRecord recordFromFont(const QFont& font, const QxFontRecord& base);
 
-class QxAddTextInteractiveDlg : public QxFormOptionDialog<QxAddTextForm> {
+class QxAddTextInteractiveDlg : public QxPlacingOptionDialog<QxAddTextForm> {
     Q_OBJECT
 
 public:
@@ -44,9 +42,7 @@ private:
     void readFields();
     void leaveField();
     void chooseFont();
-    void applyCollapsed();
 
-    bool showing_ = false;
     QPlainTextEdit* text_ = nullptr;
     Qx3DViewInputEdit* height_ = nullptr;
     Qx3DViewInputEdit* origin_[3] = {};
@@ -56,6 +52,4 @@ private:
     QCheckBox* alongNormal_ = nullptr;
     QPushButton* addAndNext_ = nullptr;
     QxPlacingMaterialRow* materials_ = nullptr;
-    QxIconToggleButton* collapse_ = nullptr;
-    QWidget* fullPart_ = nullptr;
 };

@@ -89,6 +89,5 @@ void QxAddUcsDlg::accept() {
 void QxAddUcsDlg::reject() { form_.pressCancel(); }
 
 std::unique_ptr<QxOptionWindow> openAddUcsDlg(QxAddUcsForm& form, QWidget* parent) {
-    return showOptionDialog(new QxAddUcsDlg(form, parent),
-                            {form.windowPlace.x, form.windowPlace.y});
+    return showAtFormPlace<QxAddUcsDlg>(form, parent);
 }

@@ -25,8 +25,5 @@ private:
     Qx3DViewInputEdit* distance_ = nullptr;
 };
 
-class QxAlignVerticesDialogRunner
-    : public QxFormDialogRunner<QxAlignVerticesDialog, QxAlignVerticesDlg, QxAlignVerticesForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxAlignVerticesDialogRunner =
+    QxFormDialogRunner<QxAlignVerticesDialog, QxAlignVerticesDlg, QxAlignVerticesForm>;

@@ -40,9 +40,5 @@ private:
 };
 
 // The dialog that editArcAttributes runs.
-class QxArcPropertyDialogRunner
-    : public QxFigurePropertyDialogRunner<QxArcAttributeDialog, QxArcPropertyDlg,
-                                          QxArcAttributeValues> {
-public:
-    using QxFigurePropertyDialogRunner::QxFigurePropertyDialogRunner;
-};
+using QxArcPropertyDialogRunner =
+    QxFigurePropertyDialogRunner<QxArcAttributeDialog, QxArcPropertyDlg, QxArcAttributeValues>;

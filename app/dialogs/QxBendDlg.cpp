@@ -67,6 +67,5 @@ void QxBendDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 std::unique_ptr<QxOptionWindow> openBendDlg(QxBendForm& form, QWidget* parent) {
-    return showOptionDialog(new QxBendDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return showAtFormPlace<QxBendDlg>(form, parent);
 }

@@ -22,7 +22,4 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxBevelDialogRunner : public QxFormDialogRunner<QxBevelDialog, QxBevelDlg, QxBevelForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxBevelDialogRunner = QxFormDialogRunner<QxBevelDialog, QxBevelDlg, QxBevelForm>;

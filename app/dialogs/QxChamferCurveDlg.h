@@ -21,8 +21,5 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxChamferCurveDialogRunner
-    : public QxFormDialogRunner<QxChamferCurveDialog, QxChamferCurveDlg, QxChamferCurveForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxChamferCurveDialogRunner =
+    QxFormDialogRunner<QxChamferCurveDialog, QxChamferCurveDlg, QxChamferCurveForm>;

@@ -19,8 +19,4 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxChamferDialogRunner
-    : public QxFormDialogRunner<QxChamferDialog, QxChamferDlg, QxChamferForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxChamferDialogRunner = QxFormDialogRunner<QxChamferDialog, QxChamferDlg, QxChamferForm>;

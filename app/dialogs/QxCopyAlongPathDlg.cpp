@@ -44,5 +44,5 @@ void QxCopyAlongPathDlg::showFormValues() {
 }
 
 std::unique_ptr<QxOptionWindow> openCopyAlongPathDlg(QxCopyAlongPathForm& form, QWidget* parent) {
-    return openSweepDialog<QxCopyAlongPathDlg>(form, parent);
+    return showAtFormPlace<QxCopyAlongPathDlg>(form, parent);
 }

@@ -65,5 +65,5 @@ void QxCopyToVerticesDlg::showFormValues() {
 }
 
 std::unique_ptr<QxOptionWindow> openCopyToVerticesDlg(QxCopyToVerticesForm& form, QWidget* parent) {
-    return openSweepDialog<QxCopyToVerticesDlg>(form, parent);
+    return showAtFormPlace<QxCopyToVerticesDlg>(form, parent);
 }

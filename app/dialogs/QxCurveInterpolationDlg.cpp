@@ -9,64 +9,45 @@
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QRadioButton>
 
-#include <string>
-
 QxCurveInterpolationDlg::QxCurveInterpolationDlg(QxCurveInterpolationForm& form, QWidget* parent)
-    : QDialog(parent), form_(form) {
+    : QDialog(parent), form_(form), rows_(this, QxCurveInterpolationForm::rows()) {
     setWindowTitle(QStringLiteral("曲線で補間"));
-    byCount_ = new QRadioButton(QStringLiteral("分割数を指定"), this);
-    byCount_->setObjectName(QStringLiteral("1300"));
-    byParameter_ = new QRadioButton(QStringLiteral("パラメータで分割"), this);
-    byParameter_->setObjectName(QStringLiteral("1301"));
-    count_ = makeRealField(this, 1177, QxInputEdit::NonNegativeInteger);
-    parameter_ = makeRealField(this, 1302, QxInputEdit::NonNegativeReal);
-    connect(byCount_, &QRadioButton::clicked, this, [this] {
-        form_.mode = 0;
-        updateEnabling();
-    });
-    connect(byParameter_, &QRadioButton::clicked, this, [this] {
-        form_.mode = 1;
-        updateEnabling();
-    });
+    QRadioButton* byCount = rows_.radio(QxCurveInterpolationForm::byCountId);
+    QRadioButton* byParameter = rows_.radio(QxCurveInterpolationForm::byParameterId);
+    // Tab goes from one mode's choice to the other's before the fields.
+    QWidget::setTabOrder(byCount, byParameter);
+    for (QRadioButton* choice : {byCount, byParameter})
+        connect(choice, &QRadioButton::clicked, this, [this, byParameter] {
+            form_.mode = byParameter->isChecked() ? 1 : 0;
+            updateEnabling();
+        });
+    layOutBesideOkCancel(this, rows_.layout());
 
-    auto* grid = new QGridLayout;
-    grid->addWidget(byCount_, 0, 0, 1, 2);
-    grid->addWidget(makeFieldLabel(this, QStringLiteral("曲線の分割数：")), 1, 0);
-    grid->addWidget(count_, 1, 1);
-    grid->addWidget(byParameter_, 2, 0, 1, 2);
-    grid->addWidget(makeFieldLabel(this, QStringLiteral("分割パラメータ：")), 3, 0);
-    grid->addWidget(parameter_, 3, 1);
-    layOutBesideOkCancel(this, grid);
-
-    (form_.mode == 1 ? byParameter_ : byCount_)->setChecked(true);
-    showCountField(*count_, int(form_.count));
-    showRealField(*parameter_, form_.parameter);
+    (form_.mode == 1 ? byParameter : byCount)->setChecked(true);
+    rows_.showCount(QxCurveInterpolationForm::countId, int(form_.count));
+    rows_.showReal(QxCurveInterpolationForm::parameterId, form_.parameter);
     updateEnabling();
     colorAxisLabels(this);
 }
 
 void QxCurveInterpolationDlg::updateEnabling() {
-    count_->setEnabled(form_.mode != 1);
-    parameter_->setEnabled(form_.mode == 1);
+    rows_.field(QxCurveInterpolationForm::countId)->setEnabled(form_.mode != 1);
+    rows_.field(QxCurveInterpolationForm::parameterId)->setEnabled(form_.mode == 1);
 }
 
 void QxCurveInterpolationDlg::accept() {
-    form_.mode = byParameter_->isChecked() ? 1 : 0;
+    form_.mode = rows_.radio(QxCurveInterpolationForm::byParameterId)->isChecked() ? 1 : 0;
     // The count's range is checked in either mode, before the form's check.
-    const int count = readCountField(*count_);
-    if (count < int(QxCurveInterpolationForm::minimumCount) ||
-        count > int(QxCurveInterpolationForm::maximumCount)) {
-        showDialogMessage(this, rangeMessage(QxCurveInterpolationForm::minimumCount,
-                                             QxCurveInterpolationForm::maximumCount));
-        count_->setFocus();
+    const int count = rows_.readCount(QxCurveInterpolationForm::countId);
+    if (count < int(QxCurveInterpolationForm::minimumCount) || count > int(QxCurveInterpolationForm::maximumCount)) {
+        showDialogMessage(this, rangeMessage(QxCurveInterpolationForm::minimumCount, QxCurveInterpolationForm::maximumCount));
+        rows_.field(QxCurveInterpolationForm::countId)->setFocus();
         return;
     }
     form_.count = static_cast<unsigned>(count);
-    form_.parameter = readRealField(*parameter_);
+    form_.parameter = rows_.readReal(QxCurveInterpolationForm::parameterId);
     if (formAcceptsOrTells(this, form_))
         QDialog::accept();
 }

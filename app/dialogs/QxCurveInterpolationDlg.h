@@ -1,12 +1,10 @@
 #pragma once
 
+#include "app/dialogs/QxFormRowsLayout.h"
 #include "app/dialogs/QxPropertyDialogRunner.h"
 #include "figures/basic/QxCurveInterpolationForm.h"
 
 #include <QDialog>
-
-class Qx3DViewInputEdit;
-class QRadioButton;
 
 // "曲線で補間" (IDD 196): split by a division count (1300, field 1177,
 // 1 ... 10000) or by a division parameter (1301, field 1302); the field of
@@ -22,15 +20,9 @@ private:
     void updateEnabling();
 
     QxCurveInterpolationForm& form_;
-    QRadioButton* byCount_ = nullptr;
-    QRadioButton* byParameter_ = nullptr;
-    Qx3DViewInputEdit* count_ = nullptr;
-    Qx3DViewInputEdit* parameter_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
-class QxCurveInterpolationDialogRunner
-    : public QxFormDialogRunner<QxCurveInterpolationDialog, QxCurveInterpolationDlg,
-                                QxCurveInterpolationForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxCurveInterpolationDialogRunner =
+    QxFormDialogRunner<QxCurveInterpolationDialog, QxCurveInterpolationDlg,
+                       QxCurveInterpolationForm>;

@@ -28,9 +28,6 @@ private:
 };
 
 // Runs the dialog modally as a child of the main window.
-class QxDecomposeTextFigureDialogRunner
-    : public QxFormDialogRunner<QxDecomposeTextFigureDialog, QxDecomposeTextFigureDlg,
-                                QxDecomposeTextFigureForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxDecomposeTextFigureDialogRunner =
+    QxFormDialogRunner<QxDecomposeTextFigureDialog, QxDecomposeTextFigureDlg,
+                       QxDecomposeTextFigureForm>;

@@ -32,8 +32,5 @@ private:
     Qx3DViewInputEdit* centre_[3] = {};
 };
 
-class QxDeformAxisDialogRunner
-    : public QxFormDialogRunner<QxDeformAxisDialog, QxDeformAxisDlg, QxDeformAxisForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxDeformAxisDialogRunner =
+    QxFormDialogRunner<QxDeformAxisDialog, QxDeformAxisDlg, QxDeformAxisForm>;

@@ -30,9 +30,5 @@ private:
     Qx3DViewInputEdit* axis_[3] = {};
 };
 
-class QxDeformDirectionDialogRunner
-    : public QxFormDialogRunner<QxDeformDirectionDialog, QxDeformDirectionDlg,
-                                QxDeformDirectionForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxDeformDirectionDialogRunner =
+    QxFormDialogRunner<QxDeformDirectionDialog, QxDeformDirectionDlg, QxDeformDirectionForm>;

@@ -24,8 +24,5 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxDivideLinesDialogRunner
-    : public QxFormDialogRunner<QxDivideLinesDialog, QxDivideLinesDlg, QxDivideLinesForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxDivideLinesDialogRunner =
+    QxFormDialogRunner<QxDivideLinesDialog, QxDivideLinesDlg, QxDivideLinesForm>;

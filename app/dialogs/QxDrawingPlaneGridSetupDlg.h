@@ -23,9 +23,6 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxDrawingPlaneGridDialogRunner
-    : public QxFormDialogRunner<QxDrawingPlaneGridDialog, QxDrawingPlaneGridSetupDlg,
-                                QxDrawingPlaneGridForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxDrawingPlaneGridDialogRunner =
+    QxFormDialogRunner<QxDrawingPlaneGridDialog, QxDrawingPlaneGridSetupDlg,
+                       QxDrawingPlaneGridForm>;

@@ -35,6 +35,5 @@ void QxEdgeSwapDlg::reject() {
 }
 
 std::unique_ptr<QxOptionWindow> openEdgeSwapDlg(QxEdgeSwapForm& form, QWidget* parent) {
-    return showOptionDialog(new QxEdgeSwapDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return showAtFormPlace<QxEdgeSwapDlg>(form, parent);
 }

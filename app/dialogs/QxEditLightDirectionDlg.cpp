@@ -90,6 +90,5 @@ void QxEditLightDirectionDlg::reject() {
 
 std::unique_ptr<QxOptionWindow> openEditLightDirectionDlg(QxEditLightDirectionForm& form,
                                                           QWidget* parent) {
-    return showOptionDialog(new QxEditLightDirectionDlg(form, parent),
-                            {form.windowPlace.x, form.windowPlace.y});
+    return showAtFormPlace<QxEditLightDirectionDlg>(form, parent);
 }

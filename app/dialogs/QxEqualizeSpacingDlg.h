@@ -20,9 +20,5 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxEqualizeSpacingDialogRunner
-    : public QxFormDialogRunner<QxEqualizeSpacingDialog, QxEqualizeSpacingDlg,
-                                QxEqualizeSpacingForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxEqualizeSpacingDialogRunner =
+    QxFormDialogRunner<QxEqualizeSpacingDialog, QxEqualizeSpacingDlg, QxEqualizeSpacingForm>;

@@ -40,8 +40,10 @@ void QxExtendEdges_SelectionDlg::reject() {
 }
 
 QxExtendEdgesDlg::QxExtendEdgesDlg(QxExtendEdgesForm& form, QWidget* parent)
-    : QxOffsetFormDlg(form, &QxExtendEdgesForm::setDistanceMode, QStringLiteral("縁の押し出し"),
-                      QStringLiteral("距離で指定"),
+    : QxOffsetFormDlg(form, &QxExtendEdgesForm::setDistanceMode,
+                      {&QxExtendEdgesForm::distanceMode, &QxExtendEdgesForm::typed,
+                       &QxExtendEdgesForm::divisions},
+                      QStringLiteral("縁の押し出し"), QStringLiteral("距離で指定"),
                       {QxExtendEdgesForm::dialogId, QxExtendEdgesForm::distanceModeId,
                        QxExtendEdgesForm::offsetIds, QxExtendEdgesForm::firstLabelId,
                        QxExtendEdgesForm::distanceLabelId, QxExtendEdgesForm::applyId,
@@ -64,31 +66,13 @@ void QxExtendEdgesDlg::zeroOffset() {
     form_->pressZero();
 }
 
-void QxExtendEdgesDlg::readFields() {
-    if (form_ == nullptr)
-        return;
-    form_->typed = offset_.floatValues();
-    form_->divisions = QxExtendEdgesForm::clampedDivisions(readCountField(*divisions_));
-}
-
-void QxExtendEdgesDlg::showFormValues() {
-    if (form_ != nullptr)
-        showOffset(form_->distanceMode, form_->typed, form_->divisions);
-}
-
 void QxExtendEdgesDlg::accept() {
-    if (form_ == nullptr)
-        return;
-    readFields();
     // Going back closes this window.
-    form_->pressBackToSelection();
+    readAndPress(&QxExtendEdgesForm::pressBackToSelection);
 }
 
 void QxExtendEdgesDlg::pressOk() {
-    if (form_ == nullptr)
-        return;
-    readFields();
-    form_->pressEnd();
+    readAndPress(&QxExtendEdgesForm::pressEnd);
 }
 
 void QxExtendEdgesDlg::reject() {
@@ -98,11 +82,9 @@ void QxExtendEdgesDlg::reject() {
 
 std::unique_ptr<QxOptionWindow> openExtendEdgesSelectionDlg(QxExtendEdgesSelectionForm& form,
                                                             QWidget* parent) {
-    return showOptionDialog(new QxExtendEdges_SelectionDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return showAtFormPlace<QxExtendEdges_SelectionDlg>(form, parent);
 }
 
 std::unique_ptr<QxOptionWindow> openExtendEdgesDlg(QxExtendEdgesForm& form, QWidget* parent) {
-    return showOptionDialog(new QxExtendEdgesDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return showAtFormPlace<QxExtendEdgesDlg>(form, parent);
 }

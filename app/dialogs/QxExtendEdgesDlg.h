@@ -42,10 +42,8 @@ public:
     // What "終了" (1) does.
     void pressOk() override;
     void reject() override;
-    void showFormValues() override;
 
 protected:
-    void readFields() override;
     void zeroOffset() override;
 };
 

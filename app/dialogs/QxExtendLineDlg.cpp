@@ -69,6 +69,5 @@ void QxExtendLineDlg::reject() {
 }
 
 std::unique_ptr<QxOptionWindow> openExtendLineDlg(QxExtendLineForm& form, QWidget* parent) {
-    return showOptionDialog(new QxExtendLineDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return showAtFormPlace<QxExtendLineDlg>(form, parent);
 }

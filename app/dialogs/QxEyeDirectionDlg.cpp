@@ -54,6 +54,5 @@ void QxEyeDirectionDlg::reject() {
 }
 
 std::unique_ptr<QxOptionWindow> openEyeDirectionDlg(QxEyeDirectionForm& form, QWidget* parent) {
-    return showOptionDialog(new QxEyeDirectionDlg(form, parent),
-                            {form.windowPlace.x, form.windowPlace.y});
+    return showAtFormPlace<QxEyeDirectionDlg>(form, parent);
 }

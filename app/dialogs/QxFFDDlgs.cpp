@@ -146,6 +146,5 @@ void QxFFDMoveDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 std::unique_ptr<QxOptionWindow> openFFDMoveDlg(QxFFDMoveForm& form, QWidget* parent) {
-    return showOptionDialog(new QxFFDMoveDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return showAtFormPlace<QxFFDMoveDlg>(form, parent);
 }

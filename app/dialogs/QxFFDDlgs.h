@@ -38,11 +38,7 @@ private:
     Qx3DViewInputEdit* centre_[3] = {};
 };
 
-class QxFFDParamDialogRunner
-    : public QxFormDialogRunner<QxFFDParamDialog, QxFFDParamDlg, QxFFDParamForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxFFDParamDialogRunner = QxFormDialogRunner<QxFFDParamDialog, QxFFDParamDlg, QxFFDParamForm>;
 
 class QxFFDMoveDlg : public QxOptionDialogBase {
     Q_OBJECT

@@ -8,14 +8,14 @@
 class CMy3DViewDoc;
 class QxMaterialChooser;
 class QWidget;
-class QxArcPropertyDialogRunner;
+class QxArcAttributeDialog;
 class QxBlockRefPropertyDialogRunner;
-class QxLineSegmentPropertyDialogRunner;
-class QxNurbsCurvePropertyDialogRunner;
-class QxNurbsSurfacePropertyDialogRunner;
-class QxPointPropertyDialogRunner;
-class QxPolylinePropertyDialogRunner;
-class QxSDivSurfacePropertyDialogRunner;
+class QxLineSegmentAttributeDialog;
+class QxNurbsCurveAttributeDialog;
+class QxNurbsSurfaceAttributeDialog;
+class QxPointAttributeDialog;
+class QxPolylineAttributeDialog;
+class QxSDivSurfaceAttributeDialog;
 
 class QxFigurePropertyDialogs {
 public:
@@ -27,12 +27,13 @@ public:
     QxFigurePropertyDialogs& operator=(const QxFigurePropertyDialogs&) = delete;
 
 private:
-    std::unique_ptr<QxPointPropertyDialogRunner> point_;
-    std::unique_ptr<QxLineSegmentPropertyDialogRunner> segment_;
-    std::unique_ptr<QxPolylinePropertyDialogRunner> polyline_;
-    std::unique_ptr<QxNurbsCurvePropertyDialogRunner> curve_;
-    std::unique_ptr<QxNurbsSurfacePropertyDialogRunner> surface_;
-    std::unique_ptr<QxSDivSurfacePropertyDialogRunner> sdivSurface_;
-    std::unique_ptr<QxArcPropertyDialogRunner> arc_;
+    // The dialogs' runners, held by the interfaces the routines call.
+    std::unique_ptr<QxPointAttributeDialog> point_;
+    std::unique_ptr<QxLineSegmentAttributeDialog> segment_;
+    std::unique_ptr<QxPolylineAttributeDialog> polyline_;
+    std::unique_ptr<QxNurbsCurveAttributeDialog> curve_;
+    std::unique_ptr<QxNurbsSurfaceAttributeDialog> surface_;
+    std::unique_ptr<QxSDivSurfaceAttributeDialog> sdivSurface_;
+    std::unique_ptr<QxArcAttributeDialog> arc_;
     std::unique_ptr<QxBlockRefPropertyDialogRunner> part_;
 };

@@ -456,5 +456,5 @@ void QxFigureReproduceDlg::pageChanged(int index) {
 
 std::unique_ptr<QxOptionWindow> openFigureReproduceDlg(QxFigureReproduceForm& form,
                                                        QWidget* parent) {
-    return openSweepDialog<QxFigureReproduceDlg>(form, parent);
+    return showAtFormPlace<QxFigureReproduceDlg>(form, parent);
 }

@@ -22,8 +22,5 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxFit3DCursorDialogRunner
-    : public QxFormDialogRunner<QxFit3DCursorDialog, QxFit3DCursorToFiguresDlg, QxFit3DCursorForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxFit3DCursorDialogRunner =
+    QxFormDialogRunner<QxFit3DCursorDialog, QxFit3DCursorToFiguresDlg, QxFit3DCursorForm>;

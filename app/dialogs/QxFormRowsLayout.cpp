@@ -58,18 +58,30 @@ bool isIntegerRow(QxFormRowKind kind) {
 
 QxFormRowsLayout::QxFormRowsLayout(QWidget* parent, const QxFormRows& rows, SpinHandler onSpin)
     : grid_(new QGridLayout) {
-    grid_->setColumnStretch(controlColumn, 1);
+    addRows(parent, grid_, rows, onSpin);
+}
+
+void QxFormRowsLayout::addRows(QWidget* parent, QGridLayout* grid, const QxFormRows& rows,
+                               const SpinHandler& onSpin) {
+    grid->setColumnStretch(controlColumn, 1);
     int line = 0;
     for (const QxFormRow& row : rows) {
         if (isEditRow(row.kind)) {
-            addEditRow(parent, row, line++, onSpin);
+            addEditRow(parent, grid, row, line++, onSpin);
             continue;
         }
         QWidget* control = nullptr;
+        std::vector<QRadioButton*> radios;
         switch (row.kind) {
         case QxFormRowKind::Check:
             control = new QCheckBox(rowText(row.label), parent);
             break;
+        case QxFormRowKind::Radio: {
+            auto* radio = new QRadioButton(rowText(row.label), parent);
+            radios.push_back(radio);
+            control = radio;
+            break;
+        }
         case QxFormRowKind::Button: {
             // Enter stays with the dialog's own default button.
             auto* button = new QPushButton(rowText(row.label), parent);
@@ -84,8 +96,8 @@ QxFormRowsLayout::QxFormRowsLayout(QWidget* parent, const QxFormRows& rows, Spin
             nameControl(combo, row.id);
             if (!row.label.empty()) {
                 QLabel* label = makeFieldLabel(parent, rowText(row.label), row.labelId, row.axis);
-                place(label, line, row.indent, 1);
-                grid_->addWidget(combo, line, controlColumn, 1, columnCount - controlColumn);
+                place(grid, label, line, row.indent, 1);
+                grid->addWidget(combo, line, controlColumn, 1, columnCount - controlColumn);
                 rows_[row.id] = Row{combo, {label}, {}};
                 ++line;
                 continue;
@@ -94,8 +106,16 @@ QxFormRowsLayout::QxFormRowsLayout(QWidget* parent, const QxFormRows& rows, Spin
             break;
         }
         case QxFormRowKind::Radios:
-            addRadios(parent, row, line++);
+            addRadios(parent, grid, row, line++);
             continue;
+        case QxFormRowKind::Group: {
+            // The held rows are the box's children, in a grid of the same columns.
+            auto* box = new QGroupBox(rowText(row.label), parent);
+            auto* held = new QGridLayout(box);
+            addRows(box, held, row.held, onSpin);
+            control = box;
+            break;
+        }
         default: {
             auto* note = new QLabel(rowText(row.label), parent);
             control = note;
@@ -103,18 +123,18 @@ QxFormRowsLayout::QxFormRowsLayout(QWidget* parent, const QxFormRows& rows, Spin
         }
         }
         nameControl(control, row.id);
-        place(control, line++, row.indent, columnCount);
+        place(grid, control, line++, row.indent, columnCount);
         if (row.id != 0)
-            rows_[row.id] = Row{control, {}, {}};
+            rows_[row.id] = Row{control, {}, std::move(radios)};
     }
 }
 
-void QxFormRowsLayout::addEditRow(QWidget* parent, const QxFormRow& row, int line,
-                                  const SpinHandler& onSpin) {
+void QxFormRowsLayout::addEditRow(QWidget* parent, QGridLayout* grid, const QxFormRow& row,
+                                  int line, const SpinHandler& onSpin) {
     Row built;
     if (!row.label.empty()) {
         QLabel* label = makeFieldLabel(parent, rowText(row.label), row.labelId, row.axis);
-        place(label, line, row.indent, 1);
+        place(grid, label, line, row.indent, 1);
         built.parts.push_back(label);
     }
     Qx3DViewInputEdit* field = makeRealField(parent, row.id, editKind(row.kind));
@@ -127,7 +147,7 @@ void QxFormRowsLayout::addEditRow(QWidget* parent, const QxFormRow& row, int lin
         field->realMinimum = row.minimum;
         field->realMaximum = row.maximum;
     }
-    grid_->addWidget(field, line, controlColumn);
+    grid->addWidget(field, line, controlColumn);
     built.control = field;
     if (row.spinId != 0) {
         const int spinId = row.spinId;
@@ -135,19 +155,20 @@ void QxFormRowsLayout::addEditRow(QWidget* parent, const QxFormRow& row, int lin
             if (onSpin)
                 onSpin(spinId, change);
         });
-        grid_->addWidget(spin, line, spinColumn);
+        grid->addWidget(spin, line, spinColumn);
         built.parts.push_back(spin);
     }
     if (!row.unit.empty()) {
         auto* unit = new QLabel(rowText(row.unit), parent);
         nameControl(unit, row.unitId);
-        grid_->addWidget(unit, line, unitColumn);
+        grid->addWidget(unit, line, unitColumn);
         built.parts.push_back(unit);
     }
     rows_[row.id] = std::move(built);
 }
 
-void QxFormRowsLayout::addRadios(QWidget* parent, const QxFormRow& row, int line) {
+void QxFormRowsLayout::addRadios(QWidget* parent, QGridLayout* grid, const QxFormRow& row,
+                                 int line) {
     Row built;
     QWidget* holder = nullptr;
     QVBoxLayout* buttons = nullptr;
@@ -168,21 +189,21 @@ void QxFormRowsLayout::addRadios(QWidget* parent, const QxFormRow& row, int line
         built.radios.push_back(radio);
     }
     built.control = holder;
-    place(holder, line, row.indent, columnCount);
+    place(grid, holder, line, row.indent, columnCount);
     const int key = row.id != 0 ? row.id : (row.choices.empty() ? 0 : row.choices.front().id);
     rows_[key] = std::move(built);
 }
 
-void QxFormRowsLayout::place(QWidget* widget, int line, int indent, int span) {
+void QxFormRowsLayout::place(QGridLayout* grid, QWidget* widget, int line, int indent, int span) {
     if (indent <= 0) {
-        grid_->addWidget(widget, line, labelColumn, 1, span);
+        grid->addWidget(widget, line, labelColumn, 1, span);
         return;
     }
     auto* indented = new QHBoxLayout;
     indented->setContentsMargins(0, 0, 0, 0);
     indented->addSpacing(indent);
     indented->addWidget(widget, 1);
-    grid_->addLayout(indented, line, labelColumn, 1, span);
+    grid->addLayout(indented, line, labelColumn, 1, span);
 }
 
 const QxFormRowsLayout::Row* QxFormRowsLayout::find(int id) const {
@@ -200,6 +221,9 @@ Qx3DViewInputEdit* QxFormRowsLayout::field(int id) const {
 }
 QCheckBox* QxFormRowsLayout::check(int id) const {
     return control<QCheckBox>(id);
+}
+QGroupBox* QxFormRowsLayout::group(int id) const {
+    return control<QGroupBox>(id);
 }
 QComboBox* QxFormRowsLayout::combo(int id) const {
     return control<QComboBox>(id);

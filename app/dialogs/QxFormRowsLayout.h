@@ -1,7 +1,8 @@
 #pragma once
 // Lays out the rows a form declares (figures/core/QxFormRows.h) as the
 // widgets of its dialog, top to bottom in a grid of label, control, spin and
-// unit columns, each named by its control id. Edit rows are the shared
+// unit columns, each named by its control id (a group row's box holds a
+// grid of its own rows in the same columns). Edit rows are the shared
 // input edit with the row's kind and limits, so a value outside them is
 // refused with the message naming the range. The dialog keeps the layout,
 // binds the values through it and puts it beside its buttons.
@@ -17,6 +18,7 @@ class QDialog;
 class QLayout;
 class QComboBox;
 class QGridLayout;
+class QGroupBox;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -37,7 +39,8 @@ public:
     QCheckBox* check(int id) const;
     QComboBox* combo(int id) const;
     QPushButton* button(int id) const;
-    // A radio button by its choice's id.
+    QGroupBox* group(int id) const;
+    // A radio button by its choice's id, or a radio row's button by its id.
     QRadioButton* radio(int choiceId) const;
 
     // A radio group is named by its row id, or without one by its first
@@ -63,9 +66,13 @@ private:
         std::vector<QRadioButton*> radios;
     };
 
-    void addEditRow(QWidget* parent, const QxFormRow& row, int line, const SpinHandler& onSpin);
-    void addRadios(QWidget* parent, const QxFormRow& row, int line);
-    void place(QWidget* widget, int line, int indent, int span);
+    // `rows` into `grid`, their widgets children of `parent`.
+    void addRows(QWidget* parent, QGridLayout* grid, const QxFormRows& rows,
+                 const SpinHandler& onSpin);
+    void addEditRow(QWidget* parent, QGridLayout* grid, const QxFormRow& row, int line,
+                    const SpinHandler& onSpin);
+    void addRadios(QWidget* parent, QGridLayout* grid, const QxFormRow& row, int line);
+    static void place(QGridLayout* grid, QWidget* widget, int line, int indent, int span);
     const Row* find(int id) const;
     template <class Control> Control* control(int id) const;
 

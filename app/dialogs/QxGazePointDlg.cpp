@@ -42,6 +42,5 @@ void QxGazePointDlg::reject() {
 }
 
 std::unique_ptr<QxOptionWindow> openGazePointDlg(QxGazePointForm& form, QWidget* parent) {
-    return showOptionDialog(new QxGazePointDlg(form, parent),
-                            {form.windowPlace.x, form.windowPlace.y});
+    return showAtFormPlace<QxGazePointDlg>(form, parent);
 }

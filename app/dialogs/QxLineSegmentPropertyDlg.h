@@ -28,9 +28,6 @@ private:
 };
 
 // The dialog that editLineSegmentAttributes runs.
-class QxLineSegmentPropertyDialogRunner
-    : public QxFigurePropertyDialogRunner<QxLineSegmentAttributeDialog, QxLineSegmentPropertyDlg,
-                                          QxLineSegmentAttributeValues> {
-public:
-    using QxFigurePropertyDialogRunner::QxFigurePropertyDialogRunner;
-};
+using QxLineSegmentPropertyDialogRunner =
+    QxFigurePropertyDialogRunner<QxLineSegmentAttributeDialog, QxLineSegmentPropertyDlg,
+                                 QxLineSegmentAttributeValues>;

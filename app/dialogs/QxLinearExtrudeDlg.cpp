@@ -83,5 +83,5 @@ void QxLinearExtrudeDlg::showFormValues() {
 }
 
 std::unique_ptr<QxOptionWindow> openLinearExtrudeDlg(QxLinearExtrudeForm& form, QWidget* parent) {
-    return openSweepDialog<QxLinearExtrudeDlg>(form, parent);
+    return showAtFormPlace<QxLinearExtrudeDlg>(form, parent);
 }

@@ -73,6 +73,5 @@ void QxLoftDlg::accept() {
 }
 
 std::unique_ptr<QxOptionWindow> openLoftDlg(QxLoftForm& form, QWidget* parent) {
-    return showOptionDialog(new QxLoftDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return showAtFormPlace<QxLoftDlg>(form, parent);
 }

@@ -25,8 +25,5 @@ private:
     QTextEdit* message_ = nullptr;
 };
 
-class QxMeshBooleanDialogRunner
-    : public QxFormDialogRunner<QxMeshBooleanDialog, QxMeshBooleanDlg, QxMeshBooleanForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxMeshBooleanDialogRunner =
+    QxFormDialogRunner<QxMeshBooleanDialog, QxMeshBooleanDlg, QxMeshBooleanForm>;

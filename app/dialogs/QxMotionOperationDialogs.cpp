@@ -400,23 +400,19 @@ void QxRotateByThreePointsDlg::showFormValues() {
 // ---- Makers ----
 
 std::unique_ptr<QxOptionWindow> openMoveFiguresDlg(QxMoveFiguresForm& form, QWidget* parent) {
-    return showOptionDialog(new QxMoveFiguresDlg(form, parent),
-                            {form.windowPlace.x, form.windowPlace.y});
+    return showAtFormPlace<QxMoveFiguresDlg>(form, parent);
 }
 
 std::unique_ptr<QxOptionWindow> openRotateFiguresDlg(QxRotateFiguresForm& form, QWidget* parent) {
-    return showOptionDialog(new QxRotateFiguresDlg(form, parent),
-                            {form.windowPlace.x, form.windowPlace.y});
+    return showAtFormPlace<QxRotateFiguresDlg>(form, parent);
 }
 
 std::unique_ptr<QxOptionWindow> openMoveByTwoPointsDlg(QxMoveByTwoPointsForm& form,
                                                        QWidget* parent) {
-    return showOptionDialog(new QxMoveByTwoPointsDlg(form, parent),
-                            {form.windowPlace.x, form.windowPlace.y});
+    return showAtFormPlace<QxMoveByTwoPointsDlg>(form, parent);
 }
 
 std::unique_ptr<QxOptionWindow> openRotateByThreePointsDlg(QxRotateByThreePointsForm& form,
                                                            QWidget* parent) {
-    return showOptionDialog(new QxRotateByThreePointsDlg(form, parent),
-                            {form.windowPlace.x, form.windowPlace.y});
+    return showAtFormPlace<QxRotateByThreePointsDlg>(form, parent);
 }

@@ -128,13 +128,11 @@ std::unique_ptr<QxOptionWindow> openMoveAxisDlg(QxMoveAxisForm& form, QWidget* p
 }
 
 std::unique_ptr<QxOptionWindow> openMoveCentreDlg(QxMoveCentreForm& form, QWidget* parent) {
-    return showOptionDialog(new QxMoveCentreDlg(form, parent),
-                            {form.windowPlace.x, form.windowPlace.y});
+    return showAtFormPlace<QxMoveCentreDlg>(form, parent);
 }
 
 std::unique_ptr<QxOptionWindow> openMoveDirectionDlg(QxMoveDirectionForm& form, QWidget* parent) {
-    return showOptionDialog(new QxMoveDirectionDlg(form, parent),
-                            {form.windowPlace.x, form.windowPlace.y});
+    return showAtFormPlace<QxMoveDirectionDlg>(form, parent);
 }
 
 std::unique_ptr<QxOptionWindow> open3DCursorTwoPointDlg(Qx3DCursorTwoPointForm& form,

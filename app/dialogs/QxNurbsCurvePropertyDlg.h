@@ -39,9 +39,6 @@ private:
 };
 
 // The dialog that the curve attribute routine runs.
-class QxNurbsCurvePropertyDialogRunner
-    : public QxFigurePropertyDialogRunner<QxNurbsCurveAttributeDialog, QxNurbsCurvePropertyDlg,
-                                          QxNurbsCurveAttributeValues> {
-public:
-    using QxFigurePropertyDialogRunner::QxFigurePropertyDialogRunner;
-};
+using QxNurbsCurvePropertyDialogRunner =
+    QxFigurePropertyDialogRunner<QxNurbsCurveAttributeDialog, QxNurbsCurvePropertyDlg,
+                                 QxNurbsCurveAttributeValues>;

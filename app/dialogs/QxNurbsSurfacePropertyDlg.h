@@ -30,9 +30,6 @@ private:
 };
 
 // The dialog that the surface attribute routine runs.
-class QxNurbsSurfacePropertyDialogRunner
-    : public QxFigurePropertyDialogRunner<QxNurbsSurfaceAttributeDialog, QxNurbsSurfacePropertyDlg,
-                                          QxNurbsSurfaceAttributeValues> {
-public:
-    using QxFigurePropertyDialogRunner::QxFigurePropertyDialogRunner;
-};
+using QxNurbsSurfacePropertyDialogRunner =
+    QxFigurePropertyDialogRunner<QxNurbsSurfaceAttributeDialog, QxNurbsSurfacePropertyDlg,
+                                 QxNurbsSurfaceAttributeValues>;

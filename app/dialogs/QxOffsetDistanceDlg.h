@@ -21,8 +21,5 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxOffsetDistanceDialogRunner
-    : public QxFormDialogRunner<QxOffsetDistanceDialog, QxOffsetDistanceDlg, QxOffsetDistanceForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxOffsetDistanceDialogRunner =
+    QxFormDialogRunner<QxOffsetDistanceDialog, QxOffsetDistanceDlg, QxOffsetDistanceForm>;

@@ -58,6 +58,10 @@ void QxOffsetModeDlg::showOffset(bool modeOn, const std::array<float, 3>& values
     }
 }
 
+int QxOffsetModeDlg::typedDivisions() const {
+    return readCountField(*divisions_);
+}
+
 void QxOffsetModeDlg::connectOffsetButtons() {
     connect(apply_, &QPushButton::clicked, this, [this] {
         if (!holdsForm())

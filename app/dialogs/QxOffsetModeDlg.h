@@ -47,6 +47,9 @@ protected:
     // and shows the form's values.
     void connectOffsetButtons();
 
+    // The divisions field's count as typed.
+    int typedDivisions() const;
+
     virtual bool holdsForm() const = 0;
     virtual void readFields() = 0;
     virtual void applyOffset() = 0;
@@ -65,25 +68,51 @@ private:
 };
 
 // The window bound to its operation's form until the operation lets it go;
-// the mode box sets the form's mode with `setMode`.
+// the mode box sets the form's mode with `setMode`. The fields are read into
+// and shown from the form's members that `members` names.
 template <class Form> class QxOffsetFormDlg : public QxOffsetModeDlg {
 public:
     void detach() override { form_ = nullptr; }
 
+    void showFormValues() override {
+        if (form_ != nullptr)
+            showOffset(form_->*members_.mode, form_->*members_.offset, form_->*members_.divisions);
+    }
+
 protected:
     using ModeSetter = void (Form::*)(bool);
+    struct Members {
+        bool Form::*mode;
+        std::array<float, 3> Form::*offset;
+        int Form::*divisions;
+    };
 
-    QxOffsetFormDlg(Form& form, ModeSetter setMode, const QString& title, const QString& modeText,
-                    const QxOffsetModeIds& ids, QWidget* parent)
-        : QxOffsetModeDlg(title, modeText, ids, parent), form_(&form), setMode_(setMode) {}
+    QxOffsetFormDlg(Form& form, ModeSetter setMode, const Members& members, const QString& title,
+                    const QString& modeText, const QxOffsetModeIds& ids, QWidget* parent)
+        : QxOffsetModeDlg(title, modeText, ids, parent), form_(&form), setMode_(setMode),
+          members_(members) {}
 
     bool holdsForm() const override { return form_ != nullptr; }
     void applyOffset() override { form_->pressApply(); }
     void setMode(bool on) override { (form_->*setMode_)(on); }
+    void readFields() override {
+        if (form_ == nullptr)
+            return;
+        form_->*members_.offset = offset_.floatValues();
+        form_->*members_.divisions = Form::clampedDivisions(typedDivisions());
+    }
+    // Reads the fields and presses `press` on the form (nothing once detached).
+    void readAndPress(void (Form::*press)()) {
+        if (form_ == nullptr)
+            return;
+        readFields();
+        (form_->*press)();
+    }
 
     // Null once detached.
     Form* form_;
 
 private:
     ModeSetter setMode_;
+    Members members_;
 };

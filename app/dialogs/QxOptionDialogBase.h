@@ -90,3 +90,11 @@ private:
 // Moves the dialog to the global point, shows it and hands the operation its
 // handle.
 std::unique_ptr<QxOptionWindow> showOptionDialog(QxOptionDialogBase* dialog, const QPoint& at);
+
+// A new `Dialog` (built from the form and the parent) shown at the form's
+// window place.
+template <class Dialog, class Form>
+std::unique_ptr<QxOptionWindow> showAtFormPlace(Form& form, QWidget* parent) {
+    return showOptionDialog(new Dialog(form, parent),
+                            QPoint(form.windowPlace.x, form.windowPlace.y));
+}

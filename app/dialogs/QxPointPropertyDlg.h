@@ -28,9 +28,6 @@ private:
 };
 
 // The dialog that editPointAttributes runs.
-class QxPointPropertyDialogRunner
-    : public QxFigurePropertyDialogRunner<QxPointAttributeDialog, QxPointPropertyDlg,
-                                          QxPointAttributeValues> {
-public:
-    using QxFigurePropertyDialogRunner::QxFigurePropertyDialogRunner;
-};
+using QxPointPropertyDialogRunner =
+    QxFigurePropertyDialogRunner<QxPointAttributeDialog, QxPointPropertyDlg,
+                                 QxPointAttributeValues>;

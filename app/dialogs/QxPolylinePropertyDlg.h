@@ -28,9 +28,6 @@ private:
 };
 
 // The dialog that editPolylineAttributes runs.
-class QxPolylinePropertyDialogRunner
-    : public QxFigurePropertyDialogRunner<QxPolylineAttributeDialog, QxPolylinePropertyDlg,
-                                          QxPolylineAttributeValues> {
-public:
-    using QxFigurePropertyDialogRunner::QxFigurePropertyDialogRunner;
-};
+using QxPolylinePropertyDialogRunner =
+    QxFigurePropertyDialogRunner<QxPolylineAttributeDialog, QxPolylinePropertyDlg,
+                                 QxPolylineAttributeValues>;

@@ -1,8 +1,9 @@
 #pragma once
 // The runners the commands and the figures' attribute routines call: each
 // shows its dialog modally over the parent and returns whether OK closed it.
-// A dialog names its runner as a class derived from one of these (so that it
-// can be declared ahead) and inherits the constructor.
+// A dialog names its runner as an alias of one of these; where a runner must
+// be declared ahead, as a class derived from one that inherits the
+// constructor.
 
 #include <QDialog>
 

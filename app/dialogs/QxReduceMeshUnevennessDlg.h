@@ -13,8 +13,7 @@ class QxReduceMeshUnevennessDlg : public QDialog {
     Q_OBJECT
 
 public:
-    explicit QxReduceMeshUnevennessDlg(QxReduceMeshUnevennessForm& form,
-                                       QWidget* parent = nullptr);
+    explicit QxReduceMeshUnevennessDlg(QxReduceMeshUnevennessForm& form, QWidget* parent = nullptr);
     void accept() override;
 
 private:
@@ -27,9 +26,6 @@ private:
 
 // Runs the dialog modally over the form; Cancel leaves the form's remembered
 // values as they were.
-class QxReduceMeshUnevennessDialogRunner
-    : public QxFormDialogRunner<QxReduceMeshUnevennessDialog, QxReduceMeshUnevennessDlg,
-                                QxReduceMeshUnevennessForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxReduceMeshUnevennessDialogRunner =
+    QxFormDialogRunner<QxReduceMeshUnevennessDialog, QxReduceMeshUnevennessDlg,
+                       QxReduceMeshUnevennessForm>;

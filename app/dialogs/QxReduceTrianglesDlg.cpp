@@ -97,6 +97,5 @@ void QxReduceTrianglesDlg::closeEvent(QCloseEvent* event) {
 
 std::unique_ptr<QxOptionWindow> openReduceTrianglesDlg(QxReduceTrianglesForm& form,
                                                       QWidget* parent) {
-    return showOptionDialog(new QxReduceTrianglesDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return showAtFormPlace<QxReduceTrianglesDlg>(form, parent);
 }

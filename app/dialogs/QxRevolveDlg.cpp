@@ -82,5 +82,5 @@ void QxRevolveDlg::showFormValues() {
 }
 
 std::unique_ptr<QxOptionWindow> openRevolveDlg(QxRevolveForm& form, QWidget* parent) {
-    return openSweepDialog<QxRevolveDlg>(form, parent);
+    return showAtFormPlace<QxRevolveDlg>(form, parent);
 }

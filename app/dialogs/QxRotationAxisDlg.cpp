@@ -6,6 +6,5 @@ QxRotationAxisDlg::QxRotationAxisDlg(QxRotationAxisForm& form, QWidget* parent)
 }
 
 std::unique_ptr<QxOptionWindow> openRotationAxisDlg(QxRotationAxisForm& form, QWidget* parent) {
-    return showOptionDialog(new QxRotationAxisDlg(form, parent),
-                            {form.windowPlace.x, form.windowPlace.y});
+    return showAtFormPlace<QxRotationAxisDlg>(form, parent);
 }

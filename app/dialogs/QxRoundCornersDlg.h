@@ -20,8 +20,5 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxRoundCornersDialogRunner
-    : public QxFormDialogRunner<QxRoundCornersDialog, QxRoundCornersDlg, QxRoundCornersForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxRoundCornersDialogRunner =
+    QxFormDialogRunner<QxRoundCornersDialog, QxRoundCornersDlg, QxRoundCornersForm>;

@@ -20,9 +20,5 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxRoundCurveSurfaceDialogRunner
-    : public QxFormDialogRunner<QxRoundCurveSurfaceDialog, QxRoundCurveSurfaceDlg,
-                                QxRoundCurveSurfaceForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxRoundCurveSurfaceDialogRunner =
+    QxFormDialogRunner<QxRoundCurveSurfaceDialog, QxRoundCurveSurfaceDlg, QxRoundCurveSurfaceForm>;

@@ -25,9 +25,5 @@ private:
     QxFormRowsLayout rows_;
 };
 
-class QxRoundTriangleMeshDialogRunner
-    : public QxFormDialogRunner<QxRoundTriangleMeshDialog, QxRoundTriangleMeshDlg,
-                                QxRoundTriangleMeshForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxRoundTriangleMeshDialogRunner =
+    QxFormDialogRunner<QxRoundTriangleMeshDialog, QxRoundTriangleMeshDlg, QxRoundTriangleMeshForm>;

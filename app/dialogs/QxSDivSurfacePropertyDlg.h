@@ -37,9 +37,6 @@ private:
 };
 
 // The dialog that the subdivision surface attribute routine runs.
-class QxSDivSurfacePropertyDialogRunner
-    : public QxFigurePropertyDialogRunner<QxSDivSurfaceAttributeDialog, QxSDivSurfacePropertyDlg,
-                                          QxSDivSurfaceAttributeValues> {
-public:
-    using QxFigurePropertyDialogRunner::QxFigurePropertyDialogRunner;
-};
+using QxSDivSurfacePropertyDialogRunner =
+    QxFigurePropertyDialogRunner<QxSDivSurfaceAttributeDialog, QxSDivSurfacePropertyDlg,
+                                 QxSDivSurfaceAttributeValues>;

@@ -196,6 +196,5 @@ void QxScaleFiguresDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 std::unique_ptr<QxOptionWindow> openScaleFiguresDlg(QxScaleFiguresForm& form, QWidget* parent) {
-    return showOptionDialog(new QxScaleFiguresDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return showAtFormPlace<QxScaleFiguresDlg>(form, parent);
 }

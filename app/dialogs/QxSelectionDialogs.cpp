@@ -118,7 +118,7 @@ void connectWaitOkCancel(QDialog* dialog, QPushButton* ok, QPushButton* cancel) 
 
 template <class Dialog, class Form>
 std::unique_ptr<QxOptionWindow> openShown(Form& form, QWidget* parent) {
-    return showOptionDialog(new Dialog(form, parent), {form.windowPlace.x, form.windowPlace.y});
+    return showAtFormPlace<Dialog>(form, parent);
 }
 
 // The wait dialogs open hidden; the operation shows the one of its mode.

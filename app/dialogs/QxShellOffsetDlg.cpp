@@ -8,13 +8,16 @@
 
 QxShellOffsetDlg::QxShellOffsetDlg(QxShellOffsetForm& form, int dialogId, const QString& title,
                                    QWidget* parent)
-    : QxOffsetFormDlg(
-          form, &QxShellOffsetForm::setNormalMode, title, QStringLiteral("法線方向に移動"),
-          {dialogId, QxShellOffsetForm::normalModeId, QxShellOffsetForm::offsetIds,
-           QxShellOffsetForm::firstLabelId, QxShellOffsetForm::distanceLabelId,
-           QxShellOffsetForm::applyId, QxShellOffsetForm::zeroId, QxShellOffsetForm::divisionsId,
-           QxShellOffsetForm::minimumDivisions, QxShellOffsetForm::maximumDivisions},
-          parent) {
+    : QxOffsetFormDlg(form, &QxShellOffsetForm::setNormalMode,
+                      {&QxShellOffsetForm::normalMode, &QxShellOffsetForm::offset,
+                       &QxShellOffsetForm::divisionsInput},
+                      title, QStringLiteral("法線方向に移動"),
+                      {dialogId, QxShellOffsetForm::normalModeId, QxShellOffsetForm::offsetIds,
+                       QxShellOffsetForm::firstLabelId, QxShellOffsetForm::distanceLabelId,
+                       QxShellOffsetForm::applyId, QxShellOffsetForm::zeroId,
+                       QxShellOffsetForm::divisionsId, QxShellOffsetForm::minimumDivisions,
+                       QxShellOffsetForm::maximumDivisions},
+                      parent) {
     QPushButton* ok = makeOkButton();
     ok->setDefault(true);
     QPushButton* cancel = makeCancelButton();
@@ -27,24 +30,9 @@ void QxShellOffsetDlg::zeroOffset() {
     showFormValues();
 }
 
-void QxShellOffsetDlg::readFields() {
-    if (form_ == nullptr)
-        return;
-    form_->offset = offset_.floatValues();
-    form_->divisionsInput = QxShellOffsetForm::clampedDivisions(readCountField(*divisions_));
-}
-
-void QxShellOffsetDlg::showFormValues() {
-    if (form_ != nullptr)
-        showOffset(form_->normalMode, form_->offset, form_->divisionsInput);
-}
-
 void QxShellOffsetDlg::accept() {
-    if (form_ == nullptr)
-        return;
-    readFields();
     // OK ends the operation, which detaches this window.
-    form_->pressOk();
+    readAndPress(&QxShellOffsetForm::pressOk);
 }
 
 void QxShellOffsetDlg::reject() {
@@ -53,11 +41,9 @@ void QxShellOffsetDlg::reject() {
 }
 
 std::unique_ptr<QxOptionWindow> openGiveThicknessDlg(QxGiveThicknessForm& form, QWidget* parent) {
-    return showOptionDialog(new QxGiveThicknessDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return showAtFormPlace<QxGiveThicknessDlg>(form, parent);
 }
 
 std::unique_ptr<QxOptionWindow> openPushPartDlg(QxPushPartForm& form, QWidget* parent) {
-    return showOptionDialog(new QxPushPartDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return showAtFormPlace<QxPushPartDlg>(form, parent);
 }

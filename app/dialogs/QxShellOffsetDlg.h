@@ -21,10 +21,8 @@ public:
 
     void accept() override;
     void reject() override;
-    void showFormValues() override;
 
 protected:
-    void readFields() override;
     void zeroOffset() override;
 };
 

@@ -32,6 +32,5 @@ void QxSlitDlg::reject() {
 }
 
 std::unique_ptr<QxOptionWindow> openSlitDlg(QxSlitForm& form, QWidget* parent) {
-    return showOptionDialog(new QxSlitDlg(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
+    return showAtFormPlace<QxSlitDlg>(form, parent);
 }

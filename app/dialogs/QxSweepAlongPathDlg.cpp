@@ -45,5 +45,5 @@ void QxSweepAlongPathDlg::showFormValues() {
 }
 
 std::unique_ptr<QxOptionWindow> openSweepAlongPathDlg(QxSweepAlongPathForm& form, QWidget* parent) {
-    return openSweepDialog<QxSweepAlongPathDlg>(form, parent);
+    return showAtFormPlace<QxSweepAlongPathDlg>(form, parent);
 }

@@ -2,8 +2,7 @@
 // What the sweep and copy operations' windows share: the window over its
 // operation's form, which it forgets once the operation lets it go; OK, which
 // the form may refuse with a message; the buttons that press the form with
-// the typed values; the ">>" fold of the lower part; and the opening at the
-// form's place.
+// the typed values; and the ">>" fold of the lower part.
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxIconToggleButton.h"
@@ -31,12 +30,6 @@ template <class Form> void pressSweepOk(QWidget* dialog, Form* form) {
     std::u16string message;
     if (!form->pressOk(message))
         showDialogMessage(dialog, QString::fromStdU16String(message));
-}
-
-template <class Dialog, class Form>
-std::unique_ptr<QxOptionWindow> openSweepDialog(Form& form, QWidget* parent) {
-    return showOptionDialog(new Dialog(form, parent),
-                            QPoint(form.windowPlace.x, form.windowPlace.y));
 }
 
 // The field's whole text as a finite float; false, leaving `out`, when it is

@@ -61,6 +61,5 @@ void QxViewAngleDlg::reject() {
 }
 
 std::unique_ptr<QxOptionWindow> openViewAngleDlg(QxViewAngleForm& form, QWidget* parent) {
-    return showOptionDialog(new QxViewAngleDlg(form, parent),
-                            {form.windowPlace.x, form.windowPlace.y});
+    return showAtFormPlace<QxViewAngleDlg>(form, parent);
 }

@@ -4,6 +4,7 @@
 // by a division parameter (mode 1). Remembered for the rest of the run.
 
 #include "figures/core/QxFormDialog.h"
+#include "figures/core/QxFormRows.h"
 
 #include <string>
 
@@ -11,6 +12,18 @@ class QxCurveInterpolationForm {
 public:
     static constexpr unsigned minimumCount = 1;
     static constexpr unsigned maximumCount = 10000;
+    static constexpr int byCountId = 1300;
+    static constexpr int byParameterId = 1301;
+    static constexpr int countId = 1177;
+    static constexpr int parameterId = 1302;
+
+    // Each mode's choice over its field.
+    static QxFormRows rows() {
+        return {QxFormRow::radio(byCountId, u"分割数を指定"),
+                QxFormRow::edit(QxFormRowKind::NonNegativeInteger, countId, u"曲線の分割数："),
+                QxFormRow::radio(byParameterId, u"パラメータで分割"),
+                QxFormRow::edit(QxFormRowKind::NonNegativeReal, parameterId, u"分割パラメータ：")};
+    }
 
     // Starts from the last confirmed values (mode 0, 20, 1.0 at first).
     QxCurveInterpolationForm();

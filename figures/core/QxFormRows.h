@@ -2,7 +2,8 @@
 // The rows of a form's dialog, declared by the Qt-free form beside the
 // fields they show: per row the control id, its label, its kind and range.
 // One builder in the dialogs' folder lays them out top to bottom in this
-// order, which is also the tab order; the dialog binds the values.
+// order, which is also the tab order; the dialog binds the values. A group
+// row holds a run of rows of its own inside a titled box.
 
 #include <string_view>
 #include <utility>
@@ -17,6 +18,9 @@ enum class QxFormRowKind {
     NonNegativeInteger,
     Check,  // a check box, the label its text
     Radios, // a group of radio buttons (the choices), the label its title
+    Radio,  // one radio button between other rows, the label its text; the
+            // radio rows of one box (or of the dialog) are one exclusive set
+    Group,  // a box titled by the label around the rows it holds
     Combo,  // a drop-down list of the choices' texts
     Button, // a push button, the label its text
 };
@@ -47,6 +51,8 @@ struct QxFormRow {
     // 0 … 2: the label drawn in that axis's colour.
     int axis = -1;
     std::vector<QxFormChoice> choices;
+    // The rows inside a group row, laid out in its box in the same columns.
+    std::vector<QxFormRow> held;
 
     static QxFormRow note(std::u16string_view text, int id = 0) {
         return make(QxFormRowKind::Note, id, text);
@@ -64,14 +70,16 @@ struct QxFormRow {
         return make(QxFormRowKind::Button, id, text);
     }
     static QxFormRow radios(int id, std::u16string_view title, std::vector<QxFormChoice> buttons) {
-        QxFormRow row = make(QxFormRowKind::Radios, id, title);
-        row.choices = std::move(buttons);
-        return row;
+        return make(QxFormRowKind::Radios, id, title).with(&QxFormRow::choices, std::move(buttons));
+    }
+    static QxFormRow radio(int id, std::u16string_view text) {
+        return make(QxFormRowKind::Radio, id, text);
+    }
+    static QxFormRow group(int id, std::u16string_view title, std::vector<QxFormRow> rows) {
+        return make(QxFormRowKind::Group, id, title).with(&QxFormRow::held, std::move(rows));
     }
     static QxFormRow combo(int id, std::u16string_view label, std::vector<QxFormChoice> items) {
-        QxFormRow row = make(QxFormRowKind::Combo, id, label);
-        row.choices = std::move(items);
-        return row;
+        return make(QxFormRowKind::Combo, id, label).with(&QxFormRow::choices, std::move(items));
     }
 
     QxFormRow atLeast(double value) const {
@@ -92,7 +100,7 @@ private:
     template <class Member, class Value>
     QxFormRow with(Member QxFormRow::*member, Value value) const {
         QxFormRow row = *this;
-        row.*member = value;
+        row.*member = std::move(value);
         return row;
     }
     static QxFormRow make(QxFormRowKind kind, int id, std::u16string_view label) {

@@ -1,6 +1,7 @@
 // The builder of a form's declared rows: what each kind of row makes, under
 // which names, the range a numeric row's edit refuses with its message, the
-// spin's report, radio groups and a row's enabling.
+// spin's report, radio groups, radio rows between edits, group boxes around
+// a run of rows and a row's enabling.
 
 #include "app/dialogs/QxFormRowsLayout.h"
 
@@ -181,6 +182,93 @@ TEST(FormRowsLayoutKindsTest, SpinReportsItsIdAndChangeAndRowEnablingTakesLabelS
     EXPECT_TRUE(rows.check(1577)->isEnabled());
     rows.setRowEnabled(1581, true);
     EXPECT_TRUE(rowsChild<QLabel>(parent, 1579)->isEnabled());
+}
+
+TEST(FormRowsLayoutKindsTest, RadioRowsBetweenEditsAreOneExclusiveSetInTabOrder) {
+    QWidget parent;
+    const QxFormRowsLayout rows(
+        &parent, {QxFormRow::radio(1300, u"一つ目"),
+                  QxFormRow::edit(QxFormRowKind::NonNegativeInteger, 1177, u"数："),
+                  QxFormRow::radio(1301, u"二つ目"),
+                  QxFormRow::edit(QxFormRowKind::NonNegativeReal, 1302, u"値：")});
+    parent.setLayout(rows.layout());
+    QRadioButton* first = rows.radio(1300);
+    QRadioButton* second = rows.radio(1301);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(rowsChild<QRadioButton>(parent, 1301), second);
+    EXPECT_EQ(second->text(), QStringLiteral("二つ目"));
+    EXPECT_EQ(second->parentWidget(), &parent);
+    first->click();
+    second->click();
+    EXPECT_FALSE(first->isChecked());
+    EXPECT_TRUE(second->isChecked());
+
+    // Each row on its own grid line, the radios across every column.
+    QGridLayout* grid = rows.layout();
+    std::vector<std::pair<int, int>> placed;
+    for (QWidget* w : std::vector<QWidget*>{first, rows.field(1177), second, rows.field(1302)}) {
+        int line = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        const int index = grid->indexOf(w);
+        ASSERT_GE(index, 0);
+        grid->getItemPosition(index, &line, &column, &rowSpan, &columnSpan);
+        placed.emplace_back(line, columnSpan);
+    }
+    EXPECT_EQ(placed, (std::vector<std::pair<int, int>>{{0, 4}, {1, 1}, {2, 4}, {3, 1}}));
+
+    // The focus goes through the rows as declared.
+    std::vector<QString> chain;
+    for (QWidget* w = parent.nextInFocusChain(); w != &parent; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) != 0)
+            chain.push_back(w->objectName());
+    }
+    EXPECT_EQ(chain, (std::vector<QString>{"1300", "1177", "1301", "1302"}));
+}
+
+TEST(FormRowsLayoutKindsTest, GroupRowHoldsItsRowsInATitledBoxThatItsEnablingTakes) {
+    QWidget parent;
+    const QxFormRowsLayout rows(
+        &parent,
+        {QxFormRow::check(1640, u"法線方向"),
+         QxFormRow::group(1650, u"移動距離",
+                          {QxFormRow::edit(QxFormRowKind::Real, 1020, u"Ｘ：", 1670).inAxisColour(0),
+                           QxFormRow::radio(1651, u"甲"), QxFormRow::radio(1652, u"乙")}),
+         QxFormRow::radio(1653, u"外"),
+         QxFormRow::edit(QxFormRowKind::NonNegativeInteger, 1146, u"分割数：")});
+    parent.setLayout(rows.layout());
+    QGroupBox* box = rows.group(1650);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(rowsChild<QGroupBox>(parent, 1650), box);
+    EXPECT_EQ(box->title(), QStringLiteral("移動距離"));
+    Qx3DViewInputEdit* x = rows.field(1020);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->parentWidget(), box);
+    EXPECT_EQ(rowsChild<QLabel>(parent, 1670)->parentWidget(), box);
+    EXPECT_EQ(rows.radio(1651)->parentWidget(), box);
+    EXPECT_EQ(rows.radio(1653)->parentWidget(), &parent);
+
+    // The box's radios are a set apart from the dialog's.
+    rows.radio(1653)->click();
+    rows.radio(1652)->click();
+    EXPECT_TRUE(rows.radio(1653)->isChecked());
+    EXPECT_TRUE(rows.radio(1652)->isChecked());
+
+    // The box is one line of the dialog's grid; its rows are lines of its own.
+    int line = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    rows.layout()->getItemPosition(rows.layout()->indexOf(box), &line, &column, &rowSpan,
+                                   &columnSpan);
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(columnSpan, 4);
+    auto* held = qobject_cast<QGridLayout*>(box->layout());
+    ASSERT_NE(held, nullptr);
+    held->getItemPosition(held->indexOf(rows.radio(1652)), &line, &column, &rowSpan, &columnSpan);
+    EXPECT_EQ(line, 2);
+    EXPECT_GE(rows.layout()->indexOf(rows.field(1146)), 0);
+
+    rows.setRowEnabled(1650, false);
+    EXPECT_FALSE(x->isEnabled());
+    EXPECT_FALSE(rows.radio(1651)->isEnabled());
+    EXPECT_TRUE(rows.field(1146)->isEnabled());
 }
 
 } // namespace
