@@ -20,5 +20,15 @@ inline constexpr long kRecordItems = 32768;
 inline constexpr long kGridSamples = 32768;
 // Items that each run a fit, a projection or a solve.
 inline constexpr long kHeavyItems = 8;
+// Items of a loop worth a team (`each`, `blocks`, `ranges`) from which it
+// keeps its whole team on cores other programs keep busy. There each thread
+// of ours shares a core, and a stage ends only when the piece of a thread
+// the kernel has descheduled is done: 3-4 ms a stage, measured on the
+// Catmull-Clark step of 10^5 faces (ten stages) with one spinning process a
+// core. A loop of cheap items pays for that from a few 10^5 items (the
+// step's stages of 10^6 faces ran faster on five threads than on one); a
+// smaller one runs on the processors left free, the calling thread alone
+// when none is.
+inline constexpr long kBusyTeamItems = 262144;
 
 } // namespace QxParallelWork
