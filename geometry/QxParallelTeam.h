@@ -21,7 +21,8 @@ int size();
 
 // Threads a pass may use whatever other programs run: size() before it is
 // cut to the free processors. For passes of so much work that each thread
-// pays for the waits a busy core costs it (QxParallelWork::kBusyTeamItems).
+// pays for the waits a busy core costs it (QxParallelWork::kBusyTeamItems),
+// and for thread pools and settings that outlive a busy moment.
 int largestSize();
 
 // The processors a process may use: `affinity` processors in its mask, a
