@@ -57,7 +57,7 @@ int runKalvenModeller(int argc, char** argv) {
     // team's size instead (as a user's own LP_NUM_THREADS would), so that
     // under a thread limit it leaves Qt's own threads room: Qt waits for
     // ever for a job of its thread pool whose thread could not start.
-    const int team = QxParallelTeam::size();
+    const int team = QxParallelTeam::largestSize();
     if (std::getenv("LP_NUM_THREADS") == nullptr)
         setenv("LP_NUM_THREADS", std::to_string(team).c_str(), 0);
 

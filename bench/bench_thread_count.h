@@ -3,6 +3,8 @@
 // benchmarks that compare with it) for the lifetime of one benchmark run, so
 // that both sides of a comparison run with the same number of threads.
 // Benchmarks of a parallel path have a 1-thread row and an allThreads() row.
+// The team meets busy cores as the program's own does: at most that many
+// threads, no more than the processors other programs leave free.
 
 #include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelTeam.h"
@@ -64,7 +66,7 @@ Count countInPieces(std::size_t count, Range&& range) {
 class ThreadCount {
 public:
     explicit ThreadCount(int threads)
-        : limit_(threads)
+        : limit_(threads, QxParallelTeam::Fit::toFreeProcessors)
 #ifdef KM_BENCH_WITH_EIGEN
           ,
           savedEigen_(Eigen::nbThreads())

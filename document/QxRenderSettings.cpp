@@ -6,7 +6,7 @@
 
 // The default is the parallel layer's team: the processors of the affinity
 // mask, cut to the cgroup quota and KM_THREADS.
-QxRenderSettings::QxRenderSettings() : threadCount(QxParallelTeam::size()) {}
+QxRenderSettings::QxRenderSettings() : threadCount(QxParallelTeam::largestSize()) {}
 
 void QxRenderSettings::resetToDefaults() {
     QxRenderSettings defaults;

@@ -13,8 +13,11 @@
 //   thread that cannot start, any other) cancels the pass's other pieces and
 //   is thrown again, the same exception, on the thread that started it, which
 //   hands it on to the command, import, render or load that ran the pass.
-// - How passes size themselves: `QxParallelTeam::size()` threads at most.
+// - How passes size themselves: `QxParallelTeam::size()` threads at most,
+//   the processors other programs leave free; a loop of very many items
+//   (`QxParallelWork::kBusyTeamItems`) keeps `largestSize()` threads.
 #include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelWork.h"
 
 // Qt's `emit` keyword, where a Qt header came first, is a name in the
 // scheduler's headers.
@@ -58,6 +61,20 @@ void within(int threads, Work&& work) {
 inline int team(bool worthTeam) {
     return worthTeam ? QxParallelTeam::size() : 1;
 }
+
+namespace detail {
+
+// Threads for one loop of `count` items: as team(), but the whole team
+// however busy the cores when the loop is long enough to pay for it.
+template <class Index>
+int teamForLoop(Index count, bool worthTeam) {
+    if (!worthTeam)
+        return 1;
+    return static_cast<long long>(count) >= QxParallelWork::kBusyTeamItems ? QxParallelTeam::largestSize()
+                                                                          : QxParallelTeam::size();
+}
+
+} // namespace detail
 
 // `body(i)` for every i in [0, count): on up to `threads` threads when that is
 // more than one, otherwise on the calling thread in increasing order.
@@ -105,7 +122,7 @@ std::int64_t countOnTeam(int threads, Index count, Body&& body) {
 // on the calling thread in increasing order.
 template <class Index, class Body>
 void each(Index count, bool worthTeam, Body&& body) {
-    eachOnTeam(team(worthTeam), count, body);
+    eachOnTeam(detail::teamForLoop(count, worthTeam), count, body);
 }
 
 // `body(begin, end)` over blocks of [0, count) that together cover it once:
@@ -115,7 +132,7 @@ void each(Index count, bool worthTeam, Body&& body) {
 // blocks' bounds do not matter to the result).
 template <class Index, class Body>
 void blocks(Index count, bool worthTeam, Body&& body) {
-    const int threads = team(worthTeam);
+    const int threads = detail::teamForLoop(count, worthTeam);
     if (threads > 1 && count > 1) {
         detail::within(threads, [&] {
             oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<Index>(Index(0), count),
@@ -173,7 +190,8 @@ void shares(int pieces, Index count, Body&& body) {
 // thread: for loops that keep scratch of their own per share.
 template <class Index, class Body>
 void ranges(Index count, bool worthTeam, Body&& body) {
-    shares(team(worthTeam && count > 1), count, [&](int, Index begin, Index end) { body(begin, end); });
+    shares(detail::teamForLoop(count, worthTeam && count > 1), count,
+           [&](int, Index begin, Index end) { body(begin, end); });
 }
 
 // Runs every function given, at once when `worthTeam`, otherwise one after

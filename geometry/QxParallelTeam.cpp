@@ -1,6 +1,7 @@
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelFor.h"
 #include "geometry/QxCgroupFolders.h"
+#include "geometry/QxFreeProcessors.h"
 
 #include <oneapi/tbb/global_control.h>
 
@@ -203,6 +204,13 @@ int startTeam(int usable) {
     }
     if (team > 1 && !startWorkers(team))
         return 1;
+    // The arenas of the smaller teams a busy machine leaves room for, made
+    // now rather than by a pass; one that cannot be made is made when used.
+    try {
+        for (int threads = 2; threads < team; ++threads)
+            QxParallelFor::detail::arenaOf(threads).initialize();
+    } catch (const std::exception&) {
+    }
     return team;
 }
 
@@ -213,7 +221,19 @@ int machineSize() {
     return size;
 }
 
+// KM_THREADS fixes the team's size, however busy the machine.
+bool environmentFixesTeam() {
+    static const bool fixed = environmentLimit() > 0;
+    return fixed;
+}
+
+int maskProcessors() {
+    static const int processors = affinityProcessors();
+    return processors;
+}
+
 std::atomic<int> scopedLimit{0};
+std::atomic<bool> scopedFits{false};
 
 } // namespace
 
@@ -260,21 +280,33 @@ std::optional<int> quotaCoresV1(std::string_view quotaText, std::string_view per
     return static_cast<int>(std::min<long long>((quotaUs + periodUs - 1) / periodUs, 1 << 16));
 }
 
-int size() {
+int largestSize() {
     const int limit = scopedLimit.load(std::memory_order_relaxed);
     const int machine = machineSize();
     return limit > 0 ? limit : machine;
 }
 
-ScopedLimit::ScopedLimit(int threads)
+int size() {
+    const int limit = scopedLimit.load(std::memory_order_relaxed);
+    const int cap = largestSize();
+    const bool fits = limit > 0 ? scopedFits.load(std::memory_order_relaxed) : !environmentFixesTeam();
+    if (!fits || cap <= 1)
+        return cap;
+    return QxFreeProcessors::teamOnFreeProcessors(cap, maskProcessors(), QxFreeProcessors::recentlyBusy());
+}
+
+ScopedLimit::ScopedLimit(int threads, Fit fit)
     : previous_(scopedLimit.load(std::memory_order_relaxed)),
+      previousFits_(scopedFits.load(std::memory_order_relaxed)),
       control_(new oneapi::tbb::global_control(oneapi::tbb::global_control::max_allowed_parallelism,
                                                static_cast<std::size_t>(std::max(1, threads)))) {
+    scopedFits.store(fit == Fit::toFreeProcessors, std::memory_order_relaxed);
     scopedLimit.store(std::max(1, threads), std::memory_order_relaxed);
 }
 
 ScopedLimit::~ScopedLimit() {
     scopedLimit.store(previous_, std::memory_order_relaxed);
+    scopedFits.store(previousFits_, std::memory_order_relaxed);
     delete static_cast<oneapi::tbb::global_control*>(control_);
 }
 

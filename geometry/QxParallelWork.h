@@ -20,5 +20,14 @@ inline constexpr long kRecordItems = 32768;
 inline constexpr long kGridSamples = 32768;
 // Items that each run a fit, a projection or a solve.
 inline constexpr long kHeavyItems = 8;
+// Items of a loop worth a team (`each`, `blocks`, `ranges`) from which it
+// keeps its whole team on cores other programs keep busy. There each thread
+// of ours shares a core, and a stage ends only when the piece of a thread
+// the kernel has descheduled is done: several milliseconds a stage. With one
+// spinning process a core, the Catmull-Clark step's stages of 10^6 faces and
+// more ran faster on five threads than on one, those of 10^5 faces (up to
+// 4.5 x 10^5 half-edges or new vertices) slower. A shorter loop runs on the
+// processors left free, the calling thread alone when none is.
+inline constexpr long kBusyTeamItems = 524288;
 
 } // namespace QxParallelWork

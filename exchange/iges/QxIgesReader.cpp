@@ -39,7 +39,7 @@ std::atomic<unsigned>& igesPoolWorkerLimit() {
 // the affinity mask, the cgroup quota, KM_THREADS), at most 100, at least 1,
 // and no more than a set limit.
 unsigned igesPoolWorkerCount() {
-    unsigned n = std::clamp(static_cast<unsigned>(QxParallelTeam::size()), 1u, 100u);
+    unsigned n = std::clamp(static_cast<unsigned>(QxParallelTeam::largestSize()), 1u, 100u);
     if (const unsigned limit = igesPoolWorkerLimit().load(std::memory_order_relaxed); limit != 0)
         n = std::min(n, limit);
     return n;

@@ -163,7 +163,7 @@ void writePreviewImage(const QxPreviewPlanes& planes, QxImageBuffer& image, bool
 }
 
 int materialPreviewProcessors() {
-    return QxParallelTeam::size();
+    return QxParallelTeam::largestSize();
 }
 
 void renderMaterialPreview(QxMaterial& material, QxImageBuffer& image) {

@@ -1,0 +1,41 @@
+#pragma once
+// How many processors of the affinity mask other programs leave free: the
+// kernel's busy time of each processor (/proc/stat) less the process's own
+// CPU time over the same while. A pass on cores that other programs keep
+// busy gains nothing from more threads than there are processors free for
+// them: each extra thread shares its core with another program, the pass's
+// stages then wait at their ends for a piece whose thread the kernel has
+// descheduled, and the pass runs slower than on the calling thread alone.
+#include <sched.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace QxFreeProcessors {
+
+// The busy clock ticks (user, nice, system, irq, softirq, steal) of the
+// processors in `mask`, summed over the "cpuN" lines of a /proc/stat text;
+// nothing when no line names a processor of the mask.
+std::optional<std::int64_t> busyTicks(std::string_view procStat, const cpu_set_t& mask);
+
+// Processors other programs kept busy over `wallNs` nanoseconds, from the
+// busy ticks the mask gained (`ticksPerSecond` a second each) and the CPU
+// time the process itself took meanwhile; never below 0.
+double othersBusy(std::int64_t busyTicksGained, std::int64_t ticksPerSecond, std::int64_t ownCpuNs,
+                  std::int64_t wallNs);
+
+// The team of a pass of at most `cap` threads on a mask of `processors`
+// processors when other programs keep `othersBusy` of them busy: the free
+// processors, rounded to the nearest whole one, at least 1 and at most cap.
+int teamOnFreeProcessors(int cap, int processors, double othersBusy);
+
+// Processors of the mask other programs kept busy lately, read again when
+// the last reading is `kReadingNs` old (a pass's start pays for it: one read
+// of /proc/stat). 0 before the first reading, or where /proc/stat cannot be
+// read. Safe from any thread; allocates nothing.
+double recentlyBusy();
+
+inline constexpr std::int64_t kReadingNs = 100'000'000;
+
+} // namespace QxFreeProcessors
