@@ -327,6 +327,28 @@ TEST(SDivStepFromSource, AMeshWithoutFacesIsCopied) {
     expectSameRecords(copied, read);
 }
 
+// Every vertex position of both meshes, to the bit, in list order.
+void expectSamePositions(const QxSDivMesh& a, const QxSDivMesh& b) {
+    std::vector<Qx3DPoint> pa;
+    std::vector<Qx3DPoint> pb;
+    a.getVertexPositions(pa);
+    b.getVertexPositions(pb);
+    ASSERT_EQ(pa.size(), pb.size());
+    for (std::size_t i = 0; i < pa.size(); ++i) {
+        ASSERT_TRUE(sameBits(pa[i], pb[i])) << "vertex " << i;
+    }
+}
+
+// What a failed step leaves of its target.
+void expectEmptyMesh(const QxSDivMesh& mesh) {
+    EXPECT_EQ(mesh.vertexCount, 0);
+    EXPECT_EQ(mesh.edgeCount, 0);
+    EXPECT_EQ(mesh.faceCount, 0);
+    EXPECT_EQ(mesh.firstVertex, nullptr);
+    EXPECT_EQ(mesh.firstEdge, nullptr);
+    EXPECT_EQ(mesh.firstFace, nullptr);
+}
+
 TEST(SDivStepFromSource, FromItselfIsTheStepInPlace) {
     QxSDivMesh mesh(0);
     buildCube(mesh);
@@ -336,14 +358,7 @@ TEST(SDivStepFromSource, FromItselfIsTheStepInPlace) {
     mesh.subdivideFrom(mesh);
     EXPECT_EQ(mesh.faceCount, 24);
     EXPECT_EQ(mesh.vertexCount, inPlace.vertexCount);
-    std::vector<Qx3DPoint> a;
-    std::vector<Qx3DPoint> b;
-    mesh.getVertexPositions(a);
-    inPlace.getVertexPositions(b);
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        EXPECT_TRUE(sameBits(a[i], b[i])) << i;
-    }
+    expectSamePositions(mesh, inPlace);
 }
 
 // A cycle whose half-edge starts at a vertex of another mesh: the copy
@@ -362,12 +377,7 @@ TEST(SDivStepFromSource, ALinkOutsideTheSourceThrowsAndLeavesTheTargetEmpty) {
     QxSDivMesh read(0);
     buildCube(read);
     EXPECT_THROW(read.subdivideFrom(source), std::out_of_range);
-    EXPECT_EQ(read.vertexCount, 0);
-    EXPECT_EQ(read.edgeCount, 0);
-    EXPECT_EQ(read.faceCount, 0);
-    EXPECT_EQ(read.firstVertex, nullptr);
-    EXPECT_EQ(read.firstEdge, nullptr);
-    EXPECT_EQ(read.firstFace, nullptr);
+    expectEmptyMesh(read);
     EXPECT_TRUE(SourceState(source) == before);
     e->origin = own;
     // The target works on: the repaired source refines into it.
@@ -397,14 +407,7 @@ void expectSameSurface(QxSDivMesh& a, QxSDivMesh& b) {
     ASSERT_EQ(a.vertexCount, b.vertexCount);
     ASSERT_EQ(a.edgeCount, b.edgeCount);
     ASSERT_EQ(a.faceCount, b.faceCount);
-    std::vector<Qx3DPoint> pa;
-    std::vector<Qx3DPoint> pb;
-    a.getVertexPositions(pa);
-    b.getVertexPositions(pb);
-    ASSERT_EQ(pa.size(), pb.size());
-    for (std::size_t i = 0; i < pa.size(); ++i) {
-        ASSERT_TRUE(sameBits(pa[i], pb[i])) << "vertex " << i;
-    }
+    expectSamePositions(a, b);
     IndexLists ca;
     IndexLists cb;
     std::vector<std::int32_t> na;
@@ -455,12 +458,7 @@ TEST_P(SDivStepFromSourceFaultTest, ARefusedAllocationLeavesTheTargetEmptyAndThe
         }
         ASSERT_TRUE(SourceState(source) == before);
         if (threw) {
-            ASSERT_EQ(read.vertexCount, 0);
-            ASSERT_EQ(read.edgeCount, 0);
-            ASSERT_EQ(read.faceCount, 0);
-            ASSERT_EQ(read.firstVertex, nullptr);
-            ASSERT_EQ(read.firstEdge, nullptr);
-            ASSERT_EQ(read.firstFace, nullptr);
+            expectEmptyMesh(read);
             read.subdivideFrom(source);
         }
         if (c.everyRecord) {
