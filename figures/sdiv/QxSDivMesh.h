@@ -94,6 +94,10 @@ public:
     void takeVertexSlots(std::size_t count, void** out) { vertexPool_.allocate(count, out); }
     void takeEdgeSlots(std::size_t count, void** out) { edgePool_.allocate(count, out); }
     void takeFaceSlots(std::size_t count, void** out) { facePool_.allocate(count, out); }
+    // Room for that many more records of each kind in the pools: a pass that
+    // knows its counts takes one block per kind, its pages touched once by
+    // all threads, instead of chunks that grow one by one.
+    void reserveRecords(std::size_t vertices, std::size_t edges, std::size_t faces);
     static QxSDivVertex* placeVertex(void* slot) noexcept {
         return ::new (slot) QxPooledRecord<QxSDivVertex>();
     }
@@ -252,9 +256,6 @@ protected:
     // Face number `index` (list position), or null out of range. A walk of the
     // face list here; the control mesh answers from its face array.
     virtual QxMeshFace* faceByNumber(std::int32_t index) const;
-    // Room for that many more records of each kind in the pools.
-    void reserveRecords(std::size_t vertices, std::size_t edges, std::size_t faces);
-
 private:
     // The in-place end of clear; false, nothing done, when a pool holds
     // records outside this mesh's lists or a list holds another pool's.

@@ -270,6 +270,9 @@ void QxSDivStep::takeAllSlots() {
         halfSlots_.resize(2 * edges_.size());
         spokeSlots_.resize(2 * cornerTotal);
         faceSlots_.resize(cornerTotal);
+        // The counts are exact: one block per record kind.
+        mesh_.reserveRecords(vertexSlots_.size(), halfSlots_.size() + spokeSlots_.size(),
+                             faceSlots_.size());
         mesh_.takeVertexSlots(vertexSlots_.size(), vertexSlots_.data());
         ++made;
         mesh_.takeEdgeSlots(halfSlots_.size(), halfSlots_.data());

@@ -4,12 +4,14 @@
 #include "figures/sdiv/QxSDivMesh.h"
 #include "geometry/QxParallelTeam.h"
 #include "tests/figures/sdiv_test_meshes.h"
+#include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -325,6 +327,28 @@ TEST(SDivStepFromSource, AMeshWithoutFacesIsCopied) {
     expectSameRecords(copied, read);
 }
 
+// Every vertex position of both meshes, to the bit, in list order.
+void expectSamePositions(const QxSDivMesh& a, const QxSDivMesh& b) {
+    std::vector<Qx3DPoint> pa;
+    std::vector<Qx3DPoint> pb;
+    a.getVertexPositions(pa);
+    b.getVertexPositions(pb);
+    ASSERT_EQ(pa.size(), pb.size());
+    for (std::size_t i = 0; i < pa.size(); ++i) {
+        ASSERT_TRUE(sameBits(pa[i], pb[i])) << "vertex " << i;
+    }
+}
+
+// What a failed step leaves of its target.
+void expectEmptyMesh(const QxSDivMesh& mesh) {
+    EXPECT_EQ(mesh.vertexCount, 0);
+    EXPECT_EQ(mesh.edgeCount, 0);
+    EXPECT_EQ(mesh.faceCount, 0);
+    EXPECT_EQ(mesh.firstVertex, nullptr);
+    EXPECT_EQ(mesh.firstEdge, nullptr);
+    EXPECT_EQ(mesh.firstFace, nullptr);
+}
+
 TEST(SDivStepFromSource, FromItselfIsTheStepInPlace) {
     QxSDivMesh mesh(0);
     buildCube(mesh);
@@ -334,14 +358,7 @@ TEST(SDivStepFromSource, FromItselfIsTheStepInPlace) {
     mesh.subdivideFrom(mesh);
     EXPECT_EQ(mesh.faceCount, 24);
     EXPECT_EQ(mesh.vertexCount, inPlace.vertexCount);
-    std::vector<Qx3DPoint> a;
-    std::vector<Qx3DPoint> b;
-    mesh.getVertexPositions(a);
-    inPlace.getVertexPositions(b);
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        EXPECT_TRUE(sameBits(a[i], b[i])) << i;
-    }
+    expectSamePositions(mesh, inPlace);
 }
 
 // A cycle whose half-edge starts at a vertex of another mesh: the copy
@@ -360,12 +377,7 @@ TEST(SDivStepFromSource, ALinkOutsideTheSourceThrowsAndLeavesTheTargetEmpty) {
     QxSDivMesh read(0);
     buildCube(read);
     EXPECT_THROW(read.subdivideFrom(source), std::out_of_range);
-    EXPECT_EQ(read.vertexCount, 0);
-    EXPECT_EQ(read.edgeCount, 0);
-    EXPECT_EQ(read.faceCount, 0);
-    EXPECT_EQ(read.firstVertex, nullptr);
-    EXPECT_EQ(read.firstEdge, nullptr);
-    EXPECT_EQ(read.firstFace, nullptr);
+    expectEmptyMesh(read);
     EXPECT_TRUE(SourceState(source) == before);
     e->origin = own;
     // The target works on: the repaired source refines into it.
@@ -375,5 +387,106 @@ TEST(SDivStepFromSource, ALinkOutsideTheSourceThrowsAndLeavesTheTargetEmpty) {
     copied.subdivide();
     expectSameRecords(copied, read);
 }
+
+// The step under refused memory, at every allocation point of a small run
+// and at sampled points of one large enough for the team passes (its record
+// blocks and work arrays taken whole), once and persistently: it either
+// gives the records of a step without the fault or throws with its target
+// empty and the source as it was; the target then refines the source whole.
+struct FaultSweepCase {
+    const char* name;
+    int textureKinds;
+    std::function<void(QxSDivMesh&)> build;
+    fault_injection::SweepShape shape;
+    // Every record compared (slow on a large mesh), or what a step makes of
+    // the records: positions to the bit, corners, creases and cusps.
+    bool everyRecord;
+};
+
+void expectSameSurface(QxSDivMesh& a, QxSDivMesh& b) {
+    ASSERT_EQ(a.vertexCount, b.vertexCount);
+    ASSERT_EQ(a.edgeCount, b.edgeCount);
+    ASSERT_EQ(a.faceCount, b.faceCount);
+    expectSamePositions(a, b);
+    IndexLists ca;
+    IndexLists cb;
+    std::vector<std::int32_t> na;
+    std::vector<std::int32_t> nb;
+    getMeshFaceIndices(a, ca, na);
+    getMeshFaceIndices(b, cb, nb);
+    EXPECT_TRUE(ca == cb);
+    std::vector<std::vector<unsigned char>> ea;
+    std::vector<std::vector<unsigned char>> eb;
+    a.collectFaceEdgeCreases(ea);
+    b.collectFaceEdgeCreases(eb);
+    EXPECT_TRUE(ea == eb);
+    std::vector<bool> ua;
+    std::vector<bool> ub;
+    a.collectCuspFlags(ua);
+    b.collectCuspFlags(ub);
+    EXPECT_TRUE(ua == ub);
+}
+
+class SDivStepFromSourceFaultTest : public testing::TestWithParam<FaultSweepCase> {};
+
+TEST_P(SDivStepFromSourceFaultTest, ARefusedAllocationLeavesTheTargetEmptyAndTheSourceAsItWas) {
+    const FaultSweepCase& c = GetParam();
+    QxSDivMesh source(c.textureKinds);
+    c.build(source);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    QxSDivMesh expected(0);
+    expected.copyFrom(source);
+    expected.subdivide();
+    const SourceState before(source);
+    const std::uint64_t total = fault_injection::allocationsOf([&] {
+        QxSDivMesh read(c.textureKinds);
+        read.subdivideFrom(source);
+    });
+    ASSERT_GT(total, 0u);
+    for (const fault_injection::SweepFault& fault : fault_injection::sweepFaults(total, c.shape)) {
+        SCOPED_TRACE(fault.describe(total));
+        QxSDivMesh read(c.textureKinds);
+        buildCube(read);
+        bool threw = false;
+        {
+            fault_injection::AllocationFault refused(fault.plan());
+            try {
+                read.subdivideFrom(source);
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+        }
+        ASSERT_TRUE(SourceState(source) == before);
+        if (threw) {
+            expectEmptyMesh(read);
+            read.subdivideFrom(source);
+        }
+        if (c.everyRecord) {
+            expectSameRecords(expected, read);
+        } else {
+            expectSameSurface(expected, read);
+        }
+        if (testing::Test::HasFailure()) {
+            return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, SDivStepFromSourceFaultTest,
+    testing::Values(FaultSweepCase{"TextureArraysAndMaterials", 7, buildMappedMesh, {}, true},
+                    FaultSweepCase{"GridForTheTeamPasses",
+                                   0,
+                                   [](QxSDivMesh& mesh) {
+                                       // Past the item counts that send the passes to the team.
+                                       ASSERT_TRUE(buildFlatGrid(mesh, 92, 92));
+                                       vertexAt(mesh, 4000)->cusp = true;
+                                       setCrease(mesh, 100, 101);
+                                   },
+                                   {0, 16, 8},
+                                   false}),
+    [](const testing::TestParamInfo<FaultSweepCase>& info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace
