@@ -1,6 +1,7 @@
 // 3D painting on real views: a pen segment reaches every view's GL texture as
 // a sub-image (no whole re-upload), and its undo re-sends the whole texture.
 #include "tests/view/view_manager_test_host.h"
+#include "tests/view/engine_texture_readback.h"
 
 #include "figures/materials/QxTexture.h"
 #include "figures/materials/QxTexturePixelsUndoRecord.h"
@@ -42,23 +43,6 @@ QxTriangleMeshFigure* paintRegionSquare(QxTexture* texture) {
         figure->setTriangleTextureCoords(std::move(coords), t, 0);
     }
     return figure;
-}
-
-// Level 0 of the texture as the engine's GL holds it, BGRA rows upwards.
-std::vector<std::uint8_t> paintRegionTexels(QxGLViewEngine& engine, QxTexture* texture, int& w,
-                                            int& h) {
-    std::vector<std::uint8_t> bytes;
-    QxGLViewEngineAccess::runWithContext(engine, [&] {
-        engine.bindTextureImage(texture);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-        bytes.assign(static_cast<std::size_t>(w * h * 4), 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, bytes.data());
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        QxGLViewEngineAccess::forgetBoundTexture(engine);
-    });
-    return bytes;
 }
 
 // Pixels of the image whose colour differs from what GL holds.
@@ -107,7 +91,7 @@ TEST_F(PaintRegionUpload, PenSegmentIsASubImageInEveryViewAndUndoResendsTheTextu
     int w = 0;
     int h = 0;
     for (QxGLViewEngine* engine : engines) {
-        paintRegionTexels(*engine, texture, w, h);
+        readEngineTexture(*engine, texture, w, h);
         ASSERT_EQ(w, 64);
         ASSERT_EQ(h, 64);
         uploads.push_back(engine->getTextureUploadCount());
@@ -122,7 +106,7 @@ TEST_F(PaintRegionUpload, PenSegmentIsASubImageInEveryViewAndUndoResendsTheTextu
     ASSERT_EQ(r, 255) << "the segment painted";
     manager->waitForDrawingThreads();
     for (std::size_t i = 0; i < engines.size(); ++i) {
-        const std::vector<std::uint8_t> texels = paintRegionTexels(*engines[i], texture, w, h);
+        const std::vector<std::uint8_t> texels = readEngineTexture(*engines[i], texture, w, h);
         EXPECT_EQ(paintRegionMismatches(texels, texture->getImage()), 0) << "view " << i;
         EXPECT_EQ(engines[i]->getTextureUploadCount(), uploads[i])
             << "view " << i << ": no whole re-upload";
@@ -135,7 +119,7 @@ TEST_F(PaintRegionUpload, PenSegmentIsASubImageInEveryViewAndUndoResendsTheTextu
     ASSERT_EQ(r, 0);
     manager->waitForDrawingThreads();
     for (std::size_t i = 0; i < engines.size(); ++i) {
-        const std::vector<std::uint8_t> texels = paintRegionTexels(*engines[i], texture, w, h);
+        const std::vector<std::uint8_t> texels = readEngineTexture(*engines[i], texture, w, h);
         EXPECT_EQ(paintRegionMismatches(texels, texture->getImage()), 0) << "view " << i;
         EXPECT_EQ(engines[i]->getTextureUploadCount(), uploads[i] + 1) << "view " << i;
     }
