@@ -1,6 +1,7 @@
 // 3D painting on real views: a pen segment reaches every view's GL texture as
 // a sub-image (no whole re-upload), and its undo re-sends the whole texture.
 #include "tests/view/view_manager_test_host.h"
+#include "tests/figures/unit_square_mesh.h"
 #include "tests/view/engine_texture_readback.h"
 
 #include "figures/materials/QxTexture.h"
@@ -23,27 +24,6 @@
 #endif
 
 namespace {
-
-// The unit square at x = 0 as two triangles mapped onto the whole texture.
-QxTriangleMeshFigure* paintRegionSquare(QxTexture* texture) {
-    auto* shape = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    shape->build(accepted, {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}, {0, 0}, {1, 2}, {2, 3});
-    auto* figure = new QxTriangleMeshFigure();
-    figure->setShape(shape);
-    const float us[2][3] = {{0, 1, 1}, {0, 1, 0}};
-    const float vs[2][3] = {{0, 0, 1}, {0, 1, 1}};
-    for (int t = 0; t < 2; ++t) {
-        auto coords = std::make_unique<QxTriangleTexCoords>();
-        for (int k = 0; k < 3; ++k) {
-            coords->u[k] = us[t][k];
-            coords->v[k] = vs[t][k];
-        }
-        coords->texture = texture;
-        figure->setTriangleTextureCoords(std::move(coords), t, 0);
-    }
-    return figure;
-}
 
 // Pixels of the image whose colour differs from what GL holds.
 int paintRegionMismatches(const std::vector<std::uint8_t>& texels, const QxImageBuffer& image) {
@@ -70,7 +50,7 @@ TEST_F(PaintRegionUpload, PenSegmentIsASubImageInEveryViewAndUndoResendsTheTextu
     createManager();
     auto* texture = new QxTexture(QxImageBuffer(64, 64), nullptr);
     document->getTextureList().push_back(texture);
-    QxTriangleMeshFigure* square = paintRegionSquare(texture);
+    QxTriangleMeshFigure* square = makeTexturedSquare(texture);
     document->addFigure(square);
     square->select(true);
     manager->rebuildTextureLists();
