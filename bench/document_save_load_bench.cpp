@@ -151,38 +151,10 @@ const ScratchFolder& scratch() {
 // ---- The scene ------------------------------------------------------------------
 
 QxTriangleMeshFigure* makeTorusFigure(QxMaterial* material) {
-    std::vector<Qx3DPoint> points;
-    points.reserve(static_cast<std::size_t>(ringCount) * tubeCount);
-    const double pi = 3.14159265358979;
-    for (int i = 0; i < ringCount; ++i) {
-        const double a = 2.0 * pi * i / ringCount;
-        for (int j = 0; j < tubeCount; ++j) {
-            const double b = 2.0 * pi * j / tubeCount;
-            const double r = 3.0 + std::cos(b);
-            points.emplace_back(r * std::cos(a), r * std::sin(a), std::sin(b));
-        }
-    }
-    auto index = [](int i, int j) {
-        return static_cast<std::int32_t>((i % ringCount) * tubeCount + j % tubeCount);
-    };
-    std::vector<std::int32_t> c0, c1, c2;
-    const std::size_t triangles = 2u * ringCount * tubeCount;
-    c0.reserve(triangles);
-    c1.reserve(triangles);
-    c2.reserve(triangles);
-    for (int i = 0; i < ringCount; ++i) {
-        for (int j = 0; j < tubeCount; ++j) {
-            c0.push_back(index(i, j));
-            c1.push_back(index(i + 1, j));
-            c2.push_back(index(i + 1, j + 1));
-            c0.push_back(index(i, j));
-            c1.push_back(index(i + 1, j + 1));
-            c2.push_back(index(i, j + 1));
-        }
-    }
+    const BenchTorusLists t = benchTorusLists(ringCount, tubeCount);
     auto mesh = std::make_unique<QxTriangleMesh>();
     std::vector<bool> accepted;
-    mesh->build(accepted, points, c0, c1, c2);
+    mesh->build(accepted, t.points, t.c0, t.c1, t.c2);
     auto* figure = new QxTriangleMeshFigure();
     figure->setShape(mesh.release());
     figure->setMaterial(material);

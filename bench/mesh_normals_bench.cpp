@@ -26,45 +26,15 @@ namespace {
 constexpr int ringCount = 1000; // around the torus
 constexpr int tubeCount = 500;  // around the tube: 2 x 1000 x 500 = 10^6 triangles
 
-struct TorusLists {
-    std::vector<Qx3DPoint> points;
-    std::vector<std::int32_t> c0, c1, c2;
-};
-
-const TorusLists& torusLists() {
-    static const TorusLists lists = [] {
-        TorusLists t;
-        const double pi = 3.14159265358979;
-        for (int i = 0; i < ringCount; ++i) {
-            const double a = 2.0 * pi * i / ringCount;
-            for (int j = 0; j < tubeCount; ++j) {
-                const double b = 2.0 * pi * j / tubeCount;
-                const double r = 3.0 + std::cos(b);
-                t.points.emplace_back(r * std::cos(a), r * std::sin(a), std::sin(b));
-            }
-        }
-        auto index = [](int i, int j) {
-            return static_cast<std::int32_t>((i % ringCount) * tubeCount + j % tubeCount);
-        };
-        for (int i = 0; i < ringCount; ++i) {
-            for (int j = 0; j < tubeCount; ++j) {
-                t.c0.push_back(index(i, j));
-                t.c1.push_back(index(i + 1, j));
-                t.c2.push_back(index(i + 1, j + 1));
-                t.c0.push_back(index(i, j));
-                t.c1.push_back(index(i + 1, j + 1));
-                t.c2.push_back(index(i, j + 1));
-            }
-        }
-        return t;
-    }();
+const BenchTorusLists& torusLists() {
+    static const BenchTorusLists lists = benchTorusLists(ringCount, tubeCount);
     return lists;
 }
 
 const QxTriangleMesh& torus() {
     static const std::unique_ptr<QxTriangleMesh> mesh = [] {
         auto m = std::make_unique<QxTriangleMesh>();
-        const TorusLists& t = torusLists();
+        const BenchTorusLists& t = torusLists();
         std::vector<bool> accepted;
         m->build(accepted, t.points, t.c0, t.c1, t.c2);
         return m;
@@ -125,7 +95,7 @@ BENCHMARK(BM_ComputeSmallMeshNormals)->Unit(benchmark::kMillisecond)->UseRealTim
 void BM_OpenMeshHalfedgeNormalsSerial(benchmark::State& state) {
     using Mesh = OpenMesh::TriMesh_ArrayKernelT<>;
     Mesh mesh;
-    const TorusLists& t = torusLists();
+    const BenchTorusLists& t = torusLists();
     std::vector<Mesh::VertexHandle> vertices;
     vertices.reserve(t.points.size());
     for (const Qx3DPoint& p : t.points)

@@ -12,6 +12,7 @@
 #include "geometry/Qx3DSegment.h"
 #include "geometry/Qx3DTMatrix.h"
 #include "geometry/QxGeometryConstants.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxPointIndex.h"
 #include "geometry/QxPointListReference.h"
 
@@ -107,12 +108,12 @@ public:
         for (const auto& v : vertices_) {
             growBox(box, v->transformed(m));
         }
-        readBox(box, maxX, maxY, maxZ, minX, minY, minZ);
+        copyBox(box, maxX, maxY, maxZ, minX, minY, minZ);
     }
 
     void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                         double& minZ) const override {
-        readBox(box_, maxX, maxY, maxZ, minX, minY, minZ);
+        copyBox(box_, maxX, maxY, maxZ, minX, minY, minZ);
     }
 
     // Clears, then adds every segment of the other list in order.
@@ -579,30 +580,6 @@ public:
     QxPointIndex& getEndIndex() { return endIndex_; }
 
 private:
-    static void resetBox(double* box) {
-        for (int a = 0; a < 3; ++a) {
-            box[a] = -emptyBoxValue;
-            box[a + 3] = emptyBoxValue;
-        }
-    }
-    static void growBox(double* box, const Qx3DPoint& p) {
-        box[0] = std::max(box[0], p.x);
-        box[1] = std::max(box[1], p.y);
-        box[2] = std::max(box[2], p.z);
-        box[3] = std::min(box[3], p.x);
-        box[4] = std::min(box[4], p.y);
-        box[5] = std::min(box[5], p.z);
-    }
-    static void readBox(const double* box, double& maxX, double& maxY, double& maxZ, double& minX,
-                        double& minY, double& minZ) {
-        maxX = box[0];
-        maxY = box[1];
-        maxZ = box[2];
-        minX = box[3];
-        minY = box[4];
-        minZ = box[5];
-    }
-
     SegmentList segments_;
     VertexList vertices_;
     QxPointIndex endIndex_; // one entry per free end, the value is the vertex

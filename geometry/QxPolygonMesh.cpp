@@ -1,25 +1,11 @@
 #include "geometry/QxPolygonMesh.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 
 #include <algorithm>
 
 namespace {
-
-void resetBox(double* box) {
-    for (int i = 0; i < 3; ++i) {
-        box[i] = -emptyBoxValue;
-        box[3 + i] = emptyBoxValue;
-    }
-}
-
-void widenBox(double* box, const Qx3DPoint& p) {
-    const double c[3] = {p.x, p.y, p.z};
-    for (int i = 0; i < 3; ++i) {
-        box[i] = std::max(box[i], c[i]);
-        box[3 + i] = std::min(box[3 + i], c[i]);
-    }
-}
 
 } // namespace
 
@@ -43,24 +29,14 @@ void QxPolygonMesh::getTransformedBoundingBox(double& maxX, double& maxY, double
     double box[6];
     resetBox(box);
     for (const QxMeshVertex* v = firstVertex; v; v = v->next) {
-        widenBox(box, positionOf(v).transformed(m));
+        growBox(box, positionOf(v).transformed(m));
     }
-    maxX = box[0];
-    maxY = box[1];
-    maxZ = box[2];
-    minX = box[3];
-    minY = box[4];
-    minZ = box[5];
+    copyBox(box, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 void QxPolygonMesh::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                    double& minY, double& minZ) const {
-    maxX = box_[0];
-    maxY = box_[1];
-    maxZ = box_[2];
-    minX = box_[3];
-    minY = box_[4];
-    minZ = box_[5];
+    copyBox(box_, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 QxMeshVertex* QxPolygonMesh::newVertex() {
@@ -74,7 +50,7 @@ void QxPolygonMesh::copyVertexAttributes(const QxMeshVertex* src, QxMeshVertex* 
 void QxPolygonMesh::updateBoundingBox() {
     resetBox(box_);
     for (const QxMeshVertex* v = firstVertex; v; v = v->next) {
-        widenBox(box_, positionOf(v));
+        growBox(box_, positionOf(v));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "mesh/QxHeapTriangleMesh.h"
 
 #include "geometry/QxGeometryConstants.h"
+#include "geometry/QxMaxMinBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,21 +11,6 @@ namespace {
 
 constexpr double registryTolerance = 5e-05;
 constexpr double joinTolerance = 5e-06;
-
-void resetBox(double* box) {
-    for (int i = 0; i < 3; ++i) {
-        box[i] = -emptyBoxValue;
-        box[i + 3] = emptyBoxValue;
-    }
-}
-
-void growBox(double* box, const Qx3DPoint& p) {
-    const double c[3] = {p.x, p.y, p.z};
-    for (int i = 0; i < 3; ++i) {
-        box[i] = std::max(box[i], c[i]);
-        box[i + 3] = std::min(box[i + 3], c[i]);
-    }
-}
 
 Qx3DPoint registryKey(const QxHeapMeshEdge* e) {
     return *e->vertexA + *e->vertexB;
@@ -125,22 +111,12 @@ void QxHeapTriangleMesh::getTransformedBoundingBox(double& maxX, double& maxY, d
     for (const auto& v : vertices_) {
         growBox(box, v->transformed(m));
     }
-    maxX = box[0];
-    maxY = box[1];
-    maxZ = box[2];
-    minX = box[3];
-    minY = box[4];
-    minZ = box[5];
+    copyBox(box, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 void QxHeapTriangleMesh::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                         double& minY, double& minZ) const {
-    maxX = box_[0];
-    maxY = box_[1];
-    maxZ = box_[2];
-    minX = box_[3];
-    minY = box_[4];
-    minZ = box_[5];
+    copyBox(box_, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 QxHeapTriangleMesh& QxHeapTriangleMesh::assign(const QxHeapTriangleMesh& other) {

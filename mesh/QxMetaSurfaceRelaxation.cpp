@@ -4,6 +4,7 @@
 #include "figures/metafield/QxMetaFieldRegion.h"
 #include "figures/metafield/QxMetaSurface.h"
 #include "geometry/QxGeometryConstants.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxParallelFor.h"
 #include "geometry/QxUninitialisedVector.h"
 #include "mesh/QxFieldGradient.h"
@@ -349,12 +350,7 @@ QxFloatBox blockBox(const Position* at, std::size_t from, std::size_t to, double
                               at[from].x, at[from].y, at[from].z};
     for (std::size_t k = from + 1; k < to; ++k) {
         const Position& p = at[k];
-        box[0] = std::max(box[0], p.x);
-        box[1] = std::max(box[1], p.y);
-        box[2] = std::max(box[2], p.z);
-        box[3] = std::min(box[3], p.x);
-        box[4] = std::min(box[4], p.y);
-        box[5] = std::min(box[5], p.z);
+        growBox(box.data(), p.x, p.y, p.z);
     }
     QxFloatBox out{};
     for (std::size_t a = 0; a < 3; ++a) {

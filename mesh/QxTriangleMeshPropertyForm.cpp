@@ -3,6 +3,7 @@
 #include "figures/core/QxFigureServices.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxMaterialChooser.h"
+#include "figures/materials/QxSwatchChoice.h"
 
 #include <algorithm>
 #include <charconv>
@@ -46,36 +47,19 @@ void QxMaterialSwatchForm::setMaterial(QxMaterial* m, bool mixed) {
 }
 
 void QxMaterialSwatchForm::chooseColour(std::uint32_t chosen) {
-    colour = chosen & 0x00FFFFFFu;
-    materialMixed = false;
-    material = colours_ != nullptr ? colours_->getMaterialByColor(colour) : nullptr;
+    takeSwatchColour(chosen, colours_, colour, material, materialMixed);
 }
 
 bool QxMaterialSwatchForm::canChooseMaterial() const {
-    return chooser_ != nullptr && document_ != nullptr && !document_->getMaterialList().empty();
+    return canChooseSwatchMaterial(chooser_, document_);
 }
 
 int QxMaterialSwatchForm::getMaterialPosition() const {
-    if (materialMixed || material == nullptr || document_ == nullptr)
-        return -1;
-    const auto& list = document_->getMaterialList();
-    const auto it = std::find(list.begin(), list.end(), material);
-    return it != list.end() ? static_cast<int>(it - list.begin()) : -1;
+    return swatchMaterialPosition(document_, material, materialMixed);
 }
 
 bool QxMaterialSwatchForm::chooseMaterial() {
-    if (!canChooseMaterial())
-        return false;
-    int chosen = -1;
-    if (!chooser_->chooseMaterial(getMaterialPosition(), chosen))
-        return false;
-    const auto& list = document_->getMaterialList();
-    if (chosen < 0 || static_cast<std::size_t>(chosen) >= list.size() || list[chosen] == nullptr)
-        return false;
-    material = list[static_cast<std::size_t>(chosen)];
-    materialMixed = false;
-    colour = material->getDiffuse();
-    return true;
+    return chooseSwatchMaterial(chooser_, document_, colour, material, materialMixed);
 }
 
 // ---- QxTriangleMeshPropertyForm ----------------------------------------------

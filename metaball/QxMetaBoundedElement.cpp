@@ -1,5 +1,6 @@
 #include "metaball/QxMetaBoundedElement.h"
 
+#include "geometry/QxMaxMinBox.h"
 #include "metaball/QxMetaLocalFrame.h"
 
 #include <cmath>
@@ -13,17 +14,17 @@ void QxMetaBoundedElement::getTransformedBoundingBox(double& maxX, double& maxY,
     }
     double box[6];
     getShapeBox(box, m);
-    readMetaBox(box, maxX, maxY, maxZ, minX, minY, minZ);
+    copyBox(box, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 void QxMetaBoundedElement::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                           double& minY, double& minZ) const {
-    readMetaBox(fieldBox, maxX, maxY, maxZ, minX, minY, minZ);
+    copyBox(fieldBox, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 bool QxMetaBoundedElement::getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX,
                                           double& minY, double& minZ) const {
-    readMetaBox(fieldBox, maxX, maxY, maxZ, minX, minY, minZ);
+    copyBox(fieldBox, maxX, maxY, maxZ, minX, minY, minZ);
     return true;
 }
 

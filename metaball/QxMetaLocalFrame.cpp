@@ -1,6 +1,7 @@
 #include "metaball/QxMetaLocalFrame.h"
 
 #include "geometry/QxGeometryConstants.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaWarp.h"
 
@@ -37,36 +38,22 @@ void metaWorldToLocalRows(double angleX, double angleY, double angleZ, const Qx3
     }
 }
 
-void resetMetaBox(double box[6]) {
-    box[0] = box[1] = box[2] = -emptyBoxValue;
-    box[3] = box[4] = box[5] = emptyBoxValue;
-}
-
-void extendMetaBox(double box[6], const Qx3DPoint& p) {
-    box[0] = std::max(box[0], p.x);
-    box[1] = std::max(box[1], p.y);
-    box[2] = std::max(box[2], p.z);
-    box[3] = std::min(box[3], p.x);
-    box[4] = std::min(box[4], p.y);
-    box[5] = std::min(box[5], p.z);
-}
-
 void metaCornerBox(double box[6], const Qx3DTMatrix& m, double a, double b, double c) {
-    resetMetaBox(box);
+    resetBox(box);
     for (int i = 0; i < 8; ++i) {
         const Qx3DPoint p((i & 1) ? a : -a, (i & 2) ? b : -b, (i & 4) ? c : -c);
-        extendMetaBox(box, p.transformed(m));
+        growBox(box, p.transformed(m));
     }
 }
 
 void metaWarpedFaceBox(double box[6], const QxMetaWarp& warp, const double grid[3][11],
                        const double low[3], const double high[3], const Qx3DTMatrix* m) {
-    resetMetaBox(box);
+    resetBox(box);
     auto sample = [&](double sx, double sy, double sz) {
         float p[3] = {static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sz)};
         warp.forward(p[0], p[1], p[2]);
         const Qx3DPoint q(p[0], p[1], p[2]);
-        extendMetaBox(box, m != nullptr ? q.transformed(*m) : q);
+        growBox(box, m != nullptr ? q.transformed(*m) : q);
     };
     for (int i = 0; i <= 10; ++i) {
         for (int j = 0; j <= 10; ++j) {
@@ -119,12 +106,3 @@ Qx3DPoint metaWarpedOrigin(const QxMetaWarp& warp, const Qx3DTMatrix& m) {
     return Qx3DPoint(x, y, z).transformed(m);
 }
 
-void readMetaBox(const double box[6], double& maxX, double& maxY, double& maxZ, double& minX,
-                 double& minY, double& minZ) {
-    maxX = box[0];
-    maxY = box[1];
-    maxZ = box[2];
-    minX = box[3];
-    minY = box[4];
-    minZ = box[5];
-}

@@ -14,9 +14,6 @@ Qx3DTMatrix metaLocalToWorld(double angleX, double angleY, double angleZ, const 
 // The first three rows of R^-1 * T(-centre), row by row.
 void metaWorldToLocalRows(double angleX, double angleY, double angleZ, const Qx3DPoint& centre,
                           double rows[12]);
-// Maxima at -emptyBoxValue, minima at +emptyBoxValue.
-void resetMetaBox(double box[6]);
-void extendMetaBox(double box[6], const Qx3DPoint& p);
 // The box of the eight corners (+-a, +-b, +-c) mapped by m.
 void metaCornerBox(double box[6], const Qx3DTMatrix& m, double a, double b, double c);
 // grid[k][i] := start[k] + i * step[k].
@@ -39,6 +36,3 @@ void metaWarpedBoxBounds(double box[6], const QxMetaWarp& warp, const Qx3DTMatri
 Qx3DPoint metaWarpForward(const QxMetaWarp* warp, const Qx3DPoint& local);
 // m applied to the warp's forward image of the local origin.
 Qx3DPoint metaWarpedOrigin(const QxMetaWarp& warp, const Qx3DTMatrix& m);
-// Copies box into the six outputs.
-void readMetaBox(const double box[6], double& maxX, double& maxY, double& maxZ, double& minX,
-                 double& minY, double& minZ);

@@ -1,6 +1,7 @@
 #include "commands/document/QxVertexSnapping.h"
 
 #include "geometry/QxBoxTree.h"
+#include "geometry/QxMaxMinBox.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,16 +10,10 @@ std::vector<int> snapNearbyPoints(const std::vector<Qx3DPoint>& points, float di
     std::vector<int> target(points.size(), -1);
     if (points.empty() || distance < 0.0f)
         return target;
-    double box[6] = {-9999999999.0, -9999999999.0, -9999999999.0,
-                     9999999999.0,  9999999999.0,  9999999999.0};
-    for (const Qx3DPoint& p : points) {
-        box[0] = std::max(box[0], p.x);
-        box[1] = std::max(box[1], p.y);
-        box[2] = std::max(box[2], p.z);
-        box[3] = std::min(box[3], p.x);
-        box[4] = std::min(box[4], p.y);
-        box[5] = std::min(box[5], p.z);
-    }
+    double box[6];
+    resetBox(box);
+    for (const Qx3DPoint& p : points)
+        growBox(box, p);
     const double grow = static_cast<double>(distance) + 1e-06;
     QxBoxTree<int> index(static_cast<float>(box[0] + grow), static_cast<float>(box[1] + grow),
                          static_cast<float>(box[2] + grow), static_cast<float>(box[3] - grow),

@@ -1,25 +1,11 @@
 #include "figures/basic/QxCameraPath.h"
 
-#include "geometry/QxGeometryConstants.h"
+#include "geometry/QxMaxMinBox.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-void resetBox(double box[6]) {
-    box[0] = box[1] = box[2] = -emptyBoxValue;
-    box[3] = box[4] = box[5] = emptyBoxValue;
-}
-
-void growBox(double box[6], const Qx3DPoint& p) {
-    box[0] = std::max(box[0], p.x);
-    box[1] = std::max(box[1], p.y);
-    box[2] = std::max(box[2], p.z);
-    box[3] = std::min(box[3], p.x);
-    box[4] = std::min(box[4], p.y);
-    box[5] = std::min(box[5], p.z);
-}
 
 } // namespace
 
@@ -49,22 +35,12 @@ void QxCameraPath::getTransformedBoundingBox(double& maxX, double& maxY, double&
     for (const auto* list : {&vertices, &directionPoints, &upperPoints})
         for (const Qx3DPoint& p : *list)
             growBox(box, p.transformed(m));
-    maxX = box[0];
-    maxY = box[1];
-    maxZ = box[2];
-    minX = box[3];
-    minY = box[4];
-    minZ = box[5];
+    copyBox(box, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 void QxCameraPath::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                   double& minY, double& minZ) const {
-    maxX = boundingBox[0];
-    maxY = boundingBox[1];
-    maxZ = boundingBox[2];
-    minX = boundingBox[3];
-    minY = boundingBox[4];
-    minZ = boundingBox[5];
+    copyBox(boundingBox, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 bool QxCameraPath::setData(const std::vector<Qx3DPoint>& v, const std::vector<Qx3DPoint>& d,

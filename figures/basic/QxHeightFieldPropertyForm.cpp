@@ -7,6 +7,7 @@
 #include "figures/basic/QxHeightFieldFigure.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxMaterialChooser.h"
+#include "figures/materials/QxSwatchChoice.h"
 #include "figures/materials/QxTexture.h"
 
 #include <algorithm>
@@ -113,37 +114,19 @@ void QxHeightFieldPropertyForm::clickDrawFaces(bool checked) {
 }
 
 void QxHeightFieldPropertyForm::chooseColour(std::uint32_t chosen) {
-    colour = chosen & 0x00FFFFFFu;
-    materialDiffers = false;
-    material = colours_ != nullptr ? colours_->getMaterialByColor(colour) : nullptr;
+    takeSwatchColour(chosen, colours_, colour, material, materialDiffers);
 }
 
 bool QxHeightFieldPropertyForm::canChooseMaterial() const {
-    return chooser_ != nullptr && document_ != nullptr && !document_->getMaterialList().empty();
+    return canChooseSwatchMaterial(chooser_, document_);
 }
 
 int QxHeightFieldPropertyForm::getMaterialPosition() const {
-    if (materialDiffers || material == nullptr || document_ == nullptr)
-        return -1;
-    const auto& list = document_->getMaterialList();
-    const auto it = std::find(list.begin(), list.end(), material);
-    return it != list.end() ? static_cast<int>(it - list.begin()) : -1;
+    return swatchMaterialPosition(document_, material, materialDiffers);
 }
 
 bool QxHeightFieldPropertyForm::chooseMaterial() {
-    if (!canChooseMaterial())
-        return false;
-    int chosen = -1;
-    if (!chooser_->chooseMaterial(getMaterialPosition(), chosen))
-        return false;
-    const auto& list = document_->getMaterialList();
-    if (chosen < 0 || static_cast<std::size_t>(chosen) >= list.size() ||
-        list[static_cast<std::size_t>(chosen)] == nullptr)
-        return false;
-    material = list[static_cast<std::size_t>(chosen)];
-    materialDiffers = false;
-    colour = material->getDiffuse();
-    return true;
+    return chooseSwatchMaterial(chooser_, document_, colour, material, materialDiffers);
 }
 
 std::u16string QxHeightFieldPropertyForm::accept() const {

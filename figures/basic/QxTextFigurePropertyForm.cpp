@@ -3,6 +3,7 @@
 #include "figures/core/QxFigureServices.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxMaterialChooser.h"
+#include "figures/materials/QxSwatchChoice.h"
 #include "figures/basic/QxTextFigure.h"
 
 #include <algorithm>
@@ -117,34 +118,15 @@ void QxTextFigurePropertyForm::clickAutoHeight(bool checked) {
 }
 
 void QxTextFigurePropertyForm::chooseColour(std::uint32_t chosen) {
-    colour = chosen & 0x00FFFFFFu;
-    materialDiffers = false;
-    material = colours_ != nullptr ? colours_->getMaterialByColor(colour) : nullptr;
+    takeSwatchColour(chosen, colours_, colour, material, materialDiffers);
 }
 
 bool QxTextFigurePropertyForm::canChooseMaterial() const {
-    return chooser_ != nullptr && document_ != nullptr && !document_->getMaterialList().empty();
+    return canChooseSwatchMaterial(chooser_, document_);
 }
 
 bool QxTextFigurePropertyForm::chooseMaterial() {
-    if (!canChooseMaterial())
-        return false;
-    const auto& list = document_->getMaterialList();
-    int preselected = -1;
-    if (!materialDiffers && material != nullptr) {
-        const auto it = std::find(list.begin(), list.end(), material);
-        if (it != list.end())
-            preselected = static_cast<int>(it - list.begin());
-    }
-    int chosen = -1;
-    if (!chooser_->chooseMaterial(preselected, chosen))
-        return false;
-    if (chosen < 0 || static_cast<std::size_t>(chosen) >= list.size() || list[chosen] == nullptr)
-        return false;
-    material = list[static_cast<std::size_t>(chosen)];
-    materialDiffers = false;
-    colour = material->getDiffuse();
-    return true;
+    return chooseSwatchMaterial(chooser_, document_, colour, material, materialDiffers);
 }
 
 void QxTextFigurePropertyForm::chooseFont(const QxFontRecord& chosen) {

@@ -5,6 +5,7 @@
 #include "figures/core/QxDisplayedTextureKind.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxGeometryConstants.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxTransforms.h"
 
 #include <algorithm>
@@ -129,15 +130,6 @@ void selectCoincident(const QxNurbsSurface& s, int direction, int a, int parts, 
         if (wrapped >= 0 && wrapped < parts)
             bits[static_cast<std::size_t>(base + wrapped)] = select;
     }
-}
-
-void growBox(double box[6], double x, double y, double z) {
-    box[0] = std::max(box[0], x);
-    box[1] = std::max(box[1], y);
-    box[2] = std::max(box[2], z);
-    box[3] = std::min(box[3], x);
-    box[4] = std::min(box[4], y);
-    box[5] = std::min(box[5], z);
 }
 
 Qx3DPoint mapAffine(const Qx3DTMatrix& m, const Qx3DPoint& p) {
@@ -425,8 +417,7 @@ bool QxNurbsSurfaceFigure::transform(const Qx3DTMatrix& m) {
 }
 
 void QxNurbsSurfaceFigure::transformTrimBox(double box[6], const Qx3DTMatrix* m) const {
-    box[0] = box[1] = box[2] = -emptyBoxValue;
-    box[3] = box[4] = box[5] = emptyBoxValue;
+    resetBox(box);
     for (std::size_t i = 0; i + 2 < trimLinePoints.size(); i += 3) {
         Qx3DPoint p{trimLinePoints[i], trimLinePoints[i + 1], trimLinePoints[i + 2]};
         if (m != nullptr)

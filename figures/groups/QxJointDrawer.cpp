@@ -7,6 +7,7 @@
 #include "figures/groups/QxJointShape.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxDegreeTables.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"
 
@@ -106,15 +107,6 @@ void addArrowhead(std::vector<Qx3DPoint>& lines, const QxJointShape& sh, const Q
     addLine(lines, e, back - c);
     addLine(lines, e, back + r);
     addLine(lines, e, back - r);
-}
-
-void includeBox(const Qx3DPoint& p, double* box) {
-    box[0] = std::max(box[0], p.x);
-    box[1] = std::max(box[1], p.y);
-    box[2] = std::max(box[2], p.z);
-    box[3] = std::min(box[3], p.x);
-    box[4] = std::min(box[4], p.y);
-    box[5] = std::min(box[5], p.z);
 }
 
 } // namespace
@@ -284,20 +276,20 @@ void QxJointDrawer::getBoundingBox(double& maxX, double& maxY, double& maxZ, dou
     double box[6] = {p.x, p.y, p.z, p.x, p.y, p.z};
     switch (sh->kind) {
     case 1:
-        includeBox(p + sh->axis, box);
+        growBox(box, p + sh->axis);
         break;
     case 2:
         box[0] = box[3] = p.x - sh->referenceDirection.x;
         box[1] = box[4] = p.y - sh->referenceDirection.y;
         box[2] = box[5] = p.z - sh->referenceDirection.z;
-        includeBox(p + sh->referenceDirection, box);
-        includeBox(p + turnedAxis(*sh), box);
+        growBox(box, p + sh->referenceDirection);
+        growBox(box, p + turnedAxis(*sh));
         break;
     case 3:
-        includeBox(p + sh->axis * value(*sh, 0), box);
+        growBox(box, p + sh->axis * value(*sh, 0));
         break;
     case 4:
-        includeBox(p + column(freeRotation(*sh), 0) * sh->axis.length(), box);
+        growBox(box, p + column(freeRotation(*sh), 0) * sh->axis.length());
         break;
     case 5:
         if (sh->movePath) {
@@ -310,15 +302,10 @@ void QxJointDrawer::getBoundingBox(double& maxX, double& maxY, double& maxZ, dou
         }
         break;
     case 6:
-        includeBox(p + sh->axis + sh->referenceDirection, box);
+        growBox(box, p + sh->axis + sh->referenceDirection);
         break;
     default:
         break;
     }
-    maxX = box[0];
-    maxY = box[1];
-    maxZ = box[2];
-    minX = box[3];
-    minY = box[4];
-    minZ = box[5];
+    copyBox(box, maxX, maxY, maxZ, minX, minY, minZ);
 }

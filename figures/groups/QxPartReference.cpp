@@ -6,6 +6,7 @@
 #include "figures/groups/QxPartFigure.h"
 #include "figures/groups/QxPartVisit.h"
 #include "geometry/QxGeometryConstants.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"
 
@@ -35,13 +36,6 @@ Qx3DPoint homogeneousImage(const Qx3DTMatrix& m, double x, double y, double z) {
     return {r[0], r[1], r[2]};
 }
 
-void setEmpty(double box[6]) {
-    for (int k = 0; k < 3; ++k) {
-        box[k] = -emptyBoxValue;
-        box[k + 3] = emptyBoxValue;
-    }
-}
-
 // Grows box over the figures of part under m. A part the walk is already
 // inside (a cycle of references) adds nothing. A nested part figure whose
 // expansion stays small is measured figure by figure; a larger one by its
@@ -64,7 +58,7 @@ void growOverFigures(double box[6], const QxPart& part, const Qx3DTMatrix& m) {
             }
         }
         double b[6];
-        setEmpty(b);
+        resetBox(b);
         f->getTransformedBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5], m);
         for (int k = 0; k < 3; ++k) {
             box[k] = std::max(box[k], b[k]);
@@ -77,7 +71,7 @@ void growOverFigures(double box[6], const QxPart& part, const Qx3DTMatrix& m) {
 
 QxPartReference::QxPartReference(QxPart* referenced) : part(referenced) {
     setIdentityMatrix(placement);
-    setEmpty(box);
+    resetBox(box);
     if (part != nullptr)
         updateBoundingBox();
 }
@@ -122,7 +116,7 @@ bool QxPartReference::getInversePlacementMatrix(Qx3DTMatrix& out) const {
 void QxPartReference::updateBoundingBox() {
     if (part == nullptr)
         return;
-    setEmpty(box);
+    resetBox(box);
     growOverFigures(box, *part, placement);
 }
 
@@ -132,24 +126,14 @@ void QxPartReference::getTransformedBoundingBox(double& maxX, double& maxY, doub
     if (part == nullptr)
         return;
     double b[6];
-    setEmpty(b);
+    resetBox(b);
     growOverFigures(b, *part, m * placement);
-    maxX = b[0];
-    maxY = b[1];
-    maxZ = b[2];
-    minX = b[3];
-    minY = b[4];
-    minZ = b[5];
+    copyBox(b, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 void QxPartReference::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                      double& minY, double& minZ) const {
-    maxX = box[0];
-    maxY = box[1];
-    maxZ = box[2];
-    minX = box[3];
-    minY = box[4];
-    minZ = box[5];
+    copyBox(box, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 bool QxPartReference::transform(const Qx3DTMatrix& m) {

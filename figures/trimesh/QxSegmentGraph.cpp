@@ -1,5 +1,7 @@
 #include "figures/trimesh/QxSegmentGraph.h"
 
+#include "geometry/QxMaxMinBox.h"
+
 #include <algorithm>
 
 namespace {
@@ -34,22 +36,6 @@ bool isConflict(const QxGraphVertex* v) {
     const QxGraphSegment* a = v->segments[0];
     const QxGraphSegment* b = v->segments[1];
     return (a->startVertex == v && b->startVertex == v) || (a->endVertex == v && b->endVertex == v);
-}
-
-void growBox(double* box, const Qx3DPoint& p) {
-    box[0] = std::max(box[0], p.x);
-    box[1] = std::max(box[1], p.y);
-    box[2] = std::max(box[2], p.z);
-    box[3] = std::min(box[3], p.x);
-    box[4] = std::min(box[4], p.y);
-    box[5] = std::min(box[5], p.z);
-}
-
-void resetBox(double* box) {
-    for (int a = 0; a < 3; ++a) {
-        box[a] = -emptyBoxValue;
-        box[a + 3] = emptyBoxValue;
-    }
 }
 
 } // namespace
@@ -99,12 +85,7 @@ bool QxSegmentGraph::transform(const Qx3DTMatrix& m) {
 
 void QxSegmentGraph::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                     double& minY, double& minZ) const {
-    maxX = box_[0];
-    maxY = box_[1];
-    maxZ = box_[2];
-    minX = box_[3];
-    minY = box_[4];
-    minZ = box_[5];
+    copyBox(box_, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 QxSegmentGraph& QxSegmentGraph::assign(const QxSegmentGraph& other) {

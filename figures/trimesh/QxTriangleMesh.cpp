@@ -2,6 +2,7 @@
 
 #include "figures/trimesh/QxTriangleSoupMatching.h"
 #include "geometry/QxGeometryConstants.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
@@ -17,20 +18,6 @@
 namespace {
 
 constexpr double meshTolerance = 0.00005;
-
-void triangleMeshResetBox(double* box) {
-    box[0] = box[1] = box[2] = -emptyBoxValue;
-    box[3] = box[4] = box[5] = emptyBoxValue;
-}
-
-void triangleMeshGrowBox(double* box, const Qx3DPoint& p) {
-    box[0] = std::max(box[0], p.x);
-    box[1] = std::max(box[1], p.y);
-    box[2] = std::max(box[2], p.z);
-    box[3] = std::min(box[3], p.x);
-    box[4] = std::min(box[4], p.y);
-    box[5] = std::min(box[5], p.z);
-}
 
 template <typename Face, typename Edge> int edgeSlot(const Face* face, const Edge* edge) {
     for (int k = 0; k < 3; ++k) {
@@ -165,11 +152,11 @@ constexpr std::size_t largestSoup = static_cast<std::size_t>(std::numeric_limits
 // ---- construction and the Qx3DFigure slots -----------------------------------
 
 template <typename A> QxTriangleMeshT<A>::QxTriangleMeshT() {
-    triangleMeshResetBox(box_);
+    resetBox(box_);
 }
 
 template <typename A> QxTriangleMeshT<A>::QxTriangleMeshT(const QxTriangleMeshT& other) {
-    triangleMeshResetBox(box_);
+    resetBox(box_);
     assign(other);
 }
 
@@ -197,40 +184,30 @@ void QxTriangleMeshT<A>::getTransformedBoundingBox(double& maxX, double& maxY, d
                                                    double& minX, double& minY, double& minZ,
                                                    const Qx3DTMatrix& m) const {
     double box[6];
-    triangleMeshResetBox(box);
+    resetBox(box);
     for (const auto& v : vertices_) {
-        triangleMeshGrowBox(box, v->transformed(m));
+        growBox(box, v->transformed(m));
     }
-    maxX = box[0];
-    maxY = box[1];
-    maxZ = box[2];
-    minX = box[3];
-    minY = box[4];
-    minZ = box[5];
+    copyBox(box, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 template <typename A>
 void QxTriangleMeshT<A>::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                         double& minY, double& minZ) const {
-    maxX = box_[0];
-    maxY = box_[1];
-    maxZ = box_[2];
-    minX = box_[3];
-    minY = box_[4];
-    minZ = box_[5];
+    copyBox(box_, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 template <typename A> void QxTriangleMeshT<A>::updateBoundingBox() {
-    triangleMeshResetBox(box_);
+    resetBox(box_);
     const auto count = static_cast<std::ptrdiff_t>(vertices_.size());
     const int team = count < QxParallelWork::kRecordItems ? 1 : QxParallelTeam::size();
     if (team == 1) {
         // Grown in a local box: a point's coordinates could otherwise stand
         // for the member, written and read again for every vertex.
         double box[6];
-        triangleMeshResetBox(box);
+        resetBox(box);
         for (const auto& v : vertices_) {
-            triangleMeshGrowBox(box, *v);
+            growBox(box, *v);
         }
         std::copy(box, box + 6, box_);
         return;
@@ -241,11 +218,11 @@ template <typename A> void QxTriangleMeshT<A>::updateBoundingBox() {
     const int pieces = 4 * team;
     std::vector<std::array<double, 6>> part(static_cast<std::size_t>(pieces));
     for (std::array<double, 6>& own : part)
-        triangleMeshResetBox(own.data());
+        resetBox(own.data());
     QxParallelFor::shares(pieces, count, [&](int piece, std::ptrdiff_t begin, std::ptrdiff_t end) {
         double* own = part[static_cast<std::size_t>(piece)].data();
         for (std::ptrdiff_t i = begin; i < end; ++i) {
-            triangleMeshGrowBox(own, *vertices_[static_cast<std::size_t>(i)]);
+            growBox(own, *vertices_[static_cast<std::size_t>(i)]);
         }
     });
     for (const std::array<double, 6>& own : part) {
@@ -1278,7 +1255,7 @@ template <typename A> void QxTriangleMeshT<A>::clear() {
     vertices_.clear();
     edges_.clear();
     openEdges_.clear();
-    triangleMeshResetBox(box_);
+    resetBox(box_);
 }
 
 template <typename A> double QxTriangleMeshT<A>::computeVolume() const {

@@ -1,6 +1,7 @@
 #include "render/engine/QxRenderScene.h"
 
 #include "geometry/QxRayPlane.h"
+#include "render/engine/QxSectionPlaneCut.h"
 #include "render/primitives/QxRayPrimitive.h"
 #include "render/primitives/QxRayTriangleWeights.h"
 #include "render/primitives/QxSurfaceSample.h"
@@ -21,10 +22,6 @@ constexpr double noHit = 9999999999.0;
 constexpr float initialBound = -1e10f;
 constexpr double renderSceneHitsTolerance = 5e-5;
 constexpr double opacityLimit = 0.5;
-
-double planeValue(const double plane[4], const Qx3DPoint& p) {
-    return plane[0] * p.x + plane[1] * p.y + plane[2] * p.z + plane[3];
-}
 
 Qx3DPoint bilinear(const Qx3DPoint c[8], double u, double v) {
     return c[0] + c[4] * u + c[6] * v + c[7] * (u * v);
@@ -139,7 +136,7 @@ const QxRayPrimitive* QxRenderScene::findPrimaryHit(double x, double y, Qx3DPoin
     double offset = 0.0;
     double farLimit = noHit;
     if (sectionPlaneOn) {
-        const double f = planeValue(sectionPlane, origin);
+        const double f = sectionPlaneValue(sectionPlane, origin);
         double tp = 0.0;
         const bool crosses = intersectRayPlane(sectionPlane[0], sectionPlane[1], sectionPlane[2],
                                                direction, origin, sectionPlane[3], tp);
@@ -247,26 +244,12 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     Qx3DPoint segment = rayDirection * exit;
     double farLimit = noHit;
     if (sectionPlaneOn) {
-        double f0 = planeValue(sectionPlane, origin);
-        double f1 = planeValue(sectionPlane, origin + segment);
-        // An end on the plane takes the side of the other end.
-        if (f0 == 0.0) {
-            f0 = f1;
-        } else if (f1 == 0.0) {
-            f1 = f0;
-        }
-        if (f0 >= 0.0 && f1 >= 0.0) {
+        const QxSectionCut cut = cutBySectionPlane(sectionPlane, origin, segment);
+        if (cut == QxSectionCut::hidden) {
             return nullptr;
         }
-        if (f0 >= 0.0 || f1 >= 0.0) {
-            const Qx3DPoint crossing = origin + segment * (f0 / (f0 - f1));
-            if (f0 > 0.0) {
-                segment = origin + segment - crossing;
-                origin = crossing;
-            } else {
-                segment = crossing - origin;
-                farLimit = 1.0;
-            }
+        if (cut == QxSectionCut::endCut) {
+            farLimit = 1.0;
         }
     }
     const bool lastLevel = rayLevel >= getTracedMaxRayLevel();

@@ -3,6 +3,7 @@
 #include "render/engine/QxLightList.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/engine/QxRenderScratch.h"
+#include "render/engine/QxSectionPlaneCut.h"
 #include "render/primitives/QxAbstractRenderLight.h"
 #include "render/primitives/QxRayPrimitive.h"
 
@@ -35,10 +36,6 @@ using ShadowMicroHitList = std::vector<ShadowMicroHit>;
 using SamplePointList = std::vector<Qx3DPoint>;
 using SampleColorList = std::vector<std::array<double, 3>>;
 
-double lightsPlaneValue(const double plane[4], const Qx3DPoint& p) {
-    return plane[0] * p.x + plane[1] * p.y + plane[2] * p.z + plane[3];
-}
-
 bool allBelow(const double v[3], double limit) {
     return v[0] < limit && v[1] < limit && v[2] < limit;
 }
@@ -57,27 +54,9 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
     transmission[0] = transmission[1] = transmission[2] = 1.0;
     Qx3DPoint origin = rayOrigin;
     Qx3DPoint segment = atInfinity ? direction * sceneDiagonal : lightSegment;
-    if (sectionPlaneOn) {
-        double f0 = lightsPlaneValue(sectionPlane, origin);
-        double f1 = lightsPlaneValue(sectionPlane, origin + segment);
-        // An end on the plane takes the side of the other end.
-        if (f0 == 0.0) {
-            f0 = f1;
-        } else if (f1 == 0.0) {
-            f1 = f0;
-        }
-        if (f0 >= 0.0 && f1 >= 0.0) {
-            return true;
-        }
-        if (f0 >= 0.0 || f1 >= 0.0) {
-            const Qx3DPoint crossing = origin + segment * (f0 / (f0 - f1));
-            if (f0 > 0.0) {
-                segment = origin + segment - crossing;
-                origin = crossing;
-            } else {
-                segment = crossing - origin;
-            }
-        }
+    if (sectionPlaneOn &&
+        cutBySectionPlane(sectionPlane, origin, segment) == QxSectionCut::hidden) {
+        return true;
     }
     const bool causticsMode = (photonGlobalIllumination || oneLevelDistribution) && caustics;
     const auto quasi = static_cast<std::uint8_t>(quasiCaustics ? 1 : 0);

@@ -4,6 +4,7 @@
 #include "figures/materials/QxMaterial.h"
 #include "figures/metafield/QxMetaCell.h"
 #include "figures/metafield/QxMetaSurface.h"
+#include "geometry/QxMaxMinBox.h"
 #include "render/primitives/QxMaterialPluginCalls.h"
 #include "render/primitives/QxPrimitiveSupport.h"
 #include "render/primitives/QxShading.h"
@@ -144,12 +145,7 @@ void QxMetaCellRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& 
                                             double& minY, double& minZ) const {
     double box[6];
     getMetaCellBounds(*field, *cell, box);
-    maxX = box[0];
-    maxY = box[1];
-    maxZ = box[2];
-    minX = box[3];
-    minY = box[4];
-    minZ = box[5];
+    copyBox(box, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 bool QxMetaCellRayPrimitive::intersect(const QxRay& ray, QxRayHit& viewHit) const {

@@ -237,18 +237,8 @@ namespace {
 
 // A triangle-mesh cube of edge 10 centred at the origin, selected whole.
 QxTriangleMeshFigure* addDeformEndToEndCube(CMy3DViewDoc& document) {
-    const double s = 5.0;
-    const std::vector<Qx3DPoint> corners = {{-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s},
-                                            {-s, -s, s},  {s, -s, s},  {s, s, s},  {-s, s, s}};
-    const std::vector<std::int32_t> c0 = {0, 0, 4, 4, 0, 0, 3, 3, 0, 0, 1, 1};
-    const std::vector<std::int32_t> c1 = {2, 3, 5, 6, 1, 5, 7, 6, 4, 7, 2, 6};
-    const std::vector<std::int32_t> c2 = {1, 2, 6, 7, 5, 4, 6, 2, 7, 3, 6, 5};
-    auto* shape = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    shape->build(accepted, corners, c0, c1, c2);
-    auto* cube = new QxTriangleMeshFigure();
-    cube->setShape(shape);
-    cube->setMaterial(document.getMaterialList().front());
+    QxTriangleMeshFigure* cube =
+        endToEnd::makeCubeFigure(Qx3DPoint(0, 0, 0), 5.0, document.getMaterialList().front());
     cube->select(true);
     document.addFigure(cube);
     return cube;

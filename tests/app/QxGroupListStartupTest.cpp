@@ -16,6 +16,7 @@
 #include "operations/QxGroupJointForms.h"
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/group_startup_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
@@ -60,37 +61,8 @@ void groupListClickBox(QCheckBox* box) {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator.center());
 }
 
-class GroupListStartupTest : public ::testing::Test {
+class GroupListStartupTest : public GroupStartupTest<QxAddGroupForm> {
 protected:
-    GroupListStartupTest()
-        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {
-        QxAddGroupForm::resetRemembered();
-    }
-    ~GroupListStartupTest() override {
-        app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-        QxAddGroupForm::resetRemembered();
-    }
-
-    // Starts the program and shows pane 3; gives the list.
-    QxSelectGroupDlg* start() {
-        EXPECT_TRUE(app.InitInstance({}));
-        if (app.mainFrame == nullptr)
-            return nullptr;
-        app.mainFrame->pane(3)->show();
-        QApplication::processEvents();
-        return qobject_cast<QxSelectGroupDlg*>(app.mainFrame->pane(3)->widget());
-    }
-    QxGroupNode* addNode(const std::u16string& name, int kind, QxGroupNode* parent = nullptr) {
-        auto* node = new QxGroupNode(name, kind);
-        app.document->getGroupList().push_back(node);
-        if (parent != nullptr) {
-            parent->addChild(node);
-            node->setParent(parent);
-        }
-        return node;
-    }
     QxModelFigure* addMember(QxGroupNode* node, const Qx3DPoint& p) {
         auto* figure = new QxPointFigure(p);
         app.document->addFigure(figure);
@@ -109,20 +81,6 @@ protected:
         groupListSendMouse(viewport, QEvent::MouseButtonPress, at, button, button);
         groupListSendMouse(viewport, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
     }
-    std::u16string lastEntry() {
-        std::u16string name;
-        const QxUndoHistory& history = app.document->undoHistory();
-        if (history.count() > 0)
-            history.record(history.count() - 1)->getName(name);
-        return name;
-    }
-
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
 };
 
 TEST_F(GroupListStartupTest,

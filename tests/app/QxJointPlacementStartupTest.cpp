@@ -23,6 +23,7 @@
 #include "operations/QxSetJointAxisHandler.h"
 #include "tests/app/dialog_test_support.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/group_startup_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
@@ -64,27 +65,8 @@ void jointStartupClick(Qx3DView& view, double x, double y) {
     jointStartupMouse(view, QEvent::MouseButtonRelease, x, y);
 }
 
-class JointOperationsStartupTest : public ::testing::Test {
+class JointOperationsStartupTest : public GroupStartupTest<QxAddGroupForm> {
 protected:
-    JointOperationsStartupTest()
-        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {
-        QxAddGroupForm::resetRemembered();
-    }
-    ~JointOperationsStartupTest() override {
-        app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-        QxAddGroupForm::resetRemembered();
-    }
-
-    QxSelectGroupDlg* start() {
-        EXPECT_TRUE(app.InitInstance({}));
-        if (app.mainFrame == nullptr)
-            return nullptr;
-        app.mainFrame->pane(3)->show();
-        QApplication::processEvents();
-        return qobject_cast<QxSelectGroupDlg*>(app.mainFrame->pane(3)->widget());
-    }
     // "新規グループ/関節" with the joint kind of the combo's index chosen in
     // the add dialog (1: rotate, 4: move path, 5: free move/rotate).
     void addJoint(QxSelectGroupDlg& list, int kindIndex) {
@@ -118,20 +100,6 @@ protected:
         EXPECT_TRUE(view.get3DPointByMouse(p, normal, figure, part, int(x), int(y)));
         return p;
     }
-    std::u16string lastEntry() {
-        std::u16string name;
-        const QxUndoHistory& history = app.document->undoHistory();
-        if (history.count() > 0)
-            history.record(history.count() - 1)->getName(name);
-        return name;
-    }
-
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
 };
 
 TEST_F(JointOperationsStartupTest, StartUpInstallsThePlacementOperationsAndTheirWindows) {

@@ -16,6 +16,7 @@
 #include "operations/QxMoveFreeMoveRotateJointForm.h"
 #include "operations/QxMoveJointForm.h"
 #include "tests/app/end_to_end_support.h"
+#include "tests/app/group_startup_support.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/document/wqz_test_support.h"
 #include "view/Qx3DViewManager.h"
@@ -40,19 +41,12 @@
 
 namespace {
 
-class JointPoseStartupTest : public ::testing::Test {
+class JointPoseStartupTest : public GroupStartupTest<QxMoveFreeMoveRotateJointForm> {
 protected:
-    JointPoseStartupTest()
-        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {
-        QxMoveFreeMoveRotateJointForm::resetRemembered();
-    }
+    // The program's own prompts back before it ends.
     ~JointPoseStartupTest() override {
         if (app.document != nullptr)
             app.document->setPrompts(app.prompts.get());
-        app.ExitInstance();
-        getApplicationOptions() = savedOptions;
-        QxMoveFreeMoveRotateJointForm::resetRemembered();
     }
 
     bool start() {
@@ -60,13 +54,7 @@ protected:
         return app.mainFrame != nullptr;
     }
     QxGroupNode* addJoint(const std::u16string& name, int kind, QxGroupNode* parent = nullptr) {
-        auto* node = new QxGroupNode(name, kind);
-        app.document->getGroupList().push_back(node);
-        if (parent != nullptr) {
-            parent->addChild(node);
-            node->setParent(parent);
-        }
-        return node;
+        return addNode(name, kind, parent);
     }
     // The shown option window `id` of the main window.
     QDialog* shownDialog(int id) {
@@ -75,25 +63,11 @@ protected:
                 return dialog;
         return nullptr;
     }
-    std::u16string lastEntry() {
-        std::u16string name;
-        const QxUndoHistory& history = app.document->undoHistory();
-        if (history.count() > 0)
-            history.record(history.count() - 1)->getName(name);
-        return name;
-    }
     static void release(QWidget* widget) {
         QMouseEvent up(QEvent::MouseButtonRelease, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)),
                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &up);
     }
-
-    WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    QxApplicationOptions savedOptions;
-    CMy3DViewApp app;
 };
 
 TEST_F(JointPoseStartupTest, StartUpInstallsTheWindowsAndRegistersThePoseCommands) {

@@ -156,19 +156,8 @@ public:
 // polyline passing behind it.
 void writeViewInfoCubeAndPolyline(const std::string& path, const std::string& autosave) {
     CMy3DViewDoc writer(autosave);
-    const double s = 5.0;
-    const std::vector<Qx3DPoint> corners = {{-s, -s, -s}, {s, -s, -s}, {s, s, -s}, {-s, s, -s},
-                                            {-s, -s, s},  {s, -s, s},  {s, s, s},  {-s, s, s}};
-    const std::vector<std::int32_t> c0 = {0, 0, 4, 4, 0, 0, 3, 3, 0, 0, 1, 1};
-    const std::vector<std::int32_t> c1 = {2, 3, 5, 6, 1, 5, 7, 6, 4, 7, 2, 6};
-    const std::vector<std::int32_t> c2 = {1, 2, 6, 7, 5, 4, 6, 2, 7, 3, 6, 5};
-    auto* shape = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    shape->build(accepted, corners, c0, c1, c2);
-    auto* cube = new QxTriangleMeshFigure();
-    cube->setShape(shape);
-    cube->setMaterial(writer.getMaterialList().front());
-    writer.addFigure(cube);
+    writer.addFigure(
+        endToEnd::makeCubeFigure(Qx3DPoint(0, 0, 0), 5.0, writer.getMaterialList().front()));
     QxPointListShape list;
     list.setPoints({{-20, 0, -10}, {20, 0, -10}});
     writer.addFigure(new QxPolylineFigure(list, writer.getMaterialList().front()));

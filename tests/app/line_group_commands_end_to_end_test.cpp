@@ -45,28 +45,6 @@ Qx3DPoint lineGroupBetween(const Qx3DPoint& a, const Qx3DPoint& b, double t) {
     return a + (b - a) * t;
 }
 
-// A triangle-mesh cube of edge 2 × half about the centre.
-QxTriangleMeshFigure* lineGroupCube(const Qx3DPoint& c, double half, QxMaterial* material) {
-    std::vector<Qx3DPoint> corners;
-    for (const Qx3DPoint& unit : std::vector<Qx3DPoint>{{-1, -1, -1},
-                                                        {1, -1, -1},
-                                                        {1, 1, -1},
-                                                        {-1, 1, -1},
-                                                        {-1, -1, 1},
-                                                        {1, -1, 1},
-                                                        {1, 1, 1},
-                                                        {-1, 1, 1}})
-        corners.push_back(c + unit * half);
-    auto* shape = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    shape->build(accepted, corners, {0, 0, 4, 4, 0, 0, 3, 3, 0, 0, 1, 1},
-                 {2, 3, 5, 6, 1, 5, 7, 6, 4, 7, 2, 6}, {1, 2, 6, 7, 5, 4, 6, 2, 7, 3, 6, 5});
-    auto* cube = new QxTriangleMeshFigure();
-    cube->setShape(shape);
-    cube->setMaterial(material);
-    return cube;
-}
-
 // The fixture: segments A and B crossing, a closed square polyline and a
 // joint whose group holds a cube mesh.
 void writeLineGroupFixture(const std::string& path, const std::string& autosaveFolder) {
@@ -86,7 +64,8 @@ void writeLineGroupFixture(const std::string& path, const std::string& autosaveF
     node->position = lineGroupJointPosition;
     node->setJointAxis(lineGroupJointAxis);
     node->updateTransforms();
-    QxTriangleMeshFigure* cube = lineGroupCube(lineGroupCubeCentre, lineGroupCubeHalf, material);
+    QxTriangleMeshFigure* cube =
+        endToEnd::makeCubeFigure(lineGroupCubeCentre, lineGroupCubeHalf, material);
     writer.addFigure(cube);
     node->addMember(cube, false);
     writer.addFigure(new QxJointFigure(*node));

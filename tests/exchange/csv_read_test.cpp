@@ -16,6 +16,7 @@
 #include "mesh/QxTriangleFigure.h"
 #include "tests/document/document_test_support.h"
 #include "tests/exchange/exchange_test_support.h"
+#include "tests/exchange/stopping_progress_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -141,29 +142,13 @@ TEST(CsvReadTest, LongLinesContinueAsTheNextLine) {
     ASSERT_EQ(split.points().size(), 2u);
 }
 
-// Sets the stop request at the first progress report.
-class CsvStoppingSink : public QxFileProgressSink {
-public:
-    explicit CsvStoppingSink(std::atomic<bool>& stop) : stop_(stop) {}
-    void setText(const std::u16string& text) override {
-        texts.push_back(text);
-        stop_ = true;
-    }
-    void setProgress(int percent) override { percents.push_back(percent); }
-    std::vector<std::u16string> texts;
-    std::vector<int> percents;
-
-private:
-    std::atomic<bool>& stop_;
-};
-
 TEST(CsvReadTest, StopRequestFailsTheRead) {
     WqzTestFolder folder;
     std::string text;
     for (int i = 0; i < 1000000; ++i)
         text += "1,2,3\n";
     CsvReadRun run(writeExchangeFile(folder, "big.csv", text));
-    CsvStoppingSink sink(run.stop);
+    StopAtFirstTextSink sink(run.stop);
     run.context.progress = &sink;
     EXPECT_FALSE(run.read());
     // The first line reported "6 / 6000000バイト" and the read stopped there.

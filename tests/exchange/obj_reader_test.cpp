@@ -6,6 +6,7 @@
 
 #include "document/QxFileProgressSink.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "tests/exchange/stopping_progress_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -447,25 +448,9 @@ TEST(ObjReader, FileThatCannotBeOpenedFailsWithAMessage) {
     EXPECT_TRUE(run.batch.figures.empty());
 }
 
-// Sets the stop request at the first progress text, as Cancel would.
-class ObjStopAtFirstText : public QxFileProgressSink {
-public:
-    explicit ObjStopAtFirstText(std::atomic<bool>& stop) : stop_(stop) {}
-    void setText(const std::u16string& text) override {
-        texts.push_back(text);
-        stop_ = true;
-    }
-    void setProgress(int percent) override { percents.push_back(percent); }
-    std::vector<std::u16string> texts;
-    std::vector<int> percents;
-
-private:
-    std::atomic<bool>& stop_;
-};
-
 TEST(ObjReader, StopRequestEndsTheReadWithoutMessage) {
     ObjReadRun run;
-    ObjStopAtFirstText sink(run.stop);
+    StopAtFirstTextSink sink(run.stop);
     run.progress = &sink;
     std::string text = "mtllib m.mtl\n";
     for (int i = 0; i < 3000; ++i)

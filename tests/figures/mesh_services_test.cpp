@@ -3,6 +3,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "figures/trimesh/QxTriangleMeshServices.h"
 #include "geometry/QxPointList.h"
+#include "tests/figures/mesh_snapshot.h"
 #include "tests/support/test_digest.h"
 #include "geometry/QxParallelTeam.h"
 
@@ -75,31 +76,6 @@ void meshServicesExpectNear(const Qx3DPoint& a, const Qx3DPoint& b, double tol) 
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
     EXPECT_NEAR(a.z, b.z, tol);
-}
-
-struct MeshServicesSnapshot {
-    std::vector<Qx3DPoint> vertices;
-    std::vector<std::int32_t> c0, c1, c2;
-    int edges;
-};
-
-MeshServicesSnapshot snapshot(const QxTriangleMesh& mesh) {
-    MeshServicesSnapshot s;
-    for (const auto& v : mesh.getVertices())
-        s.vertices.emplace_back(v->x, v->y, v->z);
-    mesh.getFaceCorners(s.c0, s.c1, s.c2);
-    s.edges = mesh.getEdgeCount();
-    return s;
-}
-
-void expectSame(const MeshServicesSnapshot& a, const MeshServicesSnapshot& b) {
-    ASSERT_EQ(a.vertices.size(), b.vertices.size());
-    for (std::size_t i = 0; i < a.vertices.size(); ++i)
-        EXPECT_TRUE(a.vertices[i] == b.vertices[i]) << i;
-    EXPECT_EQ(a.c0, b.c0);
-    EXPECT_EQ(a.c1, b.c1);
-    EXPECT_EQ(a.c2, b.c2);
-    EXPECT_EQ(a.edges, b.edges);
 }
 
 // Every edge's faces hold it, and corner k of each face is the start of edge k.
@@ -622,7 +598,7 @@ TEST(MeshFacesRecord, RemovingEverythingAndRestoringGivesTheSameIndices) {
     QxTriangleMeshFigure figure;
     figure.setShape(makeMesh(meshServicesCubePoints, cubeTris).release());
     QxTriangleMesh& mesh = *figure.getMesh();
-    const MeshServicesSnapshot before = snapshot(mesh);
+    const MeshSnapshot before = meshSnapshot(mesh);
 
     QxTriangleMeshFacesUndoRecord record(false, &figure);
     EXPECT_FALSE(record.apply(true)); // not valid yet
@@ -634,19 +610,19 @@ TEST(MeshFacesRecord, RemovingEverythingAndRestoringGivesTheSameIndices) {
     EXPECT_EQ(mesh.getVertexCount(), 0);
 
     ASSERT_TRUE(record.undo());
-    expectSame(snapshot(mesh), before);
+    expectSameMesh(meshSnapshot(mesh), before);
     expectConsistent(mesh);
     ASSERT_TRUE(record.redo());
     EXPECT_EQ(mesh.getFaceCount(), 0);
     ASSERT_TRUE(record.undo());
-    expectSame(snapshot(mesh), before);
+    expectSameMesh(meshSnapshot(mesh), before);
 }
 
 TEST(MeshFacesRecord, PartialRemovalLeavesOrientedBordersAndUndoes) {
     QxTriangleMeshFigure figure;
     figure.setShape(meshServicesMakeGrid(3).release());
     QxTriangleMesh& mesh = *figure.getMesh();
-    const MeshServicesSnapshot before = snapshot(mesh);
+    const MeshSnapshot before = meshSnapshot(mesh);
     std::vector<bool> flags(18, false);
     flags[8] = flags[9] = true; // the middle square
     QxTriangleMeshFacesUndoRecord record(false, &figure);
@@ -658,7 +634,7 @@ TEST(MeshFacesRecord, PartialRemovalLeavesOrientedBordersAndUndoes) {
     for (const auto& v : mesh.getVertices())
         EXPECT_NE(v->face, nullptr);
     ASSERT_TRUE(record.undo());
-    expectSame(snapshot(mesh), before);
+    expectSameMesh(meshSnapshot(mesh), before);
     expectConsistent(mesh);
 }
 
@@ -670,7 +646,7 @@ TEST(MeshFacesRecord, SplittingAVertexBetweenTwoFansAndJoiningItBack) {
                              {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}})
                         .release());
     QxTriangleMesh& mesh = *figure.getMesh();
-    const MeshServicesSnapshot before = snapshot(mesh);
+    const MeshSnapshot before = meshSnapshot(mesh);
     QxTriangleMeshFacesUndoRecord record(false, &figure);
     record.valid = true;
     record.splitsVertices = true;
@@ -689,7 +665,7 @@ TEST(MeshFacesRecord, SplittingAVertexBetweenTwoFansAndJoiningItBack) {
     expectConsistent(mesh);
 
     ASSERT_TRUE(record.undo());
-    expectSame(snapshot(mesh), before);
+    expectSameMesh(meshSnapshot(mesh), before);
     expectConsistent(mesh);
     ASSERT_TRUE(record.redo());
     EXPECT_EQ(mesh.getVertexCount(), 6);
@@ -754,7 +730,7 @@ TEST(MeshFacesRecord, AdditionUndoRemovesExactlyTheAddedTriangles) {
     QxTriangleMeshFigure figure;
     figure.setShape(meshServicesMakeGrid(1).release());
     QxTriangleMesh& mesh = *figure.getMesh();
-    const MeshServicesSnapshot before = snapshot(mesh);
+    const MeshSnapshot before = meshSnapshot(mesh);
     figure.partSelection = {true, false};
     QxTriangleMeshFacesUndoRecord record(true, &figure);
     record.valid = true;
@@ -764,7 +740,7 @@ TEST(MeshFacesRecord, AdditionUndoRemovesExactlyTheAddedTriangles) {
     EXPECT_EQ(mesh.getFaceCount(), 3);
     EXPECT_EQ(mesh.getVertexCount(), 5); // two corners merged
     ASSERT_TRUE(record.undo());
-    expectSame(snapshot(mesh), before);
+    expectSameMesh(meshSnapshot(mesh), before);
     ASSERT_TRUE(record.redo());
     EXPECT_EQ(mesh.getFaceCount(), 3);
     Qx3DTriangle t;

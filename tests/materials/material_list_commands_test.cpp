@@ -10,6 +10,7 @@
 #include "materials/material/QxMaterialFile.h"
 #include "materials/material/QxMaterialListCommands.h"
 #include "tests/document/document_test_support.h"
+#include "tests/figures/triangle_mesh_fixtures.h"
 #include "material_file_test_support.h"
 
 #include <gtest/gtest.h>
@@ -18,23 +19,8 @@ namespace {
 
 // A strip of `count` triangles along x.
 QxTriangleMeshFigure* materialListTestMesh(int count) {
-    std::vector<Qx3DPoint> points;
-    for (int i = 0; i < count / 2 + 2; ++i) {
-        points.emplace_back(i, 0, 0);
-        points.emplace_back(i, 1, 0);
-    }
-    std::vector<std::int32_t> c0, c1, c2;
-    for (int t = 0; t < count; ++t) {
-        const int i = t / 2;
-        c0.push_back(t % 2 == 0 ? 2 * i : 2 * i + 1);
-        c1.push_back(2 * i + 2);
-        c2.push_back(t % 2 == 0 ? 2 * i + 1 : 2 * i + 3);
-    }
-    auto* shape = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    shape->build(accepted, points, c0, c1, c2);
     auto* figure = new QxTriangleMeshFigure();
-    figure->setShape(shape);
+    figure->setShape(makeStrip(count));
     return figure;
 }
 

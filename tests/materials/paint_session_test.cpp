@@ -9,6 +9,7 @@
 #include "geometry/QxImageBuffer.h"
 #include "materials/paint/QxPaintSessionHandler.h"
 #include "tests/document/document_test_support.h"
+#include "tests/figures/unit_square_mesh.h"
 #include "tests/interaction/scripted_view.h"
 
 #include <gtest/gtest.h>
@@ -17,32 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The default camera looks along -X: world (h, a, b) shows a at the screen's
-// x and b at its y, nearer for a larger h. The square [a0, a0 + 1] x [0, 1]
-// at height h as two triangles (0,1,2) and (0,2,3), mapped with u = a - a0,
-// v = b.
-QxTriangleMeshFigure* paintSessionSquare(QxTexture* texture, double x0 = 0.0, double z = 0.0) {
-    auto* shape = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    shape->build(accepted,
-                 {{z, x0, 0}, {z, x0 + 1, 0}, {z, x0 + 1, 1}, {z, x0, 1}}, {0, 0}, {1, 2},
-                 {2, 3});
-    auto* figure = new QxTriangleMeshFigure();
-    figure->setShape(shape);
-    const float us[2][3] = {{0, 1, 1}, {0, 1, 0}};
-    const float vs[2][3] = {{0, 0, 1}, {0, 1, 1}};
-    for (int t = 0; t < 2; ++t) {
-        auto coords = std::make_unique<QxTriangleTexCoords>();
-        for (int k = 0; k < 3; ++k) {
-            coords->u[k] = us[t][k];
-            coords->v[k] = vs[t][k];
-        }
-        coords->texture = texture;
-        figure->setTriangleTextureCoords(std::move(coords), t, 0);
-    }
-    return figure;
-}
 
 std::vector<std::uint8_t> paintSessionBytes(const QxTexture& texture) {
     const QxImageBuffer& image = texture.getImage();
@@ -82,8 +57,8 @@ protected:
 };
 
 TEST_F(PaintSessionTest, IndexTakesSelectedTrianglesAndSharesTextures) {
-    auto* a = paintSessionSquare(&texture);
-    auto* b = paintSessionSquare(&texture, 2.0);
+    auto* a = makeTexturedSquare(&texture);
+    auto* b = makeTexturedSquare(&texture, 2.0);
     document->addFigure(a);
     document->addFigure(b);
     a->select(true);
@@ -119,8 +94,8 @@ TEST_F(PaintSessionTest, HeightMapRowsShareOneBoxAndLeaveTheMoveToolOff) {
 }
 
 TEST_F(PaintSessionTest, PicksTheNearerFaceAndSkipsUntexturedKinds) {
-    auto* low = paintSessionSquare(&texture, 0.0, 0.0);
-    auto* high = paintSessionSquare(&other, 0.0, 0.5);
+    auto* low = makeTexturedSquare(&texture, 0.0, 0.0);
+    auto* high = makeTexturedSquare(&other, 0.0, 0.5);
     document->addFigure(low);
     document->addFigure(high);
     low->select(true);
@@ -147,7 +122,7 @@ TEST_F(PaintSessionTest, PicksTheNearerFaceAndSkipsUntexturedKinds) {
 }
 
 TEST_F(PaintSessionTest, PixelBoxFindsTheFacesShowingIt) {
-    auto* mesh = paintSessionSquare(&texture);
+    auto* mesh = makeTexturedSquare(&texture);
     document->addFigure(mesh);
     mesh->select(true);
     QxPaintSessionHandler& h = start({0});
@@ -164,7 +139,7 @@ TEST_F(PaintSessionTest, PixelBoxFindsTheFacesShowingIt) {
 }
 
 TEST_F(PaintSessionTest, PenStrokeIsOneEntryThatUndoesExactly) {
-    auto* mesh = paintSessionSquare(&texture);
+    auto* mesh = makeTexturedSquare(&texture);
     document->addFigure(mesh);
     mesh->select(true);
     const std::size_t base = historySize();
@@ -200,7 +175,7 @@ TEST_F(PaintSessionTest, PenStrokeIsOneEntryThatUndoesExactly) {
 }
 
 TEST_F(PaintSessionTest, RefreshSendsTheClampedBoxPixelsOrTheWholeTexture) {
-    auto* mesh = paintSessionSquare(&texture);
+    auto* mesh = makeTexturedSquare(&texture);
     document->addFigure(mesh);
     mesh->select(true);
     QxPaintSessionHandler& h = start({0});
@@ -243,7 +218,7 @@ TEST_F(PaintSessionTest, RefreshSendsTheClampedBoxPixelsOrTheWholeTexture) {
 }
 
 TEST_F(PaintSessionTest, DragsThatMissOrJumpLeaveNoEntryOrAGap) {
-    auto* mesh = paintSessionSquare(&texture);
+    auto* mesh = makeTexturedSquare(&texture);
     document->addFigure(mesh);
     mesh->select(true);
     const std::size_t base = historySize();
@@ -270,7 +245,7 @@ TEST_F(PaintSessionTest, DragsThatMissOrJumpLeaveNoEntryOrAGap) {
 }
 
 TEST_F(PaintSessionTest, SprayRecordsWholeTexturesOnceAndColourPickSetsThePalette) {
-    auto* mesh = paintSessionSquare(&texture);
+    auto* mesh = makeTexturedSquare(&texture);
     document->addFigure(mesh);
     mesh->select(true);
     const std::size_t base = historySize();
@@ -301,7 +276,7 @@ TEST_F(PaintSessionTest, SprayRecordsWholeTexturesOnceAndColourPickSetsThePalett
 TEST_F(PaintSessionTest, MoveDragShiftsTheCentreByTheViewSizeAndUndoes) {
     // A single triangle mesh around the centre (0.5, 0.5): corners at
     // distance 0.5 (the radius) keep their coordinates.
-    auto* mesh = paintSessionSquare(&texture);
+    auto* mesh = makeTexturedSquare(&texture);
     document->addFigure(mesh);
     mesh->select(true);
     const std::size_t base = historySize();
@@ -339,7 +314,7 @@ TEST(PaintMoveFalloff, CentreFollowsTheMouseAndTheRadiusStays) {
 }
 
 TEST_F(PaintSessionTest, SettingsLastForTheRunAndHelpFollowsTheTool) {
-    auto* mesh = paintSessionSquare(&texture);
+    auto* mesh = makeTexturedSquare(&texture);
     document->addFigure(mesh);
     mesh->select(true);
     {
@@ -370,8 +345,8 @@ TEST_F(PaintSessionTest, SettingsLastForTheRunAndHelpFollowsTheTool) {
 }
 
 TEST_F(PaintSessionTest, AStrokeOverTwoTexturesIsOneEntry) {
-    auto* left = paintSessionSquare(&texture, 0.0);
-    auto* right = paintSessionSquare(&other, 1.0);
+    auto* left = makeTexturedSquare(&texture, 0.0);
+    auto* right = makeTexturedSquare(&other, 1.0);
     document->addFigure(left);
     document->addFigure(right);
     left->select(true);

@@ -11,6 +11,7 @@
 #include "materials/textures/QxTextureListForm.h"
 #include "mesh/QxTriangleFigure.h"
 #include "tests/document/document_test_support.h"
+#include "tests/figures/unit_square_mesh.h"
 #include "tests/subdivision/sdiv_figure_test_support.h"
 
 #include <gtest/gtest.h>
@@ -21,23 +22,6 @@
 #include <vector>
 
 namespace {
-
-QxTriangleMeshFigure* textureListFormMesh() {
-    auto* shape = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    shape->build(accepted, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {0, 1}, {1, 3}, {2, 2});
-    auto* figure = new QxTriangleMeshFigure();
-    figure->setShape(shape);
-    return figure;
-}
-
-std::unique_ptr<QxTriangleTexCoords> textureListFormCoords(QxTexture* texture) {
-    auto coords = std::make_unique<QxTriangleTexCoords>();
-    coords->u[1] = 1.0f;
-    coords->v[2] = 1.0f;
-    coords->texture = texture;
-    return coords;
-}
 
 // Gives control face `face` of the surface a coordinate set of `kind` that
 // refers to `texture`.
@@ -141,8 +125,8 @@ TEST_F(TextureListFormTest, NameFromPath) {
 TEST_F(TextureListFormTest, ButtonRuleTable) {
     QxTexture* used = addTexture(256, 128, u"used");
     addTexture(4, 4, u"free");
-    QxTriangleMeshFigure* mesh = textureListFormMesh();
-    mesh->setTriangleTextureCoords(textureListFormCoords(used), 0, 1);
+    QxTriangleMeshFigure* mesh = makeUnitSquareFigure();
+    mesh->setTriangleTextureCoords(unitSquareTexCoords(used), 0, 1);
     document->addFigure(mesh);
 
     struct Row {
@@ -209,10 +193,10 @@ TEST_F(TextureListFormTest, DeleteTwoTexturesAndUndoRestoresPositionsAndFigures)
     const std::vector<QxTexture*> before = document->getTextureList();
     auto* triangle = new QxTriangleFigure(
         Qx3DTriangle(Qx3DPoint(0, 0, 0), Qx3DPoint(1, 0, 0), Qx3DPoint(0, 1, 0)), nullptr);
-    triangle->setTextureMapping(textureListFormCoords(first));
+    triangle->setTextureMapping(unitSquareTexCoords(first));
     document->addFigure(triangle);
-    QxTriangleMeshFigure* mesh = textureListFormMesh();
-    mesh->setTriangleTextureCoords(textureListFormCoords(second), 1, 0);
+    QxTriangleMeshFigure* mesh = makeUnitSquareFigure();
+    mesh->setTriangleTextureCoords(unitSquareTexCoords(second), 1, 0);
     document->addFigure(mesh);
 
     QxTextureListForm pane(false, document.get());
@@ -246,14 +230,14 @@ TEST_F(TextureListFormTest, DeleteTwoTexturesAndUndoRestoresPositionsAndFigures)
 
 TEST_F(TextureListFormTest, SelectFiguresSelectsWholeMeshesOrTheirTriangles) {
     QxTexture* texture = addTexture(4, 4, u"t");
-    QxTriangleMeshFigure* all = textureListFormMesh();
-    all->setTriangleTextureCoords(textureListFormCoords(texture), 0, 0);
-    all->setTriangleTextureCoords(textureListFormCoords(texture), 1, 0);
+    QxTriangleMeshFigure* all = makeUnitSquareFigure();
+    all->setTriangleTextureCoords(unitSquareTexCoords(texture), 0, 0);
+    all->setTriangleTextureCoords(unitSquareTexCoords(texture), 1, 0);
     document->addFigure(all);
-    QxTriangleMeshFigure* some = textureListFormMesh();
-    some->setTriangleTextureCoords(textureListFormCoords(texture), 1, 0);
+    QxTriangleMeshFigure* some = makeUnitSquareFigure();
+    some->setTriangleTextureCoords(unitSquareTexCoords(texture), 1, 0);
     document->addFigure(some);
-    QxTriangleMeshFigure* none = textureListFormMesh();
+    QxTriangleMeshFigure* none = makeUnitSquareFigure();
     document->addFigure(none);
 
     QxTextureListForm pane(false, document.get());

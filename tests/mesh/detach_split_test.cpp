@@ -1,5 +1,6 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "mesh/QxMeshDetach.h"
+#include "tests/figures/mesh_snapshot.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
 #include "tests/mesh/mesh_test_shapes.h"
 
@@ -29,31 +30,6 @@ QxTriangleMeshShape* makeTwoCubes() {
     return makeMesh(points, tris);
 }
 
-struct Shape {
-    std::vector<Qx3DPoint> vertices;
-    std::vector<std::int32_t> c0, c1, c2;
-    int edges = 0;
-};
-
-Shape shapeOf(const QxTriangleMesh& mesh) {
-    Shape s;
-    for (const auto& v : mesh.getVertices())
-        s.vertices.emplace_back(v->x, v->y, v->z);
-    mesh.getFaceCorners(s.c0, s.c1, s.c2);
-    s.edges = mesh.getEdgeCount();
-    return s;
-}
-
-void expectSameShape(const Shape& a, const Shape& b) {
-    ASSERT_EQ(a.vertices.size(), b.vertices.size());
-    for (std::size_t i = 0; i < a.vertices.size(); ++i)
-        EXPECT_TRUE(a.vertices[i] == b.vertices[i]) << i;
-    EXPECT_EQ(a.c0, b.c0);
-    EXPECT_EQ(a.c1, b.c1);
-    EXPECT_EQ(a.c2, b.c2);
-    EXPECT_EQ(a.edges, b.edges);
-}
-
 void expectSameTriangle(const QxTriangleMesh& a, int i, const QxTriangleMesh& b, int j) {
     Qx3DTriangle s, t;
     a.getTriangle(i, s);
@@ -71,7 +47,7 @@ TEST(MeshDetach, EverythingSelectedEmptiesTheSourceAndTheRecordRestoresIt) {
     QxTriangleMeshFigure figure;
     figure.setShape(makeMesh(cubePoints, cubeTris));
     QxTriangleMesh& mesh = *figure.getMesh();
-    const Shape before = shapeOf(mesh);
+    const MeshSnapshot before = meshSnapshot(mesh);
     std::unique_ptr<QxTriangleMeshShape> original(makeMesh(cubePoints, cubeTris));
 
     std::unique_ptr<QxTriangleMesh> detached;
@@ -96,7 +72,7 @@ TEST(MeshDetach, EverythingSelectedEmptiesTheSourceAndTheRecordRestoresIt) {
 
     ASSERT_TRUE(record->apply(true));
     mesh.buildTopology();
-    expectSameShape(shapeOf(mesh), before);
+    expectSameMesh(meshSnapshot(mesh), before);
     expectTagsClear(mesh);
 }
 
@@ -127,7 +103,7 @@ TEST(MeshDetach, MismatchedOrEmptySelectionsAreRefused) {
     QxTriangleMeshFigure figure;
     figure.setShape(makeStrip(4));
     QxTriangleMesh& mesh = *figure.getMesh();
-    const Shape before = shapeOf(mesh);
+    const MeshSnapshot before = meshSnapshot(mesh);
     const std::vector<bool> selections[] = {
         std::vector<bool>(3, true), std::vector<bool>(5, true), {}, std::vector<bool>(4, false)};
     for (const auto& selection : selections) {
@@ -137,7 +113,7 @@ TEST(MeshDetach, MismatchedOrEmptySelectionsAreRefused) {
         EXPECT_EQ(detachSelectedTriangles(mesh, detached, indices, selection, figure), nullptr);
         EXPECT_EQ(detached, nullptr);
         EXPECT_TRUE(indices.empty());
-        expectSameShape(shapeOf(mesh), before);
+        expectSameMesh(meshSnapshot(mesh), before);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "nurbs/QxBezierClipping.h"
 #include "nurbs/QxNurbsSurface.h"
 #include "nurbs/QxRationalBezierPatch.h"
+#include "tests/nurbs/clamped_curve_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<double> clampedUniformKnots(int degree, int spans) {
-    std::vector<double> k(static_cast<std::size_t>(degree), 0.0);
-    for (int i = 0; i <= spans; ++i) {
-        k.push_back(static_cast<double>(i) / spans);
-    }
-    k.resize(k.size() + static_cast<std::size_t>(degree), 1.0);
-    return k;
-}
 
 // An open clamped height field over [0, 3] x [0, 2]: x depends on u only and
 // y on v only, so a line in the plane y = c meets the surface where the

@@ -2,6 +2,7 @@
 #include "geometry/QxGeometricQueries.h"
 #include "nurbs/QxCurveIntersections.h"
 #include "nurbs/QxNurbsCurve.h"
+#include "tests/nurbs/clamped_curve_support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,26 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<double> clampedKnots(int degree, int spans) {
-    std::vector<double> k(static_cast<std::size_t>(degree), 0.0);
-    for (int i = 0; i <= spans; ++i) {
-        k.push_back(static_cast<double>(i) / spans);
-    }
-    k.resize(k.size() + static_cast<std::size_t>(degree), 1.0);
-    return k;
-}
-
-QxNurbsCurve openCurve(const std::vector<Qx3DPoint>& points, int degree,
-                       const std::vector<double>& weights = {}) {
-    std::vector<Qx4DPoint> h;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const double w = weights.empty() ? 1.0 : weights[i];
-        h.emplace_back(points[i].x * w, points[i].y * w, points[i].z * w, w);
-    }
-    const int spans = static_cast<int>(points.size()) - degree;
-    return QxNurbsCurve(clampedKnots(degree, spans), degree, h, false);
-}
 
 // Maps (a, b) into one coordinate plane, the third coordinate being `level`.
 using Embedding = std::function<Qx3DPoint(double, double, double)>;
@@ -43,7 +24,7 @@ QxNurbsCurve planarWave(const Embedding& embed, const std::vector<double>& weigh
     for (int i = 0; i < 8; ++i) {
         points.push_back(embed(i, std::cos(2.1 * i), 0.0));
     }
-    return openCurve(points, 3, weights);
+    return openClampedCurve(points, 3, weights);
 }
 
 // Sign changes of the curve's b coordinate where a lies in [a0, a1].
@@ -110,7 +91,7 @@ TEST(CurveSegmentIntersection, FindsTheCrossingsOnTheSegmentInEachPlane) {
 
 TEST(CurveSegmentIntersection, BoxTestAndCrossingsOffTheSegment) {
     // A flat curve in z = 0 that crosses the x axis once, at x = 1.5.
-    const QxNurbsCurve curve = openCurve({{0, -1, 0}, {1, -1, 0}, {2, 1, 0}, {3, 1, 0}}, 3);
+    const QxNurbsCurve curve = openClampedCurve({{0, -1, 0}, {1, -1, 0}, {2, 1, 0}, {3, 1, 0}}, 3);
     struct Case {
         const char* name;
         Qx3DSegment segment;
@@ -146,9 +127,9 @@ TEST(CurveSegmentIntersection, BoxTestAndCrossingsOffTheSegment) {
 
 TEST(CurveCurveIntersection, PairsSpatialCrossingsOnly) {
     // A parabola-like arch and a rational wave, both in z = 0, crossing twice.
-    const QxNurbsCurve arch = openCurve({{0, 0, 0}, {1, 2, 0}, {2, 2, 0}, {3, 0, 0}}, 3);
+    const QxNurbsCurve arch = openClampedCurve({{0, 0, 0}, {1, 2, 0}, {2, 2, 0}, {3, 0, 0}}, 3);
     const QxNurbsCurve wave =
-        openCurve({{-0.5, 1.0, 0}, {0.5, 0.6, 0}, {1.5, 1.8, 0}, {2.5, 0.4, 0}, {3.5, 1.2, 0}}, 3,
+        openClampedCurve({{-0.5, 1.0, 0}, {0.5, 0.6, 0}, {1.5, 1.8, 0}, {2.5, 0.4, 0}, {3.5, 1.2, 0}}, 3,
                   {1, 1.5, 1, 2, 1});
     std::vector<double> ta{5};
     std::vector<double> tb{6};
@@ -212,7 +193,7 @@ TEST(CurveCurveIntersection, PairsSpatialCrossingsOnly) {
     EXPECT_TRUE(tb.empty());
 
     // Boxes apart: false, outputs untouched.
-    const QxNurbsCurve far = openCurve({{10, 0, 0}, {11, 1, 0}, {12, 0, 0}, {13, 1, 0}}, 3);
+    const QxNurbsCurve far = openClampedCurve({{10, 0, 0}, {11, 1, 0}, {12, 0, 0}, {13, 1, 0}}, 3);
     ta = {5};
     EXPECT_FALSE(findCurveCurveIntersections(ta, tb, arch, far));
     EXPECT_EQ(ta, std::vector<double>{5});

@@ -3,6 +3,7 @@
 #include "nurbs/QxNewtonIntersections.h"
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
+#include "tests/nurbs/clamped_curve_support.h"
 
 #include <gtest/gtest.h>
 
@@ -13,35 +14,13 @@
 
 namespace {
 
-std::vector<double> newtonIntersectionsClampedKnots(int degree, int spans) {
-    std::vector<double> k(static_cast<std::size_t>(degree), 0.0);
-    for (int i = 0; i <= spans; ++i) {
-        k.push_back(static_cast<double>(i) / spans);
-    }
-    k.resize(k.size() + static_cast<std::size_t>(degree), 1.0);
-    return k;
-}
-
-// An open clamped curve through the given Cartesian control points; weights
-// default to 1.
-QxNurbsCurve newtonIntersectionsOpenCurve(const std::vector<Qx3DPoint>& points, int degree,
-                       const std::vector<double>& weights = {}) {
-    std::vector<Qx4DPoint> h;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const double w = weights.empty() ? 1.0 : weights[i];
-        h.emplace_back(points[i].x * w, points[i].y * w, points[i].z * w, w);
-    }
-    const int spans = static_cast<int>(points.size()) - degree;
-    return QxNurbsCurve(newtonIntersectionsClampedKnots(degree, spans), degree, h, false);
-}
-
 // A curve winding up and down around z = 0 in x direction.
 QxNurbsCurve newtonIntersectionsWave(int count, double amplitude, const std::vector<double>& weights = {}) {
     std::vector<Qx3DPoint> points;
     for (int i = 0; i < count; ++i) {
         points.emplace_back(i, 0.3 * std::sin(i), amplitude * std::cos(1.9 * i));
     }
-    return newtonIntersectionsOpenCurve(points, 3, weights);
+    return openClampedCurve(points, 3, weights);
 }
 
 // Sign changes of f along the curve's parameter range, sampled densely.
@@ -82,7 +61,7 @@ TEST(NewtonIntersections, DeterminantByCofactors) {
 TEST(NewtonIntersections, CurveMeetsAVerticalLineInXY) {
     // An animation-like curve: x grows with t, slowly at first.
     const QxNurbsCurve curve =
-        newtonIntersectionsOpenCurve({{0, 0, 9}, {0.1, 1, 9}, {0.2, -1, 9}, {2, 0.5, 9}, {3, 2, 9}}, 3);
+        openClampedCurve({{0, 0, 9}, {0.1, 1, 9}, {0.2, -1, 9}, {2, 0.5, 9}, {3, 2, 9}}, 3);
     struct Case {
         const char* name;
         double x;
@@ -112,7 +91,7 @@ TEST(NewtonIntersections, CurveMeetsAVerticalLineInXY) {
     EXPECT_EQ(t, 0.625);
 
     // A line parallel to a straight curve has no crossing.
-    const QxNurbsCurve straight = newtonIntersectionsOpenCurve({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 3);
+    const QxNurbsCurve straight = openClampedCurve({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 3);
     t = 0.5;
     EXPECT_FALSE(refineCurveLineIntersection(Qx3DSegment({0, 1, 0}, {1, 1, 0}), straight, t));
 
@@ -140,7 +119,7 @@ TEST(NewtonIntersections, CurveMeetsAPlane) {
          tilted},
         // Every start converges to the one crossing.
         {"straight line with many spans",
-         newtonIntersectionsOpenCurve({{0, 0, -1}, {1, 0, -0.6}, {2, 0, -0.2}, {3, 0, 0.2}, {4, 0, 0.6}, {5, 0, 1}},
+         openClampedCurve({{0, 0, -1}, {1, 0, -0.6}, {2, 0, -0.2}, {3, 0, 0.2}, {4, 0, 0.6}, {5, 0, 1}},
                    3),
          groundPlane},
     };
@@ -166,12 +145,12 @@ TEST(NewtonIntersections, PlaneWithoutCrossingOrContainingTheCurve) {
     const Qx3DTriangle plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     std::vector<double> ts{1, 2};
     // In the plane: the derivative term vanishes.
-    const QxNurbsCurve flat = newtonIntersectionsOpenCurve({{0, 0, 0}, {1, 2, 0}, {2, -1, 0}, {3, 0, 0}}, 3);
+    const QxNurbsCurve flat = openClampedCurve({{0, 0, 0}, {1, 2, 0}, {2, -1, 0}, {3, 0, 0}}, 3);
     EXPECT_FALSE(intersectCurveWithPlane(ts, flat, plane));
     EXPECT_TRUE(ts.empty());
     // Above it.
     ts = {1};
-    const QxNurbsCurve above = newtonIntersectionsOpenCurve({{0, 0, 1}, {1, 0, 2}, {2, 0, 1}, {3, 0, 3}}, 3);
+    const QxNurbsCurve above = openClampedCurve({{0, 0, 1}, {1, 0, 2}, {2, 0, 1}, {3, 0, 3}}, 3);
     EXPECT_FALSE(intersectCurveWithPlane(ts, above, plane));
     EXPECT_TRUE(ts.empty());
     // Empty curve.
@@ -180,16 +159,16 @@ TEST(NewtonIntersections, PlaneWithoutCrossingOrContainingTheCurve) {
     EXPECT_TRUE(ts.empty());
 
     // A root at the very end of the range is found from the end start value.
-    const QxNurbsCurve endsOnPlane = newtonIntersectionsOpenCurve({{0, 0, 2}, {1, 0, 1}, {2, 0, 1.5}, {3, 0, 0}}, 3);
+    const QxNurbsCurve endsOnPlane = openClampedCurve({{0, 0, 2}, {1, 0, 1}, {2, 0, 1.5}, {3, 0, 0}}, 3);
     EXPECT_TRUE(intersectCurveWithPlane(ts, endsOnPlane, plane));
     ASSERT_EQ(ts.size(), 1u);
     EXPECT_EQ(ts[0], 1.0);
 }
 
 TEST(NewtonIntersections, TwoCurvesCrossInXY) {
-    const QxNurbsCurve a = newtonIntersectionsOpenCurve({{0, 0, 0}, {1, 2, 0}, {2, 2, 0}, {3, 0, 0}}, 3);
+    const QxNurbsCurve a = openClampedCurve({{0, 0, 0}, {1, 2, 0}, {2, 2, 0}, {3, 0, 0}}, 3);
     const QxNurbsCurve b =
-        newtonIntersectionsOpenCurve({{0, 1.5, 5}, {1, 0.5, 5}, {2, 0.2, 5}, {3, 2, 5}}, 3, {1, 2, 1, 1});
+        openClampedCurve({{0, 1.5, 5}, {1, 0.5, 5}, {2, 0.2, 5}, {3, 2, 5}}, 3, {1, 2, 1, 1});
     int converged = 0;
     for (double sa : {0.2, 0.5, 0.8}) {
         for (double sb : {0.2, 0.5, 0.8}) {
@@ -209,8 +188,8 @@ TEST(NewtonIntersections, TwoCurvesCrossInXY) {
     EXPECT_GT(converged, 0);
 
     // Parallel straight curves never meet.
-    const QxNurbsCurve c = newtonIntersectionsOpenCurve({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 3);
-    const QxNurbsCurve d = newtonIntersectionsOpenCurve({{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}}, 3);
+    const QxNurbsCurve c = openClampedCurve({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 3);
+    const QxNurbsCurve d = openClampedCurve({{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}}, 3);
     double tc = 0.5;
     double td = 0.5;
     EXPECT_FALSE(refineCurveCurveIntersection(c, tc, d, td));
@@ -230,7 +209,7 @@ QxNurbsSurface newtonIntersectionsHeightField(const std::function<double(double,
             grid.emplace_back(x * w, y * w, z(x, y) * w, w);
         }
     }
-    return QxNurbsSurface(newtonIntersectionsClampedKnots(3, spans), newtonIntersectionsClampedKnots(3, spans), count, count, grid, 3, 3,
+    return QxNurbsSurface(clampedUniformKnots(3, spans), clampedUniformKnots(3, spans), count, count, grid, 3, 3,
                           false, false);
 }
 
@@ -247,11 +226,11 @@ TEST(NewtonIntersections, CurveMeetsASurface) {
     };
     const Case cases[] = {
         {"vertical line, every start converging to one point", &bumpy,
-         newtonIntersectionsOpenCurve({{1.3, 1.7, -2}, {1.3, 1.7, -1}, {1.3, 1.7, 0}, {1.3, 1.7, 1}, {1.3, 1.7, 2}},
+         openClampedCurve({{1.3, 1.7, -2}, {1.3, 1.7, -1}, {1.3, 1.7, 0}, {1.3, 1.7, 1}, {1.3, 1.7, 2}},
                    3),
          1},
         {"newtonIntersectionsWave across a rational plane", &plane,
-         newtonIntersectionsOpenCurve({{0.1, 0.5, 0.3},
+         openClampedCurve({{0.1, 0.5, 0.3},
                     {0.7, 1.2, -0.4},
                     {1.3, 1.0, 0.6},
                     {1.9, 2.1, -0.5},
@@ -281,7 +260,7 @@ TEST(NewtonIntersections, CurveMeetsASurface) {
     }
 
     // No crossing, and empty inputs: false with the lists cleared.
-    const QxNurbsCurve above = newtonIntersectionsOpenCurve({{0, 0, 3}, {1, 1, 3}, {2, 2, 3}, {3, 3, 3}}, 3);
+    const QxNurbsCurve above = openClampedCurve({{0, 0, 3}, {1, 1, 3}, {2, 2, 3}, {3, 3, 3}}, 3);
     std::vector<double> us{1}, vs{2}, ts{3};
     EXPECT_FALSE(intersectCurveWithSurface(us, vs, ts, bumpy, above));
     EXPECT_TRUE(us.empty() && vs.empty() && ts.empty());
@@ -319,7 +298,7 @@ TEST(NewtonIntersections, CurveSurfaceCrossingsAsFoundFromEveryStart) {
             const double s = 0.05 + 0.9 * i / (count - 1);
             points.emplace_back(s, 0.3 + 0.4 * s, 0.4 * std::cos(1.3 * i));
         }
-        return newtonIntersectionsOpenCurve(points, 3);
+        return openClampedCurve(points, 3);
     };
     // A vertical line through the surface point on the knot lines u = 1/3, v = 2/3.
     Qx3DPoint onKnots;
@@ -331,7 +310,7 @@ TEST(NewtonIntersections, CurveSurfaceCrossingsAsFoundFromEveryStart) {
     // A quadratic arch over the flat surface: touching z = 0 at its middle,
     // lifted 1e-7 above it, or dipping just below it.
     auto arch = [](double lift, double dip) {
-        return newtonIntersectionsOpenCurve(
+        return openClampedCurve(
             {{0.3, 1.4, 0.2 + lift}, {1.5, 1.4, -0.2 + lift - dip}, {2.7, 1.4, 0.2 + lift}}, 2);
     };
 
@@ -358,7 +337,7 @@ TEST(NewtonIntersections, CurveSurfaceCrossingsAsFoundFromEveryStart) {
     const Case cases[] = {
         {"newtonIntersectionsWave along the diagonal of a bumpy surface",
          &bumpy,
-         newtonIntersectionsOpenCurve(diagonal, 3),
+         openClampedCurve(diagonal, 3),
          {{0.072264521423031261, 0.088810820599910328, 0.045294248059307575},
           {0.55453400096656469, 0.51459582128236991, 0.56038633012682171},
           {0.28828420486915529, 0.28274550901719414, 0.30901450136202246},
@@ -366,7 +345,7 @@ TEST(NewtonIntersections, CurveSurfaceCrossingsAsFoundFromEveryStart) {
           {0.95156007401990172, 0.90090612971942119, 0.98522644702325091}}},
         {"rational newtonIntersectionsWave across a rational plane",
          &rationalPlane,
-         newtonIntersectionsOpenCurve(diagonal, 3, {1, 0.5, 2, 1, 0.7, 1.5, 1, 0.8, 1.2, 1, 2, 1}),
+         openClampedCurve(diagonal, 3, {1, 0.5, 2, 1, 0.7, 1.5, 1, 0.8, 1.2, 1, 2, 1}),
          {{0.08024724049750466, 0.10396055778859292, 0.039792490687798297},
           {0.29734227652504563, 0.27751903352337065, 0.32249551481404709},
           {0.51689368095529586, 0.49870121713053484, 0.52893015702289037},
@@ -381,7 +360,7 @@ TEST(NewtonIntersections, CurveSurfaceCrossingsAsFoundFromEveryStart) {
           {0.55869554554659506, 0.4507763074496462, 0.54975185951049921}}},
         {"line through a patch corner at the curve's knot",
          &bumpy,
-         newtonIntersectionsOpenCurve(vertical, 3),
+         openClampedCurve(vertical, 3),
          {{0.33333333333333326, 0.66666666666666685, 0.49999999999999994}}},
         {"closed loop through the surface",
          &bumpy,

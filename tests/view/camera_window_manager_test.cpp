@@ -6,6 +6,7 @@
 #include "figures/materials/QxTexture.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxImageBuffer.h"
+#include "tests/view/engine_texture_readback.h"
 #include "tests/view/view_manager_test_host.h"
 #include "view/QxCameraFrame.h"
 #include "view/QxCameraFrameView.h"
@@ -259,17 +260,7 @@ TEST_F(CameraWindowManagerTest, TextureRegionReachesTheShownCameraWindow) {
     EXPECT_EQ(engine.getBoundTexture(), nullptr) << "the binding is forgotten";
     int w = 0;
     int h = 0;
-    std::vector<std::uint8_t> texels;
-    QxGLViewEngineAccess::runWithContext(engine, [&] {
-        engine.bindTextureImage(texture);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-        texels.assign(static_cast<std::size_t>(w * h * 4), 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        QxGLViewEngineAccess::forgetBoundTexture(engine);
-    });
+    const std::vector<std::uint8_t> texels = readEngineTexture(engine, texture, w, h);
     ASSERT_EQ(w, 4);
     ASSERT_EQ(h, 4);
     EXPECT_EQ(texels[static_cast<std::size_t>((1 * 4 + 1) * 4 + 2)], 255);

@@ -2,6 +2,7 @@
 // Drawers and an engine wrapper shared by the engine tests.
 
 #include "figures/core/QxDrawer.h"
+#include "geometry/QxMaxMinBox.h"
 #include "view/QxGLViewEngine.h"
 
 #include <GL/gl.h>
@@ -80,12 +81,7 @@ public:
     }
     void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                         double& minZ) const override {
-        maxX = box[0];
-        maxY = box[1];
-        maxZ = box[2];
-        minX = box[3];
-        minY = box[4];
-        minZ = box[5];
+        copyBox(box, maxX, maxY, maxZ, minX, minY, minZ);
     }
     std::vector<DrawerCall> takeCalls() {
         std::lock_guard lock(mutex);

@@ -1,6 +1,8 @@
 // 3D painting on real views: a pen segment reaches every view's GL texture as
 // a sub-image (no whole re-upload), and its undo re-sends the whole texture.
 #include "tests/view/view_manager_test_host.h"
+#include "tests/figures/unit_square_mesh.h"
+#include "tests/view/engine_texture_readback.h"
 
 #include "figures/materials/QxTexture.h"
 #include "figures/materials/QxTexturePixelsUndoRecord.h"
@@ -22,44 +24,6 @@
 #endif
 
 namespace {
-
-// The unit square at x = 0 as two triangles mapped onto the whole texture.
-QxTriangleMeshFigure* paintRegionSquare(QxTexture* texture) {
-    auto* shape = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    shape->build(accepted, {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}, {0, 0}, {1, 2}, {2, 3});
-    auto* figure = new QxTriangleMeshFigure();
-    figure->setShape(shape);
-    const float us[2][3] = {{0, 1, 1}, {0, 1, 0}};
-    const float vs[2][3] = {{0, 0, 1}, {0, 1, 1}};
-    for (int t = 0; t < 2; ++t) {
-        auto coords = std::make_unique<QxTriangleTexCoords>();
-        for (int k = 0; k < 3; ++k) {
-            coords->u[k] = us[t][k];
-            coords->v[k] = vs[t][k];
-        }
-        coords->texture = texture;
-        figure->setTriangleTextureCoords(std::move(coords), t, 0);
-    }
-    return figure;
-}
-
-// Level 0 of the texture as the engine's GL holds it, BGRA rows upwards.
-std::vector<std::uint8_t> paintRegionTexels(QxGLViewEngine& engine, QxTexture* texture, int& w,
-                                            int& h) {
-    std::vector<std::uint8_t> bytes;
-    QxGLViewEngineAccess::runWithContext(engine, [&] {
-        engine.bindTextureImage(texture);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-        bytes.assign(static_cast<std::size_t>(w * h * 4), 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, bytes.data());
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        QxGLViewEngineAccess::forgetBoundTexture(engine);
-    });
-    return bytes;
-}
 
 // Pixels of the image whose colour differs from what GL holds.
 int paintRegionMismatches(const std::vector<std::uint8_t>& texels, const QxImageBuffer& image) {
@@ -86,7 +50,7 @@ TEST_F(PaintRegionUpload, PenSegmentIsASubImageInEveryViewAndUndoResendsTheTextu
     createManager();
     auto* texture = new QxTexture(QxImageBuffer(64, 64), nullptr);
     document->getTextureList().push_back(texture);
-    QxTriangleMeshFigure* square = paintRegionSquare(texture);
+    QxTriangleMeshFigure* square = makeTexturedSquare(texture);
     document->addFigure(square);
     square->select(true);
     manager->rebuildTextureLists();
@@ -107,7 +71,7 @@ TEST_F(PaintRegionUpload, PenSegmentIsASubImageInEveryViewAndUndoResendsTheTextu
     int w = 0;
     int h = 0;
     for (QxGLViewEngine* engine : engines) {
-        paintRegionTexels(*engine, texture, w, h);
+        readEngineTexture(*engine, texture, w, h);
         ASSERT_EQ(w, 64);
         ASSERT_EQ(h, 64);
         uploads.push_back(engine->getTextureUploadCount());
@@ -122,7 +86,7 @@ TEST_F(PaintRegionUpload, PenSegmentIsASubImageInEveryViewAndUndoResendsTheTextu
     ASSERT_EQ(r, 255) << "the segment painted";
     manager->waitForDrawingThreads();
     for (std::size_t i = 0; i < engines.size(); ++i) {
-        const std::vector<std::uint8_t> texels = paintRegionTexels(*engines[i], texture, w, h);
+        const std::vector<std::uint8_t> texels = readEngineTexture(*engines[i], texture, w, h);
         EXPECT_EQ(paintRegionMismatches(texels, texture->getImage()), 0) << "view " << i;
         EXPECT_EQ(engines[i]->getTextureUploadCount(), uploads[i])
             << "view " << i << ": no whole re-upload";
@@ -135,7 +99,7 @@ TEST_F(PaintRegionUpload, PenSegmentIsASubImageInEveryViewAndUndoResendsTheTextu
     ASSERT_EQ(r, 0);
     manager->waitForDrawingThreads();
     for (std::size_t i = 0; i < engines.size(); ++i) {
-        const std::vector<std::uint8_t> texels = paintRegionTexels(*engines[i], texture, w, h);
+        const std::vector<std::uint8_t> texels = readEngineTexture(*engines[i], texture, w, h);
         EXPECT_EQ(paintRegionMismatches(texels, texture->getImage()), 0) << "view " << i;
         EXPECT_EQ(engines[i]->getTextureUploadCount(), uploads[i] + 1) << "view " << i;
     }

@@ -2,6 +2,7 @@
 // sub-upload of 3D painting, the 3D cursor with its rotation frame and the
 // coordinate axes.
 #include "tests/view/view_manager_test_host.h"
+#include "tests/view/engine_texture_readback.h"
 
 #include "figures/materials/QxTexture.h"
 #include "geometry/QxCamera.h"
@@ -107,22 +108,6 @@ TEST_F(ViewManagerDisplay, MainViewClippingKeepsDrawingOnTheUserInterfaceThread)
     }
 }
 
-// Level 0 of the texture as the main view's GL holds it (BGRA rows).
-std::vector<std::uint8_t> readTexture(QxGLViewEngine& engine, QxTexture* texture, int& w, int& h) {
-    std::vector<std::uint8_t> bytes;
-    QxGLViewEngineAccess::runWithContext(engine, [&] {
-        engine.bindTextureImage(texture);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-        bytes.assign(static_cast<std::size_t>(w * h * 4), 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, bytes.data());
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        QxGLViewEngineAccess::forgetBoundTexture(engine);
-    });
-    return bytes;
-}
-
 TEST_F(ViewManagerDisplay, TextureRegionIsUploadedOnlyOntoTheSameSize) {
     createManager();
     auto* texture = new QxTexture(QxImageBuffer(4, 4), nullptr);
@@ -138,7 +123,7 @@ TEST_F(ViewManagerDisplay, TextureRegionIsUploadedOnlyOntoTheSameSize) {
     EXPECT_EQ(engine.getBoundTexture(), nullptr) << "the binding is forgotten";
     int w = 0;
     int h = 0;
-    std::vector<std::uint8_t> texels = readTexture(engine, texture, w, h);
+    std::vector<std::uint8_t> texels = readEngineTexture(engine, texture, w, h);
     ASSERT_EQ(w, 4);
     ASSERT_EQ(h, 4);
     const auto at = [&](int x, int y) { return &texels[static_cast<std::size_t>((y * w + x) * 4)]; };
@@ -151,13 +136,13 @@ TEST_F(ViewManagerDisplay, TextureRegionIsUploadedOnlyOntoTheSameSize) {
     texture->getImage() = QxImageBuffer(8, 8);
     const std::vector<std::uint8_t> blue(16, 255);
     manager->updateTextureRegion(texture, 0, 0, 2, 2, blue.data(), false);
-    texels = readTexture(engine, texture, w, h);
+    texels = readEngineTexture(engine, texture, w, h);
     EXPECT_EQ(at(0, 0)[0], 0) << "no blue written";
     EXPECT_EQ(at(1, 1)[2], 255);
     // Skip: nothing bound, nothing written.
     texture->getImage() = QxImageBuffer(4, 4);
     manager->updateTextureRegion(texture, 0, 0, 2, 2, blue.data(), true);
-    texels = readTexture(engine, texture, w, h);
+    texels = readEngineTexture(engine, texture, w, h);
     EXPECT_EQ(at(0, 0)[0], 0);
 }
 

@@ -16,6 +16,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/commands/document/command_test_support.h"
+#include "tests/figures/triangle_mesh_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -31,23 +32,8 @@ constexpr std::uint32_t materialCmdRed = 0x0000ffu; // 0x00BBGGRR
 
 // A flat mesh of `count` triangles (a strip along x).
 QxTriangleMeshFigure* materialCmdMesh(int count) {
-    std::vector<Qx3DPoint> points;
-    for (int i = 0; i < count / 2 + 2; ++i) {
-        points.emplace_back(i, 0, 0);
-        points.emplace_back(i, 1, 0);
-    }
-    std::vector<std::int32_t> c0, c1, c2;
-    for (int t = 0; t < count; ++t) {
-        const int i = t / 2;
-        c0.push_back(t % 2 == 0 ? 2 * i : 2 * i + 1);
-        c1.push_back(2 * i + 2);
-        c2.push_back(t % 2 == 0 ? 2 * i + 1 : 2 * i + 3);
-    }
-    auto* shape = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    shape->build(accepted, points, c0, c1, c2);
     auto* figure = new QxTriangleMeshFigure();
-    figure->setShape(shape);
+    figure->setShape(makeStrip(count));
     return figure;
 }
 

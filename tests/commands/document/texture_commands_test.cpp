@@ -16,6 +16,7 @@
 #include "mesh/QxFigureTextureUndoRecord.h"
 #include "mesh/QxTriangleFigure.h"
 #include "tests/commands/document/command_test_support.h"
+#include "tests/figures/unit_square_mesh.h"
 
 #include <gtest/gtest.h>
 
@@ -23,23 +24,6 @@
 #include <vector>
 
 namespace {
-
-QxTriangleMeshFigure* textureCmdMesh() {
-    auto* shape = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    shape->build(accepted, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {0, 1}, {1, 3}, {2, 2});
-    auto* figure = new QxTriangleMeshFigure();
-    figure->setShape(shape);
-    return figure;
-}
-
-std::unique_ptr<QxTriangleTexCoords> textureCmdCoords(QxTexture* texture) {
-    auto coords = std::make_unique<QxTriangleTexCoords>();
-    coords->u[1] = 1.0f;
-    coords->v[2] = 1.0f;
-    coords->texture = texture;
-    return coords;
-}
 
 QxTexture* textureCmdTexture(int width, int height) {
     return new QxTexture(QxImageBuffer(width, height), nullptr);
@@ -57,8 +41,8 @@ class TextureCommandsTest : public CommandFixture {};
 TEST_F(TextureCommandsTest, DeletingTexturesOfMeshesOnlyNeedsNoTriangleRecordAndUndoRestores) {
     QxTexture* texture = textureCmdTexture(4, 4);
     document->getTextureList().push_back(texture);
-    QxTriangleMeshFigure* mesh = textureCmdMesh();
-    mesh->setTriangleTextureCoords(textureCmdCoords(texture), 1, kTextureStandard);
+    QxTriangleMeshFigure* mesh = makeUnitSquareFigure();
+    mesh->setTriangleTextureCoords(unitSquareTexCoords(texture), 1, kTextureStandard);
     document->addFigure(mesh);
     prompts.yesNoAnswers.push_back(true);
 
@@ -90,7 +74,7 @@ TEST_F(TextureCommandsTest, TrianglesAreRecordedAndNoKeepsEverything) {
     QxTexture* texture = textureCmdTexture(2, 2);
     document->getTextureList().push_back(texture);
     auto* triangle = new QxTriangleFigure(Qx3DTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), nullptr);
-    triangle->setTextureMapping(textureCmdCoords(texture));
+    triangle->setTextureMapping(unitSquareTexCoords(texture));
     document->addFigure(triangle);
     const int entries = document->undoHistory().count();
 
@@ -114,7 +98,7 @@ TEST_F(TextureCommandsTest, TrianglesAreRecordedAndNoKeepsEverything) {
 }
 
 TEST_F(TextureCommandsTest, RuleWantsTexturesAndAVisibleFaceFigure) {
-    auto* mesh = textureCmdMesh();
+    auto* mesh = makeUnitSquareFigure();
     document->addFigure(mesh);
     document->updateFigureStatistics();
     EXPECT_FALSE(onUpdateDeleteAllTextures(*document)) << "no texture";
