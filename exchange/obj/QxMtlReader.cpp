@@ -37,6 +37,10 @@ std::u16string mtlImageName(const std::vector<std::u16string_view>& tokens) {
     return name;
 }
 
+bool isMtlMapKeyword(std::u16string_view keyword) {
+    return keyword == u"map_Kd" || keyword == u"map_Bump" || keyword == u"map_D";
+}
+
 class QxMtlFileReader {
 public:
     QxMtlFileReader(QxFileReadContext& context, QxObjMaterialTable& materials,
@@ -85,7 +89,7 @@ void QxMtlFileReader::handleLine(const std::vector<std::u16string_view>& tokens)
     } else if (keyword == u"d" || keyword == u"Tr") {
         if (count >= 2 && material != nullptr)
             material->setOpacity(objFloat(tokens[1]));
-    } else if (keyword == u"map_Kd" || keyword == u"map_Bump" || keyword == u"map_D") {
+    } else if (isMtlMapKeyword(keyword)) {
         if (count >= 2) {
             const std::int8_t kind = keyword == u"map_Kd"     ? objStandardTexture
                                      : keyword == u"map_Bump" ? objBumpTexture
@@ -138,14 +142,51 @@ std::uint8_t mtlColorByte(float value) {
     return static_cast<std::uint8_t>(static_cast<std::int32_t>(product) & 0xFF);
 }
 
+namespace {
+
+// Every picture the library's map lines name that the read has not met yet
+// has its pixels asked for from its header before the first is decoded.
+void reserveMtlPictures(QxFileReadContext& context, const std::string& path, const std::string& folder,
+                        const QxObjImageCache& images) {
+    QxObjLineSource source;
+    if (!source.open(path))
+        return;
+    std::vector<std::string> pictures;
+    std::u16string piece;
+    std::vector<std::u16string_view> tokens;
+    while (source.next(piece)) {
+        if (context.stopped())
+            stopObjRead();
+        if (!piece.empty() && piece.front() == u'#')
+            continue;
+        splitObjTokens(piece, tokens);
+        if (tokens.size() >= 2 && isMtlMapKeyword(tokens.front())) {
+            const std::u16string name = mtlImageName(tokens);
+            if (images.handled.count(name) == 0)
+                pictures.push_back(objReferencedFile(folder, name));
+        }
+    }
+    switch (reserveTexturePixelsAhead(context, pictures)) {
+    case QxReadTextureStatus::stopped:
+        stopObjRead();
+    case QxReadTextureStatus::overBudget:
+        refuseObjRead(context);
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 void readMtlFile(QxFileReadContext& context, const std::string& path,
                  QxObjMaterialTable& materials, QxObjImageCache& images) {
     QxObjLineSource source;
     if (!source.open(path))
         return;
     const std::size_t slash = path.rfind('/');
-    QxMtlFileReader reader(context, materials, images,
-                           slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1));
+    const std::string folder = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    reserveMtlPictures(context, path, folder, images);
+    QxMtlFileReader reader(context, materials, images, folder);
     std::u16string piece;
     std::vector<std::u16string_view> tokens;
     while (source.next(piece)) {

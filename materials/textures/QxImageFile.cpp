@@ -1,5 +1,6 @@
 #include "materials/textures/QxImageFile.h"
 
+#include "geometry/QxException.h"
 #include "materials/textures/QxBmpFile.h"
 #include "materials/textures/QxGifFile.h"
 #include "materials/textures/QxImageFileSupport.h"
@@ -23,8 +24,8 @@ std::string imageFileExtension(const std::string& path) {
 
 namespace {
 
-void readImageFileUnder(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha,
-                        QxImageReadControl* control) {
+void readImageFileAs(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha,
+                     QxImageReadControl* control) {
     const std::string extension = imageFileExtension(path);
     if (extension == ".bmp")
         readBmpFile(path, image, control);
@@ -42,6 +43,21 @@ void readImageFileUnder(const std::string& path, QxImageBuffer& image, QxGrayIma
         throwImageFileError(kImageUnreadableKind);
 }
 
+// Every reader notes its picture's declared size in the control; one past
+// the caps is refused by its size, whatever the reader found to say.
+void readImageFileUnder(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha,
+                        QxImageReadControl* control) {
+    QxImageReadControl own;
+    QxImageReadControl& used = control != nullptr ? *control : own;
+    try {
+        readImageFileAs(path, image, alpha, &used);
+    } catch (const QxException<int>&) {
+        if (used.tooLarge)
+            throw QxException<int>(imageTooLargeMessage(used.declaredWidth, used.declaredHeight), 0);
+        throw;
+    }
+}
+
 } // namespace
 
 void readImageFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha) {
@@ -51,6 +67,25 @@ void readImageFile(const std::string& path, QxImageBuffer& image, QxGrayImage& a
 void readImageFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha,
                    QxImageReadControl& control) {
     readImageFileUnder(path, image, alpha, &control);
+}
+
+bool readImageFileSize(const std::string& path, int& width, int& height) {
+    bool declared = false;
+    QxImageReadControl control;
+    control.admitSize = [&](int w, int h) {
+        width = w;
+        height = h;
+        declared = true;
+        return false; // the pixels are not wanted
+    };
+    QxImageBuffer image;
+    QxGrayImage alpha;
+    try {
+        readImageFileAs(path, image, alpha, &control);
+    } catch (...) {
+        // The refusal of the pixels ends every reader by its error.
+    }
+    return declared;
 }
 
 void writeImageFile(const std::string& path, const QxImageBuffer& image, const QxGrayImage& alpha,

@@ -24,6 +24,12 @@ void readImageFile(const std::string& path, QxImageBuffer& image, QxGrayImage& a
 void readImageFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha,
                    QxImageReadControl& control);
 
+// The size the header of the picture at path declares, read without
+// decoding it: each reader stops where it would allocate the pixels. False
+// when the file gives no size (not a picture, damaged, of a kind not read,
+// past the caps).
+bool readImageFileSize(const std::string& path, int& width, int& height);
+
 // Writes image to path (UTF-8). greyscale makes BMP files 8-bit grey; an
 // alpha plane of the image's size is kept by PNG and TIFF. Throws
 // QxException<int> (code 0) with "この形式では書き出せません。" or
