@@ -1,6 +1,7 @@
 #include "materials/textures/QxImageFile.h"
 
 #include "geometry/QxException.h"
+#include "geometry/QxMemoryBudget.h"
 #include "materials/textures/QxBmpFile.h"
 #include "materials/textures/QxGifFile.h"
 #include "materials/textures/QxImageFileSupport.h"
@@ -8,6 +9,9 @@
 #include "materials/textures/QxPngFile.h"
 #include "materials/textures/QxTgaFile.h"
 #include "materials/textures/QxTiffFile.h"
+
+#include <algorithm>
+#include <iterator>
 
 std::string imageFileExtension(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -88,9 +92,33 @@ bool readImageFileSize(const std::string& path, int& width, int& height) {
     return declared;
 }
 
+std::uint64_t imageFileWriteBytes(const std::string& path, int width, int height) {
+    const std::uint64_t w = width > 0 ? static_cast<std::uint64_t>(width) : 0;
+    const std::uint64_t h = height > 0 ? static_cast<std::uint64_t>(height) : 0;
+    const std::string extension = imageFileExtension(path);
+    // The coders' own state (libjpeg's working memory, zlib's and LZW's
+    // tables).
+    constexpr std::uint64_t coderBytes = std::uint64_t{4} << 20;
+    // GIF: an index a pixel, and the three colour planes of the quantiser.
+    if (extension == ".gif")
+        return QxMemoryBudget::bytesFor(w * h, 4) + coderBytes;
+    // TIFF: strips coded in rounds of up to 64 MB of rows, each piece's rows
+    // beside its coded bytes.
+    if (extension == ".tif" || extension == ".tiff")
+        return 2 * std::min(QxMemoryBudget::bytesFor(w * h, 4), std::uint64_t{64} << 20) + coderBytes;
+    // BMP, PNG, JPEG: a row or two at a time.
+    return QxMemoryBudget::bytesFor(w, 8) + coderBytes;
+}
+
 void writeImageFile(const std::string& path, const QxImageBuffer& image, const QxGrayImage& alpha,
                     bool greyscale) {
     const std::string extension = imageFileExtension(path);
+    static constexpr const char* writable[] = {".bmp", ".png", ".jpg", ".jpeg", ".gif", ".tif", ".tiff"};
+    if (std::find(std::begin(writable), std::end(writable), extension) == std::end(writable))
+        throwImageFileError(kImageUnwritableKind);
+    const std::uint64_t asked = imageFileWriteBytes(path, image.width(), image.height());
+    if (const std::uint64_t available = QxMemoryBudget::availableBytes(); asked > available)
+        throw QxException<int>(QxMemoryBudget::refusalMessage(asked, available), 0);
     bool written = false;
     if (extension == ".bmp")
         written = writeBmpFile(image, greyscale, path);
