@@ -38,7 +38,7 @@ void throwImageFileError(const char16_t* message) {
     throw QxException<int>(message, 0);
 }
 
-bool QxDecodedPixels::allocate(int pictureWidth, int pictureHeight, bool withAlpha) noexcept {
+bool QxDecodedPixels::admit(int pictureWidth, int pictureHeight, bool withAlpha) noexcept {
     if (!admitImageSize(control_, pictureWidth, pictureHeight))
         return false;
     if (control_ != nullptr && control_->admitSize) {
@@ -61,6 +61,15 @@ bool QxDecodedPixels::allocate(int pictureWidth, int pictureHeight, bool withAlp
             control_->refused = true;
         return false;
     }
+    admittedWidth_ = pictureWidth;
+    admittedHeight_ = pictureHeight;
+    return true;
+}
+
+bool QxDecodedPixels::allocate(int pictureWidth, int pictureHeight, bool withAlpha) noexcept {
+    if ((pictureWidth != admittedWidth_ || pictureHeight != admittedHeight_) &&
+        !admit(pictureWidth, pictureHeight, withAlpha))
+        return false;
     try {
         if (colour_.createForOverwrite(pictureWidth, pictureHeight) &&
             (!withAlpha || alpha_.createForOverwrite(pictureWidth, pictureHeight))) {

@@ -74,6 +74,11 @@ public:
     // control refuses it, the memory budget has no room for it (noted as the
     // control's refusal) or memory runs out. Never throws.
     bool allocate(int pictureWidth, int pictureHeight, bool withAlpha) noexcept;
+    // The checks of allocate() alone, for a reader whose library does work
+    // of the picture's size before the pixels are wanted (a JPEG's scans):
+    // asked once from the header, before that work; allocate() of the same
+    // size then asks nothing again.
+    bool admit(int pictureWidth, int pictureHeight, bool withAlpha) noexcept;
     // The control the pixels answer to (null without one).
     QxImageReadControl* control() const noexcept { return control_; }
     int width() const noexcept { return colour_.width(); }
@@ -94,6 +99,9 @@ public:
 
 private:
     QxImageReadControl* control_ = nullptr;
+    // The size admit() said yes to (0 x 0 before).
+    int admittedWidth_ = 0;
+    int admittedHeight_ = 0;
     QxImageBuffer colour_;
     QxGrayImage alpha_;
     bool hasAlpha_ = false;

@@ -98,7 +98,9 @@ bool jpegDecode(JpegReadJob& job) {
     info.mem->max_memory_to_use = kJpegMaxWorkingMemory;
     jpeg_stdio_src(&info, job.file);
     jpeg_read_header(&info, TRUE);
-    if (!admitImageSize(job.pixels->control(), info.image_width, info.image_height)) {
+    // Asked from the header: starting the decompression already reads a
+    // progressive picture's scans into memory of its size.
+    if (!job.pixels->admit(static_cast<int>(info.image_width), static_cast<int>(info.image_height), false)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
