@@ -144,14 +144,13 @@ std::uint8_t mtlColorByte(float value) {
 
 namespace {
 
-// Every picture the library's map lines name that the read has not met yet
-// has its pixels asked for from its header before the first is decoded.
-void reserveMtlPictures(QxFileReadContext& context, const std::string& path, const std::string& folder,
-                        const QxObjImageCache& images) {
+// Calls `line` with the tokens of every line of the library at path that is
+// no comment nor empty; false when the file does not open.
+template <typename LineHandler>
+bool forEachMtlLine(QxFileReadContext& context, const std::string& path, LineHandler line) {
     QxObjLineSource source;
     if (!source.open(path))
-        return;
-    std::vector<std::string> pictures;
+        return false;
     std::u16string piece;
     std::vector<std::u16string_view> tokens;
     while (source.next(piece)) {
@@ -160,12 +159,24 @@ void reserveMtlPictures(QxFileReadContext& context, const std::string& path, con
         if (!piece.empty() && piece.front() == u'#')
             continue;
         splitObjTokens(piece, tokens);
+        if (!tokens.empty())
+            line(tokens);
+    }
+    return true;
+}
+
+// Every picture the library's map lines name that the read has not met yet
+// has its pixels asked for from its header before the first is decoded.
+void reserveMtlPictures(QxFileReadContext& context, const std::string& path, const std::string& folder,
+                        const QxObjImageCache& images) {
+    std::vector<std::string> pictures;
+    forEachMtlLine(context, path, [&](const std::vector<std::u16string_view>& tokens) {
         if (tokens.size() >= 2 && isMtlMapKeyword(tokens.front())) {
             const std::u16string name = mtlImageName(tokens);
             if (images.handled.count(name) == 0)
                 pictures.push_back(objReferencedFile(folder, name));
         }
-    }
+    });
     switch (reserveTexturePixelsAhead(context, pictures)) {
     case QxReadTextureStatus::stopped:
         stopObjRead();
@@ -180,23 +191,12 @@ void reserveMtlPictures(QxFileReadContext& context, const std::string& path, con
 
 void readMtlFile(QxFileReadContext& context, const std::string& path,
                  QxObjMaterialTable& materials, QxObjImageCache& images) {
-    QxObjLineSource source;
-    if (!source.open(path))
-        return;
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
     reserveMtlPictures(context, path, folder, images);
     QxMtlFileReader reader(context, materials, images, folder);
-    std::u16string piece;
-    std::vector<std::u16string_view> tokens;
-    while (source.next(piece)) {
-        if (context.stopped())
-            stopObjRead();
-        if (!piece.empty() && piece.front() == u'#')
-            continue;
-        splitObjTokens(piece, tokens);
-        if (!tokens.empty())
+    if (forEachMtlLine(context, path, [&reader](const std::vector<std::u16string_view>& tokens) {
             reader.handleLine(tokens);
-    }
-    reader.finishMaterial();
+        }))
+        reader.finishMaterial();
 }

@@ -18,6 +18,7 @@
 #include "tests/exchange/collada_read_test_support.h"
 #include "geometry/QxTextConversion.h"
 #include "tests/support/allocation_probe.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -78,44 +78,19 @@ std::string deepestCollada() {
         "</visual_scene></library_visual_scenes><scene><instance_visual_scene url=\"#s\"/></scene>");
 }
 
-struct ChildRun {
-    int status = -1;
-    std::string output;
-};
-
 // This program again, running the child suite for `format` under a limit of
-// `limitMiB`: on its address space (set here, before the program starts) or,
-// in a sanitizer build, on its heap (set by the child).
-ChildRun runImportChild(const std::string& format, std::uint64_t limitMiB) {
-    ChildRun run;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return run;
+// `limitMiB`: on its address space (set before the program starts) or, in a
+// sanitizer build, on its heap (set by the child).
+ChildProcessRun runImportChild(const std::string& format, std::uint64_t limitMiB) {
     const std::string setting = format + " " + std::to_string(limitMiB);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        dup2(pipeEnds[1], STDERR_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
+    return runChildProcess("/proc/self/exe", {"--gtest_filter=DeepImportUnderALimitChildProcess.*"}, [&] {
         setenv(kChildVariable, setting.c_str(), 1);
         if (!kLimitTheHeap) {
             const rlimit limit{limitMiB * kMiB, limitMiB * kMiB};
             if (setrlimit(RLIMIT_AS, &limit) != 0)
                 _exit(120);
         }
-        execl("/proc/self/exe", "child", "--gtest_filter=DeepImportUnderALimitChildProcess.*",
-              static_cast<char*>(nullptr));
-        _exit(121);
-    }
-    close(pipeEnds[1]);
-    std::array<char, 4096> buffer{};
-    for (ssize_t n = 0; (n = read(pipeEnds[0], buffer.data(), buffer.size())) > 0;)
-        run.output.append(buffer.data(), static_cast<std::size_t>(n));
-    close(pipeEnds[0]);
-    if (child < 0 || waitpid(child, &run.status, 0) != child)
-        run.status = -1;
-    return run;
+    });
 }
 
 class DeepImportUnderALimitChildProcess : public DocumentFixture {
@@ -182,7 +157,7 @@ TEST(DeepImportUnderALimit, TheDeepestFilesImportOrSayWhatRanOutAndNeverCrash) {
         for (const std::uint64_t limitMiB : limits) {
             SCOPED_TRACE(std::string(format) + (kLimitTheHeap ? ", heap " : ", address space ") +
                          std::to_string(limitMiB) + " MiB");
-            const ChildRun run = runImportChild(format, limitMiB);
+            const ChildProcessRun run = runImportChild(format, limitMiB);
             ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal:\n" << run.output;
             EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
             const bool read = run.output.find("deep import: read") != std::string::npos;
