@@ -159,6 +159,11 @@ private:
     QAction* addCommand(QMenu* menu, int id, const QString& text, const char* icon);
     bool isBusy() const;
     void resizeHeightBy(int delta);
+    // Whether the memory budget holds a save to path of the window's image:
+    // `planeBytes` for the picture the command makes from the render (its
+    // alpha plane, mask or depths) and what the file's coder takes; when not,
+    // the message box says so and nothing is made.
+    bool saveFits(const std::string& path, std::uint64_t planeBytes);
     // The image written by a save command; errors go to the message box.
     bool writeImage(const std::string& path, const QxImageBuffer& image,
                     const QxGrayImage& alpha, bool greyscale);

@@ -10,6 +10,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxOutOfMemory.h"
 #include "geometry/QxException.h"
+#include "geometry/QxMemoryBudget.h"
 #include "materials/textures/QxImageFile.h"
 #include "render/window/QxRenderImageExport.h"
 #include "render/window/QxRenderWnd.h"
@@ -23,6 +24,7 @@
 #include <QImage>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -131,6 +133,30 @@ std::optional<std::string> QxRenderWndFrame::chooseImagePath(
     return path;
 }
 
+namespace {
+
+// The bytes of a picture of the window's size, `channels` bytes a pixel in
+// rows of whole 4-byte words.
+std::uint64_t renderPlaneBytes(const QxRenderWnd& core, int channels) {
+    const std::uint64_t row =
+        (static_cast<std::uint64_t>(std::max(core.imageWidth(), 0)) * static_cast<std::uint64_t>(channels) + 3) /
+        4 * 4;
+    return QxMemoryBudget::bytesFor(row, static_cast<std::uint64_t>(std::max(core.imageHeight(), 0)));
+}
+
+} // namespace
+
+bool QxRenderWndFrame::saveFits(const std::string& path, std::uint64_t planeBytes) {
+    const std::uint64_t asked =
+        planeBytes + imageFileWriteBytes(path, core_->imageWidth(), core_->imageHeight());
+    const std::uint64_t available = QxMemoryBudget::availableBytes();
+    if (asked <= available)
+        return true;
+    if (host_.showError)
+        host_.showError(QxMemoryBudget::refusalMessage(asked, available));
+    return false;
+}
+
 bool QxRenderWndFrame::writeImage(const std::string& path, const QxImageBuffer& image,
                                   const QxGrayImage& alpha, bool greyscale) {
     try {
@@ -159,6 +185,8 @@ void QxRenderWndFrame::onSaveImage() {
         renderImageExtensionOf(QString::fromStdString(*path).toStdU16String());
     const int width = core_->imageWidth();
     const int height = core_->imageHeight();
+    if (!saveFits(*path, core_->settings().preserveAlphaImage ? renderPlaneBytes(*core_, 1) : 0))
+        return;
     const QxGrayImage alpha = core_->settings().preserveAlphaImage
                                   ? makeRenderAlphaPlane(core_->pixelInfos(), width, height)
                                   : QxGrayImage();
@@ -167,7 +195,7 @@ void QxRenderWndFrame::onSaveImage() {
 
 void QxRenderWndFrame::onSaveMask() {
     const std::optional<std::string> path = chooseImagePath(u"bmp", 1);
-    if (!path)
+    if (!path || !saveFits(*path, renderPlaneBytes(*core_, 3)))
         return;
     const QxImageBuffer mask =
         makeRenderMaskImage(core_->pixelInfos(), core_->imageWidth(), core_->imageHeight());
@@ -176,7 +204,7 @@ void QxRenderWndFrame::onSaveMask() {
 
 void QxRenderWndFrame::onSaveDepth() {
     const std::optional<std::string> path = chooseImagePath(u"bmp", 1);
-    if (!path)
+    if (!path || !saveFits(*path, renderPlaneBytes(*core_, 3)))
         return;
     const QxImageBuffer depth =
         makeRenderDepthImage(core_->pixelInfos(), core_->imageWidth(), core_->imageHeight());

@@ -147,25 +147,42 @@ void parseColladaImages(const TiXmlNode* element, QxColladaParseContext& context
         images.push_back(std::move(entry));
     }
     const std::string folder = context.read != nullptr ? context.read->folder : std::string("./");
+    std::vector<std::string> decodedPaths(images.size());
+    std::vector<std::string> files(images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
-        char prefix[48];
-        std::snprintf(prefix, sizeof prefix, "%zu/%zu ", i + 1, images.size());
-        context.checkCancel(toWideText(prefix) + decodeUtf8(images[i].path));
-        std::string decoded = decodePercentEscapes(images[i].path);
+        std::string& decoded = decodedPaths[i];
+        decoded = decodePercentEscapes(images[i].path);
         if (colladaStartsWithNoCase(decoded, "file://"))
             decoded = decoded.substr(7);
         // A Windows drive ("/C:/...") names no file here; it is listed as written.
         if (decoded.size() >= 3 && decoded[0] == '/' && decoded[2] == ':' &&
             ((decoded[1] >= 'A' && decoded[1] <= 'Z') || (decoded[1] >= 'a' && decoded[1] <= 'z')))
             decoded = decoded.substr(1);
-        std::string file;
         try {
-            file = colladaImageFile(decoded, folder);
+            files[i] = colladaImageFile(decoded, folder);
         } catch (const int&) {
             throw;
         } catch (...) {
-            file.clear();
+            files[i].clear();
         }
+    }
+    // Every picture's pixels are asked for from the headers before the first
+    // is decoded.
+    if (context.read != nullptr) {
+        const QxReadTextureStatus ahead = reserveTexturePixelsAhead(*context.read, files);
+        if (ahead == QxReadTextureStatus::stopped)
+            context.checkCancel();
+        if (ahead == QxReadTextureStatus::overBudget) {
+            context.read->messages.push_back({readBudgetMessage(context.read->batch.budget), true});
+            throw QxColladaBudgetRefusal{};
+        }
+    }
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        char prefix[48];
+        std::snprintf(prefix, sizeof prefix, "%zu/%zu ", i + 1, images.size());
+        context.checkCancel(toWideText(prefix) + decodeUtf8(images[i].path));
+        const std::string& decoded = decodedPaths[i];
+        const std::string& file = files[i];
         // Elements naming a file the read decoded before share its texture.
         const QxReadTextureResult result = readTextureOnce(*context.read, file, images[i].name);
         if (result.status == QxReadTextureStatus::stopped)

@@ -8,6 +8,7 @@
 #include "materials/textures/QxImageFileSupport.h"
 
 #include <filesystem>
+#include <map>
 
 #include <sys/stat.h>
 
@@ -18,27 +19,75 @@ std::u16string pictureFileName(const std::string& path) {
     return std::filesystem::path(path).filename().u16string();
 }
 
+// The file at path as the cache knows it; false when it is no regular file.
+bool textureFileKey(const std::string& path, QxReadTextureCache::FileKey& key) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    key = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    return true;
+}
+
 } // namespace
+
+QxReadTextureStatus reserveTexturePixelsAhead(QxFileReadContext& context, const std::vector<std::string>& paths) {
+    QxNativeReadBatch& batch = context.batch;
+    QxReadTextureCache& cache = batch.textureCache;
+    std::map<QxReadTextureCache::FileKey, std::uint64_t> asked;
+    std::vector<std::u16string> names;
+    std::uint64_t pixels = 0;
+    for (const std::string& path : paths) {
+        if (context.stopped())
+            return QxReadTextureStatus::stopped;
+        QxReadTextureCache::FileKey key;
+        if (!textureFileKey(path, key) || cache.files.count(key) != 0 || cache.reservedPixels.count(key) != 0 ||
+            asked.count(key) != 0)
+            continue;
+        int width = 0;
+        int height = 0;
+        if (!readImageFileSize(path, width, height))
+            continue;
+        const std::uint64_t count = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+        asked.emplace(key, count);
+        names.push_back(pictureFileName(path));
+        pixels += count; // at most the files' count times 2^28: no overflow
+    }
+    if (asked.empty())
+        return QxReadTextureStatus::read;
+    if (!batch.budget.reserveTexturePixels(pixels)) {
+        for (const std::u16string& name : names)
+            batch.budget.addTextureName(name);
+        return QxReadTextureStatus::overBudget;
+    }
+    cache.reservedPixels.merge(asked);
+    return QxReadTextureStatus::read;
+}
 
 QxReadTextureResult readTextureOnce(QxFileReadContext& context, const std::string& path,
                                     const std::u16string& name) {
     if (context.stopped())
         return {QxReadTextureStatus::stopped, nullptr};
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    QxReadTextureCache::FileKey key;
+    if (!textureFileKey(path, key))
         return {QxReadTextureStatus::unreadable, nullptr};
     QxNativeReadBatch& batch = context.batch;
-    const QxReadTextureCache::FileKey key{static_cast<std::uint64_t>(info.st_dev),
-                                          static_cast<std::uint64_t>(info.st_ino)};
     if (const auto found = batch.textureCache.files.find(key); found != batch.textureCache.files.end())
         return {found->second != nullptr ? QxReadTextureStatus::read : QxReadTextureStatus::unreadable,
                 found->second};
 
     QxImageReadControl control;
     control.stop = context.stopRequested;
-    control.admitSize = [&batch](int width, int height) {
-        return batch.budget.reserveTexturePixels(static_cast<std::uint64_t>(width) *
-                                                 static_cast<std::uint64_t>(height));
+    // Pixels taken ahead from the header are spent first; only what the
+    // picture declares beyond them is asked for.
+    std::uint64_t reserved = 0;
+    if (const auto ahead = batch.textureCache.reservedPixels.find(key);
+        ahead != batch.textureCache.reservedPixels.end()) {
+        reserved = ahead->second;
+        batch.textureCache.reservedPixels.erase(ahead);
+    }
+    control.admitSize = [&batch, reserved](int width, int height) {
+        const std::uint64_t count = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+        return count <= reserved || batch.budget.reserveTexturePixels(count - reserved);
     };
     QxImageBuffer colour;
     QxGrayImage alpha;

@@ -5,6 +5,7 @@
 // up between rows when the read is stopped.
 
 #include <string>
+#include <vector>
 
 class QxTexture;
 struct QxFileReadContext;
@@ -28,3 +29,12 @@ struct QxReadTextureResult {
 // file that failed once fails again without being decoded again.
 QxReadTextureResult readTextureOnce(QxFileReadContext& context, const std::string& path,
                                     const std::u16string& name);
+
+// Takes from the read's budget, before any of them is decoded, the pixels of
+// the pictures at `paths` (resolved, UTF-8) that the read has not decoded,
+// as their headers declare them: a file naming more texture pixels than a
+// read may hold is refused before the time and memory of decoding them are
+// spent. overBudget then (the refusal names the pictures asked for), stopped
+// when the read's stop flag is set, read otherwise. Files that give no size
+// are left to readTextureOnce, which finds them unreadable.
+QxReadTextureStatus reserveTexturePixelsAhead(QxFileReadContext& context, const std::vector<std::string>& paths);

@@ -37,6 +37,10 @@ std::u16string mtlImageName(const std::vector<std::u16string_view>& tokens) {
     return name;
 }
 
+bool isMtlMapKeyword(std::u16string_view keyword) {
+    return keyword == u"map_Kd" || keyword == u"map_Bump" || keyword == u"map_D";
+}
+
 class QxMtlFileReader {
 public:
     QxMtlFileReader(QxFileReadContext& context, QxObjMaterialTable& materials,
@@ -85,7 +89,7 @@ void QxMtlFileReader::handleLine(const std::vector<std::u16string_view>& tokens)
     } else if (keyword == u"d" || keyword == u"Tr") {
         if (count >= 2 && material != nullptr)
             material->setOpacity(objFloat(tokens[1]));
-    } else if (keyword == u"map_Kd" || keyword == u"map_Bump" || keyword == u"map_D") {
+    } else if (isMtlMapKeyword(keyword)) {
         if (count >= 2) {
             const std::int8_t kind = keyword == u"map_Kd"     ? objStandardTexture
                                      : keyword == u"map_Bump" ? objBumpTexture
@@ -138,14 +142,15 @@ std::uint8_t mtlColorByte(float value) {
     return static_cast<std::uint8_t>(static_cast<std::int32_t>(product) & 0xFF);
 }
 
-void readMtlFile(QxFileReadContext& context, const std::string& path,
-                 QxObjMaterialTable& materials, QxObjImageCache& images) {
+namespace {
+
+// Calls `line` with the tokens of every line of the library at path that is
+// no comment nor empty; false when the file does not open.
+template <typename LineHandler>
+bool forEachMtlLine(QxFileReadContext& context, const std::string& path, LineHandler line) {
     QxObjLineSource source;
     if (!source.open(path))
-        return;
-    const std::size_t slash = path.rfind('/');
-    QxMtlFileReader reader(context, materials, images,
-                           slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1));
+        return false;
     std::u16string piece;
     std::vector<std::u16string_view> tokens;
     while (source.next(piece)) {
@@ -155,7 +160,43 @@ void readMtlFile(QxFileReadContext& context, const std::string& path,
             continue;
         splitObjTokens(piece, tokens);
         if (!tokens.empty())
-            reader.handleLine(tokens);
+            line(tokens);
     }
-    reader.finishMaterial();
+    return true;
+}
+
+// Every picture the library's map lines name that the read has not met yet
+// has its pixels asked for from its header before the first is decoded.
+void reserveMtlPictures(QxFileReadContext& context, const std::string& path, const std::string& folder,
+                        const QxObjImageCache& images) {
+    std::vector<std::string> pictures;
+    forEachMtlLine(context, path, [&](const std::vector<std::u16string_view>& tokens) {
+        if (tokens.size() >= 2 && isMtlMapKeyword(tokens.front())) {
+            const std::u16string name = mtlImageName(tokens);
+            if (images.handled.count(name) == 0)
+                pictures.push_back(objReferencedFile(folder, name));
+        }
+    });
+    switch (reserveTexturePixelsAhead(context, pictures)) {
+    case QxReadTextureStatus::stopped:
+        stopObjRead();
+    case QxReadTextureStatus::overBudget:
+        refuseObjRead(context);
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void readMtlFile(QxFileReadContext& context, const std::string& path,
+                 QxObjMaterialTable& materials, QxObjImageCache& images) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    reserveMtlPictures(context, path, folder, images);
+    QxMtlFileReader reader(context, materials, images, folder);
+    if (forEachMtlLine(context, path, [&reader](const std::vector<std::u16string_view>& tokens) {
+            reader.handleLine(tokens);
+        }))
+        reader.finishMaterial();
 }

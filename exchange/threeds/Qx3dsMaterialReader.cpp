@@ -11,7 +11,9 @@
 #include "geometry/QxException.h"
 #include "geometry/QxTextConversion.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -143,6 +145,43 @@ float Qx3dsReader::read3dsPercentage(const Qx3dsChunkSpan& chunk) {
     return value;
 }
 
+std::string Qx3dsReader::texture3dsFile(const std::u16string& fileName) const {
+    // The name is resolved against the 3DS file's folder.
+    const std::optional<std::string> reference = convertToUtf8(fileName);
+    return reference ? resolveReferencedFile(context_.folder, *reference) : std::string();
+}
+
+void Qx3dsReader::reserve3dsPictures(const Qx3dsChunkSpan& editor) {
+    const std::uint64_t start = input_.position();
+    std::vector<std::string> pictures;
+    Qx3dsChunkSpan material;
+    while (input_.nextSubChunk(editor, material)) {
+        Qx3dsChunkSpan map;
+        while (material.id == Qx3dsChunk::material && input_.nextSubChunk(material, map)) {
+            if (std::find(std::begin(k3dsMapSlotIds), std::end(k3dsMapSlotIds), map.id) != std::end(k3dsMapSlotIds)) {
+                Qx3dsChunkSpan sub;
+                while (input_.nextSubChunk(map, sub)) {
+                    if (sub.id == Qx3dsChunk::mapFileName)
+                        if (const std::u16string fileName = input_.readString(sub); !fileName.empty())
+                            pictures.push_back(texture3dsFile(fileName));
+                    input_.seek(sub.end);
+                }
+            }
+            input_.seek(map.end);
+        }
+        input_.seek(material.end);
+    }
+    input_.seek(start);
+    switch (reserveTexturePixelsAhead(context_, pictures)) {
+    case QxReadTextureStatus::stopped:
+        throw QxException<int>(u"", k3dsCancelCode);
+    case QxReadTextureStatus::overBudget:
+        throw QxException<int>(readBudgetMessage(context_.batch.budget), 0);
+    default:
+        break;
+    }
+}
+
 QxTexture* Qx3dsReader::read3dsTextureMap(const Qx3dsChunkSpan& chunk) {
     std::u16string fileName;
     Qx3dsChunkSpan sub;
@@ -155,12 +194,9 @@ QxTexture* Qx3dsReader::read3dsTextureMap(const Qx3dsChunkSpan& chunk) {
     if (fileName.empty())
         return nullptr;
 
-    // The name is resolved against the 3DS file's folder; a file the read
-    // decoded before (for another material, through any spelling) gives
-    // its texture again.
-    const std::optional<std::string> reference = convertToUtf8(fileName);
-    const std::string path =
-        reference ? resolveReferencedFile(context_.folder, *reference) : std::string();
+    // A file the read decoded before (for another material, through any
+    // spelling) gives its texture again.
+    const std::string path = texture3dsFile(fileName);
     const QxReadTextureResult result = readTextureOnce(context_, path, fileName);
     switch (result.status) {
     case QxReadTextureStatus::read:

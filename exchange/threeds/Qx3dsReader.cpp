@@ -100,6 +100,7 @@ void Qx3dsReader::read3dsMainChunk(const Qx3dsChunkSpan& chunk) {
 
 void Qx3dsReader::read3dsEditorChunk(const Qx3dsChunkSpan& chunk) {
     // Materials must come before the objects that use them.
+    reserve3dsPictures(chunk);
     Qx3dsChunkSpan sub;
     while (input_.nextSubChunk(chunk, sub)) {
         if (sub.id == Qx3dsChunk::material)

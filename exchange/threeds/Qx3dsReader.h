@@ -43,6 +43,12 @@ private:
     // The map's texture, appended to the batch; null when the map names no
     // file or its image cannot be read.
     QxTexture* read3dsTextureMap(const Qx3dsChunkSpan& chunk);
+    // The resolved file of a map's file name ("" when it names none).
+    std::string texture3dsFile(const std::u16string& fileName) const;
+    // Asks the read's budget for the pixels of every picture the editor
+    // chunk's materials name, from their headers, before the first is
+    // decoded; throws the budget's refusal. The input is left where it was.
+    void reserve3dsPictures(const Qx3dsChunkSpan& editor);
 
     void read3dsTriangleMesh(const Qx3dsChunkSpan& chunk);
     // Pays for one more figure of `triangles` triangles before it is built;

@@ -355,6 +355,8 @@ void parseVrmlTexture2Body(QxVrmlTexture& record, QxVrmlParseContext& context) {
                         readVrmlStringList(context, unused);
                         return QxVrmlFieldRead::read;
                     });
+    if (!record.fileNames.empty())
+        context.textureFileNames.push_back(record.fileNames.front());
 }
 
 void parseVrmlImageTextureBody(QxVrmlTexture& record, QxVrmlParseContext& context) {
@@ -367,6 +369,8 @@ void parseVrmlImageTextureBody(QxVrmlTexture& record, QxVrmlParseContext& contex
                         needVrmlValue(context, unused);
                         return QxVrmlFieldRead::read;
                     });
+    if (!record.fileNames.empty())
+        context.textureFileNames.push_back(record.fileNames.front());
 }
 
 void parseVrmlTextureTransformBody(QxVrmlTextureTransform& record, QxVrmlParseContext& context) {

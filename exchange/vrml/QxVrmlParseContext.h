@@ -39,6 +39,9 @@ struct QxVrmlParseContext {
     std::vector<std::unique_ptr<QxVrmlNode>> topLevelNodes;
     // Texture names as written → textures made (owned by the batch).
     std::map<std::u16string, QxTexture*> textureTable;
+    // The picture each texture record names, as written, in file order:
+    // their pixels are asked for before the first is decoded.
+    std::vector<std::string> textureFileNames;
 
     int nesting = 0;
     std::uint64_t visits = 0;

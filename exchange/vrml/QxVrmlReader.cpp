@@ -8,6 +8,8 @@
 #include "document/QxNativeFileContext.h"
 #include "document/QxViewpoint.h"
 #include "exchange/common/QxCodePageText.h"
+#include "exchange/common/QxReadTextureFile.h"
+#include "exchange/common/QxReferencedFile.h"
 #include "exchange/options/QxReadErrorImageNames.h"
 #include "exchange/vrml/QxVrmlExpansion.h"
 #include "exchange/vrml/QxVrmlNodeParser.h"
@@ -327,6 +329,25 @@ void convertVrmlShape(QxVrmlShape& shape, const Qx3DTMatrix& m, QxVrmlParseConte
     convertVrmlScene(geometry, material, texture, textureTransform, m, context);
 }
 
+namespace {
+
+// The pixels of every picture the texture records name, from the headers,
+// before the first is decoded.
+void reserveVrmlPictures(QxVrmlParseContext& context) {
+    QxFileReadContext& read = *context.read;
+    std::vector<std::string> pictures;
+    pictures.reserve(context.textureFileNames.size());
+    for (const std::string& name : context.textureFileNames)
+        pictures.push_back(resolveReferencedFile(read.folder, name));
+    const QxReadTextureStatus ahead = reserveTexturePixelsAhead(read, pictures);
+    if (ahead == QxReadTextureStatus::stopped)
+        checkVrmlStop(context);
+    if (ahead == QxReadTextureStatus::overBudget)
+        throw QxVrmlBudgetRefusal{};
+}
+
+} // namespace
+
 bool readVrmlFile(QxFileReadContext& read) { return readVrmlFileWithWalkHook(read, {}); }
 
 bool readVrmlFileWithWalkHook(QxFileReadContext& read,
@@ -346,6 +367,7 @@ bool readVrmlFileWithWalkHook(QxFileReadContext& read,
         // expand to must fit the read's budget before anything is walked.
         if (!reserveVrmlExpansion(context))
             return false;
+        reserveVrmlPictures(context);
         if (beforeWalk)
             beforeWalk(QxVrmlWalk::fold);
         foldVrmlTransforms(context);

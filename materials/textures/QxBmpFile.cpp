@@ -95,8 +95,8 @@ void readBmpFile(const std::string& path, QxImageBuffer& image, QxImageReadContr
     const std::int64_t signedHeight = static_cast<std::int32_t>(bmpLe32(file, 22));
     const bool topDown = signedHeight < 0;
     const std::int64_t height = topDown ? -signedHeight : signedHeight;
-    if (!imageSizeAllowed(width, height))
-        throwImageFileError(width >= 1 && height >= 1 ? kImageTooLarge : kImageBadFormat);
+    if (!admitImageSize(control, width, height))
+        throwImageFileError(kImageBadFormat);
     // Plain pixels, or 16 and 32 bits through channel masks; compressed
     // pixels (run-length, JPEG, PNG) are not decoded.
     const std::uint32_t compression = bmpLe32(file, 30);

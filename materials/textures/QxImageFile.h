@@ -8,6 +8,7 @@
 
 #include "geometry/QxImageBuffer.h"
 
+#include <cstdint>
 #include <string>
 
 struct QxImageReadControl;
@@ -24,12 +25,26 @@ void readImageFile(const std::string& path, QxImageBuffer& image, QxGrayImage& a
 void readImageFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alpha,
                    QxImageReadControl& control);
 
+// The size the header of the picture at path declares, read without
+// decoding it: each reader stops where it would allocate the pixels. False
+// when the file gives no size (not a picture, damaged, of a kind not read,
+// past the caps).
+bool readImageFileSize(const std::string& path, int& width, int& height);
+
 // Writes image to path (UTF-8). greyscale makes BMP files 8-bit grey; an
 // alpha plane of the image's size is kept by PNG and TIFF. Throws
-// QxException<int> (code 0) with "この形式では書き出せません。" or
-// "ディスク容量が足りません。"; an existing file is left as it was then.
+// QxException<int> (code 0) with "この形式では書き出せません。",
+// "ディスク容量が足りません。" or, when the memory budget cannot hold what the
+// coder needs, "メモリが不足しています。必要なメモリは …"; an existing file is
+// left as it was then.
 void writeImageFile(const std::string& path, const QxImageBuffer& image, const QxGrayImage& alpha,
                     bool greyscale);
+
+// The bytes writeImageFile takes beyond the picture itself to write a
+// picture of width x height to path (its coder's rows, palette or strips),
+// as the extension chooses the format; writeImageFile asks the memory budget
+// for them before it opens the file.
+std::uint64_t imageFileWriteBytes(const std::string& path, int width, int height);
 
 // The extension of the file name in path, lower case with its dot ("" when
 // the name has none).

@@ -14,12 +14,32 @@ bool imageSizeAllowed(std::int64_t width, std::int64_t height) {
            width * height <= kImageMaxPixels;
 }
 
+std::u16string imageTooLargeMessage(std::int64_t width, std::int64_t height) {
+    const auto number = [](std::int64_t value) {
+        const std::string digits = std::to_string(value);
+        return std::u16string(digits.begin(), digits.end());
+    };
+    return u"画像が大きすぎます。この画像は幅 " + number(width) + u" ピクセル、高さ " + number(height) +
+           u" ピクセルです。読み込めるのは幅と高さが" + number(kImageMaxSide) + u"ピクセルまで、全体で" +
+           number(kImageMaxPixels) + u"ピクセルまでの画像です。";
+}
+
+bool admitImageSize(QxImageReadControl* control, std::int64_t width, std::int64_t height) noexcept {
+    const bool allowed = imageSizeAllowed(width, height);
+    if (control != nullptr) {
+        control->declaredWidth = width;
+        control->declaredHeight = height;
+        control->tooLarge = !allowed && width >= 1 && height >= 1;
+    }
+    return allowed;
+}
+
 void throwImageFileError(const char16_t* message) {
     throw QxException<int>(message, 0);
 }
 
-bool QxDecodedPixels::allocate(int pictureWidth, int pictureHeight, bool withAlpha) noexcept {
-    if (!imageSizeAllowed(pictureWidth, pictureHeight))
+bool QxDecodedPixels::admit(int pictureWidth, int pictureHeight, bool withAlpha) noexcept {
+    if (!admitImageSize(control_, pictureWidth, pictureHeight))
         return false;
     if (control_ != nullptr && control_->admitSize) {
         bool admitted = false;
@@ -41,6 +61,15 @@ bool QxDecodedPixels::allocate(int pictureWidth, int pictureHeight, bool withAlp
             control_->refused = true;
         return false;
     }
+    admittedWidth_ = pictureWidth;
+    admittedHeight_ = pictureHeight;
+    return true;
+}
+
+bool QxDecodedPixels::allocate(int pictureWidth, int pictureHeight, bool withAlpha) noexcept {
+    if ((pictureWidth != admittedWidth_ || pictureHeight != admittedHeight_) &&
+        !admit(pictureWidth, pictureHeight, withAlpha))
+        return false;
     try {
         if (colour_.createForOverwrite(pictureWidth, pictureHeight) &&
             (!withAlpha || alpha_.createForOverwrite(pictureWidth, pictureHeight))) {

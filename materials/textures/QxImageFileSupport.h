@@ -23,9 +23,10 @@ inline constexpr const char16_t* kImageIncomplete = u"ファイルが途中で�
 // No picture wider or higher than this, or with more pixels in all, is read.
 inline constexpr std::int64_t kImageMaxSide = 65535;
 inline constexpr std::int64_t kImageMaxPixels = std::int64_t{1} << 28;
-// A picture past those caps (a file of another kind is said apart).
-inline constexpr const char16_t* kImageTooLarge =
-    u"画像が大きすぎます。読み込めるのは幅と高さが65535ピクセルまで、全体で268435456ピクセルまでの画像です。";
+// What a picture past those caps is refused with (a file of another kind is
+// said apart): its size, then the caps.
+// "画像が大きすぎます。この画像は幅 70000 ピクセル、高さ 10 ピクセルです。読み込めるのは…"
+std::u16string imageTooLargeMessage(std::int64_t width, std::int64_t height);
 
 // True when a picture of width x height lies within the caps (both sides at
 // least 1).
@@ -46,7 +47,18 @@ struct QxImageReadControl {
     bool refused = false;
     // admitSize was asked and said yes.
     bool admitted = false;
+    // The size the file declared, once its reader met it (0 before), and
+    // whether it is past the caps: the read then fails with
+    // imageTooLargeMessage() whatever the reader threw.
+    std::int64_t declaredWidth = 0;
+    std::int64_t declaredHeight = 0;
+    bool tooLarge = false;
 };
+
+// imageSizeAllowed(), noting the size in `control` (when there is one) and
+// whether it is past the caps (both sides at least 1: a side of 0 or less is
+// damage, not size).
+bool admitImageSize(QxImageReadControl* control, std::int64_t width, std::int64_t height) noexcept;
 
 // A picture decoded straight into the buffers the caller receives: colour
 // rows of blue, green, red and, when the picture has transparency, an alpha
@@ -62,6 +74,13 @@ public:
     // control refuses it, the memory budget has no room for it (noted as the
     // control's refusal) or memory runs out. Never throws.
     bool allocate(int pictureWidth, int pictureHeight, bool withAlpha) noexcept;
+    // The checks of allocate() alone, for a reader whose library does work
+    // of the picture's size before the pixels are wanted (a JPEG's scans):
+    // asked once from the header, before that work; allocate() of the same
+    // size then asks nothing again.
+    bool admit(int pictureWidth, int pictureHeight, bool withAlpha) noexcept;
+    // The control the pixels answer to (null without one).
+    QxImageReadControl* control() const noexcept { return control_; }
     int width() const noexcept { return colour_.width(); }
     int height() const noexcept { return colour_.height(); }
     bool hasAlpha() const noexcept { return hasAlpha_; }
@@ -80,6 +99,9 @@ public:
 
 private:
     QxImageReadControl* control_ = nullptr;
+    // The size admit() said yes to (0 x 0 before).
+    int admittedWidth_ = 0;
+    int admittedHeight_ = 0;
     QxImageBuffer colour_;
     QxGrayImage alpha_;
     bool hasAlpha_ = false;

@@ -49,8 +49,6 @@ struct JpegReadJob {
     std::vector<std::uint8_t>* cmykStorage = nullptr;
     jpeg_decompress_struct info;
     JpegFileError error;
-    // The header names a picture past the size caps.
-    bool tooLarge = false;
 };
 
 bool jpegReserveCmykRow(std::vector<std::uint8_t>& storage, std::size_t bytes) noexcept {
@@ -85,8 +83,14 @@ bool jpegDecode(JpegReadJob& job) {
     job.error.manager.emit_message = jpegFileNoteWarning;
     job.error.manager.output_message = jpegFileNoOutput;
     if (setjmp(job.error.back)) {
-        // The library refuses sides past its own cap while reading the header.
-        job.tooLarge = job.error.manager.msg_code == JERR_IMAGE_TOO_BIG;
+        // The library refuses sides past its own cap (65500) while reading
+        // the header: a picture too large, of the sides it read.
+        if (job.error.manager.msg_code == JERR_IMAGE_TOO_BIG && job.pixels->control() != nullptr) {
+            QxImageReadControl& control = *job.pixels->control();
+            control.declaredWidth = info.image_width;
+            control.declaredHeight = info.image_height;
+            control.tooLarge = true;
+        }
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -94,8 +98,9 @@ bool jpegDecode(JpegReadJob& job) {
     info.mem->max_memory_to_use = kJpegMaxWorkingMemory;
     jpeg_stdio_src(&info, job.file);
     jpeg_read_header(&info, TRUE);
-    if (!imageSizeAllowed(info.image_width, info.image_height)) {
-        job.tooLarge = true;
+    // Asked from the header: starting the decompression already reads a
+    // progressive picture's scans into memory of its size.
+    if (!job.pixels->admit(static_cast<int>(info.image_width), static_cast<int>(info.image_height), false)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -178,7 +183,7 @@ void readJpegFile(const std::string& path, QxImageBuffer& image, QxImageReadCont
     const bool decoded = jpegDecode(*job);
     std::fclose(file);
     if (!decoded)
-        throwImageFileError(job->tooLarge ? kImageTooLarge : kImageBadFormat);
+        throwImageFileError(kImageBadFormat);
     if (job->error.cut)
         throwImageFileError(kImageIncomplete);
     QxGrayImage unusedAlpha;

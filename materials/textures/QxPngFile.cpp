@@ -62,13 +62,18 @@ bool pngDecode(PngReadJob& job) {
     }
     png_structp png = job.png;
     png_infop info = job.info;
-    png_set_user_limits(png, static_cast<png_uint_32>(kImageMaxSide),
-                        static_cast<png_uint_32>(kImageMaxSide));
+    // The library takes any side the format allows; the caps are checked
+    // here, from the header, before its row buffers are made.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_chunk_malloc_max(png, 64u << 20);
     png_init_io(png, job.file);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
+    if (!admitImageSize(job.pixels->control(), width, height)) {
+        png_destroy_read_struct(&job.png, &job.info, nullptr);
+        return false;
+    }
     const int colourType = png_get_color_type(png, info);
     const bool hasAlpha =
         (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;

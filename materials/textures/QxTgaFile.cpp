@@ -86,8 +86,9 @@ struct TgaLayout {
 };
 
 // False when the header is refused, the colour map lies past the end or the
-// file is too short for what the header promises.
-bool readTgaLayout(TgaCursor& in, TgaLayout& layout) {
+// file is too short for what the header promises; the declared size is
+// noted in `control` (when there is one).
+bool readTgaLayout(TgaCursor& in, TgaLayout& layout, QxImageReadControl* control = nullptr) {
     const unsigned idLength = in.byte();
     const unsigned mapType = in.byte();
     unsigned type = in.byte();
@@ -108,7 +109,7 @@ bool readTgaLayout(TgaCursor& in, TgaLayout& layout) {
         return false;
     const int effectiveDepth = static_cast<int>(mapType != 0 ? entryBits : depth);
     // A raw pixel has room for 4 bytes.
-    if (effectiveDepth > 32 || !imageSizeAllowed(w, h))
+    if (effectiveDepth > 32 || !admitImageSize(control, w, h))
         return false;
     in.skip(idLength);
     std::span<const std::uint8_t> map;
@@ -223,7 +224,7 @@ void readTgaFile(const std::string& path, QxImageBuffer& image, QxGrayImage& alp
     }
     TgaCursor in(file);
     TgaLayout layout;
-    if (!readTgaLayout(in, layout))
+    if (!readTgaLayout(in, layout, control))
         throwImageFileError(kImageBadFormat);
     // The size is asked for from the header, before any pixel is made; the
     // alpha plane only where the pixels carry alpha, and let go again when

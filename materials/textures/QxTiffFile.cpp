@@ -149,7 +149,7 @@ bool tiffDecode(TIFF* tiff, QxDecodedPixels& pixels) {
     std::uint32_t height = 0;
     if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height))
         return false;
-    if (!imageSizeAllowed(width, height))
+    if (!admitImageSize(pixels.control(), width, height))
         return false;
     std::uint16_t extraCount = 0;
     std::uint16_t* extraTypes = nullptr;

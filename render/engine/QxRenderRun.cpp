@@ -11,6 +11,7 @@
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxPluginBindingCalls.h"
 #include "geometry/QxImageBuffer.h"
+#include "geometry/QxMemoryBudget.h"
 #include "geometry/QxPointerSet.h"
 #include "render/engine/QxBackgroundImageMap.h"
 #include "render/engine/QxFigurePrimitiveBuild.h"
@@ -386,6 +387,18 @@ const QxMaterial* setUpToonRender(QxRenderRun& run, RunToonRestore& toonRestore,
 
 // 4, 5, 23 (allocation). Per-render buffers; false when they cannot be made.
 bool allocateRunBuffers(RunBuffers& buffers, const RunValues& values, bool antialiasing) {
+    // The corner picture and, with anti-aliasing, its pixel records, sized
+    // against what the process may still take before either is made (past it
+    // the kernel, not a std::bad_alloc, would end the process).
+    const int cornerRow = QxImageBuffer::bytesPerRow(values.imageWidth + 1);
+    if (cornerRow < 0)
+        return false;
+    const std::uint64_t rows = static_cast<std::uint64_t>(values.imageHeight + 1);
+    const std::uint64_t corners = static_cast<std::uint64_t>(values.imageWidth + 1) * rows;
+    const std::uint64_t asked = QxMemoryBudget::bytesFor(static_cast<std::uint64_t>(cornerRow), rows) +
+                                (antialiasing ? QxMemoryBudget::bytesFor(corners, sizeof(QxPixelInfo)) : 0);
+    if (!QxMemoryBudget::fits(asked))
+        return false;
     try {
         buffers.cornerImage =
             std::make_unique<QxImageBuffer>(values.imageWidth + 1, values.imageHeight + 1);

@@ -2,6 +2,7 @@
 #include "animation/QxMovieFrameRules.h"
 #include "animation/QxMovieWriter.h"
 #include "geometry/QxException.h"
+#include "geometry/QxMemoryBudget.h"
 #include "tests/animation/movie_probe.h"
 #include "tests/animation/playback_test_support.h"
 
@@ -362,6 +363,41 @@ TEST_F(AnimationPlaybackTest, AviThatCannotBeOpenedNeverStarts) {
     EXPECT_EQ(views.animation.frameInterval, 0.5);
     EXPECT_TRUE(host.commandsEnabled);
     EXPECT_EQ(host.timerMilliseconds, -1);
+}
+
+TEST_F(AnimationPlaybackTest, ARecordingWhoseFramesTheMemoryBudgetCannotHoldNeverStarts) {
+    // 4000 x 3000 frames: 36 MB each before what makes and writes them.
+    views.animation.imageWidth = 4000;
+    views.animation.imageHeight = 3000;
+    struct Case {
+        const char* what;
+        int outputKind;
+        bool avi;
+        const char* file;
+    };
+    const Case cases[] = {{"a movie of the main view", 0, true, "big.avi"},
+                          {"rendered images", 1, false, "frame.png"},
+                          {"images of the main view", 0, false, "frame.gif"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.messages.clear();
+        playback->saveMovie = true;
+        playback->writeAvi = c.avi;
+        playback->outputKind = c.outputKind;
+        const std::string path = movies.file(c.file);
+        playback->outputFileName = std::u16string(path.begin(), path.end());
+        {
+            const QxMemoryBudget::ScopedAvailable little(std::uint64_t{32} << 20);
+            playback->OnRun();
+        }
+        EXPECT_FALSE(playback->playing);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].rfind(u"メモリが不足しています。必要なメモリは ", 0), 0u);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_TRUE(host.commandsEnabled);
+        EXPECT_EQ(host.timerMilliseconds, -1);
+        EXPECT_EQ(views.animation.frameInterval, 0.5);
+    }
 }
 
 TEST_F(AnimationPlaybackTest, RenderedFramesGoThroughTheRenderWindow) {

@@ -12,6 +12,7 @@
 #include "geometry/QxImageBuffer.h"
 #include "materials/textures/QxImageFile.h"
 #include "tests/exchange/exchange_test_support.h"
+#include "tests/materials/image_file_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,33 @@ TEST(ReadTextureOnce, TexturePixelsPastTheBudgetAreRefused) {
         const TextureRead fits = readTextures(folder, format.name, bytes, format.reader, false, 2 * pixels);
         EXPECT_TRUE(fits.result) << format.what;
         EXPECT_EQ(fits.textures, 2u) << format.what;
+    }
+}
+
+TEST(ReadTextureOnce, PicturesDeclaringTooManyPixelsAreRefusedBeforeAnyIsDecoded) {
+    // Two small files whose headers declare 4000 x 4000 pixels each: each
+    // fits the read's limit alone, both do not. The refusal comes from the
+    // headers, before the first picture's pixels are made.
+    const std::vector<std::string> pictures = {"a.png", "b.png"};
+    constexpr std::uint64_t side = 4000;
+    for (const TextureFormat& format : textureFormats()) {
+        WqzTestFolder folder;
+        writeTexturePictures(folder);
+        for (const std::string& name : pictures) {
+            ImageBytes png = readImageBytes(folder.file(name));
+            setPngDeclaredSize(png, side, side);
+            writeImageBytes(folder.file(name), png);
+        }
+        const std::string bytes = format.make(pictures, folder);
+        const TextureRead refused =
+            readTextures(folder, format.name, bytes, format.reader, false, 2 * side * side - 1);
+        EXPECT_FALSE(refused.result) << format.what;
+        EXPECT_EQ(refused.decodes, 0u) << format.what;
+        ASSERT_EQ(refused.messages.size(), 1u) << format.what;
+        EXPECT_EQ(refused.messages[0].text,
+                  u"テクスチャの画素が多すぎます。読み込めるテクスチャの画素は合計 " +
+                      numberText(2 * side * side - 1) + u" 個までです。テクスチャ:\na.png\nb.png")
+            << format.what;
     }
 }
 

@@ -5,45 +5,20 @@
 
 #include "geometry/QxBoxTree.h"
 
+#include "tests/support/child_process.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
 #include <memory>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 // Runs this test program with one filter; returns its wait status and output.
 int runChild(const std::string& filter, std::string& output) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        return -1;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        dup2(pipeEnds[1], STDERR_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        const std::string argument = "--gtest_filter=" + filter;
-        execl("/proc/self/exe", "child", argument.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    std::array<char, 4096> buffer{};
-    ssize_t n = 0;
-    while ((n = read(pipeEnds[0], buffer.data(), buffer.size())) > 0) {
-        output.append(buffer.data(), static_cast<std::size_t>(n));
-    }
-    close(pipeEnds[0]);
-    int status = -1;
-    if (child < 0 || waitpid(child, &status, 0) != child) {
-        return -1;
-    }
-    return status;
+    const ChildProcessRun run = runChildProcess("/proc/self/exe", {"--gtest_filter=" + filter});
+    output = run.output;
+    return run.status;
 }
 
 } // namespace

@@ -40,7 +40,9 @@ protected:
     std::u16string read(const ImageBytes& bytes, QxImageBuffer& image) {
         const std::string path = folder.file("picture.bmp");
         writeImageBytes(path, bytes);
-        return imageErrorOf([&] { readBmpFile(path, image); });
+        // Through the program's entry, which names a picture's size.
+        QxGrayImage alpha;
+        return imageErrorOf([&] { readImageFile(path, image, alpha); });
     }
     ImageTestFolder folder;
 };
@@ -111,8 +113,9 @@ TEST_F(BmpImageFile, DamagedHeadersAreRefusedAndChangeNothing) {
     struct Case {
         const char* what;
         std::function<void(ImageBytes&)> damage;
-        // A picture past the size caps is said to be too large.
-        bool tooLarge = false;
+        // A picture past the size caps is said to be too large, with its
+        // size: the sides it says.
+        const char16_t* tooLarge = nullptr;
     };
     const Case cases[] = {
         {"signature", [](ImageBytes& b) { b[1] = 'X'; }},
@@ -121,8 +124,9 @@ TEST_F(BmpImageFile, DamagedHeadersAreRefusedAndChangeNothing) {
         {"width -3", [](ImageBytes& b) { putImageLe32(b, 18, static_cast<std::uint32_t>(-3)); }},
         {"height 0", [](ImageBytes& b) { putImageLe32(b, 22, 0); }},
         {"more rows than the file", [](ImageBytes& b) { putImageLe32(b, 22, 3); }},
-        {"huge width", [](ImageBytes& b) { putImageLe32(b, 18, 0x7FFFFFFF); }, true},
-        {"over the pixel cap", [](ImageBytes& b) { putImageLe32(b, 18, 65535); putImageLe32(b, 22, 65535); }, true},
+        {"huge width", [](ImageBytes& b) { putImageLe32(b, 18, 0x7FFFFFFF); }, u"幅 2147483647 ピクセル、高さ 2 ピクセル"},
+        {"over the pixel cap", [](ImageBytes& b) { putImageLe32(b, 18, 65535); putImageLe32(b, 22, 65535); },
+         u"幅 65535 ピクセル、高さ 65535 ピクセル"},
         {"short header", [](ImageBytes& b) { b.resize(40); }},
         {"OS/2 header size", [](ImageBytes& b) { putImageLe32(b, 14, 12); }},
         {"header size 64", [](ImageBytes& b) { putImageLe32(b, 14, 64); }},
@@ -134,7 +138,10 @@ TEST_F(BmpImageFile, DamagedHeadersAreRefusedAndChangeNothing) {
         ImageBytes bytes = good;
         c.damage(bytes);
         ImageTestTargets targets;
-        EXPECT_EQ(read(bytes, targets.image), c.tooLarge ? std::u16string(kImageTooLarge) : u"ファイルの形式が違います。");
+        EXPECT_EQ(read(bytes, targets.image),
+                  c.tooLarge ? u"画像が大きすぎます。この画像は" + std::u16string(c.tooLarge) +
+                                   u"です。読み込めるのは幅と高さが65535ピクセルまで、全体で268435456ピクセルまでの画像です。"
+                             : u"ファイルの形式が違います。");
         EXPECT_TRUE(targets.untouched());
     }
     // Compressed pixels are a kind of file not read.

@@ -7,11 +7,17 @@
 #include "materials/textures/QxImageFile.h"
 #include "materials/textures/QxImageFileSupport.h"
 #include "tests/materials/image_file_test_support.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
 #include <cstdint>
 #include <string>
 
@@ -53,6 +59,35 @@ ImageBytes eightBitBmp(int width, int height) {
         b[54 + 4 * i] = b[54 + 4 * i + 1] = b[54 + 4 * i + 2] = static_cast<std::uint8_t>(i);
     b.resize(b.size() + static_cast<std::size_t>(width) * height, 7);
     return b;
+}
+
+// A progressive JPEG of width x height, one grey: starting its decompression
+// reads every scan into memory of the picture's size.
+ImageBytes progressiveJpeg(int width, int height) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3, 128);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    ImageBytes bytes(out, out + size);
+    jpeg_destroy_compress(&info);
+    std::free(out);
+    return bytes;
 }
 
 struct Picture {
@@ -104,6 +139,42 @@ TEST_F(ImageFileBudgetTest, AHugeDeclaredPictureIsRefusedBeforeItsPixels) {
         EXPECT_EQ(askedHeight, picture.height);
         EXPECT_EQ(image.width(), 3) << "the target is unchanged";
     }
+}
+
+TEST_F(ImageFileBudgetTest, TheDeclaredSizeIsReadWithoutDecodingThePicture) {
+    ImageBytes png;
+    {
+        const std::string small = folder.file("small.png");
+        writeImageFile(small, QxImageBuffer(6, 4), QxGrayImage(), false);
+        png = readImageBytes(small);
+        setPngDeclaredSize(png, 20000, 10000);
+    }
+    // Allocations of `pixelBytes` or more would be the picture's pixels (the
+    // JPEG's scans).
+    const Picture pictures[] = {
+        {"progressive.jpg", progressiveJpeg(4000, 3000), 4000, 3000, std::size_t{4} << 20},
+        {"declared.png", png, 20000, 10000, std::size_t{64} << 20},
+        {"huge.tga", runLengthTga(16384, 16384), 16384, 16384, std::size_t{64} << 20},
+        {"large.bmp", eightBitBmp(2048, 2048), 2048, 2048, std::size_t{8} << 20},
+    };
+    for (const Picture& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        const std::string path = write(picture);
+        int width = 0;
+        int height = 0;
+        {
+            LargestAllocationProbe probe;
+            AllocationFault refusing({UINT64_MAX, picture.pixelBytes, 0});
+            ASSERT_TRUE(readImageFileSize(path, width, height));
+            EXPECT_EQ(refusing.refused(), 0u);
+            EXPECT_LT(probe.largest(), picture.pixelBytes) << "no allocation of the picture's size";
+        }
+        EXPECT_EQ(width, picture.width);
+        EXPECT_EQ(height, picture.height);
+    }
+    int width = 0;
+    int height = 0;
+    EXPECT_FALSE(readImageFileSize(folder.file("missing.png"), width, height));
 }
 
 TEST_F(ImageFileBudgetTest, WithoutAControlTheMemoryBudgetRefusesFromTheHeader) {

@@ -97,7 +97,9 @@ private:
             return true;
         }
         ++failures;
-        EXPECT_TRUE(messages_.count(message)) << kind;
+        // A picture past the size caps is named with its size.
+        const bool tooLarge = message.rfind(u"画像が大きすぎます。この画像は幅 ", 0) == 0;
+        EXPECT_TRUE(messages_.count(message) || tooLarge) << kind;
         EXPECT_TRUE(targets.untouched()) << kind;
         return false;
     }
@@ -107,11 +109,9 @@ private:
     ImageTestFolder folder_;
 };
 
-const std::set<std::u16string> kOwnReaderMessages = {u"ファイルの形式が違います。", u"ファイルが開けません。",
-                                                     kImageTooLarge};
+const std::set<std::u16string> kOwnReaderMessages = {u"ファイルの形式が違います。", u"ファイルが開けません。"};
 const std::set<std::u16string> kLibraryReaderMessages = {
-    u"ファイルの形式が違います。", u"ファイルが開けません。", u"ファイルが途中で終わっていて、画像が不完全です。",
-    kImageTooLarge};
+    u"ファイルの形式が違います。", u"ファイルが開けません。", u"ファイルが途中で終わっていて、画像が不完全です。"};
 
 // A valid file of the given format written by the program.
 ImageBytes fuzzFixture(const std::string& extension, bool withAlpha, bool greyscale = false) {

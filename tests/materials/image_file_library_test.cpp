@@ -3,6 +3,7 @@
 // interlacing, an alpha sample), and every writable format read back.
 
 #include "materials/textures/QxImageFile.h"
+#include "materials/textures/QxImageFileSupport.h"
 #include "tests/materials/image_file_test_support.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
@@ -550,33 +552,121 @@ TEST_F(LibraryImageFile, AJpegCutAfterItsHeaderIsIncomplete) {
     EXPECT_EQ(read.image.width(), 64);
 }
 
-TEST_F(LibraryImageFile, PicturesPastTheSizeCapsAreSaidToBeTooLarge) {
-    // A JPEG whose frame header names 65535 × 65535 pixels (past the
-    // pixel cap), and a BMP 70,000 pixels wide (past the side cap).
-    const std::string jpegPath = folder.file("small.jpg");
-    writeImageFile(jpegPath, imageTestPicture(16, 16), QxGrayImage(), false);
-    ImageBytes jpeg = readImageBytes(jpegPath);
-    const std::uint8_t startOfFrame[] = {0xFF, 0xC0};
-    const auto frame = std::search(jpeg.begin(), jpeg.end(), std::begin(startOfFrame), std::end(startOfFrame));
-    ASSERT_NE(frame, jpeg.end());
-    const std::size_t at = static_cast<std::size_t>(frame - jpeg.begin()) + 5; // height, then width
-    for (std::size_t k = 0; k < 4; ++k)
-        jpeg[at + k] = 0xFF;
-    writeImageBytes(folder.file("huge.jpg"), jpeg);
-    const std::string bmpPath = folder.file("small.bmp");
-    writeImageFile(bmpPath, imageTestPicture(4, 2), QxGrayImage(), false);
-    ImageBytes bmp = readImageBytes(bmpPath);
-    ASSERT_GT(bmp.size(), 26u);
-    const std::uint32_t wide = 70000;
-    for (std::size_t k = 0; k < 4; ++k)
-        bmp[18 + k] = static_cast<std::uint8_t>(wide >> (8 * k));
-    writeImageBytes(folder.file("huge.bmp"), bmp);
-    for (const char* name : {"huge.jpg", "huge.bmp"}) {
-        SCOPED_TRACE(name);
+// Offset of the first image descriptor of the GIF bytes (after the screen
+// descriptor and its global colour table).
+std::size_t gifImageDescriptor(const ImageBytes& gif) {
+    std::size_t at = 13;
+    if ((gif[10] & 0x80) != 0)
+        at += 3u << ((gif[10] & 7) + 1);
+    while (at < gif.size() && gif[at] == 0x21) { // extensions
+        at += 2;
+        while (at < gif.size() && gif[at] != 0)
+            at += gif[at] + 1u;
+        ++at;
+    }
+    return at;
+}
+
+// Makes the width entry of a little-endian TIFF's first directory a LONG of
+// `width`.
+void setTiffWidth(ImageBytes& tiff, std::uint32_t width) {
+    ASSERT_EQ(tiff[0], 'I');
+    const std::uint32_t directory = imageLe32(tiff, 4);
+    const std::uint32_t entries = tiff[directory] | std::uint32_t{tiff[directory + 1]} << 8;
+    for (std::uint32_t e = 0; e < entries; ++e) {
+        const std::size_t entry = directory + 2 + 12 * e;
+        if ((tiff[entry] | tiff[entry + 1] << 8) == 256) {
+            putImageLe16(tiff, entry + 2, 4); // LONG
+            putImageLe32(tiff, entry + 4, 1);
+            putImageLe32(tiff, entry + 8, width);
+            return;
+        }
+    }
+    FAIL() << "no width entry";
+}
+
+TEST_F(LibraryImageFile, PicturesPastTheSizeCapsAreSaidToBeTooLargeWithTheirSize) {
+    struct Case {
+        const char* name;
+        std::function<void(ImageBytes&)> declare;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {"huge.jpg",
+         [](ImageBytes& jpeg) {
+             // The frame header's height, then width: 65535 x 65535, past the pixel cap.
+             const std::uint8_t startOfFrame[] = {0xFF, 0xC0};
+             const auto frame =
+                 std::search(jpeg.begin(), jpeg.end(), std::begin(startOfFrame), std::end(startOfFrame));
+             ASSERT_NE(frame, jpeg.end());
+             const std::size_t at = static_cast<std::size_t>(frame - jpeg.begin()) + 5;
+             for (std::size_t k = 0; k < 4; ++k)
+                 jpeg[at + k] = 0xFF;
+         },
+         u"画像が大きすぎます。この画像は幅 65535 ピクセル、高さ 65535 ピクセルです。"
+         u"読み込めるのは幅と高さが65535ピクセルまで、全体で268435456ピクセルまでの画像です。"},
+        {"huge.bmp", [](ImageBytes& bmp) { putImageLe32(bmp, 18, 70000); },
+         u"画像が大きすぎます。この画像は幅 70000 ピクセル、高さ 16 ピクセルです。"
+         u"読み込めるのは幅と高さが65535ピクセルまで、全体で268435456ピクセルまでの画像です。"},
+        {"huge.png", [](ImageBytes& png) { setPngDeclaredSize(png, 70000, 16); },
+         u"画像が大きすぎます。この画像は幅 70000 ピクセル、高さ 16 ピクセルです。"
+         u"読み込めるのは幅と高さが65535ピクセルまで、全体で268435456ピクセルまでの画像です。"},
+        {"huge.gif",
+         [](ImageBytes& gif) {
+             putImageLe16(gif, 6, 40000);
+             putImageLe16(gif, 8, 40000);
+             const std::size_t at = gifImageDescriptor(gif);
+             ASSERT_LT(at + 9, gif.size());
+             ASSERT_EQ(gif[at], 0x2C);
+             putImageLe16(gif, at + 5, 40000);
+             putImageLe16(gif, at + 7, 40000);
+         },
+         u"画像が大きすぎます。この画像は幅 40000 ピクセル、高さ 40000 ピクセルです。"
+         u"読み込めるのは幅と高さが65535ピクセルまで、全体で268435456ピクセルまでの画像です。"},
+        {"huge.tif", [](ImageBytes& tiff) { setTiffWidth(tiff, 70000); },
+         u"画像が大きすぎます。この画像は幅 70000 ピクセル、高さ 16 ピクセルです。"
+         u"読み込めるのは幅と高さが65535ピクセルまで、全体で268435456ピクセルまでの画像です。"},
+        {"huge.tga",
+         [](ImageBytes& tga) {
+             putImageLe16(tga, 12, 20000);
+             putImageLe16(tga, 14, 20000);
+         },
+         u"画像が大きすぎます。この画像は幅 20000 ピクセル、高さ 20000 ピクセルです。"
+         u"読み込めるのは幅と高さが65535ピクセルまで、全体で268435456ピクセルまでの画像です。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string extension = imageFileExtension(c.name);
+        const std::string small = folder.file("small" + extension);
+        if (extension == ".tga") {
+            // The program writes no Targa: an uncompressed 24-bit one of 16 x 16.
+            ImageBytes tga(18, 0);
+            tga[2] = 2;
+            putImageLe16(tga, 12, 16);
+            putImageLe16(tga, 14, 16);
+            tga[16] = 24;
+            tga.resize(18 + 16 * 16 * 3, 100);
+            writeImageBytes(small, tga);
+        } else {
+            writeImageFile(small, imageTestPicture(16, 16), QxGrayImage(), false);
+        }
+        ImageBytes bytes = readImageBytes(small);
+        c.declare(bytes);
+        writeImageBytes(folder.file(c.name), bytes);
         ImageTestTargets targets;
-        EXPECT_EQ(imageErrorOf([&] { readImageFile(folder.file(name), targets.image, targets.alpha); }),
-                  u"画像が大きすぎます。読み込めるのは幅と高さが65535ピクセルまで、全体で268435456ピクセルまでの画像です。");
+        EXPECT_EQ(imageErrorOf([&] { readImageFile(folder.file(c.name), targets.image, targets.alpha); }),
+                  c.expected);
         EXPECT_TRUE(targets.untouched());
+        // Under a caller's control too.
+        QxImageReadControl control;
+        EXPECT_EQ(imageErrorOf([&] { readImageFile(folder.file(c.name), targets.image, targets.alpha, control); }),
+                  c.expected);
+        EXPECT_TRUE(control.tooLarge);
+        EXPECT_TRUE(targets.untouched());
+        // The unchanged picture reads.
+        ImageTestTargets read;
+        readImageFile(small, read.image, read.alpha);
+        EXPECT_EQ(read.image.width(), 16);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "geometry/QxImageBuffer.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -124,4 +125,18 @@ inline std::u16string imageErrorOf(const std::function<void()>& call) {
         return e.message();
     }
     return {};
+}
+
+// Makes the header of PNG bytes declare width x height (its picture data
+// stays as it was), with the header chunk's CRC made right again.
+inline void setPngDeclaredSize(ImageBytes& png, std::uint32_t width, std::uint32_t height) {
+    ASSERT_GT(png.size(), 33u);
+    const auto putBe32 = [&png](std::size_t at, std::uint32_t v) {
+        for (std::size_t k = 0; k < 4; ++k)
+            png[at + k] = static_cast<std::uint8_t>(v >> (24 - 8 * k));
+    };
+    // Signature (8), length (4), "IHDR" (4), width, height, 5 more bytes, CRC.
+    putBe32(16, width);
+    putBe32(20, height);
+    putBe32(29, static_cast<std::uint32_t>(crc32(0L, png.data() + 12, 17)));
 }

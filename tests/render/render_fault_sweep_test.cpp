@@ -7,6 +7,7 @@
 #include "document/QxResourceShortage.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxImageBuffer.h"
+#include "geometry/QxMemoryBudget.h"
 #include "render/accel/QxTriangleBvh.h"
 #include "render/window/QxRenderWnd.h"
 #include "geometry/QxParallelTeam.h"
@@ -190,6 +191,27 @@ TEST_F(RenderFaultSweepTest, ALargeMeshRendersWholeOrStopsWithAMessage) {
     mesh->setMaterial(document->getMaterialList().front());
     document->addFigure(mesh);
     sweep({0, 24, 10});
+}
+
+// The per-render buffers are sized against the memory budget before they
+// are made: a render that cannot have them stops with the message and never
+// asks the heap for them.
+TEST_F(RenderFaultSweepTest, ARenderWhoseBuffersTheBudgetCannotHoldStopsBeforeMakingThem) {
+    settings.antialiasing = true;
+    // 1500 x 1200: a 5.4 MB corner picture and 72 MB of corner records.
+    ASSERT_EQ(window.setImageSize(1500, 1200, false, false), QxImageSizeResult::Changed);
+    {
+        const QxMemoryBudget::ScopedAvailable little(std::uint64_t{2} << 20);
+        AllocationFault probe({UINT64_MAX, std::size_t{4} << 20, 0});
+        EXPECT_FALSE(renderAsCommand());
+        EXPECT_EQ(probe.refused(), 0u) << "refused from the estimate, not by the heap";
+    }
+    EXPECT_EQ(ui.errorMessages, std::vector<std::u16string>{outOfMemoryMessage});
+    // The window renders again once there is room.
+    ui.errorMessages.clear();
+    ASSERT_EQ(window.setImageSize(runTestWidth, runTestHeight, false, false), QxImageSizeResult::Changed);
+    EXPECT_TRUE(renderAsCommand());
+    EXPECT_TRUE(ui.errorMessages.empty());
 }
 
 } // namespace

@@ -84,6 +84,9 @@ TEST_F(RenderWindowFaultsTest, ARenderThatRunsOutOfMemorySaysSoAtItsEnd) {
 TEST_F(RenderWindowFaultsTest, AnImageSizeWhoseBuffersAreRefusedKeepsTheOldImage) {
     ASSERT_EQ(window.setImageSize(640, 480, false, false), QxImageSizeResult::Changed);
     {
+        // The heap refuses, whatever memory the machine has free now (the
+        // budget would refuse the 2.9 GB first when less is free).
+        const QxMemoryBudget::ScopedAvailable plenty(std::uint64_t{1} << 40);
         AllocationFault fault({0, 100u << 20, 0});
         EXPECT_EQ(window.setImageSize(8000, 8000, false, false), QxImageSizeResult::OutOfMemory);
         EXPECT_GT(fault.refused(), 0u);

@@ -6,6 +6,7 @@
 #include "app/render/QxRenderWndDialogs.h"
 #include "app/render/QxRenderWndEndMessagePane.h"
 #include "app/render/QxRenderWndProgressPane.h"
+#include "geometry/QxMemoryBudget.h"
 #include "materials/textures/QxImageFile.h"
 #include "tests/app/render/render_frame_fixture.h"
 
@@ -24,6 +25,9 @@
 #include <QToolBar>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -300,6 +304,51 @@ TEST_F(RenderWndFrameTest, WriterFailureIsShownAndCancelWritesNothing) {
     frame->runCommand(Frame::saveMaskCommand);
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(lastFolder, folder.path() + "/");
+}
+
+TEST_F(RenderWndFrameTest, SavesThatTheMemoryBudgetCannotHoldAreRefusedAndKeepTheOldFile) {
+    // 1000 x 800: an alpha plane of 800 KB, a mask or depth picture of
+    // 2.4 MB, and what each file's coder takes.
+    ASSERT_EQ(core().setImageSize(1000, 800, false, false), QxImageSizeResult::Changed);
+    manager->renderSettings().preserveAlphaImage = true;
+    struct Case {
+        int command;
+        const char* file;
+    };
+    const Case cases[] = {{Frame::saveImageCommand, "picture.png"},
+                          {Frame::saveImageCommand, "picture.gif"},
+                          {Frame::saveMaskCommand, "mask.bmp"},
+                          {Frame::saveDepthCommand, "depth.tif"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = folder.file(c.file);
+        {
+            std::ofstream old(path, std::ios::binary | std::ios::trunc);
+            old << "the old file";
+        }
+        chosenPath = path;
+        errors.clear();
+        {
+            const QxMemoryBudget::ScopedAvailable little(std::uint64_t{1} << 20);
+            frame->runCommand(c.command);
+        }
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind(u"メモリが不足しています。必要なメモリは ", 0), 0u);
+        std::ifstream kept(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()),
+                  "the old file");
+        // With room it is written.
+        errors.clear();
+        {
+            const QxMemoryBudget::ScopedAvailable room(std::uint64_t{200} << 20);
+            frame->runCommand(c.command);
+        }
+        EXPECT_TRUE(errors.empty());
+        QxImageBuffer image;
+        QxGrayImage alpha;
+        readImageFile(path, image, alpha);
+        EXPECT_EQ(image.width(), 1000);
+    }
 }
 
 TEST_F(RenderWndFrameTest, ZoomAutoFitAndPartialModeShowTheirCheckMarks) {
