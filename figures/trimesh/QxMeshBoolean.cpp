@@ -5,9 +5,11 @@
 #include "figures/trimesh/QxMeshPairCut.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxParallelFor.h"
+#include "geometry/QxParallelWork.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -15,6 +17,8 @@
 namespace {
 
 constexpr double tolerance = 5e-5;
+// Working meshes from this many faces make their kept regions at once.
+constexpr std::size_t largeRegionFaces = 20000;
 
 using Mesh = QxTriangleMesh32;
 using Face = Mesh::Face;
@@ -33,48 +37,72 @@ QxFaceRegionRecord& regionOf(const Face* f) {
     return *getFaceRegionRecord(*f);
 }
 
-// Numbers the regions of faces connected across edges that are at least
-// minLength long and not cut; returns the number of regions.
-std::int32_t labelRegions(Mesh& mesh, double minLength) {
+// The root of x's set: the smallest face number in it once every union is
+// done. Parents only ever move to smaller numbers, so a walk that reads a
+// parent another thread is changing still ends at a root.
+std::int32_t findRoot(std::vector<std::int32_t>& parent, std::int32_t x) {
+    for (;;) {
+        const std::int32_t p = std::atomic_ref<std::int32_t>(parent[static_cast<std::size_t>(x)])
+                                   .load(std::memory_order_relaxed);
+        if (p == x) {
+            return x;
+        }
+        x = p;
+    }
+}
+
+// Joins the sets of a and b under the smaller of their roots.
+void unite(std::vector<std::int32_t>& parent, std::int32_t a, std::int32_t b) {
+    for (;;) {
+        a = findRoot(parent, a);
+        b = findRoot(parent, b);
+        if (a == b) {
+            return;
+        }
+        if (a < b) {
+            std::swap(a, b);
+        }
+        std::int32_t expected = a;
+        if (std::atomic_ref<std::int32_t>(parent[static_cast<std::size_t>(a)])
+                .compare_exchange_weak(expected, b, std::memory_order_relaxed)) {
+            return;
+        }
+    }
+}
+
+// Gives every face a region record (held in `records`, one per face in face
+// order, named by the face's tag) and numbers the regions of faces connected
+// across edges that are at least minLength long and not cut; returns the
+// number of regions. Regions are numbered in the order of their first face,
+// so the numbers do not depend on the order the joins are found in.
+std::int32_t labelRegions(Mesh& mesh, double minLength, std::vector<QxFaceRegionRecord>& records) {
     auto& faces = mesh.getFaces();
-    // Cleared first, so that a refusal part way leaves only records (see
-    // WorkTagsRelease).
-    for (auto& f : faces) {
-        f->tag = 0;
+    records.assign(faces.size(), QxFaceRegionRecord{});
+    std::vector<std::int32_t> parent(faces.size());
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        faces[i]->tag = reinterpret_cast<std::intptr_t>(&records[i]);
+        parent[i] = static_cast<std::int32_t>(i);
     }
-    for (auto& f : faces) {
-        f->tag = reinterpret_cast<std::intptr_t>(new QxFaceRegionRecord);
-    }
+    const QxFaceRegionRecord* first = records.data();
+    const auto count = static_cast<std::int64_t>(faces.size());
+    QxParallelFor::each(count, count >= QxParallelWork::kRecordItems, [&](std::int64_t i) {
+        Face* face = faces[static_cast<std::size_t>(i)].get();
+        for (const Edge* e : face->edges) {
+            if (e->faceB == nullptr || isCutEdge(e) || edgeLength(e) < minLength) {
+                continue;
+            }
+            const Face* n = Mesh::getOtherFace(e, face);
+            if (n != nullptr) {
+                unite(parent, static_cast<std::int32_t>(i),
+                      static_cast<std::int32_t>(&regionOf(n) - first));
+            }
+        }
+    });
     std::int32_t regionCount = 0;
-    std::vector<std::pair<Face*, int>> stack;
-    auto pushSides = [&](Face* f, const Edge* except) {
-        for (int k = 0; k < 3; ++k) {
-            if (f->edges[k] != except && edgeLength(f->edges[k]) >= minLength) {
-                stack.emplace_back(f, k);
-            }
-        }
-    };
-    for (auto& seed : faces) {
-        if (regionOf(seed.get()).region != -1) {
-            continue;
-        }
-        const std::int32_t current = regionCount++;
-        regionOf(seed.get()).region = current;
-        pushSides(seed.get(), nullptr);
-        while (!stack.empty()) {
-            const auto [face, k] = stack.back();
-            stack.pop_back();
-            const Edge* e = face->edges[k];
-            if (e->faceB == nullptr || isCutEdge(e)) {
-                continue;
-            }
-            Face* n = Mesh::getOtherFace(e, face);
-            if (n == nullptr || regionOf(n).region != -1) {
-                continue;
-            }
-            regionOf(n).region = current;
-            pushSides(n, e);
-        }
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        // Any face but its set's first one finds that face numbered already.
+        const auto root = static_cast<std::size_t>(findRoot(parent, static_cast<std::int32_t>(i)));
+        records[i].region = root == i ? regionCount++ : records[root].region;
     }
     return regionCount;
 }
@@ -226,33 +254,58 @@ std::vector<int> decideRegions(const Mesh& work, std::int32_t regionCount,
     return verdict;
 }
 
+// The kept regions as meshes of their own, each made from its triangles in
+// face order; the regions' meshes are made at once.
 void assembleResultMeshes(Mesh& work, std::int32_t regionCount, const std::vector<int>& verdict,
                           PieceList& pieces) {
-    PieceList own(static_cast<std::size_t>(regionCount));
-    for (auto& piece : own) {
-        piece = std::make_unique<QxTriangleMesh32>();
-    }
-    std::vector<std::int64_t> sum(static_cast<std::size_t>(regionCount), 0);
-    Qx3DTriangle triangle;
-    for (const auto& face : work.getFaces()) {
+    const auto regions = static_cast<std::size_t>(regionCount);
+    std::vector<std::int64_t> sum(regions, 0);
+    std::vector<std::size_t> start(regions + 1, 0);
+    const auto& faces = work.getFaces();
+    for (const auto& face : faces) {
         const QxFaceRegionRecord& record = regionOf(face.get());
         const auto r = static_cast<std::size_t>(record.region);
         sum[r] += record.sign;
-        triangle.setVertex0(*Mesh::getFaceCorner(face.get(), 0));
-        triangle.setVertex1(*Mesh::getFaceCorner(face.get(), 1));
-        triangle.setVertex2(*Mesh::getFaceCorner(face.get(), 2));
-        own[r]->addTriangle(triangle, tolerance);
+        ++start[r + 1];
     }
-    for (std::size_t r = 0; r < own.size(); ++r) {
-        const bool discard = verdict.empty() ? sum[r] > 0 : verdict[r] > 0;
-        if (discard) {
-            continue;
+    for (std::size_t r = 0; r < regions; ++r) {
+        start[r + 1] += start[r];
+    }
+    // The faces of each region, in face order.
+    std::vector<const Face*> byRegion(faces.size());
+    {
+        std::vector<std::size_t> next(start.begin(), start.end() - 1);
+        for (const auto& face : faces) {
+            byRegion[next[static_cast<std::size_t>(regionOf(face.get()).region)]++] = face.get();
         }
-        own[r]->buildTopology();
-        pieces.push_back(std::move(own[r]));
     }
-    for (auto& face : work.getFaces()) {
-        delete getFaceRegionRecord(*face);
+    std::vector<std::size_t> kept;
+    for (std::size_t r = 0; r < regions; ++r) {
+        const bool discard = verdict.empty() ? sum[r] > 0 : verdict[r] > 0;
+        if (!discard) {
+            kept.push_back(r);
+        }
+    }
+    PieceList own(kept.size());
+    const auto keptCount = static_cast<std::int64_t>(kept.size());
+    QxParallelFor::each(keptCount, faces.size() >= largeRegionFaces, [&](std::int64_t k) {
+        const std::size_t r = kept[static_cast<std::size_t>(k)];
+        auto piece = std::make_unique<QxTriangleMesh32>();
+        piece->reserve(static_cast<int>(start[r + 1] - start[r]));
+        for (std::size_t i = start[r]; i < start[r + 1]; ++i) {
+            const Face* f = byRegion[i];
+            piece->addTriangle(Qx3DTriangle(*Mesh::getFaceCorner(f, 0), *Mesh::getFaceCorner(f, 1),
+                                            *Mesh::getFaceCorner(f, 2)),
+                               tolerance);
+        }
+        piece->buildTopology();
+        own[static_cast<std::size_t>(k)] = std::move(piece);
+    });
+    pieces.reserve(pieces.size() + own.size());
+    for (auto& piece : own) {
+        pieces.push_back(std::move(piece));
+    }
+    for (auto& face : faces) {
         face->tag = 0;
     }
     releaseCutEdgeLinks(work);
@@ -326,15 +379,14 @@ bool isPointInsideMesh(const QxTriangleMesh32& mesh, const Qx3DPoint& p) {
     return inside;
 }
 
-// From the cut on, the working meshes' tags own what they point to: the
-// faces' region records and the cut edges' links. A boolean that ends by an
-// exception frees them here; one that finishes has freed them already.
+// From the cut on, the working meshes' edge tags own the cut edges' links and
+// the face tags name region records. A boolean that ends by an exception frees
+// the links and clears the tags here; one that finishes has done so already.
 struct WorkTagsRelease {
     Mesh* work[2];
     ~WorkTagsRelease() {
         for (Mesh* mesh : work) {
             for (auto& face : mesh->getFaces()) {
-                delete getFaceRegionRecord(*face);
                 face->tag = 0;
             }
             releaseCutEdgeLinks(*mesh);
@@ -346,6 +398,7 @@ bool meshBoolean(const QxTriangleMesh32& meshB, const QxTriangleMesh32& meshA, P
                  PieceList& piecesOfB, int mode) {
     QxBooleanMesh workA;
     QxBooleanMesh workB;
+    std::vector<QxFaceRegionRecord> regionRecords[2];
     cutMeshPair(workA, meshA, workB, meshB);
     const WorkTagsRelease release{{&workA, &workB}};
 
@@ -366,8 +419,8 @@ bool meshBoolean(const QxTriangleMesh32& meshB, const QxTriangleMesh32& meshA, P
     // One thread per mesh, and only when both are large enough to pay for it.
     const bool large = std::min(workA.getFaceCount(), workB.getFaceCount()) >= 20000;
     QxParallelFor::invoke(
-        large, [&] { regionCount[0] = labelRegions(*work[0], minLength); },
-        [&] { regionCount[1] = labelRegions(*work[1], minLength); });
+        large, [&] { regionCount[0] = labelRegions(*work[0], minLength, regionRecords[0]); },
+        [&] { regionCount[1] = labelRegions(*work[1], minLength, regionRecords[1]); });
 
     std::vector<int> verdict[2];
     if (mode == 1 || mode == 2) {

@@ -3,6 +3,7 @@
 #include "geometry/QxBoxTree.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxParallelFor.h"
+#include "geometry/QxParallelWork.h"
 
 #include <algorithm>
 #include <array>
@@ -217,29 +218,23 @@ void intersectCandidateFaces(const QxFaceCutRecordList32& shortRecords,
 
 namespace {
 
-// Flags the faces of the cut records and takes them out of the mesh.
+// Takes the faces of the cut records out of the mesh. The face tags carry the
+// faces' numbers for the call (the removal takes them over).
 void removeRecordFaces(Mesh& mesh, const RecordList& records) {
     auto& faces = mesh.getFaces();
-    std::size_t tagged = 0;
-    try {
-        for (; tagged < faces.size(); ++tagged) {
-            faces[tagged]->tag = reinterpret_cast<std::intptr_t>(new QxFaceRegionRecord);
-        }
-        for (const auto& record : records) {
-            if (record->isCut()) {
-                getFaceRegionRecord(*record->face)->cutFlag = 1;
-            }
-        }
-        removeMarkedFaces(mesh);
-    } catch (...) {
-        // The records made so far go before the failure goes on (the removal
-        // itself takes them only once it runs).
-        for (std::size_t i = 0; i < tagged && i < faces.size(); ++i) {
-            delete getFaceRegionRecord(*faces[i]);
-            faces[i]->tag = 0;
-        }
-        throw;
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        faces[i]->tag = static_cast<std::intptr_t>(i);
     }
+    std::vector<bool> cut(faces.size(), false);
+    for (const auto& record : records) {
+        if (record->isCut()) {
+            cut[static_cast<std::size_t>(record->face->tag)] = true;
+        }
+    }
+    for (auto& face : faces) {
+        face->tag = 0;
+    }
+    removeCutFaces(mesh, cut);
 }
 
 // The cut records of a mesh, in candidate order.
@@ -349,18 +344,6 @@ void setLink(Edge* edge, Edge* partner) {
 
 } // namespace
 
-void removeMarkedFaces(QxTriangleMesh32& mesh) {
-    auto& faces = mesh.getFaces();
-    std::vector<bool> cut(faces.size(), false);
-    for (std::size_t i = 0; i < faces.size(); ++i) {
-        QxFaceRegionRecord* record = getFaceRegionRecord(*faces[i]);
-        cut[i] = record != nullptr && record->cutFlag != 0;
-        delete record;
-        faces[i]->tag = 0;
-    }
-    removeCutFaces(mesh, cut);
-}
-
 void releaseCutEdgeLinks(QxTriangleMesh32& mesh) {
     for (auto& edge : mesh.getEdges()) {
         delete getCutEdgeLink(*edge);
@@ -370,8 +353,13 @@ void releaseCutEdgeLinks(QxTriangleMesh32& mesh) {
 
 void cutMeshPair(QxBooleanMesh& workA, const QxTriangleMesh32& meshA, QxBooleanMesh& workB,
                  const QxTriangleMesh32& meshB) {
-    workA.assignFrom(meshA);
-    workB.assignFrom(meshB);
+    // Each copy writes only its own working mesh, but reads its input's tags
+    // as scratch: one input given twice is copied once after the other.
+    const bool largeInputs =
+        std::min(meshA.getFaceCount(), meshB.getFaceCount()) >= largeMeshFaces;
+    QxParallelFor::invoke(
+        largeInputs && &meshA != &meshB, [&] { workA.assignFrom(meshA); },
+        [&] { workB.assignFrom(meshB); });
     Mesh* meshes[2] = {&workA, &workB};
 
     const Box boxA = meshBox(workA);
@@ -391,13 +379,18 @@ void cutMeshPair(QxBooleanMesh& workA, const QxTriangleMesh32& meshA, QxBooleanM
     QxParallelFor::invoke(
         large, [&] { collectOverlapFaces(*meshes[0], overlap, candidates[0]); },
         [&] { collectOverlapFaces(*meshes[1], overlap, candidates[1]); });
+    // The records of both lists in one loop, each written to its own slot.
     RecordList records[2];
-    for (int m = 0; m < 2; ++m) {
-        records[m].reserve(candidates[m].size());
-        for (Face* f : candidates[m]) {
-            records[m].push_back(std::make_unique<Record>(f));
-        }
-    }
+    records[0].resize(candidates[0].size());
+    records[1].resize(candidates[1].size());
+    const auto firstCount = static_cast<std::int64_t>(candidates[0].size());
+    const auto recordCount = firstCount + static_cast<std::int64_t>(candidates[1].size());
+    QxParallelFor::each(recordCount, recordCount >= QxParallelWork::kRecordItems,
+                        [&](std::int64_t i) {
+                            const int m = i < firstCount ? 0 : 1;
+                            const auto c = static_cast<std::size_t>(m == 0 ? i : i - firstCount);
+                            records[m][c] = std::make_unique<Record>(candidates[m][c]);
+                        });
 
     // The index goes over the longer list (workA's on a tie).
     const int longSide = candidates[1].size() > candidates[0].size() ? 1 : 0;
