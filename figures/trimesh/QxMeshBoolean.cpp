@@ -216,11 +216,17 @@ std::vector<int> decideRegions(const Mesh& work, std::int32_t regionCount,
     std::vector<const Face*> sample(regions, nullptr);
     std::vector<double> sampleArea(regions, -1.0);
     const auto& faces = work.getFaces();
+    std::vector<double> areas(faces.size());
+    const auto count = static_cast<std::int64_t>(faces.size());
+    QxParallelFor::each(count, count >= QxParallelWork::kRecordItems, [&](std::int64_t i) {
+        areas[static_cast<std::size_t>(i)] = area(faces[static_cast<std::size_t>(i)].get());
+    });
+    // The sums in face order.
     for (std::size_t i = 0; i < faces.size(); ++i) {
         const Face* f = faces[i].get();
         const QxFaceRegionRecord& record = regionOf(f);
         const auto r = static_cast<std::size_t>(record.region);
-        const double a = area(f);
+        const double a = areas[i];
         if (coincident[i] > 0) {
             sameArea[r] += a;
         } else if (coincident[i] < 0) {

@@ -9,7 +9,6 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -133,7 +132,9 @@ void intersectCandidateFaces(const QxFaceCutRecordList32& shortRecords,
     std::vector<Face*> longFaces(nl);
     std::vector<float> maxX(nl), maxY(nl), maxZ(nl), minX(nl), minY(nl), minZ(nl);
     std::vector<std::int32_t> ids(nl);
-    for (std::size_t j = 0; j < nl; ++j) {
+    const auto longCount = static_cast<std::int64_t>(nl);
+    QxParallelFor::each(longCount, longCount >= QxParallelWork::kRecordItems, [&](std::int64_t i) {
+        const auto j = static_cast<std::size_t>(i);
         longFaces[j] = longRecords[j]->face;
         const QxFloatBox b = widenedFloatBox(faceBox(longFaces[j]));
         maxX[j] = b[0];
@@ -143,7 +144,7 @@ void intersectCandidateFaces(const QxFaceCutRecordList32& shortRecords,
         minY[j] = b[4];
         minZ[j] = b[5];
         ids[j] = static_cast<std::int32_t>(j);
-    }
+    });
     auto index = std::make_unique<QxBoxTree<std::int32_t>>(
         static_cast<float>(overlapBox[0]), static_cast<float>(overlapBox[1]),
         static_cast<float>(overlapBox[2]), static_cast<float>(overlapBox[3]),
@@ -283,9 +284,17 @@ void addCutTriangles(Mesh& mesh, const std::vector<Record*>& cut,
 // same points, so that both re-triangulations meet vertex for vertex. Faces
 // that are not candidates get a record of their own for it.
 void shareSideSplits(RecordList& records) {
-    std::unordered_map<const Face*, Record*> recordOf;
-    for (const auto& record : records) {
-        recordOf.emplace(record->face, record.get());
+    // During the call a face's tag names its record (number + 1), 0 for none.
+    struct TagsClear {
+        const RecordList& records;
+        ~TagsClear() {
+            for (const auto& record : records) {
+                record->face->tag = 0;
+            }
+        }
+    } const clear{records};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i]->face->tag = static_cast<std::intptr_t>(i + 1);
     }
     std::vector<Qx3DPoint> points;
     // Records appended here only receive splits on the side they share with
@@ -317,13 +326,13 @@ void shareSideSplits(RecordList& records) {
                 if (!isPointOnSegment(side, p)) {
                     continue;
                 }
-                auto found = recordOf.find(across);
-                if (found == recordOf.end()) {
+                if (across->tag == 0) {
                     records.push_back(std::make_unique<Record>(across));
-                    found = recordOf.emplace(across, records.back().get()).first;
+                    across->tag = static_cast<std::intptr_t>(records.size());
                 }
                 std::int32_t unused = -1;
-                addCutChord(*found->second, Qx3DSegment(p, p), unused);
+                addCutChord(*records[static_cast<std::size_t>(across->tag - 1)], Qx3DSegment(p, p),
+                            unused);
             }
         }
     }
