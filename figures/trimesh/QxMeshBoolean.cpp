@@ -428,17 +428,27 @@ bool meshBoolean(const QxTriangleMesh32& meshB, const QxTriangleMesh32& meshA, P
         large, [&] { regionCount[0] = labelRegions(*work[0], minLength, regionRecords[0]); },
         [&] { regionCount[1] = labelRegions(*work[1], minLength, regionRecords[1]); });
 
-    std::vector<int> verdict[2];
-    if (mode == 1 || mode == 2) {
+    const bool decides = mode == 1 || mode == 2;
+    if (decides) {
         classifyAtCutEdges(workA, mode);
-        // Each reads both meshes and writes its own verdict only.
-        QxParallelFor::invoke(
-            large, [&] { verdict[0] = decideRegions(workA, regionCount[0], workB, true, mode); },
-            [&] { verdict[1] = decideRegions(workB, regionCount[1], workA, false, mode); });
     }
-
+    // Each mesh is decided and assembled without waiting for the other: the
+    // verdicts read the other mesh's faces and corners only, and the assembly
+    // changes its own mesh's tags only.
+    std::vector<int> verdict[2];
     QxParallelFor::invoke(
-        large, [&] { assembleResultMeshes(workA, regionCount[0], verdict[0], piecesOfA); },
-        [&] { assembleResultMeshes(workB, regionCount[1], verdict[1], piecesOfB); });
+        large,
+        [&] {
+            if (decides) {
+                verdict[0] = decideRegions(workA, regionCount[0], workB, true, mode);
+            }
+            assembleResultMeshes(workA, regionCount[0], verdict[0], piecesOfA);
+        },
+        [&] {
+            if (decides) {
+                verdict[1] = decideRegions(workB, regionCount[1], workA, false, mode);
+            }
+            assembleResultMeshes(workB, regionCount[1], verdict[1], piecesOfB);
+        });
     return true;
 }

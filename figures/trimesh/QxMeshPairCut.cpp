@@ -240,10 +240,15 @@ void removeRecordFaces(Mesh& mesh, const RecordList& records) {
 
 // The cut records of a mesh, in candidate order.
 std::vector<Record*> cutRecords(const RecordList& records) {
+    std::vector<std::uint8_t> isCut(records.size());
+    const auto count = static_cast<std::int64_t>(records.size());
+    QxParallelFor::each(count, count >= QxParallelWork::kRecordItems, [&](std::int64_t i) {
+        isCut[static_cast<std::size_t>(i)] = records[static_cast<std::size_t>(i)]->isCut() ? 1 : 0;
+    });
     std::vector<Record*> cut;
-    for (const auto& record : records) {
-        if (record->isCut()) {
-            cut.push_back(record.get());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (isCut[i] != 0) {
+            cut.push_back(records[i].get());
         }
     }
     return cut;
@@ -339,9 +344,10 @@ void shareSideSplits(RecordList& records) {
 }
 
 void clearEdgeTags(Mesh& mesh) {
-    for (auto& edge : mesh.getEdges()) {
-        edge->tag = 0;
-    }
+    auto& edges = mesh.getEdges();
+    const auto count = static_cast<std::int64_t>(edges.size());
+    QxParallelFor::each(count, count >= QxParallelWork::kCheapItems,
+                        [&](std::int64_t i) { edges[static_cast<std::size_t>(i)]->tag = 0; });
 }
 
 void setLink(Edge* edge, Edge* partner) {
