@@ -5,6 +5,7 @@
 #include "figures/trimesh/QxMeshPairCut.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxParallelFor.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxParallelWork.h"
 
 #include <algorithm>
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr double tolerance = 5e-5;
-// Working meshes from this many faces make their kept regions at once.
-constexpr std::size_t largeRegionFaces = 20000;
 
 using Mesh = QxTriangleMesh32;
 using Face = Mesh::Face;
@@ -260,61 +259,74 @@ std::vector<int> decideRegions(const Mesh& work, std::int32_t regionCount,
     return verdict;
 }
 
-// The kept regions as meshes of their own, each made from its triangles in
-// face order; the regions' meshes are made at once.
-void assembleResultMeshes(Mesh& work, std::int32_t regionCount, const std::vector<int>& verdict,
-                          PieceList& pieces) {
+// The faces of a working mesh grouped by region, each group in face order,
+// and the sum of the verdicts at the cut edges per region.
+struct RegionFaces {
+    std::vector<std::size_t> start; // group r: faces[start[r]] up to faces[start[r + 1]]
+    std::vector<const Face*> faces;
+    std::vector<std::int64_t> sum;
+};
+
+RegionFaces groupRegionFaces(const Mesh& work, std::int32_t regionCount) {
     const auto regions = static_cast<std::size_t>(regionCount);
-    std::vector<std::int64_t> sum(regions, 0);
-    std::vector<std::size_t> start(regions + 1, 0);
+    RegionFaces grouped;
+    grouped.start.assign(regions + 1, 0);
+    grouped.sum.assign(regions, 0);
     const auto& faces = work.getFaces();
     for (const auto& face : faces) {
         const QxFaceRegionRecord& record = regionOf(face.get());
         const auto r = static_cast<std::size_t>(record.region);
-        sum[r] += record.sign;
-        ++start[r + 1];
+        grouped.sum[r] += record.sign;
+        ++grouped.start[r + 1];
     }
     for (std::size_t r = 0; r < regions; ++r) {
-        start[r + 1] += start[r];
+        grouped.start[r + 1] += grouped.start[r];
     }
-    // The faces of each region, in face order.
-    std::vector<const Face*> byRegion(faces.size());
-    {
-        std::vector<std::size_t> next(start.begin(), start.end() - 1);
-        for (const auto& face : faces) {
-            byRegion[next[static_cast<std::size_t>(regionOf(face.get()).region)]++] = face.get();
+    grouped.faces.resize(faces.size());
+    std::vector<std::size_t> next(grouped.start.begin(), grouped.start.end() - 1);
+    for (const auto& face : faces) {
+        grouped.faces[next[static_cast<std::size_t>(regionOf(face.get()).region)]++] = face.get();
+    }
+    return grouped;
+}
+
+bool discards(const RegionFaces& grouped, const std::vector<int>& verdict, std::size_t r) {
+    return verdict.empty() ? grouped.sum[r] > 0 : verdict[r] > 0;
+}
+
+// Region r as a finished mesh of its own, its triangles added in face order.
+std::unique_ptr<QxTriangleMesh32> makeRegionMesh(const RegionFaces& grouped, std::size_t r) {
+    auto piece = std::make_unique<QxTriangleMesh32>();
+    piece->reserve(static_cast<int>(grouped.start[r + 1] - grouped.start[r]));
+    for (std::size_t i = grouped.start[r]; i < grouped.start[r + 1]; ++i) {
+        const Face* f = grouped.faces[i];
+        piece->addTriangle(Qx3DTriangle(*Mesh::getFaceCorner(f, 0), *Mesh::getFaceCorner(f, 1),
+                                        *Mesh::getFaceCorner(f, 2)),
+                           tolerance);
+    }
+    piece->buildTopology();
+    return piece;
+}
+
+// The meshes of the regions of both working meshes that `wanted(m, r)` names
+// (m: 0 for workA, 1 for workB), made at once on a team when `onTeam`.
+template <class Wanted>
+void makeRegionMeshes(const RegionFaces (&grouped)[2], bool onTeam, Wanted&& wanted,
+                      PieceList (&regions)[2]) {
+    std::vector<std::pair<int, std::size_t>> jobs;
+    for (int m = 0; m < 2; ++m) {
+        regions[m].resize(grouped[m].sum.size());
+        for (std::size_t r = 0; r < grouped[m].sum.size(); ++r) {
+            if (wanted(m, r)) {
+                jobs.emplace_back(m, r);
+            }
         }
     }
-    std::vector<std::size_t> kept;
-    for (std::size_t r = 0; r < regions; ++r) {
-        const bool discard = verdict.empty() ? sum[r] > 0 : verdict[r] > 0;
-        if (!discard) {
-            kept.push_back(r);
-        }
-    }
-    PieceList own(kept.size());
-    const auto keptCount = static_cast<std::int64_t>(kept.size());
-    QxParallelFor::each(keptCount, faces.size() >= largeRegionFaces, [&](std::int64_t k) {
-        const std::size_t r = kept[static_cast<std::size_t>(k)];
-        auto piece = std::make_unique<QxTriangleMesh32>();
-        piece->reserve(static_cast<int>(start[r + 1] - start[r]));
-        for (std::size_t i = start[r]; i < start[r + 1]; ++i) {
-            const Face* f = byRegion[i];
-            piece->addTriangle(Qx3DTriangle(*Mesh::getFaceCorner(f, 0), *Mesh::getFaceCorner(f, 1),
-                                            *Mesh::getFaceCorner(f, 2)),
-                               tolerance);
-        }
-        piece->buildTopology();
-        own[static_cast<std::size_t>(k)] = std::move(piece);
+    const auto count = static_cast<std::int64_t>(jobs.size());
+    QxParallelFor::each(count, onTeam, [&](std::int64_t j) {
+        const auto [m, r] = jobs[static_cast<std::size_t>(j)];
+        regions[m][r] = makeRegionMesh(grouped[m], r);
     });
-    pieces.reserve(pieces.size() + own.size());
-    for (auto& piece : own) {
-        pieces.push_back(std::move(piece));
-    }
-    for (auto& face : faces) {
-        face->tag = 0;
-    }
-    releaseCutEdgeLinks(work);
 }
 
 // Möller-Trumbore with a margin: 1 hit, 0 miss, -1 too close to call.
@@ -432,23 +444,47 @@ bool meshBoolean(const QxTriangleMesh32& meshB, const QxTriangleMesh32& meshA, P
     if (decides) {
         classifyAtCutEdges(workA, mode);
     }
-    // Each mesh is decided and assembled without waiting for the other: the
-    // verdicts read the other mesh's faces and corners only, and the assembly
-    // changes its own mesh's tags only.
-    std::vector<int> verdict[2];
+    RegionFaces grouped[2];
     QxParallelFor::invoke(
-        large,
-        [&] {
-            if (decides) {
-                verdict[0] = decideRegions(workA, regionCount[0], workB, true, mode);
+        large, [&] { grouped[0] = groupRegionFaces(workA, regionCount[0]); },
+        [&] { grouped[1] = groupRegionFaces(workB, regionCount[1]); });
+
+    // The verdicts read both meshes' faces and corners and write their own
+    // lists only. Large meshes on a team make every region's mesh meanwhile,
+    // the ones to be dropped too, rather than wait for the verdicts; else the
+    // kept ones are made after.
+    std::vector<int> verdict[2];
+    PieceList regions[2];
+    auto decide = [&](int m) {
+        if (decides) {
+            const QxBooleanMesh& other = m == 0 ? workB : workA;
+            verdict[m] = decideRegions(*work[m], regionCount[m], other, m == 0, mode);
+        }
+    };
+    if (large && QxParallelTeam::size() > 1) {
+        QxParallelFor::invoke(
+            true, [&] { decide(0); }, [&] { decide(1); },
+            [&] { makeRegionMeshes(grouped, true, [](int, std::size_t) { return true; }, regions); });
+    } else {
+        decide(0);
+        decide(1);
+        makeRegionMeshes(
+            grouped, false,
+            [&](int m, std::size_t r) { return !discards(grouped[m], verdict[m], r); }, regions);
+    }
+    PieceList* out[2] = {&piecesOfA, &piecesOfB};
+    for (int m = 0; m < 2; ++m) {
+        for (std::size_t r = 0; r < regions[m].size(); ++r) {
+            if (!discards(grouped[m], verdict[m], r)) {
+                out[m]->push_back(std::move(regions[m][r]));
             }
-            assembleResultMeshes(workA, regionCount[0], verdict[0], piecesOfA);
-        },
-        [&] {
-            if (decides) {
-                verdict[1] = decideRegions(workB, regionCount[1], workA, false, mode);
-            }
-            assembleResultMeshes(workB, regionCount[1], verdict[1], piecesOfB);
-        });
+        }
+    }
+    for (Mesh* mesh : work) {
+        for (auto& face : mesh->getFaces()) {
+            face->tag = 0;
+        }
+        releaseCutEdgeLinks(*mesh);
+    }
     return true;
 }

@@ -413,12 +413,17 @@ void cutMeshPair(QxBooleanMesh& workA, const QxTriangleMesh32& meshA, QxBooleanM
                                   overlap.min[0], overlap.min[1], overlap.min[2]};
     intersectCandidateFaces(records[1 - longSide], records[longSide], overlapBox);
 
-    shareSideSplits(records[0]);
-    shareSideSplits(records[1]);
-
-    QxParallelFor::invoke(
-        large, [&] { removeRecordFaces(*meshes[0], records[0]); },
-        [&] { removeRecordFaces(*meshes[1], records[1]); });
+    // From here to the links each mesh's steps touch only its own records,
+    // faces and edges, so the two meshes go on side by side without waiting
+    // for each other between steps.
+    std::vector<Record*> cut[2];
+    auto splitAndRemove = [&](int m) {
+        shareSideSplits(records[m]);
+        removeRecordFaces(*meshes[m], records[m]);
+        clearEdgeTags(*meshes[m]);
+        cut[m] = cutRecords(records[m]);
+    };
+    QxParallelFor::invoke(large, [&] { splitAndRemove(0); }, [&] { splitAndRemove(1); });
 
     double diagonal = 0.0;
     for (int axis = 0; axis < 3; ++axis) {
@@ -427,22 +432,19 @@ void cutMeshPair(QxBooleanMesh& workA, const QxTriangleMesh32& meshA, QxBooleanM
     }
     const double mergeTolerance = 1e-6 * std::sqrt(diagonal);
 
-    clearEdgeTags(workA);
-    clearEdgeTags(workB);
     // The cut faces of both meshes are re-triangulated in one parallel loop
     // (no team per mesh, no nested teams); the new triangles then go into
     // their meshes in record order.
-    const std::vector<Record*> cutA = cutRecords(records[0]);
-    const std::vector<Record*> cutB = cutRecords(records[1]);
-    std::vector<Record*> cutBoth = cutA;
-    cutBoth.insert(cutBoth.end(), cutB.begin(), cutB.end());
+    std::vector<Record*> cutBoth = cut[0];
+    cutBoth.insert(cutBoth.end(), cut[1].begin(), cut[1].end());
     std::vector<std::unique_ptr<QxFaceCutTriangles>> results;
     triangulateCutFaces(cutBoth, mergeTolerance, results);
-    const auto splitAt = results.begin() + static_cast<std::ptrdiff_t>(cutA.size());
-    addCutTriangles(workA, cutA, results.begin());
-    addCutTriangles(workB, cutB, splitAt);
-    clearEdgeTags(workA);
-    clearEdgeTags(workB);
+    const auto splitAt = results.begin() + static_cast<std::ptrdiff_t>(cut[0].size());
+    auto addBack = [&](int m) {
+        addCutTriangles(*meshes[m], cut[m], m == 0 ? results.begin() : splitAt);
+        clearEdgeTags(*meshes[m]);
+    };
+    QxParallelFor::invoke(large, [&] { addBack(0); }, [&] { addBack(1); });
 
     for (int m = 0; m < 2; ++m) {
         for (const auto& record : records[m]) {
