@@ -180,10 +180,13 @@ void intersectCandidateFaces(const QxFaceCutRecordList32& shortRecords,
             other.partnerCutIds.push_back(-1);
         }
     }
-    for (std::size_t g = 0; g < nl; ++g) {
+    // Each face of the longer list takes its crossings in order, the faces
+    // side by side.
+    QxParallelFor::each(longCount, count >= 256, [&](std::int64_t i) {
+        const auto g = static_cast<std::size_t>(i);
         LongSideLists* other = longLists[g].get();
         if (other == nullptr) {
-            continue;
+            return;
         }
         for (std::size_t m = 0; m < other->mirroredSegments.size(); ++m) {
             std::int32_t cut = -1;
@@ -191,7 +194,7 @@ void intersectCandidateFaces(const QxFaceCutRecordList32& shortRecords,
                 other->partnerCutIds[m] = cut;
             }
         }
-    }
+    });
 
     // Link the twin cuts; a later crossing on the same cut overwrites the link.
     for (std::size_t f = 0; f < ns; ++f) {
