@@ -175,4 +175,18 @@ TEST_F(CommandFaultSweepTest, LargeMeshBoolean) {
     sweepBoolean({lid(0.0, 0.0), lid(0.02, 0.37)}, {0, 24, 10});
 }
 
+// Two wavy grids of some 23700 triangles each: large enough that the two
+// meshes' steps run side by side and every region's mesh is made while the
+// verdicts are found; sampled.
+TEST_F(CommandFaultSweepTest, LargerMeshBooleanWithMeshesSideBySide) {
+    const auto lid = [](double z, double shift) {
+        constexpr int side = 110;
+        return makeGrid(side, [=](int i, int j) {
+            return Qx3DPoint(shift + 2.0 * i / (side - 1), shift + 2.0 * j / (side - 1),
+                             z + 0.05 * std::sin(0.3 * i) * std::cos(0.2 * j));
+        });
+    };
+    sweepBoolean({lid(0.0, 0.0), lid(0.02, 0.37)}, {0, 16, 8});
+}
+
 } // namespace
