@@ -2,6 +2,7 @@
 
 #include "geometry/QxBoxTree.h"
 #include "geometry/QxParallelFor.h"
+#include "geometry/QxParallelWork.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,14 +87,24 @@ std::vector<std::int8_t> findCoincidentFaces(const QxTriangleMesh32& mesh,
     std::vector<Corners> otherCorners;
     std::vector<float> maxX, maxY, maxZ, minX, minY, minZ;
     std::vector<std::int32_t> ids;
-    for (const auto& face : otherFaces) {
-        const Corners corners = cornersOf(face.get());
-        const QxFloatBox b = widenedBox(corners.p, 3, tolerance);
+    // Corners and boxes on all threads, then the near ones kept in face order.
+    const std::size_t otherCount = otherFaces.size();
+    std::vector<Corners> allCorners(otherCount);
+    std::vector<QxFloatBox> allBoxes(otherCount);
+    const auto otherItems = static_cast<std::int64_t>(otherCount);
+    QxParallelFor::each(otherItems, otherItems >= QxParallelWork::kRecordItems,
+                        [&](std::int64_t i) {
+                            const auto g = static_cast<std::size_t>(i);
+                            allCorners[g] = cornersOf(otherFaces[g].get());
+                            allBoxes[g] = widenedBox(allCorners[g].p, 3, tolerance);
+                        });
+    for (std::size_t g = 0; g < otherCount; ++g) {
+        const QxFloatBox& b = allBoxes[g];
         if (!overlapsOwnBox(b)) {
             continue;
         }
         ids.push_back(static_cast<std::int32_t>(otherCorners.size()));
-        otherCorners.push_back(corners);
+        otherCorners.push_back(allCorners[g]);
         maxX.push_back(b[0]);
         maxY.push_back(b[1]);
         maxZ.push_back(b[2]);

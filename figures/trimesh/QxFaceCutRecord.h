@@ -12,6 +12,7 @@
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DSegment.h"
 #include "geometry/QxParallelFor.h"
+#include "geometry/QxParallelWork.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -157,22 +158,34 @@ void removeCutFaces(QxTriangleMeshT<Attribute>& mesh, const std::vector<bool>& c
     }
     auto isCut = [](const Face* f) { return f != nullptr && f->tag != 0; };
 
+    // Per vertex the last kept face around it, or null when none is left:
+    // found on all threads (the walks only read), then applied in order.
+    std::vector<Face*> keptFace(vertices.size(), nullptr);
+    const auto vertexCount = static_cast<std::int64_t>(vertices.size());
+    QxParallelFor::blocks(vertexCount, vertexCount >= QxParallelWork::kRecordItems,
+                          [&](std::int64_t begin, std::int64_t end) {
+                              std::vector<typename Mesh::FaceRef> around;
+                              for (std::int64_t i = begin; i < end; ++i) {
+                                  auto* v = vertices[static_cast<std::size_t>(i)].get();
+                                  around.clear();
+                                  mesh.collectFacesAroundVertex(typename Mesh::VertexRef(v, &mesh),
+                                                                around);
+                                  Face* kept = nullptr;
+                                  for (const auto& ref : around) {
+                                      if (!isCut(ref.element)) {
+                                          kept = ref.element;
+                                      }
+                                  }
+                                  keptFace[static_cast<std::size_t>(i)] = kept;
+                              }
+                          });
     std::vector<bool> doomedVertex(vertices.size(), false);
-    std::vector<typename Mesh::FaceRef> around;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         auto* v = vertices[i].get();
-        around.clear();
-        mesh.collectFacesAroundVertex(typename Mesh::VertexRef(v, &mesh), around);
-        Face* kept = nullptr;
-        for (const auto& ref : around) {
-            if (!isCut(ref.element)) {
-                kept = ref.element;
-            }
-        }
-        if (kept == nullptr) {
+        if (keptFace[i] == nullptr) {
             doomedVertex[i] = true;
         } else if (isCut(v->face)) {
-            v->face = kept;
+            v->face = keptFace[i];
         }
     }
 

@@ -5,9 +5,12 @@
 #include "figures/trimesh/QxMeshPairCut.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxParallelFor.h"
+#include "geometry/QxParallelTeam.h"
+#include "geometry/QxParallelWork.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -33,48 +36,72 @@ QxFaceRegionRecord& regionOf(const Face* f) {
     return *getFaceRegionRecord(*f);
 }
 
-// Numbers the regions of faces connected across edges that are at least
-// minLength long and not cut; returns the number of regions.
-std::int32_t labelRegions(Mesh& mesh, double minLength) {
+// The root of x's set: the smallest face number in it once every union is
+// done. Parents only ever move to smaller numbers, so a walk that reads a
+// parent another thread is changing still ends at a root.
+std::int32_t findRoot(std::vector<std::int32_t>& parent, std::int32_t x) {
+    for (;;) {
+        const std::int32_t p = std::atomic_ref<std::int32_t>(parent[static_cast<std::size_t>(x)])
+                                   .load(std::memory_order_relaxed);
+        if (p == x) {
+            return x;
+        }
+        x = p;
+    }
+}
+
+// Joins the sets of a and b under the smaller of their roots.
+void unite(std::vector<std::int32_t>& parent, std::int32_t a, std::int32_t b) {
+    for (;;) {
+        a = findRoot(parent, a);
+        b = findRoot(parent, b);
+        if (a == b) {
+            return;
+        }
+        if (a < b) {
+            std::swap(a, b);
+        }
+        std::int32_t expected = a;
+        if (std::atomic_ref<std::int32_t>(parent[static_cast<std::size_t>(a)])
+                .compare_exchange_weak(expected, b, std::memory_order_relaxed)) {
+            return;
+        }
+    }
+}
+
+// Gives every face a region record (held in `records`, one per face in face
+// order, named by the face's tag) and numbers the regions of faces connected
+// across edges that are at least minLength long and not cut; returns the
+// number of regions. Regions are numbered in the order of their first face,
+// so the numbers do not depend on the order the joins are found in.
+std::int32_t labelRegions(Mesh& mesh, double minLength, std::vector<QxFaceRegionRecord>& records) {
     auto& faces = mesh.getFaces();
-    // Cleared first, so that a refusal part way leaves only records (see
-    // WorkTagsRelease).
-    for (auto& f : faces) {
-        f->tag = 0;
+    records.assign(faces.size(), QxFaceRegionRecord{});
+    std::vector<std::int32_t> parent(faces.size());
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        faces[i]->tag = reinterpret_cast<std::intptr_t>(&records[i]);
+        parent[i] = static_cast<std::int32_t>(i);
     }
-    for (auto& f : faces) {
-        f->tag = reinterpret_cast<std::intptr_t>(new QxFaceRegionRecord);
-    }
+    const QxFaceRegionRecord* first = records.data();
+    const auto count = static_cast<std::int64_t>(faces.size());
+    QxParallelFor::each(count, count >= QxParallelWork::kRecordItems, [&](std::int64_t i) {
+        Face* face = faces[static_cast<std::size_t>(i)].get();
+        for (const Edge* e : face->edges) {
+            if (e->faceB == nullptr || isCutEdge(e) || edgeLength(e) < minLength) {
+                continue;
+            }
+            const Face* n = Mesh::getOtherFace(e, face);
+            if (n != nullptr) {
+                unite(parent, static_cast<std::int32_t>(i),
+                      static_cast<std::int32_t>(&regionOf(n) - first));
+            }
+        }
+    });
     std::int32_t regionCount = 0;
-    std::vector<std::pair<Face*, int>> stack;
-    auto pushSides = [&](Face* f, const Edge* except) {
-        for (int k = 0; k < 3; ++k) {
-            if (f->edges[k] != except && edgeLength(f->edges[k]) >= minLength) {
-                stack.emplace_back(f, k);
-            }
-        }
-    };
-    for (auto& seed : faces) {
-        if (regionOf(seed.get()).region != -1) {
-            continue;
-        }
-        const std::int32_t current = regionCount++;
-        regionOf(seed.get()).region = current;
-        pushSides(seed.get(), nullptr);
-        while (!stack.empty()) {
-            const auto [face, k] = stack.back();
-            stack.pop_back();
-            const Edge* e = face->edges[k];
-            if (e->faceB == nullptr || isCutEdge(e)) {
-                continue;
-            }
-            Face* n = Mesh::getOtherFace(e, face);
-            if (n == nullptr || regionOf(n).region != -1) {
-                continue;
-            }
-            regionOf(n).region = current;
-            pushSides(n, e);
-        }
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        // Any face but its set's first one finds that face numbered already.
+        const auto root = static_cast<std::size_t>(findRoot(parent, static_cast<std::int32_t>(i)));
+        records[i].region = root == i ? regionCount++ : records[root].region;
     }
     return regionCount;
 }
@@ -188,11 +215,17 @@ std::vector<int> decideRegions(const Mesh& work, std::int32_t regionCount,
     std::vector<const Face*> sample(regions, nullptr);
     std::vector<double> sampleArea(regions, -1.0);
     const auto& faces = work.getFaces();
+    std::vector<double> areas(faces.size());
+    const auto count = static_cast<std::int64_t>(faces.size());
+    QxParallelFor::each(count, count >= QxParallelWork::kRecordItems, [&](std::int64_t i) {
+        areas[static_cast<std::size_t>(i)] = area(faces[static_cast<std::size_t>(i)].get());
+    });
+    // The sums in face order.
     for (std::size_t i = 0; i < faces.size(); ++i) {
         const Face* f = faces[i].get();
         const QxFaceRegionRecord& record = regionOf(f);
         const auto r = static_cast<std::size_t>(record.region);
-        const double a = area(f);
+        const double a = areas[i];
         if (coincident[i] > 0) {
             sameArea[r] += a;
         } else if (coincident[i] < 0) {
@@ -226,36 +259,74 @@ std::vector<int> decideRegions(const Mesh& work, std::int32_t regionCount,
     return verdict;
 }
 
-void assembleResultMeshes(Mesh& work, std::int32_t regionCount, const std::vector<int>& verdict,
-                          PieceList& pieces) {
-    PieceList own(static_cast<std::size_t>(regionCount));
-    for (auto& piece : own) {
-        piece = std::make_unique<QxTriangleMesh32>();
-    }
-    std::vector<std::int64_t> sum(static_cast<std::size_t>(regionCount), 0);
-    Qx3DTriangle triangle;
-    for (const auto& face : work.getFaces()) {
+// The faces of a working mesh grouped by region, each group in face order,
+// and the sum of the verdicts at the cut edges per region.
+struct RegionFaces {
+    std::vector<std::size_t> start; // group r: faces[start[r]] up to faces[start[r + 1]]
+    std::vector<const Face*> faces;
+    std::vector<std::int64_t> sum;
+};
+
+RegionFaces groupRegionFaces(const Mesh& work, std::int32_t regionCount) {
+    const auto regions = static_cast<std::size_t>(regionCount);
+    RegionFaces grouped;
+    grouped.start.assign(regions + 1, 0);
+    grouped.sum.assign(regions, 0);
+    const auto& faces = work.getFaces();
+    for (const auto& face : faces) {
         const QxFaceRegionRecord& record = regionOf(face.get());
         const auto r = static_cast<std::size_t>(record.region);
-        sum[r] += record.sign;
-        triangle.setVertex0(*Mesh::getFaceCorner(face.get(), 0));
-        triangle.setVertex1(*Mesh::getFaceCorner(face.get(), 1));
-        triangle.setVertex2(*Mesh::getFaceCorner(face.get(), 2));
-        own[r]->addTriangle(triangle, tolerance);
+        grouped.sum[r] += record.sign;
+        ++grouped.start[r + 1];
     }
-    for (std::size_t r = 0; r < own.size(); ++r) {
-        const bool discard = verdict.empty() ? sum[r] > 0 : verdict[r] > 0;
-        if (discard) {
-            continue;
+    for (std::size_t r = 0; r < regions; ++r) {
+        grouped.start[r + 1] += grouped.start[r];
+    }
+    grouped.faces.resize(faces.size());
+    std::vector<std::size_t> next(grouped.start.begin(), grouped.start.end() - 1);
+    for (const auto& face : faces) {
+        grouped.faces[next[static_cast<std::size_t>(regionOf(face.get()).region)]++] = face.get();
+    }
+    return grouped;
+}
+
+bool discards(const RegionFaces& grouped, const std::vector<int>& verdict, std::size_t r) {
+    return verdict.empty() ? grouped.sum[r] > 0 : verdict[r] > 0;
+}
+
+// Region r as a finished mesh of its own, its triangles added in face order.
+std::unique_ptr<QxTriangleMesh32> makeRegionMesh(const RegionFaces& grouped, std::size_t r) {
+    auto piece = std::make_unique<QxTriangleMesh32>();
+    piece->reserve(static_cast<int>(grouped.start[r + 1] - grouped.start[r]));
+    for (std::size_t i = grouped.start[r]; i < grouped.start[r + 1]; ++i) {
+        const Face* f = grouped.faces[i];
+        piece->addTriangle(Qx3DTriangle(*Mesh::getFaceCorner(f, 0), *Mesh::getFaceCorner(f, 1),
+                                        *Mesh::getFaceCorner(f, 2)),
+                           tolerance);
+    }
+    piece->buildTopology();
+    return piece;
+}
+
+// The meshes of the regions of both working meshes that `wanted(m, r)` names
+// (m: 0 for workA, 1 for workB), made at once on a team when `onTeam`.
+template <class Wanted>
+void makeRegionMeshes(const RegionFaces (&grouped)[2], bool onTeam, Wanted&& wanted,
+                      PieceList (&regions)[2]) {
+    std::vector<std::pair<int, std::size_t>> jobs;
+    for (int m = 0; m < 2; ++m) {
+        regions[m].resize(grouped[m].sum.size());
+        for (std::size_t r = 0; r < grouped[m].sum.size(); ++r) {
+            if (wanted(m, r)) {
+                jobs.emplace_back(m, r);
+            }
         }
-        own[r]->buildTopology();
-        pieces.push_back(std::move(own[r]));
     }
-    for (auto& face : work.getFaces()) {
-        delete getFaceRegionRecord(*face);
-        face->tag = 0;
-    }
-    releaseCutEdgeLinks(work);
+    const auto count = static_cast<std::int64_t>(jobs.size());
+    QxParallelFor::each(count, onTeam, [&](std::int64_t j) {
+        const auto [m, r] = jobs[static_cast<std::size_t>(j)];
+        regions[m][r] = makeRegionMesh(grouped[m], r);
+    });
 }
 
 // Möller-Trumbore with a margin: 1 hit, 0 miss, -1 too close to call.
@@ -326,15 +397,14 @@ bool isPointInsideMesh(const QxTriangleMesh32& mesh, const Qx3DPoint& p) {
     return inside;
 }
 
-// From the cut on, the working meshes' tags own what they point to: the
-// faces' region records and the cut edges' links. A boolean that ends by an
-// exception frees them here; one that finishes has freed them already.
+// From the cut on, the working meshes' edge tags own the cut edges' links and
+// the face tags name region records. A boolean that ends by an exception frees
+// the links and clears the tags here; one that finishes has done so already.
 struct WorkTagsRelease {
     Mesh* work[2];
     ~WorkTagsRelease() {
         for (Mesh* mesh : work) {
             for (auto& face : mesh->getFaces()) {
-                delete getFaceRegionRecord(*face);
                 face->tag = 0;
             }
             releaseCutEdgeLinks(*mesh);
@@ -346,6 +416,7 @@ bool meshBoolean(const QxTriangleMesh32& meshB, const QxTriangleMesh32& meshA, P
                  PieceList& piecesOfB, int mode) {
     QxBooleanMesh workA;
     QxBooleanMesh workB;
+    std::vector<QxFaceRegionRecord> regionRecords[2];
     cutMeshPair(workA, meshA, workB, meshB);
     const WorkTagsRelease release{{&workA, &workB}};
 
@@ -366,20 +437,54 @@ bool meshBoolean(const QxTriangleMesh32& meshB, const QxTriangleMesh32& meshA, P
     // One thread per mesh, and only when both are large enough to pay for it.
     const bool large = std::min(workA.getFaceCount(), workB.getFaceCount()) >= 20000;
     QxParallelFor::invoke(
-        large, [&] { regionCount[0] = labelRegions(*work[0], minLength); },
-        [&] { regionCount[1] = labelRegions(*work[1], minLength); });
+        large, [&] { regionCount[0] = labelRegions(*work[0], minLength, regionRecords[0]); },
+        [&] { regionCount[1] = labelRegions(*work[1], minLength, regionRecords[1]); });
 
-    std::vector<int> verdict[2];
-    if (mode == 1 || mode == 2) {
+    const bool decides = mode == 1 || mode == 2;
+    if (decides) {
         classifyAtCutEdges(workA, mode);
-        // Each reads both meshes and writes its own verdict only.
-        QxParallelFor::invoke(
-            large, [&] { verdict[0] = decideRegions(workA, regionCount[0], workB, true, mode); },
-            [&] { verdict[1] = decideRegions(workB, regionCount[1], workA, false, mode); });
     }
-
+    RegionFaces grouped[2];
     QxParallelFor::invoke(
-        large, [&] { assembleResultMeshes(workA, regionCount[0], verdict[0], piecesOfA); },
-        [&] { assembleResultMeshes(workB, regionCount[1], verdict[1], piecesOfB); });
+        large, [&] { grouped[0] = groupRegionFaces(workA, regionCount[0]); },
+        [&] { grouped[1] = groupRegionFaces(workB, regionCount[1]); });
+
+    // The verdicts read both meshes' faces and corners and write their own
+    // lists only. Large meshes on a team make every region's mesh meanwhile,
+    // the ones to be dropped too, rather than wait for the verdicts; else the
+    // kept ones are made after.
+    std::vector<int> verdict[2];
+    PieceList regions[2];
+    auto decide = [&](int m) {
+        if (decides) {
+            const QxBooleanMesh& other = m == 0 ? workB : workA;
+            verdict[m] = decideRegions(*work[m], regionCount[m], other, m == 0, mode);
+        }
+    };
+    if (large && QxParallelTeam::size() > 1) {
+        QxParallelFor::invoke(
+            true, [&] { decide(0); }, [&] { decide(1); },
+            [&] { makeRegionMeshes(grouped, true, [](int, std::size_t) { return true; }, regions); });
+    } else {
+        decide(0);
+        decide(1);
+        makeRegionMeshes(
+            grouped, false,
+            [&](int m, std::size_t r) { return !discards(grouped[m], verdict[m], r); }, regions);
+    }
+    PieceList* out[2] = {&piecesOfA, &piecesOfB};
+    for (int m = 0; m < 2; ++m) {
+        for (std::size_t r = 0; r < regions[m].size(); ++r) {
+            if (!discards(grouped[m], verdict[m], r)) {
+                out[m]->push_back(std::move(regions[m][r]));
+            }
+        }
+    }
+    for (Mesh* mesh : work) {
+        for (auto& face : mesh->getFaces()) {
+            face->tag = 0;
+        }
+        releaseCutEdgeLinks(*mesh);
+    }
     return true;
 }

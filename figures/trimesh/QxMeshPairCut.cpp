@@ -3,12 +3,12 @@
 #include "geometry/QxBoxTree.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxParallelFor.h"
+#include "geometry/QxParallelWork.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -132,7 +132,9 @@ void intersectCandidateFaces(const QxFaceCutRecordList32& shortRecords,
     std::vector<Face*> longFaces(nl);
     std::vector<float> maxX(nl), maxY(nl), maxZ(nl), minX(nl), minY(nl), minZ(nl);
     std::vector<std::int32_t> ids(nl);
-    for (std::size_t j = 0; j < nl; ++j) {
+    const auto longCount = static_cast<std::int64_t>(nl);
+    QxParallelFor::each(longCount, longCount >= QxParallelWork::kRecordItems, [&](std::int64_t i) {
+        const auto j = static_cast<std::size_t>(i);
         longFaces[j] = longRecords[j]->face;
         const QxFloatBox b = widenedFloatBox(faceBox(longFaces[j]));
         maxX[j] = b[0];
@@ -142,7 +144,7 @@ void intersectCandidateFaces(const QxFaceCutRecordList32& shortRecords,
         minY[j] = b[4];
         minZ[j] = b[5];
         ids[j] = static_cast<std::int32_t>(j);
-    }
+    });
     auto index = std::make_unique<QxBoxTree<std::int32_t>>(
         static_cast<float>(overlapBox[0]), static_cast<float>(overlapBox[1]),
         static_cast<float>(overlapBox[2]), static_cast<float>(overlapBox[3]),
@@ -178,10 +180,13 @@ void intersectCandidateFaces(const QxFaceCutRecordList32& shortRecords,
             other.partnerCutIds.push_back(-1);
         }
     }
-    for (std::size_t g = 0; g < nl; ++g) {
+    // Each face of the longer list takes its crossings in order, the faces
+    // side by side.
+    QxParallelFor::each(longCount, count >= 256, [&](std::int64_t i) {
+        const auto g = static_cast<std::size_t>(i);
         LongSideLists* other = longLists[g].get();
         if (other == nullptr) {
-            continue;
+            return;
         }
         for (std::size_t m = 0; m < other->mirroredSegments.size(); ++m) {
             std::int32_t cut = -1;
@@ -189,7 +194,7 @@ void intersectCandidateFaces(const QxFaceCutRecordList32& shortRecords,
                 other->partnerCutIds[m] = cut;
             }
         }
-    }
+    });
 
     // Link the twin cuts; a later crossing on the same cut overwrites the link.
     for (std::size_t f = 0; f < ns; ++f) {
@@ -217,37 +222,36 @@ void intersectCandidateFaces(const QxFaceCutRecordList32& shortRecords,
 
 namespace {
 
-// Flags the faces of the cut records and takes them out of the mesh.
+// Takes the faces of the cut records out of the mesh. The face tags carry the
+// faces' numbers for the call (the removal takes them over).
 void removeRecordFaces(Mesh& mesh, const RecordList& records) {
     auto& faces = mesh.getFaces();
-    std::size_t tagged = 0;
-    try {
-        for (; tagged < faces.size(); ++tagged) {
-            faces[tagged]->tag = reinterpret_cast<std::intptr_t>(new QxFaceRegionRecord);
-        }
-        for (const auto& record : records) {
-            if (record->isCut()) {
-                getFaceRegionRecord(*record->face)->cutFlag = 1;
-            }
-        }
-        removeMarkedFaces(mesh);
-    } catch (...) {
-        // The records made so far go before the failure goes on (the removal
-        // itself takes them only once it runs).
-        for (std::size_t i = 0; i < tagged && i < faces.size(); ++i) {
-            delete getFaceRegionRecord(*faces[i]);
-            faces[i]->tag = 0;
-        }
-        throw;
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        faces[i]->tag = static_cast<std::intptr_t>(i);
     }
+    std::vector<bool> cut(faces.size(), false);
+    for (const auto& record : records) {
+        if (record->isCut()) {
+            cut[static_cast<std::size_t>(record->face->tag)] = true;
+        }
+    }
+    for (auto& face : faces) {
+        face->tag = 0;
+    }
+    removeCutFaces(mesh, cut);
 }
 
 // The cut records of a mesh, in candidate order.
 std::vector<Record*> cutRecords(const RecordList& records) {
+    std::vector<std::uint8_t> isCut(records.size());
+    const auto count = static_cast<std::int64_t>(records.size());
+    QxParallelFor::each(count, count >= QxParallelWork::kRecordItems, [&](std::int64_t i) {
+        isCut[static_cast<std::size_t>(i)] = records[static_cast<std::size_t>(i)]->isCut() ? 1 : 0;
+    });
     std::vector<Record*> cut;
-    for (const auto& record : records) {
-        if (record->isCut()) {
-            cut.push_back(record.get());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (isCut[i] != 0) {
+            cut.push_back(records[i].get());
         }
     }
     return cut;
@@ -288,9 +292,17 @@ void addCutTriangles(Mesh& mesh, const std::vector<Record*>& cut,
 // same points, so that both re-triangulations meet vertex for vertex. Faces
 // that are not candidates get a record of their own for it.
 void shareSideSplits(RecordList& records) {
-    std::unordered_map<const Face*, Record*> recordOf;
-    for (const auto& record : records) {
-        recordOf.emplace(record->face, record.get());
+    // During the call a face's tag names its record (number + 1), 0 for none.
+    struct TagsClear {
+        const RecordList& records;
+        ~TagsClear() {
+            for (const auto& record : records) {
+                record->face->tag = 0;
+            }
+        }
+    } const clear{records};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i]->face->tag = static_cast<std::intptr_t>(i + 1);
     }
     std::vector<Qx3DPoint> points;
     // Records appended here only receive splits on the side they share with
@@ -322,22 +334,23 @@ void shareSideSplits(RecordList& records) {
                 if (!isPointOnSegment(side, p)) {
                     continue;
                 }
-                auto found = recordOf.find(across);
-                if (found == recordOf.end()) {
+                if (across->tag == 0) {
                     records.push_back(std::make_unique<Record>(across));
-                    found = recordOf.emplace(across, records.back().get()).first;
+                    across->tag = static_cast<std::intptr_t>(records.size());
                 }
                 std::int32_t unused = -1;
-                addCutChord(*found->second, Qx3DSegment(p, p), unused);
+                addCutChord(*records[static_cast<std::size_t>(across->tag - 1)], Qx3DSegment(p, p),
+                            unused);
             }
         }
     }
 }
 
 void clearEdgeTags(Mesh& mesh) {
-    for (auto& edge : mesh.getEdges()) {
-        edge->tag = 0;
-    }
+    auto& edges = mesh.getEdges();
+    const auto count = static_cast<std::int64_t>(edges.size());
+    QxParallelFor::each(count, count >= QxParallelWork::kCheapItems,
+                        [&](std::int64_t i) { edges[static_cast<std::size_t>(i)]->tag = 0; });
 }
 
 void setLink(Edge* edge, Edge* partner) {
@@ -349,18 +362,6 @@ void setLink(Edge* edge, Edge* partner) {
 
 } // namespace
 
-void removeMarkedFaces(QxTriangleMesh32& mesh) {
-    auto& faces = mesh.getFaces();
-    std::vector<bool> cut(faces.size(), false);
-    for (std::size_t i = 0; i < faces.size(); ++i) {
-        QxFaceRegionRecord* record = getFaceRegionRecord(*faces[i]);
-        cut[i] = record != nullptr && record->cutFlag != 0;
-        delete record;
-        faces[i]->tag = 0;
-    }
-    removeCutFaces(mesh, cut);
-}
-
 void releaseCutEdgeLinks(QxTriangleMesh32& mesh) {
     for (auto& edge : mesh.getEdges()) {
         delete getCutEdgeLink(*edge);
@@ -370,8 +371,13 @@ void releaseCutEdgeLinks(QxTriangleMesh32& mesh) {
 
 void cutMeshPair(QxBooleanMesh& workA, const QxTriangleMesh32& meshA, QxBooleanMesh& workB,
                  const QxTriangleMesh32& meshB) {
-    workA.assignFrom(meshA);
-    workB.assignFrom(meshB);
+    // Each copy writes only its own working mesh, but reads its input's tags
+    // as scratch: one input given twice is copied once after the other.
+    const bool largeInputs =
+        std::min(meshA.getFaceCount(), meshB.getFaceCount()) >= largeMeshFaces;
+    QxParallelFor::invoke(
+        largeInputs && &meshA != &meshB, [&] { workA.assignFrom(meshA); },
+        [&] { workB.assignFrom(meshB); });
     Mesh* meshes[2] = {&workA, &workB};
 
     const Box boxA = meshBox(workA);
@@ -391,13 +397,18 @@ void cutMeshPair(QxBooleanMesh& workA, const QxTriangleMesh32& meshA, QxBooleanM
     QxParallelFor::invoke(
         large, [&] { collectOverlapFaces(*meshes[0], overlap, candidates[0]); },
         [&] { collectOverlapFaces(*meshes[1], overlap, candidates[1]); });
+    // The records of both lists in one loop, each written to its own slot.
     RecordList records[2];
-    for (int m = 0; m < 2; ++m) {
-        records[m].reserve(candidates[m].size());
-        for (Face* f : candidates[m]) {
-            records[m].push_back(std::make_unique<Record>(f));
-        }
-    }
+    records[0].resize(candidates[0].size());
+    records[1].resize(candidates[1].size());
+    const auto firstCount = static_cast<std::int64_t>(candidates[0].size());
+    const auto recordCount = firstCount + static_cast<std::int64_t>(candidates[1].size());
+    QxParallelFor::each(recordCount, recordCount >= QxParallelWork::kRecordItems,
+                        [&](std::int64_t i) {
+                            const int m = i < firstCount ? 0 : 1;
+                            const auto c = static_cast<std::size_t>(m == 0 ? i : i - firstCount);
+                            records[m][c] = std::make_unique<Record>(candidates[m][c]);
+                        });
 
     // The index goes over the longer list (workA's on a tie).
     const int longSide = candidates[1].size() > candidates[0].size() ? 1 : 0;
@@ -405,12 +416,17 @@ void cutMeshPair(QxBooleanMesh& workA, const QxTriangleMesh32& meshA, QxBooleanM
                                   overlap.min[0], overlap.min[1], overlap.min[2]};
     intersectCandidateFaces(records[1 - longSide], records[longSide], overlapBox);
 
-    shareSideSplits(records[0]);
-    shareSideSplits(records[1]);
-
-    QxParallelFor::invoke(
-        large, [&] { removeRecordFaces(*meshes[0], records[0]); },
-        [&] { removeRecordFaces(*meshes[1], records[1]); });
+    // From here to the links each mesh's steps touch only its own records,
+    // faces and edges, so the two meshes go on side by side without waiting
+    // for each other between steps.
+    std::vector<Record*> cut[2];
+    auto splitAndRemove = [&](int m) {
+        shareSideSplits(records[m]);
+        removeRecordFaces(*meshes[m], records[m]);
+        clearEdgeTags(*meshes[m]);
+        cut[m] = cutRecords(records[m]);
+    };
+    QxParallelFor::invoke(large, [&] { splitAndRemove(0); }, [&] { splitAndRemove(1); });
 
     double diagonal = 0.0;
     for (int axis = 0; axis < 3; ++axis) {
@@ -419,22 +435,19 @@ void cutMeshPair(QxBooleanMesh& workA, const QxTriangleMesh32& meshA, QxBooleanM
     }
     const double mergeTolerance = 1e-6 * std::sqrt(diagonal);
 
-    clearEdgeTags(workA);
-    clearEdgeTags(workB);
     // The cut faces of both meshes are re-triangulated in one parallel loop
     // (no team per mesh, no nested teams); the new triangles then go into
     // their meshes in record order.
-    const std::vector<Record*> cutA = cutRecords(records[0]);
-    const std::vector<Record*> cutB = cutRecords(records[1]);
-    std::vector<Record*> cutBoth = cutA;
-    cutBoth.insert(cutBoth.end(), cutB.begin(), cutB.end());
+    std::vector<Record*> cutBoth = cut[0];
+    cutBoth.insert(cutBoth.end(), cut[1].begin(), cut[1].end());
     std::vector<std::unique_ptr<QxFaceCutTriangles>> results;
     triangulateCutFaces(cutBoth, mergeTolerance, results);
-    const auto splitAt = results.begin() + static_cast<std::ptrdiff_t>(cutA.size());
-    addCutTriangles(workA, cutA, results.begin());
-    addCutTriangles(workB, cutB, splitAt);
-    clearEdgeTags(workA);
-    clearEdgeTags(workB);
+    const auto splitAt = results.begin() + static_cast<std::ptrdiff_t>(cut[0].size());
+    auto addBack = [&](int m) {
+        addCutTriangles(*meshes[m], cut[m], m == 0 ? results.begin() : splitAt);
+        clearEdgeTags(*meshes[m]);
+    };
+    QxParallelFor::invoke(large, [&] { addBack(0); }, [&] { addBack(1); });
 
     for (int m = 0; m < 2; ++m) {
         for (const auto& record : records[m]) {

@@ -20,11 +20,10 @@ struct QxCutEdgeLink {
     QxTriangleMeshEdge32* partner = nullptr;
 };
 
-// Held in the tag of a face of a working mesh while the boolean runs.
+// Named by the tag of a face of a working mesh while the boolean runs (the
+// boolean holds the records).
 struct QxFaceRegionRecord {
-    virtual ~QxFaceRegionRecord() = default;
     std::int32_t region = -1; // -1: not labelled yet
-    std::uint8_t cutFlag = 0; // the face is to be replaced
     std::int32_t sign = 0;    // 0: no verdict, +1: discard, -1: keep
 };
 
@@ -53,10 +52,6 @@ using QxFaceCutRecordList32 = std::vector<std::unique_ptr<QxFaceCutRecord32>>;
 // later crossing's link is kept.
 void intersectCandidateFaces(const QxFaceCutRecordList32& shortRecords,
                              const QxFaceCutRecordList32& longRecords, const double overlapBox[6]);
-
-// Takes out the faces whose region record has the cut flag set; deletes every
-// face's region record and clears its tag.
-void removeMarkedFaces(QxTriangleMesh32& mesh);
 
 // Deletes the links held in the edges' tags and clears the tags.
 void releaseCutEdgeLinks(QxTriangleMesh32& mesh);

@@ -33,6 +33,31 @@ BooleanResult runBoolean(const QxTriangleMesh32& a, const QxTriangleMesh32& b, i
     return r;
 }
 
+// The pieces' counts, vertex records in list order and face corners in face
+// order, for comparing two runs.
+std::vector<double> fingerprint(const BooleanResult& r) {
+    std::vector<double> values;
+    for (const auto* list : {&r.piecesOfA, &r.piecesOfB}) {
+        values.push_back(static_cast<double>(list->size()));
+        for (const auto& p : *list) {
+            values.insert(values.end(), {static_cast<double>(p->getFaceCount()),
+                                         static_cast<double>(p->getEdgeCount()),
+                                         static_cast<double>(p->getVertexCount())});
+            for (const auto& v : p->getVertices()) {
+                values.insert(values.end(), {v->x, v->y, v->z});
+            }
+            Qx3DTriangle t;
+            for (int f = 0; f < p->getFaceCount(); ++f) {
+                p->getTriangle(f, t);
+                for (const Qx3DPoint* q : {&t.getVertex0(), &t.getVertex1(), &t.getVertex2()}) {
+                    values.insert(values.end(), {q->x, q->y, q->z});
+                }
+            }
+        }
+    }
+    return values;
+}
+
 double boxVolume(const Qx3DPoint& lo, const Qx3DPoint& hi) {
     return (hi.x - lo.x) * (hi.y - lo.y) * (hi.z - lo.z);
 }
@@ -291,22 +316,6 @@ TEST_F(OffsetSpheres, ProductAndUnionSplitTheVolumesOfBothSpheres) {
 // The parallel steps write only their own data: one thread or many, nested
 // levels or not, the pieces are the same.
 TEST_F(OffsetSpheres, PiecesDoNotDependOnTheThreadCount) {
-    auto fingerprint = [](const BooleanResult& r) {
-        std::vector<double> values;
-        for (const auto* list : {&r.piecesOfA, &r.piecesOfB}) {
-            values.push_back(static_cast<double>(list->size()));
-            for (const auto& p : *list) {
-                Qx3DTriangle t;
-                for (int f = 0; f < p->getFaceCount(); ++f) {
-                    p->getTriangle(f, t);
-                    for (const Qx3DPoint* q : {&t.getVertex0(), &t.getVertex1(), &t.getVertex2()}) {
-                        values.insert(values.end(), {q->x, q->y, q->z});
-                    }
-                }
-            }
-        }
-        return values;
-    };
     const int threads = QxParallelTeam::size();
     const BooleanResult many = runBoolean(*a, *b, 2);
     BooleanResult one;
@@ -316,6 +325,29 @@ TEST_F(OffsetSpheres, PiecesDoNotDependOnTheThreadCount) {
     }
     EXPECT_EQ(fingerprint(many), fingerprint(one));
     EXPECT_EQ(QxParallelTeam::size(), threads);
+}
+
+// Spheres large enough that every stage of the boolean runs on the team (more
+// vertices in each working mesh than a record loop takes on one thread): the
+// pieces, down to the order of their vertex records, are those of one thread.
+TEST(MeshBoolean, LargePiecesDoNotDependOnTheTeamSize) {
+    const auto a = makeSphere(182, {-12.0, 3.0, -2.0}, 40.0, 0.0);
+    const auto b = makeSphere(182, {13.0, -4.0, 5.0}, 40.0, 0.8);
+    ASSERT_GT(a->getVertexCount(), 32768);
+    for (const int mode : {0, 2}) {
+        BooleanResult one;
+        {
+            const QxParallelTeam::ScopedLimit limit(1);
+            one = runBoolean(*a, *b, mode);
+        }
+        BooleanResult team;
+        {
+            const QxParallelTeam::ScopedLimit limit(4);
+            team = runBoolean(*a, *b, mode);
+        }
+        ASSERT_FALSE(one.piecesOfA.empty()) << mode;
+        EXPECT_EQ(fingerprint(team), fingerprint(one)) << mode;
+    }
 }
 
 TEST(MeshBoolean, EmptyMeshGivesNoPieceOfItsOwn) {

@@ -162,17 +162,26 @@ TEST_F(CommandFaultSweepTest, MeshBoolean) {
     sweepBoolean({sweepBox({0, 0, 0}, {2, 2, 2}), sweepBox({1, 1.3, 0.7}, {3.1, 3.2, 2.9})});
 }
 
+// A wavy grid of side x side points, 2 units across, at height z, moved by
+// shift along x and y.
+QxTriangleMeshShape* wavyLid(int side, double z, double shift) {
+    return makeGrid(side, [=](int i, int j) {
+        return Qx3DPoint(shift + 2.0 * i / (side - 1), shift + 2.0 * j / (side - 1),
+                         z + 0.05 * std::sin(0.3 * i) * std::cos(0.2 * j));
+    });
+}
+
 // Two wavy grids of some 12000 triangles each: the boolean's passes run on
 // the team, and are sampled.
 TEST_F(CommandFaultSweepTest, LargeMeshBoolean) {
-    const auto lid = [](double z, double shift) {
-        constexpr int side = 78;
-        return makeGrid(side, [=](int i, int j) {
-            return Qx3DPoint(shift + 2.0 * i / (side - 1), shift + 2.0 * j / (side - 1),
-                             z + 0.05 * std::sin(0.3 * i) * std::cos(0.2 * j));
-        });
-    };
-    sweepBoolean({lid(0.0, 0.0), lid(0.02, 0.37)}, {0, 24, 10});
+    sweepBoolean({wavyLid(78, 0.0, 0.0), wavyLid(78, 0.02, 0.37)}, {0, 24, 10});
+}
+
+// Two wavy grids of some 23700 triangles each: large enough that the two
+// meshes' steps run side by side and every region's mesh is made while the
+// verdicts are found; sampled.
+TEST_F(CommandFaultSweepTest, LargerMeshBooleanWithMeshesSideBySide) {
+    sweepBoolean({wavyLid(110, 0.0, 0.0), wavyLid(110, 0.02, 0.37)}, {0, 16, 8});
 }
 
 } // namespace
