@@ -88,7 +88,10 @@ TEST(ThreadCountsChildProcess, ThePoolsTakeTheTeamsSize) {
     if (expectedText == nullptr)
         GTEST_SKIP() << "started by ThreadCountsTest";
     const int expected = std::atoi(expectedText);
-    EXPECT_EQ(QxParallelTeam::size(), expected);
+    // The pools take the team's largest size: a pass's own team may be cut
+    // further by the processors other programs keep busy.
+    EXPECT_EQ(QxParallelTeam::largestSize(), expected);
+    EXPECT_LE(QxParallelTeam::size(), expected);
     EXPECT_EQ(QxRenderSettings().threadCount, expected);
     EXPECT_EQ(igesReadWorkerCount(), static_cast<unsigned>(expected));
     EXPECT_EQ(materialPreviewProcessors(), expected);

@@ -43,7 +43,7 @@ TEST(RenderSettingsReset, EveryOptionTakesTheResetDefault) {
     EXPECT_TRUE(s.antialiasing);
     EXPECT_EQ(s.antialiasingPrecision, 2);
     EXPECT_EQ(s.antialiasingThreshold, 0.05);
-    EXPECT_EQ(s.threadCount, QxParallelTeam::size()) << "the parallel layer's team";
+    EXPECT_EQ(s.threadCount, QxParallelTeam::largestSize()) << "the parallel layer's team";
     EXPECT_FALSE(s.depthOfField);
     EXPECT_EQ(s.depthOfFieldStrength, 0.2);
     EXPECT_EQ(s.depthOfFieldPrecision, 2);
