@@ -111,7 +111,7 @@ class CellQuantiser {
 public:
     explicit CellQuantiser(double tolerance)
         : tolerance_(tolerance), exact_(tolerance == 0.0),
-          inverse_(exact_ ? 0.0 : 1.0 / (tolerance * kCellTolerances)) {}
+          inverse_(exact_ ? 0.0 : 1.0 / (tolerance * kCellTolerances)), reach_(tolerance * inverse_) {}
 
     // False for a key that no cell holds (not finite, too far out).
     bool cell(const Qx3DPoint& k, Cell& out) const {
@@ -162,6 +162,9 @@ public:
         if (exact_) {
             return cell(k, out) ? 1 : 0;
         }
+        if (innerCell(k, out)) {
+            return 1;
+        }
         const double d = tolerance_;
         const double c[3] = {k.x, k.y, k.z};
         std::int64_t lo[3], hi[3];
@@ -184,6 +187,38 @@ public:
     }
 
 private:
+    // The common case of cubeCell, from one floor per axis instead of two:
+    // true, with the cell, when the key lies so far inside its cell that
+    // both floors cubeCell takes ((c - d) * inverse + shift and (c + d) *
+    // inverse + shift) surely fall on the floor of c * inverse + shift. Each
+    // of those values is off its exact value by a few roundings of at most
+    // 2^-53 times the magnitudes involved, far less than the slack allowed
+    // here; a key nearer a border, or out of reach, is left to the full test.
+    bool innerCell(const Qx3DPoint& k, Cell& out) const {
+        const double c[3] = {k.x, k.y, k.z};
+        std::int64_t at[3];
+        for (int a = 0; a < 3; ++a) {
+            const double scaled = c[a] * inverse_;
+            const double v = scaled + kCellShift;
+            // Also false for NaN; below 2^52 the fraction is exact.
+            if (!(std::fabs(v) < kInnerCellLimit)) {
+                return false;
+            }
+            at[a] = floorToInteger(v);
+            const double fraction = v - static_cast<double>(at[a]);
+            const double slack = reach_ + (std::fabs(scaled) + std::fabs(v) + 4.0) * kInnerCellRounding;
+            if (!(fraction > slack && fraction < 1.0 - slack)) {
+                return false;
+            }
+        }
+        out = {at[0], at[1], at[2]};
+        return true;
+    }
+
+    static constexpr double kInnerCellLimit = 1e15;
+    // 2^-48: 32 roundings of the magnitudes at hand.
+    static constexpr double kInnerCellRounding = 1.0 / 281474976710656.0;
+
     static std::int64_t floorToInteger(double v) {
         const auto i = static_cast<std::int64_t>(v);
         return static_cast<double>(i) > v ? i - 1 : i;
@@ -192,6 +227,8 @@ private:
     double tolerance_;
     bool exact_;
     double inverse_;
+    // The tolerance in cells.
+    double reach_;
 };
 
 template <typename Visit> void forEachCell(const Cell& lo, const Cell& hi, Visit visit) {
@@ -818,6 +855,91 @@ bool resolveSettled(const Corners& triangles, double tolerance,
     return !moved.load(std::memory_order_relaxed) || keysAreOwn(triangles, out);
 }
 
+// resolveSettled's result in one sweep of the soup, for one thread: each
+// triangle is decided as there and numbered at once (its face, the records
+// its own corners make and the edges its unshared sides make), the other
+// corners and sides taking their maker's record and their hit's edge, which
+// earlier triangles numbered already. The key box takes in each edge's own
+// key as it is made, so an ordered lookup sees every edge before it, as in
+// resolveSettled. False as there.
+template <typename Corners>
+bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
+                              const std::vector<std::uint8_t>& accepted,
+                              const std::vector<std::uint8_t>& ordered, QxTriangleSoupMatch& out) {
+    const std::size_t n = triangles.triangleCount();
+    QxUninitialisedVector<std::int32_t> maker(3 * n);
+    QxPointGrid grid;
+    bool moved = false;
+    for (std::size_t t = 0; t < n; ++t) {
+        const std::size_t base = 3 * t;
+        if (accepted[t] == 0) {
+            maker[base] = maker[base + 1] = maker[base + 2] = -1;
+            continue;
+        }
+        const Qx3DPoint own[3] = {triangles.corner(base), triangles.corner(base + 1),
+                                  triangles.corner(base + 2)};
+        std::int32_t link[3] = {-1, -1, -1};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::size_t s = base + i;
+            std::int32_t hit = out.sharedSide[s];
+            out.sharedSide[s] = -1;
+            QxPointGrid::Id hitId = QxPointGrid::none;
+            if (ordered[s] != 0) {
+                ++out.orderedSides;
+                grid.widen(out.keyBox.max, out.keyBox.min);
+                hitId = grid.findFirstWithin(own[i] + own[(i + 1) % 3], tolerance);
+                hit = hitId == QxPointGrid::none ? -1 : static_cast<std::int32_t>(grid.value(hitId));
+            }
+            if (hit < 0) {
+                continue;
+            }
+            // Only the first hit counts, and only when it runs the other way.
+            const auto hitSide = static_cast<std::size_t>(hit);
+            const std::int32_t a = maker[hitSide];
+            if (!triangles.corner(static_cast<std::size_t>(a)).equals(own[(i + 1) % 3], tolerance)) {
+                continue;
+            }
+            // A later shared side overrides an earlier one's corner.
+            link[(i + 1) % 3] = a;
+            link[i] = maker[nextCorner(hitSide)];
+            out.sharedSide[s] = hit;
+            if (hitId != QxPointGrid::none) {
+                grid.erase(hitId);
+            }
+        }
+        out.triangleFace[t] = out.faceCount++;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::size_t c = base + i;
+            if (link[i] < 0) {
+                maker[c] = static_cast<std::int32_t>(c);
+                out.cornerVertex[c] = static_cast<std::int32_t>(out.vertexCorner.size());
+                out.vertexCorner.push_back(static_cast<std::int32_t>(c));
+            } else {
+                const auto m = static_cast<std::size_t>(link[i]);
+                maker[c] = link[i];
+                out.cornerVertex[c] = out.cornerVertex[m];
+                moved = moved || !sameBits(triangles.corner(m), own[i]);
+            }
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::size_t s = base + i;
+            const std::int32_t shared = out.sharedSide[s];
+            if (shared >= 0) {
+                out.sideEdge[s] = out.sideEdge[static_cast<std::size_t>(shared)];
+                continue;
+            }
+            out.sideEdge[s] = static_cast<std::int32_t>(out.edgeSide.size());
+            out.edgeSide.push_back(static_cast<std::int32_t>(s));
+            const Qx3DPoint key = own[i] + own[(i + 1) % 3];
+            widenBox(out.keyBox, key);
+            if (ordered[s] != 0) {
+                grid.insert(key, static_cast<QxPointIndexValue>(s));
+            }
+        }
+    }
+    return !moved || keysAreOwn(triangles, out);
+}
+
 // Numbers faces, records and edges as resolveSettled does, from the corners'
 // links (`maker`: the corner itself for a record's maker, else an earlier
 // corner of the same record; -1 for a refused triangle), which become the
@@ -1106,8 +1228,9 @@ void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKe
     }
     if (allOrdered) {
         resolveInOrder(triangles, tolerance, accepted, out);
-    } else if (!(QxParallelTeam::size() > 1 && resolveOwnCorners(triangles, tolerance, accepted, ordered, out)) &&
-               !resolveSettled(triangles, tolerance, accepted, ordered, out)) {
+    } else if (!(QxParallelTeam::size() > 1 ? resolveOwnCorners(triangles, tolerance, accepted, ordered, out) ||
+                                                  resolveSettled(triangles, tolerance, accepted, ordered, out)
+                                            : resolveSettledInOneSweep(triangles, tolerance, accepted, ordered, out))) {
         resetMatch(n, start, out);
         fillUnset(out.sharedSide, 3 * n);
         resolveInOrder(triangles, tolerance, accepted, out);

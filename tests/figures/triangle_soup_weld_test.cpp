@@ -4,6 +4,7 @@
 // the sequential one would), and the same mesh after buildTopology.
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleSoupMatching.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxPointIndex.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +284,13 @@ std::vector<Soup> soups() {
 }
 
 TEST(TriangleSoupWeld, BuildsTheMeshOfAddingOneByOne) {
+    for (const Soup& soup : soups())
+        expectSameAsOneByOne<QxTriangleMesh>(soup, fresh);
+}
+
+TEST(TriangleSoupWeld, OneThreadBuildsTheMeshOfAddingOneByOne) {
+    // A team of one decides and numbers the sides in a single sweep of its own.
+    const QxParallelTeam::ScopedLimit oneThread(1);
     for (const Soup& soup : soups())
         expectSameAsOneByOne<QxTriangleMesh>(soup, fresh);
 }
