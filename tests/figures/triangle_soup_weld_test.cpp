@@ -288,11 +288,38 @@ TEST(TriangleSoupWeld, BuildsTheMeshOfAddingOneByOne) {
         expectSameAsOneByOne<QxTriangleMesh>(soup, fresh);
 }
 
+// Every list of a match and its key box, to the bit.
+std::string describeMatch(const QxTriangleSoupMatch& match) {
+    std::string out;
+    for (const QxTriangleSoupMatch::List* list : {&match.triangleFace, &match.sideEdge, &match.sharedSide,
+                                                  &match.edgeSide, &match.cornerVertex, &match.vertexCorner}) {
+        for (const std::int32_t v : *list)
+            out += std::to_string(v) + ' ';
+        out += '\n';
+    }
+    char text[128];
+    for (int a = 0; a < 3; ++a) {
+        std::snprintf(text, sizeof text, "%a %a ", match.keyBox.max[a], match.keyBox.min[a]);
+        out += text;
+    }
+    return out + std::to_string(match.faceCount) + ' ' + std::to_string(match.orderedSides);
+}
+
 TEST(TriangleSoupWeld, OneThreadBuildsTheMeshOfAddingOneByOne) {
-    // A team of one decides and numbers the sides in a single sweep of its own.
-    const QxParallelTeam::ScopedLimit oneThread(1);
-    for (const Soup& soup : soups())
+    // A team of one decides and numbers the sides in a single sweep of its
+    // own: the same match as a team's, key box included, and the same mesh.
+    for (const Soup& soup : soups()) {
+        QxTriangleSoupMatch team;
+        {
+            const QxParallelTeam::ScopedLimit threads(3);
+            matchTriangleSoup(soup.triangles, soup.tolerance, QxEdgeKeyBox{}, team);
+        }
+        const QxParallelTeam::ScopedLimit oneThread(1);
+        QxTriangleSoupMatch one;
+        matchTriangleSoup(soup.triangles, soup.tolerance, QxEdgeKeyBox{}, one);
+        EXPECT_EQ(describeMatch(one), describeMatch(team)) << soup.name << " " << soup.tolerance;
         expectSameAsOneByOne<QxTriangleMesh>(soup, fresh);
+    }
 }
 
 TEST(TriangleSoupWeld, ParallelPassSettlesMostSides) {
