@@ -574,6 +574,8 @@ void resetMatch(std::size_t n, const QxEdgeKeyBox& start, QxTriangleSoupMatch& o
     out.faceCount = 0;
     out.keyBox = start;
     out.orderedSides = 0;
+    out.fansKnown = false;
+    out.mixedFanRecords.clear();
     // A connected surface has about one and a half edges and half a vertex
     // per triangle; loose triangles grow the lists further.
     out.edgeSide.reserve(n + n / 2);
@@ -870,6 +872,8 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
     QxUninitialisedVector<std::int32_t> maker(3 * n);
     QxPointGrid grid;
     bool moved = false;
+    // The makers of the records a corner was given in place of another.
+    std::vector<std::int32_t> mixedMakers;
     for (std::size_t t = 0; t < n; ++t) {
         const std::size_t base = 3 * t;
         if (accepted[t] == 0) {
@@ -900,8 +904,14 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
                 continue;
             }
             // A later shared side overrides an earlier one's corner.
-            link[(i + 1) % 3] = a;
-            link[i] = maker[nextCorner(hitSide)];
+            const std::int32_t b = maker[nextCorner(hitSide)];
+            for (const auto& [corner, maker] : {std::pair{(i + 1) % 3, a}, std::pair{i, b}}) {
+                if (link[corner] >= 0 && link[corner] != maker) {
+                    mixedMakers.push_back(link[corner]);
+                    mixedMakers.push_back(maker);
+                }
+                link[corner] = maker;
+            }
             out.sharedSide[s] = hit;
             if (hitId != QxPointGrid::none) {
                 grid.erase(hitId);
@@ -937,6 +947,16 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
             }
         }
     }
+    // Elsewhere both faces of a shared edge give its corners the edge's
+    // ends' records: a fan of several records has such a corner wherever
+    // two of them meet.
+    out.mixedFanRecords.reserve(mixedMakers.size());
+    for (const std::int32_t m : mixedMakers)
+        out.mixedFanRecords.push_back(out.cornerVertex[static_cast<std::size_t>(m)]);
+    std::sort(out.mixedFanRecords.begin(), out.mixedFanRecords.end());
+    out.mixedFanRecords.erase(std::unique(out.mixedFanRecords.begin(), out.mixedFanRecords.end()),
+                              out.mixedFanRecords.end());
+    out.fansKnown = true;
     return !moved || keysAreOwn(triangles, out);
 }
 

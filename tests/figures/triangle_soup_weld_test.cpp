@@ -322,6 +322,38 @@ TEST(TriangleSoupWeld, OneThreadBuildsTheMeshOfAddingOneByOne) {
     }
 }
 
+TEST(TriangleSoupWeld, TopologyOfTheKnownFansIsTheWholeTopology) {
+    // A team of one knows which fans the weld left with several records:
+    // merging only those gives buildTopology's mesh.
+    const QxParallelTeam::ScopedLimit oneThread(1);
+    std::size_t known = 0, mixed = 0;
+    for (const Soup& soup : soups()) {
+        std::vector<QxFloatTriangle> floats;
+        for (const Qx3DTriangle& t : soup.triangles) {
+            QxFloatTriangle f;
+            const Qx3DPoint corners[3] = {t.getVertex0(), t.getVertex1(), t.getVertex2()};
+            for (int k = 0; k < 3; ++k) {
+                f.corner[k][0] = static_cast<float>(corners[k].x);
+                f.corner[k][1] = static_cast<float>(corners[k].y);
+                f.corner[k][2] = static_cast<float>(corners[k].z);
+            }
+            floats.push_back(f);
+        }
+        QxTriangleMesh whole, known_;
+        whole.addTriangleSoup(floats, soup.tolerance);
+        whole.buildTopology();
+        QxSoupFans fans;
+        known_.addTriangleSoup(floats, soup.tolerance, &fans);
+        known_.buildTopology(fans);
+        known += fans.known ? 1 : 0;
+        mixed += fans.mixed.empty() ? 0 : 1;
+        EXPECT_EQ(describe(known_), describe(whole)) << soup.name << " " << soup.tolerance;
+        EXPECT_EQ(known_.isLocked(), whole.isLocked()) << soup.name;
+    }
+    EXPECT_GT(known, 10u);
+    EXPECT_GT(mixed, 3u);
+}
+
 TEST(TriangleSoupWeld, ParallelPassSettlesMostSides) {
     // The ordered lookups are the exception on an ordinary surface, and the
     // whole soup when a key lies out of every cell.
