@@ -723,6 +723,15 @@ void writeBlockNumbers(const std::vector<std::uint8_t>& accepted,
     });
 }
 
+// The first hit of an ordered side's key in the grid, which first takes in
+// the key box of every edge before the side; -1 for none. `hitId` names it.
+std::int32_t firstOrderedHit(QxPointGrid& grid, const QxEdgeKeyBox& box, const Qx3DPoint& key,
+                             double tolerance, QxPointGrid::Id& hitId) {
+    grid.widen(box.max, box.min);
+    hitId = grid.findFirstWithin(key, tolerance);
+    return hitId == QxPointGrid::none ? -1 : static_cast<std::int32_t>(grid.value(hitId));
+}
+
 // resolveInOrder's result for a soup with settled sides. Settled sides take
 // their candidate from out.sharedSide; ordered sides go through a point grid
 // that holds exactly the open edges an ordered lookup can reach. The one
@@ -768,9 +777,7 @@ bool resolveSettled(const Corners& triangles, double tolerance,
                         widenBox(out.keyBox, sideKey(triangles, boxed));
                     }
                 }
-                grid.widen(out.keyBox.max, out.keyBox.min);
-                hitId = grid.findFirstWithin(sideKey(triangles, s), tolerance);
-                hit = hitId == QxPointGrid::none ? -1 : static_cast<std::int32_t>(grid.value(hitId));
+                hit = firstOrderedHit(grid, out.keyBox, sideKey(triangles, s), tolerance, hitId);
             }
             if (hit < 0) {
                 continue;
@@ -890,9 +897,7 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
             QxPointGrid::Id hitId = QxPointGrid::none;
             if (ordered[s] != 0) {
                 ++out.orderedSides;
-                grid.widen(out.keyBox.max, out.keyBox.min);
-                hitId = grid.findFirstWithin(own[i] + own[(i + 1) % 3], tolerance);
-                hit = hitId == QxPointGrid::none ? -1 : static_cast<std::int32_t>(grid.value(hitId));
+                hit = firstOrderedHit(grid, out.keyBox, own[i] + own[(i + 1) % 3], tolerance, hitId);
             }
             if (hit < 0) {
                 continue;
