@@ -1113,8 +1113,8 @@ void widenByOwnEdges(QxEdgeKeyBox& box, const Corners& triangles, std::size_t ba
 // (through the point grid, with the key box every edge before them gives).
 // The records are the roots of the links. False, with the soup's sides
 // given back as they came, when some linked corner lies elsewhere than its
-// link: resolveSettled then decides. On one thread resolveSettled alone is
-// quicker (it links and numbers in fewer passes), so it is used there.
+// link: resolveSettled then decides. One thread takes
+// resolveSettledInOneSweep instead, which links and numbers in one pass.
 template <typename Corners>
 bool resolveOwnCorners(const Corners& triangles, double tolerance,
                        const std::vector<std::uint8_t>& accepted,
