@@ -107,10 +107,11 @@ bool forEachStlBinaryRecord(std::FILE* file, std::uint64_t count, QxFileReadCont
 // stopped (also while the triangles were welded). `cut` tells that the file
 // held fewer records than its count promised (it shrank while being read).
 // `facets` counts the records offered to the mesh; those that make no
-// triangle go to `dropped` instead.
+// triangle go to `dropped` instead. `fans` gets what the bulk weld knows of
+// the corner fans it left, for buildTopology.
 bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& mesh,
                           QxFileReadContext& context, StlProgress& progress, bool& cut,
-                          std::uint64_t& facets, QxStlDroppedFacets& dropped) {
+                          std::uint64_t& facets, QxStlDroppedFacets& dropped, QxSoupFans& fans) {
     constexpr double tolerance = 1e-08;
     if (count < kStlSoupTriangles) {
         mesh.reserve(static_cast<int>(count));
@@ -137,7 +138,7 @@ bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& 
         return true;
     dropped.filter(triangles);
     facets = triangles.size();
-    mesh.addTriangleSoup(triangles, tolerance);
+    mesh.addTriangleSoup(triangles, tolerance, &fans);
     return !context.stopped();
 }
 
@@ -291,9 +292,10 @@ bool readStlFile(QxFileReadContext& context) {
             return refuseStlOverBudget(context);
         std::uint64_t facets = 0;
         QxStlDroppedFacets dropped;
+        QxSoupFans fans;
         if (binary) {
             read = readStlBinaryRecords(file.get(), count, *mesh, context, progress, damaged, facets,
-                                        dropped);
+                                        dropped, fans);
         } else {
             std::rewind(file.get());
             read = fileSize < kStlSoupTriangles * kStlSmallestAsciiFacetBytes
@@ -326,7 +328,7 @@ bool readStlFile(QxFileReadContext& context) {
             return true;
         if (!binary && !context.batch.budget.reserveTriangles(mesh->getFaceCount()))
             return refuseStlOverBudget(context);
-        mesh->buildTopology();
+        mesh->buildTopology(fans);
         if (context.options.stl.inputTopYtoZ) {
             Qx3DTMatrix yUpToZUp;
             mesh->transform(makeYUpToZUpMatrix(yUpToZUp));

@@ -456,8 +456,9 @@ int QxTriangleMeshT<A>::addTriangleSoup(std::span<const Qx3DTriangle> triangles,
 }
 
 template <typename A>
-int QxTriangleMeshT<A>::addTriangleSoup(std::span<const QxFloatTriangle> triangles, double tolerance) {
-    return addSoupCorners(QxFloatTriangleCorners{triangles}, tolerance, {}, nullptr);
+int QxTriangleMeshT<A>::addTriangleSoup(std::span<const QxFloatTriangle> triangles, double tolerance,
+                                        QxSoupFans* fans) {
+    return addSoupCorners(QxFloatTriangleCorners{triangles}, tolerance, {}, nullptr, fans);
 }
 
 template <typename A>
@@ -471,8 +472,11 @@ template <typename A>
 template <typename Corners>
 int QxTriangleMeshT<A>::addSoupCorners(const Corners& corners, double tolerance,
                                        std::span<const A> attributes,
-                                       std::vector<std::int32_t>* faces) {
+                                       std::vector<std::int32_t>* faces, QxSoupFans* fans) {
     const std::size_t triangleCount = corners.triangleCount();
+    if (fans != nullptr) {
+        *fans = {};
+    }
     if (faces != nullptr) {
         faces->assign(triangleCount, -1);
     }
@@ -500,6 +504,10 @@ int QxTriangleMeshT<A>::addSoupCorners(const Corners& corners, double tolerance,
     QxTriangleSoupMatch match;
     matchTriangleSoup(corners, tolerance, start, match);
     makeSoupRecords(corners, attributes, match);
+    if (fans != nullptr && match.fansKnown) {
+        fans->mixed = std::move(match.mixedFanRecords);
+        fans->known = true;
+    }
     if (faces != nullptr) {
         faces->assign(match.triangleFace.begin(), match.triangleFace.end());
     }
@@ -991,6 +999,27 @@ template <typename A> int QxTriangleMeshT<A>::buildTopology() {
     seeds.reserve(vertices_.size());
     for (const auto& v : vertices_) {
         seeds.push_back(v.get());
+    }
+    mergeCornerVertices(seeds, {});
+    updateBoundingBox();
+    return 1;
+}
+
+template <typename A> int QxTriangleMeshT<A>::buildTopology(const QxSoupFans& fans) {
+    if (!fans.known) {
+        return buildTopology();
+    }
+    locked_ = true;
+    openEdges_.clear();
+    if (faces_.empty()) {
+        return 0;
+    }
+    // The other seeds' walks would find themselves in every slot; these keep
+    // their order of the list.
+    std::vector<Vertex*> seeds;
+    seeds.reserve(fans.mixed.size());
+    for (const std::int32_t v : fans.mixed) {
+        seeds.push_back(vertices_[static_cast<std::size_t>(v)].get());
     }
     mergeCornerVertices(seeds, {});
     updateBoundingBox();

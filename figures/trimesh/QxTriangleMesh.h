@@ -57,6 +57,14 @@
 
 template <typename Attribute> class QxTriangleMeshT;
 
+// What a bulk weld knows of the corner fans it left: when `known`, only the
+// fans holding the vertex records `mixed` (ascending) may name more than one
+// record, which buildTopology merges.
+struct QxSoupFans {
+    bool known = false;
+    std::vector<std::int32_t> mixed;
+};
+
 // A face's triangle (corners 0, 1, 2) with the face's attribute.
 template <typename Attribute> struct QxAttributedTriangleT {
     Qx3DTriangle triangle;
@@ -175,8 +183,11 @@ public:
                         std::span<const Attribute> attributes = {},
                         std::vector<std::int32_t>* faces = nullptr);
     // The same for single-precision triangles, with attribute 0 (what adding
-    // each as a Qx3DTriangle of its exact doubles gives).
-    int addTriangleSoup(std::span<const QxFloatTriangle> triangles, double tolerance);
+    // each as a Qx3DTriangle of its exact doubles gives). `fans`, when given,
+    // tells which corner fans may name several vertex records, when known
+    // (for buildTopology).
+    int addTriangleSoup(std::span<const QxFloatTriangle> triangles, double tolerance,
+                        QxSoupFans* fans = nullptr);
     // The same for triangle t = (points[corners[3t]], points[corners[3t + 1]],
     // points[corners[3t + 2]]), with attribute 0; every number must lie
     // inside the points.
@@ -203,6 +214,10 @@ public:
     // Locks the mesh, empties the open-edge index and merges the vertex records
     // around every corner fan; updates the box. Nonzero when there are faces.
     int buildTopology();
+    // buildTopology with the same result, walking only the fans that may
+    // name several records when `fans` (from addTriangleSoup on this mesh,
+    // right before) knows them.
+    int buildTopology(const QxSoupFans& fans);
     // Empties the open-edge index and enters every edge without faceB (used
     // with unlocking to add triangles to a finished mesh).
     void rebuildOpenEdgeIndex();
@@ -288,7 +303,7 @@ private:
     // addTriangleSoup for any of the soups' corner forms.
     template <typename Corners>
     int addSoupCorners(const Corners& corners, double tolerance, std::span<const Attribute> attributes,
-                       std::vector<std::int32_t>* faces);
+                       std::vector<std::int32_t>* faces, QxSoupFans* fans = nullptr);
     // The records of a matched soup on an empty mesh.
     template <typename Corners>
     void makeSoupRecords(const Corners& corners, std::span<const Attribute> attributes,

@@ -111,7 +111,7 @@ class CellQuantiser {
 public:
     explicit CellQuantiser(double tolerance)
         : tolerance_(tolerance), exact_(tolerance == 0.0),
-          inverse_(exact_ ? 0.0 : 1.0 / (tolerance * kCellTolerances)) {}
+          inverse_(exact_ ? 0.0 : 1.0 / (tolerance * kCellTolerances)), reach_(tolerance * inverse_) {}
 
     // False for a key that no cell holds (not finite, too far out).
     bool cell(const Qx3DPoint& k, Cell& out) const {
@@ -162,6 +162,9 @@ public:
         if (exact_) {
             return cell(k, out) ? 1 : 0;
         }
+        if (innerCell(k, out)) {
+            return 1;
+        }
         const double d = tolerance_;
         const double c[3] = {k.x, k.y, k.z};
         std::int64_t lo[3], hi[3];
@@ -184,6 +187,38 @@ public:
     }
 
 private:
+    // The common case of cubeCell, from one floor per axis instead of two:
+    // true, with the cell, when the key lies so far inside its cell that
+    // both floors cubeCell takes ((c - d) * inverse + shift and (c + d) *
+    // inverse + shift) surely fall on the floor of c * inverse + shift. Each
+    // of those values is off its exact value by a few roundings of at most
+    // 2^-53 times the magnitudes involved, far less than the slack allowed
+    // here; a key nearer a border, or out of reach, is left to the full test.
+    bool innerCell(const Qx3DPoint& k, Cell& out) const {
+        const double c[3] = {k.x, k.y, k.z};
+        std::int64_t at[3];
+        for (int a = 0; a < 3; ++a) {
+            const double scaled = c[a] * inverse_;
+            const double v = scaled + kCellShift;
+            // Also false for NaN; below 2^52 the fraction is exact.
+            if (!(std::fabs(v) < kInnerCellLimit)) {
+                return false;
+            }
+            at[a] = floorToInteger(v);
+            const double fraction = v - static_cast<double>(at[a]);
+            const double slack = reach_ + (std::fabs(scaled) + std::fabs(v) + 4.0) * kInnerCellRounding;
+            if (!(fraction > slack && fraction < 1.0 - slack)) {
+                return false;
+            }
+        }
+        out = {at[0], at[1], at[2]};
+        return true;
+    }
+
+    static constexpr double kInnerCellLimit = 1e15;
+    // 2^-48: 32 roundings of the magnitudes at hand.
+    static constexpr double kInnerCellRounding = 1.0 / 281474976710656.0;
+
     static std::int64_t floorToInteger(double v) {
         const auto i = static_cast<std::int64_t>(v);
         return static_cast<double>(i) > v ? i - 1 : i;
@@ -192,6 +227,8 @@ private:
     double tolerance_;
     bool exact_;
     double inverse_;
+    // The tolerance in cells.
+    double reach_;
 };
 
 template <typename Visit> void forEachCell(const Cell& lo, const Cell& hi, Visit visit) {
@@ -537,6 +574,8 @@ void resetMatch(std::size_t n, const QxEdgeKeyBox& start, QxTriangleSoupMatch& o
     out.faceCount = 0;
     out.keyBox = start;
     out.orderedSides = 0;
+    out.fansKnown = false;
+    out.mixedFanRecords.clear();
     // A connected surface has about one and a half edges and half a vertex
     // per triangle; loose triangles grow the lists further.
     out.edgeSide.reserve(n + n / 2);
@@ -684,6 +723,15 @@ void writeBlockNumbers(const std::vector<std::uint8_t>& accepted,
     });
 }
 
+// The first hit of an ordered side's key in the grid, which first takes in
+// the key box of every edge before the side; -1 for none. `hitId` names it.
+std::int32_t firstOrderedHit(QxPointGrid& grid, const QxEdgeKeyBox& box, const Qx3DPoint& key,
+                             double tolerance, QxPointGrid::Id& hitId) {
+    grid.widen(box.max, box.min);
+    hitId = grid.findFirstWithin(key, tolerance);
+    return hitId == QxPointGrid::none ? -1 : static_cast<std::int32_t>(grid.value(hitId));
+}
+
 // resolveInOrder's result for a soup with settled sides. Settled sides take
 // their candidate from out.sharedSide; ordered sides go through a point grid
 // that holds exactly the open edges an ordered lookup can reach. The one
@@ -729,9 +777,7 @@ bool resolveSettled(const Corners& triangles, double tolerance,
                         widenBox(out.keyBox, sideKey(triangles, boxed));
                     }
                 }
-                grid.widen(out.keyBox.max, out.keyBox.min);
-                hitId = grid.findFirstWithin(sideKey(triangles, s), tolerance);
-                hit = hitId == QxPointGrid::none ? -1 : static_cast<std::int32_t>(grid.value(hitId));
+                hit = firstOrderedHit(grid, out.keyBox, sideKey(triangles, s), tolerance, hitId);
             }
             if (hit < 0) {
                 continue;
@@ -816,6 +862,107 @@ bool resolveSettled(const Corners& triangles, double tolerance,
         }
     });
     return !moved.load(std::memory_order_relaxed) || keysAreOwn(triangles, out);
+}
+
+// resolveSettled's result in one sweep of the soup, for one thread: each
+// triangle is decided as there and numbered at once (its face, the records
+// its own corners make and the edges its unshared sides make), the other
+// corners and sides taking their maker's record and their hit's edge, which
+// earlier triangles numbered already. The key box takes in each edge's own
+// key as it is made, so an ordered lookup sees every edge before it, as in
+// resolveSettled. False as there.
+template <typename Corners>
+bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
+                              const std::vector<std::uint8_t>& accepted,
+                              const std::vector<std::uint8_t>& ordered, QxTriangleSoupMatch& out) {
+    const std::size_t n = triangles.triangleCount();
+    QxUninitialisedVector<std::int32_t> maker(3 * n);
+    QxPointGrid grid;
+    bool moved = false;
+    // The makers of the records a corner was given in place of another.
+    std::vector<std::int32_t> mixedMakers;
+    for (std::size_t t = 0; t < n; ++t) {
+        const std::size_t base = 3 * t;
+        if (accepted[t] == 0) {
+            maker[base] = maker[base + 1] = maker[base + 2] = -1;
+            continue;
+        }
+        const Qx3DPoint own[3] = {triangles.corner(base), triangles.corner(base + 1),
+                                  triangles.corner(base + 2)};
+        std::int32_t link[3] = {-1, -1, -1};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::size_t s = base + i;
+            std::int32_t hit = out.sharedSide[s];
+            out.sharedSide[s] = -1;
+            QxPointGrid::Id hitId = QxPointGrid::none;
+            if (ordered[s] != 0) {
+                ++out.orderedSides;
+                hit = firstOrderedHit(grid, out.keyBox, own[i] + own[(i + 1) % 3], tolerance, hitId);
+            }
+            if (hit < 0) {
+                continue;
+            }
+            // Only the first hit counts, and only when it runs the other way.
+            const auto hitSide = static_cast<std::size_t>(hit);
+            const std::int32_t a = maker[hitSide];
+            if (!triangles.corner(static_cast<std::size_t>(a)).equals(own[(i + 1) % 3], tolerance)) {
+                continue;
+            }
+            // A later shared side overrides an earlier one's corner.
+            const std::int32_t b = maker[nextCorner(hitSide)];
+            for (const auto& [corner, maker] : {std::pair{(i + 1) % 3, a}, std::pair{i, b}}) {
+                if (link[corner] >= 0 && link[corner] != maker) {
+                    mixedMakers.push_back(link[corner]);
+                    mixedMakers.push_back(maker);
+                }
+                link[corner] = maker;
+            }
+            out.sharedSide[s] = hit;
+            if (hitId != QxPointGrid::none) {
+                grid.erase(hitId);
+            }
+        }
+        out.triangleFace[t] = out.faceCount++;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::size_t c = base + i;
+            if (link[i] < 0) {
+                maker[c] = static_cast<std::int32_t>(c);
+                out.cornerVertex[c] = static_cast<std::int32_t>(out.vertexCorner.size());
+                out.vertexCorner.push_back(static_cast<std::int32_t>(c));
+            } else {
+                const auto m = static_cast<std::size_t>(link[i]);
+                maker[c] = link[i];
+                out.cornerVertex[c] = out.cornerVertex[m];
+                moved = moved || !sameBits(triangles.corner(m), own[i]);
+            }
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::size_t s = base + i;
+            const std::int32_t shared = out.sharedSide[s];
+            if (shared >= 0) {
+                out.sideEdge[s] = out.sideEdge[static_cast<std::size_t>(shared)];
+                continue;
+            }
+            out.sideEdge[s] = static_cast<std::int32_t>(out.edgeSide.size());
+            out.edgeSide.push_back(static_cast<std::int32_t>(s));
+            const Qx3DPoint key = own[i] + own[(i + 1) % 3];
+            widenBox(out.keyBox, key);
+            if (ordered[s] != 0) {
+                grid.insert(key, static_cast<QxPointIndexValue>(s));
+            }
+        }
+    }
+    // Elsewhere both faces of a shared edge give its corners the edge's
+    // ends' records: a fan of several records has such a corner wherever
+    // two of them meet.
+    out.mixedFanRecords.reserve(mixedMakers.size());
+    for (const std::int32_t m : mixedMakers)
+        out.mixedFanRecords.push_back(out.cornerVertex[static_cast<std::size_t>(m)]);
+    std::sort(out.mixedFanRecords.begin(), out.mixedFanRecords.end());
+    out.mixedFanRecords.erase(std::unique(out.mixedFanRecords.begin(), out.mixedFanRecords.end()),
+                              out.mixedFanRecords.end());
+    out.fansKnown = true;
+    return !moved || keysAreOwn(triangles, out);
 }
 
 // Numbers faces, records and edges as resolveSettled does, from the corners'
@@ -966,8 +1113,8 @@ void widenByOwnEdges(QxEdgeKeyBox& box, const Corners& triangles, std::size_t ba
 // (through the point grid, with the key box every edge before them gives).
 // The records are the roots of the links. False, with the soup's sides
 // given back as they came, when some linked corner lies elsewhere than its
-// link: resolveSettled then decides. On one thread resolveSettled alone is
-// quicker (it links and numbers in fewer passes), so it is used there.
+// link: resolveSettled then decides. One thread takes
+// resolveSettledInOneSweep instead, which links and numbers in one pass.
 template <typename Corners>
 bool resolveOwnCorners(const Corners& triangles, double tolerance,
                        const std::vector<std::uint8_t>& accepted,
@@ -1106,8 +1253,9 @@ void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKe
     }
     if (allOrdered) {
         resolveInOrder(triangles, tolerance, accepted, out);
-    } else if (!(QxParallelTeam::size() > 1 && resolveOwnCorners(triangles, tolerance, accepted, ordered, out)) &&
-               !resolveSettled(triangles, tolerance, accepted, ordered, out)) {
+    } else if (!(QxParallelTeam::size() > 1 ? resolveOwnCorners(triangles, tolerance, accepted, ordered, out) ||
+                                                  resolveSettled(triangles, tolerance, accepted, ordered, out)
+                                            : resolveSettledInOneSweep(triangles, tolerance, accepted, ordered, out))) {
         resetMatch(n, start, out);
         fillUnset(out.sharedSide, 3 * n);
         resolveInOrder(triangles, tolerance, accepted, out);

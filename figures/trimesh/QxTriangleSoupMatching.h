@@ -61,6 +61,14 @@ struct QxTriangleSoupMatch {
     QxEdgeKeyBox keyBox;
     // Sides that were looked up in order (for tests and measurements).
     std::int64_t orderedSides = 0;
+    // True when the pass knows which corner fans may name several records
+    // (`mixedFanRecords`); every other fan names one, so that buildTopology
+    // merges nothing there.
+    bool fansKnown = false;
+    // The records a later shared side of a triangle gave a corner in place
+    // of another one (both of them), ascending, each once: every fan that
+    // names several records names only such records.
+    std::vector<std::int32_t> mixedFanRecords;
 };
 
 // The corners of a soup in the forms readers hold them: corner 3t + k is

@@ -4,6 +4,7 @@
 // the sequential one would), and the same mesh after buildTopology.
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleSoupMatching.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxPointIndex.h"
 
 #include <gtest/gtest.h>
@@ -285,6 +286,72 @@ std::vector<Soup> soups() {
 TEST(TriangleSoupWeld, BuildsTheMeshOfAddingOneByOne) {
     for (const Soup& soup : soups())
         expectSameAsOneByOne<QxTriangleMesh>(soup, fresh);
+}
+
+// Every list of a match and its key box, to the bit.
+std::string describeMatch(const QxTriangleSoupMatch& match) {
+    std::string out;
+    for (const QxTriangleSoupMatch::List* list : {&match.triangleFace, &match.sideEdge, &match.sharedSide,
+                                                  &match.edgeSide, &match.cornerVertex, &match.vertexCorner}) {
+        for (const std::int32_t v : *list)
+            out += std::to_string(v) + ' ';
+        out += '\n';
+    }
+    char text[128];
+    for (int a = 0; a < 3; ++a) {
+        std::snprintf(text, sizeof text, "%a %a ", match.keyBox.max[a], match.keyBox.min[a]);
+        out += text;
+    }
+    return out + std::to_string(match.faceCount) + ' ' + std::to_string(match.orderedSides);
+}
+
+TEST(TriangleSoupWeld, OneThreadBuildsTheMeshOfAddingOneByOne) {
+    // A team of one decides and numbers the sides in a single sweep of its
+    // own: the same match as a team's, key box included, and the same mesh.
+    for (const Soup& soup : soups()) {
+        QxTriangleSoupMatch team;
+        {
+            const QxParallelTeam::ScopedLimit threads(3);
+            matchTriangleSoup(soup.triangles, soup.tolerance, QxEdgeKeyBox{}, team);
+        }
+        const QxParallelTeam::ScopedLimit oneThread(1);
+        QxTriangleSoupMatch one;
+        matchTriangleSoup(soup.triangles, soup.tolerance, QxEdgeKeyBox{}, one);
+        EXPECT_EQ(describeMatch(one), describeMatch(team)) << soup.name << " " << soup.tolerance;
+        expectSameAsOneByOne<QxTriangleMesh>(soup, fresh);
+    }
+}
+
+TEST(TriangleSoupWeld, TopologyOfTheKnownFansIsTheWholeTopology) {
+    // A team of one knows which fans the weld left with several records:
+    // merging only those gives buildTopology's mesh.
+    const QxParallelTeam::ScopedLimit oneThread(1);
+    std::size_t known = 0, mixed = 0;
+    for (const Soup& soup : soups()) {
+        std::vector<QxFloatTriangle> floats;
+        for (const Qx3DTriangle& t : soup.triangles) {
+            QxFloatTriangle f;
+            const Qx3DPoint corners[3] = {t.getVertex0(), t.getVertex1(), t.getVertex2()};
+            for (int k = 0; k < 3; ++k) {
+                f.corner[k][0] = static_cast<float>(corners[k].x);
+                f.corner[k][1] = static_cast<float>(corners[k].y);
+                f.corner[k][2] = static_cast<float>(corners[k].z);
+            }
+            floats.push_back(f);
+        }
+        QxTriangleMesh whole, known_;
+        whole.addTriangleSoup(floats, soup.tolerance);
+        whole.buildTopology();
+        QxSoupFans fans;
+        known_.addTriangleSoup(floats, soup.tolerance, &fans);
+        known_.buildTopology(fans);
+        known += fans.known ? 1 : 0;
+        mixed += fans.mixed.empty() ? 0 : 1;
+        EXPECT_EQ(describe(known_), describe(whole)) << soup.name << " " << soup.tolerance;
+        EXPECT_EQ(known_.isLocked(), whole.isLocked()) << soup.name;
+    }
+    EXPECT_GT(known, 10u);
+    EXPECT_GT(mixed, 3u);
 }
 
 TEST(TriangleSoupWeld, ParallelPassSettlesMostSides) {
