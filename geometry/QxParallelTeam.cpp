@@ -5,10 +5,12 @@
 
 #include <oneapi/tbb/global_control.h>
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,7 +22,9 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace QxParallelTeam {
@@ -75,6 +79,43 @@ void touchHeap() {
 // the next no room for its stack, so the probe counts one for each thread.
 constexpr std::size_t kHeapArenaBytes = std::size_t{64} << 20;
 
+// The threads of this process the kernel still counts (the "Threads:" line
+// of /proc/self/status); 0 when it cannot be read.
+int countedThreads() {
+    const int file = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return 0;
+    char text[4096];
+    const ssize_t length = ::read(file, text, sizeof text - 1);
+    ::close(file);
+    if (length <= 0)
+        return 0;
+    const std::string_view status(text, static_cast<std::size_t>(length));
+    const std::size_t at = status.find("\nThreads:");
+    if (at == std::string_view::npos)
+        return 0;
+    std::size_t digits = at + 9;
+    while (digits < status.size() && (status[digits] == ' ' || status[digits] == '\t'))
+        ++digits;
+    int threads = 0;
+    std::from_chars(status.data() + digits, status.data() + status.size(), threads);
+    return threads;
+}
+
+// A joined thread still counts against the process's thread limit
+// (RLIMIT_NPROC) until the kernel has released it, a moment after the join
+// returns and longer on busy cores: a thread the program starts right after
+// the probe (the toolkit's D-Bus thread, which the toolkit then waits for
+// for good when it cannot start) could find no room. Waits until the
+// probe's threads are gone, a few seconds at most.
+void awaitReleasedThreads(int before) {
+    if (before <= 0)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (countedThreads() > before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // How many of `wanted` threads with stacks of `stackBytes` can start now, at
 // most: each started one waits until all have been tried, then they end. The
 // stacks are mapped here and unmapped after (the C library would keep stacks
@@ -94,6 +135,7 @@ int startableThreads(int wanted, std::size_t stackBytes) {
         void* stack;
     };
     std::vector<Started> threads;
+    const int threadsBefore = countedThreads();
     try {
         threads.reserve(static_cast<std::size_t>(wanted));
     } catch (const std::bad_alloc&) {
@@ -137,6 +179,7 @@ int startableThreads(int wanted, std::size_t stackBytes) {
         pthread_join(started.thread, nullptr);
         munmap(started.stack, threadBytes);
     }
+    awaitReleasedThreads(threadsBefore);
     return static_cast<int>(threads.size());
 }
 
