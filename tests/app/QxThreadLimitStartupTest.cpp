@@ -158,7 +158,8 @@ void startUnderThreadLimit(int threads) {
         const std::string entry(*e);
         // The whole machine's team, not the test runner's share of it.
         if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_", 0) != 0 && entry.rfind("KM_THREADS=", 0) != 0 &&
-            entry.rfind("XAUTHORITY=", 0) != 0)
+            entry.rfind("XAUTHORITY=", 0) != 0 && entry.rfind("ASAN_OPTIONS=", 0) != 0 &&
+            entry.rfind("LSAN_OPTIONS=", 0) != 0)
             variables.push_back(entry);
     }
     variables.push_back("HOME=" + root + "/home");
@@ -170,7 +171,8 @@ void startUnderThreadLimit(int threads) {
     if (!authority.empty())
         variables.push_back("XAUTHORITY=" + authority);
     // The leak check at the end is not what this test is about (the program
-    // is ended by a signal).
+    // is ended by a signal); the runner's options name suppression files in
+    // the build's folder, which the program's user may not be able to read.
     variables.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
     std::vector<char*> environment;
     for (std::string& v : variables)
