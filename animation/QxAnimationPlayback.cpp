@@ -58,34 +58,6 @@ std::vector<QxGroupNode*> playbackAnimatedNodes(const std::vector<QxGroupNode*>&
     return kept;
 }
 
-// Bytes a pixel of a rendered frame takes beyond the frame: the render
-// window's two pictures and its 40-byte pixel records, and the render's own
-// corner picture and records.
-constexpr std::uint64_t renderedFrameBytesPerPixel = 2 * 3 + 40 + 3 + 40;
-
-// What recording one frame of the animation's size holds at once: the frame,
-// what it is made from (the render window's buffers or the main view's
-// capture and its fitted copy), and the movie coder's pictures or the image
-// file's coder.
-std::uint64_t recordingBytes(const QxAnimationSettings& settings, int outputKind, bool writeAvi,
-                             const std::u16string& outputFileName) {
-    const std::uint64_t width = static_cast<std::uint64_t>(std::max(settings.imageWidth, 0));
-    const std::uint64_t height = static_cast<std::uint64_t>(std::max(settings.imageHeight, 0));
-    const std::uint64_t pixels = width * height; // sides below 2^31: no overflow
-    const std::uint64_t frame = QxMemoryBudget::bytesFor((width * 3 + 3) / 4 * 4, height);
-    std::uint64_t bytes = frame;
-    bytes += outputKind == 1 ? QxMemoryBudget::bytesFor(pixels, renderedFrameBytesPerPixel) : 2 * frame;
-    if (writeAvi) {
-        // The coder's picture in its own pixel format, and the frames it
-        // holds back for its motion search.
-        bytes += 4 * frame;
-    } else {
-        const std::string path = convertToUtf8(outputFileName).value_or(std::string());
-        bytes += imageFileWriteBytes(path, settings.imageWidth, settings.imageHeight);
-    }
-    return bytes;
-}
-
 } // namespace
 
 void renderWindowBesideEditor(int editorRight, int editorTop, int renderWidth, int renderHeight,
@@ -136,7 +108,9 @@ void QxAnimationPlayback::OnRun() {
     // The frames of a recording are sized from the settings before the run
     // makes any of them.
     if (saveMovie && (outputKind == 0 || outputKind == 1)) {
-        const std::uint64_t asked = recordingBytes(settings, outputKind, writeAvi, outputFileName);
+        const std::uint64_t asked = movieRecordingBytes(
+            settings.imageWidth, settings.imageHeight, outputKind == 1, writeAvi,
+            convertToUtf8(outputFileName).value_or(std::string()));
         if (const std::uint64_t available = QxMemoryBudget::availableBytes(); asked > available) {
             showMessage(QxMemoryBudget::refusalMessage(asked, available));
             return;

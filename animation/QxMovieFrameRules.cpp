@@ -1,5 +1,9 @@
 #include "animation/QxMovieFrameRules.h"
 
+#include "geometry/QxMemoryBudget.h"
+#include "materials/textures/QxImageFile.h"
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -90,4 +94,31 @@ std::string numberedFrameFileName(const std::string& path, int number) {
         keep = keep || lower == extension;
     out += keep ? "." + typed : std::string(".bmp");
     return out;
+}
+
+namespace {
+
+// Bytes a pixel of a rendered frame takes beyond the frame: the render
+// window's two pictures and its 40-byte pixel records, and the render's own
+// corner picture and records.
+constexpr std::uint64_t renderedFrameBytesPerPixel = 2 * 3 + 40 + 3 + 40;
+
+} // namespace
+
+std::uint64_t movieRecordingBytes(int width, int height, bool rendered, bool movieFile,
+                                  const std::string& outputPath) {
+    const std::uint64_t w = static_cast<std::uint64_t>(std::max(width, 0));
+    const std::uint64_t h = static_cast<std::uint64_t>(std::max(height, 0));
+    const std::uint64_t pixels = w * h; // sides below 2^31: no overflow
+    const std::uint64_t frame = QxMemoryBudget::bytesFor((w * 3 + 3) / 4 * 4, h);
+    std::uint64_t bytes = frame;
+    bytes += rendered ? QxMemoryBudget::bytesFor(pixels, renderedFrameBytesPerPixel) : 2 * frame;
+    if (movieFile) {
+        // The coder's picture in its own pixel format, and the frames it
+        // holds back for its motion search.
+        bytes += 4 * frame;
+    } else {
+        bytes += imageFileWriteBytes(outputPath, width, height);
+    }
+    return bytes;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The rules every movie output shares: the frame rate as a ratio of
 // integers, the fitting of a captured picture to the frame size, which
-// file names make a movie file and the names of numbered frame files.
+// file names make a movie file, the names of numbered frame files and the
+// memory one recorded frame holds.
 
 #include "geometry/QxImageBuffer.h"
 
@@ -31,3 +32,11 @@ bool isMovieFileName(const std::string& path);
 // of it without one), the number in decimal, then the typed extension when
 // it is bmp, png, jpg or tga in any letter case, else ".bmp".
 std::string numberedFrameFileName(const std::string& path, int number);
+
+// What recording one width x height frame holds at once: the frame, what it
+// is made from (the render window's buffers and the render's own when
+// `rendered`, else the main view's capture and its fitted copy), and the
+// movie coder's pictures (`movieFile`) or the coder of the image file at
+// `outputPath`. Asked of the memory budget before a recording starts.
+std::uint64_t movieRecordingBytes(int width, int height, bool rendered, bool movieFile,
+                                  const std::string& outputPath);

@@ -8,6 +8,7 @@
 #include "geometry/QxCamera.h"
 #include "geometry/QxException.h"
 #include "geometry/QxImageBuffer.h"
+#include "geometry/QxMemoryBudget.h"
 #include "interaction/QxInteractionView.h"
 #include "materials/textures/QxImageFile.h"
 #include "view/QxToolWindows.h"
@@ -145,6 +146,18 @@ void QxWalkthroughAnimationForm::pressRun() {
 
 void QxWalkthroughAnimationForm::startRun() {
     QxWalkthroughAnimationHost& host = walkthroughAnimationHost();
+    // The frames of a recording are sized from the settings before the run
+    // makes any of them.
+    if (settings.saveMovie && (settings.outputKind == 0 || settings.outputKind == 1)) {
+        const std::uint64_t asked =
+            movieRecordingBytes(settings.imageWidth, settings.imageHeight,
+                                settings.outputKind == 1, movieMode, settings.outputFile);
+        if (const std::uint64_t available = QxMemoryBudget::availableBytes(); asked > available) {
+            if (host.showMessage)
+                host.showMessage(QxMemoryBudget::refusalMessage(asked, available));
+            return;
+        }
+    }
     savedInterval = settings.interval;
     if (settings.saveMovie) {
         settings.interval = 0.1;

@@ -6,6 +6,7 @@
 #include "figures/basic/QxCameraPath.h"
 #include "figures/basic/QxCameraPathFigure.h"
 #include "geometry/QxException.h"
+#include "geometry/QxMemoryBudget.h"
 #include "materials/textures/QxImageFile.h"
 #include "tests/view/walkthrough_support.h"
 #include "view/QxToolWindows.h"
@@ -443,6 +444,46 @@ TEST_F(WalkthroughAnimation, FailuresStopWithTheirMessagesAndRestoreTheDrawing) 
         EXPECT_FALSE(directDrawing);
         EXPECT_NEAR(f.settings.interval, 0.5, 1e-12);
         EXPECT_EQ(f.position, 1);
+    }
+}
+
+TEST_F(WalkthroughAnimation, ARecordingWhoseFramesTheMemoryBudgetCannotHoldNeverStarts) {
+    struct Row {
+        const char* file;
+        int kind;
+    };
+    const Row rows[] = {{"anim.avi", 0}, {"frame.png", 0}, {"frame.bmp", 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        movie = {};
+        messages.clear();
+        directDrawing = false;
+        QxWalkthroughAnimationForm& f = make(3);
+        saveTo(row.file, row.kind);
+        // 4000 x 3000 frames: 36 MB each before what makes and writes them.
+        ASSERT_TRUE(configure([](QxWalkthroughAnimationSetupForm& s) {
+            s.imageWidth = 4000;
+            s.imageHeight = 3000;
+        }));
+        {
+            const QxMemoryBudget::ScopedAvailable little(std::uint64_t{32} << 20);
+            f.pressRun();
+        }
+        EXPECT_FALSE(f.running);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(u"メモリが不足しています。必要なメモリは ", 0), 0u);
+        EXPECT_TRUE(movie.path.empty());
+        EXPECT_TRUE(writtenFiles().empty());
+        EXPECT_FALSE(directDrawing);
+        EXPECT_NEAR(f.settings.interval, 0.5, 1e-12);
+        // With the memory there, the same settings record.
+        if (row.kind == 0) {
+            messages.clear();
+            f.pressRun();
+            EXPECT_TRUE(f.running);
+            f.pressRun();
+            EXPECT_FALSE(f.running);
+        }
     }
 }
 
