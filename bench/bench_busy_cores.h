@@ -1,6 +1,7 @@
 #pragma once
 // The background load of a busy desktop, for benchmarks of threaded code:
-// BusyCores starts one process per core that spins until the object goes,
+// BusyCores starts one process pinned to each core that spins until the
+// object goes,
 // and KM_BENCHMARK_MAIN_WITH_BUSY_CORES() runs the selected benchmarks twice,
 // idle and then with every core busy, the second time with "/BusyCores"
 // appended to each row's name; both passes go to one report (one JSON
