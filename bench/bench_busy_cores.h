@@ -1,9 +1,8 @@
 #pragma once
 // The background load of a busy desktop, for benchmarks of threaded code:
 // BusyCores starts one process pinned to each core that spins until the
-// object goes,
-// and KM_BENCHMARK_MAIN_WITH_BUSY_CORES() runs the selected benchmarks twice,
-// idle and then with every core busy, the second time with "/BusyCores"
+// object goes, and KM_BENCHMARK_MAIN_WITH_BUSY_CORES() runs the selected
+// benchmarks twice, idle and then with every core busy, the second time with "/BusyCores"
 // appended to each row's name; both passes go to one report (one JSON
 // document with --benchmark_format=json or --benchmark_out). A threaded row
 // must not be slower than its one-thread row in either pass.
