@@ -1,8 +1,8 @@
 #pragma once
 // The background load of a busy desktop, for benchmarks of threaded code:
-// BusyCores starts one process per core that spins until the object goes,
-// and KM_BENCHMARK_MAIN_WITH_BUSY_CORES() runs the selected benchmarks twice,
-// idle and then with every core busy, the second time with "/BusyCores"
+// BusyCores starts one process pinned to each core that spins until the
+// object goes, and KM_BENCHMARK_MAIN_WITH_BUSY_CORES() runs the selected
+// benchmarks twice, idle and then with every core busy, the second time with "/BusyCores"
 // appended to each row's name; both passes go to one report (one JSON
 // document with --benchmark_format=json or --benchmark_out). A threaded row
 // must not be slower than its one-thread row in either pass.
@@ -23,26 +23,49 @@
 #include <string>
 #include <vector>
 
-// The cores this process may run on (all online cores unless pinned), so
-// that a pinned run gets one spinner a core too.
-inline int allowedCoreCount() {
+// The cores this process may run on (all online cores unless pinned), in
+// ascending order, so that a pinned run gets one spinner a core too.
+inline std::vector<int> allowedCores() {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
-    if (::sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0)
-        return CPU_COUNT(&allowed);
-    return static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
+    std::vector<int> cores;
+    if (::sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+        for (int core = 0; core < CPU_SETSIZE; ++core) {
+            if (CPU_ISSET(core, &allowed))
+                cores.push_back(core);
+        }
+    }
+    if (cores.empty()) {
+        for (int core = 0; core < static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)); ++core)
+            cores.push_back(core);
+    }
+    return cores;
 }
 
-// One spinning process per core it may run on (or `processes` of them) for
-// its lifetime.
+inline int allowedCoreCount() {
+    return static_cast<int>(allowedCores().size());
+}
+
+// One spinning process per core it may run on (or `processes` of them, taken
+// round the cores) for its lifetime. Each spinner is pinned to its own core:
+// left to the kernel, six runnable tasks on five cores sometimes leave the
+// benchmark's one thread a core of its own and sometimes not, so that two
+// rows of one run would meet different loads. Pinned, every core holds one
+// spinner and any thread of the benchmark shares a core with exactly one.
 class BusyCores {
 public:
     explicit BusyCores(int processes = allowedCoreCount()) {
+        const std::vector<int> cores = allowedCores();
         for (int i = 0; i < processes; ++i) {
+            const int core = cores[static_cast<std::size_t>(i) % cores.size()];
             const pid_t child = ::fork();
             if (child == 0) {
                 // Ends with the benchmark even if the benchmark dies.
                 ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                CPU_SET(core, &one);
+                ::sched_setaffinity(0, sizeof(one), &one);
                 volatile unsigned long spins = 0;
                 for (;;)
                     spins = spins + 1;

@@ -1,6 +1,7 @@
 #include "geometry/QxFreeProcessors.h"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -89,6 +90,60 @@ std::optional<std::int64_t> readBusyTicks(const cpu_set_t& mask) {
     return busy;
 }
 
+// The run-queue wait of every thread of the process now, summed from each
+// thread's schedstat file (a directory listing and small reads into buffers
+// of the stack); nothing when the listing cannot be read.
+std::optional<std::int64_t> readProcessWaitNs() {
+    const int folder = ::open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return std::nullopt;
+    struct LinuxDirent64 {
+        std::uint64_t inode;
+        std::int64_t offset;
+        unsigned short length;
+        unsigned char type;
+        char name[1];
+    };
+    alignas(8) char entries[4096];
+    std::int64_t total = 0;
+    bool any = false;
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, folder, entries, sizeof entries);
+        if (got <= 0)
+            break;
+        for (long at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const LinuxDirent64*>(entries + at);
+            at += entry->length;
+            if (entry->name[0] < '0' || entry->name[0] > '9')
+                continue;
+            char path[64];
+            std::size_t length = 0;
+            for (const char* c = entry->name; *c != '\0' && length + 11 < sizeof path; ++c)
+                path[length++] = *c;
+            for (const char* c = "/schedstat"; *c != '\0'; ++c)
+                path[length++] = *c;
+            path[length] = '\0';
+            const int file = ::openat(folder, path, O_RDONLY | O_CLOEXEC);
+            if (file < 0)
+                continue; // a thread that has just ended
+            char text[128];
+            const ssize_t read = ::read(file, text, sizeof text);
+            ::close(file);
+            if (read <= 0)
+                continue;
+            if (const std::optional<std::int64_t> wait =
+                    runQueueWaitNs(std::string_view(text, static_cast<std::size_t>(read)))) {
+                total += *wait;
+                any = true;
+            }
+        }
+    }
+    ::close(folder);
+    if (!any)
+        return std::nullopt;
+    return total;
+}
+
 struct Reading {
     std::mutex taking;
     bool started = false;
@@ -97,6 +152,7 @@ struct Reading {
     std::int64_t wallNs = 0;
     std::int64_t busyTicks = 0;
     std::int64_t ownCpuNs = 0;
+    std::int64_t ownWaitNs = 0;
     std::atomic<std::int64_t> nextNs{0};
     std::atomic<std::int64_t> othersMilli{0}; // thousandths of a processor
 };
@@ -123,14 +179,19 @@ void takeReading(Reading& r, std::int64_t nowNs) {
         r.nextNs.store(INT64_MAX, std::memory_order_relaxed);
         return;
     }
+    // Without schedstat files (a kernel without them) waits count as none.
+    const std::int64_t waitNs = readProcessWaitNs().value_or(0);
     if (r.wallNs > 0) {
-        const double others =
-            othersBusy(*busy - r.busyTicks, r.ticksPerSecond, ownNs - r.ownCpuNs, nowNs - r.wallNs);
+        // A thread that ended since takes its waits with it: never below 0.
+        const std::int64_t waited = std::max<std::int64_t>(waitNs - r.ownWaitNs, 0);
+        const double others = othersBusy(*busy - r.busyTicks, r.ticksPerSecond, ownNs - r.ownCpuNs,
+                                         waited, nowNs - r.wallNs);
         r.othersMilli.store(std::llround(others * 1000.0), std::memory_order_relaxed);
     }
     r.wallNs = nowNs;
     r.busyTicks = *busy;
     r.ownCpuNs = ownNs;
+    r.ownWaitNs = waitNs;
     r.nextNs.store(nowNs + kReadingNs, std::memory_order_relaxed);
 }
 
@@ -155,17 +216,37 @@ std::optional<std::int64_t> busyTicks(std::string_view procStat, const cpu_set_t
     return busy;
 }
 
+std::optional<std::int64_t> runQueueWaitNs(std::string_view schedstat) {
+    const char* at = schedstat.data();
+    const char* const end = at + schedstat.size();
+    std::int64_t numbers[2] = {0, 0};
+    for (std::int64_t& number : numbers) {
+        while (at != end && *at == ' ')
+            ++at;
+        const auto [next, error] = std::from_chars(at, end, number);
+        if (error != std::errc() || number < 0)
+            return std::nullopt;
+        at = next;
+    }
+    if (at != end && *at != ' ' && *at != '\n')
+        return std::nullopt;
+    return numbers[1];
+}
+
 double othersBusy(std::int64_t busyTicksGained, std::int64_t ticksPerSecond, std::int64_t ownCpuNs,
-                  std::int64_t wallNs) {
+                  std::int64_t ownWaitNs, std::int64_t wallNs) {
     if (wallNs <= 0 || ticksPerSecond <= 0)
         return 0.0;
     const double busySeconds = static_cast<double>(busyTicksGained) / static_cast<double>(ticksPerSecond);
     const double ownSeconds = static_cast<double>(ownCpuNs) * 1e-9;
-    return std::max(0.0, (busySeconds - ownSeconds) / (static_cast<double>(wallNs) * 1e-9));
+    const double waitSeconds = static_cast<double>(std::max<std::int64_t>(ownWaitNs, 0)) * 1e-9;
+    return std::max(0.0, (busySeconds - ownSeconds + waitSeconds) / (static_cast<double>(wallNs) * 1e-9));
 }
 
 int teamOnFreeProcessors(int cap, int processors, double othersBusy) {
     const double free = static_cast<double>(processors) - std::max(0.0, othersBusy);
+    if (free < 0.5) // every thread shares a core: each adds its share
+        return std::clamp(cap, 1, std::max(processors, 1));
     const long whole = std::lround(std::max(free, 0.0));
     return static_cast<int>(std::clamp<long>(whole, 1, std::max(cap, 1)));
 }

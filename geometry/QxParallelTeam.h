@@ -7,7 +7,9 @@
 // each of its parallel processes two). A pass started on cores that other
 // programs keep busy takes no more threads than there are processors free
 // for them (geometry/QxFreeProcessors.h): each further thread would share a
-// core with another program and hold up the pass's stages at their ends. A
+// core with another program and hold up the pass's stages at their ends;
+// when none is free, every thread shares a core anyway and the pass keeps
+// the whole team. A
 // count fixed by `KM_THREADS` or by a scoped limit is kept however busy the
 // machine is. A pass's result never depends on the team's size.
 #include <optional>

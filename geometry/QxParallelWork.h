@@ -27,7 +27,8 @@ inline constexpr long kHeavyItems = 8;
 // spinning process a core, the Catmull-Clark step's stages of 10^6 faces and
 // more ran faster on five threads than on one, those of 10^5 faces (up to
 // 4.5 x 10^5 half-edges or new vertices) slower. A shorter loop runs on the
-// processors left free, the calling thread alone when none is.
+// processors left free, or on the whole team when none is (each thread of
+// ours shares a core then, the calling thread too).
 inline constexpr long kBusyTeamItems = 524288;
 
 } // namespace QxParallelWork

@@ -123,8 +123,7 @@ void QxSDivStep::run() {
             numberRecords();
             numberVertexEdges();
             computeFacePoints();
-            sumFacePoints();
-            computeEdgePoints();
+            sumVertexRules();
             computeVertexPoints();
             takeAllSlots();
             buildNewVertices();
@@ -148,8 +147,7 @@ void QxSDivStep::run() {
     }
     numberRecords();
     computeFacePoints();
-    sumFacePoints();
-    computeEdgePoints();
+    sumVertexRules();
     computeVertexPoints();
     buildNewVertices();
     releaseVertexWork();
@@ -166,16 +164,23 @@ void QxSDivStep::run() {
 void QxSDivStep::numberRecords() {
     const QxSDivMesh& from = inPlace_ ? mesh_ : *source_;
     kinds_ = std::max<std::int32_t>(from.textureKindCount, 0);
-    vertices_.reserve(static_cast<std::size_t>(from.vertexCount));
-    savedMarks_.reserve(static_cast<std::size_t>(from.vertexCount));
-    for (QxMeshVertex* v = from.firstVertex; v; v = v->next) {
-        QxSDivVertex* sv = QxSDivMesh::sdivVertex(v);
-        savedMarks_.push_back(sv->mark);
-        sv->mark = static_cast<std::int32_t>(vertices_.size());
-        vertices_.push_back(v);
-    }
-    numberSDivEdges(from.firstEdge, static_cast<std::size_t>(from.edgeCount), edges_, twin_,
-                    crease_, inPlace_ ? nullptr : &savedEdgeMarks_);
+    // The vertex walk and the half-edge walk touch different records: on a
+    // team they run side by side.
+    const auto numberVertices = [&] {
+        vertices_.reserve(static_cast<std::size_t>(from.vertexCount));
+        savedMarks_.reserve(static_cast<std::size_t>(from.vertexCount));
+        for (QxMeshVertex* v = from.firstVertex; v; v = v->next) {
+            QxSDivVertex* sv = QxSDivMesh::sdivVertex(v);
+            savedMarks_.push_back(sv->mark);
+            sv->mark = static_cast<std::int32_t>(vertices_.size());
+            vertices_.push_back(v);
+        }
+    };
+    const auto numberEdges = [&] {
+        numberSDivEdges(from.firstEdge, static_cast<std::size_t>(from.edgeCount), edges_, twin_,
+                        crease_, inPlace_ ? nullptr : &savedEdgeMarks_);
+    };
+    QxParallelFor::invoke(from.edgeCount >= QxParallelWork::kRecordItems, numberVertices, numberEdges);
     const std::size_t edgeTotal = edges_.size();
     // A half-edge named by two cycles (a damaged mesh) belongs to the later.
     faceOf_.assign(edgeTotal, -1);
@@ -338,9 +343,17 @@ void QxSDivStep::computeFacePoints() {
     });
 }
 
+// The face sums and the edge sums write different fields of each vertex's
+// sums, each serially in its own order: on a team the two run side by side.
+void QxSDivStep::sumVertexRules() {
+    sums_.assign(vertices_.size(), VertexSums{});
+    QxParallelFor::invoke(
+        count64(edges_.size()) >= QxParallelWork::kRecordItems, [&] { sumFacePoints(); },
+        [&] { computeEdgePoints(); });
+}
+
 void QxSDivStep::sumFacePoints() {
     // A vertex receives a face once per corner it has in that face.
-    sums_.assign(vertices_.size(), VertexSums{});
     for (std::size_t i = 0; i < faces_.size(); ++i) {
         const Qx3DPoint& point = facePoints_[i];
         for (std::size_t c = cornerBase_[i]; c < cornerBase_[i + 1]; ++c) {
@@ -459,6 +472,18 @@ void QxSDivStep::computeVertexPoints() {
     });
 }
 
+// In place, on a team: room for the new records in one block a kind, its
+// pages touched by the team, rather than chunks that grow on the calling
+// thread while the others wait. On one thread the growing chunks measured
+// faster than one block's first touch (1.0 against 1.7 s for the new
+// records of a 10^6-face step), so they stay there.
+void QxSDivStep::reserveInPlace(std::size_t vertices, std::size_t edges, std::size_t faces) {
+    const bool worthTeam = count64(vertices + edges + faces) >= QxParallelWork::kRecordItems;
+    if (QxParallelFor::team(worthTeam) > 1) {
+        mesh_.reserveRecords(vertices, edges, faces);
+    }
+}
+
 // Every record kind sits at the start of its slot (a pooled record derives
 // from the record alone), so a slot's address is its record's from here on.
 void QxSDivStep::takeRecords() {
@@ -478,10 +503,11 @@ void QxSDivStep::takeRecords() {
     }
     // The spokes' list, the largest, first: it takes the block of the vertex
     // sums just given back. The halves' slots are taken before the spokes',
-    // the order of one request for both.
+    // the order of one request for both, from one block of the exact count.
     spokeSlots_.resize(2 * cornerTotal);
     halfSlots_.resize(edges_.size());
     faceSlots_.resize(cornerTotal - quadsKept);
+    reserveInPlace(0, halfSlots_.size() + spokeSlots_.size(), faceSlots_.size());
     mesh_.takeEdgeSlots(halfSlots_.size(), halfSlots_.data());
     mesh_.takeEdgeSlots(spokeSlots_.size(), spokeSlots_.data());
     mesh_.takeFaceSlots(faceSlots_.size(), faceSlots_.data());
@@ -558,8 +584,12 @@ void QxSDivStep::buildQuads() {
     const std::size_t centreBase = vertexSlots_.size() - newVertexBase_ - faces_.size();
     const std::int64_t faceLoop = count64(faces_.size());
     const bool worthTeam = faceLoop >= QxParallelWork::kCheapItems;
-    QxParallelFor::ranges(faceLoop, worthTeam, [&](std::int64_t begin, std::int64_t end) {
-        std::vector<QxSDivFace*> family;
+    // Blocks the scheduler cuts and idle threads steal: a thread another
+    // program holds up leaves the rest of the faces to the others.
+    QxParallelFor::blocks(faceLoop, worthTeam, [&](std::int64_t begin, std::int64_t end) {
+        constexpr std::size_t kFamilyOnStack = 16;
+        QxSDivFace* familyOnStack[kFamilyOnStack];
+        std::vector<QxSDivFace*> largeFamily; // a face of more corners
         for (std::int64_t ii = begin; ii < end; ++ii) {
             const auto i = static_cast<std::size_t>(ii);
             const std::size_t n = cornerCount(i);
@@ -596,7 +626,11 @@ void QxSDivStep::buildQuads() {
                 placeSDivEdge(inSlot, in);
                 placeSDivEdge(outSlot, out);
             }
-            family.resize(n);
+            QxSDivFace** family = familyOnStack;
+            if (n > kFamilyOnStack) {
+                largeFamily.resize(n);
+                family = largeFamily.data();
+            }
             QxSDivFaceFields fields;
             fields.cornerCount = 4;
             fields.material = old->material;
@@ -621,7 +655,7 @@ void QxSDivStep::buildQuads() {
             } else {
                 quadsPlaced_[i] = 1; // ended by releaseSlots should the rest fail
             }
-            setQuadTexCoords(n, kinds_, *old, family.data(), inPlace_);
+            setQuadTexCoords(n, kinds_, *old, family, inPlace_);
         }
     });
 }
@@ -635,6 +669,7 @@ void QxSDivStep::buildQuads() {
 void QxSDivStep::buildNewVertices() {
     if (inPlace_) {
         vertexSlots_.resize(owners_.size() + faces_.size());
+        reserveInPlace(vertexSlots_.size(), 0, 0);
         mesh_.takeVertexSlots(vertexSlots_.size(), vertexSlots_.data());
     }
     const std::size_t total = vertexSlots_.size();

@@ -96,6 +96,8 @@ private:
     // From a source: its work words as they were.
     void restoreSourceMarks() noexcept;
     void computeFacePoints();
+    // The sums of the vertex rules: sumFacePoints beside computeEdgePoints.
+    void sumVertexRules();
     void sumFacePoints();
     void computeEdgePoints();
     // The old vertices at the ends of half-edge j, by number.
@@ -107,6 +109,8 @@ private:
     void computeVertexPoints();
     void buildNewVertices();
     void releaseVertexWork();
+    // In place: room for that many new records when a team fills them.
+    void reserveInPlace(std::size_t vertices, std::size_t edges, std::size_t faces);
     void takeRecords();
     void linkNewVertices();
     void buildSplitHalves();

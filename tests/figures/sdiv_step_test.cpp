@@ -340,6 +340,46 @@ TEST(SDivStep, OneAndManyThreadsGiveBitIdenticalMeshes) {
     EXPECT_EQ(n1, nn);
 }
 
+// A grid of 96 x 96 has 3.7 x 10^4 half-edges: the step's walks and sums
+// then run side by side and its new records are reserved on the team, in
+// place and from a source.
+TEST(SDivStep, AboveTheTeamThresholdsOneAndManyThreadsGiveBitIdenticalMeshes) {
+    struct Result {
+        std::vector<Qx3DPoint> positions;
+        IndexLists corners;
+        std::vector<std::int32_t> counts;
+    };
+    Result inPlace[2];
+    Result fromSource[2];
+    const int teams[2] = {1, 4};
+    for (int t = 0; t < 2; ++t) {
+        const QxParallelTeam::ScopedLimit limit(teams[t]);
+        QxSDivMesh mesh(0);
+        buildMixedMesh(mesh, 96);
+        QxSDivMesh read(0);
+        read.subdivideFrom(mesh);
+        expectSoundTopology(read);
+        sdivStepSnapshot(read, fromSource[t].positions, fromSource[t].corners, fromSource[t].counts);
+        mesh.subdivide();
+        mesh.subdivide();
+        expectSoundTopology(mesh);
+        sdivStepSnapshot(mesh, inPlace[t].positions, inPlace[t].corners, inPlace[t].counts);
+    }
+    for (const Result* pair : {inPlace, fromSource}) {
+        ASSERT_EQ(pair[0].positions.size(), pair[1].positions.size());
+        ASSERT_GT(pair[0].positions.size(), 30000u);
+        for (std::size_t i = 0; i < pair[0].positions.size(); ++i) {
+            const Qx3DPoint& a = pair[0].positions[i];
+            const Qx3DPoint& b = pair[1].positions[i];
+            const double one[3] = {a.x, a.y, a.z};
+            const double four[3] = {b.x, b.y, b.z};
+            ASSERT_EQ(std::memcmp(one, four, sizeof one), 0) << i;
+        }
+        EXPECT_EQ(pair[0].corners, pair[1].corners);
+        EXPECT_EQ(pair[0].counts, pair[1].counts);
+    }
+}
+
 TEST(SDivStep, BezierPatchesRefineThroughTheStep) {
     // A 2 x 2 grid becomes a 4 x 4 grid whose 3 x 3 inner vertices have four
     // faces around them.

@@ -11,6 +11,8 @@
 #include <sched.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -65,14 +67,48 @@ TEST(FreeProcessors, OthersBusyIsTheMasksTimeLessTheProcesssOwn) {
     constexpr std::int64_t kSecond = 1'000'000'000;
     // Five processors busy for a second (500 ticks at 100 a second), the
     // process itself one of them: four are other programs'.
-    EXPECT_DOUBLE_EQ(QxFreeProcessors::othersBusy(500, 100, kSecond, kSecond), 4.0);
-    EXPECT_DOUBLE_EQ(QxFreeProcessors::othersBusy(50, 100, 0, kSecond / 10), 5.0) << "over a tenth of a second";
-    EXPECT_DOUBLE_EQ(QxFreeProcessors::othersBusy(100, 100, 2 * kSecond, kSecond), 0.0)
+    EXPECT_DOUBLE_EQ(QxFreeProcessors::othersBusy(500, 100, kSecond, 0, kSecond), 4.0);
+    EXPECT_DOUBLE_EQ(QxFreeProcessors::othersBusy(50, 100, 0, 0, kSecond / 10), 5.0) << "over a tenth of a second";
+    EXPECT_DOUBLE_EQ(QxFreeProcessors::othersBusy(100, 100, 2 * kSecond, 0, kSecond), 0.0)
         << "the process's own time, counted late by the ticks, is never less than nothing";
-    EXPECT_DOUBLE_EQ(QxFreeProcessors::othersBusy(100, 100, 0, 0), 0.0) << "no while: no reading";
+    EXPECT_DOUBLE_EQ(QxFreeProcessors::othersBusy(100, 100, 0, 0, 0), 0.0) << "no while: no reading";
 }
 
-TEST(FreeProcessors, TheTeamIsTheFreeProcessorsAtLeastOneAtMostTheCap) {
+TEST(FreeProcessors, OthersBusyCountsTheTimeTheProcesssThreadsWaitedForACore) {
+    constexpr std::int64_t kSecond = 1'000'000'000;
+    // One spinning process on each of five processors. The pass's one
+    // thread shares a core: it ran half the second and waited the other
+    // half, while the spinner beside it got half a core. Without the wait
+    // the reading would be 4.5 processors, as if half a one were free.
+    EXPECT_DOUBLE_EQ(QxFreeProcessors::othersBusy(500, 100, kSecond / 2, kSecond / 2, kSecond), 5.0);
+    // A team of five beside the same spinners reads the same five: the
+    // reading does not change with the team it leads to.
+    EXPECT_DOUBLE_EQ(QxFreeProcessors::othersBusy(500, 100, 5 * kSecond / 2, 5 * kSecond / 2, kSecond), 5.0);
+    // Four spinners, the pass's thread on the fifth core and never waiting:
+    // one processor free.
+    EXPECT_DOUBLE_EQ(QxFreeProcessors::othersBusy(500, 100, kSecond, 0, kSecond), 4.0);
+    EXPECT_DOUBLE_EQ(QxFreeProcessors::othersBusy(500, 100, kSecond, -kSecond, kSecond), 4.0)
+        << "a wait below nothing (threads that ended) counts as none";
+}
+
+TEST(FreeProcessors, TheRunQueueWaitIsTheSecondNumberOfASchedstatText) {
+    EXPECT_EQ(QxFreeProcessors::runQueueWaitNs("18446744 2500000 31\n"), 2500000);
+    EXPECT_EQ(QxFreeProcessors::runQueueWaitNs("0 0 1"), 0);
+    EXPECT_FALSE(QxFreeProcessors::runQueueWaitNs("").has_value());
+    EXPECT_FALSE(QxFreeProcessors::runQueueWaitNs("123").has_value()) << "one number only";
+    EXPECT_FALSE(QxFreeProcessors::runQueueWaitNs("12 x4 5").has_value());
+    EXPECT_FALSE(QxFreeProcessors::runQueueWaitNs("12 34x 5").has_value());
+    EXPECT_FALSE(QxFreeProcessors::runQueueWaitNs("12 -4 5").has_value());
+    // The kernel's own file of this thread reads.
+    std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r");
+    ASSERT_NE(file, nullptr);
+    char text[128] = {};
+    const std::size_t read = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    EXPECT_TRUE(QxFreeProcessors::runQueueWaitNs(std::string_view(text, read)).has_value()) << text;
+}
+
+TEST(FreeProcessors, TheTeamIsTheFreeProcessorsOrTheWholeTeamWhenNoneIsFree) {
     struct Case {
         int cap;
         int processors;
@@ -84,9 +120,13 @@ TEST(FreeProcessors, TheTeamIsTheFreeProcessorsAtLeastOneAtMostTheCap) {
         {5, 5, 0.3, 5},   // the system's own odd work
         {5, 5, 1.0, 4},   // one core another program's
         {5, 5, 2.6, 2},   // rounded to the nearest processor
-        {5, 5, 4.2, 1},   // one spinning process a core, the pass's own thread alone
-        {5, 5, 5.0, 1},   // never below the calling thread
-        {5, 5, 9.0, 1},   // more programs than cores
+        {5, 5, 4.2, 1},   // four cores other programs', the pass on the fifth alone
+        {5, 5, 3.6, 1},   // never below the calling thread
+        {5, 5, 4.6, 5},   // less than half a core free: every thread shares one,
+        {5, 5, 5.0, 5},   // one spinning process a core: each thread of the team
+        {5, 5, 9.0, 5},   // gets its share, the calling thread no more than the others
+        {7, 5, 5.0, 5},   // a limit above the mask: the mask's processors
+        {1, 5, 5.0, 1},   // a team of one stays one
         {2, 8, 3.0, 2},   // KM_THREADS or a quota below the free processors
         {1, 5, 0.0, 1},   // a team of one stays one
         {7, 5, 0.0, 5},   // a limit above the mask: the mask's processors
