@@ -3,15 +3,19 @@
 // the values go both ways.
 
 #include "app/dialogs/QxCurveInterpolationDlg.h"
+#include "app/dialogs/QxExtendLineDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "tests/app/dialogs/option_window_test_support.h"
 
 #include <QLabel>
+#include <QLayout>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -67,6 +71,53 @@ TEST(CurveInterpolationRows, ModeChoicesStandOverTheirFieldsAndTabKeepsTheChoice
     EXPECT_EQ(form.count, 12u);
     EXPECT_FLOAT_EQ(form.parameter, 0.25f);
     QxCurveInterpolationForm::resetRemembered();
+}
+
+// "適用" stands beside the value on its row and "閉じる" beside the second
+// mode; Tab runs value, "適用", the modes, "閉じる".
+TEST(ExtendLineRows, TheButtonsStandBesideTheValueAndTheSecondMode) {
+    QxExtendLineForm::keptMode() = QxExtendLineForm::dragMode;
+    QxExtendLineForm form;
+    form.valueEnabled = true;
+    QWidget parent;
+    std::unique_ptr<QxOptionWindow> window = openExtendLineDlg(form, &parent);
+    auto* dialog = parent.findChild<QDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(tabOrder(dialog), (std::vector<int>{1168, 1333, 1485, 1814, 2}));
+    EXPECT_EQ(dialog->layout()->sizeConstraint(), QLayout::SetFixedSize);
+    auto* label = control<QLabel>(dialog, 2092);
+    auto* value = control<Qx3DViewInputEdit>(dialog, 1168);
+    auto* apply = control<QPushButton>(dialog, 1333);
+    auto* drag = control<QRadioButton>(dialog, 1485);
+    auto* face = control<QRadioButton>(dialog, 1814);
+    auto* close = control<QPushButton>(dialog, 2);
+    ASSERT_TRUE(label && value && apply && drag && face && close);
+    EXPECT_EQ(label->text(), QStringLiteral("距離："));
+    EXPECT_EQ(apply->text(), QStringLiteral("適用"));
+    EXPECT_EQ(drag->text(), QStringLiteral("ドラッグ"));
+    EXPECT_EQ(face->text(), QStringLiteral("延長先の面を指定"));
+    EXPECT_EQ(close->text(), QStringLiteral("閉じる"));
+    EXPECT_FALSE(apply->autoDefault());
+    EXPECT_FALSE(close->autoDefault());
+    EXPECT_EQ(labelTexts(*dialog), (std::vector<QString>{QStringLiteral("距離：")}));
+
+    // One row each: label, value and "適用"; "ドラッグ"; the face mode and "閉じる".
+    const auto sameRow = [](QWidget* left, QWidget* right) {
+        EXPECT_LT(left->geometry().right(), right->geometry().left());
+        EXPECT_LT(left->geometry().top(), right->geometry().bottom());
+        EXPECT_LT(right->geometry().top(), left->geometry().bottom());
+    };
+    sameRow(label, value);
+    sameRow(value, apply);
+    sameRow(face, close);
+    EXPECT_LT(value->geometry().bottom(), drag->geometry().top());
+    EXPECT_LT(drag->geometry().bottom(), face->geometry().top());
+    EXPECT_EQ(drag->geometry().left(), label->geometry().left());
+    EXPECT_EQ(face->geometry().left(), label->geometry().left());
+    EXPECT_EQ(close->geometry().left(), apply->geometry().left());
+    EXPECT_LT(drag->geometry().right(), apply->geometry().left());
+    window.reset();
+    QxExtendLineForm::keptMode() = QxExtendLineForm::dragMode;
 }
 
 } // namespace
