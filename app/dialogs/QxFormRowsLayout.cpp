@@ -23,6 +23,16 @@ namespace {
 
 enum Column { labelColumn = 0, controlColumn = 1, spinColumn = 2, unitColumn = 3, columnCount = 4 };
 
+// How many columns a row that spans them takes: where a row has a button
+// beside it, the rows leave the buttons' column.
+int spanOf(const QxFormRows& rows) {
+    for (const QxFormRow& row : rows) {
+        if (row.besideId != 0)
+            return spinColumn;
+    }
+    return columnCount;
+}
+
 QString rowText(std::u16string_view text) {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
@@ -50,6 +60,13 @@ bool isEditRow(QxFormRowKind kind) {
     return kind == QxFormRowKind::Text || editKind(kind) != QxInputEdit::Text;
 }
 
+QPushButton* makeRowButton(QWidget* parent, std::u16string_view text) {
+    // Enter stays with the dialog's own default button.
+    auto* button = new QPushButton(rowText(text), parent);
+    button->setAutoDefault(false);
+    return button;
+}
+
 bool isIntegerRow(QxFormRowKind kind) {
     return kind == QxFormRowKind::Integer || kind == QxFormRowKind::NonNegativeInteger;
 }
@@ -64,6 +81,7 @@ QxFormRowsLayout::QxFormRowsLayout(QWidget* parent, const QxFormRows& rows, Spin
 void QxFormRowsLayout::addRows(QWidget* parent, QGridLayout* grid, const QxFormRows& rows,
                                const SpinHandler& onSpin) {
     grid->setColumnStretch(controlColumn, 1);
+    const int span = spanOf(rows);
     int line = 0;
     for (const QxFormRow& row : rows) {
         if (isEditRow(row.kind)) {
@@ -82,13 +100,9 @@ void QxFormRowsLayout::addRows(QWidget* parent, QGridLayout* grid, const QxFormR
             control = radio;
             break;
         }
-        case QxFormRowKind::Button: {
-            // Enter stays with the dialog's own default button.
-            auto* button = new QPushButton(rowText(row.label), parent);
-            button->setAutoDefault(false);
-            control = button;
+        case QxFormRowKind::Button:
+            control = makeRowButton(parent, row.label);
             break;
-        }
         case QxFormRowKind::Combo: {
             auto* combo = new QComboBox(parent);
             for (const QxFormChoice& choice : row.choices)
@@ -123,9 +137,11 @@ void QxFormRowsLayout::addRows(QWidget* parent, QGridLayout* grid, const QxFormR
         }
         }
         nameControl(control, row.id);
-        place(grid, control, line++, row.indent, columnCount);
+        place(grid, control, line, row.indent, span);
+        Row built{control, {}, std::move(radios)};
+        addBeside(parent, grid, row, line++, built);
         if (row.id != 0)
-            rows_[row.id] = Row{control, {}, std::move(radios)};
+            rows_[row.id] = std::move(built);
     }
 }
 
@@ -164,7 +180,19 @@ void QxFormRowsLayout::addEditRow(QWidget* parent, QGridLayout* grid, const QxFo
         grid->addWidget(unit, line, unitColumn);
         built.parts.push_back(unit);
     }
+    addBeside(parent, grid, row, line, built);
     rows_[row.id] = std::move(built);
+}
+
+void QxFormRowsLayout::addBeside(QWidget* parent, QGridLayout* grid, const QxFormRow& row, int line,
+                                 Row& built) {
+    if (row.besideId == 0)
+        return;
+    QPushButton* button = makeRowButton(parent, row.besideText);
+    nameControl(button, row.besideId);
+    grid->addWidget(button, line, spinColumn);
+    built.parts.push_back(button);
+    rows_[row.besideId] = Row{button, {}, {}};
 }
 
 void QxFormRowsLayout::addRadios(QWidget* parent, QGridLayout* grid, const QxFormRow& row,

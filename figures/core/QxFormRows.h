@@ -46,6 +46,11 @@ struct QxFormRow {
     double maximum = 0.0;
     // Up-down buttons beside the edit, named by this id.
     int spinId = 0;
+    // A push button after the row's control, in the spin column ("適用"
+    // beside its value); the rows that span the columns then leave that
+    // column to the buttons. Not on a row with a spin.
+    int besideId = 0;
+    std::u16string_view besideText;
     // Space before the row, in pixels (a row that belongs to the one above).
     int indent = 0;
     // 0 … 2: the label drawn in that axis's colour.
@@ -92,6 +97,9 @@ struct QxFormRow {
     QxFormRow withSpin(int id) const { return with(&QxFormRow::spinId, id); }
     QxFormRow withUnit(std::u16string_view text, int id = 0) const {
         return with(&QxFormRow::unit, text).with(&QxFormRow::unitId, id);
+    }
+    QxFormRow beside(int id, std::u16string_view text) const {
+        return with(&QxFormRow::besideId, id).with(&QxFormRow::besideText, text);
     }
     QxFormRow indented(int pixels) const { return with(&QxFormRow::indent, pixels); }
     QxFormRow inAxisColour(int axisIndex) const { return with(&QxFormRow::axis, axisIndex); }

@@ -186,11 +186,11 @@ TEST(FormRowsLayoutKindsTest, SpinReportsItsIdAndChangeAndRowEnablingTakesLabelS
 
 TEST(FormRowsLayoutKindsTest, RadioRowsBetweenEditsAreOneExclusiveSetInTabOrder) {
     QWidget parent;
-    const QxFormRowsLayout rows(
-        &parent, {QxFormRow::radio(1300, u"一つ目"),
-                  QxFormRow::edit(QxFormRowKind::NonNegativeInteger, 1177, u"数："),
-                  QxFormRow::radio(1301, u"二つ目"),
-                  QxFormRow::edit(QxFormRowKind::NonNegativeReal, 1302, u"値：")});
+    const QxFormRowsLayout rows(&parent,
+                                {QxFormRow::radio(1300, u"一つ目"),
+                                 QxFormRow::edit(QxFormRowKind::NonNegativeInteger, 1177, u"数："),
+                                 QxFormRow::radio(1301, u"二つ目"),
+                                 QxFormRow::edit(QxFormRowKind::NonNegativeReal, 1302, u"値：")});
     parent.setLayout(rows.layout());
     QRadioButton* first = rows.radio(1300);
     QRadioButton* second = rows.radio(1301);
@@ -228,13 +228,13 @@ TEST(FormRowsLayoutKindsTest, RadioRowsBetweenEditsAreOneExclusiveSetInTabOrder)
 TEST(FormRowsLayoutKindsTest, GroupRowHoldsItsRowsInATitledBoxThatItsEnablingTakes) {
     QWidget parent;
     const QxFormRowsLayout rows(
-        &parent,
-        {QxFormRow::check(1640, u"法線方向"),
-         QxFormRow::group(1650, u"移動距離",
-                          {QxFormRow::edit(QxFormRowKind::Real, 1020, u"Ｘ：", 1670).inAxisColour(0),
-                           QxFormRow::radio(1651, u"甲"), QxFormRow::radio(1652, u"乙")}),
-         QxFormRow::radio(1653, u"外"),
-         QxFormRow::edit(QxFormRowKind::NonNegativeInteger, 1146, u"分割数：")});
+        &parent, {QxFormRow::check(1640, u"法線方向"),
+                  QxFormRow::group(
+                      1650, u"移動距離",
+                      {QxFormRow::edit(QxFormRowKind::Real, 1020, u"Ｘ：", 1670).inAxisColour(0),
+                       QxFormRow::radio(1651, u"甲"), QxFormRow::radio(1652, u"乙")}),
+                  QxFormRow::radio(1653, u"外"),
+                  QxFormRow::edit(QxFormRowKind::NonNegativeInteger, 1146, u"分割数：")});
     parent.setLayout(rows.layout());
     QGroupBox* box = rows.group(1650);
     ASSERT_NE(box, nullptr);
@@ -269,6 +269,51 @@ TEST(FormRowsLayoutKindsTest, GroupRowHoldsItsRowsInATitledBoxThatItsEnablingTak
     EXPECT_FALSE(x->isEnabled());
     EXPECT_FALSE(rows.radio(1651)->isEnabled());
     EXPECT_TRUE(rows.field(1146)->isEnabled());
+}
+
+TEST(FormRowsLayoutKindsTest, ButtonBesideARowStandsInTheSpinColumnAndFollowsItsControl) {
+    QWidget parent;
+    const QxFormRowsLayout rows(
+        &parent, {QxFormRow::edit(QxFormRowKind::Real, 1168, u"距離：", 2092).beside(1333, u"適用"),
+                  QxFormRow::radio(1485, u"一つ目"),
+                  QxFormRow::radio(1814, u"二つ目").beside(2, u"閉じる")});
+    parent.setLayout(rows.layout());
+    QPushButton* apply = rows.button(1333);
+    QPushButton* close = rows.button(2);
+    ASSERT_NE(apply, nullptr);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(rowsChild<QPushButton>(parent, 1333), apply);
+    EXPECT_EQ(apply->text(), QStringLiteral("適用"));
+    EXPECT_EQ(close->text(), QStringLiteral("閉じる"));
+    // Enter stays with the dialog's own default button.
+    EXPECT_FALSE(apply->autoDefault());
+    EXPECT_FALSE(close->autoDefault());
+
+    const auto position = [&rows](QWidget* widget) {
+        int line = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        rows.layout()->getItemPosition(rows.layout()->indexOf(widget), &line, &column, &rowSpan,
+                                       &columnSpan);
+        return std::vector<int>{line, column, columnSpan};
+    };
+    EXPECT_EQ(position(rows.field(1168)), (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(position(apply), (std::vector<int>{0, 2, 1}));
+    // The rows that span the columns leave the buttons' column, with a button or without.
+    EXPECT_EQ(position(rows.radio(1485)), (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(position(rows.radio(1814)), (std::vector<int>{2, 0, 2}));
+    EXPECT_EQ(position(close), (std::vector<int>{2, 2, 1}));
+
+    // Tab: the control, then its button.
+    EXPECT_EQ(rows.field(1168)->nextInFocusChain(), apply);
+    EXPECT_EQ(rows.radio(1814)->nextInFocusChain(), close);
+
+    // The row's enabling takes its button; the button alone is its own row.
+    rows.setRowEnabled(1168, false);
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_FALSE(rowsChild<QLabel>(parent, 2092)->isEnabled());
+    rows.setRowEnabled(1168, true);
+    rows.setRowEnabled(1333, false);
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_TRUE(rows.field(1168)->isEnabled());
 }
 
 } // namespace
