@@ -4,12 +4,14 @@
 
 #include "app/dialogs/QxCurveInterpolationDlg.h"
 #include "app/dialogs/QxExtendLineDlg.h"
+#include "app/dialogs/QxNameInputDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "tests/app/dialogs/option_window_test_support.h"
 
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -118,6 +120,35 @@ TEST(ExtendLineRows, TheButtonsStandBesideTheValueAndTheSecondMode) {
     EXPECT_LT(drag->geometry().right(), apply->geometry().left());
     window.reset();
     QxExtendLineForm::keptMode() = QxExtendLineForm::dragMode;
+}
+
+// The prompt is a frameless read-only line over the name, both from the left
+// edge; Tab runs prompt, name, OK, "ｷｬﾝｾﾙ".
+TEST(NameInputRows, ThePromptIsAReadOnlyLineOverTheName) {
+    QxNameInputDlg dialog(QStringLiteral("新しいパーツ名の入力"),
+                          QStringLiteral("パーツ名を入力して下さい。"));
+    dialog.show();
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("242"));
+    EXPECT_EQ(tabOrder(&dialog), (std::vector<int>{1003, 1294, 1, 2}));
+    auto* prompt = control<QLineEdit>(&dialog, 1003);
+    auto* name = control<Qx3DViewInputEdit>(&dialog, 1294);
+    ASSERT_TRUE(prompt && name);
+    EXPECT_EQ(prompt->text(), QStringLiteral("パーツ名を入力して下さい。"));
+    EXPECT_TRUE(prompt->isReadOnly());
+    EXPECT_FALSE(prompt->hasFrame());
+    EXPECT_EQ(name->valueKind, QxInputEdit::Text);
+    EXPECT_TRUE(labelTexts(dialog).empty());
+    EXPECT_LT(prompt->geometry().bottom(), name->geometry().top());
+    EXPECT_EQ(prompt->geometry().left(), name->geometry().left());
+    EXPECT_EQ(prompt->geometry().width(), name->geometry().width());
+    EXPECT_GE(name->width(), 180);
+    EXPECT_EQ(dialog.layout()->sizeConstraint(), QLayout::SetFixedSize);
+    // Both stand at the top, beside OK.
+    auto* ok = control<QWidget>(&dialog, 1);
+    EXPECT_EQ(prompt->geometry().top(), ok->geometry().top());
+    EXPECT_EQ(prompt->geometry().left(), ok->geometry().top());
+    EXPECT_LT(ok->geometry().right(), dialog.width());
+    EXPECT_LT(prompt->geometry().right(), ok->geometry().left());
 }
 
 } // namespace
