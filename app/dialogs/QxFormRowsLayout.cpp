@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -122,6 +123,13 @@ void QxFormRowsLayout::addRows(QWidget* parent, QGridLayout* grid, const QxFormR
         case QxFormRowKind::Radios:
             addRadios(parent, grid, row, line++);
             continue;
+        case QxFormRowKind::Line: {
+            auto* text = new QLineEdit(rowText(row.label), parent);
+            text->setReadOnly(true);
+            text->setFrame(false);
+            control = text;
+            break;
+        }
         case QxFormRowKind::Group: {
             // The held rows are the box's children, in a grid of the same columns.
             auto* box = new QGroupBox(rowText(row.label), parent);
@@ -163,7 +171,14 @@ void QxFormRowsLayout::addEditRow(QWidget* parent, QGridLayout* grid, const QxFo
         field->realMinimum = row.minimum;
         field->realMaximum = row.maximum;
     }
-    grid->addWidget(field, line, controlColumn);
+    // Without a label the edit takes the label's column too, and the whole
+    // line when nothing stands after it.
+    if (row.label.empty()) {
+        const bool alone = row.spinId == 0 && row.unit.empty() && row.besideId == 0;
+        grid->addWidget(field, line, labelColumn, 1,
+                        alone ? int(columnCount) : controlColumn - labelColumn + 1);
+    } else
+        grid->addWidget(field, line, controlColumn);
     built.control = field;
     if (row.spinId != 0) {
         const int spinId = row.spinId;
@@ -249,6 +264,11 @@ Qx3DViewInputEdit* QxFormRowsLayout::field(int id) const {
 }
 QCheckBox* QxFormRowsLayout::check(int id) const {
     return control<QCheckBox>(id);
+}
+QLineEdit* QxFormRowsLayout::line(int id) const {
+    const Row* row = find(id);
+    return row == nullptr || field(id) != nullptr ? nullptr
+                                                  : qobject_cast<QLineEdit*>(row->control);
 }
 QGroupBox* QxFormRowsLayout::group(int id) const {
     return control<QGroupBox>(id);

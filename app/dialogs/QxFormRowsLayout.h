@@ -16,6 +16,7 @@
 class QCheckBox;
 class QDialog;
 class QLayout;
+class QLineEdit;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
@@ -41,6 +42,8 @@ public:
     // A button row's button, or a button beside a row by its id.
     QPushButton* button(int id) const;
     QGroupBox* group(int id) const;
+    // A line row's read-only edit.
+    QLineEdit* line(int id) const;
     // A radio button by its choice's id, or a radio row's button by its id.
     QRadioButton* radio(int choiceId) const;
 

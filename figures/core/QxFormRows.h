@@ -11,7 +11,10 @@
 
 enum class QxFormRowKind {
     Note, // a static text (id optional)
-    Text, // an edit without number checks, with the label before it
+    Line, // a frameless read-only line edit showing the label (a prompt)
+    Text, // an edit without number checks, with the label before it (an edit
+          // without a label takes the label's column too, and the whole line
+          // when no spin, unit or button follows it)
     Real, // numeric edits, likewise
     NonNegativeReal,
     Integer,
@@ -61,6 +64,9 @@ struct QxFormRow {
 
     static QxFormRow note(std::u16string_view text, int id = 0) {
         return make(QxFormRowKind::Note, id, text);
+    }
+    static QxFormRow line(int id, std::u16string_view text) {
+        return make(QxFormRowKind::Line, id, text);
     }
     // An edit kind (Text … NonNegativeInteger).
     static QxFormRow edit(QxFormRowKind kind, int id, std::u16string_view label, int labelId = 0) {

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -314,6 +316,47 @@ TEST(FormRowsLayoutKindsTest, ButtonBesideARowStandsInTheSpinColumnAndFollowsIts
     rows.setRowEnabled(1333, false);
     EXPECT_FALSE(apply->isEnabled());
     EXPECT_TRUE(rows.field(1168)->isEnabled());
+}
+
+TEST(FormRowsLayoutKindsTest, LineRowIsAFramelessReadOnlyEditAcrossTheColumns) {
+    QWidget parent;
+    const std::u16string prompt = u"名前を入力して下さい。";
+    const QxFormRowsLayout rows(
+        &parent, {QxFormRow::line(1003, prompt), QxFormRow::edit(QxFormRowKind::Text, 1294, u""),
+                  QxFormRow::edit(QxFormRowKind::Integer, 1177, u"").withSpin(1178)});
+    parent.setLayout(rows.layout());
+    QLineEdit* line = rows.line(1003);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(rowsChild<QLineEdit>(parent, 1003), line);
+    EXPECT_EQ(line->text(), QStringLiteral("名前を入力して下さい。"));
+    EXPECT_TRUE(line->isReadOnly());
+    EXPECT_FALSE(line->hasFrame());
+    EXPECT_EQ(qobject_cast<Qx3DViewInputEdit*>(line), nullptr);
+    EXPECT_EQ(rows.field(1003), nullptr);
+    // An edit row is no line, and an edit without a label has no label.
+    EXPECT_EQ(rows.line(1294), nullptr);
+    EXPECT_NE(rows.field(1294), nullptr);
+    EXPECT_TRUE(parent.findChildren<QLabel*>().isEmpty());
+
+    int gridLine = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    rows.layout()->getItemPosition(rows.layout()->indexOf(line), &gridLine, &column, &rowSpan,
+                                   &columnSpan);
+    EXPECT_EQ(gridLine, 0);
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(columnSpan, 4);
+    EXPECT_EQ(line->nextInFocusChain(), rows.field(1294));
+    // The edit without a label takes the label's column too: the whole line
+    // where nothing follows it, else up to its spin.
+    rows.layout()->getItemPosition(rows.layout()->indexOf(rows.field(1294)), &gridLine, &column,
+                                   &rowSpan, &columnSpan);
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(columnSpan, 4);
+    ASSERT_NE(rows.field(1177), nullptr);
+    rows.layout()->getItemPosition(rows.layout()->indexOf(rows.field(1177)), &gridLine, &column,
+                                   &rowSpan, &columnSpan);
+    EXPECT_EQ(gridLine, 2);
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(columnSpan, 2);
 }
 
 } // namespace
