@@ -1,13 +1,13 @@
 #include "app/QxCommandParameterDialogs.h"
 
-#include "app/QxFrameAccelerators.h"
+#include "app/QxAcceleratedOptionWindows.h"
 #include "app/dialogs/QxBendDlg.h"
 #include "app/dialogs/QxCurveInterpolationDlg.h"
 #include "app/dialogs/QxDeformAxisDlg.h"
 #include "app/dialogs/QxDeformDirectionDlg.h"
 #include "app/dialogs/QxDeformOptionDlgs.h"
-#include "app/dialogs/QxFFDDlgs.h"
 #include "app/dialogs/QxEqualizeSpacingDlg.h"
+#include "app/dialogs/QxFFDDlgs.h"
 #include "app/dialogs/QxMeshBooleanDlg.h"
 #include "app/dialogs/QxOffsetDistanceDlg.h"
 #include "app/dialogs/QxOptionDialogBase.h"
@@ -23,8 +23,8 @@ namespace {
 struct Runners {
     explicit Runners(QWidget* parent)
         : offset(parent), corners(parent), curveSurface(parent), mesh(parent),
-          interpolation(parent), boolean(parent), spacing(parent), axis(parent),
-          deformAxis(parent), latticeFrame(parent) {}
+          interpolation(parent), boolean(parent), spacing(parent), axis(parent), deformAxis(parent),
+          latticeFrame(parent) {}
     QxOffsetDistanceDialogRunner offset;
     QxRoundCornersDialogRunner corners;
     QxRoundCurveSurfaceDialogRunner curveSurface;
@@ -36,20 +36,6 @@ struct Runners {
     QxDeformAxisDialogRunner deformAxis;
     QxFFDParamDialogRunner latticeFrame;
 };
-
-// The option windows of the drag deformations relay the main window's
-// shortcuts.
-template <class Form>
-void installDeformOptionWindow(QWidget* dialogParent,
-                               std::unique_ptr<QxOptionWindow> (*open)(Form&, QWidget*)) {
-    installOptionWindow<Form>([dialogParent, open](Form& form) {
-        auto window = open(form, dialogParent);
-        if (auto* handle = dynamic_cast<QxOptionDialogHandle*>(window.get());
-            handle && handle->window())
-            installFrameAccelerators(handle->window());
-        return window;
-    });
-}
 
 std::unique_ptr<Runners> runners;
 
@@ -65,22 +51,16 @@ void installCommandParameterDialogs(QWidget* dialogParent) {
     installFormDialog<QxMeshBooleanForm>(&runners->boolean);
     installFormDialog<QxEqualizeSpacingForm>(&runners->spacing);
     installFormDialog<QxDeformDirectionForm>(&runners->axis);
-    installOptionWindow<QxBendForm>([dialogParent](QxBendForm& form) {
-        auto window = openBendDlg(form, dialogParent);
-        if (auto* handle = dynamic_cast<QxOptionDialogHandle*>(window.get());
-            handle && handle->window())
-            installFrameAccelerators(handle->window());
-        return window;
-    });
+    installAcceleratedOptionWindow<QxBendForm>(dialogParent, &openBendDlg);
     // The drag deformations.
     installFormDialog<QxDeformAxisForm>(&runners->deformAxis);
-    installDeformOptionWindow<QxShrinkForm>(dialogParent, &openShrinkDlg);
-    installDeformOptionWindow<QxTwistForm>(dialogParent, &openTwistDlg);
-    installDeformOptionWindow<QxShearForm>(dialogParent, &openShearDlg);
-    installDeformOptionWindow<QxTaperForm>(dialogParent, &openTaperDlg);
-    installDeformOptionWindow<QxSqueezeForm>(dialogParent, &openSqueezeDlg);
+    installAcceleratedOptionWindow<QxShrinkForm>(dialogParent, &openShrinkDlg);
+    installAcceleratedOptionWindow<QxTwistForm>(dialogParent, &openTwistDlg);
+    installAcceleratedOptionWindow<QxShearForm>(dialogParent, &openShearDlg);
+    installAcceleratedOptionWindow<QxTaperForm>(dialogParent, &openTaperDlg);
+    installAcceleratedOptionWindow<QxSqueezeForm>(dialogParent, &openSqueezeDlg);
     installFormDialog<QxFFDParamForm>(&runners->latticeFrame);
-    installDeformOptionWindow<QxFFDMoveForm>(dialogParent, &openFFDMoveDlg);
+    installAcceleratedOptionWindow<QxFFDMoveForm>(dialogParent, &openFFDMoveDlg);
 }
 
 void removeCommandParameterDialogs() {

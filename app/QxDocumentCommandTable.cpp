@@ -6,26 +6,49 @@
 #include <functional>
 #include <string>
 
+namespace {
+
+void addDocumentCommand(QxCommandRegistry& registry, CMy3DViewDoc* doc, int id,
+                        const char16_t* menuTextChars, const char16_t* prompt,
+                        const char16_t* toolTip, void (*handler)(CMy3DViewDoc&),
+                        bool (*rule)(const CMy3DViewDoc&)) {
+    const std::u16string menuText = menuTextChars;
+    const std::u16string caption = commandCaptionFromMenuText(menuText);
+    std::function<QxCommandState()> update;
+    if (rule != nullptr)
+        update = [doc, rule] { return QxCommandState{rule(*doc), false}; };
+    registry.add({id, menuText, prompt ? prompt : caption, toolTip ? toolTip : caption, "",
+                  [doc, handler] { handler(*doc); }, update});
+}
+
+template <class Entry> std::vector<int> idsOf(std::span<const Entry> table) {
+    std::vector<int> ids;
+    ids.reserve(table.size());
+    for (const Entry& command : table)
+        ids.push_back(command.id);
+    return ids;
+}
+
+} // namespace
+
 void registerDocumentCommandTable(QxCommandRegistry& registry, CMy3DViewDoc& document,
                                   std::span<const QxDocumentCommandEntry> table) {
-    CMy3DViewDoc* doc = &document;
-    for (const QxDocumentCommandEntry& command : table) {
-        const std::u16string menuText = command.menuText;
-        const std::u16string caption = commandCaptionFromMenuText(menuText);
-        auto handler = command.handler;
-        auto rule = command.rule;
-        std::function<QxCommandState()> update;
-        if (rule != nullptr)
-            update = [doc, rule] { return QxCommandState{rule(*doc), false}; };
-        registry.add({command.id, menuText, caption, caption, "", [doc, handler] { handler(*doc); },
-                      update});
-    }
+    for (const QxDocumentCommandEntry& command : table)
+        addDocumentCommand(registry, &document, command.id, command.menuText, nullptr, nullptr,
+                           command.handler, command.rule);
+}
+
+void registerDocumentCommandTable(QxCommandRegistry& registry, CMy3DViewDoc& document,
+                                  std::span<const QxDocumentCommandTextEntry> table) {
+    for (const QxDocumentCommandTextEntry& command : table)
+        addDocumentCommand(registry, &document, command.id, command.menuText, command.prompt,
+                           command.toolTip, command.handler, command.rule);
 }
 
 std::vector<int> documentCommandTableIds(std::span<const QxDocumentCommandEntry> table) {
-    std::vector<int> ids;
-    ids.reserve(table.size());
-    for (const QxDocumentCommandEntry& command : table)
-        ids.push_back(command.id);
-    return ids;
+    return idsOf(table);
+}
+
+std::vector<int> documentCommandTableIds(std::span<const QxDocumentCommandTextEntry> table) {
+    return idsOf(table);
 }

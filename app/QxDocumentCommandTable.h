@@ -1,6 +1,7 @@
 #pragma once
-// Document command families whose prompt and tool tip are both the menu
-// text's caption: a table of entries, registered and listed the same way.
+// Document command families as tables of entries, registered and listed the
+// same way: the prompt and tool tip are the menu text's caption, or for a
+// text entry the texts it names.
 
 #include <span>
 #include <vector>
@@ -15,10 +16,23 @@ struct QxDocumentCommandEntry {
     bool (*rule)(const CMy3DViewDoc&); // null: always enabled
 };
 
+struct QxDocumentCommandTextEntry {
+    int id;
+    const char16_t* menuText;
+    const char16_t* prompt;  // null: the menu text's caption
+    const char16_t* toolTip; // null: the menu text's caption
+    void (*handler)(CMy3DViewDoc&);
+    bool (*rule)(const CMy3DViewDoc&); // null: always enabled
+};
+
 // Adds every entry: the caption of its menu text as prompt and tool tip, the
 // handler run on the document, the rule as its update.
 void registerDocumentCommandTable(QxCommandRegistry& registry, CMy3DViewDoc& document,
                                   std::span<const QxDocumentCommandEntry> table);
 
+void registerDocumentCommandTable(QxCommandRegistry& registry, CMy3DViewDoc& document,
+                                  std::span<const QxDocumentCommandTextEntry> table);
+
 // The entries' ids in table order.
 std::vector<int> documentCommandTableIds(std::span<const QxDocumentCommandEntry> table);
+std::vector<int> documentCommandTableIds(std::span<const QxDocumentCommandTextEntry> table);

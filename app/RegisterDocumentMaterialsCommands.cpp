@@ -1,5 +1,6 @@
 #include "app/RegisterDocumentMaterialsCommands.h"
 
+#include "app/QxDocumentCommandTable.h"
 #include "commands/document/QxAttributeCommand.h"
 #include "commands/document/QxCommandEnableRules.h"
 #include "commands/document/QxMaterialCommands.h"
@@ -11,20 +12,8 @@
 
 namespace {
 
-using Handler = void (*)(CMy3DViewDoc&);
-using Rule = bool (*)(const CMy3DViewDoc&);
-
-struct DocumentMaterialsCommand {
-    int id;
-    const char16_t* menuText;
-    const char16_t* prompt;
-    const char16_t* toolTip;
-    Handler handler;
-    Rule rule;
-};
-
 // In menu order: the menu is built in registration order.
-constexpr DocumentMaterialsCommand documentMaterialsCommands[] = {
+constexpr QxDocumentCommandTextEntry documentMaterialsCommands[] = {
     {32795, u"色の変更...", u"選択された図形の色を変更します。", u"色の変更",
      &onChangeColorOfSelection, &onUpdateMaterialFiguresShown},
     {32864, u"材質の変更...", u"選択された図形の材質を変更します。", u"材質の変更",
@@ -44,23 +33,11 @@ constexpr DocumentMaterialsCommand documentMaterialsCommands[] = {
 } // namespace
 
 const std::vector<int>& documentMaterialsCommandIds() {
-    static const std::vector<int> ids = [] {
-        std::vector<int> all;
-        for (const DocumentMaterialsCommand& command : documentMaterialsCommands)
-            all.push_back(command.id);
-        return all;
-    }();
+    static const std::vector<int> ids = documentCommandTableIds(documentMaterialsCommands);
     return ids;
 }
 
 void registerDocumentMaterialsCommands(QxCommandRegistry& registry, CMy3DViewDoc& document,
                                        QxViewManagerServices&) {
-    CMy3DViewDoc* doc = &document;
-    for (const DocumentMaterialsCommand& command : documentMaterialsCommands) {
-        const Handler handler = command.handler;
-        const Rule rule = command.rule;
-        registry.add({command.id, command.menuText, command.prompt, command.toolTip, "",
-                      [doc, handler] { handler(*doc); },
-                      [doc, rule] { return QxCommandState{rule(*doc), false}; }});
-    }
+    registerDocumentCommandTable(registry, document, documentMaterialsCommands);
 }

@@ -1,5 +1,6 @@
 #include "app/RegisterDocumentMeshEditCommands.h"
 
+#include "app/QxDocumentCommandTable.h"
 #include "commands/document/QxBevelCommand.h"
 #include "commands/document/QxCommandEnableRules.h"
 #include "commands/document/QxMeshBooleanCommand.h"
@@ -12,19 +13,7 @@
 
 namespace {
 
-using Handler = void (*)(CMy3DViewDoc&);
-using Rule = bool (*)(const CMy3DViewDoc&);
-
-struct DocumentMeshEditCommand {
-    int id;
-    const char16_t* menuText;
-    const char16_t* prompt;
-    const char16_t* toolTip;
-    Handler handler;
-    Rule rule;
-};
-
-constexpr DocumentMeshEditCommand documentMeshEditCommands[] = {
+constexpr QxDocumentCommandTextEntry documentMeshEditCommands[] = {
     {32908, u"分割(&D)...", u"選択された三角形を分割します。", u"三角形メッシュの自動分割",
      &onSubdivideMeshPart, &onUpdateMeshesShown},
     {33054, u"切り離し(&S)", u"選択された三角形を別の三角形メッシュに切り離します。",
@@ -44,23 +33,11 @@ constexpr DocumentMeshEditCommand documentMeshEditCommands[] = {
 } // namespace
 
 const std::vector<int>& documentMeshEditCommandIds() {
-    static const std::vector<int> ids = [] {
-        std::vector<int> all;
-        for (const DocumentMeshEditCommand& command : documentMeshEditCommands)
-            all.push_back(command.id);
-        return all;
-    }();
+    static const std::vector<int> ids = documentCommandTableIds(documentMeshEditCommands);
     return ids;
 }
 
 void registerDocumentMeshEditCommands(QxCommandRegistry& registry, CMy3DViewDoc& document,
                                       QxViewManagerServices&) {
-    CMy3DViewDoc* doc = &document;
-    for (const DocumentMeshEditCommand& command : documentMeshEditCommands) {
-        const Handler handler = command.handler;
-        const Rule rule = command.rule;
-        registry.add({command.id, command.menuText, command.prompt, command.toolTip, "",
-                      [doc, handler] { handler(*doc); },
-                      [doc, rule] { return QxCommandState{rule(*doc), false}; }});
-    }
+    registerDocumentCommandTable(registry, document, documentMeshEditCommands);
 }

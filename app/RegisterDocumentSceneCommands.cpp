@@ -1,5 +1,6 @@
 #include "app/RegisterDocumentSceneCommands.h"
 
+#include "app/QxDocumentCommandTable.h"
 #include "commands/document/QxCameraPathCommands.h"
 #include "commands/document/QxCameraPathFromFigures.h"
 #include "commands/document/QxCommandEnableRules.h"
@@ -11,23 +12,12 @@
 
 namespace {
 
-using SceneCommandHandler = void (*)(CMy3DViewDoc&);
-using SceneCommandRule = bool (*)(const CMy3DViewDoc&);
-
-struct SceneCommandText {
-    int id;
-    const char16_t* menuText;
-    SceneCommandHandler handler;
-    SceneCommandRule rule;
-};
-
-const SceneCommandText sceneCommandTexts[] = {
+constexpr QxDocumentCommandEntry sceneCommandTexts[] = {
     {33170, u"図形にフィット(&G)", &onFit3DCursorToFigures, &onUpdateFiguresShown},
     {33232, u"背景画像の設定(&B)...", &onSetBackgroundImage, &onUpdateSetBackgroundImage},
     {33231, u"天球画像の設定(&K)...", &onSetSkySphereImage, &onUpdateSetSkySphereImage},
     {33560, u"ワールド座標系に切り替え", &onSwitchToWorldSystem, &onUpdateSwitchToWorldSystem},
-    {33060, u"図形を連結して作成", &onMakeCameraPathFromFigures,
-     &onUpdateLinesOrCameraPathsShown},
+    {33060, u"図形を連結して作成", &onMakeCameraPathFromFigures, &onUpdateLinesOrCameraPathsShown},
     {33053, u"曲線で補間(&I)...", &onInterpolateCameraPathsByCurve, &onUpdateCameraPathsShown},
     {33058, u"視線方向反転(&D)", &onReverseCameraPathDirection, &onUpdateCameraPathsShown},
     {33059, u"上下反転(&T)", &onFlipCameraPathUpDown, &onUpdateCameraPathsShown},
@@ -36,24 +26,11 @@ const SceneCommandText sceneCommandTexts[] = {
 } // namespace
 
 const std::vector<int>& documentSceneCommandIds() {
-    static const std::vector<int> ids = [] {
-        std::vector<int> all;
-        for (const SceneCommandText& text : sceneCommandTexts)
-            all.push_back(text.id);
-        return all;
-    }();
+    static const std::vector<int> ids = documentCommandTableIds(sceneCommandTexts);
     return ids;
 }
 
 void registerDocumentSceneCommands(QxCommandRegistry& registry, CMy3DViewDoc& document,
                                    QxViewManagerServices&) {
-    CMy3DViewDoc* doc = &document;
-    for (const SceneCommandText& text : sceneCommandTexts) {
-        const std::u16string menuText = text.menuText;
-        const std::u16string caption = commandCaptionFromMenuText(menuText);
-        const SceneCommandHandler handler = text.handler;
-        const SceneCommandRule rule = text.rule;
-        registry.add({text.id, menuText, caption, caption, "", [doc, handler] { handler(*doc); },
-                      [doc, rule] { return QxCommandState{rule(*doc), false}; }});
-    }
+    registerDocumentCommandTable(registry, document, sceneCommandTexts);
 }

@@ -1,6 +1,6 @@
 #include "app/RegisterDuplicationOperations.h"
 
-#include "app/QxFrameAccelerators.h"
+#include "app/QxAcceleratedOptionWindows.h"
 #include "app/dialogs/QxCopyToVerticesDlg.h"
 #include "app/dialogs/QxCreateBlockDlg.h"
 #include "app/dialogs/QxFigureReproduceDlg.h"
@@ -30,40 +30,22 @@ QxCreateBlockDialogRunner& createBlockRunner() {
     return runner;
 }
 
-// The main window's shortcuts work while an option window has the focus.
-std::unique_ptr<QxOptionWindow> duplicationWithFrameAccelerators(
-    std::unique_ptr<QxOptionWindow> window) {
-    if (auto* handle = dynamic_cast<QxOptionDialogHandle*>(window.get());
-        handle != nullptr && handle->window() != nullptr)
-        installFrameAccelerators(handle->window());
-    return window;
-}
-
 } // namespace
 
 void installDuplicationOperationWindows(QWidget* dialogParent) {
-    installOptionWindow<QxFigureReproduceForm>([dialogParent](QxFigureReproduceForm& form) {
-        return duplicationWithFrameAccelerators(openFigureReproduceDlg(form, dialogParent));
-    });
-    installOptionWindow<QxSweepAlongPathForm>([dialogParent](QxSweepAlongPathForm& form) {
-        return duplicationWithFrameAccelerators(openSweepAlongPathDlg(form, dialogParent));
-    });
-    installOptionWindow<QxCopyToVerticesForm>([dialogParent](QxCopyToVerticesForm& form) {
-        return duplicationWithFrameAccelerators(openCopyToVerticesDlg(form, dialogParent));
-    });
+    installAcceleratedOptionWindow<QxFigureReproduceForm>(dialogParent, &openFigureReproduceDlg);
+    installAcceleratedOptionWindow<QxSweepAlongPathForm>(dialogParent, &openSweepAlongPathDlg);
+    installAcceleratedOptionWindow<QxCopyToVerticesForm>(dialogParent, &openCopyToVerticesDlg);
     installFormDialog<QxCreateBlockForm>(&createBlockRunner());
 }
 
 void removeDuplicationOperationWindows() {
     installFormDialog<QxCreateBlockForm>(nullptr);
-    installOptionWindow<QxCopyToVerticesForm>(nullptr);
-    installOptionWindow<QxSweepAlongPathForm>(nullptr);
-    installOptionWindow<QxFigureReproduceForm>(nullptr);
+    removeOptionWindows<QxCopyToVerticesForm, QxSweepAlongPathForm, QxFigureReproduceForm>();
 }
 
 bool duplicationOperationWindowsInstalled() {
-    return static_cast<bool>(optionWindowMaker<QxFigureReproduceForm>()) &&
-           static_cast<bool>(optionWindowMaker<QxSweepAlongPathForm>()) &&
-           static_cast<bool>(optionWindowMaker<QxCopyToVerticesForm>()) &&
+    return optionWindowsInstalled<QxFigureReproduceForm, QxSweepAlongPathForm,
+                                  QxCopyToVerticesForm>() &&
            isCommandFormInstalled<QxCreateBlockForm>();
 }

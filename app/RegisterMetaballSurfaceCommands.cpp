@@ -1,6 +1,7 @@
 #include "app/RegisterMetaballSurfaceCommands.h"
 
 #include "app/QxDocumentCommandTable.h"
+#include "app/dialogs/QxInstalledFormDialog.h"
 #include "app/dialogs/QxMetaApproximationDlg.h"
 #include "commands/document/QxMetaballSurfaceCommands.h"
 #include "document/CMy3DViewDoc.h"
@@ -21,8 +22,7 @@ constexpr QxDocumentCommandEntry metaballSurfaceCommands[] = {
     {33044, u"メタボール形状から三角形メッシュを作成(&M)", onMakeMeshFromMetaballs,
      onUpdateMakeMeshFromMetaballs},
     {33045, u"形状の近似度合いの設定(&V)...", onMetaApproximation, nullptr},
-    {33705, u"円弧/曲線から曲線メタボール作成", onMetaCurveFromCurves,
-     onUpdateMetaCurveFromCurves},
+    {33705, u"円弧/曲線から曲線メタボール作成", onMetaCurveFromCurves, onUpdateMetaCurveFromCurves},
 };
 
 class QxMetaApproximationDialogRunner : public QxMetaApproximationDialog {
@@ -41,11 +41,6 @@ private:
     QPointer<QWidget> parent_;
 };
 
-std::unique_ptr<QxMetaApproximationDialogRunner>& approximationRunner() {
-    static std::unique_ptr<QxMetaApproximationDialogRunner> runner;
-    return runner;
-}
-
 } // namespace
 
 void registerMetaballSurfaceCommands(QxCommandRegistry& registry, CMy3DViewDoc& document) {
@@ -54,7 +49,9 @@ void registerMetaballSurfaceCommands(QxCommandRegistry& registry, CMy3DViewDoc& 
     const std::u16string caption = commandCaptionFromMenuText(smoothDisplayMenuText);
     registry.add({smoothDisplayCommand, smoothDisplayMenuText, caption, caption, "",
                   [doc] { onToggleMetaSmoothDisplay(*doc); },
-                  [doc] { return QxCommandState{true, isMetaSmoothDisplayOn(*doc)}; }});
+                  [doc] {
+                      return QxCommandState{true, isMetaSmoothDisplayOn(*doc)};
+                  }});
 }
 
 std::vector<QxMenuPlacement> metaballSurfaceMenuPlacements() {
@@ -77,11 +74,9 @@ const std::vector<int>& metaballSurfaceCommandIds() {
 }
 
 void installMetaballSurfaceDialogs(QWidget* dialogParent) {
-    approximationRunner() = std::make_unique<QxMetaApproximationDialogRunner>(dialogParent);
-    installFormDialog<QxMetaApproximationForm>(approximationRunner().get());
+    installFormDialogRunner<QxMetaApproximationForm, QxMetaApproximationDialogRunner>(dialogParent);
 }
 
 void removeMetaballSurfaceDialogs() {
-    installFormDialog<QxMetaApproximationForm>(nullptr);
-    approximationRunner().reset();
+    removeFormDialogRunner<QxMetaApproximationForm, QxMetaApproximationDialogRunner>();
 }

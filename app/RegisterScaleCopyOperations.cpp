@@ -1,6 +1,6 @@
 #include "app/RegisterScaleCopyOperations.h"
 
-#include "app/QxFrameAccelerators.h"
+#include "app/QxAcceleratedOptionWindows.h"
 #include "app/dialogs/QxCopyAlongPathDlg.h"
 #include "app/dialogs/QxReplaceBlockDlg.h"
 #include "app/dialogs/QxScaleFiguresDlg.h"
@@ -31,23 +31,11 @@ QxReplaceBlockDialogRunner& replaceBlockRunner() {
     return runner;
 }
 
-// The main window's shortcuts work while an option window has the focus.
-std::unique_ptr<QxOptionWindow> withFrameAccelerators(std::unique_ptr<QxOptionWindow> window) {
-    if (auto* handle = dynamic_cast<QxOptionDialogHandle*>(window.get());
-        handle != nullptr && handle->window() != nullptr)
-        installFrameAccelerators(handle->window());
-    return window;
-}
-
 } // namespace
 
 void installScaleCopyOperationWindows(QWidget* dialogParent) {
-    installOptionWindow<QxScaleFiguresForm>([dialogParent](QxScaleFiguresForm& form) {
-        return withFrameAccelerators(openScaleFiguresDlg(form, dialogParent));
-    });
-    installOptionWindow<QxCopyAlongPathForm>([dialogParent](QxCopyAlongPathForm& form) {
-        return withFrameAccelerators(openCopyAlongPathDlg(form, dialogParent));
-    });
+    installAcceleratedOptionWindow<QxScaleFiguresForm>(dialogParent, &openScaleFiguresDlg);
+    installAcceleratedOptionWindow<QxCopyAlongPathForm>(dialogParent, &openCopyAlongPathDlg);
     installFormDialog<QxReplaceBlockForm>(&replaceBlockRunner());
     installReplacePartUndoRecordMaker(&makeReplacePartRecord);
 }
@@ -55,6 +43,5 @@ void installScaleCopyOperationWindows(QWidget* dialogParent) {
 void removeScaleCopyOperationWindows() {
     installReplacePartUndoRecordMaker({});
     installFormDialog<QxReplaceBlockForm>(nullptr);
-    installOptionWindow<QxCopyAlongPathForm>(nullptr);
-    installOptionWindow<QxScaleFiguresForm>(nullptr);
+    removeOptionWindows<QxCopyAlongPathForm, QxScaleFiguresForm>();
 }

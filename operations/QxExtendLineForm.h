@@ -6,6 +6,7 @@
 // closes. "適用" pressed again with the value unchanged goes on by the
 // same step.
 
+#include "figures/core/QxFormRows.h"
 #include "interaction/QxFormCoordinates.h"
 
 #include <functional>
@@ -23,6 +24,14 @@ public:
     static constexpr int faceMode = 1;
 
     static int& keptMode();
+
+    // "閉じる" (2) stands beside the face mode.
+    static QxFormRows rows() {
+        return {QxFormRow::edit(QxFormRowKind::Real, valueId, u"距離：", labelId)
+                    .beside(applyId, u"適用"),
+                QxFormRow::radio(dragModeId, u"ドラッグ"),
+                QxFormRow::radio(faceModeId, u"延長先の面を指定").beside(2, u"閉じる")};
+    }
 
     QxExtendLineForm();
 

@@ -8,9 +8,7 @@
 #include <QGridLayout>
 
 QxBevelDlg::QxBevelDlg(QxBevelForm& form, QWidget* parent)
-    : QDialog(parent), form_(form), rows_(this, QxBevelForm::rows()) {
-    setObjectName(QStringLiteral("273"));
-    setWindowTitle(QStringLiteral("べベル"));
+    : QxFormRowsDlgBase(form, QStringLiteral("べベル"), parent, 273) {
     layOutBesideOkCancel(this, rows_.layout());
 
     rows_.showReal(QxBevelForm::inwardId, form_.inwardAmount);

@@ -6,9 +6,7 @@
 #include <QGridLayout>
 
 QxChamferCurveDlg::QxChamferCurveDlg(QxChamferCurveForm& form, QWidget* parent)
-    : QDialog(parent), form_(form), rows_(this, QxChamferCurveForm::rows()) {
-    setObjectName(QStringLiteral("401"));
-    setWindowTitle(QStringLiteral("曲線/曲面の面取り"));
+    : QxFormRowsDlgBase(form, QStringLiteral("曲線/曲面の面取り"), parent, 401) {
     layOutBesideOkCancel(this, rows_.layout());
     rows_.showReal(QxChamferCurveForm::distanceId, form_.distance);
 }

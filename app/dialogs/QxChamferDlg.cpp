@@ -5,9 +5,7 @@
 #include <QGridLayout>
 
 QxChamferDlg::QxChamferDlg(QxChamferForm& form, QWidget* parent)
-    : QDialog(parent), form_(form), rows_(this, QxChamferForm::rows()) {
-    setObjectName(QStringLiteral("269"));
-    setWindowTitle(QStringLiteral("面取り"));
+    : QxFormRowsDlgBase(form, QStringLiteral("面取り"), parent, 269) {
     layOutBesideOkCancel(this, rows_.layout());
     rows_.showReal(QxChamferForm::lengthId, form_.length);
 }

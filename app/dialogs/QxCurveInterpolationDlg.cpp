@@ -5,15 +5,14 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxStandardMessages.h"
 #include "app/dialogs/QxAxisLabelColours.h"
-#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
+#include "view/QxDialogMessage.h"
 
 #include <QGridLayout>
 #include <QRadioButton>
 
 QxCurveInterpolationDlg::QxCurveInterpolationDlg(QxCurveInterpolationForm& form, QWidget* parent)
-    : QDialog(parent), form_(form), rows_(this, QxCurveInterpolationForm::rows()) {
-    setWindowTitle(QStringLiteral("曲線で補間"));
+    : QxFormRowsDlgBase(form, QStringLiteral("曲線で補間"), parent) {
     QRadioButton* byCount = rows_.radio(QxCurveInterpolationForm::byCountId);
     QRadioButton* byParameter = rows_.radio(QxCurveInterpolationForm::byParameterId);
     // Tab goes from one mode's choice to the other's before the fields.
@@ -41,8 +40,10 @@ void QxCurveInterpolationDlg::accept() {
     form_.mode = rows_.radio(QxCurveInterpolationForm::byParameterId)->isChecked() ? 1 : 0;
     // The count's range is checked in either mode, before the form's check.
     const int count = rows_.readCount(QxCurveInterpolationForm::countId);
-    if (count < int(QxCurveInterpolationForm::minimumCount) || count > int(QxCurveInterpolationForm::maximumCount)) {
-        showDialogMessage(this, rangeMessage(QxCurveInterpolationForm::minimumCount, QxCurveInterpolationForm::maximumCount));
+    if (count < int(QxCurveInterpolationForm::minimumCount) ||
+        count > int(QxCurveInterpolationForm::maximumCount)) {
+        showDialogMessage(this, rangeMessage(QxCurveInterpolationForm::minimumCount,
+                                             QxCurveInterpolationForm::maximumCount));
         rows_.field(QxCurveInterpolationForm::countId)->setFocus();
         return;
     }

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "app/dialogs/QxFormRowsLayout.h"
+#include "app/dialogs/QxFormRowsDlgBase.h"
 #include "app/dialogs/QxPropertyDialogRunner.h"
 #include "figures/basic/QxCurveInterpolationForm.h"
-
-#include <QDialog>
 
 // "曲線で補間" (IDD 196): split by a division count (1300, field 1177,
 // 1 ... 10000) or by a division parameter (1301, field 1302); the field of
 // the other mode is disabled.
-class QxCurveInterpolationDlg : public QDialog {
+class QxCurveInterpolationDlg : public QxFormRowsDlgBase<QxCurveInterpolationForm> {
     Q_OBJECT
 
 public:
@@ -18,9 +16,6 @@ public:
 
 private:
     void updateEnabling();
-
-    QxCurveInterpolationForm& form_;
-    QxFormRowsLayout rows_;
 };
 
 using QxCurveInterpolationDialogRunner =

@@ -5,10 +5,8 @@
 #include <QGridLayout>
 
 QxDivideLinesDlg::QxDivideLinesDlg(QxDivideLinesForm& form, QWidget* parent)
-    : QDialog(parent), form_(form),
-      rows_(this, QxDivideLinesForm::rows(), [this](int, int change) { spin(change); }) {
-    setObjectName(QStringLiteral("178"));
-    setWindowTitle(QStringLiteral("選択された線分の分割"));
+    : QxFormRowsDlgBase(form, QStringLiteral("選択された線分の分割"), parent, 178,
+                        [this](int, int change) { spin(change); }) {
     layOutBesideOkCancel(this, rows_.layout());
     rows_.showCount(QxDivideLinesForm::countId, int(form_.divisionCount));
 }

@@ -1,24 +1,14 @@
 #include "app/dialogs/QxDocumentHeightMapDialogs.h"
 
+#include "app/dialogs/QxInstalledFormDialog.h"
 #include "app/dialogs/QxReduceMeshUnevennessDlg.h"
 
 #include <memory>
 
-namespace {
-
-std::unique_ptr<QxReduceMeshUnevennessDialogRunner>& reduceUnevennessRunner() {
-    static std::unique_ptr<QxReduceMeshUnevennessDialogRunner> runner;
-    return runner;
-}
-
-} // namespace
-
 void installDocumentHeightMapDialogs(QWidget* parent) {
-    reduceUnevennessRunner() = std::make_unique<QxReduceMeshUnevennessDialogRunner>(parent);
-    installFormDialog<QxReduceMeshUnevennessForm>(reduceUnevennessRunner().get());
+    installFormDialogRunner<QxReduceMeshUnevennessForm, QxReduceMeshUnevennessDialogRunner>(parent);
 }
 
 void removeDocumentHeightMapDialogs() {
-    installFormDialog<QxReduceMeshUnevennessForm>(nullptr);
-    reduceUnevennessRunner().reset();
+    removeFormDialogRunner<QxReduceMeshUnevennessForm, QxReduceMeshUnevennessDialogRunner>();
 }

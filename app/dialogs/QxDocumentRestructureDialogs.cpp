@@ -1,21 +1,15 @@
 #include "app/dialogs/QxDocumentRestructureDialogs.h"
 
 #include "app/dialogs/QxDecomposeTextFigureDlg.h"
+#include "app/dialogs/QxInstalledFormDialog.h"
 
 #include <memory>
 
-namespace {
-
-std::unique_ptr<QxDecomposeTextFigureDialogRunner> decomposeTextDialogRunner;
-
-} // namespace
-
 void installDocumentRestructureDialogs(QWidget* dialogParent) {
-    decomposeTextDialogRunner = std::make_unique<QxDecomposeTextFigureDialogRunner>(dialogParent);
-    installFormDialog<QxDecomposeTextFigureForm>(decomposeTextDialogRunner.get());
+    installFormDialogRunner<QxDecomposeTextFigureForm, QxDecomposeTextFigureDialogRunner>(
+        dialogParent);
 }
 
 void removeDocumentRestructureDialogs() {
-    installFormDialog<QxDecomposeTextFigureForm>(nullptr);
-    decomposeTextDialogRunner.reset();
+    removeFormDialogRunner<QxDecomposeTextFigureForm, QxDecomposeTextFigureDialogRunner>();
 }

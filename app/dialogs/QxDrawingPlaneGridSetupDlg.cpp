@@ -9,9 +9,7 @@
 
 QxDrawingPlaneGridSetupDlg::QxDrawingPlaneGridSetupDlg(QxDrawingPlaneGridForm& form,
                                                        QWidget* parent)
-    : QDialog(parent), form_(form), rows_(this, QxDrawingPlaneGridForm::rows()) {
-    setObjectName(QStringLiteral("649"));
-    setWindowTitle(QStringLiteral("描画平面のグリッドの設定"));
+    : QxFormRowsDlgBase(form, QStringLiteral("描画平面のグリッドの設定"), parent, 649) {
     rows_.layout()->setRowStretch(2, 1);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(rows_.layout(), 1);

@@ -7,8 +7,7 @@
 #include <QGridLayout>
 
 QxEqualizeSpacingDlg::QxEqualizeSpacingDlg(QxEqualizeSpacingForm& form, QWidget* parent)
-    : QDialog(parent), form_(form), rows_(this, QxEqualizeSpacingForm::rows()) {
-    setWindowTitle(QStringLiteral("等間隔にする"));
+    : QxFormRowsDlgBase(form, QStringLiteral("等間隔にする"), parent) {
     rows_.check(QxEqualizeSpacingForm::horizontalId)->setChecked(form_.horizontal);
     rows_.check(QxEqualizeSpacingForm::verticalId)->setChecked(form_.vertical);
     layOutBesideOkCancel(this, rows_.layout());

@@ -6,14 +6,12 @@
 // box ends the operation. The typed value is written through to the form.
 
 #include "app/dialogs/QxFormOptionDialog.h"
+#include "app/dialogs/QxFormRowsLayout.h"
 #include "operations/QxExtendLineForm.h"
 
 #include <memory>
 
 class QLabel;
-class QPushButton;
-class QRadioButton;
-class Qx3DViewInputEdit;
 
 class QxExtendLineDlg : public QxFormOptionDialog<QxExtendLineForm> {
     Q_OBJECT
@@ -27,11 +25,8 @@ public:
     void showFormValues() override;
 
 private:
+    QxFormRowsLayout rows_;
     QLabel* label_ = nullptr;
-    Qx3DViewInputEdit* value_ = nullptr;
-    QPushButton* apply_ = nullptr;
-    QRadioButton* dragMode_ = nullptr;
-    QRadioButton* faceMode_ = nullptr;
 };
 
 std::unique_ptr<QxOptionWindow> openExtendLineDlg(QxExtendLineForm& form, QWidget* parent);

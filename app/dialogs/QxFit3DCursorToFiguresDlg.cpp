@@ -7,9 +7,7 @@
 #include <QVBoxLayout>
 
 QxFit3DCursorToFiguresDlg::QxFit3DCursorToFiguresDlg(QxFit3DCursorForm& form, QWidget* parent)
-    : QDialog(parent), form_(form), rows_(this, QxFit3DCursorForm::rows()) {
-    setObjectName(QStringLiteral("712"));
-    setWindowTitle(QStringLiteral("三次元カーソルを図形にフィット"));
+    : QxFormRowsDlgBase(form, QStringLiteral("三次元カーソルを図形にフィット"), parent, 712) {
     rows_.checkChoice(QxFit3DCursorForm::modesId, form_.mode == QxFit3DCursorForm::alignWithAxes
                                                       ? QxFit3DCursorForm::alignWithAxes
                                                       : QxFit3DCursorForm::alignWithFigures);

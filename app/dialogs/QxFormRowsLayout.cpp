@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -22,6 +23,16 @@
 namespace {
 
 enum Column { labelColumn = 0, controlColumn = 1, spinColumn = 2, unitColumn = 3, columnCount = 4 };
+
+// How many columns a row that spans them takes: where a row has a button
+// beside it, the rows leave the buttons' column.
+int spanOf(const QxFormRows& rows) {
+    for (const QxFormRow& row : rows) {
+        if (row.besideId != 0)
+            return spinColumn;
+    }
+    return columnCount;
+}
 
 QString rowText(std::u16string_view text) {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
@@ -50,6 +61,13 @@ bool isEditRow(QxFormRowKind kind) {
     return kind == QxFormRowKind::Text || editKind(kind) != QxInputEdit::Text;
 }
 
+QPushButton* makeRowButton(QWidget* parent, std::u16string_view text) {
+    // Enter stays with the dialog's own default button.
+    auto* button = new QPushButton(rowText(text), parent);
+    button->setAutoDefault(false);
+    return button;
+}
+
 bool isIntegerRow(QxFormRowKind kind) {
     return kind == QxFormRowKind::Integer || kind == QxFormRowKind::NonNegativeInteger;
 }
@@ -64,6 +82,7 @@ QxFormRowsLayout::QxFormRowsLayout(QWidget* parent, const QxFormRows& rows, Spin
 void QxFormRowsLayout::addRows(QWidget* parent, QGridLayout* grid, const QxFormRows& rows,
                                const SpinHandler& onSpin) {
     grid->setColumnStretch(controlColumn, 1);
+    const int span = spanOf(rows);
     int line = 0;
     for (const QxFormRow& row : rows) {
         if (isEditRow(row.kind)) {
@@ -82,13 +101,9 @@ void QxFormRowsLayout::addRows(QWidget* parent, QGridLayout* grid, const QxFormR
             control = radio;
             break;
         }
-        case QxFormRowKind::Button: {
-            // Enter stays with the dialog's own default button.
-            auto* button = new QPushButton(rowText(row.label), parent);
-            button->setAutoDefault(false);
-            control = button;
+        case QxFormRowKind::Button:
+            control = makeRowButton(parent, row.label);
             break;
-        }
         case QxFormRowKind::Combo: {
             auto* combo = new QComboBox(parent);
             for (const QxFormChoice& choice : row.choices)
@@ -108,6 +123,13 @@ void QxFormRowsLayout::addRows(QWidget* parent, QGridLayout* grid, const QxFormR
         case QxFormRowKind::Radios:
             addRadios(parent, grid, row, line++);
             continue;
+        case QxFormRowKind::Line: {
+            auto* text = new QLineEdit(rowText(row.label), parent);
+            text->setReadOnly(true);
+            text->setFrame(false);
+            control = text;
+            break;
+        }
         case QxFormRowKind::Group: {
             // The held rows are the box's children, in a grid of the same columns.
             auto* box = new QGroupBox(rowText(row.label), parent);
@@ -123,9 +145,11 @@ void QxFormRowsLayout::addRows(QWidget* parent, QGridLayout* grid, const QxFormR
         }
         }
         nameControl(control, row.id);
-        place(grid, control, line++, row.indent, columnCount);
+        place(grid, control, line, row.indent, span);
+        Row built{control, {}, std::move(radios)};
+        addBeside(parent, grid, row, line++, built);
         if (row.id != 0)
-            rows_[row.id] = Row{control, {}, std::move(radios)};
+            rows_[row.id] = std::move(built);
     }
 }
 
@@ -147,7 +171,14 @@ void QxFormRowsLayout::addEditRow(QWidget* parent, QGridLayout* grid, const QxFo
         field->realMinimum = row.minimum;
         field->realMaximum = row.maximum;
     }
-    grid->addWidget(field, line, controlColumn);
+    // Without a label the edit takes the label's column too, and the whole
+    // line when nothing stands after it.
+    if (row.label.empty()) {
+        const bool alone = row.spinId == 0 && row.unit.empty() && row.besideId == 0;
+        grid->addWidget(field, line, labelColumn, 1,
+                        alone ? int(columnCount) : controlColumn - labelColumn + 1);
+    } else
+        grid->addWidget(field, line, controlColumn);
     built.control = field;
     if (row.spinId != 0) {
         const int spinId = row.spinId;
@@ -164,7 +195,19 @@ void QxFormRowsLayout::addEditRow(QWidget* parent, QGridLayout* grid, const QxFo
         grid->addWidget(unit, line, unitColumn);
         built.parts.push_back(unit);
     }
+    addBeside(parent, grid, row, line, built);
     rows_[row.id] = std::move(built);
+}
+
+void QxFormRowsLayout::addBeside(QWidget* parent, QGridLayout* grid, const QxFormRow& row, int line,
+                                 Row& built) {
+    if (row.besideId == 0)
+        return;
+    QPushButton* button = makeRowButton(parent, row.besideText);
+    nameControl(button, row.besideId);
+    grid->addWidget(button, line, spinColumn);
+    built.parts.push_back(button);
+    rows_[row.besideId] = Row{button, {}, {}};
 }
 
 void QxFormRowsLayout::addRadios(QWidget* parent, QGridLayout* grid, const QxFormRow& row,
@@ -221,6 +264,11 @@ Qx3DViewInputEdit* QxFormRowsLayout::field(int id) const {
 }
 QCheckBox* QxFormRowsLayout::check(int id) const {
     return control<QCheckBox>(id);
+}
+QLineEdit* QxFormRowsLayout::line(int id) const {
+    const Row* row = find(id);
+    return row == nullptr || field(id) != nullptr ? nullptr
+                                                  : qobject_cast<QLineEdit*>(row->control);
 }
 QGroupBox* QxFormRowsLayout::group(int id) const {
     return control<QGroupBox>(id);

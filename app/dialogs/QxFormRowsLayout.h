@@ -16,6 +16,7 @@
 class QCheckBox;
 class QDialog;
 class QLayout;
+class QLineEdit;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
@@ -38,8 +39,11 @@ public:
     Qx3DViewInputEdit* field(int id) const;
     QCheckBox* check(int id) const;
     QComboBox* combo(int id) const;
+    // A button row's button, or a button beside a row by its id.
     QPushButton* button(int id) const;
     QGroupBox* group(int id) const;
+    // A line row's read-only edit.
+    QLineEdit* line(int id) const;
     // A radio button by its choice's id, or a radio row's button by its id.
     QRadioButton* radio(int choiceId) const;
 
@@ -56,7 +60,7 @@ public:
     void showCount(int id, int value) const;
     int readCount(int id) const;
 
-    // The row's control with its label, spin and unit.
+    // The row's control with its label, spin, unit and the button beside it.
     void setRowEnabled(int id, bool enabled) const;
 
 private:
@@ -72,6 +76,8 @@ private:
     void addEditRow(QWidget* parent, QGridLayout* grid, const QxFormRow& row, int line,
                     const SpinHandler& onSpin);
     void addRadios(QWidget* parent, QGridLayout* grid, const QxFormRow& row, int line);
+    // The row's button beside its control (none without an id).
+    void addBeside(QWidget* parent, QGridLayout* grid, const QxFormRow& row, int line, Row& built);
     static void place(QGridLayout* grid, QWidget* widget, int line, int indent, int span);
     const Row* find(int id) const;
     template <class Control> Control* control(int id) const;

@@ -5,9 +5,7 @@
 #include <QGridLayout>
 
 QxHiddenLineDlg::QxHiddenLineDlg(QxHiddenLineForm& form, QWidget* parent)
-    : QDialog(parent), form_(form), rows_(this, QxHiddenLineForm::rows()) {
-    setObjectName(QStringLiteral("363"));
-    setWindowTitle(QStringLiteral("陰線処理"));
+    : QxFormRowsDlgBase(form, QStringLiteral("陰線処理"), parent, 363) {
     rows_.checkChoice(QxHiddenLineForm::clipboardId, form_.destination == QxHiddenLineForm::file
                                                          ? QxHiddenLineForm::file
                                                          : QxHiddenLineForm::clipboard);

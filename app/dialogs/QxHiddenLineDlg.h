@@ -1,25 +1,19 @@
 #pragma once
 
-#include "app/dialogs/QxFormRowsLayout.h"
+#include "app/dialogs/QxFormRowsDlgBase.h"
 #include "figures/core/QxFormDialog.h"
 #include "view/QxHiddenLineForm.h"
-
-#include <QDialog>
 
 // "陰線処理" (dialog 363): where the hidden-line image goes, the clipboard
 // (radio 1592 "クリップボードにコピー") or a file (radio 1593 "ファイルに保存").
 // OK writes the choice into the form.
-class QxHiddenLineDlg : public QDialog {
+class QxHiddenLineDlg : public QxFormRowsDlgBase<QxHiddenLineForm> {
     Q_OBJECT
 
 public:
     explicit QxHiddenLineDlg(QxHiddenLineForm& form, QWidget* parent = nullptr);
     ~QxHiddenLineDlg() override;
     void accept() override;
-
-private:
-    QxHiddenLineForm& form_;
-    QxFormRowsLayout rows_;
 };
 
 class QxHiddenLineDialogRunner : public QxFormDialog<QxHiddenLineForm> {

@@ -2,10 +2,10 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxStandardMessages.h"
-#include "view/QxDialogMessage.h"
 #include "app/dialogs/QxDialogNumberFields.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
 #include "app/dialogs/QxMetaDialogParts.h" // metaScrollAction
+#include "view/QxDialogMessage.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -17,6 +17,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
 
@@ -25,15 +26,14 @@ namespace {
 const QString spotKindName = QStringLiteral("スポットライト");
 const QString beamKindName = QStringLiteral("ビーム光源");
 
-Qx3DViewInputEdit* detailRealEdit(QWidget* parent, int id) {
-    Qx3DViewInputEdit* edit = makeRealField(parent, id, QxInputEdit::NonNegativeReal);
+// The detail dialogs' edits show their text in the dialog's text colour.
+void useDialogTextColour(QWidget* parent, Qx3DViewInputEdit* edit) {
     edit->setTextColor(parent->palette().color(QPalette::WindowText));
-    return edit;
 }
 
-Qx3DViewInputEdit* detailCountEdit(QWidget* parent, int id) {
-    Qx3DViewInputEdit* edit = makeCountField(parent, id, 1);
-    edit->setTextColor(parent->palette().color(QPalette::WindowText));
+Qx3DViewInputEdit* detailRealEdit(QWidget* parent, int id) {
+    Qx3DViewInputEdit* edit = makeRealField(parent, id, QxInputEdit::NonNegativeReal);
+    useDialogTextColour(parent, edit);
     return edit;
 }
 
@@ -47,7 +47,8 @@ QCheckBox* detailCheck(QWidget* parent, int id, const QString& text, bool checke
 // Six significant digits, as the float exchange shows them.
 void showDetailReal(QLineEdit* edit, float value) {
     char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     edit->setText(QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer)));
 }
 
@@ -102,13 +103,15 @@ QxLightAttenuationDlg::QxLightAttenuationDlg(QxLightPropertyValues& values, QWid
     spotGroup->addLayout(startRow);
     spotGroup->addWidget(startBar_);
 
-    static const char16_t* const coefficientLabels[3] = {u"定数減衰：", u"一次減衰：", u"二次減衰："};
+    static const char16_t* const coefficientLabels[3] = {u"定数減衰：", u"一次減衰：",
+                                                         u"二次減衰："};
     auto* distance = new QGroupBox(QStringLiteral("光の減衰の仕方"), this);
     auto* grid = new QGridLayout(distance);
     for (int i = 0; i < 3; ++i) {
         coefficients_[i] = detailRealEdit(distance, 1283 + i);
         showDetailReal(coefficients_[i], static_cast<float>(values.attenuation[i]));
-        grid->addWidget(detailLabel(distance, QString::fromStdU16String(coefficientLabels[i])), i, 0);
+        grid->addWidget(detailLabel(distance, QString::fromStdU16String(coefficientLabels[i])), i,
+                        0);
         grid->addWidget(coefficients_[i], i, 1);
     }
     auto* fields = new QVBoxLayout;
@@ -215,8 +218,9 @@ void QxBeamLightDetailDlg::accept() {
     if (!readDialogRealField(this, size_, size))
         return;
     if (!(size > 0.0f)) {
-        showDialogMessage(this, square_->isChecked() ? QStringLiteral("長さは、0より大きな値を指定して下さい。")
-                                                     : QStringLiteral("半径は、0より大きな値を指定して下さい。"));
+        showDialogMessage(this, square_->isChecked()
+                                    ? QStringLiteral("長さは、0より大きな値を指定して下さい。")
+                                    : QStringLiteral("半径は、0より大きな値を指定して下さい。"));
         return;
     }
     values_.size = size;
@@ -226,20 +230,35 @@ void QxBeamLightDetailDlg::accept() {
 
 // ---- 451 -------------------------------------------------------------------------
 
+namespace {
+
+constexpr int lightSizeId = 1143;
+constexpr int lightPrecisionId = 1344;
+
+// The precision of the line and area lights, at least 1.
+QxFormRow lightPrecisionRow(std::u16string_view label) {
+    return QxFormRow::edit(QxFormRowKind::NonNegativeInteger, lightPrecisionId, label).atLeast(1);
+}
+
+void colourDetailFields(QWidget* dialog, const QxFormRowsLayout& rows,
+                        std::initializer_list<int> ids) {
+    for (int id : ids)
+        useDialogTextColour(dialog, rows.field(id));
+}
+
+} // namespace
+
 QxLineLightDetailDlg::QxLineLightDetailDlg(QxLightPropertyValues& values, QWidget* parent)
-    : QDialog(parent), values_(values) {
+    : QDialog(parent), values_(values), rows_(this, {lightPrecisionRow(u"計算の精度：")}) {
     setWindowTitle(QStringLiteral("線光源の詳細"));
-    precision_ = detailCountEdit(this, 1344);
-    showDetailInteger(precision_, values.areaLightPrecision);
-    auto* fields = new QGridLayout;
-    fields->addWidget(detailLabel(this, QStringLiteral("計算の精度：")), 0, 0);
-    fields->addWidget(precision_, 0, 1);
-    layOutBesideOkCancel(this, fields);
+    colourDetailFields(this, rows_, {lightPrecisionId});
+    showDetailInteger(rows_.field(lightPrecisionId), values.areaLightPrecision);
+    layOutBesideOkCancel(this, rows_.layout());
 }
 
 void QxLineLightDetailDlg::accept() {
     int precision = 0;
-    if (!readDialogIntegerField(this, precision_, precision))
+    if (!readDialogIntegerField(this, rows_.field(lightPrecisionId), precision))
         return;
     values_.areaLightPrecision = precision;
     QDialog::accept();
@@ -248,24 +267,21 @@ void QxLineLightDetailDlg::accept() {
 // ---- 452 -------------------------------------------------------------------------
 
 QxAreaLightDetailDlg::QxAreaLightDetailDlg(QxLightPropertyValues& values, QWidget* parent)
-    : QDialog(parent), values_(values) {
+    : QDialog(parent), values_(values),
+      rows_(this, {QxFormRow::edit(QxFormRowKind::NonNegativeReal, lightSizeId, u"一辺の長さ："),
+                   lightPrecisionRow(u"計算精度：")}) {
     setWindowTitle(QStringLiteral("面光源の詳細"));
-    size_ = detailRealEdit(this, 1143);
-    showDetailReal(size_, values.size);
-    precision_ = detailCountEdit(this, 1344);
-    showDetailInteger(precision_, values.areaLightPrecision);
-    auto* fields = new QGridLayout;
-    fields->addWidget(detailLabel(this, QStringLiteral("一辺の長さ：")), 0, 0);
-    fields->addWidget(size_, 0, 1);
-    fields->addWidget(detailLabel(this, QStringLiteral("計算精度：")), 1, 0);
-    fields->addWidget(precision_, 1, 1);
-    layOutBesideOkCancel(this, fields);
+    colourDetailFields(this, rows_, {lightSizeId, lightPrecisionId});
+    showDetailReal(rows_.field(lightSizeId), values.size);
+    showDetailInteger(rows_.field(lightPrecisionId), values.areaLightPrecision);
+    layOutBesideOkCancel(this, rows_.layout());
 }
 
 void QxAreaLightDetailDlg::accept() {
     float size = 0.0f;
     int precision = 0;
-    if (!readDialogRealField(this, size_, size) || !readDialogIntegerField(this, precision_, precision))
+    if (!readDialogRealField(this, rows_.field(lightSizeId), size) ||
+        !readDialogIntegerField(this, rows_.field(lightPrecisionId), precision))
         return;
     values_.size = size;
     values_.areaLightPrecision = precision;

@@ -5,6 +5,7 @@
 // standard message. QxLightDetailDialogRunner runs them modally over a parent
 // (the add-light dialog) for the forms.
 
+#include "app/dialogs/QxFormRowsLayout.h"
 #include "figures/basic/QxLightDetailDialogs.h"
 
 #include <QDialog>
@@ -84,7 +85,7 @@ public:
 
 private:
     QxLightPropertyValues& values_;
-    Qx3DViewInputEdit* precision_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 // "面光源の詳細" (452): the side length 1143 and the precision 1344.
@@ -97,8 +98,7 @@ public:
 
 private:
     QxLightPropertyValues& values_;
-    Qx3DViewInputEdit* size_ = nullptr;
-    Qx3DViewInputEdit* precision_ = nullptr;
+    QxFormRowsLayout rows_;
 };
 
 // The program's detail dialogs, each modal over `parent` for one run.

@@ -8,8 +8,7 @@
 #include <QRadioButton>
 
 QxMakeCurveDlg::QxMakeCurveDlg(QxMakeCurveForm& form, QWidget* parent)
-    : QDialog(parent), form_(form), rows_(this, QxMakeCurveForm::rows()) {
-    setWindowTitle(QStringLiteral("曲線を作成"));
+    : QxFormRowsDlgBase(form, QStringLiteral("曲線を作成"), parent) {
     for (QRadioButton* kind : rows_.radios(QxMakeCurveForm::kindsId)) {
         connect(kind, &QRadioButton::clicked, this, [this] {
             readFields();

@@ -3,14 +3,12 @@
 #include "app/dialogs/QxPropertyDialogRunner.h"
 #include "interaction/QxMakeCurveForm.h"
 
-#include "app/dialogs/QxFormRowsLayout.h"
-
-#include <QDialog>
+#include "app/dialogs/QxFormRowsDlgBase.h"
 
 // "曲線を作成" (IDD 333) over a QxMakeCurveForm: the four kinds of curve
 // (1503, 1505, 1507, 1738) and the tolerance (1739), enabled only for the
 // last kind. OK stays open while the form refuses the values.
-class QxMakeCurveDlg : public QDialog {
+class QxMakeCurveDlg : public QxFormRowsDlgBase<QxMakeCurveForm> {
     Q_OBJECT
 
 public:
@@ -21,9 +19,6 @@ public:
 private:
     void readFields();
     void refreshEnabled();
-
-    QxMakeCurveForm& form_;
-    QxFormRowsLayout rows_;
 };
 
 // Shows QxMakeCurveDlg modally for the command.

@@ -6,8 +6,7 @@
 
 QxMakeMeshFromSDivSurfaceDlg::QxMakeMeshFromSDivSurfaceDlg(QxMakeMeshFromSDivSurfaceForm& form,
                                                            QWidget* parent)
-    : QDialog(parent), form_(form), rows_(this, QxMakeMeshFromSDivSurfaceForm::rows()) {
-    setWindowTitle(QStringLiteral("細分割曲面から三角形メッシュ作成"));
+    : QxFormRowsDlgBase(form, QStringLiteral("細分割曲面から三角形メッシュ作成"), parent) {
     layOutBesideOkCancel(this, rows_.layout());
     rows_.checkChoice(QxMakeMeshFromSDivSurfaceForm::sourcesId,
                       form_.source == QxMakeMeshFromSDivSurfaceForm::ControlMesh

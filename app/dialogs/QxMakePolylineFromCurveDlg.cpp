@@ -7,8 +7,7 @@
 
 QxMakePolylineFromCurveDlg::QxMakePolylineFromCurveDlg(QxMakePolylineFromCurveForm& form,
                                                        QWidget* parent)
-    : QDialog(parent), form_(form), rows_(this, QxMakePolylineFromCurveForm::rows()) {
-    setWindowTitle(QStringLiteral("曲線からポリラインを作成"));
+    : QxFormRowsDlgBase(form, QStringLiteral("曲線からポリラインを作成"), parent) {
     layOutBesideOkCancel(this, rows_.layout());
     rows_.showCount(QxMakePolylineFromCurveForm::divisionsId, form_.divisions);
 }

@@ -3,13 +3,11 @@
 #include "app/dialogs/QxPropertyDialogRunner.h"
 #include "interaction/QxMakePolylineFromCurveForm.h"
 
-#include "app/dialogs/QxFormRowsLayout.h"
-
-#include <QDialog>
+#include "app/dialogs/QxFormRowsDlgBase.h"
 
 // "曲線からポリラインを作成" (IDD 304) over a QxMakePolylineFromCurveForm:
 // the divisions per span (1177, 1 to 1000).
-class QxMakePolylineFromCurveDlg : public QDialog {
+class QxMakePolylineFromCurveDlg : public QxFormRowsDlgBase<QxMakePolylineFromCurveForm> {
     Q_OBJECT
 
 public:
@@ -17,10 +15,6 @@ public:
                                         QWidget* parent = nullptr);
 
     void accept() override;
-
-private:
-    QxMakePolylineFromCurveForm& form_;
-    QxFormRowsLayout rows_;
 };
 
 // Shows QxMakePolylineFromCurveDlg modally for the command.

@@ -6,8 +6,7 @@
 #include <QGridLayout>
 
 QxMakeSDivSurfaceDlg::QxMakeSDivSurfaceDlg(QxMakeSDivSurfaceForm& form, QWidget* parent)
-    : QDialog(parent), form_(form), rows_(this, QxMakeSDivSurfaceForm::rows()) {
-    setWindowTitle(QStringLiteral("細分割曲面作成"));
+    : QxFormRowsDlgBase(form, QStringLiteral("細分割曲面作成"), parent) {
     connect(rows_.check(QxMakeSDivSurfaceForm::quadsId), &QCheckBox::clicked, this, [this] {
         readFields();
         refreshEnabled();

@@ -6,8 +6,7 @@
 #include <QGridLayout>
 
 QxMoveStepDlg::QxMoveStepDlg(QxMoveStepForm& form, QWidget* parent)
-    : QDialog(parent), form_(form), rows_(this, QxMoveStepForm::rows()) {
-    setWindowTitle(QStringLiteral("動く距離の刻み幅"));
+    : QxFormRowsDlgBase(form, QStringLiteral("動く距離の刻み幅"), parent) {
     showStepField(*rows_.field(QxMoveStepForm::stepId), form.step);
     rows_.check(QxMoveStepForm::alwaysId)->setChecked(form.alwaysLimit);
     layOutAboveOkCancel(this, rows_.layout());

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/dialogs/QxFormRowsLayout.h"
+
 #include <QDialog>
 #include <QString>
-
-class Qx3DViewInputEdit;
 
 // The one-line name input (IDD 242): a caption, a read-only prompt (1003)
 // and the name (1294, any text). The caller sets the proposed name, runs the
@@ -20,5 +20,5 @@ public:
     QString name;
 
 private:
-    Qx3DViewInputEdit* name_ = nullptr;
+    QxFormRowsLayout rows_;
 };

@@ -6,8 +6,7 @@
 #include <QGridLayout>
 
 QxOffsetDistanceDlg::QxOffsetDistanceDlg(QxOffsetDistanceForm& form, QWidget* parent)
-    : QDialog(parent), form_(form), rows_(this, QxOffsetDistanceForm::rows()) {
-    setWindowTitle(QString::fromStdU16String(form.caption));
+    : QxFormRowsDlgBase(form, QString::fromStdU16String(form.caption), parent) {
     layOutBesideOkCancel(this, rows_.layout());
     rows_.showReal(QxOffsetDistanceForm::distanceId, form_.distance);
     colorAxisLabels(this);

@@ -9,14 +9,12 @@
 
 QxReduceMeshUnevennessDlg::QxReduceMeshUnevennessDlg(QxReduceMeshUnevennessForm& form,
                                                      QWidget* parent)
-    : QDialog(parent), form_(form),
-      rows_(this, QxReduceMeshUnevennessForm::rows(), [this](int, int change) {
-          readControls();
-          form_.spin(change);
-          writeControls();
-      }) {
-    setObjectName(QStringLiteral("361"));
-    setWindowTitle(QStringLiteral("三角形メッシュの凹凸を減らす"));
+    : QxFormRowsDlgBase(form, QStringLiteral("三角形メッシュの凹凸を減らす"), parent, 361,
+                        [this](int, int change) {
+                            readControls();
+                            form_.spin(change);
+                            writeControls();
+                        }) {
     connect(rows_.check(meshPairingId), &QCheckBox::clicked, this, [this] {
         readControls();
         rows_.setRowEnabled(meshAngleId, form_.angleEnabled());

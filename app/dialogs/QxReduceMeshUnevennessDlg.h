@@ -1,15 +1,13 @@
 #pragma once
 
-#include "app/dialogs/QxFormRowsLayout.h"
+#include "app/dialogs/QxFormRowsDlgBase.h"
 #include "app/dialogs/QxPropertyDialogRunner.h"
 #include "mesh/QxReduceMeshUnevennessForm.h"
-
-#include <QDialog>
 
 // "三角形メッシュの凹凸を減らす" (IDD 361): the number of passes (1177 with
 // the spin 1578, 0 ... 30), the pairing of adjacent triangles (1577) and its
 // tolerance angle (1579, 1581, 1580), usable only while 1577 is ticked.
-class QxReduceMeshUnevennessDlg : public QDialog {
+class QxReduceMeshUnevennessDlg : public QxFormRowsDlgBase<QxReduceMeshUnevennessForm> {
     Q_OBJECT
 
 public:
@@ -19,9 +17,6 @@ public:
 private:
     void readControls();
     void writeControls();
-
-    QxReduceMeshUnevennessForm& form_;
-    QxFormRowsLayout rows_;
 };
 
 // Runs the dialog modally over the form; Cancel leaves the form's remembered

@@ -6,8 +6,7 @@
 #include <QGridLayout>
 
 QxRotationStepDlg::QxRotationStepDlg(QxRotationStepForm& form, QWidget* parent)
-    : QDialog(parent), form_(form), rows_(this, QxRotationStepForm::rows()) {
-    setWindowTitle(QStringLiteral("回転角度の刻み幅"));
+    : QxFormRowsDlgBase(form, QStringLiteral("回転角度の刻み幅"), parent) {
     showStepField(*rows_.field(QxRotationStepForm::angleId), form.angle);
     rows_.check(QxRotationStepForm::alwaysId)->setChecked(form.alwaysRestrict);
     layOutAboveOkCancel(this, rows_.layout());

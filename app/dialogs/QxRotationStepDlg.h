@@ -7,21 +7,15 @@
 #include "figures/core/QxFormDialog.h"
 #include "view/QxRotationStepForm.h"
 
-#include "app/dialogs/QxFormRowsLayout.h"
+#include "app/dialogs/QxFormRowsDlgBase.h"
 
-#include <QDialog>
-
-class QxRotationStepDlg : public QDialog {
+class QxRotationStepDlg : public QxFormRowsDlgBase<QxRotationStepForm> {
     Q_OBJECT
 
 public:
     QxRotationStepDlg(QxRotationStepForm& form, QWidget* parent = nullptr);
 
     void accept() override;
-
-private:
-    QxRotationStepForm& form_;
-    QxFormRowsLayout rows_;
 };
 
 // The runner the program installs for the rotation-step command.

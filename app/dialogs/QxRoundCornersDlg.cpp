@@ -7,8 +7,7 @@
 #include <QGridLayout>
 
 QxRoundCornersDlg::QxRoundCornersDlg(QxRoundCornersForm& form, QWidget* parent)
-    : QDialog(parent), form_(form), rows_(this, QxRoundCornersForm::rows()) {
-    setWindowTitle(QStringLiteral("丸み付け"));
+    : QxFormRowsDlgBase(form, QStringLiteral("丸み付け"), parent) {
     layOutBesideOkCancel(this, rows_.layout());
     rows_.showReal(QxRoundCornersForm::radiusId, form_.radius);
     rows_.showCount(QxRoundCornersForm::divisionsId, int(form_.divisions));

@@ -7,9 +7,7 @@
 #include <QGridLayout>
 
 QxRoundCurveSurfaceDlg::QxRoundCurveSurfaceDlg(QxRoundCurveSurfaceForm& form, QWidget* parent)
-    : QDialog(parent), form_(form), rows_(this, QxRoundCurveSurfaceForm::rows()) {
-    setObjectName(QStringLiteral("400"));
-    setWindowTitle(QStringLiteral("曲線/曲面の丸み付け"));
+    : QxFormRowsDlgBase(form, QStringLiteral("曲線/曲面の丸み付け"), parent, 400) {
     layOutBesideOkCancel(this, rows_.layout());
     rows_.showReal(QxRoundCurveSurfaceForm::distanceId, form_.distance);
     colorAxisLabels(this);

@@ -9,13 +9,12 @@
 #include <QRadioButton>
 
 QxRoundTriangleMeshDlg::QxRoundTriangleMeshDlg(QxRoundTriangleMeshForm& form, QWidget* parent)
-    : QDialog(parent), form_(form),
-      rows_(this, QxRoundTriangleMeshForm::rows(), [this](int, int change) {
-          readControls();
-          form_.spin(change);
-          writeControls();
-      }) {
-    setWindowTitle(QStringLiteral("三角形メッシュを丸める"));
+    : QxFormRowsDlgBase(form, QStringLiteral("三角形メッシュを丸める"), parent, 0,
+                        [this](int, int change) {
+                            readControls();
+                            form_.spin(change);
+                            writeControls();
+                        }) {
     for (QRadioButton* kind : rows_.radios(QxRoundTriangleMeshForm::kindsId)) {
         connect(kind, &QRadioButton::clicked, this, [this] {
             readControls();

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "app/dialogs/QxFormRowsLayout.h"
+#include "app/dialogs/QxFormRowsDlgBase.h"
 #include "app/dialogs/QxPropertyDialogRunner.h"
 #include "mesh/QxRoundTriangleMeshForm.h"
-
-#include <QDialog>
 
 // "三角形メッシュを丸める" (IDD 360): the kind of subdivision (1626, 1627,
 // 1633), the number of roundings (1177 with the spin 1578, 1 ... 10), the
 // pairing of adjacent triangles (1577) and its tolerance angle (1581).
-class QxRoundTriangleMeshDlg : public QDialog {
+class QxRoundTriangleMeshDlg : public QxFormRowsDlgBase<QxRoundTriangleMeshForm> {
     Q_OBJECT
 
 public:
@@ -20,9 +18,6 @@ private:
     void readControls();
     void writeControls();
     void updateEnabling();
-
-    QxRoundTriangleMeshForm& form_;
-    QxFormRowsLayout rows_;
 };
 
 using QxRoundTriangleMeshDialogRunner =

@@ -31,8 +31,8 @@ QxFormRows partOptionRows() {
             QxFormRow::check(QxPartSelectionForm::frontOnlyCheckId, u"表側のみ")};
 }
 
-template <class Form> void bindFigureOptions(QxFormOptionDlg<Form>* dialog,
-                                             const QxFormRowsLayout& options) {
+template <class Form>
+void bindFigureOptions(QxFormOptionDlg<Form>* dialog, const QxFormRowsLayout& options) {
     const std::vector<QRadioButton*>& radios =
         options.radios(QxFigureSelectionForm::rectangleRadioId);
     for (int m = 0; m < 2; ++m) {
@@ -53,8 +53,8 @@ template <class Form> void showFigureOptions(const QxFormRowsLayout& options, co
     options.check(QxFigureSelectionForm::sameGroupCheckId)->setChecked(form.sameGroup);
 }
 
-template <class Form> void bindPartOptions(QxFormOptionDlg<Form>* dialog,
-                                           const QxFormRowsLayout& options) {
+template <class Form>
+void bindPartOptions(QxFormOptionDlg<Form>* dialog, const QxFormRowsLayout& options) {
     QObject::connect(options.check(QxPartSelectionForm::onlySelectedCheckId), &QCheckBox::clicked,
                      dialog, [dialog](bool on) {
                          if (Form* form = dialog->form())
@@ -175,10 +175,17 @@ void QxPartSelectionDlg::accept() {
 
 // ---- 653 ----
 
+template <class Form>
+QxSelectionWaitDlg<Form>::QxSelectionWaitDlg(Form& form, QWidget* parent, const QxFormRows& options)
+    : QxFormOptionDlg<Form>(QString(), form, parent), prompt_(makePrompt(this)),
+      options_(this, options) {}
+
+template class QxSelectionWaitDlg<QxSelectionWaitFigureForm>;
+template class QxSelectionWaitDlg<QxSelectionWaitPartForm>;
+
 QxSelectionBeforeCommand_SelectionDlg::QxSelectionBeforeCommand_SelectionDlg(
     QxSelectionWaitFigureForm& form, QWidget* parent)
-    : QxFormOptionDlg(QString(), form, parent), prompt_(makePrompt(this)),
-      options_(this, figureOptionRows(u"同じグループを選択")) {
+    : QxSelectionWaitDlg(form, parent, figureOptionRows(u"同じグループを選択")) {
     setObjectName(QStringLiteral("653"));
     auto* layout = new QGridLayout(this);
     layout->addWidget(prompt_, 0, 0, 1, 4);
@@ -208,23 +215,17 @@ void QxSelectionBeforeCommand_SelectionDlg::showFormValues() {
     showWaitForm(*this, *form_, prompt_, ok_, switch_);
 }
 
-void QxSelectionBeforeCommand_SelectionDlg::accept() {
-    if (form_ && ok_->isEnabled())
-        form_->pressOk();
-}
-
 // ---- 654 ----
 
 QxSelectionBeforeCommand_PartSelectionDlg::QxSelectionBeforeCommand_PartSelectionDlg(
     QxSelectionWaitPartForm& form, QWidget* parent)
-    : QxFormOptionDlg(QString(), form, parent), prompt_(makePrompt(this)),
-      options_(this, partOptionRows()) {
+    : QxSelectionWaitDlg(form, parent, partOptionRows()) {
     setObjectName(QStringLiteral("654"));
     auto* layout = new QGridLayout(this);
     layout->addWidget(prompt_, 0, 0, 1, 3);
     layout->addLayout(options_.layout(), 1, 0, 1, 2);
-    switch_ = makeButton(QStringLiteral("図形選択に\n切り替え"),
-                         QxSelectionWaitPartForm::switchButtonId);
+    switch_ =
+        makeButton(QStringLiteral("図形選択に\n切り替え"), QxSelectionWaitPartForm::switchButtonId);
     layout->addWidget(switch_, 1, 2);
     ok_ = makeWaitOkButton(this);
     QPushButton* cancel = makeButton(QStringLiteral("キャンセル"), 2);
@@ -244,11 +245,6 @@ void QxSelectionBeforeCommand_PartSelectionDlg::showFormValues() {
     showWaitForm(*this, *form_, prompt_, ok_, switch_);
 }
 
-void QxSelectionBeforeCommand_PartSelectionDlg::accept() {
-    if (form_ && ok_->isEnabled())
-        form_->pressOk();
-}
-
 // ---- Installation ----
 
 void installSelectionDialogs(QWidget* dialogParent) {
@@ -258,10 +254,9 @@ void installSelectionDialogs(QWidget* dialogParent) {
     installOptionWindow<QxPartSelectionForm>([dialogParent](QxPartSelectionForm& form) {
         return openShown<QxPartSelectionDlg>(form, dialogParent);
     });
-    installOptionWindow<QxSelectionWaitFigureForm>(
-        [dialogParent](QxSelectionWaitFigureForm& form) {
-            return openHidden<QxSelectionBeforeCommand_SelectionDlg>(form, dialogParent);
-        });
+    installOptionWindow<QxSelectionWaitFigureForm>([dialogParent](QxSelectionWaitFigureForm& form) {
+        return openHidden<QxSelectionBeforeCommand_SelectionDlg>(form, dialogParent);
+    });
     installOptionWindow<QxSelectionWaitPartForm>([dialogParent](QxSelectionWaitPartForm& form) {
         return openHidden<QxSelectionBeforeCommand_PartSelectionDlg>(form, dialogParent);
     });
@@ -276,4 +271,6 @@ void removeSelectionDialogs() {
     installed = false;
 }
 
-bool selectionDialogsInstalled() { return installed; }
+bool selectionDialogsInstalled() {
+    return installed;
+}

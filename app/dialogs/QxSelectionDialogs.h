@@ -39,36 +39,41 @@ private:
     QxFormRowsLayout options_;
 };
 
-class QxSelectionBeforeCommand_SelectionDlg : public QxFormOptionDlg<QxSelectionWaitFigureForm> {
-    Q_OBJECT
-
+// The two dialogs of the selection before a command: the prompt and the
+// option rows (made in this order, which is the tab order, before the
+// dialog's buttons), the button that switches the mode and OK, which presses
+// the form's OK while enabled. Made for the two wait forms.
+template <class Form> class QxSelectionWaitDlg : public QxFormOptionDlg<Form> {
 public:
-    QxSelectionBeforeCommand_SelectionDlg(QxSelectionWaitFigureForm& form, QWidget* parent);
-    void showFormValues() override;
-    void accept() override;
+    void accept() override {
+        if (this->form_ && ok_->isEnabled())
+            this->form_->pressOk();
+    }
 
-private:
-    // Made in this order, which is the tab order.
+protected:
+    QxSelectionWaitDlg(Form& form, QWidget* parent, const QxFormRows& options);
+
     QPlainTextEdit* prompt_;
     QxFormRowsLayout options_;
     QPushButton* switch_ = nullptr;
     QPushButton* ok_ = nullptr;
 };
 
-class QxSelectionBeforeCommand_PartSelectionDlg : public QxFormOptionDlg<QxSelectionWaitPartForm> {
+class QxSelectionBeforeCommand_SelectionDlg : public QxSelectionWaitDlg<QxSelectionWaitFigureForm> {
+    Q_OBJECT
+
+public:
+    QxSelectionBeforeCommand_SelectionDlg(QxSelectionWaitFigureForm& form, QWidget* parent);
+    void showFormValues() override;
+};
+
+class QxSelectionBeforeCommand_PartSelectionDlg
+    : public QxSelectionWaitDlg<QxSelectionWaitPartForm> {
     Q_OBJECT
 
 public:
     QxSelectionBeforeCommand_PartSelectionDlg(QxSelectionWaitPartForm& form, QWidget* parent);
     void showFormValues() override;
-    void accept() override;
-
-private:
-    // Made in this order, which is the tab order.
-    QPlainTextEdit* prompt_;
-    QxFormRowsLayout options_;
-    QPushButton* switch_ = nullptr;
-    QPushButton* ok_ = nullptr;
 };
 
 // Installs (and removes) the four dialogs as the forms' windows; the

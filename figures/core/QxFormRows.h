@@ -11,7 +11,10 @@
 
 enum class QxFormRowKind {
     Note, // a static text (id optional)
-    Text, // an edit without number checks, with the label before it
+    Line, // a frameless read-only line edit showing the label (a prompt)
+    Text, // an edit without number checks, with the label before it (an edit
+          // without a label takes the label's column too, and the whole line
+          // when no spin, unit or button follows it)
     Real, // numeric edits, likewise
     NonNegativeReal,
     Integer,
@@ -46,6 +49,11 @@ struct QxFormRow {
     double maximum = 0.0;
     // Up-down buttons beside the edit, named by this id.
     int spinId = 0;
+    // A push button after the row's control, in the spin column ("適用"
+    // beside its value); the rows that span the columns then leave that
+    // column to the buttons. Not on a row with a spin.
+    int besideId = 0;
+    std::u16string_view besideText;
     // Space before the row, in pixels (a row that belongs to the one above).
     int indent = 0;
     // 0 … 2: the label drawn in that axis's colour.
@@ -56,6 +64,9 @@ struct QxFormRow {
 
     static QxFormRow note(std::u16string_view text, int id = 0) {
         return make(QxFormRowKind::Note, id, text);
+    }
+    static QxFormRow line(int id, std::u16string_view text) {
+        return make(QxFormRowKind::Line, id, text);
     }
     // An edit kind (Text … NonNegativeInteger).
     static QxFormRow edit(QxFormRowKind kind, int id, std::u16string_view label, int labelId = 0) {
@@ -92,6 +103,9 @@ struct QxFormRow {
     QxFormRow withSpin(int id) const { return with(&QxFormRow::spinId, id); }
     QxFormRow withUnit(std::u16string_view text, int id = 0) const {
         return with(&QxFormRow::unit, text).with(&QxFormRow::unitId, id);
+    }
+    QxFormRow beside(int id, std::u16string_view text) const {
+        return with(&QxFormRow::besideId, id).with(&QxFormRow::besideText, text);
     }
     QxFormRow indented(int pixels) const { return with(&QxFormRow::indent, pixels); }
     QxFormRow inAxisColour(int axisIndex) const { return with(&QxFormRow::axis, axisIndex); }

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -186,11 +188,11 @@ TEST(FormRowsLayoutKindsTest, SpinReportsItsIdAndChangeAndRowEnablingTakesLabelS
 
 TEST(FormRowsLayoutKindsTest, RadioRowsBetweenEditsAreOneExclusiveSetInTabOrder) {
     QWidget parent;
-    const QxFormRowsLayout rows(
-        &parent, {QxFormRow::radio(1300, u"一つ目"),
-                  QxFormRow::edit(QxFormRowKind::NonNegativeInteger, 1177, u"数："),
-                  QxFormRow::radio(1301, u"二つ目"),
-                  QxFormRow::edit(QxFormRowKind::NonNegativeReal, 1302, u"値：")});
+    const QxFormRowsLayout rows(&parent,
+                                {QxFormRow::radio(1300, u"一つ目"),
+                                 QxFormRow::edit(QxFormRowKind::NonNegativeInteger, 1177, u"数："),
+                                 QxFormRow::radio(1301, u"二つ目"),
+                                 QxFormRow::edit(QxFormRowKind::NonNegativeReal, 1302, u"値：")});
     parent.setLayout(rows.layout());
     QRadioButton* first = rows.radio(1300);
     QRadioButton* second = rows.radio(1301);
@@ -228,13 +230,13 @@ TEST(FormRowsLayoutKindsTest, RadioRowsBetweenEditsAreOneExclusiveSetInTabOrder)
 TEST(FormRowsLayoutKindsTest, GroupRowHoldsItsRowsInATitledBoxThatItsEnablingTakes) {
     QWidget parent;
     const QxFormRowsLayout rows(
-        &parent,
-        {QxFormRow::check(1640, u"法線方向"),
-         QxFormRow::group(1650, u"移動距離",
-                          {QxFormRow::edit(QxFormRowKind::Real, 1020, u"Ｘ：", 1670).inAxisColour(0),
-                           QxFormRow::radio(1651, u"甲"), QxFormRow::radio(1652, u"乙")}),
-         QxFormRow::radio(1653, u"外"),
-         QxFormRow::edit(QxFormRowKind::NonNegativeInteger, 1146, u"分割数：")});
+        &parent, {QxFormRow::check(1640, u"法線方向"),
+                  QxFormRow::group(
+                      1650, u"移動距離",
+                      {QxFormRow::edit(QxFormRowKind::Real, 1020, u"Ｘ：", 1670).inAxisColour(0),
+                       QxFormRow::radio(1651, u"甲"), QxFormRow::radio(1652, u"乙")}),
+                  QxFormRow::radio(1653, u"外"),
+                  QxFormRow::edit(QxFormRowKind::NonNegativeInteger, 1146, u"分割数：")});
     parent.setLayout(rows.layout());
     QGroupBox* box = rows.group(1650);
     ASSERT_NE(box, nullptr);
@@ -269,6 +271,92 @@ TEST(FormRowsLayoutKindsTest, GroupRowHoldsItsRowsInATitledBoxThatItsEnablingTak
     EXPECT_FALSE(x->isEnabled());
     EXPECT_FALSE(rows.radio(1651)->isEnabled());
     EXPECT_TRUE(rows.field(1146)->isEnabled());
+}
+
+TEST(FormRowsLayoutKindsTest, ButtonBesideARowStandsInTheSpinColumnAndFollowsItsControl) {
+    QWidget parent;
+    const QxFormRowsLayout rows(
+        &parent, {QxFormRow::edit(QxFormRowKind::Real, 1168, u"距離：", 2092).beside(1333, u"適用"),
+                  QxFormRow::radio(1485, u"一つ目"),
+                  QxFormRow::radio(1814, u"二つ目").beside(2, u"閉じる")});
+    parent.setLayout(rows.layout());
+    QPushButton* apply = rows.button(1333);
+    QPushButton* close = rows.button(2);
+    ASSERT_NE(apply, nullptr);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(rowsChild<QPushButton>(parent, 1333), apply);
+    EXPECT_EQ(apply->text(), QStringLiteral("適用"));
+    EXPECT_EQ(close->text(), QStringLiteral("閉じる"));
+    // Enter stays with the dialog's own default button.
+    EXPECT_FALSE(apply->autoDefault());
+    EXPECT_FALSE(close->autoDefault());
+
+    const auto position = [&rows](QWidget* widget) {
+        int line = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        rows.layout()->getItemPosition(rows.layout()->indexOf(widget), &line, &column, &rowSpan,
+                                       &columnSpan);
+        return std::vector<int>{line, column, columnSpan};
+    };
+    EXPECT_EQ(position(rows.field(1168)), (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(position(apply), (std::vector<int>{0, 2, 1}));
+    // The rows that span the columns leave the buttons' column, with a button or without.
+    EXPECT_EQ(position(rows.radio(1485)), (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(position(rows.radio(1814)), (std::vector<int>{2, 0, 2}));
+    EXPECT_EQ(position(close), (std::vector<int>{2, 2, 1}));
+
+    // Tab: the control, then its button.
+    EXPECT_EQ(rows.field(1168)->nextInFocusChain(), apply);
+    EXPECT_EQ(rows.radio(1814)->nextInFocusChain(), close);
+
+    // The row's enabling takes its button; the button alone is its own row.
+    rows.setRowEnabled(1168, false);
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_FALSE(rowsChild<QLabel>(parent, 2092)->isEnabled());
+    rows.setRowEnabled(1168, true);
+    rows.setRowEnabled(1333, false);
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_TRUE(rows.field(1168)->isEnabled());
+}
+
+TEST(FormRowsLayoutKindsTest, LineRowIsAFramelessReadOnlyEditAcrossTheColumns) {
+    QWidget parent;
+    const std::u16string prompt = u"名前を入力して下さい。";
+    const QxFormRowsLayout rows(
+        &parent, {QxFormRow::line(1003, prompt), QxFormRow::edit(QxFormRowKind::Text, 1294, u""),
+                  QxFormRow::edit(QxFormRowKind::Integer, 1177, u"").withSpin(1178)});
+    parent.setLayout(rows.layout());
+    QLineEdit* line = rows.line(1003);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(rowsChild<QLineEdit>(parent, 1003), line);
+    EXPECT_EQ(line->text(), QStringLiteral("名前を入力して下さい。"));
+    EXPECT_TRUE(line->isReadOnly());
+    EXPECT_FALSE(line->hasFrame());
+    EXPECT_EQ(qobject_cast<Qx3DViewInputEdit*>(line), nullptr);
+    EXPECT_EQ(rows.field(1003), nullptr);
+    // An edit row is no line, and an edit without a label has no label.
+    EXPECT_EQ(rows.line(1294), nullptr);
+    EXPECT_NE(rows.field(1294), nullptr);
+    EXPECT_TRUE(parent.findChildren<QLabel*>().isEmpty());
+
+    int gridLine = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    rows.layout()->getItemPosition(rows.layout()->indexOf(line), &gridLine, &column, &rowSpan,
+                                   &columnSpan);
+    EXPECT_EQ(gridLine, 0);
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(columnSpan, 4);
+    EXPECT_EQ(line->nextInFocusChain(), rows.field(1294));
+    // The edit without a label takes the label's column too: the whole line
+    // where nothing follows it, else up to its spin.
+    rows.layout()->getItemPosition(rows.layout()->indexOf(rows.field(1294)), &gridLine, &column,
+                                   &rowSpan, &columnSpan);
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(columnSpan, 4);
+    ASSERT_NE(rows.field(1177), nullptr);
+    rows.layout()->getItemPosition(rows.layout()->indexOf(rows.field(1177)), &gridLine, &column,
+                                   &rowSpan, &columnSpan);
+    EXPECT_EQ(gridLine, 2);
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(columnSpan, 2);
 }
 
 } // namespace
