@@ -68,10 +68,7 @@ TEST(MetaBallDrawerTest, AWarpedBallDrawsWarpedCirclesAndTheAxesInTheirColours) 
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
     DrawnBall ball(4.0);
-    auto warp = std::make_unique<QxMetaWarp>();
-    warp->expand = {2.0f, 1.0f, 1.0f};
-    warp->setSize(1, 1, 1);
-    ball.figure.setWarp(std::move(warp));
+    ball.figure.setWarp(metaDraw::warpWith(&QxMetaWarp::expand, {2.0f, 1.0f, 1.0f}, 1, 1, 1));
     const QxApplicationOptions& options = getApplicationOptions();
     QxRecordingGLEngine engine;
 
@@ -97,10 +94,7 @@ TEST(MetaBallDrawerTest, AWarpedBallDrawsWarpedCirclesAndTheAxesInTheirColours) 
 
 TEST(MetaBallDrawerTest, FourViewsDrawWhileTheBallMovesUnderTheLock) {
     DrawnBall ball(3.0);
-    auto warp = std::make_unique<QxMetaWarp>();
-    warp->twist = {0.0f, 0.0f, 20.0f};
-    warp->setSize(1, 1, 1);
-    ball.figure.setWarp(std::move(warp));
+    ball.figure.setWarp(metaDraw::warpWith(&QxMetaWarp::twist, {0.0f, 0.0f, 20.0f}, 1, 1, 1));
     QxDrawer* drawer = ball.figure.getDrawer(); // made on the user-interface thread
     metaDraw::drawInFourViewsWhileChanging(
         [&](int v, int, QxRecordingGLEngine& engine) {

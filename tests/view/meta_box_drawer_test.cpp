@@ -22,10 +22,7 @@ const std::uint32_t metaBoxFrameColour = packRgb(40, 200, 220);
 struct DrawnBox : metaDraw::DrawnFigure<QxMetaBoxFigure> {
     DrawnBox()
         : DrawnFigure(u"box", metaBoxFrameColour,
-                      new QxMetaBoxElement(QxMetaBlockShape{{Qx3DPoint(0, 0, 0), {0, 0, 0}, 1.0, 1.0},
-                                                            {12.0, 8.0, 10.0},
-                                                            0.0},
-                                           {0, 0, 0}, nullptr)) {}
+                      metaDraw::blockElement<QxMetaBoxElement>(12.0, 8.0, 10.0)) {}
 };
 
 } // namespace
@@ -40,22 +37,9 @@ TEST(MetaBoxDrawerTest, FaceLoopsSideEdgesAndAxesWithoutAWarp) {
 
     const double hx = 6.0 * metaDraw::pixelsPerUnit;
     const double hz = 5.0 * metaDraw::pixelsPerUnit;
-    // The z faces, edge on: horizontal lines at z = +-5.
-    for (double side : {-1.0, 1.0}) {
-        EXPECT_GT(metaDraw::pixelsOf(image, metaBoxFrameColour,
-                           [&](double x, double y) {
-                               return std::abs(y - side * hz) < 1.0 && std::abs(x) < hx - 2.0;
-                           }),
-                  25)
-            << side;
-        // The side edges: vertical lines at x = +-6.
-        EXPECT_GT(metaDraw::pixelsOf(image, metaBoxFrameColour,
-                           [&](double x, double y) {
-                               return std::abs(x - side * hx) < 1.0 && std::abs(y) < hz - 2.0;
-                           }),
-                  20)
-            << side;
-    }
+    // The z faces, edge on: horizontal lines at z = +-5; the side edges:
+    // vertical lines at x = +-6.
+    metaDraw::expectRectangleSides(image, metaBoxFrameColour, hx, hz, 25, 20);
     // The x and z axis lines to the shown half widths, in the axis colours.
     EXPECT_GT(metaDraw::alongPlusX(image, hx - 1.0, options.axisColorX), 10);
     EXPECT_GT(metaDraw::alongPlusY(image, hz - 1.0, options.axisColorZ), 8);
@@ -70,10 +54,8 @@ TEST(MetaBoxDrawerTest, AWarpStretchesTheFrameButNotTheAxes) {
     ASSERT_TRUE(gl.isValid());
     DrawnBox box;
     box.figure.setShapeParameters(Qx3DPoint(0, 0, 0), 6.0, 8.0, 10.0, 0.0, 0, 0, 0);
-    auto warp = std::make_unique<QxMetaWarp>();
-    warp->expand = {2.0f, 1.0f, 1.0f};
-    warp->setSize(6.0f, 8.0f, 10.0f);
-    box.figure.setWarp(std::move(warp));
+    box.figure.setWarp(
+        metaDraw::warpWith(&QxMetaWarp::expand, {2.0f, 1.0f, 1.0f}, 6.0f, 8.0f, 10.0f));
     EXPECT_EQ(QxMetaBoxDrawer::framePoints(box.figure).size(), 2u * 40u + 4u * 11u);
     const QxApplicationOptions& options = getApplicationOptions();
     QxRecordingGLEngine engine;

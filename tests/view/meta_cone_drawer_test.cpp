@@ -72,10 +72,8 @@ TEST(MetaConeDrawerTest, AWarpMovesTheFrameButNotTheAxes) {
     ASSERT_TRUE(gl.isValid());
     DrawnCone cone;
     cone.figure.setShapeParameters(Qx3DPoint(0, 0, 0), 4.0, 12.0, 0.0, 0, 0, 0);
-    auto warp = std::make_unique<QxMetaWarp>();
-    warp->move = {3.0f, 0.0f, 0.0f};
-    warp->setSize(8.0f, 8.0f, 12.0f);
-    cone.figure.setWarp(std::move(warp));
+    cone.figure.setWarp(
+        metaDraw::warpWith(&QxMetaWarp::move, {3.0f, 0.0f, 0.0f}, 8.0f, 8.0f, 12.0f));
     EXPECT_EQ(QxMetaConeDrawer::framePoints(cone.figure).size(), 24u + 4u * 11u);
     const QxApplicationOptions& options = getApplicationOptions();
     QxRecordingGLEngine engine;

@@ -36,22 +36,9 @@ TEST(MetaCylinderDrawerTest, EndCirclesSideLinesAndAxesInTheFirstPassOnly) {
 
     const double r = 1.05 * 6.0 * metaDraw::pixelsPerUnit;
     const double h = 5.0 * metaDraw::pixelsPerUnit;
-    for (double side : {-1.0, 1.0}) {
-        // The end circles edge on: horizontal lines at z = +-5.
-        EXPECT_GT(metaDraw::pixelsOf(image, metaCylinderFrameColour,
-                           [&](double x, double y) {
-                               return std::abs(y - side * h) < 1.0 && std::abs(x) < r - 2.0;
-                           }),
-                  30)
-            << side;
-        // The side lines at x = +-r.
-        EXPECT_GT(metaDraw::pixelsOf(image, metaCylinderFrameColour,
-                           [&](double x, double y) {
-                               return std::abs(x - side * r) < 1.0 && std::abs(y) < h - 2.0;
-                           }),
-                  20)
-            << side;
-    }
+    // The end circles edge on: horizontal lines at z = +-5; the side lines
+    // at x = +-r.
+    metaDraw::expectRectangleSides(image, metaCylinderFrameColour, r, h, 30, 20);
     // The axis lines without a warp.
     EXPECT_GT(metaDraw::alongPlusX(image, r - 1.0, options.axisColorX), 10);
     EXPECT_GT(metaDraw::alongPlusY(image, h - 1.0, options.axisColorZ), 8);

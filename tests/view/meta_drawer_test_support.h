@@ -6,6 +6,8 @@
 
 #include "figures/core/QxDrawer.h"
 #include "figures/materials/QxMaterial.h"
+#include "metaball/QxMetaBlockElement.h"
+#include "metaball/QxMetaWarp.h"
 #include "tests/view/gl_test_support.h"
 
 #include <GL/gl.h>
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <shared_mutex>
 #include <string>
 #include <thread>
@@ -41,6 +44,25 @@ struct DrawnFigure {
     QxMaterial material;
     Figure figure;
 };
+
+// A block element (box or pyramid) of sizes w x h x d at the origin, corner 0:
+// the shown sizes are the stored ones.
+template <class Element>
+Element* blockElement(double w, double h, double d) {
+    return new Element(QxMetaBlockShape{{Qx3DPoint(0, 0, 0), {0, 0, 0}, 1.0, 1.0}, {w, h, d}, 0.0},
+                       {0, 0, 0}, nullptr);
+}
+
+// A warp over a region of size sx x sy x sz with one of its parameters
+// (expand, move, twist, ...) set to `value`.
+inline std::unique_ptr<QxMetaWarp> warpWith(QxMetaWarp::Triple QxMetaWarp::*parameter,
+                                            QxMetaWarp::Triple value, float sx, float sy,
+                                            float sz) {
+    auto warp = std::make_unique<QxMetaWarp>();
+    (*warp).*parameter = value;
+    warp->setSize(sx, sy, sz);
+    return warp;
+}
 
 // Where a pixel counts: its centre's offset in pixels from the picture's
 // centre, y up.
@@ -79,6 +101,27 @@ inline int onCircle(const QImage& image, double radius, std::uint32_t colour) {
     return pixelsOf(image, colour,
                     [&](double x, double y) { return std::abs(std::hypot(x, y) - radius) < 1.0; });
 }
+// The outline of the rectangle of half sizes hx, hy in `colour`: more than
+// `alongX` pixels on each side at y = +-hy and more than `alongY` on each side
+// at x = +-hx, two pixels short of the corners.
+inline void expectRectangleSides(const QImage& image, std::uint32_t colour, double hx, double hy,
+                                 int alongX, int alongY) {
+    for (double side : {-1.0, 1.0}) {
+        EXPECT_GT(pixelsOf(image, colour,
+                           [&](double x, double y) {
+                               return std::abs(y - side * hy) < 1.0 && std::abs(x) < hx - 2.0;
+                           }),
+                  alongX)
+            << side;
+        EXPECT_GT(pixelsOf(image, colour,
+                           [&](double x, double y) {
+                               return std::abs(x - side * hx) < 1.0 && std::abs(y) < hy - 2.0;
+                           }),
+                  alongY)
+            << side;
+    }
+}
+
 // The lit pixels more than a pixel outside the box of half sizes hx, hy.
 inline int litOutsideBox(const QImage& image, double hx, double hy) {
     return litPixels(image, [&](double x, double y) {

@@ -58,10 +58,8 @@ TEST(MetaEllipsoidDrawerTest, EllipseAtTheEnlargedVisibleSemiAxesAndUnwarpedAxes
     EXPECT_EQ(metaDraw::pixelsOf(image, options.axisColorX, [](double x, double) { return x < -1.0; }), 0);
 
     // A move warp shifts the ellipses, not the axis lines.
-    auto warp = std::make_unique<QxMetaWarp>();
-    warp->move = {0.0f, 2.0f, 0.0f};
-    warp->setSize(14.5f, 7.3f, 7.3f);
-    ellipsoid.figure.setWarp(std::move(warp));
+    ellipsoid.figure.setWarp(
+        metaDraw::warpWith(&QxMetaWarp::move, {0.0f, 2.0f, 0.0f}, 14.5f, 7.3f, 7.3f));
     const QImage warped = metaDraw::firstPass(gl, ellipsoid.figure, engine);
     EXPECT_LT(onEllipse(warped, a, b, ellipsoidColour), 20) << "the ellipse moved";
     EXPECT_GT(metaDraw::alongPlusX(warped, a - 2.0, options.axisColorX), 5);

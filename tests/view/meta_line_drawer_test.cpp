@@ -88,10 +88,7 @@ TEST(MetaLineDrawerTest, AWarpedFrameDrawsNoAxisLines) {
     ASSERT_TRUE(gl.isValid());
     DrawnLine line(Qx3DPoint(-4, 0, 0), Qx3DPoint(4, 0, 0), 2.0 / metaSurfaceRatio,
                    2.0 / metaSurfaceRatio);
-    auto warp = std::make_unique<QxMetaWarp>();
-    warp->expand = {1.0f, 1.5f, 1.0f};
-    warp->setSize(1, 1, 1);
-    line.figure.setWarp(std::move(warp));
+    line.figure.setWarp(metaDraw::warpWith(&QxMetaWarp::expand, {1.0f, 1.5f, 1.0f}, 1, 1, 1));
     QxRecordingGLEngine engine;
     const QImage image = metaDraw::firstPass(gl, line.figure, engine);
     EXPECT_GT(metaDraw::pixelsOf(image, lineColour), 60);

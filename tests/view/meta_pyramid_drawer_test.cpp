@@ -22,11 +22,7 @@ const std::uint32_t metaPyramidFrameColour = packRgb(40, 200, 220);
 struct DrawnPyramid : metaDraw::DrawnFigure<QxMetaPyramidFigure> {
     DrawnPyramid()
         : DrawnFigure(u"pyramid", metaPyramidFrameColour,
-                      new QxMetaPyramidElement(
-                          QxMetaBlockShape{{Qx3DPoint(0, 0, 0), {0, 0, 0}, 1.0, 1.0},
-                                           {12.0, 8.0, 10.0},
-                                           0.0},
-                          {0, 0, 0}, nullptr)) {}
+                      metaDraw::blockElement<QxMetaPyramidElement>(12.0, 8.0, 10.0)) {}
 };
 
 } // namespace
@@ -81,10 +77,8 @@ TEST(MetaPyramidDrawerTest, AWarpStretchesTheFrameButNotTheAxes) {
     ASSERT_TRUE(gl.isValid());
     DrawnPyramid pyramid;
     pyramid.figure.setShape(6.0, 8.0, 10.0, 0.0, 0, 0, 0, Qx3DPoint(0, 0, 0));
-    auto warp = std::make_unique<QxMetaWarp>();
-    warp->expand = {2.0f, 1.0f, 1.0f};
-    warp->setSize(6.0f, 8.0f, 10.0f);
-    pyramid.figure.setWarp(std::move(warp));
+    pyramid.figure.setWarp(
+        metaDraw::warpWith(&QxMetaWarp::expand, {2.0f, 1.0f, 1.0f}, 6.0f, 8.0f, 10.0f));
     const QxApplicationOptions& options = getApplicationOptions();
     QxRecordingGLEngine engine;
     const QImage image = metaDraw::firstPass(gl, pyramid.figure, engine);

@@ -85,10 +85,8 @@ TEST(MetaTorusDrawerTest, LoopsFollowTheWarpAndBoxesAreNarrowedByTheTubeMargin) 
     EXPECT_GT(d[0], plain[0].x);
     EXPECT_GT(d[2], 1.05 * 2.0 * metaSurfaceRatio);
 
-    auto warp = std::make_unique<QxMetaWarp>();
-    warp->move = {1.0f, 0.0f, 0.0f};
-    warp->setSize(16.0f, 16.0f, 4.0f);
-    torus.figure.setWarp(std::move(warp));
+    torus.figure.setWarp(
+        metaDraw::warpWith(&QxMetaWarp::move, {1.0f, 0.0f, 0.0f}, 16.0f, 16.0f, 4.0f));
     Qx3DPoint warped[QxMetaTorusDrawer::loopCount * QxMetaTorusDrawer::loopSegments];
     QxMetaTorusDrawer::loopPoints(torus.figure, warped);
     for (int i = 0; i < QxMetaTorusDrawer::loopCount * QxMetaTorusDrawer::loopSegments; ++i)
