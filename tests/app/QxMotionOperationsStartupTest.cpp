@@ -57,9 +57,7 @@ std::string motionStartupFolder(const std::string& path) {
 
 TEST(MotionOperationsStartupTest, MenuItemsStartTheOperationsWithTheirWindows) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    endToEnd::ScopedEnvironment home("HOME", motionStartupFolder(folder.file("home")));
+    endToEnd::UserFolders userFolders(folder, motionStartupFolder(folder.file("home")));
     const QxApplicationOptions savedOptions = getApplicationOptions();
     getApplicationOptions().rotateFiguresByRightDragWhileMoving = false;
     EXPECT_FALSE(optionWindowMaker<QxMoveFiguresForm>());

@@ -46,9 +46,7 @@ QxTriangleMeshFigure* operationStartupMesh() {
 
 TEST(OperationCommandsStartupTest, MenuItemsStartTheirOperationsUnderTheirModes) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    endToEnd::ScopedEnvironment home("HOME", operationStartupFolder(folder.file("home")));
+    endToEnd::UserFolders userFolders(folder, operationStartupFolder(folder.file("home")));
     const QxApplicationOptions savedOptions = getApplicationOptions();
     {
         CMy3DViewApp app;

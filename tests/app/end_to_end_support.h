@@ -14,6 +14,7 @@
 #include "view/QxGLViewEngine.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,34 @@ private:
     std::string old_;
     bool hadOld_ = false;
 };
+
+// HOME, XDG_CONFIG_HOME and XDG_STATE_HOME for the life of the object: the
+// settings and state folders below `folder` (a WqzTestFolder), home below it
+// too or at `home`.
+class UserFolders {
+public:
+    template <class Folder>
+    explicit UserFolders(const Folder& folder) : UserFolders(folder, folder.file("home")) {}
+    template <class Folder>
+    UserFolders(const Folder& folder, const std::string& home)
+        : config_("XDG_CONFIG_HOME", folder.file("config")),
+          state_("XDG_STATE_HOME", folder.file("state")), home_("HOME", home) {}
+
+private:
+    ScopedEnvironment config_;
+    ScopedEnvironment state_;
+    ScopedEnvironment home_;
+};
+
+// The shown dialog whose object name is `id` (its resource id), or none.
+inline QDialog* shownDialog(const QString& id) {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (dialog != nullptr && dialog->objectName() == id && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
 
 // What a test cube document carries besides the cube.
 struct CubeDocumentExtras {
