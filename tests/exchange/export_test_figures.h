@@ -1,0 +1,59 @@
+#pragma once
+// Helpers of the exporters' tests: the lines of a file written with CR LF
+// line ends, a unit square of two triangles added to a document, and a
+// texture mapped once over every triangle of a mesh.
+
+#include "document/CMy3DViewDoc.h"
+#include "figures/materials/QxTexture.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "figures/trimesh/QxTriangleTexCoords.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The lines of `bytes`, split at each CR LF; the text after the last one, if
+// any, is the last line.
+inline std::vector<std::string> crlfLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// The square (0, 0)-(1, 1) at height z as two triangles, in the document's
+// first material, added to the document's figures.
+inline QxTriangleMeshFigure* addUnitSquare(CMy3DViewDoc& document, double z) {
+    auto shape = std::make_unique<QxTriangleMeshShape>();
+    const Qx3DPoint a(0, 0, z), b(1, 0, z), c(1, 1, z), d(0, 1, z);
+    EXPECT_TRUE(shape->addTriangle(Qx3DTriangle(a, b, c), 5e-05));
+    EXPECT_TRUE(shape->addTriangle(Qx3DTriangle(a, c, d), 5e-05));
+    shape->buildTopology();
+    auto* figure = new QxTriangleMeshFigure();
+    figure->setMaterial(document.getMaterialList().front());
+    figure->setShape(shape.release());
+    document.getFigureList().push_back(figure);
+    return figure;
+}
+
+// Maps `texture` on every triangle of `figure`: (0, 0), (1, 0), (0, 1) at
+// its corners.
+inline void mapTextureOnEveryTriangle(QxTriangleMeshFigure& figure, QxTexture* texture) {
+    for (int t = 0; t < figure.getTriangleCount(); ++t) {
+        auto c = std::make_unique<QxTriangleTexCoords>();
+        c->u[1] = 1.0f;
+        c->v[2] = 1.0f;
+        c->texture = texture;
+        figure.setTriangleTextureCoords(std::move(c), t, kTextureStandard);
+    }
+}
