@@ -89,8 +89,7 @@ std::string duplicationFileBytes(const std::string& path) {
 class DuplicationOperationsStartupTest : public ::testing::Test {
 protected:
     DuplicationOperationsStartupTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), home("HOME", folder.file("home")),
+        : userFolders(folder),
           savedOptions(getApplicationOptions()) {
         QxFigureReproduceForm::remembered() = {};
         previousMessages = setDialogMessageHandler(
@@ -111,9 +110,7 @@ protected:
     }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    endToEnd::ScopedEnvironment home;
+    endToEnd::UserFolders userFolders;
     QxApplicationOptions savedOptions;
     QxDialogMessageHandler previousMessages;
     std::vector<QString> messages;

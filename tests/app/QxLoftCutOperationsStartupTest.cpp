@@ -52,15 +52,12 @@ QxNurbsCurveFigure* loftCutStartupLine(double z) {
 class LoftCutOperationsStartupTest : public ::testing::Test {
 protected:
     LoftCutOperationsStartupTest()
-        : config_("XDG_CONFIG_HOME", folder_.file("config")),
-          state_("XDG_STATE_HOME", folder_.file("state")), home_("HOME", folder_.file("home")),
+        : userFolders_(folder_),
           savedOptions_(getApplicationOptions()) {}
     ~LoftCutOperationsStartupTest() override { getApplicationOptions() = savedOptions_; }
 
     WqzTestFolder folder_;
-    endToEnd::ScopedEnvironment config_;
-    endToEnd::ScopedEnvironment state_;
-    endToEnd::ScopedEnvironment home_;
+    endToEnd::UserFolders userFolders_;
     QxApplicationOptions savedOptions_;
 };
 

@@ -50,14 +50,9 @@ template <class Dialog> Dialog* motionStartupShownDialog() {
     return nullptr;
 }
 
-std::string motionStartupFolder(const std::string& path) {
-    std::filesystem::create_directories(path);
-    return path;
-}
-
 TEST(MotionOperationsStartupTest, MenuItemsStartTheOperationsWithTheirWindows) {
     WqzTestFolder folder;
-    endToEnd::UserFolders userFolders(folder, motionStartupFolder(folder.file("home")));
+    endToEnd::UserFolders userFolders(folder, endToEnd::madeFolder(folder.file("home")));
     const QxApplicationOptions savedOptions = getApplicationOptions();
     getApplicationOptions().rotateFiguresByRightDragWhileMoving = false;
     EXPECT_FALSE(optionWindowMaker<QxMoveFiguresForm>());

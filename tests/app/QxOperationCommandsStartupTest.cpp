@@ -29,11 +29,6 @@
 
 namespace {
 
-std::string operationStartupFolder(const std::string& path) {
-    std::filesystem::create_directories(path);
-    return path;
-}
-
 QxTriangleMeshFigure* operationStartupMesh() {
     auto figure = std::make_unique<QxTriangleMeshFigure>();
     auto* mesh = new QxTriangleMesh;
@@ -46,7 +41,7 @@ QxTriangleMeshFigure* operationStartupMesh() {
 
 TEST(OperationCommandsStartupTest, MenuItemsStartTheirOperationsUnderTheirModes) {
     WqzTestFolder folder;
-    endToEnd::UserFolders userFolders(folder, operationStartupFolder(folder.file("home")));
+    endToEnd::UserFolders userFolders(folder, endToEnd::madeFolder(folder.file("home")));
     const QxApplicationOptions savedOptions = getApplicationOptions();
     {
         CMy3DViewApp app;

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -72,6 +73,12 @@ private:
     ScopedEnvironment state_;
     ScopedEnvironment home_;
 };
+
+// Makes the folder `path` (with its parents) and gives it back.
+inline std::string madeFolder(const std::string& path) {
+    std::filesystem::create_directories(path);
+    return path;
+}
 
 // The shown dialog whose object name is `id` (its resource id), or none.
 inline QDialog* shownDialog(const QString& id) {
