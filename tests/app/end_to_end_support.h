@@ -56,21 +56,32 @@ private:
     bool hadOld_ = false;
 };
 
-// HOME, XDG_CONFIG_HOME and XDG_STATE_HOME for the life of the object: the
-// settings and state folders below `folder` (a WqzTestFolder), home below it
-// too or at `home`.
+// XDG_CONFIG_HOME and XDG_STATE_HOME for the life of the object: the settings
+// and state folders below `folder` (a WqzTestFolder).
+class SettingsFolders {
+public:
+    template <class Folder>
+    explicit SettingsFolders(const Folder& folder)
+        : config_("XDG_CONFIG_HOME", folder.file("config")),
+          state_("XDG_STATE_HOME", folder.file("state")) {}
+
+private:
+    ScopedEnvironment config_;
+    ScopedEnvironment state_;
+};
+
+// The settings folders and HOME for the life of the object: home below
+// `folder` too or at `home`.
 class UserFolders {
 public:
     template <class Folder>
     explicit UserFolders(const Folder& folder) : UserFolders(folder, folder.file("home")) {}
     template <class Folder>
     UserFolders(const Folder& folder, const std::string& home)
-        : config_("XDG_CONFIG_HOME", folder.file("config")),
-          state_("XDG_STATE_HOME", folder.file("state")), home_("HOME", home) {}
+        : settings_(folder), home_("HOME", home) {}
 
 private:
-    ScopedEnvironment config_;
-    ScopedEnvironment state_;
+    SettingsFolders settings_;
     ScopedEnvironment home_;
 };
 
