@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -89,6 +90,22 @@ private:
 inline std::string madeFolder(const std::string& path) {
     std::filesystem::create_directories(path);
     return path;
+}
+
+// Copies the file `source` into `folder` (made first) under its own name.
+inline void installFile(const std::string& source, const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(source, std::filesystem::path(folder) /
+                                           std::filesystem::path(source).filename());
+}
+
+// The lines of the text file at `path`; none when it cannot be read.
+inline std::vector<std::string> fileLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 // The shown dialog whose object name is `id` (its resource id), or none.
