@@ -1,7 +1,7 @@
 #pragma once
-// Helpers of the exchange tests: files written into a test folder; the
-// complete types a read batch owns, for tests that make one; what one read
-// into a batch of its own needs.
+// Helpers of the exchange tests: files written into a test folder and the
+// lines of one written with CR LF line ends; the complete types a read batch
+// owns, for tests that make one; what one read into a batch of its own needs.
 
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
@@ -19,6 +19,23 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+// The lines of `bytes`, split at each CR LF; the text after the last one, if
+// any, is the last line.
+inline std::vector<std::string> crlfLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
 
 // Writes `bytes` as the whole file and returns its path.
 inline std::string writeExchangeFile(const WqzTestFolder& folder, const std::string& name,

@@ -1,7 +1,6 @@
 #pragma once
-// Helpers of the exporters' tests: the lines of a file written with CR LF
-// line ends, a unit square of two triangles added to a document, and a
-// texture mapped once over every triangle of a mesh.
+// Helpers of the exporters' tests: a unit square of two triangles added to a
+// document, and a texture mapped once over every triangle of a mesh.
 
 #include "document/CMy3DViewDoc.h"
 #include "figures/materials/QxTexture.h"
@@ -11,25 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
-#include <vector>
-
-// The lines of `bytes`, split at each CR LF; the text after the last one, if
-// any, is the last line.
-inline std::vector<std::string> crlfLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(bytes.substr(start));
-            break;
-        }
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
 
 // The square (0, 0)-(1, 1) at height z as two triangles, in the document's
 // first material, added to the document's figures.
