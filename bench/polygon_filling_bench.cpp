@@ -23,7 +23,7 @@
 #include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
-#include <list>
+#include "tests/geometry/triangulation_cgal/cgal_nesting_depth.h"
 #endif
 
 namespace {
@@ -119,40 +119,7 @@ using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Tds, CGAL::Exact_
 
 // Nesting depth by flood fill across unconstrained edges; odd depth is inside.
 std::size_t countInside(Cdt& cdt) {
-    for (auto f = cdt.all_faces_begin(); f != cdt.all_faces_end(); ++f) {
-        f->info().depth = -1;
-    }
-    std::list<Cdt::Edge> border;
-    auto flood = [&](Cdt::Face_handle start, int depth) {
-        std::list<Cdt::Face_handle> queue{start};
-        while (!queue.empty()) {
-            Cdt::Face_handle f = queue.front();
-            queue.pop_front();
-            if (f->info().depth != -1) {
-                continue;
-            }
-            f->info().depth = depth;
-            for (int i = 0; i < 3; ++i) {
-                Cdt::Face_handle n = f->neighbor(i);
-                if (n->info().depth == -1) {
-                    if (cdt.is_constrained(Cdt::Edge(f, i))) {
-                        border.emplace_back(f, i);
-                    } else {
-                        queue.push_back(n);
-                    }
-                }
-            }
-        }
-    };
-    flood(cdt.infinite_face(), 0);
-    while (!border.empty()) {
-        const Cdt::Edge e = border.front();
-        border.pop_front();
-        Cdt::Face_handle n = e.first->neighbor(e.second);
-        if (n->info().depth == -1) {
-            flood(n, e.first->info().depth + 1);
-        }
-    }
+    markNestingDepths(cdt);
     std::size_t inside = 0;
     for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
         inside += f->info().depth % 2 == 1 ? 1 : 0;

@@ -4,6 +4,7 @@
 // uniform refinement and OpenMesh's uniform Catmull-Clark and Loop
 // subdividers on the same grids (all serial).
 #include "figures/sdiv/QxSDivMesh.h"
+#include "tests/figures/sdiv_mixed_grid.h"
 
 #include "bench_busy_cores.h"
 #include "bench_heap_bytes.h"
@@ -41,27 +42,12 @@ using IndexLists = std::vector<std::vector<std::int32_t>>;
 // triangles, every seventh row of cells merged pairwise into hexagons.
 void buildMixedGrid(QxSDivMesh& mesh, int size, bool trianglesOnly) {
     std::vector<Qx3DPoint> p;
-    const int row = size + 1;
     for (int y = 0; y <= size; ++y) {
         for (int x = 0; x <= size; ++x) {
             p.emplace_back(x, y, 0.1 * ((x * 7 + y * 3) % 5));
         }
     }
-    IndexLists faces;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const int a = y * row + x;
-            if (trianglesOnly || (x + y) % 5 == 0) {
-                faces.push_back({a, a + 1, a + row + 1});
-                faces.push_back({a, a + row + 1, a + row});
-            } else if (y % 7 == 3 && x % 2 == 1 && x + 1 < size) {
-                faces.push_back({a, a + 1, a + 2, a + row + 2, a + row + 1, a + row});
-                ++x;
-            } else {
-                faces.push_back({a, a + 1, a + row + 1, a + row});
-            }
-        }
-    }
+    IndexLists faces = mixedGridFaces(size, trianglesOnly);
     std::vector<std::int32_t> counts;
     for (const auto& f : faces) {
         counts.push_back(static_cast<std::int32_t>(f.size()));

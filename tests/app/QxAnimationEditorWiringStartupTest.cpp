@@ -79,8 +79,7 @@ std::vector<Qx3DVector> animWirePoints(const QxGroupNode& joint) {
 class AnimationEditorWiringStartupTest : public ::testing::Test {
 protected:
     AnimationEditorWiringStartupTest()
-        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {
+        : userFolders(folder), savedOptions(getApplicationOptions()) {
         QxAddGroupForm::resetRemembered();
         QxAddAnimationCurveForm::lastCurveShape() = 0;
     }
@@ -95,9 +94,7 @@ protected:
     int historyCount() const { return app.document->undoHistory().count(); }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
+    endToEnd::UserFolders userFolders;
     QxApplicationOptions savedOptions;
     FakeDocumentPrompts prompts;
     CMy3DViewApp app;

@@ -34,17 +34,13 @@ protected:
           log_("KM_TEST_EXTENSION_LOG", folder_.file("basic-figures-log.txt")) {}
 
     void installBasicFigures() {
-        const std::string folder = folder_.file("data") + "/KalvenModeller/Plugins/";
-        std::filesystem::create_directories(folder);
-        std::filesystem::copy_file(std::string(KM_TEST_EXTENSION_DIR) + "/basicfigures.so",
-                                   folder + "basicfigures.so");
+        endToEnd::installFile(std::string(KM_TEST_EXTENSION_DIR) + "/basicfigures.so",
+                              folder_.file("data") + "/KalvenModeller/Plugins/");
     }
     bool logged(const std::string& line) const {
-        std::ifstream in(folder_.file("basic-figures-log.txt"));
-        for (std::string read; std::getline(in, read);)
-            if (read == line)
-                return true;
-        return false;
+        const std::vector<std::string> lines =
+            endToEnd::fileLines(folder_.file("basic-figures-log.txt"));
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
     std::vector<int> figureTypes() const {
         std::vector<int> types;

@@ -46,8 +46,7 @@ void closeCameraEndToEndProgram(CMy3DViewApp& app) {
 
 TEST(CameraWindowEndToEndExclusiveDisplayTest, TwoWindowsComeBackAfterARestart) {
     WqzTestFolder folder;
-    ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
+    endToEnd::SettingsFolders settingsFolders(folder);
     const QxApplicationOptions savedOptions = getApplicationOptions();
     double turned[3] = {0, 0, 0};
     {

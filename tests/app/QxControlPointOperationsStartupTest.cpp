@@ -52,9 +52,7 @@ QDialog* controlPointStartupDialog(const QString& id) {
 
 TEST(ControlPointOperationsStartupTest, TheMenuItemStartsTheOperationWithItsDialogs) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    endToEnd::ScopedEnvironment home("HOME", folder.file("home"));
+    endToEnd::UserFolders userFolders(folder);
     const QxApplicationOptions savedOptions = getApplicationOptions();
     EXPECT_FALSE(controlPointWindowsInstalled());
     {

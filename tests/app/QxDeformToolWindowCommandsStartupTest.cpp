@@ -35,8 +35,7 @@ namespace {
 class DeformToolWindowStartup {
 protected:
     DeformToolWindowStartup()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), home("HOME", folder.file("home")),
+        : userFolders(folder),
           savedOptions(getApplicationOptions()) {
         QxDeformDirectionForm::resetRemembered();
         QxTwistForm::resetRemembered();
@@ -68,9 +67,7 @@ protected:
     }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    endToEnd::ScopedEnvironment home;
+    endToEnd::UserFolders userFolders;
     QxApplicationOptions savedOptions;
     CMy3DViewApp app;
     bool started = false;

@@ -42,8 +42,7 @@ namespace {
 class DocumentFrameStartupTest : public ::testing::Test {
 protected:
     DocumentFrameStartupTest()
-        : config_("XDG_CONFIG_HOME", folder_.file("config")),
-          state_("XDG_STATE_HOME", folder_.file("state")), savedOptions_(getApplicationOptions()) {}
+        : settingsFolders_(folder_), savedOptions_(getApplicationOptions()) {}
     ~DocumentFrameStartupTest() override {
         app.ExitInstance();
         getApplicationOptions() = savedOptions_;
@@ -57,8 +56,7 @@ protected:
     }
 
     WqzTestFolder folder_;
-    endToEnd::ScopedEnvironment config_;
-    endToEnd::ScopedEnvironment state_;
+    endToEnd::SettingsFolders settingsFolders_;
     QxApplicationOptions savedOptions_;
 
 protected:

@@ -63,9 +63,7 @@ std::vector<bool> heightMapStartupEnabled(CMy3DViewApp& app) {
 TEST(DocumentHeightMapStartupTest, CommandsSitInTheirMenusFollowTheirRulesAndDialogsAreInstalled) {
     WqzTestFolder folder;
     std::filesystem::create_directories(folder.file("home"));
-    endToEnd::ScopedEnvironment home("HOME", folder.file("home"));
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
+    endToEnd::UserFolders userFolders(folder);
     const QxApplicationOptions savedOptions = getApplicationOptions();
     EXPECT_EQ(installedFormDialog<QxReduceMeshUnevennessForm>(), nullptr);
     {

@@ -50,15 +50,6 @@
 
 namespace {
 
-QDialog* deformStartupDialog(const QString& id) {
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* dialog = qobject_cast<QDialog*>(widget);
-        if (dialog != nullptr && dialog->objectName() == id && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
 // Accepts the next modal dialog once it runs, after checking its caption
 // and letting `inspect` look at it.
 void acceptNextModal(const QString& expectedTitle, bool& seen,
@@ -84,9 +75,7 @@ std::pair<QString, bool> deformEditState(QDialog& dialog, const char* id) {
 
 TEST(DragDeformStartupTest, EachOperationStartsWithItsDialogsAndCommitsOneStep) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    endToEnd::ScopedEnvironment home("HOME", folder.file("home"));
+    endToEnd::UserFolders userFolders(folder);
     const QxApplicationOptions savedOptions = getApplicationOptions();
     QxDeformAxisForm::resetRemembered();
     QxDeformDirectionForm::resetRemembered();
@@ -141,7 +130,7 @@ TEST(DragDeformStartupTest, EachOperationStartsWithItsDialogsAndCommitsOneStep) 
                         d && d->isVisible() && d->windowTitle() == QStringLiteral("曲げる"))
                         window = d;
             } else {
-                window = deformStartupDialog(QString::fromLatin1(c.window));
+                window = endToEnd::shownDialog(QString::fromLatin1(c.window));
             }
             ASSERT_NE(window, nullptr);
             EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title));
@@ -162,7 +151,7 @@ TEST(DragDeformStartupTest, EachOperationStartsWithItsDialogsAndCommitsOneStep) 
             acceptNextModal(QStringLiteral("縮める/伸ばす"), seenAgain);
             EXPECT_TRUE(startDragDeformation(*app.document, manager, QxDragDeformKind::shrink, false));
             QApplication::processEvents();
-            return deformStartupDialog(QStringLiteral("271"));
+            return endToEnd::shownDialog(QStringLiteral("271"));
         };
         QDialog* shrinkWindow = startShrink();
         ASSERT_NE(shrinkWindow, nullptr);
@@ -208,7 +197,7 @@ TEST(DragDeformStartupTest, EachOperationStartsWithItsDialogsAndCommitsOneStep) 
         auto* lattice = dynamic_cast<QxFFDHandler*>(manager.currentInteractionHandler());
         ASSERT_NE(lattice, nullptr);
         EXPECT_EQ(lattice->handles().size(), 8u);
-        QDialog* move = deformStartupDialog(QStringLiteral("252"));
+        QDialog* move = endToEnd::shownDialog(QStringLiteral("252"));
         ASSERT_NE(move, nullptr);
         EXPECT_EQ(move->windowTitle(), QStringLiteral("格子変形"));
         auto* apply = move->findChild<QPushButton*>(QStringLiteral("1333"));
@@ -275,9 +264,7 @@ void typeInto(QWidget& window, const char* id, const QString& text) {
 // back the document saved first, byte for byte. The drags grab the mouse.
 TEST(DragDeformEndToEndExclusiveDisplayTest, BendThenLatticeUndoToTheSavedDocument) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    endToEnd::ScopedEnvironment home("HOME", folder.file("home"));
+    endToEnd::UserFolders userFolders(folder);
     const QxApplicationOptions savedOptions = getApplicationOptions();
     QxDeformAxisForm::resetRemembered();
     QxFFDParamForm::resetRemembered();
@@ -355,7 +342,7 @@ TEST(DragDeformEndToEndExclusiveDisplayTest, BendThenLatticeUndoToTheSavedDocume
         lattice->onLButtonDown(corner, *mainView);
         lattice->onLButtonUp(corner, *mainView);
         ASSERT_EQ(lattice->selection().size(), 1u);
-        QDialog* move = deformStartupDialog(QStringLiteral("252"));
+        QDialog* move = endToEnd::shownDialog(QStringLiteral("252"));
         ASSERT_NE(move, nullptr);
         typeInto(*move, "1170", QStringLiteral("1"));
         typeInto(*move, "1171", QStringLiteral("0"));

@@ -59,15 +59,6 @@
 
 namespace {
 
-QDialog* duplicationDialog(const QString& id) {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QDialog*>(widget);
-        if (dialog != nullptr && dialog->objectName() == id && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
 template <class Widget>
 Widget* duplicationChild(QWidget* parent, int id) {
     return parent->findChild<Widget*>(QString::number(id));
@@ -98,8 +89,7 @@ std::string duplicationFileBytes(const std::string& path) {
 class DuplicationOperationsStartupTest : public ::testing::Test {
 protected:
     DuplicationOperationsStartupTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), home("HOME", folder.file("home")),
+        : userFolders(folder),
           savedOptions(getApplicationOptions()) {
         QxFigureReproduceForm::remembered() = {};
         previousMessages = setDialogMessageHandler(
@@ -116,13 +106,11 @@ protected:
         startFigureReproduce(app.mainFrame->viewManager());
         QApplication::processEvents();
         EXPECT_EQ(app.mainFrame->viewManager().currentInteractionMode(), 29);
-        return duplicationDialog(QStringLiteral("338"));
+        return endToEnd::shownDialog(QStringLiteral("338"));
     }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    endToEnd::ScopedEnvironment home;
+    endToEnd::UserFolders userFolders;
     QxApplicationOptions savedOptions;
     QxDialogMessageHandler previousMessages;
     std::vector<QString> messages;
@@ -196,7 +184,7 @@ TEST_F(DuplicationOperationsStartupTest, ReproductionAndSweepAreUndoneToTheFileS
 
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(app.mainFrame->viewManager().currentInteractionMode(), 0);
-    EXPECT_EQ(duplicationDialog(QStringLiteral("338")), nullptr);
+    EXPECT_EQ(endToEnd::shownDialog(QStringLiteral("338")), nullptr);
     const std::vector<QxModelFigure*>& figures = app.document->getFigureList();
     ASSERT_EQ(figures.size(), 6u);
     for (int j = 1; j <= 3; ++j) {
@@ -222,7 +210,7 @@ TEST_F(DuplicationOperationsStartupTest, ReproductionAndSweepAreUndoneToTheFileS
     startSweepAlongPath(manager);
     QApplication::processEvents();
     EXPECT_EQ(manager.currentInteractionMode(), 55);
-    QDialog* sweep = duplicationDialog(QStringLiteral("254"));
+    QDialog* sweep = endToEnd::shownDialog(QStringLiteral("254"));
     ASSERT_NE(sweep, nullptr);
     EXPECT_EQ(sweep->windowTitle(), QStringLiteral("経路に沿った押し出し"));
     auto* endFaces = duplicationChild<QCheckBox>(sweep, 1347);
@@ -282,7 +270,7 @@ TEST_F(DuplicationOperationsStartupTest, CopyToVerticesAndThePartDialogOpenInThe
     startCopyToVertices(manager);
     QApplication::processEvents();
     EXPECT_EQ(manager.currentInteractionMode(), 31);
-    QDialog* copy = duplicationDialog(QStringLiteral("379"));
+    QDialog* copy = endToEnd::shownDialog(QStringLiteral("379"));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->windowTitle(), QStringLiteral("頂点の位置に複製"));
     EXPECT_TRUE(duplicationChild<QRadioButton>(copy, 1636)->isChecked());

@@ -37,8 +37,7 @@ QxXmlElement findElement(QxXmlElement element, const char* name) {
 
 TEST(EnvSheetEndToEndTest, OkReachesTheSettingsFileAtClose) {
     WqzTestFolder folder;
-    ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
+    endToEnd::SettingsFolders settingsFolders(folder);
     const QxApplicationOptions savedOptions = getApplicationOptions();
     {
         CMy3DViewApp app;

@@ -86,16 +86,10 @@ protected:
     EveryExportHostileStartupTest()
         : log_("KM_TEST_EXTENSION_LOG", folder.file("every-log.txt")),
           plugins_(folder.file("data") + "/KalvenModeller/Plugins/") {
-        std::filesystem::create_directories(plugins_);
-        std::filesystem::copy_file(std::string(KM_TEST_EXTENSION_DIR) + "/everyexport.so",
-                                   plugins_ + "everyexport.so");
+        endToEnd::installFile(std::string(KM_TEST_EXTENSION_DIR) + "/everyexport.so", plugins_);
     }
     std::vector<std::string> logLines() const {
-        std::vector<std::string> lines;
-        std::ifstream in(folder.file("every-log.txt"));
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
+        return endToEnd::fileLines(folder.file("every-log.txt"));
     }
     QAction* everyExportCommand() {
         const QList<QAction*> tops = app.mainFrame->menuBar()->actions();

@@ -327,10 +327,8 @@ TEST_F(ExtensionManagersStartupTest, AQuitDuringASynchronousRenderStopsItAndStay
 }
 
 TEST_F(ExtensionManagersStartupTest, AnExtensionCommandRendersSavesAndMovesTheFrame) {
-    const std::string plugins = folder.file("data") + "/KalvenModeller/Plugins/";
-    std::filesystem::create_directories(plugins);
-    std::filesystem::copy_file(std::string(KM_TEST_EXTENSION_DIR) + "/managers.so",
-                               plugins + "managers.so");
+    endToEnd::installFile(std::string(KM_TEST_EXTENSION_DIR) + "/managers.so",
+                          folder.file("data") + "/KalvenModeller/Plugins/");
     const std::string png = folder.file("from-extension.png");
     endToEnd::ScopedEnvironment pngPath("KM_TEST_MANAGERS_PNG", png);
     endToEnd::ScopedEnvironment log("KM_TEST_EXTENSION_LOG", folder.file("managers-log.txt"));
@@ -354,10 +352,7 @@ TEST_F(ExtensionManagersStartupTest, AnExtensionCommandRendersSavesAndMovesTheFr
     EXPECT_EQ(command->text(), QStringLiteral("描画とアニメーション"));
     command->trigger();
 
-    std::vector<std::string> lines;
-    std::ifstream in(folder.file("managers-log.txt"));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    const std::vector<std::string> lines = endToEnd::fileLines(folder.file("managers-log.txt"));
     const std::vector<std::string> expected{
         "managers size 1",  "managers render 1", "managers short 0", "managers image 1",
         "managers alpha 1", "managers depth 1"};

@@ -82,22 +82,14 @@ protected:
         : data_("XDG_DATA_HOME", folder_.file("data")),
           log_("KM_TEST_EXTENSION_LOG", folder_.file("scene-log.txt")),
           png_("KM_TEST_SCENE_PNG", folder_.file("scene.png")) {
-        const std::string plugins = folder_.file("data") + "/KalvenModeller/Plugins/";
-        std::filesystem::create_directories(plugins);
-        std::filesystem::copy_file(std::string(KM_TEST_EXTENSION_DIR) + "/scene.so",
-                                   plugins + "scene.so");
+        endToEnd::installFile(std::string(KM_TEST_EXTENSION_DIR) + "/scene.so",
+                              folder_.file("data") + "/KalvenModeller/Plugins/");
         // The fixture plug-in the scene's material takes an effect of.
-        const std::string materials = folder_.file("data") + "/KalvenModeller/FunctionalMaterials/";
-        std::filesystem::create_directories(materials);
-        std::filesystem::copy_file(std::string(KM_FIXTURE_PLUGIN_DIR) + "/valid.kfm",
-                                   materials + "valid.kfm");
+        endToEnd::installFile(std::string(KM_FIXTURE_PLUGIN_DIR) + "/valid.kfm",
+                              folder_.file("data") + "/KalvenModeller/FunctionalMaterials/");
     }
     std::vector<std::string> logLines() const {
-        std::vector<std::string> lines;
-        std::ifstream in(folder_.file("scene-log.txt"));
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
+        return endToEnd::fileLines(folder_.file("scene-log.txt"));
     }
     QAction* sceneCommand() {
         const QList<QAction*> tops = app.mainFrame->menuBar()->actions();

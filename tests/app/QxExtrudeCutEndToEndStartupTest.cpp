@@ -43,15 +43,6 @@
 
 namespace {
 
-QDialog* extrudeCutShownDialog(const QString& id) {
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* dialog = qobject_cast<QDialog*>(widget);
-        if (dialog != nullptr && dialog->objectName() == id && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
 // The file's bytes with the container's free word (bytes 4 to 7 after the
 // magic and version, any value, which readers ignore) set to zero.
 std::string extrudeCutFileBytes(const std::string& path) {
@@ -70,9 +61,7 @@ std::u16string extrudeCutLastStepName(CMy3DViewDoc& document) {
 
 TEST(ExtrudeCutEndToEndStartupTest, ExtrudedBoxCutInTheTopViewAndUndoneSavesAsBefore) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    endToEnd::ScopedEnvironment home("HOME", folder.file("home"));
+    endToEnd::UserFolders userFolders(folder);
     const QxApplicationOptions savedOptions = getApplicationOptions();
     QxLinearExtrudeForm::kept() = {};
     QxCutByLineForm::kept() = {};
@@ -104,7 +93,7 @@ TEST(ExtrudeCutEndToEndStartupTest, ExtrudedBoxCutInTheTopViewAndUndoneSavesAsBe
         // The extrusion, as its window takes it.
         ASSERT_TRUE(startLinearExtrude(manager, {0}));
         QApplication::processEvents();
-        QDialog* extrude = extrudeCutShownDialog(QStringLiteral("311"));
+        QDialog* extrude = endToEnd::shownDialog(QStringLiteral("311"));
         ASSERT_NE(extrude, nullptr);
         auto* topCap = extrude->findChild<QCheckBox*>(QStringLiteral("1166"));
         auto* bottomCap = extrude->findChild<QCheckBox*>(QStringLiteral("1167"));
@@ -141,7 +130,7 @@ TEST(ExtrudeCutEndToEndStartupTest, ExtrudedBoxCutInTheTopViewAndUndoneSavesAsBe
         QApplication::processEvents();
         ASSERT_EQ(manager.currentInteractionMode(), 61);
         EXPECT_TRUE(app.document->undoHistory().isUndoFloorActive());
-        QDialog* cut = extrudeCutShownDialog(QStringLiteral("335"));
+        QDialog* cut = endToEnd::shownDialog(QStringLiteral("335"));
         ASSERT_NE(cut, nullptr);
         auto* cutButton = cut->findChild<QPushButton*>(QStringLiteral("1539"));
         ASSERT_NE(cutButton, nullptr);

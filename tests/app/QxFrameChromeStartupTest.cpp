@@ -21,8 +21,7 @@ namespace {
 class QxFrameChromeStartupTest : public ::testing::Test {
 protected:
     QxFrameChromeStartupTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
+        : settingsFolders(folder), savedOptions(getApplicationOptions()) {}
     ~QxFrameChromeStartupTest() override {
         app.ExitInstance();
         getApplicationOptions() = savedOptions;
@@ -30,8 +29,7 @@ protected:
     }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
+    endToEnd::SettingsFolders settingsFolders;
     QxApplicationOptions savedOptions;
     CMy3DViewApp app;
 };

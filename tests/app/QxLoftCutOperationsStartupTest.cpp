@@ -41,15 +41,6 @@
 
 namespace {
 
-QDialog* loftCutStartupDialog(const QString& id) {
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* dialog = qobject_cast<QDialog*>(widget);
-        if (dialog != nullptr && dialog->objectName() == id && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
 QxNurbsCurveFigure* loftCutStartupLine(double z) {
     std::vector<Qx4DPoint> points;
     for (int k = 0; k < 4; ++k)
@@ -61,15 +52,12 @@ QxNurbsCurveFigure* loftCutStartupLine(double z) {
 class LoftCutOperationsStartupTest : public ::testing::Test {
 protected:
     LoftCutOperationsStartupTest()
-        : config_("XDG_CONFIG_HOME", folder_.file("config")),
-          state_("XDG_STATE_HOME", folder_.file("state")), home_("HOME", folder_.file("home")),
+        : userFolders_(folder_),
           savedOptions_(getApplicationOptions()) {}
     ~LoftCutOperationsStartupTest() override { getApplicationOptions() = savedOptions_; }
 
     WqzTestFolder folder_;
-    endToEnd::ScopedEnvironment config_;
-    endToEnd::ScopedEnvironment state_;
-    endToEnd::ScopedEnvironment home_;
+    endToEnd::UserFolders userFolders_;
     QxApplicationOptions savedOptions_;
 };
 
@@ -89,7 +77,7 @@ TEST_F(LoftCutOperationsStartupTest, LoftStartsWithItsWindowAndAddsTheSurface) {
         QApplication::processEvents();
         EXPECT_EQ(manager.currentInteractionMode(), 56);
         ASSERT_NE(dynamic_cast<QxLoftHandler*>(manager.currentInteractionHandler()), nullptr);
-        QDialog* dialog = loftCutStartupDialog(QStringLiteral("359"));
+        QDialog* dialog = endToEnd::shownDialog(QStringLiteral("359"));
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ロフト"));
         auto* count = dialog->findChild<QLineEdit*>(QStringLiteral("1900"));
@@ -107,7 +95,7 @@ TEST_F(LoftCutOperationsStartupTest, LoftStartsWithItsWindowAndAddsTheSurface) {
         finish->click();
         QApplication::processEvents();
         EXPECT_EQ(manager.currentInteractionMode(), 0);
-        EXPECT_EQ(loftCutStartupDialog(QStringLiteral("359")), nullptr);
+        EXPECT_EQ(endToEnd::shownDialog(QStringLiteral("359")), nullptr);
         ASSERT_EQ(app.document->getFigureList().size(), 3u);
         auto* surface = dynamic_cast<QxNurbsSurfaceFigure*>(app.document->getFigureList()[2]);
         ASSERT_NE(surface, nullptr);
@@ -120,7 +108,7 @@ TEST_F(LoftCutOperationsStartupTest, LoftStartsWithItsWindowAndAddsTheSurface) {
         // The cancel button ends a second run without a change.
         ASSERT_TRUE(startLoft(manager, {}));
         QApplication::processEvents();
-        QDialog* again = loftCutStartupDialog(QStringLiteral("359"));
+        QDialog* again = endToEnd::shownDialog(QStringLiteral("359"));
         ASSERT_NE(again, nullptr);
         auto* cancel = again->findChild<QPushButton*>(QStringLiteral("2"));
         ASSERT_NE(cancel, nullptr);
@@ -161,7 +149,7 @@ TEST_F(LoftCutOperationsStartupTest, TriangleReductionStartsWithItsWindowAndKeep
     ASSERT_TRUE(startReduceTriangles(manager, {0}));
     QApplication::processEvents();
     EXPECT_EQ(manager.currentInteractionMode(), 45);
-    QDialog* dialog = loftCutStartupDialog(QStringLiteral("221"));
+    QDialog* dialog = endToEnd::shownDialog(QStringLiteral("221"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("三角形数の削減"));
     auto* bar = dialog->findChild<QScrollBar*>(QStringLiteral("1254"));
@@ -202,7 +190,7 @@ TEST_F(LoftCutOperationsStartupTest, CutToolsStartWithTheirWindows) {
     QApplication::processEvents();
     EXPECT_EQ(manager.currentInteractionMode(), 61);
     EXPECT_TRUE(app.document->undoHistory().isUndoFloorActive());
-    QDialog* cut = loftCutStartupDialog(QStringLiteral("335"));
+    QDialog* cut = endToEnd::shownDialog(QStringLiteral("335"));
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(cut->windowTitle(), QStringLiteral("図形を切断"));
     auto* button = cut->findChild<QPushButton*>(QStringLiteral("1539"));
@@ -219,7 +207,7 @@ TEST_F(LoftCutOperationsStartupTest, CutToolsStartWithTheirWindows) {
     ASSERT_TRUE(startEdgeCut(manager, {0}));
     QApplication::processEvents();
     EXPECT_EQ(manager.currentInteractionMode(), 48);
-    QDialog* edge = loftCutStartupDialog(QStringLiteral("389"));
+    QDialog* edge = endToEnd::shownDialog(QStringLiteral("389"));
     ASSERT_NE(edge, nullptr);
     EXPECT_EQ(edge->windowTitle(), QStringLiteral("辺の切断"));
     auto* front = edge->findChild<QCheckBox*>(QStringLiteral("1668"));
@@ -257,7 +245,7 @@ TEST_F(LoftCutOperationsStartupTest, EdgeSwapPicksInTheRealViewUnderTheLock) {
     ASSERT_TRUE(startEdgeSwap(manager, {0}));
     QApplication::processEvents();
     EXPECT_EQ(manager.currentInteractionMode(), 49);
-    QDialog* dialog = loftCutStartupDialog(QStringLiteral("465"));
+    QDialog* dialog = endToEnd::shownDialog(QStringLiteral("465"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("辺の交換"));
     auto* keep = dialog->findChild<QCheckBox*>(QStringLiteral("1836"));
@@ -343,7 +331,7 @@ TEST_F(LoftCutOperationsStartupTest, CutLineIsTheEnginesRubberBand) {
     EXPECT_EQ(bands[0].front(), QPoint(100, 100));
     EXPECT_EQ(bands[0][1], QPoint(200, 120));
 
-    QDialog* cut = loftCutStartupDialog(QStringLiteral("335"));
+    QDialog* cut = endToEnd::shownDialog(QStringLiteral("335"));
     ASSERT_NE(cut, nullptr);
     cut->reject();
     QApplication::processEvents();

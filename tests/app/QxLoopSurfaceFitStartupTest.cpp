@@ -48,9 +48,7 @@ std::vector<Qx3DPoint> loopFitStartupVertices(const QxTriangleMeshFigure& figure
 TEST(LoopSurfaceFitStartupTest, FitCommandAddsTheSmootherMeshAndOneUndoTakesItAway) {
     WqzTestFolder folder;
     std::filesystem::create_directories(folder.file("home"));
-    endToEnd::ScopedEnvironment home("HOME", folder.file("home"));
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
+    endToEnd::UserFolders userFolders(folder);
     const QxApplicationOptions savedOptions = getApplicationOptions();
     {
         CMy3DViewApp app;

@@ -33,17 +33,11 @@ protected:
           log_("KM_TEST_EXTENSION_LOG", folder_.file("paint-log.txt")) {}
 
     void installMaterialPaint() {
-        const std::string folder = folder_.file("data") + "/KalvenModeller/Plugins/";
-        std::filesystem::create_directories(folder);
-        std::filesystem::copy_file(std::string(KM_TEST_EXTENSION_DIR) + "/materialpaint.so",
-                                   folder + "materialpaint.so");
+        endToEnd::installFile(std::string(KM_TEST_EXTENSION_DIR) + "/materialpaint.so",
+                              folder_.file("data") + "/KalvenModeller/Plugins/");
     }
     std::vector<std::string> materialPaintLog() const {
-        std::vector<std::string> lines;
-        std::ifstream in(folder_.file("paint-log.txt"));
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
+        return endToEnd::fileLines(folder_.file("paint-log.txt"));
     }
 
     endToEnd::ScopedEnvironment data_;

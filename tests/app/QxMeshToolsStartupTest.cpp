@@ -36,15 +36,6 @@
 
 namespace {
 
-QDialog* meshToolsStartupDialog(const QString& id) {
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* dialog = qobject_cast<QDialog*>(widget);
-        if (dialog != nullptr && dialog->objectName() == id && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
 // Two triangles of a unit square in z = 0 facing +z.
 QxTriangleMeshFigure* meshToolsStartupSquare() {
     auto* figure = new QxTriangleMeshFigure();
@@ -58,9 +49,7 @@ QxTriangleMeshFigure* meshToolsStartupSquare() {
 
 TEST(MeshToolsStartupTest, ThicknessAndPushStartWithTheirWindows) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    endToEnd::ScopedEnvironment home("HOME", folder.file("home"));
+    endToEnd::UserFolders userFolders(folder);
     const QxApplicationOptions savedOptions = getApplicationOptions();
     QxGiveThicknessForm::keptNormalMode() = false;
     QxPushPartForm::keptNormalMode() = false;
@@ -77,7 +66,7 @@ TEST(MeshToolsStartupTest, ThicknessAndPushStartWithTheirWindows) {
         ASSERT_TRUE(startGiveThickness(manager, {0}));
         QApplication::processEvents();
         EXPECT_EQ(manager.currentInteractionMode(), 46);
-        QDialog* thickness = meshToolsStartupDialog(QStringLiteral("490"));
+        QDialog* thickness = endToEnd::shownDialog(QStringLiteral("490"));
         ASSERT_NE(thickness, nullptr);
         EXPECT_EQ(thickness->windowTitle(), QStringLiteral("厚み付け"));
         auto* z = thickness->findChild<Qx3DViewInputEdit*>(QStringLiteral("1024"));
@@ -89,7 +78,7 @@ TEST(MeshToolsStartupTest, ThicknessAndPushStartWithTheirWindows) {
         ok->click();
         QApplication::processEvents();
         EXPECT_EQ(manager.currentInteractionMode(), 0);
-        EXPECT_EQ(meshToolsStartupDialog(QStringLiteral("490")), nullptr);
+        EXPECT_EQ(endToEnd::shownDialog(QStringLiteral("490")), nullptr);
         ASSERT_EQ(app.document->undoHistory().count(), steps + 1);
         std::u16string name;
         app.document->undoHistory().record(app.document->undoHistory().position())->getName(name);
@@ -107,7 +96,7 @@ TEST(MeshToolsStartupTest, ThicknessAndPushStartWithTheirWindows) {
         ASSERT_TRUE(startPushPart(manager, {0}));
         QApplication::processEvents();
         EXPECT_EQ(manager.currentInteractionMode(), 47);
-        QDialog* push = meshToolsStartupDialog(QStringLiteral("491"));
+        QDialog* push = endToEnd::shownDialog(QStringLiteral("491"));
         ASSERT_NE(push, nullptr);
         EXPECT_EQ(push->windowTitle(), QStringLiteral("部分押し出し"));
         EXPECT_GT(square->getTriangleCount(), triangles);
@@ -124,7 +113,7 @@ TEST(MeshToolsStartupTest, ThicknessAndPushStartWithTheirWindows) {
         QApplication::processEvents();
         EXPECT_EQ(manager.currentInteractionMode(), 66);
         EXPECT_TRUE(app.document->undoHistory().isUndoFloorActive());
-        QDialog* selection = meshToolsStartupDialog(QStringLiteral("732"));
+        QDialog* selection = endToEnd::shownDialog(QStringLiteral("732"));
         ASSERT_NE(selection, nullptr);
         EXPECT_EQ(selection->windowTitle(), QStringLiteral("縁の押し出し"));
         auto* selectionOk = selection->findChild<QPushButton*>(QStringLiteral("1"));
@@ -139,7 +128,7 @@ TEST(MeshToolsStartupTest, ThicknessAndPushStartWithTheirWindows) {
         ASSERT_TRUE(startSlit(manager, {0}));
         QApplication::processEvents();
         EXPECT_EQ(manager.currentInteractionMode(), 62);
-        QDialog* slit = meshToolsStartupDialog(QStringLiteral("735"));
+        QDialog* slit = endToEnd::shownDialog(QStringLiteral("735"));
         ASSERT_NE(slit, nullptr);
         EXPECT_EQ(slit->windowTitle(), QStringLiteral("切れ目"));
         slit->reject();

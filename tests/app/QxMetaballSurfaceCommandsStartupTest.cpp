@@ -48,8 +48,7 @@ constexpr int metaCurveFromCurvesCommand = 33705;
 class MetaballSurfaceCommandsTest : public ::testing::Test {
 protected:
     MetaballSurfaceCommandsTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), home("HOME", folder.file("home")),
+        : userFolders(folder),
           savedOptions(getApplicationOptions()) {
         QxMakeMetaCurveForm::resetRemembered();
     }
@@ -128,9 +127,7 @@ protected:
     }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    endToEnd::ScopedEnvironment home;
+    endToEnd::UserFolders userFolders;
     QxApplicationOptions savedOptions;
     CMy3DViewApp app;
     CMy3DViewDoc* doc = nullptr;

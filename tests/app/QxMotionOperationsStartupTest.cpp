@@ -50,16 +50,9 @@ template <class Dialog> Dialog* motionStartupShownDialog() {
     return nullptr;
 }
 
-std::string motionStartupFolder(const std::string& path) {
-    std::filesystem::create_directories(path);
-    return path;
-}
-
 TEST(MotionOperationsStartupTest, MenuItemsStartTheOperationsWithTheirWindows) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    endToEnd::ScopedEnvironment home("HOME", motionStartupFolder(folder.file("home")));
+    endToEnd::UserFolders userFolders(folder, endToEnd::madeFolder(folder.file("home")));
     const QxApplicationOptions savedOptions = getApplicationOptions();
     getApplicationOptions().rotateFiguresByRightDragWhileMoving = false;
     EXPECT_FALSE(optionWindowMaker<QxMoveFiguresForm>());

@@ -29,11 +29,6 @@
 
 namespace {
 
-std::string operationStartupFolder(const std::string& path) {
-    std::filesystem::create_directories(path);
-    return path;
-}
-
 QxTriangleMeshFigure* operationStartupMesh() {
     auto figure = std::make_unique<QxTriangleMeshFigure>();
     auto* mesh = new QxTriangleMesh;
@@ -46,9 +41,7 @@ QxTriangleMeshFigure* operationStartupMesh() {
 
 TEST(OperationCommandsStartupTest, MenuItemsStartTheirOperationsUnderTheirModes) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    endToEnd::ScopedEnvironment home("HOME", operationStartupFolder(folder.file("home")));
+    endToEnd::UserFolders userFolders(folder, endToEnd::madeFolder(folder.file("home")));
     const QxApplicationOptions savedOptions = getApplicationOptions();
     {
         CMy3DViewApp app;

@@ -127,8 +127,7 @@ void pluginsEndToEndPickColour(const QColor& colour, bool& picked) {
 class PluginsEndToEndStartupTest : public ::testing::Test {
 protected:
     PluginsEndToEndStartupTest()
-        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
-          data("XDG_DATA_HOME", folder.file("data")), state("XDG_STATE_HOME", folder.file("state")),
+        : userFolders(folder), data("XDG_DATA_HOME", folder.file("data")),
           savedOptions(getApplicationOptions()) {
         const std::string userMaterials =
             folder.file("data") + "/KalvenModeller/FunctionalMaterials/";
@@ -151,10 +150,8 @@ protected:
     }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
+    endToEnd::UserFolders userFolders;
     endToEnd::ScopedEnvironment data;
-    endToEnd::ScopedEnvironment state;
     QxApplicationOptions savedOptions;
 };
 

@@ -58,8 +58,7 @@ bool scaleCopyInstalled() {
 class ScaleCopyOperationsStartupTest : public ::testing::Test {
 protected:
     ScaleCopyOperationsStartupTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {
+        : settingsFolders(folder), savedOptions(getApplicationOptions()) {
         QxScaleFiguresForm::kept() = {};
         QxCopyAlongPathForm::kept() = {};
     }
@@ -86,8 +85,7 @@ protected:
     }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
+    endToEnd::SettingsFolders settingsFolders;
     QxApplicationOptions savedOptions;
     CMy3DViewApp app;
 };

@@ -33,9 +33,7 @@ bool stlStartupEnabled(CMy3DViewApp& app, int id) {
 TEST(StlExchangeStartupTest, ReaderMenusRulesAndAnUndoableImport) {
     WqzTestFolder folder;
     std::filesystem::create_directories(folder.file("home"));
-    endToEnd::ScopedEnvironment home("HOME", folder.file("home"));
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
+    endToEnd::UserFolders userFolders(folder);
     const QxApplicationOptions savedOptions = getApplicationOptions();
     resetFileReaderTable();
     {

@@ -41,20 +41,9 @@
 
 namespace {
 
-QDialog* sweepStartupDialog(const QString& id) {
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* dialog = qobject_cast<QDialog*>(widget);
-        if (dialog != nullptr && dialog->objectName() == id && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
 TEST(SweepOperationsStartupTest, LinearExtrusionStartsWithItsWindowAndBuildsAClosedBox) {
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
-    endToEnd::ScopedEnvironment home("HOME", folder.file("home"));
+    endToEnd::UserFolders userFolders(folder);
     const QxApplicationOptions savedOptions = getApplicationOptions();
     QxLinearExtrudeForm::kept() = {};
     EXPECT_FALSE(sweepOperationWindowsInstalled());
@@ -75,7 +64,7 @@ TEST(SweepOperationsStartupTest, LinearExtrusionStartsWithItsWindowAndBuildsAClo
         QApplication::processEvents();
         EXPECT_EQ(manager.currentInteractionMode(), 63);
         ASSERT_NE(dynamic_cast<QxLinearExtrudeHandler*>(manager.currentInteractionHandler()), nullptr);
-        QDialog* dialog = sweepStartupDialog(QStringLiteral("311"));
+        QDialog* dialog = endToEnd::shownDialog(QStringLiteral("311"));
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("直線押し出し"));
         auto* topCap = dialog->findChild<QCheckBox*>(QStringLiteral("1166"));
@@ -95,7 +84,7 @@ TEST(SweepOperationsStartupTest, LinearExtrusionStartsWithItsWindowAndBuildsAClo
         QApplication::processEvents();
 
         EXPECT_EQ(manager.currentInteractionMode(), 0);
-        EXPECT_EQ(sweepStartupDialog(QStringLiteral("311")), nullptr);
+        EXPECT_EQ(endToEnd::shownDialog(QStringLiteral("311")), nullptr);
         ASSERT_EQ(app.document->getFigureList().size(), 2u);
         auto* box = dynamic_cast<QxTriangleMeshFigure*>(app.document->getFigureList()[1]);
         ASSERT_NE(box, nullptr);
@@ -113,7 +102,7 @@ TEST(SweepOperationsStartupTest, LinearExtrusionStartsWithItsWindowAndBuildsAClo
         ASSERT_TRUE(startRevolve(manager, {0}));
         QApplication::processEvents();
         EXPECT_EQ(manager.currentInteractionMode(), 64);
-        QDialog* revolve = sweepStartupDialog(QStringLiteral("310"));
+        QDialog* revolve = endToEnd::shownDialog(QStringLiteral("310"));
         ASSERT_NE(revolve, nullptr);
         EXPECT_EQ(revolve->windowTitle(), QStringLiteral("回転押し出し"));
         revolve->reject();
@@ -128,7 +117,7 @@ TEST(SweepOperationsStartupTest, LinearExtrusionStartsWithItsWindowAndBuildsAClo
         QApplication::processEvents();
         EXPECT_EQ(manager.currentInteractionMode(), 65);
         EXPECT_TRUE(app.document->undoHistory().isUndoFloorActive());
-        QDialog* extend = sweepStartupDialog(QStringLiteral("454"));
+        QDialog* extend = endToEnd::shownDialog(QStringLiteral("454"));
         ASSERT_NE(extend, nullptr);
         EXPECT_EQ(extend->windowTitle(), QStringLiteral("線の延長"));
         extend->reject();

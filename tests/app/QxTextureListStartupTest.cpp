@@ -58,9 +58,7 @@ std::u16string textureListStartupLastEntry(CMy3DViewDoc& document) {
 TEST(TextureListStartupTest, PaneMakesAndLoadsTexturesAndLendsItsChooser) {
     WqzTestFolder folder;
     std::filesystem::create_directories(folder.file("home"));
-    endToEnd::ScopedEnvironment home("HOME", folder.file("home"));
-    endToEnd::ScopedEnvironment config("XDG_CONFIG_HOME", folder.file("config"));
-    endToEnd::ScopedEnvironment state("XDG_STATE_HOME", folder.file("state"));
+    endToEnd::UserFolders userFolders(folder);
     const QxApplicationOptions savedOptions = getApplicationOptions();
     {
         CMy3DViewApp app;

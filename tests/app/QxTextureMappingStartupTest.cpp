@@ -84,16 +84,12 @@ std::u16string textureMappingStartupLastEntry(CMy3DViewDoc& document) {
 class TextureMappingStartupTest : public ::testing::Test {
 protected:
     TextureMappingStartupTest()
-        : home("HOME", homeFolder()), config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
+        : userFolders(folder, endToEnd::madeFolder(folder.file("home"))),
+          savedOptions(getApplicationOptions()) {}
     ~TextureMappingStartupTest() override {
         if (started)
             app.ExitInstance();
         getApplicationOptions() = savedOptions;
-    }
-    std::string homeFolder() {
-        std::filesystem::create_directories(folder.file("home"));
-        return folder.file("home");
     }
     // The program with one texture and one selected cube mesh.
     void startWithTexturedCandidate() {
@@ -113,9 +109,7 @@ protected:
     }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
+    endToEnd::UserFolders userFolders;
     QxApplicationOptions savedOptions;
     CMy3DViewApp app;
     bool started = false;

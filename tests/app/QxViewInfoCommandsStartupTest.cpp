@@ -41,16 +41,10 @@
 
 namespace {
 
-std::string viewInfoMadeFolder(const std::string& path) {
-    std::filesystem::create_directories(path);
-    return path;
-}
-
 class ViewInfoStartupTest : public ::testing::Test {
 protected:
     ViewInfoStartupTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), home("HOME", viewInfoMadeFolder(folder.file("home"))),
+        : userFolders(folder, endToEnd::madeFolder(folder.file("home"))),
           savedOptions(getApplicationOptions()) {}
     ~ViewInfoStartupTest() override {
         Qx3DViewManager::registerSelectionOperationFactory(nullptr);
@@ -67,9 +61,7 @@ protected:
     }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    endToEnd::ScopedEnvironment home;
+    endToEnd::UserFolders userFolders;
     QxApplicationOptions savedOptions;
     CMy3DViewApp app;
     bool started = false;

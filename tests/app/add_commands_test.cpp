@@ -84,14 +84,7 @@ TEST_F(AddCommandsTest, TheBoxFromTheMenuIsOneSelectedFigureAndOneUndoStep) {
     frame->updateCommandStates();
     QAction* box = menuItem({"追加(&A)", "三次元(&3)"}, 32877);
     ASSERT_NE(box, nullptr);
-    QString caption;
-    QTimer::singleShot(0, frame.get(), [&caption] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        caption = dialog->windowTitle();
-        dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
-    });
-    box->trigger();
+    const QString caption = triggerPressingInDialog(frame.get(), box);
     EXPECT_EQ(caption, QStringLiteral("直方体の追加"));
     ASSERT_EQ(document->getFigureList().size(), 1u);
     EXPECT_TRUE(document->getFigureList()[0]->isSelected());

@@ -129,8 +129,7 @@ struct ProgramRun {
 class Fixture : public ::testing::Test {
 protected:
     Fixture()
-        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
-          data("XDG_DATA_HOME", folder.file("data")), state("XDG_STATE_HOME", folder.file("state")),
+        : userFolders(folder), data("XDG_DATA_HOME", folder.file("data")),
           savedOptions(getApplicationOptions()) {
         QxAddGroupForm::resetRemembered();
         QxAddAnimationCurveForm::lastCurveShape() = 0;
@@ -142,10 +141,8 @@ protected:
     }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
+    endToEnd::UserFolders userFolders;
     endToEnd::ScopedEnvironment data;
-    endToEnd::ScopedEnvironment state;
     QxApplicationOptions savedOptions;
 };
 

@@ -137,8 +137,7 @@ std::u16string cpE2eEntryName(const QxUndoHistory& history, int index) {
 class ControlPointMoveEndToEndExclusiveDisplayTest : public ::testing::Test {
 protected:
     ControlPointMoveEndToEndExclusiveDisplayTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), home("HOME", folder.file("home")),
+        : userFolders(folder),
           savedOptions(getApplicationOptions()) {}
     ~ControlPointMoveEndToEndExclusiveDisplayTest() override {
         getApplicationOptions() = savedOptions;
@@ -166,9 +165,7 @@ protected:
     }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
-    endToEnd::ScopedEnvironment home;
+    endToEnd::UserFolders userFolders;
     QxApplicationOptions savedOptions;
 };
 

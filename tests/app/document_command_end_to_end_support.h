@@ -143,8 +143,7 @@ inline void pressOk(QDialog& dialog) {
 class StartedProgram : public ::testing::Test {
 protected:
     StartedProgram()
-        : config_("XDG_CONFIG_HOME", folder.file("config")),
-          state_("XDG_STATE_HOME", folder.file("state")), savedOptions_(getApplicationOptions()) {}
+        : settingsFolders_(folder), savedOptions_(getApplicationOptions()) {}
     ~StartedProgram() override {
         if (app.document != nullptr)
             app.document->setModified(false);
@@ -275,8 +274,7 @@ protected:
     WqzTestFolder folder;
 
 private:
-    endToEnd::ScopedEnvironment config_;
-    endToEnd::ScopedEnvironment state_;
+    endToEnd::SettingsFolders settingsFolders_;
     QxApplicationOptions savedOptions_;
 
 protected:

@@ -14,12 +14,15 @@
 #include "view/QxGLViewEngine.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,6 +56,67 @@ private:
     std::string old_;
     bool hadOld_ = false;
 };
+
+// XDG_CONFIG_HOME and XDG_STATE_HOME for the life of the object: the settings
+// and state folders below `folder` (a WqzTestFolder).
+class SettingsFolders {
+public:
+    template <class Folder>
+    explicit SettingsFolders(const Folder& folder)
+        : config_("XDG_CONFIG_HOME", folder.file("config")),
+          state_("XDG_STATE_HOME", folder.file("state")) {}
+
+private:
+    ScopedEnvironment config_;
+    ScopedEnvironment state_;
+};
+
+// The settings folders and HOME for the life of the object: home below
+// `folder` too or at `home`.
+class UserFolders {
+public:
+    template <class Folder>
+    explicit UserFolders(const Folder& folder) : UserFolders(folder, folder.file("home")) {}
+    template <class Folder>
+    UserFolders(const Folder& folder, const std::string& home)
+        : settings_(folder), home_("HOME", home) {}
+
+private:
+    SettingsFolders settings_;
+    ScopedEnvironment home_;
+};
+
+// Makes the folder `path` (with its parents) and gives it back.
+inline std::string madeFolder(const std::string& path) {
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+// Copies the file `source` into `folder` (made first) under its own name.
+inline void installFile(const std::string& source, const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(source, std::filesystem::path(folder) /
+                                           std::filesystem::path(source).filename());
+}
+
+// The lines of the text file at `path`; none when it cannot be read.
+inline std::vector<std::string> fileLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The shown dialog whose object name is `id` (its resource id), or none.
+inline QDialog* shownDialog(const QString& id) {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (dialog != nullptr && dialog->objectName() == id && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
 
 // What a test cube document carries besides the cube.
 struct CubeDocumentExtras {

@@ -191,8 +191,7 @@ private:
 class ExchangeStartupFixture : public ::testing::Test {
 protected:
     ExchangeStartupFixture()
-        : config_("XDG_CONFIG_HOME", folder_.file("config")),
-          state_("XDG_STATE_HOME", folder_.file("state")), savedOptions_(getApplicationOptions()) {}
+        : settingsFolders_(folder_), savedOptions_(getApplicationOptions()) {}
     ~ExchangeStartupFixture() override {
         app.ExitInstance();
         resetFileReaderTable();
@@ -206,8 +205,7 @@ protected:
     }
 
     WqzTestFolder folder_;
-    endToEnd::ScopedEnvironment config_;
-    endToEnd::ScopedEnvironment state_;
+    endToEnd::SettingsFolders settingsFolders_;
     QxApplicationOptions savedOptions_;
     CMy3DViewApp app;
 };

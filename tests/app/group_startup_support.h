@@ -22,8 +22,7 @@
 template <typename RememberedForm> class GroupStartupTest : public ::testing::Test {
 protected:
     GroupStartupTest()
-        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {
+        : userFolders(folder), savedOptions(getApplicationOptions()) {
         RememberedForm::resetRemembered();
     }
     ~GroupStartupTest() override {
@@ -61,9 +60,7 @@ protected:
     }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
+    endToEnd::UserFolders userFolders;
     QxApplicationOptions savedOptions;
     CMy3DViewApp app;
 };

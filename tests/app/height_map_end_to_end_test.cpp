@@ -78,14 +78,7 @@ TEST_F(HeightMapEndToEndTest, BumpReductionRunsDialog361AndUndoPutsTheVerticesBa
 
     QAction* item = figureEditItem(QStringLiteral("三角形メッシュの部分(&S)"), 33128);
     ASSERT_NE(item, nullptr);
-    QString caption;
-    QTimer::singleShot(0, frame.get(), [&caption] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        caption = dialog->windowTitle();
-        dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
-    });
-    item->trigger();
+    const QString caption = triggerPressingInDialog(frame.get(), item);
     EXPECT_EQ(caption, QStringLiteral("三角形メッシュの凹凸を減らす"));
     EXPECT_EQ(document->undoHistory().historyBox().recordEntry(0),
               u"1 三角形メッシュの凹凸を減らす");

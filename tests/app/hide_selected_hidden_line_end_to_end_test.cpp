@@ -391,8 +391,7 @@ QxModelFigure* hideHlFigureOfType(CMy3DViewDoc& document, int type) {
 class HideSelectedHiddenLineEndToEndExclusiveDisplayTest : public ::testing::Test {
 protected:
     HideSelectedHiddenLineEndToEndExclusiveDisplayTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
+        : settingsFolders(folder), savedOptions(getApplicationOptions()) {}
     ~HideSelectedHiddenLineEndToEndExclusiveDisplayTest() override {
         getApplicationOptions() = savedOptions;
     }
@@ -432,8 +431,7 @@ protected:
     }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
+    endToEnd::SettingsFolders settingsFolders;
     QxApplicationOptions savedOptions;
 };
 

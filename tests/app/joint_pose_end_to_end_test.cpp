@@ -173,8 +173,7 @@ std::vector<std::string> poseE2eSummary(CMy3DViewDoc& document) {
 class JointPoseEndToEndExclusiveDisplayTest : public ::testing::Test {
 protected:
     JointPoseEndToEndExclusiveDisplayTest()
-        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {
+        : userFolders(folder), savedOptions(getApplicationOptions()) {
         QxAddGroupForm::resetRemembered();
     }
     ~JointPoseEndToEndExclusiveDisplayTest() override {
@@ -257,9 +256,7 @@ protected:
     CMy3DViewApp& app() { return program->app; }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
+    endToEnd::UserFolders userFolders;
     QxApplicationOptions savedOptions;
     std::unique_ptr<PoseE2eProgram> program = std::make_unique<PoseE2eProgram>();
 };

@@ -34,12 +34,8 @@ TEST_F(LightAddEndToEndTest, ALineLightFromTheAddMenuIsOneUndoableStep) {
     ASSERT_NE(light, nullptr);
     EXPECT_EQ(light->text(), QStringLiteral("光源(&L)..."));
     ASSERT_TRUE(light->isEnabled());
-    QString caption;
-    QTimer::singleShot(0, frame.get(), [&caption] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        caption = dialog->windowTitle();
-        auto* kind = dialog->findChild<QComboBox*>(QStringLiteral("1273"));
+    const QString caption = triggerAnsweringDialog(frame.get(), light, [](QWidget& dialog) {
+        auto* kind = dialog.findChild<QComboBox*>(QStringLiteral("1273"));
         ASSERT_NE(kind, nullptr);
         const int line = kind->findText(QStringLiteral("線光源"));
         kind->setCurrentIndex(line);
@@ -47,10 +43,9 @@ TEST_F(LightAddEndToEndTest, ALineLightFromTheAddMenuIsOneUndoableStep) {
         const std::pair<const char*, const char*> texts[] = {{"1020", "1"}, {"1022", "2"}, {"1024", "3"},
                                                              {"1275", "4"}, {"1276", "6"}, {"1277", "3"}};
         for (const auto& [id, text] : texts)
-            dialog->findChild<QLineEdit*>(QString::fromLatin1(id))->setText(QString::fromLatin1(text));
-        dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+            dialog.findChild<QLineEdit*>(QString::fromLatin1(id))->setText(QString::fromLatin1(text));
+        dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
     });
-    light->trigger();
     EXPECT_EQ(caption, QStringLiteral("光源の追加"));
     ASSERT_EQ(document->getFigureList().size(), 1u);
     const auto* figure = dynamic_cast<const QxLightFigure*>(document->getFigureList()[0]);

@@ -23,11 +23,14 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +78,29 @@ public:
     std::vector<std::u16string> messages;
     std::vector<std::u16string> saveFilters;
 };
+
+// Triggers `item` and lets `answer` handle the modal dialog it opens (from
+// an event `context` runs); returns the dialog's title, empty when none
+// opened.
+inline QString triggerAnsweringDialog(QObject* context, QAction* item,
+                                      const std::function<void(QWidget& dialog)>& answer) {
+    QString caption;
+    QTimer::singleShot(0, context, [&caption, &answer] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        caption = dialog->windowTitle();
+        answer(*dialog);
+    });
+    item->trigger();
+    return caption;
+}
+// The same, answering by the button of object name `button` ("1" OK, "2"
+// Cancel).
+inline QString triggerPressingInDialog(QObject* context, QAction* item, const char* button = "1") {
+    return triggerAnsweringDialog(context, item, [button](QWidget& dialog) {
+        dialog.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+    });
+}
 
 class MainFrameFixture : public ::testing::Test {
 protected:

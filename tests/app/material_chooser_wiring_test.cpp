@@ -66,13 +66,9 @@ template <class Form> int chooserWiringOptionWindow(Form& form) {
 class MaterialChooserWiringStartupTest : public ::testing::Test {
 protected:
     MaterialChooserWiringStartupTest()
-        : home("HOME", homeFolder()), config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
+        : userFolders(folder, endToEnd::madeFolder(folder.file("home"))),
+          savedOptions(getApplicationOptions()) {}
     ~MaterialChooserWiringStartupTest() override { getApplicationOptions() = savedOptions; }
-    std::string homeFolder() {
-        std::filesystem::create_directories(folder.file("home"));
-        return folder.file("home");
-    }
     void start() {
         ASSERT_TRUE(app.InitInstance({}));
         started = true;
@@ -83,9 +79,7 @@ protected:
     }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
+    endToEnd::UserFolders userFolders;
     QxApplicationOptions savedOptions;
     CMy3DViewApp app;
     bool started = false;

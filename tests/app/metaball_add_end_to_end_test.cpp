@@ -39,14 +39,7 @@ TEST_F(MetaballAddEndToEndTest, TheBallFromTheMenuJoinsTheFieldAsOneUndoableStep
     QAction* ball = menuItem({QStringLiteral("メタボール(&M)"), QStringLiteral("追加(&A)")}, 33042);
     ASSERT_NE(ball, nullptr);
     EXPECT_EQ(ball->text(), QStringLiteral("メタボール(&B)..."));
-    QString caption;
-    QTimer::singleShot(0, frame.get(), [&caption] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        caption = dialog->windowTitle();
-        dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
-    });
-    ball->trigger();
+    const QString caption = triggerPressingInDialog(frame.get(), ball);
     EXPECT_EQ(caption, QStringLiteral("メタボールの追加"));
     ASSERT_EQ(document->getFigureList().size(), 1u);
     auto* figure = dynamic_cast<QxMetaBallFigure*>(document->getFigureList()[0]);

@@ -86,18 +86,12 @@ QString numberTypingTypeIntoField(QWidget* window, const QString& id, const QStr
 class NumberFieldTypingExclusiveDisplayTest : public ::testing::TestWithParam<const char*> {
 protected:
     NumberFieldTypingExclusiveDisplayTest()
-        : home("HOME", homeFolder()), config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
+        : userFolders(folder, endToEnd::madeFolder(folder.file("home"))),
+          savedOptions(getApplicationOptions()) {}
     ~NumberFieldTypingExclusiveDisplayTest() override { getApplicationOptions() = savedOptions; }
-    std::string homeFolder() {
-        std::filesystem::create_directories(folder.file("home"));
-        return folder.file("home");
-    }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
+    endToEnd::UserFolders userFolders;
     QxApplicationOptions savedOptions;
 };
 

@@ -39,18 +39,13 @@ TEST_F(NurbsAddEndToEndTest, CircleFromTheMenuIsOneStepWithItsCentre) {
     ASSERT_NE(circle, nullptr);
     EXPECT_EQ(circle->text(), QStringLiteral("円（曲線）(&I)..."));
     EXPECT_TRUE(circle->isEnabled());
-    QString caption;
-    QTimer::singleShot(0, frame.get(), [&caption] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        caption = dialog->windowTitle();
-        dialog->findChild<QLineEdit*>(QStringLiteral("1140"))->setText(QStringLiteral("1"));
-        dialog->findChild<QLineEdit*>(QStringLiteral("1141"))->setText(QStringLiteral("2"));
-        dialog->findChild<QLineEdit*>(QStringLiteral("1142"))->setText(QStringLiteral("3"));
-        dialog->findChild<QLineEdit*>(QStringLiteral("1143"))->setText(QStringLiteral("5"));
-        dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    const QString caption = triggerAnsweringDialog(frame.get(), circle, [](QWidget& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("1140"))->setText(QStringLiteral("1"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("1141"))->setText(QStringLiteral("2"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("1142"))->setText(QStringLiteral("3"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("1143"))->setText(QStringLiteral("5"));
+        dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
     });
-    circle->trigger();
     EXPECT_EQ(caption, QStringLiteral("円（曲線）の追加"));
     ASSERT_EQ(document->getFigureList().size(), 1u);
     const auto* figure = dynamic_cast<const QxNurbsCurveFigure*>(document->getFigureList()[0]);
@@ -84,14 +79,7 @@ TEST_F(NurbsAddEndToEndTest, CancelledSurfaceDialogChangesNothing) {
     frame->updateCommandStates();
     QAction* torus = curveMenuItem(33081);
     ASSERT_NE(torus, nullptr);
-    QString caption;
-    QTimer::singleShot(0, frame.get(), [&caption] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        caption = dialog->windowTitle();
-        dialog->findChild<QPushButton*>(QStringLiteral("2"))->click();
-    });
-    torus->trigger();
+    const QString caption = triggerPressingInDialog(frame.get(), torus, "2");
     EXPECT_EQ(caption, QStringLiteral("トーラス（曲面）の追加"));
     EXPECT_TRUE(document->getFigureList().empty());
     EXPECT_EQ(document->undoHistory().historyBox().recordEntryCount(), 0u);

@@ -41,8 +41,8 @@ inline std::vector<std::uint8_t> bytes(const QxTexture& texture) {
 class PaintStartupFixture : public ::testing::Test {
 protected:
     PaintStartupFixture()
-        : home("HOME", homeFolder()), config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {
+        : userFolders(folder, endToEnd::madeFolder(folder.file("home"))),
+          savedOptions(getApplicationOptions()) {
         QxPaintToolSettings::forgetRemembered();
     }
     ~PaintStartupFixture() override {
@@ -51,15 +51,9 @@ protected:
         getApplicationOptions() = savedOptions;
         QxPaintToolSettings::forgetRemembered();
     }
-    std::string homeFolder() {
-        std::filesystem::create_directories(folder.file("home"));
-        return folder.file("home");
-    }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
+    endToEnd::UserFolders userFolders;
     QxApplicationOptions savedOptions;
     CMy3DViewApp app;
     bool started = false;

@@ -36,14 +36,7 @@ protected:
             return {};
         EXPECT_EQ(item->text(), text);
         EXPECT_TRUE(item->isEnabled()) << id;
-        QString caption;
-        QTimer::singleShot(0, frame.get(), [&caption] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_NE(dialog, nullptr);
-            caption = dialog->windowTitle();
-            dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
-        });
-        item->trigger();
+        const QString caption = triggerPressingInDialog(frame.get(), item);
         return caption;
     }
 

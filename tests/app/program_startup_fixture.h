@@ -19,8 +19,7 @@
 class ProgramStartupTest : public ::testing::Test {
 protected:
     ProgramStartupTest()
-        : home("HOME", folder.file("home")), config("XDG_CONFIG_HOME", folder.file("config")),
-          data("XDG_DATA_HOME", folder.file("data")), state("XDG_STATE_HOME", folder.file("state")),
+        : userFolders(folder), data("XDG_DATA_HOME", folder.file("data")),
           savedOptions(getApplicationOptions()) {}
     ~ProgramStartupTest() override {
         if (started)
@@ -29,10 +28,8 @@ protected:
     }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment home;
-    endToEnd::ScopedEnvironment config;
+    endToEnd::UserFolders userFolders;
     endToEnd::ScopedEnvironment data;
-    endToEnd::ScopedEnvironment state;
     QxApplicationOptions savedOptions;
     CMy3DViewApp app;
     // Set once InitInstance has run: the program is ended when the test ends.

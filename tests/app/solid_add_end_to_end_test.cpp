@@ -43,18 +43,13 @@ TEST_F(SolidAddEndToEndTest, TorusAsSubdivisionSurfaceKeepsTheCursorOperation) {
     QAction* torus = solidMenuItem(32881);
     ASSERT_NE(torus, nullptr);
     EXPECT_EQ(torus->text(), QStringLiteral("トーラス(&T)..."));
-    QString caption;
-    QTimer::singleShot(0, frame.get(), [&caption] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        caption = dialog->windowTitle();
-        auto* type = dialog->findChild<QComboBox*>(QStringLiteral("2173"));
+    const QString caption = triggerAnsweringDialog(frame.get(), torus, [](QWidget& dialog) {
+        auto* type = dialog.findChild<QComboBox*>(QStringLiteral("2173"));
         ASSERT_NE(type, nullptr);
         type->setCurrentIndex(1);
         emit type->activated(1);
-        dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
+        dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
     });
-    torus->trigger();
     EXPECT_EQ(caption, QStringLiteral("トーラスの追加"));
     ASSERT_EQ(document->getFigureList().size(), 1u);
     const auto* figure = dynamic_cast<const QxSDivSurfaceFigure*>(document->getFigureList()[0]);

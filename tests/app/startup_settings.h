@@ -32,15 +32,13 @@ namespace endToEnd {
 class StartupSettings {
 public:
     explicit StartupSettings(const WqzTestFolder& folder)
-        : config_("XDG_CONFIG_HOME", folder.file("config")),
-          state_("XDG_STATE_HOME", folder.file("state")), savedOptions_(getApplicationOptions()) {}
+        : settingsFolders_(folder), savedOptions_(getApplicationOptions()) {}
     ~StartupSettings() { getApplicationOptions() = savedOptions_; }
     StartupSettings(const StartupSettings&) = delete;
     StartupSettings& operator=(const StartupSettings&) = delete;
 
 private:
-    ScopedEnvironment config_;
-    ScopedEnvironment state_;
+    SettingsFolders settingsFolders_;
     QxApplicationOptions savedOptions_;
 };
 

@@ -37,8 +37,7 @@ namespace {
 class QxMainFrameUiStartupTest : public ::testing::Test {
 protected:
     QxMainFrameUiStartupTest()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
+        : settingsFolders(folder), savedOptions(getApplicationOptions()) {}
     ~QxMainFrameUiStartupTest() override {
         if (!exited)
             app.ExitInstance();
@@ -57,8 +56,7 @@ protected:
 
     bool exited = false;
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
+    endToEnd::SettingsFolders settingsFolders;
     QxApplicationOptions savedOptions;
     CMy3DViewApp app;
 };

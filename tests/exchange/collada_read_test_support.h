@@ -22,6 +22,7 @@
 #include "materials/textures/QxImageFile.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/document/wqz_test_support.h"
+#include "tests/exchange/exchange_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ private:
 };
 
 // One read of a document in the folder, into a batch of its own.
-class ColladaReadRun {
+class ColladaReadRun : public ExchangeReadRun {
 public:
     bool read(const std::string& document, const std::string& name = "scene.dae") {
         write(name, document);
@@ -124,13 +125,10 @@ public:
     }
 
     bool readFile(const std::string& name) {
-        batch = QxNativeReadBatch();
+        clearBatch();
         batch.hasDocumentBox = hasDocumentBox;
         std::copy(std::begin(documentBox), std::end(documentBox), batch.documentBox);
-        messages.clear();
-        readerData.reset();
-        QxFileReadContext context{batch, folder.file(name), 0, folder.path() + "/", progress, &stop,
-                                  reportErrors, messages, &firstMaterial, options, readerData};
+        QxFileReadContext context = this->context(folder.file(name), progress, reportErrors);
         context.session = session;
         return colladaImportScene(context);
     }
@@ -151,10 +149,6 @@ public:
     }
 
     template <class T>
-    T* figure(std::size_t i) const {
-        return dynamic_cast<T*>(batch.figures.at(i).get());
-    }
-    template <class T>
     std::vector<T*> figuresOf() const {
         std::vector<T*> out;
         for (const auto& f : batch.figures)
@@ -168,16 +162,9 @@ public:
         return out;
     }
 
-    WqzTestFolder folder;
-    QxMaterial firstMaterial{u"デフォルト"};
-    QxExchangeOptions options;
-    std::atomic<bool> stop{false};
     QxFileProgressSink* progress = nullptr;
     QxProgressSession* session = nullptr;
     bool reportErrors = true;
     bool hasDocumentBox = false;
     double documentBox[6] = {0, 0, 0, 0, 0, 0};
-    QxNativeReadBatch batch;
-    std::vector<QxLoaderMessage> messages;
-    std::any readerData;
 };

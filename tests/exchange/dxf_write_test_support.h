@@ -6,6 +6,7 @@
 #include "exchange/dxf/QxDxfExportCommand.h"
 #include "tests/document/document_test_support.h"
 #include "tests/document/wqz_test_support.h"
+#include "tests/exchange/exchange_test_support.h"
 
 #include <string>
 #include <vector>
@@ -45,19 +46,13 @@ struct DxfWriteEntity {
 // The lines of a file whose every line ends with CR LF; a bare CR or LF
 // leaves a marker line so that tests see it.
 inline std::vector<std::string> dxfWriteLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back("<unterminated>" + text.substr(start));
-            break;
-        }
-        std::string line = text.substr(start, end - start);
-        if (line.find_first_of("\r\n") != std::string::npos)
-            line = "<bare line end>" + line;
-        lines.push_back(line);
-        start = end + 2;
+    std::vector<std::string> lines = crlfLines(text);
+    const bool unterminated = !text.empty() && !text.ends_with("\r\n");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (unterminated && i + 1 == lines.size())
+            lines[i] = "<unterminated>" + lines[i];
+        else if (lines[i].find_first_of("\r\n") != std::string::npos)
+            lines[i] = "<bare line end>" + lines[i];
     }
     return lines;
 }

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-class IgesReadRun {
+class IgesReadRun : public ExchangeReadRun {
 public:
     IgesReadRun() { firstMaterial.setDiffuse(0x808080); }
 
@@ -29,37 +29,16 @@ public:
     bool read(const IgesTestFile& file) { return read(file.text()); }
 
     bool readPath(const std::string& path) {
-        batch = QxNativeReadBatch();
+        clearBatch();
         batch.defaultMaterial = &firstMaterial;
-        messages.clear();
-        readerData.reset();
-        QxFileReadContext context{batch,          path,    0,         folder.path() + "/",
-                                  nullptr,        &stop,   true,      messages,
-                                  &firstMaterial, options, readerData};
+        QxFileReadContext context = this->context(path);
         std::error_code ec;
         context.byteSize = std::filesystem::file_size(path, ec);
         return readIgesFile(context);
     }
 
-    template <typename T> T* figure(std::size_t i) const {
-        return dynamic_cast<T*>(batch.figures.at(i).get());
-    }
-    std::size_t count() const { return batch.figures.size(); }
-    // The figure's bounding box: max x, y, z, min x, y, z.
-    std::array<double, 6> box(std::size_t i) const {
-        std::array<double, 6> b{};
-        batch.figures.at(i)->getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
-        return b;
-    }
     bool failedAsDamaged() const {
         return messages.size() == 1 && messages[0].text == igesDamagedMessage;
     }
 
-    WqzTestFolder folder;
-    QxMaterial firstMaterial{u"デフォルト"};
-    QxExchangeOptions options;
-    std::atomic<bool> stop{false};
-    QxNativeReadBatch batch;
-    std::vector<QxLoaderMessage> messages;
-    std::any readerData;
 };

@@ -15,6 +15,7 @@
 #include "materials/textures/QxImageFile.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/document/wqz_test_support.h"
+#include "tests/exchange/exchange_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -38,16 +39,13 @@ inline void writeObjTestPng(const std::string& path, int width = 4, int height =
 }
 
 // One read of a file in the folder, into a batch of its own.
-class ObjReadRun {
+class ObjReadRun : public ExchangeReadRun {
 public:
     ObjReadRun() { options.obj.inputTopYtoZ = false; }
 
     bool read(const std::string& name) {
-        batch = QxNativeReadBatch();
-        messages.clear();
-        readerData.reset();
-        QxFileReadContext context{batch, folder.file(name), 0, folder.path() + "/", nullptr, &stop,
-                                  true, messages, &firstMaterial, options, readerData};
+        clearBatch();
+        QxFileReadContext context = this->context(folder.file(name));
         context.byteSize = fileSize(context.path);
         context.progress = progress;
         return readObjFile(context);
@@ -74,14 +72,7 @@ public:
         return out;
     }
 
-    WqzTestFolder folder;
-    QxMaterial firstMaterial{u"デフォルト"};
-    QxExchangeOptions options;
-    std::atomic<bool> stop{false};
     QxFileProgressSink* progress = nullptr;
-    QxNativeReadBatch batch;
-    std::vector<QxLoaderMessage> messages;
-    std::any readerData;
 
 private:
     static std::uint64_t fileSize(const std::string& path) {

@@ -12,60 +12,26 @@
 #include "geometry/QxImageBuffer.h"
 #include "tests/document/document_test_support.h"
 #include "tests/exchange/exchange_test_support.h"
+#include "tests/exchange/export_test_figures.h"
 
 #include <filesystem>
 
 namespace {
 
-std::vector<std::string> simpleVrmlLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(bytes.substr(start));
-            break;
-        }
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
 class SimpleVrmlOutputTest : public DocumentFixture {
 protected:
-    QxTriangleMeshFigure* addSquare(double z = 0.0) {
-        auto shape = std::make_unique<QxTriangleMeshShape>();
-        const Qx3DPoint a(0, 0, z), b(1, 0, z), c(1, 1, z), d(0, 1, z);
-        EXPECT_TRUE(shape->addTriangle(Qx3DTriangle(a, b, c), 5e-05));
-        EXPECT_TRUE(shape->addTriangle(Qx3DTriangle(a, c, d), 5e-05));
-        shape->buildTopology();
-        auto* figure = new QxTriangleMeshFigure();
-        figure->setMaterial(document->getMaterialList().front());
-        figure->setShape(shape.release());
-        document->getFigureList().push_back(figure);
-        return figure;
-    }
+    QxTriangleMeshFigure* addSquare(double z = 0.0) { return addUnitSquare(*document, z); }
     QxTexture* addTexture() {
         QxImageBuffer image(4, 4);
         auto* t = new QxTexture(image, nullptr);
         document->getTextureList().push_back(t);
         return t;
     }
-    static void mapWhole(QxTriangleMeshFigure& figure, QxTexture* texture) {
-        for (int t = 0; t < figure.getTriangleCount(); ++t) {
-            auto c = std::make_unique<QxTriangleTexCoords>();
-            c->u[1] = 1.0f;
-            c->v[2] = 1.0f;
-            c->texture = texture;
-            figure.setTriangleTextureCoords(std::move(c), t, kTextureStandard);
-        }
-    }
     std::vector<std::string> run(const std::string& name = "mesh.wrl") {
         const std::string path = root.file(name);
         prompts.savePaths.push_back(path);
         OnVrmlOutput(*document);
-        return simpleVrmlLines(readExchangeFile(path));
+        return crlfLines(readExchangeFile(path));
     }
     static std::size_t count(const std::vector<std::string>& lines, const std::string& line) {
         return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
@@ -98,8 +64,8 @@ TEST_F(SimpleVrmlOutputTest, AnUntexturedMeshIsOneGroupInItsOwnLayout) {
 
 TEST_F(SimpleVrmlOutputTest, TwoMeshesOnOneTextureShareOneImageNumberedFromOne) {
     QxTexture* texture = addTexture();
-    mapWhole(*addSquare(), texture);
-    mapWhole(*addSquare(1.0), texture);
+    mapTextureOnEveryTriangle(*addSquare(), texture);
+    mapTextureOnEveryTriangle(*addSquare(1.0), texture);
     const std::vector<std::string> lines = run();
     EXPECT_EQ(count(lines, " filename \"mesh_1.png\""), 2u);
     EXPECT_TRUE(std::filesystem::exists(root.file("mesh_1.png")));
@@ -124,7 +90,7 @@ TEST_F(SimpleVrmlOutputTest, FailuresKeepTheOldFileAndAddNoRecentEntry) {
         writeExchangeFile(root, std::string("case-") + (c.textured ? "image" : "file") + "/old.wrl", "old");
         QxTriangleMeshFigure* mesh = addSquare();
         if (c.textured) {
-            mapWhole(*mesh, addTexture());
+            mapTextureOnEveryTriangle(*mesh, addTexture());
             std::filesystem::create_directory(folder + "/old_1.png");
         }
         if (c.readOnlyFolder)

@@ -90,14 +90,7 @@ protected:
     // The program's export of a document holding the faces as one mesh.
     std::string writeOurs(const std::vector<StlCorners>& faces, bool binary) {
         CMy3DViewDoc document(folder.file("autosave"));
-        auto mesh = std::make_unique<QxTriangleMesh>();
-        for (const StlCorners& f : faces)
-            mesh->addTriangle(Qx3DTriangle(f[0], f[1], f[2]), 5e-05);
-        mesh->buildTopology();
-        auto* figure = new QxTriangleMeshFigure();
-        figure->setMaterial(document.getMaterialList().front());
-        figure->setShape(mesh.release());
-        document.getFigureList().push_back(figure);
+        addStlMesh(document, document.getMaterialList().front(), faces);
         QxExchangeOptions::Stl options;
         options.outputBinary = binary;
         const std::string path = folder.file(binary ? "ours-binary.stl" : "ours-ascii.stl");

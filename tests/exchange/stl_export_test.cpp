@@ -29,15 +29,7 @@ protected:
         return f;
     }
     QxTriangleMeshFigure* addMesh(const std::vector<StlCorners>& faces) {
-        auto mesh = std::make_unique<QxTriangleMesh>();
-        for (const StlCorners& f : faces)
-            mesh->addTriangle(Qx3DTriangle(f[0], f[1], f[2]), 5e-05);
-        mesh->buildTopology();
-        auto* figure = new QxTriangleMeshFigure();
-        figure->setMaterial(material);
-        figure->setShape(mesh.release());
-        document->getFigureList().push_back(figure);
-        return figure;
+        return addStlMesh(*document, material, faces);
     }
     // Runs the command answering the save dialog with `name` in the folder.
     std::string exportAs(const std::string& name, bool binary = true, bool turn = false) {

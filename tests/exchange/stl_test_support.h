@@ -24,12 +24,27 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 
 using StlCorners = std::array<Qx3DPoint, 3>;
+
+// A mesh figure of `faces` in `material`, added to the document's figures.
+inline QxTriangleMeshFigure* addStlMesh(CMy3DViewDoc& document, QxMaterial* material,
+                                        const std::vector<StlCorners>& faces) {
+    auto mesh = std::make_unique<QxTriangleMesh>();
+    for (const StlCorners& f : faces)
+        mesh->addTriangle(Qx3DTriangle(f[0], f[1], f[2]), 5e-05);
+    mesh->buildTopology();
+    auto* figure = new QxTriangleMeshFigure();
+    figure->setMaterial(material);
+    figure->setShape(mesh.release());
+    document.getFigureList().push_back(figure);
+    return figure;
+}
 
 inline void putStlFloat(std::vector<std::uint8_t>& out, float value) {
     std::uint32_t bits;

@@ -60,15 +60,7 @@ protected:
         return f;
     }
     QxTriangleMeshFigure* addMesh(const std::vector<StlCorners>& faces) {
-        auto mesh = std::make_unique<QxTriangleMesh>();
-        for (const StlCorners& f : faces)
-            mesh->addTriangle(Qx3DTriangle(f[0], f[1], f[2]), 5e-05);
-        mesh->buildTopology();
-        auto* figure = new QxTriangleMeshFigure();
-        figure->setMaterial(material);
-        figure->setShape(mesh.release());
-        document->getFigureList().push_back(figure);
-        return figure;
+        return addStlMesh(*document, material, faces);
     }
     QxTexture* texture(int i) { return document->getTextureList()[static_cast<std::size_t>(i)]; }
 

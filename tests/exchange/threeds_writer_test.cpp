@@ -19,6 +19,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxImageBuffer.h"
 #include "tests/document/document_test_support.h"
+#include "tests/exchange/export_test_figures.h"
 #include "tests/exchange/threeds_test_support.h"
 
 #include <fcntl.h>
@@ -132,15 +133,6 @@ protected:
         document->getFigureList().push_back(figure);
         return figure;
     }
-    static void mapWhole(QxTriangleMeshFigure& figure, QxTexture* texture) {
-        for (int t = 0; t < figure.getTriangleCount(); ++t) {
-            auto c = std::make_unique<QxTriangleTexCoords>();
-            c->u[1] = 1.0f;
-            c->v[2] = 1.0f;
-            c->texture = texture;
-            figure.setTriangleTextureCoords(std::move(c), t, kTextureStandard);
-        }
-    }
     QxLightFigure* addLight(const Qx3DPoint& position, std::uint32_t colour, double power, int kind) {
         auto* light = new QxLightFigure(position, colour, power, kind);
         document->getFigureList().push_back(light);
@@ -247,7 +239,7 @@ TEST_F(ThreeDsWriterTest, MaterialEntriesCarryTheirValues) {
 TEST_F(ThreeDsWriterTest, TexturedMaterialsAvoidTakenNamesAndTheirMapsKeepOldFiles) {
     addMaterial(u"TEX1");
     QxTexture* texture = addTexture(u"wood");
-    mapWhole(*addSquare(), texture);
+    mapTextureOnEveryTriangle(*addSquare(), texture);
 
     const TdsNode first = exportAndParse();
     EXPECT_EQ(materialNames(first), (std::vector<std::string>{kDefaultName932, "TEX1", "TEX2"}));
@@ -281,7 +273,7 @@ TEST_F(ThreeDsWriterTest, APartWithItsOwnMaterialGetsItsOwnTexturedEntry) {
     QxMaterial* other = addMaterial(u"Other");
     QxTexture* texture = addTexture(u"t");
     QxTriangleMeshFigure* mesh = addSquare();
-    mapWhole(*mesh, texture);
+    mapTextureOnEveryTriangle(*mesh, texture);
     mesh->setPartialMaterial(1, other);
     const TdsNode root = exportAndParse();
     const auto names = materialNames(root);
@@ -403,7 +395,7 @@ TEST_F(ThreeDsWriterTest, MeshesBeyondTheSixteenBitCountsAreLeftOut) {
 
 TEST_F(ThreeDsWriterTest, WhatIsWrittenReadsBack) {
     QxTexture* texture = addTexture(u"t");
-    mapWhole(*addSquare(0.0, nullptr, addGroup(u"A")), texture);
+    mapTextureOnEveryTriangle(*addSquare(0.0, nullptr, addGroup(u"A")), texture);
     addSquare(5.0, addMaterial(u"Plain"));
     addLight(Qx3DPoint(0, 0, 9), 0x00FF00, 1.0, kLightPoint);
     exportAndParse();
@@ -480,7 +472,7 @@ TEST_F(ThreeDsExportCommandTest, AFailedWriteKeepsTheOldFileAndAddsNoRecentEntry
             }
             auto* texture = new QxTexture(noisy, nullptr);
             document->getTextureList().push_back(texture);
-            mapWhole(*mesh, texture);
+            mapTextureOnEveryTriangle(*mesh, texture);
         }
         const std::string path = root.file(std::string("full-") + (c.textured ? "map" : "file") + ".3ds");
         writeWholeFile(path, old);

@@ -26,7 +26,7 @@ namespace {
 
 // Records the walks seen walk on, counts progress reports and raises the
 // stop request where it is told to.
-class VrmlWalkCancelRun : public QxFileProgressSink {
+class VrmlWalkCancelRun : public ExchangeReadRun, public QxFileProgressSink {
 public:
     VrmlWalkCancelRun() { options.wrl.inputTopYtoZ = false; }
 
@@ -38,9 +38,7 @@ public:
 
     bool read(const std::string& text) {
         writeExchangeFile(folder, "walks.wrl", text);
-        QxFileReadContext context{batch, folder.file("walks.wrl"), 0, folder.path() + "/",
-                                  this,  &stop,                    true, messages,
-                                  &firstMaterial, options,         readerData};
+        QxFileReadContext context = this->context(folder.file("walks.wrl"), this);
         context.byteSize = std::filesystem::file_size(context.path);
         return readVrmlFileWithWalkHook(context, [this](QxVrmlWalk walk) {
             walks.push_back(walk);
@@ -57,13 +55,6 @@ public:
                batch.eyePositions.empty();
     }
 
-    WqzTestFolder folder;
-    QxMaterial firstMaterial{u"デフォルト"};
-    QxExchangeOptions options;
-    std::atomic<bool> stop{false};
-    QxNativeReadBatch batch;
-    std::vector<QxLoaderMessage> messages;
-    std::any readerData;
 
     std::optional<QxVrmlWalk> stopBefore;
     int stopAtReport = -1;

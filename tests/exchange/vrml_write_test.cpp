@@ -31,6 +31,7 @@
 #include "nurbs/QxNurbsCurve.h"
 #include "tests/document/document_test_support.h"
 #include "tests/exchange/exchange_test_support.h"
+#include "tests/exchange/export_test_figures.h"
 
 #include <fcntl.h>
 
@@ -40,21 +41,6 @@
 #include <numbers>
 
 namespace {
-
-std::vector<std::string> vrmlWriteLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(bytes.substr(start));
-            break;
-        }
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
 
 std::size_t vrmlWriteCount(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
@@ -86,27 +72,7 @@ protected:
         document->getTextureList().push_back(t);
         return t;
     }
-    QxTriangleMeshFigure* addSquare(double z = 0.0) {
-        auto shape = std::make_unique<QxTriangleMeshShape>();
-        const Qx3DPoint a(0, 0, z), b(1, 0, z), c(1, 1, z), d(0, 1, z);
-        EXPECT_TRUE(shape->addTriangle(Qx3DTriangle(a, b, c), 5e-05));
-        EXPECT_TRUE(shape->addTriangle(Qx3DTriangle(a, c, d), 5e-05));
-        shape->buildTopology();
-        auto* figure = new QxTriangleMeshFigure();
-        figure->setMaterial(defaultMaterial());
-        figure->setShape(shape.release());
-        document->getFigureList().push_back(figure);
-        return figure;
-    }
-    static void mapWhole(QxTriangleMeshFigure& figure, QxTexture* texture) {
-        for (int t = 0; t < figure.getTriangleCount(); ++t) {
-            auto c = std::make_unique<QxTriangleTexCoords>();
-            c->u[1] = 1.0f;
-            c->v[2] = 1.0f;
-            c->texture = texture;
-            figure.setTriangleTextureCoords(std::move(c), t, kTextureStandard);
-        }
-    }
+    QxTriangleMeshFigure* addSquare(double z = 0.0) { return addUnitSquare(*document, z); }
     QxLightFigure* addLight(int kind) {
         auto* light = new QxLightFigure(Qx3DPoint(1, 2, 3), 0xFFFFFF, 1.0, kind);
         document->getFigureList().push_back(light);
@@ -127,7 +93,7 @@ protected:
         const std::string bytes = readExchangeFile(path);
         // Every line ends with CR LF.
         EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), std::count(bytes.begin(), bytes.end(), '\r'));
-        return vrmlWriteLines(bytes);
+        return crlfLines(bytes);
     }
 };
 
@@ -198,8 +164,8 @@ TEST_F(VrmlWriteTest, TexturesAreWrittenOncePerExportAndNamedByTheirListPosition
     for (int i = 0; i < 3; ++i)
         addTexture();
     QxTexture* fourth = addTexture();
-    mapWhole(*addSquare(), fourth);
-    mapWhole(*addSquare(1.0), fourth);
+    mapTextureOnEveryTriangle(*addSquare(), fourth);
+    mapTextureOnEveryTriangle(*addSquare(1.0), fourth);
     const std::vector<std::string> lines = exportLines();
     EXPECT_EQ(vrmlWriteCount(lines, "Texture2 { filename \"scene_texture3.png\" }"), 2u);
     EXPECT_TRUE(std::filesystem::exists(root.file("scene_texture3.png")));
@@ -210,7 +176,7 @@ TEST_F(VrmlWriteTest, TexturesAreWrittenOncePerExportAndNamedByTheirListPosition
 TEST_F(VrmlWriteTest, AMeshWithOneUntexturedTriangleIsWrittenUntextured) {
     QxTexture* texture = addTexture();
     QxTriangleMeshFigure* mesh = addSquare();
-    mapWhole(*mesh, texture);
+    mapTextureOnEveryTriangle(*mesh, texture);
     mesh->setTriangleTextureCoords(nullptr, 1, kTextureStandard);
     const std::vector<std::string> lines = exportLines();
     EXPECT_EQ(vrmlWriteCount(lines, "TextureCoordinate2 {"), 0u);
@@ -376,19 +342,19 @@ TEST_F(VrmlExportCommandTest, CancelKeepsTheChangedOptions) {
 }
 
 TEST_F(VrmlExportCommandTest, WritesTheFileWithItsTexturesAndAddsItToTheRecentList) {
-    mapWhole(*addSquare(), addTexture());
+    mapTextureOnEveryTriangle(*addSquare(), addTexture());
     const std::string path = root.file("out.wrl");
     prompts.savePaths.push_back(path);
     OnExportVrml(*document);
     EXPECT_TRUE(prompts.errors.empty());
     EXPECT_EQ(prompts.recentFiles, std::vector<std::string>{path});
     EXPECT_TRUE(std::filesystem::exists(root.file("out_texture0.png")));
-    EXPECT_EQ(vrmlWriteLines(readExchangeFile(path)).front(), "#VRML V1.0 ascii");
+    EXPECT_EQ(crlfLines(readExchangeFile(path)).front(), "#VRML V1.0 ascii");
     EXPECT_EQ(views.updateDepth, 0);
 }
 
 TEST_F(VrmlExportCommandTest, ATextureThatCannotBeWrittenKeepsTheOldFile) {
-    mapWhole(*addSquare(), addTexture());
+    mapTextureOnEveryTriangle(*addSquare(), addTexture());
     const std::string path = root.file("old.wrl");
     writeExchangeFile(root, "old.wrl", "old");
     // A folder where the image file should go.

@@ -17,6 +17,17 @@ inline std::unique_ptr<QxPolylineFigure> makePolyline(const std::vector<Qx3DPoin
     return std::make_unique<QxPolylineFigure>(list, material);
 }
 
+// A polyline of `segments` unit segments from the origin along +x, without a
+// material.
+inline QxPolylineFigure* newStraightPolyline(int segments) {
+    std::vector<Qx3DPoint> points;
+    for (int i = 0; i <= segments; ++i)
+        points.emplace_back(i, 0, 0);
+    QxPointListShape list;
+    list.setPoints(points);
+    return new QxPolylineFigure(list, nullptr);
+}
+
 inline std::unique_ptr<QxPolylineFigure> makeUnitSquare() {
     return makePolyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}});
 }

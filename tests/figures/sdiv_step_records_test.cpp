@@ -3,6 +3,7 @@
 // texture coordinates and the Loop step's selection, on one and on all
 // threads. Set KM_PRINT_MESH_DIGESTS=1 to print the digests for recording.
 #include "figures/sdiv/QxSDivMesh.h"
+#include "tests/figures/sdiv_mixed_grid.h"
 #include "tests/support/test_digest.h"
 #include "geometry/QxParallelTeam.h"
 
@@ -114,25 +115,10 @@ std::uint64_t digestOf(const QxSDivMesh& m, const std::vector<bool>* selection) 
 // creased and some vertices are cusps.
 void buildGrid(QxSDivMesh& mesh, int size, bool trianglesOnly) {
     std::vector<Qx3DPoint> p;
-    const int row = size + 1;
     for (int y = 0; y <= size; ++y)
         for (int x = 0; x <= size; ++x)
             p.emplace_back(x, y, 0.1 * ((x * 7 + y * 3) % 5) + 0.01 * ((x * y) % 3));
-    IndexLists faces;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const int a = y * row + x;
-            if (trianglesOnly || (x + y) % 5 == 0) {
-                faces.push_back({a, a + 1, a + row + 1});
-                faces.push_back({a, a + row + 1, a + row});
-            } else if (y % 7 == 3 && x % 2 == 1 && x + 1 < size) {
-                faces.push_back({a, a + 1, a + 2, a + row + 2, a + row + 1, a + row});
-                ++x;
-            } else {
-                faces.push_back({a, a + 1, a + row + 1, a + row});
-            }
-        }
-    }
+    IndexLists faces = mixedGridFaces(size, trianglesOnly);
     std::vector<std::int32_t> counts;
     std::vector<QxSDivFaceTexCoords> texCoords;
     std::vector<QxSDivFaceMaterial> materials;

@@ -3,14 +3,10 @@
 // curve in the material colour, the control polygon when asked, nothing in
 // the second pass or without control points.
 
-#include "figures/core/QxApplicationOptions.h"
-#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaCurveDrawer.h"
 #include "metaball/QxMetaCurveElement.h"
 #include "metaball/QxMetaCurveFigure.h"
-#include "tests/view/gl_test_support.h"
-
-#include <GL/gl.h>
+#include "tests/view/meta_drawer_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -34,19 +30,15 @@ int pixelsNear(const QImage& image, double wx, double wy, double radius, std::ui
         metaCurvePixelsPerUnit);
 }
 
-struct DrawnCurve {
-    explicit DrawnCurve(const QxNurbsCurve& curve) {
-        material.setDiffuse(metaCurveColour);
-        figure.setShape(new QxMetaCurveElement(1.0, curve, 1.0, 1.0, {0, 0, 0}));
-        figure.setMaterial(&material);
-    }
+struct DrawnCurve : metaDraw::DrawnFigure<QxMetaCurveFigure> {
+    explicit DrawnCurve(const QxNurbsCurve& curve)
+        : DrawnFigure(u"curve", metaCurveColour,
+                      new QxMetaCurveElement(1.0, curve, 1.0, 1.0, {0, 0, 0})) {}
     QImage draw(QxGLTestContext& gl, bool selected = false, bool secondPass = false) {
         clearedOrthographicView(-2, 14, -8, 8, -20, 20);
         figure.getDrawer()->draw(false, selected, secondPass, engine);
         return gl.readPixels();
     }
-    QxMaterial material{u"curve"};
-    QxMetaCurveFigure figure;
     QxRecordingGLEngine engine;
 };
 

@@ -3,45 +3,36 @@
 // ellipse, and nothing in the second pass.
 
 #include "figures/core/QxApplicationOptions.h"
-#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaEllipsoidElement.h"
 #include "metaball/QxMetaEllipsoidFigure.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaWarp.h"
-#include "tests/view/gl_test_support.h"
-
-#include <GL/gl.h>
+#include "tests/view/meta_drawer_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 namespace {
 
-// 64 pixels span 20 units: 3.2 pixels per unit, centre at pixel 32.
-constexpr double metaEllipsoidPixelsPerUnit = 3.2;
-
 const std::uint32_t ellipsoidColour = packRgb(220, 120, 40);
 
 // Radii 16 and 8 in x and y: drawn semi-axes 1.05 r0 times them.
-struct DrawnEllipsoid {
-    DrawnEllipsoid() {
-        material.setDiffuse(ellipsoidColour);
-        figure.setShape(new QxMetaEllipsoidElement(
-            QxMetaEllipsoidShape{{Qx3DPoint(0, 0, 0), {0, 0, 0}, 1.0, 1.0}, {16, 8, 8}, {2, 2, 2}},
-            {0, 0, 0}, nullptr));
-        figure.setMaterial(&material);
-    }
-    QxMaterial material{u"ellipsoid"};
-    QxMetaEllipsoidFigure figure;
+struct DrawnEllipsoid : metaDraw::DrawnFigure<QxMetaEllipsoidFigure> {
+    DrawnEllipsoid()
+        : DrawnFigure(u"ellipsoid", ellipsoidColour,
+                      new QxMetaEllipsoidElement(
+                          QxMetaEllipsoidShape{
+                              {Qx3DPoint(0, 0, 0), {0, 0, 0}, 1.0, 1.0}, {16, 8, 8}, {2, 2, 2}},
+                          {0, 0, 0}, nullptr)) {}
 };
 
 // Pixels of the colour on the ellipse (a, b) in pixels, within one pixel.
 int onEllipse(const QImage& image, double a, double b, std::uint32_t colour) {
-    return countPixels(image, [&](double x, double y, QRgb p) {
-        const double r = std::hypot(x / a, y / b);
-        return std::abs(r - 1.0) * std::min(a, b) < 1.0 && hasColour(p, colour);
+    return metaDraw::pixelsOf(image, colour, [&](double x, double y) {
+        return std::abs(std::hypot(x / a, y / b) - 1.0) * std::min(a, b) < 1.0;
     });
 }
 
@@ -51,48 +42,27 @@ TEST(MetaEllipsoidDrawerTest, EllipseAtTheEnlargedVisibleSemiAxesAndUnwarpedAxes
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
     DrawnEllipsoid ellipsoid;
-    clearedSquareView();
     QxRecordingGLEngine engine;
-    ellipsoid.figure.getDrawer()->draw(false, false, false, engine);
-    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-    const QImage image = gl.readPixels();
+    const QImage image = metaDraw::firstPass(gl, ellipsoid.figure, engine);
 
-    const double a = 1.05 * metaSurfaceRatio * 16 * metaEllipsoidPixelsPerUnit;
-    const double b = 1.05 * metaSurfaceRatio * 8 * metaEllipsoidPixelsPerUnit;
+    const double a = 1.05 * metaSurfaceRatio * 16 * metaDraw::pixelsPerUnit;
+    const double b = 1.05 * metaSurfaceRatio * 8 * metaDraw::pixelsPerUnit;
     EXPECT_GT(onEllipse(image, a, b, ellipsoidColour), 60);
-    EXPECT_EQ(countPixels(image,
-                          [&](double x, double y, QRgb p) {
-                              return std::hypot(x / (a + 1.5), y / (b + 1.5)) > 1.0 &&
-                                     qGray(p) > 0;
-                          }),
+    EXPECT_EQ(metaDraw::litPixels(image,
+                        [&](double x, double y) {
+                            return std::hypot(x / (a + 1.5), y / (b + 1.5)) > 1.0;
+                        }),
               0);
     const QxApplicationOptions& options = getApplicationOptions();
-    EXPECT_GT(countPixels(image,
-                          [&](double x, double y, QRgb p) {
-                              return x > 1.0 && x < a - 2.0 && std::abs(y) < 1.0 &&
-                                     hasColour(p, options.axisColorX);
-                          }),
-              5);
-    EXPECT_EQ(countPixels(image, [&](double x, double, QRgb p) {
-                  return x < -1.0 && hasColour(p, options.axisColorX);
-              }),
-              0);
+    EXPECT_GT(metaDraw::alongPlusX(image, a - 2.0, options.axisColorX), 5);
+    EXPECT_EQ(metaDraw::pixelsOf(image, options.axisColorX, [](double x, double) { return x < -1.0; }), 0);
 
     // A move warp shifts the ellipses, not the axis lines.
-    auto warp = std::make_unique<QxMetaWarp>();
-    warp->move = {0.0f, 2.0f, 0.0f};
-    warp->setSize(14.5f, 7.3f, 7.3f);
-    ellipsoid.figure.setWarp(std::move(warp));
-    clearedSquareView();
-    ellipsoid.figure.getDrawer()->draw(false, false, false, engine);
-    const QImage warped = gl.readPixels();
+    ellipsoid.figure.setWarp(
+        metaDraw::warpWith(&QxMetaWarp::move, {0.0f, 2.0f, 0.0f}, 14.5f, 7.3f, 7.3f));
+    const QImage warped = metaDraw::firstPass(gl, ellipsoid.figure, engine);
     EXPECT_LT(onEllipse(warped, a, b, ellipsoidColour), 20) << "the ellipse moved";
-    EXPECT_GT(countPixels(warped,
-                          [&](double x, double y, QRgb p) {
-                              return x > 1.0 && x < a - 2.0 && std::abs(y) < 1.0 &&
-                                     hasColour(p, options.axisColorX);
-                          }),
-              5);
+    EXPECT_GT(metaDraw::alongPlusX(warped, a - 2.0, options.axisColorX), 5);
 }
 
 TEST(MetaEllipsoidDrawerTest, SecondPassDrawsNothing) {
@@ -100,8 +70,5 @@ TEST(MetaEllipsoidDrawerTest, SecondPassDrawsNothing) {
     ASSERT_TRUE(gl.isValid());
     DrawnEllipsoid ellipsoid;
     QxRecordingGLEngine engine;
-    clearedSquareView();
-    int load = 1;
-    ellipsoid.figure.getDrawer()->drawPart(load, 0, false, false, true, engine);
-    EXPECT_EQ(countPixels(gl.readPixels(), [](double, double, QRgb p) { return qGray(p) > 0; }), 0);
+    metaDraw::expectNothingInTheSecondPass(gl, ellipsoid.figure.getDrawer(), engine);
 }

@@ -3,16 +3,12 @@
 // touching both visible end spheres, the cube around a contained end sphere,
 // the warped frame and the drawer's boxes.
 
-#include "figures/core/QxApplicationOptions.h"
-#include "figures/materials/QxMaterial.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaLineDrawer.h"
 #include "metaball/QxMetaLineElement.h"
 #include "metaball/QxMetaLineFigure.h"
-#include "tests/view/gl_test_support.h"
-
-#include <GL/gl.h>
+#include "tests/view/meta_drawer_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -22,25 +18,17 @@
 
 namespace {
 
-// 64 pixels span 20 units: 3.2 pixels per unit, centre at pixel 32.
-constexpr double metaLinePixelsPerUnit = 3.2;
-
 // Pixels counted in scene units from the image centre.
 int metaLineDrawerCountUnits(const QImage& image, const std::function<bool(double, double, QRgb)>& predicate) {
-    return countPixels(image, predicate, metaLinePixelsPerUnit);
+    return countPixels(image, predicate, metaDraw::pixelsPerUnit);
 }
 const std::uint32_t lineColour = packRgb(220, 120, 30);
 
-// Predicate over pixel centres in world units.
-struct DrawnLine {
-    DrawnLine(const Qx3DPoint& a, const Qx3DPoint& b, double ra, double rb) {
-        material.setDiffuse(lineColour);
-        figure.setShape(
-            new QxMetaLineElement(ra, rb, 1.0, 1.0, Qx3DSegment(a, b), {0, 0, 0}, nullptr));
-        figure.setMaterial(&material);
-    }
-    QxMaterial material{u"line"};
-    QxMetaLineFigure figure;
+struct DrawnLine : metaDraw::DrawnFigure<QxMetaLineFigure> {
+    DrawnLine(const Qx3DPoint& a, const Qx3DPoint& b, double ra, double rb)
+        : DrawnFigure(u"line", lineColour,
+                      new QxMetaLineElement(ra, rb, 1.0, 1.0, Qx3DSegment(a, b), {0, 0, 0},
+                                            nullptr)) {}
 };
 
 double distanceToLine(const Qx3DPoint& p, const Qx3DPoint& a, const Qx3DPoint& b) {
@@ -58,11 +46,8 @@ TEST(MetaLineDrawerTest, CapsuleFrameSpansTheVisibleCapsInTheMaterialColour) {
     DrawnLine line(Qx3DPoint(-5, 0, 0), Qx3DPoint(5, 0, 0), 3.0 / metaSurfaceRatio,
                    3.0 / metaSurfaceRatio);
     QxRecordingGLEngine engine;
-    clearedSquareView();
-    line.figure.getDrawer()->draw(false, false, false, engine);
-    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-    const QImage image = gl.readPixels();
-    const double px = 1.0 / metaLinePixelsPerUnit;
+    const QImage image = metaDraw::firstPass(gl, line.figure, engine);
+    const double px = 1.0 / metaDraw::pixelsPerUnit;
     const auto lit = [](QRgb p) { return qGray(p) > 0; };
     // Long sides at y = +-3 and short sides at x = +-8.
     EXPECT_GT(metaLineDrawerCountUnits(image,
@@ -94,16 +79,8 @@ TEST(MetaLineDrawerTest, CapsuleFrameSpansTheVisibleCapsInTheMaterialColour) {
     // Nothing in the second pass, and the highlight uses the selection colour.
     clearedSquareView();
     line.figure.getDrawer()->draw(false, false, true, engine);
-    EXPECT_EQ(metaLineDrawerCountUnits(gl.readPixels(), [&](double, double, QRgb p) { return lit(p); }), 0);
-    engine.selectionColor = packRgb(250, 250, 0);
-    clearedSquareView();
-    line.figure.getDrawer()->drawHighlight(0, false, engine);
-    const QImage highlight = gl.readPixels();
-    EXPECT_GT(metaLineDrawerCountUnits(highlight, [&](double, double,
-                                        QRgb p) { return hasColour(p, engine.selectionColor); }),
-              80);
-    EXPECT_EQ(
-        metaLineDrawerCountUnits(highlight, [&](double, double, QRgb p) { return hasColour(p, lineColour); }), 0);
+    EXPECT_EQ(metaDraw::litPixels(gl.readPixels()), 0);
+    metaDraw::expectHighlightInTheSelectionColour(gl, line.figure.getDrawer(), engine, lineColour, 80);
 }
 
 TEST(MetaLineDrawerTest, AWarpedFrameDrawsNoAxisLines) {
@@ -111,20 +88,12 @@ TEST(MetaLineDrawerTest, AWarpedFrameDrawsNoAxisLines) {
     ASSERT_TRUE(gl.isValid());
     DrawnLine line(Qx3DPoint(-4, 0, 0), Qx3DPoint(4, 0, 0), 2.0 / metaSurfaceRatio,
                    2.0 / metaSurfaceRatio);
-    auto warp = std::make_unique<QxMetaWarp>();
-    warp->expand = {1.0f, 1.5f, 1.0f};
-    warp->setSize(1, 1, 1);
-    line.figure.setWarp(std::move(warp));
+    line.figure.setWarp(metaDraw::warpWith(&QxMetaWarp::expand, {1.0f, 1.5f, 1.0f}, 1, 1, 1));
     QxRecordingGLEngine engine;
-    clearedSquareView();
-    line.figure.getDrawer()->draw(false, false, false, engine);
-    const QImage image = gl.readPixels();
-    EXPECT_GT(metaLineDrawerCountUnits(image, [&](double, double, QRgb p) { return hasColour(p, lineColour); }),
-              60);
+    const QImage image = metaDraw::firstPass(gl, line.figure, engine);
+    EXPECT_GT(metaDraw::pixelsOf(image, lineColour), 60);
     // Every lit pixel has the material colour: no axis lines for a segment.
-    EXPECT_EQ(metaLineDrawerCountUnits(image, [&](double, double,
-                                    QRgb p) { return qGray(p) > 0 && !hasColour(p, lineColour); }),
-              0);
+    EXPECT_EQ(metaDraw::litPixelsNotOf(image, lineColour), 0);
 }
 
 TEST(MetaLineDrawerTest, FrameSidesTouchBothVisibleEndSpheres) {

@@ -7,18 +7,15 @@
 #include "metaball/QxMetaSurfaceDrawer.h"
 #include "tests/figures/meta_test_ball.h"
 #include "tests/support/gl_feedback.h"
-#include "tests/view/gl_test_support.h"
+#include "tests/view/meta_drawer_test_support.h"
 
 #include <GL/gl.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <shared_mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -223,36 +220,18 @@ TEST(MetaSurfaceDrawerTest, TrianglesGoBeforeQuadrilateralsBeforeTheRest) {
 
 TEST(MetaSurfaceDrawerTest, FourViewsDrawWhileTheFieldChangesUnderTheLock) {
     BallField field;
-    std::shared_mutex drawingLock;
-    std::vector<std::thread> views;
-    for (int v = 0; v < 4; ++v) {
-        views.emplace_back([&, v] {
-            QxRecordingGLEngine engine;
-            for (int n = 0; n < 25; ++n) {
-                {
-                    std::shared_lock lock(drawingLock);
-                    field.drawer.draw(v % 2 == 0, false, false, engine);
-                    int load = 1;
-                    field.drawer.drawPart(load, n, v % 2 != 0, false, false, engine);
-                }
-                // Let the changes in between the views' paints.
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-    }
-    for (int step = 0; step < 12; ++step) {
-        {
-            std::unique_lock lock(drawingLock);
+    metaDraw::drawInFourViewsWhileChanging(
+        [&](int v, int n, QxRecordingGLEngine& engine) {
+            field.drawer.draw(v % 2 == 0, false, false, engine);
+            int load = 1;
+            field.drawer.drawPart(load, n, v % 2 != 0, false, false, engine);
+        },
+        [&] {
             EXPECT_TRUE(field.surface.removeElement(&field.ball, nullptr));
             field.ball.x += 0.3;
             EXPECT_TRUE(field.surface.addElement(&field.ball, nullptr, true));
             field.drawer.refresh(field.surface);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    for (std::thread& t : views) {
-        t.join();
-    }
+        });
     double box[6];
     field.drawer.getBoundingBox(box[0], box[1], box[2], box[3], box[4], box[5]);
     EXPECT_NEAR(box[0], 6.0 + 3.6, 0.05);

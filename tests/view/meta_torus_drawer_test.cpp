@@ -3,37 +3,28 @@
 // nothing in the second pass, and the drawer's narrowed boxes.
 
 #include "figures/core/QxApplicationOptions.h"
-#include "figures/materials/QxMaterial.h"
 #include "metaball/QxMetaFalloff.h"
 #include "metaball/QxMetaTorusDrawer.h"
 #include "metaball/QxMetaTorusElement.h"
 #include "metaball/QxMetaTorusFigure.h"
-#include "tests/view/gl_test_support.h"
-
-#include <GL/gl.h>
+#include "tests/view/meta_drawer_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
+#include <memory>
 
 namespace {
-
-// 64 pixels span 20 units: 3.2 pixels per unit, centre at pixel 32.
-constexpr double metaTorusPixelsPerUnit = 3.2;
 
 const std::uint32_t torusColour = packRgb(40, 200, 220);
 
 // Outer 8, inner 4: ring 6, tube 2; visible radii 6 +- 0.908404.
-struct DrawnTorus {
-    DrawnTorus() {
-        material.setDiffuse(torusColour);
-        figure.setShape(new QxMetaTorusElement(
-            QxMetaTorusShape{{Qx3DPoint(0, 0, 0), {0, 0, 0}, 1.0, 1.0}, 8, 4}, {0, 0, 0}, nullptr));
-        figure.setMaterial(&material);
-    }
-    QxMaterial material{u"torus"};
-    QxMetaTorusFigure figure;
+struct DrawnTorus : metaDraw::DrawnFigure<QxMetaTorusFigure> {
+    DrawnTorus()
+        : DrawnFigure(u"torus", torusColour,
+                      new QxMetaTorusElement(
+                          QxMetaTorusShape{{Qx3DPoint(0, 0, 0), {0, 0, 0}, 1.0, 1.0}, 8, 4},
+                          {0, 0, 0}, nullptr)) {}
 };
 
 } // namespace
@@ -42,59 +33,26 @@ TEST(MetaTorusDrawerTest, EquatorsAtTheEnlargedVisibleRadiiAndAxesWithoutWarp) {
     QxGLTestContext gl(64, 64);
     ASSERT_TRUE(gl.isValid());
     DrawnTorus torus;
-    clearedSquareView();
     QxRecordingGLEngine engine;
-    torus.figure.getDrawer()->draw(false, false, false, engine);
-    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-    const QImage image = gl.readPixels();
+    const QImage image = metaDraw::firstPass(gl, torus.figure, engine);
 
     const double tube = metaSurfaceRatio * 2.0;
-    const double outer = 1.05 * (6.0 + tube) * metaTorusPixelsPerUnit;
-    const double inner = 1.05 * (6.0 - tube) * metaTorusPixelsPerUnit;
-    const auto isTorus = [](QRgb p) { return hasColour(p, torusColour); };
+    const double outer = 1.05 * (6.0 + tube) * metaDraw::pixelsPerUnit;
+    const double inner = 1.05 * (6.0 - tube) * metaDraw::pixelsPerUnit;
     // Off the axes (where the axis lines and the tube sections lie), lit
     // pixels sit on the outer equator, the inner one or the top/bottom circle
     // between them, seen from above.
-    EXPECT_GT(countPixels(image,
-                          [&](double x, double y, QRgb p) {
-                              return std::abs(std::hypot(x, y) - outer) < 1.0 && isTorus(p);
-                          }),
-              80);
-    EXPECT_GT(countPixels(image,
-                          [&](double x, double y, QRgb p) {
-                              return std::abs(std::hypot(x, y) - inner) < 1.0 && isTorus(p);
-                          }),
-              60);
-    EXPECT_EQ(
-        countPixels(image, [&](double x, double y,
-                               QRgb p) { return std::hypot(x, y) > outer + 1.0 && qGray(p) > 0; }),
-        0);
-    EXPECT_EQ(countPixels(image,
-                          [&](double x, double y, QRgb p) {
-                              return std::hypot(x, y) < inner - 1.5 && std::abs(x) > 1.0 &&
-                                     std::abs(y) > 1.0 && qGray(p) > 0;
-                          }),
-              0);
+    EXPECT_GT(metaDraw::onCircle(image, outer, torusColour), 80);
+    EXPECT_GT(metaDraw::onCircle(image, inner, torusColour), 60);
+    EXPECT_EQ(metaDraw::litOutsideCircle(image, outer), 0);
+    EXPECT_EQ(metaDraw::litInsideOffTheAxes(image, inner), 0);
 
     // The axes are drawn with no warp: x along +x to the outer equator, y
     // along +y, none on the negative sides.
     const QxApplicationOptions& options = getApplicationOptions();
-    EXPECT_GT(countPixels(image,
-                          [&](double x, double y, QRgb p) {
-                              return x > 1.0 && x < inner - 2.0 && std::abs(y) < 1.0 &&
-                                     hasColour(p, options.axisColorX);
-                          }),
-              5);
-    EXPECT_GT(countPixels(image,
-                          [&](double x, double y, QRgb p) {
-                              return y > 1.0 && y < inner - 2.0 && std::abs(x) < 1.0 &&
-                                     hasColour(p, options.axisColorY);
-                          }),
-              5);
-    EXPECT_EQ(
-        countPixels(image, [&](double x, double,
-                               QRgb p) { return x < -1.0 && hasColour(p, options.axisColorX); }),
-        0);
+    EXPECT_GT(metaDraw::alongPlusX(image, inner - 2.0, options.axisColorX), 5);
+    EXPECT_GT(metaDraw::alongPlusY(image, inner - 2.0, options.axisColorY), 5);
+    EXPECT_EQ(metaDraw::pixelsOf(image, options.axisColorX, [](double x, double) { return x < -1.0; }), 0);
 }
 
 TEST(MetaTorusDrawerTest, SecondPassDrawsNothing) {
@@ -103,17 +61,8 @@ TEST(MetaTorusDrawerTest, SecondPassDrawsNothing) {
     DrawnTorus torus;
     QxDrawer* drawer = torus.figure.getDrawer();
     QxRecordingGLEngine engine;
-    clearedSquareView();
-    int load = 1;
-    drawer->drawPart(load, 0, false, false, true, engine);
-    EXPECT_EQ(countPixels(gl.readPixels(), [](double, double, QRgb p) { return qGray(p) > 0; }), 0);
-
-    clearedSquareView();
-    drawer->drawTwoPass(0, false, engine);
-    const QImage twoPass = gl.readPixels();
-    clearedSquareView();
-    drawer->draw(false, false, false, engine);
-    EXPECT_EQ(twoPass, gl.readPixels());
+    metaDraw::expectNothingInTheSecondPass(gl, drawer, engine);
+    metaDraw::expectTwoPassIsTheFirstPass(gl, drawer, engine);
 }
 
 TEST(MetaTorusDrawerTest, LoopsFollowTheWarpAndBoxesAreNarrowedByTheTubeMargin) {
@@ -136,10 +85,8 @@ TEST(MetaTorusDrawerTest, LoopsFollowTheWarpAndBoxesAreNarrowedByTheTubeMargin) 
     EXPECT_GT(d[0], plain[0].x);
     EXPECT_GT(d[2], 1.05 * 2.0 * metaSurfaceRatio);
 
-    auto warp = std::make_unique<QxMetaWarp>();
-    warp->move = {1.0f, 0.0f, 0.0f};
-    warp->setSize(16.0f, 16.0f, 4.0f);
-    torus.figure.setWarp(std::move(warp));
+    torus.figure.setWarp(
+        metaDraw::warpWith(&QxMetaWarp::move, {1.0f, 0.0f, 0.0f}, 16.0f, 16.0f, 4.0f));
     Qx3DPoint warped[QxMetaTorusDrawer::loopCount * QxMetaTorusDrawer::loopSegments];
     QxMetaTorusDrawer::loopPoints(torus.figure, warped);
     for (int i = 0; i < QxMetaTorusDrawer::loopCount * QxMetaTorusDrawer::loopSegments; ++i)

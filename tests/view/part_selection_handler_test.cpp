@@ -7,6 +7,7 @@
 #include "figures/materials/QxMaterial.h"
 #include "geometry/QxPointList.h"
 #include "tests/figures/nurbs_surface_test_shapes.h"
+#include "tests/figures/polyline_test_support.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
 #include "tests/view/selection_operation_host.h"
 #include "view/QxPartSelectionHandler.h"
@@ -48,12 +49,7 @@ protected:
         return mesh;
     }
     QxPolylineFigure* addPolyline(int segments) {
-        std::vector<Qx3DPoint> points;
-        for (int i = 0; i <= segments; ++i)
-            points.emplace_back(i, 0, 0);
-        QxPointListShape list;
-        list.setPoints(points);
-        auto* polyline = new QxPolylineFigure(list, nullptr);
+        auto* polyline = newStraightPolyline(segments);
         document->getFigureList().push_back(polyline);
         return polyline;
     }

@@ -6,6 +6,7 @@
 #include "figures/basic/QxPolylineFigure.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "geometry/QxPointList.h"
+#include "tests/figures/polyline_test_support.h"
 #include "tests/view/selection_operation_host.h"
 #include "view/QxFigureSelectionHandler.h"
 #include "view/QxSelectionBeforeCommandHandler.h"
@@ -38,12 +39,7 @@ protected:
         return *handler;
     }
     QxPolylineFigure* addPolyline(int segments) {
-        std::vector<Qx3DPoint> points;
-        for (int i = 0; i <= segments; ++i)
-            points.emplace_back(i, 0, 0);
-        QxPointListShape list;
-        list.setPoints(points);
-        auto* polyline = new QxPolylineFigure(list, nullptr);
+        auto* polyline = newStraightPolyline(segments);
         document->getFigureList().push_back(polyline);
         return polyline;
     }

@@ -6,6 +6,7 @@
 #include "figures/basic/QxPolylineFigure.h"
 #include "geometry/QxPointList.h"
 #include "interfaces/QxInteractionHandler.h"
+#include "tests/figures/polyline_test_support.h"
 #include "tests/view/view_manager_test_host.h"
 #include "view/QxCommandRegistry.h"
 
@@ -29,12 +30,7 @@ protected:
         return figure;
     }
     QxPolylineFigure* addPolyline(int segments, bool visible = true) {
-        std::vector<Qx3DPoint> points;
-        for (int i = 0; i <= segments; ++i)
-            points.emplace_back(i, 0, 0);
-        QxPointListShape list;
-        list.setPoints(points);
-        auto* polyline = new QxPolylineFigure(list, nullptr);
+        auto* polyline = newStraightPolyline(segments);
         polyline->setVisible(visible);
         document->getFigureList().push_back(polyline);
         return polyline;

@@ -49,8 +49,7 @@ inline void writeRenderSceneDocument(const std::string& path, const std::string&
 class RenderStartupFixture : public ::testing::Test {
 protected:
     RenderStartupFixture()
-        : config("XDG_CONFIG_HOME", folder.file("config")),
-          state("XDG_STATE_HOME", folder.file("state")), savedOptions(getApplicationOptions()) {}
+        : settingsFolders(folder), savedOptions(getApplicationOptions()) {}
     ~RenderStartupFixture() override {
         release = true;
         // Nothing of the test's own to save: closing asks no question.
@@ -90,8 +89,7 @@ protected:
     }
 
     WqzTestFolder folder;
-    endToEnd::ScopedEnvironment config;
-    endToEnd::ScopedEnvironment state;
+    endToEnd::SettingsFolders settingsFolders;
     QxApplicationOptions savedOptions;
     CMy3DViewApp app;
     QxRenderWndFrame* window = nullptr;

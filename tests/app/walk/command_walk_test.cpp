@@ -115,8 +115,7 @@ struct WalkItem {
 class CommandWalkFixture : public ::testing::Test {
 protected:
     CommandWalkFixture()
-        : home_("HOME", folder_.path()), config_("XDG_CONFIG_HOME", folder_.file("config")),
-          state_("XDG_STATE_HOME", folder_.file("state")),
+        : home_("HOME", folder_.path()), settingsFolders_(folder_),
           data_("XDG_DATA_HOME", folder_.file("data")),
           cache_("XDG_CACHE_HOME", folder_.file("cache")), savedOptions_(getApplicationOptions()),
           watchdog_(walkCommandLimit) {}
@@ -438,8 +437,7 @@ protected:
 
     WqzTestFolder folder_;
     endToEnd::ScopedEnvironment home_;
-    endToEnd::ScopedEnvironment config_;
-    endToEnd::ScopedEnvironment state_;
+    endToEnd::SettingsFolders settingsFolders_;
     endToEnd::ScopedEnvironment data_;
     endToEnd::ScopedEnvironment cache_;
     QxApplicationOptions savedOptions_;

@@ -13,6 +13,7 @@
 #include "geometry/QxPointSetTriangulation.h"
 #include "geometry/QxPolygonTriangulation.h"
 #include "tests/geometry/planar_mesh_checks.h"
+#include "tests/geometry/triangulation_cgal/cgal_nesting_depth.h"
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Delaunay_triangulation_2.h>
@@ -407,37 +408,7 @@ std::vector<Triple> cgalPolygonTriangles(const planar_mesh::PolygonInput& in) {
         cdt.insert_constraint(handles[static_cast<std::size_t>(in.starts[k])],
                               handles[static_cast<std::size_t>(in.ends[k])]);
     }
-    std::deque<Cdt::Edge> border;
-    const auto flood = [&](Cdt::Face_handle start, int depth) {
-        std::deque<Cdt::Face_handle> queue{start};
-        while (!queue.empty()) {
-            const Cdt::Face_handle f = queue.front();
-            queue.pop_front();
-            if (f->info().depth != -1) {
-                continue;
-            }
-            f->info().depth = depth;
-            for (int i = 0; i < 3; ++i) {
-                const Cdt::Face_handle n = f->neighbor(i);
-                if (n->info().depth == -1) {
-                    if (cdt.is_constrained(Cdt::Edge(f, i))) {
-                        border.emplace_back(f, i);
-                    } else {
-                        queue.push_back(n);
-                    }
-                }
-            }
-        }
-    };
-    flood(cdt.infinite_face(), 0);
-    while (!border.empty()) {
-        const Cdt::Edge e = border.front();
-        border.pop_front();
-        const Cdt::Face_handle n = e.first->neighbor(e.second);
-        if (n->info().depth == -1) {
-            flood(n, e.first->info().depth + 1);
-        }
-    }
+    markNestingDepths(cdt);
     std::vector<Triple> triangles;
     for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
         if (f->info().depth % 2 == 1) {
