@@ -64,7 +64,7 @@ const QxMetaWarp* warpOf(const benchmark::State& state) {
 }
 
 void BM_Ball(benchmark::State& state) {
-    QxMetaBallElement ball(2.5, softnessOf(state), 1.0, Qx3DPoint(0, 0, 0), {255, 255, 255},
+    QxMetaBallElement ball({Qx3DPoint(0, 0, 0), 2.5, 1.0, softnessOf(state)}, {255, 255, 255},
                            nullptr);
     ball.setWarp(warpOf(state));
     evaluateAll(state, ball);

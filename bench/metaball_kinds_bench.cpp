@@ -67,7 +67,7 @@ QxMetaTurnedValues turnedFor(const benchmark::State& state) {
 }
 
 void BM_Ball(benchmark::State& state) {
-    QxMetaBallElement ball(2.0, softnessOf(state), 1.0, Qx3DPoint(0, 0, 0), {255, 255, 255},
+    QxMetaBallElement ball({Qx3DPoint(0, 0, 0), 2.0, 1.0, softnessOf(state)}, {255, 255, 255},
                            nullptr);
     evaluateAll(state, ball);
 }
@@ -105,9 +105,9 @@ void BM_Torus(benchmark::State& state) {
 }
 
 void BM_Segment(benchmark::State& state) {
-    QxMetaLineElement segment(1.0, 1.5, softnessOf(state), 1.0,
-                              Qx3DSegment(Qx3DPoint(-2, -1, 0), Qx3DPoint(2, 1, 0.5)),
-                              {255, 255, 255}, nullptr);
+    QxMetaLineElement segment(
+        {Qx3DPoint(-2, -1, 0), Qx3DPoint(2, 1, 0.5), 1.0, 1.5, 1.0, softnessOf(state)},
+        {255, 255, 255}, nullptr);
     evaluateAll(state, segment);
 }
 

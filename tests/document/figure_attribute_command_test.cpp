@@ -46,8 +46,7 @@ protected:
             QxMetaBlockShape{{Qx3DPoint(0, 0, 0), {0.0, 0.0, 0.0}, 1.0, 1.0}, {4.0, 6.0, 8.0}, 1.0},
             {255, 255, 255}, nullptr));
         ball = new QxMetaBallFigure();
-        ball->setShape(
-            new QxMetaBallElement(2.0, 1.0, 1.0, Qx3DPoint(0, 0, 0), {255, 255, 255}, nullptr));
+        ball->setShape(new QxMetaBallElement({Qx3DPoint(0, 0, 0), 2.0}, {255, 255, 255}, nullptr));
         for (QxModelFigure* figure : {static_cast<QxModelFigure*>(box),
                                       static_cast<QxModelFigure*>(ball)}) {
             figure->setMaterial(material);

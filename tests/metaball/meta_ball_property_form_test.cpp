@@ -84,7 +84,7 @@ protected:
                               double softness = 1.0, QxMaterial* material = nullptr) {
         auto figure = std::make_unique<QxMetaBallFigure>();
         figure->setShape(
-            new QxMetaBallElement(r, softness, weight, centre, {255, 255, 255}, nullptr));
+            new QxMetaBallElement({centre, r, weight, softness}, {255, 255, 255}, nullptr));
         figure->setMaterial(material ? material : &red_);
         figure->addToMetaSurface(&document_);
         figures_.push_back(std::move(figure));

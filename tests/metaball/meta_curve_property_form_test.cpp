@@ -46,7 +46,7 @@ protected:
 
     QxMetaCurveFigure* add(double radius, double y) {
         auto f = std::make_unique<QxMetaCurveFigure>();
-        f->setShape(new QxMetaCurveElement(radius, line(y), 1.0, 1.0, {255, 255, 255}));
+        f->setShape(new QxMetaCurveElement({radius}, line(y), {255, 255, 255}));
         f->addToMetaSurface(&doc);
         figures.push_back(std::move(f));
         return figures.back().get();

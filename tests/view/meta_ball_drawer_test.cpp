@@ -32,8 +32,7 @@ struct DrawnBall {
     explicit DrawnBall(double circleRadius) {
         material.setDiffuse(packRgb(40, 200, 220));
         const double radius = circleRadius / (metaSurfaceRatio * 1.05);
-        figure.setShape(
-            new QxMetaBallElement(radius, 1.0, 1.0, Qx3DPoint(0, 0, 0), {0, 0, 0}, nullptr));
+        figure.setShape(new QxMetaBallElement({Qx3DPoint(0, 0, 0), radius}, {0, 0, 0}, nullptr));
         figure.setMaterial(&material);
     }
     QxMaterial material{u"ball"};

@@ -37,7 +37,7 @@ int pixelsNear(const QImage& image, double wx, double wy, double radius, std::ui
 struct DrawnCurve {
     explicit DrawnCurve(const QxNurbsCurve& curve) {
         material.setDiffuse(metaCurveColour);
-        figure.setShape(new QxMetaCurveElement(1.0, curve, 1.0, 1.0, {0, 0, 0}));
+        figure.setShape(new QxMetaCurveElement({1.0}, curve, {0, 0, 0}));
         figure.setMaterial(&material);
     }
     QImage draw(QxGLTestContext& gl, bool selected = false, bool secondPass = false) {

@@ -35,8 +35,7 @@ const std::uint32_t lineColour = packRgb(220, 120, 30);
 struct DrawnLine {
     DrawnLine(const Qx3DPoint& a, const Qx3DPoint& b, double ra, double rb) {
         material.setDiffuse(lineColour);
-        figure.setShape(
-            new QxMetaLineElement(ra, rb, 1.0, 1.0, Qx3DSegment(a, b), {0, 0, 0}, nullptr));
+        figure.setShape(new QxMetaLineElement({a, b, ra, rb}, {0, 0, 0}, nullptr));
         figure.setMaterial(&material);
     }
     QxMaterial material{u"line"};
