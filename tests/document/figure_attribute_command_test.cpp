@@ -38,8 +38,8 @@ private:
 class AttributeCommandTest : public DocumentFixture {
 protected:
     AttributeCommandTest() : ballDialog(log, "ball"), boxDialog(log, "box") {
-        setMetaBallPropertyDialog(&ballDialog);
-        setMetaBoxPropertyDialog(&boxDialog);
+        installedDialog<QxMetaBallPropertyDialog>() = &ballDialog;
+        installedDialog<QxMetaBoxPropertyDialog>() = &boxDialog;
         QxMaterial* material = document->getMaterialList().front();
         box = new QxMetaBoxFigure();
         box->setShape(new QxMetaBoxElement(
@@ -55,8 +55,8 @@ protected:
         }
     }
     ~AttributeCommandTest() override {
-        setMetaBallPropertyDialog(nullptr);
-        setMetaBoxPropertyDialog(nullptr);
+        installedDialog<QxMetaBallPropertyDialog>() = nullptr;
+        installedDialog<QxMetaBoxPropertyDialog>() = nullptr;
     }
 
     std::vector<std::string> log;
@@ -95,7 +95,7 @@ TEST_F(AttributeCommandTest, TypeDialogsRunInTheirOrderAndShareOneHistoryEntry) 
 }
 
 TEST_F(AttributeCommandTest, AKindWithoutAnInstalledRunnerIsSkipped) {
-    setMetaBallPropertyDialog(nullptr);
+    installedDialog<QxMetaBallPropertyDialog>() = nullptr;
     document->editFigureAttributes({ball, box});
     EXPECT_EQ(log, std::vector<std::string>{"box"});
 }

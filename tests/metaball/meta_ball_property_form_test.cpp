@@ -400,14 +400,14 @@ TEST_F(MetaBallPropertyFormTest, CancelOrRefusedRadiusChangesNothing) {
     EXPECT_EQ(document_.withdrawn + document_.added, 0);
 
     // Without an installed dialog the figure's own entry point does nothing.
-    setMetaBallPropertyDialog(nullptr);
+    installedDialog<QxMetaBallPropertyDialog>() = nullptr;
     QxCompoundUndoRecord record;
     EXPECT_FALSE(QxMetaBallFigure::editAttributes(all(), record, document_));
     ScriptedPropertyDialog installed;
-    setMetaBallPropertyDialog(&installed);
+    installedDialog<QxMetaBallPropertyDialog>() = &installed;
     EXPECT_TRUE(QxMetaBallFigure::editAttributes(all(), record, document_));
     EXPECT_EQ(installed.runs, 1);
-    setMetaBallPropertyDialog(nullptr);
+    installedDialog<QxMetaBallPropertyDialog>() = nullptr;
 }
 
 } // namespace

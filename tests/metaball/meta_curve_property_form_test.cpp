@@ -144,13 +144,13 @@ TEST_F(MetaCurvePropertyFormTest, CancelChangesNothingAndNoDialogRefuses) {
     EXPECT_EQ(record.getRecordCount(), 0u);
     EXPECT_EQ(figures[0]->getElement()->getRadius(), 2.0);
 
-    setMetaCurvePropertyDialog(nullptr);
+    installedDialog<QxMetaCurvePropertyDialog>() = nullptr;
     EXPECT_FALSE(QxMetaCurveFigure::editAttributes(raw(), record, doc));
-    setMetaCurvePropertyDialog(&dialog);
+    installedDialog<QxMetaCurvePropertyDialog>() = &dialog;
     dialog.ok = true;
     dialog.act = nullptr;
     EXPECT_TRUE(QxMetaCurveFigure::editAttributes(raw(), record, doc));
-    setMetaCurvePropertyDialog(nullptr);
+    installedDialog<QxMetaCurvePropertyDialog>() = nullptr;
 }
 
 } // namespace
