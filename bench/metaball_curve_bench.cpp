@@ -7,6 +7,7 @@
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaCurveElement.h"
 
+#include "bench/bench_metaball_points.h"
 #include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
@@ -61,14 +62,7 @@ const std::vector<double>& samplePoints() {
 }
 
 template <class Element> void evaluateAll(benchmark::State& state, const Element& element) {
-    const std::vector<double>& p = samplePoints();
-    for (auto _ : state) {
-        double sum = 0.0;
-        for (int i = 0; i < pointCount; ++i)
-            sum += element.evaluate(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * pointCount);
+    benchEvaluateAll(state, element, samplePoints());
 }
 
 void BM_CurveEvaluate(benchmark::State& state) {
