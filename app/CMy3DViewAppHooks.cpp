@@ -165,14 +165,14 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
         makeSDivToolDialogOpener(dialogParent, manager, &isDwmCompositionEnabled));
 
     setMetaBallUserCoordinates(&document);
-    setMetaBallPropertyDialog(metaBall_.get());
-    setMetaBoxPropertyDialog(metaBox_.get());
-    setMetaConePropertyDialog(metaCone_.get());
-    setMetaCurvePropertyDialog(metaCurve_.get());
-    setMetaCylinderPropertyDialog(metaCylinder_.get());
-    setMetaEllipsoidPropertyDialog(metaEllipsoid_.get());
-    setMetaLinePropertyDialog(metaLine_.get());
-    setMetaTorusPropertyDialog(metaTorus_.get());
+    installedDialog<QxMetaBallPropertyDialog>() = metaBall_.get();
+    installedDialog<QxMetaBoxPropertyDialog>() = metaBox_.get();
+    installedDialog<QxMetaConePropertyDialog>() = metaCone_.get();
+    installedDialog<QxMetaCurvePropertyDialog>() = metaCurve_.get();
+    installedDialog<QxMetaCylinderPropertyDialog>() = metaCylinder_.get();
+    installedDialog<QxMetaEllipsoidPropertyDialog>() = metaEllipsoid_.get();
+    installedDialog<QxMetaLinePropertyDialog>() = metaLine_.get();
+    installedDialog<QxMetaTorusPropertyDialog>() = metaTorus_.get();
     setHeightFieldUserCoordinates(&document, &document);
     setHeightFieldPropertyDialog(heightField_.get());
     setCameraPathAttributeDialog(cameraPath_.get());
@@ -310,14 +310,14 @@ CMy3DViewAppHooks::~CMy3DViewAppHooks() {
     setCameraPathAttributeDialog(nullptr);
     setHeightFieldPropertyDialog(nullptr);
     setHeightFieldUserCoordinates(nullptr, nullptr);
-    setMetaTorusPropertyDialog(nullptr);
-    setMetaLinePropertyDialog(nullptr);
-    setMetaEllipsoidPropertyDialog(nullptr);
-    setMetaCylinderPropertyDialog(nullptr);
-    setMetaCurvePropertyDialog(nullptr);
-    setMetaConePropertyDialog(nullptr);
-    setMetaBoxPropertyDialog(nullptr);
-    setMetaBallPropertyDialog(nullptr);
+    installedDialog<QxMetaTorusPropertyDialog>() = nullptr;
+    installedDialog<QxMetaLinePropertyDialog>() = nullptr;
+    installedDialog<QxMetaEllipsoidPropertyDialog>() = nullptr;
+    installedDialog<QxMetaCylinderPropertyDialog>() = nullptr;
+    installedDialog<QxMetaCurvePropertyDialog>() = nullptr;
+    installedDialog<QxMetaConePropertyDialog>() = nullptr;
+    installedDialog<QxMetaBoxPropertyDialog>() = nullptr;
+    installedDialog<QxMetaBallPropertyDialog>() = nullptr;
     setMetaBallUserCoordinates(nullptr);
 
     setSDivToolDialogOpener(nullptr);

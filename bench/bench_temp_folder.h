@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 // A folder of this process's own under the system's temporary folder,
@@ -32,3 +34,24 @@ inline std::filesystem::path benchTempFolder(const std::string& name) {
         made.folders.push_back(path);
     return path;
 }
+
+// A folder of one benchmark's own, made from `pattern` (a path ending in
+// XXXXXX, which mkdtemp fills in) and removed with everything in it when the
+// object goes. The path stays empty when the folder cannot be made.
+class BenchScratchFolder {
+public:
+    explicit BenchScratchFolder(std::string pattern) {
+        if (mkdtemp(pattern.data()) != nullptr)
+            path = std::move(pattern);
+    }
+    BenchScratchFolder(const BenchScratchFolder&) = delete;
+    BenchScratchFolder& operator=(const BenchScratchFolder&) = delete;
+    ~BenchScratchFolder() {
+        if (!path.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    }
+
+    std::string path;
+};

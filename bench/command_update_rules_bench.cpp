@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxOpenGLProbe.h"
+#include "bench/bench_temp_folder.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxTemporaryFiles.h"
 #include "figures/basic/QxLineSegmentFigure.h"
@@ -31,25 +32,6 @@
 namespace {
 
 constexpr int ruleBenchFigureCount = 100'000;
-
-// HOME and the XDG folders of the run, removed afterwards.
-class RuleBenchFolder {
-public:
-    RuleBenchFolder() {
-        std::string pattern = temporaryDirectory() + "/km-rules-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr)
-            path = pattern;
-    }
-    RuleBenchFolder(const RuleBenchFolder&) = delete;
-    RuleBenchFolder& operator=(const RuleBenchFolder&) = delete;
-    ~RuleBenchFolder() {
-        if (!path.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    }
-    std::string path;
-};
 
 // The program started as a user starts it, with a document of points and
 // segments, every tenth selected, counted once.
@@ -85,7 +67,8 @@ struct RuleBenchProgram {
     RuleBenchProgram(const RuleBenchProgram&) = delete;
     RuleBenchProgram& operator=(const RuleBenchProgram&) = delete;
 
-    RuleBenchFolder folder;
+    // HOME and the XDG folders of the run, removed afterwards.
+    BenchScratchFolder folder{temporaryDirectory() + "/km-rules-XXXXXX"};
     CMy3DViewApp app;
     bool started = false;
 };

@@ -5,6 +5,7 @@
 // argument, 0 for all: as many as the machine has processors); the
 // OpenCASCADE mesher runs in parallel.
 
+#include "bench/bench_temp_folder.h"
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
 #include "exchange/iges/QxIgesFileReader.h"
@@ -47,26 +48,10 @@
 
 namespace {
 
-// A private temporary folder for the written files, removed with everything in
-// it when the program ends.
-struct IgesBenchTemporaryFolder {
-    std::string path;
-    IgesBenchTemporaryFolder() {
-        char name[] = "/tmp/km_iges_benchXXXXXX";
-        if (mkdtemp(name) != nullptr)
-            path = name;
-    }
-    ~IgesBenchTemporaryFolder() {
-        std::error_code ignored;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ignored);
-    }
-    IgesBenchTemporaryFolder(const IgesBenchTemporaryFolder&) = delete;
-    IgesBenchTemporaryFolder& operator=(const IgesBenchTemporaryFolder&) = delete;
-};
-
 std::string igesBenchFolder() {
-    static const IgesBenchTemporaryFolder folder;
+    // A private temporary folder for the written files, removed with
+    // everything in it when the program ends.
+    static const BenchScratchFolder folder{"/tmp/km_iges_benchXXXXXX"};
     return folder.path.empty() ? std::string("/tmp") : folder.path;
 }
 

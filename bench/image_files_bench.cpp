@@ -7,6 +7,7 @@
 
 #include "bench_busy_cores.h"
 
+#include "bench/bench_temp_folder.h"
 #include "geometry/QxImageBuffer.h"
 #include "materials/textures/QxImageFile.h"
 
@@ -67,27 +68,10 @@ const std::vector<std::uint8_t>& imageBenchRgb() {
     return rgb;
 }
 
-// A private temporary folder, removed with everything in it at exit.
-class ImageBenchFolder {
-public:
-    ImageBenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "km-image-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            path = pattern;
-    }
-    ImageBenchFolder(const ImageBenchFolder&) = delete;
-    ImageBenchFolder& operator=(const ImageBenchFolder&) = delete;
-    ~ImageBenchFolder() {
-        if (!path.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    }
-    std::string path;
-};
-
 const std::string& imageBenchFolder() {
-    static const ImageBenchFolder folder;
+    // A private temporary folder, removed with everything in it at exit.
+    static const BenchScratchFolder folder{
+        (std::filesystem::temp_directory_path() / "km-image-bench-XXXXXX").string()};
     return folder.path;
 }
 

@@ -191,7 +191,7 @@ BENCHMARK(BM_CgalEdgeCollapse)
 // surface of one ball, about 10^5 vertices.
 void BM_RelaxMetaSurfaceIteration(benchmark::State& state) {
     QxMetaSurface field(10.0, 10.0, 10.0, -10.0, -10.0, -10.0);
-    QxMetaBallElement ball(2.0, 1.0, 1.0, Qx3DPoint(0.1, -0.2, 0.05), {200, 100, 50}, nullptr);
+    QxMetaBallElement ball({Qx3DPoint(0.1, -0.2, 0.05), 2.0}, {200, 100, 50}, nullptr);
     field.addElement(&ball, nullptr, false);
     field.setVoxelSize(0.0105, 0.0105, 0.0105);
     field.polygonize();

@@ -39,12 +39,12 @@ void evaluateAll(benchmark::State& state, const QxMetaBallElement& ball) {
 }
 
 void BM_BallSimple(benchmark::State& state) {
-    const QxMetaBallElement ball(1.0, 1.0, 1.0, Qx3DPoint(0, 0, 0), {255, 255, 255}, nullptr);
+    const QxMetaBallElement ball({Qx3DPoint(0, 0, 0), 1.0}, {255, 255, 255}, nullptr);
     evaluateAll(state, ball);
 }
 
 void BM_BallSoft(benchmark::State& state) {
-    const QxMetaBallElement ball(1.0, 0.6, 1.5, Qx3DPoint(0, 0, 0), {255, 255, 255}, nullptr);
+    const QxMetaBallElement ball({Qx3DPoint(0, 0, 0), 1.0, 1.5, 0.6}, {255, 255, 255}, nullptr);
     evaluateAll(state, ball);
 }
 
@@ -58,7 +58,7 @@ void BM_BallWarped(benchmark::State& state) {
     warp.bend = {0.0f, 30.0f, 0.0f};
     warp.wring = {0.2f, 0.0f, 0.0f};
     warp.rebuild();
-    QxMetaBallElement ball(1.0, 0.8, 1.0, Qx3DPoint(0, 0, 0), {255, 255, 255}, nullptr);
+    QxMetaBallElement ball({Qx3DPoint(0, 0, 0), 1.0, 1.0, 0.8}, {255, 255, 255}, nullptr);
     ball.setWarp(&warp);
     evaluateAll(state, ball);
 }

@@ -8,9 +8,10 @@
 #include "metaball/QxMetaCylinderElement.h"
 #include "metaball/QxMetaWarp.h"
 
+#include "bench/bench_metaball_points.h"
+
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <vector>
 
 namespace {
@@ -18,39 +19,16 @@ namespace {
 constexpr int pointCount = 1000000;
 
 const std::vector<double>& samplePoints() {
-    static const std::vector<double> points = [] {
-        std::mt19937 random(23);
-        std::uniform_real_distribution<double> coordinate(-3.0, 3.0);
-        std::vector<double> p(3 * pointCount);
-        for (double& v : p)
-            v = coordinate(random);
-        return p;
-    }();
+    static const std::vector<double> points = benchUniformPoints(23, pointCount, 3.0);
     return points;
 }
 
+// Through the element interface, as the field calls it.
 void evaluateAll(benchmark::State& state, const QxMetaElement& element) {
-    const std::vector<double>& p = samplePoints();
-    for (auto _ : state) {
-        double sum = 0.0;
-        for (int i = 0; i < pointCount; ++i)
-            sum += element.evaluate(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * pointCount);
+    benchEvaluateAll<QxMetaElement>(state, element, samplePoints());
 }
 
-// range(0): 0 softness 1, 1 softness 0.7; range(1): 1 with a warp that moves and
-// stretches.
-double softnessOf(const benchmark::State& state) {
-    return state.range(0) == 0 ? 1.0 : 0.7;
-}
-
-// The placed kinds' common placement: at the origin, turned 10, 20 and 30
-// degrees, weight 1, the softness of the row.
-QxMetaTurnedValues turnedFor(const benchmark::State& state) {
-    return {Qx3DPoint(0, 0, 0), {10.0, 20.0, 30.0}, 1.0, softnessOf(state)};
-}
+// range(1): 1 with a warp that moves and stretches.
 
 const QxMetaWarp* warpOf(const benchmark::State& state) {
     static const QxMetaWarp warp = [] {
@@ -64,28 +42,28 @@ const QxMetaWarp* warpOf(const benchmark::State& state) {
 }
 
 void BM_Ball(benchmark::State& state) {
-    QxMetaBallElement ball(2.5, softnessOf(state), 1.0, Qx3DPoint(0, 0, 0), {255, 255, 255},
-                           nullptr);
+    QxMetaBallElement ball({Qx3DPoint(0, 0, 0), 2.5, 1.0, benchMetaSoftness(state)},
+                           {255, 255, 255}, nullptr);
     ball.setWarp(warpOf(state));
     evaluateAll(state, ball);
 }
 
 void BM_Cone(benchmark::State& state) {
-    QxMetaConeElement cone(QxMetaAxialShape{turnedFor(state), 2.0, 5.0, 0.8}, {255, 255, 255},
+    QxMetaConeElement cone(QxMetaAxialShape{benchMetaTurned(state), 2.0, 5.0, 0.8}, {255, 255, 255},
                            nullptr);
     cone.setWarp(warpOf(state));
     evaluateAll(state, cone);
 }
 
 void BM_Cylinder(benchmark::State& state) {
-    QxMetaCylinderElement cylinder(QxMetaAxialShape{turnedFor(state), 2.0, 5.0, 0.8}, true, true,
-                                   {255, 255, 255}, nullptr);
+    QxMetaCylinderElement cylinder(QxMetaAxialShape{benchMetaTurned(state), 2.0, 5.0, 0.8}, true,
+                                   true, {255, 255, 255}, nullptr);
     cylinder.setWarp(warpOf(state));
     evaluateAll(state, cylinder);
 }
 
 void BM_Tube(benchmark::State& state) {
-    QxMetaCylinderElement tube(QxMetaAxialShape{turnedFor(state), 2.0, 5.0, 0.8}, true, false,
+    QxMetaCylinderElement tube(QxMetaAxialShape{benchMetaTurned(state), 2.0, 5.0, 0.8}, true, false,
                                {255, 255, 255}, nullptr);
     tube.setWarp(warpOf(state));
     evaluateAll(state, tube);

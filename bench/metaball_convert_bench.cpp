@@ -37,7 +37,7 @@ float voxelForPolygons(double polygons) {
 struct BallField {
     BenchDocument document;
     QxMetaballDocument meta{document};
-    const QxMetaBallElement ball{10.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), {200, 200, 200}, nullptr};
+    const QxMetaBallElement ball{{Qx3DPoint(0.1, 0.2, 0.3), 10.0}, {200, 200, 200}, nullptr};
     const QxMetaSurface* surface = nullptr;
 
     explicit BallField(benchmark::State& state) {

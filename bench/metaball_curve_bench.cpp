@@ -7,6 +7,7 @@
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaCurveElement.h"
 
+#include "bench/bench_metaball_points.h"
 #include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
@@ -61,19 +62,12 @@ const std::vector<double>& samplePoints() {
 }
 
 template <class Element> void evaluateAll(benchmark::State& state, const Element& element) {
-    const std::vector<double>& p = samplePoints();
-    for (auto _ : state) {
-        double sum = 0.0;
-        for (int i = 0; i < pointCount; ++i)
-            sum += element.evaluate(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * pointCount);
+    benchEvaluateAll(state, element, samplePoints());
 }
 
 void BM_CurveEvaluate(benchmark::State& state) {
     const double softness = state.range(0) / 100.0;
-    QxMetaCurveElement element(2.0, helix(10), 1.0, softness, {255, 255, 255});
+    QxMetaCurveElement element({2.0, 1.0, softness}, helix(10), {255, 255, 255});
     element.rebuildApproximation();
     evaluateAll(state, element);
 }
@@ -81,7 +75,7 @@ BENCHMARK(BM_CurveEvaluate)->Arg(100)->Arg(70)->Unit(benchmark::kMillisecond);
 
 void BM_BallEvaluate(benchmark::State& state) {
     const double softness = state.range(0) / 100.0;
-    QxMetaBallElement ball(6.0, softness, 1.0, Qx3DPoint(0, 0, 5), {255, 255, 255}, nullptr);
+    QxMetaBallElement ball({Qx3DPoint(0, 0, 5), 6.0, 1.0, softness}, {255, 255, 255}, nullptr);
     evaluateAll(state, ball);
 }
 BENCHMARK(BM_BallEvaluate)->Arg(100)->Arg(70)->Unit(benchmark::kMillisecond);
@@ -89,7 +83,7 @@ BENCHMARK(BM_BallEvaluate)->Arg(100)->Arg(70)->Unit(benchmark::kMillisecond);
 // Evaluation cost grows with the arcs: 100,000 points near a helix of n spans.
 void BM_CurveEvaluateSpans(benchmark::State& state) {
     const int spans = int(state.range(0));
-    QxMetaCurveElement element(2.0, helix(spans), 1.0, 1.0, {255, 255, 255});
+    QxMetaCurveElement element({2.0}, helix(spans), {255, 255, 255});
     element.rebuildApproximation();
     const std::vector<double>& p = samplePoints();
     const int count = pointCount / 10;
@@ -105,7 +99,7 @@ BENCHMARK(BM_CurveEvaluateSpans)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::
 
 // range(0) spans, range(1) threads.
 void BM_RebuildApproximation(benchmark::State& state) {
-    QxMetaCurveElement element(2.0, helix(int(state.range(0))), 1.0, 1.0, {255, 255, 255});
+    QxMetaCurveElement element({2.0}, helix(int(state.range(0))), {255, 255, 255});
     const ThreadCount threads(static_cast<int>(state.range(1)));
     for (auto _ : state) {
         element.rebuildApproximation();

@@ -28,7 +28,7 @@ struct Cluster {
             groups.back()->metaballFusion = 1;
             const Qx3DPoint centre(u(rng), u(rng), u(rng));
             balls.push_back(std::make_unique<QxMetaBallElement>(
-                1.0, 1.0, 1.0, centre, QxMetaColour8{255, 255, 255}, nullptr));
+                QxMetaBallShape{centre, 1.0}, QxMetaColour8{255, 255, 255}, nullptr));
             balls.back()->group = separate ? groups.back().get() : nullptr;
             list.push_back(balls.back().get());
         }

@@ -12,9 +12,10 @@
 #include "metaball/QxMetaTorusElement.h"
 #include "metaball/QxMetaWarp.h"
 
+#include "bench/bench_metaball_points.h"
+
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <vector>
 
 namespace {
@@ -22,14 +23,7 @@ namespace {
 constexpr int pointCount = 1000000;
 
 const std::vector<double>& samplePoints() {
-    static const std::vector<double> points = [] {
-        std::mt19937 random(17);
-        std::uniform_real_distribution<double> coordinate(-3.0, 3.0);
-        std::vector<double> p(3 * pointCount);
-        for (double& v : p)
-            v = coordinate(random);
-        return p;
-    }();
+    static const std::vector<double> points = benchUniformPoints(17, pointCount, 3.0);
     return points;
 }
 
@@ -46,68 +40,51 @@ const QxMetaWarp& twistWarp() {
 template <class Element> void evaluateAll(benchmark::State& state, Element& element) {
     if (state.range(1) != 0)
         element.setWarp(&twistWarp());
-    const std::vector<double>& p = samplePoints();
-    for (auto _ : state) {
-        double sum = 0.0;
-        for (int i = 0; i < pointCount; ++i)
-            sum += element.evaluate(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * pointCount);
-}
-
-double softnessOf(const benchmark::State& state) {
-    return state.range(0) == 0 ? 1.0 : 0.7;
-}
-
-// The placed kinds' common placement: at the origin, turned 10, 20 and 30
-// degrees, weight 1, the softness of the row.
-QxMetaTurnedValues turnedFor(const benchmark::State& state) {
-    return {Qx3DPoint(0, 0, 0), {10.0, 20.0, 30.0}, 1.0, softnessOf(state)};
+    benchEvaluateAll(state, element, samplePoints());
 }
 
 void BM_Ball(benchmark::State& state) {
-    QxMetaBallElement ball(2.0, softnessOf(state), 1.0, Qx3DPoint(0, 0, 0), {255, 255, 255},
-                           nullptr);
+    QxMetaBallElement ball({Qx3DPoint(0, 0, 0), 2.0, 1.0, benchMetaSoftness(state)},
+                           {255, 255, 255}, nullptr);
     evaluateAll(state, ball);
 }
 
 void BM_Ellipsoid(benchmark::State& state) {
     QxMetaEllipsoidElement ellipsoid(
-        QxMetaEllipsoidShape{turnedFor(state), {2.5, 2.0, 1.5}, {2, 2, 2}}, {255, 255, 255},
+        QxMetaEllipsoidShape{benchMetaTurned(state), {2.5, 2.0, 1.5}, {2, 2, 2}}, {255, 255, 255},
         nullptr);
     evaluateAll(state, ellipsoid);
 }
 
 void BM_RoundedEllipsoid(benchmark::State& state) {
     QxMetaEllipsoidElement ellipsoid(
-        QxMetaEllipsoidShape{turnedFor(state), {2.5, 2.0, 1.5}, {4, 2, 6}}, {255, 255, 255},
+        QxMetaEllipsoidShape{benchMetaTurned(state), {2.5, 2.0, 1.5}, {4, 2, 6}}, {255, 255, 255},
         nullptr);
     evaluateAll(state, ellipsoid);
 }
 
 void BM_Box(benchmark::State& state) {
-    QxMetaBoxElement box(QxMetaBlockShape{turnedFor(state), {4.0, 3.0, 5.0}, 1.0}, {255, 255, 255},
-                         nullptr);
+    QxMetaBoxElement box(QxMetaBlockShape{benchMetaTurned(state), {4.0, 3.0, 5.0}, 1.0},
+                         {255, 255, 255}, nullptr);
     evaluateAll(state, box);
 }
 
 void BM_Pyramid(benchmark::State& state) {
-    QxMetaPyramidElement pyramid(QxMetaBlockShape{turnedFor(state), {4.0, 3.0, 5.0}, 1.0},
+    QxMetaPyramidElement pyramid(QxMetaBlockShape{benchMetaTurned(state), {4.0, 3.0, 5.0}, 1.0},
                                  {255, 255, 255}, nullptr);
     evaluateAll(state, pyramid);
 }
 
 void BM_Torus(benchmark::State& state) {
-    QxMetaTorusElement torus(QxMetaTorusShape{turnedFor(state), 2.5, 1.0}, {255, 255, 255},
+    QxMetaTorusElement torus(QxMetaTorusShape{benchMetaTurned(state), 2.5, 1.0}, {255, 255, 255},
                              nullptr);
     evaluateAll(state, torus);
 }
 
 void BM_Segment(benchmark::State& state) {
-    QxMetaLineElement segment(1.0, 1.5, softnessOf(state), 1.0,
-                              Qx3DSegment(Qx3DPoint(-2, -1, 0), Qx3DPoint(2, 1, 0.5)),
-                              {255, 255, 255}, nullptr);
+    QxMetaLineElement segment(
+        {Qx3DPoint(-2, -1, 0), Qx3DPoint(2, 1, 0.5), 1.0, 1.5, 1.0, benchMetaSoftness(state)},
+        {255, 255, 255}, nullptr);
     evaluateAll(state, segment);
 }
 

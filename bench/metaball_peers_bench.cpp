@@ -49,7 +49,7 @@ struct Scene {
         for (int n = 0; n < count; ++n) {
             const Qx3DPoint centre(position(random), position(random), position(random));
             balls.push_back(std::make_unique<QxMetaBallElement>(
-                ballRadius, 1.0, 1.0, centre, QxMetaColour8{255, 255, 255}, nullptr));
+                QxMetaBallShape{centre, ballRadius}, QxMetaColour8{255, 255, 255}, nullptr));
         }
         lo = -ballRadius - 1.0;
         hi = side + ballRadius + 1.0;

@@ -23,7 +23,7 @@ std::vector<std::unique_ptr<QxMetaBallElement>> makeBalls(int count) {
     std::vector<std::unique_ptr<QxMetaBallElement>> balls;
     for (int n = 0; n < count; ++n) {
         const Qx3DPoint centre(position(random), position(random), position(random));
-        balls.push_back(std::make_unique<QxMetaBallElement>(2.0, 1.0, 1.0, centre,
+        balls.push_back(std::make_unique<QxMetaBallElement>(QxMetaBallShape{centre, 2.0},
                                                             QxMetaColour8{255, 255, 255}, nullptr));
     }
     return balls;

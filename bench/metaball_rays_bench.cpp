@@ -35,7 +35,7 @@ void intersectCellRays(benchmark::State& state) {
         const double at = balls == 1 ? 0.0 : 1.0;
         const Qx3DPoint centre(at * spread(random), at * spread(random), at * spread(random));
         elements.push_back(std::make_unique<QxMetaBallElement>(
-            4.0, 1.0, 1.0, centre, QxMetaColour8{255, 255, 255}, nullptr));
+            QxMetaBallShape{centre, 4.0}, QxMetaColour8{255, 255, 255}, nullptr));
         surface.addElement(elements.back().get(), nullptr, false);
     }
     surface.polygonize();

@@ -23,7 +23,7 @@ struct Scene {
         for (int n = 0; n < 100; ++n) {
             const Qx3DPoint centre(position(random), position(random), position(random));
             balls.push_back(std::make_unique<QxMetaBallElement>(
-                2.0, 1.0, 1.0, centre, QxMetaColour8{255, 255, 255}, nullptr));
+                QxMetaBallShape{centre, 2.0}, QxMetaColour8{255, 255, 255}, nullptr));
             surface->addElement(balls.back().get(), nullptr, false);
         }
         surface->polygonize();

@@ -5,6 +5,7 @@
 // of 10^4 points onto a bicubic surface of 20 x 20 spans (peer:
 // GeomAPI_ProjectPointOnSurf, one point at a time).
 
+#include "bench/bench_wavy_surface.h"
 #include "nurbs/QxCurveFitting.h"
 #include "nurbs/QxCurveInterpolation.h"
 #include "nurbs/QxNurbsCurve.h"
@@ -84,19 +85,6 @@ void BM_FitCurve(benchmark::State& state) {
 }
 BENCHMARK(BM_FitCurve)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-std::vector<double> clampedKnots(int spans) {
-    std::vector<double> k(degree, 0.0);
-    for (int i = 0; i <= spans; ++i) {
-        k.push_back(static_cast<double>(i) / spans);
-    }
-    k.resize(k.size() + degree, 1.0);
-    return k;
-}
-
-double height(double x, double y) {
-    return 0.15 * std::sin(7.0 * x) * std::cos(5.0 * y);
-}
-
 constexpr int surfaceSpans = 20;
 constexpr int surfaceCount = surfaceSpans + degree;
 
@@ -107,7 +95,7 @@ std::vector<Qx3DPoint> surfacePoles() {
         for (int i = 0; i < surfaceCount; ++i) {
             const double x = static_cast<double>(i) / (surfaceCount - 1);
             const double y = static_cast<double>(j) / (surfaceCount - 1);
-            poles.emplace_back(x, y, height(x, y));
+            poles.emplace_back(x, y, benchWavyHeight(x, y));
         }
     }
     return poles;
@@ -130,8 +118,9 @@ void BM_ProjectPointsOntoSurface(benchmark::State& state) {
     for (const Qx3DPoint& p : surfacePoles()) {
         grid.emplace_back(p.x, p.y, p.z, 1.0);
     }
-    const QxNurbsSurface surface(clampedKnots(surfaceSpans), clampedKnots(surfaceSpans),
-                                 surfaceCount, surfaceCount, grid, degree, degree, false, false);
+    const QxNurbsSurface surface(benchClampedKnots(degree, surfaceSpans),
+                                 benchClampedKnots(degree, surfaceSpans), surfaceCount,
+                                 surfaceCount, grid, degree, degree, false, false);
     const std::vector<Qx3DPoint> points = queryPoints(10000);
     std::vector<double> u;
     std::vector<double> v;

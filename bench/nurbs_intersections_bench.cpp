@@ -3,6 +3,7 @@
 // GeomAPI_IntCS on the same data as a peer), and line-surface rays per
 // second by Bezier clipping on a 10 x 10-span surface.
 
+#include "bench/bench_wavy_surface.h"
 #include "geometry/Qx3DSegment.h"
 #include "nurbs/QxBezierClipping.h"
 #include "nurbs/QxNewtonIntersections.h"
@@ -29,19 +30,6 @@ namespace {
 
 constexpr int degree = 3;
 
-std::vector<double> clampedKnots(int spans) {
-    std::vector<double> k(degree, 0.0);
-    for (int i = 0; i <= spans; ++i) {
-        k.push_back(static_cast<double>(i) / spans);
-    }
-    k.resize(k.size() + degree, 1.0);
-    return k;
-}
-
-double height(double x, double y) {
-    return 0.15 * std::sin(7.0 * x) * std::cos(5.0 * y);
-}
-
 // A wavy bicubic height field over the unit square.
 struct TestSurface {
     int spans;
@@ -55,7 +43,7 @@ TestSurface makeSurfaceData(int spans) {
         for (int i = 0; i < s.count; ++i) {
             const double x = static_cast<double>(i) / (s.count - 1);
             const double y = static_cast<double>(j) / (s.count - 1);
-            s.points.emplace_back(x, y, height(x, y));
+            s.points.emplace_back(x, y, benchWavyHeight(x, y));
         }
     }
     return s;
@@ -66,8 +54,8 @@ QxNurbsSurface makeSurface(const TestSurface& s) {
     for (const Qx3DPoint& p : s.points) {
         grid.emplace_back(p.x, p.y, p.z, 1.0);
     }
-    return QxNurbsSurface(clampedKnots(s.spans), clampedKnots(s.spans), s.count, s.count, grid,
-                          degree, degree, false, false);
+    return QxNurbsSurface(benchClampedKnots(degree, s.spans), benchClampedKnots(degree, s.spans),
+                          s.count, s.count, grid, degree, degree, false, false);
 }
 
 // A cubic curve across the surface's diagonal that crosses it many times.
@@ -86,7 +74,7 @@ QxNurbsCurve makeCurve(const std::vector<Qx3DPoint>& points, int spans) {
     for (const Qx3DPoint& p : points) {
         h.emplace_back(p.x, p.y, p.z, 1.0);
     }
-    return QxNurbsCurve(clampedKnots(spans), degree, h, false);
+    return QxNurbsCurve(benchClampedKnots(degree, spans), degree, h, false);
 }
 
 void BM_CurveSurfaceIntersection20Spans(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include "nurbs/QxSurfaceGrid.h"
 #include "nurbs/QxTrimmedNurbsSurface.h"
 
+#include "bench/bench_wavy_surface.h"
 #include "bench_busy_cores.h"
 #include "bench_thread_count.h"
 
@@ -52,23 +53,10 @@ namespace {
 constexpr int degree = 3;
 constexpr double pi = 3.14159265358979;
 
-std::vector<double> clampedKnots(int spans) {
-    std::vector<double> k(degree, 0.0);
-    for (int i = 0; i <= spans; ++i) {
-        k.push_back(static_cast<double>(i) / spans);
-    }
-    k.resize(k.size() + degree, 1.0);
-    return k;
-}
-
-double height(double x, double y) {
-    return 0.15 * std::sin(7.0 * x) * std::cos(5.0 * y);
-}
-
 Qx3DPoint controlPoint(int i, int j, int count) {
     const double x = static_cast<double>(i) / (count - 1);
     const double y = static_cast<double>(j) / (count - 1);
-    return {x, y, height(x, y)};
+    return {x, y, benchWavyHeight(x, y)};
 }
 
 QxNurbsSurface makeSurface(int spans) {
@@ -80,8 +68,8 @@ QxNurbsSurface makeSurface(int spans) {
             grid.emplace_back(p.x, p.y, p.z, 1.0);
         }
     }
-    return QxNurbsSurface(clampedKnots(spans), clampedKnots(spans), count, count, grid, degree,
-                          degree, false, false);
+    return QxNurbsSurface(benchClampedKnots(degree, spans), benchClampedKnots(degree, spans), count,
+                          count, grid, degree, degree, false, false);
 }
 
 // Corners of loop k of `loops`: loop 0 is the outer rectangle, the others

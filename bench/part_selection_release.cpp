@@ -5,7 +5,9 @@
 // (front only), and the drawers removed. Each phase is also measured
 // alone. Run under xvfb-run.
 
+#include "bench/bench_temp_folder.h"
 #include "document/CMy3DViewDoc.h"
+#include "document/QxTemporaryFiles.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
@@ -31,24 +33,6 @@
 #include <vector>
 
 namespace {
-
-class PartBenchFolder {
-public:
-    PartBenchFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/km-part-bench-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr)
-            path = pattern;
-    }
-    PartBenchFolder(const PartBenchFolder&) = delete;
-    PartBenchFolder& operator=(const PartBenchFolder&) = delete;
-    ~PartBenchFolder() {
-        std::error_code ignored;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
 
 // A grid of side x side quads in the plane z = 0 over [-1, 1]^2.
 void gridData(int side, std::vector<Qx3DPoint>& points,
@@ -133,7 +117,7 @@ struct PartScene {
         y = static_cast<int>(std::lround(sy));
     }
 
-    PartBenchFolder folder;
+    BenchScratchFolder folder{temporaryDirectory() + "/km-part-bench-XXXXXX"};
     CMy3DViewDoc document;
     Qx3DViewManager manager;
     Qx3DView* view = nullptr;

@@ -5,9 +5,10 @@
 // same picture as a 64² tiled TIFF, one level, periodic wrap, closest or
 // bilinear (it has no key colour, so only the plain rows compare).
 
-#include "figures/materials/QxTextureImage.h"
+#include "bench/bench_temp_folder.h"
 #include "bench_busy_cores.h"
 #include "bench_thread_count.h"
+#include "figures/materials/QxTextureImage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,29 +86,12 @@ void BM_TextureSampleColourOnly(benchmark::State& state) {
 BENCHMARK(BM_TextureSampleColourOnly)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 #ifdef KM_BENCH_WITH_OIIO
-// A private temporary folder, removed with everything in it at exit.
-class SamplingBenchFolder {
-public:
-    SamplingBenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "km-sampling-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            path = pattern;
-    }
-    SamplingBenchFolder(const SamplingBenchFolder&) = delete;
-    SamplingBenchFolder& operator=(const SamplingBenchFolder&) = delete;
-    ~SamplingBenchFolder() {
-        if (!path.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    }
-    std::string path;
-};
-
 // The benchmark texture of `side` as a tiled RGB TIFF, top row first; empty
 // when it cannot be written.
 std::string writeSamplingBenchTiff(int side) {
-    static const SamplingBenchFolder folder;
+    // A private temporary folder, removed with everything in it at exit.
+    static const BenchScratchFolder folder{
+        (std::filesystem::temp_directory_path() / "km-sampling-bench-XXXXXX").string()};
     const std::string path = folder.path + "/texture" + std::to_string(side) + ".tif";
     if (std::filesystem::exists(path))
         return path;

@@ -6,6 +6,7 @@
 // four editing views: the drawing lock's latency and the time a full redraw
 // of every view takes. Run under xvfb-run.
 #include "bench/bench_grid_mesh.h"
+#include "bench/bench_temp_folder.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxSelectionUndoRecord.h"
 #include "document/QxTemporaryFiles.h"
@@ -39,26 +40,6 @@ namespace {
 
 constexpr int figureCount = 100'000;
 constexpr int segmentsPerFigure = 10;
-
-// A private autosave folder, removed with the scene.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = temporaryDirectory() + "/km-bench-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path = pattern;
-        }
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    ~TemporaryFolder() {
-        if (!path.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    }
-    std::string path;
-};
 
 // A document of `figureCount` polylines shown through a real view manager
 // with its four editing views. Built once and shared: the build takes far
@@ -104,7 +85,8 @@ struct Scene {
         return false;
     }
 
-    TemporaryFolder folder;
+    // A private autosave folder, removed with the scene.
+    BenchScratchFolder folder{temporaryDirectory() + "/km-bench-XXXXXX"};
     CMy3DViewDoc document;
     Qx3DViewManager manager;
 };
@@ -285,7 +267,8 @@ struct MeshScene {
         return count;
     }
 
-    TemporaryFolder folder;
+    // A private autosave folder, removed with the scene.
+    BenchScratchFolder folder{temporaryDirectory() + "/km-bench-XXXXXX"};
     CMy3DViewDoc document;
     Qx3DViewManager manager;
     std::vector<QWidget*> panes;

@@ -2,7 +2,6 @@
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
-#include "geometry/Qx3DSegment.h"
 #include "geometry/QxTransforms.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
@@ -306,7 +305,8 @@ std::unique_ptr<QxModelFigure> QxAddMetaballForm::makeFigure()
 
     switch (kind_) {
     case QxMetaballAddKind::ball:
-        return metaFigureWith<QxMetaBallFigure, QxMetaBallElement>(value(radius) / K, s, w, centre, rgb);
+        return metaFigureWith<QxMetaBallFigure, QxMetaBallElement>(
+            QxMetaBallShape{centre, value(radius) / K, w, s}, rgb);
     case QxMetaballAddKind::ellipsoid: {
         const auto exponent = [this](int id) { return static_cast<std::uint32_t>(intValue(id) + 2); };
         const QxMetaEllipsoidShape shape{placed,
@@ -321,8 +321,8 @@ std::unique_ptr<QxModelFigure> QxAddMetaballForm::makeFigure()
         // Only the smaller radius is divided by K; the ends keep their typed difference.
         const double startParameter = re < rs ? re / K + (rs - re) : rs / K;
         const double endParameter = re < rs ? re / K : rs / K + (re - rs);
-        return metaFigureWith<QxMetaLineFigure, QxMetaLineElement>(startParameter, endParameter, s, w,
-                                                                   Qx3DSegment(centre, end), rgb);
+        return metaFigureWith<QxMetaLineFigure, QxMetaLineElement>(
+            QxMetaLineShape{centre, end, startParameter, endParameter, w, s}, rgb);
     }
     case QxMetaballAddKind::box:
         return metaFigureWith<QxMetaBoxFigure, QxMetaBoxElement>(block(), rgb);

@@ -258,7 +258,7 @@ void extractBall(const QxModelFigure& f, Values& v) {
 }
 std::unique_ptr<QxMetaFigure> buildBall(const Values& v, const QxMetaRecordColour& c) {
     return buildWith<QxMetaBallFigure>([&](QxModelFigure* owner) {
-        return new QxMetaBallElement(v.radius, v.softness, v.weight, widen(v.centre), c, owner);
+        return new QxMetaBallElement({widen(v.centre), v.radius, v.weight, v.softness}, c, owner);
     });
 }
 
@@ -301,8 +301,9 @@ void extractLine(const QxModelFigure& f, Values& v) {
 }
 std::unique_ptr<QxMetaFigure> buildLine(const Values& v, const QxMetaRecordColour& c) {
     return buildWith<QxMetaLineFigure>([&](QxModelFigure* owner) {
-        return new QxMetaLineElement(v.radius, v.secondRadius, v.softness, v.weight,
-                                     Qx3DSegment(widen(v.centre), widen(v.vertex1)), c, owner);
+        return new QxMetaLineElement(
+            {widen(v.centre), widen(v.vertex1), v.radius, v.secondRadius, v.weight, v.softness}, c,
+            owner);
     });
 }
 
@@ -411,7 +412,7 @@ std::unique_ptr<QxMetaFigure> buildCurve(const Values& v, const QxMetaRecordColo
     if (curve == nullptr || (curve->getDegree() == 0 && !storedEmpty))
         QxWqzFileIO::throwDamaged();
     auto figure = std::make_unique<QxMetaCurveFigure>();
-    figure->setShape(new QxMetaCurveElement(v.radius, *curve, v.weight, v.softness, c));
+    figure->setShape(new QxMetaCurveElement({v.radius, v.weight, v.softness}, *curve, c));
     return figure;
 }
 

@@ -112,7 +112,7 @@ QxMakeMetaCurveResult makeMetaCurvesFromCurves(QxDocumentServices& document,
         // contributes nothing.
         QxNurbsCurve curve;
         getSourceCurve(source, curve);
-        auto* element = new QxMetaCurveElement(radius, curve, double(form.strength), softness,
+        auto* element = new QxMetaCurveElement({radius, double(form.strength), softness}, curve,
                                                {static_cast<unsigned char>(rgb & 0xff),
                                                 static_cast<unsigned char>((rgb >> 8) & 0xff),
                                                 static_cast<unsigned char>((rgb >> 16) & 0xff)});

@@ -24,23 +24,17 @@ double clampedRadius(double radius) {
 
 } // namespace
 
-QxMetaBallElement::QxMetaBallElement(double radiusValue, double softnessValue, double weightValue,
-                                     const Qx3DPoint& centrePoint, QxMetaColour8 colour,
-                                     QxModelFigure* ownerFigure) {
-    if (!std::isfinite(radiusValue) || !std::isfinite(softnessValue) ||
-        !std::isfinite(weightValue) || !isFiniteMetaPoint(centrePoint)) {
+QxMetaBallElement::QxMetaBallElement(const QxMetaBallShape& shape, QxMetaColour8 colour,
+                                     QxModelFigure* ownerFigure)
+    : QxMetaBoundedElement(ballFalloff, shape.weight, colour, ownerFigure) {
+    if (!std::isfinite(shape.radius) || !std::isfinite(shape.softness) ||
+        !std::isfinite(shape.weight) || !isFiniteMetaPoint(shape.centre)) {
         throw std::invalid_argument("metaball element: non-finite parameter");
     }
-    radius = clampedRadius(radiusValue);
+    radius = clampedRadius(shape.radius);
     radiusSquared = radius * radius;
-    softness = std::clamp(softnessValue, 0.0, 1.0);
-    weight = weightValue;
-    centre = centrePoint;
-    red = colour.red;
-    green = colour.green;
-    blue = colour.blue;
-    owner = ownerFigure;
-    falloff = &ballFalloff;
+    softness = std::clamp(shape.softness, 0.0, 1.0);
+    centre = shape.centre;
     updateSimpleFlag();
     updateBounds();
 }

@@ -7,6 +7,15 @@
 
 #include "geometry/Qx3DPoint.h"
 
+// What a ball is made from: the centre, the influence radius, the weight and
+// the softness.
+struct QxMetaBallShape {
+    Qx3DPoint centre;
+    double radius = 0.0;
+    double weight = 1.0;
+    double softness = 1.0;
+};
+
 class QxMetaBallElement final : public QxMetaBoundedElement {
 public:
     // The smallest influence radius; smaller radii are raised to it.
@@ -14,8 +23,8 @@ public:
 
     // Radius raised to minimumRadius, softness clamped to [0, 1]; no warp.
     // Throws std::invalid_argument when a value or the centre is not finite.
-    QxMetaBallElement(double radius, double softness, double weight, const Qx3DPoint& centre,
-                      QxMetaColour8 colour, QxModelFigure* ownerFigure);
+    QxMetaBallElement(const QxMetaBallShape& shape, QxMetaColour8 colour,
+                      QxModelFigure* ownerFigure);
     // Copies share the warp pointer (the figure owns the warp).
     QxMetaBallElement(const QxMetaBallElement&) = default;
     QxMetaBallElement& operator=(const QxMetaBallElement&) = default;
@@ -40,6 +49,8 @@ public:
     void setWarp(const QxMetaWarp* warp);
 
     double getRadius() const { return radius; }
+    // The values the element would be made from again.
+    QxMetaBallShape getShapeValues() const { return {centre, radius, weight, softness}; }
     double getRadiusSquared() const { return radiusSquared; }
     double getSoftness() const { return softness; }
     const Qx3DPoint& getCentrePoint() const { return centre; }

@@ -16,7 +16,6 @@ namespace {
 // Visible radius = influence radius × this ratio.
 constexpr double surfaceRatio = 0.454202018947407;
 
-QxMetaBallPropertyDialog* installedDialog = nullptr;
 const QxUserCoordinates* installedUcs = nullptr;
 
 // A figure in a joint that is neither a plain group nor a move-along-path
@@ -135,14 +134,6 @@ void QxMetaBallPropertyForm::applyTo(QxMetaBallFigure& figure, const QxUserCoord
         figure.setWarp(warp ? std::make_unique<QxMetaWarp>(*warp) : nullptr);
     if (!materialVaries)
         setElementColour(element, colour);
-}
-
-void setMetaBallPropertyDialog(QxMetaBallPropertyDialog* dialog) {
-    installedDialog = dialog;
-}
-
-QxMetaBallPropertyDialog* getMetaBallPropertyDialog() {
-    return installedDialog;
 }
 
 void setMetaBallUserCoordinates(const QxUserCoordinates* ucs) {

@@ -6,6 +6,7 @@
 // and is kept unless the user edits it.
 
 #include "figures/core/QxDocumentLookups.h"
+#include "figures/core/QxInstalledDialog.h"
 #include "geometry/Qx3DPoint.h"
 #include "metaball/QxMetaCommonPropertyForm.h"
 #include "metaball/QxMetaWarpEditor.h"
@@ -57,10 +58,8 @@ public:
     virtual bool run(QxMetaBallPropertyForm& form, QxDocumentServices& document) = 0;
 };
 
-// The dialog and the user coordinates that QxMetaBallFigure::editAttributes
-// uses; the application installs them (null: no dialog, identity system).
-void setMetaBallPropertyDialog(QxMetaBallPropertyDialog* dialog);
-QxMetaBallPropertyDialog* getMetaBallPropertyDialog();
+// The user coordinates that the metaball figures' editAttributes use; the
+// application installs them (null: identity system).
 void setMetaBallUserCoordinates(const QxUserCoordinates* ucs);
 const QxUserCoordinates& getMetaBallUserCoordinates();
 

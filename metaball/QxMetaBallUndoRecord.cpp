@@ -6,9 +6,8 @@
 QxMetaBallValues QxMetaBallValues::of(const QxMetaBallFigure& figure) {
     const QxMetaBallElement* element = figure.getElement();
     if (element == nullptr)
-        return {figure.getCentre(), figure.getRadius()};
-    return {element->getCentrePoint(), element->getRadius(), element->getWeight(),
-            element->getSoftness()};
+        return {{figure.getCentre(), figure.getRadius()}};
+    return {element->getShapeValues()};
 }
 
 void QxMetaBallValues::applyTo(QxMetaBallFigure& figure) const {

@@ -4,19 +4,14 @@
 // selection. Undo and redo are the same swap, so any number of steps alternate
 // between the two states; the element is re-added at the end of every swap.
 
-#include "geometry/Qx3DPoint.h"
+#include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaKindUndoRecord.h"
 
 #include <string>
 
 class QxMetaBallFigure;
 
-struct QxMetaBallValues {
-    Qx3DPoint centre;
-    double radius = 0.0;
-    double weight = 1.0;
-    double softness = 1.0;
-
+struct QxMetaBallValues : QxMetaBallShape {
     static QxMetaBallValues of(const QxMetaBallFigure& figure);
     // The simple flag is brought up to date after the weight and the softness.
     void applyTo(QxMetaBallFigure& figure) const;

@@ -5,6 +5,16 @@
 
 #include <cmath>
 
+QxMetaBoundedElement::QxMetaBoundedElement(const QxMetaFalloff& kernel, double weightValue,
+                                           QxMetaColour8 colour, QxModelFigure* ownerFigure)
+    : weight(weightValue) {
+    owner = ownerFigure;
+    red = colour.red;
+    green = colour.green;
+    blue = colour.blue;
+    falloff = &kernel;
+}
+
 void QxMetaBoundedElement::getTransformedBoundingBox(double& maxX, double& maxY, double& maxZ,
                                                      double& minX, double& minY, double& minZ,
                                                      const Qx3DTMatrix& m) const {

@@ -8,6 +8,7 @@
 #include "figures/metafield/QxMetaElement.h"
 #include "geometry/Qx3DFigure.h"
 #include "geometry/Qx3DTMatrix.h"
+#include "metaball/QxMetaColour8.h"
 
 class QxMetaWarp;
 
@@ -33,7 +34,10 @@ public:
     const double* getBox() const { return fieldBox; }
 
 protected:
-    QxMetaBoundedElement() = default;
+    // The weight, the colour, the owner and the kind's kernel (shared, not
+    // owned); no warp.
+    QxMetaBoundedElement(const QxMetaFalloff& kernel, double weight, QxMetaColour8 colour,
+                         QxModelFigure* ownerFigure);
     QxMetaBoundedElement(const QxMetaBoundedElement&) = default;
     QxMetaBoundedElement& operator=(const QxMetaBoundedElement&) = default;
 

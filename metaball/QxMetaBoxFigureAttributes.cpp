@@ -3,8 +3,5 @@
 
 bool QxMetaBoxFigure::editAttributes(const std::vector<QxMetaBoxFigure*>& figures,
                                      QxCompoundUndoRecord& record, QxDocumentServices& document) {
-    QxMetaBoxPropertyDialog* dialog = getMetaBoxPropertyDialog();
-    if (dialog == nullptr)
-        return false;
-    return editMetaBoxAttributes(figures, record, document, *dialog, getMetaKindUserCoordinates());
+    return editWithInstalledMetaDialog(&editMetaBoxAttributes, figures, record, document);
 }

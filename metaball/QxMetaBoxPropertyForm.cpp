@@ -9,12 +9,6 @@
 
 #include <cmath>
 
-namespace {
-
-QxMetaBoxPropertyDialog* installedDialog = nullptr;
-
-} // namespace
-
 template <class Figure>
 void QxMetaBoxPropertyForm::fillBlock(const std::vector<Figure*>& figures,
                                       const QxUserCoordinates& ucs) {
@@ -93,14 +87,6 @@ std::u16string QxMetaBoxPropertyForm::check() {
     // Against the form's own widths: the first figure's where they vary.
     corner = std::min(corner, 0.5f * std::min({width[0], width[1], width[2]}));
     return {};
-}
-
-void setMetaBoxPropertyDialog(QxMetaBoxPropertyDialog* dialog) {
-    installedDialog = dialog;
-}
-
-QxMetaBoxPropertyDialog* getMetaBoxPropertyDialog() {
-    return installedDialog;
 }
 
 bool editMetaBoxAttributes(const std::vector<QxMetaBoxFigure*>& figures,

@@ -46,11 +46,6 @@ private:
 
 using QxMetaBoxPropertyDialog = QxMetaKindDialog<QxMetaBoxPropertyForm>;
 
-// The dialog the box and pyramid editAttributes run; the application installs
-// it (null: no dialog, the edit returns false).
-void setMetaBoxPropertyDialog(QxMetaBoxPropertyDialog* dialog);
-QxMetaBoxPropertyDialog* getMetaBoxPropertyDialog();
-
 // The attribute edits of box and pyramid figures (see
 // runMetaKindAttributeEdit): one QxMetaBoxUndoRecord / QxMetaPyramidUndoRecord
 // per figure.

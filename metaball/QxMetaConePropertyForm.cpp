@@ -7,20 +7,6 @@
 
 template class QxMetaConeCylinderPropertyForm<QxMetaConeFigure>;
 
-namespace {
-
-QxMetaConePropertyDialog* metaConePropertyFormInstalledDialog = nullptr;
-
-} // namespace
-
-void setMetaConePropertyDialog(QxMetaConePropertyDialog* dialog) {
-    metaConePropertyFormInstalledDialog = dialog;
-}
-
-QxMetaConePropertyDialog* getMetaConePropertyDialog() {
-    return metaConePropertyFormInstalledDialog;
-}
-
 bool editMetaConeAttributes(const std::vector<QxMetaConeFigure*>& figures,
                             QxCompoundUndoRecord& record, QxDocumentServices& document,
                             QxMetaConePropertyDialog& dialog, const QxUserCoordinates& ucs) {
@@ -31,8 +17,5 @@ bool editMetaConeAttributes(const std::vector<QxMetaConeFigure*>& figures,
 
 bool QxMetaConeFigure::editAttributes(const std::vector<QxMetaConeFigure*>& figures,
                                       QxCompoundUndoRecord& record, QxDocumentServices& document) {
-    QxMetaConePropertyDialog* dialog = getMetaConePropertyDialog();
-    if (dialog == nullptr)
-        return false;
-    return editMetaConeAttributes(figures, record, document, *dialog, getMetaKindUserCoordinates());
+    return editWithInstalledMetaDialog(&editMetaConeAttributes, figures, record, document);
 }

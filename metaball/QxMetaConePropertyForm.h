@@ -14,11 +14,6 @@ extern template class QxMetaConeCylinderPropertyForm<QxMetaConeFigure>;
 
 using QxMetaConePropertyDialog = QxMetaKindDialog<QxMetaConePropertyForm>;
 
-// The dialog QxMetaConeFigure::editAttributes runs; the application installs
-// it (null: no dialog, the edit does nothing).
-void setMetaConePropertyDialog(QxMetaConePropertyDialog* dialog);
-QxMetaConePropertyDialog* getMetaConePropertyDialog();
-
 // The attribute edit over the cones: fill, run the dialog, and on OK one
 // record per figure in the compound record (see runMetaKindAttributeEdit).
 bool editMetaConeAttributes(const std::vector<QxMetaConeFigure*>& figures,

@@ -96,12 +96,11 @@ void QxMetaCurveApproximation::appendEntry(std::int32_t index, const Qx3DPoint& 
     arcRadius.push_back(0.0);
 }
 
-QxMetaCurveElement::QxMetaCurveElement(double radiusValue, const QxNurbsCurve& curve,
-                                       double weightValue, double softnessValue,
+QxMetaCurveElement::QxMetaCurveElement(const QxMetaCurveShape& shape, const QxNurbsCurve& curve,
                                        QxMetaColour8 colour)
-    : QxNurbsCurve(curve), weight(weightValue) {
-    setRadius(radiusValue);
-    softness = clampSoftness(softnessValue);
+    : QxNurbsCurve(curve), weight(shape.weight) {
+    setRadius(shape.radius);
+    softness = clampSoftness(shape.softness);
     red = colour.red;
     green = colour.green;
     blue = colour.blue;

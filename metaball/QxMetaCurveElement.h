@@ -46,12 +46,20 @@ struct QxMetaCurveApproximation {
                      const Qx3DPoint& tangentAtStart, const Qx3DPoint& tangentAtEnd);
 };
 
+// What a curve metaball is made from beside its curve: the influence radius,
+// the weight and the softness.
+struct QxMetaCurveShape {
+    double radius = 0.0;
+    double weight = 1.0;
+    double softness = 1.0;
+};
+
 class QxMetaCurveElement final : public QxNurbsCurve, public QxMetaElement {
 public:
     // The curve is copied; R is the radius raised to 5e-05 (NaN too), the
     // weight is stored unchanged and the softness clamped to [0, 1]. The
     // approximation stays empty.
-    QxMetaCurveElement(double radius, const QxNurbsCurve& curve, double weight, double softness,
+    QxMetaCurveElement(const QxMetaCurveShape& shape, const QxNurbsCurve& curve,
                        QxMetaColour8 colour);
     // Copies rebuild the approximation at once.
     QxMetaCurveElement(const QxMetaCurveElement& other);
@@ -86,6 +94,8 @@ public:
     double getRadiusSquared() const noexcept { return radiusSquared; }
     double getWeight() const noexcept { return weight; }
     double getSoftness() const noexcept { return softness; }
+    // The values the element would be made from again with its curve.
+    QxMetaCurveShape getShapeValues() const noexcept { return {radius, weight, softness}; }
     const QxMetaCurveApproximation& getApproximation() const noexcept { return approximation; }
 
     // The smallest influence radius.

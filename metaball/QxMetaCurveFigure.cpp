@@ -670,7 +670,7 @@ void QxMetaCurveFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets,
 
 bool QxMetaCurveFigure::editAttributes(const std::vector<QxMetaCurveFigure*>& figures,
                                        QxCompoundUndoRecord& record, QxDocumentServices& document) {
-    QxMetaCurvePropertyDialog* dialog = getMetaCurvePropertyDialog();
+    QxMetaCurvePropertyDialog* dialog = installedDialog<QxMetaCurvePropertyDialog>();
     if (dialog == nullptr)
         return false;
     return editMetaCurveAttributes(figures, record, document, *dialog);

@@ -6,20 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QxMetaCurvePropertyDialog* installedDialog = nullptr;
-
-} // namespace
-
-void setMetaCurvePropertyDialog(QxMetaCurvePropertyDialog* dialog) {
-    installedDialog = dialog;
-}
-
-QxMetaCurvePropertyDialog* getMetaCurvePropertyDialog() {
-    return installedDialog;
-}
-
 void QxMetaCurvePropertyForm::fill(const std::vector<QxMetaCurveFigure*>& figures) {
     fillShared(metaFiguresOf(figures));
     if (figures.empty())

@@ -51,11 +51,6 @@ protected:
 
 using QxMetaCurvePropertyDialog = QxMetaKindDialog<QxMetaCurvePropertyForm>;
 
-// The dialog QxMetaCurveFigure::editAttributes uses; the application
-// installs it (null: no dialog, the edit is refused).
-void setMetaCurvePropertyDialog(QxMetaCurvePropertyDialog* dialog);
-QxMetaCurvePropertyDialog* getMetaCurvePropertyDialog();
-
 // The attribute edit: fills a form from the figures, runs the dialog and, on
 // OK, under the drawing lock, gives each figure a QxMetaCurveUndoRecord in the
 // compound record and applies the form.

@@ -9,12 +9,6 @@
 
 template class QxMetaConeCylinderPropertyForm<QxMetaCylinderFigure>;
 
-namespace {
-
-QxMetaCylinderPropertyDialog* installedDialog = nullptr;
-
-} // namespace
-
 void QxMetaCylinderPropertyForm::fill(const std::vector<QxMetaCylinderFigure*>& figures,
                                       const QxUserCoordinates& ucs) {
     QxMetaConeCylinderPropertyForm::fill(figures, ucs);
@@ -40,14 +34,6 @@ void QxMetaCylinderPropertyForm::applyTo(QxMetaCylinderFigure& figure,
                     capBottomVaries ? element.hasCapBottom() : capBottom);
 }
 
-void setMetaCylinderPropertyDialog(QxMetaCylinderPropertyDialog* dialog) {
-    installedDialog = dialog;
-}
-
-QxMetaCylinderPropertyDialog* getMetaCylinderPropertyDialog() {
-    return installedDialog;
-}
-
 bool editMetaCylinderAttributes(const std::vector<QxMetaCylinderFigure*>& figures,
                                 QxCompoundUndoRecord& record, QxDocumentServices& document,
                                 QxMetaCylinderPropertyDialog& dialog,
@@ -60,9 +46,5 @@ bool editMetaCylinderAttributes(const std::vector<QxMetaCylinderFigure*>& figure
 bool QxMetaCylinderFigure::editAttributes(const std::vector<QxMetaCylinderFigure*>& figures,
                                           QxCompoundUndoRecord& record,
                                           QxDocumentServices& document) {
-    QxMetaCylinderPropertyDialog* dialog = getMetaCylinderPropertyDialog();
-    if (dialog == nullptr)
-        return false;
-    return editMetaCylinderAttributes(figures, record, document, *dialog,
-                                      getMetaKindUserCoordinates());
+    return editWithInstalledMetaDialog(&editMetaCylinderAttributes, figures, record, document);
 }

@@ -25,11 +25,6 @@ extern template class QxMetaConeCylinderPropertyForm<QxMetaCylinderFigure>;
 
 using QxMetaCylinderPropertyDialog = QxMetaKindDialog<QxMetaCylinderPropertyForm>;
 
-// The dialog QxMetaCylinderFigure::editAttributes runs; the application installs
-// it (null: no dialog, the edit does nothing).
-void setMetaCylinderPropertyDialog(QxMetaCylinderPropertyDialog* dialog);
-QxMetaCylinderPropertyDialog* getMetaCylinderPropertyDialog();
-
 // The attribute edit over the cylinders: fill, run the dialog, and on OK one
 // record per figure in the compound record (see runMetaKindAttributeEdit).
 bool editMetaCylinderAttributes(const std::vector<QxMetaCylinderFigure*>& figures,

@@ -7,12 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-QxMetaEllipsoidPropertyDialog* metaEllipsoidPropertyFormInstalledDialog = nullptr;
-
-} // namespace
-
 void QxMetaEllipsoidPropertyForm::fill(const std::vector<QxMetaEllipsoidFigure*>& figures,
                                        const QxUserCoordinates& ucs) {
     if (!fillPlacedKind(figures, ucs))
@@ -61,14 +55,6 @@ void QxMetaEllipsoidPropertyForm::applyTo(QxMetaEllipsoidFigure& figure,
     figure.setShapeParameters(radii, exponents, a.x, a.y, a.z, c);
 
     applyElementValues(figure, element);
-}
-
-void setMetaEllipsoidPropertyDialog(QxMetaEllipsoidPropertyDialog* dialog) {
-    metaEllipsoidPropertyFormInstalledDialog = dialog;
-}
-
-QxMetaEllipsoidPropertyDialog* getMetaEllipsoidPropertyDialog() {
-    return metaEllipsoidPropertyFormInstalledDialog;
 }
 
 bool editMetaEllipsoidAttributes(const std::vector<QxMetaEllipsoidFigure*>& figures,

@@ -28,11 +28,6 @@ public:
 
 using QxMetaEllipsoidPropertyDialog = QxMetaKindDialog<QxMetaEllipsoidPropertyForm>;
 
-// The dialog QxMetaEllipsoidFigure::editAttributes runs; the application
-// installs it (null: no dialog, the edit returns false).
-void setMetaEllipsoidPropertyDialog(QxMetaEllipsoidPropertyDialog* dialog);
-QxMetaEllipsoidPropertyDialog* getMetaEllipsoidPropertyDialog();
-
 // The attribute edit of ellipsoid figures (see runMetaKindAttributeEdit): one
 // QxMetaEllipsoidUndoRecord per figure.
 bool editMetaEllipsoidAttributes(const std::vector<QxMetaEllipsoidFigure*>& figures,

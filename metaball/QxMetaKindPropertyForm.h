@@ -12,6 +12,7 @@
 // is and how a confirmed form changes one figure.
 
 #include "figures/core/QxDocumentLookups.h"
+#include "figures/core/QxInstalledDialog.h"
 #include "geometry/Qx3DPoint.h"
 #include "metaball/QxMetaCommonPropertyForm.h"
 #include "metaball/QxMetaWarpEditor.h"
@@ -171,6 +172,20 @@ bool editMetaKindAttributes(Form& form, const std::vector<Figure*>& figures,
 // The user coordinate system the kinds' attribute edits work in: the one the
 // application installed with setMetaBallUserCoordinates (identity otherwise).
 const QxUserCoordinates& getMetaKindUserCoordinates();
+
+// A kind's editAttributes: the edit with the installed dialog of its type, in
+// the installed user coordinates; false, nothing changed, without a dialog.
+template <class Figure, class Dialog>
+bool editWithInstalledMetaDialog(bool (*edit)(const std::vector<Figure*>&, QxCompoundUndoRecord&,
+                                              QxDocumentServices&, Dialog&,
+                                              const QxUserCoordinates&),
+                                 const std::vector<Figure*>& figures, QxCompoundUndoRecord& record,
+                                 QxDocumentServices& document) {
+    Dialog* dialog = installedDialog<Dialog>();
+    if (dialog == nullptr)
+        return false;
+    return edit(figures, record, document, *dialog, getMetaKindUserCoordinates());
+}
 
 // The figure's own angles (degrees, world system).
 template <class Figure> Qx3DPoint metaFigureAngles(const Figure& f) {

@@ -21,26 +21,19 @@ constexpr double smallValue = 5e-05;
 
 } // namespace
 
-QxMetaLineElement::QxMetaLineElement(double radiusStartValue, double radiusEndValue,
-                                     double softnessValue, double weightValue,
-                                     const Qx3DSegment& segmentValue, QxMetaColour8 colour,
-                                     QxModelFigure* ownerFigure) {
-    if (!std::isfinite(radiusStartValue) || !std::isfinite(radiusEndValue) ||
-        !std::isfinite(softnessValue) || !std::isfinite(weightValue) ||
-        !isFiniteMetaPoint(segmentValue.getStart()) || !isFiniteMetaPoint(segmentValue.getEnd())) {
+QxMetaLineElement::QxMetaLineElement(const QxMetaLineShape& shape, QxMetaColour8 colour,
+                                     QxModelFigure* ownerFigure)
+    : QxMetaBoundedElement(lineFalloff, shape.weight, colour, ownerFigure) {
+    if (!std::isfinite(shape.radiusStart) || !std::isfinite(shape.radiusEnd) ||
+        !std::isfinite(shape.softness) || !std::isfinite(shape.weight) ||
+        !isFiniteMetaPoint(shape.start) || !isFiniteMetaPoint(shape.end)) {
         throw std::invalid_argument("segment metaball element: non-finite parameter");
     }
-    radiusStart = radiusStartValue;
-    radiusEnd = radiusEndValue;
-    softness = std::clamp(softnessValue, 0.0, 1.0);
+    radiusStart = shape.radiusStart;
+    radiusEnd = shape.radiusEnd;
+    softness = std::clamp(shape.softness, 0.0, 1.0);
     oneMinusSoftness = 1.0 - softness;
-    weight = weightValue;
-    segment = Qx3DSegment(segmentValue.getStart(), segmentValue.getEnd());
-    red = colour.red;
-    green = colour.green;
-    blue = colour.blue;
-    owner = ownerFigure;
-    falloff = &lineFalloff;
+    segment = Qx3DSegment(shape.start, shape.end);
     updateBounds();
 }
 

@@ -14,12 +14,23 @@
 #include "geometry/Qx3DPoint.h"
 #include "geometry/Qx3DSegment.h"
 
+// What a segment is made from: both end points, the influence radius at each,
+// the weight and the softness.
+struct QxMetaLineShape {
+    Qx3DPoint start;
+    Qx3DPoint end;
+    double radiusStart = 0.0;
+    double radiusEnd = 0.0;
+    double weight = 1.0;
+    double softness = 1.0;
+};
+
 class QxMetaLineElement final : public QxMetaBoundedElement {
 public:
     // Radii and weight stored unchanged, softness clamped to [0, 1]; no warp.
     // Throws std::invalid_argument when a value or an end point is not finite.
-    QxMetaLineElement(double radiusStart, double radiusEnd, double softness, double weight,
-                      const Qx3DSegment& segment, QxMetaColour8 colour, QxModelFigure* ownerFigure);
+    QxMetaLineElement(const QxMetaLineShape& shape, QxMetaColour8 colour,
+                      QxModelFigure* ownerFigure);
     // Copies share the warp pointer (the figure owns the warp).
     QxMetaLineElement(const QxMetaLineElement&) = default;
     QxMetaLineElement& operator=(const QxMetaLineElement&) = default;
@@ -46,6 +57,10 @@ public:
     const Qx3DPoint& getEnd() const { return segment.getEnd(); }
     double getRadiusStart() const { return radiusStart; }
     double getRadiusEnd() const { return radiusEnd; }
+    // The values the element would be made from again.
+    QxMetaLineShape getShapeValues() const {
+        return {getStart(), getEnd(), radiusStart, radiusEnd, weight, softness};
+    }
     double getSoftness() const { return softness; }
     double getLength() const { return length; }
     bool hasEqualRadii() const { return equalRadii; }

@@ -3,8 +3,5 @@
 
 bool QxMetaLineFigure::editAttributes(const std::vector<QxMetaLineFigure*>& figures,
                                       QxCompoundUndoRecord& record, QxDocumentServices& document) {
-    QxMetaLinePropertyDialog* dialog = getMetaLinePropertyDialog();
-    if (dialog == nullptr)
-        return false;
-    return editMetaLineAttributes(figures, record, document, *dialog, getMetaKindUserCoordinates());
+    return editWithInstalledMetaDialog(&editMetaLineAttributes, figures, record, document);
 }

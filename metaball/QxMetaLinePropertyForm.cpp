@@ -9,8 +9,6 @@
 
 namespace {
 
-QxMetaLinePropertyDialog* installedDialog = nullptr;
-
 double visibleStart(const QxMetaLineFigure& f) {
     return QxMetaLineElement::visibleRadius(f.getStartRadius(), f.getEndRadius());
 }
@@ -90,14 +88,6 @@ void QxMetaLinePropertyForm::applyTo(QxMetaLineFigure& figure, const QxUserCoord
     // The line's bounds follow its warp (its colour plays no part in them).
     if (!keepWarp)
         element.updateBounds();
-}
-
-void setMetaLinePropertyDialog(QxMetaLinePropertyDialog* dialog) {
-    installedDialog = dialog;
-}
-
-QxMetaLinePropertyDialog* getMetaLinePropertyDialog() {
-    return installedDialog;
 }
 
 bool editMetaLineAttributes(const std::vector<QxMetaLineFigure*>& figures,

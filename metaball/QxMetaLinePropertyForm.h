@@ -32,11 +32,6 @@ public:
 
 using QxMetaLinePropertyDialog = QxMetaKindDialog<QxMetaLinePropertyForm>;
 
-// The dialog QxMetaLineFigure::editAttributes runs; the application installs
-// it (null: no dialog, the edit returns false).
-void setMetaLinePropertyDialog(QxMetaLinePropertyDialog* dialog);
-QxMetaLinePropertyDialog* getMetaLinePropertyDialog();
-
 // The attribute edit of segment figures (see runMetaKindAttributeEdit): one
 // QxMetaLineUndoRecord per figure.
 bool editMetaLineAttributes(const std::vector<QxMetaLineFigure*>& figures,

@@ -6,10 +6,9 @@
 QxMetaLineValues QxMetaLineValues::of(const QxMetaLineFigure& figure) {
     const QxMetaLineElement* element = figure.getElement();
     if (element == nullptr)
-        return {figure.getStart(), figure.getEnd(), figure.getStartRadius(),
-                figure.getEndRadius()};
-    return {element->getStart(),       element->getEnd(),    element->getRadiusStart(),
-            element->getRadiusEnd(),   element->getWeight(), element->getSoftness()};
+        return {
+            {figure.getStart(), figure.getEnd(), figure.getStartRadius(), figure.getEndRadius()}};
+    return {element->getShapeValues()};
 }
 
 void QxMetaLineValues::applyTo(QxMetaLineFigure& figure) const {

@@ -4,21 +4,14 @@
 // weight, softness, warp, material and selection. Undo and redo are the same
 // swap; the element is re-added at the end of every swap.
 
-#include "geometry/Qx3DPoint.h"
 #include "metaball/QxMetaKindUndoRecord.h"
+#include "metaball/QxMetaLineElement.h"
 
 #include <string>
 
 class QxMetaLineFigure;
 
-struct QxMetaLineValues {
-    Qx3DPoint start;
-    Qx3DPoint end;
-    double radiusStart = 0.0;
-    double radiusEnd = 0.0;
-    double weight = 1.0;
-    double softness = 1.0;
-
+struct QxMetaLineValues : QxMetaLineShape {
     static QxMetaLineValues of(const QxMetaLineFigure& figure);
     void applyTo(QxMetaLineFigure& figure) const;
 };

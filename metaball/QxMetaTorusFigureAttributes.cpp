@@ -3,9 +3,5 @@
 
 bool QxMetaTorusFigure::editAttributes(const std::vector<QxMetaTorusFigure*>& figures,
                                        QxCompoundUndoRecord& record, QxDocumentServices& document) {
-    QxMetaTorusPropertyDialog* dialog = getMetaTorusPropertyDialog();
-    if (dialog == nullptr)
-        return false;
-    return editMetaTorusAttributes(figures, record, document, *dialog,
-                                   getMetaKindUserCoordinates());
+    return editWithInstalledMetaDialog(&editMetaTorusAttributes, figures, record, document);
 }

@@ -6,12 +6,6 @@
 
 #include <cmath>
 
-namespace {
-
-QxMetaTorusPropertyDialog* installedDialog = nullptr;
-
-} // namespace
-
 void QxMetaTorusPropertyForm::visibleRadii(double outerRadius, double innerRadius,
                                            double& shownOuter, double& shownInner) {
     const double ring = (outerRadius + innerRadius) * 0.5;
@@ -79,14 +73,6 @@ void QxMetaTorusPropertyForm::applyTo(QxMetaTorusFigure& figure,
 
     QxMetaTorusElement& element = *figure.getElement();
     applyElementValues(figure, element);
-}
-
-void setMetaTorusPropertyDialog(QxMetaTorusPropertyDialog* dialog) {
-    installedDialog = dialog;
-}
-
-QxMetaTorusPropertyDialog* getMetaTorusPropertyDialog() {
-    return installedDialog;
 }
 
 bool editMetaTorusAttributes(const std::vector<QxMetaTorusFigure*>& figures,

@@ -38,11 +38,6 @@ protected:
 
 using QxMetaTorusPropertyDialog = QxMetaKindDialog<QxMetaTorusPropertyForm>;
 
-// The dialog QxMetaTorusFigure::editAttributes runs; the application installs
-// it (null: no dialog, the edit returns false).
-void setMetaTorusPropertyDialog(QxMetaTorusPropertyDialog* dialog);
-QxMetaTorusPropertyDialog* getMetaTorusPropertyDialog();
-
 // The attribute edit of torus figures (see runMetaKindAttributeEdit): one
 // QxMetaTorusUndoRecord per figure.
 bool editMetaTorusAttributes(const std::vector<QxMetaTorusFigure*>& figures,

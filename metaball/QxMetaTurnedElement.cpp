@@ -6,15 +6,10 @@
 QxMetaTurnedElement::QxMetaTurnedElement(const char* kind, const QxMetaFalloff& kernel,
                                          const QxMetaTurnedValues& placed, QxMetaColour8 colour,
                                          QxModelFigure* ownerFigure)
-    : angle{placed.angle[0], placed.angle[1], placed.angle[2]}, centre(placed.centre) {
+    : QxMetaBoundedElement(kernel, placed.weight, colour, ownerFigure) {
     requireFiniteMetaValues(kind, {placed.weight, placed.softness});
-    weight = placed.weight;
+    place(placed.angle[0], placed.angle[1], placed.angle[2], placed.centre);
     setMetaSoftness(placed.softness, softness, softnessComplement);
-    owner = ownerFigure;
-    red = colour.red;
-    green = colour.green;
-    blue = colour.blue;
-    falloff = &kernel;
 }
 
 void QxMetaTurnedElement::place(double angleX, double angleY, double angleZ,

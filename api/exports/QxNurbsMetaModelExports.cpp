@@ -9,7 +9,6 @@
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "figures/materials/QxMaterial.h"
-#include "geometry/Qx3DSegment.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
 #include "metaball/QxMetaBoxElement.h"
@@ -120,7 +119,7 @@ KM_API km_handle km_model_makeMetaBall(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
         return metaMakeFigure<QxMetaBallFigure>(
             context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
-                return new QxMetaBallElement(1.0, 1.0, 1.0, metaMakeOrigin,
+                return new QxMetaBallElement(QxMetaBallShape{metaMakeOrigin, 1.0},
                                              {d.red, d.green, d.blue}, owner);
             });
     });
@@ -191,11 +190,10 @@ KM_API km_handle km_model_makeMetaCone(void) noexcept {
 
 KM_API km_handle km_model_makeMetaLine(void) noexcept {
     return run<km_handle>(nullptr, [](QxApiContext& context) -> km_handle {
-        return metaMakeFigure<QxMetaLineFigure>(
-            context, [](const QxMetaMakeDefaults& d, QxModelFigure* owner) {
-                return new QxMetaLineElement(1.0, 1.0, 1.0, 1.0,
-                                             Qx3DSegment(metaMakeOrigin, metaMakeOrigin),
-                                             {d.red, d.green, d.blue}, owner);
-            });
+        return metaMakeFigure<QxMetaLineFigure>(context, [](const QxMetaMakeDefaults& d,
+                                                            QxModelFigure* owner) {
+            return new QxMetaLineElement(QxMetaLineShape{metaMakeOrigin, metaMakeOrigin, 1.0, 1.0},
+                                         {d.red, d.green, d.blue}, owner);
+        });
     });
 }

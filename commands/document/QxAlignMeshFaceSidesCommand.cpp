@@ -10,13 +10,8 @@
 #include <memory>
 
 void onAlignMeshFaceSides(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigureTriangleMesh};
-    request.partTypes = request.figureTypes;
-    request.anyType = false;
-    request.figures = true;
-    request.parts = false;
-    request.caption = u"表/裏の整列";
+    const QxCommandSelectionRequest request =
+        wholeFiguresRequest({kFigureTriangleMesh}, u"表/裏の整列");
     std::vector<int> meshes;
     if (!takeCommandTargets(document, request, 33153, meshes))
         return;

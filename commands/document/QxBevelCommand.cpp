@@ -64,13 +64,8 @@ bool bevelSDivFigure(QxCommandEdit& edit, QxSDivSurfaceFigure& surface, const Be
 } // namespace
 
 void onBevelMeshOrSDivSurface(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigureTriangleMesh, kFigureSDivSurface};
-    request.partTypes = request.figureTypes;
-    request.anyType = false;
-    request.figures = false;
-    request.parts = true;
-    request.caption = u"べベル";
+    const QxCommandSelectionRequest request =
+        selectedPartsRequest({kFigureTriangleMesh, kFigureSDivSurface}, u"べベル");
     std::vector<int> targets;
     if (!takeCommandTargets(document, request, 33041, targets))
         return;

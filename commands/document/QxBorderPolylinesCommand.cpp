@@ -12,10 +12,7 @@
 #include <vector>
 
 void onMakeBorderPolylines(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {3};
-    request.anyType = false;
-    request.caption = u"縁にポリラインを作成";
+    const QxCommandSelectionRequest request = wholeFiguresRequest({3}, u"縁にポリラインを作成");
     std::vector<int> targets;
     if (!takeCommandTargets(document, request, 32978, targets))
         return;

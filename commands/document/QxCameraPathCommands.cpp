@@ -23,13 +23,7 @@ constexpr int cameraPathType = 9;
 constexpr unsigned maximumDivisions = QxCurveInterpolationForm::maximumCount;
 
 QxCommandSelectionRequest cameraPathRequest(const std::u16string& caption) {
-    QxCommandSelectionRequest request;
-    request.anyType = false;
-    request.figureTypes = {cameraPathType};
-    request.figures = true;
-    request.parts = false;
-    request.caption = caption;
-    return request;
+    return wholeFiguresRequest({cameraPathType}, caption);
 }
 
 // M + 1 samples spread evenly over the curve's parameter range.

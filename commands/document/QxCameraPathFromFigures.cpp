@@ -136,12 +136,8 @@ void QxCameraPathStations::deriveMissingVectors(const CMy3DViewDoc& document) {
 }
 
 void onMakeCameraPathFromFigures(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.anyType = false;
-    request.figureTypes = {segmentType, polylineType, cameraPathFromFiguresCameraPathType};
-    request.figures = true;
-    request.parts = false;
-    request.caption = u"図形を連結して作成";
+    const QxCommandSelectionRequest request = wholeFiguresRequest(
+        {segmentType, polylineType, cameraPathFromFiguresCameraPathType}, u"図形を連結して作成");
     std::vector<int> targets;
     if (!takeCommandTargets(document, request, 33060, targets))
         return;

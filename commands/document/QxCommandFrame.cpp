@@ -23,12 +23,13 @@ void resetInteractionForCommand(CMy3DViewDoc& document) {
 
 namespace {
 
-QxCommandSelectionRequest typedRequest(std::vector<int> types, std::u16string caption, bool parts) {
+QxCommandSelectionRequest typedRequest(std::vector<int> types, std::u16string caption, bool figures,
+                                       bool parts) {
     QxCommandSelectionRequest request;
     request.partTypes = types;
     request.figureTypes = std::move(types);
     request.anyType = false;
-    request.figures = !parts;
+    request.figures = figures;
     request.parts = parts;
     request.caption = std::move(caption);
     return request;
@@ -37,11 +38,15 @@ QxCommandSelectionRequest typedRequest(std::vector<int> types, std::u16string ca
 } // namespace
 
 QxCommandSelectionRequest wholeFiguresRequest(std::vector<int> types, std::u16string caption) {
-    return typedRequest(std::move(types), std::move(caption), false);
+    return typedRequest(std::move(types), std::move(caption), true, false);
 }
 
 QxCommandSelectionRequest selectedPartsRequest(std::vector<int> types, std::u16string caption) {
-    return typedRequest(std::move(types), std::move(caption), true);
+    return typedRequest(std::move(types), std::move(caption), false, true);
+}
+
+QxCommandSelectionRequest figuresOrPartsRequest(std::vector<int> types, std::u16string caption) {
+    return typedRequest(std::move(types), std::move(caption), true, true);
 }
 
 bool takeCommandTargets(CMy3DViewDoc& document, const QxCommandSelectionRequest& request,

@@ -35,6 +35,9 @@ QxCommandSelectionRequest wholeFiguresRequest(std::vector<int> types, std::u16st
 // Figures of `types` with selected parts; a figure selected as a whole
 // without a selected part is not taken.
 QxCommandSelectionRequest selectedPartsRequest(std::vector<int> types, std::u16string caption);
+// Either: whole selected figures of `types`, or figures of `types` with
+// selected parts.
+QxCommandSelectionRequest figuresOrPartsRequest(std::vector<int> types, std::u16string caption);
 
 // Steps 1 and 2: the selection step (false: the command ends unchanged),
 // then the mouse operation.

@@ -23,10 +23,7 @@ double sectionHeight(const QxPointList& shape) {
 } // namespace
 
 void onConnectSectionLoops(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {4};
-    request.anyType = false;
-    request.caption = u"縦方向断面ループ連結";
+    const QxCommandSelectionRequest request = wholeFiguresRequest({4}, u"縦方向断面ループ連結");
     std::vector<int> targets;
     if (!takeCommandTargets(document, request, 33626, targets))
         return;

@@ -262,12 +262,7 @@ bool onUpdateDecomposeFigures(const CMy3DViewDoc& document) {
 }
 
 void onDecomposeFigures(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = decomposableTypes();
-    request.anyType = false;
-    request.figures = true;
-    request.parts = false;
-    request.caption = u"分解";
+    const QxCommandSelectionRequest request = wholeFiguresRequest(decomposableTypes(), u"分解");
     std::vector<int> targets;
     if (!takeCommandTargets(document, request, decomposeFiguresCommandId, targets))
         return;

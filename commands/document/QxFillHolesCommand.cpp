@@ -121,12 +121,8 @@ std::vector<Qx3DTriangle> fillHoleLoop(const std::vector<Qx3DPoint>& loop) {
 }
 
 void onFillHoles(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigureTriangleMesh, kFigureSDivSurface};
-    request.partTypes = {kFigureTriangleMesh, kFigureSDivSurface};
-    request.anyType = false;
-    request.parts = true;
-    request.caption = u"穴をふさぐ";
+    const QxCommandSelectionRequest request =
+        figuresOrPartsRequest({kFigureTriangleMesh, kFigureSDivSurface}, u"穴をふさぐ");
     std::vector<int> targets;
     if (!takeCommandTargets(document, request, 33082, targets))
         return;

@@ -17,13 +17,7 @@
 namespace {
 
 QxCommandSelectionRequest heightFieldRequest(const char16_t* caption) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigureHeightField};
-    request.anyType = false;
-    request.figures = true;
-    request.parts = false;
-    request.caption = caption;
-    return request;
+    return wholeFiguresRequest({kFigureHeightField}, caption);
 }
 
 QxHeightFieldFigure& heightFieldAt(CMy3DViewDoc& document, int index) {

@@ -90,10 +90,7 @@ bool addInterpolatedStrand(QxPointList& out, const std::vector<Qx3DPoint>& stran
 }
 
 void onInterpolatePolylinesByCurve(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {4};
-    request.anyType = false;
-    request.caption = u"曲線で補間";
+    const QxCommandSelectionRequest request = wholeFiguresRequest({4}, u"曲線で補間");
     std::vector<int> targets;
     if (!takeCommandTargets(document, request, 32886, targets))
         return;

@@ -127,13 +127,8 @@ bool cutCrossedFigure(QxCommandEdit& edit, QxModelFigure& figure,
 } // namespace
 
 void onComputeLineIntersections(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigurePolyline, kFigureLineSegment, kFigureNurbsCurve, kFigureArc};
-    request.partTypes = request.figureTypes;
-    request.anyType = false;
-    request.figures = true;
-    request.parts = false;
-    request.caption = u"交差計算";
+    const QxCommandSelectionRequest request = wholeFiguresRequest(
+        {kFigurePolyline, kFigureLineSegment, kFigureNurbsCurve, kFigureArc}, u"交差計算");
     std::vector<int> kept;
     if (!takeCommandTargets(document, request, 33131, kept))
         return;

@@ -11,10 +11,8 @@
 #include <vector>
 
 void onMeshBetweenPolylines(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {4};
-    request.anyType = false;
-    request.caption = u"2つのポリラインの間に三角形メッシュ作成";
+    const QxCommandSelectionRequest request =
+        wholeFiguresRequest({4}, u"2つのポリラインの間に三角形メッシュ作成");
     std::vector<int> targets;
     if (!takeCommandTargets(document, request, 32992, targets))
         return;

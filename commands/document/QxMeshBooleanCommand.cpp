@@ -126,13 +126,8 @@ bool booleanFits(CMy3DViewDoc& document, const QxTriangleMeshFigure& a, const Qx
 } // namespace
 
 void onMeshBoolean(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigureTriangleMesh};
-    request.partTypes = {kFigureTriangleMesh};
-    request.anyType = false;
-    request.figures = true;
-    request.parts = false;
-    request.caption = u"ブーリアン演算";
+    const QxCommandSelectionRequest request =
+        wholeFiguresRequest({kFigureTriangleMesh}, u"ブーリアン演算");
     std::vector<int> targets;
     if (!takeCommandTargets(document, request, 33125, targets))
         return;

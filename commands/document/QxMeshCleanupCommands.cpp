@@ -19,13 +19,7 @@
 namespace {
 
 QxCommandSelectionRequest cleanupMeshRequest(const char16_t* caption) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigureTriangleMesh};
-    request.anyType = false;
-    request.figures = true;
-    request.parts = false;
-    request.caption = caption;
-    return request;
+    return wholeFiguresRequest({kFigureTriangleMesh}, caption);
 }
 
 QxTriangleMeshFigure& cleanupMeshAt(CMy3DViewDoc& document, int index) {

@@ -11,13 +11,8 @@
 #include <vector>
 
 void onCutMeshCorners(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigureTriangleMesh};
-    request.partTypes = {kFigureTriangleMesh};
-    request.anyType = false;
-    request.figures = true;
-    request.parts = true;
-    request.caption = u"角落とし";
+    const QxCommandSelectionRequest request =
+        figuresOrPartsRequest({kFigureTriangleMesh}, u"角落とし");
     std::vector<int> meshes;
     if (!takeCommandTargets(document, request, 32976, meshes))
         return;

@@ -54,13 +54,8 @@ std::vector<Qx3DSegment> meshEdgeSegments(const QxTriangleMeshFigure& figure) {
 }
 
 void onMakeSegmentsAtMeshEdges(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigureTriangleMesh};
-    request.partTypes = request.figureTypes;
-    request.anyType = false;
-    request.figures = true;
-    request.parts = false;
-    request.caption = u"角から線分を作成";
+    const QxCommandSelectionRequest request =
+        wholeFiguresRequest({kFigureTriangleMesh}, u"角から線分を作成");
     std::vector<int> meshes;
     if (!takeCommandTargets(document, request, 33135, meshes))
         return;

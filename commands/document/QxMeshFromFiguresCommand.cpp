@@ -167,10 +167,8 @@ QxWeldedMesh weldFiguresIntoMesh(const std::vector<QxModelFigure*>& figures,
 }
 
 void onMakeTriangleMeshFromFigures(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigureTriangle, kFigureTriangleMesh};
-    request.anyType = false;
-    request.caption = u"三角形メッシュ作成";
+    const QxCommandSelectionRequest request =
+        wholeFiguresRequest({kFigureTriangle, kFigureTriangleMesh}, u"三角形メッシュ作成");
     std::vector<int> targets;
     if (!takeCommandTargets(document, request, 32862, targets))
         return;

@@ -84,10 +84,7 @@ std::vector<Qx3DPoint> projectPolylineVertices(const QxPointList& shape, int pla
 }
 
 void onMeshInsidePolylines(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {4};
-    request.anyType = false;
-    request.caption = u"内部に三角形メッシュ作成";
+    const QxCommandSelectionRequest request = wholeFiguresRequest({4}, u"内部に三角形メッシュ作成");
     std::vector<int> targets;
     if (!takeCommandTargets(document, request, 32872, targets))
         return;

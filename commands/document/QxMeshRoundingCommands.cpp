@@ -27,12 +27,7 @@ QxTriangleMeshFigure& roundingMeshAt(CMy3DViewDoc& document, int index) {
 } // namespace
 
 void onRoundMesh(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigureTriangleMesh};
-    request.anyType = false;
-    request.figures = true;
-    request.parts = false;
-    request.caption = u"丸める";
+    const QxCommandSelectionRequest request = wholeFiguresRequest({kFigureTriangleMesh}, u"丸める");
     std::vector<int> meshes;
     if (!takeCommandTargets(document, request, 33127, meshes))
         return;
@@ -55,13 +50,8 @@ void onRoundMesh(CMy3DViewDoc& document) {
 }
 
 void onReduceMeshUnevenness(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigureTriangleMesh};
-    request.partTypes = request.figureTypes;
-    request.anyType = false;
-    request.figures = true;
-    request.parts = true;
-    request.caption = u"凹凸を減らす";
+    const QxCommandSelectionRequest request =
+        figuresOrPartsRequest({kFigureTriangleMesh}, u"凹凸を減らす");
     std::vector<int> meshes;
     if (!takeCommandTargets(document, request, 33128, meshes))
         return;

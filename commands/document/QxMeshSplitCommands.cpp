@@ -19,18 +19,6 @@
 
 namespace {
 
-QxCommandSelectionRequest meshSplitRequest(const char16_t* caption, bool wholeMeshes,
-                                           bool selectedTriangles) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigureTriangleMesh};
-    request.partTypes = {kFigureTriangleMesh};
-    request.anyType = false;
-    request.figures = wholeMeshes;
-    request.parts = selectedTriangles;
-    request.caption = caption;
-    return request;
-}
-
 QxTriangleMeshFigure& meshAt(CMy3DViewDoc& document, int index) {
     return static_cast<QxTriangleMeshFigure&>(
         *document.getFigureList()[static_cast<std::size_t>(index)]);
@@ -53,7 +41,8 @@ void appendSelectedMesh(CMy3DViewDoc& document, QxFigureListUndoRecord& added,
 
 void onSubdivideMeshPart(CMy3DViewDoc& document) {
     std::vector<int> meshes;
-    if (!takeCommandTargets(document, meshSplitRequest(u"分割", true, true), 32908, meshes))
+    if (!takeCommandTargets(document, figuresOrPartsRequest({kFigureTriangleMesh}, u"分割"), 32908,
+                            meshes))
         return;
     if (!dropBoneFigures(document, meshes))
         return;
@@ -73,7 +62,8 @@ void onSubdivideMeshPart(CMy3DViewDoc& document) {
 
 void onDetachMeshPart(CMy3DViewDoc& document) {
     std::vector<int> meshes;
-    if (!takeCommandTargets(document, meshSplitRequest(u"切り離し", false, true), 33054, meshes))
+    if (!takeCommandTargets(document, selectedPartsRequest({kFigureTriangleMesh}, u"切り離し"),
+                            33054, meshes))
         return;
     if (!dropBoneFigures(document, meshes))
         return;
@@ -97,8 +87,8 @@ void onDetachMeshPart(CMy3DViewDoc& document) {
 
 void onSplitMeshByConnection(CMy3DViewDoc& document) {
     std::vector<int> meshes;
-    if (!takeCommandTargets(document, meshSplitRequest(u"連結ごとに分割", true, false), 33120,
-                            meshes))
+    if (!takeCommandTargets(document, wholeFiguresRequest({kFigureTriangleMesh}, u"連結ごとに分割"),
+                            33120, meshes))
         return;
     if (!dropBoneFigures(document, meshes))
         return;

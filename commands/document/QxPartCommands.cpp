@@ -29,13 +29,7 @@ namespace {
 constexpr double partBoxStart = 9999999999.0;
 
 QxCommandSelectionRequest partSelectionRequest(const char16_t* caption) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = partFigureTypes();
-    request.anyType = false;
-    request.figures = true;
-    request.parts = false;
-    request.caption = caption;
-    return request;
+    return wholeFiguresRequest(partFigureTypes(), caption);
 }
 
 std::vector<QxPart*>& partsOf(const CMy3DViewDoc& document) {

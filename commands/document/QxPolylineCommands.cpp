@@ -31,13 +31,7 @@ namespace {
 
 QxCommandSelectionRequest polylineCommandRequest(std::vector<int> types,
                                                  const std::u16string& caption) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = std::move(types);
-    request.anyType = false;
-    request.figures = true;
-    request.parts = false;
-    request.caption = caption;
-    return request;
+    return wholeFiguresRequest(std::move(types), caption);
 }
 
 std::u16string polylineCommandNumber(long long value) {

@@ -24,13 +24,7 @@ void changePolylineCorners(CMy3DViewDoc& document, int commandId, const std::u16
                            const std::function<bool()>& askValues,
                            const std::function<void(QxPolylineFigure&)>& change,
                            const std::u16string& undoName) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigurePolyline};
-    request.partTypes = {kFigurePolyline};
-    request.anyType = false;
-    request.figures = true;
-    request.parts = true;
-    request.caption = caption;
+    const QxCommandSelectionRequest request = figuresOrPartsRequest({kFigurePolyline}, caption);
     std::vector<int> targets;
     if (!takeCommandTargets(document, request, commandId, targets))
         return;

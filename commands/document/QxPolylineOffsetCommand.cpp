@@ -128,10 +128,8 @@ void offsetPolylineInPlane(const QxPointList& list, const Qx3DPoint& normal, dou
 }
 
 void onOffsetPolylines2D(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigurePolyline};
-    request.anyType = false;
-    request.caption = u"二次元オフセット";
+    const QxCommandSelectionRequest request =
+        wholeFiguresRequest({kFigurePolyline}, u"二次元オフセット");
     std::vector<int> targets;
     if (!takeCommandTargets(document, request, offsetPolylines2DCommandId, targets))
         return;

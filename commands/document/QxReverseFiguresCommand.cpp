@@ -36,12 +36,8 @@ bool onUpdateReverseFigures(const CMy3DViewDoc& document) {
 }
 
 void onReverseFigures(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = complementFigureTypes(unreversedTypes());
-    request.anyType = false;
-    request.figures = true;
-    request.parts = false;
-    request.caption = u"反転";
+    const QxCommandSelectionRequest request =
+        wholeFiguresRequest(complementFigureTypes(unreversedTypes()), u"反転");
     std::vector<int> targets;
     if (!takeCommandTargets(document, request, reverseFiguresCommandId, targets))
         return;

@@ -124,10 +124,8 @@ std::unique_ptr<QxSDivSurfaceMesh> makeControlMeshFromMeshFigure(QxTriangleMeshF
 }
 
 void onMakeSDivSurfaceFromMesh(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigureTriangleMesh};
-    request.anyType = false;
-    request.caption = u"三角形メッシュから作成";
+    const QxCommandSelectionRequest request =
+        wholeFiguresRequest({kFigureTriangleMesh}, u"三角形メッシュから作成");
     std::vector<int> targets;
     if (!takeCommandTargets(document, request, 33168, targets))
         return;

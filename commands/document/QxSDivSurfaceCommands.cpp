@@ -38,15 +38,9 @@ std::vector<QxSDivSurfaceFigure*> takeSDivTargets(CMy3DViewDoc& document, int co
                                                   const char16_t* caption, bool parts,
                                                   const char16_t* refusal,
                                                   std::vector<int>* indices = nullptr) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigureSDivSurface};
-    request.anyType = false;
-    request.caption = caption;
-    if (parts) {
-        request.figures = false;
-        request.parts = true;
-        request.partTypes = {kFigureSDivSurface};
-    }
+    const QxCommandSelectionRequest request =
+        parts ? selectedPartsRequest({kFigureSDivSurface}, caption)
+              : wholeFiguresRequest({kFigureSDivSurface}, caption);
     std::vector<int> targets;
     if (!takeCommandTargets(document, request, commandId, targets))
         return {};

@@ -274,13 +274,8 @@ void collectTextureEdges(CMy3DViewDoc& document, const std::vector<int>& figures
 }
 
 void onProjectEdgesOntoTexture(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigureTriangle, kFigureTriangleMesh, kFigureSDivSurface};
-    request.partTypes = request.figureTypes;
-    request.anyType = false;
-    request.figures = true;
-    request.parts = true;
-    request.caption = u"辺をテクスチャに投影";
+    const QxCommandSelectionRequest request = figuresOrPartsRequest(
+        {kFigureTriangle, kFigureTriangleMesh, kFigureSDivSurface}, u"辺をテクスチャに投影");
     std::vector<int> figures;
     if (!takeCommandTargets(document, request, 33751, figures))
         return;

@@ -54,13 +54,8 @@ QxNurbsSurface* bezierPatchSurface(const QxBezierPatch& patch) {
 }
 
 void onSurfaceFromSDivSurface(CMy3DViewDoc& document) {
-    QxCommandSelectionRequest request;
-    request.figureTypes = {kFigureSDivSurface};
-    request.partTypes = {kFigureSDivSurface};
-    request.anyType = false;
-    request.figures = true;
-    request.parts = false;
-    request.caption = u"細分割曲面から作成";
+    const QxCommandSelectionRequest request =
+        wholeFiguresRequest({kFigureSDivSurface}, u"細分割曲面から作成");
     std::vector<int> targets;
     QxViewManagerServices* views = document.viewManager();
     const bool found = views != nullptr

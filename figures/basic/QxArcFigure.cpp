@@ -1,4 +1,5 @@
 #include "figures/basic/QxArcFigure.h"
+#include "figures/core/QxInstalledDialog.h"
 #include "figures/core/QxValueSpread.h"
 #include "figures/groups/QxPosedJointMembers.h"
 
@@ -29,8 +30,6 @@ constexpr double degreeToRadian = 0.0174532925199433;
 constexpr double fullTurn = 2.0 * 3.14159265358979;
 // Cut angles closer than this to an end (or to each other) make no piece.
 constexpr double smallestPiece = 1e-9;
-
-QxArcAttributeDialog* installedDialog = nullptr;
 
 // v turned by angle about the unit axis (Rodrigues).
 Qx3DPoint rotateAbout(const Qx3DPoint& v, const Qx3DPoint& axis, double angle) {
@@ -317,11 +316,11 @@ QxCompoundUndoRecord* QxArcFigure::cutByLine(std::vector<int>& addedPositions, i
 }
 
 void setArcAttributeDialog(QxArcAttributeDialog* dialog) {
-    installedDialog = dialog;
+    installedDialog<QxArcAttributeDialog>() = dialog;
 }
 
 QxArcAttributeDialog* getArcAttributeDialog() {
-    return installedDialog;
+    return installedDialog<QxArcAttributeDialog>();
 }
 
 QxArcAttributeValues getArcAttributeValues(const std::vector<QxArcFigure*>& arcs,
@@ -448,7 +447,7 @@ bool editArcAttributes(QxCompoundUndoRecord& record, const std::vector<QxArcFigu
 
 bool editArcAttributes(QxCompoundUndoRecord& record, const std::vector<QxArcFigure*>& arcs,
                        QxDocumentServices& document) {
-    if (installedDialog == nullptr)
+    if (installedDialog<QxArcAttributeDialog>() == nullptr)
         return false;
-    return editArcAttributes(record, arcs, document, *installedDialog);
+    return editArcAttributes(record, arcs, document, *installedDialog<QxArcAttributeDialog>());
 }

@@ -5,12 +5,13 @@
 #include "figures/basic/QxCameraPathDrawer.h"
 #include "figures/basic/QxCuttingLineCrossing.h"
 #include "figures/core/QxCompoundUndoRecord.h"
-#include "figures/core/QxFigureServices.h"
 #include "figures/core/QxControlPoint.h"
-#include "figures/groups/QxGroupNode.h"
+#include "figures/core/QxFigureServices.h"
 #include "figures/core/QxInfluenceFunction.h"
+#include "figures/core/QxInstalledDialog.h"
 #include "figures/core/QxMoveControlPointsUndoRecord.h"
 #include "figures/core/QxShapeBackupRecord.h"
+#include "figures/groups/QxGroupNode.h"
 #include "geometry/Qx3DSegment.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxTransforms.h"
@@ -22,8 +23,6 @@
 #include <utility>
 
 namespace {
-
-QxCameraPathAttributeDialog* gAttributeDialog = nullptr;
 
 QxCameraPathMessageList& messageList() {
     static QxCameraPathMessageList show;
@@ -81,11 +80,11 @@ std::vector<Qx3DPoint> segmentHits(const Qx3DPoint& a, const Qx3DPoint& b,
 } // namespace
 
 void setCameraPathAttributeDialog(QxCameraPathAttributeDialog* dialog) {
-    gAttributeDialog = dialog;
+    installedDialog<QxCameraPathAttributeDialog>() = dialog;
 }
 
 QxCameraPathAttributeDialog* getCameraPathAttributeDialog() {
-    return gAttributeDialog;
+    return installedDialog<QxCameraPathAttributeDialog>();
 }
 
 void setCameraPathMessageList(QxCameraPathMessageList show) {
@@ -359,9 +358,9 @@ bool QxCameraPathFigure::showInformation(QxCompoundUndoRecord& record,
 }
 
 QxCameraPathAttributeUndoRecord* QxCameraPathFigure::editAttributes(QxFigureViewServices* views) {
-    if (!gAttributeDialog)
+    if (!installedDialog<QxCameraPathAttributeDialog>())
         return nullptr;
-    return editAttributes(*gAttributeDialog, views);
+    return editAttributes(*installedDialog<QxCameraPathAttributeDialog>(), views);
 }
 
 QxCameraPathAttributeUndoRecord*

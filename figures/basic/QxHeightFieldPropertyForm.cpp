@@ -1,10 +1,11 @@
 #include "figures/basic/QxHeightFieldPropertyForm.h"
 
-#include "figures/core/QxCompoundUndoRecord.h"
-#include "figures/core/QxFigureServices.h"
 #include "figures/basic/QxHeightField.h"
 #include "figures/basic/QxHeightFieldAttributeUndoRecord.h"
 #include "figures/basic/QxHeightFieldFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/core/QxInstalledDialog.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxMaterialChooser.h"
 #include "figures/materials/QxSwatchChoice.h"
@@ -44,7 +45,6 @@ struct Range {
     }
 };
 
-QxHeightFieldPropertyDialog* installedDialog = nullptr;
 const QxUserCoordinates* installedUcs = nullptr;
 const QxUserCoordinates* installedAngles = nullptr;
 
@@ -197,11 +197,11 @@ void QxHeightFieldPropertyForm::applyTo(QxHeightFieldFigure& figure, const QxUse
 }
 
 void setHeightFieldPropertyDialog(QxHeightFieldPropertyDialog* dialog) {
-    installedDialog = dialog;
+    installedDialog<QxHeightFieldPropertyDialog>() = dialog;
 }
 
 QxHeightFieldPropertyDialog* getHeightFieldPropertyDialog() {
-    return installedDialog;
+    return installedDialog<QxHeightFieldPropertyDialog>();
 }
 
 void setHeightFieldUserCoordinates(const QxUserCoordinates* ucs,

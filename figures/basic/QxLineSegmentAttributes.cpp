@@ -1,8 +1,9 @@
 #include "figures/basic/QxLineSegmentAttributes.h"
 
+#include "figures/basic/QxLineSegmentFigure.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxFigureServices.h"
-#include "figures/basic/QxLineSegmentFigure.h"
+#include "figures/core/QxInstalledDialog.h"
 #include "figures/core/QxValueSpread.h"
 #include "figures/groups/QxPosedJointMembers.h"
 #include "figures/materials/QxMaterial.h"
@@ -151,16 +152,12 @@ bool QxLineSegmentAttributeUndoRecord::doUndo() {
     return true;
 }
 
-namespace {
-QxLineSegmentAttributeDialog* installedLineSegmentDialog = nullptr;
-}
-
 void setLineSegmentAttributeDialog(QxLineSegmentAttributeDialog* dialog) {
-    installedLineSegmentDialog = dialog;
+    installedDialog<QxLineSegmentAttributeDialog>() = dialog;
 }
 
 QxLineSegmentAttributeDialog* getLineSegmentAttributeDialog() {
-    return installedLineSegmentDialog;
+    return installedDialog<QxLineSegmentAttributeDialog>();
 }
 
 bool editLineSegmentAttributes(QxCompoundUndoRecord& compound,

@@ -1,11 +1,12 @@
 #include "figures/basic/QxPointAttributes.h"
 
+#include "figures/basic/QxPointFigure.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxFigureServices.h"
-#include "figures/materials/QxMaterial.h"
-#include "figures/basic/QxPointFigure.h"
+#include "figures/core/QxInstalledDialog.h"
 #include "figures/core/QxValueSpread.h"
 #include "figures/groups/QxPosedJointMembers.h"
+#include "figures/materials/QxMaterial.h"
 
 #include <charconv>
 
@@ -124,16 +125,12 @@ bool QxPointAttributeUndoRecord::doUndo() {
     return true;
 }
 
-namespace {
-QxPointAttributeDialog* installedPointDialog = nullptr;
-}
-
 void setPointAttributeDialog(QxPointAttributeDialog* dialog) {
-    installedPointDialog = dialog;
+    installedDialog<QxPointAttributeDialog>() = dialog;
 }
 
 QxPointAttributeDialog* getPointAttributeDialog() {
-    return installedPointDialog;
+    return installedDialog<QxPointAttributeDialog>();
 }
 
 bool editPointAttributes(QxCompoundUndoRecord& compound, const std::vector<QxPointFigure*>& figures,

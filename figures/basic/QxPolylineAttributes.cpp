@@ -1,11 +1,12 @@
 #include "figures/basic/QxPolylineAttributes.h"
 
-#include "figures/core/QxCompoundUndoRecord.h"
-#include "figures/core/QxFigureServices.h"
-#include "figures/core/QxValueSpread.h"
-#include "figures/materials/QxMaterial.h"
 #include "figures/basic/QxPolylineAttributeUndoRecord.h"
 #include "figures/basic/QxPolylineFigure.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/core/QxInstalledDialog.h"
+#include "figures/core/QxValueSpread.h"
+#include "figures/materials/QxMaterial.h"
 
 #include <charconv>
 
@@ -111,16 +112,12 @@ bool editPolylineAttributes(const std::vector<QxPolylineFigure*>& figures,
     return true;
 }
 
-namespace {
-QxPolylineAttributeDialog* installedPolylineDialog = nullptr;
-}
-
 void setPolylineAttributeDialog(QxPolylineAttributeDialog* dialog) {
-    installedPolylineDialog = dialog;
+    installedDialog<QxPolylineAttributeDialog>() = dialog;
 }
 
 QxPolylineAttributeDialog* getPolylineAttributeDialog() {
-    return installedPolylineDialog;
+    return installedDialog<QxPolylineAttributeDialog>();
 }
 
 bool editPolylineAttributes(const std::vector<QxPolylineFigure*>& figures,

@@ -1,14 +1,15 @@
 #include "figures/basic/QxTextFigure.h"
 
-#include "figures/core/QxCompoundUndoRecord.h"
-#include "figures/core/QxControlPoint.h"
-#include "figures/core/QxFigureServices.h"
 #include "figures/basic/QxFontFace.h"
-#include "figures/core/QxPointwiseTransform.h"
-#include "figures/core/QxShapeBackupRecord.h"
 #include "figures/basic/QxTextAttributeUndoRecord.h"
 #include "figures/basic/QxTextFigureDrawer.h"
 #include "figures/basic/QxTextFigurePropertyForm.h"
+#include "figures/core/QxCompoundUndoRecord.h"
+#include "figures/core/QxControlPoint.h"
+#include "figures/core/QxFigureServices.h"
+#include "figures/core/QxInstalledDialog.h"
+#include "figures/core/QxPointwiseTransform.h"
+#include "figures/core/QxShapeBackupRecord.h"
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"
 
@@ -392,16 +393,12 @@ bool QxTextFigure::editAttributes(QxCompoundUndoRecord* compound,
     return true;
 }
 
-namespace {
-QxTextFigurePropertyDialog* installedTextDialog = nullptr;
-}
-
 void setTextFigurePropertyDialog(QxTextFigurePropertyDialog* dialog) {
-    installedTextDialog = dialog;
+    installedDialog<QxTextFigurePropertyDialog>() = dialog;
 }
 
 QxTextFigurePropertyDialog* getTextFigurePropertyDialog() {
-    return installedTextDialog;
+    return installedDialog<QxTextFigurePropertyDialog>();
 }
 
 bool QxTextFigure::editAttributes(QxCompoundUndoRecord* compound,

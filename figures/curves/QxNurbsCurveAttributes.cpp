@@ -2,11 +2,12 @@
 
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxFigureServices.h"
+#include "figures/core/QxInstalledDialog.h"
 #include "figures/core/QxValueSpread.h"
-#include "figures/groups/QxPosedJointMembers.h"
-#include "figures/materials/QxMaterial.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "figures/curves/QxNurbsCurveUndoRecord.h"
+#include "figures/groups/QxPosedJointMembers.h"
+#include "figures/materials/QxMaterial.h"
 #include "nurbs/QxCurveCutting.h"
 #include "nurbs/QxDegreeElevation.h"
 #include "nurbs/QxNurbsCurve.h"
@@ -15,8 +16,6 @@
 #include <cmath>
 
 namespace {
-
-QxNurbsCurveAttributeDialog* installedDialog = nullptr;
 
 std::u16string decimal(long long value) {
     const std::string digits = std::to_string(value);
@@ -84,11 +83,11 @@ bool rebuildUniform(QxNurbsCurve& curve, int degree, bool closed) {
 } // namespace
 
 void setNurbsCurveAttributeDialog(QxNurbsCurveAttributeDialog* dialog) {
-    installedDialog = dialog;
+    installedDialog<QxNurbsCurveAttributeDialog>() = dialog;
 }
 
 QxNurbsCurveAttributeDialog* getNurbsCurveAttributeDialog() {
-    return installedDialog;
+    return installedDialog<QxNurbsCurveAttributeDialog>();
 }
 
 std::u16string getNurbsCurveInformationText(const std::vector<QxNurbsCurveFigure*>& curves) {

@@ -2,10 +2,11 @@
 
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxFigureServices.h"
-#include "figures/groups/QxPosedJointMembers.h"
-#include "figures/materials/QxMaterial.h"
+#include "figures/core/QxInstalledDialog.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "figures/curves/QxNurbsSurfaceUndoRecord.h"
+#include "figures/groups/QxPosedJointMembers.h"
+#include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
 #include "nurbs/QxDegreeElevation.h"
 #include "nurbs/QxKnotInsertion.h"
@@ -375,16 +376,12 @@ bool QxNurbsSurfaceFigure::editAttributes(QxCompoundUndoRecord& compound,
     return true;
 }
 
-namespace {
-QxNurbsSurfaceAttributeDialog* installedSurfaceDialog = nullptr;
-}
-
 void setNurbsSurfaceAttributeDialog(QxNurbsSurfaceAttributeDialog* dialog) {
-    installedSurfaceDialog = dialog;
+    installedDialog<QxNurbsSurfaceAttributeDialog>() = dialog;
 }
 
 QxNurbsSurfaceAttributeDialog* getNurbsSurfaceAttributeDialog() {
-    return installedSurfaceDialog;
+    return installedDialog<QxNurbsSurfaceAttributeDialog>();
 }
 
 bool QxNurbsSurfaceFigure::editAttributes(QxCompoundUndoRecord& compound,

@@ -1,5 +1,6 @@
 #include "figures/groups/QxJointFigureDialogs.h"
 
+#include "figures/core/QxInstalledDialog.h"
 #include "figures/groups/QxGroupNode.h"
 
 #include <string>
@@ -7,7 +8,6 @@
 #include <utility>
 
 namespace {
-QxGroupPropertyDialog* groupDialog = nullptr;
 
 QxMessageListHandler& messageListHandler() {
     static QxMessageListHandler handler;
@@ -21,11 +21,11 @@ QxSelectionRecordFactory& selectionRecordFactory() {
 } // namespace
 
 QxGroupPropertyDialog* getGroupPropertyDialog() {
-    return groupDialog;
+    return installedDialog<QxGroupPropertyDialog>();
 }
 
 void setGroupPropertyDialog(QxGroupPropertyDialog* dialog) {
-    groupDialog = dialog;
+    installedDialog<QxGroupPropertyDialog>() = dialog;
 }
 
 void setJointMessageListHandler(QxMessageListHandler handler) {

@@ -1,4 +1,5 @@
 #include "figures/groups/QxPartFigure.h"
+#include "figures/core/QxInstalledDialog.h"
 #include "figures/core/QxValueSpread.h"
 #include "figures/groups/QxPosedJointMembers.h"
 
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr double degreeToRadian = 0.0174532925199433;
-
-QxPartFigureAttributeDialog* installedDialog = nullptr;
 
 Qx3DPoint column(const Qx3DTMatrix& m, int j) {
     return {m(0, j), m(1, j), m(2, j)};
@@ -149,11 +148,11 @@ void QxPartFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& offsets,
 }
 
 void setPartFigureAttributeDialog(QxPartFigureAttributeDialog* dialog) {
-    installedDialog = dialog;
+    installedDialog<QxPartFigureAttributeDialog>() = dialog;
 }
 
 QxPartFigureAttributeDialog* getPartFigureAttributeDialog() {
-    return installedDialog;
+    return installedDialog<QxPartFigureAttributeDialog>();
 }
 
 QxPartFigureAttributeValues getPartFigureAttributeValues(const std::vector<QxPartFigure*>& figures,
@@ -248,7 +247,8 @@ bool editPartFigureAttributes(QxCompoundUndoRecord& record,
 bool editPartFigureAttributes(QxCompoundUndoRecord& record,
                               const std::vector<QxPartFigure*>& figures,
                               QxDocumentServices& document) {
-    if (installedDialog == nullptr)
+    if (installedDialog<QxPartFigureAttributeDialog>() == nullptr)
         return false;
-    return editPartFigureAttributes(record, figures, document, *installedDialog);
+    return editPartFigureAttributes(record, figures, document,
+                                    *installedDialog<QxPartFigureAttributeDialog>());
 }

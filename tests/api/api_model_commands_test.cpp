@@ -200,8 +200,7 @@ TEST(ApiMetaSurfaceExportsTest, ASnapshotOfOneBallIsANewMeshOutsideTheModel) {
     ApiTestDocument fixture;
     fixture.document.setMetaballVoxelSize(1.0f);
     auto* ball = new QxMetaBallFigure();
-    ball->setShape(
-        new QxMetaBallElement(4.0, 1.0, 1.0, Qx3DPoint(0, 0, 0), {255, 255, 255}, nullptr));
+    ball->setShape(new QxMetaBallElement({Qx3DPoint(0, 0, 0), 4.0}, {255, 255, 255}, nullptr));
     fixture.document.addFigure(ball);
     ball->addToMetaSurface(&fixture.document);
     fixture.document.polygonizeMetaSurface();

@@ -69,7 +69,7 @@ protected:
 
     QxMetaBallFigure* addBall(const Qx3DPoint& centre, double weight = 1.0) {
         auto* ball = new QxMetaBallFigure();
-        ball->setShape(new QxMetaBallElement(4.0, 1.0, weight, centre, {255, 255, 255}, nullptr));
+        ball->setShape(new QxMetaBallElement({centre, 4.0, weight}, {255, 255, 255}, nullptr));
         doc->addFigure(ball);
         ball->addToMetaSurface(doc);
         return ball;

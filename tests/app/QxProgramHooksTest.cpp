@@ -145,14 +145,14 @@ std::vector<std::pair<const char*, bool>> installedHooks() {
         {"displayed texture kind", hasDisplayedTextureKindSource()},
         {"texture paint hook", hasTextureRecordPaintHook()},
         {"crease and cusp tool dialogs", static_cast<bool>(getSDivToolDialogOpener())},
-        {"metaball dialog", getMetaBallPropertyDialog() != nullptr},
-        {"box and pyramid metaball dialog", getMetaBoxPropertyDialog() != nullptr},
-        {"cone metaball dialog", getMetaConePropertyDialog() != nullptr},
-        {"curve metaball dialog", getMetaCurvePropertyDialog() != nullptr},
-        {"cylinder metaball dialog", getMetaCylinderPropertyDialog() != nullptr},
-        {"ellipsoid metaball dialog", getMetaEllipsoidPropertyDialog() != nullptr},
-        {"segment metaball dialog", getMetaLinePropertyDialog() != nullptr},
-        {"torus metaball dialog", getMetaTorusPropertyDialog() != nullptr},
+        {"metaball dialog", installedDialog<QxMetaBallPropertyDialog>() != nullptr},
+        {"box and pyramid metaball dialog", installedDialog<QxMetaBoxPropertyDialog>() != nullptr},
+        {"cone metaball dialog", installedDialog<QxMetaConePropertyDialog>() != nullptr},
+        {"curve metaball dialog", installedDialog<QxMetaCurvePropertyDialog>() != nullptr},
+        {"cylinder metaball dialog", installedDialog<QxMetaCylinderPropertyDialog>() != nullptr},
+        {"ellipsoid metaball dialog", installedDialog<QxMetaEllipsoidPropertyDialog>() != nullptr},
+        {"segment metaball dialog", installedDialog<QxMetaLinePropertyDialog>() != nullptr},
+        {"torus metaball dialog", installedDialog<QxMetaTorusPropertyDialog>() != nullptr},
         {"height-map dialog", getHeightFieldPropertyDialog() != nullptr},
         {"camera-path dialog", getCameraPathAttributeDialog() != nullptr},
         {"text dialog", getTextFigurePropertyDialog() != nullptr},
@@ -400,7 +400,7 @@ std::vector<MetaballKind> metaballKinds() {
         {"ball",
          [origin] {
              auto* f = new QxMetaBallFigure();
-             f->setShape(new QxMetaBallElement(2.0, 1.0, 1.0, origin, {255, 255, 255}, nullptr));
+             f->setShape(new QxMetaBallElement({origin, 2.0}, {255, 255, 255}, nullptr));
              return f;
          },
          QStringLiteral("メタボールの属性")},
@@ -425,7 +425,7 @@ std::vector<MetaballKind> metaballKinds() {
         {"curve",
          [] {
              auto* f = new QxMetaCurveFigure();
-             f->setShape(new QxMetaCurveElement(1.0, straightLine(), 1.0, 1.0, {255, 255, 255}));
+             f->setShape(new QxMetaCurveElement({1.0}, straightLine(), {255, 255, 255}));
              return f;
          },
          QStringLiteral("曲線メタボールの属性")},
@@ -441,8 +441,7 @@ std::vector<MetaballKind> metaballKinds() {
         {"segment",
          [] {
              auto* f = new QxMetaLineFigure();
-             f->setShape(new QxMetaLineElement(1.0, 1.0, 1.0, 1.0,
-                                               Qx3DSegment(Qx3DPoint(0, 0, 0), Qx3DPoint(10, 0, 0)),
+             f->setShape(new QxMetaLineElement({Qx3DPoint(0, 0, 0), Qx3DPoint(10, 0, 0), 1.0, 1.0},
                                                {255, 255, 255}, nullptr));
              return f;
          },

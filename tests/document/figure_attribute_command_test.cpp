@@ -38,16 +38,15 @@ private:
 class AttributeCommandTest : public DocumentFixture {
 protected:
     AttributeCommandTest() : ballDialog(log, "ball"), boxDialog(log, "box") {
-        setMetaBallPropertyDialog(&ballDialog);
-        setMetaBoxPropertyDialog(&boxDialog);
+        installedDialog<QxMetaBallPropertyDialog>() = &ballDialog;
+        installedDialog<QxMetaBoxPropertyDialog>() = &boxDialog;
         QxMaterial* material = document->getMaterialList().front();
         box = new QxMetaBoxFigure();
         box->setShape(new QxMetaBoxElement(
             QxMetaBlockShape{{Qx3DPoint(0, 0, 0), {0.0, 0.0, 0.0}, 1.0, 1.0}, {4.0, 6.0, 8.0}, 1.0},
             {255, 255, 255}, nullptr));
         ball = new QxMetaBallFigure();
-        ball->setShape(
-            new QxMetaBallElement(2.0, 1.0, 1.0, Qx3DPoint(0, 0, 0), {255, 255, 255}, nullptr));
+        ball->setShape(new QxMetaBallElement({Qx3DPoint(0, 0, 0), 2.0}, {255, 255, 255}, nullptr));
         for (QxModelFigure* figure : {static_cast<QxModelFigure*>(box),
                                       static_cast<QxModelFigure*>(ball)}) {
             figure->setMaterial(material);
@@ -56,8 +55,8 @@ protected:
         }
     }
     ~AttributeCommandTest() override {
-        setMetaBallPropertyDialog(nullptr);
-        setMetaBoxPropertyDialog(nullptr);
+        installedDialog<QxMetaBallPropertyDialog>() = nullptr;
+        installedDialog<QxMetaBoxPropertyDialog>() = nullptr;
     }
 
     std::vector<std::string> log;
@@ -96,7 +95,7 @@ TEST_F(AttributeCommandTest, TypeDialogsRunInTheirOrderAndShareOneHistoryEntry) 
 }
 
 TEST_F(AttributeCommandTest, AKindWithoutAnInstalledRunnerIsSkipped) {
-    setMetaBallPropertyDialog(nullptr);
+    installedDialog<QxMetaBallPropertyDialog>() = nullptr;
     document->editFigureAttributes({ball, box});
     EXPECT_EQ(log, std::vector<std::string>{"box"});
 }

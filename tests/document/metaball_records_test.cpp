@@ -64,8 +64,8 @@ FigurePtr makeFigure(bool withWarp, Args... args) {
 }
 
 FigurePtr makeBall(double radius, bool withWarp = true) {
-    return makeFigure<QxMetaBallFigure, QxMetaBallElement>(withWarp, radius, 0.8, 1.5,
-                                                           Qx3DPoint(0.1, 0.2, 0.3));
+    return makeFigure<QxMetaBallFigure, QxMetaBallElement>(
+        withWarp, QxMetaBallShape{Qx3DPoint(0.1, 0.2, 0.3), radius, 1.5, 0.8});
 }
 FigurePtr makeBox(double wx, double wy, double wz, double corner) {
     return makeFigure<QxMetaBoxFigure, QxMetaBoxElement>(
@@ -73,8 +73,8 @@ FigurePtr makeBox(double wx, double wy, double wz, double corner) {
         QxMetaBlockShape{{Qx3DPoint(1, 2, 3), {10.0, 20.0, 30.0}, 1.0, 0.7}, {wx, wy, wz}, corner});
 }
 FigurePtr makeSegment(const Qx3DPoint& a, double ra, const Qx3DPoint& b, double rb) {
-    return makeFigure<QxMetaLineFigure, QxMetaLineElement>(true, ra, rb, 0.9, 1.0,
-                                                           Qx3DSegment(a, b));
+    return makeFigure<QxMetaLineFigure, QxMetaLineElement>(true,
+                                                           QxMetaLineShape{a, b, ra, rb, 1.0, 0.9});
 }
 FigurePtr makeTorus(double outer, double inner) {
     return makeFigure<QxMetaTorusFigure, QxMetaTorusElement>(
@@ -106,7 +106,7 @@ FigurePtr makeCurve(std::vector<double> knots, int degree, std::size_t points) {
         controlPoints.emplace_back(double(i), double(i * i) * 0.5, 1.0, 1.0);
     QxNurbsCurve curve(std::move(knots), degree, std::move(controlPoints), false);
     auto figure = std::make_unique<QxMetaCurveFigure>();
-    figure->setShape(new QxMetaCurveElement(1.5, curve, 2.0, 0.7, {200, 100, 50}));
+    figure->setShape(new QxMetaCurveElement({1.5, 2.0, 0.7}, curve, {200, 100, 50}));
     return figure;
 }
 
@@ -426,7 +426,7 @@ TEST_F(MetaballRecords, CurveKnotsAreSpreadToTheMinimumIntervalOnReading) {
 
 TEST_F(MetaballRecords, AnEmptyCurveMetaballReadsBackEmpty) {
     auto figure = std::make_unique<QxMetaCurveFigure>();
-    figure->setShape(new QxMetaCurveElement(1.0, QxNurbsCurve(), 1.0, 1.0, {0, 0, 0}));
+    figure->setShape(new QxMetaCurveElement({1.0}, QxNurbsCurve(), {0, 0, 0}));
     FigurePtr read = roundTrip(*figure);
     ASSERT_NE(read, nullptr);
     const QxMetaCurveElement* element = static_cast<QxMetaCurveFigure&>(*read).getElement();

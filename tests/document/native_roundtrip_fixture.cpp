@@ -229,9 +229,9 @@ void addSurfaceAndSolidFigures(std::vector<QxModelFigure*>& figures, QxMaterial*
                                                  {2u, 4u, 12u}},
                             {200, 100, 50}, ellipsoid));
     auto* line = new QxMetaLineFigure();
-    metaball(line, new QxMetaLineElement(0.5, 0.7, 0.9, 1.0,
-                                         Qx3DSegment(Qx3DPoint(0, 0, 0), Qx3DPoint(1, 2, 3)),
-                                         {200, 100, 50}, line));
+    metaball(line,
+             new QxMetaLineElement({Qx3DPoint(0, 0, 0), Qx3DPoint(1, 2, 3), 0.5, 0.7, 1.0, 0.9},
+                                   {200, 100, 50}, line));
     auto* cylinder = new QxMetaCylinderFigure();
     metaball(cylinder,
              new QxMetaCylinderElement(
@@ -250,10 +250,10 @@ void addSurfaceAndSolidFigures(std::vector<QxModelFigure*>& figures, QxMaterial*
                        {200, 100, 50}, cone));
     auto* curve = new QxMetaCurveFigure();
     metaball(curve, new QxMetaCurveElement(
-                        1.5,
+                        {1.5, 2.0, 0.7},
                         QxNurbsCurve({0, 0, 0, 1, 1, 1}, 2,
                                      {{0, 0, 1, 1}, {1, 0.5, 1, 1}, {2, 2, 1, 1}}, false),
-                        2.0, 0.7, {200, 100, 50}));
+                        {200, 100, 50}));
 }
 
 } // namespace
@@ -352,7 +352,7 @@ void fillRoundTripScene(CMy3DViewDoc& document, FakeViewManager& views) {
     figures.push_back(placing(partA, -5));
     auto* ball = new QxMetaBallFigure();
     ball->setShape(
-        new QxMetaBallElement(2.0, 0.8, 1.5, Qx3DPoint(0.1, 0.2, 0.3), {200, 100, 50}, ball));
+        new QxMetaBallElement({Qx3DPoint(0.1, 0.2, 0.3), 2.0, 1.5, 0.8}, {200, 100, 50}, ball));
     figures.push_back(ball);
     auto* box = new QxMetaBoxFigure();
     box->setShape(new QxMetaBoxElement(

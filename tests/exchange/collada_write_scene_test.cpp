@@ -293,7 +293,7 @@ TEST_F(ColladaWriteSceneTest, MetaballShapeFollowsTheFiguresWithFieldNormals) {
     colladaTestAddSegment(*document, Qx3DPoint(0, 0, 0), Qx3DPoint(1, 0, 0));
     document->metaballs().setVoxelSizeValue(1.0f);
     const Qx3DPoint centre(0.5, 0.25, -0.75);
-    QxMetaBallElement ball(8.0, 1.0, 1.0, centre, {200, 100, 50}, nullptr);
+    QxMetaBallElement ball({centre, 8.0}, {200, 100, 50}, nullptr);
     document->metaballs().changeMetaSurface(&ball, 1, nullptr, nullptr);
     ASSERT_TRUE(document->hasMetaElements());
     for (const bool topZtoY : {false, true}) {

@@ -553,8 +553,7 @@ TEST_F(DxfWriteTest, HeightMapIsWrittenAsItsTemporaryMeshAndComesBackAfterTheTur
 
 TEST_F(DxfWriteTest, MetaballFacesAreFansOnLayerZeroWithoutColour) {
     auto* ball = new QxMetaBallFigure();
-    ball->setShape(
-        new QxMetaBallElement(4.0, 1.0, 1.0, Qx3DPoint(0, 0, 0), {255, 255, 255}, nullptr));
+    ball->setShape(new QxMetaBallElement({Qx3DPoint(0, 0, 0), 4.0}, {255, 255, 255}, nullptr));
     ball->setMaterial(material);
     document->addFigure(ball);
     ball->addToMetaSurface(document.get());

@@ -348,8 +348,7 @@ TEST_F(IgesWriteFiguresTest, TurnToYUpAppliesToDocumentFiguresOnlyAndIsUndone) {
 
 TEST_F(IgesWriteFiguresTest, MetaballSurfaceIsWrittenAsIndependentTrianglesAfterTheFigures) {
     auto* ball = new QxMetaBallFigure();
-    ball->setShape(
-        new QxMetaBallElement(4.0, 1.0, 1.0, Qx3DPoint(0, 0, 0), {255, 255, 255}, nullptr));
+    ball->setShape(new QxMetaBallElement({Qx3DPoint(0, 0, 0), 4.0}, {255, 255, 255}, nullptr));
     document->addFigure(ball);
     ball->addToMetaSurface(document.get());
     add(new QxPointFigure(Qx3DPoint(9, 9, 9)));

@@ -19,7 +19,7 @@ using meta_test::centre;
 constexpr double radius = 2.0;
 
 QxMetaBallElement makeBall(double weight, double softness, double r = radius) {
-    return QxMetaBallElement(r, softness, weight, centre, {10, 20, 30}, nullptr);
+    return QxMetaBallElement({centre, r, weight, softness}, {10, 20, 30}, nullptr);
 }
 
 // The value at distance d from the centre along an oblique direction.
@@ -109,7 +109,7 @@ TEST(MetaBallElement, NonFiniteValuesAreRejected) {
     EXPECT_THROW(makeBall(1, 1, inf), std::invalid_argument);
     EXPECT_THROW(makeBall(1, nan), std::invalid_argument);
     EXPECT_THROW(makeBall(nan, 1), std::invalid_argument);
-    EXPECT_THROW(QxMetaBallElement(1, 1, 1, Qx3DPoint(0, inf, 0), {0, 0, 0}, nullptr),
+    EXPECT_THROW(QxMetaBallElement({Qx3DPoint(0, inf, 0), 1, 1, 1}, {0, 0, 0}, nullptr),
                  std::invalid_argument);
 
     QxMetaBallElement ball = makeBall(1, 1);

@@ -47,7 +47,7 @@ private:
 std::unique_ptr<QxMetaBallFigure> makeBallFigure(double radius, const Qx3DPoint& centre,
                                                  QxMaterial* material = nullptr) {
     auto figure = std::make_unique<QxMetaBallFigure>();
-    figure->setShape(new QxMetaBallElement(radius, 1.0, 1.0, centre, {255, 255, 255}, nullptr));
+    figure->setShape(new QxMetaBallElement({centre, radius}, {255, 255, 255}, nullptr));
     figure->setMaterial(material);
     return figure;
 }

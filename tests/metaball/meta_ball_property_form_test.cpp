@@ -84,7 +84,7 @@ protected:
                               double softness = 1.0, QxMaterial* material = nullptr) {
         auto figure = std::make_unique<QxMetaBallFigure>();
         figure->setShape(
-            new QxMetaBallElement(r, softness, weight, centre, {255, 255, 255}, nullptr));
+            new QxMetaBallElement({centre, r, weight, softness}, {255, 255, 255}, nullptr));
         figure->setMaterial(material ? material : &red_);
         figure->addToMetaSurface(&document_);
         figures_.push_back(std::move(figure));
@@ -400,14 +400,14 @@ TEST_F(MetaBallPropertyFormTest, CancelOrRefusedRadiusChangesNothing) {
     EXPECT_EQ(document_.withdrawn + document_.added, 0);
 
     // Without an installed dialog the figure's own entry point does nothing.
-    setMetaBallPropertyDialog(nullptr);
+    installedDialog<QxMetaBallPropertyDialog>() = nullptr;
     QxCompoundUndoRecord record;
     EXPECT_FALSE(QxMetaBallFigure::editAttributes(all(), record, document_));
     ScriptedPropertyDialog installed;
-    setMetaBallPropertyDialog(&installed);
+    installedDialog<QxMetaBallPropertyDialog>() = &installed;
     EXPECT_TRUE(QxMetaBallFigure::editAttributes(all(), record, document_));
     EXPECT_EQ(installed.runs, 1);
-    setMetaBallPropertyDialog(nullptr);
+    installedDialog<QxMetaBallPropertyDialog>() = nullptr;
 }
 
 } // namespace

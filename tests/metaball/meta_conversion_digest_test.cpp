@@ -88,8 +88,8 @@ struct Scene {
 
 Elements ball(double radius) {
     Elements e;
-    e.push_back(std::make_unique<QxMetaBallElement>(radius, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3),
-                                                    QxMetaColour8{200, 200, 200}, nullptr));
+    e.push_back(std::make_unique<QxMetaBallElement>(
+        QxMetaBallShape{Qx3DPoint(0.1, 0.2, 0.3), radius}, QxMetaColour8{200, 200, 200}, nullptr));
     return e;
 }
 
@@ -98,7 +98,7 @@ Elements torusAndBall() {
     e.push_back(std::make_unique<QxMetaTorusElement>(
         QxMetaTorusShape{{Qx3DPoint(0.05, -0.1, 0.2), {30.0, 10.0, 0.0}, 1.0, 1.0}, 4.0, 1.2},
         QxMetaColour8{200, 200, 200}, nullptr));
-    e.push_back(std::make_unique<QxMetaBallElement>(2.5, 1.0, 1.0, Qx3DPoint(3.3, 0.4, -0.2),
+    e.push_back(std::make_unique<QxMetaBallElement>(QxMetaBallShape{Qx3DPoint(3.3, 0.4, -0.2), 2.5},
                                                     QxMetaColour8{200, 200, 200}, nullptr));
     return e;
 }

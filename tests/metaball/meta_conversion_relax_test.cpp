@@ -19,7 +19,7 @@ TEST(MetaConversionRelax, ConvertedMeshLiesOnTheIsoSurface) {
     CoreTestDocument document;
     QxMetaballDocument meta(document);
     meta.setVoxelSizeValue(1.0f);
-    QxMetaBallElement ball(8.0, 1.0, 1.0, Qx3DPoint(0.5, 0.25, -0.75), {200, 100, 50}, nullptr);
+    QxMetaBallElement ball({Qx3DPoint(0.5, 0.25, -0.75), 8.0}, {200, 100, 50}, nullptr);
     meta.changeMetaSurface(&ball, 1, nullptr, nullptr);
     const QxMetaSurface* field = meta.getMetaSurface();
     ASSERT_NE(field, nullptr);

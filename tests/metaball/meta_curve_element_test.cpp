@@ -29,7 +29,7 @@ double cube(double v) {
 TEST(MetaCurveElement, StraightDegreeOneGivesTubeWithSphericalCaps) {
     const double radii[] = {1.0, 2.5};
     for (double r : radii) {
-        QxMetaCurveElement e(r, straightLine(), 1.0, 1.0, {255, 255, 255});
+        QxMetaCurveElement e({r}, straightLine(), {255, 255, 255});
         e.rebuildApproximation();
         const QxMetaCurveApproximation& a = e.getApproximation();
         for (std::size_t i = 0; i < a.entryCount(); ++i) {
@@ -48,21 +48,21 @@ TEST(MetaCurveElement, StraightDegreeOneGivesTubeWithSphericalCaps) {
 }
 
 TEST(MetaCurveElement, WeightAndSoftnessFollowTheCommonFormula) {
-    QxMetaCurveElement e(2.0, straightLine(), -3.0, 0.7, {0, 0, 0});
+    QxMetaCurveElement e({2.0, -3.0, 0.7}, straightLine(), {0, 0, 0});
     e.rebuildApproximation();
     // Softness 0.7: value((d - R c (1 - k)) / (k R)) with c the surface ratio.
     const double d = 0.8;
     const double u = (d - 2.0 * 0.454202018947407 * 0.3) / (0.7 * 2.0);
     EXPECT_NEAR(e.evaluate(5.0, d, 0.0), -3.0 * cube(1.0 - u * u), 1e-9);
     // Softness 0 stays finite deep inside.
-    QxMetaCurveElement hard(2.0, straightLine(), 1.0, -1.0, {0, 0, 0});
+    QxMetaCurveElement hard({2.0, 1.0, -1.0}, straightLine(), {0, 0, 0});
     EXPECT_EQ(hard.getSoftness(), 0.0);
     hard.rebuildApproximation();
     EXPECT_TRUE(std::isfinite(hard.evaluate(5.0, 0.0, 0.0)));
 }
 
 TEST(MetaCurveElement, CircleFitsArcsOfItsRadius) {
-    QxMetaCurveElement e(2.0, fullCircle(5.0), 1.0, 1.0, {0, 0, 0});
+    QxMetaCurveElement e({2.0}, fullCircle(5.0), {0, 0, 0});
     e.rebuildApproximation();
     const QxMetaCurveApproximation& a = e.getApproximation();
     ASSERT_GT(a.entryCount(), 8u);
@@ -94,7 +94,7 @@ TEST(MetaCurveElement, CornerSplitsTheCurveAndBecomesAJointPoint) {
     const QxNurbsCurve curve(
         {0, 0, 0, 1, 1, 2, 2, 2}, 2,
         {{0, 0, 0, 1}, {2, 2, 0, 1}, {5, 0, 0, 1}, {8, 2, 0, 1}, {10, 0, 0, 1}}, false);
-    QxMetaCurveElement e(1.0, curve, 1.0, 1.0, {0, 0, 0});
+    QxMetaCurveElement e({1.0}, curve, {0, 0, 0});
     e.rebuildApproximation();
     const QxMetaCurveApproximation& a = e.getApproximation();
     int separators = 0;
@@ -109,7 +109,7 @@ TEST(MetaCurveElement, CornerSplitsTheCurveAndBecomesAJointPoint) {
 }
 
 TEST(MetaCurveElement, BoxIsControlPointBoxWidenedByOneAndAHalfRadii) {
-    QxMetaCurveElement e(2.0, straightLine(), 1.0, 1.0, {0, 0, 0});
+    QxMetaCurveElement e({2.0}, straightLine(), {0, 0, 0});
     double mx, my, mz, nx, ny, nz;
     ASSERT_TRUE(e.getFieldBounds(mx, my, mz, nx, ny, nz));
     EXPECT_DOUBLE_EQ(mx, 13.0);
@@ -121,22 +121,22 @@ TEST(MetaCurveElement, BoxIsControlPointBoxWidenedByOneAndAHalfRadii) {
 }
 
 TEST(MetaCurveElement, NeverRebuiltContributesNothingAndCopiesRebuild) {
-    QxMetaCurveElement e(2.0, fullCircle(5.0), 1.0, 1.0, {0, 0, 0});
+    QxMetaCurveElement e({2.0}, fullCircle(5.0), {0, 0, 0});
     for (double x : {-5.0, 0.0, 5.0, 6.0})
         EXPECT_EQ(e.evaluate(x, 0.0, 0.0), 0.0);
     const QxMetaCurveElement copy(e);
     EXPECT_NEAR(copy.evaluate(5.0, 0.0, 0.0), 1.0, 1e-4);
-    QxMetaCurveElement assigned(1.0, straightLine(), 2.0, 0.5, {0, 0, 0});
+    QxMetaCurveElement assigned({1.0, 2.0, 0.5}, straightLine(), {0, 0, 0});
     assigned = e;
     EXPECT_NEAR(assigned.evaluate(5.0, 0.0, 0.0), 1.0, 1e-4);
     EXPECT_EQ(assigned.getRadius(), 2.0);
 }
 
 TEST(MetaCurveElement, ConstructorLimits) {
-    QxMetaCurveElement e(0.0, straightLine(), 1.0, 3.0, {1, 2, 3});
+    QxMetaCurveElement e({0.0, 1.0, 3.0}, straightLine(), {1, 2, 3});
     EXPECT_EQ(e.getRadius(), 5e-05);
     EXPECT_EQ(e.getSoftness(), 1.0);
-    QxMetaCurveElement n(std::nan(""), straightLine(), 1.0, std::nan(""), {1, 2, 3});
+    QxMetaCurveElement n({std::nan(""), 1.0, std::nan("")}, straightLine(), {1, 2, 3});
     EXPECT_EQ(n.getRadius(), 5e-05);
     EXPECT_EQ(n.getSoftness(), 0.0);
     EXPECT_EQ(e.red, 1.0f);
@@ -144,7 +144,7 @@ TEST(MetaCurveElement, ConstructorLimits) {
 }
 
 TEST(MetaCurveElement, EmptyCurveIsSafe) {
-    QxMetaCurveElement e(1.0, QxNurbsCurve(), 1.0, 1.0, {0, 0, 0});
+    QxMetaCurveElement e({1.0}, QxNurbsCurve(), {0, 0, 0});
     e.rebuildApproximation();
     EXPECT_EQ(e.getApproximation().entryCount(), 0u);
     EXPECT_TRUE(e.getApproximation().jointPoints.empty());

@@ -57,7 +57,7 @@ QxNurbsCurve polyline4() {
 
 std::unique_ptr<QxMetaCurveFigure> metaCurveFigureMakeFigure(const QxNurbsCurve& curve, double radius = 1.0) {
     auto figure = std::make_unique<QxMetaCurveFigure>();
-    figure->setShape(new QxMetaCurveElement(radius, curve, 1.0, 1.0, {255, 255, 255}));
+    figure->setShape(new QxMetaCurveElement({radius}, curve, {255, 255, 255}));
     return figure;
 }
 

@@ -46,7 +46,7 @@ protected:
 
     QxMetaCurveFigure* add(double radius, double y) {
         auto f = std::make_unique<QxMetaCurveFigure>();
-        f->setShape(new QxMetaCurveElement(radius, line(y), 1.0, 1.0, {255, 255, 255}));
+        f->setShape(new QxMetaCurveElement({radius}, line(y), {255, 255, 255}));
         f->addToMetaSurface(&doc);
         figures.push_back(std::move(f));
         return figures.back().get();
@@ -144,13 +144,13 @@ TEST_F(MetaCurvePropertyFormTest, CancelChangesNothingAndNoDialogRefuses) {
     EXPECT_EQ(record.getRecordCount(), 0u);
     EXPECT_EQ(figures[0]->getElement()->getRadius(), 2.0);
 
-    setMetaCurvePropertyDialog(nullptr);
+    installedDialog<QxMetaCurvePropertyDialog>() = nullptr;
     EXPECT_FALSE(QxMetaCurveFigure::editAttributes(raw(), record, doc));
-    setMetaCurvePropertyDialog(&dialog);
+    installedDialog<QxMetaCurvePropertyDialog>() = &dialog;
     dialog.ok = true;
     dialog.act = nullptr;
     EXPECT_TRUE(QxMetaCurveFigure::editAttributes(raw(), record, doc));
-    setMetaCurvePropertyDialog(nullptr);
+    installedDialog<QxMetaCurvePropertyDialog>() = nullptr;
 }
 
 } // namespace

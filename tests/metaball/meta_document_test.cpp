@@ -73,7 +73,7 @@ public:
 };
 
 QxMetaBallElement metaDocumentMakeBall(double radius, const Qx3DPoint& centre) {
-    return QxMetaBallElement(radius, 1.0, 1.0, centre, {200, 100, 50}, nullptr);
+    return QxMetaBallElement({centre, radius}, {200, 100, 50}, nullptr);
 }
 
 // Restores the global setting whatever a test left behind.

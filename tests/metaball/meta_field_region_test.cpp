@@ -86,7 +86,7 @@ TEST(MetaFieldRegion, BallEvaluatesManyPointsAsOneByOne) {
     const QxFloatBox around{12.0f, 12.0f, 12.0f, -12.0f, -12.0f, -12.0f};
     const Points p = gridAround(around, 0.0f, 24);
     for (const Case& c : cases) {
-        const QxMetaBallElement ball(10.0, c.softness, c.weight, Qx3DPoint(0.1, 0.2, 0.3),
+        const QxMetaBallElement ball({Qx3DPoint(0.1, 0.2, 0.3), 10.0, c.weight, c.softness},
                                      {200, 200, 200}, nullptr);
         std::vector<double> many(p.x.size());
         ball.evaluateMany(p.x.data(), p.y.data(), p.z.data(), p.x.size(), many.data());
@@ -102,10 +102,8 @@ TEST(MetaFieldRegion, BallEvaluatesManyPointsAsOneByOne) {
 
 TEST(MetaFieldRegion, ValuesAreTheFieldsInEveryKindOfBox) {
     QxMetaSurface surface(40.0, 40.0, 40.0, -40.0, -40.0, -40.0);
-    const QxMetaBallElement large(10.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3), {200, 200, 200},
-                                  nullptr);
-    const QxMetaBallElement small(3.0, 1.0, 1.0, Qx3DPoint(11.0, 0.0, 0.0), {200, 200, 200},
-                                  nullptr);
+    const QxMetaBallElement large({Qx3DPoint(0.1, 0.2, 0.3), 10.0}, {200, 200, 200}, nullptr);
+    const QxMetaBallElement small({Qx3DPoint(11.0, 0.0, 0.0), 3.0}, {200, 200, 200}, nullptr);
     addElement(surface, large);
     addElement(surface, small);
     struct Case {

@@ -99,9 +99,9 @@ struct PyramidKind : EditedKind<QxMetaPyramidFigure, QxMetaBoxPropertyForm> {
 struct LineKind : EditedKind<QxMetaLineFigure, QxMetaLinePropertyForm> {
     static constexpr EditFunction edit = &editMetaLineAttributes;
     static std::unique_ptr<Figure> make(int i) {
-        return adopt(new QxMetaLineElement(2.0 + i, 1.0, 0.7, 1.0,
-                                           Qx3DSegment(Qx3DPoint(i, 0, 0), Qx3DPoint(i, 5, 1)),
-                                           {255, 255, 255}, nullptr));
+        return adopt(
+            new QxMetaLineElement({Qx3DPoint(i, 0, 0), Qx3DPoint(i, 5, 1), 2.0 + i, 1.0, 1.0, 0.7},
+                                  {255, 255, 255}, nullptr));
     }
     static std::vector<double> geometry(const Figure& f) {
         const auto& e = *f.getElement();

@@ -35,8 +35,7 @@ using LineTestDocument = MetaFigureTestDocument;
 std::unique_ptr<QxMetaLineFigure> makeLine(const Qx3DPoint& a, const Qx3DPoint& b, double ra,
                                            double rb, QxMaterial* material = nullptr) {
     auto figure = std::make_unique<QxMetaLineFigure>();
-    figure->setShape(
-        new QxMetaLineElement(ra, rb, 1.0, 1.0, Qx3DSegment(a, b), {255, 255, 255}, nullptr));
+    figure->setShape(new QxMetaLineElement({a, b, ra, rb}, {255, 255, 255}, nullptr));
     figure->setMaterial(material);
     return figure;
 }
@@ -138,8 +137,7 @@ TEST_F(MetaLineFigureTest, SetShapeClearsTheFlagsAndHandsOverTheWarp) {
     auto figure = makeLine(Qx3DPoint(0, 0, 0), Qx3DPoint(4, 0, 0), 1.0, 1.0);
     figure->setWarp(makeWarp());
     figure->setSuspended(true);
-    figure->setShape(new QxMetaLineElement(3.0, 2.0, 1.0, 1.0,
-                                           Qx3DSegment(Qx3DPoint(1, 1, 1), Qx3DPoint(2, 2, 2)),
+    figure->setShape(new QxMetaLineElement({Qx3DPoint(1, 1, 1), Qx3DPoint(2, 2, 2), 3.0, 2.0},
                                            {0, 0, 0}, nullptr));
     EXPECT_FALSE(figure->isSuspended());
     EXPECT_FALSE(figure->isInChange());

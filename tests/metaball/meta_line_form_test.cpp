@@ -19,8 +19,7 @@ std::unique_ptr<QxMetaLineFigure> makeSegment(double rs, double re,
                                               const Qx3DPoint& start = Qx3DPoint(0, 0, 0),
                                               const Qx3DPoint& end = Qx3DPoint(10, 0, 0)) {
     auto f = std::make_unique<QxMetaLineFigure>();
-    f->setShape(
-        new QxMetaLineElement(rs, re, 1.0, 1.0, Qx3DSegment(start, end), {255, 255, 255}, nullptr));
+    f->setShape(new QxMetaLineElement({start, end, rs, re}, {255, 255, 255}, nullptr));
     return f;
 }
 

@@ -20,7 +20,7 @@ using meta_test::ratio;
 
 QxMetaLineElement metaSegmentMakeLine(double rs, double re, const Qx3DPoint& a, const Qx3DPoint& b,
                            double softness = 1.0, double weight = 1.0) {
-    return QxMetaLineElement(rs, re, softness, weight, Qx3DSegment(a, b), {10, 20, 30}, nullptr);
+    return QxMetaLineElement({a, b, rs, re, weight, softness}, {10, 20, 30}, nullptr);
 }
 
 double at(const QxMetaLineElement& e, const Qx3DPoint& p) {

@@ -87,9 +87,9 @@ void expectSameMesh(const Mesh& a, const Mesh& b) {
 
 Elements twoBalls() {
     Elements e;
-    e.push_back(std::make_unique<QxMetaBallElement>(3.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3),
+    e.push_back(std::make_unique<QxMetaBallElement>(QxMetaBallShape{Qx3DPoint(0.1, 0.2, 0.3), 3.0},
                                                     QxMetaColour8{200, 200, 200}, nullptr));
-    e.push_back(std::make_unique<QxMetaBallElement>(2.5, 1.0, 1.0, Qx3DPoint(2.3, 0.4, -0.2),
+    e.push_back(std::make_unique<QxMetaBallElement>(QxMetaBallShape{Qx3DPoint(2.3, 0.4, -0.2), 2.5},
                                                     QxMetaColour8{200, 200, 200}, nullptr));
     return e;
 }
@@ -109,7 +109,7 @@ Elements boxNearBall() {
         QxMetaBlockShape{
             {Qx3DPoint(0.0, 0.0, 0.0), {0.0, 0.0, 0.0}, 1.0, 0.5}, {6.0, 0.4, 6.0}, 0.1},
         QxMetaColour8{200, 200, 200}, nullptr));
-    e.push_back(std::make_unique<QxMetaBallElement>(2.0, 1.0, 1.0, Qx3DPoint(0.3, 1.6, 0.2),
+    e.push_back(std::make_unique<QxMetaBallElement>(QxMetaBallShape{Qx3DPoint(0.3, 1.6, 0.2), 2.0},
                                                     QxMetaColour8{200, 200, 200}, nullptr));
     return e;
 }
@@ -118,7 +118,7 @@ Elements boxNearBall() {
 // tolerance of each other, so corners merge and triangles degenerate.
 Elements fineBall() {
     Elements e;
-    e.push_back(std::make_unique<QxMetaBallElement>(3.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3),
+    e.push_back(std::make_unique<QxMetaBallElement>(QxMetaBallShape{Qx3DPoint(0.1, 0.2, 0.3), 3.0},
                                                     QxMetaColour8{200, 200, 200}, nullptr));
     return e;
 }
@@ -127,7 +127,7 @@ Elements fineBall() {
 // tolerance of each other: enough corners for the merge's partitioned passes.
 Elements largeBall() {
     Elements e;
-    e.push_back(std::make_unique<QxMetaBallElement>(10.0, 1.0, 1.0, Qx3DPoint(0.1, 0.2, 0.3),
+    e.push_back(std::make_unique<QxMetaBallElement>(QxMetaBallShape{Qx3DPoint(0.1, 0.2, 0.3), 10.0},
                                                     QxMetaColour8{200, 200, 200}, nullptr));
     return e;
 }

@@ -88,7 +88,7 @@ TEST(MoveRotateRecordMetaballTest, MovedMetaballIsPolygonizedOnceAfterAllSteps) 
     RecordCountingDocument doc(root.file("autosave"));
     doc.setViewManager(&views);
     auto* ball = new QxMetaBallFigure();
-    ball->setShape(new QxMetaBallElement(1.0, 1.0, 1.0, {0, 0, 0}, {255, 255, 255}, nullptr));
+    ball->setShape(new QxMetaBallElement({{0, 0, 0}, 1.0}, {255, 255, 255}, nullptr));
     doc.addFigure(ball);
     ball->addToMetaSurface(&doc);
     doc.updateMetaSurface();

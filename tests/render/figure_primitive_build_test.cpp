@@ -316,7 +316,8 @@ TEST(BuildFigurePrimitives, InvisibleMembersLightsAndMetaballsGiveNothing) {
     // A ball metaball: a part's metaballs join no field, so they render as
     // nothing; the document's own metaballs render through the field's cells.
     auto* ball = new QxMetaBallFigure();
-    ball->setShape(new QxMetaBallElement(1.0, 0.8, 1.5, Qx3DPoint(0, 0, 0), {200, 100, 50}, ball));
+    ball->setShape(
+        new QxMetaBallElement({Qx3DPoint(0, 0, 0), 1.0, 1.5, 0.8}, {200, 100, 50}, ball));
     ball->setMaterial(&look.material);
     ASSERT_NE(ball->getShape(), nullptr);
     part.setFigures({hidden, light, ball}, true);
@@ -330,7 +331,7 @@ TEST(BuildFigurePrimitives, InvisibleMembersLightsAndMetaballsGiveNothing) {
 
     QxMetaBallFigure documentBall;
     documentBall.setShape(
-        new QxMetaBallElement(1.0, 0.8, 1.5, Qx3DPoint(0, 0, 0), {200, 100, 50}, &documentBall));
+        new QxMetaBallElement({Qx3DPoint(0, 0, 0), 1.0, 1.5, 0.8}, {200, 100, 50}, &documentBall));
     EXPECT_EQ(buildCount(documentBall), 0u);
 }
 

@@ -78,7 +78,7 @@ inline void runTestFillDocument(CMy3DViewDoc& document) {
     // Cells fine enough for a ball of this size.
     document.metaballs().setVoxelSizeValue(0.1f);
     auto* ball = new QxMetaBallFigure();
-    ball->setShape(new QxMetaBallElement(0.7, 1.0, 1.0, {0.7, 0.2, -0.9}, {255, 64, 64}, nullptr));
+    ball->setShape(new QxMetaBallElement({{0.7, 0.2, -0.9}, 0.7}, {255, 64, 64}, nullptr));
     ball->setMaterial(red);
     document.addFigure(ball);
     ball->addToMetaSurface(&document);

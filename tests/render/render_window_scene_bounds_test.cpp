@@ -43,7 +43,7 @@ TEST_F(QxRenderWndSceneBoundsTest, HiddenFiguresCountOnlyWhenTheyAreMetaballs) {
     addFigure(new QxPointFigure({1, 2, 3}), false);
     EXPECT_FALSE(window.getSceneBounds(max, min));
 
-    auto* element = new QxMetaBallElement(2.0, 1.0, 1.0, {5, 6, 7}, {255, 255, 255}, nullptr);
+    auto* element = new QxMetaBallElement({{5, 6, 7}, 2.0}, {255, 255, 255}, nullptr);
     auto* metaBall = new QxMetaBallFigure();
     metaBall->setShape(element);
     QxModelFigure* ball = addFigure(metaBall, false);

@@ -22,8 +22,8 @@ const std::uint32_t ballColour = packRgb(40, 200, 220);
 struct DrawnBall : metaDraw::DrawnFigure<QxMetaBallFigure> {
     explicit DrawnBall(double circleRadius)
         : DrawnFigure(u"ball", ballColour,
-                      new QxMetaBallElement(circleRadius / (metaSurfaceRatio * 1.05), 1.0, 1.0,
-                                            Qx3DPoint(0, 0, 0), {0, 0, 0}, nullptr)) {}
+                      new QxMetaBallElement({Qx3DPoint(0, 0, 0), circleRadius / (metaSurfaceRatio * 1.05)},
+                                            {0, 0, 0}, nullptr)) {}
 };
 
 TEST(MetaBallDrawerTest, ThreeCirclesOfTheVisibleRadiusInTheMaterialColour) {

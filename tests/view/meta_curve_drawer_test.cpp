@@ -32,8 +32,7 @@ int pixelsNear(const QImage& image, double wx, double wy, double radius, std::ui
 
 struct DrawnCurve : metaDraw::DrawnFigure<QxMetaCurveFigure> {
     explicit DrawnCurve(const QxNurbsCurve& curve)
-        : DrawnFigure(u"curve", metaCurveColour,
-                      new QxMetaCurveElement(1.0, curve, 1.0, 1.0, {0, 0, 0})) {}
+        : DrawnFigure(u"curve", metaCurveColour, new QxMetaCurveElement({1.0}, curve, {0, 0, 0})) {}
     QImage draw(QxGLTestContext& gl, bool selected = false, bool secondPass = false) {
         clearedOrthographicView(-2, 14, -8, 8, -20, 20);
         figure.getDrawer()->draw(false, selected, secondPass, engine);

@@ -27,8 +27,7 @@ const std::uint32_t lineColour = packRgb(220, 120, 30);
 struct DrawnLine : metaDraw::DrawnFigure<QxMetaLineFigure> {
     DrawnLine(const Qx3DPoint& a, const Qx3DPoint& b, double ra, double rb)
         : DrawnFigure(u"line", lineColour,
-                      new QxMetaLineElement(ra, rb, 1.0, 1.0, Qx3DSegment(a, b), {0, 0, 0},
-                                            nullptr)) {}
+                      new QxMetaLineElement({a, b, ra, rb}, {0, 0, 0}, nullptr)) {}
 };
 
 double distanceToLine(const Qx3DPoint& p, const Qx3DPoint& a, const Qx3DPoint& b) {

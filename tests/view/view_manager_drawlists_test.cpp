@@ -86,8 +86,7 @@ TEST_F(ViewManagerDrawLists, DrawAllAtOnceOrdersUntexturedThenMetaballThenTextur
     f2->textures = {{1, tb}, {2, ta}, {3, tb}};
     PartsFigure* f3 = addFigure(1, nullptr);
     auto* ball = new QxMetaBallFigure();
-    ball->setShape(
-        new QxMetaBallElement(4.0, 1.0, 1.0, Qx3DPoint(0, 0, 0), {255, 255, 255}, nullptr));
+    ball->setShape(new QxMetaBallElement({Qx3DPoint(0, 0, 0), 4.0}, {255, 255, 255}, nullptr));
     ball->setMaterial(red);
     document->addFigure(ball);
     ball->addToMetaSurface(document.get());

@@ -56,7 +56,7 @@ protected:
 
     QxMetaCurveFigure* add(double radius) {
         auto f = std::make_unique<QxMetaCurveFigure>();
-        f->setShape(new QxMetaCurveElement(radius, line(), 1.0, 1.0, {255, 255, 255}));
+        f->setShape(new QxMetaCurveElement({radius}, line(), {255, 255, 255}));
         figures.push_back(std::move(f));
         return figures.back().get();
     }

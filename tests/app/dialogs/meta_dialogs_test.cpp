@@ -166,8 +166,8 @@ TEST(MetaApproximationDialog, OkReadsTheValueAboveTheMinimum) {
 class MetaBallDialogTest : public MetaFigureDialogTest<QxMetaBallFigure> {
 protected:
     QxMetaBallFigure* addBall(double r, double softness = 1.0) {
-        return addFigure(
-            new QxMetaBallElement(r, softness, 1.0, Qx3DPoint(r, 0, 0), {255, 255, 255}, nullptr));
+        return addFigure(new QxMetaBallElement({Qx3DPoint(r, 0, 0), r, 1.0, softness},
+                                               {255, 255, 255}, nullptr));
     }
     QxMetaBallPropertyForm filledForm() {
         QxMetaBallPropertyForm form;

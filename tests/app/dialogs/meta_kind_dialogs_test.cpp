@@ -86,8 +86,7 @@ protected:
     }
     QxMetaLineFigure* addSegment(double rs, double re, double y) {
         auto f = std::make_unique<QxMetaLineFigure>();
-        f->setShape(new QxMetaLineElement(rs, re, 1.0, 1.0,
-                                          Qx3DSegment(Qx3DPoint(0, y, 0), Qx3DPoint(10, y, 0)),
+        f->setShape(new QxMetaLineElement({Qx3DPoint(0, y, 0), Qx3DPoint(10, y, 0), rs, re},
                                           {255, 255, 255}, nullptr));
         f->setMaterial(&material);
         segments.push_back(std::move(f));

@@ -37,8 +37,7 @@ inline void writeRenderSceneDocument(const std::string& path, const std::string&
     QxMaterial* material = writer.getMaterialList().front();
     writer.addFigure(endToEnd::makeCubeFigure(Qx3DPoint(-4, 0, 0), 3.0, material));
     auto* ball = new QxMetaBallFigure();
-    ball->setShape(
-        new QxMetaBallElement(4.0, 1.0, 1.0, Qx3DPoint(5, 0, 0), {255, 200, 100}, nullptr));
+    ball->setShape(new QxMetaBallElement({Qx3DPoint(5, 0, 0), 4.0}, {255, 200, 100}, nullptr));
     writer.addFigure(ball);
     ball->addToMetaSurface(&writer);
     writer.addFigure(new QxLightFigure(Qx3DPoint(20, -20, 30), 0x00ffffffu, 1.0, kLightPoint));

@@ -415,7 +415,7 @@ TEST_F(DecomposeFiguresTest, SubdivisionSurfaceGivesOneFaceSurfacesWithFaceMater
 TEST_F(DecomposeFiguresTest, CurveMetaballGivesItsCurveWithItsRadius) {
     auto* meta = add(new QxMetaCurveFigure());
     meta->setShape(new QxMetaCurveElement(
-        0.5, *std::unique_ptr<QxNurbsCurve>(decomposeLineCurve({0, 0, 0}, {3, 0, 0})), 1.0, 1.0,
+        {0.5}, *std::unique_ptr<QxNurbsCurve>(decomposeLineCurve({0, 0, 0}, {3, 0, 0})),
         {255, 255, 255}));
     onDecomposeFigures(*document);
     const auto curves = figuresOfType<QxNurbsCurveFigure>(kFigureNurbsCurve);

@@ -52,8 +52,7 @@ protected:
     }
     QxMetaBallFigure* addBall(double x) {
         auto* ball = new QxMetaBallFigure();
-        ball->setShape(
-            new QxMetaBallElement(2.0, 1.0, 1.0, Qx3DPoint(x, 0, 0), {255, 255, 255}, nullptr));
+        ball->setShape(new QxMetaBallElement({Qx3DPoint(x, 0, 0), 2.0}, {255, 255, 255}, nullptr));
         ball->setMaterial(document->getMaterialList().front());
         append(ball);
         ball->addToMetaSurface(document.get());
