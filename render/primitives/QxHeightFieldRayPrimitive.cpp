@@ -14,8 +14,8 @@
 
 namespace {
 
-// The side of the walk's blocks, in cells.
-constexpr std::uint32_t kFieldBlock = 8;
+// The sides of the walk's blocks, in cells, as powers of two: 8 and 32.
+constexpr std::uint32_t kBlockShifts[QxHeightFieldRayPrimitive::kBlockLevels] = {3, 5};
 
 // The parameter at which the ray leaves the cell of index along the axis
 // (start the ray's origin on it, inverse its direction's reciprocal);
@@ -294,16 +294,25 @@ QxHeightFieldRayPrimitive::QxHeightFieldRayPrimitive(QxHeightFieldFigure& figure
     const QxHeightField& field = *figure->getHeightField();
     const std::uint32_t cellColumns = field.columnCount - 1;
     const std::uint32_t cellRows = field.rowCount - 1;
-    blockColumns = (cellColumns + kFieldBlock - 1) / kFieldBlock;
-    const std::uint32_t blockRows = (cellRows + kFieldBlock - 1) / kFieldBlock;
-    blockRanges.assign(2u * blockColumns * blockRows, 0.0f);
-    for (std::uint32_t by = 0; by < blockRows; ++by) {
-        for (std::uint32_t bx = 0; bx < blockColumns; ++bx) {
-            // The corners of cells bx * 8 .. bx * 8 + 7 run to bx * 8 + 8.
-            const std::uint32_t x0 = bx * kFieldBlock;
-            const std::uint32_t x1 = std::min(x0 + kFieldBlock, cellColumns);
-            const std::uint32_t y0 = by * kFieldBlock;
-            const std::uint32_t y1 = std::min(y0 + kFieldBlock, cellRows);
+    std::size_t total = 0;
+    for (int k = 0; k < kBlockLevels; ++k) {
+        BlockLevel& level = blockLevels[k];
+        level.shift = kBlockShifts[k];
+        level.columns = ((cellColumns - 1) >> level.shift) + 1;
+        level.offset = total;
+        total += 2u * level.columns * (((cellRows - 1) >> level.shift) + 1);
+    }
+    blockRanges.assign(total, 0.0f);
+    // The smallest blocks from the heights (the corners of cells x0 .. x1
+    // run to x1 + 1), each larger size from the one below.
+    const BlockLevel& small = blockLevels[0];
+    const std::uint32_t smallRows = ((cellRows - 1) >> small.shift) + 1;
+    for (std::uint32_t by = 0; by < smallRows; ++by) {
+        for (std::uint32_t bx = 0; bx < small.columns; ++bx) {
+            const std::uint32_t x0 = bx << small.shift;
+            const std::uint32_t x1 = std::min(x0 + (1u << small.shift), cellColumns);
+            const std::uint32_t y0 = by << small.shift;
+            const std::uint32_t y1 = std::min(y0 + (1u << small.shift), cellRows);
             float low = field.rows[y0][x0];
             float high = low;
             for (std::uint32_t y = y0; y <= y1; ++y) {
@@ -313,9 +322,27 @@ QxHeightFieldRayPrimitive::QxHeightFieldRayPrimitive(QxHeightFieldFigure& figure
                     high = std::max(high, row[x]);
                 }
             }
-            float* range = &blockRanges[2u * (by * blockColumns + bx)];
+            float* range = &blockRanges[small.offset + 2u * (std::size_t{by} * small.columns + bx)];
             range[0] = low;
             range[1] = high;
+        }
+    }
+    for (int k = 1; k < kBlockLevels; ++k) {
+        const BlockLevel& below = blockLevels[k - 1];
+        const BlockLevel& level = blockLevels[k];
+        const std::uint32_t ratio = level.shift - below.shift;
+        const std::uint32_t belowRows = ((cellRows - 1) >> below.shift) + 1;
+        for (std::uint32_t by = 0; by < belowRows; ++by) {
+            for (std::uint32_t bx = 0; bx < below.columns; ++bx) {
+                const float* from =
+                    &blockRanges[below.offset + 2u * (std::size_t{by} * below.columns + bx)];
+                float* to = &blockRanges[level.offset + 2u * (std::size_t{by >> ratio} * level.columns +
+                                                              (bx >> ratio))];
+                const std::uint32_t mask = (1u << ratio) - 1;
+                const bool first = (bx & mask) == 0 && (by & mask) == 0;
+                to[0] = first ? from[0] : std::min(to[0], from[0]);
+                to[1] = first ? from[1] : std::max(to[1], from[1]);
+            }
         }
     }
 }
@@ -424,71 +451,90 @@ bool QxHeightFieldRayPrimitive::hitTest(const Qx3DPoint& direction, const Qx3DPo
         double tMaxX = cellBoundary(o.x, static_cast<int>(ix), stepX, inverseX);
         double tMaxY = cellBoundary(o.y, static_cast<int>(iy), stepY, inverseY);
         double tCellStart = tNear;
-        // The block whose crossing was last looked at.
-        std::uint32_t blockX = ~0u;
-        std::uint32_t blockY = ~0u;
+        // Crosses the block of the level holding the current cell in one
+        // step when the ray passes wholly above or below it; false (nothing
+        // changed) otherwise, and in a block the walk ends in.
+        const auto crossClearBlock = [&](const BlockLevel& level) {
+            const std::uint32_t size = 1u << level.shift;
+            const std::uint32_t blockX = ix >> level.shift;
+            const std::uint32_t blockY = iy >> level.shift;
+            // The block's cells, and the column and row the ray leaves it by.
+            const std::uint32_t x0 = blockX << level.shift;
+            const std::uint32_t x1 = std::min(x0 + size - 1, grid.columns - 2);
+            const std::uint32_t y0 = blockY << level.shift;
+            const std::uint32_t y1 = std::min(y0 + size - 1, grid.rows - 2);
+            if ((stepX != 0 && endX >= x0 && endX <= x1) ||
+                (stepY != 0 && endY >= y0 && endY <= y1)) {
+                return false;
+            }
+            const std::uint32_t lastX = stepX > 0 ? x1 : x0;
+            const std::uint32_t lastY = stepY > 0 ? y1 : y0;
+            const double tLeaveX = cellBoundary(o.x, static_cast<int>(lastX), stepX, inverseX);
+            const double tLeaveY = cellBoundary(o.y, static_cast<int>(lastY), stepY, inverseY);
+            // Every cell of the block starts and ends its crossing within
+            // [min(start, tFar), leave], and the heights the cells compare
+            // rise or fall with the parameter.
+            const double tLeave = std::min(tLeaveX, tLeaveY);
+            const double za = o.z + d.z * std::min(tCellStart, tFar);
+            const double zb = o.z + d.z * tLeave;
+            const float* range =
+                &blockRanges[level.offset + 2u * (std::size_t{blockY} * level.columns + blockX)];
+            const double low = static_cast<double>(range[0]) - e;
+            const double high = static_cast<double>(range[1]) + e;
+            // (The cells' heights may be rounded apart from these by their
+            // sums' last bits.)
+            const double slack = 1e-12 * (std::fabs(o.z) + std::fabs(za) + std::fabs(zb) +
+                                          std::fabs(low) + std::fabs(high));
+            const bool clear = std::max(za, zb) < low - slack || std::min(za, zb) > high + slack;
+            if (!clear || !std::isfinite(tLeave)) {
+                return false;
+            }
+            // Where the cell-by-cell walk goes on: across the column edge in
+            // the first row whose edge comes later, or across the row edge
+            // in the first column whose edge does not come earlier.
+            if (tLeaveX < tLeaveY) {
+                if (stepY != 0 && tMaxY <= tLeaveX) {
+                    iy = firstCellLeftAfter(iy, lastY, stepY, o.y, inverseY, tLeaveX,
+                                            [](double boundary, double t) { return boundary > t; });
+                    tMaxY = cellBoundary(o.y, static_cast<int>(iy), stepY, inverseY);
+                }
+                ix = static_cast<std::uint32_t>(static_cast<int>(lastX) + stepX);
+                tCellStart = tLeaveX;
+                tMaxX = cellBoundary(o.x, static_cast<int>(ix), stepX, inverseX);
+            } else {
+                if (stepX != 0 && tMaxX < tLeaveY) {
+                    ix = firstCellLeftAfter(ix, lastX, stepX, o.x, inverseX, tLeaveY,
+                                            [](double boundary, double t) { return boundary >= t; });
+                    tMaxX = cellBoundary(o.x, static_cast<int>(ix), stepX, inverseX);
+                }
+                iy = static_cast<std::uint32_t>(static_cast<int>(lastY) + stepY);
+                tCellStart = tLeaveY;
+                tMaxY = cellBoundary(o.y, static_cast<int>(iy), stepY, inverseY);
+            }
+            return true;
+        };
+        // The blocks of each size last looked at: a block is looked at once,
+        // when the walk enters it, the larger sizes first.
+        std::uint32_t seenX[kBlockLevels];
+        std::uint32_t seenY[kBlockLevels];
+        std::fill(seenX, seenX + kBlockLevels, ~0u);
+        std::fill(seenY, seenY + kBlockLevels, ~0u);
         for (;;) {
-            if (!blockRanges.empty() &&
-                (ix / kFieldBlock != blockX || iy / kFieldBlock != blockY)) {
-                blockX = ix / kFieldBlock;
-                blockY = iy / kFieldBlock;
-                // The block's cells, and the column and row the ray leaves
-                // it by.
-                const std::uint32_t x0 = blockX * kFieldBlock;
-                const std::uint32_t x1 = std::min(x0 + kFieldBlock - 1, grid.columns - 2);
-                const std::uint32_t y0 = blockY * kFieldBlock;
-                const std::uint32_t y1 = std::min(y0 + kFieldBlock - 1, grid.rows - 2);
-                const std::uint32_t lastX = stepX > 0 ? x1 : x0;
-                const std::uint32_t lastY = stepY > 0 ? y1 : y0;
-                // A block the walk ends in is walked cell by cell.
-                const bool endsHere = (stepX != 0 && endX >= x0 && endX <= x1) ||
-                                      (stepY != 0 && endY >= y0 && endY <= y1);
-                if (!endsHere) {
-                    const double tLeaveX = cellBoundary(o.x, static_cast<int>(lastX), stepX, inverseX);
-                    const double tLeaveY = cellBoundary(o.y, static_cast<int>(lastY), stepY, inverseY);
-                    // Every cell of the block starts and ends its crossing
-                    // within [min(start, tFar), leave], and the heights the
-                    // cells compare rise or fall with the parameter.
-                    const double tLeave = std::min(tLeaveX, tLeaveY);
-                    const double za = o.z + d.z * std::min(tCellStart, tFar);
-                    const double zb = o.z + d.z * tLeave;
-                    const float* range = &blockRanges[2u * (blockY * blockColumns + blockX)];
-                    const double low = static_cast<double>(range[0]) - e;
-                    const double high = static_cast<double>(range[1]) + e;
-                    // (The cells' heights may be rounded apart from
-                    // these by their sums' last bits.)
-                    const double slack = 1e-12 * (std::fabs(o.z) + std::fabs(za) + std::fabs(zb) +
-                                                  std::fabs(low) + std::fabs(high));
-                    const bool clear = std::max(za, zb) < low - slack ||
-                                       std::min(za, zb) > high + slack;
-                    if (clear && std::isfinite(tLeave)) {
-                        // Where the cell-by-cell walk goes on: across the
-                        // column edge in the first row whose edge comes
-                        // later, or across the row edge in the first column
-                        // whose edge does not come earlier.
-                        if (tLeaveX < tLeaveY) {
-                            if (stepY != 0 && tMaxY <= tLeaveX) {
-                                iy = firstCellLeftAfter(
-                                    iy, lastY, stepY, o.y, inverseY, tLeaveX,
-                                    [](double boundary, double t) { return boundary > t; });
-                                tMaxY = cellBoundary(o.y, static_cast<int>(iy), stepY, inverseY);
-                            }
-                            ix = static_cast<std::uint32_t>(static_cast<int>(lastX) + stepX);
-                            tCellStart = tLeaveX;
-                            tMaxX = cellBoundary(o.x, static_cast<int>(ix), stepX, inverseX);
-                        } else {
-                            if (stepX != 0 && tMaxX < tLeaveY) {
-                                ix = firstCellLeftAfter(
-                                    ix, lastX, stepX, o.x, inverseX, tLeaveY,
-                                    [](double boundary, double t) { return boundary >= t; });
-                                tMaxX = cellBoundary(o.x, static_cast<int>(ix), stepX, inverseX);
-                            }
-                            iy = static_cast<std::uint32_t>(static_cast<int>(lastY) + stepY);
-                            tCellStart = tLeaveY;
-                            tMaxY = cellBoundary(o.y, static_cast<int>(iy), stepY, inverseY);
-                        }
-                        continue;
+            if (!blockRanges.empty() && ((ix >> blockLevels[0].shift) != seenX[0] ||
+                                         (iy >> blockLevels[0].shift) != seenY[0])) {
+                bool crossed = false;
+                for (int k = kBlockLevels - 1; k >= 0 && !crossed; --k) {
+                    const BlockLevel& level = blockLevels[k];
+                    const std::uint32_t bx = ix >> level.shift;
+                    const std::uint32_t by = iy >> level.shift;
+                    if (bx != seenX[k] || by != seenY[k]) {
+                        seenX[k] = bx;
+                        seenY[k] = by;
+                        crossed = crossClearBlock(level);
                     }
+                }
+                if (crossed) {
+                    continue;
                 }
             }
             const double tCellEnd = std::min({tMaxX, tMaxY, tFar});
