@@ -260,7 +260,8 @@ inline int QxPrimitiveBoxHierarchy::shapeLanes(const ShapePacket& s, int lanes,
     int kept = lanes & static_cast<int>(s.open);
     const int segments = lanes & static_cast<int>(s.segments);
     if (segments != 0)
-        kept |= segments & qx_segment_lanes::keptLanes(s.centre, s.along, s.reach, segmentRay);
+        kept |= segments & qx_segment_lanes::keptLanes(s.centre, s.along, s.reach, segmentRay,
+                                                       bound, range);
     if ((lanes & static_cast<int>(s.triangleLanes)) != 0)
         kept |= lanes & (range ? QxTriangleBvh::candidates<true>(s.triangles, ray, bound)
                                : QxTriangleBvh::candidates<false>(s.triangles, ray, bound));

@@ -2,10 +2,10 @@
 // The segment lanes of the box hierarchy's shape packets (QxRayShape's
 // segment kind): four capsules at once against a ray's line, in float.
 // A lane is dropped only when the line passes every point of the segment
-// farther than the lane's reach: the ray is taken as its whole line (a hit
-// behind the origin or beyond the bound keeps the lane), and the reach holds
+// farther than the lane's reach, or when the whole capsule lies behind the
+// origin (or, where asked, beyond the bound) along the ray; the reach holds
 // margins far above every rounding of the lane test, so no capsule the ray
-// meets is dropped.
+// meets at a parameter in [0, bound] is dropped.
 //
 // The test works in the plane square to the ray, as curve intersectors in
 // ray space do: the segment's ends projected there (each end's offset from
@@ -15,6 +15,7 @@
 
 #include "geometry/Qx3DPoint.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -27,11 +28,14 @@ namespace qx_segment_lanes {
 inline constexpr double kReach = 1e18;
 
 // The ray as the segment lanes test it: the origin and the unit direction
-// rounded to float, and the margin the origin's size adds to every reach.
+// rounded to float, the margin the origin's size adds to every reach, and
+// the direction's length grown by far more than its rounding (a bound on
+// the ray's parameter times it bounds the distance along the ray).
 // usable is false for a ray the lanes cannot bound (a direction of no
 // length or not finite, an origin out of reach): every lane is kept then.
 struct Ray {
     __m128 origin[3], direction[3], margin;
+    float length = 0.0f;
     bool usable = false;
 
     Ray() = default;
@@ -48,6 +52,7 @@ struct Ray {
             direction[k] = _mm_set1_ps(static_cast<float>(unit[k]));
         }
         margin = _mm_set1_ps(static_cast<float>(1e-5 * size + 1e-30));
+        this->length = static_cast<float>(std::min(length * (1.0 + 1e-5), 1e30));
     }
 };
 
@@ -69,11 +74,12 @@ inline bool fits(const Qx3DPoint& a, const Qx3DPoint& b, double radius) {
     return in(a) && in(b) && radius >= 0.0 && radius <= kReach;
 }
 
-// The lanes (a bit each) whose capsules the ray's line may meet: start[k]
-// and along[k] hold axis k of each lane's first end and of its second end
-// less the first, reach the lanes' reaches.
+// The lanes (a bit each) whose capsules the ray may meet at a parameter of
+// at least 0 (and, with range, at most bound): start[k] and along[k] hold
+// axis k of each lane's first end and of its second end less the first,
+// reach the lanes' reaches.
 inline int keptLanes(const float (&start)[3][4], const float (&along)[3][4], const float (&reach)[4],
-                     const Ray& ray) {
+                     const Ray& ray, float bound, bool range) {
     if (!ray.usable)
         return 15;
     const __m128* d = ray.direction;
@@ -105,7 +111,22 @@ inline int keptLanes(const float (&start)[3][4], const float (&along)[3][4], con
         _mm_add_ps(_mm_add_ps(_mm_mul_ps(cx, cx), _mm_mul_ps(cy, cy)), _mm_mul_ps(cz, cz));
     const __m128 r = _mm_add_ps(_mm_load_ps(reach), ray.margin);
     // Not above (a square too large for float, or not a number, keeps).
-    return 15 & ~_mm_movemask_ps(_mm_cmpgt_ps(distance, _mm_mul_ps(r, r)));
+    int dropped = _mm_movemask_ps(_mm_cmpgt_ps(distance, _mm_mul_ps(r, r)));
+    // The ends' distances along the ray: the capsule spans them grown by the
+    // reach.
+    const __m128 alongFirst = _mm_add_ps(_mm_add_ps(_mm_mul_ps(p[0], d[0]), _mm_mul_ps(p[1], d[1])),
+                                         _mm_mul_ps(p[2], d[2]));
+    const __m128 alongSecond = _mm_add_ps(
+        alongFirst,
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(e[0], d[0]), _mm_mul_ps(e[1], d[1])), _mm_mul_ps(e[2], d[2])));
+    const __m128 farEnd = _mm_add_ps(_mm_max_ps(alongFirst, alongSecond), r);
+    dropped |= _mm_movemask_ps(_mm_cmplt_ps(farEnd, _mm_setzero_ps()));
+    if (range) {
+        const __m128 nearEnd = _mm_sub_ps(_mm_min_ps(alongFirst, alongSecond), r);
+        const __m128 reachable = _mm_set1_ps(bound * ray.length);
+        dropped |= _mm_movemask_ps(_mm_cmpgt_ps(nearEnd, reachable));
+    }
+    return 15 & ~dropped;
 }
 
 } // namespace qx_segment_lanes

@@ -1,7 +1,7 @@
 // The box hierarchy's segment lanes (capsules of round tubes and capped
-// cylinders): no primitive whose capsule the ray meets is dropped, whatever
-// the segment (of no length, along the ray, far from the origin) and however
-// closely the ray grazes it; the tube and cylinder primitives' own hits lie
+// cylinders): no primitive whose capsule the ray meets within its bound is
+// dropped, whatever the segment (of no length, along the ray, far from the
+// origin) and however closely the ray grazes it or starts by it; the tube and cylinder primitives' own hits lie
 // in the capsules they state, so the hierarchy hands out every primitive
 // they hit.
 
@@ -182,8 +182,10 @@ TEST(QxSegmentLanes, KeepEveryCapsuleTheRayMeets) {
         QxTriangleBvh::useAvx2(avx2);
         std::size_t handedShaped = 0, handedPlain = 0;
         int met = 0;
-        for (const LaneRay& ray : rays) {
-            const double bound = 4.0;
+        for (std::size_t r = 0; r < rays.size(); ++r) {
+            const LaneRay& ray = rays[r];
+            // Bounds ending short of many capsules the line passes.
+            const double bound = r % 3 == 0 ? 0.6 : 4.0;
             std::map<std::int32_t, int> walked, searched, ordered;
             shaped.walk(ray.origin, ray.direction, bound,
                         [&](std::int32_t index) { ++walked[index]; });
