@@ -7,6 +7,7 @@
 
 #include "figures/basic/QxLineSegmentFigure.h"
 #include "render/accel/QxPrimitiveBoxHierarchy.h"
+#include "tests/render/box_hierarchy_walks.h"
 #include "render/accel/QxTriangleBvh.h"
 #include "render/primitives/QxCylinderRayPrimitive.h"
 #include "render/primitives/QxTubeRayPrimitive.h"
@@ -186,22 +187,11 @@ TEST(QxSegmentLanes, KeepEveryCapsuleTheRayMeets) {
             const LaneRay& ray = rays[r];
             // Bounds ending short of many capsules the line passes.
             const double bound = r % 3 == 0 ? 0.6 : 4.0;
-            std::map<std::int32_t, int> walked, searched, ordered;
-            shaped.walk(ray.origin, ray.direction, bound,
-                        [&](std::int32_t index) { ++walked[index]; });
-            EXPECT_FALSE(shaped.search(ray.origin, ray.direction, bound, [&](std::int32_t index) {
-                ++searched[index];
-                return false;
-            }));
-            std::vector<QxTriangleBvh::OrderedHit> pending;
-            EXPECT_TRUE(shaped.walkInOrder(ray.origin, ray.direction, bound, pending,
-                                           [&](std::int32_t index) {
-                                               ++ordered[index];
-                                               return true;
-                                           }));
+            const BoxHierarchyHandouts handed =
+                walkEveryWay(shaped, ray.origin, ray.direction, bound);
             boxesOnly.walk(ray.origin, ray.direction, bound,
                            [&](std::int32_t) { ++handedPlain; });
-            handedShaped += walked.size();
+            handedShaped += handed.walked.size();
             const Qx3DPoint far = ray.origin + ray.direction * bound;
             for (std::size_t i = 0; i < capsules.size(); ++i) {
                 const Capsule& c = capsules[i];
@@ -209,13 +199,8 @@ TEST(QxSegmentLanes, KeepEveryCapsuleTheRayMeets) {
                     continue;
                 ++met;
                 const std::int32_t index = static_cast<std::int32_t>(3 * i);
-                EXPECT_EQ(walked.count(index), 1u) << index;
-                EXPECT_EQ(searched.count(index), 1u) << index;
-                EXPECT_EQ(ordered.count(index), 1u) << index;
+                expectHandedByEvery(handed, index);
             }
-            for (const auto& handed : {walked, searched, ordered})
-                for (const auto& [index, times] : handed)
-                    EXPECT_EQ(times, 1) << index;
         }
         EXPECT_GT(met, 600);
         // The capsules drop a good part of what the boxes alone hand out.
