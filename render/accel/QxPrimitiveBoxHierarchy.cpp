@@ -102,7 +102,9 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
     };
     const std::size_t packetCount = bvh.getSlotCount() / 4;
     shapes.resize(packetCount);
-    std::vector<unsigned char> sphereSeen(packetCount, 0);
+    // Per packet: a bit for each kind it holds (1 spheres, 2 segments, 4
+    // triangles).
+    std::vector<unsigned char> kindsSeen(packetCount, 0);
     const bool worthTeam = packetCount >= static_cast<std::size_t>(QxParallelWork::kCheapItems);
     QxParallelFor::blocks(packetCount, worthTeam, [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) {
@@ -124,6 +126,7 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
                     }
                     t.payload = 0;
                     QxTriangleBvh::fillPacketLane(s.triangles, l, t);
+                    kindsSeen[k] |= 4;
                 } else if (shape.kind == QxRayShape::Kind::sphere &&
                            shapeFits(shape.points[0]) && shape.radius >= 0.0 &&
                            shape.radius <= shapeReach) {
@@ -139,12 +142,37 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
                                          1e-30;
                     s.reach[l] = floatAbove(reach);
                     s.spheres |= bit;
-                    sphereSeen[k] = 1;
+                    kindsSeen[k] |= 1;
+                } else if (shape.kind == QxRayShape::Kind::segment &&
+                           qx_segment_lanes::fits(shape.points[0], shape.points[1],
+                                                  shape.radius)) {
+                    const Qx3DPoint& a = shape.points[0];
+                    const Qx3DPoint& b = shape.points[1];
+                    const float start[3] = {static_cast<float>(a.x), static_cast<float>(a.y),
+                                            static_cast<float>(a.z)};
+                    const float end[3] = {static_cast<float>(b.x), static_cast<float>(b.y),
+                                          static_cast<float>(b.z)};
+                    for (int c = 0; c < 3; ++c) {
+                        s.centre[c][l] = start[c];
+                        // Rounded again: the lane's segment moves by no more
+                        // than its reach's margin allows.
+                        s.along[c][l] = end[c] - start[c];
+                    }
+                    s.reach[l] = floatAbove(qx_segment_lanes::laneReach(a, b, shape.radius));
+                    s.segments |= bit;
+                    kindsSeen[k] |= 2;
                 } else {
                     s.open |= bit;
                 }
             }
+            s.triangleLanes = s.triangles.lanes;
         }
     });
-    hasSpheres = std::find(sphereSeen.begin(), sphereSeen.end(), 1) != sphereSeen.end();
+    const auto holds = [&](unsigned char kind) {
+        return std::any_of(kindsSeen.begin(), kindsSeen.end(),
+                           [kind](unsigned char seen) { return (seen & kind) != 0; });
+    };
+    hasSpheres = holds(1);
+    hasSegments = holds(2);
+    hasTriangles = holds(4);
 }

@@ -21,11 +21,13 @@
 // count their transparent crossings in that order.
 //
 // Shapes. A primitive that states the shape its hits lie on (QxRayShape: a
-// triangle, a sphere) has it copied beside its box, in the leaves' order,
-// four lanes to a packet as the boxes are: a leaf tests the shapes of the
-// lanes its box test kept (triangles by the triangle hierarchy's packet
-// filter, spheres by the line's distance from the centre, in float with a
-// margin far above its rounding) and hands out only those the ray may meet.
+// triangle, a sphere, a segment's capsule) has it copied beside its box, in
+// the leaves' order, four lanes to a packet as the boxes are: a leaf tests
+// the shapes of the lanes its box test kept (triangles by the triangle
+// hierarchy's packet filter, spheres by the line's distance from the
+// centre, segments by the line's distance from the segment
+// (QxSegmentLanes.h), in float with margins far above their rounding) and
+// hands out only those the ray may meet.
 // The primitive's own test still decides every hit, so the walks find the
 // same hits as without the shapes, with fewer primitives asked.
 //
@@ -36,6 +38,7 @@
 
 #include "geometry/Qx3DPoint.h"
 #include "render/accel/QxRayShape.h"
+#include "render/accel/QxSegmentLanes.h"
 #include "render/accel/QxTriangleBvh.h"
 
 #include <algorithm>
@@ -129,17 +132,24 @@ public:
 private:
     // Copies the items' shapes beside the built boxes.
     void fileShapes(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes);
-    // The shapes of a packet's four lanes: its triangles as the triangle
-    // hierarchy's packet holds them (lanes the triangle lanes), its spheres'
-    // centres and radii grown by the margin of their rounding, and the
-    // lanes without a shape (always kept).
+    // The shapes of a packet's four lanes: the lanes of each kind (those
+    // without a shape are always kept), its spheres' centres and segments'
+    // first ends (centre), its segments' second ends less the first
+    // (along), their radii grown by the margins of their rounding (reach),
+    // and its triangles as the triangle hierarchy's packet holds them. The
+    // round lanes come first: a walk over spheres and segments only reads
+    // the packet's first two cache lines.
     struct alignas(16) ShapePacket {
-        QxTriangleBvh::Packet triangles;
-        float centre[3][4];
-        float reach[4];
         std::uint32_t spheres;
+        std::uint32_t segments;
         std::uint32_t open;
+        std::uint32_t triangleLanes;
+        float centre[3][4];
+        float along[3][4];
+        float reach[4];
+        QxTriangleBvh::Packet triangles;
     };
+    static_assert(offsetof(ShapePacket, triangles) == 128);
     // The ray as the sphere lanes test it: origin and direction rounded to
     // float, the direction's squared length, and the margin the origin's
     // size adds to every reach (far above the rounding of the distance).
@@ -152,7 +162,8 @@ private:
     // range, triangles met only behind the origin or beyond bound are
     // dropped too. The box test's ray has the packet filter's numbers.
     static int shapeLanes(const ShapePacket& s, int lanes, const QxTriangleBvh::Ray& ray,
-                          float bound, const SphereRay& sphereRay, bool range);
+                          float bound, const SphereRay& sphereRay,
+                          const qx_segment_lanes::Ray& segmentRay, bool range);
     // A walk's visitor over the shapes: forwards each handed-out slot to
     // each, and narrows the box test's lanes by the shapes.
     template <class Each, bool range>
@@ -160,11 +171,14 @@ private:
         Each& each;
         const QxPrimitiveBoxHierarchy& hierarchy;
         SphereRay sphereRay;
+        qx_segment_lanes::Ray segmentRay;
         ShapeVisit(Each& e, const QxPrimitiveBoxHierarchy& h, const Qx3DPoint& origin,
                    const Qx3DPoint& direction)
             : each(e), hierarchy(h) {
             if (h.hasSpheres)
                 sphereRay = SphereRay(origin, direction);
+            if (h.hasSegments)
+                segmentRay = qx_segment_lanes::Ray(origin, direction);
         }
         template <class... Args>
         decltype(auto) operator()(Args&&... args) const {
@@ -172,11 +186,19 @@ private:
         }
         int filterLanes(std::uint32_t packet, int lanes, const QxTriangleBvh::Ray& ray,
                         float bound) const {
-            return shapeLanes(hierarchy.shapes[packet], lanes, ray, bound, sphereRay, range);
+            return shapeLanes(hierarchy.shapes[packet], lanes, ray, bound, sphereRay, segmentRay,
+                              range);
         }
         void touchLeaf(std::uint32_t first, std::uint32_t count) const {
             const char* p = reinterpret_cast<const char*>(&hierarchy.shapes[first / 4]);
             const char* const end = p + (count + 3u) / 4u * sizeof(ShapePacket);
+            if (!hierarchy.hasTriangles) {
+                for (; p < end; p += sizeof(ShapePacket)) {
+                    QxTriangleBvh::loadSoon(p);
+                    QxTriangleBvh::loadSoon(p + 64);
+                }
+                return;
+            }
             for (; p < end; p += 64)
                 QxTriangleBvh::loadSoon(p);
         }
@@ -225,15 +247,22 @@ private:
     // primitive states a shape.
     std::vector<ShapePacket> shapes;
     bool hasSpheres = false;
+    bool hasSegments = false;
+    bool hasTriangles = false;
     std::size_t filedCount = 0;
     std::vector<std::int32_t> unbounded;
 };
 
 inline int QxPrimitiveBoxHierarchy::shapeLanes(const ShapePacket& s, int lanes,
                                         const QxTriangleBvh::Ray& ray, float bound,
-                                        const SphereRay& sphereRay, bool range) {
+                                        const SphereRay& sphereRay,
+                                        const qx_segment_lanes::Ray& segmentRay, bool range) {
     int kept = lanes & static_cast<int>(s.open);
-    if ((lanes & static_cast<int>(s.triangles.lanes)) != 0)
+    const int segments = lanes & static_cast<int>(s.segments);
+    if (segments != 0)
+        kept |= segments & qx_segment_lanes::keptLanes(s.centre, s.along, s.reach, segmentRay,
+                                                       bound, range);
+    if ((lanes & static_cast<int>(s.triangleLanes)) != 0)
         kept |= lanes & (range ? QxTriangleBvh::candidates<true>(s.triangles, ray, bound)
                                : QxTriangleBvh::candidates<false>(s.triangles, ray, bound));
     const int spheres = lanes & static_cast<int>(s.spheres);

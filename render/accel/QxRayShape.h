@@ -7,6 +7,8 @@
 //   the triangle of the corners grown by at most 5e-5 of its barycentric
 //   range (the tolerance the triangle hierarchy's filter allows).
 // - sphere: every hit lies on the sphere around the centre with the radius.
+// - segment: every hit lies within the radius of the segment from points[0]
+//   to points[1] (a capsule; round tubes, capped cylinders).
 // none: no such promise; the primitive is asked whenever the ray meets its
 // box.
 
@@ -15,9 +17,10 @@
 #include <cstdint>
 
 struct QxRayShape {
-    enum class Kind : std::uint8_t { none, triangle, sphere };
+    enum class Kind : std::uint8_t { none, triangle, sphere, segment };
     Kind kind = Kind::none;
-    // triangle: the three corners; sphere: the centre as points[0].
+    // triangle: the three corners; sphere: the centre as points[0];
+    // segment: its ends as points[0] and points[1].
     Qx3DPoint points[3];
     double radius = 0.0;
 };

@@ -490,7 +490,7 @@ void buildFigurePrimitives(QxFigureBuildResult& result, QxModelFigure& figure,
     case kFigureHeightField: {
         auto& field = static_cast<QxHeightFieldFigure&>(figure);
         if (QxHeightFieldRayPrimitive::canTrace(field)) {
-            sink.make<QxHeightFieldRayPrimitive>(field);
+            sink.make<QxHeightFieldRayPrimitive>(field, QxHeightFieldRayPrimitive::WithBlocks{});
         }
         break;
     }

@@ -130,6 +130,16 @@ void QxCylinderRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& 
     figure->getBoundingBox(maxX, maxY, maxZ, minX, minY, minZ);
 }
 
+QxRayShape QxCylinderRayPrimitive::getRayShape() const {
+    const Qx3DSegment& segment = figure->getSegment();
+    QxRayShape shape;
+    shape.kind = QxRayShape::Kind::segment;
+    shape.points[0] = segment.getStart();
+    shape.points[1] = segment.getEnd();
+    shape.radius = std::sqrt(static_cast<double>(radiusSquared));
+    return shape;
+}
+
 QxMaterial* QxCylinderRayPrimitive::getMaterial() const {
     return figure->getMaterial();
 }

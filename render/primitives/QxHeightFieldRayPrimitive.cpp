@@ -14,6 +14,47 @@
 
 namespace {
 
+// The sides of the walk's blocks, in cells, as powers of two: 8 and 32.
+constexpr std::uint32_t kBlockShifts[QxHeightFieldRayPrimitive::kBlockLevels] = {3, 5};
+
+// The parameter at which the ray leaves the cell of index along the axis
+// (start the ray's origin on it, inverse its direction's reciprocal);
+// infinity when the ray does not step along the axis. Every boundary is
+// worked out from its own edge, so that the walk reaches the same
+// parameters however it got to the cell; they grow along the walk.
+double cellBoundary(double start, int index, int step, double inverse) {
+    if (step == 0) {
+        return std::numeric_limits<double>::infinity();
+    }
+    const double edge = step > 0 ? index + 1.0 : static_cast<double>(index);
+    return (edge - start) * inverse;
+}
+
+// The first index from `from` towards `last` (step +1 or -1) whose cell the
+// ray leaves after t (beyond: only t or later), as stepping from `from` one
+// cell at a time would find it; last's own boundary must lie beyond t.
+template <class Beyond>
+std::uint32_t firstCellLeftAfter(std::uint32_t from, std::uint32_t last, int step, double start,
+                                 double inverse, double t, Beyond beyond) {
+    // Start from the cell the ray is in at t, kept between from and last.
+    const double at = start + t / inverse;
+    double guess = std::floor(at);
+    const double low = std::min(from, last);
+    const double high = std::max(from, last);
+    guess = std::isfinite(guess) ? std::clamp(guess, low, high) : static_cast<double>(from);
+    auto index = static_cast<std::uint32_t>(guess);
+    const auto boundary = [&](std::uint32_t i) {
+        return cellBoundary(start, static_cast<int>(i), step, inverse);
+    };
+    while (index != last && !beyond(boundary(index), t)) {
+        index = static_cast<std::uint32_t>(static_cast<int>(index) + step);
+    }
+    while (index != from && beyond(boundary(static_cast<std::uint32_t>(static_cast<int>(index) - step)), t)) {
+        index = static_cast<std::uint32_t>(static_cast<int>(index) - step);
+    }
+    return index;
+}
+
 // 5e-5 and 1 + 5e-5 as floats.
 constexpr double gridTolerance = static_cast<double>(5e-5f);
 constexpr double gridUpperWeight = static_cast<double>(1.00005f);
@@ -245,6 +286,67 @@ QxHeightFieldRayPrimitive::QxHeightFieldRayPrimitive(QxHeightFieldFigure& figure
     }
 }
 
+QxHeightFieldRayPrimitive::QxHeightFieldRayPrimitive(QxHeightFieldFigure& figure_, WithBlocks)
+    : QxHeightFieldRayPrimitive(figure_) {
+    if (!canTrace(*figure)) {
+        return;
+    }
+    const QxHeightField& field = *figure->getHeightField();
+    const std::uint32_t cellColumns = field.columnCount - 1;
+    const std::uint32_t cellRows = field.rowCount - 1;
+    std::size_t total = 0;
+    for (int k = 0; k < kBlockLevels; ++k) {
+        BlockLevel& level = blockLevels[k];
+        level.shift = kBlockShifts[k];
+        level.columns = ((cellColumns - 1) >> level.shift) + 1;
+        level.offset = total;
+        total += 2u * level.columns * (((cellRows - 1) >> level.shift) + 1);
+    }
+    blockRanges.assign(total, 0.0f);
+    // The smallest blocks from the heights (the corners of cells x0 .. x1
+    // run to x1 + 1), each larger size from the one below.
+    const BlockLevel& small = blockLevels[0];
+    const std::uint32_t smallRows = ((cellRows - 1) >> small.shift) + 1;
+    for (std::uint32_t by = 0; by < smallRows; ++by) {
+        for (std::uint32_t bx = 0; bx < small.columns; ++bx) {
+            const std::uint32_t x0 = bx << small.shift;
+            const std::uint32_t x1 = std::min(x0 + (1u << small.shift), cellColumns);
+            const std::uint32_t y0 = by << small.shift;
+            const std::uint32_t y1 = std::min(y0 + (1u << small.shift), cellRows);
+            float low = field.rows[y0][x0];
+            float high = low;
+            for (std::uint32_t y = y0; y <= y1; ++y) {
+                const std::vector<float>& row = field.rows[y];
+                for (std::uint32_t x = x0; x <= x1; ++x) {
+                    low = std::min(low, row[x]);
+                    high = std::max(high, row[x]);
+                }
+            }
+            float* range = &blockRanges[small.offset + 2u * (std::size_t{by} * small.columns + bx)];
+            range[0] = low;
+            range[1] = high;
+        }
+    }
+    for (int k = 1; k < kBlockLevels; ++k) {
+        const BlockLevel& below = blockLevels[k - 1];
+        const BlockLevel& level = blockLevels[k];
+        const std::uint32_t ratio = level.shift - below.shift;
+        const std::uint32_t belowRows = ((cellRows - 1) >> below.shift) + 1;
+        for (std::uint32_t by = 0; by < belowRows; ++by) {
+            for (std::uint32_t bx = 0; bx < below.columns; ++bx) {
+                const float* from =
+                    &blockRanges[below.offset + 2u * (std::size_t{by} * below.columns + bx)];
+                float* to = &blockRanges[level.offset + 2u * (std::size_t{by >> ratio} * level.columns +
+                                                              (bx >> ratio))];
+                const std::uint32_t mask = (1u << ratio) - 1;
+                const bool first = (bx & mask) == 0 && (by & mask) == 0;
+                to[0] = first ? from[0] : std::min(to[0], from[0]);
+                to[1] = first ? from[1] : std::max(to[1], from[1]);
+            }
+        }
+    }
+}
+
 void QxHeightFieldRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ,
                                                double& minX, double& minY, double& minZ) const {
     maxX = box[0];
@@ -344,20 +446,97 @@ bool QxHeightFieldRayPrimitive::hitTest(const Qx3DPoint& direction, const Qx3DPo
     } else {
         const int stepX = parallel[0] ? 0 : (d.x > 0.0 ? 1 : -1);
         const int stepY = parallel[1] ? 0 : (d.y > 0.0 ? 1 : -1);
-        const double inf = std::numeric_limits<double>::infinity();
-        auto nextBoundary = [](double start, int index, int step, double dir) {
-            if (step == 0) {
-                return std::numeric_limits<double>::infinity();
-            }
-            const double edge = step > 0 ? index + 1.0 : static_cast<double>(index);
-            return (edge - start) / dir;
-        };
-        double tMaxX = nextBoundary(o.x, static_cast<int>(ix), stepX, d.x);
-        double tMaxY = nextBoundary(o.y, static_cast<int>(iy), stepY, d.y);
-        const double tDeltaX = stepX == 0 ? inf : 1.0 / std::fabs(d.x);
-        const double tDeltaY = stepY == 0 ? inf : 1.0 / std::fabs(d.y);
+        const double inverseX = 1.0 / d.x;
+        const double inverseY = 1.0 / d.y;
+        double tMaxX = cellBoundary(o.x, static_cast<int>(ix), stepX, inverseX);
+        double tMaxY = cellBoundary(o.y, static_cast<int>(iy), stepY, inverseY);
         double tCellStart = tNear;
+        // Crosses the block of the level holding the current cell in one
+        // step when the ray passes wholly above or below it; false (nothing
+        // changed) otherwise, and in a block the walk ends in.
+        const auto crossClearBlock = [&](const BlockLevel& level) {
+            const std::uint32_t size = 1u << level.shift;
+            const std::uint32_t blockX = ix >> level.shift;
+            const std::uint32_t blockY = iy >> level.shift;
+            // The block's cells, and the column and row the ray leaves it by.
+            const std::uint32_t x0 = blockX << level.shift;
+            const std::uint32_t x1 = std::min(x0 + size - 1, grid.columns - 2);
+            const std::uint32_t y0 = blockY << level.shift;
+            const std::uint32_t y1 = std::min(y0 + size - 1, grid.rows - 2);
+            if ((stepX != 0 && endX >= x0 && endX <= x1) ||
+                (stepY != 0 && endY >= y0 && endY <= y1)) {
+                return false;
+            }
+            const std::uint32_t lastX = stepX > 0 ? x1 : x0;
+            const std::uint32_t lastY = stepY > 0 ? y1 : y0;
+            const double tLeaveX = cellBoundary(o.x, static_cast<int>(lastX), stepX, inverseX);
+            const double tLeaveY = cellBoundary(o.y, static_cast<int>(lastY), stepY, inverseY);
+            // Every cell of the block starts and ends its crossing within
+            // [min(start, tFar), leave], and the heights the cells compare
+            // rise or fall with the parameter.
+            const double tLeave = std::min(tLeaveX, tLeaveY);
+            const double za = o.z + d.z * std::min(tCellStart, tFar);
+            const double zb = o.z + d.z * tLeave;
+            const float* range =
+                &blockRanges[level.offset + 2u * (std::size_t{blockY} * level.columns + blockX)];
+            const double low = static_cast<double>(range[0]) - e;
+            const double high = static_cast<double>(range[1]) + e;
+            // (The cells' heights may be rounded apart from these by their
+            // sums' last bits.)
+            const double slack = 1e-12 * (std::fabs(o.z) + std::fabs(za) + std::fabs(zb) +
+                                          std::fabs(low) + std::fabs(high));
+            const bool clear = std::max(za, zb) < low - slack || std::min(za, zb) > high + slack;
+            if (!clear || !std::isfinite(tLeave)) {
+                return false;
+            }
+            // Where the cell-by-cell walk goes on: across the column edge in
+            // the first row whose edge comes later, or across the row edge
+            // in the first column whose edge does not come earlier.
+            if (tLeaveX < tLeaveY) {
+                if (stepY != 0 && tMaxY <= tLeaveX) {
+                    iy = firstCellLeftAfter(iy, lastY, stepY, o.y, inverseY, tLeaveX,
+                                            [](double boundary, double t) { return boundary > t; });
+                    tMaxY = cellBoundary(o.y, static_cast<int>(iy), stepY, inverseY);
+                }
+                ix = static_cast<std::uint32_t>(static_cast<int>(lastX) + stepX);
+                tCellStart = tLeaveX;
+                tMaxX = cellBoundary(o.x, static_cast<int>(ix), stepX, inverseX);
+            } else {
+                if (stepX != 0 && tMaxX < tLeaveY) {
+                    ix = firstCellLeftAfter(ix, lastX, stepX, o.x, inverseX, tLeaveY,
+                                            [](double boundary, double t) { return boundary >= t; });
+                    tMaxX = cellBoundary(o.x, static_cast<int>(ix), stepX, inverseX);
+                }
+                iy = static_cast<std::uint32_t>(static_cast<int>(lastY) + stepY);
+                tCellStart = tLeaveY;
+                tMaxY = cellBoundary(o.y, static_cast<int>(iy), stepY, inverseY);
+            }
+            return true;
+        };
+        // The blocks of each size last looked at: a block is looked at once,
+        // when the walk enters it, the larger sizes first.
+        std::uint32_t seenX[kBlockLevels];
+        std::uint32_t seenY[kBlockLevels];
+        std::fill(seenX, seenX + kBlockLevels, ~0u);
+        std::fill(seenY, seenY + kBlockLevels, ~0u);
         for (;;) {
+            if (!blockRanges.empty() && ((ix >> blockLevels[0].shift) != seenX[0] ||
+                                         (iy >> blockLevels[0].shift) != seenY[0])) {
+                bool crossed = false;
+                for (int k = kBlockLevels - 1; k >= 0 && !crossed; --k) {
+                    const BlockLevel& level = blockLevels[k];
+                    const std::uint32_t bx = ix >> level.shift;
+                    const std::uint32_t by = iy >> level.shift;
+                    if (bx != seenX[k] || by != seenY[k]) {
+                        seenX[k] = bx;
+                        seenY[k] = by;
+                        crossed = crossClearBlock(level);
+                    }
+                }
+                if (crossed) {
+                    continue;
+                }
+            }
             const double tCellEnd = std::min({tMaxX, tMaxY, tFar});
             // The ray's height range inside the cell against the corners'.
             const double z0 = o.z + d.z * tCellStart;
@@ -380,7 +559,7 @@ bool QxHeightFieldRayPrimitive::hitTest(const Qx3DPoint& direction, const Qx3DPo
                 }
                 ix = static_cast<std::uint32_t>(static_cast<int>(ix) + stepX);
                 tCellStart = tMaxX;
-                tMaxX += tDeltaX;
+                tMaxX = cellBoundary(o.x, static_cast<int>(ix), stepX, inverseX);
             } else {
                 if (stepY == 0 || iy == endY || (stepY < 0 && iy == 0) ||
                     (stepY > 0 && iy + 1 > grid.rows - 2)) {
@@ -388,7 +567,7 @@ bool QxHeightFieldRayPrimitive::hitTest(const Qx3DPoint& direction, const Qx3DPo
                 }
                 iy = static_cast<std::uint32_t>(static_cast<int>(iy) + stepY);
                 tCellStart = tMaxY;
-                tMaxY += tDeltaY;
+                tMaxY = cellBoundary(o.y, static_cast<int>(iy), stepY, inverseY);
             }
         }
     }

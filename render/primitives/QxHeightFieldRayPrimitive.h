@@ -2,11 +2,18 @@
 // The ray primitive of a height map: rays are carried into grid space,
 // clipped to the grid's box and walked cell by cell; each cell is two
 // triangles. The grid's box and its world-to-grid matrix are fixed when the
-// primitive is made. On top of the geometry come the figure's seven texture
+// primitive is made. The renderer's primitive also keeps the height range
+// of each block of 8 x 8 and of 32 x 32 cells: the walk crosses a block the
+// ray passes wholly above or below in one step, landing on the cell the
+// cell-by-cell walk would reach (the same cells tested, the same hit). On top of the geometry come the figure's seven texture
 // kinds and its material's plug-ins. hitTest, the geometric test, is what the
 // editing views pick height maps with.
 
 #include "render/primitives/QxFigureRayPrimitive.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 class QxHeightFieldFigure;
 
@@ -18,6 +25,10 @@ public:
 
     // The figure is not owned.
     explicit QxHeightFieldRayPrimitive(QxHeightFieldFigure& figure);
+    // With the blocks' height ranges (made from the figure's heights now),
+    // for primitives that trace many rays.
+    struct WithBlocks {};
+    QxHeightFieldRayPrimitive(QxHeightFieldFigure& figure, WithBlocks);
 
     bool transform(const Qx3DTMatrix&) override { return false; }
     void getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
@@ -37,6 +48,9 @@ public:
 
     QxHeightFieldFigure& getFigure() const { return *figure; }
 
+    // The number of block sizes the walk keeps ranges of.
+    static constexpr int kBlockLevels = 2;
+
 protected:
     QxRecordHeadSource recordHead() const override;
 
@@ -46,4 +60,16 @@ private:
     float box[6];
     // Three rows of four: world to grid.
     double worldToGrid[12];
+    // The blocks of one size: 1 << shift cells a side, columns a row (the
+    // last ones cut by the grid's edge), their ranges from offset on in
+    // blockRanges.
+    struct BlockLevel {
+        std::uint32_t shift = 0;
+        std::uint32_t columns = 0;
+        std::size_t offset = 0;
+    };
+    // Per block, row-major: the lowest and highest height of its cells'
+    // corners; empty when not made.
+    std::vector<float> blockRanges;
+    BlockLevel blockLevels[kBlockLevels];
 };

@@ -137,20 +137,56 @@ QxTubeRayPrimitive::QxTubeRayPrimitive(const Qx3DPoint& startDirection_, QxModel
 
 void QxTubeRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                         double& minY, double& minZ) const {
-    const Qx3DPoint s = getStart();
-    const Qx3DPoint e = getEnd();
-    const Qx3DPoint u = (e - s).normalized();
     const double r = radius;
-    const double c1 = Qx3DPoint::dot(-u, startDirection);
-    const double c2 = Qx3DPoint::dot(u, endDirection);
-    const Qx3DPoint a = s - u * (r * std::sqrt(std::max(0.0, 1.0 - c1 * c1)) / c1);
-    const Qx3DPoint b = e + u * (r * std::sqrt(std::max(0.0, 1.0 - c2 * c2)) / c2);
+    Qx3DPoint a, b;
+    coveredSegment(a, b);
     maxX = std::max(a.x, b.x) + r;
     maxY = std::max(a.y, b.y) + r;
     maxZ = std::max(a.z, b.z) + r;
     minX = std::min(a.x, b.x) - r;
     minY = std::min(a.y, b.y) - r;
     minZ = std::min(a.z, b.z) - r;
+}
+
+void QxTubeRayPrimitive::coveredSegment(Qx3DPoint& a, Qx3DPoint& b) const {
+    const Qx3DPoint s = getStart();
+    const Qx3DPoint e = getEnd();
+    const Qx3DPoint u = (e - s).normalized();
+    const double r = radius;
+    const double c1 = Qx3DPoint::dot(-u, startDirection);
+    const double c2 = Qx3DPoint::dot(u, endDirection);
+    a = s - u * (r * std::sqrt(std::max(0.0, 1.0 - c1 * c1)) / c1);
+    b = e + u * (r * std::sqrt(std::max(0.0, 1.0 - c2 * c2)) / c2);
+}
+
+QxRayShape QxTubeRayPrimitive::getRayShape() const {
+    // A wall point inside the start's cut plane lies at most r sin / cos of
+    // the plane's tilt behind the start along the segment (and the same at
+    // the end); the caps lie within r of the free ends. Cuts tilted nearly
+    // along the segment get no shape.
+    const Qx3DPoint s = getStart();
+    const Qx3DPoint e = getEnd();
+    const Qx3DPoint d = e - s;
+    const double length = d.length();
+    const double startSize = startDirection.length();
+    const double endSize = endDirection.length();
+    if (!(length >= 1e-12 && startSize > 0.0 && endSize > 0.0))
+        return {};
+    const Qx3DPoint u = d * (1.0 / length);
+    const double c1 = std::min(1.0, Qx3DPoint::dot(-u, startDirection) / startSize);
+    const double c2 = std::min(1.0, Qx3DPoint::dot(u, endDirection) / endSize);
+    if (!(c1 >= 1e-3 && c2 >= 1e-3))
+        return {};
+    const double r = std::sqrt(static_cast<double>(radiusSquared)) * (1.0 + 1e-9);
+    // Lengthened a little more than the tilt asks, for the rounding.
+    const double before = r * std::sqrt(1.0 - c1 * c1) / c1 * (1.0 + 1e-9);
+    const double after = r * std::sqrt(1.0 - c2 * c2) / c2 * (1.0 + 1e-9);
+    QxRayShape shape;
+    shape.kind = QxRayShape::Kind::segment;
+    shape.points[0] = s - u * before;
+    shape.points[1] = e + u * after;
+    shape.radius = r;
+    return shape;
 }
 
 QxMaterial* QxTubeRayPrimitive::getMaterial() const {

@@ -38,6 +38,10 @@ public:
     bool intersectLightRay(const QxLightRayQuery& query, QxLightCrossing& crossing) const override;
     bool intersect(const QxRay& ray, QxRayHit& hit) const override;
     QxMaterial* getMaterial() const override;
+    // The capsule of the radius around the segment lengthened to cover the
+    // slanted cuts (as the box is); none for a piece of no length or a cut
+    // nearly along the segment.
+    QxRayShape getRayShape() const override;
 
     QxModelFigure& getFigure() const { return *figure; }
     Qx3DPoint getStart() const { return {start[0], start[1], start[2]}; }
@@ -56,6 +60,9 @@ protected:
     QxRecordHeadSource recordHead() const override;
 
 private:
+    // The segment lengthened at each end to cover the cut there.
+    void coveredSegment(Qx3DPoint& a, Qx3DPoint& b) const;
+
     QxModelFigure* figure;
     bool startFree;
     bool endFree;

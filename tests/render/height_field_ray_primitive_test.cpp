@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -210,3 +212,81 @@ TEST(QxHeightFieldRayPrimitive, AlphaZeroColourTexelPassesTheRayOn) {
 }
 
 } // namespace
+
+namespace {
+
+// Rolling hills with a flat plain and a single spike, of any size.
+QxHeightRows rollingHills(int columns, int rows, std::mt19937& random) {
+    std::uniform_real_distribution<double> phase(0.0, 6.0);
+    const double a = phase(random), b = phase(random);
+    QxHeightRows heights(static_cast<std::size_t>(rows), std::vector<float>(columns));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            double h = 3.0 * std::sin(c * 0.11 + a) * std::cos(r * 0.07 + b);
+            if (c < columns / 3 && r < rows / 2)
+                h = -0.5; // a plain
+            heights[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
+                static_cast<float>(h);
+        }
+    }
+    heights[static_cast<std::size_t>(rows / 2)][static_cast<std::size_t>(columns / 2)] = 9.0f;
+    return heights;
+}
+
+} // namespace
+
+// The walk that crosses clear blocks in one step lands on the cells the
+// cell-by-cell walk reaches: the same hits to the last bit, for grids of
+// every size, rays grazing the plain and the hilltops, rays along the grid's
+// axes and down its diagonals, from inside and outside the grid.
+TEST(QxHeightFieldRayPrimitive, BlockWalkFindsTheCellByCellHits) {
+    std::mt19937 random(41u);
+    const int sizes[][2] = {{2, 2}, {3, 9}, {9, 9}, {17, 16}, {64, 65}, {100, 37}, {203, 150}};
+    std::size_t hits = 0;
+    for (const auto& size : sizes) {
+        HeightFieldScene scene(rollingHills(size[0], size[1], random));
+        scene.field().origin = Qx3DPoint(-3, 2, 0.5);
+        scene.field().setSize(0.25f, 0.5f);
+        scene.field().updateTransform();
+        const QxHeightFieldRayPrimitive cells(scene.figure);
+        const QxHeightFieldRayPrimitive blocks(scene.figure, QxHeightFieldRayPrimitive::WithBlocks{});
+        const double width = 0.25 * (size[0] - 1), depth = 0.5 * (size[1] - 1);
+        std::uniform_real_distribution<double> x(-4.0, width - 2.0), y(1.0, depth + 3.0),
+            z(-2.0, 12.0), unit(-1.0, 1.0), level(-0.6, -0.4);
+        for (int i = 0; i < 3000; ++i) {
+            Qx3DPoint origin(x(random), y(random), z(random));
+            Qx3DPoint direction(unit(random), unit(random), unit(random) * 0.3);
+            switch (i % 6) {
+            case 1: // grazing the plain (at -0.5 + 0.5) or a hilltop
+                origin.z = i % 12 == 1 ? level(random) + 0.5 : 3.5 - 1e-6 * unit(random);
+                direction.z = 1e-7 * unit(random);
+                break;
+            case 2: // along an axis
+                direction = i % 4 == 0 ? Qx3DPoint(unit(random) > 0 ? 1 : -1, 0, -0.05)
+                                       : Qx3DPoint(0, unit(random) > 0 ? 1 : -1, -0.05);
+                break;
+            case 3: // down a diagonal of the cells, through grid points
+                origin = Qx3DPoint(-3 - 0.25 * 3, 2 - 0.5 * 3, z(random));
+                direction = Qx3DPoint(0.25, 0.5, -0.01 * (1.0 + unit(random)));
+                break;
+            case 4: // steeply down
+                direction.z = -3.0;
+                break;
+            default:
+                break;
+            }
+            const HeightFieldHit a = heightFieldHitTest(cells, origin, direction);
+            const HeightFieldHit b = heightFieldHitTest(blocks, origin, direction);
+            ASSERT_EQ(a.hit, b.hit) << size[0] << "x" << size[1] << " ray " << i;
+            if (!a.hit)
+                continue;
+            ++hits;
+            EXPECT_EQ(a.t, b.t) << i;
+            EXPECT_EQ(a.u, b.u) << i;
+            EXPECT_EQ(a.v, b.v) << i;
+            EXPECT_EQ(a.geometric, b.geometric) << i;
+            EXPECT_EQ(a.shading, b.shading) << i;
+        }
+    }
+    EXPECT_GT(hits, 5000u);
+}

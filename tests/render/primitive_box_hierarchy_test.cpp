@@ -6,6 +6,7 @@
 
 #include "render/accel/QxTriangleBvh.h"
 #include "render/accel/QxPrimitiveBoxHierarchy.h"
+#include "tests/render/box_hierarchy_walks.h"
 
 #include <gtest/gtest.h>
 
@@ -422,34 +423,18 @@ TEST(QxPrimitiveBoxHierarchy, ShapesDropOnlyPrimitivesTheRayMisses) {
         int met = 0;
         for (const BoxRay& ray : rays) {
             const double bound = 1.0;
-            std::map<std::int32_t, int> walked, searched, ordered;
-            shaped.walk(ray.origin, ray.direction, bound,
-                        [&](std::int32_t index) { ++walked[index]; });
-            EXPECT_FALSE(shaped.search(ray.origin, ray.direction, bound, [&](std::int32_t index) {
-                ++searched[index];
-                return false;
-            }));
-            std::vector<QxTriangleBvh::OrderedHit> pending;
-            EXPECT_TRUE(shaped.walkInOrder(ray.origin, ray.direction, bound, pending,
-                                           [&](std::int32_t index) {
-                                               ++ordered[index];
-                                               return true;
-                                           }));
+            const BoxHierarchyHandouts handed =
+                walkEveryWay(shaped, ray.origin, ray.direction, bound);
             boxesOnly.walk(ray.origin, ray.direction, bound,
                            [&](std::int32_t) { ++handedPlain; });
-            handedShaped += walked.size();
+            handedShaped += handed.walked.size();
             for (const auto& shapedItem : items) {
                 if (!meetsShape(shapedItem, ray.origin, ray.direction, bound))
                     continue;
                 ++met;
                 const std::int32_t index = shapedItem.item.index;
-                EXPECT_EQ(walked.count(index), 1u) << index;
-                EXPECT_EQ(searched.count(index), 1u) << index;
-                EXPECT_EQ(ordered.count(index), 1u) << index;
+                expectHandedByEvery(handed, index);
             }
-            for (const auto& handed : {walked, searched, ordered})
-                for (const auto& [index, times] : handed)
-                    EXPECT_EQ(times, 1) << index;
         }
         EXPECT_GT(met, 300);
         // The shapes drop a good part of what the boxes alone hand out.
