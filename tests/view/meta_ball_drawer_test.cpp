@@ -22,8 +22,9 @@ const std::uint32_t ballColour = packRgb(40, 200, 220);
 struct DrawnBall : metaDraw::DrawnFigure<QxMetaBallFigure> {
     explicit DrawnBall(double circleRadius)
         : DrawnFigure(u"ball", ballColour,
-                      new QxMetaBallElement({Qx3DPoint(0, 0, 0), circleRadius / (metaSurfaceRatio * 1.05)},
-                                            {0, 0, 0}, nullptr)) {}
+                      new QxMetaBallElement(
+                          {Qx3DPoint(0, 0, 0), circleRadius / (metaSurfaceRatio * 1.05)},
+                          {0, 0, 0}, nullptr)) {}
 };
 
 TEST(MetaBallDrawerTest, ThreeCirclesOfTheVisibleRadiusInTheMaterialColour) {
