@@ -1,7 +1,7 @@
-// Triangle meshes and subdivided surfaces built after the figures chunk is
-// read, across the figures: every figure ends as the read of its own record
-// leaves it, a mesh keeping no triangle leaves the read, and the groups get
-// their members in record order.
+// Triangle meshes built after the figures chunk is read, across the figures,
+// and subdivision surfaces left to their first reader: every figure ends as
+// the read of its own record leaves it, a mesh keeping no triangle leaves the
+// read, and the groups get their members in record order.
 
 #include "document/QxDeferredFigureBuilds.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
@@ -125,7 +125,7 @@ void readDeferred(FigureRecordFile& file, QxNativeReadBatch& batch) {
             EXPECT_EQ(mesh->getMesh(), nullptr);
         }
         if (const auto* sdiv = dynamic_cast<const QxSDivSurfaceFigure*>(figure.get())) {
-            EXPECT_TRUE(sdiv->updateDeferred);
+            EXPECT_FALSE(sdiv->updateDeferred);
             EXPECT_EQ(sdiv->subdivisionCache, nullptr);
         }
     }
@@ -193,6 +193,11 @@ void expectSameMeshFigure(const QxNativeReadBatch& a, const QxTriangleMeshFigure
 
 void expectSameSubdivision(QxSDivSurfaceFigure& x, QxSDivSurfaceFigure& y) {
     EXPECT_FALSE(y.updateDeferred);
+    // Either read leaves the subdivided surface to its first reader.
+    EXPECT_EQ(x.subdivisionCache, nullptr);
+    EXPECT_EQ(y.subdivisionCache, nullptr);
+    ASSERT_NE(x.getDrawer(), nullptr);
+    ASSERT_NE(y.getDrawer(), nullptr);
     ASSERT_NE(x.subdivisionCache, nullptr);
     ASSERT_NE(y.subdivisionCache, nullptr);
     ASSERT_EQ(x.getSubdividedTriangleCount(), y.getSubdividedTriangleCount());
