@@ -125,6 +125,15 @@ BENCHMARK(BM_FirstOpen)
     ->ArgsProduct({threadCounts()})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// The same, once: run alone as the first row of a process, the open a user
+// waits for after starting the program.
+BENCHMARK(BM_FirstOpen)
+    ->Name("BM_FirstOpenCold")
+    ->ArgNames({"threads"})
+    ->ArgsProduct({threadCounts()})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

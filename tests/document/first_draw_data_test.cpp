@@ -14,6 +14,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxParallelTeam.h"
 #include "geometry/Qx3DTMatrix.h"
+#include "subdivision/QxSDivSurfaceAttributes.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/document/document_test_support.h"
@@ -310,5 +311,19 @@ TEST_F(FirstDrawDataTest, ARefusedFirstMakeWaitsAndTheNextReaderMakesThem) {
         ASSERT_NE(surface->getDrawer(), nullptr);
         EXPECT_TRUE(surface->getSubdividedTriangleCount() > 0 ||
                     (!waits && surface->cacheRanOut()));
+    }
+}
+
+// A surface not drawn since its load (hidden, so in no draw list): its
+// information text (the subdivided face count) makes its surface first and
+// reads as when the surface was made at once.
+TEST_F(FirstDrawDataTest, AnUndrawnSurfacesInformationCountsItsSubdividedFaces) {
+    open();
+    for (QxSDivSurfaceFigure* surface : surfaces()) {
+        ASSERT_EQ(surface->subdivisionCache, nullptr);
+        const std::u16string waiting = makeSDivSurfaceInformation({surface});
+        ASSERT_TRUE(surface->updateSubdivision());
+        EXPECT_EQ(waiting, makeSDivSurfaceInformation({surface}));
+        EXPECT_EQ(waiting.find(u"分割後の面数：0"), std::u16string::npos);
     }
 }
