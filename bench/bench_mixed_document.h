@@ -8,6 +8,8 @@
 #include "figures/basic/QxPointFigure.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
+#include "figures/groups/QxGroupNode.h"
+#include "figures/groups/QxPart.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
