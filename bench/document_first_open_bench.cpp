@@ -3,7 +3,8 @@
 // figures' drawers, with what the read left to the first draw made across
 // the team first) and the first frame of an off-screen view engine of
 // 1024 x 768 pixels (llvmpipe under xvfb-run). The first argument is the
-// number of threads.
+// number of threads; with the second 0 the frame is left out (the processor
+// work before it alone).
 #include "document/CMy3DViewDoc.h"
 #include "document/QxFirstDrawData.h"
 #include "document/QxReadBatch.h"
@@ -13,16 +14,15 @@
 #include "view/QxGLViewEngine.h"
 
 #include "bench_gl_context.h"
+#include "bench_view_engine_frame.h"
 #include "bench_mixed_document.h"
 #include "bench_temp_folder.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -73,17 +73,7 @@ struct Scene {
     }
 
     // A full frame on the drawing thread, waited for.
-    bool frame() {
-        const long before = engine.getFrameCount();
-        engine.requestRedraw();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (std::chrono::steady_clock::now() < end) {
-            if (engine.getFrameCount() > before && engine.isIdle())
-                return true;
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-        return false;
-    }
+    bool frame() { return drawFrameAndWait(engine); }
 
     std::string folder;
     std::string path;
@@ -108,7 +98,7 @@ void BM_FirstOpen(benchmark::State& state) {
         QxWqzFileIO(true).read(scene->path, batch);
         applyReadBatch(*document, batch);
         scene->takeDrawLists(*document);
-        if (!scene->frame()) {
+        if (state.range(1) != 0 && !scene->frame()) {
             state.SkipWithError("the frame did not end");
             return;
         }
@@ -121,16 +111,16 @@ void BM_FirstOpen(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FirstOpen)
-    ->ArgNames({"threads"})
-    ->ArgsProduct({threadCounts()})
+    ->ArgNames({"threads", "frame"})
+    ->ArgsProduct({threadCounts(), {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 // The same, once: run alone as the first row of a process, the open a user
 // waits for after starting the program.
 BENCHMARK(BM_FirstOpen)
     ->Name("BM_FirstOpenCold")
-    ->ArgNames({"threads"})
-    ->ArgsProduct({threadCounts()})
+    ->ArgNames({"threads", "frame"})
+    ->ArgsProduct({threadCounts(), {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

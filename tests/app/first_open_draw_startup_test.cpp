@@ -12,6 +12,7 @@
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/program_startup_fixture.h"
+#include "tests/figures/triangle_mesh_fixtures.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
 
@@ -24,24 +25,11 @@ namespace {
 
 // A bumpy sheet of n x n quads cut in two, at x offset `at`.
 QxTriangleMeshFigure* bumpySheet(int n, double at, QxMaterial* material) {
-    std::vector<Qx3DPoint> points;
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i)
-            points.emplace_back(at + i * 0.5, j * 0.5, 1.2 * std::sin(0.5 * i) * std::cos(0.4 * j));
-    std::vector<std::int32_t> c0, c1, c2;
-    const auto index = [n](int i, int j) { return j * (n + 1) + i; };
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            c0.insert(c0.end(), {index(i, j), index(i + 1, j + 1)});
-            c1.insert(c1.end(), {index(i + 1, j), index(i, j + 1)});
-            c2.insert(c2.end(), {index(i + 1, j + 1), index(i, j)});
-        }
-    auto* shape = new QxTriangleMeshShape();
-    std::vector<bool> kept;
-    EXPECT_TRUE(shape->build(kept, points, c0, c1, c2));
     auto* figure = new QxTriangleMeshFigure();
     figure->smoothShading = true;
-    figure->setShape(shape);
+    figure->setShape(makeGrid(n + 1, [&](int i, int j) {
+        return Qx3DPoint(at + i * 0.5, j * 0.5, 1.2 * std::sin(0.5 * i) * std::cos(0.4 * j));
+    }));
     figure->setMaterial(material);
     return figure;
 }

@@ -18,6 +18,8 @@
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/document/document_test_support.h"
+#include "tests/document/wqz_test_support.h"
+#include "tests/figures/triangle_mesh_fixtures.h"
 #include "tests/support/allocation_probe.h"
 
 #include <gtest/gtest.h>
@@ -33,26 +35,13 @@ namespace {
 
 // A bumpy grid of n x n quads, each cut in two.
 QxTriangleMeshFigure* bumpyMesh(int n, double seed, bool smooth, QxMaterial* material) {
-    std::vector<Qx3DPoint> points;
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i)
-            points.emplace_back(i + 3.0 * seed * n, j,
-                                0.3 * std::sin(0.4 * i + seed) * std::cos(0.3 * j - seed));
-    std::vector<std::int32_t> c0, c1, c2;
-    const auto at = [n](int i, int j) { return j * (n + 1) + i; };
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            c0.insert(c0.end(), {at(i, j), at(i + 1, j + 1)});
-            c1.insert(c1.end(), {at(i + 1, j), at(i, j + 1)});
-            c2.insert(c2.end(), {at(i + 1, j + 1), at(i, j)});
-        }
-    auto mesh = std::make_unique<QxTriangleMeshShape>();
-    std::vector<bool> kept;
-    EXPECT_TRUE(mesh->build(kept, points, c0, c1, c2));
     auto* figure = new QxTriangleMeshFigure();
     figure->smoothShading = smooth;
     figure->smoothingAngle = 40.0f;
-    figure->setShape(mesh.release());
+    figure->setShape(makeGrid(n + 1, [&](int i, int j) {
+        return Qx3DPoint(i + 3.0 * seed * n, j,
+                         0.3 * std::sin(0.4 * i + seed) * std::cos(0.3 * j - seed));
+    }));
     figure->setMaterial(material);
     return figure;
 }
@@ -75,17 +64,6 @@ QxSDivSurfaceFigure* wavySurface(int n, int level, double seed, QxMaterial* mate
     figure->setShape(mesh.release());
     figure->setMaterial(material);
     return figure;
-}
-
-// The uncompressed chunk stream of a document.
-std::vector<char> streamBytes(const std::string& path) {
-    QxWqzFileIO io(true);
-    io.openForReading(path);
-    std::vector<char> out;
-    char byte = 0;
-    while (io.readBytes(&byte, 1))
-        out.push_back(byte);
-    return out;
 }
 
 std::vector<float> normalsOf(const QxTriangleMeshFigure& figure) {
@@ -141,20 +119,16 @@ protected:
         ASSERT_EQ(document->getFigureList().size(), 20u);
     }
 
-    std::vector<QxTriangleMeshFigure*> meshes() {
-        std::vector<QxTriangleMeshFigure*> out;
+    // The document's figures of kind T, in list order.
+    template <class T> std::vector<T*> figuresOf() {
+        std::vector<T*> out;
         for (QxModelFigure* figure : document->getFigureList())
-            if (auto* mesh = dynamic_cast<QxTriangleMeshFigure*>(figure))
-                out.push_back(mesh);
+            if (auto* typed = dynamic_cast<T*>(figure))
+                out.push_back(typed);
         return out;
     }
-    std::vector<QxSDivSurfaceFigure*> surfaces() {
-        std::vector<QxSDivSurfaceFigure*> out;
-        for (QxModelFigure* figure : document->getFigureList())
-            if (auto* surface = dynamic_cast<QxSDivSurfaceFigure*>(figure))
-                out.push_back(surface);
-        return out;
-    }
+    std::vector<QxTriangleMeshFigure*> meshes() { return figuresOf<QxTriangleMeshFigure>(); }
+    std::vector<QxSDivSurfaceFigure*> surfaces() { return figuresOf<QxSDivSurfaceFigure>(); }
 
     std::string path;
 };
@@ -208,8 +182,8 @@ TEST_F(FirstDrawDataTest, ASaveRightAfterTheLoadWritesTheSameStream) {
         ASSERT_TRUE(surface->updateSubdivision());
     const std::string made = root.file("made.kme");
     QxWqzFileIO(true).writeDocument(made, &views, *document);
-    const std::vector<char> first = streamBytes(rightAfter);
-    const std::vector<char> second = streamBytes(made);
+    const std::vector<char> first = documentStreamBytes(rightAfter);
+    const std::vector<char> second = documentStreamBytes(made);
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.size(), second.size());
     const auto mismatch = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
