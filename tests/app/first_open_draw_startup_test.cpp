@@ -10,6 +10,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxImageBuffer.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
+#include "tests/document/quad_control_grid.h"
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/program_startup_fixture.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
@@ -36,20 +37,11 @@ QxTriangleMeshFigure* bumpySheet(int n, double at, QxMaterial* material) {
 
 // A wavy control grid of n x n quads at level 2, at x offset `at`.
 QxSDivSurfaceFigure* wavySurface(int n, double at, QxMaterial* material) {
-    auto mesh = std::make_unique<QxSDivSurfaceMesh>(QxSDivSurfaceFigure::kTextureKindCount);
-    std::vector<Qx3DPoint> positions;
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i)
-            positions.emplace_back(at + i, j, 1.5 * std::sin(0.9 * i + 0.6 * j));
-    std::vector<std::vector<std::int32_t>> faces;
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i)
-            faces.push_back({j * (n + 1) + i, j * (n + 1) + i + 1, (j + 1) * (n + 1) + i + 1,
-                             (j + 1) * (n + 1) + i});
-    EXPECT_TRUE(mesh->build(positions, faces, std::vector<std::int32_t>(faces.size(), 4), {}, {}));
     auto* figure = new QxSDivSurfaceFigure();
     figure->level = 2;
-    figure->setShape(mesh.release());
+    figure->setShape(makeQuadControlGrid(n, [&](int i, int j) {
+                         return Qx3DPoint(at + i, j, 1.5 * std::sin(0.9 * i + 0.6 * j));
+                     }).release());
     figure->setMaterial(material);
     return figure;
 }

@@ -9,6 +9,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
+#include "tests/document/quad_control_grid.h"
 #include "tests/document/figure_records_support.h"
 
 #include <gtest/gtest.h>
@@ -62,20 +63,11 @@ std::unique_ptr<QxTriangleMeshFigure> bumpyGrid(int n, double seed, FigureRecord
 
 // A wavy control grid of n x n quads at the given level.
 std::unique_ptr<QxSDivSurfaceFigure> wavySubdivision(int n, int level, double seed) {
-    auto mesh = std::make_unique<QxSDivSurfaceMesh>(7);
-    std::vector<Qx3DPoint> positions;
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i)
-            positions.emplace_back(i, j, 0.4 * std::sin(0.7 * i + 0.5 * j + seed));
-    std::vector<std::vector<std::int32_t>> faces;
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i)
-            faces.push_back({j * (n + 1) + i, j * (n + 1) + i + 1, (j + 1) * (n + 1) + i + 1,
-                             (j + 1) * (n + 1) + i});
-    EXPECT_TRUE(mesh->build(positions, faces, std::vector<std::int32_t>(faces.size(), 4), {}, {}));
     auto figure = std::make_unique<QxSDivSurfaceFigure>();
     figure->level = level;
-    figure->setShape(mesh.release());
+    figure->setShape(makeQuadControlGrid(n, [&](int i, int j) {
+                         return Qx3DPoint(i, j, 0.4 * std::sin(0.7 * i + 0.5 * j + seed));
+                     }).release());
     return figure;
 }
 

@@ -17,6 +17,7 @@
 #include "subdivision/QxSDivSurfaceAttributes.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
+#include "tests/document/quad_control_grid.h"
 #include "tests/document/document_test_support.h"
 #include "tests/document/wqz_test_support.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
@@ -48,20 +49,12 @@ QxTriangleMeshFigure* bumpyMesh(int n, double seed, bool smooth, QxMaterial* mat
 
 // A wavy control grid of n x n quads at the given level.
 QxSDivSurfaceFigure* wavySurface(int n, int level, double seed, QxMaterial* material) {
-    auto mesh = std::make_unique<QxSDivSurfaceMesh>(7);
-    std::vector<Qx3DPoint> positions;
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i)
-            positions.emplace_back(i + 20.0 * seed, j, 0.4 * std::sin(0.7 * i + 0.5 * j + seed));
-    std::vector<std::vector<std::int32_t>> faces;
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i)
-            faces.push_back({j * (n + 1) + i, j * (n + 1) + i + 1, (j + 1) * (n + 1) + i + 1,
-                             (j + 1) * (n + 1) + i});
-    EXPECT_TRUE(mesh->build(positions, faces, std::vector<std::int32_t>(faces.size(), 4), {}, {}));
     auto* figure = new QxSDivSurfaceFigure();
     figure->level = level;
-    figure->setShape(mesh.release());
+    figure->setShape(makeQuadControlGrid(n, [&](int i, int j) {
+                         return Qx3DPoint(i + 20.0 * seed, j,
+                                          0.4 * std::sin(0.7 * i + 0.5 * j + seed));
+                     }).release());
     figure->setMaterial(material);
     return figure;
 }
