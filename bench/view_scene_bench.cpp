@@ -12,13 +12,12 @@
 #include "view/QxGLViewEngine.h"
 
 #include "bench/bench_gl_context.h"
+#include "bench/bench_view_engine_frame.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -69,17 +68,7 @@ struct Scene {
     }
 
     // A full frame on the drawing thread, waited for.
-    bool frame() {
-        const long before = engine.getFrameCount();
-        engine.requestRedraw();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (std::chrono::steady_clock::now() < end) {
-            if (engine.getFrameCount() > before && engine.isIdle())
-                return true;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return false;
-    }
+    bool frame() { return drawFrameAndWait(engine); }
 
     // The click path: the selection pass, then the exact pick of its names.
     bool click(int x, int y) {

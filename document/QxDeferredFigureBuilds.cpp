@@ -2,11 +2,9 @@
 
 #include "document/QxSurfaceTessellationPass.h"
 #include "figures/groups/QxGroupNode.h"
-#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
-#include "subdivision/QxSDivSurfaceFigure.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -65,27 +63,6 @@ void buildMeshes(std::vector<QxMeshBuildInput>& inputs, std::vector<char>& built
     });
 }
 
-// The faces of a figure's subdivided surface: its control faces, four times
-// as many at every level.
-long subdividedFaces(const QxSDivSurfaceFigure& figure) {
-    const QxSDivSurfaceMesh* control = figure.controlMesh();
-    if (control == nullptr)
-        return 0;
-    const int levels = std::clamp(figure.level, 0, 8);
-    return static_cast<long>(control->faceCount) << (2 * levels);
-}
-
-// Makes every subdivided surface.
-void subdivideSurfaces(const std::vector<QxSDivSurfaceFigure*>& figures,
-                       const std::atomic<bool>* stop) {
-    const auto count = static_cast<long>(figures.size());
-    long faces = 0;
-    for (const QxSDivSurfaceFigure* figure : figures)
-        faces += subdividedFaces(*figure);
-    eachFigure(teamFor(count, faces), count, stop,
-               [&](long k) { figures[static_cast<std::size_t>(k)]->endChange(); });
-}
-
 } // namespace
 
 void finishDeferredFigureBuilds(QxDeferredFigureBuilds& work,
@@ -93,7 +70,6 @@ void finishDeferredFigureBuilds(QxDeferredFigureBuilds& work,
                                 const std::atomic<bool>* stop) {
     std::vector<char> built;
     buildMeshes(work.meshBuilds, built, stop);
-    subdivideSurfaces(work.subdivisions, stop);
     if (stopped(stop))
         return;
     tessellateSurfaceFigures(work.tessellations, stop);
@@ -109,7 +85,6 @@ void finishDeferredFigureBuilds(QxDeferredFigureBuilds& work,
         if (dropped.count(figure) == 0)
             group->addMember(figure, false);
     work.meshBuilds.clear();
-    work.subdivisions.clear();
     work.tessellations.clear();
     work.memberships.clear();
 }

@@ -2,8 +2,8 @@
 // The work a figures chunk's read leaves for one pass once every record of it
 // is read: the triangle meshes' builds (indexed triangles matched into the
 // mesh's records, the per-triangle lists trimmed to the kept faces, the
-// shading normals), the subdivision surfaces' subdivided surfaces and the
-// untrimmed surfaces' triangles. The pass runs the figures on the loader's
+// shading normals) and the untrimmed surfaces' triangles (a subdivision
+// surface's refined surface waits for its first reader). The pass runs the figures on the loader's
 // team when there is enough work; each figure ends exactly as its own
 // record's read would have left it.
 
@@ -20,7 +20,6 @@ class QxGroupNode;
 class QxMaterial;
 class QxModelFigure;
 class QxNurbsSurfaceFigure;
-class QxSDivSurfaceFigure;
 class QxTriangleMeshFigure;
 
 // A mesh record as read: its figure (settings applied, no shape yet) and the
@@ -41,14 +40,11 @@ struct QxMeshBuildInput {
 bool buildMeshFigure(QxMeshBuildInput& input);
 
 struct QxDeferredFigureBuilds {
-    // Whether mesh and subdivision-surface records leave their builds here:
+    // Whether mesh records leave their builds here:
     // only when the read starts with a team to share them (alone, a figure
     // built as it is read is warm in the cache).
     bool leaveBuilds = false;
     std::vector<QxMeshBuildInput> meshBuilds;
-    // Subdivision surfaces given their control mesh with the update held
-    // back (`updateDeferred`): the pass makes their subdivided surfaces.
-    std::vector<QxSDivSurfaceFigure*> subdivisions;
     std::vector<QxNurbsSurfaceFigure*> tessellations;
     // Group memberships in record order, given once the builds are done (a
     // mesh without faces then leaves the read without joining its group).
@@ -56,8 +52,7 @@ struct QxDeferredFigureBuilds {
 };
 
 // Runs the deferred work: the meshes (a large one alone with its own team,
-// the others shared across the team), the subdivision surfaces (shared
-// across the team), then the surfaces (tessellateSurfaceFigures); a mesh
+// the others shared across the team), then the surfaces (tessellateSurfaceFigures); a mesh
 // without faces is taken out of `figures` as its read would have dropped it;
 // then the memberships. When `stop` is set
 // the builds left are skipped (the caller then raises). Raises what a build

@@ -2,7 +2,6 @@
 // vertices, creases, per-face texture coordinates and materials, and the
 // mirror plane.
 
-#include "document/QxDeferredFigureBuilds.h"
 #include "document/QxShapeFigureRecordsDetail.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/materials/QxTexCoords.h"
@@ -348,12 +347,8 @@ std::unique_ptr<QxModelFigure> readSDivSurfaceRecord(QxWqzFileIO& io,
     figure->connectRim = connectRim;
     figure->drawType = drawType;
     figure->level = level;
-    // The subdivided surface may be left to the pass after the figures chunk.
-    QxDeferredFigureBuilds* deferred = common.deferred;
-    const bool leave = deferred != nullptr && deferred->leaveBuilds;
-    figure->updateDeferred = leave;
-    figure->setShape(mesh.release()); // rebuilds the subdivided surface unless left
-    if (leave)
-        deferred->subdivisions.push_back(figure.get());
+    // The subdivided surface is made by its first reader (the draw lists'
+    // pass, a render, a pick, an export), not by the read.
+    figure->setShapeForFirstDraw(std::move(mesh));
     return figure;
 }

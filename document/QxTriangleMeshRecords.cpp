@@ -416,12 +416,13 @@ bool buildMeshFigure(QxMeshBuildInput& input) {
         keepFlagged(taken.materials, kept);
     }
     QxTriangleMeshFigure& figure = *taken.figure;
-    // The build has boxed the points; the normals follow when smooth.
-    figure.setShapeWithCurrentBox(mesh.release());
     for (int kind = 0; kind < kTextureKindCount; ++kind)
         if (taken.textures[kind])
             figure.setTextureCoordsOfKind(kind, std::move(taken.textures[kind]));
     if (taken.hasMaterials)
         figure.setPartialMaterials(taken.materials);
+    // The build has boxed the points. The shading normals (when smooth) are
+    // made by their first reader: the draw lists' pass, a render, an export.
+    figure.setShapeForFirstDraw(mesh.release());
     return true;
 }

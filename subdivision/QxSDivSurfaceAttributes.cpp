@@ -141,6 +141,11 @@ void sdivDisplayFromDrawType(int drawType, bool& controlPolygon, bool& wireframe
 }
 
 std::u16string makeSDivSurfaceInformation(const std::vector<QxSDivSurfaceFigure*>& figures) {
+    // The counts and names come from the subdivided surface: a figure not
+    // drawn yet (hidden since its load, a copy) makes it here.
+    for (QxSDivSurfaceFigure* f : figures)
+        if (f->subdivisionCache == nullptr && f->controlMesh() != nullptr)
+            f->updateSubdivision();
     long long vertices = 0;
     long long faces = 0;
     long long subdivided = 0;

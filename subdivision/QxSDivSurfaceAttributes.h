@@ -77,4 +77,5 @@ makeSDivSurfaceAttributeValues(const std::vector<QxSDivSurfaceFigure*>& figures)
 // Lines ending in CR LF: vertex, face and subdivided face counts of one figure,
 // or the figure count and the totals of several; then, per texture kind that
 // some cache face maps, an empty line, the kind's label and the sorted names.
+// A figure without its subdivided surface yet makes it first.
 std::u16string makeSDivSurfaceInformation(const std::vector<QxSDivSurfaceFigure*>& figures);

@@ -5,6 +5,7 @@
 #include "view/Qx3DViewManager.h"
 
 #include "document/CMy3DViewDoc.h"
+#include "document/QxFirstDrawData.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/core/QxDrawer.h"
 #include "figures/basic/QxDrawingPlaneGridDrawer.h"
@@ -119,6 +120,15 @@ void Qx3DViewManager::rebuildDrawLists() {
     }
     std::stable_sort(byMaterial.begin(), byMaterial.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    {
+        // What a read left to the first draw, made across the team first.
+        std::vector<QxModelFigure*> shown;
+        shown.reserve(byMaterial.size());
+        for (const auto& entry : byMaterial) {
+            shown.push_back(figures[static_cast<std::size_t>(entry.second)]);
+        }
+        makeFirstDrawData(shown);
+    }
 
     const int textureOption = textureDrawing ? 1 : 0;
     std::vector<QxDrawer*> drawers;

@@ -234,6 +234,8 @@ bool QxTriangleMeshFigure::getSelectedTrianglesBoundingBox(double max[3], double
 // ---- shading normals --------------------------------------------------------
 
 void QxTriangleMeshFigure::updateNormals() {
+    // Replaced below: the normals left waiting are not made first.
+    normalsLeft.store(false, std::memory_order_relaxed);
     markChanged();
     const QxTriangleMesh* mesh = getMesh();
     if (!mesh) {
@@ -243,13 +245,34 @@ void QxTriangleMeshFigure::updateNormals() {
     computeMeshNormals(*mesh, normals, normalCount, smoothingAngle);
 }
 
+void QxTriangleMeshFigure::makeLeftNormals() const {
+    const std::lock_guard<std::mutex> lock(normalsMutex);
+    if (!normalsLeft.load(std::memory_order_relaxed))
+        return; // another reader made them meanwhile
+    // The revision stays: the figure is as it was since it took its shape.
+    if (const QxTriangleMesh* mesh = getMesh())
+        computeMeshNormals(*mesh, normals, normalCount, smoothingAngle);
+    normalsLeft.store(false, std::memory_order_release);
+}
+
+void QxTriangleMeshFigure::keepNormalsThroughChange() noexcept {
+    try {
+        makeNormalsIfLeft();
+    } catch (const std::bad_alloc&) {
+        // Still left: made by their first reader, of the changed mesh.
+    }
+}
+
 void QxTriangleMeshFigure::freeNormals() {
+    normalsLeft.store(false, std::memory_order_relaxed);
     markChanged();
     normals.reset();
     normalCount = 0;
 }
 
 void QxTriangleMeshFigure::refreshNormals() {
+    if (areNormalsLeftToFirstUse())
+        return; // made of the current mesh when first read
     if (normalCount != 9u * static_cast<std::uint32_t>(getTriangleCount()) && smoothShading &&
         !inChange)
         updateNormals();
@@ -394,7 +417,14 @@ void QxTriangleMeshFigure::setShapeWithCurrentBox(QxTriangleMesh* newShape) {
     adoptShape(newShape, true);
 }
 
-void QxTriangleMeshFigure::adoptShape(Qx3DFigure* newShape, bool boxCurrent) {
+void QxTriangleMeshFigure::setShapeForFirstDraw(QxTriangleMesh* newShape) {
+    adoptShape(newShape, true, true);
+}
+
+void QxTriangleMeshFigure::adoptShape(Qx3DFigure* newShape, bool boxCurrent,
+                                      bool normalsAtFirstUse) {
+    // The normals of the old shape are not made.
+    normalsLeft.store(false, std::memory_order_relaxed);
     markChanged();
     std::unique_ptr<Qx3DFigure> owned(newShape);
     if (owned && dynamic_cast<QxTriangleMesh*>(owned.get()) == nullptr)
@@ -405,8 +435,12 @@ void QxTriangleMeshFigure::adoptShape(Qx3DFigure* newShape, bool boxCurrent) {
         return;
     if (QxTriangleMesh* mesh = getMesh(); mesh != nullptr && !boxCurrent)
         mesh->updateBoundingBox();
-    if (smoothShading)
+    if (smoothShading && normalsAtFirstUse && getMesh() != nullptr) {
+        freeNormals();
+        normalsLeft.store(true, std::memory_order_release);
+    } else if (smoothShading) {
         updateNormals();
+    }
 }
 
 void QxTriangleMeshFigure::copyAttributes(const QxModelFigure& source) {

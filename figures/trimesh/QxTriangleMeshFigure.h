@@ -14,8 +14,10 @@
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleTexCoords.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QxTriangleMeshFigure;
@@ -103,9 +105,22 @@ public:
     // ---- shading normals ----------------------------------------------------
     // Nine floats per triangle (corners 0, 1, 2, each x, y, z), computed with
     // smoothingAngle. The drawer reads them; they are replaced or freed only
-    // under the drawing lock.
-    const float* getNormals() const { return normals.get(); }
-    std::uint32_t getNormalCount() const { return normalCount; }
+    // under the drawing lock. Normals left to their first reader
+    // (setShapeForFirstDraw) are made by the first of these calls, once, on
+    // whichever thread asks first (others asking meanwhile wait for it); a
+    // refused allocation leaves them to the next call.
+    const float* getNormals() const {
+        makeNormalsIfLeft();
+        return normals.get();
+    }
+    std::uint32_t getNormalCount() const {
+        makeNormalsIfLeft();
+        return normalCount;
+    }
+    // Whether the normals wait for their first reader.
+    bool areNormalsLeftToFirstUse() const {
+        return normalsLeft.load(std::memory_order_acquire);
+    }
     void updateNormals();
     void freeNormals();
     // Recomputes only when the count is not nine per triangle, smoothShading
@@ -122,7 +137,12 @@ public:
     // it. Caches derived from the figure (display arrays, picking hierarchy)
     // are rebuilt when it differs from the one they were built for.
     std::uint64_t getRevision() const { return revision; }
-    void markChanged() { ++revision; }
+    // A change made to a figure whose normals wait for their first reader
+    // first gives it the normals it had before the change.
+    void markChanged() {
+        keepNormalsThroughChange();
+        ++revision;
+    }
     const std::shared_ptr<QxTriangleMeshDerivedCache>& getDerivedCache() const {
         return derivedCache;
     }
@@ -159,6 +179,9 @@ public:
     // setShape for a mesh whose bounding box already holds its points (as a
     // build leaves it): the box is not computed again.
     void setShapeWithCurrentBox(QxTriangleMesh* newShape);
+    // setShapeWithCurrentBox with the normals (when smooth) left to their
+    // first reader: the same normals, to the bit, made when first asked for.
+    void setShapeForFirstDraw(QxTriangleMesh* newShape);
     // smoothShading, smoothingAngle, drawType, autoDivisionForRendering,
     // roundInward of another mesh figure.
     void copyAttributes(const QxModelFigure& source) override;
@@ -219,7 +242,13 @@ public:
     std::vector<bool> partSelection;
 
 private:
-    void adoptShape(Qx3DFigure* newShape, bool boxCurrent);
+    void adoptShape(Qx3DFigure* newShape, bool boxCurrent, bool normalsAtFirstUse = false);
+    void makeNormalsIfLeft() const {
+        if (normalsLeft.load(std::memory_order_acquire))
+            makeLeftNormals();
+    }
+    void makeLeftNormals() const;
+    void keepNormalsThroughChange() noexcept;
     QxDrawer* ensureDrawer();
     void moveVertices(const std::vector<Qx3DPoint>& offsets, const std::vector<int>& indices,
                       double sign);
@@ -229,8 +258,12 @@ private:
     std::unique_ptr<float[]> worldBoxCache;
     QxTriangleTexCoordsKinds textureCoords;
     std::unique_ptr<MaterialList> partialMaterials;
-    std::unique_ptr<float[]> normals;
-    std::uint32_t normalCount = 0;
+    // Written by a first reader too, under normalsMutex while normalsLeft is
+    // set; otherwise only under the drawing lock.
+    mutable std::unique_ptr<float[]> normals;
+    mutable std::uint32_t normalCount = 0;
+    mutable std::atomic<bool> normalsLeft{false};
+    mutable std::mutex normalsMutex;
     std::uint64_t revision = 0;
     std::shared_ptr<QxTriangleMeshDerivedCache> derivedCache;
 };

@@ -258,6 +258,11 @@ void buildMesh(const BuildSink& sink, QxTriangleMeshFigure& figure,
             return;
         }
     }
+    // The primitives read the shading normals: normals a load left waiting
+    // are made here, once, not by the first ray that needs them.
+    if (figure.smoothShading) {
+        static_cast<void>(figure.getNormals());
+    }
     for (int i = 0; i < count; ++i) {
         sink.make<QxTriangleMeshRayPrimitive>(figure, i);
     }

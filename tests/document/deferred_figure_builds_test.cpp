@@ -1,7 +1,7 @@
-// Triangle meshes and subdivided surfaces built after the figures chunk is
-// read, across the figures: every figure ends as the read of its own record
-// leaves it, a mesh keeping no triangle leaves the read, and the groups get
-// their members in record order.
+// Triangle meshes built after the figures chunk is read, across the figures,
+// and subdivision surfaces left to their first reader: every figure ends as
+// the read of its own record leaves it, a mesh keeping no triangle leaves the
+// read, and the groups get their members in record order.
 
 #include "document/QxDeferredFigureBuilds.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
@@ -9,6 +9,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
+#include "tests/document/quad_control_grid.h"
 #include "tests/document/figure_records_support.h"
 
 #include <gtest/gtest.h>
@@ -62,20 +63,11 @@ std::unique_ptr<QxTriangleMeshFigure> bumpyGrid(int n, double seed, FigureRecord
 
 // A wavy control grid of n x n quads at the given level.
 std::unique_ptr<QxSDivSurfaceFigure> wavySubdivision(int n, int level, double seed) {
-    auto mesh = std::make_unique<QxSDivSurfaceMesh>(7);
-    std::vector<Qx3DPoint> positions;
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i)
-            positions.emplace_back(i, j, 0.4 * std::sin(0.7 * i + 0.5 * j + seed));
-    std::vector<std::vector<std::int32_t>> faces;
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i)
-            faces.push_back({j * (n + 1) + i, j * (n + 1) + i + 1, (j + 1) * (n + 1) + i + 1,
-                             (j + 1) * (n + 1) + i});
-    EXPECT_TRUE(mesh->build(positions, faces, std::vector<std::int32_t>(faces.size(), 4), {}, {}));
     auto figure = std::make_unique<QxSDivSurfaceFigure>();
     figure->level = level;
-    figure->setShape(mesh.release());
+    figure->setShape(makeQuadControlGrid(n, [&](int i, int j) {
+                         return Qx3DPoint(i, j, 0.4 * std::sin(0.7 * i + 0.5 * j + seed));
+                     }).release());
     return figure;
 }
 
@@ -125,7 +117,7 @@ void readDeferred(FigureRecordFile& file, QxNativeReadBatch& batch) {
             EXPECT_EQ(mesh->getMesh(), nullptr);
         }
         if (const auto* sdiv = dynamic_cast<const QxSDivSurfaceFigure*>(figure.get())) {
-            EXPECT_TRUE(sdiv->updateDeferred);
+            EXPECT_FALSE(sdiv->updateDeferred);
             EXPECT_EQ(sdiv->subdivisionCache, nullptr);
         }
     }
@@ -193,6 +185,11 @@ void expectSameMeshFigure(const QxNativeReadBatch& a, const QxTriangleMeshFigure
 
 void expectSameSubdivision(QxSDivSurfaceFigure& x, QxSDivSurfaceFigure& y) {
     EXPECT_FALSE(y.updateDeferred);
+    // Either read leaves the subdivided surface to its first reader.
+    EXPECT_EQ(x.subdivisionCache, nullptr);
+    EXPECT_EQ(y.subdivisionCache, nullptr);
+    ASSERT_NE(x.getDrawer(), nullptr);
+    ASSERT_NE(y.getDrawer(), nullptr);
     ASSERT_NE(x.subdivisionCache, nullptr);
     ASSERT_NE(y.subdivisionCache, nullptr);
     ASSERT_EQ(x.getSubdividedTriangleCount(), y.getSubdividedTriangleCount());

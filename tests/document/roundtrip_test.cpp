@@ -48,18 +48,6 @@ QxModelFigure* firstOfType(CMy3DViewDoc& document, int type) {
     return nullptr;
 }
 
-// The uncompressed chunk stream of a document (the container's header and
-// block layout may differ between two saves of the same scene).
-std::vector<char> streamBytes(const std::string& path) {
-    QxWqzFileIO io(true);
-    io.openForReading(path);
-    std::vector<char> out;
-    char byte = 0;
-    while (io.readBytes(&byte, 1))
-        out.push_back(byte);
-    return out;
-}
-
 TEST_F(RoundTripTest, OpenedSceneHoldsEveryFigureKindWithItsReferences) {
     document->clearDocument();
     ASSERT_TRUE(openDocumentWithProgress(path, *document, true));
@@ -117,8 +105,8 @@ TEST_F(RoundTripTest, SavingTheReopenedDocumentAgainWritesTheSameStream) {
     ASSERT_TRUE(openDocumentWithProgress(path, *document, true));
     const std::string again = root.file("again.kme");
     QxWqzFileIO(true).writeDocument(again, &views, *document);
-    const std::vector<char> first = streamBytes(path);
-    const std::vector<char> second = streamBytes(again);
+    const std::vector<char> first = documentStreamBytes(path);
+    const std::vector<char> second = documentStreamBytes(again);
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.size(), second.size());
     const auto mismatch = std::mismatch(first.begin(), first.end(), second.begin(), second.end());

@@ -1116,6 +1116,8 @@ TEST(ShapeFigureRecords, SubdivisionSurfaceRoundTripsMeshFlagsTexturesAndMirror)
     EXPECT_FALSE(textures[1] && textures[1][0]);
     EXPECT_EQ(materials[0].material, nullptr);
     EXPECT_EQ(materials[1].material, batch->materials[1].get());
+    // The subdivided surface is made by its first reader.
+    ASSERT_NE(back.getDrawer(), nullptr);
     EXPECT_GT(back.getSubdividedTriangleCount(), 0);
 }
 

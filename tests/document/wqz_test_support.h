@@ -2,6 +2,7 @@
 // A private folder per test and helpers to write a container by hand.
 
 #include "document/QxTemporaryFiles.h"
+#include "document/QxWqzFileIO.h"
 
 #include <zlib.h>
 
@@ -89,4 +90,16 @@ inline std::vector<std::vector<std::uint8_t>> containerBlocks(const std::vector<
         offset += 4 + length;
     }
     return blocks;
+}
+
+// The uncompressed chunk stream of a document (the container's header and
+// block layout may differ between two saves of the same scene).
+inline std::vector<char> documentStreamBytes(const std::string& path) {
+    QxWqzFileIO io(true);
+    io.openForReading(path);
+    std::vector<char> out;
+    char byte = 0;
+    while (io.readBytes(&byte, 1))
+        out.push_back(byte);
+    return out;
 }

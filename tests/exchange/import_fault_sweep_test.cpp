@@ -10,8 +10,10 @@
 #include "document/QxWqzFileIO.h"
 #include "figures/basic/QxPointFigure.h"
 #include "figures/materials/QxTexture.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxImageBuffer.h"
+#include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/exchange/collada_read_test_support.h"
 #include "tests/exchange/dxf_test_support.h"
 #include "tests/exchange/iges_test_file.h"
@@ -147,6 +149,27 @@ std::string largeNative() {
     });
 }
 
+// A smooth mesh, whose normals a read leaves to the first draw, and a
+// subdivision surface, whose refined surface waits likewise.
+std::string smoothNative() {
+    return nativeBytes([](CMy3DViewDoc& source) {
+        auto* mesh = new QxTriangleMeshFigure();
+        mesh->smoothShading = true;
+        mesh->setShape(makeGrid(6, [](int i, int j) { return Qx3DPoint(i, j, (i * j) % 3 * 0.2); }));
+        mesh->setMaterial(source.getMaterialList().front());
+        source.getFigureList().push_back(mesh);
+        auto control = std::make_unique<QxSDivSurfaceMesh>(QxSDivSurfaceFigure::kTextureKindCount);
+        const std::vector<Qx3DPoint> corners = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0.5},
+                                                {0, 1, 0}, {1, 1, 0.5}, {2, 1, 0}};
+        const std::vector<std::vector<std::int32_t>> faces = {{0, 1, 4, 3}, {1, 2, 5, 4}};
+        EXPECT_TRUE(control->build(corners, faces, {4, 4}, {}, {}));
+        auto* surface = new QxSDivSurfaceFigure();
+        surface->setShape(control.release());
+        surface->setMaterial(source.getMaterialList().front());
+        source.getFigureList().push_back(surface);
+    });
+}
+
 std::string smallDxf() {
     DxfText line;
     line.raw("0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n2\n31\n3\n");
@@ -168,6 +191,7 @@ const ImportCase importCases[] = {
     {"Iges", "parts.igs", smallIges},
     {"Dxf", "drawing.dxf", smallDxf},
     {"Native", "points.kme", smallNative},
+    {"SmoothNative", "smooth.kme", smoothNative},
     {"LargeStl", "large.stl", largeStl, largeShape},
     {"LargeObj", "large.obj", largeObj, largeShape},
     {"LargeNative", "large.kme", largeNative, largeShape},

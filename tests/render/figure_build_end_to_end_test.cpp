@@ -220,7 +220,11 @@ TEST_F(FigureBuildEndToEndTest, SavedDocumentBuildsTheGoldenNearestHitPicture) {
     }
     ASSERT_NE(sdiv, nullptr);
     const int levelBefore = sdiv->level;
+    // The loaded surface waits for its first reader: made as a first draw
+    // makes it, so that the render's restoring shows.
+    ASSERT_NE(sdiv->getDrawer(), nullptr);
     const std::int64_t trianglesBefore = sdiv->getSubdividedTriangleCount();
+    ASSERT_GT(trianglesBefore, 0);
 
     // One pixel is a hundredth of a unit: the subdivision surface is raised.
     QxRenderSceneContext sceneContext;
