@@ -63,7 +63,7 @@ std::size_t nextCorner(std::size_t corner) {
 }
 
 // The open-edge key of side `side`, summed as addTriangle sums it.
-template <typename Corners> Qx3DPoint sideKey(const Corners& corners, std::size_t side) {
+template <typename Corners> [[gnu::always_inline]] inline Qx3DPoint sideKey(const Corners& corners, std::size_t side) {
     return corners.corner(side) + corners.corner(nextCorner(side));
 }
 
@@ -546,7 +546,7 @@ bool pairSides(const Corners& triangles, double tolerance,
     return true;
 }
 
-void widenBox(QxEdgeKeyBox& box, const Qx3DPoint& p) {
+[[gnu::always_inline]] inline void widenBox(QxEdgeKeyBox& box, const Qx3DPoint& p) {
     const double c[3] = {p.x, p.y, p.z};
     for (int a = 0; a < 3; ++a) {
         box.max[a] = std::max(box.max[a], c[a]);
@@ -881,6 +881,8 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
     bool moved = false;
     // The makers of the records a corner was given in place of another.
     std::vector<std::int32_t> mixedMakers;
+    // out.keyBox, kept here as the sweep widens it (a lookup takes a copy).
+    QxEdgeKeyBox keyBox = out.keyBox;
     for (std::size_t t = 0; t < n; ++t) {
         const std::size_t base = 3 * t;
         if (accepted[t] == 0) {
@@ -897,7 +899,8 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
             QxPointGrid::Id hitId = QxPointGrid::none;
             if (ordered[s] != 0) {
                 ++out.orderedSides;
-                hit = firstOrderedHit(grid, out.keyBox, own[i] + own[(i + 1) % 3], tolerance, hitId);
+                const QxEdgeKeyBox seen = keyBox;
+                hit = firstOrderedHit(grid, seen, own[i] + own[(i + 1) % 3], tolerance, hitId);
             }
             if (hit < 0) {
                 continue;
@@ -946,12 +949,13 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
             out.sideEdge[s] = static_cast<std::int32_t>(out.edgeSide.size());
             out.edgeSide.push_back(static_cast<std::int32_t>(s));
             const Qx3DPoint key = own[i] + own[(i + 1) % 3];
-            widenBox(out.keyBox, key);
+            widenBox(keyBox, key);
             if (ordered[s] != 0) {
                 grid.insert(key, static_cast<QxPointIndexValue>(s));
             }
         }
     }
+    out.keyBox = keyBox;
     // Elsewhere both faces of a shared edge give its corners the edge's
     // ends' records: a fan of several records has such a corner wherever
     // two of them meet.
