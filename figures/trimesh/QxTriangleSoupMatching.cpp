@@ -67,6 +67,17 @@ template <typename Corners> [[gnu::always_inline]] inline Qx3DPoint sideKey(cons
     return corners.corner(side) + corners.corner(nextCorner(side));
 }
 
+// The same sum for single-precision corners, both read from the one triangle.
+template <> [[gnu::always_inline]] inline Qx3DPoint sideKey(const QxFloatTriangleCorners& corners, std::size_t side) {
+    const QxFloatTriangle& t = corners.triangles[side / 3];
+    const std::size_t i = side % 3;
+    const float* a = t.corner[i];
+    const float* b = t.corner[i == 2 ? 0 : i + 1];
+    return Qx3DPoint(static_cast<double>(a[0]) + static_cast<double>(b[0]),
+                     static_cast<double>(a[1]) + static_cast<double>(b[1]),
+                     static_cast<double>(a[2]) + static_cast<double>(b[2]));
+}
+
 // The index's cube test (QxPointGrid, QxPointIndex), bounds and NaN alike.
 bool insideCube(const Qx3DPoint& e, const Qx3DPoint& p, double d) {
     return e.x >= p.x - d && e.x <= p.x + d && e.y >= p.y - d && e.y <= p.y + d &&
