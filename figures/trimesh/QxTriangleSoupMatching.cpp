@@ -575,11 +575,18 @@ void fillUnset(QxTriangleSoupMatch::List& list, std::size_t size) {
     });
 }
 
-void resetMatch(std::size_t n, const QxEdgeKeyBox& start, QxTriangleSoupMatch& out) {
+// `fillSides`: the side and corner lists become -1 throughout; else they are
+// only sized, for a pass that writes every entry.
+void resetMatch(std::size_t n, const QxEdgeKeyBox& start, QxTriangleSoupMatch& out, bool fillSides = true) {
     const std::size_t sides = 3 * n;
     fillUnset(out.triangleFace, n);
-    fillUnset(out.sideEdge, sides);
-    fillUnset(out.cornerVertex, sides);
+    if (fillSides) {
+        fillUnset(out.sideEdge, sides);
+        fillUnset(out.cornerVertex, sides);
+    } else {
+        out.sideEdge.resize(sides);
+        out.cornerVertex.resize(sides);
+    }
     out.edgeSide.clear();
     out.vertexCorner.clear();
     out.faceCount = 0;
@@ -897,7 +904,11 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
     for (std::size_t t = 0; t < n; ++t) {
         const std::size_t base = 3 * t;
         if (accepted[t] == 0) {
-            maker[base] = maker[base + 1] = maker[base + 2] = -1;
+            for (std::size_t c = base; c < base + 3; ++c) {
+                maker[c] = -1;
+                out.cornerVertex[c] = -1;
+                out.sideEdge[c] = -1;
+            }
             continue;
         }
         const Qx3DPoint own[3] = {triangles.corner(base), triangles.corner(base + 1),
@@ -1251,7 +1262,10 @@ void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKe
                       QxTriangleSoupMatch& out) {
     const std::size_t n = triangles.triangleCount();
     const auto count = static_cast<std::ptrdiff_t>(n);
-    resetMatch(n, start, out);
+    // One thread decides and numbers in one sweep, which writes every side
+    // and corner; the other passes want them -1 first.
+    const bool oneSweep = QxParallelTeam::size() <= 1;
+    resetMatch(n, start, out, false);
     fillUnset(out.sharedSide, 3 * n);
 
     std::vector<std::uint8_t> accepted(n, 0);
@@ -1266,11 +1280,15 @@ void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKe
         ordered.assign(3 * n, 1);
         allOrdered = !pairSides(triangles, tolerance, accepted, out.sharedSide, ordered);
     }
+    if (allOrdered || !oneSweep) {
+        fillUnset(out.sideEdge, 3 * n);
+        fillUnset(out.cornerVertex, 3 * n);
+    }
     if (allOrdered) {
         resolveInOrder(triangles, tolerance, accepted, out);
-    } else if (!(QxParallelTeam::size() > 1 ? resolveOwnCorners(triangles, tolerance, accepted, ordered, out) ||
-                                                  resolveSettled(triangles, tolerance, accepted, ordered, out)
-                                            : resolveSettledInOneSweep(triangles, tolerance, accepted, ordered, out))) {
+    } else if (!(!oneSweep ? resolveOwnCorners(triangles, tolerance, accepted, ordered, out) ||
+                                 resolveSettled(triangles, tolerance, accepted, ordered, out)
+                           : resolveSettledInOneSweep(triangles, tolerance, accepted, ordered, out))) {
         resetMatch(n, start, out);
         fillUnset(out.sharedSide, 3 * n);
         resolveInOrder(triangles, tolerance, accepted, out);
