@@ -3,6 +3,7 @@
 // triangle soup the bulk weld takes (QxTriangleMesh::addTriangleSoup): each
 // piece of a block reads and converts its own records.
 
+#include "exchange/stl/QxStlFacetCheck.h"
 #include "figures/trimesh/QxTriangleSoupMatching.h"
 #include "geometry/QxUninitialisedVector.h"
 
@@ -30,6 +31,10 @@ inline float stlFloatAt(const unsigned char* p) {
 // then false. A record the file no longer holds (it shrank since it was
 // measured) ends the reading, `triangles` holding the records before it.
 // The caller ties `count` to the file's size, which bounds the memory taken.
+// With `dropped`, the records that make no triangle are left out as they are
+// read (counted there, the others kept in order), and `recordsRead` gets the
+// records the file gave.
 bool readStlBinaryBlocks(std::FILE* file, std::uint64_t count,
                          QxUninitialisedVector<QxFloatTriangle>& triangles,
-                         const std::function<bool(std::uint64_t bytesRead)>& step);
+                         const std::function<bool(std::uint64_t bytesRead)>& step,
+                         QxStlDroppedFacets* dropped = nullptr, std::uint64_t* recordsRead = nullptr);

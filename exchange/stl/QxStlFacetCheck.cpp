@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -44,9 +45,23 @@ bool QxStlDroppedFacets::keep(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3D
     return true;
 }
 
+// The same test on the floats themselves (a float is finite exactly when
+// the double it converts to is).
 bool QxStlDroppedFacets::keep(const QxFloatTriangle& t) {
-    const auto corner = [&](int k) { return Qx3DPoint(t.corner[k][0], t.corner[k][1], t.corner[k][2]); };
-    return keep(corner(0), corner(1), corner(2));
+    for (const auto& corner : t.corner)
+        for (const float v : corner)
+            if (!std::isfinite(v)) {
+                ++notFinite;
+                return false;
+            }
+    const auto along = [&](int k, int u, int v) {
+        return Qx2DVector(static_cast<double>(t.corner[k][u]), static_cast<double>(t.corner[k][v]));
+    };
+    for (const auto& [u, v] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{2, 0}})
+        if (orientation2DExact(along(0, u, v), along(1, u, v), along(2, u, v)) != 0)
+            return true;
+    ++collinear;
+    return false;
 }
 
 void QxStlDroppedFacets::report(QxSkippedElements& skipped) const {

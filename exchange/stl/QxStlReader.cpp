@@ -127,16 +127,19 @@ bool readStlBinaryRecords(std::FILE* file, std::uint64_t count, QxTriangleMesh& 
         return read;
     }
     QxUninitialisedVector<QxFloatTriangle> triangles;
-    const bool read = readStlBinaryBlocks(file, count, triangles, [&](std::uint64_t bytesRead) {
-        progress.at(bytesRead);
-        return context.stopped();
-    });
+    std::uint64_t records = 0;
+    const bool read = readStlBinaryBlocks(
+        file, count, triangles,
+        [&](std::uint64_t bytesRead) {
+            progress.at(bytesRead);
+            return context.stopped();
+        },
+        &dropped, &records);
     if (!read)
         return false;
-    cut = triangles.size() < count;
+    cut = records < count;
     if (cut)
         return true;
-    dropped.filter(triangles);
     facets = triangles.size();
     mesh.addTriangleSoup(triangles, tolerance, &fans);
     return !context.stopped();

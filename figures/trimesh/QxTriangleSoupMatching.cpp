@@ -63,8 +63,19 @@ std::size_t nextCorner(std::size_t corner) {
 }
 
 // The open-edge key of side `side`, summed as addTriangle sums it.
-template <typename Corners> Qx3DPoint sideKey(const Corners& corners, std::size_t side) {
+template <typename Corners> [[gnu::always_inline]] inline Qx3DPoint sideKey(const Corners& corners, std::size_t side) {
     return corners.corner(side) + corners.corner(nextCorner(side));
+}
+
+// The same sum for single-precision corners, both read from the one triangle.
+template <> [[gnu::always_inline]] inline Qx3DPoint sideKey(const QxFloatTriangleCorners& corners, std::size_t side) {
+    const QxFloatTriangle& t = corners.triangles[side / 3];
+    const std::size_t i = side % 3;
+    const float* a = t.corner[i];
+    const float* b = t.corner[i == 2 ? 0 : i + 1];
+    return Qx3DPoint(static_cast<double>(a[0]) + static_cast<double>(b[0]),
+                     static_cast<double>(a[1]) + static_cast<double>(b[1]),
+                     static_cast<double>(a[2]) + static_cast<double>(b[2]));
 }
 
 // The index's cube test (QxPointGrid, QxPointIndex), bounds and NaN alike.
@@ -546,7 +557,7 @@ bool pairSides(const Corners& triangles, double tolerance,
     return true;
 }
 
-void widenBox(QxEdgeKeyBox& box, const Qx3DPoint& p) {
+[[gnu::always_inline]] inline void widenBox(QxEdgeKeyBox& box, const Qx3DPoint& p) {
     const double c[3] = {p.x, p.y, p.z};
     for (int a = 0; a < 3; ++a) {
         box.max[a] = std::max(box.max[a], c[a]);
@@ -564,11 +575,18 @@ void fillUnset(QxTriangleSoupMatch::List& list, std::size_t size) {
     });
 }
 
-void resetMatch(std::size_t n, const QxEdgeKeyBox& start, QxTriangleSoupMatch& out) {
+// `fillSides`: the side and corner lists become -1 throughout; else they are
+// only sized, for a pass that writes every entry.
+void resetMatch(std::size_t n, const QxEdgeKeyBox& start, QxTriangleSoupMatch& out, bool fillSides = true) {
     const std::size_t sides = 3 * n;
     fillUnset(out.triangleFace, n);
-    fillUnset(out.sideEdge, sides);
-    fillUnset(out.cornerVertex, sides);
+    if (fillSides) {
+        fillUnset(out.sideEdge, sides);
+        fillUnset(out.cornerVertex, sides);
+    } else {
+        out.sideEdge.resize(sides);
+        out.cornerVertex.resize(sides);
+    }
     out.edgeSide.clear();
     out.vertexCorner.clear();
     out.faceCount = 0;
@@ -881,10 +899,16 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
     bool moved = false;
     // The makers of the records a corner was given in place of another.
     std::vector<std::int32_t> mixedMakers;
+    // out.keyBox, kept here as the sweep widens it (a lookup takes a copy).
+    QxEdgeKeyBox keyBox = out.keyBox;
     for (std::size_t t = 0; t < n; ++t) {
         const std::size_t base = 3 * t;
         if (accepted[t] == 0) {
-            maker[base] = maker[base + 1] = maker[base + 2] = -1;
+            for (std::size_t c = base; c < base + 3; ++c) {
+                maker[c] = -1;
+                out.cornerVertex[c] = -1;
+                out.sideEdge[c] = -1;
+            }
             continue;
         }
         const Qx3DPoint own[3] = {triangles.corner(base), triangles.corner(base + 1),
@@ -897,7 +921,8 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
             QxPointGrid::Id hitId = QxPointGrid::none;
             if (ordered[s] != 0) {
                 ++out.orderedSides;
-                hit = firstOrderedHit(grid, out.keyBox, own[i] + own[(i + 1) % 3], tolerance, hitId);
+                const QxEdgeKeyBox seen = keyBox;
+                hit = firstOrderedHit(grid, seen, own[i] + own[(i + 1) % 3], tolerance, hitId);
             }
             if (hit < 0) {
                 continue;
@@ -946,12 +971,13 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
             out.sideEdge[s] = static_cast<std::int32_t>(out.edgeSide.size());
             out.edgeSide.push_back(static_cast<std::int32_t>(s));
             const Qx3DPoint key = own[i] + own[(i + 1) % 3];
-            widenBox(out.keyBox, key);
+            widenBox(keyBox, key);
             if (ordered[s] != 0) {
                 grid.insert(key, static_cast<QxPointIndexValue>(s));
             }
         }
     }
+    out.keyBox = keyBox;
     // Elsewhere both faces of a shared edge give its corners the edge's
     // ends' records: a fan of several records has such a corner wherever
     // two of them meet.
@@ -1236,7 +1262,10 @@ void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKe
                       QxTriangleSoupMatch& out) {
     const std::size_t n = triangles.triangleCount();
     const auto count = static_cast<std::ptrdiff_t>(n);
-    resetMatch(n, start, out);
+    // One thread decides and numbers in one sweep, which writes every side
+    // and corner; the other passes want them -1 first.
+    const bool oneSweep = QxParallelTeam::size() <= 1;
+    resetMatch(n, start, out, false);
     fillUnset(out.sharedSide, 3 * n);
 
     std::vector<std::uint8_t> accepted(n, 0);
@@ -1251,11 +1280,15 @@ void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKe
         ordered.assign(3 * n, 1);
         allOrdered = !pairSides(triangles, tolerance, accepted, out.sharedSide, ordered);
     }
+    if (allOrdered || !oneSweep) {
+        fillUnset(out.sideEdge, 3 * n);
+        fillUnset(out.cornerVertex, 3 * n);
+    }
     if (allOrdered) {
         resolveInOrder(triangles, tolerance, accepted, out);
-    } else if (!(QxParallelTeam::size() > 1 ? resolveOwnCorners(triangles, tolerance, accepted, ordered, out) ||
-                                                  resolveSettled(triangles, tolerance, accepted, ordered, out)
-                                            : resolveSettledInOneSweep(triangles, tolerance, accepted, ordered, out))) {
+    } else if (!(!oneSweep ? resolveOwnCorners(triangles, tolerance, accepted, ordered, out) ||
+                                 resolveSettled(triangles, tolerance, accepted, ordered, out)
+                           : resolveSettledInOneSweep(triangles, tolerance, accepted, ordered, out))) {
         resetMatch(n, start, out);
         fillUnset(out.sharedSide, 3 * n);
         resolveInOrder(triangles, tolerance, accepted, out);

@@ -4,11 +4,16 @@
 // nothing and leaves no worker behind.
 
 #include "document/QxWqzFileIO.h"
+#include "exchange/stl/QxStlBinaryBlocks.h"
 #include "exchange/stl/QxStlReader.h"
+#include "geometry/QxParallelTeam.h"
 #include "tests/exchange/stl_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -151,6 +156,56 @@ TEST_F(StlSoupImportTest, BinaryFileCutWhileReadIsReportedDamaged) {
         EXPECT_TRUE(run.batch.figures.empty());
         ASSERT_EQ(run.messages.size(), 1u);
         EXPECT_EQ(run.messages[0].text, std::u16string(wqzDamagedMessage));
+    }
+}
+
+// The bulk read leaves out the facets of no point or no area as it reads
+// them: every piece of every block keeps its usable records in file order
+// and the pieces close up, on one thread and on several, with unusable runs
+// at block and piece borders and a whole piece of them. The kept triangles
+// are those that filtering the whole read keeps, and the counts agree.
+TEST_F(StlSoupImportTest, BulkReadDropsUnusableFacetsInFileOrder) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Three blocks of 65536 records and a part.
+    std::vector<StlCorners> facets = stlStrip(200000);
+    const StlCorners notFinite = {Qx3DPoint(5, 0, 0), Qx3DPoint(nan, 0, 0), Qx3DPoint(5, 1, 0)};
+    const StlCorners collinear = {Qx3DPoint(0, 0, 0), Qx3DPoint(1, 1, 1), Qx3DPoint(2, 2, 2)};
+    for (const std::size_t at : {0u, 1u, 65535u, 65536u, 65537u, 131071u, 199999u})
+        facets[at] = at % 2 == 0 ? notFinite : collinear;
+    // A run longer than a piece of twelve threads' block (65536 / 48).
+    for (std::size_t at = 70000; at < 72000; ++at)
+        facets[at] = at % 3 == 0 ? notFinite : collinear;
+    const std::string path = write(facets, true);
+    auto bitsOf = [](const QxUninitialisedVector<QxFloatTriangle>& list) {
+        std::vector<std::uint32_t> bits(list.size() * 9);
+        if (!list.empty())
+            std::memcpy(bits.data(), list.data(), bits.size() * sizeof(std::uint32_t));
+        return bits;
+    };
+    auto readAll = [&](QxStlDroppedFacets* dropped, std::uint64_t* records) {
+        QxUninitialisedVector<QxFloatTriangle> triangles;
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        EXPECT_NE(file, nullptr);
+        EXPECT_TRUE(readStlBinaryBlocks(file, facets.size(), triangles, [](std::uint64_t) { return false; },
+                                        dropped, records));
+        std::fclose(file);
+        return triangles;
+    };
+    QxStlDroppedFacets filtered;
+    QxUninitialisedVector<QxFloatTriangle> expected = readAll(nullptr, nullptr);
+    ASSERT_EQ(expected.size(), facets.size());
+    filtered.filter(expected);
+    ASSERT_EQ(filtered.notFinite + filtered.collinear, 2007u);
+    for (const int threads : {1, 3, 12}) {
+        SCOPED_TRACE(threads);
+        const QxParallelTeam::ScopedLimit team(threads);
+        QxStlDroppedFacets dropped;
+        std::uint64_t records = 0;
+        const QxUninitialisedVector<QxFloatTriangle> kept = readAll(&dropped, &records);
+        EXPECT_EQ(records, facets.size());
+        EXPECT_EQ(dropped.notFinite, filtered.notFinite);
+        EXPECT_EQ(dropped.collinear, filtered.collinear);
+        EXPECT_TRUE(bitsOf(kept) == bitsOf(expected));
     }
 }
 
