@@ -266,6 +266,24 @@ void QxInputEdit::tidyText() {
     setText(toQString(normalizedValue(toU16(text().trimmed()))));
 }
 
+// A real within the field's limits: zero below the smallest value it keeps,
+// capped above the largest, nudged otherwise so that it formats as typed.
+double QxInputEdit::clampedReal(double v) const {
+    if (hasMinimum && v < realMinimum) {
+        v = realMinimum;
+    } else if (hasMaximum && v > realMaximum) {
+        v = realMaximum;
+    }
+    if (valueKind == NonNegativeReal ? v < realZero : std::fabs(v) < realZero) {
+        v = 0.0;
+    } else if (std::fabs(v) > realCap) {
+        v = capReal(v);
+    } else {
+        v += v > 0 ? roundingNudge : -roundingNudge;
+    }
+    return v;
+}
+
 // The value's text once clamped to the field's limits and rounded as the
 // field shows numbers.
 std::u16string QxInputEdit::normalizedValue(const std::u16string& value) const {
@@ -287,20 +305,7 @@ std::u16string QxInputEdit::normalizedValue(const std::u16string& value) const {
     }
     case Real:
     case NonNegativeReal: {
-        double v = parseLeadingReal(value);
-        if (hasMinimum && v < realMinimum) {
-            v = realMinimum;
-        } else if (hasMaximum && v > realMaximum) {
-            v = realMaximum;
-        }
-        if (valueKind == NonNegativeReal ? v < realZero : std::fabs(v) < realZero) {
-            v = 0.0;
-        } else if (std::fabs(v) > realCap) {
-            v = capReal(v);
-        } else {
-            v += v > 0 ? roundingNudge : -roundingNudge;
-        }
-        result = formatReal(v, 8);
+        result = formatReal(clampedReal(parseLeadingReal(value)), 8);
         if (result == u"-0") {
             result.erase(0, 1); // "-0" → "0"
         }
@@ -648,20 +653,7 @@ void QxInputEdit::firstShowWork() {
     }
     // An initial value written by the dialog is shown clamped and formatted.
     if (isRealKind() && !text().isEmpty()) {
-        double v = parseLeadingReal(toU16(text()));
-        if (hasMinimum && v < realMinimum) {
-            v = realMinimum;
-        } else if (hasMaximum && v > realMaximum) {
-            v = realMaximum;
-        }
-        if (valueKind == NonNegativeReal ? v < realZero : std::fabs(v) < realZero) {
-            v = 0.0;
-        } else if (std::fabs(v) > realCap) {
-            v = capReal(v);
-        } else {
-            v += v > 0 ? roundingNudge : -roundingNudge;
-        }
-        setText(toQString(formatReal(v, 8)));
+        setText(toQString(formatReal(clampedReal(parseLeadingReal(toU16(text()))), 8)));
     }
     applyMinusZeroRule();
 }

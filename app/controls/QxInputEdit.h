@@ -95,6 +95,8 @@ protected:
 private:
     // The text a numeric value of the field normalises to.
     std::u16string normalizedValue(const std::u16string& value) const;
+    // A real value clamped to the field's limits and rounding as formatted.
+    double clampedReal(double value) const;
     bool isNumeric() const { return valueKind != Text; }
     bool isIntegerKind() const {
         return valueKind == Integer || valueKind == NonNegativeInteger;
