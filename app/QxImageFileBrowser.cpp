@@ -20,10 +20,14 @@ bool browseImageFile(QWidget* parent, QString& path) {
     }
     QxBmpFileIODlg dialog(6, QString(), true, parent, start, QString::fromUtf16(imageFileFilter),
                           parent);
+    return runFileDialogToLastFolder(dialog, path);
+}
+
+bool runFileDialogToLastFolder(QxBmpFileIODlg& dialog, QString& path) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     path = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
-    if (app != nullptr)
+    if (CMy3DViewApp* app = getApp())
         app->setLastFolder(QFileInfo(path).absolutePath().toStdString());
     return true;
 }

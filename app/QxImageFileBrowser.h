@@ -6,6 +6,7 @@
 #include <QString>
 
 class QWidget;
+class QxBmpFileIODlg;
 
 // The filter of the image-open dialogs.
 extern const char16_t imageFileFilter[];
@@ -13,3 +14,7 @@ extern const char16_t imageFileFilter[];
 // True with the chosen file's full path in `path`; its folder becomes the
 // program's last folder.
 bool browseImageFile(QWidget* parent, QString& path);
+
+// Runs the file dialog: true with the chosen file's full path in `path`; its
+// folder becomes the program's last folder.
+bool runFileDialogToLastFolder(QxBmpFileIODlg& dialog, QString& path);

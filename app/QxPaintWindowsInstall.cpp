@@ -10,7 +10,6 @@
 #include "operations/QxOperationCommands.h"
 #include "view/Qx3DViewManager.h"
 
-#include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
 
@@ -30,12 +29,7 @@ bool choosePaintFrameImageToWrite(QWidget* parent, QString& path) {
         start = QString::fromStdString(app->lastFolder) + u'/';
     QxBmpFileIODlg dialog(6, QStringLiteral("bmp"), false, parent, start,
                           QString::fromUtf16(Qx3DPaintBitmapPaintFrame::saveFilter), parent);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    path = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
-    if (app != nullptr)
-        app->setLastFolder(QFileInfo(path).absolutePath().toStdString());
-    return true;
+    return runFileDialogToLastFolder(dialog, path);
 }
 
 } // namespace
