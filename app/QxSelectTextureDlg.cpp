@@ -3,6 +3,7 @@
 #include "app/QxImageFileBrowser.h"
 #include "app/QxToolTipListCtrl.h"
 #include "app/controls/QxDibPreview.h"
+#include "app/controls/QxDialogButtons.h"
 #include "app/dialogs/QxNewTextureDlg.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentPrompts.h"
@@ -187,9 +188,7 @@ void QxSelectTextureDlg::build() {
 
     auto* buttons = new QVBoxLayout();
     const auto makeButton = [this, buttons](int id, const char16_t* text) {
-        auto* button = new QPushButton(QString::fromUtf16(text), this);
-        button->setObjectName(QString::number(id));
-        button->setAutoDefault(false);
+        auto* button = makeSideButton(QString::fromUtf16(text), id, this);
         buttons->addWidget(button);
         return button;
     };

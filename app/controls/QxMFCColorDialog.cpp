@@ -1,6 +1,7 @@
 #include "app/controls/QxMFCColorDialog.h"
 
 #include "app/controls/QxColorConversions.h"
+#include "app/controls/QxDialogButtons.h"
 #include "app/controls/QxEyedropperImages.h"
 #include "app/controls/QxMFCColorPickerCtrl.h"
 #include "app/controls/QxMFCCustomColorsPropertyPage.h"
@@ -56,9 +57,7 @@ QxMFCColorDialog::QxMFCColorDialog(const QColor& initialColor, QWidget* parent)
     setObjectName(QStringLiteral("16961"));
     setWindowTitle(QStringLiteral("色の設定"));
 
-    auto* okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("1"));
-    okButton->setDefault(true);
+    auto* okButton = makeDefaultOkButton(this);
     auto* cancelButton = new QPushButton(QStringLiteral("キャンセル"), this);
     cancelButton->setObjectName(QStringLiteral("2"));
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,6 +1,7 @@
 #include "app/dialogs/QxAddFigureDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
+#include "app/controls/QxDialogButtons.h"
 #include "app/controls/QxStandardMessages.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "view/QxDialogMessage.h"
@@ -200,12 +201,8 @@ void QxAddFigureDlg::setBody(QLayout* body) {
         swatch_->setMinimumSize(40, 20);
         swatch_->setAutoFillBackground(true);
         swatch_->setFrameShape(QFrame::Box);
-        auto* change = new QPushButton(QStringLiteral("変更..."), this);
-        change->setObjectName(QStringLiteral("1031"));
-        change->setAutoDefault(false);
-        auto* choose = new QPushButton(QStringLiteral("材質..."), this);
-        choose->setObjectName(QStringLiteral("1036"));
-        choose->setAutoDefault(false);
+        auto* change = makeSideButton(QStringLiteral("変更..."), 1031, this);
+        auto* choose = makeSideButton(QStringLiteral("材質..."), 1036, this);
         choose->setEnabled(chooser_ != nullptr);
         connect(change, &QPushButton::clicked, this, &QxAddFigureDlg::changeColour);
         connect(choose, &QPushButton::clicked, this, &QxAddFigureDlg::chooseMaterial);
@@ -227,12 +224,8 @@ void QxAddFigureDlg::setBody(QLayout* body) {
     if (form_.hasSaveSettings())
         bottom->addWidget(field(QxAddFigureForm::saveSettingsId, QStringLiteral("設定の保存")));
     bottom->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    cancel->setAutoDefault(false);
+    auto* ok = makeDefaultOkButton(this);
+    auto* cancel = makeSideButton(QStringLiteral("ｷｬﾝｾﾙ"), 2, this);
     connect(ok, &QPushButton::clicked, this, &QxAddFigureDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &QxAddFigureDlg::reject);
     bottom->addWidget(ok);

@@ -1,5 +1,6 @@
 #include "app/dialogs/QxAddLightDlg.h"
 
+#include "app/controls/QxDialogButtons.h"
 #include "app/dialogs/QxMetaDialogParts.h" // metaScrollAction
 #include "app/dialogs/QxTriangleMeshPropertyDlg.h" // propertyDialogColourPicker
 #include "commands/QxAddLightForm.h"
@@ -18,9 +19,7 @@
 namespace {
 
 QPushButton* lightDlgButton(QWidget* parent, int id, const QString& text) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::number(id));
-    button->setAutoDefault(false);
+    auto* button = makeSideButton(text, id, parent);
     return button;
 }
 

@@ -1,5 +1,6 @@
 #include "app/dialogs/QxAddPolylineDlgs.h"
 
+#include "app/controls/QxDialogButtons.h"
 #include "view/QxDialogMessage.h"
 #include "commands/QxAddPolylineForms.h"
 
@@ -17,9 +18,7 @@ QxAddStarDlg::QxAddStarDlg(QxAddStarForm& form, QxMaterialChooser* chooser, QWid
     own->addLayout(fieldGrid({{QStringLiteral("外径："), F::outerRadius},
                               {QStringLiteral("内径："), F::innerRadius},
                               {QStringLiteral("分割数："), F::points}}));
-    auto* recompute = new QPushButton(QStringLiteral("内径の\n再計算"), this);
-    recompute->setObjectName(QString::number(F::recomputeButton));
-    recompute->setAutoDefault(false);
+    auto* recompute = makeSideButton(QStringLiteral("内径の\n再計算"), F::recomputeButton, this);
     connect(recompute, &QPushButton::clicked, this, &QxAddStarDlg::recomputeInnerRadius);
     own->addWidget(recompute);
     body->addLayout(own, 0, 1);

@@ -1,5 +1,7 @@
 #include "app/dialogs/QxAddToGroupDlg.h"
 
+#include "app/controls/QxDialogButtons.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
@@ -56,12 +58,8 @@ QxAddToGroupDlg::QxAddToGroupDlg(QxAddToGroupForm& form, QWidget* parent) : QDia
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setObjectName(QStringLiteral("1"));
-    ok_->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    cancel->setAutoDefault(false);
+    ok_ = makeDefaultOkButton(this);
+    auto* cancel = makeSideButton(QStringLiteral("ｷｬﾝｾﾙ"), 2, this);
     buttons->addWidget(ok_);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);

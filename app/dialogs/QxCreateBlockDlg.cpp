@@ -2,6 +2,7 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
+#include "app/controls/QxDialogButtons.h"
 #include "app/controls/QxStandardMessages.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "view/QxDialogMessage.h"
@@ -36,21 +37,13 @@ QxCreateBlockDlg::QxCreateBlockDlg(QxCreateBlockFields& fields, QWidget* parent)
             QxInputEdit::Real);
         grid->addWidget(reference_[static_cast<std::size_t>(a)], a, 1);
     }
-    auto* centre = new QPushButton(QStringLiteral("図形中心"), group);
-    centre->setObjectName(QString::number(QxCreateBlockFields::figureCentreId));
-    centre->setAutoDefault(false);
-    auto* origin = new QPushButton(QStringLiteral("原点"), group);
-    origin->setObjectName(QString::number(QxCreateBlockFields::originId));
-    origin->setAutoDefault(false);
+    auto* centre = makeSideButton(QStringLiteral("図形中心"), QxCreateBlockFields::figureCentreId, group);
+    auto* origin = makeSideButton(QStringLiteral("原点"), QxCreateBlockFields::originId, group);
     grid->addWidget(centre, 3, 0);
     grid->addWidget(origin, 3, 1);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    cancel->setAutoDefault(false);
+    auto* ok = makeDefaultOkButton(this);
+    auto* cancel = makeSideButton(QStringLiteral("キャンセル"), 2, this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

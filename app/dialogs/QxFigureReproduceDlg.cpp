@@ -2,6 +2,7 @@
 
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxIconToggleButton.h"
+#include "app/controls/QxDialogButtons.h"
 #include "app/controls/QxStandardMessages.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "view/QxDialogMessage.h"
@@ -66,13 +67,6 @@ void showReproduceFields(const std::array<Qx3DViewInputEdit*, 3>& fields, const 
         showRealField(*fields[i], v[i]);
 }
 
-QPushButton* reproducePageButton(QWidget* page, const QString& text, int id) {
-    auto* button = new QPushButton(text, page);
-    button->setObjectName(QString::number(id));
-    button->setAutoDefault(false);
-    return button;
-}
-
 // "図形の中心" and "原点" side by side, as the rotation and mirror pages put
 // their centre.
 struct CentreButtons {
@@ -82,8 +76,8 @@ struct CentreButtons {
 
 CentreButtons addCentreButtons(QWidget* page, QBoxLayout* into) {
     const CentreButtons buttons{
-        reproducePageButton(page, QStringLiteral("図形の中心"), ReproduceForm::selectionCentreId),
-        reproducePageButton(page, QStringLiteral("原点"), ReproduceForm::originId)};
+        makeSideButton(QStringLiteral("図形の中心"), ReproduceForm::selectionCentreId, page),
+        makeSideButton(QStringLiteral("原点"), ReproduceForm::originId, page)};
     auto* row = new QHBoxLayout;
     row->addWidget(buttons.selection);
     row->addWidget(buttons.origin);

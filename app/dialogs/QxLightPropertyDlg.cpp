@@ -1,6 +1,7 @@
 #include "app/dialogs/QxLightPropertyDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
+#include "app/controls/QxDialogButtons.h"
 #include "app/controls/QxStandardMessages.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "view/QxDialogMessage.h"
@@ -30,9 +31,7 @@ namespace {
 using LPF = QxLightPropertyForm;
 
 QPushButton* lightPropertyButton(QWidget* parent, int id, const QString& text) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::number(id));
-    button->setAutoDefault(false);
+    auto* button = makeSideButton(text, id, parent);
     return button;
 }
 

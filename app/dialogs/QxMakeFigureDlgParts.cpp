@@ -3,11 +3,11 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxControlsHooks.h"
 #include "app/controls/QxNumberText.h"
+#include "app/dialogs/QxOkCancelButtons.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 Qx3DViewInputEdit* makeRealField(QWidget* parent, int id, QxInputEdit::ValueKind kind) {
@@ -56,18 +56,7 @@ QLabel* makeFieldLabel(QWidget* parent, const QString& text, int id, int axis) {
 }
 
 QVBoxLayout* makeOkCancelColumn(QDialog* dialog, const QString& cancelText) {
-    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(cancelText, dialog);
-    cancel->setObjectName(QStringLiteral("2"));
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto* column = new QVBoxLayout;
-    column->addWidget(ok);
-    column->addWidget(cancel);
-    column->addStretch(1);
-    return column;
+    return okCancelColumn(makeOkCancelPair(dialog, cancelText));
 }
 
 void layOutBesideOkCancel(QDialog* dialog, QLayout* fields) {

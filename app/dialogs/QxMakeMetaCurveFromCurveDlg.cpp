@@ -1,6 +1,7 @@
 #include "app/dialogs/QxMakeMetaCurveFromCurveDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
+#include "app/controls/QxDialogButtons.h"
 #include "app/controls/QxNumberText.h"
 
 #include <QGridLayout>
@@ -76,9 +77,7 @@ QxMakeMetaCurveFromCurveDlg::QxMakeMetaCurveFromCurveDlg(QxMakeMetaCurveForm& fo
     ends->addWidget(new QLabel(QStringLiteral("柔らかい"), this));
     grid->addLayout(ends, 4, 0, 1, 2);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
+    auto* ok = makeDefaultOkButton(this);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
     cancel->setObjectName(QStringLiteral("2"));
     connect(ok, &QPushButton::clicked, this, &QxMakeMetaCurveFromCurveDlg::accept);

@@ -1,5 +1,7 @@
 #include "app/dialogs/QxOkCancelButtons.h"
 
+#include "app/controls/QxDialogButtons.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -18,11 +20,9 @@ QDialogButtonBox* makeOkCancelButtons(QDialog* dialog) {
     return buttons;
 }
 
-QxOkCancelPair makeOkCancelPair(QDialog* dialog) {
-    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), dialog);
+QxOkCancelPair makeOkCancelPair(QDialog* dialog, const QString& cancelText) {
+    auto* ok = makeDefaultOkButton(dialog);
+    auto* cancel = new QPushButton(cancelText, dialog);
     cancel->setObjectName(QStringLiteral("2"));
     // accept and reject are virtual: the dialog's own overrides run.
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);

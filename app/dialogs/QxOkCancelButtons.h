@@ -2,6 +2,8 @@
 // The OK (control 1, default) and "ｷｬﾝｾﾙ" (control 2) buttons of a modal
 // dialog, wired to its accept and reject.
 
+#include <QString>
+
 class QDialog;
 class QDialogButtonBox;
 class QPushButton;
@@ -9,11 +11,13 @@ class QVBoxLayout;
 
 QDialogButtonBox* makeOkCancelButtons(QDialog* dialog);
 
-// The same two as push buttons, for a dialog that places them itself.
+// The same two as push buttons, for a dialog that places them itself, the
+// cancel button with `cancelText`.
 struct QxOkCancelPair {
     QPushButton* ok;
     QPushButton* cancel;
 };
-QxOkCancelPair makeOkCancelPair(QDialog* dialog);
+QxOkCancelPair makeOkCancelPair(QDialog* dialog,
+                                const QString& cancelText = QStringLiteral("ｷｬﾝｾﾙ"));
 // The pair in a column at the top of its place (a stretch below).
 QVBoxLayout* okCancelColumn(const QxOkCancelPair& pair);

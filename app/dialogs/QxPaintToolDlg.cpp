@@ -1,6 +1,7 @@
 #include "app/dialogs/QxPaintToolDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
+#include "app/controls/QxDialogButtons.h"
 #include "app/dialogs/Qx3DPaintBitmapPaintFrame.h"
 #include "app/dialogs/QxPaintPaletteDlg.h"
 #include "app/materials/QxPopupScreenPlacement.h"
@@ -121,9 +122,7 @@ QxPaintToolDlg::QxPaintToolDlg(QxPaintSessionHandler& owner, QWidget* parent)
     toolPart->addWidget(range, 2, 2);
     layout->addLayout(toolPart);
 
-    auto* expandButton = new QPushButton(QStringLiteral(">>"), this);
-    expandButton->setObjectName(QString::number(expandId));
-    expandButton->setAutoDefault(false);
+    auto* expandButton = makeSideButton(QStringLiteral(">>"), expandId, this);
     expand = expandButton;
     layout->addWidget(expand, 0, Qt::AlignTop);
     expandedPart = new QWidget(this);

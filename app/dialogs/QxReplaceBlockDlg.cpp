@@ -1,6 +1,7 @@
 #include "app/dialogs/QxReplaceBlockDlg.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
+#include "app/controls/QxDialogButtons.h"
 #include "app/dialogs/QxAxisLabelColours.h"
 #include "view/QxDialogMessage.h"
 #include "app/dialogs/QxMakeFigureDlgParts.h"
@@ -40,12 +41,8 @@ QxReplaceBlockDlg::QxReplaceBlockDlg(QxReplaceBlockForm& form, QWidget* parent)
         grid->addWidget(makeFieldLabel(group, names[k], 1670 + k, k), k, 0);
         grid->addWidget(base_[k], k, 1);
     }
-    auto* figuresCentre = new QPushButton(QStringLiteral("図形中心"), group);
-    figuresCentre->setObjectName(QString::number(QxReplaceBlockDialogState::figuresCentreId));
-    figuresCentre->setAutoDefault(false);
-    auto* origin = new QPushButton(QStringLiteral("原点"), group);
-    origin->setObjectName(QString::number(QxReplaceBlockDialogState::originId));
-    origin->setAutoDefault(false);
+    auto* figuresCentre = makeSideButton(QStringLiteral("図形中心"), QxReplaceBlockDialogState::figuresCentreId, group);
+    auto* origin = makeSideButton(QStringLiteral("原点"), QxReplaceBlockDialogState::originId, group);
     grid->addWidget(figuresCentre, 3, 0, 1, 2);
     grid->addWidget(origin, 4, 0, 1, 2);
     connect(figuresCentre, &QPushButton::clicked, this, [this] {
@@ -57,9 +54,7 @@ QxReplaceBlockDlg::QxReplaceBlockDlg(QxReplaceBlockForm& form, QWidget* parent)
         showFields();
     });
 
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setObjectName(QStringLiteral("1"));
-    ok_->setDefault(true);
+    ok_ = makeDefaultOkButton(this);
     ok_->setEnabled(false);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
     cancel->setObjectName(QStringLiteral("2"));

@@ -1,5 +1,7 @@
 #include "app/dialogs/QxSelectionDialogs.h"
 
+#include "app/controls/QxDialogButtons.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QGridLayout>
@@ -103,14 +105,6 @@ void showWaitForm(QDialog& dialog, const QxSelectionWaitFormBase& form, QPlainTe
         dialog.hide();
 }
 
-// OK of a wait dialog: a plain default button, enabled as the form says.
-QPushButton* makeWaitOkButton(QWidget* dialog) {
-    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    return ok;
-}
-
 void connectWaitOkCancel(QDialog* dialog, QPushButton* ok, QPushButton* cancel) {
     QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->accept(); });
     QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
@@ -195,7 +189,7 @@ QxSelectionBeforeCommand_SelectionDlg::QxSelectionBeforeCommand_SelectionDlg(
     layout->addWidget(switch_, 1, 3);
     QPushButton* selectAll =
         makeButton(QStringLiteral("全て選択"), QxSelectionWaitFigureForm::selectAllButtonId);
-    ok_ = makeWaitOkButton(this);
+    ok_ = makeDefaultOkButton(this);
     QPushButton* cancel = makeButton(QStringLiteral("キャンセル"), 2);
     layout->addWidget(selectAll, 2, 1);
     layout->addWidget(ok_, 2, 2);
@@ -227,7 +221,7 @@ QxSelectionBeforeCommand_PartSelectionDlg::QxSelectionBeforeCommand_PartSelectio
     switch_ =
         makeButton(QStringLiteral("図形選択に\n切り替え"), QxSelectionWaitPartForm::switchButtonId);
     layout->addWidget(switch_, 1, 2);
-    ok_ = makeWaitOkButton(this);
+    ok_ = makeDefaultOkButton(this);
     QPushButton* cancel = makeButton(QStringLiteral("キャンセル"), 2);
     layout->addWidget(ok_, 2, 1);
     layout->addWidget(cancel, 2, 2);

@@ -1,5 +1,7 @@
 #include "app/dialogs/QxSetupSDivSurfToolDlg.h"
 
+#include "app/controls/QxDialogButtons.h"
+
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -24,9 +26,7 @@ const ToolTexts& textsOf(QxSDivToolKind kind) {
 }
 
 QPushButton* makeButton(QWidget* parent, int id, const char16_t* text) {
-    auto* button = new QPushButton(QString::fromUtf16(text), parent);
-    button->setObjectName(QString::number(id));
-    button->setAutoDefault(false);
+    auto* button = makeSideButton(QString::fromUtf16(text), id, parent);
     return button;
 }
 

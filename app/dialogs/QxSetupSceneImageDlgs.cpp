@@ -1,6 +1,7 @@
 #include "app/dialogs/QxSetupSceneImageDlgs.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
+#include "app/controls/QxDialogButtons.h"
 #include "app/controls/QxStandardMessages.h"
 #include "view/QxDialogMessage.h"
 #include "app/dialogs/QxDialogNumberFields.h"
@@ -36,12 +37,8 @@ void QxSceneImageDlgBase::layOut(QLayout* options) {
     body->addWidget(new QLabel(imageLabel_, this));
     preview_ = new QxSceneImagePreviewFrame(this);
     body->addWidget(preview_, 1);
-    auto* loadButton = new QPushButton(QStringLiteral("読み込み..."), this);
-    loadButton->setObjectName(QStringLiteral("1610"));
-    loadButton->setAutoDefault(false);
-    deleteButton_ = new QPushButton(QStringLiteral("削除"), this);
-    deleteButton_->setObjectName(QStringLiteral("1221"));
-    deleteButton_->setAutoDefault(false);
+    auto* loadButton = makeSideButton(QStringLiteral("読み込み..."), 1610, this);
+    deleteButton_ = makeSideButton(QStringLiteral("削除"), 1221, this);
     connect(loadButton, &QPushButton::clicked, this, &QxSceneImageDlgBase::load);
     connect(deleteButton_, &QPushButton::clicked, this, &QxSceneImageDlgBase::remove);
     auto* buttons = new QHBoxLayout;

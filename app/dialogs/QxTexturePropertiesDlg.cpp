@@ -1,4 +1,5 @@
 #include "app/dialogs/QxTexturePropertiesDlg.h"
+#include "app/controls/QxDialogButtons.h"
 #include "app/dialogs/QxOkCancelButtons.h"
 
 #include "app/controls/QxDibPreview.h"
@@ -195,12 +196,8 @@ QxTexturePropertiesDlg::QxTexturePropertiesDlg(QxTexturePropertiesForm& form, QW
 
     preview_ = new QxTexturePreview(form_, this);
 
-    auto* copy = new QPushButton(QStringLiteral("コピー"), this);
-    copy->setObjectName(QString::number(QxTexturePropertiesForm::copyId));
-    copy->setAutoDefault(false);
-    paste_ = new QPushButton(QStringLiteral("貼り付け"), this);
-    paste_->setObjectName(QString::number(QxTexturePropertiesForm::pasteId));
-    paste_->setAutoDefault(false);
+    auto* copy = makeSideButton(QStringLiteral("コピー"), QxTexturePropertiesForm::copyId, this);
+    paste_ = makeSideButton(QStringLiteral("貼り付け"), QxTexturePropertiesForm::pasteId, this);
     const auto [ok, cancel] = makeOkCancelPair(this);
     cancel->setAutoDefault(false);
 

@@ -1,5 +1,6 @@
 #include "app/dialogs/QxWalkthroughMovieDlg.h"
 
+#include "app/controls/QxDialogButtons.h"
 #include "app/dialogs/QxFormAccept.h"
 
 #include "app/controls/Qx3DViewInputEdit.h"
@@ -51,9 +52,7 @@ QxWalkthroughMovieDlg::QxWalkthroughMovieDlg(QxWalkthroughMovieForm& form, FileB
     file_ = new QLineEdit(this);
     file_->setObjectName(QStringLiteral("1428"));
     grid->addWidget(file_, 1, 1, 1, 2);
-    auto* browseButton = new QPushButton(QStringLiteral("参照..."), this);
-    browseButton->setObjectName(QStringLiteral("1427"));
-    browseButton->setAutoDefault(false);
+    auto* browseButton = makeSideButton(QStringLiteral("参照..."), 1427, this);
     grid->addWidget(browseButton, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("画像の大きさ："), this), 2, 0);
     auto* sizeRow = new QHBoxLayout;

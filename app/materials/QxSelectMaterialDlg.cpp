@@ -1,6 +1,7 @@
 #include "app/materials/QxSelectMaterialDlg.h"
 
 #include "app/controls/QxDibPreview.h"
+#include "app/controls/QxDialogButtons.h"
 #include "view/QxDialogMessage.h"
 #include "app/materials/QxMaterialFolders.h"
 #include "app/materials/QxMaterialIOFileDlg.h"
@@ -55,9 +56,7 @@ private:
 };
 
 QPushButton* selectMaterialButton(QWidget* parent, int id, const QString& text) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::number(id));
-    button->setAutoDefault(false);
+    auto* button = makeSideButton(text, id, parent);
     return button;
 }
 

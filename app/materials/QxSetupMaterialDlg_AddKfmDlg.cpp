@@ -1,5 +1,6 @@
 #include "app/materials/QxSetupMaterialDlg_AddKfmDlg.h"
 
+#include "app/controls/QxDialogButtons.h"
 #include "view/QxDialogMessage.h"
 #include "app/materials/QxMaterialFolders.h"
 #include "app/materials/QxMaterialPreviewBox.h"
@@ -31,25 +32,17 @@ QxSetupMaterialDlg_AddKfmDlg::QxSetupMaterialDlg_AddKfmDlg(CMy3DViewDoc& documen
     preview_->setObjectName(QStringLiteral("1118"));
     preview_->setFixedSize(92, 92);
     grid->addWidget(preview_, 1, 1);
-    auto* install = new QPushButton(QStringLiteral("ファイル指定..."), this);
-    install->setObjectName(QStringLiteral("2198"));
-    install->setAutoDefault(false);
-    auto* erase = new QPushButton(QStringLiteral("ファイル削除..."), this);
-    erase->setObjectName(QStringLiteral("2199"));
-    erase->setAutoDefault(false);
+    auto* install = makeSideButton(QStringLiteral("ファイル指定..."), 2198, this);
+    auto* erase = makeSideButton(QStringLiteral("ファイル削除..."), 2199, this);
     auto* fileButtons = new QVBoxLayout();
     fileButtons->addWidget(install);
     fileButtons->addWidget(erase);
     grid->addLayout(fileButtons, 2, 1);
     connect(install, &QPushButton::clicked, this, &QxSetupMaterialDlg_AddKfmDlg::installFile);
     connect(erase, &QPushButton::clicked, this, &QxSetupMaterialDlg_AddKfmDlg::eraseFiles);
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setObjectName(QStringLiteral("1"));
-    ok_->setDefault(true);
+    ok_ = makeDefaultOkButton(this);
     ok_->setEnabled(false);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    cancel->setAutoDefault(false);
+    auto* cancel = makeSideButton(QStringLiteral("キャンセル"), 2, this);
     grid->addWidget(ok_, 3, 0);
     grid->addWidget(cancel, 3, 1);
 

@@ -1,5 +1,6 @@
 #include "app/materials/QxSetupMaterialDlg_EraseKfmFileDlg.h"
 
+#include "app/controls/QxDialogButtons.h"
 #include "view/QxDialogMessage.h"
 #include "materials/material/QxFunctionalMaterialFiles.h"
 
@@ -19,9 +20,7 @@ QxSetupMaterialDlg_EraseKfmFileDlg::QxSetupMaterialDlg_EraseKfmFileDlg(CMy3DView
     list_->setObjectName(QStringLiteral("2200"));
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
     column->addWidget(list_);
-    erase_ = new QPushButton(QStringLiteral("削除"), this);
-    erase_->setObjectName(QStringLiteral("2201"));
-    erase_->setAutoDefault(false);
+    erase_ = makeSideButton(QStringLiteral("削除"), 2201, this);
     column->addWidget(erase_);
     auto* close = new QPushButton(QStringLiteral("閉じる"), this);
     close->setObjectName(QStringLiteral("1"));

@@ -1,5 +1,6 @@
 #include "app/materials/QxSetupMaterialDlg_SetupPreviewDlg.h"
 
+#include "app/controls/QxDialogButtons.h"
 #include "view/Qx3DViewManager.h"
 
 #include <QGridLayout>
@@ -22,12 +23,8 @@ QxSetupMaterialDlg_SetupPreviewDlg::QxSetupMaterialDlg_SetupPreviewDlg(float rad
     radius_ = new QLineEdit(this);
     radius_->setObjectName(QStringLiteral("1143"));
     grid->addWidget(radius_, 0, 1);
-    auto* defaults = new QPushButton(QStringLiteral("デフォルト"), this);
-    defaults->setObjectName(QStringLiteral("1643"));
-    defaults->setAutoDefault(false);
-    auto* cursor = new QPushButton(QStringLiteral("三次元カーソル"), this);
-    cursor->setObjectName(QStringLiteral("1380"));
-    cursor->setAutoDefault(false);
+    auto* defaults = makeSideButton(QStringLiteral("デフォルト"), 1643, this);
+    auto* cursor = makeSideButton(QStringLiteral("三次元カーソル"), 1380, this);
     grid->addWidget(defaults, 1, 0);
     grid->addWidget(cursor, 1, 1);
     auto* group = new QGroupBox(QStringLiteral("背景"), this);
@@ -41,12 +38,8 @@ QxSetupMaterialDlg_SetupPreviewDlg::QxSetupMaterialDlg_SetupPreviewDlg(float rad
         connect(backgrounds_[i], &QRadioButton::clicked, this, [this] { readControls(); });
     }
     grid->addWidget(group, 2, 0, 1, 2);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    cancel->setAutoDefault(false);
+    auto* ok = makeDefaultOkButton(this);
+    auto* cancel = makeSideButton(QStringLiteral("ｷｬﾝｾﾙ"), 2, this);
     grid->addWidget(ok, 3, 0);
     grid->addWidget(cancel, 3, 1);
     showValues();
