@@ -4,6 +4,7 @@
 #include "app/controls/QxDialogButtons.h"
 #include "app/controls/QxStandardMessages.h"
 #include "app/dialogs/QxAxisLabelColours.h"
+#include "app/dialogs/QxColourRow.h"
 #include "view/QxDialogMessage.h"
 #include "app/dialogs/QxTriangleMeshPropertyDlg.h" // propertyDialogColourPicker
 #include "commands/QxAddFigureForm.h"
@@ -197,22 +198,16 @@ void QxAddFigureDlg::setBody(QLayout* body) {
     auto* layout = new QVBoxLayout(this);
     if (form_.hasMaterial()) {
         swatch_ = new QLabel(this);
-        swatch_->setObjectName(QStringLiteral("1034"));
         swatch_->setMinimumSize(40, 20);
         swatch_->setAutoFillBackground(true);
         swatch_->setFrameShape(QFrame::Box);
-        auto* change = makeSideButton(QStringLiteral("変更..."), 1031, this);
-        auto* choose = makeSideButton(QStringLiteral("材質..."), 1036, this);
-        choose->setEnabled(chooser_ != nullptr);
-        connect(change, &QPushButton::clicked, this, &QxAddFigureDlg::changeColour);
-        connect(choose, &QPushButton::clicked, this, &QxAddFigureDlg::chooseMaterial);
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(QStringLiteral("色："), this));
-        row->addWidget(swatch_);
-        row->addWidget(change);
-        row->addWidget(choose);
-        row->addStretch(1);
-        layout->addLayout(row);
+        const QxColourRow row = makeColourRow(this, swatch_, chooser_ != nullptr);
+        // Enter stays with OK.
+        row.changeColour->setAutoDefault(false);
+        row.chooseMaterial->setAutoDefault(false);
+        connect(row.changeColour, &QPushButton::clicked, this, &QxAddFigureDlg::changeColour);
+        connect(row.chooseMaterial, &QPushButton::clicked, this, &QxAddFigureDlg::chooseMaterial);
+        layout->addLayout(row.layout);
     }
     layout->addLayout(body);
 

@@ -4,6 +4,7 @@
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
 #include "app/dialogs/QxAxisLabelColours.h"
+#include "app/dialogs/QxColourRow.h"
 #include "app/dialogs/QxMetaDialogParts.h"
 #include "app/dialogs/QxOkCancelButtons.h"
 #include "figures/core/QxFigureServices.h"
@@ -287,22 +288,12 @@ void QxFigurePropertyDlg::stepField(QLineEdit* edit, int& value, int delta,
 
 QHBoxLayout* QxFigurePropertyDlg::makeColourRow() {
     swatch_ = new QxPropertySwatch(*this, this);
-    swatch_->setObjectName(QStringLiteral("1034"));
     swatch_->setFixedSize(48, 20);
-    auto* change = new QPushButton(QStringLiteral("変更..."), this);
-    change->setObjectName(QStringLiteral("1031"));
-    auto* choose = new QPushButton(QStringLiteral("材質..."), this);
-    choose->setObjectName(QStringLiteral("1036"));
-    choose->setEnabled(chooser_ != nullptr);
-    connect(change, &QPushButton::clicked, this, &QxFigurePropertyDlg::onChangeColour);
-    connect(choose, &QPushButton::clicked, this, &QxFigurePropertyDlg::onChooseMaterial);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("色："), this));
-    row->addWidget(swatch_);
-    row->addWidget(change);
-    row->addWidget(choose);
-    row->addStretch(1);
-    return row;
+    const QxColourRow row = ::makeColourRow(this, swatch_, chooser_ != nullptr);
+    connect(row.changeColour, &QPushButton::clicked, this, &QxFigurePropertyDlg::onChangeColour);
+    connect(row.chooseMaterial, &QPushButton::clicked, this,
+            &QxFigurePropertyDlg::onChooseMaterial);
+    return row.layout;
 }
 
 QVBoxLayout* QxFigurePropertyDlg::beginLayout(std::uint32_t shownColour,

@@ -2,6 +2,7 @@
 
 #include "app/controls/QxMFCColorDialog.h"
 #include "app/controls/QxNumberText.h"
+#include "app/dialogs/QxColourRow.h"
 #include "app/dialogs/QxOkCancelButtons.h"
 
 #include <QAbstractSlider>
@@ -66,19 +67,11 @@ QxMetaCommonControls makeMetaCommonControls(QDialog* dialog, QWidget* swatch, bo
                                             int softnessWidth) {
     QxMetaCommonControls c;
     c.swatch = swatch;
-    swatch->setObjectName(QStringLiteral("1034"));
     swatch->setFixedSize(34, 20);
-    c.changeColour = new QPushButton(QStringLiteral("変更..."), dialog);
-    c.changeColour->setObjectName(QStringLiteral("1031"));
-    c.chooseMaterial = new QPushButton(QStringLiteral("材質..."), dialog);
-    c.chooseMaterial->setObjectName(QStringLiteral("1036"));
-    c.chooseMaterial->setEnabled(hasChooser);
-    c.colourRow = new QHBoxLayout;
-    c.colourRow->addWidget(new QLabel(QStringLiteral("色："), dialog));
-    c.colourRow->addWidget(swatch);
-    c.colourRow->addWidget(c.changeColour);
-    c.colourRow->addWidget(c.chooseMaterial);
-    c.colourRow->addStretch(1);
+    const QxColourRow colour = makeColourRow(dialog, swatch, hasChooser);
+    c.changeColour = colour.changeColour;
+    c.chooseMaterial = colour.chooseMaterial;
+    c.colourRow = colour.layout;
 
     const QxOkCancelPair buttons = makeOkCancelPair(dialog);
     c.ok = buttons.ok;
