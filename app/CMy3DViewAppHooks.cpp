@@ -93,41 +93,44 @@ constexpr int paintInteractionMode = 60;
 
 } // namespace
 
+struct CMy3DViewAppHooks::Runners {
+    Runners(CMy3DViewDoc& document, QWidget* dialogParent, QxMaterialChooser* chooser)
+        : metaBall(dialogParent, chooser), metaBox(dialogParent, chooser),
+          metaCone(dialogParent, chooser), metaCurve(dialogParent, chooser),
+          metaCylinder(dialogParent, chooser), metaEllipsoid(dialogParent, chooser),
+          metaLine(dialogParent, chooser), metaTorus(dialogParent, chooser),
+          heightField(dialogParent, &document, chooser), cameraPath(dialogParent),
+          makeCurve(dialogParent), makeMeshInPolyline(dialogParent),
+          makeHeightMap(dialogParent, &browseImageFile, chooser), makeMetaCurve(dialogParent),
+          makePolyline(dialogParent), makeMeshFromSurface(dialogParent),
+          makeSDivSurface(dialogParent), makeMeshFromSDivSurface(dialogParent) {}
+
+    QxMetaBallPropertyDialogRunner metaBall;
+    QxMetaBoxPropertyDialogRunner metaBox; // also the pyramid's
+    QxMetaConePropertyDialogRunner metaCone;
+    QxMetaCurvePropertyDialogRunner metaCurve;
+    QxMetaCylinderPropertyDialogRunner metaCylinder;
+    QxMetaEllipsoidPropertyDialogRunner metaEllipsoid;
+    QxMetaLinePropertyDialogRunner metaLine;
+    QxMetaTorusPropertyDialogRunner metaTorus;
+    QxHeightFieldPropertyDialogRunner heightField;
+    QxCameraPathPropertyDialogRunner cameraPath;
+    QxMakeCurveDialogRunner makeCurve;
+    QxMakeMeshInPolylineDialogRunner makeMeshInPolyline;
+    QxMakeHeightMapDialogRunner makeHeightMap;
+    QxMakeMetaCurveDialogRunner makeMetaCurve;
+    QxMakePolylineFromCurveDialogRunner makePolyline;
+    QxMakeMeshFromSurfaceDialogRunner makeMeshFromSurface;
+    QxMakeSDivSurfaceDialogRunner makeSDivSurface;
+    QxMakeMeshFromSDivSurfaceDialogRunner makeMeshFromSDivSurface;
+};
+
 CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& views,
                                      QWidget* dialogParent)
-    : metaBall_(std::make_unique<QxMetaBallPropertyDialogRunner>(dialogParent,
-                                                                 installedMaterialChooser())),
-      metaBox_(std::make_unique<QxMetaBoxPropertyDialogRunner>(dialogParent,
-                                                               installedMaterialChooser())),
-      metaCone_(std::make_unique<QxMetaConePropertyDialogRunner>(dialogParent,
-                                                                 installedMaterialChooser())),
-      metaCurve_(std::make_unique<QxMetaCurvePropertyDialogRunner>(dialogParent,
-                                                                   installedMaterialChooser())),
-      metaCylinder_(std::make_unique<QxMetaCylinderPropertyDialogRunner>(
-          dialogParent, installedMaterialChooser())),
-      metaEllipsoid_(std::make_unique<QxMetaEllipsoidPropertyDialogRunner>(
-          dialogParent, installedMaterialChooser())),
-      metaLine_(std::make_unique<QxMetaLinePropertyDialogRunner>(dialogParent,
-                                                                 installedMaterialChooser())),
-      metaTorus_(std::make_unique<QxMetaTorusPropertyDialogRunner>(dialogParent,
-                                                                   installedMaterialChooser())),
-      heightField_(std::make_unique<QxHeightFieldPropertyDialogRunner>(
-          dialogParent, &document, installedMaterialChooser())),
-      cameraPath_(std::make_unique<QxCameraPathPropertyDialogRunner>(dialogParent)),
+    : runners_(std::make_unique<Runners>(document, dialogParent, installedMaterialChooser())),
       text_(std::make_unique<QxTextFigurePropertyDlg>(dialogParent)),
       triangleMesh_(std::make_unique<QxTriangleMeshPropertyDlg>(
           &document, &document, installedMaterialChooser(), dialogParent)),
-      makeCurve_(std::make_unique<QxMakeCurveDialogRunner>(dialogParent)),
-      makeMeshInPolyline_(std::make_unique<QxMakeMeshInPolylineDialogRunner>(dialogParent)),
-      makeHeightMap_(
-          std::make_unique<QxMakeHeightMapDialogRunner>(dialogParent, &browseImageFile,
-                                                        installedMaterialChooser())),
-      makeMetaCurve_(std::make_unique<QxMakeMetaCurveDialogRunner>(dialogParent)),
-      makePolyline_(std::make_unique<QxMakePolylineFromCurveDialogRunner>(dialogParent)),
-      makeMeshFromSurface_(std::make_unique<QxMakeMeshFromSurfaceDialogRunner>(dialogParent)),
-      makeSDivSurface_(std::make_unique<QxMakeSDivSurfaceDialogRunner>(dialogParent)),
-      makeMeshFromSDivSurface_(
-          std::make_unique<QxMakeMeshFromSDivSurfaceDialogRunner>(dialogParent)),
       figureProperties_(std::make_unique<QxFigurePropertyDialogs>(document, dialogParent,
                                                                   installedMaterialChooser())) {
     installJointFigureHook();
@@ -165,17 +168,17 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
         makeSDivToolDialogOpener(dialogParent, manager, &isDwmCompositionEnabled));
 
     setMetaBallUserCoordinates(&document);
-    installedDialog<QxMetaBallPropertyDialog>() = metaBall_.get();
-    installedDialog<QxMetaBoxPropertyDialog>() = metaBox_.get();
-    installedDialog<QxMetaConePropertyDialog>() = metaCone_.get();
-    installedDialog<QxMetaCurvePropertyDialog>() = metaCurve_.get();
-    installedDialog<QxMetaCylinderPropertyDialog>() = metaCylinder_.get();
-    installedDialog<QxMetaEllipsoidPropertyDialog>() = metaEllipsoid_.get();
-    installedDialog<QxMetaLinePropertyDialog>() = metaLine_.get();
-    installedDialog<QxMetaTorusPropertyDialog>() = metaTorus_.get();
+    installedDialog<QxMetaBallPropertyDialog>() = &runners_->metaBall;
+    installedDialog<QxMetaBoxPropertyDialog>() = &runners_->metaBox;
+    installedDialog<QxMetaConePropertyDialog>() = &runners_->metaCone;
+    installedDialog<QxMetaCurvePropertyDialog>() = &runners_->metaCurve;
+    installedDialog<QxMetaCylinderPropertyDialog>() = &runners_->metaCylinder;
+    installedDialog<QxMetaEllipsoidPropertyDialog>() = &runners_->metaEllipsoid;
+    installedDialog<QxMetaLinePropertyDialog>() = &runners_->metaLine;
+    installedDialog<QxMetaTorusPropertyDialog>() = &runners_->metaTorus;
     setHeightFieldUserCoordinates(&document, &document);
-    setHeightFieldPropertyDialog(heightField_.get());
-    setCameraPathAttributeDialog(cameraPath_.get());
+    setHeightFieldPropertyDialog(&runners_->heightField);
+    setCameraPathAttributeDialog(&runners_->cameraPath);
     setTextFigurePropertyDialog(text_.get());
     setTriangleMeshAttributeDialog(triangleMesh_.get());
 
@@ -191,14 +194,14 @@ CMy3DViewAppHooks::CMy3DViewAppHooks(CMy3DViewDoc& document, Qx3DViewManager& vi
     QxAddTextInteractiveDlg::install(document, installedMaterialChooser(), dialogParent,
                                      optionOrigin);
     installMeasurementWindows(dialogParent, &views, &isDwmCompositionEnabled);
-    installFormDialog<QxMakeCurveForm>(makeCurve_.get());
-    installFormDialog<QxMakeMeshInPolylineForm>(makeMeshInPolyline_.get());
-    installFormDialog<QxMakeHeightMapForm>(makeHeightMap_.get());
-    installFormDialog<QxMakeMetaCurveForm>(makeMetaCurve_.get());
-    installFormDialog<QxMakePolylineFromCurveForm>(makePolyline_.get());
-    installFormDialog<QxMakeMeshFromSurfaceForm>(makeMeshFromSurface_.get());
-    installFormDialog<QxMakeSDivSurfaceForm>(makeSDivSurface_.get());
-    installFormDialog<QxMakeMeshFromSDivSurfaceForm>(makeMeshFromSDivSurface_.get());
+    installFormDialog<QxMakeCurveForm>(&runners_->makeCurve);
+    installFormDialog<QxMakeMeshInPolylineForm>(&runners_->makeMeshInPolyline);
+    installFormDialog<QxMakeHeightMapForm>(&runners_->makeHeightMap);
+    installFormDialog<QxMakeMetaCurveForm>(&runners_->makeMetaCurve);
+    installFormDialog<QxMakePolylineFromCurveForm>(&runners_->makePolyline);
+    installFormDialog<QxMakeMeshFromSurfaceForm>(&runners_->makeMeshFromSurface);
+    installFormDialog<QxMakeSDivSurfaceForm>(&runners_->makeSDivSurface);
+    installFormDialog<QxMakeMeshFromSDivSurfaceForm>(&runners_->makeMeshFromSDivSurface);
     installCommandParameterDialogs(dialogParent);
     installFrameAddDialogs();
     installRoundAddDialogs();

@@ -14,25 +14,7 @@ class CMy3DViewDoc;
 class Qx3DViewManager;
 class QWidget;
 
-class QxCameraPathPropertyDialogRunner;
-class QxHeightFieldPropertyDialogRunner;
-class QxMetaBallPropertyDialogRunner;
-class QxMetaBoxPropertyDialogRunner;
-class QxMetaConePropertyDialogRunner;
-class QxMetaCurvePropertyDialogRunner;
-class QxMetaCylinderPropertyDialogRunner;
-class QxMetaEllipsoidPropertyDialogRunner;
-class QxMetaLinePropertyDialogRunner;
-class QxMetaTorusPropertyDialogRunner;
 class QxTextFigurePropertyDlg;
-class QxMakeCurveDialogRunner;
-class QxMakeHeightMapDialogRunner;
-class QxMakeMeshFromSDivSurfaceDialogRunner;
-class QxMakeMeshFromSurfaceDialogRunner;
-class QxMakeMeshInPolylineDialogRunner;
-class QxMakeMetaCurveDialogRunner;
-class QxMakePolylineFromCurveDialogRunner;
-class QxMakeSDivSurfaceDialogRunner;
 class QxTriangleMeshPropertyDlg;
 class QxFigurePropertyDialogs;
 class QxCommandDialogsQt;
@@ -47,28 +29,13 @@ public:
     CMy3DViewAppHooks& operator=(const CMy3DViewAppHooks&) = delete;
 
 private:
-    std::unique_ptr<QxMetaBallPropertyDialogRunner> metaBall_;
-    std::unique_ptr<QxMetaBoxPropertyDialogRunner> metaBox_; // also the pyramid's
-    std::unique_ptr<QxMetaConePropertyDialogRunner> metaCone_;
-    std::unique_ptr<QxMetaCurvePropertyDialogRunner> metaCurve_;
-    std::unique_ptr<QxMetaCylinderPropertyDialogRunner> metaCylinder_;
-    std::unique_ptr<QxMetaEllipsoidPropertyDialogRunner> metaEllipsoid_;
-    std::unique_ptr<QxMetaLinePropertyDialogRunner> metaLine_;
-    std::unique_ptr<QxMetaTorusPropertyDialogRunner> metaTorus_;
-    std::unique_ptr<QxHeightFieldPropertyDialogRunner> heightField_;
-    std::unique_ptr<QxCameraPathPropertyDialogRunner> cameraPath_;
+    // The runners of the figure kinds' attribute dialogs and of the
+    // make-figure commands' option dialogs.
+    struct Runners;
+    std::unique_ptr<Runners> runners_;
     // Dialogs that run themselves, made once and shown for each edit.
     std::unique_ptr<QxTextFigurePropertyDlg> text_;
     std::unique_ptr<QxTriangleMeshPropertyDlg> triangleMesh_;
-    // The option dialogs of the make-figure commands.
-    std::unique_ptr<QxMakeCurveDialogRunner> makeCurve_;
-    std::unique_ptr<QxMakeMeshInPolylineDialogRunner> makeMeshInPolyline_;
-    std::unique_ptr<QxMakeHeightMapDialogRunner> makeHeightMap_;
-    std::unique_ptr<QxMakeMetaCurveDialogRunner> makeMetaCurve_;
-    std::unique_ptr<QxMakePolylineFromCurveDialogRunner> makePolyline_;
-    std::unique_ptr<QxMakeMeshFromSurfaceDialogRunner> makeMeshFromSurface_;
-    std::unique_ptr<QxMakeSDivSurfaceDialogRunner> makeSDivSurface_;
-    std::unique_ptr<QxMakeMeshFromSDivSurfaceDialogRunner> makeMeshFromSDivSurface_;
     // Points, segments, arcs and part figures (installed while it lives).
     std::unique_ptr<QxFigurePropertyDialogs> figureProperties_;
     // The name input, message list, progress and colour windows of the

@@ -22,8 +22,5 @@ private:
 };
 
 // Shows QxMakeCurveDlg modally for the command.
-class QxMakeCurveDialogRunner
-    : public QxFormDialogRunner<QxMakeCurveDialog, QxMakeCurveDlg, QxMakeCurveForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxMakeCurveDialogRunner =
+    QxFormDialogRunner<QxMakeCurveDialog, QxMakeCurveDlg, QxMakeCurveForm>;

@@ -24,9 +24,6 @@ private:
 };
 
 // Shows QxMakeMeshFromSurfaceDlg modally for the command.
-class QxMakeMeshFromSurfaceDialogRunner
-    : public QxFormDialogRunner<QxMakeMeshFromSurfaceDialog, QxMakeMeshFromSurfaceDlg,
-                                QxMakeMeshFromSurfaceForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxMakeMeshFromSurfaceDialogRunner =
+    QxFormDialogRunner<QxMakeMeshFromSurfaceDialog, QxMakeMeshFromSurfaceDlg,
+                       QxMakeMeshFromSurfaceForm>;

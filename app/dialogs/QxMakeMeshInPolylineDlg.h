@@ -39,9 +39,6 @@ private:
 };
 
 // Shows QxMakeMeshInPolylineDlg modally for the command.
-class QxMakeMeshInPolylineDialogRunner
-    : public QxFormDialogRunner<QxMakeMeshInPolylineDialog, QxMakeMeshInPolylineDlg,
-                                QxMakeMeshInPolylineForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxMakeMeshInPolylineDialogRunner =
+    QxFormDialogRunner<QxMakeMeshInPolylineDialog, QxMakeMeshInPolylineDlg,
+                       QxMakeMeshInPolylineForm>;

@@ -35,9 +35,5 @@ private:
 
 // The dialog the command body runs, showing QxMakeMetaCurveFromCurveDlg
 // modally.
-class QxMakeMetaCurveDialogRunner
-    : public QxFormDialogRunner<QxMakeMetaCurveDialog, QxMakeMetaCurveFromCurveDlg,
-                                QxMakeMetaCurveForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxMakeMetaCurveDialogRunner =
+    QxFormDialogRunner<QxMakeMetaCurveDialog, QxMakeMetaCurveFromCurveDlg, QxMakeMetaCurveForm>;

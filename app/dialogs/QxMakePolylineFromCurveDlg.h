@@ -18,9 +18,6 @@ public:
 };
 
 // Shows QxMakePolylineFromCurveDlg modally for the command.
-class QxMakePolylineFromCurveDialogRunner
-    : public QxFormDialogRunner<QxMakePolylineFromCurveDialog, QxMakePolylineFromCurveDlg,
-                                QxMakePolylineFromCurveForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxMakePolylineFromCurveDialogRunner =
+    QxFormDialogRunner<QxMakePolylineFromCurveDialog, QxMakePolylineFromCurveDlg,
+                       QxMakePolylineFromCurveForm>;

@@ -24,9 +24,5 @@ private:
 };
 
 // Shows QxMakeSDivSurfaceDlg modally for the command.
-class QxMakeSDivSurfaceDialogRunner
-    : public QxFormDialogRunner<QxMakeSDivSurfaceDialog, QxMakeSDivSurfaceDlg,
-                                QxMakeSDivSurfaceForm> {
-public:
-    using QxFormDialogRunner::QxFormDialogRunner;
-};
+using QxMakeSDivSurfaceDialogRunner =
+    QxFormDialogRunner<QxMakeSDivSurfaceDialog, QxMakeSDivSurfaceDlg, QxMakeSDivSurfaceForm>;

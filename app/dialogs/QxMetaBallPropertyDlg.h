@@ -39,9 +39,6 @@ private:
 
 // The attribute dialog that QxMetaBallFigure::editAttributes runs, showing
 // QxMetaBallPropertyDlg modally.
-class QxMetaBallPropertyDialogRunner
-    : public QxMetaPropertyDialogRunner<QxMetaBallPropertyDialog, QxMetaBallPropertyDlg,
-                                        QxMetaBallPropertyForm> {
-public:
-    using QxMetaPropertyDialogRunner::QxMetaPropertyDialogRunner;
-};
+using QxMetaBallPropertyDialogRunner =
+    QxMetaPropertyDialogRunner<QxMetaBallPropertyDialog, QxMetaBallPropertyDlg,
+                               QxMetaBallPropertyForm>;

@@ -17,9 +17,6 @@ public:
 
 // The dialog that the box and pyramid editAttributes run, showing
 // QxMetaBoxPropertyDlg modally.
-class QxMetaBoxPropertyDialogRunner
-    : public QxMetaPropertyDialogRunner<QxMetaBoxPropertyDialog, QxMetaBoxPropertyDlg,
-                                        QxMetaBoxPropertyForm> {
-public:
-    using QxMetaPropertyDialogRunner::QxMetaPropertyDialogRunner;
-};
+using QxMetaBoxPropertyDialogRunner =
+    QxMetaPropertyDialogRunner<QxMetaBoxPropertyDialog, QxMetaBoxPropertyDlg,
+                               QxMetaBoxPropertyForm>;

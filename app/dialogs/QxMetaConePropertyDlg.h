@@ -19,9 +19,6 @@ public:
 
 // The dialog QxMetaConeFigure::editAttributes runs, showing
 // QxMetaConePropertyDlg modally.
-class QxMetaConePropertyDialogRunner
-    : public QxMetaPropertyDialogRunner<QxMetaConePropertyDialog, QxMetaConePropertyDlg,
-                                        QxMetaConePropertyForm> {
-public:
-    using QxMetaPropertyDialogRunner::QxMetaPropertyDialogRunner;
-};
+using QxMetaConePropertyDialogRunner =
+    QxMetaPropertyDialogRunner<QxMetaConePropertyDialog, QxMetaConePropertyDlg,
+                               QxMetaConePropertyForm>;

@@ -29,9 +29,6 @@ private:
 
 // The dialog that QxMetaCurveFigure::editAttributes runs, showing
 // QxMetaCurvePropertyDlg modally.
-class QxMetaCurvePropertyDialogRunner
-    : public QxMetaPropertyDialogRunner<QxMetaCurvePropertyDialog, QxMetaCurvePropertyDlg,
-                                        QxMetaCurvePropertyForm> {
-public:
-    using QxMetaPropertyDialogRunner::QxMetaPropertyDialogRunner;
-};
+using QxMetaCurvePropertyDialogRunner =
+    QxMetaPropertyDialogRunner<QxMetaCurvePropertyDialog, QxMetaCurvePropertyDlg,
+                               QxMetaCurvePropertyForm>;

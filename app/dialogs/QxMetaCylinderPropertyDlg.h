@@ -25,9 +25,6 @@ private:
 
 // The dialog QxMetaCylinderFigure::editAttributes runs, showing
 // QxMetaCylinderPropertyDlg modally.
-class QxMetaCylinderPropertyDialogRunner
-    : public QxMetaPropertyDialogRunner<QxMetaCylinderPropertyDialog, QxMetaCylinderPropertyDlg,
-                                        QxMetaCylinderPropertyForm> {
-public:
-    using QxMetaPropertyDialogRunner::QxMetaPropertyDialogRunner;
-};
+using QxMetaCylinderPropertyDialogRunner =
+    QxMetaPropertyDialogRunner<QxMetaCylinderPropertyDialog, QxMetaCylinderPropertyDlg,
+                               QxMetaCylinderPropertyForm>;

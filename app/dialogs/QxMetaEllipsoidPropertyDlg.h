@@ -16,9 +16,6 @@ public:
 
 // The dialog that QxMetaEllipsoidFigure::editAttributes runs, showing
 // QxMetaEllipsoidPropertyDlg modally.
-class QxMetaEllipsoidPropertyDialogRunner
-    : public QxMetaPropertyDialogRunner<QxMetaEllipsoidPropertyDialog, QxMetaEllipsoidPropertyDlg,
-                                        QxMetaEllipsoidPropertyForm> {
-public:
-    using QxMetaPropertyDialogRunner::QxMetaPropertyDialogRunner;
-};
+using QxMetaEllipsoidPropertyDialogRunner =
+    QxMetaPropertyDialogRunner<QxMetaEllipsoidPropertyDialog, QxMetaEllipsoidPropertyDlg,
+                               QxMetaEllipsoidPropertyForm>;

@@ -17,9 +17,6 @@ public:
 
 // The dialog that QxMetaLineFigure::editAttributes runs, showing
 // QxMetaLinePropertyDlg modally.
-class QxMetaLinePropertyDialogRunner
-    : public QxMetaPropertyDialogRunner<QxMetaLinePropertyDialog, QxMetaLinePropertyDlg,
-                                        QxMetaLinePropertyForm> {
-public:
-    using QxMetaPropertyDialogRunner::QxMetaPropertyDialogRunner;
-};
+using QxMetaLinePropertyDialogRunner =
+    QxMetaPropertyDialogRunner<QxMetaLinePropertyDialog, QxMetaLinePropertyDlg,
+                               QxMetaLinePropertyForm>;

@@ -23,9 +23,6 @@ private:
 
 // The dialog that QxMetaTorusFigure::editAttributes runs, showing
 // QxMetaTorusPropertyDlg modally.
-class QxMetaTorusPropertyDialogRunner
-    : public QxMetaPropertyDialogRunner<QxMetaTorusPropertyDialog, QxMetaTorusPropertyDlg,
-                                        QxMetaTorusPropertyForm> {
-public:
-    using QxMetaPropertyDialogRunner::QxMetaPropertyDialogRunner;
-};
+using QxMetaTorusPropertyDialogRunner =
+    QxMetaPropertyDialogRunner<QxMetaTorusPropertyDialog, QxMetaTorusPropertyDlg,
+                               QxMetaTorusPropertyForm>;

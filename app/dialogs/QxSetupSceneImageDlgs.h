@@ -97,12 +97,7 @@ private:
     QxSceneImageBrowse browse_;
 };
 
-class QxSetupBkImageDialogRunner
-    : public QxSceneImageDialogRunner<QxSetupBkImageDlg, QxBackgroundImageForm> {
-    using QxSceneImageDialogRunner::QxSceneImageDialogRunner;
-};
-
-class QxSetupSkySphereDialogRunner
-    : public QxSceneImageDialogRunner<QxSetupSkySphereDlg, QxSkySphereImageForm> {
-    using QxSceneImageDialogRunner::QxSceneImageDialogRunner;
-};
+using QxSetupBkImageDialogRunner =
+    QxSceneImageDialogRunner<QxSetupBkImageDlg, QxBackgroundImageForm>;
+using QxSetupSkySphereDialogRunner =
+    QxSceneImageDialogRunner<QxSetupSkySphereDlg, QxSkySphereImageForm>;
