@@ -48,6 +48,21 @@ template <typename To, typename From> void copy3(To (&to)[3], const From (&from)
         to[k] = static_cast<To>(from[k]);
 }
 
+// The axis, joint, animation and drawing plane colours, the 3D cursor's
+// start and the drawing area, which the sheet and the options name alike.
+template <typename To, typename From> void copyColoursAndAreas(To& to, const From& from) {
+    to.axisColorX = from.axisColorX;
+    to.axisColorY = from.axisColorY;
+    to.axisColorZ = from.axisColorZ;
+    copy3(to.initialCursorCenter, from.initialCursorCenter);
+    copy3(to.initialCursorSize, from.initialCursorSize);
+    copy3(to.drawingAreaMinimal, from.drawingAreaMinimal);
+    copy3(to.drawingAreaMaximal, from.drawingAreaMaximal);
+    to.jointColor = from.jointColor;
+    to.controlPointAnimationColor = from.controlPointAnimationColor;
+    to.drawingPlaneColor = from.drawingPlaneColor;
+}
+
 } // namespace
 
 QxEnvSettingsValues collectEnvSettings(CMy3DViewApp& app, CMy3DViewDoc& document,
@@ -69,16 +84,7 @@ QxEnvSettingsValues collectEnvSettings(CMy3DViewApp& app, CMy3DViewDoc& document
         }
     }
 
-    v.axisColorX = options.axisColorX;
-    v.axisColorY = options.axisColorY;
-    v.axisColorZ = options.axisColorZ;
-    copy3(v.initialCursorCenter, options.initialCursorCenter);
-    copy3(v.initialCursorSize, options.initialCursorSize);
-    copy3(v.drawingAreaMinimal, options.drawingAreaMinimal);
-    copy3(v.drawingAreaMaximal, options.drawingAreaMaximal);
-    v.jointColor = options.jointColor;
-    v.controlPointAnimationColor = options.controlPointAnimationColor;
-    v.drawingPlaneColor = options.drawingPlaneColor;
+    copyColoursAndAreas(v, options);
     v.maxCameraWindows = manager.maxCameraWindows;
     v.autoSaveEnabled = flag(options.autoSaveEnabled);
     v.autoSaveInterval = options.autoSaveInterval;
@@ -126,16 +132,7 @@ void applyEnvSettings(const QxEnvSettingsValues& v, CMy3DViewApp& app, CMy3DView
     manager.setMaxCameraWindows(v.maxCameraWindows);
 
     // d. The application's options.
-    options.axisColorX = v.axisColorX;
-    options.axisColorY = v.axisColorY;
-    options.axisColorZ = v.axisColorZ;
-    copy3(options.initialCursorCenter, v.initialCursorCenter);
-    copy3(options.initialCursorSize, v.initialCursorSize);
-    copy3(options.drawingAreaMinimal, v.drawingAreaMinimal);
-    copy3(options.drawingAreaMaximal, v.drawingAreaMaximal);
-    options.jointColor = v.jointColor;
-    options.controlPointAnimationColor = v.controlPointAnimationColor;
-    options.drawingPlaneColor = v.drawingPlaneColor;
+    copyColoursAndAreas(options, v);
     options.pointRect = isOne(v.pointRect);
     options.pointSize = v.pointSize;
     options.controlPointCube = isOne(v.controlPointCube);
