@@ -1,9 +1,8 @@
 #include "app/dialogs/QxDocumentMeshEditDialogs.h"
 
 #include "app/dialogs/QxBevelDlg.h"
+#include "app/dialogs/QxInstalledFormDialog.h"
 #include "app/dialogs/QxPartialSubdivisionDlg.h"
-
-#include <memory>
 
 namespace {
 
@@ -25,24 +24,15 @@ private:
     QWidget* parent_;
 };
 
-struct MeshEditDialogRunners {
-    explicit MeshEditDialogRunners(QWidget* parent) : subdivision(parent), bevel(parent) {}
-    MeshEditPartialSubdivisionRunner subdivision;
-    QxBevelDialogRunner bevel;
-};
-
-std::unique_ptr<MeshEditDialogRunners> meshEditDialogRunners;
-
 } // namespace
 
 void installDocumentMeshEditDialogs(QWidget* dialogParent) {
-    meshEditDialogRunners = std::make_unique<MeshEditDialogRunners>(dialogParent);
-    installFormDialog<QxPartialSubdivisionForm>(&meshEditDialogRunners->subdivision);
-    installFormDialog<QxBevelForm>(&meshEditDialogRunners->bevel);
+    installFormDialogRunner<QxPartialSubdivisionForm, MeshEditPartialSubdivisionRunner>(
+        dialogParent);
+    installFormDialogRunner<QxBevelForm, QxBevelDialogRunner>(dialogParent);
 }
 
 void removeDocumentMeshEditDialogs() {
-    installFormDialog<QxBevelForm>(nullptr);
-    installFormDialog<QxPartialSubdivisionForm>(nullptr);
-    meshEditDialogRunners.reset();
+    removeFormDialogRunner<QxBevelForm, QxBevelDialogRunner>();
+    removeFormDialogRunner<QxPartialSubdivisionForm, MeshEditPartialSubdivisionRunner>();
 }

@@ -2,29 +2,14 @@
 
 #include "app/dialogs/QxChamferDlg.h"
 #include "app/dialogs/QxDivideLinesDlg.h"
-
-#include <memory>
-
-namespace {
-
-struct PolylineDialogRunners {
-    explicit PolylineDialogRunners(QWidget* parent) : divide(parent), chamfer(parent) {}
-    QxDivideLinesDialogRunner divide;
-    QxChamferDialogRunner chamfer;
-};
-
-std::unique_ptr<PolylineDialogRunners> polylineDialogRunners;
-
-} // namespace
+#include "app/dialogs/QxInstalledFormDialog.h"
 
 void installDocumentPolylineDialogs(QWidget* dialogParent) {
-    polylineDialogRunners = std::make_unique<PolylineDialogRunners>(dialogParent);
-    installFormDialog<QxDivideLinesForm>(&polylineDialogRunners->divide);
-    installFormDialog<QxChamferForm>(&polylineDialogRunners->chamfer);
+    installFormDialogRunner<QxDivideLinesForm, QxDivideLinesDialogRunner>(dialogParent);
+    installFormDialogRunner<QxChamferForm, QxChamferDialogRunner>(dialogParent);
 }
 
 void removeDocumentPolylineDialogs() {
-    installFormDialog<QxChamferForm>(nullptr);
-    installFormDialog<QxDivideLinesForm>(nullptr);
-    polylineDialogRunners.reset();
+    removeFormDialogRunner<QxChamferForm, QxChamferDialogRunner>();
+    removeFormDialogRunner<QxDivideLinesForm, QxDivideLinesDialogRunner>();
 }
