@@ -1,21 +1,14 @@
 #include "app/RegisterAddCommands.h"
 
+#include "app/QxAddCommandTable.h"
 #include "commands/QxAddFigureCommands.h"
 #include "document/CMy3DViewDoc.h"
 #include "view/QxCommandRegistry.h"
 
-#include <string>
-
 namespace {
 
-struct AddCommandText {
-    int id;
-    const char16_t* menuText;
-    const char16_t* caption; // the dialog's caption, also the status prompt
-};
-
 // The generators and the part figure.
-constexpr AddCommandText addCommandTexts[] = {
+constexpr QxAddCommandText addCommandTexts[] = {
     {32875, u"球(&S)...", u"球の追加"},
     {32877, u"直方体(&B)...", u"直方体の追加"},
     {32878, u"円柱(&C)...", u"円柱の追加"},
@@ -44,30 +37,24 @@ constexpr int partFigureCommand = 33245;
 } // namespace
 
 const std::vector<int>& addCommandIds() {
-    static const std::vector<int> ids = [] {
-        std::vector<int> all;
-        for (const AddCommandText& text : addCommandTexts)
-            all.push_back(text.id);
-        return all;
-    }();
+    static const std::vector<int> ids = addCommandTableIds(addCommandTexts);
     return ids;
 }
 
 void registerAddCommands(QxCommandRegistry& registry, CMy3DViewDoc& document, QxViewManagerServices& views) {
     CMy3DViewDoc* doc = &document;
-    QxViewManagerServices* manager = &views;
-    for (const AddCommandText& text : addCommandTexts) {
-        const int id = text.id;
-        const std::u16string menuText = text.menuText;
-        registry.add({id, menuText, text.caption, commandCaptionFromMenuText(menuText), "",
-                      [id, doc, manager] {
-                          if (id == partFigureCommand && doc->getPartList().empty())
-                              return;
-                          runAddCommand(id, *doc, *manager);
-                      },
-                      [id, doc] {
-                          const bool parts = id != partFigureCommand || !doc->getPartList().empty();
-                          return QxCommandState{parts && isAddCommandInstalled(id), false};
-                      }});
-    }
+    registerAddCommandTable(registry, document, views, addCommandTexts, [doc](QxCommand& command) {
+        const int id = command.id;
+        // Without parts in the document the part figure has nothing to add.
+        if (id == partFigureCommand) {
+            command.handler = [doc, run = std::move(command.handler)] {
+                if (!doc->getPartList().empty())
+                    run();
+            };
+        }
+        command.update = [id, doc] {
+            const bool parts = id != partFigureCommand || !doc->getPartList().empty();
+            return QxCommandState{parts && isAddCommandInstalled(id), false};
+        };
+    });
 }

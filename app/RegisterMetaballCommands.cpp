@@ -1,20 +1,10 @@
 #include "app/RegisterAddCommands.h"
 
-#include "commands/QxAddFigureCommands.h"
-#include "document/CMy3DViewDoc.h"
-#include "view/QxCommandRegistry.h"
-
-#include <string>
+#include "app/QxAddCommandTable.h"
 
 namespace {
 
-struct MetaballCommandText {
-    int id;
-    const char16_t* menuText;
-    const char16_t* caption; // the dialog's caption, also the status prompt
-};
-
-constexpr MetaballCommandText metaballCommandTexts[] = {
+constexpr QxAddCommandText metaballCommandTexts[] = {
     {33042, u"メタボール(&B)...", u"メタボールの追加"},
     {33046, u"楕球メタボール(&S)...", u"楕球メタボールの追加"},
     {33074, u"トーラスメタボール(&T)...", u"トーラスメタボールの追加"},
@@ -28,23 +18,11 @@ constexpr MetaballCommandText metaballCommandTexts[] = {
 } // namespace
 
 const std::vector<int>& metaballAddCommandIds() {
-    static const std::vector<int> ids = [] {
-        std::vector<int> all;
-        for (const MetaballCommandText& text : metaballCommandTexts)
-            all.push_back(text.id);
-        return all;
-    }();
+    static const std::vector<int> ids = addCommandTableIds(metaballCommandTexts);
     return ids;
 }
 
 void registerMetaballAddCommands(QxCommandRegistry& registry, CMy3DViewDoc& document,
                                  QxViewManagerServices& views) {
-    CMy3DViewDoc* doc = &document;
-    QxViewManagerServices* manager = &views;
-    for (const MetaballCommandText& text : metaballCommandTexts) {
-        const int id = text.id;
-        const std::u16string menuText = text.menuText;
-        registry.add({id, menuText, text.caption, commandCaptionFromMenuText(menuText), "",
-                      [id, doc, manager] { runAddCommand(id, *doc, *manager); }, nullptr});
-    }
+    registerAddCommandTable(registry, document, views, metaballCommandTexts);
 }

@@ -1,20 +1,12 @@
 #include "app/RegisterNurbsCommands.h"
 
-#include "commands/QxAddFigureCommands.h"
+#include "app/QxAddCommandTable.h"
 #include "view/QxCommandRegistry.h"
-
-#include <string>
 
 namespace {
 
-struct NurbsCommandText {
-    int id;
-    const char16_t* menuText;
-    const char16_t* caption; // the dialog's caption, also the status prompt
-};
-
 // In the menu's order.
-constexpr NurbsCommandText nurbsCommandTexts[] = {
+constexpr QxAddCommandText nurbsCommandTexts[] = {
     {33077, u"円（曲線）(&I)...", u"円（曲線）の追加"},
     {33078, u"球（曲面）(&H)...", u"球（曲面）の追加..."},
     {33081, u"トーラス（曲面）(&T)...", u"トーラス（曲面）の追加"},
@@ -28,23 +20,12 @@ constexpr NurbsCommandText nurbsCommandTexts[] = {
 } // namespace
 
 const std::vector<int>& nurbsAddCommandIds() {
-    static const std::vector<int> ids = [] {
-        std::vector<int> all;
-        for (const NurbsCommandText& text : nurbsCommandTexts)
-            all.push_back(text.id);
-        return all;
-    }();
+    static const std::vector<int> ids = addCommandTableIds(nurbsCommandTexts);
     return ids;
 }
 
 void registerNurbsAddCommands(QxCommandRegistry& registry, CMy3DViewDoc& document, QxViewManagerServices& views) {
-    CMy3DViewDoc* doc = &document;
-    QxViewManagerServices* manager = &views;
-    for (const NurbsCommandText& text : nurbsCommandTexts) {
-        const int id = text.id;
-        const std::u16string menuText = text.menuText;
-        registry.add({id, menuText, text.caption, commandCaptionFromMenuText(menuText), "",
-                      [id, doc, manager] { runAddCommand(id, *doc, *manager); },
-                      [] { return QxCommandState{true, false}; }});
-    }
+    registerAddCommandTable(registry, document, views, nurbsCommandTexts, [](QxCommand& command) {
+        command.update = [] { return QxCommandState{true, false}; };
+    });
 }
