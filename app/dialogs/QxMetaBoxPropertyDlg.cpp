@@ -6,9 +6,9 @@
 #include <QGroupBox>
 #include <QLabel>
 
-QxMetaBoxPropertyDlg::QxMetaBoxPropertyDlg(QxMetaBoxPropertyForm& form,
-                                           QxDocumentServices& document, QxMaterialChooser* chooser,
-                                           QWidget* parent)
+template <>
+QxMetaBoxPropertyDlg::QxMetaKindRowsDlg(QxMetaBoxPropertyForm& form, QxDocumentServices& document,
+                                        QxMaterialChooser* chooser, QWidget* parent)
     : QxMetaKindPropertyDlg(form, document, chooser,
                             form.pyramid ? QStringLiteral("四角錐メタボールの属性")
                                          : QStringLiteral("直方体メタボールの属性"),

@@ -1,8 +1,8 @@
 #include "app/dialogs/QxMetaConePropertyDlg.h"
 
-QxMetaConePropertyDlg::QxMetaConePropertyDlg(QxMetaConePropertyForm& form,
-                                             QxDocumentServices& document,
-                                             QxMaterialChooser* chooser, QWidget* parent)
+template <>
+QxMetaConePropertyDlg::QxMetaKindRowsDlg(QxMetaConePropertyForm& form, QxDocumentServices& document,
+                                         QxMaterialChooser* chooser, QWidget* parent)
     : QxMetaKindPropertyDlg(form, document, chooser, QStringLiteral("円錐メタボールの属性"),
                             parent) {
     buildRoundedBody(form.visibleRadius, form.visibleRadiusVaries, form.visibleHeight,

@@ -6,9 +6,10 @@
 #include <QGroupBox>
 #include <QLabel>
 
-QxMetaEllipsoidPropertyDlg::QxMetaEllipsoidPropertyDlg(QxMetaEllipsoidPropertyForm& form,
-                                                       QxDocumentServices& document,
-                                                       QxMaterialChooser* chooser, QWidget* parent)
+template <>
+QxMetaEllipsoidPropertyDlg::QxMetaKindRowsDlg(QxMetaEllipsoidPropertyForm& form,
+                                              QxDocumentServices& document,
+                                              QxMaterialChooser* chooser, QWidget* parent)
     : QxMetaKindPropertyDlg(form, document, chooser, QStringLiteral("楕球メタボールの属性"),
                             parent) {
     static const char16_t* const labels[3] = {u"Ｘ：", u"Ｙ：", u"Ｚ："};

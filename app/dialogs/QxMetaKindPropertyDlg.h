@@ -2,6 +2,7 @@
 
 #include "app/controls/QxInputEdit.h"
 #include "app/dialogs/QxMetaFormEdits.h"
+#include "app/dialogs/QxPropertyDialogRunner.h"
 #include "metaball/QxMetaKindPropertyForm.h"
 
 #include <QDialog>
@@ -101,3 +102,18 @@ private:
     QGridLayout* body_ = nullptr;
     Qx3DViewInputEdit* weight_ = nullptr;
 };
+
+// The dialog of a kind that adds only its rows to the shared ones: the
+// kind's file defines the constructor, which builds them into body() for the
+// kind's form and ends with finishLayout().
+template <class Form> class QxMetaKindRowsDlg : public QxMetaKindPropertyDlg {
+public:
+    // chooser may be null: "材質..." then stays disabled.
+    QxMetaKindRowsDlg(Form& form, QxDocumentServices& document, QxMaterialChooser* chooser,
+                      QWidget* parent = nullptr);
+};
+
+// Shows the kind's QxMetaKindRowsDlg modally for the figures' editAttributes.
+template <class Form>
+using QxMetaKindRowsDialogRunner =
+    QxMetaPropertyDialogRunner<QxMetaKindDialog<Form>, QxMetaKindRowsDlg<Form>, Form>;

@@ -6,9 +6,9 @@
 #include <QGroupBox>
 #include <QLabel>
 
-QxMetaLinePropertyDlg::QxMetaLinePropertyDlg(QxMetaLinePropertyForm& form,
-                                             QxDocumentServices& document,
-                                             QxMaterialChooser* chooser, QWidget* parent)
+template <>
+QxMetaLinePropertyDlg::QxMetaKindRowsDlg(QxMetaLinePropertyForm& form, QxDocumentServices& document,
+                                         QxMaterialChooser* chooser, QWidget* parent)
     : QxMetaKindPropertyDlg(form, document, chooser, QStringLiteral("線分メタボールの属性"),
                             parent) {
     static const char16_t* const labels[3] = {u"Ｘ：", u"Ｙ：", u"Ｚ："};
