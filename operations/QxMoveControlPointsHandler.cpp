@@ -11,6 +11,7 @@
 #include "figures/groups/QxGroupUndoRecords.h"
 #include "figures/groups/QxJointMatrices.h"
 #include "figures/core/QxMemberEntry.h"
+#include "geometry/QxBoxOutParameters.h"
 #include "geometry/QxCamera.h"
 #include "interaction/QxAxisManipulator.h"
 #include "interaction/QxInteractionView.h"
@@ -614,12 +615,7 @@ void QxMoveControlPointsHandler::getSelectionBoundsInUcs(double& maxX, double& m
     minX = minY = minZ = 9999999999.0;
     for (const int i : selection_) {
         const Qx3DPoint p = document_->worldToUcs(pointPosition(i));
-        maxX = std::max(maxX, p.x);
-        minX = std::min(minX, p.x);
-        maxY = std::max(maxY, p.y);
-        minY = std::min(minY, p.y);
-        maxZ = std::max(maxZ, p.z);
-        minZ = std::min(minZ, p.z);
+        growOutBox(p, maxX, maxY, maxZ, minX, minY, minZ);
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "figures/core/QxDrawer.h"
 #include "geometry/QxCamera.h"
-#include "geometry/QxCentredBox.h"
+#include "geometry/QxBoxOutParameters.h"
 #include "view/QxWholeMeshDrawers.h"
 
 #include <QOpenGLContext>
