@@ -15,6 +15,7 @@
 #include "geometry/QxCamera.h"
 #include "interaction/QxAxisManipulator.h"
 #include "interaction/QxInteractionView.h"
+#include "interaction/QxOperationPieces.h"
 #include "interaction/QxOptionWindow.h"
 #include "interaction/QxPointMarkerDrawer.h"
 #include "figures/materials/QxMaterial.h"
@@ -1085,10 +1086,9 @@ void QxMoveControlPointsHandler::modeZeroButtonUp(QxMousePoint& point, QxInterac
     }
     views_.clearTemporaryDrawers();
     if (moveToPointPending_) {
-        Qx3DPoint target, normal;
-        int figureIndex = -1, partKind = 0;
+        Qx3DPoint target;
         if (!selection_.empty() &&
-            view.get3DPointByMouse(target, normal, figureIndex, partKind, point.x, point.y)) {
+            pointUnderMouse(view, point, target)) {
             const int reference = referenceIndex_ >= 0 ? referenceIndex_ : selection_.front();
             currentMove_ = baseMove_ + (target - pointPosition(reference));
             moveSelectionBy(currentMove_, true);
@@ -1145,9 +1145,8 @@ void QxMoveControlPointsHandler::onCaptureLost(QxInteractionView& view) {
 // ---- Modes 1 and 2 ------------------------------------------------------------------
 
 void QxMoveControlPointsHandler::pickedPointInMode(QxMousePoint& point, QxInteractionView& view) {
-    Qx3DPoint p, normal;
-    int figureIndex = -1, partKind = 0;
-    if (!view.get3DPointByMouse(p, normal, figureIndex, partKind, point.x, point.y))
+    Qx3DPoint p;
+    if (!pointUnderMouse(view, point, p))
         return;
     if (mode_ == planeMode) {
         planeForm_->addPickedPoint(p);
@@ -1172,9 +1171,8 @@ void QxMoveControlPointsHandler::pickedPointInMode(QxMousePoint& point, QxIntera
 void QxMoveControlPointsHandler::scaleButtonDown(QxMousePoint& point, QxInteractionView& view) {
     scaleForm_->readFields();
     if (scaleForm_->specifyCentre) {
-        Qx3DPoint p, normal;
-        int figureIndex = -1, partKind = 0;
-        if (!view.get3DPointByMouse(p, normal, figureIndex, partKind, point.x, point.y))
+        Qx3DPoint p;
+        if (!pointUnderMouse(view, point, p))
             return;
         guide_->origin = document_->worldToUcs(p);
         views_.redraw(true);
