@@ -38,3 +38,14 @@ void growOutRect(const Point& p, double& maxX, double& maxY, double& minX, doubl
     minX = std::min(minX, p.x);
     minY = std::min(minY, p.y);
 }
+
+// The box of a triangle's three corners.
+inline void triangleOutBox(const Qx3DPoint c[3], double& maxX, double& maxY, double& maxZ,
+                           double& minX, double& minY, double& minZ) {
+    maxX = std::max({c[0].x, c[1].x, c[2].x});
+    maxY = std::max({c[0].y, c[1].y, c[2].y});
+    maxZ = std::max({c[0].z, c[1].z, c[2].z});
+    minX = std::min({c[0].x, c[1].x, c[2].x});
+    minY = std::min({c[0].y, c[1].y, c[2].y});
+    minZ = std::min({c[0].z, c[1].z, c[2].z});
+}
