@@ -144,15 +144,9 @@ bool QxTriangleRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     }
     QxMaterial* material = figure->getMaterial();
     const QxSurfaceSample sample = copyRenderSample(material);
-    QxLightCrossState state{};
-    state.opacity = sample.opacity;
-    state.refractiveIndex = sample.refractiveIndex;
     refractiveIndex = sample.refractiveIndex;
-    for (int c = 0; c < 3; ++c) {
-        state.filter[c] = sample.diffuse[c];
-    }
     geometricNormal = figure->getTriangle().getNormal().normalized();
-    state.shadingNormal = geometricNormal;
+    QxLightCrossState state = startLightCross(sample, geometricNormal);
 
     const QxTriangleTexCoords* mapping = nullptr;
     if (const QxTexture* texture = mappedTexture(*figure, mapping)) {
