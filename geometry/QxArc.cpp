@@ -1,5 +1,6 @@
 #include "geometry/QxArc.h"
 
+#include "geometry/QxBoxOutParameters.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxTransforms.h"
 
@@ -104,12 +105,7 @@ void QxArc::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& min
     maxX = maxY = maxZ = -emptyBoxValue;
     minX = minY = minZ = emptyBoxValue;
     for (const Qx3DPoint& p : corners) {
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-        maxZ = std::max(maxZ, p.z);
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-        minZ = std::min(minZ, p.z);
+        growOutBox(p, maxX, maxY, maxZ, minX, minY, minZ);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "geometry/QxDelaunayTriangulation.h"
 
+#include "geometry/QxBoxOutParameters.h"
 #include "geometry/QxRobustPredicates.h"
 
 #include <algorithm>
@@ -445,10 +446,7 @@ bool triangulateDelaunay(QxDelaunayContext& context,
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
             return false;
         }
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
+        growOutRect(p, maxX, maxY, minX, minY);
     }
     const double extent = std::max(maxX - minX, maxY - minY);
     if (!(extent > 0.0) || !std::isfinite(extent)) {

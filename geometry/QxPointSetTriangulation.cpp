@@ -1,5 +1,6 @@
 #include "geometry/QxPointSetTriangulation.h"
 
+#include "geometry/QxBoxOutParameters.h"
 #include "geometry/QxDelaunayTriangulation.h"
 #include "geometry/QxExactOrientation.h"
 #include "geometry/QxGeometryConstants.h"
@@ -50,10 +51,7 @@ bool delaunayTriangles(const std::vector<Qx2DVector>& points,
     }
     double minX = points[0].x, minY = points[0].y, maxX = minX, maxY = minY;
     for (const Qx2DVector& p : points) {
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
+        growOutRect(p, maxX, maxY, minX, minY);
     }
     const double tolerance = std::max(maxX - minX, maxY - minY) * 0x1p-31;
     std::vector<char> dropped;
@@ -821,10 +819,7 @@ bool insertPointsIntoTriangulation(QxMeshTopology2D& topology,
     double maxX = -emptyBoxValue, maxY = -emptyBoxValue;
     double minX = emptyBoxValue, minY = emptyBoxValue;
     auto grow = [&](const Qx2DVector& p) {
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
+        growOutRect(p, maxX, maxY, minX, minY);
     };
     for (const Qx2DVector& p : points) {
         if (!isFinitePoint(p)) {

@@ -1,5 +1,6 @@
 #include "geometry/QxPolygonTriangulation.h"
 
+#include "geometry/QxBoxOutParameters.h"
 #include "geometry/QxDelaunayTriangulation.h"
 #include "geometry/QxEarClipping.h"
 #include "geometry/QxGeometricQueries.h"
@@ -1304,10 +1305,7 @@ bool shiftInput(const std::vector<Qx2DVector>& points,
     double maxX = -unbounded, maxY = -unbounded;
     double minX = unbounded, minY = unbounded;
     for (const Qx2DVector& p : points) {
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
+        growOutRect(p, maxX, maxY, minX, minY);
     }
     input.minX = minX;
     input.minY = minY;

@@ -23,8 +23,7 @@ Qx3DCursorClickHandler::~Qx3DCursorClickHandler() {
 
 void Qx3DCursorClickHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
     Qx3DPoint p, normal;
-    int figure = 0, part = 0;
-    if (!view.get3DPointByMouse(p, normal, figure, part, point.x, point.y))
+    if (!pointUnderMouse(view, point, p, normal))
         return;
     form_.placeAt(p, normal);
     if (window_)

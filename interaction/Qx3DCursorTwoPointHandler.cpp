@@ -30,9 +30,8 @@ void Qx3DCursorTwoPointHandler::focus(int controlId) {
 }
 
 void Qx3DCursorTwoPointHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
-    Qx3DPoint p, normal;
-    int figure = 0, part = 0;
-    if (!view.get3DPointByMouse(p, normal, figure, part, point.x, point.y))
+    Qx3DPoint p;
+    if (!pointUnderMouse(view, point, p))
         return;
     if (form_.nextIsFirst) {
         form_.setFirstPoint(p);

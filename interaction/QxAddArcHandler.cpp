@@ -8,6 +8,7 @@
 #include "geometry/QxArc.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxPointList.h"
+#include "interaction/QxOperationPieces.h"
 #include "interaction/QxOptionWindow.h"
 
 QxAddArcHandler::QxAddArcHandler(QxViewManagerServices& viewManager)
@@ -104,10 +105,7 @@ void QxAddArcHandler::onViewRepainted(QxInteractionView& view) {
 
 void QxAddArcHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
     Qx3DPoint p;
-    Qx3DPoint normal;
-    int figureIndex = 0;
-    int partKind = 0;
-    if (!view.get3DPointByMouse(p, normal, figureIndex, partKind, point.x, point.y)) {
+    if (!pointUnderMouse(view, point, p)) {
         return;
     }
     const int before = form_->pointCount;

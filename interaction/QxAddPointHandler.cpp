@@ -4,10 +4,7 @@ QxAddPointHandler::QxAddPointHandler(QxViewManagerServices& views) : QxPlacingHa
 
 void QxAddPointHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
     Qx3DPoint world;
-    Qx3DPoint normal;
-    int figureIndex = -1;
-    int partKind = 0;
-    if (view.get3DPointByMouse(world, normal, figureIndex, partKind, point.x, point.y))
+    if (pointUnderMouse(view, point, world))
         form().addPoint(world);
 }
 

@@ -12,16 +12,9 @@ QxAddPolylineHandler::~QxAddPolylineHandler() {
     form().commitPolyline();
 }
 
-void QxAddPolylineHandler::onViewRepainted(QxInteractionView& view) {
-    band_.dropIfOn(view);
-}
-
 void QxAddPolylineHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
     Qx3DPoint world;
-    Qx3DPoint normal;
-    int figureIndex = -1;
-    int partKind = 0;
-    if (!view.get3DPointByMouse(world, normal, figureIndex, partKind, point.x, point.y))
+    if (!pointUnderMouse(view, point, world))
         return;
     QxAddPolylineForm& f = form();
     f.addVertex(world);

@@ -11,7 +11,6 @@ public:
     explicit QxAddPolylineHandler(QxViewManagerServices& views);
     ~QxAddPolylineHandler() override;
 
-    void onViewRepainted(QxInteractionView& view) override;
     void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
     void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
     void onMouseMove(QxMousePoint& point, QxInteractionView& view) override;

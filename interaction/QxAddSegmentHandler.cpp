@@ -2,16 +2,9 @@
 
 QxAddSegmentHandler::QxAddSegmentHandler(QxViewManagerServices& views) : QxPlacingHandler(views) {}
 
-void QxAddSegmentHandler::onViewRepainted(QxInteractionView& view) {
-    band_.dropIfOn(view);
-}
-
 void QxAddSegmentHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
     Qx3DPoint world;
-    Qx3DPoint normal;
-    int figureIndex = -1;
-    int partKind = 0;
-    if (!view.get3DPointByMouse(world, normal, figureIndex, partKind, point.x, point.y))
+    if (!pointUnderMouse(view, point, world))
         return;
     band_.remove();
     form().addClickedPoint(world);

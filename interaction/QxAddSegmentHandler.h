@@ -8,7 +8,6 @@ class QxAddSegmentHandler : public QxPlacingHandler<QxAddSegmentForm> {
 public:
     explicit QxAddSegmentHandler(QxViewManagerServices& views);
 
-    void onViewRepainted(QxInteractionView& view) override;
     void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
     void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
     void onMouseMove(QxMousePoint& point, QxInteractionView& view) override;

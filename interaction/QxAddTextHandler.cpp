@@ -1,6 +1,7 @@
 #include "interaction/QxAddTextHandler.h"
 
 #include "document/QxViewManagerServices.h"
+#include "interaction/QxOperationPieces.h"
 #include "interaction/QxOptionWindow.h"
 
 QxAddTextHandler::QxAddTextHandler(QxViewManagerServices& viewManager)
@@ -26,9 +27,7 @@ QxAddTextHandler::~QxAddTextHandler() {
 void QxAddTextHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
     Qx3DPoint p;
     Qx3DPoint normal;
-    int figureIndex = 0;
-    int partKind = 0;
-    if (view.get3DPointByMouse(p, normal, figureIndex, partKind, point.x, point.y)) {
+    if (pointUnderMouse(view, point, p, normal)) {
         form_->placeAt(p, normal, view.viewType);
     }
 }

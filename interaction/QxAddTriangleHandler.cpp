@@ -3,16 +3,9 @@
 QxAddTriangleHandler::QxAddTriangleHandler(QxViewManagerServices& views)
     : QxPlacingHandler(views) {}
 
-void QxAddTriangleHandler::onViewRepainted(QxInteractionView& view) {
-    band_.dropIfOn(view);
-}
-
 void QxAddTriangleHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
     Qx3DPoint world;
-    Qx3DPoint normal;
-    int figureIndex = -1;
-    int partKind = 0;
-    if (!view.get3DPointByMouse(world, normal, figureIndex, partKind, point.x, point.y))
+    if (!pointUnderMouse(view, point, world))
         return;
     QxAddTriangleForm& f = form();
     f.addClickedPoint(world);

@@ -8,7 +8,6 @@ class QxAddTriangleHandler : public QxPlacingHandler<QxAddTriangleForm> {
 public:
     explicit QxAddTriangleHandler(QxViewManagerServices& views);
 
-    void onViewRepainted(QxInteractionView& view) override;
     void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
     void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
     void onMouseMove(QxMousePoint& point, QxInteractionView& view) override;

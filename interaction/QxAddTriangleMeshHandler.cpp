@@ -17,17 +17,10 @@ QxAddTriangleMeshHandler::~QxAddTriangleMeshHandler() {
     form().commitMesh();
 }
 
-void QxAddTriangleMeshHandler::onViewRepainted(QxInteractionView& view) {
-    band_.dropIfOn(view);
-}
-
 void QxAddTriangleMeshHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
     lastView_ = &view;
     Qx3DPoint world;
-    Qx3DPoint normal;
-    int figureIndex = -1;
-    int partKind = 0;
-    if (!view.get3DPointByMouse(world, normal, figureIndex, partKind, point.x, point.y))
+    if (!pointUnderMouse(view, point, world))
         return;
     QxAddTriangleMeshForm& f = form();
     if (f.meshPoints.size() == 1)

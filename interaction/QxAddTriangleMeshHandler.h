@@ -10,7 +10,6 @@ public:
     explicit QxAddTriangleMeshHandler(QxViewManagerServices& views);
     ~QxAddTriangleMeshHandler() override;
 
-    void onViewRepainted(QxInteractionView& view) override;
     void onLButtonDown(QxMousePoint& point, QxInteractionView& view) override;
     void onRButtonDown(QxMousePoint& point, QxInteractionView& view) override;
     void onMouseMove(QxMousePoint& point, QxInteractionView& view) override;

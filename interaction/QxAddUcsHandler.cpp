@@ -115,9 +115,8 @@ void QxAddUcsHandler::addSystem() {
 }
 
 void QxAddUcsHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
-    Qx3DPoint p, normal;
-    int figure = 0, part = 0;
-    if (!view.get3DPointByMouse(p, normal, figure, part, point.x, point.y))
+    Qx3DPoint p;
+    if (!pointUnderMouse(view, point, p))
         return;
     form_.applyClickedPoint(p);
     if (window_)

@@ -93,9 +93,8 @@ void QxDrawingPlaneBasePointHandler::setBasePoint(const Qx3DPoint& world) {
 
 void QxDrawingPlaneBasePointHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
     if (baseForm->mode == QxDrawingPlaneBasePointForm::directMode) {
-        Qx3DPoint p, normal;
-        int figure = -1, part = 0;
-        if (view.get3DPointByMouse(p, normal, figure, part, point.x, point.y)) {
+        Qx3DPoint p;
+        if (pointUnderMouse(view, point, p)) {
             setBasePoint(p);
             baseForm->setBasePoint(p);
         }

@@ -24,9 +24,3 @@ void showMeasureMarks(QxViewManagerServices& views, const QxMeasureMarks& marks)
     }
 }
 
-bool pointUnderMouse(QxInteractionView& view, const QxMousePoint& mouse, Qx3DPoint& point,
-                     Qx3DPoint& normal) {
-    int figureIndex = -1;
-    int partKind = 0;
-    return view.get3DPointByMouse(point, normal, figureIndex, partKind, mouse.x, mouse.y);
-}

@@ -1,9 +1,10 @@
 #pragma once
-// What the measuring operations share: their marks in the views and the
-// point under the mouse.
+// What the measuring operations share: their marks in the views, and (from
+// QxOperationPieces.h) the point under the mouse.
 
 #include "geometry/Qx3DPoint.h"
 #include "interaction/QxMeasureMarks.h"
+#include "interaction/QxOperationPieces.h"
 
 class QxInteractionView;
 class QxViewManagerServices;
@@ -13,10 +14,6 @@ struct QxMousePoint;
 // redraws the views, any other only the temporary figures.
 void showMeasureMarks(QxViewManagerServices& views, const QxMeasureMarks& marks);
 
-// The snapped world point under the mouse and the normal there; false when
-// the view finds none.
-bool pointUnderMouse(QxInteractionView& view, const QxMousePoint& mouse, Qx3DPoint& point,
-                     Qx3DPoint& normal);
 
 // The status text of the operations that measure.
 inline constexpr const char16_t* measurePositionHelp = u"左クリック：測定する位置を指定します。";

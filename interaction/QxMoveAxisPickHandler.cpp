@@ -40,9 +40,8 @@ void QxMoveAxisPickHandler::showFormValues() {
 }
 
 void QxMoveAxisPickHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
-    Qx3DPoint p, normal;
-    int figure = 0, part = 0;
-    if (view.get3DPointByMouse(p, normal, figure, part, point.x, point.y)) {
+    Qx3DPoint p;
+    if (pointUnderMouse(view, point, p)) {
         if (form_.nextIsFirst) {
             form_.setFirstPoint(p);
         } else {

@@ -44,9 +44,8 @@ QxMoveDirectionPickHandler::~QxMoveDirectionPickHandler() {
 }
 
 void QxMoveDirectionPickHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
-    Qx3DPoint p, normal;
-    int figure = 0, part = 0;
-    if (view.get3DPointByMouse(p, normal, figure, part, point.x, point.y)) {
+    Qx3DPoint p;
+    if (pointUnderMouse(view, point, p)) {
         if (awaitingFirst_) {
             firstPoint_ = p;
         } else {

@@ -3,7 +3,8 @@
 // option window over it, keeps the one rubber band, confirms the window on a
 // double click and shows the shared placing cursor. The window goes before
 // the form; an operation that commits when it ends does so in its own
-// destructor, before this one closes the window.
+// destructor, before this one closes the window. The band goes when the view
+// it is drawn on repaints.
 
 #include "interfaces/QxInteractionHandler.h"
 #include "interaction/QxOperationBand.h"
@@ -21,6 +22,7 @@ public:
     QxOptionWindow* optionWindow() const noexcept { return window_.get(); }
     const QxOperationBand& band() const noexcept { return band_; }
 
+    void onViewRepainted(QxInteractionView& view) override { band_.dropIfOn(view); }
     void onLButtonDblClk(QxMousePoint& /*point*/, QxInteractionView& /*view*/) override {
         confirm();
     }

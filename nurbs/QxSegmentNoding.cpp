@@ -1,5 +1,6 @@
 #include "nurbs/QxSegmentNoding.h"
 
+#include "geometry/QxBoxOutParameters.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxPointIndex2D.h"
@@ -65,10 +66,7 @@ void nodePlanarSegments(std::vector<Qx2DVector>& points, std::vector<std::int32_
     double minX = emptyBoxValue, minY = emptyBoxValue;
     for (std::size_t i = 0; i < count; ++i) {
         for (const Qx2DVector& p : {points[starts[i]], points[ends[i]]}) {
-            maxX = std::max(maxX, p.x);
-            maxY = std::max(maxY, p.y);
-            minX = std::min(minX, p.x);
-            minY = std::min(minY, p.y);
+            growOutRect(p, maxX, maxY, minX, minY);
         }
     }
     QxQuadTree<std::int32_t> tree(static_cast<float>(maxX + geometricTolerance),

@@ -3,6 +3,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxGLEngine.h"
 #include "figures/materials/QxMaterial.h"
+#include "geometry/QxBoxOutParameters.h"
 
 #include <GL/gl.h>
 
@@ -81,11 +82,6 @@ void QxFigureReproduceBoxDrawer::getBoundingBox(double& maxX, double& maxY, doub
     maxX = maxY = maxZ = -9999999999.0;
     minX = minY = minZ = 9999999999.0;
     for (const Qx3DPoint& c : corners_) {
-        maxX = std::max(maxX, c.x);
-        maxY = std::max(maxY, c.y);
-        maxZ = std::max(maxZ, c.z);
-        minX = std::min(minX, c.x);
-        minY = std::min(minY, c.y);
-        minZ = std::min(minZ, c.z);
+        growOutBox(c, maxX, maxY, maxZ, minX, minY, minZ);
     }
 }

@@ -10,6 +10,7 @@
 #include "geometry/QxRotationAngles.h"
 #include "interaction/QxAxisManipulator.h"
 #include "interaction/QxInteractionView.h"
+#include "interaction/QxOperationPieces.h"
 #include "interaction/QxPointMarkerDrawer.h"
 #include "operations/QxFigureReproduce.h"
 #include "operations/QxFigureReproduceBoxDrawer.h"
@@ -170,10 +171,7 @@ void QxFigureReproduceHandler::onLButtonDown(QxMousePoint& point, QxInteractionV
         return;
     }
     Qx3DPoint p{0, 0, 0};
-    Qx3DPoint normal{0, 0, 1};
-    int figure = -1;
-    int part = 0;
-    if (view.get3DPointByMouse(p, normal, figure, part, point.x, point.y))
+    if (pointUnderMouse(view, point, p))
         onPointPicked(p);
 }
 

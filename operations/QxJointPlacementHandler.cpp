@@ -7,6 +7,7 @@
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxGroupUndoRecords.h"
 #include "interaction/QxInteractionView.h"
+#include "interaction/QxOperationPieces.h"
 
 #include <utility>
 
@@ -77,8 +78,5 @@ void QxJointPlacementHandler::cancelPlacement() {
 
 bool QxJointPlacementHandler::pointUnder(QxInteractionView& view, const QxMousePoint& point,
                                          Qx3DPoint& out) {
-    Qx3DPoint normal;
-    int figureIndex = -1;
-    int partKind = 0;
-    return view.get3DPointByMouse(out, normal, figureIndex, partKind, point.x, point.y);
+    return pointUnderMouse(view, point, out);
 }

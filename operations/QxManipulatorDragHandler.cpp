@@ -4,6 +4,7 @@
 #include "figures/core/QxFigureServices.h"
 #include "interaction/QxAxisManipulator.h"
 #include "interaction/QxInteractionView.h"
+#include "interaction/QxOperationPieces.h"
 #include "operations/QxRotationDrag.h"
 
 QxManipulatorDragHandler::QxManipulatorDragHandler(QxViewManagerServices& views)
@@ -43,10 +44,7 @@ void QxManipulatorDragHandler::startDrag(const QxMousePoint& point, QxInteractio
 
 void QxManipulatorDragHandler::pickPoint(const QxMousePoint& point, QxInteractionView& view) {
     Qx3DPoint world{0, 0, 0};
-    Qx3DPoint normal{0, 0, 1};
-    int figure = -1;
-    int part = 0;
-    if (view.get3DPointByMouse(world, normal, figure, part, point.x, point.y))
+    if (pointUnderMouse(view, point, world))
         pointPicked(world);
 }
 

@@ -11,9 +11,11 @@
 #include "figures/groups/QxGroupUndoRecords.h"
 #include "figures/groups/QxJointMatrices.h"
 #include "figures/core/QxMemberEntry.h"
+#include "geometry/QxBoxOutParameters.h"
 #include "geometry/QxCamera.h"
 #include "interaction/QxAxisManipulator.h"
 #include "interaction/QxInteractionView.h"
+#include "interaction/QxOperationPieces.h"
 #include "interaction/QxOptionWindow.h"
 #include "interaction/QxPointMarkerDrawer.h"
 #include "figures/materials/QxMaterial.h"
@@ -614,12 +616,7 @@ void QxMoveControlPointsHandler::getSelectionBoundsInUcs(double& maxX, double& m
     minX = minY = minZ = 9999999999.0;
     for (const int i : selection_) {
         const Qx3DPoint p = document_->worldToUcs(pointPosition(i));
-        maxX = std::max(maxX, p.x);
-        minX = std::min(minX, p.x);
-        maxY = std::max(maxY, p.y);
-        minY = std::min(minY, p.y);
-        maxZ = std::max(maxZ, p.z);
-        minZ = std::min(minZ, p.z);
+        growOutBox(p, maxX, maxY, maxZ, minX, minY, minZ);
     }
 }
 
@@ -1089,10 +1086,9 @@ void QxMoveControlPointsHandler::modeZeroButtonUp(QxMousePoint& point, QxInterac
     }
     views_.clearTemporaryDrawers();
     if (moveToPointPending_) {
-        Qx3DPoint target, normal;
-        int figureIndex = -1, partKind = 0;
+        Qx3DPoint target;
         if (!selection_.empty() &&
-            view.get3DPointByMouse(target, normal, figureIndex, partKind, point.x, point.y)) {
+            pointUnderMouse(view, point, target)) {
             const int reference = referenceIndex_ >= 0 ? referenceIndex_ : selection_.front();
             currentMove_ = baseMove_ + (target - pointPosition(reference));
             moveSelectionBy(currentMove_, true);
@@ -1149,9 +1145,8 @@ void QxMoveControlPointsHandler::onCaptureLost(QxInteractionView& view) {
 // ---- Modes 1 and 2 ------------------------------------------------------------------
 
 void QxMoveControlPointsHandler::pickedPointInMode(QxMousePoint& point, QxInteractionView& view) {
-    Qx3DPoint p, normal;
-    int figureIndex = -1, partKind = 0;
-    if (!view.get3DPointByMouse(p, normal, figureIndex, partKind, point.x, point.y))
+    Qx3DPoint p;
+    if (!pointUnderMouse(view, point, p))
         return;
     if (mode_ == planeMode) {
         planeForm_->addPickedPoint(p);
@@ -1176,9 +1171,8 @@ void QxMoveControlPointsHandler::pickedPointInMode(QxMousePoint& point, QxIntera
 void QxMoveControlPointsHandler::scaleButtonDown(QxMousePoint& point, QxInteractionView& view) {
     scaleForm_->readFields();
     if (scaleForm_->specifyCentre) {
-        Qx3DPoint p, normal;
-        int figureIndex = -1, partKind = 0;
-        if (!view.get3DPointByMouse(p, normal, figureIndex, partKind, point.x, point.y))
+        Qx3DPoint p;
+        if (!pointUnderMouse(view, point, p))
             return;
         guide_->origin = document_->worldToUcs(p);
         views_.redraw(true);

@@ -5,6 +5,7 @@
 #include "figures/materials/QxMaterial.h"
 #include "geometry/QxCamera.h"
 #include "interaction/QxInteractionView.h"
+#include "interaction/QxOperationPieces.h"
 #include "interaction/QxPointMarkerDrawer.h"
 
 QxPickedMotionHandler::QxPickedMotionHandler(QxViewManagerServices& views)
@@ -38,9 +39,7 @@ bool QxPickedMotionHandler::pickPoint(const QxMousePoint& point, QxInteractionVi
                                       Qx3DPoint& world, Qx3DPoint& normal) {
     world = {0, 0, 0};
     normal = {0, 0, 1};
-    int figure = -1;
-    int part = 0;
-    return view.get3DPointByMouse(world, normal, figure, part, point.x, point.y);
+    return pointUnderMouse(view, point, world, normal);
 }
 
 std::pair<int, int> QxPickedMotionHandler::screenPoint(QxInteractionView& view,

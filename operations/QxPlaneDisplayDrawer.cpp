@@ -2,6 +2,7 @@
 
 #include "figures/core/QxGLEngine.h"
 #include "figures/materials/QxMaterial.h"
+#include "geometry/QxBoxOutParameters.h"
 
 #include <GL/gl.h>
 
@@ -48,11 +49,6 @@ void QxPlaneDisplayDrawer::getBoundingBox(double& maxX, double& maxY, double& ma
     maxX = maxY = maxZ = -inf;
     minX = minY = minZ = inf;
     for (const Qx3DPoint& c : corners_) {
-        maxX = std::max(maxX, c.x);
-        maxY = std::max(maxY, c.y);
-        maxZ = std::max(maxZ, c.z);
-        minX = std::min(minX, c.x);
-        minY = std::min(minY, c.y);
-        minZ = std::min(minZ, c.z);
+        growOutBox(c, maxX, maxY, maxZ, minX, minY, minZ);
     }
 }

@@ -47,10 +47,7 @@ void makeSweepArrow(CMy3DViewDoc& document, QxViewManagerServices& views,
 }
 
 bool pickSweepPoint(QxInteractionView& view, const QxMousePoint& point, Qx3DPoint& world) {
-    Qx3DPoint normal;
-    int figure = -1;
-    int part = 0;
-    return view.get3DPointByMouse(world, normal, figure, part, point.x, point.y);
+    return pointUnderMouse(view, point, world);
 }
 
 void confirmSweepWindow(QxOptionWindow* window) {

@@ -1,6 +1,7 @@
 #include "view/Qx3DCursorDrawer.h"
 
 #include "figures/core/QxGLEngine.h"
+#include "geometry/QxBoxOutParameters.h"
 #include "geometry/QxTransforms.h"
 
 #include <GL/gl.h>
@@ -86,11 +87,6 @@ void Qx3DCursorDrawer::getBoundingBox(double& maxX, double& maxY, double& maxZ, 
     maxY = minY = c[0].y;
     maxZ = minZ = c[0].z;
     for (const Qx3DPoint& p : c) {
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-        maxZ = std::max(maxZ, p.z);
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-        minZ = std::min(minZ, p.z);
+        growOutBox(p, maxX, maxY, maxZ, minX, minY, minZ);
     }
 }

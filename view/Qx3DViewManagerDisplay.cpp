@@ -110,17 +110,13 @@ void Qx3DViewManager::updateBackgroundImage() {
     if (doc == nullptr) {
         return;
     }
-    for (const auto& view : viewList) {
-        if (view == nullptr || view->engine == nullptr) {
-            continue;
-        }
-        QxGLViewEngine& engine = *view->engine;
+    forEachEngine(viewList, [&](QxGLViewEngine& engine) {
         // Smoothing applies from the next image set.
         engine.setBackgroundSmooth(doc->backgroundInterpolation);
         engine.setBackgroundImage(doc->backgroundImage.get());
         engine.setBackgroundImageShown(true);
         engine.setBackgroundStretch(doc->backgroundStretch);
-    }
+    });
 }
 
 void Qx3DViewManager::setBackgroundImageDrawing(bool on) {
@@ -135,11 +131,7 @@ void Qx3DViewManager::updateSkySphereImage() {
     if (doc == nullptr) {
         return;
     }
-    for (const auto& view : viewList) {
-        if (view == nullptr || view->engine == nullptr) {
-            continue;
-        }
-        QxGLViewEngine& engine = *view->engine;
+    forEachEngine(viewList, [&](QxGLViewEngine& engine) {
         engine.setSkySmooth(doc->skySphereInterpolated);
         engine.setSkySphereImage(doc->skySphereImage.get());
         // Shown with a picture, then as the document says.
@@ -148,7 +140,7 @@ void Qx3DViewManager::updateSkySphereImage() {
             engine.setSkySphereShown(doc->skySphereShown);
         }
         engine.setSkyPlacement(doc->skySphereStart, doc->skySphereCount);
-    }
+    });
 }
 
 void Qx3DViewManager::setBackgroundColor(float red, float green, float blue) {

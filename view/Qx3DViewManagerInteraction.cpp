@@ -185,16 +185,7 @@ bool Qx3DViewManager::startInteraction(
     // The drawing-plane base point shows the plane before the old operation goes.
     if (mode == 24)
         setDrawingPlaneDrawing(true);
-    // The old operation's destructor runs before the new one exists.
-    installDefaultInteraction();
-    std::unique_ptr<QxInteractionHandler> handler = make ? make() : nullptr;
-    if (!handler) {
-        setInteractionHandler(0);
-        return false;
-    }
-    currentOperation = std::move(handler);
-    setInteractionHandler(mode);
-    return true;
+    return replaceInteraction(mode, std::move(make));
 }
 
 bool Qx3DViewManager::replaceInteraction(

@@ -56,11 +56,5 @@ bool Qx3DView::nearestDrawingPlaneGridNode(Qx3DPoint& point) const {
 bool Qx3DView::snapToDrawingPlaneGrid(Qx3DPoint& point) const {
     if (gridSnap != 1)
         return false;
-    const QxDrawingPlaneGridDrawer grid(&workingPlane, gridSpacing());
-    int i = 0;
-    int j = 0;
-    if (!grid.nearestNode(point, i, j))
-        return false;
-    grid.gridPoint(point, i, j);
-    return true;
+    return nearestDrawingPlaneGridNode(point);
 }

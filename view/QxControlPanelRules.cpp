@@ -2,6 +2,7 @@
 
 #include "geometry/QxCamera.h"
 #include "geometry/QxGeometricQueries.h"
+#include "view/QxViewAxisProjection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,20 +42,8 @@ Rect managerFrame(Size manager, Size area) {
 
 void indicator(double angle1, double angle2, double angle3, Size area, IndicatorAxis axes[3]) {
     const int length = std::min(area.width, area.height) / 3;
-    const double radians = std::numbers::pi / 180.0;
-    const double ax = -angle1 * radians;
-    const double ay = -angle2 * radians;
-    const double az = -angle3 * radians;
     for (int axis = 0; axis < 3; ++axis) {
-        const double d = axis == 0 ? 1.0 : 0.0;
-        const double e = axis == 1 ? 1.0 : 0.0;
-        const double f = axis == 2 ? 1.0 : 0.0;
-        const double l = d * std::cos(az) - e * std::sin(az);
-        const double h = d * std::sin(az) + e * std::cos(az);
-        const double t = f * std::cos(ay) - l * std::sin(ay);
-        const double towardsViewer = f * std::sin(ay) + l * std::cos(ay);
-        const double right = h * std::cos(ax) - t * std::sin(ax);
-        const double up = h * std::sin(ax) + t * std::cos(ax);
+        const auto [right, up, towardsViewer] = projectViewAxis(axis, angle1, angle2, angle3);
         IndicatorAxis& a = axes[axis];
         a.dx = static_cast<int>(length * right);
         a.dy = -static_cast<int>(length * up);

@@ -3,6 +3,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "figures/basic/QxPolylineFigure.h"
 #include "figures/core/QxFormDialog.h"
+#include "figures/core/QxMetaballFigureTypes.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/curves/QxNurbsCurveFigure.h"
 #include "figures/curves/QxNurbsSurfaceFigure.h"
@@ -91,18 +92,9 @@ void countFigure(QxModelFigure& figure, QxDocumentInformation& info) {
     case kFigureText:
         ++info.texts;
         break;
-    case kFigureMetaBall:
-    case kFigureMetaEllipsoid:
-    case kFigureMetaLine:
-    case kFigureMetaBox:
-    case kFigureMetaTorus:
-    case kFigureMetaCylinder:
-    case kFigureMetaPyramid:
-    case kFigureMetaCone:
-    case kFigureMetaCurve:
-        ++info.metaballs;
-        break;
     default:
+        if (isMetaballFigureType(figure.getType()))
+            ++info.metaballs;
         break;
     }
 }

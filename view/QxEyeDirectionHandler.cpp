@@ -72,9 +72,8 @@ void QxEyeDirectionHandler::applyToMainCamera() {
 }
 
 void QxEyeDirectionHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
-    Qx3DPoint p, normal;
-    int figure = 0, part = 0;
-    if (!view.get3DPointByMouse(p, normal, figure, part, point.x, point.y))
+    Qx3DPoint p;
+    if (!pointUnderMouse(view, point, p))
         return;
     const QxCurrentSystem system = currentSystemOf(*viewManager_.document());
     const QxFloat3 shown = QxFormCoordinates::shownPoint(system, p);

@@ -643,6 +643,10 @@ void QxGLViewEngine::stopDrawing() {
     if (!contextCreated || isDrawingThread()) {
         return;
     }
+    abortAndWaitForIdle();
+}
+
+void QxGLViewEngine::abortAndWaitForIdle() {
     std::unique_lock lock(stateMutex);
     drawRequest = false;
     abortFrame = true;
@@ -679,13 +683,7 @@ void QxGLViewEngine::destroyContext() {
     if (!contextCreated) {
         return;
     }
-    {
-        std::unique_lock lock(stateMutex);
-        drawRequest = false;
-        abortFrame = true;
-        stateChanged.wait(lock, [this] { return idle; });
-        abortFrame = false;
-    }
+    abortAndWaitForIdle();
     // The drawing lock is taken for good: no frame can start from here on.
     if (lockCount.fetch_add(1) == 0) {
         std::unique_lock lock(stateMutex);

@@ -482,6 +482,9 @@ private:
     bool makeCurrent(bool current);
     bool createContextOnThread();
     void destroyContextOnThread();
+    // Drops a pending request, aborts the running frame and waits until the
+    // drawing thread is idle.
+    void abortAndWaitForIdle();
     // Storage of at least width x height (with room to grow); the picture
     // takes its lower-left width x height.
     bool createFramebuffers(int width, int height);

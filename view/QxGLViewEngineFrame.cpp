@@ -4,6 +4,7 @@
 
 #include "figures/core/QxDrawer.h"
 #include "geometry/QxCamera.h"
+#include "geometry/QxBoxOutParameters.h"
 #include "view/QxWholeMeshDrawers.h"
 
 #include <QOpenGLContext>
@@ -34,6 +35,14 @@ void colourToFloats(std::uint32_t rgb, float alpha, float out[4]) {
 
 bool boxIsEmpty(const double mx[3], const double mn[3]) {
     return mx[0] < mn[0] || mx[1] < mn[1] || mx[2] < mn[2];
+}
+
+// The box a view's sphere stands for: the centre +- radius / sqrt(3) on every
+// axis. A negative radius (the empty marker) is used as it is: an inverted box.
+void sphereBox(const Qx3DPoint& centre, double radius, double& maxX, double& maxY, double& maxZ,
+               double& minX, double& minY, double& minZ) {
+    centredBox(centre, radius >= 0.0 ? radius / std::sqrt(3.0) : radius, maxX, maxY, maxZ, minX,
+               minY, minZ);
 }
 
 } // namespace
@@ -201,14 +210,7 @@ void QxGLViewEngine::getViewBounds(double& maxX, double& maxY, double& maxZ, dou
     Qx3DPoint centre;
     double radius = 0.0;
     camera->getViewRangeBySphere(centre, radius, true);
-    // A negative radius (the empty marker) is used as it is: an inverted box.
-    const double half = radius >= 0.0 ? radius / std::sqrt(3.0) : radius;
-    maxX = centre.x + half;
-    maxY = centre.y + half;
-    maxZ = centre.z + half;
-    minX = centre.x - half;
-    minY = centre.y - half;
-    minZ = centre.z - half;
+    sphereBox(centre, radius, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 void QxGLViewEngine::getVisibleBox(double& maxX, double& maxY, double& maxZ, double& minX,
@@ -216,13 +218,7 @@ void QxGLViewEngine::getVisibleBox(double& maxX, double& maxY, double& maxZ, dou
     Qx3DPoint centre;
     double radius = 0.0;
     camera->getVisibleSphere(centre, radius);
-    const double half = radius >= 0.0 ? radius / std::sqrt(3.0) : radius;
-    maxX = centre.x + half;
-    maxY = centre.y + half;
-    maxZ = centre.z + half;
-    minX = centre.x - half;
-    minY = centre.y - half;
-    minZ = centre.z - half;
+    sphereBox(centre, radius, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 void QxGLViewEngine::getViewWindow(double& left, double& right, double& bottom, double& top,

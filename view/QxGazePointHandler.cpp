@@ -43,9 +43,8 @@ void QxGazePointHandler::showMarker(const Qx3DPoint& world) {
 }
 
 void QxGazePointHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
-    Qx3DPoint p, normal;
-    int figure = 0, part = 0;
-    if (!view.get3DPointByMouse(p, normal, figure, part, point.x, point.y))
+    Qx3DPoint p;
+    if (!pointUnderMouse(view, point, p))
         return;
     form_.setPoint(p);
     if (window_)

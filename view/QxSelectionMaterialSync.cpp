@@ -53,13 +53,42 @@ std::vector<int> selectedFaces(const QxModelFigure& figure) {
     return out;
 }
 
+// The document while the material or the texture list follows the
+// selection (which of them, in the flags); null otherwise.
+CMy3DViewDoc* followingDocument(QxSelectionOperationServices& services, bool& materials,
+                                bool& textures) {
+    materials = services.materialListFollowsSelection();
+    textures = services.textureListFollowsSelection();
+    CMy3DViewDoc* doc = services.views().document();
+    return (materials || textures) ? doc : nullptr;
+}
+
+// The figures' own materials.
+std::set<const QxMaterial*> figureMaterials(const std::vector<QxModelFigure*>& figures) {
+    std::set<const QxMaterial*> set;
+    for (QxModelFigure* figure : figures)
+        if (QxMaterial* material = figure->getMaterial())
+            set.insert(material);
+    return set;
+}
+
+// The textures on the figures' selected faces.
+std::set<const QxTexture*> selectedFaceTextures(const std::vector<QxModelFigure*>& figures) {
+    std::set<const QxTexture*> set;
+    for (QxModelFigure* figure : figures)
+        for (int part : selectedFaces(*figure))
+            if (QxTexture* texture = figure->getTexture(part))
+                set.insert(texture);
+    return set;
+}
+
 } // namespace
 
 void syncMaterialWindowsForPartSelection(QxSelectionOperationServices& services) {
-    const bool materials = services.materialListFollowsSelection();
-    const bool textures = services.textureListFollowsSelection();
-    CMy3DViewDoc* doc = services.views().document();
-    if ((!materials && !textures) || !doc)
+    bool materials = false;
+    bool textures = false;
+    CMy3DViewDoc* doc = followingDocument(services, materials, textures);
+    if (!doc)
         return;
     const std::vector<QxModelFigure*> chosen = figuresWithSelectedParts(*doc);
     if (chosen.empty()) {
@@ -98,11 +127,7 @@ void syncMaterialWindowsForPartSelection(QxSelectionOperationServices& services)
         services.selectMaterials(indicesInList(doc->getMaterialList(), set));
     }
     if (textures) {
-        std::set<const QxTexture*> set;
-        for (QxModelFigure* figure : chosen)
-            for (int part : selectedFaces(*figure))
-                if (QxTexture* texture = figure->getTexture(part))
-                    set.insert(texture);
+        const std::set<const QxTexture*> set = selectedFaceTextures(chosen);
         if (set.size() == 1)
             services.selectTextures(indicesInList(doc->getTextureList(), set));
         else
@@ -111,10 +136,10 @@ void syncMaterialWindowsForPartSelection(QxSelectionOperationServices& services)
 }
 
 void syncMaterialWindowsForWaitFigures(QxSelectionOperationServices& services) {
-    const bool materials = services.materialListFollowsSelection();
-    const bool textures = services.textureListFollowsSelection();
-    CMy3DViewDoc* doc = services.views().document();
-    if ((!materials && !textures) || !doc)
+    bool materials = false;
+    bool textures = false;
+    CMy3DViewDoc* doc = followingDocument(services, materials, textures);
+    if (!doc)
         return;
     std::vector<QxModelFigure*> chosen;
     for (QxModelFigure* figure : doc->getFigureList()) {
@@ -132,11 +157,7 @@ void syncMaterialWindowsForWaitFigures(QxSelectionOperationServices& services) {
         return;
     }
     if (materials) {
-        std::set<const QxMaterial*> set;
-        for (QxModelFigure* figure : chosen)
-            if (QxMaterial* material = figure->getMaterial())
-                set.insert(material);
-        services.selectMaterials(indicesInList(doc->getMaterialList(), set));
+        services.selectMaterials(indicesInList(doc->getMaterialList(), figureMaterials(chosen)));
     }
     if (textures) {
         std::set<const QxTexture*> set;
@@ -149,10 +170,10 @@ void syncMaterialWindowsForWaitFigures(QxSelectionOperationServices& services) {
 }
 
 void syncMaterialWindowsForWaitParts(QxSelectionOperationServices& services) {
-    const bool materials = services.materialListFollowsSelection();
-    const bool textures = services.textureListFollowsSelection();
-    CMy3DViewDoc* doc = services.views().document();
-    if ((!materials && !textures) || !doc)
+    bool materials = false;
+    bool textures = false;
+    CMy3DViewDoc* doc = followingDocument(services, materials, textures);
+    if (!doc)
         return;
     const std::vector<QxModelFigure*> chosen = figuresWithSelectedParts(*doc);
     if (chosen.empty()) {
@@ -163,18 +184,10 @@ void syncMaterialWindowsForWaitParts(QxSelectionOperationServices& services) {
         return;
     }
     if (materials) {
-        std::set<const QxMaterial*> set;
-        for (QxModelFigure* figure : chosen)
-            if (QxMaterial* material = figure->getMaterial())
-                set.insert(material);
-        services.selectMaterials(indicesInList(doc->getMaterialList(), set));
+        services.selectMaterials(indicesInList(doc->getMaterialList(), figureMaterials(chosen)));
     }
     if (textures) {
-        std::set<const QxTexture*> set;
-        for (QxModelFigure* figure : chosen)
-            for (int part : selectedFaces(*figure))
-                if (QxTexture* texture = figure->getTexture(part))
-                    set.insert(texture);
+        const std::set<const QxTexture*> set = selectedFaceTextures(chosen);
         if (set.empty())
             services.selectTextureItem(-1);
         else

@@ -1,5 +1,7 @@
 #include "view/QxViewAngleRules.h"
 
+#include "view/QxViewAxisProjection.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -52,20 +54,8 @@ Angles turntableDrag(const Angles& atPress, int pressX, int pressY, int x, int y
 void axisPicture(const Angles& angles, int width, int height, AxisLine lines[3]) {
     const double length = 0.6 * std::min(width / 2, height / 2);
     const double labelDistance = length + 10.0;
-    const double radians = std::numbers::pi / 180.0;
-    const double ax = -angles.x * radians;
-    const double ay = -angles.y * radians;
-    const double az = -angles.z * radians;
     for (int axis = 0; axis < 3; ++axis) {
-        const double d = axis == 0 ? 1.0 : 0.0;
-        const double e = axis == 1 ? 1.0 : 0.0;
-        const double f = axis == 2 ? 1.0 : 0.0;
-        const double l = d * std::cos(az) - e * std::sin(az);
-        const double h = d * std::sin(az) + e * std::cos(az);
-        const double t = f * std::cos(ay) - l * std::sin(ay);
-        const double depth = f * std::sin(ay) + l * std::cos(ay);
-        const double right = h * std::cos(ax) - t * std::sin(ax);
-        const double up = h * std::sin(ax) + t * std::cos(ax);
+        const auto [right, up, depth] = projectViewAxis(axis, angles.x, angles.y, angles.z);
         AxisLine& line = lines[axis];
         line.dx = static_cast<int>(length * right);
         line.dy = static_cast<int>(-length * up);

@@ -3,6 +3,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxGLEngine.h"
+#include "geometry/QxBoxOutParameters.h"
 #include "geometry/QxDegreeTables.h"
 
 #include <GL/gl.h>
@@ -24,12 +25,7 @@ void QxZoomSphereDrawer::setCentre(const Qx3DPoint& worldPoint) {
 
 void QxZoomSphereDrawer::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                         double& minY, double& minZ) const {
-    maxX = centre.x + radius;
-    maxY = centre.y + radius;
-    maxZ = centre.z + radius;
-    minX = centre.x - radius;
-    minY = centre.y - radius;
-    minZ = centre.z - radius;
+    centredBox(centre, radius, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 void QxZoomSphereDrawer::drawPart(int& load, int part, bool wireframe, bool selected,

@@ -4,6 +4,7 @@
 #include "document/QxViewManagerServices.h"
 #include "geometry/QxCamera.h"
 #include "interaction/QxInteractionView.h"
+#include "interaction/QxOperationPieces.h"
 #include "view/QxCameraNavigation.h"
 
 QxZoomSphereHandler::QxZoomSphereHandler(QxViewManagerServices& viewManager)
@@ -12,9 +13,8 @@ QxZoomSphereHandler::QxZoomSphereHandler(QxViewManagerServices& viewManager)
 QxZoomSphereHandler::~QxZoomSphereHandler() { viewManager_.removeTemporaryDrawer(&drawer_); }
 
 void QxZoomSphereHandler::onLButtonDown(QxMousePoint& point, QxInteractionView& view) {
-    Qx3DPoint p, normal;
-    int figure = 0, part = 0;
-    if (!view.get3DPointByMouse(p, normal, figure, part, point.x, point.y))
+    Qx3DPoint p;
+    if (!pointUnderMouse(view, point, p))
         return;
     drawer_.setCentre(p);
     drawer_.radius = 0.0;

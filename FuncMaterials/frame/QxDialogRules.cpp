@@ -2,7 +2,9 @@
 
 #include "FuncMaterials/frame/QxPluginServices.h"
 
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 int steppedScrollPosition(int position, QxScrollRequest request, int trackedPosition) noexcept {
     switch (request) {
@@ -32,4 +34,17 @@ int scrollPositionOf(double value, double scale) noexcept {
 
 void sendPreviewBlock(std::span<std::uint8_t> block, std::int32_t entryIndex) noexcept {
     hostUpdatePreview(block.data(), static_cast<std::int32_t>(block.size()), entryIndex);
+}
+
+std::optional<float> parseDialogReal(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<float>(value);
 }

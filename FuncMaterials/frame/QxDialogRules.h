@@ -3,7 +3,9 @@
 // test them headless.
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
 
 // A scroll-bar request as the dialogs handle it.
 enum class QxScrollRequest { lineLeft, lineRight, pageLeft, pageRight, track, other };
@@ -12,6 +14,11 @@ enum class QxScrollRequest { lineLeft, lineRight, pageLeft, pageRight, track, ot
 // thumb is dragged, the old position for anything else. Not limited to the
 // bar's range (a line step right at 100 gives 101).
 int steppedScrollPosition(int position, QxScrollRequest request, int trackedPosition) noexcept;
+
+// A real number typed in a dialog's edit, already trimmed: an optional '+',
+// then the whole text a decimal number that a float holds; nothing
+// otherwise.
+std::optional<float> parseDialogReal(std::string_view text);
 
 // A bar's position for a value: value × scale truncated toward zero and
 // limited to 0 … 100 (non-finite values give 0).

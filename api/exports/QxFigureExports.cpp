@@ -6,6 +6,7 @@
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxControlPoint.h"
 #include "figures/core/QxFigureServices.h"
+#include "figures/core/QxMetaballFigureTypes.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/core/QxShapeBackupRecord.h"
 #include "figures/groups/QxFigureGroupUndoRecord.h"
@@ -230,20 +231,7 @@ KM_API km_bool km_figure_isMetaFigure(km_handle figure) noexcept {
         const auto* handle = find<QxFigureHandle>(context, figure, KM_KIND_FIGURE);
         if (handle == nullptr)
             return 0;
-        switch (handle->figure->getType()) {
-        case kFigureMetaBall:
-        case kFigureMetaEllipsoid:
-        case kFigureMetaLine:
-        case kFigureMetaBox:
-        case kFigureMetaTorus:
-        case kFigureMetaCylinder:
-        case kFigureMetaPyramid:
-        case kFigureMetaCone:
-        case kFigureMetaCurve:
-            return 1;
-        default:
-            return 0;
-        }
+        return isMetaballFigureType(handle->figure->getType()) ? 1 : 0;
     });
 }
 

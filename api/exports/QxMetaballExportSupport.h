@@ -6,6 +6,7 @@
 #include "api/exports/QxNurbsMetaExportSupport.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxFigureServices.h"
+#include "figures/core/QxMetaballFigureTypes.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
 #include "metaball/QxMetaBoxElement.h"
@@ -36,22 +37,6 @@ namespace kmApiExport {
 // falloff (1 - r^2)^3 meets the iso-level 0.5.
 inline constexpr double metaExportsSurfaceRatio = 0.454202018947407;
 
-inline bool metaExportsIsMetaType(int type) {
-    switch (type) {
-    case kFigureMetaBall:
-    case kFigureMetaEllipsoid:
-    case kFigureMetaLine:
-    case kFigureMetaBox:
-    case kFigureMetaTorus:
-    case kFigureMetaCylinder:
-    case kFigureMetaPyramid:
-    case kFigureMetaCone:
-    case kFigureMetaCurve:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The live figure handle and, when it is a metaball, its figure.
 struct QxMetaExportTarget {
@@ -63,7 +48,7 @@ inline QxMetaExportTarget metaExportsTarget(const QxApiContext& context, km_hand
     QxMetaExportTarget target;
     target.handle = find<QxFigureHandle>(context, value, KM_KIND_FIGURE);
     if (target.handle != nullptr && target.handle->figure != nullptr &&
-        metaExportsIsMetaType(target.handle->figure->getType()))
+        isMetaballFigureType(target.handle->figure->getType()))
         target.figure = static_cast<QxMetaFigure*>(target.handle->figure);
     return target;
 }

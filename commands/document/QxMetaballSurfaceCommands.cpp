@@ -7,6 +7,7 @@
 #include "document/QxWaitCursorScope.h"
 #include "figures/core/QxCompoundUndoRecord.h"
 #include "figures/core/QxFigureServices.h"
+#include "figures/core/QxMetaballFigureTypes.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/metafield/QxMetaSurface.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
@@ -22,22 +23,6 @@ namespace {
 constexpr int makeMeshFromMetaballsCommand = 33044;
 constexpr int metaCurveFromCurvesCommand = 33705;
 
-bool isMetaballType(int type) {
-    switch (type) {
-    case kFigureMetaBall:
-    case kFigureMetaEllipsoid:
-    case kFigureMetaLine:
-    case kFigureMetaBox:
-    case kFigureMetaTorus:
-    case kFigureMetaCylinder:
-    case kFigureMetaPyramid:
-    case kFigureMetaCone:
-    case kFigureMetaCurve:
-        return true;
-    default:
-        return false;
-    }
-}
 
 void redrawAllViews(CMy3DViewDoc& document) {
     if (QxFigureViewServices* views = document.getViewManager())
@@ -72,7 +57,7 @@ void onMakeMeshFromMetaballs(CMy3DViewDoc& document) {
     std::vector<int> metaballFigures;
     const std::vector<QxModelFigure*>& list = document.getFigureList();
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i] != nullptr && isMetaballType(list[i]->getType()))
+        if (list[i] != nullptr && isMetaballFigureType(list[i]->getType()))
             metaballFigures.push_back(static_cast<int>(i));
     edit.removeSources(metaballFigures);
     edit.commit(metaSurfaceMeshUndoName);

@@ -63,6 +63,21 @@ QxNurbsSurfaceFigure* surfaceFigureAt(CMy3DViewDoc& document, int index) {
     return dynamic_cast<QxNurbsSurfaceFigure*>(list[static_cast<std::size_t>(index)]);
 }
 
+QxNurbsSurfaceFigure* surfaceWithSelectedEdgesAt(CMy3DViewDoc& document, int index,
+                                                 bool& boneSkipped) {
+    QxNurbsSurfaceFigure* figure = surfaceFigureAt(document, index);
+    if (figure == nullptr || figure->getSurface() == nullptr)
+        return nullptr;
+    if (isBoneGroup(figure->getGroup())) {
+        boneSkipped = true;
+        return nullptr;
+    }
+    const QxNurbsSurface& surface = *figure->getSurface();
+    if (!figure->arePartsSelected() || (surface.isClosed(1) && surface.isClosed(2)))
+        return nullptr;
+    return figure;
+}
+
 void changeCurveInPlace(QxCommandEdit& edit, QxNurbsCurveFigure* figure,
                         const std::function<void(QxNurbsCurve&)>& change) {
     if (figure == nullptr || figure->getCurve() == nullptr)

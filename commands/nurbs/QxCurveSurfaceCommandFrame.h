@@ -47,6 +47,11 @@ bool takeCurveSurfaceTargets(CMy3DViewDoc& document, const QxCommandSelectionReq
 // The figure at `index` as a curve or surface figure, or null.
 QxNurbsCurveFigure* curveFigureAt(CMy3DViewDoc& document, int index);
 QxNurbsSurfaceFigure* surfaceFigureAt(CMy3DViewDoc& document, int index);
+// The surface figure at `index` when its parts are selected and it has an
+// open side, else null; a figure of a bone group is null and sets
+// `boneSkipped`.
+QxNurbsSurfaceFigure* surfaceWithSelectedEdgesAt(CMy3DViewDoc& document, int index,
+                                                 bool& boneSkipped);
 
 // ---- in-place changes ------------------------------------------------------
 // Records the figure's attributes and shape, runs `change` on its shape,

@@ -48,16 +48,10 @@ void onExtrudeSurfaceEdge(CMy3DViewDoc& document) {
     std::vector<Extruded> work;
     bool boneSkipped = false;
     for (const int index : targets) {
-        QxNurbsSurfaceFigure* figure = surfaceFigureAt(document, index);
-        if (figure == nullptr || figure->getSurface() == nullptr)
+        QxNurbsSurfaceFigure* figure = surfaceWithSelectedEdgesAt(document, index, boneSkipped);
+        if (figure == nullptr)
             continue;
-        if (isBoneGroup(figure->getGroup())) {
-            boneSkipped = true;
-            continue;
-        }
         const QxNurbsSurface& surface = *figure->getSurface();
-        if (!figure->arePartsSelected() || (surface.isClosed(1) && surface.isClosed(2)))
-            continue;
         const int flags = extrusionEdgeFlags(*figure, surface);
         if (flags != 0)
             work.push_back({figure, flags});

@@ -63,16 +63,10 @@ void onJoinSurfaces(CMy3DViewDoc& document) {
     bool boneSkipped = false;
     std::optional<bool> loop;
     for (const int index : targets) {
-        QxNurbsSurfaceFigure* figure = surfaceFigureAt(document, index);
-        if (figure == nullptr || figure->getSurface() == nullptr)
+        QxNurbsSurfaceFigure* figure = surfaceWithSelectedEdgesAt(document, index, boneSkipped);
+        if (figure == nullptr)
             continue;
-        if (isBoneGroup(figure->getGroup())) {
-            boneSkipped = true;
-            continue;
-        }
         const QxNurbsSurface& surface = *figure->getSurface();
-        if (!figure->arePartsSelected() || (surface.isClosed(1) && surface.isClosed(2)))
-            continue;
         const std::optional<QxSurfaceEdge> edge = selectedJoinEdge(*figure, surface);
         if (!edge)
             continue;

@@ -3,6 +3,7 @@
 #include "exchange/dxf/QxDxfColors.h"
 #include "exchange/dxf/QxDxfLayers.h"
 #include "exchange/dxf/QxDxfReadState.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 
 QxDxfEntityState::QxDxfEntityState(QxDxfReadState& readState)
     : state(readState), material(readState.defaultMaterial()) {}
@@ -45,4 +46,13 @@ bool setDxfCoordinate(Qx3DPoint& point, int code, int firstCode, double value) {
     else
         return false;
     return true;
+}
+
+void QxDxfEntityState::addMeshFigure(QxDxfFigureList& out,
+                                     std::unique_ptr<QxTriangleMesh> mesh) const {
+    auto figure = std::make_unique<QxTriangleMeshFigure>();
+    figure->setShape(mesh.release());
+    figure->setMaterial(material);
+    figure->refreshNormals();
+    state.addFigure(out, std::move(figure), group);
 }

@@ -5,9 +5,14 @@
 
 #include "exchange/dxf/QxDxfOcs.h"
 
+#include <memory>
+#include <vector>
+
 class QxDxfReadState;
 class QxGroupNode;
 class QxMaterial;
+class QxModelFigure;
+class QxTriangleMesh;
 struct QxDxfPair;
 
 struct QxDxfEntityState {
@@ -23,6 +28,10 @@ struct QxDxfEntityState {
     Qx3DPoint toWorld(const Qx3DPoint& p) const {
         return extruded ? applyOcsMatrix(p, ocs) : p;
     }
+    // The mesh as a triangle-mesh figure of the entity's material, added to
+    // `out` in the entity's group.
+    void addMeshFigure(std::vector<std::unique_ptr<QxModelFigure>>& out,
+                       std::unique_ptr<QxTriangleMesh> mesh) const;
 
     QxDxfReadState& state;
     QxGroupNode* group = nullptr;

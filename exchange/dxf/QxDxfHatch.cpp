@@ -229,10 +229,6 @@ bool readDxfHatch(QxDxfReadState& state, QxDxfFigureList& out) {
     if (!mesh->build(accepted, corners, c0, c1, c2) || mesh->getFaceCount() == 0)
         return false;
     mesh->updateBoundingBox();
-    auto figure = std::make_unique<QxTriangleMeshFigure>();
-    figure->setShape(mesh.release());
-    figure->setMaterial(e.material);
-    figure->refreshNormals();
-    state.addFigure(out, std::move(figure), e.group);
+    e.addMeshFigure(out, std::move(mesh));
     return false;
 }

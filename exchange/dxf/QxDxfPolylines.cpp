@@ -117,11 +117,7 @@ void buildDxfPolygonMesh(QxDxfEntityState& e, const std::vector<Qx3DPoint>& v, i
             mesh->addTriangle(Qx3DTriangle(at(r + 1, c), at(r + 1, c + 1), at(r, c + 1)), 1e-5);
         }
     mesh->buildTopology();
-    auto figure = std::make_unique<QxTriangleMeshFigure>();
-    figure->setShape(mesh.release());
-    figure->setMaterial(e.material);
-    figure->refreshNormals();
-    e.state.addFigure(out, std::move(figure), e.group);
+    e.addMeshFigure(out, std::move(mesh));
 }
 
 // One face record of a polyface mesh: 71 … 74, 1-based point numbers whose
@@ -163,11 +159,7 @@ void buildDxfPolyfaceMesh(QxDxfEntityState& e, const std::vector<Qx3DPoint>& poi
     if (mesh->getFaceCount() == 0)
         return;
     mesh->updateBoundingBox();
-    auto figure = std::make_unique<QxTriangleMeshFigure>();
-    figure->setShape(mesh.release());
-    figure->setMaterial(e.material);
-    figure->refreshNormals();
-    e.state.addFigure(out, std::move(figure), e.group);
+    e.addMeshFigure(out, std::move(mesh));
 }
 
 std::vector<double> dxfBezierKnots(int count) {

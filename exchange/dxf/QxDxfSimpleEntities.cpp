@@ -190,11 +190,7 @@ bool readDxfSolid(QxDxfReadState& state, QxDxfFigureList& out) {
     for (const auto& t : triangles)
         mesh->addTriangle(Qx3DTriangle(e.toWorld(t[0]), e.toWorld(t[1]), e.toWorld(t[2])), 1e-5);
     mesh->buildTopology();
-    auto figure = std::make_unique<QxTriangleMeshFigure>();
-    figure->setShape(mesh.release());
-    figure->setMaterial(e.material);
-    figure->refreshNormals();
-    state.addFigure(out, std::move(figure), e.group);
+    e.addMeshFigure(out, std::move(mesh));
     return false;
 }
 

@@ -3,6 +3,7 @@
 
 #include "exchange/vrml/QxVrmlPolygonTriangulation.h"
 
+#include "geometry/QxBoxOutParameters.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxMeshTopology2D.h"
 #include "geometry/QxPlaneFitting.h"
@@ -26,10 +27,7 @@ struct QxCapEdge {
 bool capLoopCrossesItself(const std::vector<Qx3DPoint>& points, const std::vector<QxCapEdge>& edges) {
     double maxX = -1e300, maxY = -1e300, minX = 1e300, minY = 1e300;
     for (const Qx3DPoint& p : points) {
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
+        growOutRect(p, maxX, maxY, minX, minY);
     }
     QxQuadTree<std::int32_t> tree(static_cast<float>(minX), static_cast<float>(minY),
                                   static_cast<float>(maxX), static_cast<float>(maxY));

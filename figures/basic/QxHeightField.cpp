@@ -1,5 +1,6 @@
 #include "figures/basic/QxHeightField.h"
 
+#include "geometry/QxBoxOutParameters.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"
@@ -18,16 +19,6 @@ void startBox(double& maxX, double& maxY, double& maxZ, double& minX, double& mi
     minX = minY = minZ = emptyBoxValue;
 }
 
-void growBox(const Qx3DPoint& p, double& maxX, double& maxY, double& maxZ, double& minX,
-             double& minY, double& minZ) {
-    maxX = std::max(maxX, p.x);
-    maxY = std::max(maxY, p.y);
-    maxZ = std::max(maxZ, p.z);
-    minX = std::min(minX, p.x);
-    minY = std::min(minY, p.y);
-    minZ = std::min(minZ, p.z);
-}
-
 // The empty box grown over the grid's eight extreme corners, each placed and
 // then mapped by `map`; empty for an empty grid.
 template <class Map>
@@ -42,7 +33,7 @@ void growOverCorners(const QxHeightField& field, Map map, double& maxX, double& 
     for (const double c : cs)
         for (const double r : rs)
             for (const double h : hs)
-                growBox(map(field.place(c, r, h)), maxX, maxY, maxZ, minX, minY, minZ);
+                growOutBox(map(field.place(c, r, h)), maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 } // namespace

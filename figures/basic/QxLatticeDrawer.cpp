@@ -2,6 +2,7 @@
 
 #include "figures/core/QxControlPoint.h"
 #include "figures/core/QxGLEngine.h"
+#include "geometry/QxBoxOutParameters.h"
 #include "geometry/QxGeometryConstants.h"
 
 #include <GL/gl.h>
@@ -100,11 +101,6 @@ void QxLatticeDrawer::getBoundingBox(double& maxX, double& maxY, double& maxZ, d
             break;
         }
         handle->getPosition(p);
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-        maxZ = std::max(maxZ, p.z);
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-        minZ = std::min(minZ, p.z);
+        growOutBox(p, maxX, maxY, maxZ, minX, minY, minZ);
     }
 }

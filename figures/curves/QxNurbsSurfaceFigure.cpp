@@ -261,6 +261,16 @@ void QxNurbsSurfaceFigure::clearTrimCurves() {
     dropMeshCache();
 }
 
+void QxNurbsSurfaceFigure::copyTrimCurves(const QxNurbsSurfaceFigure& other) {
+    clearTrimCurves();
+    for (std::size_t k = 0; k < other.trimCurves.size(); ++k) {
+        const QxNurbsCurve* c = other.trimCurves[k].get();
+        const QxBSplineCurve* pc =
+            k < other.trimParameterCurves.size() ? other.trimParameterCurves[k].get() : nullptr;
+        addTrimCurve(c ? new QxNurbsCurve(*c) : nullptr, pc ? new QxBSplineCurve(*pc) : nullptr);
+    }
+}
+
 void QxNurbsSurfaceFigure::dropMeshCache() {
     // The cache's layout follows the trim state it was built for: once that
     // changes, nothing may read it until update builds it again.
@@ -374,13 +384,7 @@ void QxNurbsSurfaceFigure::copyAttributes(const QxModelFigure& source) {
     showSurface = other->showSurface;
     showWireframe = other->showWireframe;
     drawPrecision = other->drawPrecision;
-    clearTrimCurves();
-    for (std::size_t k = 0; k < other->trimCurves.size(); ++k) {
-        const QxNurbsCurve* c = other->trimCurves[k].get();
-        const QxBSplineCurve* pc =
-            k < other->trimParameterCurves.size() ? other->trimParameterCurves[k].get() : nullptr;
-        addTrimCurve(c ? new QxNurbsCurve(*c) : nullptr, pc ? new QxBSplineCurve(*pc) : nullptr);
-    }
+    copyTrimCurves(*other);
 }
 
 void QxNurbsSurfaceFigure::beginChange() {
@@ -527,13 +531,7 @@ void QxNurbsSurfaceFigure::assign(const QxModelFigure& source) {
         const auto& b = other->textures[k];
         textures[k] = b ? std::make_unique<QxTextureBinding>(*b) : nullptr;
     }
-    clearTrimCurves();
-    for (std::size_t k = 0; k < other->trimCurves.size(); ++k) {
-        const QxNurbsCurve* c = other->trimCurves[k].get();
-        const QxBSplineCurve* pc =
-            k < other->trimParameterCurves.size() ? other->trimParameterCurves[k].get() : nullptr;
-        addTrimCurve(c ? new QxNurbsCurve(*c) : nullptr, pc ? new QxBSplineCurve(*pc) : nullptr);
-    }
+    copyTrimCurves(*other);
     // The region and the world box belong to the trim curves and shape just replaced.
     releaseCache();
     updateCreaseParts();

@@ -271,6 +271,8 @@ protected:
                            std::uint32_t count2) const;
 
 private:
+    // The other's trim curves, copied, in place of this one's.
+    void copyTrimCurves(const QxNurbsSurfaceFigure& other);
     void updateShapeBox();
     void tessellateUntrimmed(QxMeshArray offeredVertices, QxMeshArray offeredNormals,
                              std::size_t offeredCount);

@@ -236,6 +236,10 @@ private:
     void getFrame(Qx3DTMatrix& f, Qx3DTMatrix& fTransposed) const;
     void getRelativeD(Qx3DTMatrix& d, const Qx3DPoint& point, const double* newValues,
                       bool scaleMembers) const;
+    // The joint's move for the new values with its relative d taken about the
+    // point: the frame, d and the frame back, about the joint's position.
+    void relativeTransformAbout(Qx3DTMatrix& out, const Qx3DPoint& point,
+                                const double* newValues, bool scaleMembers) const;
 
     QxMemberMap members;
     QxGroupNode* parent = nullptr;

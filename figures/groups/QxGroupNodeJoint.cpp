@@ -405,32 +405,28 @@ void QxGroupNode::getRelativeD(Qx3DTMatrix& d, const Qx3DPoint& point, const dou
 }
 
 bool QxGroupNode::getRelativeTransform(Qx3DTMatrix& out, const double* newValues) const {
-    if (kind == 0) {
-        out = identityMatrix();
-        return true;
-    }
-    Qx3DTMatrix f;
-    Qx3DTMatrix ft;
-    getFrame(f, ft);
-    Qx3DTMatrix d;
-    getRelativeD(d, position, newValues, true);
-    out = translationMatrix(position) * f * d * ft * translationMatrix(-position);
+    relativeTransformAbout(out, position, newValues, true);
     return true;
 }
 
 bool QxGroupNode::getRelativeChildTransform(Qx3DTMatrix& out, const Qx3DPoint& point,
                                             const double* newValues) const {
+    relativeTransformAbout(out, point, newValues, false);
+    return true;
+}
+
+void QxGroupNode::relativeTransformAbout(Qx3DTMatrix& out, const Qx3DPoint& point,
+                                         const double* newValues, bool scaleMembers) const {
     if (kind == 0) {
         out = identityMatrix();
-        return true;
+        return;
     }
     Qx3DTMatrix f;
     Qx3DTMatrix ft;
     getFrame(f, ft);
     Qx3DTMatrix d;
-    getRelativeD(d, point, newValues, false);
+    getRelativeD(d, point, newValues, scaleMembers);
     out = translationMatrix(position) * f * d * ft * translationMatrix(-position);
-    return true;
 }
 
 void QxGroupNode::setMovePath(const QxNurbsCurve& curve) {

@@ -16,6 +16,14 @@
 
 namespace {
 
+// Every node under the root, then the root.
+std::vector<QxGroupNode*> chainNodes(QxGroupNode& root) {
+    std::vector<QxGroupNode*> nodes;
+    root.getDescendants(nodes);
+    nodes.push_back(&root);
+    return nodes;
+}
+
 constexpr double noBoneDistance = 9999999999.0;
 constexpr double shortestBone = 5e-5;
 
@@ -186,10 +194,8 @@ void QxGroupNode::poseJoint(QxCompoundUndoRecord& record, const double* newValue
     record.addRecord(own);
 
     QxGroupNode* root = boneChainRoot();
-    std::vector<QxGroupNode*> list;
-    root->getDescendants(list);
-    list.push_back(root);
-    const std::vector<QxGroupNode*> full = list;
+    const std::vector<QxGroupNode*> full = chainNodes(*root);
+    std::vector<QxGroupNode*> list = full;
 
     root->setPoseDelta(identityMatrix(), true);
     updateTransforms();
@@ -228,10 +234,8 @@ void QxGroupNode::poseJoint(QxCompoundUndoRecord& record, const double* newValue
 
 void QxGroupNode::applyPose(const double* newValues, QxDocumentServices* document) {
     QxGroupNode* root = boneChainRoot();
-    std::vector<QxGroupNode*> list;
-    root->getDescendants(list);
-    list.push_back(root);
-    const std::vector<QxGroupNode*> full = list;
+    const std::vector<QxGroupNode*> full = chainNodes(*root);
+    std::vector<QxGroupNode*> list = full;
 
     root->setPoseDelta(identityMatrix(), true);
     applyJointParameters(newValues);

@@ -2,6 +2,7 @@
 
 #include "figures/core/QxActiveDocument.h"
 #include "figures/groups/QxGroupNode.h"
+#include "geometry/QxBoxOutParameters.h"
 #include "geometry/QxTransforms.h"
 
 #include <algorithm>
@@ -13,12 +14,7 @@ constexpr double shortDirection = 5e-5;
 
 void includePoint(const Qx3DPoint& p, double& maxX, double& maxY, double& maxZ, double& minX,
                   double& minY, double& minZ) {
-    maxX = std::max(maxX, p.x);
-    maxY = std::max(maxY, p.y);
-    maxZ = std::max(maxZ, p.z);
-    minX = std::min(minX, p.x);
-    minY = std::min(minY, p.y);
-    minZ = std::min(minZ, p.z);
+    growOutBox(p, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 void boxOfPoints(const Qx3DPoint* points, int count, double& maxX, double& maxY, double& maxZ,

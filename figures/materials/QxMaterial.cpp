@@ -2,6 +2,7 @@
 #include "figures/core/QxObjectLifetime.h"
 
 #include "figures/groups/QxAnimationCurve.h"
+#include "figures/materials/QxAnimationRangeFit.h"
 #include "figures/core/QxActiveDocument.h"
 #include "figures/core/QxFigureServices.h"
 #include "nurbs/QxBSplineCurve.h"
@@ -578,29 +579,9 @@ void QxMaterial::fitParameterAnimationRange(int index) {
     if ((curveDraggingQuery && curveDraggingQuery()) || !isParameterAnimated(index)) {
         return;
     }
-    const int dimension = parameterTable[index].dimension;
-    float high = parameterRangeMax[index][0];
-    float low = parameterRangeMin[index][0];
-    for (int c = 0; c < dimension; ++c) {
-        float componentHigh = parameterRangeMax[index][c];
-        float componentLow = parameterRangeMin[index][c];
-        if (const QxBSplineCurve* curve = (*parameterCurves[index])[c].get()) {
-            for (const Qx3DVector& p : curve->getControlPoints()) {
-                if (p.z == 0.0) {
-                    continue;
-                }
-                const float y = static_cast<float>(p.y / p.z);
-                componentHigh = std::max(componentHigh, y);
-                componentLow = std::min(componentLow, y);
-            }
-        }
-        high = std::max(high, componentHigh);
-        low = std::min(low, componentLow);
-    }
-    for (int c = 0; c < dimension; ++c) {
-        parameterRangeMax[index][c] = high;
-        parameterRangeMin[index][c] = low;
-    }
+    fitAnimationRange(parameterTable[index].dimension, parameterRangeMax[index],
+                      parameterRangeMin[index],
+                      [&](int c) { return (*parameterCurves[index])[c].get(); });
     if (index == materialAmbient) {
         linkAmbientDiffuse(true);
     } else if (index == materialDiffuse) {

@@ -4,6 +4,7 @@
 
 #include "figures/groups/QxAnimationCurve.h"
 #include "figures/core/QxFigureServices.h"
+#include "figures/materials/QxAnimationRangeFit.h"
 #include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxPluginBindingCalls.h"
 #include "nurbs/QxBSplineCurve.h"
@@ -261,28 +262,8 @@ void QxMaterial::fitEffectParameterAnimationRange(int parameter, int effect) {
     if (!track.curves[0]) {
         return;
     }
-    float high = track.rangeMax[0];
-    float low = track.rangeMin[0];
-    for (int c = 0; c < track.dimension; ++c) {
-        float componentHigh = track.rangeMax[c];
-        float componentLow = track.rangeMin[c];
-        if (const QxBSplineCurve* curve = track.curves[c].get()) {
-            for (const Qx3DVector& p : curve->getControlPoints()) {
-                if (p.z == 0.0) {
-                    continue;
-                }
-                const float y = static_cast<float>(p.y / p.z);
-                componentHigh = std::max(componentHigh, y);
-                componentLow = std::min(componentLow, y);
-            }
-        }
-        high = std::max(high, componentHigh);
-        low = std::min(low, componentLow);
-    }
-    for (int c = 0; c < track.dimension; ++c) {
-        track.rangeMax[c] = high;
-        track.rangeMin[c] = low;
-    }
+    fitAnimationRange(track.dimension, track.rangeMax, track.rangeMin,
+                      [&](int c) { return track.curves[c].get(); });
 }
 
 bool QxMaterial::makeDefaultParameterAnimationCurve(int index, QxBSplineCurve& curve,

@@ -321,11 +321,6 @@ void QxMetaSurface::marchFromCell(const std::array<int, 3>& seed, QxCellHash& vi
     const QxMetaPolygonTable& table = QxMetaPolygonTable::get();
     const std::array<float, 3> fv{static_cast<float>(voxel_[0]), static_cast<float>(voxel_[1]),
                                   static_cast<float>(voxel_[2])};
-    const auto queryElements = [&](const std::array<float, 3>& o) {
-        elementScratch_.clear();
-        elementIndex_->queryBox(elementScratch_,
-                                {o[0] + fv[0], o[1] + fv[1], o[2] + fv[2], o[0], o[1], o[2]}, 2);
-    };
     std::vector<FaceEntry> stack;
     const auto pushFaces = [&](const QxMetaCell& cell, int caseIndex,
                                const std::array<const QxMetaSample*, 8>& s,
@@ -349,10 +344,8 @@ void QxMetaSurface::marchFromCell(const std::array<int, 3>& seed, QxCellHash& vi
 
     {
         auto cell = std::make_unique<QxMetaCell>(seed[0], seed[1], seed[2]);
-        const std::array<float, 3> o{static_cast<float>(seed[0] * voxel_[0] + origin_[0]),
-                                     static_cast<float>(seed[1] * voxel_[1] + origin_[1]),
-                                     static_cast<float>(seed[2] * voxel_[2] + origin_[2])};
-        queryElements(o);
+        const std::array<float, 3> o = cellOrigin(seed[0], seed[1], seed[2]);
+        queryCellElements(o);
         const auto* els = elementScratch_.data();
         const int count = static_cast<int>(elementScratch_.size());
         std::array<const QxMetaSample*, 8> s{};
@@ -386,7 +379,7 @@ void QxMetaSurface::marchFromCell(const std::array<int, 3>& seed, QxCellHash& vi
         cellList_.push_back(std::move(cell));
         visited.insert(i, j, k, &current);
         const std::array<float, 3>& o = step.origin;
-        queryElements(o);
+        queryCellElements(o);
         const auto* els = elementScratch_.data();
         const int count = static_cast<int>(elementScratch_.size());
 

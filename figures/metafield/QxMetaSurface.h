@@ -205,6 +205,12 @@ public:
                                             (std::int64_t{k} - low[2] + 1) * stride[2]);
         }
     };
+    // The float origin of grid cell (i, j, k), from the indices, so that every
+    // pass puts a grid point at the same float position.
+    std::array<float, 3> cellOrigin(int i, int j, int k) const;
+    // elementScratch_ becomes the elements whose boxes meet the cell at the
+    // origin.
+    void queryCellElements(const std::array<float, 3>& origin);
     // Builds the seed cell and grows from it through crossed faces inside the
     // region.
     void growFromSeed(const std::array<int, 3>& cell, UpdateRegion& region);

@@ -314,18 +314,26 @@ bool QxMetaSurface::update() {
     return true;
 }
 
-void QxMetaSurface::growFromSeed(const std::array<int, 3>& seed, UpdateRegion& region) {
-    const std::size_t s = region.slot(seed[0], seed[1], seed[2]);
-    region.scratch[s] = &discardedCell();
-    const std::array<float, 3> o{static_cast<float>(seed[0] * voxel_[0] + origin_[0]),
-                                 static_cast<float>(seed[1] * voxel_[1] + origin_[1]),
-                                 static_cast<float>(seed[2] * voxel_[2] + origin_[2])};
+std::array<float, 3> QxMetaSurface::cellOrigin(int i, int j, int k) const {
+    return {static_cast<float>(i * voxel_[0] + origin_[0]),
+            static_cast<float>(j * voxel_[1] + origin_[1]),
+            static_cast<float>(k * voxel_[2] + origin_[2])};
+}
+
+void QxMetaSurface::queryCellElements(const std::array<float, 3>& o) {
     elementScratch_.clear();
     elementIndex_->queryBox(elementScratch_,
                             {o[0] + static_cast<float>(voxel_[0]),
                              o[1] + static_cast<float>(voxel_[1]),
                              o[2] + static_cast<float>(voxel_[2]), o[0], o[1], o[2]},
                             2);
+}
+
+void QxMetaSurface::growFromSeed(const std::array<int, 3>& seed, UpdateRegion& region) {
+    const std::size_t s = region.slot(seed[0], seed[1], seed[2]);
+    region.scratch[s] = &discardedCell();
+    const std::array<float, 3> o = cellOrigin(seed[0], seed[1], seed[2]);
+    queryCellElements(o);
     const auto* els = elementScratch_.data();
     const int count = static_cast<int>(elementScratch_.size());
     std::array<const QxMetaSample*, 8> samples{};
@@ -383,17 +391,8 @@ void QxMetaSurface::growFromFace(const QxMetaCell& source, int direction,
         QxMetaCell& cell = *owned;
         region.scratch[s] = &cell;
         cellList_.push_back(std::move(owned));
-        // Origins come from the indices, so that every pass puts a grid point
-        // at the same float position.
-        const std::array<float, 3> o{static_cast<float>(i * voxel_[0] + origin_[0]),
-                                     static_cast<float>(j * voxel_[1] + origin_[1]),
-                                     static_cast<float>(k * voxel_[2] + origin_[2])};
-        elementScratch_.clear();
-        elementIndex_->queryBox(elementScratch_,
-                                {o[0] + static_cast<float>(voxel_[0]),
-                                 o[1] + static_cast<float>(voxel_[1]),
-                                 o[2] + static_cast<float>(voxel_[2]), o[0], o[1], o[2]},
-                                2);
+        const std::array<float, 3> o = cellOrigin(i, j, k);
+        queryCellElements(o);
         const auto* els = elementScratch_.data();
         const int count = static_cast<int>(elementScratch_.size());
 

@@ -1,5 +1,6 @@
 #include "figures/trimesh/QxPolygonFilling.h"
 
+#include "geometry/QxBoxOutParameters.h"
 #include "geometry/QxBoxTree.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxMeshTopology2D.h"
@@ -117,10 +118,7 @@ bool crossesItself(const Outline& outline, const std::atomic<bool>* stop) {
     double maxX = -emptyBoxValue, maxY = -emptyBoxValue;
     double minX = emptyBoxValue, minY = emptyBoxValue;
     for (const Qx2DVector& p : outline.points) {
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
+        growOutRect(p, maxX, maxY, minX, minY);
     }
     using Box = QxSegmentBoxSearch::Box;
     std::vector<Box> boxes(count);
@@ -211,10 +209,7 @@ public:
         for (std::size_t i = 0; i < outline.points.size(); ++i) {
             const Qx2DVector& p = outline.points[i];
             corners_.push_back({p, static_cast<std::int32_t>(i), -1, -1});
-            maxX = std::max(maxX, p.x);
-            maxY = std::max(maxY, p.y);
-            minX = std::min(minX, p.x);
-            minY = std::min(minY, p.y);
+            growOutRect(p, maxX, maxY, minX, minY);
         }
         const double margin = 2.0 * geometricTolerance;
         tree_ = std::make_unique<QxBoxTree<std::int32_t>>(

@@ -648,17 +648,31 @@ void QxTriangleMeshFigure::collectControlPoints(std::vector<QxControlPoint*>& po
         points.push_back(new QxControlPoint(static_cast<int>(i), vertices[i].get(), this, 0));
 }
 
-void QxTriangleMeshFigure::moveVertices(const std::vector<Qx3DPoint>& offsets,
-                                        const std::vector<int>& indices, double sign) {
-    QxTriangleMesh* mesh = getMesh();
+namespace {
+
+// The mesh's vertices when the lists pair up and every index names one of
+// them, else null: an exported move or a stale undo step may name vertices
+// that are gone, and then nothing moves.
+QxTriangleMesh::VertexList* movableVertices(QxTriangleMesh* mesh,
+                                            const std::vector<Qx3DPoint>& offsets,
+                                            const std::vector<int>& indices) {
     if (!mesh || offsets.size() != indices.size())
-        return;
+        return nullptr;
     auto& vertices = mesh->getVertices();
     const int count = static_cast<int>(vertices.size());
-    // An exported move or a stale undo step may name vertices that are gone:
-    // all or nothing.
     if (std::any_of(indices.begin(), indices.end(), [count](int i) { return i < 0 || i >= count; }))
+        return nullptr;
+    return &vertices;
+}
+
+} // namespace
+
+void QxTriangleMeshFigure::moveVertices(const std::vector<Qx3DPoint>& offsets,
+                                        const std::vector<int>& indices, double sign) {
+    QxTriangleMesh::VertexList* movable = movableVertices(getMesh(), offsets, indices);
+    if (!movable)
         return;
+    auto& vertices = *movable;
     for (std::size_t k = 0; k < indices.size(); ++k) {
         Qx3DPoint& v = *vertices[static_cast<std::size_t>(indices[k])];
         v.x += sign * offsets[k].x;
@@ -681,13 +695,11 @@ void QxTriangleMeshFigure::unmoveControlPoints(const std::vector<Qx3DPoint>& off
 void QxTriangleMeshFigure::moveControlPoints(std::vector<Qx3DPoint>& offsets,
                                              std::vector<int>& indices,
                                              const QxInfluenceFunction& influence) {
-    QxTriangleMesh* mesh = getMesh();
-    if (!mesh || offsets.size() != indices.size())
+    QxTriangleMesh::VertexList* movable = movableVertices(getMesh(), offsets, indices);
+    if (!movable)
         return;
-    auto& vertices = mesh->getVertices();
+    auto& vertices = *movable;
     const int count = static_cast<int>(vertices.size());
-    if (std::any_of(indices.begin(), indices.end(), [count](int i) { return i < 0 || i >= count; }))
-        return;
     std::vector<Qx3DPoint> origins;
     origins.reserve(indices.size());
     for (int i : indices) {

@@ -1,6 +1,7 @@
 #include "materials/textures/QxTextureFrameDrawer.h"
 
 #include "figures/core/QxGLEngine.h"
+#include "geometry/QxBoxOutParameters.h"
 #include "geometry/QxCamera.h"
 
 #include <GL/gl.h>
@@ -157,11 +158,6 @@ void QxTextureFrameDrawer::getBoundingBox(double& maxX, double& maxY, double& ma
         for (double y : {min_.y, max_.y})
             for (double z : {min_.z, max_.z}) {
                 const Qx3DPoint p = Qx3DPoint(x, y, z).transformed(matrix_);
-                maxX = std::max(maxX, p.x);
-                maxY = std::max(maxY, p.y);
-                maxZ = std::max(maxZ, p.z);
-                minX = std::min(minX, p.x);
-                minY = std::min(minY, p.y);
-                minZ = std::min(minZ, p.z);
+                growOutBox(p, maxX, maxY, maxZ, minX, minY, minZ);
             }
 }

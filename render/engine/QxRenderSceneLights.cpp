@@ -1,6 +1,7 @@
 // Shadow rays and the gathering of the lights that reach a point.
 
 #include "render/engine/QxLightList.h"
+#include "render/engine/QxQuadRefinement.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/engine/QxRenderScratch.h"
 #include "render/engine/QxSectionPlaneCut.h"
@@ -382,21 +383,10 @@ void QxRenderScene::sampleAreaLightQuad(double color[3], const double cornerColo
                                         const QxAbstractRenderLight& light, bool atInfinity,
                                         int sampleCount, const Qx3DPoint& point, int depth,
                                         const double* fixedLight) const {
-    double spread = 0.0;
-    for (int k = 0; k < 3; ++k) {
-        double low = cornerColors[0][k], high = cornerColors[0][k];
-        for (int c = 1; c < 4; ++c) {
-            low = std::min(low, cornerColors[c][k]);
-            high = std::max(high, cornerColors[c][k]);
-        }
-        spread = std::max(spread, high - low);
-    }
+    const double spread = quadColourSpread(cornerColors);
     const int limit = std::min(areaLightPrecision, maxAreaLightPrecision);
     if (depth > limit || spread < 0.003) {
-        for (int k = 0; k < 3; ++k) {
-            color[k] = 0.25 * (cornerColors[0][k] + cornerColors[1][k] + cornerColors[2][k] +
-                               cornerColors[3][k]);
-        }
+        quadColourMean(color, cornerColors);
         return;
     }
     const Qx3DPoint m01 = (corners[0] + corners[1]) * 0.5;
@@ -411,25 +401,9 @@ void QxRenderScene::sampleAreaLightQuad(double color[3], const double cornerColo
         sampleLightPosition(*this, light, *fresh[i], sampleCount, point, atInfinity, shadows,
                             fixedLight, c[i]);
     }
-    const double* quads[4][4] = {{cornerColors[0], c[0], c[1], c[4]},
-                                 {c[0], cornerColors[1], c[4], c[2]},
-                                 {c[1], c[4], cornerColors[2], c[3]},
-                                 {c[4], c[2], c[3], cornerColors[3]}};
-    const Qx3DPoint quadCorners[4][4] = {{corners[0], m01, m02, centre},
-                                         {m01, corners[1], centre, m13},
-                                         {m02, centre, corners[2], m23},
-                                         {centre, m13, m23, corners[3]}};
-    color[0] = color[1] = color[2] = 0.0;
-    for (int q = 0; q < 4; ++q) {
-        double sub[4][3];
-        for (int j = 0; j < 4; ++j) {
-            std::copy(quads[q][j], quads[q][j] + 3, sub[j]);
-        }
-        double result[3];
-        sampleAreaLightQuad(result, sub, quadCorners[q], light, atInfinity, sampleCount, point,
-                            depth + 1, fixedLight);
-        for (int k = 0; k < 3; ++k) {
-            color[k] += 0.25 * result[k];
-        }
-    }
+    refineQuadQuarters(color, cornerColors, c, corners, m01, m02, m13, m23, centre,
+                       [&](double result[3], const double sub[4][3], const Qx3DPoint quarter[4]) {
+                           sampleAreaLightQuad(result, sub, quarter, light, atInfinity,
+                                               sampleCount, point, depth + 1, fixedLight);
+                       });
 }

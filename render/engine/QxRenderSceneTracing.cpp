@@ -2,6 +2,7 @@
 // sampling and the volumes a ray passes through.
 
 #include "geometry/Qx3DSegment.h"
+#include "render/engine/QxQuadRefinement.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/engine/QxRenderScratch.h"
 #include "render/primitives/QxRayPrimitive.h"
@@ -394,20 +395,9 @@ void QxRenderScene::subdivideBlur(double color[3], const double cornerColors[4][
                                   const Qx3DPoint corners[4], int depth, double threshold,
                                   int rayLevel) const {
     depth = std::min(depth, maxBlurPrecision);
-    double spread = 0.0;
-    for (int k = 0; k < 3; ++k) {
-        double low = cornerColors[0][k], high = cornerColors[0][k];
-        for (int c = 1; c < 4; ++c) {
-            low = std::min(low, cornerColors[c][k]);
-            high = std::max(high, cornerColors[c][k]);
-        }
-        spread = std::max(spread, high - low);
-    }
+    const double spread = quadColourSpread(cornerColors);
     if (spread < threshold || depth <= 0) {
-        for (int k = 0; k < 3; ++k) {
-            color[k] = 0.25 * (cornerColors[0][k] + cornerColors[1][k] + cornerColors[2][k] +
-                               cornerColors[3][k]);
-        }
+        quadColourMean(color, cornerColors);
         return;
     }
     const Qx3DPoint e01 = corners[0] + corners[1];
@@ -426,27 +416,11 @@ void QxRenderScene::subdivideBlur(double color[3], const double cornerColors[4][
         traceRay(hitPoint + fresh[i] * blurOffset, fresh[i].normalized(), rayLevel, 1.0, true,
                  *copy, c[i], alpha, n, p, m);
     }
-    const double* quads[4][4] = {{cornerColors[0], c[0], c[1], c[4]},
-                                 {c[0], cornerColors[1], c[4], c[2]},
-                                 {c[1], c[4], cornerColors[2], c[3]},
-                                 {c[4], c[2], c[3], cornerColors[3]}};
-    const Qx3DPoint quadCorners[4][4] = {{corners[0], e01, e02, centre},
-                                         {e01, corners[1], centre, e13},
-                                         {e02, centre, corners[2], e23},
-                                         {centre, e13, e23, corners[3]}};
-    color[0] = color[1] = color[2] = 0.0;
-    for (int q = 0; q < 4; ++q) {
-        double sub[4][3];
-        for (int j = 0; j < 4; ++j) {
-            std::copy(quads[q][j], quads[q][j] + 3, sub[j]);
-        }
-        double result[3];
-        subdivideBlur(result, sub, media, hitPoint, quadCorners[q], depth - 1, threshold,
-                      rayLevel);
-        for (int k = 0; k < 3; ++k) {
-            color[k] += 0.25 * result[k];
-        }
-    }
+    refineQuadQuarters(color, cornerColors, c, corners, e01, e02, e13, e23, centre,
+                       [&](double result[3], const double sub[4][3], const Qx3DPoint quarter[4]) {
+                           subdivideBlur(result, sub, media, hitPoint, quarter, depth - 1,
+                                         threshold, rayLevel);
+                       });
 }
 
 bool QxRenderScene::gatherVolumeEffect(const QxRayPrimitive& primitive, const Qx3DPoint& hitPoint,

@@ -6,6 +6,7 @@
 #include "geometry/QxRayPlane.h"
 #include "render/primitives/QxMaterialPluginCalls.h"
 #include "render/primitives/QxPrimitiveSupport.h"
+#include "render/primitives/QxTexel.h"
 #include "render/primitives/QxTextureBump.h"
 
 #include <algorithm>
@@ -60,12 +61,6 @@ constexpr double gridTolerance = static_cast<double>(5e-5f);
 constexpr double gridUpperWeight = static_cast<double>(1.00005f);
 constexpr double fieldColorScale = 0.003921568859368563;
 
-struct FieldTexel {
-    std::uint8_t rgb[3] = {0, 0, 0};
-    std::uint8_t alpha = 255;
-    int sum() const { return rgb[0] + rgb[1] + rgb[2]; }
-};
-
 const QxHeightFieldTextureMapping* fieldSlot(const QxHeightFieldFigure& figure, int kind) {
     const QxHeightFieldTextureMapping* mapping = figure.getMapping(kind);
     return mapping != nullptr && mapping->texture != nullptr ? mapping : nullptr;
@@ -77,28 +72,14 @@ void fieldTexturePoint(const QxHeightFieldTextureMapping& slot, double u, double
     t = v * slot.vSize + slot.vOffset;
 }
 
-FieldTexel sampleSlot(const QxHeightFieldTextureMapping& slot, double u, double v, bool filtered) {
+QxTexel sampleSlot(const QxHeightFieldTextureMapping& slot, double u, double v, bool filtered) {
     double s = 0.0;
     double t = 0.0;
     fieldTexturePoint(slot, u, v, s, t);
-    FieldTexel texel;
-    const QxTexture& texture = *slot.texture;
-    if (filtered) {
-        texture.sampleFiltered(s, t, texture.interpolation, texel.rgb[0], texel.rgb[1],
-                               texel.rgb[2], texel.alpha);
-    } else {
-        texture.sample(s, t, texture.interpolation, texel.rgb[0], texel.rgb[1], texel.rgb[2]);
-    }
-    return texel;
+    return sampleTexel(*slot.texture, s, t, filtered);
 }
 
-bool isKeyTexel(const QxTexture& texture, const FieldTexel& texel) {
-    return texture.transparentColorOn && texel.rgb[0] == texture.transparentColor[0] &&
-           texel.rgb[1] == texture.transparentColor[1] &&
-           texel.rgb[2] == texture.transparentColor[2];
-}
-
-void fieldColor(const QxTexture& texture, const FieldTexel& texel, float out[3]) {
+void fieldColor(const QxTexture& texture, const QxTexel& texel, float out[3]) {
     for (int c = 0; c < 3; ++c) {
         out[c] = static_cast<float>(texel.rgb[c] * texture.strength * fieldColorScale);
     }
@@ -117,8 +98,8 @@ bool isClippedPoint(const QxHeightFieldFigure& figure, double u, double v) {
     if (slot == nullptr) {
         return false;
     }
-    const FieldTexel texel = sampleSlot(*slot, u, v, false);
-    return !isKeyTexel(*slot->texture, texel) && texel.sum() < 383;
+    const QxTexel texel = sampleSlot(*slot, u, v, false);
+    return !isKeyColourTexel(*slot->texture, texel) && texel.sum() < 383;
 }
 
 void bumpFieldNormal(const QxHeightFieldFigure& figure, double u, double v, Qx3DPoint& normal) {
@@ -126,8 +107,8 @@ void bumpFieldNormal(const QxHeightFieldFigure& figure, double u, double v, Qx3D
     if (slot == nullptr) {
         return;
     }
-    const FieldTexel texel = sampleSlot(*slot, u, v, false);
-    if (isKeyTexel(*slot->texture, texel)) {
+    const QxTexel texel = sampleSlot(*slot, u, v, false);
+    if (isKeyColourTexel(*slot->texture, texel)) {
         return;
     }
     double s = 0.0;
@@ -144,7 +125,7 @@ void bumpFieldNormal(const QxHeightFieldFigure& figure, double u, double v, Qx3D
     tiltNormalByBump(normal, slot->texture->strength, gx, gy, alongX, alongY);
 }
 
-double fieldTransparency(const QxTexture& texture, const FieldTexel& texel) {
+double fieldTransparency(const QxTexture& texture, const QxTexel& texel) {
     return std::min(1.0, texel.sum() * texture.strength / 765.0);
 }
 
@@ -152,8 +133,8 @@ double fieldTransparency(const QxTexture& texture, const FieldTexel& texel) {
 void applyFieldTextures(const QxHeightFieldFigure& figure, double u, double v,
                         QxSurfaceSample& sample, Qx3DPoint& normal) {
     if (const QxHeightFieldTextureMapping* slot = fieldSlot(figure, 0)) {
-        const FieldTexel texel = sampleSlot(*slot, u, v, true);
-        if (!isKeyTexel(*slot->texture, texel)) {
+        const QxTexel texel = sampleSlot(*slot, u, v, true);
+        if (!isKeyColourTexel(*slot->texture, texel)) {
             float color[3];
             fieldColor(*slot->texture, texel, color);
             for (int c = 0; c < 3; ++c) {
@@ -164,26 +145,26 @@ void applyFieldTextures(const QxHeightFieldFigure& figure, double u, double v,
     }
     bumpFieldNormal(figure, u, v, normal);
     if (const QxHeightFieldTextureMapping* slot = fieldSlot(figure, 2)) {
-        const FieldTexel texel = sampleSlot(*slot, u, v, false);
-        if (!isKeyTexel(*slot->texture, texel)) {
+        const QxTexel texel = sampleSlot(*slot, u, v, false);
+        if (!isKeyColourTexel(*slot->texture, texel)) {
             sample.opacity = fieldTransparency(*slot->texture, texel);
         }
     }
     if (const QxHeightFieldTextureMapping* slot = fieldSlot(figure, 3)) {
-        const FieldTexel texel = sampleSlot(*slot, u, v, false);
-        if (!isKeyTexel(*slot->texture, texel)) {
+        const QxTexel texel = sampleSlot(*slot, u, v, false);
+        if (!isKeyColourTexel(*slot->texture, texel)) {
             fieldColor(*slot->texture, texel, sample.specular);
         }
     }
     if (const QxHeightFieldTextureMapping* slot = fieldSlot(figure, 4)) {
-        const FieldTexel texel = sampleSlot(*slot, u, v, false);
-        if (!isKeyTexel(*slot->texture, texel)) {
+        const QxTexel texel = sampleSlot(*slot, u, v, false);
+        if (!isKeyColourTexel(*slot->texture, texel)) {
             sample.reflectance = texel.sum() * slot->texture->strength / 765.0;
         }
     }
     if (const QxHeightFieldTextureMapping* slot = fieldSlot(figure, 6)) {
-        const FieldTexel texel = sampleSlot(*slot, u, v, false);
-        if (!isKeyTexel(*slot->texture, texel)) {
+        const QxTexel texel = sampleSlot(*slot, u, v, false);
+        if (!isKeyColourTexel(*slot->texture, texel)) {
             float color[3];
             fieldColor(*slot->texture, texel, color);
             sample.setEmissionColor(color[0], color[1], color[2]);
@@ -651,16 +632,16 @@ bool QxHeightFieldRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     }
     QxLightCrossState state = startLightCross(sample, shadingNormal);
     if (const QxHeightFieldTextureMapping* slot = fieldSlot(*figure, 0)) {
-        const FieldTexel texel = sampleSlot(*slot, u, v, true);
-        if (!isKeyTexel(*slot->texture, texel)) {
+        const QxTexel texel = sampleSlot(*slot, u, v, true);
+        if (!isKeyColourTexel(*slot->texture, texel)) {
             fieldColor(*slot->texture, texel, state.filter);
             state.opacity *= texel.alpha / 255.0;
         }
     }
     bumpFieldNormal(*figure, u, v, state.shadingNormal);
     if (const QxHeightFieldTextureMapping* slot = fieldSlot(*figure, 2)) {
-        const FieldTexel texel = sampleSlot(*slot, u, v, false);
-        if (!isKeyTexel(*slot->texture, texel)) {
+        const QxTexel texel = sampleSlot(*slot, u, v, false);
+        if (!isKeyColourTexel(*slot->texture, texel)) {
             state.opacity = fieldTransparency(*slot->texture, texel);
         }
     }

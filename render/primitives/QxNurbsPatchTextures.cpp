@@ -3,6 +3,7 @@
 #include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "figures/materials/QxTexture.h"
 #include "render/primitives/QxSurfaceSample.h"
+#include "render/primitives/QxTexel.h"
 #include "render/primitives/QxTextureBump.h"
 
 #include <algorithm>
@@ -10,23 +11,12 @@
 
 namespace {
 
-// The float value of 1/255.
-constexpr double texelScale = 0.003921568859368563;
 // A clipping texel packed below this makes a hole.
 constexpr std::uint32_t clippingLimit = 0x8FFFFF;
 constexpr double packedWhite = 16777215.0;
 
 enum PatchTextureKind { kindNormal, kindBump, kindTransparency, kindGloss, kindReflectance,
                         kindClipping, kindEmission };
-
-struct PatchTexel {
-    std::uint8_t rgb[3] = {0, 0, 0};
-    std::uint8_t alpha = 255;
-
-    std::uint32_t packed() const {
-        return rgb[0] + 256u * rgb[1] + 65536u * rgb[2];
-    }
-};
 
 // The binding's texture and its texture point at (U, V); null without one.
 const QxTexture* patchTexture(const QxNurbsSurfaceFigure& figure, int kind, float U, float V,
@@ -40,30 +30,7 @@ const QxTexture* patchTexture(const QxNurbsSurfaceFigure& figure, int kind, floa
     return binding->texture;
 }
 
-PatchTexel samplePatch(const QxTexture& texture, double s, double t, bool withAlpha) {
-    PatchTexel texel;
-    if (withAlpha) {
-        texture.sampleFiltered(s, t, texture.interpolation, texel.rgb[0], texel.rgb[1],
-                               texel.rgb[2], texel.alpha);
-    } else {
-        texture.sample(s, t, texture.interpolation, texel.rgb[0], texel.rgb[1], texel.rgb[2]);
-    }
-    return texel;
-}
-
-bool isKeyTexel(const QxTexture& texture, const PatchTexel& texel) {
-    return texture.transparentColorOn && texel.rgb[0] == texture.transparentColor[0] &&
-           texel.rgb[1] == texture.transparentColor[1] &&
-           texel.rgb[2] == texture.transparentColor[2];
-}
-
-void scaledPatchColor(const QxTexture& texture, const PatchTexel& texel, float out[3]) {
-    for (int c = 0; c < 3; ++c) {
-        out[c] = static_cast<float>(texture.strength * texelScale * texel.rgb[c]);
-    }
-}
-
-double packedShare(const QxTexture& texture, const PatchTexel& texel) {
+double packedShare(const QxTexture& texture, const QxTexel& texel) {
     return texture.strength * texel.packed() / packedWhite;
 }
 
@@ -76,7 +43,7 @@ void bumpPatchNormal(const QxNurbsSurfaceFigure& figure, Qx3DPoint& normal,
     double t = 0.0;
     const QxTexture* texture = patchTexture(figure, kindBump, U, V, s, t);
     if (texture == nullptr || texture->bumpDisplacement ||
-        isKeyTexel(*texture, samplePatch(*texture, s, t, false))) {
+        isKeyColourTexel(*texture, sampleTexel(*texture, s, t, false))) {
         return;
     }
     double gx = 0.0;
@@ -94,12 +61,12 @@ bool isNurbsPatchTextureHole(const QxNurbsSurfaceFigure& figure, float U, float 
     double t = 0.0;
     if (const QxTexture* texture = patchTexture(figure, kindNormal, U, V, s, t);
         texture != nullptr && texture->hasTransparency() &&
-        samplePatch(*texture, s, t, true).alpha == 0) {
+        sampleTexel(*texture, s, t, true).alpha == 0) {
         return true;
     }
     if (const QxTexture* texture = patchTexture(figure, kindClipping, U, V, s, t)) {
-        const PatchTexel texel = samplePatch(*texture, s, t, false);
-        if (!isKeyTexel(*texture, texel) && texel.packed() < clippingLimit) {
+        const QxTexel texel = sampleTexel(*texture, s, t, false);
+        if (!isKeyColourTexel(*texture, texel) && texel.packed() < clippingLimit) {
             return true;
         }
     }
@@ -112,10 +79,10 @@ void applyNurbsPatchTextures(const QxNurbsSurfaceFigure& figure, QxSurfaceSample
     double s = 0.0;
     double t = 0.0;
     if (const QxTexture* texture = patchTexture(figure, kindNormal, U, V, s, t)) {
-        const PatchTexel texel = samplePatch(*texture, s, t, true);
-        if (!isKeyTexel(*texture, texel)) {
+        const QxTexel texel = sampleTexel(*texture, s, t, true);
+        if (!isKeyColourTexel(*texture, texel)) {
             float color[3];
-            scaledPatchColor(*texture, texel, color);
+            scaledTexelColour(*texture, texel, color);
             for (int c = 0; c < 3; ++c) {
                 sample.ambient[c] = sample.diffuse[c] = color[c];
             }
@@ -124,28 +91,28 @@ void applyNurbsPatchTextures(const QxNurbsSurfaceFigure& figure, QxSurfaceSample
     }
     bumpPatchNormal(figure, shadingNormal, derivativeU, derivativeV, U, V);
     if (const QxTexture* texture = patchTexture(figure, kindTransparency, U, V, s, t)) {
-        const PatchTexel texel = samplePatch(*texture, s, t, false);
-        if (!isKeyTexel(*texture, texel)) {
+        const QxTexel texel = sampleTexel(*texture, s, t, false);
+        if (!isKeyColourTexel(*texture, texel)) {
             sample.opacity = std::min(1.0, packedShare(*texture, texel));
         }
     }
     if (const QxTexture* texture = patchTexture(figure, kindGloss, U, V, s, t)) {
-        const PatchTexel texel = samplePatch(*texture, s, t, false);
-        if (!isKeyTexel(*texture, texel)) {
-            scaledPatchColor(*texture, texel, sample.specular);
+        const QxTexel texel = sampleTexel(*texture, s, t, false);
+        if (!isKeyColourTexel(*texture, texel)) {
+            scaledTexelColour(*texture, texel, sample.specular);
         }
     }
     if (const QxTexture* texture = patchTexture(figure, kindReflectance, U, V, s, t)) {
-        const PatchTexel texel = samplePatch(*texture, s, t, false);
-        if (!isKeyTexel(*texture, texel)) {
+        const QxTexel texel = sampleTexel(*texture, s, t, false);
+        if (!isKeyColourTexel(*texture, texel)) {
             sample.reflectance = packedShare(*texture, texel);
         }
     }
     if (const QxTexture* texture = patchTexture(figure, kindEmission, U, V, s, t)) {
-        const PatchTexel texel = samplePatch(*texture, s, t, false);
-        if (!isKeyTexel(*texture, texel)) {
+        const QxTexel texel = sampleTexel(*texture, s, t, false);
+        if (!isKeyColourTexel(*texture, texel)) {
             float color[3];
-            scaledPatchColor(*texture, texel, color);
+            scaledTexelColour(*texture, texel, color);
             sample.setEmissionColor(color[0], color[1], color[2]);
         }
     }
@@ -158,16 +125,16 @@ void applyNurbsPatchLightTextures(const QxNurbsSurfaceFigure& figure, float filt
     double s = 0.0;
     double t = 0.0;
     if (const QxTexture* texture = patchTexture(figure, kindNormal, U, V, s, t)) {
-        const PatchTexel texel = samplePatch(*texture, s, t, true);
-        if (!isKeyTexel(*texture, texel)) {
-            scaledPatchColor(*texture, texel, filter);
+        const QxTexel texel = sampleTexel(*texture, s, t, true);
+        if (!isKeyColourTexel(*texture, texel)) {
+            scaledTexelColour(*texture, texel, filter);
             opacity = opacity * texel.alpha / 255.0;
         }
     }
     bumpPatchNormal(figure, shadingNormal, derivativeU, derivativeV, U, V);
     if (const QxTexture* texture = patchTexture(figure, kindTransparency, U, V, s, t)) {
-        const PatchTexel texel = samplePatch(*texture, s, t, false);
-        if (!isKeyTexel(*texture, texel)) {
+        const QxTexel texel = sampleTexel(*texture, s, t, false);
+        if (!isKeyColourTexel(*texture, texel)) {
             opacity = std::min(1.0, packedShare(*texture, texel));
         }
     }

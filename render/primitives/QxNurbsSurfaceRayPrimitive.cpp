@@ -1,6 +1,7 @@
 #include "render/primitives/QxNurbsSurfaceRayPrimitive.h"
 
 #include "figures/curves/QxNurbsSurfaceFigure.h"
+#include "geometry/QxBoxOutParameters.h"
 #include "render/primitives/QxMaterialPluginCalls.h"
 #include "render/primitives/QxPrimitiveSupport.h"
 #include "render/primitives/QxSurfaceTextures.h"
@@ -96,12 +97,7 @@ void QxNurbsSurfaceRayPrimitive::getBoundingBox(double& maxX, double& maxY, doub
         maxX = maxY = maxZ = minX = minY = minZ = 0.0;
         return;
     }
-    maxX = std::max({c[0].x, c[1].x, c[2].x});
-    maxY = std::max({c[0].y, c[1].y, c[2].y});
-    maxZ = std::max({c[0].z, c[1].z, c[2].z});
-    minX = std::min({c[0].x, c[1].x, c[2].x});
-    minY = std::min({c[0].y, c[1].y, c[2].y});
-    minZ = std::min({c[0].z, c[1].z, c[2].z});
+    triangleOutBox(c, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 bool QxNurbsSurfaceRayPrimitive::getPlane(double vertices[9], double plane[4]) const {

@@ -1,6 +1,7 @@
 #include "render/primitives/QxSphereRayPrimitive.h"
 
 #include "figures/basic/QxPointFigure.h"
+#include "geometry/QxBoxOutParameters.h"
 #include "render/primitives/QxMaterialPluginCalls.h"
 #include "render/primitives/QxPrimitiveSupport.h"
 
@@ -20,14 +21,7 @@ bool QxSphereRayPrimitive::transform(const Qx3DTMatrix& m) {
 
 void QxSphereRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                           double& minY, double& minZ) const {
-    const Qx3DPoint& c = figure->getPoint();
-    const double r = figure->getRadius();
-    maxX = c.x + r;
-    maxY = c.y + r;
-    maxZ = c.z + r;
-    minX = c.x - r;
-    minY = c.y - r;
-    minZ = c.z - r;
+    centredBox(figure->getPoint(), figure->getRadius(), maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 QxRayShape QxSphereRayPrimitive::getRayShape() const {

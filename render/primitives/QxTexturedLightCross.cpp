@@ -11,14 +11,8 @@ void crossTexturedElementLight(const QxRecordHeadSource& head, QxMaterial* mater
                                std::uint8_t atInfinity, std::uint8_t quasiCaustics,
                                const double* quasiCausticsStrength) {
     const QxSurfaceSample sample = copyRenderSample(material);
-    QxLightCrossState state{};
-    state.opacity = sample.opacity;
-    state.refractiveIndex = sample.refractiveIndex;
+    QxLightCrossState state = startLightCross(sample, shadingNormal);
     refractiveIndex = sample.refractiveIndex;
-    for (int c = 0; c < 3; ++c) {
-        state.filter[c] = sample.diffuse[c];
-    }
-    state.shadingNormal = shadingNormal;
     // Kinds without a texture leave the state as it is.
     applyLightTextures(textures, state.filter, state.opacity, state.shadingNormal, corners, w);
     applyLightCross(head, material, sample, state, transmission, crossing, origin, segment,

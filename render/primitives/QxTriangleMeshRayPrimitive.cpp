@@ -3,6 +3,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "figures/trimesh/QxTriangleMeshServices.h"
 #include "figures/trimesh/QxTriangleTexCoords.h"
+#include "geometry/QxBoxOutParameters.h"
 #include "render/primitives/QxMaterialPluginCalls.h"
 #include "render/primitives/QxPrimitiveSupport.h"
 #include "render/primitives/QxRayTriangleWeights.h"
@@ -70,12 +71,7 @@ void QxTriangleMeshRayPrimitive::getBoundingBox(double& maxX, double& maxY, doub
                                                 double& minX, double& minY, double& minZ) const {
     Qx3DPoint c[3];
     getCorners(c);
-    maxX = std::max({c[0].x, c[1].x, c[2].x});
-    maxY = std::max({c[0].y, c[1].y, c[2].y});
-    maxZ = std::max({c[0].z, c[1].z, c[2].z});
-    minX = std::min({c[0].x, c[1].x, c[2].x});
-    minY = std::min({c[0].y, c[1].y, c[2].y});
-    minZ = std::min({c[0].z, c[1].z, c[2].z});
+    triangleOutBox(c, maxX, maxY, maxZ, minX, minY, minZ);
 }
 
 bool QxTriangleMeshRayPrimitive::getPlane(double vertices[9], double plane[4]) const {

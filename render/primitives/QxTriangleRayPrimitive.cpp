@@ -7,17 +7,9 @@
 #include "render/primitives/QxMaterialPluginCalls.h"
 #include "render/primitives/QxPrimitiveSupport.h"
 #include "render/primitives/QxSurfaceSample.h"
+#include "render/primitives/QxTexel.h"
 
 namespace {
-
-constexpr double colorScale = 0.003921568859368563;
-
-// The texel of the figure's texture under weights u (P1), v (P2) and
-// w = 1 - u - v (P3).
-struct TriangleTexel {
-    std::uint8_t rgb[3] = {0, 0, 0};
-    std::uint8_t alpha = 255;
-};
 
 const QxTexture* mappedTexture(const QxTriangleFigure& figure,
                                const QxTriangleTexCoords*& mapping) {
@@ -25,29 +17,23 @@ const QxTexture* mappedTexture(const QxTriangleFigure& figure,
     return mapping != nullptr ? mapping->texture : nullptr;
 }
 
-TriangleTexel lookUp(const QxTexture& texture, const QxTriangleTexCoords& mapping, double u,
+// The texel of the figure's texture under weights u (P1), v (P2) and
+// w = 1 - u - v (P3).
+QxTexel lookUp(const QxTexture& texture, const QxTriangleTexCoords& mapping, double u,
                      double v) {
     const double w = 1.0 - u - v;
     const double s = static_cast<float>(mapping.u[0] * u + mapping.u[1] * v + mapping.u[2] * w);
     const double t = static_cast<float>(mapping.v[0] * u + mapping.v[1] * v + mapping.v[2] * w);
-    TriangleTexel texel;
-    texture.sampleFiltered(s, t, texture.interpolation, texel.rgb[0], texel.rgb[1], texel.rgb[2],
-                           texel.alpha);
-    return texel;
+    return sampleTexel(texture, s, t, true);
 }
 
 // The texture step: false when the texel is the key colour (nothing changes);
 // otherwise the scaled colour.
-bool texelColor(const QxTexture& texture, const TriangleTexel& texel, float color[3]) {
-    if (texture.transparentColorOn && texel.rgb[0] == texture.transparentColor[0] &&
-        texel.rgb[1] == texture.transparentColor[1] &&
-        texel.rgb[2] == texture.transparentColor[2]) {
+bool texelColor(const QxTexture& texture, const QxTexel& texel, float color[3]) {
+    if (isKeyColourTexel(texture, texel)) {
         return false;
     }
-    const double k = texture.strength * colorScale;
-    for (int c = 0; c < 3; ++c) {
-        color[c] = static_cast<float>(texel.rgb[c] * k);
-    }
+    scaledTexelColour(texture, texel, color);
     return true;
 }
 
@@ -132,7 +118,7 @@ bool QxTriangleRayPrimitive::intersect(const QxRay& viewRay, QxRayHit& hit) cons
 
     const QxTriangleTexCoords* mapping = nullptr;
     if (const QxTexture* texture = mappedTexture(*figure, mapping)) {
-        const TriangleTexel texel = lookUp(*texture, *mapping, u, v);
+        const QxTexel texel = lookUp(*texture, *mapping, u, v);
         float color[3];
         if (texelColor(*texture, texel, color)) {
             for (int c = 0; c < 3; ++c) {
@@ -158,19 +144,13 @@ bool QxTriangleRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     }
     QxMaterial* material = figure->getMaterial();
     const QxSurfaceSample sample = copyRenderSample(material);
-    QxLightCrossState state{};
-    state.opacity = sample.opacity;
-    state.refractiveIndex = sample.refractiveIndex;
     refractiveIndex = sample.refractiveIndex;
-    for (int c = 0; c < 3; ++c) {
-        state.filter[c] = sample.diffuse[c];
-    }
     geometricNormal = figure->getTriangle().getNormal().normalized();
-    state.shadingNormal = geometricNormal;
+    QxLightCrossState state = startLightCross(sample, geometricNormal);
 
     const QxTriangleTexCoords* mapping = nullptr;
     if (const QxTexture* texture = mappedTexture(*figure, mapping)) {
-        const TriangleTexel texel = lookUp(*texture, *mapping, u, v);
+        const QxTexel texel = lookUp(*texture, *mapping, u, v);
         if (texelColor(*texture, texel, state.filter) && texel.alpha != 255) {
             for (int c = 0; c < 3; ++c) {
                 transmission[c] *= texel.alpha / 255.0;

@@ -11,7 +11,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -128,21 +127,13 @@ void CSetupDlg::buildLayout() {
     grid->addWidget(addBar(anguletIdRateBar), row, 2);
     ++row;
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    connect(ok, &QPushButton::clicked, this, &CSetupDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CSetupDlg::reject);
+    const QxSetupButtons buttons = makeSetupButtons(*this, QStringLiteral("キャンセル"));
+    connect(buttons.ok, &QPushButton::clicked, this, &CSetupDlg::accept);
+    connect(buttons.cancel, &QPushButton::clicked, this, &CSetupDlg::reject);
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(grid);
-    main->addLayout(buttons);
+    main->addLayout(setupButtonRow(buttons));
 }
 
 void CSetupDlg::connectControls() {
@@ -222,9 +213,7 @@ bool CSetupDlg::transferToForm(bool report) {
         form_.changeType = 1;
     }
     if (failed != nullptr && report) {
-        QMessageBox::warning(this, windowTitle(), numberMessage());
-        failed->setFocus();
-        failed->selectAll();
+        refuseUnreadableNumber(*this, *failed, numberMessage());
     }
     return failed == nullptr;
 }

@@ -3,6 +3,7 @@
 #include "FuncMaterials/frame/qt/QxSetupDialogFrame.h"
 #include "app/controls/QxInputEdit.h"
 #include "app/controls/QxNumberText.h"
+#include "app/controls/QxStandardMessages.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -28,16 +29,6 @@ bool clothDlgReadValue(const QxInputEdit* edit, float& value) {
     }
     value = static_cast<float>(parseLeadingReal(text));
     return true;
-}
-
-// The class library's data exchange when a number cannot be read: the
-// message, the focus back on the edit, and the transfer fails.
-bool clothDlgReportUnreadable(QWidget* dialog, QxInputEdit* edit) {
-    QMessageBox::warning(dialog, dialog->windowTitle(),
-                         QString::fromUtf16(u"数値を入力してください。"), QMessageBox::Ok);
-    edit->setFocus();
-    edit->selectAll();
-    return false;
 }
 
 } // namespace
@@ -73,21 +64,13 @@ QxSetupDlg::QxSetupDlg(const QxClothParams& params, std::int32_t entryIndex, int
     checks->addStretch();
     grid->addLayout(checks, 1, 0, 1, 3);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QString::fromUtf16(u"ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const QxSetupButtons buttons = makeSetupButtons(*this, QString::fromUtf16(u"ｷｬﾝｾﾙ"));
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(grid);
-    outer->addLayout(buttons);
+    outer->addLayout(setupButtonRow(buttons));
 
-    connect(ok, &QPushButton::clicked, this, [this] { onConfirm(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { onConfirm(); });
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     for (QCheckBox* box : {ambient_, diffuse_}) {
         connect(box, &QCheckBox::clicked, this, [this] {
             if (transferFromControls()) {
@@ -111,7 +94,7 @@ void QxSetupDlg::exchangeIntoControls() {
 bool QxSetupDlg::transferFromControls() {
     float sharpness = 0.0f;
     if (!clothDlgReadValue(sharpness_, sharpness)) {
-        return clothDlgReportUnreadable(this, sharpness_);
+        return refuseUnreadableNumber(*this, *sharpness_, numberMessage());
     }
     form_.sharpness = sharpness;
     form_.useAmbient = ambient_->isChecked();

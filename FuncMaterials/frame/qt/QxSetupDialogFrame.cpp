@@ -2,6 +2,10 @@
 
 #include <QAbstractSlider>
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 void placeSetupDialog(QDialog& dialog, int left, int top) {
@@ -39,4 +43,28 @@ QxScrollRequest scrollRequestOf(int sliderAction) noexcept {
 
 int steppedScrollPosition(const QAbstractSlider& bar, int sliderAction) noexcept {
     return steppedScrollPosition(bar.value(), scrollRequestOf(sliderAction), bar.sliderPosition());
+}
+
+QxSetupButtons makeSetupButtons(QDialog& dialog, const QString& cancelText) {
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(cancelText, &dialog);
+    cancel->setObjectName(QStringLiteral("2"));
+    return {ok, cancel};
+}
+
+QHBoxLayout* setupButtonRow(const QxSetupButtons& buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(buttons.ok);
+    row->addWidget(buttons.cancel);
+    return row;
+}
+
+bool refuseUnreadableNumber(QWidget& dialog, QLineEdit& edit, const QString& message) {
+    QMessageBox::warning(&dialog, dialog.windowTitle(), message);
+    edit.setFocus();
+    edit.selectAll();
+    return false;
 }

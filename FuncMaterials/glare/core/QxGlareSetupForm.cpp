@@ -39,16 +39,7 @@ std::optional<int> glareParseWhole(std::string_view text) {
 
 std::optional<float> glareParseReal(std::string_view text) {
     text = glareTrimBlanks(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-    }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<float>(value);
+    return parseDialogReal(text);
 }
 
 } // namespace

@@ -71,11 +71,7 @@ SetupDlg::SetupDlg(const QxGlareParameters& parameters, int entryIndex, int left
     strengthEdit_->hasMaximum = true;
     strengthEdit_->realMaximum = 1.0;
     strengthBar_ = glareDialogBar(this, "2006");
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel->setObjectName(QStringLiteral("2"));
+    const QxSetupButtons buttons = makeSetupButtons(*this, QStringLiteral("キャンセル"));
 
     auto* grid = new QGridLayout;
     grid->addWidget(addRadio_, 0, 0, 1, 2);
@@ -89,20 +85,16 @@ SetupDlg::SetupDlg(const QxGlareParameters& parameters, int entryIndex, int left
     grid->addWidget(new QLabel(QStringLiteral("強さ："), this), 4, 0);
     grid->addWidget(strengthEdit_, 4, 1, 1, 3);
     grid->addWidget(strengthBar_, 5, 0, 1, 4);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(setupButtonRow(buttons));
 
     showFields();
     sizeBar_->setValue(form_.sizeBarPosition());
     strengthBar_->setValue(form_.strengthBarPosition());
 
-    connect(ok, &QPushButton::clicked, this, &SetupDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &SetupDlg::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &SetupDlg::accept);
+    connect(buttons.cancel, &QPushButton::clicked, this, &SetupDlg::reject);
     for (QRadioButton* radio : {addRadio_, mixRadio_}) {
         connect(radio, &QRadioButton::clicked, this, [this] {
             if (readControls()) {

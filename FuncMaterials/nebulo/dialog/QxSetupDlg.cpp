@@ -169,21 +169,13 @@ void QxSetupDlg::buildLayout() {
     }
     grid->addWidget(reference, row++, 0, 1, 3);
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    connect(ok, &QPushButton::clicked, this, &QxSetupDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &QxSetupDlg::reject);
+    const QxSetupButtons buttons = makeSetupButtons(*this, QStringLiteral("ｷｬﾝｾﾙ"));
+    connect(buttons.ok, &QPushButton::clicked, this, &QxSetupDlg::accept);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QxSetupDlg::reject);
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(grid);
-    main->addLayout(buttons);
+    main->addLayout(setupButtonRow(buttons));
 }
 
 void QxSetupDlg::connectControls() {
@@ -235,9 +227,7 @@ bool QxSetupDlg::transferToForm(bool report) {
     form_.castsShadow = shadow_->isChecked();
     form_.color = vaporDlgColorRef(swatch_->color());
     if (failed != nullptr && report) {
-        QMessageBox::warning(this, windowTitle(), numberMessage());
-        failed->setFocus();
-        failed->selectAll();
+        refuseUnreadableNumber(*this, *failed, numberMessage());
     }
     return failed == nullptr;
 }

@@ -100,14 +100,20 @@ float woodShadeHit(const QxWoodParams& params, const QxShadingRecord& head,
     return value;
 }
 
+// The grain colour at the record's hit, and its weight against the colour
+// there (the shading normal may tilt on the way).
+template <class Record> float woodGrainAt(Record& record, float grain[3]) {
+    const QxWoodParams params = readWoodBlock(record.head.block, record.head.size);
+    const float value = woodShadeHit(params, record.head, record.hitPoint, record.shadingNormal);
+    colorToShadingFloats(params.color, grain);
+    return value * params.mix;
+}
+
 } // namespace
 
 void shadeWoodCrossMaterial(QxCrossMaterialRecord& record) {
-    const QxWoodParams params = readWoodBlock(record.head.block, record.head.size);
-    const float value = woodShadeHit(params, record.head, record.hitPoint, record.shadingNormal);
-    const float w = value * params.mix;
     float grain[3];
-    colorToShadingFloats(params.color, grain);
+    const float w = woodGrainAt(record, grain);
     for (int c = 0; c < 3; ++c) {
         record.diffuse[c] = w * grain[c] + (1.0f - w) * record.diffuse[c];
         record.ambient[c] = w * grain[c] + (1.0f - w) * record.ambient[c];
@@ -115,11 +121,8 @@ void shadeWoodCrossMaterial(QxCrossMaterialRecord& record) {
 }
 
 void shadeWoodLightCross(QxLightCrossRecord& record) {
-    const QxWoodParams params = readWoodBlock(record.head.block, record.head.size);
-    const float value = woodShadeHit(params, record.head, record.hitPoint, record.shadingNormal);
-    const float w = value * params.mix;
     float grain[3];
-    colorToShadingFloats(params.color, grain);
+    const float w = woodGrainAt(record, grain);
     for (int c = 0; c < 3; ++c) {
         record.filterColor[c] = w * grain[c] + (1.0f - w) * record.filterColor[c];
     }

@@ -4,6 +4,7 @@
 #include "app/controls/QxColorFrameCtrl.h"
 #include "app/controls/QxInputEdit.h"
 #include "app/controls/QxNumberText.h"
+#include "app/controls/QxStandardMessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,16 +81,6 @@ std::uint32_t woodDlgValueOf(const QColor& color) {
     return static_cast<std::uint32_t>(color.red()) |
            (static_cast<std::uint32_t>(color.green()) << 8) |
            (static_cast<std::uint32_t>(color.blue()) << 16);
-}
-
-// The class library's data exchange when a number cannot be read: the
-// message, the focus back on the edit, and the transfer fails.
-bool woodDlgReportUnreadable(QWidget* dialog, QxInputEdit* edit) {
-    QMessageBox::warning(dialog, dialog->windowTitle(),
-                         QString::fromUtf16(u"数値を入力してください。"), QMessageBox::Ok);
-    edit->setFocus();
-    edit->selectAll();
-    return false;
 }
 
 } // namespace
@@ -180,22 +171,13 @@ void QxSetupDlg::buildControls() {
     offsetGrid->addWidget(offset2_, 1, 1);
     grid->addWidget(offsetBox, row++, 0, 1, 3);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QString::fromUtf16(u"ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
+    const QxSetupButtons buttons = makeSetupButtons(*this, QString::fromUtf16(u"ｷｬﾝｾﾙ"));
     auto* top = new QVBoxLayout(this);
     top->addLayout(grid);
-    top->addLayout(buttons);
+    top->addLayout(setupButtonRow(buttons));
 
-    connect(ok, &QPushButton::clicked, this, [this] { onConfirm(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, [this] { onConfirm(); });
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(direction_, &QComboBox::activated, this, [this] {
         if (transferFromControls()) {
             relabelOffsets();
@@ -268,14 +250,14 @@ bool QxSetupDlg::transferFromControls() {
     }
     for (const BarControls& bar : bars_) {
         if (!woodDlgReadValue(bar.edit, read.barField(bar.bar))) {
-            return woodDlgReportUnreadable(this, bar.edit);
+            return refuseUnreadableNumber(*this, *bar.edit, numberMessage());
         }
     }
     if (!woodDlgReadValue(offset1_, f.offset1)) {
-        return woodDlgReportUnreadable(this, offset1_);
+        return refuseUnreadableNumber(*this, *offset1_, numberMessage());
     }
     if (!woodDlgReadValue(offset2_, f.offset2)) {
-        return woodDlgReportUnreadable(this, offset2_);
+        return refuseUnreadableNumber(*this, *offset2_, numberMessage());
     }
     form_ = read;
     return true;
