@@ -23,10 +23,6 @@
 #include <memory>
 #include <vector>
 
-#ifdef KM_BENCH_WITH_SISL
-#include <sisl.h>
-#endif
-
 namespace {
 
 // One selected item per curve, every curve animated.
@@ -188,14 +184,7 @@ BENCHMARK(BM_InsertAndRemoveKnot500)->Unit(benchmark::kMicrosecond);
 // copy above).
 void BM_SislInsertKnot500(benchmark::State& state) {
     const QxBSplineCurve source = benchSineCubic(500);
-    std::vector<double> knots = source.getKnotVector();
-    std::vector<double> coefficients;
-    for (const Qx3DVector& p : source.getControlPoints()) {
-        coefficients.push_back(p.x);
-        coefficients.push_back(p.y);
-    }
-    SISLCurve* curve = newCurve(static_cast<int>(source.getControlPoints().size()), 4,
-                                knots.data(), coefficients.data(), 1, 2, 1);
+    SISLCurve* curve = benchSislCurve(source);
     int i = 0;
     for (auto _ : state) {
         SISLCurve* result = nullptr;

@@ -22,10 +22,6 @@
 #include <string>
 #include <vector>
 
-#ifdef KM_BENCH_WITH_SISL
-#include <sisl.h>
-#endif
-
 namespace {
 
 std::unique_ptr<QxBSplineCurve> positionBenchRamp(double from, double to) {
@@ -92,14 +88,7 @@ BENCHMARK(BM_FindParameterAtTime)->Arg(4)->Arg(50)->Arg(500);
 // SISL's planar curve-line intersection: the line x = time.
 void BM_SislCurveLineIntersection(benchmark::State& state) {
     const QxBSplineCurve source = benchSineCubic(static_cast<int>(state.range(0)));
-    std::vector<double> knots = source.getKnotVector();
-    std::vector<double> coefficients;
-    for (const Qx3DVector& p : source.getControlPoints()) {
-        coefficients.push_back(p.x);
-        coefficients.push_back(p.y);
-    }
-    SISLCurve* curve = newCurve(static_cast<int>(source.getControlPoints().size()), 4,
-                                knots.data(), coefficients.data(), 1, 2, 1);
+    SISLCurve* curve = benchSislCurve(source);
     double normal[2] = {1.0, 0.0};
     int i = 0;
     for (auto _ : state) {

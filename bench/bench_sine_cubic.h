@@ -5,6 +5,10 @@
 
 #include "nurbs/QxBSplineCurve.h"
 
+#ifdef KM_BENCH_WITH_SISL
+#include <sisl.h>
+#endif
+
 #include <cmath>
 #include <vector>
 
@@ -24,3 +28,18 @@ inline QxBSplineCurve benchSineCubic(int knots) {
     curve.updateBoundingBox();
     return curve;
 }
+
+#ifdef KM_BENCH_WITH_SISL
+// The curve's (time, value) control points as SISL's planar cubic over the
+// same knots (SISL keeps copies of both).
+inline SISLCurve* benchSislCurve(const QxBSplineCurve& source) {
+    std::vector<double> knots = source.getKnotVector();
+    std::vector<double> coefficients;
+    for (const Qx3DVector& p : source.getControlPoints()) {
+        coefficients.push_back(p.x);
+        coefficients.push_back(p.y);
+    }
+    return newCurve(static_cast<int>(source.getControlPoints().size()), 4, knots.data(), coefficients.data(), 1, 2,
+                    1);
+}
+#endif
