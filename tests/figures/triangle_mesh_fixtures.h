@@ -26,6 +26,18 @@ inline QxTriangleMeshShape* makeMesh(const std::vector<Qx3DPoint>& points,
     return mesh;
 }
 
+// The twelve triangles of the axis-aligned box from `low` to `high`, corner k
+// at (k & 1 ? high.x : low.x, k & 2 ? high.y : low.y, k & 4 ? high.z : low.z).
+inline QxTriangleMeshShape* makeBoxMesh(const Qx3DPoint& low, const Qx3DPoint& high) {
+    std::vector<Qx3DPoint> p;
+    for (int k = 0; k < 8; ++k) {
+        p.emplace_back((k & 1) ? high.x : low.x, (k & 2) ? high.y : low.y,
+                       (k & 4) ? high.z : low.z);
+    }
+    return makeMesh(p, {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                        {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}});
+}
+
 // A side × side grid of points at(i, j), two triangles per cell
 // (2 (side - 1)^2 triangles).
 template <typename At> QxTriangleMeshShape* makeGrid(int side, At at) {
