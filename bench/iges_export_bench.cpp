@@ -68,11 +68,9 @@ QxTriangleMeshFigure* igesBenchMesh() {
     return figure;
 }
 
-void BM_IgesExportMesh(benchmark::State& state) {
-    const std::filesystem::path folder = igesBenchFolder();
-    CMy3DViewDoc document((folder / "autosave").string());
-    document.getFigureList().push_back(igesBenchMesh());
-    const std::string path = (folder / "mesh.igs").string();
+// One IGES write of `document` into `path` an iteration, through the
+// buffered output; the bytes of all of them are the run's.
+void igesBenchWrite(benchmark::State& state, CMy3DViewDoc& document, const std::string& path) {
     std::uint64_t bytes = 0;
     for (auto _ : state) {
         QxUniqueFd fd(::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644));
@@ -83,6 +81,14 @@ void BM_IgesExportMesh(benchmark::State& state) {
         bytes += out.bytesWritten();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+void BM_IgesExportMesh(benchmark::State& state) {
+    const std::filesystem::path folder = igesBenchFolder();
+    CMy3DViewDoc document((folder / "autosave").string());
+    document.getFigureList().push_back(igesBenchMesh());
+    const std::string path = (folder / "mesh.igs").string();
+    igesBenchWrite(state, document, path);
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_IgesExportMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -136,17 +142,8 @@ void BM_IgesExportTrimmedSurfaces(benchmark::State& state) {
             document.getFigureList().push_back(figure.release());
     }
     const std::string path = (folder / "faces.igs").string();
-    std::uint64_t bytes = 0;
-    for (auto _ : state) {
-        QxUniqueFd fd(::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644));
-        QxExportOutput out(fd.get());
-        const bool written = writeIgesFile(document, document.exchangeOptions.iges, out, path, 0);
-        if (!written || !out.flush())
-            state.SkipWithError("the file could not be written");
-        bytes += out.bytesWritten();
-    }
+    igesBenchWrite(state, document, path);
     state.counters["figures"] = static_cast<double>(document.getFigureList().size());
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
     state.SetItemsProcessed(state.iterations() * kIgesBenchTrimmedFaces);
     std::filesystem::remove(path);
     std::filesystem::remove(source);
