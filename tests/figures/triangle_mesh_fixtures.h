@@ -4,10 +4,12 @@
 // handing it to a figure's setShape).
 
 #include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DPoint.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 using Tri = std::array<int, 3>;
@@ -24,6 +26,19 @@ inline QxTriangleMeshShape* makeMesh(const std::vector<Qx3DPoint>& points,
     }
     mesh->build(accepted, points, c0, c1, c2);
     return mesh;
+}
+
+// A mesh figure of the triangles (c0[t], c1[t], c2[t]) over `points`.
+inline std::unique_ptr<QxTriangleMeshFigure> makeMeshFigure(const std::vector<Qx3DPoint>& points,
+                                                            const std::vector<std::int32_t>& c0,
+                                                            const std::vector<std::int32_t>& c1,
+                                                            const std::vector<std::int32_t>& c2) {
+    auto* mesh = new QxTriangleMeshShape();
+    std::vector<bool> accepted;
+    mesh->build(accepted, points, c0, c1, c2);
+    auto figure = std::make_unique<QxTriangleMeshFigure>();
+    figure->setShape(mesh);
+    return figure;
 }
 
 // The twelve triangles of the axis-aligned box from `low` to `high`, corner k
