@@ -29,7 +29,8 @@ inline BenchColladaGrid benchColladaGrid(int triangles) {
     grid.side = 1;
     while (2 * grid.side * grid.side < triangles)
         ++grid.side;
-    grid.mesh = benchGrid(grid.side + 1, [](int c, int r) { return Qx3DPoint(c, r, 0.01 * ((r * 7 + c * 3) % 11)); });
+    grid.mesh = benchGrid(
+        grid.side + 1, [](int c, int r) { return Qx3DPoint(c, r, 0.01 * ((r * 7 + c * 3) % 11)); });
     return grid;
 }
 
@@ -61,16 +62,20 @@ inline std::unique_ptr<CMy3DViewDoc> benchColladaGridDocument(const BenchCollada
 
 // 1,000 rotate joints at x = 0 … 999, each with a cubic curve, in chains of
 // `chainLength` joints; the document autosaves into `folder`.
-inline std::unique_ptr<CMy3DViewDoc> benchColladaRigDocument(const std::filesystem::path& folder, int chainLength) {
+inline std::unique_ptr<CMy3DViewDoc> benchColladaRigDocument(const std::filesystem::path& folder,
+                                                             int chainLength) {
     auto document = std::make_unique<CMy3DViewDoc>((folder / "autosave").string());
     QxGroupNode* parent = nullptr;
     for (int i = 0; i < 1000; ++i) {
-        auto* joint = new QxGroupNode(u"j" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)), 2);
+        auto* joint =
+            new QxGroupNode(u"j" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)), 2);
         joint->position = Qx3DPoint(i, 0, 0);
         std::vector<std::unique_ptr<QxBSplineCurve>> curves;
         curves.push_back(std::make_unique<QxBSplineCurve>(
             std::vector<double>{0, 0, 0, 0, 0.5, 1, 1, 1, 1},
-            std::vector<Qx3DVector>{{0, 0, 1}, {0.2, 0.3, 1}, {0.5, 1, 1}, {0.8, 0.3, 1}, {1, 0, 1}}, 3, false));
+            std::vector<Qx3DVector>{
+                {0, 0, 1}, {0.2, 0.3, 1}, {0.5, 1, 1}, {0.8, 0.3, 1}, {1, 0, 1}},
+            3, false));
         joint->setAnimationCurves(std::move(curves), {1.0f}, {0.0f});
         if (i % chainLength == 0)
             parent = nullptr;

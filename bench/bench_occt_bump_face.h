@@ -22,6 +22,7 @@ inline TopoDS_Shape benchOcctBumpFace(int i, int j) {
     TColStd_Array1OfInteger mults(1, 2);
     mults(1) = 4;
     mults(2) = 4;
-    Handle(Geom_BSplineSurface) s = new Geom_BSplineSurface(poles, knots, knots, mults, mults, 3, 3);
+    Handle(Geom_BSplineSurface) s =
+        new Geom_BSplineSurface(poles, knots, knots, mults, mults, 3, 3);
     return BRepBuilderAPI_MakeFace(s, 0.1, 0.9, 0.2, 0.8, 1e-7).Shape();
 }

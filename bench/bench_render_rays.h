@@ -64,7 +64,8 @@ std::int64_t countRayHits(const std::vector<BenchRay>& rays, Hits&& hits) {
 
 // Reports a run that traced `rays`: the share of them that hit (`hits` of the
 // last iteration) and the rays per second.
-inline void reportRayHits(benchmark::State& state, const std::vector<BenchRay>& rays, std::int64_t hits) {
+inline void reportRayHits(benchmark::State& state, const std::vector<BenchRay>& rays,
+                          std::int64_t hits) {
     state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(rays.size());
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));
 }

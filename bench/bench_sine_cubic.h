@@ -39,7 +39,7 @@ inline SISLCurve* benchSislCurve(const QxBSplineCurve& source) {
         coefficients.push_back(p.x);
         coefficients.push_back(p.y);
     }
-    return newCurve(static_cast<int>(source.getControlPoints().size()), 4, knots.data(), coefficients.data(), 1, 2,
-                    1);
+    return newCurve(static_cast<int>(source.getControlPoints().size()), 4, knots.data(),
+                    coefficients.data(), 1, 2, 1);
 }
 #endif

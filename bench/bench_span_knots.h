@@ -18,14 +18,13 @@ inline std::vector<double> benchSpanKnots(int degree, int spans) {
 
 // The open surface of `degree` in both directions with spans × spans spans:
 // control point (i, j) of the (spans + degree)² grid is `point(i, j)`.
-template <class Place>
-QxNurbsSurface* benchSpanKnotSurface(int degree, int spans, Place&& point) {
+template <class Place> QxNurbsSurface* benchSpanKnotSurface(int degree, int spans, Place&& point) {
     const int n = spans + degree;
     std::vector<Qx4DPoint> grid;
     grid.reserve(static_cast<std::size_t>(n) * n);
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
             grid.push_back(point(i, j));
-    return new QxNurbsSurface(benchSpanKnots(degree, spans), benchSpanKnots(degree, spans), n, n, std::move(grid),
-                              degree, degree, false, false);
+    return new QxNurbsSurface(benchSpanKnots(degree, spans), benchSpanKnots(degree, spans), n, n,
+                              std::move(grid), degree, degree, false, false);
 }

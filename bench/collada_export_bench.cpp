@@ -40,14 +40,16 @@ void colladaBenchExport(benchmark::State& state, CMy3DViewDoc& document) {
 
 void BM_ColladaExportMesh(benchmark::State& state) {
     const BenchColladaGrid grid = benchColladaGrid(static_cast<int>(state.range(0)));
-    const std::unique_ptr<CMy3DViewDoc> document = benchColladaGridDocument(grid, colladaBenchFolder());
+    const std::unique_ptr<CMy3DViewDoc> document =
+        benchColladaGridDocument(grid, colladaBenchFolder());
     colladaBenchExport(state, *document);
 }
 BENCHMARK(BM_ColladaExportMesh)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ColladaExportRig(benchmark::State& state) {
     // One chain of 1,000 joints.
-    const std::unique_ptr<CMy3DViewDoc> document = benchColladaRigDocument(colladaBenchFolder(), 1000);
+    const std::unique_ptr<CMy3DViewDoc> document =
+        benchColladaRigDocument(colladaBenchFolder(), 1000);
     colladaBenchExport(state, *document);
 }
 BENCHMARK(BM_ColladaExportRig)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -84,8 +86,8 @@ std::unique_ptr<aiScene> colladaBenchAssimpScene(const BenchColladaGrid& collada
             const unsigned v = 3 * f + k;
             mesh->mVertices[v] = aiVector3D(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
             mesh->mNormals[v] = aiVector3D(0, 0, 1);
-            mesh->mTextureCoords[0][v] =
-                aiVector3D(static_cast<float>(p.x / colladaGrid.side), static_cast<float>(p.y / colladaGrid.side), 0);
+            mesh->mTextureCoords[0][v] = aiVector3D(static_cast<float>(p.x / colladaGrid.side),
+                                                    static_cast<float>(p.y / colladaGrid.side), 0);
             face.mIndices[k] = v;
         }
     }

@@ -48,8 +48,9 @@ const std::string& colladaImportBenchFile(int triangles) {
     const std::unique_ptr<CMy3DViewDoc> document =
         // The rig as ten chains of 100 (the shape of the earliest figures,
         // kept so that they stay comparable).
-        triangles == 0 ? benchColladaRigDocument(colladaImportBenchFolder(), 100)
-                       : benchColladaGridDocument(benchColladaGrid(triangles), colladaImportBenchFolder());
+        triangles == 0
+            ? benchColladaRigDocument(colladaImportBenchFolder(), 100)
+            : benchColladaGridDocument(benchColladaGrid(triangles), colladaImportBenchFolder());
     QxColladaWriteOptions options;
     colladaWriteDocument(*document, path, options);
     return files.emplace(triangles, path).first->second;

@@ -218,7 +218,8 @@ void BM_PickHeightMapWireFrame(benchmark::State& state) {
     camera.viewAngle2 = -90.0;
     camera.setViewRangeBySphere(Qx3DPoint(1, 1, 0), 1.5, true);
     camera.setViewportSize(800, 600);
-    BenchPick pick(camera, Qx3DSegment({1.0 + cell * 0.01, 1.3, 10}, {1.0 + cell * 0.01, 1.3, -10}));
+    BenchPick pick(camera,
+                   Qx3DSegment({1.0 + cell * 0.01, 1.3, 10}, {1.0 + cell * 0.01, 1.3, -10}));
     for (auto _ : state) {
         benchmark::DoNotOptimize(pick.cast(figure, true));
     }

@@ -112,8 +112,8 @@ void BM_LoopMicroTriangleRays(benchmark::State& state) {
         QxSurfaceSample sample;
         QxMaterial* material = nullptr;
         std::unique_ptr<QxHitContext> context;
-        return s.scene.findNearestHit(r.origin, r.direction, 0, point, shading,
-                                       geometric, sample, material, context) != nullptr;
+        return s.scene.findNearestHit(r.origin, r.direction, 0, point, shading, geometric, sample,
+                                      material, context) != nullptr;
     });
     state.counters["triangleHierarchy"] = static_cast<double>(s.primitives.size());
 }
@@ -153,9 +153,7 @@ void BM_EmbreeLoopMicroTriangleRays(benchmark::State& state) {
     RTCScene rtc = loopRaysEmbreeScene();
     const std::vector<BenchRay>& rays = loopRays(static_cast<int>(state.range(0)));
     const ThreadCount threads(static_cast<int>(state.range(1)));
-    timeRayHits(state, rays, [&](const BenchRay& r) {
-        return embreeNearestHit(rtc, r);
-    });
+    timeRayHits(state, rays, [&](const BenchRay& r) { return embreeNearestHit(rtc, r); });
 }
 BENCHMARK(BM_EmbreeLoopMicroTriangleRays)
     ->ArgsProduct({{0, 1}, threadCounts()})

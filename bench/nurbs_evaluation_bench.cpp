@@ -58,8 +58,8 @@ QxNurbsSurface kernelSurface() {
             grid.emplace_back(i * w, j * w, height(i, j) * w, w);
         }
     }
-    return QxNurbsSurface(benchSpanKnots(degree, spans), benchSpanKnots(degree, spans), count, count, grid,
-                          degree, degree, false, false);
+    return QxNurbsSurface(benchSpanKnots(degree, spans), benchSpanKnots(degree, spans), count,
+                          count, grid, degree, degree, false, false);
 }
 
 QxNurbsCurve kernelCurve() {

@@ -214,16 +214,17 @@ void BM_PhotonEstimate(benchmark::State& state) {
     const auto queries = photonBenchQueries();
     ThreadCount threads(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const float total = countInPieces<float>(estimateQueries, [&](std::size_t first, std::size_t last) {
-            float pieceTotal = 0.0f;
-            for (std::size_t i = first; i < last; ++i) {
-                float rgb[3];
-                const auto& q = queries[i];
-                map.estimateIrradiance(50, {q[0], q[1], q[2]}, {0, 0, 1}, rgb);
-                pieceTotal += rgb[0];
-            }
-            return pieceTotal;
-        });
+        const float total =
+            countInPieces<float>(estimateQueries, [&](std::size_t first, std::size_t last) {
+                float pieceTotal = 0.0f;
+                for (std::size_t i = first; i < last; ++i) {
+                    float rgb[3];
+                    const auto& q = queries[i];
+                    map.estimateIrradiance(50, {q[0], q[1], q[2]}, {0, 0, 1}, rgb);
+                    pieceTotal += rgb[0];
+                }
+                return pieceTotal;
+            });
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * estimateQueries);
@@ -255,24 +256,25 @@ void BM_NanoflannKnn(benchmark::State& state) {
     const auto queries = photonBenchQueries();
     ThreadCount threads(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const float total = countInPieces<float>(estimateQueries, [&](std::size_t first, std::size_t last) {
-            float pieceTotal = 0.0f;
-            for (std::size_t i = first; i < last; ++i) {
-                std::size_t indices[50];
-                float distances[50];
-                const auto& q = queries[i];
-                const std::size_t found = tree->knnSearch(q.data(), 50, indices, distances);
-                // The same estimate from the found photons.
-                float sum = 0.0f;
-                float r2 = 0.0f;
-                for (std::size_t j = 0; j < found; ++j) {
-                    sum += cloud.photons[indices[j]].power[0];
-                    r2 = std::max(r2, distances[j]);
+        const float total =
+            countInPieces<float>(estimateQueries, [&](std::size_t first, std::size_t last) {
+                float pieceTotal = 0.0f;
+                for (std::size_t i = first; i < last; ++i) {
+                    std::size_t indices[50];
+                    float distances[50];
+                    const auto& q = queries[i];
+                    const std::size_t found = tree->knnSearch(q.data(), 50, indices, distances);
+                    // The same estimate from the found photons.
+                    float sum = 0.0f;
+                    float r2 = 0.0f;
+                    for (std::size_t j = 0; j < found; ++j) {
+                        sum += cloud.photons[indices[j]].power[0];
+                        r2 = std::max(r2, distances[j]);
+                    }
+                    pieceTotal += sum * 0.31830988618379f / r2;
                 }
-                pieceTotal += sum * 0.31830988618379f / r2;
-            }
-            return pieceTotal;
-        });
+                return pieceTotal;
+            });
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * estimateQueries);

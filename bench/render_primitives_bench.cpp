@@ -717,9 +717,7 @@ void BM_EmbreePrimitiveRays(benchmark::State& state) {
     const std::vector<BenchRay>& rays = primRays(static_cast<int>(state.range(1)));
     RTCScene rtc = primEmbreeScene(kind);
     const ThreadCount threads(static_cast<int>(state.range(2)));
-    timeRayHits(state, rays, [&](const BenchRay& r) {
-        return embreeNearestHit(rtc, r);
-    });
+    timeRayHits(state, rays, [&](const BenchRay& r) { return embreeNearestHit(rtc, r); });
 }
 BENCHMARK(BM_EmbreePrimitiveRays)
     ->ArgsProduct({{primSpheres, primSegments, primPolyline, primMesh, primHeightMap, primSurface},

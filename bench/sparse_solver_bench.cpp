@@ -143,14 +143,15 @@ template <class Solver> void timeEigenSolver(benchmark::State& state) {
 // Plain CG on the symmetric system: fewer iterations than any normal-equation
 // method, the bound to compare against.
 void BM_EigenConjugateGradient(benchmark::State& state) {
-    timeEigenSolver<Eigen::ConjugateGradient<Eigen::SparseMatrix<double>, Eigen::Lower | Eigen::Upper>>(state);
+    timeEigenSolver<
+        Eigen::ConjugateGradient<Eigen::SparseMatrix<double>, Eigen::Lower | Eigen::Upper>>(state);
 }
 BENCHMARK(BM_EigenConjugateGradient)->Apply(oneAndAllThreads)->Unit(benchmark::kMillisecond);
 
 // CG on the normal equations, the method of solveSparse.
 void BM_EigenLeastSquaresConjugateGradient(benchmark::State& state) {
-    timeEigenSolver<
-        Eigen::LeastSquaresConjugateGradient<Eigen::SparseMatrix<double>, Eigen::IdentityPreconditioner>>(state);
+    timeEigenSolver<Eigen::LeastSquaresConjugateGradient<Eigen::SparseMatrix<double>,
+                                                         Eigen::IdentityPreconditioner>>(state);
 }
 BENCHMARK(BM_EigenLeastSquaresConjugateGradient)->Apply(oneAndAllThreads)->Unit(benchmark::kMillisecond);
 

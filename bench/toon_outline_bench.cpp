@@ -134,9 +134,9 @@ struct OutlinePass {
 };
 
 void outlineCountPixels(benchmark::State& state) {
-    state.counters["Mpixel/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * outlineSide * outlineSide / 1e6,
-        benchmark::Counter::kIsRate);
+    state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(state.iterations()) *
+                                                        outlineSide * outlineSide / 1e6,
+                                                    benchmark::Counter::kIsRate);
 }
 
 void BM_ToonOutlinePass(benchmark::State& state) {

@@ -182,14 +182,19 @@ void BM_PosesByDivisions(benchmark::State& state) {
     const int divisions = static_cast<int>(state.range(0));
     const int count = positionCountByDivisions(paths, divisions);
     walkBenchPoses(state, count, "position outside the path", [&] {
-        return [&](int p, QxCameraPose& pose) { return poseByDivisions(paths, divisions, p, pose); };
+        return
+            [&](int p, QxCameraPose& pose) { return poseByDivisions(paths, divisions, p, pose); };
     });
 }
 BENCHMARK(BM_PosesByDivisions)->Arg(1)->Arg(10)->ArgName("divisions")->Unit(benchmark::kMillisecond);
 
 // The rows of the speed passes: 10^3, 10^4 and 10^5 positions.
 void walkBenchPositionRows(benchmark::internal::Benchmark* rows) {
-    rows->Arg(1'000)->Arg(10'000)->Arg(100'000)->ArgName("positions")->Unit(benchmark::kMillisecond);
+    rows->Arg(1'000)
+        ->Arg(10'000)
+        ->Arg(100'000)
+        ->ArgName("positions")
+        ->Unit(benchmark::kMillisecond);
 }
 
 // Arg: positions along the path (the speed at 30 frames per second that
