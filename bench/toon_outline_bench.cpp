@@ -142,22 +142,19 @@ void outlineCountPixels(benchmark::State& state) {
 void BM_ToonOutlinePass(benchmark::State& state) {
     OutlineScene& scene = outlineScene();
     OutlinePass pass(scene);
-    QxToonOutlineTarget& target = pass.target;
-    const QxPixelPassSettings& identity = pass.identity;
-    const std::array<Qx3DSegment, 4>& area = pass.area;
     // The pass draws into the image and raises the records' alpha: every
     // iteration starts from the traced scene again (untimed), or the lines
     // would grow from one iteration to the next.
     std::vector<QxPixelInfo> records = scene.records;
     QxImageBuffer image = scene.image;
-    target.image = &image;
-    target.records = records.data();
+    pass.target.image = &image;
+    pass.target.records = records.data();
     for (auto _ : state) {
         state.PauseTiming();
         std::copy(scene.records.begin(), scene.records.end(), records.begin());
         image = scene.image;
         state.ResumeTiming();
-        runToonOutlinePass(target, scene.settings, identity, area);
+        runToonOutlinePass(pass.target, scene.settings, pass.identity, pass.area);
         benchmark::DoNotOptimize(image.pixels());
     }
     outlineCountPixels(state);
@@ -167,13 +164,10 @@ BENCHMARK(BM_ToonOutlinePass)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ToonPointsOnly(benchmark::State& state) {
     OutlineScene& scene = outlineScene();
     OutlinePass pass(scene);
-    QxToonOutlineTarget& target = pass.target;
-    const QxPixelPassSettings& identity = pass.identity;
-    const std::array<Qx3DSegment, 4>& area = pass.area;
     std::size_t points = 0;
     for (auto _ : state) {
         const std::vector<QxToonLinePoint> found =
-            findToonLinePoints(target, scene.settings, identity, area);
+            findToonLinePoints(pass.target, scene.settings, pass.identity, pass.area);
         points = found.size();
         benchmark::DoNotOptimize(found.data());
     }
