@@ -14,6 +14,8 @@
 #include "nurbs/QxKnotRemoval.h"
 #include "nurbs/QxNurbsCurve.h"
 
+#include "bench_sine_cubic.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -21,37 +23,14 @@
 #include <memory>
 #include <vector>
 
-#ifdef KM_BENCH_WITH_SISL
-#include <sisl.h>
-#endif
-
 namespace {
-
-// A cubic with `knots` simple interior knots, values on a sine.
-QxBSplineCurve curveBenchCubic(int knots) {
-    const int n = knots + 4;
-    std::vector<double> k(4, 0.0);
-    for (int i = 1; i <= knots; ++i) {
-        k.push_back(static_cast<double>(i) / (knots + 1));
-    }
-    k.insert(k.end(), 4, 1.0);
-    std::vector<Qx3DVector> points;
-    for (int i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / (n - 1);
-        points.emplace_back(t, std::sin(9.0 * t), 1.0);
-    }
-    QxBSplineCurve curve;
-    curve.init(3, std::move(points), std::move(k), false);
-    curve.updateBoundingBox();
-    return curve;
-}
 
 // One selected item per curve, every curve animated.
 class CurveBenchEditor : public QxAnimationCurveWindowSource {
 public:
     CurveBenchEditor(int curves, int knots) {
         for (int i = 0; i < curves; ++i) {
-            curves_.push_back(std::make_unique<QxBSplineCurve>(curveBenchCubic(knots)));
+            curves_.push_back(std::make_unique<QxBSplineCurve>(benchSineCubic(knots)));
         }
         for (auto& list : bits_) {
             list.resize(static_cast<std::size_t>(curves));
@@ -144,7 +123,7 @@ void BM_ExpandShrinkResults(benchmark::State& state) {
 BENCHMARK(BM_ExpandShrinkResults)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_KnotCreaseAndDelete(benchmark::State& state) {
-    const QxBSplineCurve source = curveBenchCubic(500);
+    const QxBSplineCurve source = benchSineCubic(500);
     const QxNurbsCurve base = animationCurveToNurbs(source);
     std::vector<double> entries;
     for (int i = 10; i < 500; i += 10) {
@@ -167,7 +146,7 @@ double curveBenchInsertionParameter(int i) {
 
 // The copy of the curve each insertion below starts from, on its own.
 void BM_CopyCurve500(benchmark::State& state) {
-    const QxNurbsCurve base = animationCurveToNurbs(curveBenchCubic(500));
+    const QxNurbsCurve base = animationCurveToNurbs(benchSineCubic(500));
     for (auto _ : state) {
         QxNurbsCurve work = base;
         benchmark::DoNotOptimize(work.getKnotCount());
@@ -176,7 +155,7 @@ void BM_CopyCurve500(benchmark::State& state) {
 BENCHMARK(BM_CopyCurve500)->Unit(benchmark::kMicrosecond);
 
 void BM_InsertKnot500(benchmark::State& state) {
-    const QxNurbsCurve base = animationCurveToNurbs(curveBenchCubic(500));
+    const QxNurbsCurve base = animationCurveToNurbs(benchSineCubic(500));
     int i = 0;
     for (auto _ : state) {
         QxNurbsCurve work = base;
@@ -187,7 +166,7 @@ void BM_InsertKnot500(benchmark::State& state) {
 BENCHMARK(BM_InsertKnot500)->Unit(benchmark::kMicrosecond);
 
 void BM_InsertAndRemoveKnot500(benchmark::State& state) {
-    const QxNurbsCurve base = animationCurveToNurbs(curveBenchCubic(500));
+    const QxNurbsCurve base = animationCurveToNurbs(benchSineCubic(500));
     int i = 0;
     for (auto _ : state) {
         QxNurbsCurve work = base;
@@ -204,15 +183,8 @@ BENCHMARK(BM_InsertAndRemoveKnot500)->Unit(benchmark::kMicrosecond);
 // SISL's knot insertion into the same curve (a new curve each time, as the
 // copy above).
 void BM_SislInsertKnot500(benchmark::State& state) {
-    const QxBSplineCurve source = curveBenchCubic(500);
-    std::vector<double> knots = source.getKnotVector();
-    std::vector<double> coefficients;
-    for (const Qx3DVector& p : source.getControlPoints()) {
-        coefficients.push_back(p.x);
-        coefficients.push_back(p.y);
-    }
-    SISLCurve* curve = newCurve(static_cast<int>(source.getControlPoints().size()), 4,
-                                knots.data(), coefficients.data(), 1, 2, 1);
+    const QxBSplineCurve source = benchSineCubic(500);
+    SISLCurve* curve = benchSislCurve(source);
     int i = 0;
     for (auto _ : state) {
         SISLCurve* result = nullptr;

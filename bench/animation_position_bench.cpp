@@ -11,6 +11,8 @@
 #include "figures/materials/QxMaterialUndoRecords.h"
 #include "nurbs/QxBSplineCurve.h"
 
+#include "bench_sine_cubic.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,10 +21,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#ifdef KM_BENCH_WITH_SISL
-#include <sisl.h>
-#endif
 
 namespace {
 
@@ -70,32 +68,13 @@ void BM_SetAnimationPosition(benchmark::State& state) {
 }
 BENCHMARK(BM_SetAnimationPosition)->Args({200, 50})->Unit(benchmark::kMicrosecond);
 
-// A cubic animation curve with `knots` simple interior knots: times rising
-// evenly from 0 to 1, values on a sine.
-QxBSplineCurve positionBenchCubic(int knots) {
-    const int n = knots + 4;
-    std::vector<double> k(4, 0.0);
-    for (int i = 1; i <= knots; ++i)
-        k.push_back(static_cast<double>(i) / (knots + 1));
-    k.insert(k.end(), 4, 1.0);
-    std::vector<Qx3DVector> points;
-    for (int i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / (n - 1);
-        points.emplace_back(t, std::sin(9.0 * t), 1.0);
-    }
-    QxBSplineCurve curve;
-    curve.init(3, std::move(points), std::move(k), false);
-    curve.updateBoundingBox();
-    return curve;
-}
-
 // 97 times spread over the curve, visited in turn.
 float positionBenchTime(int i) {
     return static_cast<float>((i % 97) + 1) / 98.0f;
 }
 
 void BM_FindParameterAtTime(benchmark::State& state) {
-    const QxBSplineCurve curve = positionBenchCubic(static_cast<int>(state.range(0)));
+    const QxBSplineCurve curve = benchSineCubic(static_cast<int>(state.range(0)));
     int i = 0;
     for (auto _ : state) {
         double parameter = 0.0;
@@ -108,15 +87,8 @@ BENCHMARK(BM_FindParameterAtTime)->Arg(4)->Arg(50)->Arg(500);
 #ifdef KM_BENCH_WITH_SISL
 // SISL's planar curve-line intersection: the line x = time.
 void BM_SislCurveLineIntersection(benchmark::State& state) {
-    const QxBSplineCurve source = positionBenchCubic(static_cast<int>(state.range(0)));
-    std::vector<double> knots = source.getKnotVector();
-    std::vector<double> coefficients;
-    for (const Qx3DVector& p : source.getControlPoints()) {
-        coefficients.push_back(p.x);
-        coefficients.push_back(p.y);
-    }
-    SISLCurve* curve = newCurve(static_cast<int>(source.getControlPoints().size()), 4,
-                                knots.data(), coefficients.data(), 1, 2, 1);
+    const QxBSplineCurve source = benchSineCubic(static_cast<int>(state.range(0)));
+    SISLCurve* curve = benchSislCurve(source);
     double normal[2] = {1.0, 0.0};
     int i = 0;
     for (auto _ : state) {

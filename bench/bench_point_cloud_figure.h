@@ -5,7 +5,11 @@
 
 #include "figures/core/QxControlPoint.h"
 #include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
 
+#include <cmath>
+#include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -67,4 +71,37 @@ public:
     QxModelFigure* clone() const override { return nullptr; }
     void assign(const QxModelFigure&) override {}
     void reverse() override {}
+};
+
+// A chain of `jointCount` rotate bone joints along x, one unit apart (each the
+// child of the one before; with `parentLinks` also naming it as its parent),
+// and a skin of n points around x in [0, skinLength] bound to the chain's root.
+struct BenchSkinnedChain {
+    std::vector<std::unique_ptr<QxGroupNode>> joints;
+    std::unique_ptr<BenchFigure> skin;
+
+    BenchSkinnedChain(int jointCount, double skinLength, int n, bool parentLinks) {
+        for (int i = 0; i < jointCount; ++i) {
+            auto joint = std::make_unique<QxGroupNode>(u"bone", 2);
+            joint->position = {double(i), 0.0, 0.0};
+            joint->isBone = true;
+            joint->updateTransforms();
+            if (!joints.empty()) {
+                joints.back()->addChild(joint.get());
+                if (parentLinks)
+                    joint->setParent(joints.back().get());
+            }
+            joints.push_back(std::move(joint));
+        }
+        std::vector<Qx3DPoint> points;
+        points.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const double t = skinLength * (i + 0.5) / n;
+            const double a = 0.37 * i;
+            points.emplace_back(t, 0.2 * std::cos(a), 0.2 * std::sin(a));
+        }
+        skin = std::make_unique<BenchFigure>(std::move(points));
+        joints.front()->addMember(skin.get(), true);
+    }
+    ~BenchSkinnedChain() { joints.front()->removeAllMembers(); }
 };

@@ -9,6 +9,8 @@
 
 #include "bench/bench_thread_count.h"
 
+#include <benchmark/benchmark.h>
+
 #ifdef KM_BENCH_WITH_EMBREE
 #include <embree3/rtcore.h>
 #endif
@@ -58,6 +60,26 @@ std::int64_t countRayHits(const std::vector<BenchRay>& rays, Hits&& hits) {
             pieceHits += hits(rays[i]) ? 1 : 0;
         return pieceHits;
     });
+}
+
+// Reports a run that traced `rays`: the share of them that hit (`hits` of the
+// last iteration) and the rays per second.
+inline void reportRayHits(benchmark::State& state, const std::vector<BenchRay>& rays,
+                          std::int64_t hits) {
+    state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(rays.size());
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));
+}
+
+// Times `rays` through `hit` (true on a hit), counted on the team as
+// countRayHits, once an iteration, and reports them as reportRayHits.
+template <class Hit>
+void timeRayHits(benchmark::State& state, const std::vector<BenchRay>& rays, Hit&& hit) {
+    std::int64_t hits = 0;
+    for (auto _ : state) {
+        hits = countRayHits(rays, hit);
+        benchmark::DoNotOptimize(hits);
+    }
+    reportRayHits(state, rays, hits);
 }
 
 #ifdef KM_BENCH_WITH_EMBREE

@@ -3,16 +3,10 @@
 // joints, written to a private temporary folder; against assimp's Collada
 // exporter given the same data as an aiScene.
 
+#include "bench_collada_documents.h"
 #include "bench_temp_folder.h"
 #include "document/CMy3DViewDoc.h"
 #include "exchange/collada/QxColladaWriteDocument.h"
-#include "figures/groups/QxGroupNode.h"
-#include "figures/materials/QxTexture.h"
-#include "figures/trimesh/QxTriangleMesh.h"
-#include "figures/trimesh/QxTriangleMeshFigure.h"
-#include "figures/trimesh/QxTriangleTexCoords.h"
-#include "geometry/QxImageBuffer.h"
-#include "nurbs/QxBSplineCurve.h"
 
 #ifdef KM_BENCH_WITH_ASSIMP
 #include <assimp/Exporter.hpp>
@@ -33,81 +27,6 @@ std::filesystem::path colladaBenchFolder() {
     return folder;
 }
 
-// A square grid of about `triangles` triangles in the plane z = 0.
-struct ColladaBenchGrid {
-    int side = 0;
-    std::vector<Qx3DPoint> points;
-    std::vector<std::int32_t> c0, c1, c2;
-};
-
-ColladaBenchGrid colladaBenchGrid(int triangles) {
-    ColladaBenchGrid grid;
-    grid.side = 1;
-    while (2 * grid.side * grid.side < triangles)
-        ++grid.side;
-    const int n = grid.side + 1;
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c)
-            grid.points.emplace_back(c, r, 0.01 * ((r * 7 + c * 3) % 11));
-    for (int r = 0; r < grid.side; ++r)
-        for (int c = 0; c < grid.side; ++c) {
-            const int a = r * n + c;
-            grid.c0.insert(grid.c0.end(), {a, a});
-            grid.c1.insert(grid.c1.end(), {a + 1, a + n + 1});
-            grid.c2.insert(grid.c2.end(), {a + n + 1, a + n});
-        }
-    return grid;
-}
-
-// The grid as a textured mesh figure of a document with one texture.
-std::unique_ptr<CMy3DViewDoc> colladaBenchMeshDocument(const ColladaBenchGrid& grid) {
-    auto document = std::make_unique<CMy3DViewDoc>((colladaBenchFolder() / "autosave").string());
-    auto* texture = new QxTexture(QxImageBuffer(4, 4), nullptr);
-    texture->name = u"grid";
-    document->getTextureList().push_back(texture);
-    auto shape = std::make_unique<QxTriangleMeshShape>();
-    std::vector<bool> accepted;
-    shape->build(accepted, grid.points, grid.c0, grid.c1, grid.c2);
-    auto* figure = new QxTriangleMeshFigure();
-    figure->setMaterial(document->getMaterialList().front());
-    figure->setShape(shape.release());
-    for (std::size_t t = 0; t < grid.c0.size(); ++t) {
-        auto c = std::make_unique<QxTriangleTexCoords>();
-        c->texture = texture;
-        const std::int32_t corners[3] = {grid.c0[t], grid.c1[t], grid.c2[t]};
-        for (int k = 0; k < 3; ++k) {
-            const Qx3DPoint& p = grid.points[static_cast<std::size_t>(corners[k])];
-            c->u[k] = static_cast<float>(p.x / grid.side);
-            c->v[k] = static_cast<float>(p.y / grid.side);
-        }
-        figure->setTriangleTextureCoords(std::move(c), static_cast<int>(t), kTextureStandard);
-    }
-    document->getFigureList().push_back(figure);
-    return document;
-}
-
-// A chain of 1,000 rotate joints, each with a cubic curve.
-std::unique_ptr<CMy3DViewDoc> colladaBenchRigDocument() {
-    auto document = std::make_unique<CMy3DViewDoc>((colladaBenchFolder() / "autosave").string());
-    QxGroupNode* parent = nullptr;
-    for (int i = 0; i < 1000; ++i) {
-        auto* joint = new QxGroupNode(u"j" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)), 2);
-        joint->position = Qx3DPoint(i, 0, 0);
-        std::vector<std::unique_ptr<QxBSplineCurve>> curves;
-        curves.push_back(std::make_unique<QxBSplineCurve>(
-            std::vector<double>{0, 0, 0, 0, 0.5, 1, 1, 1, 1},
-            std::vector<Qx3DVector>{{0, 0, 1}, {0.2, 0.3, 1}, {0.5, 1, 1}, {0.8, 0.3, 1}, {1, 0, 1}}, 3, false));
-        joint->setAnimationCurves(std::move(curves), {1.0f}, {0.0f});
-        if (parent != nullptr) {
-            parent->addChild(joint);
-            joint->setParent(parent);
-        }
-        document->getGroupList().push_back(joint);
-        parent = joint;
-    }
-    return document;
-}
-
 void colladaBenchExport(benchmark::State& state, CMy3DViewDoc& document) {
     const std::string path = (colladaBenchFolder() / "bench.dae").string();
     QxColladaWriteOptions options;
@@ -120,14 +39,17 @@ void colladaBenchExport(benchmark::State& state, CMy3DViewDoc& document) {
 }
 
 void BM_ColladaExportMesh(benchmark::State& state) {
-    const ColladaBenchGrid grid = colladaBenchGrid(static_cast<int>(state.range(0)));
-    const std::unique_ptr<CMy3DViewDoc> document = colladaBenchMeshDocument(grid);
+    const BenchColladaGrid grid = benchColladaGrid(static_cast<int>(state.range(0)));
+    const std::unique_ptr<CMy3DViewDoc> document =
+        benchColladaGridDocument(grid, colladaBenchFolder());
     colladaBenchExport(state, *document);
 }
 BENCHMARK(BM_ColladaExportMesh)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ColladaExportRig(benchmark::State& state) {
-    const std::unique_ptr<CMy3DViewDoc> document = colladaBenchRigDocument();
+    // One chain of 1,000 joints.
+    const std::unique_ptr<CMy3DViewDoc> document =
+        benchColladaRigDocument(colladaBenchFolder(), 1000);
     colladaBenchExport(state, *document);
 }
 BENCHMARK(BM_ColladaExportRig)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -135,7 +57,8 @@ BENCHMARK(BM_ColladaExportRig)->Unit(benchmark::kMillisecond)->UseRealTime();
 #ifdef KM_BENCH_WITH_ASSIMP
 // The grid as assimp's scene: one mesh of per-corner vertices with normals and
 // one UV channel, one material.
-std::unique_ptr<aiScene> colladaBenchAssimpScene(const ColladaBenchGrid& grid) {
+std::unique_ptr<aiScene> colladaBenchAssimpScene(const BenchColladaGrid& colladaGrid) {
+    const BenchGrid& grid = colladaGrid.mesh;
     auto scene = std::make_unique<aiScene>();
     scene->mRootNode = new aiNode("root");
     scene->mRootNode->mNumMeshes = 1;
@@ -163,8 +86,8 @@ std::unique_ptr<aiScene> colladaBenchAssimpScene(const ColladaBenchGrid& grid) {
             const unsigned v = 3 * f + k;
             mesh->mVertices[v] = aiVector3D(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
             mesh->mNormals[v] = aiVector3D(0, 0, 1);
-            mesh->mTextureCoords[0][v] =
-                aiVector3D(static_cast<float>(p.x / grid.side), static_cast<float>(p.y / grid.side), 0);
+            mesh->mTextureCoords[0][v] = aiVector3D(static_cast<float>(p.x / colladaGrid.side),
+                                                    static_cast<float>(p.y / colladaGrid.side), 0);
             face.mIndices[k] = v;
         }
     }
@@ -174,7 +97,7 @@ std::unique_ptr<aiScene> colladaBenchAssimpScene(const ColladaBenchGrid& grid) {
 }
 
 void BM_ColladaExportMeshAssimp(benchmark::State& state) {
-    const ColladaBenchGrid grid = colladaBenchGrid(static_cast<int>(state.range(0)));
+    const BenchColladaGrid grid = benchColladaGrid(static_cast<int>(state.range(0)));
     const std::unique_ptr<aiScene> scene = colladaBenchAssimpScene(grid);
     const std::string path = (colladaBenchFolder() / "assimp.dae").string();
     Assimp::Exporter exporter;

@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
 #include "app/QxOpenGLProbe.h"
+#include "bench/bench_qt_main.h"
 #include "bench/bench_temp_folder.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxTemporaryFiles.h"
@@ -140,13 +141,5 @@ BENCHMARK(BM_SlowestUpdateRule)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The program ends while the application lives.
-    sharedProgram.reset();
-    return 0;
+    return runQtBenchmarks<QApplication>(argc, argv, [] { sharedProgram.reset(); });
 }

@@ -12,6 +12,8 @@
 #include "nurbs/QxNurbsSurface.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 
+#include "bench_span_knots.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -27,25 +29,11 @@ constexpr int samplesPerSpan = 4;
 constexpr int gridSize = 50; // control quads per side of the subdivision surface
 constexpr int sdivLevel = 3;
 
-std::vector<double> clampedKnots() {
-    std::vector<double> knots(degree, 0.0);
-    for (int i = 0; i <= spans; ++i)
-        knots.push_back(i);
-    knots.insert(knots.end(), degree, static_cast<double>(spans));
-    return knots;
-}
-
 // An open bicubic of spans x spans spans, a wavy sheet.
 QxNurbsSurface* makeSurface() {
-    const int n = spans + degree;
-    std::vector<Qx4DPoint> grid;
-    grid.reserve(static_cast<std::size_t>(n) * n);
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i)
-            grid.emplace_back(i * 0.1, j * 0.1, std::sin(i * 0.3) + std::cos(j * 0.2), 1.0);
-    }
-    return new QxNurbsSurface(clampedKnots(), clampedKnots(), n, n, std::move(grid), degree, degree,
-                              false, false);
+    return benchSpanKnotSurface(degree, spans, [](int i, int j) {
+        return Qx4DPoint(i * 0.1, j * 0.1, std::sin(i * 0.3) + std::cos(j * 0.2), 1.0);
+    });
 }
 
 // A gridSize x gridSize quad grid over a height field.

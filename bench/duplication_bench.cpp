@@ -37,31 +37,47 @@ double duplicationPeakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_ReproduceMesh(benchmark::State& state) {
-    CMy3DViewDoc document((std::filesystem::temp_directory_path() / "km-repro-bench").string());
-    QxTriangleMeshFigure* mesh = duplicationBenchMesh(state.range(0));
-    document.addFigure(mesh);
+// Undoes the timed edit outside the timing and forgets it.
+void duplicationBenchUndo(benchmark::State& state, CMy3DViewDoc& document) {
+    state.PauseTiming();
+    document.undoLastEdit();
+    document.undoHistory().clearUndoRecords();
+    state.ResumeTiming();
+}
+
+// A document with the mesh of range(0) triangles, and the values of
+// range(1) copies a unit apart along x.
+struct ReproduceBench {
+    explicit ReproduceBench(const benchmark::State& state)
+        : document((std::filesystem::temp_directory_path() / "km-repro-bench").string()),
+          mesh(duplicationBenchMesh(state.range(0))) {
+        document.addFigure(mesh);
+        values.count = static_cast<std::uint32_t>(state.range(1));
+        values.move = {1, 0, 0};
+    }
+    CMy3DViewDoc document;
+    QxTriangleMeshFigure* mesh;
     QxFigureReproduceValues values;
-    values.count = static_cast<std::uint32_t>(state.range(1));
-    values.move = {1, 0, 0};
+};
+
+void BM_ReproduceMesh(benchmark::State& state) {
+    ReproduceBench bench(state);
+    CMy3DViewDoc& document = bench.document;
+    QxTriangleMeshFigure* mesh = bench.mesh;
+    const QxFigureReproduceValues& values = bench.values;
     for (auto _ : state) {
         benchmark::DoNotOptimize(reproduceFigures(document, {mesh}, values, {0, 0, 0}));
-        state.PauseTiming();
-        document.undoLastEdit();
-        document.undoHistory().clearUndoRecords();
-        state.ResumeTiming();
+        duplicationBenchUndo(state, document);
     }
     state.counters["peak_MB"] = duplicationPeakMegabytes();
 }
 BENCHMARK(BM_ReproduceMesh)->Args({10000, 1000})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReproduceUndoRedo(benchmark::State& state) {
-    CMy3DViewDoc document((std::filesystem::temp_directory_path() / "km-repro-bench").string());
-    QxTriangleMeshFigure* mesh = duplicationBenchMesh(state.range(0));
-    document.addFigure(mesh);
-    QxFigureReproduceValues values;
-    values.count = static_cast<std::uint32_t>(state.range(1));
-    values.move = {1, 0, 0};
+    ReproduceBench bench(state);
+    CMy3DViewDoc& document = bench.document;
+    QxTriangleMeshFigure* mesh = bench.mesh;
+    const QxFigureReproduceValues& values = bench.values;
     reproduceFigures(document, {mesh}, values, {0, 0, 0});
     for (auto _ : state) {
         benchmark::DoNotOptimize(document.undoLastEdit());
@@ -81,10 +97,7 @@ void BM_CopyToVertices(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             copyToVertices(document, {0}, {0, 0, 1}, QxVertexCopyBase::bottom));
-        state.PauseTiming();
-        document.undoLastEdit();
-        document.undoHistory().clearUndoRecords();
-        state.ResumeTiming();
+        duplicationBenchUndo(state, document);
     }
     state.counters["peak_MB"] = duplicationPeakMegabytes();
 }

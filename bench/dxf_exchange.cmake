@@ -6,8 +6,4 @@ km_benchmark(km_bench_dxf_exchange
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/dxf_exchange_bench.cpp
   DEPENDS km_exchange)
 km_bench_link_peer(km_bench_dxf_exchange ASSIMP assimp::assimp)
-find_package(OpenGL QUIET)
-if(TARGET OpenGL::GLU)
-  target_link_libraries(km_bench_dxf_exchange PRIVATE OpenGL::GLU)
-  target_compile_definitions(km_bench_dxf_exchange PRIVATE KM_BENCH_WITH_GLU=1)
-endif()
+km_bench_link_glu(km_bench_dxf_exchange)

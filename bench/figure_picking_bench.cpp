@@ -93,26 +93,45 @@ Qx3DSegment rayAt(const QxCamera& camera, const Qx3DPoint& p) {
 // A point just beside a grid line, so that the wire frame is hit too.
 const Qx3DPoint target(0.0, 0.30001, 0.2);
 
+// One ray cast at figures from a camera's view, with the pick's outputs.
+struct BenchPick {
+    BenchPick(const QxCamera& viewCamera, const Qx3DSegment& pickRay)
+        : camera(viewCamera), probe(&camera), ray(pickRay) {}
+    BenchPick(const BenchPick&) = delete;
+    BenchPick& operator=(const BenchPick&) = delete;
+
+    bool cast(QxModelFigure& figure, bool wireFrame) {
+        return intersectRayWithFigure(point, normal, part, figure, ray, probe, wireFrame, 0);
+    }
+
+    const QxCamera camera;
+    const QxPickToleranceProbe probe;
+    const Qx3DSegment ray;
+    Qx3DPoint point;
+    Qx3DPoint normal;
+    int part = 0;
+};
+
+// The grid camera's ray at the target.
+BenchPick gridPick() {
+    const QxCamera camera = gridCamera();
+    return BenchPick(camera, rayAt(camera, target));
+}
+
 void BM_PickTriangleMesh(benchmark::State& state) {
     const int triangles = static_cast<int>(state.range(0));
     const bool wireFrame = state.range(1) != 0;
     const auto figure = meshFigure(gridMesh(triangles));
-    const QxCamera camera = gridCamera();
-    const QxPickToleranceProbe probe(&camera);
-    const Qx3DSegment ray = rayAt(camera, target);
-    Qx3DPoint point;
-    Qx3DPoint normal;
-    int part = 0;
+    BenchPick pick = gridPick();
     const std::int64_t heapBefore = heapInUse();
-    if (!intersectRayWithFigure(point, normal, part, *figure, ray, probe, wireFrame, 0)) {
+    if (!pick.cast(*figure, wireFrame)) {
         state.SkipWithError("the ray misses the mesh");
         return;
     }
     state.counters["pick_bytes"] =
         static_cast<double>(heapInUse() - heapBefore) / static_cast<double>(triangles);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            intersectRayWithFigure(point, normal, part, *figure, ray, probe, wireFrame, 0));
+        benchmark::DoNotOptimize(pick.cast(*figure, wireFrame));
     }
     state.SetItemsProcessed(state.iterations() * triangles);
 }
@@ -129,16 +148,10 @@ void BM_PickAfterChange(benchmark::State& state) {
     const int triangles = static_cast<int>(state.range(0));
     const bool wireFrame = state.range(1) != 0;
     const auto figure = meshFigure(gridMesh(triangles));
-    const QxCamera camera = gridCamera();
-    const QxPickToleranceProbe probe(&camera);
-    const Qx3DSegment ray = rayAt(camera, target);
-    Qx3DPoint point;
-    Qx3DPoint normal;
-    int part = 0;
+    BenchPick pick = gridPick();
     for (auto _ : state) {
         figure->markChanged();
-        benchmark::DoNotOptimize(
-            intersectRayWithFigure(point, normal, part, *figure, ray, probe, wireFrame, 0));
+        benchmark::DoNotOptimize(pick.cast(*figure, wireFrame));
     }
     state.SetItemsProcessed(state.iterations() * triangles);
 }
@@ -173,19 +186,13 @@ void BM_PickSubdivisionSurface(benchmark::State& state) {
     mesh->rebuildArrays();
     QxSDivSurfaceFigure figure;
     figure.setShape(mesh.release());
-    const QxCamera camera = gridCamera();
-    const QxPickToleranceProbe probe(&camera);
-    const Qx3DSegment ray = rayAt(camera, target);
-    Qx3DPoint point;
-    Qx3DPoint normal;
-    int part = 0;
-    if (!intersectRayWithFigure(point, normal, part, figure, ray, probe, false, 0)) {
+    BenchPick pick = gridPick();
+    if (!pick.cast(figure, false)) {
         state.SkipWithError("the ray misses the surface");
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            intersectRayWithFigure(point, normal, part, figure, ray, probe, false, 0));
+        benchmark::DoNotOptimize(pick.cast(figure, false));
     }
     state.counters["triangles"] = static_cast<double>(figure.getSubdividedTriangleCount());
 }
@@ -211,14 +218,10 @@ void BM_PickHeightMapWireFrame(benchmark::State& state) {
     camera.viewAngle2 = -90.0;
     camera.setViewRangeBySphere(Qx3DPoint(1, 1, 0), 1.5, true);
     camera.setViewportSize(800, 600);
-    const QxPickToleranceProbe probe(&camera);
-    const Qx3DSegment ray({1.0 + cell * 0.01, 1.3, 10}, {1.0 + cell * 0.01, 1.3, -10});
-    Qx3DPoint point;
-    Qx3DPoint normal;
-    int part = 0;
+    BenchPick pick(camera,
+                   Qx3DSegment({1.0 + cell * 0.01, 1.3, 10}, {1.0 + cell * 0.01, 1.3, -10}));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            intersectRayWithFigure(point, normal, part, figure, ray, probe, true, 0));
+        benchmark::DoNotOptimize(pick.cast(figure, true));
     }
     state.SetItemsProcessed(state.iterations() * 2 * side * (side - 1));
 }

@@ -11,6 +11,7 @@
 #include "geometry/QxTransforms.h"
 
 #include "bench_busy_cores.h"
+#include "bench_point_cloud_figure.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -21,34 +22,20 @@
 
 namespace {
 
-class PointsShape : public Qx3DFigure {
-public:
-    bool transform(const Qx3DTMatrix& m) override {
-        for (Qx3DPoint& p : points)
-            p.transform(m);
-        return true;
-    }
-    void getBoundingBox(double& a, double& b, double& c, double& d, double& e,
-                        double& f) const override {
-        a = b = c = d = e = f = 0.0;
-    }
-    std::vector<Qx3DPoint> points;
-};
-
 class PointsFigure : public QxModelFigure {
 public:
-    explicit PointsFigure(int n) : QxModelFigure(nullptr, new PointsShape) {
-        auto& pts = static_cast<PointsShape*>(getShape())->points;
+    explicit PointsFigure(int n) : QxModelFigure(nullptr, new BenchPoints({})) {
+        auto& pts = static_cast<BenchPoints*>(getShape())->points;
         pts.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
             pts.emplace_back(std::sin(i * 0.01), std::cos(i * 0.01), i * 1e-4);
     }
-    std::vector<Qx3DPoint>& pts() { return static_cast<PointsShape*>(getShape())->points; }
+    std::vector<Qx3DPoint>& pts() { return static_cast<BenchPoints*>(getShape())->points; }
 
     int getType() const override { return kFigurePolyline; }
     void getVertices(std::vector<Qx3DPoint>&) const override {}
     Qx3DFigure* newShapeCopy() const override {
-        return new PointsShape(*static_cast<PointsShape*>(getShape()));
+        return new BenchPoints(*static_cast<BenchPoints*>(getShape()));
     }
     QxDrawer* getDrawer() override { return nullptr; }
     QxDrawer* getDrawerForMode(int, int) override { return nullptr; }

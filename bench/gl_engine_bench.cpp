@@ -1,5 +1,6 @@
 // Frame time and time to the first intermediate picture on the drawing thread,
 // stopDrawing latency and the cost of a present at 1920 x 1080.
+#include "bench/bench_qt_main.h"
 #include "figures/core/QxDrawer.h"
 #include "view/QxGLViewEngine.h"
 
@@ -177,12 +178,5 @@ BENCHMARK(BM_Present1920x1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks<QGuiApplication>(argc, argv);
 }

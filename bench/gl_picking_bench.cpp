@@ -1,6 +1,7 @@
 // Picking latency through GL_SELECT (software in Mesa) for 10^3 to 10^5 figure
 // parts, against CPU ray picking on Embree when it is available, and the cost
 // of capturing a frame. Run under xvfb-run.
+#include "bench/bench_qt_main.h"
 #include "figures/core/QxDrawer.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxImageBuffer.h"
@@ -211,12 +212,5 @@ BENCHMARK(BM_CaptureImage)
 
 int main(int argc, char** argv) {
     ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -25,14 +25,10 @@
 #include "figures/groups/QxPart.h"
 #include "figures/materials/QxTexture.h"
 
-#include <BRepBuilderAPI_MakeFace.hxx>
-#include <Geom_BSplineSurface.hxx>
+#include "bench_occt_bump_face.h"
+
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Writer.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColgp_Array2OfPnt.hxx>
-#include <TopoDS_Shape.hxx>
 
 #include <any>
 #include <atomic>
@@ -72,11 +68,9 @@ QxTriangleMeshFigure* igesBenchMesh() {
     return figure;
 }
 
-void BM_IgesExportMesh(benchmark::State& state) {
-    const std::filesystem::path folder = igesBenchFolder();
-    CMy3DViewDoc document((folder / "autosave").string());
-    document.getFigureList().push_back(igesBenchMesh());
-    const std::string path = (folder / "mesh.igs").string();
+// One IGES write of `document` into `path` an iteration, through the
+// buffered output; the bytes of all of them are the run's.
+void igesBenchWrite(benchmark::State& state, CMy3DViewDoc& document, const std::string& path) {
     std::uint64_t bytes = 0;
     for (auto _ : state) {
         QxUniqueFd fd(::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644));
@@ -87,6 +81,14 @@ void BM_IgesExportMesh(benchmark::State& state) {
         bytes += out.bytesWritten();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+void BM_IgesExportMesh(benchmark::State& state) {
+    const std::filesystem::path folder = igesBenchFolder();
+    CMy3DViewDoc document((folder / "autosave").string());
+    document.getFigureList().push_back(igesBenchMesh());
+    const std::string path = (folder / "mesh.igs").string();
+    igesBenchWrite(state, document, path);
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_IgesExportMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -94,27 +96,10 @@ BENCHMARK(BM_IgesExportMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 #ifdef KM_BENCH_WITH_OCCT
 constexpr int kIgesBenchTrimmedFaces = 1000;
 
-// A bicubic bump over [i, i + 1] × [j, j + 1], trimmed to its middle.
-TopoDS_Shape igesBenchTrimmedFace(int i, int j) {
-    TColgp_Array2OfPnt poles(1, 4, 1, 4);
-    for (int a = 1; a <= 4; ++a)
-        for (int b = 1; b <= 4; ++b)
-            poles(a, b) = gp_Pnt(i + (a - 1) / 3.0, j + (b - 1) / 3.0,
-                                 (a == 2 || a == 3) && (b == 2 || b == 3) ? 0.5 : 0.0);
-    TColStd_Array1OfReal knots(1, 2);
-    knots(1) = 0;
-    knots(2) = 1;
-    TColStd_Array1OfInteger mults(1, 2);
-    mults(1) = 4;
-    mults(2) = 4;
-    Handle(Geom_BSplineSurface) s = new Geom_BSplineSurface(poles, knots, knots, mults, mults, 3, 3);
-    return BRepBuilderAPI_MakeFace(s, 0.1, 0.9, 0.2, 0.8, 1e-7).Shape();
-}
-
 std::vector<TopoDS_Shape> igesBenchTrimmedShapes() {
     std::vector<TopoDS_Shape> shapes;
     for (int k = 0; k < kIgesBenchTrimmedFaces; ++k)
-        shapes.push_back(igesBenchTrimmedFace(k % 32, k / 32));
+        shapes.push_back(benchOcctBumpFace(k % 32, k / 32));
     return shapes;
 }
 
@@ -157,17 +142,8 @@ void BM_IgesExportTrimmedSurfaces(benchmark::State& state) {
             document.getFigureList().push_back(figure.release());
     }
     const std::string path = (folder / "faces.igs").string();
-    std::uint64_t bytes = 0;
-    for (auto _ : state) {
-        QxUniqueFd fd(::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644));
-        QxExportOutput out(fd.get());
-        const bool written = writeIgesFile(document, document.exchangeOptions.iges, out, path, 0);
-        if (!written || !out.flush())
-            state.SkipWithError("the file could not be written");
-        bytes += out.bytesWritten();
-    }
+    igesBenchWrite(state, document, path);
     state.counters["figures"] = static_cast<double>(document.getFigureList().size());
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
     state.SetItemsProcessed(state.iterations() * kIgesBenchTrimmedFaces);
     std::filesystem::remove(path);
     std::filesystem::remove(source);

@@ -30,17 +30,14 @@
 #include <vector>
 
 #ifdef KM_BENCH_WITH_OCCT
+#include "bench_occt_bump_face.h"
+
 #include <BRep_Tool.hxx>
-#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
-#include <Geom_BSplineSurface.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
 #include <IGESControl_Writer.hxx>
 #include <Poly_Triangulation.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColgp_Array2OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
@@ -55,26 +52,6 @@ std::string igesBenchFolder() {
     return folder.path.empty() ? std::string("/tmp") : folder.path;
 }
 
-#ifdef KM_BENCH_WITH_OCCT
-// A bicubic bump over [i, i + 1] × [j, j + 1], trimmed to its middle.
-TopoDS_Shape igesBenchFace(int i, int j) {
-    TColgp_Array2OfPnt poles(1, 4, 1, 4);
-    for (int a = 1; a <= 4; ++a)
-        for (int b = 1; b <= 4; ++b)
-            poles(a, b) = gp_Pnt(i + (a - 1) / 3.0, j + (b - 1) / 3.0,
-                                 (a == 2 || a == 3) && (b == 2 || b == 3) ? 0.5 : 0.0);
-    TColStd_Array1OfReal knots(1, 2);
-    knots(1) = 0;
-    knots(2) = 1;
-    TColStd_Array1OfInteger mults(1, 2);
-    mults(1) = 4;
-    mults(2) = 4;
-    Handle(Geom_BSplineSurface) s =
-        new Geom_BSplineSurface(poles, knots, knots, mults, mults, 3, 3);
-    return BRepBuilderAPI_MakeFace(s, 0.1, 0.9, 0.2, 0.8, 1e-7).Shape();
-}
-#endif
-
 // The file of `faces` faces (written once per count).
 const std::string& igesBenchFile(int faces) {
     static std::map<int, std::string> files;
@@ -87,7 +64,7 @@ const std::string& igesBenchFile(int faces) {
     IGESControl_Controller::Init();
     IGESControl_Writer writer("MM", 0);
     for (int k = 0; k < faces; ++k)
-        writer.AddShape(igesBenchFace(k % side, k / side));
+        writer.AddShape(benchOcctBumpFace(k % side, k / side));
     writer.ComputeModel();
     writer.Write(path.c_str());
 #else

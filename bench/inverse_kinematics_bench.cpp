@@ -31,33 +31,8 @@ namespace {
 
 // A chain of rotate bone joints along x, one unit apart, and a skin of n
 // points around it bound to the chain's root.
-struct IkChain {
-    std::vector<std::unique_ptr<QxGroupNode>> joints;
-    std::unique_ptr<BenchFigure> skin;
-
-    IkChain(int jointCount, int n) {
-        for (int i = 0; i < jointCount; ++i) {
-            auto joint = std::make_unique<QxGroupNode>(u"bone", 2);
-            joint->position = {double(i), 0.0, 0.0};
-            joint->isBone = true;
-            joint->updateTransforms();
-            if (!joints.empty()) {
-                joints.back()->addChild(joint.get());
-                joint->setParent(joints.back().get());
-            }
-            joints.push_back(std::move(joint));
-        }
-        std::vector<Qx3DPoint> points;
-        points.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const double t = jointCount * (i + 0.5) / n;
-            const double a = 0.37 * i;
-            points.emplace_back(t, 0.2 * std::cos(a), 0.2 * std::sin(a));
-        }
-        skin = std::make_unique<BenchFigure>(std::move(points));
-        joints.front()->addMember(skin.get(), true);
-    }
-    ~IkChain() { joints.front()->removeAllMembers(); }
+struct IkChain : BenchSkinnedChain {
+    IkChain(int jointCount, int n) : BenchSkinnedChain(jointCount, jointCount, n, true) {}
 };
 
 // Moves of the tip's end marker on a chain of state.range(0) joints with a

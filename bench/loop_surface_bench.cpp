@@ -56,6 +56,17 @@ void BM_LoopSurfaceFit(benchmark::State& state) {
     }
 }
 
+// The fit's right-hand sides: the control positions' x, y and z.
+std::array<std::vector<double>, 3> loopBenchSides(const QxLoopSurface::ControlAnalysis& control) {
+    std::array<std::vector<double>, 3> sides;
+    for (const Qx3DPoint& p : control.positions) {
+        sides[0].push_back(p.x);
+        sides[1].push_back(p.y);
+        sides[2].push_back(p.z);
+    }
+    return sides;
+}
+
 // The fit's three solves alone, on the masks in compressed rows: the part
 // that Eigen's least-squares conjugate gradient below also does.
 void BM_LoopFitSolve(benchmark::State& state) {
@@ -71,12 +82,7 @@ void BM_LoopFitSolve(benchmark::State& state) {
             masks.add(e.vertex, e.weight);
     }
     masks.finish();
-    std::array<std::vector<double>, 3> sides;
-    for (const Qx3DPoint& p : control.positions) {
-        sides[0].push_back(p.x);
-        sides[1].push_back(p.y);
-        sides[2].push_back(p.z);
-    }
+    const std::array<std::vector<double>, 3> sides = loopBenchSides(control);
     for (auto _ : state) {
         std::array<std::vector<double>, 3> results = sides;
         solveFitCoordinates(masks, sides, results);
@@ -95,12 +101,7 @@ void BM_LoopFitSolveSparse(benchmark::State& state) {
     for (int i = 0; i < n; ++i)
         for (const QxLoopMaskEntry& e : control.masks[static_cast<std::size_t>(i)])
             masks.setValue(i, e.vertex, e.weight);
-    std::array<std::vector<double>, 3> sides;
-    for (const Qx3DPoint& p : control.positions) {
-        sides[0].push_back(p.x);
-        sides[1].push_back(p.y);
-        sides[2].push_back(p.z);
-    }
+    const std::array<std::vector<double>, 3> sides = loopBenchSides(control);
     for (auto _ : state) {
         std::array<std::vector<double>, 3> results = sides;
         for (int c = 0; c < 3; ++c)

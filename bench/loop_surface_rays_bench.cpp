@@ -107,22 +107,15 @@ void BM_LoopMicroTriangleRays(benchmark::State& state) {
     const LoopRaysScene& s = loopRaysScene();
     const std::vector<BenchRay>& rays = loopRays(static_cast<int>(state.range(0)));
     const ThreadCount threads(static_cast<int>(state.range(1)));
-    std::int64_t hits = 0;
-    for (auto _ : state) {
-        hits = 0;
-        hits += countRayHits(rays, [&](const BenchRay& r) {
-            Qx3DPoint point, shading, geometric;
-            QxSurfaceSample sample;
-            QxMaterial* material = nullptr;
-            std::unique_ptr<QxHitContext> context;
-            return s.scene.findNearestHit(r.origin, r.direction, 0, point, shading,
-                                           geometric, sample, material, context) != nullptr;
-        });
-        benchmark::DoNotOptimize(hits);
-    }
+    timeRayHits(state, rays, [&](const BenchRay& r) {
+        Qx3DPoint point, shading, geometric;
+        QxSurfaceSample sample;
+        QxMaterial* material = nullptr;
+        std::unique_ptr<QxHitContext> context;
+        return s.scene.findNearestHit(r.origin, r.direction, 0, point, shading, geometric, sample,
+                                      material, context) != nullptr;
+    });
     state.counters["triangleHierarchy"] = static_cast<double>(s.primitives.size());
-    state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(rays.size());
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));
 }
 BENCHMARK(BM_LoopMicroTriangleRays)
     ->ArgsProduct({{0, 1}, threadCounts()})
@@ -160,16 +153,7 @@ void BM_EmbreeLoopMicroTriangleRays(benchmark::State& state) {
     RTCScene rtc = loopRaysEmbreeScene();
     const std::vector<BenchRay>& rays = loopRays(static_cast<int>(state.range(0)));
     const ThreadCount threads(static_cast<int>(state.range(1)));
-    std::int64_t hits = 0;
-    for (auto _ : state) {
-        hits = 0;
-        hits += countRayHits(rays, [&](const BenchRay& r) {
-            return embreeNearestHit(rtc, r);
-        });
-        benchmark::DoNotOptimize(hits);
-    }
-    state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(rays.size());
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));
+    timeRayHits(state, rays, [&](const BenchRay& r) { return embreeNearestHit(rtc, r); });
 }
 BENCHMARK(BM_EmbreeLoopMicroTriangleRays)
     ->ArgsProduct({{0, 1}, threadCounts()})

@@ -3,14 +3,7 @@ km_benchmark(km_bench_metaball_peers
   DEPENDS km_metaball km_figures)
 # The comparisons with VTK's flying edges and OpenVDB's volumeToMesh are built
 # only when those libraries are installed (scripts/install-bench-peers.sh).
-find_package(VTK QUIET COMPONENTS CommonCore CommonDataModel FiltersCore)
-if(VTK_FOUND)
-  target_link_libraries(km_bench_metaball_peers PRIVATE ${VTK_LIBRARIES})
-  target_compile_definitions(km_bench_metaball_peers PRIVATE KM_BENCH_WITH_VTK=1)
-  if(COMMAND vtk_module_autoinit)
-    vtk_module_autoinit(TARGETS km_bench_metaball_peers MODULES ${VTK_LIBRARIES})
-  endif()
-endif()
+km_bench_link_vtk(km_bench_metaball_peers CommonCore CommonDataModel FiltersCore)
 find_package(OpenVDB QUIET)
 if(TARGET OpenVDB::openvdb)
   target_link_libraries(km_bench_metaball_peers PRIVATE OpenVDB::openvdb)

@@ -7,6 +7,8 @@
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 
+#include "bench_span_knots.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -30,16 +32,6 @@ constexpr int degree = 3;
 constexpr int spans = 10;
 constexpr int count = spans + degree; // control points per direction
 constexpr int callsPerIteration = 1000000;
-
-// Clamped knots 0 (x4), 1, ..., spans - 1, spans (x4).
-std::vector<double> clampedKnots() {
-    std::vector<double> k(degree, 0.0);
-    for (int i = 0; i <= spans; ++i) {
-        k.push_back(i);
-    }
-    k.insert(k.end(), degree, static_cast<double>(spans));
-    return k;
-}
 
 double height(int i, int j) {
     return std::sin(0.7 * i) * std::cos(0.5 * j);
@@ -66,8 +58,8 @@ QxNurbsSurface kernelSurface() {
             grid.emplace_back(i * w, j * w, height(i, j) * w, w);
         }
     }
-    return QxNurbsSurface(clampedKnots(), clampedKnots(), count, count, grid, degree, degree, false,
-                          false);
+    return QxNurbsSurface(benchSpanKnots(degree, spans), benchSpanKnots(degree, spans), count,
+                          count, grid, degree, degree, false, false);
 }
 
 QxNurbsCurve kernelCurve() {
@@ -76,7 +68,7 @@ QxNurbsCurve kernelCurve() {
         const double w = weight(i, 0);
         points.emplace_back(std::cos(0.4 * i) * w, std::sin(0.4 * i) * w, 0.1 * i * w, w);
     }
-    return QxNurbsCurve(clampedKnots(), degree, points, false);
+    return QxNurbsCurve(benchSpanKnots(degree, spans), degree, points, false);
 }
 
 void BM_SurfacePosition(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include "nurbs/QxNurbsSurface.h"
 
 #include "bench_busy_cores.h"
+#include "bench_span_knots.h"
 #include "bench_thread_count.h"
 
 #include <benchmark/benchmark.h>
@@ -25,28 +26,12 @@ constexpr int precision = 12;
 constexpr int degree = 3;
 constexpr int spans = 100;
 
-std::vector<double> clampedKnots() {
-    std::vector<double> knots(degree, 0.0);
-    for (int i = 0; i <= spans; ++i)
-        knots.push_back(i);
-    knots.insert(knots.end(), degree, static_cast<double>(spans));
-    return knots;
-}
-
 // An open rational bicubic of spans x spans spans, a wavy sheet.
 QxNurbsSurface* makeSurface() {
-    const int n = spans + degree;
-    std::vector<Qx4DPoint> grid;
-    grid.reserve(static_cast<std::size_t>(n) * n);
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            const double w = 1.0 + 0.25 * ((i + j) % 3);
-            grid.emplace_back(i * 0.1 * w, j * 0.1 * w, (std::sin(i * 0.3) + std::cos(j * 0.2)) * w,
-                              w);
-        }
-    }
-    return new QxNurbsSurface(clampedKnots(), clampedKnots(), n, n, std::move(grid), degree, degree,
-                              false, false);
+    return benchSpanKnotSurface(degree, spans, [](int i, int j) {
+        const double w = 1.0 + 0.25 * ((i + j) % 3);
+        return Qx4DPoint(i * 0.1 * w, j * 0.1 * w, (std::sin(i * 0.3) + std::cos(j * 0.2)) * w, w);
+    });
 }
 
 constexpr std::int64_t triangles = 2LL * precision * precision * spans * spans;
@@ -109,7 +94,7 @@ BENCHMARK(BM_SmallSurfaceFigureUpdates)->Unit(benchmark::kMillisecond)->UseRealT
 // 1-thread row.
 void BM_SislSurfaceEvaluation(benchmark::State& state) {
     std::unique_ptr<QxNurbsSurface> surface(makeSurface());
-    std::vector<double> knots = clampedKnots();
+    std::vector<double> knots = benchSpanKnots(degree, spans);
     std::vector<double> coefs;
     for (const Qx4DPoint& p : surface->getControlPoints())
         coefs.insert(coefs.end(), {p.x, p.y, p.z, p.w});

@@ -5,6 +5,7 @@
 // (front only), and the drawers removed. Each phase is also measured
 // alone. Run under xvfb-run.
 
+#include "bench/bench_qt_main.h"
 #include "bench/bench_temp_folder.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxTemporaryFiles.h"
@@ -225,14 +226,8 @@ BENCHMARK(BM_PartHitFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseR
 
 int main(int argc, char** argv) {
     ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The views and their drawing threads end while the application lives.
-    meshScene.reset();
-    controlScene.reset();
-    return 0;
+    return runQtBenchmarks<QApplication>(argc, argv, [] {
+        meshScene.reset();
+        controlScene.reset();
+    });
 }

@@ -214,24 +214,17 @@ void BM_PhotonEstimate(benchmark::State& state) {
     const auto queries = photonBenchQueries();
     ThreadCount threads(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        float total = 0.0f;
-        {
-            const int pieces = teamPieces();
-            std::vector<decltype(total)> totalParts(static_cast<std::size_t>(pieces));
-            QxParallelFor::shares(pieces, static_cast<int>(estimateQueries),
-                                  [&](int piece, int first, int last) {
-                decltype(total) pieceTotal{};
-                for (int i = first; i < last; ++i) {
+        const float total =
+            countInPieces<float>(estimateQueries, [&](std::size_t first, std::size_t last) {
+                float pieceTotal = 0.0f;
+                for (std::size_t i = first; i < last; ++i) {
                     float rgb[3];
-                    const auto& q = queries[static_cast<std::size_t>(i)];
+                    const auto& q = queries[i];
                     map.estimateIrradiance(50, {q[0], q[1], q[2]}, {0, 0, 1}, rgb);
                     pieceTotal += rgb[0];
                 }
-                totalParts[static_cast<std::size_t>(piece)] = pieceTotal;
+                return pieceTotal;
             });
-            for (const auto& part : totalParts)
-                total += part;
-        }
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * estimateQueries);
@@ -263,17 +256,13 @@ void BM_NanoflannKnn(benchmark::State& state) {
     const auto queries = photonBenchQueries();
     ThreadCount threads(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        float total = 0.0f;
-        {
-            const int pieces = teamPieces();
-            std::vector<decltype(total)> totalParts(static_cast<std::size_t>(pieces));
-            QxParallelFor::shares(pieces, static_cast<int>(estimateQueries),
-                                  [&](int piece, int first, int last) {
-                decltype(total) pieceTotal{};
-                for (int i = first; i < last; ++i) {
+        const float total =
+            countInPieces<float>(estimateQueries, [&](std::size_t first, std::size_t last) {
+                float pieceTotal = 0.0f;
+                for (std::size_t i = first; i < last; ++i) {
                     std::size_t indices[50];
                     float distances[50];
-                    const auto& q = queries[static_cast<std::size_t>(i)];
+                    const auto& q = queries[i];
                     const std::size_t found = tree->knnSearch(q.data(), 50, indices, distances);
                     // The same estimate from the found photons.
                     float sum = 0.0f;
@@ -284,11 +273,8 @@ void BM_NanoflannKnn(benchmark::State& state) {
                     }
                     pieceTotal += sum * 0.31830988618379f / r2;
                 }
-                totalParts[static_cast<std::size_t>(piece)] = pieceTotal;
+                return pieceTotal;
             });
-            for (const auto& part : totalParts)
-                total += part;
-        }
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * estimateQueries);

@@ -3,7 +3,4 @@ km_benchmark(km_bench_posing
   DEPENDS km_figures)
 # The plain linear-blend skinning loop on Eigen is built only when Eigen is
 # installed (scripts/install-bench-peers.sh).
-if(TARGET Eigen3::Eigen)
-  target_link_libraries(km_bench_posing PRIVATE Eigen3::Eigen)
-  target_compile_definitions(km_bench_posing PRIVATE KM_BENCH_WITH_EIGEN=1)
-endif()
+km_bench_link_peer(km_bench_posing EIGEN Eigen3::Eigen)

@@ -23,34 +23,11 @@ namespace {
 
 constexpr int boneCount = 50;
 
-// A chain of rotate bone joints along x, one unit apart, and a skin of n
-// points around it bound to the chain's root.
-struct SkinnedChain {
-    std::vector<std::unique_ptr<QxGroupNode>> joints;
-    std::unique_ptr<BenchFigure> skin;
-
-    explicit SkinnedChain(int n) {
-        for (int i = 0; i <= boneCount; ++i) {
-            auto joint = std::make_unique<QxGroupNode>(u"bone", 2);
-            joint->position = {double(i), 0.0, 0.0};
-            joint->isBone = true;
-            joint->updateTransforms();
-            if (!joints.empty()) {
-                joints.back()->addChild(joint.get());
-            }
-            joints.push_back(std::move(joint));
-        }
-        std::vector<Qx3DPoint> points;
-        points.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const double t = boneCount * (i + 0.5) / n;
-            const double a = 0.37 * i;
-            points.emplace_back(t, 0.2 * std::cos(a), 0.2 * std::sin(a));
-        }
-        skin = std::make_unique<BenchFigure>(std::move(points));
-        joints.front()->addMember(skin.get(), true);
-    }
-    ~SkinnedChain() { joints.front()->removeAllMembers(); }
+// A chain of boneCount + 1 rotate bone joints along x, one unit apart (the
+// children only linked downwards), and a skin of n points around its
+// boneCount units bound to the chain's root.
+struct SkinnedChain : BenchSkinnedChain {
+    explicit SkinnedChain(int n) : BenchSkinnedChain(boneCount + 1, boneCount, n, false) {}
 };
 
 void BM_PoseJointSkinnedChain(benchmark::State& state) {

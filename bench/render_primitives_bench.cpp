@@ -342,8 +342,7 @@ void BM_PrimitiveRays(benchmark::State& state) {
         hits = primTrace(traced.scene, rays);
         benchmark::DoNotOptimize(hits);
     }
-    state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(rays.size());
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));
+    reportRayHits(state, rays, hits);
 }
 BENCHMARK(BM_PrimitiveRays)
     ->ArgsProduct({{primSpheres, primSegments, primPolyline, primMesh, primHeightMap, primSurface},
@@ -362,25 +361,18 @@ void BM_PrimitiveHierarchyWalk(benchmark::State& state) {
     const QxTriangleBvh& bvh =
         primTraced(static_cast<int>(state.range(0))).scene.getTriangleHierarchy().getBvh();
     const ThreadCount threads(static_cast<int>(state.range(2)));
-    std::int64_t hits = 0;
-    for (auto _ : state) {
-        hits = 0;
-        hits += countRayHits(rays, [&](const BenchRay& r) {
-            double best = 1e30;
-            bvh.walk(r.origin, r.direction, best, [&](std::size_t k) {
-                Qx3DPoint c[3];
-                bvh.getCorners(k, c);
-                double t = 0.0, u = 0.0, v = 0.0;
-                if (intersectRayTriangle(c[0], c[1], c[2], r.direction, r.origin, t, u, v) &&
-                    u >= 0.0 && v >= 0.0 && u + v <= 1.0 && t >= 5e-5 && t < best)
-                    best = t;
-            });
-            return best < 1e30;
+    timeRayHits(state, rays, [&](const BenchRay& r) {
+        double best = 1e30;
+        bvh.walk(r.origin, r.direction, best, [&](std::size_t k) {
+            Qx3DPoint c[3];
+            bvh.getCorners(k, c);
+            double t = 0.0, u = 0.0, v = 0.0;
+            if (intersectRayTriangle(c[0], c[1], c[2], r.direction, r.origin, t, u, v) &&
+                u >= 0.0 && v >= 0.0 && u + v <= 1.0 && t >= 5e-5 && t < best)
+                best = t;
         });
-        benchmark::DoNotOptimize(hits);
-    }
-    state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(rays.size());
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));
+        return best < 1e30;
+    });
 }
 BENCHMARK(BM_PrimitiveHierarchyWalk)
     ->ArgsProduct({{primMesh}, {0, 1}, threadCounts()})
@@ -725,16 +717,7 @@ void BM_EmbreePrimitiveRays(benchmark::State& state) {
     const std::vector<BenchRay>& rays = primRays(static_cast<int>(state.range(1)));
     RTCScene rtc = primEmbreeScene(kind);
     const ThreadCount threads(static_cast<int>(state.range(2)));
-    std::int64_t hits = 0;
-    for (auto _ : state) {
-        hits = 0;
-        hits += countRayHits(rays, [&](const BenchRay& r) {
-            return embreeNearestHit(rtc, r);
-        });
-        benchmark::DoNotOptimize(hits);
-    }
-    state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(rays.size());
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));
+    timeRayHits(state, rays, [&](const BenchRay& r) { return embreeNearestHit(rtc, r); });
 }
 BENCHMARK(BM_EmbreePrimitiveRays)
     ->ArgsProduct({{primSpheres, primSegments, primPolyline, primMesh, primHeightMap, primSurface},

@@ -124,13 +124,13 @@ Eigen::SparseMatrix<double> eigenLaplacian() {
 // sqrt(n) tol; the Eigen solvers get the same relative bound.
 const double eigenTolerance = std::sqrt(static_cast<double>(unknowns)) * tolerance;
 
-// Plain CG on the symmetric system: fewer iterations than any normal-equation
-// method, the bound to compare against.
-void BM_EigenConjugateGradient(benchmark::State& state) {
+// One solve an iteration by Eigen's `Solver` on the Laplacian at
+// eigenTolerance; reports the iterations it took.
+template <class Solver> void timeEigenSolver(benchmark::State& state) {
     const ThreadCount threads(static_cast<int>(state.range(0)));
     const Eigen::SparseMatrix<double> a = eigenLaplacian();
     const Eigen::Map<const Eigen::VectorXd> b(rightSide().data(), unknowns);
-    Eigen::ConjugateGradient<Eigen::SparseMatrix<double>, Eigen::Lower | Eigen::Upper> solver;
+    Solver solver;
     solver.setTolerance(eigenTolerance);
     solver.compute(a);
     for (auto _ : state) {
@@ -139,22 +139,19 @@ void BM_EigenConjugateGradient(benchmark::State& state) {
     }
     state.counters["iterations"] = static_cast<double>(solver.iterations());
 }
+
+// Plain CG on the symmetric system: fewer iterations than any normal-equation
+// method, the bound to compare against.
+void BM_EigenConjugateGradient(benchmark::State& state) {
+    timeEigenSolver<
+        Eigen::ConjugateGradient<Eigen::SparseMatrix<double>, Eigen::Lower | Eigen::Upper>>(state);
+}
 BENCHMARK(BM_EigenConjugateGradient)->Apply(oneAndAllThreads)->Unit(benchmark::kMillisecond);
 
 // CG on the normal equations, the method of solveSparse.
 void BM_EigenLeastSquaresConjugateGradient(benchmark::State& state) {
-    const ThreadCount threads(static_cast<int>(state.range(0)));
-    const Eigen::SparseMatrix<double> a = eigenLaplacian();
-    const Eigen::Map<const Eigen::VectorXd> b(rightSide().data(), unknowns);
-    Eigen::LeastSquaresConjugateGradient<Eigen::SparseMatrix<double>, Eigen::IdentityPreconditioner>
-        solver;
-    solver.setTolerance(eigenTolerance);
-    solver.compute(a);
-    for (auto _ : state) {
-        Eigen::VectorXd x = solver.solve(b);
-        benchmark::DoNotOptimize(x.data());
-    }
-    state.counters["iterations"] = static_cast<double>(solver.iterations());
+    timeEigenSolver<Eigen::LeastSquaresConjugateGradient<Eigen::SparseMatrix<double>,
+                                                         Eigen::IdentityPreconditioner>>(state);
 }
 BENCHMARK(BM_EigenLeastSquaresConjugateGradient)->Apply(oneAndAllThreads)->Unit(benchmark::kMillisecond);
 

@@ -96,22 +96,37 @@ std::int64_t sweepsBenchTriangles(const QxModelFigure* figure) {
     return mesh != nullptr ? mesh->getTriangleCount() : 0;
 }
 
-void BM_ExtrudePolyline(benchmark::State& state) {
-    const auto ring = sweepsBenchRing(static_cast<int>(state.range(0)));
-    QxLinearSweep sweep;
-    sweep.vector = {0, 5, 0};
-    sweep.centre = {5, 0, 0};
-    sweep.divisions = static_cast<int>(state.range(1));
-    sweep.scale = 0.5;
-    sweep.angleDegrees = 90.0;
+void sweepsBenchReportTriangles(benchmark::State& state, std::int64_t triangles) {
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.SetItemsProcessed(state.iterations() * triangles);
+}
+
+// One figure made by `sweep()` an iteration; reports its triangles.
+template <class Sweep> void sweepsBenchFigures(benchmark::State& state, Sweep&& sweep) {
     std::int64_t triangles = 0;
     for (auto _ : state) {
-        const std::unique_ptr<QxModelFigure> made = extrudeFigure(*ring, sweep, nullptr);
+        const std::unique_ptr<QxModelFigure> made = sweep();
         triangles = sweepsBenchTriangles(made.get());
         benchmark::DoNotOptimize(made.get());
     }
-    state.counters["triangles"] = static_cast<double>(triangles);
-    state.SetItemsProcessed(state.iterations() * triangles);
+    sweepsBenchReportTriangles(state, triangles);
+}
+
+// The extrusion along (0, 5, 0) about the centre (5, 0, 0).
+QxLinearSweep sweepsBenchExtrusion(int divisions) {
+    QxLinearSweep sweep;
+    sweep.vector = {0, 5, 0};
+    sweep.centre = {5, 0, 0};
+    sweep.divisions = divisions;
+    return sweep;
+}
+
+void BM_ExtrudePolyline(benchmark::State& state) {
+    const auto ring = sweepsBenchRing(static_cast<int>(state.range(0)));
+    QxLinearSweep sweep = sweepsBenchExtrusion(static_cast<int>(state.range(1)));
+    sweep.scale = 0.5;
+    sweep.angleDegrees = 90.0;
+    sweepsBenchFigures(state, [&] { return extrudeFigure(*ring, sweep, nullptr); });
 }
 BENCHMARK(BM_ExtrudePolyline)->Args({10000, 100})->Unit(benchmark::kMillisecond);
 
@@ -122,23 +137,13 @@ void BM_RevolvePolyline(benchmark::State& state) {
     sweep.angleDegrees = 270.0;
     sweep.divisions = static_cast<int>(state.range(1));
     sweep.endFaces = true;
-    std::int64_t triangles = 0;
-    for (auto _ : state) {
-        const std::unique_ptr<QxModelFigure> made = revolveFigure(*ring, sweep, nullptr);
-        triangles = sweepsBenchTriangles(made.get());
-        benchmark::DoNotOptimize(made.get());
-    }
-    state.counters["triangles"] = static_cast<double>(triangles);
-    state.SetItemsProcessed(state.iterations() * triangles);
+    sweepsBenchFigures(state, [&] { return revolveFigure(*ring, sweep, nullptr); });
 }
 BENCHMARK(BM_RevolvePolyline)->Args({10000, 100})->Unit(benchmark::kMillisecond);
 
 void BM_ExtrudeCurve(benchmark::State& state) {
     const QxNurbsCurve curve = sweepsBenchCurve(static_cast<int>(state.range(0)), 0.0, 0.0);
-    QxLinearSweep sweep;
-    sweep.vector = {0, 5, 0};
-    sweep.centre = {5, 0, 0};
-    sweep.divisions = 100;
+    const QxLinearSweep sweep = sweepsBenchExtrusion(100);
     for (auto _ : state) {
         auto made = extrudeCurveToSurface(curve, sweep, nullptr, nullptr);
         benchmark::DoNotOptimize(made.get());
@@ -181,18 +186,8 @@ BENCHMARK(BM_LoftCurves)->Args({100, 1000})->Unit(benchmark::kMillisecond);
 // The straight extrusion (no scale, no twist) the peer's prism also makes.
 void BM_ExtrudePolylineStraight(benchmark::State& state) {
     const auto ring = sweepsBenchRing(static_cast<int>(state.range(0)));
-    QxLinearSweep sweep;
-    sweep.vector = {0, 5, 0};
-    sweep.centre = {5, 0, 0};
-    sweep.divisions = static_cast<int>(state.range(1));
-    std::int64_t triangles = 0;
-    for (auto _ : state) {
-        const std::unique_ptr<QxModelFigure> made = extrudeFigure(*ring, sweep, nullptr);
-        triangles = sweepsBenchTriangles(made.get());
-        benchmark::DoNotOptimize(made.get());
-    }
-    state.counters["triangles"] = static_cast<double>(triangles);
-    state.SetItemsProcessed(state.iterations() * triangles);
+    const QxLinearSweep sweep = sweepsBenchExtrusion(static_cast<int>(state.range(1)));
+    sweepsBenchFigures(state, [&] { return extrudeFigure(*ring, sweep, nullptr); });
 }
 BENCHMARK(BM_ExtrudePolylineStraight)->Args({10000, 1})->Args({10000, 100})
     ->Unit(benchmark::kMillisecond);
@@ -231,8 +226,7 @@ void BM_OcctPrismPolyline(benchmark::State& state) {
         triangles = sweepsBenchOcctTriangles(prism.Shape());
         benchmark::DoNotOptimize(&mesh);
     }
-    state.counters["triangles"] = static_cast<double>(triangles);
-    state.SetItemsProcessed(state.iterations() * triangles);
+    sweepsBenchReportTriangles(state, triangles);
 }
 BENCHMARK(BM_OcctPrismPolyline)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -249,8 +243,7 @@ void BM_OcctRevolPolyline(benchmark::State& state) {
         triangles = sweepsBenchOcctTriangles(revol.Shape());
         benchmark::DoNotOptimize(&mesh);
     }
-    state.counters["triangles"] = static_cast<double>(triangles);
-    state.SetItemsProcessed(state.iterations() * triangles);
+    sweepsBenchReportTriangles(state, triangles);
 }
 BENCHMARK(BM_OcctRevolPolyline)->Arg(10000)->Unit(benchmark::kMillisecond);
 

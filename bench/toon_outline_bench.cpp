@@ -118,58 +118,61 @@ OutlineScene& outlineScene() {
     return scene;
 }
 
+// The whole image as the pass's target over the traced scene, with no pixel
+// pass settings of its own.
+struct OutlinePass {
+    explicit OutlinePass(OutlineScene& scene)
+        : area(makeImageAreaRays(scene.corners, 0, 0, outlineSide, outlineSide)) {
+        target.image = &scene.image;
+        target.records = scene.records.data();
+        target.width = target.right = outlineSide;
+        target.height = target.bottom = outlineSide;
+    }
+    QxToonOutlineTarget target;
+    const QxPixelPassSettings identity;
+    const std::array<Qx3DSegment, 4> area;
+};
+
+void outlineCountPixels(benchmark::State& state) {
+    state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(state.iterations()) *
+                                                        outlineSide * outlineSide / 1e6,
+                                                    benchmark::Counter::kIsRate);
+}
+
 void BM_ToonOutlinePass(benchmark::State& state) {
     OutlineScene& scene = outlineScene();
-    QxToonOutlineTarget target;
-    target.image = &scene.image;
-    target.records = scene.records.data();
-    target.width = target.right = outlineSide;
-    target.height = target.bottom = outlineSide;
-    const QxPixelPassSettings identity;
-    const std::array<Qx3DSegment, 4> area =
-        makeImageAreaRays(scene.corners, 0, 0, outlineSide, outlineSide);
+    OutlinePass pass(scene);
     // The pass draws into the image and raises the records' alpha: every
     // iteration starts from the traced scene again (untimed), or the lines
     // would grow from one iteration to the next.
     std::vector<QxPixelInfo> records = scene.records;
     QxImageBuffer image = scene.image;
-    target.image = &image;
-    target.records = records.data();
+    pass.target.image = &image;
+    pass.target.records = records.data();
     for (auto _ : state) {
         state.PauseTiming();
         std::copy(scene.records.begin(), scene.records.end(), records.begin());
         image = scene.image;
         state.ResumeTiming();
-        runToonOutlinePass(target, scene.settings, identity, area);
+        runToonOutlinePass(pass.target, scene.settings, pass.identity, pass.area);
         benchmark::DoNotOptimize(image.pixels());
     }
-    state.counters["Mpixel/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * outlineSide * outlineSide / 1e6,
-        benchmark::Counter::kIsRate);
+    outlineCountPixels(state);
 }
 BENCHMARK(BM_ToonOutlinePass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ToonPointsOnly(benchmark::State& state) {
     OutlineScene& scene = outlineScene();
-    QxToonOutlineTarget target;
-    target.image = &scene.image;
-    target.records = scene.records.data();
-    target.width = target.right = outlineSide;
-    target.height = target.bottom = outlineSide;
-    const QxPixelPassSettings identity;
-    const std::array<Qx3DSegment, 4> area =
-        makeImageAreaRays(scene.corners, 0, 0, outlineSide, outlineSide);
+    OutlinePass pass(scene);
     std::size_t points = 0;
     for (auto _ : state) {
         const std::vector<QxToonLinePoint> found =
-            findToonLinePoints(target, scene.settings, identity, area);
+            findToonLinePoints(pass.target, scene.settings, pass.identity, pass.area);
         points = found.size();
         benchmark::DoNotOptimize(found.data());
     }
     state.counters["points"] = static_cast<double>(points);
-    state.counters["Mpixel/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * outlineSide * outlineSide / 1e6,
-        benchmark::Counter::kIsRate);
+    outlineCountPixels(state);
 }
 BENCHMARK(BM_ToonPointsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -208,9 +211,7 @@ void BM_OpenCvCanny(benchmark::State& state) {
         benchmark::DoNotOptimize(depthEdges.data);
         benchmark::DoNotOptimize(normalEdges.data);
     }
-    state.counters["Mpixel/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * outlineSide * outlineSide / 1e6,
-        benchmark::Counter::kIsRate);
+    outlineCountPixels(state);
 }
 BENCHMARK(BM_OpenCvCanny)->Unit(benchmark::kMillisecond);
 #endif

@@ -6,6 +6,7 @@
 // four editing views: the drawing lock's latency and the time a full redraw
 // of every view takes. Run under xvfb-run.
 #include "bench/bench_grid_mesh.h"
+#include "bench/bench_qt_main.h"
 #include "bench/bench_temp_folder.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxSelectionUndoRecord.h"
@@ -353,15 +354,8 @@ BENCHMARK(BM_CameraWindowsRedraw)
 
 int main(int argc, char** argv) {
     ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The views and their drawing threads end while the application lives.
-    sharedScene.reset();
-    sharedMeshScene.reset();
-    return 0;
+    return runQtBenchmarks<QApplication>(argc, argv, [] {
+        sharedScene.reset();
+        sharedMeshScene.reset();
+    });
 }

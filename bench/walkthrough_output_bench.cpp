@@ -144,81 +144,83 @@ const QxCameraPath& longPath() {
     return path;
 }
 
+// `count` poses a pass through the pose(p, pose) that `makePass()` makes
+// (inside the timing); the run fails at the first position it misses.
+template <class MakePass>
+void walkBenchPoses(benchmark::State& state, int count, const char* missed, MakePass&& makePass) {
+    QxCameraPose pose;
+    for (auto _ : state) {
+        const auto poseAt = makePass();
+        for (int p = 1; p <= count; ++p) {
+            if (!poseAt(p, pose)) {
+                state.SkipWithError(missed);
+                return;
+            }
+            benchmark::DoNotOptimize(pose);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["positions"] = count;
+}
+
+// The speed along `path` at 30 frames per second that gives `positions`
+// positions, and the count it gives.
+struct WalkBenchSpeed {
+    static constexpr double framesPerSecond = 30.0;
+    WalkBenchSpeed(const QxCameraPath& path, int positions) {
+        const double length = cameraPathsLength({&path});
+        speed = length / static_cast<double>(positions) * framesPerSecond;
+        count = positionCountBySpeed(length, speed, framesPerSecond);
+    }
+    double speed = 0.0;
+    int count = 0;
+};
+
 // Arg: divisions per segment.
 void BM_PosesByDivisions(benchmark::State& state) {
     const std::vector<const QxCameraPath*> paths{&longPath()};
     const int divisions = static_cast<int>(state.range(0));
     const int count = positionCountByDivisions(paths, divisions);
-    QxCameraPose pose;
-    for (auto _ : state) {
-        for (int p = 1; p <= count; ++p) {
-            if (!poseByDivisions(paths, divisions, p, pose)) {
-                state.SkipWithError("position outside the path");
-                return;
-            }
-            benchmark::DoNotOptimize(pose);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * count);
-    state.counters["positions"] = count;
+    walkBenchPoses(state, count, "position outside the path", [&] {
+        return
+            [&](int p, QxCameraPose& pose) { return poseByDivisions(paths, divisions, p, pose); };
+    });
 }
 BENCHMARK(BM_PosesByDivisions)->Arg(1)->Arg(10)->ArgName("divisions")->Unit(benchmark::kMillisecond);
+
+// The rows of the speed passes: 10^3, 10^4 and 10^5 positions.
+void walkBenchPositionRows(benchmark::internal::Benchmark* rows) {
+    rows->Arg(1'000)
+        ->Arg(10'000)
+        ->Arg(100'000)
+        ->ArgName("positions")
+        ->Unit(benchmark::kMillisecond);
+}
 
 // Arg: positions along the path (the speed at 30 frames per second that
 // gives that many).
 void BM_PosesBySpeed(benchmark::State& state) {
     const QxCameraPath& path = longPath();
-    constexpr double framesPerSecond = 30.0;
-    const double length = cameraPathsLength({&path});
-    const double speed = length / static_cast<double>(state.range(0)) * framesPerSecond;
-    const int count = positionCountBySpeed(length, speed, framesPerSecond);
-    QxCameraPose pose;
-    for (auto _ : state) {
-        for (int p = 1; p <= count; ++p) {
-            if (!poseBySpeed(path, speed, framesPerSecond, p, pose)) {
-                state.SkipWithError("position beyond the path");
-                return;
-            }
-            benchmark::DoNotOptimize(pose);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * count);
-    state.counters["positions"] = count;
+    const WalkBenchSpeed run(path, static_cast<int>(state.range(0)));
+    walkBenchPoses(state, run.count, "position beyond the path", [&] {
+        return [&](int p, QxCameraPose& pose) {
+            return poseBySpeed(path, run.speed, WalkBenchSpeed::framesPerSecond, p, pose);
+        };
+    });
 }
-BENCHMARK(BM_PosesBySpeed)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->ArgName("positions")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PosesBySpeed)->Apply(walkBenchPositionRows);
 
 // The same pass through the running-length table, built once per pass.
 void BM_PosesBySpeedTable(benchmark::State& state) {
     const QxCameraPath& path = longPath();
-    constexpr double framesPerSecond = 30.0;
-    const double length = cameraPathsLength({&path});
-    const double speed = length / static_cast<double>(state.range(0)) * framesPerSecond;
-    const int count = positionCountBySpeed(length, speed, framesPerSecond);
-    QxCameraPose pose;
-    for (auto _ : state) {
-        const QxCameraPathLengths table(path);
-        for (int p = 1; p <= count; ++p) {
-            if (!table.poseBySpeed(speed, framesPerSecond, p, pose)) {
-                state.SkipWithError("position beyond the path");
-                return;
-            }
-            benchmark::DoNotOptimize(pose);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * count);
-    state.counters["positions"] = count;
+    const WalkBenchSpeed run(path, static_cast<int>(state.range(0)));
+    walkBenchPoses(state, run.count, "position beyond the path", [&] {
+        return [&, table = QxCameraPathLengths(path)](int p, QxCameraPose& pose) {
+            return table.poseBySpeed(run.speed, WalkBenchSpeed::framesPerSecond, p, pose);
+        };
+    });
 }
-BENCHMARK(BM_PosesBySpeedTable)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->ArgName("positions")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PosesBySpeedTable)->Apply(walkBenchPositionRows);
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "render/engine/QxRenderState.h"
 #include "render/engine/QxPixelInfo.h"
 #include "tests/FuncMaterials/plugin_built_support.h"
+#include "tests/figures/triangle_mesh_fixtures.h"
 
 #include <atomic>
 #include <cstdint>
@@ -68,28 +69,6 @@ public:
     void setProgressText(const std::u16string&) override {}
 };
 
-// A closed box of triangles from low to high.
-inline QxTriangleMeshShape* goldenPluginBox(const Qx3DPoint& low, const Qx3DPoint& high) {
-    std::vector<Qx3DPoint> p;
-    for (int k = 0; k < 8; ++k) {
-        p.emplace_back((k & 1) ? high.x : low.x, (k & 2) ? high.y : low.y,
-                       (k & 4) ? high.z : low.z);
-    }
-    static constexpr int tris[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6},
-                                        {0, 1, 4}, {1, 5, 4}, {2, 6, 3}, {3, 6, 7},
-                                        {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
-    std::vector<std::int32_t> c0, c1, c2;
-    for (const auto& t : tris) {
-        c0.push_back(t[0]);
-        c1.push_back(t[1]);
-        c2.push_back(t[2]);
-    }
-    auto* mesh = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    mesh->build(accepted, p, c0, c1, c2);
-    return mesh;
-}
-
 // Fills the document for the case and binds its plug-in; false (with a
 // failure recorded) when the plug-in is not registered.
 inline bool buildGoldenPluginDocument(const QxGoldenPluginCase& c, CMy3DViewDoc& document,
@@ -119,7 +98,7 @@ inline bool buildGoldenPluginDocument(const QxGoldenPluginCase& c, CMy3DViewDoc&
     switch (c.scene) {
     case QxGoldenPluginScene::plate: {
         auto* plate = new QxTriangleMeshFigure();
-        plate->setShape(goldenPluginBox({-2.0, -2.0, -0.05}, {2.0, 2.0, 0.05}));
+        plate->setShape(makeBoxMesh({-2.0, -2.0, -0.05}, {2.0, 2.0, 0.05}));
         plate->setMaterial(material);
         document.addFigure(plate);
         break;

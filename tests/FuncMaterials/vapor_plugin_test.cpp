@@ -47,7 +47,7 @@ void vaporGoldenClearSphere(CMy3DViewDoc& document, QxMaterial& material) {
     wallMaterial->setAmbient(0x00606060u);
     document.getMaterialList().push_back(wallMaterial);
     auto* wall = new QxTriangleMeshFigure();
-    wall->setShape(goldenPluginBox({-4.0, 2.0, -3.0}, {4.0, 2.2, 4.0}));
+    wall->setShape(makeBoxMesh({-4.0, 2.0, -3.0}, {4.0, 2.2, 4.0}));
     wall->setMaterial(wallMaterial);
     document.addFigure(wall);
 }

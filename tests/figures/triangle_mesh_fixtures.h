@@ -4,10 +4,12 @@
 // handing it to a figure's setShape).
 
 #include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DPoint.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 using Tri = std::array<int, 3>;
@@ -24,6 +26,31 @@ inline QxTriangleMeshShape* makeMesh(const std::vector<Qx3DPoint>& points,
     }
     mesh->build(accepted, points, c0, c1, c2);
     return mesh;
+}
+
+// A mesh figure of the triangles (c0[t], c1[t], c2[t]) over `points`.
+inline std::unique_ptr<QxTriangleMeshFigure> makeMeshFigure(const std::vector<Qx3DPoint>& points,
+                                                            const std::vector<std::int32_t>& c0,
+                                                            const std::vector<std::int32_t>& c1,
+                                                            const std::vector<std::int32_t>& c2) {
+    auto* mesh = new QxTriangleMeshShape();
+    std::vector<bool> accepted;
+    mesh->build(accepted, points, c0, c1, c2);
+    auto figure = std::make_unique<QxTriangleMeshFigure>();
+    figure->setShape(mesh);
+    return figure;
+}
+
+// The twelve triangles of the axis-aligned box from `low` to `high`, corner k
+// at (k & 1 ? high.x : low.x, k & 2 ? high.y : low.y, k & 4 ? high.z : low.z).
+inline QxTriangleMeshShape* makeBoxMesh(const Qx3DPoint& low, const Qx3DPoint& high) {
+    std::vector<Qx3DPoint> p;
+    for (int k = 0; k < 8; ++k) {
+        p.emplace_back((k & 1) ? high.x : low.x, (k & 2) ? high.y : low.y,
+                       (k & 4) ? high.z : low.z);
+    }
+    return makeMesh(p, {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                        {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}});
 }
 
 // A side × side grid of points at(i, j), two triangles per cell

@@ -40,17 +40,6 @@ QxMeshFace* makePolygon(QxMeshTopology2D& t, const std::vector<Qx2DVector>& poin
     return f;
 }
 
-bool isInsidePolygon(const std::vector<Qx2DVector>& p, const Qx2DVector& q) {
-    bool inside = false;
-    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-        if ((p[i].y > q.y) != (p[j].y > q.y) &&
-            q.x < (p[j].x - p[i].x) * (q.y - p[i].y) / (p[j].y - p[i].y) + p[i].x) {
-            inside = !inside;
-        }
-    }
-    return inside;
-}
-
 struct PolygonCase {
     std::string name;
     std::vector<Qx2DVector> corners; // counter-clockwise, simple
@@ -105,7 +94,7 @@ TEST_P(EarClippingOfSimplePolygons, CutsIntoCornerCountMinusTwoTrianglesInsideTh
         EXPECT_EQ(e->mark, -1);
         ASSERT_NE(e->twin, nullptr);
         EXPECT_EQ(e->twin->mark, -1);
-        EXPECT_TRUE(isInsidePolygon(c.corners, (from(e) + to(e)) * 0.5));
+        EXPECT_TRUE(isInsideLoop(c.corners, (from(e) + to(e)) * 0.5));
     }
 }
 

@@ -17,6 +17,19 @@
 
 namespace planar_mesh {
 
+// Whether q lies inside the loop p (even-odd rule, crossings of a ray
+// towards +x).
+inline bool isInsideLoop(const std::vector<Qx2DVector>& p, const Qx2DVector& q) {
+    bool inside = false;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+        if ((p[i].y > q.y) != (p[j].y > q.y) &&
+            q.x < (p[j].x - p[i].x) * (q.y - p[i].y) / (p[j].y - p[i].y) + p[i].x) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
 inline std::vector<QxMeshEdge*> faceCycle(const QxMeshFace* f) {
     std::vector<QxMeshEdge*> out;
     QxMeshEdge* h = f->edge;

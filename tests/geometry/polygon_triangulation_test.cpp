@@ -40,17 +40,6 @@ double loopArea(const std::vector<Qx2DVector>& p) {
     return 0.5 * sum;
 }
 
-bool isInsideLoop(const std::vector<Qx2DVector>& p, const Qx2DVector& q) {
-    bool inside = false;
-    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-        if ((p[i].y > q.y) != (p[j].y > q.y) &&
-            q.x < (p[j].x - p[i].x) * (q.y - p[i].y) / (p[j].y - p[i].y) + p[i].x) {
-            inside = !inside;
-        }
-    }
-    return inside;
-}
-
 Qx2DVector centroid(const QxMeshFace* f) {
     const QxMeshEdge* h = f->edge;
     return (from(h) + from(h->next) + from(h->prev)) * (1.0 / 3.0);

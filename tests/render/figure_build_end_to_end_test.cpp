@@ -35,6 +35,7 @@
 #include "tests/figures/triangle_mesh_fixtures.h"
 #include "tests/nurbs/tessellation_shapes.h"
 #include "tests/subdivision/sdiv_figure_test_support.h"
+#include "tests/render/every_kind_scene_shapes.h"
 #include "tests/render/golden_ppm.h"
 
 #include <gtest/gtest.h>
@@ -58,30 +59,6 @@ constexpr std::size_t buildEndFigureCount = 11;
 
 std::filesystem::path buildEndGoldenPath() {
     return std::filesystem::path(__FILE__).parent_path() / "data" / "figure_build_end_to_end.ppm";
-}
-
-// A bicubic surface standing in the plane y = 0.2, bent towards the eye.
-QxNurbsSurface buildEndSurface() {
-    std::vector<Qx4DPoint> grid;
-    for (int j = 0; j < 4; ++j) {
-        for (int i = 0; i < 4; ++i) {
-            const double bend = (i == 1 || i == 2) && (j == 1 || j == 2) ? -0.4 : 0.0;
-            grid.emplace_back(-0.6 + 0.4 * i, 0.2 + bend, -1.8 + 0.3 * j, 1.0);
-        }
-    }
-    return QxNurbsSurface(tess_test::clampedKnots(4, 3), tess_test::clampedKnots(4, 3), 4, 4,
-                          grid, 3, 3, false, false);
-}
-
-// The triangles of an axis-aligned box.
-QxTriangleMeshShape* buildEndBox(const Qx3DPoint& low, const Qx3DPoint& high) {
-    std::vector<Qx3DPoint> p;
-    for (int k = 0; k < 8; ++k) {
-        p.emplace_back((k & 1) ? high.x : low.x, (k & 2) ? high.y : low.y,
-                       (k & 4) ? high.z : low.z);
-    }
-    return makeMesh(p, {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
-                        {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}});
 }
 
 void buildEndFillDocument(CMy3DViewDoc& document) {
@@ -108,7 +85,7 @@ void buildEndFillDocument(CMy3DViewDoc& document) {
     figures.push_back(arc);
     auto* surface = new QxNurbsSurfaceFigure();
     surface->drawPrecision = 4;
-    surface->setShape(new QxNurbsSurface(buildEndSurface()));
+    surface->setShape(new QxNurbsSurface(everyKindSurface()));
     surface->setMaterial(grey);
     figures.push_back(surface);
     auto sdiv = sdivfig::makeFigure({{0.4, 0.3, -1.8}, {1.3, 0.3, -1.8}, {1.3, 0.3, -0.9},
@@ -117,34 +94,16 @@ void buildEndFillDocument(CMy3DViewDoc& document) {
     sdiv->setMaterial(grey);
     figures.push_back(sdiv.release());
     auto* box = new QxTriangleMeshFigure();
-    box->setShape(buildEndBox({-1.2, 1.0, -0.2}, {1.6, 1.4, 0.4}));
+    box->setShape(makeBoxMesh({-1.2, 1.0, -0.2}, {1.6, 1.4, 0.4}));
     box->setMaterial(grey);
     figures.push_back(box);
 
-    // The text "AB" one unit in front of the box, facing the eye.
-    auto* textShape = new QxTextShape();
-    textShape->text = u"AB";
-    textShape->horizontalAlign = 1;
-    textShape->verticalAlign = 1;
-    textShape->angles[0] = std::numbers::pi / 2;
-    textShape->origin = Qx3DPoint(0.2, 0.0, 0.1);
-    textShape->updateTransform();
-    textShape->setWidth(1.2);
     auto* text = new QxTextFigure();
-    text->setShape(textShape);
+    text->setShape(everyKindTextShape());
     text->setMaterial(grey);
     figures.push_back(text);
-    // A height map with one hill bulging towards the eye.
-    QxHeightRows rows(5, std::vector<float>(5, 0.0f));
-    rows[2][2] = 0.6f;
-    auto* field = new QxHeightField();
-    field->setData(rows);
-    field->setSize(0.2f, 0.2f);
-    field->angles[0] = std::numbers::pi / 2;
-    field->origin = Qx3DPoint(1.7, 0.5, 0.3);
-    field->updateTransform();
     auto* map = new QxHeightFieldFigure();
-    map->setShape(field);
+    map->setShape(everyKindHeightField());
     map->setMaterial(grey);
     figures.push_back(map);
 

@@ -43,17 +43,6 @@ public:
     int stopAfterGates = 0;
 };
 
-// The triangles of an axis-aligned box.
-inline QxTriangleMeshShape* runTestBox(const Qx3DPoint& low, const Qx3DPoint& high) {
-    std::vector<Qx3DPoint> p;
-    for (int k = 0; k < 8; ++k) {
-        p.emplace_back((k & 1) ? high.x : low.x, (k & 2) ? high.y : low.y,
-                       (k & 4) ? high.z : low.z);
-    }
-    return makeMesh(p, {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
-                        {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}});
-}
-
 // Two materials (grey, and red for the sphere and the metaball), a box, a
 // point sphere, a segment, a metaball and a point light.
 inline void runTestFillDocument(CMy3DViewDoc& document) {
@@ -66,7 +55,7 @@ inline void runTestFillDocument(CMy3DViewDoc& document) {
     document.getMaterialList().push_back(grey);
     document.getMaterialList().push_back(red);
     auto* box = new QxTriangleMeshFigure();
-    box->setShape(runTestBox({-1.6, -0.4, -1.0}, {-0.2, 0.6, 0.2}));
+    box->setShape(makeBoxMesh({-1.6, -0.4, -1.0}, {-0.2, 0.6, 0.2}));
     box->setMaterial(grey);
     document.addFigure(box);
     auto* point = new QxPointFigure({0.9, 0.0, 0.3}, red);

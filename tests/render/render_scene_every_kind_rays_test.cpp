@@ -33,6 +33,7 @@
 #include "tests/figures/meta_test_ball.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
 #include "tests/nurbs/tessellation_shapes.h"
+#include "tests/render/every_kind_scene_shapes.h"
 #include "tests/render/render_material_support.h"
 #include "tests/render/render_scene_support.h"
 
@@ -59,28 +60,6 @@ struct EveryKindDigest {
     void add(double v) { add(&v, sizeof v); }
     void add(std::int64_t v) { add(&v, sizeof v); }
 };
-
-QxNurbsSurface everyKindSurface() {
-    std::vector<Qx4DPoint> grid;
-    for (int j = 0; j < 4; ++j) {
-        for (int i = 0; i < 4; ++i) {
-            const double bend = (i == 1 || i == 2) && (j == 1 || j == 2) ? -0.4 : 0.0;
-            grid.emplace_back(-0.6 + 0.4 * i, 0.2 + bend, -1.8 + 0.3 * j, 1.0);
-        }
-    }
-    return QxNurbsSurface(tess_test::clampedKnots(4, 3), tess_test::clampedKnots(4, 3), 4, 4,
-                          grid, 3, 3, false, false);
-}
-
-QxTriangleMeshShape* everyKindBox(const Qx3DPoint& low, const Qx3DPoint& high) {
-    std::vector<Qx3DPoint> p;
-    for (int k = 0; k < 8; ++k) {
-        p.emplace_back((k & 1) ? high.x : low.x, (k & 2) ? high.y : low.y,
-                       (k & 4) ? high.z : low.z);
-    }
-    return makeMesh(p, {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
-                        {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}});
-}
 
 // The figures (owned), their primitives and, per primitive, the figure that
 // made it (the metaball cells count as one more figure).
@@ -117,22 +96,14 @@ struct EveryKindScene {
         surface->setMaterial(clear);
         figures.emplace_back(surface);
         auto* box = new QxTriangleMeshFigure();
-        box->setShape(everyKindBox({-1.2, 1.0, -0.2}, {1.6, 1.4, 0.4}));
+        box->setShape(makeBoxMesh({-1.2, 1.0, -0.2}, {1.6, 1.4, 0.4}));
         box->setMaterial(grey);
         figures.emplace_back(box);
         figures.emplace_back(
             new QxTriangleFigure(Qx3DTriangle({-3, 2, -2}, {3, 2, -2}, {0, 2, 2.5}), clear));
 
-        auto* textShape = new QxTextShape();
-        textShape->text = u"AB";
-        textShape->horizontalAlign = 1;
-        textShape->verticalAlign = 1;
-        textShape->angles[0] = std::numbers::pi / 2;
-        textShape->origin = Qx3DPoint(0.2, 0.0, 0.1);
-        textShape->updateTransform();
-        textShape->setWidth(1.2);
         auto* text = new QxTextFigure();
-        text->setShape(textShape);
+        text->setShape(everyKindTextShape());
         text->setMaterial(grey);
         // The lettering's mask made by hand: the font's glyph edges depend
         // on FreeType's version, the digest must not.
@@ -143,16 +114,8 @@ struct EveryKindScene {
         text->textureV = 1.0f;
         figures.emplace_back(text);
 
-        QxHeightRows rows(5, std::vector<float>(5, 0.0f));
-        rows[2][2] = 0.6f;
-        auto* heights = new QxHeightField();
-        heights->setData(rows);
-        heights->setSize(0.2f, 0.2f);
-        heights->angles[0] = std::numbers::pi / 2;
-        heights->origin = Qx3DPoint(1.7, 0.5, 0.3);
-        heights->updateTransform();
         auto* map = new QxHeightFieldFigure();
-        map->setShape(heights);
+        map->setShape(everyKindHeightField());
         map->setMaterial(clear);
         figures.emplace_back(map);
 

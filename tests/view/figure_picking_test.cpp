@@ -29,6 +29,7 @@
 #include "metaball/QxMetaBallFigure.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "subdivision/QxSDivSurfaceCache.h"
+#include "tests/figures/triangle_mesh_fixtures.h"
 #include "tests/figures/meta_test_ball.h"
 #include "tests/figures/nurbs_curve_test_shapes.h"
 #include "tests/figures/nurbs_surface_test_shapes.h"
@@ -98,21 +99,9 @@ void expectPointAt(int line, const Qx3DPoint& actual, const Qx3DPoint& expected,
 }
 #define expectPoint(...) expectPointAt(__LINE__, __VA_ARGS__)
 
-std::unique_ptr<QxTriangleMeshFigure> meshFigure(const std::vector<Qx3DPoint>& points,
-                                                 const std::vector<std::int32_t>& c0,
-                                                 const std::vector<std::int32_t>& c1,
-                                                 const std::vector<std::int32_t>& c2) {
-    auto* mesh = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    mesh->build(accepted, points, c0, c1, c2);
-    auto figure = std::make_unique<QxTriangleMeshFigure>();
-    figure->setShape(mesh);
-    return figure;
-}
-
 // A 2 x 1 strip in z = 0 facing +z: triangles 0..3 over the squares [0,1] and [1,2].
 std::unique_ptr<QxTriangleMeshFigure> stripMesh() {
-    return meshFigure({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}},
+    return makeMeshFigure({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}},
                       {0, 0, 1, 1}, {1, 4, 2, 5}, {4, 3, 5, 4});
 }
 

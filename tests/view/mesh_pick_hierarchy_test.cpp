@@ -12,6 +12,8 @@
 #include "view/QxMeshPickHierarchy.h"
 #include "view/QxMeshPickHierarchyFaceTree.h"
 
+#include "tests/figures/triangle_mesh_fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,18 +95,6 @@ void appendGridFaces(int side, std::vector<std::int32_t>& c0, std::vector<std::i
     }
 }
 
-std::unique_ptr<QxTriangleMeshFigure> meshFigure(const std::vector<Qx3DPoint>& points,
-                                                 const std::vector<std::int32_t>& c0,
-                                                 const std::vector<std::int32_t>& c1,
-                                                 const std::vector<std::int32_t>& c2) {
-    auto* mesh = new QxTriangleMeshShape();
-    std::vector<bool> accepted;
-    mesh->build(accepted, points, c0, c1, c2);
-    auto figure = std::make_unique<QxTriangleMeshFigure>();
-    figure->setShape(mesh);
-    return figure;
-}
-
 // A random mesh: a wavy grid with jittered points plus loose triangles of
 // every size, some of them slivers, so that faces overlap along most rays.
 std::unique_ptr<QxTriangleMeshFigure> randomMesh(std::mt19937& random, int side, int loose) {
@@ -135,7 +125,7 @@ std::unique_ptr<QxTriangleMeshFigure> randomMesh(std::mt19937& random, int side,
         c1.push_back(first + 1);
         c2.push_back(first + 2);
     }
-    return meshFigure(points, c0, c1, c2);
+    return makeMeshFigure(points, c0, c1, c2);
 }
 
 Qx3DSegment randomRay(std::mt19937& random) {
@@ -312,7 +302,7 @@ TEST(MeshPickHierarchy, EqualDistancesKeepTheFirstListedFace) {
         c1.push_back(first + 1);
         c2.push_back(first + 2);
     }
-    const auto figure = meshFigure(points, c0, c1, c2);
+    const auto figure = makeMeshFigure(points, c0, c1, c2);
     const Qx3DSegment ray(Qx3DPoint(0.1, 0.1, 5), Qx3DPoint(0.1, 0.1, -5));
     const Hit expected = scanFaces(*figure->getMesh(), ray);
     ASSERT_TRUE(expected.hit);
@@ -387,7 +377,7 @@ TEST(MeshPickHierarchy, FaceCountsThatLeavePartlyFilledNodesAsTheScan) {
                 c1.push_back(first + 1);
                 c2.push_back(first + 2);
             }
-            const auto figure = meshFigure(points, c0, c1, c2);
+            const auto figure = makeMeshFigure(points, c0, c1, c2);
             const QxTriangleMesh& mesh = *figure->getMesh();
             const auto hierarchy = QxMeshPickHierarchy::of(*figure);
             ASSERT_NE(hierarchy, nullptr);
@@ -636,7 +626,7 @@ std::unique_ptr<QxTriangleMeshFigure> placedGrid(std::mt19937& random, int side,
         c1.push_back(first + 1);
         c2.push_back(first + 2);
     }
-    return meshFigure(points, c0, c1, c2);
+    return makeMeshFigure(points, c0, c1, c2);
 }
 
 enum class PickRays {
