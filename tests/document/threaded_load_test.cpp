@@ -96,3 +96,50 @@ TEST_F(ThreadedLoadTest, ALoadOnATeamSavesTheSameStreamAsALoadOnOneThread) {
             << threads << " threads: first difference at byte " << (mismatch.first - one.begin());
     }
 }
+
+// A block after the first that is damaged, cut short or claims too many
+// bytes stops the load with the same message whether the blocks are read
+// ahead on a team or one by one, and the document stays empty.
+TEST_F(ThreadedLoadTest, ALaterBlockThatIsDamagedFailsTheSameOnATeamAsOnOneThread) {
+    const std::vector<std::uint8_t> file = readWholeFile(path);
+    // Where each block's length word starts, after the 12-byte header.
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 12; at + 4 <= file.size(); at += 4 + getLe32(file.data() + at))
+        starts.push_back(at);
+    ASSERT_GE(starts.size(), 6u);
+    const std::size_t third = starts[3];
+    const std::size_t middle = third + 4 + getLe32(file.data() + third) / 2;
+    struct Damage {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Damage> damages;
+    std::vector<std::uint8_t> undecodable = file;
+    undecodable[middle] ^= 0xff;
+    damages.push_back({"undecodable", undecodable});
+    damages.push_back({"cut", std::vector<std::uint8_t>(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(middle))});
+    std::vector<std::uint8_t> tooLong = file;
+    tooLong[third + 3] = 0x7f;
+    damages.push_back({"too long", tooLong});
+    for (const Damage& damage : damages) {
+        const std::string damaged = root.file("damaged.kme");
+        writeWholeFile(damaged, damage.bytes);
+        std::vector<std::u16string> said[2];
+        for (const int threads : {1, 4}) {
+            document->clearDocument();
+            prompts.errors.clear();
+            prompts.messages.clear();
+            {
+                const QxParallelTeam::ScopedLimit team(threads);
+                EXPECT_FALSE(openDocumentWithProgress(damaged, *document, true)) << damage.what;
+            }
+            EXPECT_TRUE(document->getFigureList().empty()) << damage.what;
+            EXPECT_TRUE(document->getTextureList().empty()) << damage.what;
+            std::vector<std::u16string>& shown = said[threads == 1 ? 0 : 1];
+            shown = prompts.errors;
+            shown.insert(shown.end(), prompts.messages.begin(), prompts.messages.end());
+        }
+        EXPECT_FALSE(said[0].empty()) << damage.what;
+        EXPECT_EQ(said[0], said[1]) << damage.what;
+    }
+}
