@@ -57,6 +57,19 @@ std::vector<unsigned char> mixedBytes(std::size_t n, std::uint32_t seed) {
     return bytes;
 }
 
+// Contents whose pieces end in every way: many blocks, stored blocks, one
+// short block.
+struct ContentCase {
+    const char* content;
+    std::vector<unsigned char> (*make)(std::size_t, std::uint32_t);
+};
+const ContentCase pieceContents[] = {
+    {"compressible", [](std::size_t n, std::uint32_t) { return sampleBytes(n); }},
+    {"incompressible", noiseBytes},
+    {"runs and noise", mixedBytes},
+    {"zeros", [](std::size_t n, std::uint32_t) { return std::vector<unsigned char>(n, 0); }},
+};
+
 // zlib's streaming inflate over the whole stream, a few bytes of output at a
 // time, as the previous reader did block by block: true when it ends exactly
 // at the stream's last byte holding `expected`.
@@ -145,16 +158,6 @@ TEST(WqzPiecedDeflate, ZlibInflatesAStreamOfPiecesOfEverySize) {
 }
 
 TEST(WqzPiecedDeflate, StreamsSplicedFromPiecesOfAnyContentInflateWithZlib) {
-    struct Case {
-        const char* content;
-        std::vector<unsigned char> (*make)(std::size_t, std::uint32_t);
-    };
-    const Case contents[] = {
-        {"compressible", [](std::size_t n, std::uint32_t) { return sampleBytes(n); }},
-        {"incompressible", noiseBytes},
-        {"runs and noise", mixedBytes},
-        {"zeros", [](std::size_t n, std::uint32_t) { return std::vector<unsigned char>(n, 0); }},
-    };
     std::uint32_t seed = 5;
     std::vector<std::size_t> sizes = {0, 1, qxDeflatePieceBytes - 1, qxDeflatePieceBytes,
                                       qxDeflatePieceBytes + 1, 2 * qxDeflatePieceBytes};
@@ -163,7 +166,7 @@ TEST(WqzPiecedDeflate, StreamsSplicedFromPiecesOfAnyContentInflateWithZlib) {
         seed = seed * 1664525u + 1013904223u;
         sizes.push_back(qxDeflatePieceBytes + 1 + seed % (2 * qxDeflatePieceBytes));
     }
-    for (const Case& c : contents)
+    for (const ContentCase& c : pieceContents)
         for (const std::size_t n : sizes) {
             const std::vector<unsigned char> data = c.make(n, static_cast<std::uint32_t>(n) + 3);
             const std::vector<unsigned char> packed = qxDeflatePieces(data.data(), data.size());
@@ -443,19 +446,9 @@ TeamInflate inflateOnTeam(const std::vector<unsigned char>& packed, const std::v
 // own, to the bytes the whole stream holds; bytes after the stream are
 // ignored as the whole-stream inflate ignores them.
 TEST(WqzPiecedDeflate, TheTeamInflatesTheWritersPiecesToTheirBytes) {
-    struct Case {
-        const char* content;
-        std::vector<unsigned char> (*make)(std::size_t, std::uint32_t);
-    };
-    const Case contents[] = {
-        {"compressible", [](std::size_t n, std::uint32_t) { return sampleBytes(n); }},
-        {"incompressible", noiseBytes},
-        {"runs and noise", mixedBytes},
-        {"zeros", [](std::size_t n, std::uint32_t) { return std::vector<unsigned char>(n, 0); }},
-    };
     const std::size_t sizes[] = {qxDeflatePieceBytes + 1, 2 * qxDeflatePieceBytes,
                                  3 * qxDeflatePieceBytes + 12345};
-    for (const Case& c : contents)
+    for (const ContentCase& c : pieceContents)
         for (const std::size_t n : sizes) {
             const std::vector<unsigned char> data = c.make(n, static_cast<std::uint32_t>(n) + 3);
             std::vector<unsigned char> packed = qxDeflatePieces(data.data(), data.size());
