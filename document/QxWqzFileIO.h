@@ -380,6 +380,12 @@ private:
     std::vector<unsigned char> compressed_;
     // Made by the first open and kept for later reads of the same object.
     std::unique_ptr<QxBlockInflater> inflater_;
+    // Blocks read and inflated ahead on the team, handed out in file order.
+    struct ReadAhead;
+    std::unique_ptr<ReadAhead> readAhead_;
+    // The next block from the blocks read ahead, reading a new run of them
+    // when none is left; false at the end of the file.
+    bool takeBlockReadAhead();
     const std::atomic<bool>* stopFlag_ = nullptr;
     QxFileProgressSink* progress_ = nullptr;
     // Both.

@@ -4,6 +4,8 @@
 #include "document/QxBlockInflater.h"
 #include "document/QxFileProgressSink.h"
 #include "document/QxWqzFileIO.h"
+#include "geometry/QxParallelFor.h"
+#include "geometry/QxParallelTeam.h"
 
 #include <zlib.h>
 
@@ -31,7 +33,35 @@ std::u16string asciiDecimal(std::uint64_t v) {
     return std::u16string(digits.begin(), digits.end());
 }
 
+// Blocks read ahead at most: each holds a block's packed and inflated bytes
+// (about 1.2 MB).
+constexpr std::size_t mostBlocksAhead = 8;
+
 } // namespace
+
+// A run of blocks after the first, read and inflated at once on the team:
+// the block headers are read in file order, then each block's packed bytes
+// are read and inflated on its own. What went wrong with a block is kept
+// and raised only when the reader reaches it, exactly as reading the blocks
+// one by one would raise it, so a file reads the same either way.
+struct QxWqzFileIO::ReadAhead {
+    enum class State : std::uint8_t { inflated, tooLong, cut, undecodable };
+    struct Slot {
+        std::vector<unsigned char> packed;
+        std::vector<unsigned char> bytes;
+        std::unique_ptr<QxBlockInflater> inflater;
+        std::uint64_t offset = 0;
+        std::uint32_t packedLength = 0;
+        std::uint32_t fill = 0;
+        State state = State::inflated;
+    };
+    std::vector<Slot> slots;
+    // Slots of the current run, and the next one to hand out.
+    std::size_t count = 0;
+    std::size_t next = 0;
+};
+
+QxWqzFileIO::~QxWqzFileIO() = default;
 
 void QxWqzFileIO::throwDamaged() { throw QxException<int>(wqzDamagedMessage, 1); }
 
@@ -88,6 +118,7 @@ void QxWqzFileIO::openForReading(const std::string& path) {
     streamPosition_ = 0;
     progressStep_ = 0;
     chunkEnds_.clear();
+    readAhead_.reset();
 }
 
 QxBlockInflater& QxWqzFileIO::inflater() {
@@ -108,6 +139,7 @@ void QxWqzFileIO::openDocumentForReading(const std::string& path) {
 
 void QxWqzFileIO::closeReading() {
     file_.reset();
+    readAhead_.reset();
     buffer_.clear();
     buffer_.shrink_to_fit();
     compressed_.clear();
@@ -115,9 +147,87 @@ void QxWqzFileIO::closeReading() {
     chunkEnds_.clear();
 }
 
+bool QxWqzFileIO::takeBlockReadAhead() {
+    ReadAhead& ahead = *readAhead_;
+    if (ahead.next == ahead.count) {
+        // A new run from the next block's header on, as far as the headers
+        // read: a missing header ends the run (and, reached, the file), one
+        // that is too long ends it with that block.
+        const std::size_t wanted =
+            std::min<std::size_t>(mostBlocksAhead, 2 * static_cast<std::size_t>(QxParallelTeam::size()));
+        if (ahead.slots.size() < wanted)
+            ahead.slots.resize(wanted);
+        ahead.count = 0;
+        ahead.next = 0;
+        std::uint64_t offset = fileOffset_;
+        while (ahead.count < wanted) {
+            unsigned char word[4];
+            if (!readAllAt(file_.get(), word, 4, static_cast<long long>(offset)))
+                break;
+            ReadAhead::Slot& slot = ahead.slots[ahead.count++];
+            slot.offset = offset;
+            slot.packedLength = getUInt32(word);
+            slot.state = ReadAhead::State::inflated;
+            if (slot.packedLength > compressed_.size()) {
+                slot.state = ReadAhead::State::tooLong;
+                break;
+            }
+            offset += 4 + static_cast<std::uint64_t>(slot.packedLength);
+        }
+        if (ahead.count == 0)
+            return false;
+        const int fd = file_.get();
+        const std::size_t packedCapacity = compressed_.size();
+        const std::uint32_t capacity = capacity_;
+        QxParallelFor::each(ahead.count, ahead.count > 1, [&](std::size_t i) {
+            ReadAhead::Slot& slot = ahead.slots[i];
+            if (slot.state != ReadAhead::State::inflated)
+                return;
+            if (slot.packed.size() < packedCapacity)
+                slot.packed.resize(packedCapacity);
+            if (slot.bytes.size() < capacity)
+                slot.bytes.resize(capacity);
+            if (!slot.inflater)
+                slot.inflater = std::make_unique<QxBlockInflater>();
+            if (!readAllAt(fd, slot.packed.data(), slot.packedLength,
+                           static_cast<long long>(slot.offset + 4))) {
+                slot.state = ReadAhead::State::cut;
+                return;
+            }
+            std::size_t length = 0;
+            if (!slot.inflater->inflateUpTo(slot.bytes.data(), capacity, slot.packed.data(),
+                                            slot.packedLength, length))
+                slot.state = ReadAhead::State::undecodable;
+            slot.fill = static_cast<std::uint32_t>(length);
+        });
+    }
+    ReadAhead::Slot& slot = ahead.slots[ahead.next++];
+    if (slot.state == ReadAhead::State::tooLong || slot.state == ReadAhead::State::cut)
+        throwDamaged(); // a block cut short: the file was truncated
+    fileOffset_ = slot.offset + 4 + static_cast<std::uint64_t>(slot.packedLength);
+    ++blocksRead_;
+    unreadContentBound_ -=
+        std::min(unreadContentBound_, blockContentBound(slot.packedLength, capacity_));
+    if (slot.state == ReadAhead::State::undecodable)
+        throw QxException<int>(u"", 1);
+    buffer_.swap(slot.bytes);
+    bufferFill_ = slot.fill;
+    bufferPosition_ = 0;
+    return true;
+}
+
 bool QxWqzFileIO::readNextBlock() {
+    if (!file_.isValid())
+        return false;
+    // After the first block (a preview reads no further), the rest are read
+    // ahead in runs on the team.
+    if (readAhead_ || (blocksRead_ > 0 && blockCount_ - blocksRead_ > 1 && QxParallelTeam::size() > 1)) {
+        if (!readAhead_)
+            readAhead_ = std::make_unique<ReadAhead>();
+        return takeBlockReadAhead();
+    }
     unsigned char word[4];
-    if (!file_.isValid() || !readAllAt(file_.get(), word, 4, static_cast<long long>(fileOffset_)))
+    if (!readAllAt(file_.get(), word, 4, static_cast<long long>(fileOffset_)))
         return false;
     const std::uint32_t packedLength = getUInt32(word);
     if (packedLength > compressed_.size())

@@ -3,6 +3,7 @@
 
 #include "document/QxBlockDeflater.h"
 #include "document/QxBlockInflater.h"
+#include "document/QxPiecedInflate.h"
 #include "document/QxWqzFileIO.h"
 #include "figures/core/QxExtraDataStore.h"
 #include "geometry/QxImageBuffer.h"
@@ -248,7 +249,8 @@ void filterRow(const std::uint8_t* row, std::uint8_t* out, std::size_t rowBytes,
 
 namespace {
 
-// Pixel bytes from which the row filter runs on the team.
+// Pixel bytes from which the row filter, and its undoing on reading, runs on
+// the team.
 constexpr std::size_t filterTeamBytes = std::size_t{4} << 20;
 
 // Filters the rows of a colour or gray image and compresses them.
@@ -410,9 +412,24 @@ void inflatePixelRows(QxBlockInflater& inflater, const QxUninitialisedVector<uns
     const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
     const auto stride = static_cast<std::size_t>(image.stride());
     std::uint8_t* const pixels = image.pixels();
-    if (!inflater.inflateExactly(pixels, rowBytes * static_cast<std::size_t>(height), data.data(),
-                                 data.size()))
+    const std::size_t bytes = rowBytes * static_cast<std::size_t>(height);
+    if (!qxInflatePiecesOnTeam(pixels, bytes, data.data(), data.size()) &&
+        !inflater.inflateExactly(pixels, bytes, data.data(), data.size()))
         QxWqzFileIO::throwDamaged();
+    // Rows without padding stay where they are and are unfiltered each on
+    // its own, on the team when the picture is large.
+    if (stride == rowBytes) {
+        QxParallelFor::each(static_cast<std::size_t>(height), bytes >= filterTeamBytes,
+                            [&](std::size_t y) {
+                                std::uint8_t* row = pixels + y * stride;
+                                if (channels == 3)
+                                    unfilterRow<3>(row, rowBytes);
+                                else
+                                    unfilterRow<1>(row, rowBytes);
+                            });
+        out = std::move(image);
+        return;
+    }
     for (std::size_t y = static_cast<std::size_t>(height); y-- > 0;) {
         std::uint8_t* row = pixels + y * stride;
         if (stride != rowBytes) {

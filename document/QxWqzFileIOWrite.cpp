@@ -30,7 +30,6 @@ void putUInt32(unsigned char* out, std::uint32_t v) {
 
 QxWqzFileIO::QxWqzFileIO(bool productMagic) : productMagic_(productMagic), compressor_(qxDeflateBlock) {}
 
-QxWqzFileIO::~QxWqzFileIO() = default;
 
 void QxWqzFileIO::beginWriting() {
     streamFile_ = openUnlinkedTemporaryFile();

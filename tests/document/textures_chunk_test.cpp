@@ -66,16 +66,6 @@ QxGrayImage patternGray(int width, int height) {
     return gray;
 }
 
-bool samePixels(const QxImageBuffer& a, const QxImageBuffer& b) {
-    if (a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (!std::equal(a.pixels() + y * a.stride(), a.pixels() + y * a.stride() + a.width() * 3,
-                        b.pixels() + y * b.stride()))
-            return false;
-    return true;
-}
-
 // The sub-chunk tags of every texture record, in file order.
 std::vector<std::vector<std::uint16_t>> texturesChunkRecordTags(const std::string& path) {
     std::vector<std::vector<std::uint16_t>> records;

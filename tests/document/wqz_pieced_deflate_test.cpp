@@ -2,6 +2,7 @@
 // libdeflate, and files of the zlib-only writer read as before.
 
 #include "document/QxBlockDeflater.h"
+#include "document/QxPiecedInflate.h"
 #include "document/QxWqzFileIO.h"
 #include "geometry/QxImageBuffer.h"
 #include "geometry/QxParallelTeam.h"
@@ -56,6 +57,19 @@ std::vector<unsigned char> mixedBytes(std::size_t n, std::uint32_t seed) {
     return bytes;
 }
 
+// Contents whose pieces end in every way: many blocks, stored blocks, one
+// short block.
+struct ContentCase {
+    const char* content;
+    std::vector<unsigned char> (*make)(std::size_t, std::uint32_t);
+};
+const ContentCase pieceContents[] = {
+    {"compressible", [](std::size_t n, std::uint32_t) { return sampleBytes(n); }},
+    {"incompressible", noiseBytes},
+    {"runs and noise", mixedBytes},
+    {"zeros", [](std::size_t n, std::uint32_t) { return std::vector<unsigned char>(n, 0); }},
+};
+
 // zlib's streaming inflate over the whole stream, a few bytes of output at a
 // time, as the previous reader did block by block: true when it ends exactly
 // at the stream's last byte holding `expected`.
@@ -104,15 +118,6 @@ QxImageBuffer grainTexture(int side) {
     return image;
 }
 
-bool samePiecedImage(const QxImageBuffer& a, const QxImageBuffer& b) {
-    if (a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.pixels() + y * a.stride(), b.pixels() + y * b.stride(), a.width() * 3) != 0)
-            return false;
-    return true;
-}
-
 // The writer as it was: zlib's compress for the blocks and the pixels.
 int zlibCompress(unsigned char* destination, unsigned long* destinationLength,
                  const unsigned char* source, unsigned long sourceLength) {
@@ -153,16 +158,6 @@ TEST(WqzPiecedDeflate, ZlibInflatesAStreamOfPiecesOfEverySize) {
 }
 
 TEST(WqzPiecedDeflate, StreamsSplicedFromPiecesOfAnyContentInflateWithZlib) {
-    struct Case {
-        const char* content;
-        std::vector<unsigned char> (*make)(std::size_t, std::uint32_t);
-    };
-    const Case contents[] = {
-        {"compressible", [](std::size_t n, std::uint32_t) { return sampleBytes(n); }},
-        {"incompressible", noiseBytes},
-        {"runs and noise", mixedBytes},
-        {"zeros", [](std::size_t n, std::uint32_t) { return std::vector<unsigned char>(n, 0); }},
-    };
     std::uint32_t seed = 5;
     std::vector<std::size_t> sizes = {0, 1, qxDeflatePieceBytes - 1, qxDeflatePieceBytes,
                                       qxDeflatePieceBytes + 1, 2 * qxDeflatePieceBytes};
@@ -171,7 +166,7 @@ TEST(WqzPiecedDeflate, StreamsSplicedFromPiecesOfAnyContentInflateWithZlib) {
         seed = seed * 1664525u + 1013904223u;
         sizes.push_back(qxDeflatePieceBytes + 1 + seed % (2 * qxDeflatePieceBytes));
     }
-    for (const Case& c : contents)
+    for (const ContentCase& c : pieceContents)
         for (const std::size_t n : sizes) {
             const std::vector<unsigned char> data = c.make(n, static_cast<std::uint32_t>(n) + 3);
             const std::vector<unsigned char> packed = qxDeflatePieces(data.data(), data.size());
@@ -241,7 +236,7 @@ TEST(WqzPiecedDeflate, FilesOfTheZlibWriterAndOfTheNewOneReadTheSame) {
         ASSERT_TRUE(r.readInt32(last)) << path;
         EXPECT_EQ(first, 7) << path;
         EXPECT_EQ(last, 8) << path;
-        EXPECT_TRUE(samePiecedImage(read, image)) << path;
+        EXPECT_TRUE(samePixels(read, image)) << path;
     }
     // Every block of the new file, and the pixel stream in it, is a plain
     // zlib stream.
@@ -342,7 +337,7 @@ TEST(WqzPiecedDeflate, SlicesOfDeflatedPixelsAreStoredAndTheRestDeflated) {
     std::vector<unsigned char> readAfter(after.size());
     ASSERT_TRUE(r.readBytes(readAfter.data(), readAfter.size()));
     EXPECT_EQ(readBefore, before);
-    EXPECT_TRUE(samePiecedImage(read, image));
+    EXPECT_TRUE(samePixels(read, image));
     EXPECT_EQ(readAfter, after);
 }
 
@@ -398,5 +393,120 @@ TEST(WqzPiecedDeflate, FilesWithSyncFlushedPixelPiecesStillRead) {
     ASSERT_TRUE(r.readInt32(last));
     EXPECT_EQ(first, 7);
     EXPECT_EQ(last, 8);
-    EXPECT_TRUE(samePiecedImage(read, image));
+    EXPECT_TRUE(samePixels(read, image));
+}
+
+namespace {
+
+// zlib's deflate of `data` with `flush` after every `every` bytes, one zlib
+// stream.
+std::vector<unsigned char> zlibFlushedEvery(const std::vector<unsigned char>& data, std::size_t every,
+                                            int flush) {
+    std::vector<unsigned char> out(compressBound(static_cast<uLong>(data.size())) + 1024);
+    unsigned long length = static_cast<unsigned long>(out.size());
+    z_stream stream{};
+    EXPECT_EQ(deflateInit(&stream, 6), Z_OK);
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(length);
+    std::size_t at = 0;
+    int result = Z_OK;
+    do {
+        const std::size_t take = std::min(every, data.size() - at);
+        stream.next_in = const_cast<unsigned char*>(data.data() + at);
+        stream.avail_in = static_cast<uInt>(take);
+        at += take;
+        result = deflate(&stream, at == data.size() ? Z_FINISH : flush);
+    } while (result == Z_OK && at < data.size());
+    EXPECT_EQ(result, Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// The team's inflate of `packed` into `size` bytes: whether it took the
+// stream, and when it did, whether it gave `data`.
+struct TeamInflate {
+    bool taken = false;
+    bool same = false;
+};
+
+TeamInflate inflateOnTeam(const std::vector<unsigned char>& packed, const std::vector<unsigned char>& data,
+                          std::size_t size, int threads = 4) {
+    const QxParallelTeam::ScopedLimit team(threads);
+    std::vector<unsigned char> out(size);
+    TeamInflate result;
+    result.taken = qxInflatePiecesOnTeam(out.data(), size, packed.data(), packed.size());
+    result.same = out == data;
+    return result;
+}
+
+} // namespace
+
+// The writer's pieces of any content inflate across the team, each on its
+// own, to the bytes the whole stream holds; bytes after the stream are
+// ignored as the whole-stream inflate ignores them.
+TEST(WqzPiecedDeflate, TheTeamInflatesTheWritersPiecesToTheirBytes) {
+    const std::size_t sizes[] = {qxDeflatePieceBytes + 1, 2 * qxDeflatePieceBytes,
+                                 3 * qxDeflatePieceBytes + 12345};
+    for (const ContentCase& c : pieceContents)
+        for (const std::size_t n : sizes) {
+            const std::vector<unsigned char> data = c.make(n, static_cast<std::uint32_t>(n) + 3);
+            std::vector<unsigned char> packed = qxDeflatePieces(data.data(), data.size());
+            TeamInflate result = inflateOnTeam(packed, data, n);
+            EXPECT_TRUE(result.taken) << c.content << ", " << n << " bytes";
+            EXPECT_TRUE(result.same) << c.content << ", " << n << " bytes";
+            packed.insert(packed.end(), {0x01, 0x02, 0x03});
+            result = inflateOnTeam(packed, data, n);
+            EXPECT_TRUE(result.taken && result.same) << c.content << ", " << n << " bytes and more";
+        }
+}
+
+// Another writer's pieces are taken when they are independent and of the
+// piece size (full flushes every piece); anything else is left whole: a
+// stream of one piece, a team of one, pieces that refer back across a sync
+// flush, flushes at another size, no flush, a damaged piece or checksum, a
+// stream of another length than asked.
+TEST(WqzPiecedDeflate, TheTeamLeavesEveryOtherStreamToTheWholeInflate) {
+    const std::size_t n = 3 * qxDeflatePieceBytes + 777;
+    // Repeats within a short distance: pieces flushed without a reset refer
+    // back across their starts.
+    const std::vector<unsigned char> data = sampleBytes(n);
+    const std::vector<unsigned char> pieces = qxDeflatePieces(data.data(), data.size());
+
+    const TeamInflate fullFlushed = inflateOnTeam(zlibFlushedEvery(data, qxDeflatePieceBytes, Z_FULL_FLUSH), data, n);
+    EXPECT_TRUE(fullFlushed.taken && fullFlushed.same);
+
+    EXPECT_FALSE(inflateOnTeam(pieces, data, n, 1).taken) << "a team of one";
+    const std::vector<unsigned char> small(data.begin(), data.begin() + qxDeflatePieceBytes);
+    const std::vector<unsigned char> onePiece = qxDeflatePieces(small.data(), small.size());
+    EXPECT_FALSE(inflateOnTeam(onePiece, small, small.size()).taken) << "one piece";
+    EXPECT_FALSE(inflateOnTeam(zlibFlushedEvery(data, qxDeflatePieceBytes, Z_SYNC_FLUSH), data, n).taken)
+        << "pieces that refer back";
+    EXPECT_FALSE(inflateOnTeam(zlibFlushedEvery(data, qxDeflatePieceBytes / 2, Z_FULL_FLUSH), data, n).taken)
+        << "pieces of half the size";
+    EXPECT_FALSE(inflateOnTeam(zlibFlushedEvery(data, n, Z_NO_FLUSH), data, n).taken) << "one stream";
+    EXPECT_FALSE(inflateOnTeam(pieces, data, n - 1).taken) << "a byte fewer";
+    EXPECT_FALSE(inflateOnTeam(pieces, data, n + 1).taken) << "a byte more";
+
+    std::vector<unsigned char> badCheck = pieces;
+    badCheck.back() ^= 1;
+    EXPECT_FALSE(inflateOnTeam(badCheck, data, n).taken) << "a damaged checksum";
+    std::vector<unsigned char> cut(pieces.begin(), pieces.end() - 2);
+    EXPECT_FALSE(inflateOnTeam(cut, data, n).taken) << "a cut checksum";
+    std::vector<unsigned char> badHeader = pieces;
+    badHeader[1] ^= 0x20;
+    EXPECT_FALSE(inflateOnTeam(badHeader, data, n).taken) << "a preset dictionary";
+    // A byte in the middle of every piece in turn.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i + 4 <= pieces.size(); ++i)
+        if (std::memcmp(pieces.data() + i, "\x00\x00\xff\xff", 4) == 0)
+            starts.push_back(i);
+    ASSERT_EQ(starts.size(), 3u);
+    std::size_t begin = 2;
+    for (const std::size_t end : starts) {
+        std::vector<unsigned char> damaged = pieces;
+        damaged[(begin + end) / 2] ^= 0x5a;
+        EXPECT_FALSE(inflateOnTeam(damaged, data, n).same) << "damaged before " << end;
+        begin = end + 4;
+    }
 }

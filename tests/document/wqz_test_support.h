@@ -3,9 +3,11 @@
 
 #include "document/QxTemporaryFiles.h"
 #include "document/QxWqzFileIO.h"
+#include "geometry/QxImageBuffer.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -102,4 +104,15 @@ inline std::vector<char> documentStreamBytes(const std::string& path) {
     while (io.readBytes(&byte, 1))
         out.push_back(byte);
     return out;
+}
+
+// Whether two colour images hold the same pixels (their rows' padding aside).
+inline bool samePixels(const QxImageBuffer& a, const QxImageBuffer& b) {
+    if (a.width() != b.width() || a.height() != b.height())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        if (!std::equal(a.pixels() + y * a.stride(), a.pixels() + y * a.stride() + a.width() * 3,
+                        b.pixels() + y * b.stride()))
+            return false;
+    return true;
 }

@@ -149,6 +149,23 @@ std::string largeNative() {
     });
 }
 
+// A texture alone, of more than 4 MiB of pixels: its stream inflates piece
+// by piece on the team and its rows unfilter there, in a run small enough to
+// sweep at every point.
+std::string textureNative() {
+    return nativeBytes([](CMy3DViewDoc& source) {
+        QxImageBuffer image(1200, 1200);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, static_cast<std::uint8_t>(x / 3), static_cast<std::uint8_t>(y / 5),
+                               static_cast<std::uint8_t>((x ^ y) & 0x3f));
+        auto* texture = new QxTexture(image, nullptr);
+        texture->name = u"T";
+        source.getTextureList().push_back(texture);
+        source.getFigureList().push_back(new QxPointFigure(Qx3DPoint(1, 2, 3), source.getMaterialList().front()));
+    });
+}
+
 // A smooth mesh, whose normals a read leaves to the first draw, and a
 // subdivision surface, whose refined surface waits likewise.
 std::string smoothNative() {
@@ -192,6 +209,7 @@ const ImportCase importCases[] = {
     {"Dxf", "drawing.dxf", smallDxf},
     {"Native", "points.kme", smallNative},
     {"SmoothNative", "smooth.kme", smoothNative},
+    {"TextureNative", "texture.kme", textureNative},
     {"LargeStl", "large.stl", largeStl, largeShape},
     {"LargeObj", "large.obj", largeObj, largeShape},
     {"LargeNative", "large.kme", largeNative, largeShape},
