@@ -482,11 +482,17 @@ bool QxHeightFieldRayPrimitive::hitTest(const Qx3DPoint& direction, const Qx3DPo
                 &blockRanges[level.offset + 2u * (std::size_t{blockY} * level.columns + blockX)];
             const double low = static_cast<double>(range[0]) - e;
             const double high = static_cast<double>(range[1]) + e;
+            const double zLow = std::min(za, zb);
+            const double zHigh = std::max(za, zb);
+            // (Most blocks the walk looks at are met: those need no slack.)
+            if (!(zHigh < low || zLow > high)) {
+                return BlockStep::kept;
+            }
             // (The cells' heights may be rounded apart from these by their
             // sums' last bits.)
             const double slack = 1e-12 * (std::fabs(o.z) + std::fabs(za) + std::fabs(zb) +
                                           std::fabs(low) + std::fabs(high));
-            const bool clear = std::max(za, zb) < low - slack || std::min(za, zb) > high + slack;
+            const bool clear = zHigh < low - slack || zLow > high + slack;
             if (!clear || !std::isfinite(tLeave)) {
                 return BlockStep::kept;
             }
