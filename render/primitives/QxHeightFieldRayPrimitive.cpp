@@ -39,11 +39,11 @@ std::uint32_t firstCellLeftAfter(std::uint32_t from, std::uint32_t last, int ste
                                  double direction, double inverse, double t, Beyond beyond) {
     // Start from the cell the ray is in at t, kept between from and last
     // (only a first guess: the boundaries decide).
+    // (Indices are not negative: cutting the fraction off is the floor.)
     const double at = start + t * direction;
-    double guess = std::floor(at);
     const double low = std::min(from, last);
     const double high = std::max(from, last);
-    guess = std::isfinite(guess) ? std::clamp(guess, low, high) : static_cast<double>(from);
+    const double guess = std::isnan(at) ? static_cast<double>(from) : std::clamp(at, low, high);
     auto index = static_cast<std::uint32_t>(guess);
     const auto boundary = [&](std::uint32_t i) {
         return cellBoundary(start, static_cast<int>(i), step, inverse);
