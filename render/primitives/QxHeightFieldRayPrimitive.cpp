@@ -513,8 +513,9 @@ bool QxHeightFieldRayPrimitive::hitTest(const Qx3DPoint& direction, const Qx3DPo
             if (tLeaveX < tLeaveY) {
                 std::uint32_t nextY = iy;
                 if (stepY != 0 && tMaxY <= tLeaveX) {
-                    nextY = firstCellLeftAfter(iy, lastY, stepY, o.y, d.y, inverseY, tLeaveX,
-                                               [](double boundary, double t) { return boundary > t; });
+                    nextY =
+                        firstCellLeftAfter(iy, lastY, stepY, o.y, d.y, inverseY, tLeaveX,
+                                           [](double boundary, double t) { return boundary > t; });
                 }
                 const bool edge = stepX > 0 ? lastX + 1 > grid.columns - 2 : lastX == 0;
                 if (edge || reaches(ix, lastX, endX, stepX, true) ||
@@ -531,8 +532,9 @@ bool QxHeightFieldRayPrimitive::hitTest(const Qx3DPoint& direction, const Qx3DPo
             } else {
                 std::uint32_t nextX = ix;
                 if (stepX != 0 && tMaxX < tLeaveY) {
-                    nextX = firstCellLeftAfter(ix, lastX, stepX, o.x, d.x, inverseX, tLeaveY,
-                                               [](double boundary, double t) { return boundary >= t; });
+                    nextX =
+                        firstCellLeftAfter(ix, lastX, stepX, o.x, d.x, inverseX, tLeaveY,
+                                           [](double boundary, double t) { return boundary >= t; });
                 }
                 const bool edge = stepY > 0 ? lastY + 1 > grid.rows - 2 : lastY == 0;
                 if (stepY == 0 || edge || reaches(iy, lastY, endY, stepY, true) ||
