@@ -15,8 +15,8 @@
 
 namespace {
 
-// The sides of the walk's blocks, in cells, as powers of two: 8 and 32.
-constexpr std::uint32_t kBlockShifts[QxHeightFieldRayPrimitive::kBlockLevels] = {3, 5};
+// The sides of the walk's blocks, in cells, as powers of two: 8 to 256.
+constexpr std::uint32_t kBlockShifts[QxHeightFieldRayPrimitive::kBlockLevels] = {3, 4, 5, 6, 7, 8};
 
 // The parameter at which the ray leaves the cell of index along the axis
 // (start the ray's origin on it, inverse its direction's reciprocal);
@@ -34,15 +34,17 @@ double cellBoundary(double start, int index, int step, double inverse) {
 // The first index from `from` towards `last` (step +1 or -1) whose cell the
 // ray leaves after t (beyond: only t or later), as stepping from `from` one
 // cell at a time would find it; last's own boundary must lie beyond t.
+// (direction is the ray's along the axis, inverse its reciprocal.)
 template <class Beyond>
 std::uint32_t firstCellLeftAfter(std::uint32_t from, std::uint32_t last, int step, double start,
-                                 double inverse, double t, Beyond beyond) {
-    // Start from the cell the ray is in at t, kept between from and last.
-    const double at = start + t / inverse;
-    double guess = std::floor(at);
+                                 double direction, double inverse, double t, Beyond beyond) {
+    // Start from the cell the ray is in at t, kept between from and last
+    // (only a first guess: the boundaries decide).
+    // (Indices are not negative: cutting the fraction off is the floor.)
+    const double at = start + t * direction;
     const double low = std::min(from, last);
     const double high = std::max(from, last);
-    guess = std::isfinite(guess) ? std::clamp(guess, low, high) : static_cast<double>(from);
+    const double guess = std::isnan(at) ? static_cast<double>(from) : std::clamp(at, low, high);
     auto index = static_cast<std::uint32_t>(guess);
     const auto boundary = [&](std::uint32_t i) {
         return cellBoundary(start, static_cast<int>(i), step, inverse);
@@ -433,8 +435,11 @@ bool QxHeightFieldRayPrimitive::hitTest(const Qx3DPoint& direction, const Qx3DPo
         double tMaxY = cellBoundary(o.y, static_cast<int>(iy), stepY, inverseY);
         double tCellStart = tNear;
         // Crosses the block of the level holding the current cell in one
-        // step when the ray passes wholly above or below it; false (nothing
-        // changed) otherwise, and in a block the walk ends in.
+        // step when the ray passes wholly above or below it: crossed, or
+        // ended when the cell-by-cell walk would stop among its cells (at
+        // the ray's last column or row, or at the grid's edge), so that no
+        // cell is left to test; kept (nothing changed) otherwise.
+        enum class BlockStep { kept, crossed, ended };
         const auto crossClearBlock = [&](const BlockLevel& level) {
             const std::uint32_t size = 1u << level.shift;
             const std::uint32_t blockX = ix >> level.shift;
@@ -444,10 +449,6 @@ bool QxHeightFieldRayPrimitive::hitTest(const Qx3DPoint& direction, const Qx3DPo
             const std::uint32_t x1 = std::min(x0 + size - 1, grid.columns - 2);
             const std::uint32_t y0 = blockY << level.shift;
             const std::uint32_t y1 = std::min(y0 + size - 1, grid.rows - 2);
-            if ((stepX != 0 && endX >= x0 && endX <= x1) ||
-                (stepY != 0 && endY >= y0 && endY <= y1)) {
-                return false;
-            }
             const std::uint32_t lastX = stepX > 0 ? x1 : x0;
             const std::uint32_t lastY = stepY > 0 ? y1 : y0;
             const double tLeaveX = cellBoundary(o.x, static_cast<int>(lastX), stepX, inverseX);
@@ -462,37 +463,74 @@ bool QxHeightFieldRayPrimitive::hitTest(const Qx3DPoint& direction, const Qx3DPo
                 &blockRanges[level.offset + 2u * (std::size_t{blockY} * level.columns + blockX)];
             const double low = static_cast<double>(range[0]) - e;
             const double high = static_cast<double>(range[1]) + e;
+            const double zLow = std::min(za, zb);
+            const double zHigh = std::max(za, zb);
+            // (Most blocks the walk looks at are met: those need no slack.)
+            if (!(zHigh < low || zLow > high)) {
+                return BlockStep::kept;
+            }
             // (The cells' heights may be rounded apart from these by their
             // sums' last bits.)
             const double slack = 1e-12 * (std::fabs(o.z) + std::fabs(za) + std::fabs(zb) +
                                           std::fabs(low) + std::fabs(high));
-            const bool clear = std::max(za, zb) < low - slack || std::min(za, zb) > high + slack;
+            const bool clear = zHigh < low - slack || zLow > high + slack;
             if (!clear || !std::isfinite(tLeave)) {
-                return false;
+                return BlockStep::kept;
             }
+            // Whether index, stepping by step, reaches stop before it
+            // passes last (last itself counted when inclusive).
+            const auto reaches = [](std::uint32_t index, std::uint32_t last, std::uint32_t stop,
+                                    int step, bool inclusive) {
+                if (step > 0) {
+                    return stop >= index && (inclusive ? stop <= last : stop < last);
+                }
+                return stop <= index && (inclusive ? stop >= last : stop > last);
+            };
             // Where the cell-by-cell walk goes on: across the column edge in
             // the first row whose edge comes later, or across the row edge
-            // in the first column whose edge does not come earlier.
+            // in the first column whose edge does not come earlier. It
+            // steps along the other axis from every cell it passes before,
+            // and along the leaving axis from every cell up to the last.
             if (tLeaveX < tLeaveY) {
+                std::uint32_t nextY = iy;
                 if (stepY != 0 && tMaxY <= tLeaveX) {
-                    iy = firstCellLeftAfter(iy, lastY, stepY, o.y, inverseY, tLeaveX,
-                                            [](double boundary, double t) { return boundary > t; });
+                    nextY =
+                        firstCellLeftAfter(iy, lastY, stepY, o.y, d.y, inverseY, tLeaveX,
+                                           [](double boundary, double t) { return boundary > t; });
+                }
+                const bool edge = stepX > 0 ? lastX + 1 > grid.columns - 2 : lastX == 0;
+                if (edge || reaches(ix, lastX, endX, stepX, true) ||
+                    (stepY != 0 && reaches(iy, nextY, endY, stepY, false))) {
+                    return BlockStep::ended;
+                }
+                if (nextY != iy) {
+                    iy = nextY;
                     tMaxY = cellBoundary(o.y, static_cast<int>(iy), stepY, inverseY);
                 }
                 ix = static_cast<std::uint32_t>(static_cast<int>(lastX) + stepX);
                 tCellStart = tLeaveX;
                 tMaxX = cellBoundary(o.x, static_cast<int>(ix), stepX, inverseX);
             } else {
+                std::uint32_t nextX = ix;
                 if (stepX != 0 && tMaxX < tLeaveY) {
-                    ix = firstCellLeftAfter(ix, lastX, stepX, o.x, inverseX, tLeaveY,
-                                            [](double boundary, double t) { return boundary >= t; });
+                    nextX =
+                        firstCellLeftAfter(ix, lastX, stepX, o.x, d.x, inverseX, tLeaveY,
+                                           [](double boundary, double t) { return boundary >= t; });
+                }
+                const bool edge = stepY > 0 ? lastY + 1 > grid.rows - 2 : lastY == 0;
+                if (stepY == 0 || edge || reaches(iy, lastY, endY, stepY, true) ||
+                    (stepX != 0 && reaches(ix, nextX, endX, stepX, false))) {
+                    return BlockStep::ended;
+                }
+                if (nextX != ix) {
+                    ix = nextX;
                     tMaxX = cellBoundary(o.x, static_cast<int>(ix), stepX, inverseX);
                 }
                 iy = static_cast<std::uint32_t>(static_cast<int>(lastY) + stepY);
                 tCellStart = tLeaveY;
                 tMaxY = cellBoundary(o.y, static_cast<int>(iy), stepY, inverseY);
             }
-            return true;
+            return BlockStep::crossed;
         };
         // The blocks of each size last looked at: a block is looked at once,
         // when the walk enters it, the larger sizes first.
@@ -503,18 +541,21 @@ bool QxHeightFieldRayPrimitive::hitTest(const Qx3DPoint& direction, const Qx3DPo
         for (;;) {
             if (!blockRanges.empty() && ((ix >> blockLevels[0].shift) != seenX[0] ||
                                          (iy >> blockLevels[0].shift) != seenY[0])) {
-                bool crossed = false;
-                for (int k = kBlockLevels - 1; k >= 0 && !crossed; --k) {
+                BlockStep step = BlockStep::kept;
+                for (int k = kBlockLevels - 1; k >= 0 && step == BlockStep::kept; --k) {
                     const BlockLevel& level = blockLevels[k];
                     const std::uint32_t bx = ix >> level.shift;
                     const std::uint32_t by = iy >> level.shift;
                     if (bx != seenX[k] || by != seenY[k]) {
                         seenX[k] = bx;
                         seenY[k] = by;
-                        crossed = crossClearBlock(level);
+                        step = crossClearBlock(level);
                     }
                 }
-                if (crossed) {
+                if (step == BlockStep::ended) {
+                    break;
+                }
+                if (step == BlockStep::crossed) {
                     continue;
                 }
             }

@@ -3,9 +3,11 @@
 // clipped to the grid's box and walked cell by cell; each cell is two
 // triangles. The grid's box and its world-to-grid matrix are fixed when the
 // primitive is made. The renderer's primitive also keeps the height range
-// of each block of 8 x 8 and of 32 x 32 cells: the walk crosses a block the
-// ray passes wholly above or below in one step, landing on the cell the
-// cell-by-cell walk would reach (the same cells tested, the same hit). On top of the geometry come the figure's seven texture
+// of each block of 8 x 8, 16 x 16, ... 256 x 256 cells: the walk crosses a
+// block the ray passes wholly above or below in one step, the largest
+// first, landing on the cell the cell-by-cell walk would reach, or ending
+// where that walk would end in the block (the same cells tested, the same
+// hit). On top of the geometry come the figure's seven texture
 // kinds and its material's plug-ins. hitTest, the geometric test, is what the
 // editing views pick height maps with.
 
@@ -49,7 +51,7 @@ public:
     QxHeightFieldFigure& getFigure() const { return *figure; }
 
     // The number of block sizes the walk keeps ranges of.
-    static constexpr int kBlockLevels = 2;
+    static constexpr int kBlockLevels = 6;
 
 protected:
     QxRecordHeadSource recordHead() const override;

@@ -241,7 +241,10 @@ QxHeightRows rollingHills(int columns, int rows, std::mt19937& random) {
 // axes and down its diagonals, from inside and outside the grid.
 TEST(QxHeightFieldRayPrimitive, BlockWalkFindsTheCellByCellHits) {
     std::mt19937 random(41u);
-    const int sizes[][2] = {{2, 2}, {3, 9}, {9, 9}, {17, 16}, {64, 65}, {100, 37}, {203, 150}};
+    // (The largest blocks are 256 cells a side: the last grids hold whole
+    // ones, cut ones and rays that end inside them.)
+    const int sizes[][2] = {{2, 2},    {3, 9},     {9, 9},     {17, 16},   {64, 65},
+                            {100, 37}, {203, 150}, {600, 300}, {1030, 140}};
     std::size_t hits = 0;
     for (const auto& size : sizes) {
         HeightFieldScene scene(rollingHills(size[0], size[1], random));
