@@ -8,6 +8,7 @@
 #include "figures/core/QxGLEngine.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/core/QxShapeBackupRecord.h"
+#include "geometry/QxBoxOutParameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,14 +30,8 @@ public:
                         double& minZ) const override {
         maxX = maxY = maxZ = -emptyBoxValue;
         minX = minY = minZ = emptyBoxValue;
-        for (const Qx3DPoint& p : points) {
-            maxX = std::max(maxX, p.x);
-            maxY = std::max(maxY, p.y);
-            maxZ = std::max(maxZ, p.z);
-            minX = std::min(minX, p.x);
-            minY = std::min(minY, p.y);
-            minZ = std::min(minZ, p.z);
-        }
+        for (const Qx3DPoint& p : points)
+            growOutBox(p, maxX, maxY, maxZ, minX, minY, minZ);
     }
 
     std::vector<Qx3DPoint> points;
