@@ -771,35 +771,17 @@ public:
     Answer askYesNoCancel(const std::u16string& text) override {
         const fault_injection::Exempt recording;
         questions.push_back(text);
-        if (yesNoCancelAnswers.empty()) {
-            unscripted("askYesNoCancel");
-            return Answer::cancel;
-        }
-        Answer a = yesNoCancelAnswers.front();
-        yesNoCancelAnswers.pop_front();
-        return a;
+        return nextScripted(yesNoCancelAnswers, "askYesNoCancel", Answer::cancel);
     }
     bool askYesNo(const std::u16string& text) override {
         const fault_injection::Exempt recording;
         questions.push_back(text);
-        if (yesNoAnswers.empty()) {
-            unscripted("askYesNo");
-            return false;
-        }
-        bool a = yesNoAnswers.front();
-        yesNoAnswers.pop_front();
-        return a;
+        return nextScripted(yesNoAnswers, "askYesNo", false);
     }
     bool askOkCancel(const std::u16string& text) override {
         const fault_injection::Exempt recording;
         questions.push_back(text);
-        if (okCancelAnswers.empty()) {
-            unscripted("askOkCancel");
-            return false;
-        }
-        bool a = okCancelAnswers.front();
-        okCancelAnswers.pop_front();
-        return a;
+        return nextScripted(okCancelAnswers, "askOkCancel", false);
     }
     void showError(const std::u16string& text) override {
         const fault_injection::Exempt recording;
@@ -816,13 +798,7 @@ public:
     std::optional<std::string> chooseSavePath(const std::u16string& filter) override {
         const fault_injection::Exempt recording;
         saveFilters.push_back(filter);
-        if (savePaths.empty()) {
-            unscripted("chooseSavePath");
-            return std::nullopt;
-        }
-        std::optional<std::string> p = savePaths.front();
-        savePaths.pop_front();
-        return p;
+        return nextScripted(savePaths, "chooseSavePath", std::optional<std::string>());
     }
     bool editSaveOptions(bool& savePreview, std::u16string& memo) override {
         const fault_injection::Exempt recording;
@@ -875,24 +851,12 @@ public:
                                              QxExchangeOptions&) override {
         const fault_injection::Exempt recording;
         openFilters.push_back(filter);
-        if (openPaths.empty()) {
-            unscripted("chooseOpenPaths");
-            return {};
-        }
-        std::vector<std::string> p = openPaths.front();
-        openPaths.pop_front();
-        return p;
+        return nextScripted(openPaths, "chooseOpenPaths", std::vector<std::string>());
     }
     std::optional<std::string> chooseOpenPath(const std::u16string& filter) override {
         const fault_injection::Exempt recording;
         openFilters.push_back(filter);
-        if (openPath.empty()) {
-            unscripted("chooseOpenPath");
-            return std::nullopt;
-        }
-        std::optional<std::string> p = openPath.front();
-        openPath.pop_front();
-        return p;
+        return nextScripted(openPath, "chooseOpenPath", std::optional<std::string>());
     }
     void addRecentFile(const std::string& path) override {
         const fault_injection::Exempt recording;
@@ -993,5 +957,17 @@ private:
     void unscripted(const char* what) {
         if (failOnUnscripted)
             ADD_FAILURE() << "unscripted prompt: " << what;
+    }
+    // The next scripted answer, or the fallback (and the unscripted note)
+    // when the test scripted none.
+    template <class Answers, class Value>
+    Value nextScripted(Answers& answers, const char* what, Value fallback) {
+        if (answers.empty()) {
+            unscripted(what);
+            return fallback;
+        }
+        Value a = answers.front();
+        answers.pop_front();
+        return a;
     }
 };
