@@ -8,7 +8,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxCamera.h"
 #include "metaball/QxMetaballDocument.h"
-#include "tests/app/file_size_cap.h"
+#include "tests/support/file_size_cap.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/view/view_manager_test_host.h"
 #include "view/QxGLViewEngine.h"

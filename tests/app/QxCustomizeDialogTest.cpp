@@ -8,7 +8,7 @@
 #include "app/QxProfile.h"
 #include "app/QxToolBarsCustomizeDialog.h"
 #include "tests/app/end_to_end_support.h"
-#include "tests/app/file_size_cap.h"
+#include "tests/support/file_size_cap.h"
 #include "tests/app/main_frame_fixture.h"
 
 #include <QAction>

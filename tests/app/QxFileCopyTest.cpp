@@ -1,4 +1,5 @@
 #include "app/QxFileCopy.h"
+#include "tests/support/file_size_cap.h"
 
 #include <gtest/gtest.h>
 
@@ -96,35 +97,13 @@ TEST_F(FileCopyTest, WriteErrorOnADeviceIsReportedAndTheDeviceKept) {
     EXPECT_TRUE(copyFileContents(path("empty"), "/dev/full"));
 }
 
-// Limits the size of files this process may write, for one test.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
 TEST_F(FileCopyTest, FailedWriteRemovesOnlyADestinationThisCallCreated) {
     write(path("source"), bytes(200000));
     write(path("existing"), "older contents");
     bool newCopy;
     bool existingCopy;
     {
-        const FileSizeLimit limit(100000);
+        const FileSizeCap limit(100000);
         newCopy = copyFileContents(path("source"), path("new"));
         existingCopy = copyFileContents(path("source"), path("existing"));
     }

@@ -29,7 +29,7 @@
 #include "nurbs/QxNurbsCurve.h"
 #include "nurbs/QxNurbsSurface.h"
 #include "exchange/common/QxExchangeNumbers.h"
-#include "tests/app/file_size_cap.h"
+#include "tests/support/file_size_cap.h"
 #include "tests/exchange/dxf_write_test_support.h"
 #include "tests/exchange/python_peer.h"
 

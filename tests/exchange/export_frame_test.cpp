@@ -2,6 +2,7 @@
 
 #include "tests/document/document_test_support.h"
 #include "tests/exchange/exchange_test_support.h"
+#include "tests/support/file_size_cap.h"
 
 #include <gtest/gtest.h>
 
@@ -142,34 +143,13 @@ TEST_F(ExportFrameTest, ReadOnlyFileIsNotReplaced) {
     EXPECT_TRUE(prompts.recentFiles.empty());
 }
 
-// The process's file-size limit; SIGXFSZ ignored so that a write past it
-// fails with EFBIG instead of ending the process.
-class ExportFrameFileSizeLimit {
-public:
-    explicit ExportFrameFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~ExportFrameFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
 TEST_F(ExportFrameTest, FullDiskKeepsTheOldFile) {
     const std::string path = writeExchangeFile(root, "big.stl", "old contents");
     const std::vector<std::string> before = root.entries();
     prompts.savePaths.push_back(path);
     QxExportOutcome outcome;
     {
-        ExportFrameFileSizeLimit limit(1000);
+        FileSizeCap limit(1000);
         outcome = runExportFrame(*document, request(), writing(std::string(200000, 'x')));
     }
     EXPECT_EQ(outcome, QxExportOutcome::failed);

@@ -5,7 +5,7 @@
 
 #include "exchange/iges/QxIgesExportCommand.h"
 #include "figures/basic/QxPointFigure.h"
-#include "tests/app/file_size_cap.h"
+#include "tests/support/file_size_cap.h"
 #include "tests/exchange/iges_write_scene.h"
 #include "tests/exchange/iges_write_test_support.h"
 

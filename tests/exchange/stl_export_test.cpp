@@ -9,7 +9,7 @@
 #include "exchange/stl/QxStlWriter.h"
 #include "figures/basic/QxPointFigure.h"
 #include "mesh/QxTriangleFigure.h"
-#include "tests/app/file_size_cap.h"
+#include "tests/support/file_size_cap.h"
 #include "tests/document/document_test_support.h"
 #include "tests/exchange/stl_test_support.h"
 

@@ -21,6 +21,7 @@
 #include "tests/document/document_test_support.h"
 #include "tests/exchange/export_test_figures.h"
 #include "tests/exchange/threeds_test_support.h"
+#include "tests/support/file_size_cap.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -46,27 +47,6 @@ public:
     std::unique_ptr<QxCommandProgress> openProgress() override { return nullptr; }
     bool chooseColor(std::uint32_t&) override { return false; }
     std::vector<std::pair<std::u16string, std::u16string>> lists;
-};
-
-// File-size limit of the process; SIGXFSZ ignored so that a write past it
-// fails with EFBIG.
-class ThreeDsFileSizeLimit {
-public:
-    explicit ThreeDsFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~ThreeDsFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
 };
 
 class ThreeDsWriterTest : public DocumentFixture {
@@ -478,7 +458,7 @@ TEST_F(ThreeDsExportCommandTest, AFailedWriteKeepsTheOldFileAndAddsNoRecentEntry
         writeWholeFile(path, old);
         prompts.savePaths.push_back(path);
         {
-            const ThreeDsFileSizeLimit limit(8192);
+            const FileSizeCap limit(8192);
             OnFileExport3ds(*document);
         }
         EXPECT_EQ(prompts.errors, std::vector<std::u16string>{c.message}) << c.what;

@@ -3,6 +3,7 @@
 
 #include "materials/textures/QxImageFile.h"
 #include "tests/materials/image_file_test_support.h"
+#include "tests/support/file_size_cap.h"
 
 #include <gtest/gtest.h>
 
@@ -69,27 +70,6 @@ TEST_F(ImageFileDispatchFiles, RefusedAndFailedWritesKeepTheOldFile) {
     }
 }
 
-// File-size limit for the calling process; SIGXFSZ ignored so that a write
-// past it fails with EFBIG instead of ending the process.
-class ImageFileSizeLimit {
-public:
-    explicit ImageFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~ImageFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
 TEST_F(ImageFileDispatchFiles, AFullDiskReportsAndKeepsTheOldFile) {
     // Pixels that no format compresses much.
     QxImageBuffer noisy(160, 160);
@@ -107,7 +87,7 @@ TEST_F(ImageFileDispatchFiles, AFullDiskReportsAndKeepsTheOldFile) {
         writeImageBytes(path, old);
         std::u16string message;
         {
-            const ImageFileSizeLimit limit(4096);
+            const FileSizeCap limit(4096);
             message = imageErrorOf([&] { writeImageFile(path, noisy, QxGrayImage(), false); });
         }
         EXPECT_EQ(message, u"ディスク容量が足りません。");
