@@ -5,6 +5,7 @@
 // level stays at s * R whatever the softness.
 
 #include "figures/metafield/QxMetaElement.h"
+#include "geometry/QxBoxOutParameters.h"
 
 #include <cmath>
 
@@ -18,12 +19,7 @@ public:
 
     bool getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                         double& minZ) const override {
-        maxX = x + r;
-        maxY = y + r;
-        maxZ = z + r;
-        minX = x - r;
-        minY = y - r;
-        minZ = z - r;
+        centredBox(Qx3DPoint(x, y, z), r, maxX, maxY, maxZ, minX, minY, minZ);
         return true;
     }
 

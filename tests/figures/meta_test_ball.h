@@ -3,6 +3,7 @@
 // cubic falloff weight * (1 - d^2 / R^2)^3 inside the radius R, 0 beyond.
 
 #include "figures/metafield/QxMetaElement.h"
+#include "geometry/QxBoxOutParameters.h"
 
 #include <cmath>
 
@@ -16,12 +17,7 @@ public:
 
     bool getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
                         double& minZ) const override {
-        maxX = x + r;
-        maxY = y + r;
-        maxZ = z + r;
-        minX = x - r;
-        minY = y - r;
-        minZ = z - r;
+        centredBox(Qx3DPoint(x, y, z), r, maxX, maxY, maxZ, minX, minY, minZ);
         return true;
     }
 

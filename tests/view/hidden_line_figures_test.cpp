@@ -12,6 +12,7 @@
 #include "nurbs/QxNurbsSurface.h"
 #include "view/QxHiddenLineFigures.h"
 #include "view/QxHiddenLineRun.h"
+#include "tests/view/hidden_line_test_view.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +22,6 @@
 #include <vector>
 
 namespace {
-
-// A 1000 × 1000 view; world (x, y) is view (x, −y), the viewer at z = 500.
-void hlFigSetUpView(QxHiddenLineRun& run) {
-    const auto corner = [](double x, double y) {
-        return Qx3DSegment(Qx3DPoint(x, -y, 500), Qx3DPoint(x, -y, -500));
-    };
-    run.setUpHiddenLineViewVolume(1000, 1000,
-                                  {corner(0, 0), corner(1000, 0), corner(0, 1000),
-                                   corner(1000, 1000)});
-    const double matrix[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    run.setWorldToScreen(matrix);
-}
 
 QxTriangleMesh* hlFigMesh(const std::vector<Qx3DPoint>& points,
                           const std::vector<std::array<int, 3>>& faces) {
@@ -94,7 +83,7 @@ TEST(HiddenLineFiguresTest, CubeGivesItsCreasesOrEveryEdge) {
         cube->smoothShading = c.smooth;
         cube->smoothingAngle = c.angle;
         QxHiddenLineRun run;
-        hlFigSetUpView(run);
+        setUpHiddenLineTestView(run);
         addHiddenLineFigure(*cube, 7, run);
         EXPECT_EQ(run.lineCount(), c.lines);
         ASSERT_EQ(run.occluderCount(), 12u);
@@ -135,7 +124,7 @@ TEST(HiddenLineFiguresTest, HingeEdgeFollowsSmoothingAngleAndSilhouette) {
         figure->setShape(hlFigMesh({P, Q, R, S}, {{0, 1, 2}, {1, 0, 3}}));
         figure->smoothingAngle = c.smoothingAngle;
         QxHiddenLineRun run;
-        hlFigSetUpView(run);
+        setUpHiddenLineTestView(run);
         addHiddenLineTriangleMesh(*figure, 0, run);
         EXPECT_EQ(run.lineCount(), c.hingeAdded ? 5u : 4u);
         EXPECT_EQ(run.occluderCount(), 2u);
@@ -157,7 +146,7 @@ TEST(HiddenLineFiguresTest, SilhouetteNeedsTheThresholdStrictlyBetween) {
 
 TEST(HiddenLineFiguresTest, SimpleFiguresGiveTheirEdges) {
     QxHiddenLineRun run;
-    hlFigSetUpView(run);
+    setUpHiddenLineTestView(run);
     QxLineSegmentFigure segment;
     segment.setShape(new Qx3DSegment(Qx3DPoint(10, -10, 0), Qx3DPoint(90, -10, 0)));
     addHiddenLineFigure(segment, 0, run);
@@ -201,7 +190,7 @@ TEST(HiddenLineFiguresTest, CurveSkipsZeroLengthSpans) {
         auto curve = hlFigCurve(c.knots);
         ASSERT_EQ(curve->drawPoints.size(), 3u * 13u);
         QxHiddenLineRun run;
-        hlFigSetUpView(run);
+        setUpHiddenLineTestView(run);
         addHiddenLineFigure(*curve, 0, run);
         EXPECT_EQ(run.lineCount(), c.lines);
         EXPECT_EQ(run.occluderCount(), 0u);
@@ -243,7 +232,7 @@ TEST(HiddenLineFiguresTest, SurfaceGivesKnotLinesBordersAndCells) {
         auto surface = hlFigSurface(c.knots);
         ASSERT_FALSE(surface->getSurface()->isEmpty());
         QxHiddenLineRun run;
-        hlFigSetUpView(run);
+        setUpHiddenLineTestView(run);
         addHiddenLineFigure(*surface, 3, run);
         EXPECT_EQ(run.lineCount(), 14u);
         EXPECT_EQ(run.occluderCount(), 16u);
@@ -273,7 +262,7 @@ TEST(HiddenLineFiguresTest, SurfaceClosedInUDrawsItsSeamOnce) {
     ASSERT_FALSE(figure.getSurface()->isEmpty());
     ASSERT_TRUE(figure.getSurface()->isClosed(1));
     QxHiddenLineRun run;
-    hlFigSetUpView(run);
+    setUpHiddenLineTestView(run);
     addHiddenLineFigure(figure, 0, run);
     // Eight patches of 2 × 2 cells: first iso-lines both ways (2 + 2) and
     // the open outer border (2) each; no closing border in u.

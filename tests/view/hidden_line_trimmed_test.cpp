@@ -12,6 +12,7 @@
 #include "nurbs/QxNurbsSurface.h"
 #include "view/QxHiddenLineFigures.h"
 #include "view/QxHiddenLineRun.h"
+#include "tests/view/hidden_line_test_view.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +25,6 @@
 #include <vector>
 
 namespace {
-
-void hlTrimSetUpView(QxHiddenLineRun& run) {
-    const auto corner = [](double x, double y) {
-        return Qx3DSegment(Qx3DPoint(x, -y, 500), Qx3DPoint(x, -y, -500));
-    };
-    run.setUpHiddenLineViewVolume(1000, 1000,
-                                  {corner(0, 0), corner(1000, 0), corner(0, 1000),
-                                   corner(1000, 1000)});
-    const double matrix[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    run.setWorldToScreen(matrix);
-}
 
 // Clamped uniform knots of `count` control points of degree p on [0, 1].
 std::vector<double> hlTrimKnots(int count, int p) {
@@ -137,7 +127,7 @@ TEST(HiddenLineTrimmedSurfaceTest, FlatTrimmedSurfaceGivesItsOutlineOnly) {
     ASSERT_GT(box.maxX, 460);
 
     QxHiddenLineRun run;
-    hlTrimSetUpView(run);
+    setUpHiddenLineTestView(run);
     addHiddenLineFigure(*surface, 4, run);
     ASSERT_GT(run.lineCount(), 0u);
     double length = 0;
@@ -168,7 +158,7 @@ TEST(HiddenLineTrimmedSurfaceTest, BentTrimmedSurfaceAddsItsSilhouettesButNoKnot
     ASSERT_GT(height, 100);
 
     QxHiddenLineRun run;
-    hlTrimSetUpView(run);
+    setUpHiddenLineTestView(run);
     addHiddenLineFigure(*surface, 0, run);
     // Lines not on the outline: the silhouettes along the far left and far
     // right of the curtain. An inner knot line would run along v in front.
@@ -215,7 +205,7 @@ struct HlTrimPieces : QxHiddenLineRun::PieceSink {
 void hlTrimAllPhases(QxHiddenLineRun& run, const std::vector<QxModelFigure*>& figures,
                      HlTrimPieces& pieces) {
     QxHiddenLineProgress progress(nullptr);
-    hlTrimSetUpView(run);
+    setUpHiddenLineTestView(run);
     run.collect(figures, progress);
     run.cutFiguresAgainstEachOther(progress);
     run.splitAtCrossings(progress);
@@ -270,7 +260,7 @@ TEST(HiddenLineTrimmedSurfaceTest, FigureThroughItIsCutOnlyWhereTheTrimKeepsIt) 
     QxTriangleMeshFigure wall;
     wall.setShape(wallMesh);
     QxHiddenLineRun run;
-    hlTrimSetUpView(run);
+    setUpHiddenLineTestView(run);
     QxHiddenLineProgress progress(nullptr);
     run.collect({surface.get(), &wall}, progress);
     const std::size_t collected = run.lineCount();
