@@ -17,19 +17,24 @@ Qx3DPoint FixtureTriangle::unitNormal() const {
     return Qx3DPoint::cross(b_ - a_, c_ - a_).normalized();
 }
 
-bool FixtureTriangle::getPlane(double vertices[9], double plane[4]) const {
-    const Qx3DPoint* p[3] = {&a_, &b_, &c_};
+bool fixtureTrianglePlane(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c,
+                          double vertices[9], double plane[4]) {
+    const Qx3DPoint* p[3] = {&a, &b, &c};
     for (int i = 0; i < 3; ++i) {
         vertices[i * 3] = p[i]->x;
         vertices[i * 3 + 1] = p[i]->y;
         vertices[i * 3 + 2] = p[i]->z;
     }
-    const Qx3DPoint n = Qx3DPoint::cross(b_ - a_, c_ - a_);
+    const Qx3DPoint n = Qx3DPoint::cross(b - a, c - a);
     plane[0] = n.x;
     plane[1] = n.y;
     plane[2] = n.z;
-    plane[3] = -Qx3DPoint::dot(n, a_);
+    plane[3] = -Qx3DPoint::dot(n, a);
     return true;
+}
+
+bool FixtureTriangle::getPlane(double vertices[9], double plane[4]) const {
+    return fixtureTrianglePlane(a_, b_, c_, vertices, plane);
 }
 
 void FixtureTriangle::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,

@@ -9,6 +9,11 @@
 #include "render/primitives/QxRayPrimitive.h"
 #include "render/primitives/QxSurfaceSample.h"
 
+// The corners of a, b, c and their plane n . p + d = 0, n the unnormalised
+// cross product of the edges (the getPlane answer of a triangle primitive).
+bool fixtureTrianglePlane(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c,
+                          double vertices[9], double plane[4]);
+
 class FixtureTriangle : public QxRayPrimitive {
 public:
     FixtureTriangle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c,
