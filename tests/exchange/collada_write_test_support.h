@@ -15,6 +15,7 @@
 #include "geometry/QxImageBuffer.h"
 #include "geometry/QxPointList.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
+#include "tests/exchange/export_test_figures.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -67,23 +68,9 @@ inline std::string colladaTestTopLevel(const TiXmlElement& root) {
     return out;
 }
 
-// A closed cube of edge 2 around `centre`: 12 triangles on 8 vertices.
+// A closed cube of edge 2 around `centre` in the first material.
 inline QxTriangleMeshFigure* colladaTestAddCube(CMy3DViewDoc& document, const Qx3DPoint& centre) {
-    std::vector<Qx3DPoint> corners;
-    for (int i = 0; i < 8; ++i)
-        corners.emplace_back(centre.x + ((i & 1) ? 1 : -1), centre.y + ((i & 2) ? 1 : -1),
-                             centre.z + ((i & 4) ? 1 : -1));
-    const std::vector<std::int32_t> c0 = {0, 0, 4, 4, 0, 0, 2, 2, 0, 0, 1, 1};
-    const std::vector<std::int32_t> c1 = {2, 3, 5, 7, 1, 5, 6, 7, 4, 6, 3, 7};
-    const std::vector<std::int32_t> c2 = {3, 1, 7, 6, 5, 4, 7, 3, 6, 2, 7, 5};
-    auto shape = std::make_unique<QxTriangleMeshShape>();
-    std::vector<bool> accepted;
-    EXPECT_TRUE(shape->build(accepted, corners, c0, c1, c2));
-    auto* figure = new QxTriangleMeshFigure();
-    figure->setMaterial(document.getMaterialList().front());
-    figure->setShape(shape.release());
-    document.getFigureList().push_back(figure);
-    return figure;
+    return addClosedTestCube(document, centre, document.getMaterialList().front());
 }
 
 // A texture of `name` with a 4 × 4 image, added to the document.

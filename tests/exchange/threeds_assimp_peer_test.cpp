@@ -12,6 +12,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "tests/exchange/assimp_peer.h"
 #include "tests/exchange/threeds_test_support.h"
+#include "tests/exchange/export_test_figures.h"
 
 #include <fcntl.h>
 
@@ -22,25 +23,6 @@
 namespace {
 
 using TdsPosition = std::tuple<float, float, float>;
-
-// A closed cube of edge 2 at `centre`, 12 triangles on 8 vertices.
-QxTriangleMeshFigure* addPeerCube(CMy3DViewDoc& document, const Qx3DPoint& centre, QxMaterial* material) {
-    std::vector<Qx3DPoint> corners;
-    for (int i = 0; i < 8; ++i)
-        corners.emplace_back(centre.x + ((i & 1) ? 1 : -1), centre.y + ((i & 2) ? 1 : -1),
-                             centre.z + ((i & 4) ? 1 : -1));
-    const std::vector<std::int32_t> c0 = {0, 0, 4, 4, 0, 0, 2, 2, 0, 0, 1, 1};
-    const std::vector<std::int32_t> c1 = {2, 3, 5, 7, 1, 5, 6, 7, 4, 6, 3, 7};
-    const std::vector<std::int32_t> c2 = {3, 1, 7, 6, 5, 4, 7, 3, 6, 2, 7, 5};
-    auto shape = std::make_unique<QxTriangleMeshShape>();
-    std::vector<bool> accepted;
-    EXPECT_TRUE(shape->build(accepted, corners, c0, c1, c2));
-    auto* figure = new QxTriangleMeshFigure();
-    figure->setMaterial(material);
-    figure->setShape(shape.release());
-    document.getFigureList().push_back(figure);
-    return figure;
-}
 
 std::set<TdsPosition> positionsOf(const QxTriangleMeshFigure& figure) {
     std::set<TdsPosition> out;
@@ -59,9 +41,9 @@ TEST(ThreeDsAssimpPeerTest, AssimpReadsOurExportAsWritten) {
     document.getMaterialList().push_back(red);
     auto* group = new QxGroupNode(u"Box", 0);
     document.getGroupList().push_back(group);
-    QxTriangleMeshFigure* first = addPeerCube(document, Qx3DPoint(0, 0, 0), document.getMaterialList().front());
+    QxTriangleMeshFigure* first = addClosedTestCube(document, Qx3DPoint(0, 0, 0), document.getMaterialList().front());
     group->addMember(first, true);
-    QxTriangleMeshFigure* second = addPeerCube(document, Qx3DPoint(5, 0, 0), red);
+    QxTriangleMeshFigure* second = addClosedTestCube(document, Qx3DPoint(5, 0, 0), red);
 
     const std::string path = folder.file("peer.3ds");
     {
