@@ -1,6 +1,6 @@
 #include "geometry/QxArc.h"
 
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxTransforms.h"
 

@@ -1,6 +1,6 @@
 #include "geometry/QxDelaunayTriangulation.h"
 
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxRobustPredicates.h"
 
 #include <algorithm>

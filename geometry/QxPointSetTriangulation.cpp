@@ -1,6 +1,6 @@
 #include "geometry/QxPointSetTriangulation.h"
 
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxDelaunayTriangulation.h"
 #include "geometry/QxExactOrientation.h"
 #include "geometry/QxGeometryConstants.h"

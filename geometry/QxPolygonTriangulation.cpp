@@ -1,6 +1,6 @@
 #include "geometry/QxPolygonTriangulation.h"
 
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxDelaunayTriangulation.h"
 #include "geometry/QxEarClipping.h"
 #include "geometry/QxGeometricQueries.h"

@@ -1,6 +1,6 @@
 #include "nurbs/QxSegmentNoding.h"
 
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxPointIndex2D.h"

@@ -3,7 +3,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxGLEngine.h"
 #include "figures/materials/QxMaterial.h"
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 
 #include <GL/gl.h>
 

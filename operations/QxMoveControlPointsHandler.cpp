@@ -11,7 +11,7 @@
 #include "figures/groups/QxGroupUndoRecords.h"
 #include "figures/groups/QxJointMatrices.h"
 #include "figures/core/QxMemberEntry.h"
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxCamera.h"
 #include "interaction/QxAxisManipulator.h"
 #include "interaction/QxInteractionView.h"

@@ -2,7 +2,7 @@
 
 #include "figures/core/QxGLEngine.h"
 #include "figures/materials/QxMaterial.h"
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 
 #include <GL/gl.h>
 

@@ -1,7 +1,7 @@
 #include "view/Qx3DCursorDrawer.h"
 
 #include "figures/core/QxGLEngine.h"
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxTransforms.h"
 
 #include <GL/gl.h>

@@ -4,7 +4,7 @@
 
 #include "figures/core/QxDrawer.h"
 #include "geometry/QxCamera.h"
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 #include "view/QxWholeMeshDrawers.h"
 
 #include <QOpenGLContext>

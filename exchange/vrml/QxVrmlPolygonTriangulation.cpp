@@ -3,7 +3,7 @@
 
 #include "exchange/vrml/QxVrmlPolygonTriangulation.h"
 
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxMeshTopology2D.h"
 #include "geometry/QxPlaneFitting.h"

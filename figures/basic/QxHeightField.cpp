@@ -1,6 +1,6 @@
 #include "figures/basic/QxHeightField.h"
 
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxGeometryConstants.h"
 #include "geometry/QxRotationAngles.h"
 #include "geometry/QxTransforms.h"

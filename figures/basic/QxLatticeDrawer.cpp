@@ -2,7 +2,7 @@
 
 #include "figures/core/QxControlPoint.h"
 #include "figures/core/QxGLEngine.h"
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxGeometryConstants.h"
 
 #include <GL/gl.h>

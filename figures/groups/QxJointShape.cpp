@@ -2,7 +2,7 @@
 
 #include "figures/core/QxActiveDocument.h"
 #include "figures/groups/QxGroupNode.h"
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxTransforms.h"
 
 #include <algorithm>

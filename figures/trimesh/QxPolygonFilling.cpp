@@ -1,6 +1,6 @@
 #include "figures/trimesh/QxPolygonFilling.h"
 
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxBoxTree.h"
 #include "geometry/QxGeometricQueries.h"
 #include "geometry/QxMeshTopology2D.h"

@@ -1,7 +1,7 @@
 #include "materials/textures/QxTextureFrameDrawer.h"
 
 #include "figures/core/QxGLEngine.h"
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 #include "geometry/QxCamera.h"
 
 #include <GL/gl.h>

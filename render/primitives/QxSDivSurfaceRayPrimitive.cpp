@@ -1,7 +1,7 @@
 #include "render/primitives/QxSDivSurfaceRayPrimitive.h"
 
 #include "figures/materials/QxTexCoords.h"
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 #include "render/primitives/QxMaterialPluginCalls.h"
 #include "render/primitives/QxPrimitiveSupport.h"
 #include "render/primitives/QxSurfaceTextures.h"

@@ -1,7 +1,7 @@
 #include "render/primitives/QxSphereRayPrimitive.h"
 
 #include "figures/basic/QxPointFigure.h"
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 #include "render/primitives/QxMaterialPluginCalls.h"
 #include "render/primitives/QxPrimitiveSupport.h"
 

@@ -8,7 +8,7 @@
 #include "figures/core/QxGLEngine.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/core/QxShapeBackupRecord.h"
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 
 #include <algorithm>
 #include <cmath>

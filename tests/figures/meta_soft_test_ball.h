@@ -5,7 +5,7 @@
 // level stays at s * R whatever the softness.
 
 #include "figures/metafield/QxMetaElement.h"
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 
 #include <cmath>
 

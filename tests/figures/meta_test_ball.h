@@ -3,7 +3,7 @@
 // cubic falloff weight * (1 - d^2 / R^2)^3 inside the radius R, 0 beyond.
 
 #include "figures/metafield/QxMetaElement.h"
-#include "geometry/QxBoxOutParameters.h"
+#include "geometry/QxMaxMinBox.h"
 
 #include <cmath>
 
