@@ -122,7 +122,8 @@ class CellQuantiser {
 public:
     explicit CellQuantiser(double tolerance)
         : tolerance_(tolerance), exact_(tolerance == 0.0),
-          inverse_(exact_ ? 0.0 : 1.0 / (tolerance * kCellTolerances)), reach_(tolerance * inverse_) {}
+          inverse_(exact_ ? 0.0 : 1.0 / (tolerance * kCellTolerances)), reach_(tolerance * inverse_),
+          nearSlack_(reach_ + (2.0 * kNearCellLimit + kCellShift + 4.0) * kInnerCellRounding) {}
 
     // False for a key that no cell holds (not finite, too far out).
     bool cell(const Qx3DPoint& k, Cell& out) const {
@@ -205,19 +206,23 @@ private:
     // of those values is off its exact value by a few roundings of at most
     // 2^-53 times the magnitudes involved, far less than the slack allowed
     // here; a key nearer a border, or out of reach, is left to the full test.
+    // Near the origin (the common case) the slack is one bound for all keys.
     bool innerCell(const Qx3DPoint& k, Cell& out) const {
         const double c[3] = {k.x, k.y, k.z};
         std::int64_t at[3];
         for (int a = 0; a < 3; ++a) {
             const double scaled = c[a] * inverse_;
             const double v = scaled + kCellShift;
+            const double magnitude = std::fabs(v);
             // Also false for NaN; below 2^52 the fraction is exact.
-            if (!(std::fabs(v) < kInnerCellLimit)) {
+            if (!(magnitude < kInnerCellLimit)) {
                 return false;
             }
             at[a] = floorToInteger(v);
             const double fraction = v - static_cast<double>(at[a]);
-            const double slack = reach_ + (std::fabs(scaled) + std::fabs(v) + 4.0) * kInnerCellRounding;
+            const double slack = magnitude < kNearCellLimit
+                                     ? nearSlack_
+                                     : reach_ + (std::fabs(scaled) + magnitude + 4.0) * kInnerCellRounding;
             if (!(fraction > slack && fraction < 1.0 - slack)) {
                 return false;
             }
@@ -229,6 +234,9 @@ private:
     static constexpr double kInnerCellLimit = 1e15;
     // 2^-48: 32 roundings of the magnitudes at hand.
     static constexpr double kInnerCellRounding = 1.0 / 281474976710656.0;
+    // Values below this (2^36 cells) take nearSlack_, the largest slack any
+    // of them would be given (|scaled| is below it plus the shift).
+    static constexpr double kNearCellLimit = 68719476736.0;
 
     static std::int64_t floorToInteger(double v) {
         const auto i = static_cast<std::int64_t>(v);
@@ -240,6 +248,8 @@ private:
     double inverse_;
     // The tolerance in cells.
     double reach_;
+    // innerCell's slack for values below kNearCellLimit.
+    double nearSlack_;
 };
 
 template <typename Visit> void forEachCell(const Cell& lo, const Cell& hi, Visit visit) {
@@ -503,7 +513,16 @@ bool pairSides(const Corners& triangles, double tolerance,
         const std::size_t size = partitionStart[p + 1] - begin;
         const std::size_t count =
             groupRuns(records.data() + begin, size, table, tableSlots(size), partitionRuns);
+        // The runs' sides lie scattered over the soup: the marks a few runs
+        // ahead are fetched while these are set.
+        constexpr std::size_t ahead = 16;
         for (std::size_t r = 0; r < count; ++r) {
+            if (r + ahead < count) {
+                const Run& next = partitionRuns[r + ahead];
+                __builtin_prefetch(ordered.data() + next.side0, 1);
+                __builtin_prefetch(ordered.data() + next.side1, 1);
+                __builtin_prefetch(candidate.data() + next.side1, 1);
+            }
             settle(partitionRuns[r]);
         }
     };
@@ -531,28 +550,31 @@ bool pairSides(const Corners& triangles, double tolerance,
     // near each other in the soup, while the runs above visit it at random.
     // Each side is the later one of at most one pair, and the earlier one of
     // a pair is never a later one.
-    const auto sideCount = static_cast<std::ptrdiff_t>(3 * n);
-    QxParallelFor::each(sideCount, true, [&](std::ptrdiff_t s) {
-        const std::int32_t earlierSide = candidate[static_cast<std::size_t>(s)];
-        if (earlierSide < 0) {
-            return;
+    // By blocks of sides, so that the loop over a block's sides is plain code.
+    QxParallelFor::each(blockCount, true, [&](std::ptrdiff_t b) {
+        const std::size_t end = 3 * std::min(n, (static_cast<std::size_t>(b) + 1) * kBlockTriangles);
+        for (std::size_t s = 3 * static_cast<std::size_t>(b) * kBlockTriangles; s < end; ++s) {
+            const std::int32_t earlierSide = candidate[s];
+            if (earlierSide < 0) {
+                continue;
+            }
+            const Qx3DPoint earlier = sideKey(triangles, static_cast<std::size_t>(earlierSide));
+            const Qx3DPoint later = sideKey(triangles, s);
+            // The later side's cube lies in its one cell: a key inside it lies
+            // in that cell too, so only a miss needs the cells compared.
+            if (insideCube(earlier, later, tolerance)) {
+                continue;
+            }
+            Cell a, c;
+            quantiser.cell(earlier, a);
+            quantiser.cell(later, c);
+            if (!(a == c)) {
+                // Equal hash bits of different cells: left to the ordered lookup.
+                ordered[s] = 1;
+                ordered[static_cast<std::size_t>(earlierSide)] = 1;
+            }
+            candidate[s] = -1;
         }
-        const Qx3DPoint earlier = sideKey(triangles, static_cast<std::size_t>(earlierSide));
-        const Qx3DPoint later = sideKey(triangles, static_cast<std::size_t>(s));
-        // The later side's cube lies in its one cell: a key inside it lies in
-        // that cell too, so only a miss needs the cells compared.
-        if (insideCube(earlier, later, tolerance)) {
-            return;
-        }
-        Cell a, b;
-        quantiser.cell(earlier, a);
-        quantiser.cell(later, b);
-        if (!(a == b)) {
-            // Equal hash bits of different cells: left to the ordered lookup.
-            ordered[static_cast<std::size_t>(s)] = 1;
-            ordered[static_cast<std::size_t>(earlierSide)] = 1;
-        }
-        candidate[static_cast<std::size_t>(s)] = -1;
     });
     return true;
 }
@@ -901,6 +923,18 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
     std::vector<std::int32_t> mixedMakers;
     // out.keyBox, kept here as the sweep widens it (a lookup takes a copy).
     QxEdgeKeyBox keyBox = out.keyBox;
+    // The record and edge lists are written by number: sized to what they
+    // hold room for, grown when full, cut to their counts at the end.
+    std::size_t vertices = 0;
+    std::size_t edges = 0;
+    out.vertexCorner.resize(out.vertexCorner.capacity());
+    out.edgeSide.resize(out.edgeSide.capacity());
+    auto append = [](QxTriangleSoupMatch::List& list, std::size_t& count, std::int32_t value) {
+        if (count == list.size()) [[unlikely]] {
+            list.resize(std::max<std::size_t>(16, 2 * list.size()));
+        }
+        list[count++] = value;
+    };
     for (std::size_t t = 0; t < n; ++t) {
         const std::size_t base = 3 * t;
         if (accepted[t] == 0) {
@@ -952,8 +986,8 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
             const std::size_t c = base + i;
             if (link[i] < 0) {
                 maker[c] = static_cast<std::int32_t>(c);
-                out.cornerVertex[c] = static_cast<std::int32_t>(out.vertexCorner.size());
-                out.vertexCorner.push_back(static_cast<std::int32_t>(c));
+                out.cornerVertex[c] = static_cast<std::int32_t>(vertices);
+                append(out.vertexCorner, vertices, static_cast<std::int32_t>(c));
             } else {
                 const auto m = static_cast<std::size_t>(link[i]);
                 maker[c] = link[i];
@@ -968,8 +1002,8 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
                 out.sideEdge[s] = out.sideEdge[static_cast<std::size_t>(shared)];
                 continue;
             }
-            out.sideEdge[s] = static_cast<std::int32_t>(out.edgeSide.size());
-            out.edgeSide.push_back(static_cast<std::int32_t>(s));
+            out.sideEdge[s] = static_cast<std::int32_t>(edges);
+            append(out.edgeSide, edges, static_cast<std::int32_t>(s));
             const Qx3DPoint key = own[i] + own[(i + 1) % 3];
             widenBox(keyBox, key);
             if (ordered[s] != 0) {
@@ -977,6 +1011,8 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
             }
         }
     }
+    out.vertexCorner.resize(vertices);
+    out.edgeSide.resize(edges);
     out.keyBox = keyBox;
     // Elsewhere both faces of a shared edge give its corners the edge's
     // ends' records: a fan of several records has such a corner wherever

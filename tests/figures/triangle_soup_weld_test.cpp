@@ -398,6 +398,51 @@ TEST(TriangleSoupWeld, PairOfCollidingCellsStaysOrdered) {
     expectSameAsOneByOne<QxTriangleMesh>({"colliding cells", soup, tolerance, {}}, fresh);
 }
 
+TEST(TriangleSoupWeld, TeamsOfOneThreeAndTwelveWeldNearCellBordersAsOneByOne) {
+    // Soups of several pairing blocks whose keys lie on or near the cell
+    // borders of tolerance 1e-08, near the origin and beyond 2^36 cells out
+    // (where the quick cell test widens its slack with the keys' size), with
+    // corner copies within the tolerance across the borders; a pair of
+    // different cells whose hashes agree, in different blocks; and loose
+    // triangles, which make three edges and three records each.
+    const double cell = 1e-08 * kCellTolerances;
+    // Edge keys on borders: twice the origin a whole number of cells off a
+    // border.
+    auto borderGrid = [&](double cellsOut, double wobble, unsigned seed) {
+        return wobblyGrid(70, cell, 0.5 * (cellsOut - kCellShift) * cell, wobble, seed);
+    };
+    const double far = 137438953472.0; // 2^37 cells
+    Triangles colliding;
+    colliding.emplace_back(Qx3DPoint(1000, 200, 0), Qx3DPoint(1464.1, 1810.1, 0.1), Qx3DPoint(0, 0, 50));
+    for (int k = 0; k < 9000; ++k) {
+        const Qx3DPoint p(10.0 * (k % 100), 10.0 * (k / 100), 500);
+        colliding.emplace_back(p, p + Qx3DPoint(3, 0, 0), p + Qx3DPoint(0, 3, 0));
+    }
+    colliding.emplace_back(Qx3DPoint(2000, 1000, 0), Qx3DPoint(1144.1, -105.9, 0.1), Qx3DPoint(0, 0, -50));
+    const std::vector<Soup> cases = {
+        {"keys on cell borders", borderGrid(0.0, 0.0, 8), 1e-08, {}},
+        {"keys near cell borders, corners within the tolerance", borderGrid(0.0, 0.3e-08, 9), 1e-08, {}},
+        {"far keys on cell borders", borderGrid(far, 0.0, 8), 1e-08, {}},
+        {"far keys near cell borders, corners within the tolerance", borderGrid(far, 0.3e-08, 9), 1e-08, {}},
+        {"far keys near cell borders, shuffled", shuffled(borderGrid(-far, 0.3e-08, 10), 3), 1e-08, {}},
+        {"colliding cells among loose triangles", colliding, 1.0 / kCellTolerances, {}},
+    };
+    for (const Soup& soup : cases) {
+        ASSERT_GT(soup.triangles.size(), 8192u) << soup.name;
+        std::string oneThread;
+        for (const int threads : {1, 3, 12}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            const QxParallelTeam::ScopedLimit team(threads);
+            QxTriangleSoupMatch match;
+            matchTriangleSoup(soup.triangles, soup.tolerance, QxEdgeKeyBox{}, match);
+            if (threads == 1)
+                oneThread = describeMatch(match);
+            EXPECT_EQ(describeMatch(match), oneThread) << soup.name;
+            expectSameAsOneByOne<QxTriangleMesh>(soup, fresh);
+        }
+    }
+}
+
 TEST(TriangleSoupWeld, IndexStateBeforeTheSoupIsHonoured) {
     // The open-edge index's extents outlive clear and decide which of several
     // edges within the tolerance a lookup meets first; a mesh whose caller
