@@ -378,12 +378,11 @@ TEST(TriangleSoupWeld, ParallelPassSettlesMostSides) {
     EXPECT_EQ(match.orderedSides, static_cast<std::int64_t>(outside.size() * 3));
 }
 
-TEST(TriangleSoupWeld, PairOfCollidingCellsStaysOrdered) {
-    // Cells (2464, 2010, 0) and (3144, 894, 0) of a tolerance agree in the
-    // bits the pairing sorts by: the one side in each, of triangles in
-    // different blocks of the parallel pass, look like a pair but are looked
-    // up in order. Every other side has a cell of its own.
-    const double tolerance = 1.0 / kCellTolerances;
+// Loose triangles of tolerance 1 / kCellTolerances: one side of the first and
+// of the last lies in cells (2464, 2010, 0) and (3144, 894, 0), whose hashes
+// agree in the bits the pairing sorts by; every other side has a cell of its
+// own.
+Triangles collidingCells() {
     Triangles soup;
     soup.emplace_back(Qx3DPoint(1000, 200, 0), Qx3DPoint(1464.1, 1810.1, 0.1), Qx3DPoint(0, 0, 50));
     for (int k = 0; k < 9000; ++k) {
@@ -391,11 +390,32 @@ TEST(TriangleSoupWeld, PairOfCollidingCellsStaysOrdered) {
         soup.emplace_back(p, p + Qx3DPoint(3, 0, 0), p + Qx3DPoint(0, 3, 0));
     }
     soup.emplace_back(Qx3DPoint(2000, 1000, 0), Qx3DPoint(1144.1, -105.9, 0.1), Qx3DPoint(0, 0, -50));
+    return soup;
+}
+
+TEST(TriangleSoupWeld, PairOfCollidingCellsStaysOrdered) {
+    // Cells (2464, 2010, 0) and (3144, 894, 0) of a tolerance agree in the
+    // bits the pairing sorts by: the one side in each, of triangles in
+    // different blocks of the parallel pass, look like a pair but are looked
+    // up in order. Every other side has a cell of its own.
+    const double tolerance = 1.0 / kCellTolerances;
+    const Triangles soup = collidingCells();
     QxTriangleSoupMatch match;
     matchTriangleSoup(soup, tolerance, QxEdgeKeyBox{}, match);
     EXPECT_EQ(match.orderedSides, 2);
     EXPECT_EQ(match.edgeSide.size(), soup.size() * 3);
     expectSameAsOneByOne<QxTriangleMesh>({"colliding cells", soup, tolerance, {}}, fresh);
+}
+
+// Two long texts alike, or the first line where they part (a whole diff of
+// texts this long would take too much memory to print).
+testing::AssertionResult sameText(const std::string& a, const std::string& b) {
+    if (a == b)
+        return testing::AssertionSuccess();
+    const std::size_t at = std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(a.size(), b.size())), b.begin()).first - a.begin();
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    return testing::AssertionFailure() << "line " << std::count(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1
+                                       << ": \"" << a.substr(from, 80) << "\" against \"" << b.substr(from, 80) << "\"";
 }
 
 TEST(TriangleSoupWeld, TeamsOfOneThreeAndTwelveWeldNearCellBordersAsOneByOne) {
@@ -408,24 +428,38 @@ TEST(TriangleSoupWeld, TeamsOfOneThreeAndTwelveWeldNearCellBordersAsOneByOne) {
     const double cell = 1e-08 * kCellTolerances;
     // Edge keys on borders: twice the origin a whole number of cells off a
     // border.
+    const double far = 137438953472.0; // 2^37 cells
     auto borderGrid = [&](double cellsOut, double wobble, unsigned seed) {
         return wobblyGrid(70, cell, 0.5 * (cellsOut - kCellShift) * cell, wobble, seed);
     };
-    const double far = 137438953472.0; // 2^37 cells
-    Triangles colliding;
-    colliding.emplace_back(Qx3DPoint(1000, 200, 0), Qx3DPoint(1464.1, 1810.1, 0.1), Qx3DPoint(0, 0, 50));
-    for (int k = 0; k < 9000; ++k) {
-        const Qx3DPoint p(10.0 * (k % 100), 10.0 * (k / 100), 500);
-        colliding.emplace_back(p, p + Qx3DPoint(3, 0, 0), p + Qx3DPoint(0, 3, 0));
-    }
-    colliding.emplace_back(Qx3DPoint(2000, 1000, 0), Qx3DPoint(1144.1, -105.9, 0.1), Qx3DPoint(0, 0, -50));
+    // Edge keys within the tolerance of a border, one each side of it: a
+    // side Z running against side Y (the same key) whose cube also holds,
+    // across the border, the key of a side X with corners far from Y's; X
+    // comes first along the index's axis when it lies below Y, and then Z
+    // shares no edge.
+    auto acrossBorders = [&](double cellsOut) {
+        Triangles out;
+        for (int k = 0; k < 3000; ++k) {
+            const double below = k % 2 == 0 ? 1.0 : -1.0;
+            const double key = (cellsOut + 1000.0 + 500.0 * k - kCellShift) * cell + below * 0.3e-08;
+            const double x = 0.5 * (key - 0.5);
+            const Qx3DPoint a(x, 0, 0), b(x + 0.5, 1, 0);
+            out.emplace_back(a, b, Qx3DPoint(x, 0, 5));
+            out.emplace_back(Qx3DPoint(x, 0.5, 0), Qx3DPoint(x + 0.5 - below * 0.6e-08, 0.5, 0),
+                             Qx3DPoint(x, 0.5, 7));
+            out.emplace_back(b, a, Qx3DPoint(x, 0, -5));
+        }
+        return out;
+    };
     const std::vector<Soup> cases = {
+        {"keys within the tolerance of cell borders", acrossBorders(0.0), 1e-08, {}},
+        {"far keys within the tolerance of cell borders", acrossBorders(far), 1e-08, {}},
         {"keys on cell borders", borderGrid(0.0, 0.0, 8), 1e-08, {}},
         {"keys near cell borders, corners within the tolerance", borderGrid(0.0, 0.3e-08, 9), 1e-08, {}},
         {"far keys on cell borders", borderGrid(far, 0.0, 8), 1e-08, {}},
         {"far keys near cell borders, corners within the tolerance", borderGrid(far, 0.3e-08, 9), 1e-08, {}},
         {"far keys near cell borders, shuffled", shuffled(borderGrid(-far, 0.3e-08, 10), 3), 1e-08, {}},
-        {"colliding cells among loose triangles", colliding, 1.0 / kCellTolerances, {}},
+        {"colliding cells among loose triangles", collidingCells(), 1.0 / kCellTolerances, {}},
     };
     for (const Soup& soup : cases) {
         ASSERT_GT(soup.triangles.size(), 8192u) << soup.name;
@@ -437,8 +471,20 @@ TEST(TriangleSoupWeld, TeamsOfOneThreeAndTwelveWeldNearCellBordersAsOneByOne) {
             matchTriangleSoup(soup.triangles, soup.tolerance, QxEdgeKeyBox{}, match);
             if (threads == 1)
                 oneThread = describeMatch(match);
-            EXPECT_EQ(describeMatch(match), oneThread) << soup.name;
-            expectSameAsOneByOne<QxTriangleMesh>(soup, fresh);
+            EXPECT_TRUE(sameText(describeMatch(match), oneThread)) << soup.name;
+            // Only the two sides of the colliding cells are looked up in order.
+            if (&soup == &cases.back()) {
+                EXPECT_EQ(match.orderedSides, 2);
+            }
+            QxTriangleMesh single, bulk;
+            int accepted = 0;
+            for (const Qx3DTriangle& t : soup.triangles)
+                accepted += single.addTriangle(t, soup.tolerance) ? 1 : 0;
+            EXPECT_EQ(bulk.addTriangleSoup(soup.triangles, soup.tolerance), accepted) << soup.name;
+            EXPECT_TRUE(sameText(describe(bulk), describe(single))) << soup.name;
+            EXPECT_EQ(openEdges(bulk), openEdges(single)) << soup.name;
+            EXPECT_EQ(bulk.buildTopology(), single.buildTopology()) << soup.name;
+            EXPECT_TRUE(sameText(describe(bulk), describe(single))) << soup.name;
         }
     }
 }
