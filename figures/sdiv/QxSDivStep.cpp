@@ -125,10 +125,10 @@ void QxSDivStep::run() {
             computeFacePoints();
             sumVertexRules();
             computeVertexPoints();
-            takeAllSlots();
+            takeVertexSlotsFromSource();
             buildNewVertices();
             releaseVertexWork();
-            takeRecords();
+            takeEdgeAndFaceSlotsFromSource();
             linkNewVertices();
             buildSplitHalves();
             buildQuads();
@@ -187,7 +187,9 @@ void QxSDivStep::numberRecords() {
     cornerOf_.assign(edgeTotal, -1);
     faces_.reserve(static_cast<std::size_t>(from.faceCount));
     cornerBase_.reserve(static_cast<std::size_t>(from.faceCount) + 1);
-    freshBase_.reserve(static_cast<std::size_t>(from.faceCount));
+    if (inPlace_) {
+        freshBase_.reserve(static_cast<std::size_t>(from.faceCount));
+    }
     cycle_.reserve(edgeTotal);
     cornerVertex_.reserve(edgeTotal);
     std::size_t fresh = 0;
@@ -198,7 +200,9 @@ void QxSDivStep::numberRecords() {
         const auto i = static_cast<std::int32_t>(faces_.size());
         faces_.push_back(QxSDivMesh::sdivFace(f));
         cornerBase_.push_back(cycle_.size());
-        freshBase_.push_back(fresh);
+        if (inPlace_) {
+            freshBase_.push_back(fresh);
+        }
         for (QxMeshEdge* h = f->edge; h;) {
             const auto j = static_cast<std::size_t>(h->mark);
             if (check && (j >= edgeTotal || edges_[j] != h || !isListed(h->origin))) {
@@ -262,32 +266,40 @@ std::int32_t QxSDivStep::originOf(std::size_t j) const {
 
 // From a source: the old vertices' copies, then the edge vertices and the
 // centres; both halves of each old half-edge side by side, then the spokes;
-// a quad per corner. Each kind's slots come in its list order.
-void QxSDivStep::takeAllSlots() {
+// a quad per corner. Each kind's slots come in its list order. A request
+// that fails gives its own slots back: its list is emptied, so releaseSlots
+// gives back only what was taken.
+void QxSDivStep::takeVertexSlotsFromSource() {
     const std::size_t cornerTotal = cycle_.size();
     newVertexBase_ = vertices_.size();
-    // A request that fails gives its own slots back; the lists of the ones
-    // not made are emptied, so releaseSlots gives back only what was taken.
-    int made = 0;
     try {
         quadsPlaced_.assign(faces_.size(), 0);
         vertexSlots_.resize(vertices_.size() + owners_.size() + faces_.size());
-        halfSlots_.resize(2 * edges_.size());
-        spokeSlots_.resize(2 * cornerTotal);
-        faceSlots_.resize(cornerTotal);
         // The counts are exact: one block per record kind.
-        mesh_.reserveRecords(vertexSlots_.size(), halfSlots_.size() + spokeSlots_.size(),
-                             faceSlots_.size());
+        mesh_.reserveRecords(vertexSlots_.size(), 2 * edges_.size() + 2 * cornerTotal,
+                             cornerTotal);
         mesh_.takeVertexSlots(vertexSlots_.size(), vertexSlots_.data());
-        ++made;
+    } catch (...) {
+        vertexSlots_.clear();
+        throw;
+    }
+}
+
+void QxSDivStep::takeEdgeAndFaceSlotsFromSource() {
+    const std::size_t cornerTotal = cycle_.size();
+    Work<void*>* const lists[] = {&halfSlots_, &spokeSlots_, &faceSlots_};
+    int made = 0;
+    try {
+        halfSlots_.resize(2 * edges_.size());
         mesh_.takeEdgeSlots(halfSlots_.size(), halfSlots_.data());
         ++made;
+        spokeSlots_.resize(2 * cornerTotal);
         mesh_.takeEdgeSlots(spokeSlots_.size(), spokeSlots_.data());
         ++made;
+        faceSlots_.resize(cornerTotal);
         mesh_.takeFaceSlots(faceSlots_.size(), faceSlots_.data());
     } catch (...) {
-        Work<void*>* lists[] = {&vertexSlots_, &halfSlots_, &spokeSlots_, &faceSlots_};
-        for (int k = made; k < 4; ++k) {
+        for (int k = made; k < 3; ++k) {
             lists[k]->clear();
         }
         throw;
@@ -488,15 +500,6 @@ void QxSDivStep::reserveInPlace(std::size_t vertices, std::size_t edges, std::si
 // from the record alone), so a slot's address is its record's from here on.
 void QxSDivStep::takeRecords() {
     const std::size_t cornerTotal = cycle_.size();
-    if (!inPlace_) {
-        // Every quad is a face slot, in corner order.
-        quadOf_.resize(cornerTotal);
-        const std::size_t faceTotal = faces_.size();
-        for (std::size_t c = 0; c < cornerTotal; ++c) {
-            quadOf_[c] = static_cast<std::uint32_t>(faceTotal + c);
-        }
-        return;
-    }
     std::size_t quadsKept = 0; // one old face per face with corners
     for (std::size_t i = 0; i < faces_.size(); ++i) {
         quadsKept += cornerCount(i) > 0 ? 1 : 0;
