@@ -267,43 +267,23 @@ std::int32_t QxSDivStep::originOf(std::size_t j) const {
 // From a source: the old vertices' copies, then the edge vertices and the
 // centres; both halves of each old half-edge side by side, then the spokes;
 // a quad per corner. Each kind's slots come in its list order. A request
-// that fails gives its own slots back: its list is emptied, so releaseSlots
-// gives back only what was taken.
+// that fails gives its own slots back and leaves its map empty, so
+// releaseSlots gives back only what was taken.
 void QxSDivStep::takeVertexSlotsFromSource() {
     const std::size_t cornerTotal = cycle_.size();
     newVertexBase_ = vertices_.size();
-    try {
-        quadsPlaced_.assign(faces_.size(), 0);
-        vertexSlots_.resize(vertices_.size() + owners_.size() + faces_.size());
-        // The counts are exact: one block per record kind.
-        mesh_.reserveRecords(vertexSlots_.size(), 2 * edges_.size() + 2 * cornerTotal,
-                             cornerTotal);
-        mesh_.takeVertexSlots(vertexSlots_.size(), vertexSlots_.data());
-    } catch (...) {
-        vertexSlots_.clear();
-        throw;
-    }
+    quadsPlaced_.assign(faces_.size(), 0);
+    const std::size_t vertexTotal = vertices_.size() + owners_.size() + faces_.size();
+    // The counts are exact: one block per record kind.
+    mesh_.reserveRecords(vertexTotal, 2 * edges_.size() + 2 * cornerTotal, cornerTotal);
+    takeVertexSlots(vertexSlots_, vertexTotal);
 }
 
 void QxSDivStep::takeEdgeAndFaceSlotsFromSource() {
     const std::size_t cornerTotal = cycle_.size();
-    Work<void*>* const lists[] = {&halfSlots_, &spokeSlots_, &faceSlots_};
-    int made = 0;
-    try {
-        halfSlots_.resize(2 * edges_.size());
-        mesh_.takeEdgeSlots(halfSlots_.size(), halfSlots_.data());
-        ++made;
-        spokeSlots_.resize(2 * cornerTotal);
-        mesh_.takeEdgeSlots(spokeSlots_.size(), spokeSlots_.data());
-        ++made;
-        faceSlots_.resize(cornerTotal);
-        mesh_.takeFaceSlots(faceSlots_.size(), faceSlots_.data());
-    } catch (...) {
-        for (int k = made; k < 3; ++k) {
-            lists[k]->clear();
-        }
-        throw;
-    }
+    takeEdgeSlots(halfSlots_, 2 * edges_.size());
+    takeEdgeSlots(spokeSlots_, 2 * cornerTotal);
+    takeFaceSlots(faceSlots_, cornerTotal);
 }
 
 // The records in the slots own nothing but the new faces' texture
@@ -317,11 +297,11 @@ void QxSDivStep::releaseSlots() noexcept {
             quad(c)->~QxMeshFace();
         }
     }
-    for (Work<void*>* list : {&vertexSlots_, &halfSlots_, &spokeSlots_, &faceSlots_}) {
-        for (void* slot : *list) {
-            QxElementPool::release(slot);
+    for (QxSDivSlotMap* slots : {&vertexSlots_, &halfSlots_, &spokeSlots_, &faceSlots_}) {
+        for (std::size_t i = 0; i < slots->size(); ++i) {
+            QxElementPool::release((*slots)[i]);
         }
-        list->clear();
+        slots->clear();
     }
 }
 
@@ -504,16 +484,12 @@ void QxSDivStep::takeRecords() {
     for (std::size_t i = 0; i < faces_.size(); ++i) {
         quadsKept += cornerCount(i) > 0 ? 1 : 0;
     }
-    // The spokes' list, the largest, first: it takes the block of the vertex
-    // sums just given back. The halves' slots are taken before the spokes',
-    // the order of one request for both, from one block of the exact count.
-    spokeSlots_.resize(2 * cornerTotal);
-    halfSlots_.resize(edges_.size());
-    faceSlots_.resize(cornerTotal - quadsKept);
-    reserveInPlace(0, halfSlots_.size() + spokeSlots_.size(), faceSlots_.size());
-    mesh_.takeEdgeSlots(halfSlots_.size(), halfSlots_.data());
-    mesh_.takeEdgeSlots(spokeSlots_.size(), spokeSlots_.data());
-    mesh_.takeFaceSlots(faceSlots_.size(), faceSlots_.data());
+    // The halves' slots are taken before the spokes', the order of one
+    // request for both, from one block of the exact count.
+    reserveInPlace(0, edges_.size() + 2 * cornerTotal, cornerTotal - quadsKept);
+    takeEdgeSlots(halfSlots_, edges_.size());
+    takeEdgeSlots(spokeSlots_, 2 * cornerTotal);
+    takeFaceSlots(faceSlots_, cornerTotal - quadsKept);
     quadOf_.resize(cornerTotal);
     const std::int64_t faceLoop = count64(faces_.size());
     QxParallelFor::each(faceLoop, faceLoop >= QxParallelWork::kCheapItems, [&](std::int64_t ii) {
@@ -671,9 +647,8 @@ void QxSDivStep::buildQuads() {
 // their new positions and cusp flags.
 void QxSDivStep::buildNewVertices() {
     if (inPlace_) {
-        vertexSlots_.resize(owners_.size() + faces_.size());
-        reserveInPlace(vertexSlots_.size(), 0, 0);
-        mesh_.takeVertexSlots(vertexSlots_.size(), vertexSlots_.data());
+        reserveInPlace(owners_.size() + faces_.size(), 0, 0);
+        takeVertexSlots(vertexSlots_, owners_.size() + faces_.size());
     }
     const std::size_t total = vertexSlots_.size();
     const std::size_t copies = newVertexBase_;
@@ -755,15 +730,30 @@ void QxSDivStep::linkNewVertices() {
     decltype(owners_)().swap(owners_);
 }
 
+void QxSDivStep::takeVertexSlots(QxSDivSlotMap& slots, std::size_t count) {
+    slots.take(count, sizeof(QxPooledRecord<QxSDivVertex>),
+               [this](std::size_t n, void** out) { mesh_.takeVertexSlots(n, out); });
+}
+
+void QxSDivStep::takeEdgeSlots(QxSDivSlotMap& slots, std::size_t count) {
+    slots.take(count, sizeof(QxPooledRecord<QxSDivEdge>),
+               [this](std::size_t n, void** out) { mesh_.takeEdgeSlots(n, out); });
+}
+
+void QxSDivStep::takeFaceSlots(QxSDivSlotMap& slots, std::size_t count) {
+    slots.take(count, sizeof(QxPooledRecord<QxSDivFace>),
+               [this](std::size_t n, void** out) { mesh_.takeFaceSlots(n, out); });
+}
+
 void QxSDivStep::replaceLists() {
     if (!vertexSlots_.empty()) {
-        auto* const first = static_cast<QxMeshVertex*>(vertexSlots_.front());
+        auto* const first = static_cast<QxMeshVertex*>(vertexSlots_[0]);
         if (inPlace_ && mesh_.lastVertex) {
             mesh_.lastVertex->next = first;
         } else {
             mesh_.firstVertex = first;
         }
-        mesh_.lastVertex = static_cast<QxMeshVertex*>(vertexSlots_.back());
+        mesh_.lastVertex = static_cast<QxMeshVertex*>(vertexSlots_[vertexSlots_.size() - 1]);
         mesh_.vertexCount += static_cast<std::int32_t>(vertexSlots_.size());
     }
     const std::size_t cornerTotal = cycle_.size();

@@ -14,6 +14,7 @@
 // them while the step runs and are given back at its end.
 
 #include "figures/sdiv/QxSDivMesh.h"
+#include "figures/sdiv/QxSDivSlotMap.h"
 #include "geometry/QxUninitialisedVector.h"
 
 #include <cstddef>
@@ -124,6 +125,10 @@ private:
     void buildSplitHalves();
     void buildQuads();
     void replaceLists();
+    // `count` slots of each record kind into its map.
+    void takeVertexSlots(QxSDivSlotMap& slots, std::size_t count);
+    void takeEdgeSlots(QxSDivSlotMap& slots, std::size_t count);
+    void takeFaceSlots(QxSDivSlotMap& slots, std::size_t count);
 
     template <typename T> using Work = QxUninitialisedVector<T>;
 
@@ -155,8 +160,8 @@ private:
     Work<std::uint32_t> quadOf_;
     QxLargeBlockVector<Qx3DPoint> facePoints_; // per face
     QxLargeBlockVector<VertexSums> sums_;      // per old vertex
-    Work<void*> vertexSlots_;                  // edge vertices, then face centres
-    Work<void*> halfSlots_;                    // second halves (taken first)
-    Work<void*> spokeSlots_;                   // two per corner (taken next)
-    Work<void*> faceSlots_;                    // quads of the corners after a face's first
+    QxSDivSlotMap vertexSlots_; // edge vertices, then face centres
+    QxSDivSlotMap halfSlots_;   // second halves (taken first)
+    QxSDivSlotMap spokeSlots_;  // two per corner (taken next)
+    QxSDivSlotMap faceSlots_;   // quads of the corners after a face's first
 };
