@@ -3,6 +3,7 @@
 #include "geometry/QxElementPool.h"
 
 #include <algorithm>
+#include <cstdint>
 
 void QxSDivSlotMap::take(std::size_t count, std::size_t slotSize,
                          const std::function<void(std::size_t, void**)>& take) {
@@ -22,14 +23,38 @@ void QxSDivSlotMap::take(std::size_t count, std::size_t slotSize,
         try {
             take(n, piece.data());
             pieceTaken = true;
-            for (; k < n; ++k) {
-                if (!listed_ && !addToRuns(static_cast<char*>(piece[k]))) {
-                    listRuns(count);
-                }
+            while (k < n) {
                 if (listed_) {
-                    list_.push_back(piece[k]);
+                    list_.insert(list_.end(), piece.begin() + static_cast<std::ptrdiff_t>(k),
+                                 piece.begin() + static_cast<std::ptrdiff_t>(n));
+                    count_ += n - k;
+                    k = n;
+                    break;
+                }
+                const auto slot = reinterpret_cast<std::uintptr_t>(piece[k]);
+                if (!addToRuns(slot)) {
+                    listRuns(count);
+                    continue;
                 }
                 ++count_;
+                ++k;
+                // The slots right after it in memory join its run, up to
+                // the length of the runs before it.
+                std::size_t& run = runs_.size() == 1 ? firstRun_ : lastRun_;
+                const std::size_t room = runs_.size() == 1 || runLength_ == 0
+                                             ? n - k
+                                             : std::min(n - k, runLength_ - run);
+                const std::uintptr_t start = slot + slotSize_;
+                std::size_t m = 0;
+                while (m < room && reinterpret_cast<std::uintptr_t>(piece[k + m]) == start + m * slotSize_) {
+                    ++m;
+                }
+                run += m;
+                count_ += m;
+                k += m;
+            }
+            if (count_ == count && !listed_ && !finishRuns()) {
+                listRuns(count);
             }
         } catch (...) {
             for (; pieceTaken && k < n; ++k) {
@@ -39,17 +64,16 @@ void QxSDivSlotMap::take(std::size_t count, std::size_t slotSize,
             throw;
         }
     }
-    finishRuns();
 }
 
-bool QxSDivSlotMap::addToRuns(char* slot) {
+bool QxSDivSlotMap::addToRuns(std::uintptr_t slot) {
     if (count_ == 0) {
-        first_ = slot;
+        runs_.push_back(slot);
         firstRun_ = 1;
         return true;
     }
-    if (runs_.empty()) {
-        if (slot == first_ + firstRun_ * slotSize_) {
+    if (runs_.size() == 1) {
+        if (slot == runs_.back() + firstRun_ * slotSize_) {
             ++firstRun_;
             return true;
         }
@@ -72,33 +96,50 @@ bool QxSDivSlotMap::addToRuns(char* slot) {
     return true;
 }
 
+std::uintptr_t QxSDivSlotMap::walkedSlot(std::size_t run, std::size_t k) const {
+    return runs_[run] + k * slotSize_;
+}
+
 void QxSDivSlotMap::listRuns(std::size_t capacity) {
-    finishRuns(); // the mapped slots as they are
     QxUninitialisedVector<void*> list;
     list.reserve(std::max(capacity, count_ + 1));
-    for (std::size_t i = 0; i < count_; ++i) {
-        list.push_back((*this)[i]);
+    for (std::size_t r = 0; r < runs_.size() && list.size() < count_; ++r) {
+        const std::size_t length = r == 0 ? firstRun_ : r + 1 < runs_.size() ? runLength_ : lastRun_;
+        for (std::size_t k = 0; k < length; ++k) {
+            list.push_back(reinterpret_cast<void*>(walkedSlot(r, k)));
+        }
     }
     list_.swap(list);
     listed_ = true;
     decltype(runs_)().swap(runs_);
 }
 
-void QxSDivSlotMap::finishRuns() noexcept {
-    if (listed_) {
-        return;
-    }
+bool QxSDivSlotMap::finishRuns() noexcept {
     if (runLength_ == 0) {
         // At most one later run: any length from its own on finds it.
-        runLength_ = std::max<std::size_t>(lastRun_, 2);
+        runLength_ = std::max<std::size_t>({lastRun_, firstRun_, 2});
     }
+    if (firstRun_ > runLength_) {
+        return false;
+    }
+    pad_ = runLength_ - firstRun_;
+    runs_[0] -= pad_ * slotSize_;
     reciprocal_ = ~std::uint64_t{0} / runLength_ + 1;
+    return true;
 }
 
 void QxSDivSlotMap::giveBack() noexcept {
-    finishRuns();
-    for (std::size_t i = 0; i < count_; ++i) {
-        QxElementPool::release((*this)[i]);
+    if (listed_) {
+        for (void* slot : list_) {
+            QxElementPool::release(slot);
+        }
+    } else {
+        for (std::size_t r = 0; r < runs_.size(); ++r) {
+            const std::size_t length = r == 0 ? firstRun_ : r + 1 < runs_.size() ? runLength_ : lastRun_;
+            for (std::size_t k = 0; k < length; ++k) {
+                QxElementPool::release(reinterpret_cast<void*>(walkedSlot(r, k)));
+            }
+        }
     }
     clear();
 }
@@ -108,9 +149,9 @@ void QxSDivSlotMap::clear() noexcept {
     listed_ = false;
     list_.clear();
     runs_.clear();
-    first_ = nullptr;
     firstRun_ = 0;
     runLength_ = 0;
     lastRun_ = 0;
+    pad_ = 0;
     reciprocal_ = 0;
 }

@@ -29,15 +29,13 @@ public:
         if (listed_) {
             return list_[i];
         }
-        if (i < firstRun_) {
-            return first_ + i * slotSize_;
-        }
-        const std::uint64_t n = i - firstRun_;
-        // n / runLength_ as the high half of a multiply by the rounded-up
-        // reciprocal, exact for every n below 2^64 / runLength_.
+        // The first run counts as a whole run that starts `pad_` slots
+        // early; run = n / runLength_ as the high half of a multiply by the
+        // rounded-up reciprocal, exact for every n below 2^64 / runLength_.
+        const std::uint64_t n = i + pad_;
         const auto run = static_cast<std::uint64_t>(
             (static_cast<unsigned __int128>(n) * reciprocal_) >> 64);
-        return runs_[run] + (n - run * runLength_) * slotSize_;
+        return reinterpret_cast<void*>(runs_[run] + (n - run * runLength_) * slotSize_);
     }
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -48,11 +46,15 @@ public:
 
 private:
     // Adds the slot that comes next; false when it breaks the runs.
-    bool addToRuns(char* slot);
+    bool addToRuns(std::uintptr_t slot);
+    // The address of mapped slot i, walking the runs (while they are made).
+    std::uintptr_t walkedSlot(std::size_t run, std::size_t k) const;
     // Turns the runs mapped so far into a list of addresses with room for
     // `capacity`.
     void listRuns(std::size_t capacity);
-    void finishRuns() noexcept;
+    // The first run's early start and the reciprocal, once every slot is in;
+    // false when the first run is longer than the later ones.
+    bool finishRuns() noexcept;
     // Every slot mapped back to its pool; the map empty.
     void giveBack() noexcept;
 
@@ -60,10 +62,11 @@ private:
     std::size_t slotSize_ = 0;
     bool listed_ = false;
     QxUninitialisedVector<void*> list_;
-    char* first_ = nullptr;
-    std::size_t firstRun_ = 0;           // slots in the first run
-    QxUninitialisedVector<char*> runs_;  // start of every later run
-    std::size_t runLength_ = 0;          // slots in every later run but the last
-    std::size_t lastRun_ = 0;            // slots in the run being added to
-    std::uint64_t reciprocal_ = 0;       // 2^64 / runLength_, rounded up
+    // Start of every run; the first one's, once finished, `pad_` slots early.
+    QxUninitialisedVector<std::uintptr_t> runs_;
+    std::size_t firstRun_ = 0;     // slots in the first run
+    std::size_t runLength_ = 0;    // slots in every later run but the last
+    std::size_t lastRun_ = 0;      // slots in the run being added to
+    std::size_t pad_ = 0;          // runLength_ - firstRun_
+    std::uint64_t reciprocal_ = 0; // 2^64 / runLength_, rounded up
 };

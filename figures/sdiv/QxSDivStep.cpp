@@ -281,7 +281,7 @@ void QxSDivStep::takeVertexSlotsFromSource() {
 
 void QxSDivStep::takeEdgeAndFaceSlotsFromSource() {
     const std::size_t cornerTotal = cycle_.size();
-    takeEdgeSlots(halfSlots_, 2 * edges_.size());
+    takeHalfSlots(2 * edges_.size());
     takeEdgeSlots(spokeSlots_, 2 * cornerTotal);
     takeFaceSlots(faceSlots_, cornerTotal);
 }
@@ -297,7 +297,11 @@ void QxSDivStep::releaseSlots() noexcept {
             quad(c)->~QxMeshFace();
         }
     }
-    for (QxSDivSlotMap* slots : {&vertexSlots_, &halfSlots_, &spokeSlots_, &faceSlots_}) {
+    for (void* slot : halfSlots_) {
+        QxElementPool::release(slot);
+    }
+    halfSlots_.clear();
+    for (QxSDivSlotMap* slots : {&vertexSlots_, &spokeSlots_, &faceSlots_}) {
         for (std::size_t i = 0; i < slots->size(); ++i) {
             QxElementPool::release((*slots)[i]);
         }
@@ -487,7 +491,7 @@ void QxSDivStep::takeRecords() {
     // The halves' slots are taken before the spokes', the order of one
     // request for both, from one block of the exact count.
     reserveInPlace(0, edges_.size() + 2 * cornerTotal, cornerTotal - quadsKept);
-    takeEdgeSlots(halfSlots_, edges_.size());
+    takeHalfSlots(edges_.size());
     takeEdgeSlots(spokeSlots_, 2 * cornerTotal);
     takeFaceSlots(faceSlots_, cornerTotal - quadsKept);
     quadOf_.resize(cornerTotal);
@@ -733,6 +737,16 @@ void QxSDivStep::linkNewVertices() {
 void QxSDivStep::takeVertexSlots(QxSDivSlotMap& slots, std::size_t count) {
     slots.take(count, sizeof(QxPooledRecord<QxSDivVertex>),
                [this](std::size_t n, void** out) { mesh_.takeVertexSlots(n, out); });
+}
+
+void QxSDivStep::takeHalfSlots(std::size_t count) {
+    try {
+        halfSlots_.resize(count);
+        mesh_.takeEdgeSlots(count, halfSlots_.data());
+    } catch (...) {
+        halfSlots_.clear(); // the request gave its own slots back
+        throw;
+    }
 }
 
 void QxSDivStep::takeEdgeSlots(QxSDivSlotMap& slots, std::size_t count) {

@@ -125,6 +125,7 @@ private:
     void buildSplitHalves();
     void buildQuads();
     void replaceLists();
+    void takeHalfSlots(std::size_t count);
     // `count` slots of each record kind into its map.
     void takeVertexSlots(QxSDivSlotMap& slots, std::size_t count);
     void takeEdgeSlots(QxSDivSlotMap& slots, std::size_t count);
@@ -161,7 +162,9 @@ private:
     QxLargeBlockVector<Qx3DPoint> facePoints_; // per face
     QxLargeBlockVector<VertexSums> sums_;      // per old vertex
     QxSDivSlotMap vertexSlots_; // edge vertices, then face centres
-    QxSDivSlotMap halfSlots_;   // second halves (taken first)
+    // Second halves (taken first), read the most: a plain list, in the block
+    // the vertex sums gave back.
+    Work<void*> halfSlots_;
     QxSDivSlotMap spokeSlots_;  // two per corner (taken next)
     QxSDivSlotMap faceSlots_;   // quads of the corners after a face's first
 };

@@ -150,7 +150,7 @@ TEST_P(SDivSlotMapRunsTest, KeepsRunsOfOneLengthCompactAndListsTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SDivSlotMapRunsTest,
     testing::Values(RunsCase{"OneRun", {40}, true}, RunsCase{"ShortFirstRun", {3, 14, 14, 14, 5}, true},
-                    RunsCase{"FirstRunLongerThanTheOthers", {30, 14, 14, 14}, true},
+                    RunsCase{"FirstRunLongerThanTheOthers", {30, 14, 14, 14}, false},
                     RunsCase{"OneLaterRun", {4, 9}, true},
                     RunsCase{"LastRunOfOneSlot", {4, 12, 12, 1}, true},
                     RunsCase{"ALaterRunLonger", {4, 12, 12, 13, 12}, false},
