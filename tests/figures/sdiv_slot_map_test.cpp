@@ -155,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RunsCase{"LastRunOfOneSlot", {4, 12, 12, 1}, true},
                     RunsCase{"ALaterRunLonger", {4, 12, 12, 13, 12}, false},
                     RunsCase{"ALaterRunShorter", {4, 12, 11, 12, 12}, false},
+                    RunsCase{"TheLastRunLonger", {4, 12, 12, 13}, false},
                     RunsCase{"SlotsOneByOne", {1, 1, 1, 1, 1, 1}, false},
                     RunsCase{"ListedAfterManyRuns", {2, 14, 14, 14, 14, 14, 14, 14, 14, 3, 14}, false}),
     [](const testing::TestParamInfo<RunsCase>& info) { return std::string(info.param.name); });
