@@ -96,8 +96,8 @@ private:
     // From a source: room for every record at once, before any is written,
     // and the vertices' slots.
     void takeVertexSlotsFromSource();
-    // From a source, once the vertex sums are given back (their blocks serve
-    // these lists): the half-edges' and the quads' slots.
+    // From a source, once the vertex sums are given back (their block serves
+    // the halves' list): the half-edges' and the quads' slots.
     void takeEdgeAndFaceSlotsFromSource();
     // From a source, after a failure: every slot taken goes back.
     void releaseSlots() noexcept;
@@ -125,8 +125,9 @@ private:
     void buildSplitHalves();
     void buildQuads();
     void replaceLists();
+    // `count` halves' slots into their list, or slots of a record kind into
+    // its map.
     void takeHalfSlots(std::size_t count);
-    // `count` slots of each record kind into its map.
     void takeVertexSlots(QxSDivSlotMap& slots, std::size_t count);
     void takeEdgeSlots(QxSDivSlotMap& slots, std::size_t count);
     void takeFaceSlots(QxSDivSlotMap& slots, std::size_t count);
