@@ -6,8 +6,9 @@
 // one per granule. The map then keeps the first run's start and one address
 // per later run (under a byte a slot where a list of addresses takes eight)
 // and finds slot i by arithmetic. Slots that break that pattern (a pool
-// handing out released slots first) turn the map into a plain list of
-// addresses, so any request is mapped exactly.
+// handing out released slots first, a first run longer than the later ones)
+// turn the map into a plain list of addresses, so any request is mapped
+// exactly.
 
 #include "geometry/QxUninitialisedVector.h"
 
