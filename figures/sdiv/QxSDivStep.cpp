@@ -125,10 +125,10 @@ void QxSDivStep::run() {
             computeFacePoints();
             sumVertexRules();
             computeVertexPoints();
-            takeAllSlots();
+            takeVertexSlotsFromSource();
             buildNewVertices();
             releaseVertexWork();
-            takeRecords();
+            takeEdgeAndFaceSlotsFromSource();
             linkNewVertices();
             buildSplitHalves();
             buildQuads();
@@ -187,7 +187,9 @@ void QxSDivStep::numberRecords() {
     cornerOf_.assign(edgeTotal, -1);
     faces_.reserve(static_cast<std::size_t>(from.faceCount));
     cornerBase_.reserve(static_cast<std::size_t>(from.faceCount) + 1);
-    freshBase_.reserve(static_cast<std::size_t>(from.faceCount));
+    if (inPlace_) {
+        freshBase_.reserve(static_cast<std::size_t>(from.faceCount));
+    }
     cycle_.reserve(edgeTotal);
     cornerVertex_.reserve(edgeTotal);
     std::size_t fresh = 0;
@@ -198,7 +200,9 @@ void QxSDivStep::numberRecords() {
         const auto i = static_cast<std::int32_t>(faces_.size());
         faces_.push_back(QxSDivMesh::sdivFace(f));
         cornerBase_.push_back(cycle_.size());
-        freshBase_.push_back(fresh);
+        if (inPlace_) {
+            freshBase_.push_back(fresh);
+        }
         for (QxMeshEdge* h = f->edge; h;) {
             const auto j = static_cast<std::size_t>(h->mark);
             if (check && (j >= edgeTotal || edges_[j] != h || !isListed(h->origin))) {
@@ -262,36 +266,24 @@ std::int32_t QxSDivStep::originOf(std::size_t j) const {
 
 // From a source: the old vertices' copies, then the edge vertices and the
 // centres; both halves of each old half-edge side by side, then the spokes;
-// a quad per corner. Each kind's slots come in its list order.
-void QxSDivStep::takeAllSlots() {
+// a quad per corner. Each kind's slots come in its list order. A request
+// that fails gives its own slots back and leaves its map empty, so
+// releaseSlots gives back only what was taken.
+void QxSDivStep::takeVertexSlotsFromSource() {
     const std::size_t cornerTotal = cycle_.size();
     newVertexBase_ = vertices_.size();
-    // A request that fails gives its own slots back; the lists of the ones
-    // not made are emptied, so releaseSlots gives back only what was taken.
-    int made = 0;
-    try {
-        quadsPlaced_.assign(faces_.size(), 0);
-        vertexSlots_.resize(vertices_.size() + owners_.size() + faces_.size());
-        halfSlots_.resize(2 * edges_.size());
-        spokeSlots_.resize(2 * cornerTotal);
-        faceSlots_.resize(cornerTotal);
-        // The counts are exact: one block per record kind.
-        mesh_.reserveRecords(vertexSlots_.size(), halfSlots_.size() + spokeSlots_.size(),
-                             faceSlots_.size());
-        mesh_.takeVertexSlots(vertexSlots_.size(), vertexSlots_.data());
-        ++made;
-        mesh_.takeEdgeSlots(halfSlots_.size(), halfSlots_.data());
-        ++made;
-        mesh_.takeEdgeSlots(spokeSlots_.size(), spokeSlots_.data());
-        ++made;
-        mesh_.takeFaceSlots(faceSlots_.size(), faceSlots_.data());
-    } catch (...) {
-        Work<void*>* lists[] = {&vertexSlots_, &halfSlots_, &spokeSlots_, &faceSlots_};
-        for (int k = made; k < 4; ++k) {
-            lists[k]->clear();
-        }
-        throw;
-    }
+    quadsPlaced_.assign(faces_.size(), 0);
+    const std::size_t vertexTotal = vertices_.size() + owners_.size() + faces_.size();
+    // The counts are exact: one block per record kind.
+    mesh_.reserveRecords(vertexTotal, 2 * edges_.size() + 2 * cornerTotal, cornerTotal);
+    takeVertexSlots(vertexSlots_, vertexTotal);
+}
+
+void QxSDivStep::takeEdgeAndFaceSlotsFromSource() {
+    const std::size_t cornerTotal = cycle_.size();
+    takeHalfSlots(2 * edges_.size());
+    takeEdgeSlots(spokeSlots_, 2 * cornerTotal);
+    takeFaceSlots(faceSlots_, cornerTotal);
 }
 
 // The records in the slots own nothing but the new faces' texture
@@ -305,11 +297,15 @@ void QxSDivStep::releaseSlots() noexcept {
             quad(c)->~QxMeshFace();
         }
     }
-    for (Work<void*>* list : {&vertexSlots_, &halfSlots_, &spokeSlots_, &faceSlots_}) {
-        for (void* slot : *list) {
-            QxElementPool::release(slot);
+    for (void* slot : halfSlots_) {
+        QxElementPool::release(slot);
+    }
+    halfSlots_.clear();
+    for (QxSDivSlotMap* slots : {&vertexSlots_, &spokeSlots_, &faceSlots_}) {
+        for (std::size_t i = 0; i < slots->size(); ++i) {
+            QxElementPool::release((*slots)[i]);
         }
-        list->clear();
+        slots->clear();
     }
 }
 
@@ -488,29 +484,16 @@ void QxSDivStep::reserveInPlace(std::size_t vertices, std::size_t edges, std::si
 // from the record alone), so a slot's address is its record's from here on.
 void QxSDivStep::takeRecords() {
     const std::size_t cornerTotal = cycle_.size();
-    if (!inPlace_) {
-        // Every quad is a face slot, in corner order.
-        quadOf_.resize(cornerTotal);
-        const std::size_t faceTotal = faces_.size();
-        for (std::size_t c = 0; c < cornerTotal; ++c) {
-            quadOf_[c] = static_cast<std::uint32_t>(faceTotal + c);
-        }
-        return;
-    }
     std::size_t quadsKept = 0; // one old face per face with corners
     for (std::size_t i = 0; i < faces_.size(); ++i) {
         quadsKept += cornerCount(i) > 0 ? 1 : 0;
     }
-    // The spokes' list, the largest, first: it takes the block of the vertex
-    // sums just given back. The halves' slots are taken before the spokes',
-    // the order of one request for both, from one block of the exact count.
-    spokeSlots_.resize(2 * cornerTotal);
-    halfSlots_.resize(edges_.size());
-    faceSlots_.resize(cornerTotal - quadsKept);
-    reserveInPlace(0, halfSlots_.size() + spokeSlots_.size(), faceSlots_.size());
-    mesh_.takeEdgeSlots(halfSlots_.size(), halfSlots_.data());
-    mesh_.takeEdgeSlots(spokeSlots_.size(), spokeSlots_.data());
-    mesh_.takeFaceSlots(faceSlots_.size(), faceSlots_.data());
+    // The halves' slots are taken before the spokes', the order of one
+    // request for both, from one block of the exact count.
+    reserveInPlace(0, edges_.size() + 2 * cornerTotal, cornerTotal - quadsKept);
+    takeHalfSlots(edges_.size());
+    takeEdgeSlots(spokeSlots_, 2 * cornerTotal);
+    takeFaceSlots(faceSlots_, cornerTotal - quadsKept);
     quadOf_.resize(cornerTotal);
     const std::int64_t faceLoop = count64(faces_.size());
     QxParallelFor::each(faceLoop, faceLoop >= QxParallelWork::kCheapItems, [&](std::int64_t ii) {
@@ -668,9 +651,8 @@ void QxSDivStep::buildQuads() {
 // their new positions and cusp flags.
 void QxSDivStep::buildNewVertices() {
     if (inPlace_) {
-        vertexSlots_.resize(owners_.size() + faces_.size());
-        reserveInPlace(vertexSlots_.size(), 0, 0);
-        mesh_.takeVertexSlots(vertexSlots_.size(), vertexSlots_.data());
+        reserveInPlace(owners_.size() + faces_.size(), 0, 0);
+        takeVertexSlots(vertexSlots_, owners_.size() + faces_.size());
     }
     const std::size_t total = vertexSlots_.size();
     const std::size_t copies = newVertexBase_;
@@ -752,15 +734,40 @@ void QxSDivStep::linkNewVertices() {
     decltype(owners_)().swap(owners_);
 }
 
+void QxSDivStep::takeVertexSlots(QxSDivSlotMap& slots, std::size_t count) {
+    slots.take(count, sizeof(QxPooledRecord<QxSDivVertex>),
+               [this](std::size_t n, void** out) { mesh_.takeVertexSlots(n, out); });
+}
+
+void QxSDivStep::takeHalfSlots(std::size_t count) {
+    try {
+        halfSlots_.resize(count);
+        mesh_.takeEdgeSlots(count, halfSlots_.data());
+    } catch (...) {
+        halfSlots_.clear(); // the request gave its own slots back
+        throw;
+    }
+}
+
+void QxSDivStep::takeEdgeSlots(QxSDivSlotMap& slots, std::size_t count) {
+    slots.take(count, sizeof(QxPooledRecord<QxSDivEdge>),
+               [this](std::size_t n, void** out) { mesh_.takeEdgeSlots(n, out); });
+}
+
+void QxSDivStep::takeFaceSlots(QxSDivSlotMap& slots, std::size_t count) {
+    slots.take(count, sizeof(QxPooledRecord<QxSDivFace>),
+               [this](std::size_t n, void** out) { mesh_.takeFaceSlots(n, out); });
+}
+
 void QxSDivStep::replaceLists() {
     if (!vertexSlots_.empty()) {
-        auto* const first = static_cast<QxMeshVertex*>(vertexSlots_.front());
+        auto* const first = static_cast<QxMeshVertex*>(vertexSlots_[0]);
         if (inPlace_ && mesh_.lastVertex) {
             mesh_.lastVertex->next = first;
         } else {
             mesh_.firstVertex = first;
         }
-        mesh_.lastVertex = static_cast<QxMeshVertex*>(vertexSlots_.back());
+        mesh_.lastVertex = static_cast<QxMeshVertex*>(vertexSlots_[vertexSlots_.size() - 1]);
         mesh_.vertexCount += static_cast<std::int32_t>(vertexSlots_.size());
     }
     const std::size_t cornerTotal = cycle_.size();

@@ -14,6 +14,7 @@
 // them while the step runs and are given back at its end.
 
 #include "figures/sdiv/QxSDivMesh.h"
+#include "figures/sdiv/QxSDivSlotMap.h"
 #include "geometry/QxUninitialisedVector.h"
 
 #include <cstddef>
@@ -75,6 +76,9 @@ private:
         return inPlace_ ? vertices_[i] : static_cast<QxMeshVertex*>(vertexSlots_[i]);
     }
     QxMeshFace* quad(std::size_t c) const {
+        if (!inPlace_) {
+            return static_cast<QxMeshFace*>(faceSlots_[c]); // every quad is new
+        }
         const std::size_t q = quadOf_[c];
         return q < faces_.size() ? static_cast<QxMeshFace*>(faces_[q])
                                  : static_cast<QxMeshFace*>(faceSlots_[q - faces_.size()]);
@@ -89,8 +93,12 @@ private:
     bool isListed(const QxMeshVertex* v) const;
     // The old vertex that half-edge j starts at, by number.
     std::int32_t originOf(std::size_t j) const;
-    // From a source: every slot at once, before any record is written.
-    void takeAllSlots();
+    // From a source: room for every record at once, before any is written,
+    // and the vertices' slots.
+    void takeVertexSlotsFromSource();
+    // From a source, once the vertex sums are given back (their block serves
+    // the halves' list): the half-edges' and the quads' slots.
+    void takeEdgeAndFaceSlotsFromSource();
     // From a source, after a failure: every slot taken goes back.
     void releaseSlots() noexcept;
     // From a source: its work words as they were.
@@ -111,11 +119,18 @@ private:
     void releaseVertexWork();
     // In place: room for that many new records when a team fills them.
     void reserveInPlace(std::size_t vertices, std::size_t edges, std::size_t faces);
+    // In place: the slots of the new half-edges and quads.
     void takeRecords();
     void linkNewVertices();
     void buildSplitHalves();
     void buildQuads();
     void replaceLists();
+    // `count` halves' slots into their list, or slots of a record kind into
+    // its map.
+    void takeHalfSlots(std::size_t count);
+    void takeVertexSlots(QxSDivSlotMap& slots, std::size_t count);
+    void takeEdgeSlots(QxSDivSlotMap& slots, std::size_t count);
+    void takeFaceSlots(QxSDivSlotMap& slots, std::size_t count);
 
     template <typename T> using Work = QxUninitialisedVector<T>;
 
@@ -140,15 +155,17 @@ private:
     Work<unsigned char> crease_;               // per half-edge
     Work<std::int32_t> slot_;                  // per half-edge: its edge vertex, shared by twins
     Work<std::int32_t> owners_;                // per edge vertex: the half-edge that made it
-    Work<std::size_t> freshBase_;              // per face: new quads before it
-    // Per corner: its quad's number, an old face's own number or, past
-    // them, a face slot's. Half a pointer: the list fits the block the
+    Work<std::size_t> freshBase_;              // in place, per face: new quads before it
+    // In place, per corner: its quad's number, an old face's own number or,
+    // past them, a face slot's. Half a pointer: the list fits the block the
     // corners' vertex numbers gave back.
     Work<std::uint32_t> quadOf_;
     QxLargeBlockVector<Qx3DPoint> facePoints_; // per face
     QxLargeBlockVector<VertexSums> sums_;      // per old vertex
-    Work<void*> vertexSlots_;                  // edge vertices, then face centres
-    Work<void*> halfSlots_;                    // second halves (taken first)
-    Work<void*> spokeSlots_;                   // two per corner (taken next)
-    Work<void*> faceSlots_;                    // quads of the corners after a face's first
+    QxSDivSlotMap vertexSlots_; // edge vertices, then face centres
+    // Second halves (taken first), read the most: a plain list, in the block
+    // the vertex sums gave back.
+    Work<void*> halfSlots_;
+    QxSDivSlotMap spokeSlots_;  // two per corner (taken next)
+    QxSDivSlotMap faceSlots_;   // quads of the corners after a face's first
 };

@@ -1,0 +1,73 @@
+#pragma once
+// The slots of one bulk request to an element pool, by number, for the
+// subdivision steps (figures/sdiv/QxSDivStep.cpp). A pool carves slots a
+// granule at a time, so a request from carved-again or reserved storage
+// comes as runs of consecutive slots: a first run, then runs of one length,
+// one per granule. The map then keeps the first run's start and one address
+// per later run (under a byte a slot where a list of addresses takes eight)
+// and finds slot i by arithmetic. Slots that break that pattern (a pool
+// handing out released slots first, a first run longer than the later ones)
+// turn the map into a plain list of addresses, so any request is mapped
+// exactly.
+
+#include "geometry/QxUninitialisedVector.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+class QxSDivSlotMap {
+public:
+    // `take(n, out)` hands out the next n slots of the request into out[0..n)
+    // (QxSDivMesh::takeEdgeSlots and the like): it is asked for the request
+    // a piece at a time, with the slots one request of `count` would give.
+    // On a failure every slot taken is given back and the map is empty.
+    // `slotSize` is the pool's slot size. The map must be empty.
+    void take(std::size_t count, std::size_t slotSize,
+              const std::function<void(std::size_t, void**)>& take);
+
+    void* operator[](std::size_t i) const {
+        if (listed_) {
+            return list_[i];
+        }
+        // The first run counts as a whole run that starts `pad_` slots
+        // early; run = n / runLength_ as the high half of a multiply by the
+        // rounded-up reciprocal, exact for every n below 2^64 / runLength_.
+        const std::uint64_t n = i + pad_;
+        const auto run = static_cast<std::uint64_t>(
+            (static_cast<unsigned __int128>(n) * reciprocal_) >> 64);
+        return reinterpret_cast<void*>(runs_[run] + (n - run * runLength_) * slotSize_);
+    }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // Whether the slots are kept as a list of addresses.
+    bool listed() const { return listed_; }
+    // Forgets the slots (it gives none back).
+    void clear() noexcept;
+
+private:
+    // Adds the slot that comes next; false when it breaks the runs.
+    bool addToRuns(std::uintptr_t slot);
+    // The address of mapped slot i, walking the runs (while they are made).
+    std::uintptr_t walkedSlot(std::size_t run, std::size_t k) const;
+    // Turns the runs mapped so far into a list of addresses with room for
+    // `capacity`.
+    void listRuns(std::size_t capacity);
+    // The first run's early start and the reciprocal, once every slot is in;
+    // false when the first run is longer than the later ones.
+    bool finishRuns() noexcept;
+    // Every slot mapped back to its pool; the map empty.
+    void giveBack() noexcept;
+
+    std::size_t count_ = 0;
+    std::size_t slotSize_ = 0;
+    bool listed_ = false;
+    QxUninitialisedVector<void*> list_;
+    // Start of every run; the first one's, once finished, `pad_` slots early.
+    QxUninitialisedVector<std::uintptr_t> runs_;
+    std::size_t firstRun_ = 0;     // slots in the first run
+    std::size_t runLength_ = 0;    // slots in every later run but the last
+    std::size_t lastRun_ = 0;      // slots in the run being added to
+    std::size_t pad_ = 0;          // runLength_ - firstRun_
+    std::uint64_t reciprocal_ = 0; // 2^64 / runLength_, rounded up
+};
