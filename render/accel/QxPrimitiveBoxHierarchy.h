@@ -261,7 +261,8 @@ private:
     // walks hand it out exactly when its double test passes, for the float
     // tests before that test keep every box it keeps (their margins are far
     // above its slack, and they refuse only rays out of their range), so
-    // the node and leaf tests are skipped.
+    // the node and leaf tests are skipped. Its shape, if it states one, is
+    // not asked: the primitive's own test decides the hit either way.
     bool meetsOnlyBox(const Qx3DPoint& origin, const Qx3DPoint& direction, double bound,
                       double& entry) const {
         const double limit = 1e37, most = std::numeric_limits<double>::max();
