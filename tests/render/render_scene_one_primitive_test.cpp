@@ -3,7 +3,7 @@
 // as the scene of that primitive and its twin (the same figure once more, so
 // the same scene box and the same rays), which takes the general walk: of the
 // two tied hits the twin's is found, with the same distance, point, normals
-// and sample.
+// and sample. Its rays allocate nothing.
 
 #include "figures/basic/QxHeightFieldFigure.h"
 #include "figures/basic/QxLineSegmentFigure.h"
@@ -14,6 +14,7 @@
 #include "tests/render/every_kind_scene_shapes.h"
 #include "tests/render/render_material_support.h"
 #include "tests/render/render_scene_support.h"
+#include "tests/support/allocation_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,7 @@ TEST(RenderSceneOnePrimitive, FindsTheHitsOfTheGeneralWalk) {
         const Qx3DPoint high(box[0], box[1], box[2]), low(box[3], box[4], box[5]);
         const Qx3DPoint centre = (high + low) * 0.5, half = (high - low) * 0.5;
         int hits = 0, misses = 0;
+        std::vector<std::pair<Qx3DPoint, Qx3DPoint>> rays;
         for (int r = 0; r < 3000; ++r) {
             // From outside the box or inside it, at points of the box or
             // grazing its faces and corners, both ray levels.
@@ -127,6 +129,7 @@ TEST(RenderSceneOnePrimitive, FindsTheHitsOfTheGeneralWalk) {
                 continue;
             const Qx3DPoint direction = (aim - eye).normalized();
             const int level = r % 2;
+            rays.push_back({eye, direction});
             const OnePrimitiveHit a = nearestOf(one.scene, eye, direction, level);
             const OnePrimitiveHit b = nearestOf(two.scene, eye, direction, level);
             ASSERT_EQ(a.primitive != nullptr, b.primitive != nullptr) << name << " ray " << r;
@@ -143,6 +146,15 @@ TEST(RenderSceneOnePrimitive, FindsTheHitsOfTheGeneralWalk) {
             EXPECT_EQ(a.sample.opacity, b.sample.opacity) << name << " ray " << r;
             EXPECT_EQ(std::memcmp(a.sample.diffuse, b.sample.diffuse, sizeof a.sample.diffuse), 0)
                 << name << " ray " << r;
+        }
+        ASSERT_TRUE(LargestAllocationProbe::available());
+        {
+            const LargestAllocationProbe probe;
+            int found = 0;
+            for (const auto& [eye, direction] : rays)
+                found += nearestOf(one.scene, eye, direction, found % 2).primitive != nullptr ? 1 : 0;
+            EXPECT_EQ(probe.largest(), 0u) << name;
+            EXPECT_GT(found, 300) << name;
         }
         EXPECT_GT(hits, 300) << name;
         EXPECT_GT(misses, 300) << name;
