@@ -80,7 +80,7 @@ public:
         if (filedCount == 1) {
             double entry = 0.0;
             if (meetsOnlyBox(origin, direction, bound, entry))
-                visit(~bvh.getPayload(onlySlot));
+                visitOnly(visit, ~bvh.getPayload(onlySlot));
             return;
         }
         const Reciprocal r(direction);
@@ -271,6 +271,13 @@ private:
               std::fabs(direction.y) <= most && std::fabs(direction.z) <= most))
             return false;
         return meets(onlySlot, origin, Reciprocal(direction), bound, entry);
+    }
+
+    // The one box's visit: a call of its own, so that the caller's walk
+    // keeps a single inlined copy of the visitor.
+    template <class Visit>
+    [[gnu::noinline]] static void visitOnly(Visit& visit, std::int32_t index) {
+        visit(index);
     }
 
     // Payloads are the scene indices bitwise inverted (so that the ordered
