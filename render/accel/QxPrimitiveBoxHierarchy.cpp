@@ -83,6 +83,9 @@ QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items,
     filedCount = filed;
     if (filed != 0)
         bvh = QxTriangleBvh::ofBoxes(flat);
+    if (filed == 1)
+        while (!bvh.holds(onlySlot))
+            ++onlySlot;
     if (filed != 0 && shapesGiven.size() == items.size() &&
         std::any_of(shapesGiven.begin(), shapesGiven.end(), [](const QxRayShape& shape) {
             return shape.kind != QxRayShape::Kind::none;

@@ -45,6 +45,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -76,6 +77,12 @@ public:
             visit(index);
         if (bvh.empty())
             return;
+        if (filedCount == 1) {
+            double entry = 0.0;
+            if (meetsOnlyBox(origin, direction, bound, entry))
+                visitOnly(visit, ~bvh.getPayload(onlySlot));
+            return;
+        }
         const Reciprocal r(direction);
         const auto each = [&](std::size_t i) {
             double entry = 0.0;
@@ -98,6 +105,11 @@ public:
                 return true;
         if (bvh.empty())
             return false;
+        if (filedCount == 1) {
+            double entry = 0.0;
+            return meetsOnlyBox(origin, direction, bound, entry) &&
+                   test(~bvh.getPayload(onlySlot));
+        }
         const Reciprocal r(direction);
         const auto each = [&](std::size_t i) {
             double entry = 0.0;
@@ -120,6 +132,12 @@ public:
                 return false;
         if (bvh.empty())
             return true;
+        if (filedCount == 1) {
+            pending.clear();
+            double entry = 0.0;
+            return !meetsOnlyBox(origin, direction, bound, entry) ||
+                   take(~bvh.getPayload(onlySlot));
+        }
         const Reciprocal r(direction);
         const auto hit = [&](std::size_t i, double& t) { return meets(i, origin, r, bound, t); };
         const auto taken = [&](double, std::int32_t payload) { return take(~payload); };
@@ -239,6 +257,29 @@ private:
         return true;
     }
 
+    // A hierarchy of one filed box (a scene with one such primitive): the
+    // walks hand it out exactly when its double test passes, for the float
+    // tests before that test keep every box it keeps (their margins are far
+    // above its slack, and they refuse only rays out of their range), so
+    // the node and leaf tests are skipped. Its shape, if it states one, is
+    // not asked: the primitive's own test decides the hit either way.
+    bool meetsOnlyBox(const Qx3DPoint& origin, const Qx3DPoint& direction, double bound,
+                      double& entry) const {
+        const double limit = 1e37, most = std::numeric_limits<double>::max();
+        if (!(std::fabs(origin.x) <= limit && std::fabs(origin.y) <= limit &&
+              std::fabs(origin.z) <= limit && std::fabs(direction.x) <= most &&
+              std::fabs(direction.y) <= most && std::fabs(direction.z) <= most))
+            return false;
+        return meets(onlySlot, origin, Reciprocal(direction), bound, entry);
+    }
+
+    // The one box's visit: a call of its own, so that the caller's walk
+    // keeps a single inlined copy of the visitor.
+    template <class Visit>
+    [[gnu::noinline]] static void visitOnly(Visit& visit, std::int32_t index) {
+        visit(index);
+    }
+
     // Payloads are the scene indices bitwise inverted (so that the ordered
     // walk's ties, by ascending payload, go by descending index); a leaf's
     // "triangle" k holds the box's low corner as corner 0, its high as 1.
@@ -250,6 +291,8 @@ private:
     bool hasSegments = false;
     bool hasTriangles = false;
     std::size_t filedCount = 0;
+    // The slot of the box when filedCount is 1.
+    std::size_t onlySlot = 0;
     std::vector<std::int32_t> unbounded;
 };
 

@@ -330,7 +330,8 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         search.accept(triangleHierarchy.getPrimitive(deferred), hit);
         return true;
     };
-    if (!walkHierarchy(true)) {
+    // (A scene without hierarchy triangles skips the walk's ray set-up.)
+    if (!bvh.empty() && !walkHierarchy(true)) {
         // Rare (acceptsOnGeometry vouched for it; a triangle figure's plug-in
         // may still refuse): the deferred triangle refused its hit after all.
         // Walked again asking every candidate, the result stays the same as

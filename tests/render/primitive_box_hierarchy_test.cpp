@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -441,4 +442,109 @@ TEST(QxPrimitiveBoxHierarchy, ShapesDropOnlyPrimitivesTheRayMisses) {
         EXPECT_LT(10 * handedShaped, 8 * handedPlain);
     }
     QxTriangleBvh::useAvx2(saved);
+}
+
+// A hierarchy of one box skips the node and leaf tests: every walk hands the
+// box out exactly when the same box among others (walked through its nodes
+// and leaves) is handed out, for random rays, rays grazing its faces, edges
+// and corners to the last bits, rays along its planes, from inside it, with
+// bounds ending at its faces, and rays out of the walks' float range.
+TEST(QxPrimitiveBoxHierarchy, OneBoxIsHandedOutAsAmongOtherBoxes) {
+    std::mt19937 random(29u);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0), share(0.0, 1.0);
+    const std::vector<std::array<double, 6>> shapes = {
+        {1.0, 2.0, 3.0, -1.0, 0.5, 2.0},        // a plain box
+        {0.3, 0.3, 0.3, 0.3, 0.3, 0.3},         // a point
+        {4.0, 1.0, 0.25, -4.0, -1.0, 0.25},     // flat
+        {1e-3, 2e-3, 1e-3, -1e-3, 1e-3, 0.0},   // tiny
+        {2e5, 1e5, 3e5, 1e5, -1e5, 2e5},        // large and far
+    };
+    const bool saved = QxTriangleBvh::usesAvx2();
+    int handedOut = 0, refused = 0;
+    for (const auto& shape : shapes) {
+        QxPrimitiveBoxHierarchy::Item item{};
+        std::copy(shape.begin(), shape.end(), item.box);
+        item.index = 5;
+        // Far from every ray below: the walks decide on item alone.
+        QxPrimitiveBoxHierarchy::Item aside{{9e6, 9e6, 9e6, 8e6, 8e6, 8e6}, 9};
+        for (const double margin : {0.0, 5e-5}) {
+            const QxPrimitiveBoxHierarchy one({item}, margin);
+            const QxPrimitiveBoxHierarchy two({item, aside}, margin);
+            ASSERT_EQ(one.getCount(), 1u);
+            // The box as filed: grown, then rounded outward to float.
+            double high[3], low[3], centre[3], size = 0.0;
+            for (int k = 0; k < 3; ++k) {
+                high[k] = one.getBvh().getCorner(0, 1, k);
+                low[k] = one.getBvh().getCorner(0, 0, k);
+                centre[k] = 0.5 * (high[k] + low[k]);
+                size = std::max({size, high[k] - low[k], std::fabs(centre[k])});
+            }
+            ASSERT_TRUE(low[0] <= shape[3] && shape[0] <= high[0]);
+            std::vector<std::pair<BoxRay, double>> rays;
+            const auto toward = [&](const Qx3DPoint& target, double bound) {
+                Qx3DPoint d(unit(random), unit(random), unit(random));
+                if (d.length() == 0.0)
+                    d = Qx3DPoint(0, 0, 1);
+                d = d * (size + 1.0);
+                rays.push_back({{target - d, d}, bound});
+            };
+            for (int i = 0; i < 300; ++i) {
+                // A corner, an edge or a face point, nudged by a few ulps.
+                double p[3];
+                for (int k = 0; k < 3; ++k) {
+                    const int pick = static_cast<int>(share(random) * 3.0) - (i % 3 == k ? 0 : 1);
+                    p[k] = pick < 0 ? low[k] : pick > 0 ? high[k] : low[k] + share(random) * (high[k] - low[k]);
+                    const int ulps = static_cast<int>(unit(random) * 4.0);
+                    for (int u = 0; u < std::abs(ulps); ++u)
+                        p[k] = std::nextafter(p[k], ulps > 0 ? 1e300 : -1e300);
+                }
+                const Qx3DPoint target(p[0], p[1], p[2]);
+                toward(target, 1.0);
+                // Ending right at the point, or just before it.
+                toward(target, 1.0 - 1e-16 * (i % 4));
+                toward(target, 1.0 - 1e-9);
+                // Along a face plane, from its point.
+                Qx3DPoint along(unit(random), unit(random), unit(random));
+                (i % 2 == 0 ? along.x : along.z) = 0.0;
+                rays.push_back({{target - along * (size + 1.0), along * (size + 1.0)}, 2.0});
+                // From inside the box.
+                const Qx3DPoint inside(low[0] + share(random) * (high[0] - low[0]),
+                                       low[1] + share(random) * (high[1] - low[1]),
+                                       low[2] + share(random) * (high[2] - low[2]));
+                rays.push_back({{inside, Qx3DPoint(unit(random), unit(random), unit(random))}, 0.5});
+                // Anywhere.
+                toward(Qx3DPoint(centre[0] + unit(random) * 2.0 * size,
+                                 centre[1] + unit(random) * 2.0 * size,
+                                 centre[2] + unit(random) * 2.0 * size),
+                       share(random) * 2.0);
+            }
+            // Out of the walks' range: an origin beyond 1e37, an infinite
+            // or undefined direction.
+            rays.push_back({{{2e37, centre[1], centre[2]}, {-4e37, 0, 0}}, 1.0});
+            rays.push_back({{{centre[0] - 1.0, centre[1], centre[2]},
+                             {std::numeric_limits<double>::infinity(), 0, 0}}, 1.0});
+            rays.push_back({{{centre[0] - 1.0, centre[1], centre[2]},
+                             {std::numeric_limits<double>::quiet_NaN(), 0, 0}}, 1.0});
+            for (const bool avx2 : {false, true}) {
+                QxTriangleBvh::useAvx2(avx2);
+                for (const auto& [ray, bound] : rays) {
+                    const BoxHierarchyHandouts alone = walkEveryWay(one, ray.origin, ray.direction, bound);
+                    const BoxHierarchyHandouts among = walkEveryWay(two, ray.origin, ray.direction, bound);
+                    const auto handed = [](const std::map<std::int32_t, int>& walked) {
+                        return walked.count(5) == 1;
+                    };
+                    const bool expected = handed(among.walked);
+                    EXPECT_EQ(handed(alone.walked), expected);
+                    EXPECT_EQ(handed(alone.searched), handed(among.searched));
+                    EXPECT_EQ(handed(alone.ordered), handed(among.ordered));
+                    EXPECT_EQ(alone.walked.size(), alone.walked.count(5));
+                    (expected ? handedOut : refused) += 1;
+                }
+            }
+        }
+    }
+    QxTriangleBvh::useAvx2(saved);
+    // Both answers are asked for often.
+    EXPECT_GT(handedOut, 3000);
+    EXPECT_GT(refused, 3000);
 }
