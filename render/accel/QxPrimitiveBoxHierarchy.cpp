@@ -29,6 +29,15 @@ float floatAbove(double v) {
 // the lane tests' squares stay within float.
 constexpr double shapeReach = 1e18;
 
+// The position of the item of scene index `index` among items (in
+// ascending scene index).
+std::size_t itemAt(const std::vector<QxPrimitiveBoxHierarchy::Item>& items, std::int32_t index) {
+    const auto at = std::lower_bound(
+        items.begin(), items.end(), index,
+        [](const QxPrimitiveBoxHierarchy::Item& item, std::int32_t i) { return item.index < i; });
+    return static_cast<std::size_t>(at - items.begin());
+}
+
 bool shapeFits(const Qx3DPoint& p) {
     return std::fabs(p.x) <= shapeReach && std::fabs(p.y) <= shapeReach &&
            std::fabs(p.z) <= shapeReach;
@@ -76,8 +85,10 @@ QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items,
     for (std::size_t i = 0; i < n; ++i) {
         if (bounded[i] != 0)
             flat[filed++] = flat[i];
-        else
+        else {
             unbounded.push_back(items[i].index);
+            unboundedObjects.push_back(items[i].object);
+        }
     }
     flat.resize(filed);
     filedCount = filed;
@@ -88,6 +99,32 @@ QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items,
             return shape.kind != QxRayShape::Kind::none;
         }))
         fileShapes(items, shapesGiven);
+    if (filed != 0 && std::any_of(items.begin(), items.end(),
+                                  [](const Item& item) { return item.object != nullptr; }))
+        fileLaneReads(items, shapesGiven);
+}
+
+void QxPrimitiveBoxHierarchy::fileLaneReads(const std::vector<Item>& items,
+                                            const std::vector<QxRayShape>& given) {
+    const std::size_t packetCount = bvh.getSlotCount() / 4;
+    laneReads.resize(packetCount);
+    const bool withShapes = given.size() == items.size();
+    const bool worthTeam = packetCount >= static_cast<std::size_t>(QxParallelWork::kCheapItems);
+    QxParallelFor::blocks(packetCount, worthTeam, [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) {
+            LaneReads& reads = laneReads[k];
+            reads = LaneReads{};
+            for (int l = 0; l < 4; ++l) {
+                const std::size_t slot = 4 * k + static_cast<std::size_t>(l);
+                if (!bvh.holds(slot))
+                    continue;
+                const std::size_t at = itemAt(items, ~bvh.getPayload(slot));
+                reads.object[l] = items[at].object;
+                if (withShapes)
+                    reads.firstRead[l] = given[at].firstRead;
+            }
+        }
+    });
 }
 
 void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
@@ -95,10 +132,7 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
     // Items are in ascending scene index: a slot's item is found by its
     // payload.
     const auto shapeOf = [&](std::int32_t index) -> const QxRayShape& {
-        const auto at = std::lower_bound(
-            items.begin(), items.end(), index,
-            [](const Item& item, std::int32_t i) { return item.index < i; });
-        return given[static_cast<std::size_t>(at - items.begin())];
+        return given[itemAt(items, index)];
     };
     const std::size_t packetCount = bvh.getSlotCount() / 4;
     shapes.resize(packetCount);

@@ -31,6 +31,14 @@
 // The primitive's own test still decides every hit, so the walks find the
 // same hits as without the shapes, with fewer primitives asked.
 //
+// Memory. The primitives live where the scene made them, not in the
+// leaves' order, and a kept lane's first exact test would wait on a cache
+// miss for the primitive (and another for the figure data it reads). Each
+// packet keeps beside it the addresses of its lanes' primitives and of the
+// data their tests read first (QxRayShape::firstRead): the walks start
+// loading both as soon as the shape test keeps a lane, and hand the nearest
+// walk's visitor the primitive's address with its index.
+//
 // Boxes that are not finite (or too large for float) are kept aside and
 // handed to every walk first. Built on the parallel layer (the boxes by
 // pieces, the tree by the triangle hierarchy's build); any number of threads
@@ -45,6 +53,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -54,6 +63,8 @@ public:
     struct Item {
         double box[6];
         std::int32_t index;
+        // The primitive's address (handed out by walk, loaded early), or null.
+        const void* object = nullptr;
     };
 
     QxPrimitiveBoxHierarchy() = default;
@@ -68,18 +79,29 @@ public:
 
     // Calls visit(index) for each primitive whose box the ray O + t * D
     // meets at some t in [0, bound], nearer leaves first; bound may be
-    // lowered by the visitor while the walk runs.
+    // lowered by the visitor while the walk runs. A visitor taking
+    // (index, object) is also given the item's object (null when none).
     template <class Visit>
     void walk(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
               Visit&& visit) const {
-        for (const std::int32_t index : unbounded)
-            visit(index);
+        constexpr bool withObject = std::is_invocable_v<Visit&, std::int32_t, const void*>;
+        for (std::size_t k = 0; k < unbounded.size(); ++k) {
+            if constexpr (withObject)
+                visit(unbounded[k], unboundedObjects[k]);
+            else
+                visit(unbounded[k]);
+        }
         if (bvh.empty())
             return;
         const Reciprocal r(direction);
         const auto each = [&](std::size_t i) {
             double entry = 0.0;
-            if (meets(i, origin, r, bound, entry))
+            if (!meets(i, origin, r, bound, entry))
+                return;
+            if constexpr (withObject)
+                visit(~bvh.getPayload(i),
+                      laneReads.empty() ? nullptr : laneReads[i / 4].object[i % 4]);
+            else
                 visit(~bvh.getPayload(i));
         };
         if (shapes.empty()) {
@@ -132,6 +154,20 @@ public:
 private:
     // Copies the items' shapes beside the built boxes.
     void fileShapes(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes);
+    // Copies the items' objects and their shapes' first reads beside the
+    // built boxes.
+    void fileLaneReads(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes);
+    // Starts loading the objects and first reads of the lanes of packet.
+    void loadLanes(std::uint32_t packet, int lanes) const {
+        const LaneReads& reads = laneReads[packet];
+        for (auto l = static_cast<unsigned>(lanes); l != 0; l &= l - 1) {
+            const unsigned lane = static_cast<unsigned>(__builtin_ctz(l));
+            if (reads.object[lane] != nullptr)
+                QxTriangleBvh::loadSoon(static_cast<const char*>(reads.object[lane]));
+            if (reads.firstRead[lane] != nullptr)
+                QxTriangleBvh::loadSoon(static_cast<const char*>(reads.firstRead[lane]));
+        }
+    }
     // The shapes of a packet's four lanes: the lanes of each kind (those
     // without a shape are always kept), its spheres' centres and segments'
     // first ends (centre), its segments' second ends less the first
@@ -186,8 +222,15 @@ private:
         }
         int filterLanes(std::uint32_t packet, int lanes, const QxTriangleBvh::Ray& ray,
                         float bound) const {
-            return shapeLanes(hierarchy.shapes[packet], lanes, ray, bound, sphereRay, segmentRay,
-                              range);
+            const bool loads = !hierarchy.laneReads.empty();
+            if (loads)
+                QxTriangleBvh::loadSoon(
+                    reinterpret_cast<const char*>(&hierarchy.laneReads[packet]));
+            const int kept = shapeLanes(hierarchy.shapes[packet], lanes, ray, bound, sphereRay,
+                                        segmentRay, range);
+            if (kept != 0 && loads)
+                hierarchy.loadLanes(packet, kept);
+            return kept;
         }
         void touchLeaf(std::uint32_t first, std::uint32_t count) const {
             const char* p = reinterpret_cast<const char*>(&hierarchy.shapes[first / 4]);
@@ -246,11 +289,19 @@ private:
     // Packet k's shapes beside the box packet k of bvh; empty when no
     // primitive states a shape.
     std::vector<ShapePacket> shapes;
+    // Packet k's lanes' objects and first reads (null where none); empty
+    // when no item has an object.
+    struct alignas(64) LaneReads {
+        const void* object[4];
+        const void* firstRead[4];
+    };
+    std::vector<LaneReads> laneReads;
     bool hasSpheres = false;
     bool hasSegments = false;
     bool hasTriangles = false;
     std::size_t filedCount = 0;
     std::vector<std::int32_t> unbounded;
+    std::vector<const void*> unboundedObjects;
 };
 
 inline int QxPrimitiveBoxHierarchy::shapeLanes(const ShapePacket& s, int lanes,

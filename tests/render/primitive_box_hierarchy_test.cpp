@@ -442,3 +442,61 @@ TEST(QxPrimitiveBoxHierarchy, ShapesDropOnlyPrimitivesTheRayMisses) {
     }
     QxTriangleBvh::useAvx2(saved);
 }
+
+// The nearest walk hands each primitive's own object out with its index,
+// from the packets' lanes (with shapes and without) and from the boxes kept
+// aside; items without an object get null.
+TEST(QxPrimitiveBoxHierarchy, NearestWalkHandsOutEachItemsOwnObject) {
+    std::mt19937 random(29u);
+    auto items = shapeSoup(random, 2000);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < 3; ++k) {
+        ShapedItem aside{};
+        aside.item = {{inf, inf, inf, -inf, -inf, -inf}, items.back().item.index + 1 + k};
+        items.push_back(aside);
+    }
+    const std::int32_t last = items.back().item.index;
+    std::vector<char> objects(static_cast<std::size_t>(last) + 1);
+    std::vector<char> reads(static_cast<std::size_t>(last) + 1);
+    const auto objectOf = [&](std::int32_t index) -> const void* {
+        return index % 5 == 2 ? nullptr : &objects[static_cast<std::size_t>(index)];
+    };
+    std::vector<QxPrimitiveBoxHierarchy::Item> boxes;
+    std::vector<QxRayShape> shapes;
+    for (auto& [item, shape] : items) {
+        item.object = objectOf(item.index);
+        if (item.index % 3 != 0)
+            shape.firstRead = &reads[static_cast<std::size_t>(item.index)];
+        boxes.push_back(item);
+        shapes.push_back(shape);
+    }
+    const QxPrimitiveBoxHierarchy shaped(boxes, 5e-5, shapes);
+    const QxPrimitiveBoxHierarchy boxesOnly(boxes, 5e-5);
+    auto rays = boxRays(random, 300);
+    const auto grazing = grazingRays(random, items);
+    rays.insert(rays.end(), grazing.begin(), grazing.end());
+    const bool saved = QxTriangleBvh::usesAvx2();
+    for (const bool avx2 : {false, true}) {
+        QxTriangleBvh::useAvx2(avx2);
+        for (const QxPrimitiveBoxHierarchy* hierarchy : {&shaped, &boxesOnly}) {
+            std::size_t handed = 0, withObject = 0;
+            for (const BoxRay& ray : rays) {
+                std::vector<std::int32_t> plain, paired;
+                hierarchy->walk(ray.origin, ray.direction, 1.0,
+                                [&](std::int32_t index) { plain.push_back(index); });
+                hierarchy->walk(ray.origin, ray.direction, 1.0,
+                                [&](std::int32_t index, const void* object) {
+                                    paired.push_back(index);
+                                    EXPECT_EQ(object, objectOf(index)) << index;
+                                    withObject += object != nullptr ? 1 : 0;
+                                });
+                // The same primitives in the same order either way.
+                EXPECT_EQ(paired, plain);
+                handed += paired.size();
+            }
+            EXPECT_GT(withObject, 1000u);
+            EXPECT_GT(handed, withObject);
+        }
+    }
+    QxTriangleBvh::useAvx2(saved);
+}
