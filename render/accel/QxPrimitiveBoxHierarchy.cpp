@@ -99,8 +99,11 @@ QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items,
             return shape.kind != QxRayShape::Kind::none;
         }))
         fileShapes(items, shapesGiven);
-    if (filed != 0 && std::any_of(items.begin(), items.end(),
-                                  [](const Item& item) { return item.object != nullptr; }))
+    // Only where some primitive's test reads memory beyond the primitive
+    // does loading early pay for the packets' addresses.
+    if (filed != 0 && shapesGiven.size() == items.size() &&
+        std::any_of(shapesGiven.begin(), shapesGiven.end(),
+                    [](const QxRayShape& shape) { return shape.firstRead != nullptr; }))
         fileLaneReads(items, shapesGiven);
 }
 
@@ -108,7 +111,6 @@ void QxPrimitiveBoxHierarchy::fileLaneReads(const std::vector<Item>& items,
                                             const std::vector<QxRayShape>& given) {
     const std::size_t packetCount = bvh.getSlotCount() / 4;
     laneReads.resize(packetCount);
-    const bool withShapes = given.size() == items.size();
     const bool worthTeam = packetCount >= static_cast<std::size_t>(QxParallelWork::kCheapItems);
     QxParallelFor::blocks(packetCount, worthTeam, [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) {
@@ -120,8 +122,7 @@ void QxPrimitiveBoxHierarchy::fileLaneReads(const std::vector<Item>& items,
                     continue;
                 const std::size_t at = itemAt(items, ~bvh.getPayload(slot));
                 reads.object[l] = items[at].object;
-                if (withShapes)
-                    reads.firstRead[l] = given[at].firstRead;
+                reads.firstRead[l] = given[at].firstRead;
             }
         }
     });

@@ -37,7 +37,9 @@
 // packet keeps beside it the addresses of its lanes' primitives and of the
 // data their tests read first (QxRayShape::firstRead): the walks start
 // loading both as soon as the shape test keeps a lane, and hand the nearest
-// walk's visitor the primitive's address with its index.
+// walk's visitor the primitive's address with its index. Only kept when
+// some shape states a first read (primitives that hold all their data,
+// such as tubes, lie in the scene's order along their figure already).
 //
 // Boxes that are not finite (or too large for float) are kept aside and
 // handed to every walk first. Built on the parallel layer (the boxes by
@@ -80,14 +82,15 @@ public:
     // Calls visit(index) for each primitive whose box the ray O + t * D
     // meets at some t in [0, bound], nearer leaves first; bound may be
     // lowered by the visitor while the walk runs. A visitor taking
-    // (index, object) is also given the item's object (null when none).
+    // (index, object) is also given the item's object (null when none, or
+    // when no shape states a first read).
     template <class Visit>
     void walk(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
               Visit&& visit) const {
         constexpr bool withObject = std::is_invocable_v<Visit&, std::int32_t, const void*>;
         for (std::size_t k = 0; k < unbounded.size(); ++k) {
             if constexpr (withObject)
-                visit(unbounded[k], unboundedObjects[k]);
+                visit(unbounded[k], laneReads.empty() ? nullptr : unboundedObjects[k]);
             else
                 visit(unbounded[k]);
         }
@@ -290,7 +293,7 @@ private:
     // primitive states a shape.
     std::vector<ShapePacket> shapes;
     // Packet k's lanes' objects and first reads (null where none); empty
-    // when no item has an object.
+    // when no shape states a first read.
     struct alignas(64) LaneReads {
         const void* object[4];
         const void* firstRead[4];

@@ -444,8 +444,9 @@ TEST(QxPrimitiveBoxHierarchy, ShapesDropOnlyPrimitivesTheRayMisses) {
 }
 
 // The nearest walk hands each primitive's own object out with its index,
-// from the packets' lanes (with shapes and without) and from the boxes kept
-// aside; items without an object get null.
+// from the packets' lanes and from the boxes kept aside; items without an
+// object get null, and so does every item when no shape states a first
+// read (or no shapes are given).
 TEST(QxPrimitiveBoxHierarchy, NearestWalkHandsOutEachItemsOwnObject) {
     std::mt19937 random(29u);
     auto items = shapeSoup(random, 2000);
@@ -462,23 +463,27 @@ TEST(QxPrimitiveBoxHierarchy, NearestWalkHandsOutEachItemsOwnObject) {
         return index % 5 == 2 ? nullptr : &objects[static_cast<std::size_t>(index)];
     };
     std::vector<QxPrimitiveBoxHierarchy::Item> boxes;
-    std::vector<QxRayShape> shapes;
+    std::vector<QxRayShape> shapes, shapesWithoutReads;
     for (auto& [item, shape] : items) {
         item.object = objectOf(item.index);
+        shapesWithoutReads.push_back(shape);
         if (item.index % 3 != 0)
             shape.firstRead = &reads[static_cast<std::size_t>(item.index)];
         boxes.push_back(item);
         shapes.push_back(shape);
     }
     const QxPrimitiveBoxHierarchy shaped(boxes, 5e-5, shapes);
+    const QxPrimitiveBoxHierarchy withoutReads(boxes, 5e-5, shapesWithoutReads);
     const QxPrimitiveBoxHierarchy boxesOnly(boxes, 5e-5);
+    const auto none = [](std::int32_t) -> const void* { return nullptr; };
     auto rays = boxRays(random, 300);
     const auto grazing = grazingRays(random, items);
     rays.insert(rays.end(), grazing.begin(), grazing.end());
     const bool saved = QxTriangleBvh::usesAvx2();
     for (const bool avx2 : {false, true}) {
         QxTriangleBvh::useAvx2(avx2);
-        for (const QxPrimitiveBoxHierarchy* hierarchy : {&shaped, &boxesOnly}) {
+        for (const QxPrimitiveBoxHierarchy* hierarchy : {&shaped, &withoutReads, &boxesOnly}) {
+            const bool objects = hierarchy == &shaped;
             std::size_t handed = 0, withObject = 0;
             for (const BoxRay& ray : rays) {
                 std::vector<std::int32_t> plain, paired;
@@ -487,14 +492,17 @@ TEST(QxPrimitiveBoxHierarchy, NearestWalkHandsOutEachItemsOwnObject) {
                 hierarchy->walk(ray.origin, ray.direction, 1.0,
                                 [&](std::int32_t index, const void* object) {
                                     paired.push_back(index);
-                                    EXPECT_EQ(object, objectOf(index)) << index;
+                                    EXPECT_EQ(object, objects ? objectOf(index) : none(index))
+                                        << index;
                                     withObject += object != nullptr ? 1 : 0;
                                 });
                 // The same primitives in the same order either way.
                 EXPECT_EQ(paired, plain);
                 handed += paired.size();
             }
-            EXPECT_GT(withObject, 1000u);
+            if (objects) {
+                EXPECT_GT(withObject, 1000u);
+            }
             EXPECT_GT(handed, withObject);
         }
     }
