@@ -94,49 +94,26 @@ QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items,
     filedCount = filed;
     if (filed != 0)
         bvh = QxTriangleBvh::ofBoxes(flat);
-    if (filed != 0 && shapesGiven.size() == items.size() &&
-        std::any_of(shapesGiven.begin(), shapesGiven.end(), [](const QxRayShape& shape) {
-            return shape.kind != QxRayShape::Kind::none;
-        }))
-        fileShapes(items, shapesGiven);
+    if (filed == 0 || shapesGiven.size() != items.size())
+        return;
+    const bool anyShape =
+        std::any_of(shapesGiven.begin(), shapesGiven.end(),
+                    [](const QxRayShape& shape) { return shape.kind != QxRayShape::Kind::none; });
     // Only where some primitive's test reads memory beyond the primitive
     // does loading early pay for the packets' addresses.
-    if (filed != 0 && shapesGiven.size() == items.size() &&
+    const bool anyRead =
         std::any_of(shapesGiven.begin(), shapesGiven.end(),
-                    [](const QxRayShape& shape) { return shape.firstRead != nullptr; }))
-        fileLaneReads(items, shapesGiven);
-}
-
-void QxPrimitiveBoxHierarchy::fileLaneReads(const std::vector<Item>& items,
-                                            const std::vector<QxRayShape>& given) {
-    const std::size_t packetCount = bvh.getSlotCount() / 4;
-    laneReads.resize(packetCount);
-    const bool worthTeam = packetCount >= static_cast<std::size_t>(QxParallelWork::kCheapItems);
-    QxParallelFor::blocks(packetCount, worthTeam, [&](std::size_t from, std::size_t to) {
-        for (std::size_t k = from; k < to; ++k) {
-            LaneReads& reads = laneReads[k];
-            reads = LaneReads{};
-            for (int l = 0; l < 4; ++l) {
-                const std::size_t slot = 4 * k + static_cast<std::size_t>(l);
-                if (!bvh.holds(slot))
-                    continue;
-                const std::size_t at = itemAt(items, ~bvh.getPayload(slot));
-                reads.object[l] = items[at].object;
-                reads.firstRead[l] = given[at].firstRead;
-            }
-        }
-    });
+                    [](const QxRayShape& shape) { return shape.firstRead != nullptr; });
+    if (anyShape || anyRead)
+        fileShapes(items, shapesGiven, anyRead);
 }
 
 void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
-                                         const std::vector<QxRayShape>& given) {
-    // Items are in ascending scene index: a slot's item is found by its
-    // payload.
-    const auto shapeOf = [&](std::int32_t index) -> const QxRayShape& {
-        return given[itemAt(items, index)];
-    };
+                                         const std::vector<QxRayShape>& given, bool withReads) {
     const std::size_t packetCount = bvh.getSlotCount() / 4;
     shapes.resize(packetCount);
+    if (withReads)
+        laneReads.resize(packetCount);
     // Per packet: a bit for each kind it holds (1 spheres, 2 segments, 4
     // triangles).
     std::vector<unsigned char> kindsSeen(packetCount, 0);
@@ -149,7 +126,14 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
                 const std::size_t slot = 4 * k + static_cast<std::size_t>(l);
                 if (!bvh.holds(slot))
                     continue;
-                const QxRayShape& shape = shapeOf(~bvh.getPayload(slot));
+                // Items are in ascending scene index: a slot's item is found
+                // by its payload.
+                const std::size_t at = itemAt(items, ~bvh.getPayload(slot));
+                const QxRayShape& shape = given[at];
+                if (withReads) {
+                    laneReads[k].object[l] = items[at].object;
+                    laneReads[k].firstRead[l] = shape.firstRead;
+                }
                 const std::uint32_t bit = 1u << l;
                 if (shape.kind == QxRayShape::Kind::triangle && shapeFits(shape.points[0]) &&
                     shapeFits(shape.points[1]) && shapeFits(shape.points[2])) {

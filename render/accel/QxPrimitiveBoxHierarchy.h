@@ -155,11 +155,10 @@ public:
     }
 
 private:
-    // Copies the items' shapes beside the built boxes.
-    void fileShapes(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes);
-    // Copies the items' objects and their shapes' first reads beside the
-    // built boxes.
-    void fileLaneReads(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes);
+    // Copies the items' shapes beside the built boxes, and with withReads
+    // their objects and their shapes' first reads.
+    void fileShapes(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes,
+                    bool withReads);
     // Starts loading the objects and first reads of the lanes of packet.
     void loadLanes(std::uint32_t packet, int lanes) const {
         const LaneReads& reads = laneReads[packet];

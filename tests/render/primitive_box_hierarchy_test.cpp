@@ -400,6 +400,15 @@ std::vector<BoxRay> grazingRays(std::mt19937& random, const std::vector<ShapedIt
     return rays;
 }
 
+// count random rays, then the grazing rays of the items.
+std::vector<BoxRay> raysAndGrazingRays(std::mt19937& random, int count,
+                                       const std::vector<ShapedItem>& items) {
+    auto rays = boxRays(random, count);
+    const auto grazing = grazingRays(random, items);
+    rays.insert(rays.end(), grazing.begin(), grazing.end());
+    return rays;
+}
+
 } // namespace
 
 TEST(QxPrimitiveBoxHierarchy, ShapesDropOnlyPrimitivesTheRayMisses) {
@@ -413,9 +422,7 @@ TEST(QxPrimitiveBoxHierarchy, ShapesDropOnlyPrimitivesTheRayMisses) {
     }
     const QxPrimitiveBoxHierarchy shaped(boxes, 5e-5, shapes);
     const QxPrimitiveBoxHierarchy boxesOnly(boxes, 5e-5);
-    auto rays = boxRays(random, 400);
-    const auto grazing = grazingRays(random, items);
-    rays.insert(rays.end(), grazing.begin(), grazing.end());
+    const auto rays = raysAndGrazingRays(random, 400, items);
     const bool saved = QxTriangleBvh::usesAvx2();
     for (const bool avx2 : {false, true}) {
         QxTriangleBvh::useAvx2(avx2);
@@ -476,9 +483,7 @@ TEST(QxPrimitiveBoxHierarchy, NearestWalkHandsOutEachItemsOwnObject) {
     const QxPrimitiveBoxHierarchy withoutReads(boxes, 5e-5, shapesWithoutReads);
     const QxPrimitiveBoxHierarchy boxesOnly(boxes, 5e-5);
     const auto none = [](std::int32_t) -> const void* { return nullptr; };
-    auto rays = boxRays(random, 300);
-    const auto grazing = grazingRays(random, items);
-    rays.insert(rays.end(), grazing.begin(), grazing.end());
+    const auto rays = raysAndGrazingRays(random, 300, items);
     const bool saved = QxTriangleBvh::usesAvx2();
     for (const bool avx2 : {false, true}) {
         QxTriangleBvh::useAvx2(avx2);
