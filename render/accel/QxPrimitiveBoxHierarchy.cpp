@@ -29,6 +29,15 @@ float floatAbove(double v) {
 // the lane tests' squares stay within float.
 constexpr double shapeReach = 1e18;
 
+// The position of the item of scene index `index` among items (in
+// ascending scene index).
+std::size_t itemAt(const std::vector<QxPrimitiveBoxHierarchy::Item>& items, std::int32_t index) {
+    const auto at = std::lower_bound(
+        items.begin(), items.end(), index,
+        [](const QxPrimitiveBoxHierarchy::Item& item, std::int32_t i) { return item.index < i; });
+    return static_cast<std::size_t>(at - items.begin());
+}
+
 bool shapeFits(const Qx3DPoint& p) {
     return std::fabs(p.x) <= shapeReach && std::fabs(p.y) <= shapeReach &&
            std::fabs(p.z) <= shapeReach;
@@ -76,8 +85,10 @@ QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items,
     for (std::size_t i = 0; i < n; ++i) {
         if (bounded[i] != 0)
             flat[filed++] = flat[i];
-        else
+        else {
             unbounded.push_back(items[i].index);
+            unboundedObjects.push_back(items[i].object);
+        }
     }
     flat.resize(filed);
     filedCount = filed;
@@ -86,25 +97,26 @@ QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items,
     if (filed == 1)
         while (!bvh.holds(onlySlot))
             ++onlySlot;
-    if (filed != 0 && shapesGiven.size() == items.size() &&
-        std::any_of(shapesGiven.begin(), shapesGiven.end(), [](const QxRayShape& shape) {
-            return shape.kind != QxRayShape::Kind::none;
-        }))
-        fileShapes(items, shapesGiven);
+    if (filed == 0 || shapesGiven.size() != items.size())
+        return;
+    const bool anyShape =
+        std::any_of(shapesGiven.begin(), shapesGiven.end(),
+                    [](const QxRayShape& shape) { return shape.kind != QxRayShape::Kind::none; });
+    // Only where some primitive's test reads memory beyond the primitive
+    // does loading early pay for the packets' addresses.
+    const bool anyRead =
+        std::any_of(shapesGiven.begin(), shapesGiven.end(),
+                    [](const QxRayShape& shape) { return shape.firstRead != nullptr; });
+    if (anyShape || anyRead)
+        fileShapes(items, shapesGiven, anyRead);
 }
 
 void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
-                                         const std::vector<QxRayShape>& given) {
-    // Items are in ascending scene index: a slot's item is found by its
-    // payload.
-    const auto shapeOf = [&](std::int32_t index) -> const QxRayShape& {
-        const auto at = std::lower_bound(
-            items.begin(), items.end(), index,
-            [](const Item& item, std::int32_t i) { return item.index < i; });
-        return given[static_cast<std::size_t>(at - items.begin())];
-    };
+                                         const std::vector<QxRayShape>& given, bool withReads) {
     const std::size_t packetCount = bvh.getSlotCount() / 4;
     shapes.resize(packetCount);
+    if (withReads)
+        laneReads.resize(packetCount);
     // Per packet: a bit for each kind it holds (1 spheres, 2 segments, 4
     // triangles).
     std::vector<unsigned char> kindsSeen(packetCount, 0);
@@ -117,7 +129,14 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
                 const std::size_t slot = 4 * k + static_cast<std::size_t>(l);
                 if (!bvh.holds(slot))
                     continue;
-                const QxRayShape& shape = shapeOf(~bvh.getPayload(slot));
+                // Items are in ascending scene index: a slot's item is found
+                // by its payload.
+                const std::size_t at = itemAt(items, ~bvh.getPayload(slot));
+                const QxRayShape& shape = given[at];
+                if (withReads) {
+                    laneReads[k].object[l] = items[at].object;
+                    laneReads[k].firstRead[l] = shape.firstRead;
+                }
                 const std::uint32_t bit = 1u << l;
                 if (shape.kind == QxRayShape::Kind::triangle && shapeFits(shape.points[0]) &&
                     shapeFits(shape.points[1]) && shapeFits(shape.points[2])) {

@@ -31,6 +31,16 @@
 // The primitive's own test still decides every hit, so the walks find the
 // same hits as without the shapes, with fewer primitives asked.
 //
+// Memory. The primitives live where the scene made them, not in the
+// leaves' order, and a kept lane's first exact test would wait on a cache
+// miss for the primitive (and another for the figure data it reads). Each
+// packet keeps beside it the addresses of its lanes' primitives and of the
+// data their tests read first (QxRayShape::firstRead): the walks start
+// loading both as soon as the shape test keeps a lane, and hand the nearest
+// walk's visitor the primitive's address with its index. Only kept when
+// some shape states a first read (primitives that hold all their data,
+// such as tubes, lie in the scene's order along their figure already).
+//
 // Boxes that are not finite (or too large for float) are kept aside and
 // handed to every walk first. Built on the parallel layer (the boxes by
 // pieces, the tree by the triangle hierarchy's build); any number of threads
@@ -46,6 +56,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -55,6 +66,8 @@ public:
     struct Item {
         double box[6];
         std::int32_t index;
+        // The primitive's address (handed out by walk, loaded early), or null.
+        const void* object = nullptr;
     };
 
     QxPrimitiveBoxHierarchy() = default;
@@ -69,24 +82,36 @@ public:
 
     // Calls visit(index) for each primitive whose box the ray O + t * D
     // meets at some t in [0, bound], nearer leaves first; bound may be
-    // lowered by the visitor while the walk runs.
+    // lowered by the visitor while the walk runs. A visitor taking
+    // (index, object) is also given the item's object (null when none, or
+    // when no shape states a first read).
     template <class Visit>
     void walk(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
               Visit&& visit) const {
-        for (const std::int32_t index : unbounded)
-            visit(index);
+        constexpr bool withObject = std::is_invocable_v<Visit&, std::int32_t, const void*>;
+        for (std::size_t k = 0; k < unbounded.size(); ++k) {
+            if constexpr (withObject)
+                visit(unbounded[k], laneReads.empty() ? nullptr : unboundedObjects[k]);
+            else
+                visit(unbounded[k]);
+        }
         if (bvh.empty())
             return;
         if (filedCount == 1) {
             double entry = 0.0;
             if (meetsOnlyBox(origin, direction, bound, entry))
-                visitOnly(visit, ~bvh.getPayload(onlySlot));
+                visitOnly(visit, onlySlot);
             return;
         }
         const Reciprocal r(direction);
         const auto each = [&](std::size_t i) {
             double entry = 0.0;
-            if (meets(i, origin, r, bound, entry))
+            if (!meets(i, origin, r, bound, entry))
+                return;
+            if constexpr (withObject)
+                visit(~bvh.getPayload(i),
+                      laneReads.empty() ? nullptr : laneReads[i / 4].object[i % 4]);
+            else
                 visit(~bvh.getPayload(i));
         };
         if (shapes.empty()) {
@@ -148,8 +173,21 @@ public:
     }
 
 private:
-    // Copies the items' shapes beside the built boxes.
-    void fileShapes(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes);
+    // Copies the items' shapes beside the built boxes, and with withReads
+    // their objects and their shapes' first reads.
+    void fileShapes(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes,
+                    bool withReads);
+    // Starts loading the objects and first reads of the lanes of packet.
+    void loadLanes(std::uint32_t packet, int lanes) const {
+        const LaneReads& reads = laneReads[packet];
+        for (auto l = static_cast<unsigned>(lanes); l != 0; l &= l - 1) {
+            const unsigned lane = static_cast<unsigned>(__builtin_ctz(l));
+            if (reads.object[lane] != nullptr)
+                QxTriangleBvh::loadSoon(static_cast<const char*>(reads.object[lane]));
+            if (reads.firstRead[lane] != nullptr)
+                QxTriangleBvh::loadSoon(static_cast<const char*>(reads.firstRead[lane]));
+        }
+    }
     // The shapes of a packet's four lanes: the lanes of each kind (those
     // without a shape are always kept), its spheres' centres and segments'
     // first ends (centre), its segments' second ends less the first
@@ -204,8 +242,15 @@ private:
         }
         int filterLanes(std::uint32_t packet, int lanes, const QxTriangleBvh::Ray& ray,
                         float bound) const {
-            return shapeLanes(hierarchy.shapes[packet], lanes, ray, bound, sphereRay, segmentRay,
-                              range);
+            const bool loads = !hierarchy.laneReads.empty();
+            if (loads)
+                QxTriangleBvh::loadSoon(
+                    reinterpret_cast<const char*>(&hierarchy.laneReads[packet]));
+            const int kept = shapeLanes(hierarchy.shapes[packet], lanes, ray, bound, sphereRay,
+                                        segmentRay, range);
+            if (kept != 0 && loads)
+                hierarchy.loadLanes(packet, kept);
+            return kept;
         }
         void touchLeaf(std::uint32_t first, std::uint32_t count) const {
             const char* p = reinterpret_cast<const char*>(&hierarchy.shapes[first / 4]);
@@ -276,8 +321,12 @@ private:
     // The one box's visit: a call of its own, so that the caller's walk
     // keeps a single inlined copy of the visitor.
     template <class Visit>
-    [[gnu::noinline]] static void visitOnly(Visit& visit, std::int32_t index) {
-        visit(index);
+    [[gnu::noinline]] void visitOnly(Visit& visit, std::size_t slot) const {
+        const std::int32_t index = ~bvh.getPayload(slot);
+        if constexpr (std::is_invocable_v<Visit&, std::int32_t, const void*>)
+            visit(index, laneReads.empty() ? nullptr : laneReads[slot / 4].object[slot % 4]);
+        else
+            visit(index);
     }
 
     // Payloads are the scene indices bitwise inverted (so that the ordered
@@ -287,6 +336,13 @@ private:
     // Packet k's shapes beside the box packet k of bvh; empty when no
     // primitive states a shape.
     std::vector<ShapePacket> shapes;
+    // Packet k's lanes' objects and first reads (null where none); empty
+    // when no shape states a first read.
+    struct alignas(64) LaneReads {
+        const void* object[4];
+        const void* firstRead[4];
+    };
+    std::vector<LaneReads> laneReads;
     bool hasSpheres = false;
     bool hasSegments = false;
     bool hasTriangles = false;
@@ -294,6 +350,7 @@ private:
     // The slot of the box when filedCount is 1.
     std::size_t onlySlot = 0;
     std::vector<std::int32_t> unbounded;
+    std::vector<const void*> unboundedObjects;
 };
 
 inline int QxPrimitiveBoxHierarchy::shapeLanes(const ShapePacket& s, int lanes,

@@ -23,4 +23,8 @@ struct QxRayShape {
     // segment: its ends as points[0] and points[1].
     Qx3DPoint points[3];
     double radius = 0.0;
+    // The memory outside the primitive that its hit test reads first (a
+    // figure's centre or segment), or null: the walks load it as soon as a
+    // lane keeps the primitive, beside the primitive itself.
+    const void* firstRead = nullptr;
 };

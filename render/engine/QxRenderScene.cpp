@@ -140,6 +140,7 @@ void QxRenderScene::buildPrimitiveBoxes() {
             const QxRayPrimitive& primitive = *primitives[others[k]];
             QxPrimitiveBoxHierarchy::Item& item = items[k];
             item.index = static_cast<std::int32_t>(others[k]);
+            item.object = &primitive;
             shapes[k] = primitive.getRayShape();
             double* b = item.box;
             double vertices[9], plane[4];

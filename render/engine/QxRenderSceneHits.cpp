@@ -351,8 +351,11 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         std::int32_t bestBoxIndex =
             search.primitive != nullptr ? QxTriangleHierarchy::figureOfRank(bestRank) : -1;
         double bound = std::min(search.distance, farLimit);
-        boxes.walk(origin, segment, bound, [&](std::int32_t index) {
-            const QxRayPrimitive* primitive = primitives[static_cast<std::size_t>(index)];
+        boxes.walk(origin, segment, bound, [&](std::int32_t index, const void* object) {
+            // An item's object is its primitive (buildPrimitiveBoxes).
+            const QxRayPrimitive* primitive =
+                object != nullptr ? static_cast<const QxRayPrimitive*>(object)
+                                  : primitives[static_cast<std::size_t>(index)];
             QxRayHit hit(search.scratch());
             if (!primitive->intersect(ray, hit)) {
                 return;

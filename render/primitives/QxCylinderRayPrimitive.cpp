@@ -137,6 +137,7 @@ QxRayShape QxCylinderRayPrimitive::getRayShape() const {
     shape.points[0] = segment.getStart();
     shape.points[1] = segment.getEnd();
     shape.radius = std::sqrt(static_cast<double>(radiusSquared));
+    shape.firstRead = &segment;
     return shape;
 }
 

@@ -29,6 +29,7 @@ QxRayShape QxSphereRayPrimitive::getRayShape() const {
     shape.kind = QxRayShape::Kind::sphere;
     shape.points[0] = figure->getPoint();
     shape.radius = std::sqrt(static_cast<double>(radiusSquared));
+    shape.firstRead = &figure->getPoint();
     return shape;
 }
 

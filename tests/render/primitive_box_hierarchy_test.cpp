@@ -401,6 +401,15 @@ std::vector<BoxRay> grazingRays(std::mt19937& random, const std::vector<ShapedIt
     return rays;
 }
 
+// count random rays, then the grazing rays of the items.
+std::vector<BoxRay> raysAndGrazingRays(std::mt19937& random, int count,
+                                       const std::vector<ShapedItem>& items) {
+    auto rays = boxRays(random, count);
+    const auto grazing = grazingRays(random, items);
+    rays.insert(rays.end(), grazing.begin(), grazing.end());
+    return rays;
+}
+
 } // namespace
 
 TEST(QxPrimitiveBoxHierarchy, ShapesDropOnlyPrimitivesTheRayMisses) {
@@ -414,9 +423,7 @@ TEST(QxPrimitiveBoxHierarchy, ShapesDropOnlyPrimitivesTheRayMisses) {
     }
     const QxPrimitiveBoxHierarchy shaped(boxes, 5e-5, shapes);
     const QxPrimitiveBoxHierarchy boxesOnly(boxes, 5e-5);
-    auto rays = boxRays(random, 400);
-    const auto grazing = grazingRays(random, items);
-    rays.insert(rays.end(), grazing.begin(), grazing.end());
+    const auto rays = raysAndGrazingRays(random, 400, items);
     const bool saved = QxTriangleBvh::usesAvx2();
     for (const bool avx2 : {false, true}) {
         QxTriangleBvh::useAvx2(avx2);
@@ -547,4 +554,84 @@ TEST(QxPrimitiveBoxHierarchy, OneBoxIsHandedOutAsAmongOtherBoxes) {
     // Both answers are asked for often.
     EXPECT_GT(handedOut, 3000);
     EXPECT_GT(refused, 3000);
+}
+
+// The nearest walk hands each primitive's own object out with its index,
+// from the packets' lanes and from the boxes kept aside; items without an
+// object get null, and so does every item when no shape states a first
+// read (or no shapes are given).
+TEST(QxPrimitiveBoxHierarchy, NearestWalkHandsOutEachItemsOwnObject) {
+    std::mt19937 random(29u);
+    auto items = shapeSoup(random, 2000);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < 3; ++k) {
+        ShapedItem aside{};
+        aside.item = {{inf, inf, inf, -inf, -inf, -inf}, items.back().item.index + 1 + k};
+        items.push_back(aside);
+    }
+    const std::int32_t last = items.back().item.index;
+    std::vector<char> objects(static_cast<std::size_t>(last) + 1);
+    std::vector<char> reads(static_cast<std::size_t>(last) + 1);
+    const auto objectOf = [&](std::int32_t index) -> const void* {
+        return index % 5 == 2 ? nullptr : &objects[static_cast<std::size_t>(index)];
+    };
+    std::vector<QxPrimitiveBoxHierarchy::Item> boxes;
+    std::vector<QxRayShape> shapes, shapesWithoutReads;
+    for (auto& [item, shape] : items) {
+        item.object = objectOf(item.index);
+        shapesWithoutReads.push_back(shape);
+        if (item.index % 3 != 0)
+            shape.firstRead = &reads[static_cast<std::size_t>(item.index)];
+        boxes.push_back(item);
+        shapes.push_back(shape);
+    }
+    const QxPrimitiveBoxHierarchy shaped(boxes, 5e-5, shapes);
+    const QxPrimitiveBoxHierarchy withoutReads(boxes, 5e-5, shapesWithoutReads);
+    const QxPrimitiveBoxHierarchy boxesOnly(boxes, 5e-5);
+    const auto none = [](std::int32_t) -> const void* { return nullptr; };
+    const auto rays = raysAndGrazingRays(random, 300, items);
+    const bool saved = QxTriangleBvh::usesAvx2();
+    for (const bool avx2 : {false, true}) {
+        QxTriangleBvh::useAvx2(avx2);
+        for (const QxPrimitiveBoxHierarchy* hierarchy : {&shaped, &withoutReads, &boxesOnly}) {
+            const bool objects = hierarchy == &shaped;
+            std::size_t handed = 0, withObject = 0;
+            for (const BoxRay& ray : rays) {
+                std::vector<std::int32_t> plain, paired;
+                hierarchy->walk(ray.origin, ray.direction, 1.0,
+                                [&](std::int32_t index) { plain.push_back(index); });
+                hierarchy->walk(ray.origin, ray.direction, 1.0,
+                                [&](std::int32_t index, const void* object) {
+                                    paired.push_back(index);
+                                    EXPECT_EQ(object, objects ? objectOf(index) : none(index))
+                                        << index;
+                                    withObject += object != nullptr ? 1 : 0;
+                                });
+                // The same primitives in the same order either way.
+                EXPECT_EQ(paired, plain);
+                handed += paired.size();
+            }
+            if (objects) {
+                EXPECT_GT(withObject, 1000u);
+            }
+            EXPECT_GT(handed, withObject);
+        }
+    }
+    QxTriangleBvh::useAvx2(saved);
+    // A hierarchy of one box (walked by its box test alone) hands out its
+    // object too.
+    std::size_t single = 0;
+    for (std::size_t k = 0; k < 40; ++k) {
+        if (boxes[k].object == nullptr || shapes[k].firstRead == nullptr)
+            continue;
+        const QxPrimitiveBoxHierarchy one({boxes[k]}, 5e-5, {shapes[k]});
+        for (const BoxRay& ray : rays) {
+            one.walk(ray.origin, ray.direction, 1.0, [&](std::int32_t index, const void* object) {
+                EXPECT_EQ(index, boxes[k].index);
+                EXPECT_EQ(object, boxes[k].object);
+                ++single;
+            });
+        }
+    }
+    EXPECT_GT(single, 0u);
 }
