@@ -342,6 +342,40 @@ BENCHMARK(BM_TriangleHierarchyRays)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The tracer's shadow segments through the triangle hierarchy: its walk in
+// order of t, each crossing ending the segment as an opaque triangle does
+// (the peer: BM_EmbreeRays/kind/3, rtcOccluded1). kind, threads.
+void BM_TriangleHierarchyShadowsInOrder(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const ThreadCount threads(static_cast<int>(state.range(1)));
+    static std::map<int, std::unique_ptr<QxTriangleBvh>> built;
+    auto& bvh = built[kind];
+    if (!bvh) {
+        bvh = std::make_unique<QxTriangleBvh>(hierarchyTriangles(benchScene(kind, rayScene)));
+    }
+    static const std::vector<BenchRay> rays = secondaryRays(640 * 480);
+    const Qx3DPoint light(3.0, -1.0, 4.0);
+    for (auto _ : state) {
+        std::int64_t hits = 0;
+        hits += countRayHits(rays, [&](const BenchRay& r) {
+            const Qx3DPoint s = light - r.origin;
+            thread_local std::vector<QxTriangleBvh::OrderedHit> pending;
+            return !bvh->walkInOrder(
+                r.origin, s, 1.0, pending,
+                [&](std::size_t k, double& t) {
+                    return hierarchyHit(*bvh, k, r.origin, s, t) && t <= 1.0;
+                },
+                [](double, std::int32_t) { return false; });
+        });
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rays.size()));
+}
+BENCHMARK(BM_TriangleHierarchyShadowsInOrder)
+    ->ArgsProduct({{0, 1}, threadCounts()})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 #ifdef KM_BENCH_WITH_EMBREE
 
 RTCScene embreeScene(const BenchScene& scene) {

@@ -730,10 +730,24 @@ bool QxTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& di
     };
     const float limit = widened(bound);
     Entry stack[stackSize];
+    // nearest[j]: the least entry of stack[0] to stack[j - 1] (the stack
+    // only grows and shrinks at its top, so each push adds one step and a
+    // pop takes nothing away below it).
+    float nearest[stackSize + 1];
+    nearest[0] = 3.0e38f;
     int top = 0;
-    stack[top++] = {0u, 0u, 0.0f};
-    while (top > 0) {
-        const Entry e = stack[--top];
+    // The entry in hand: the nearest child of the node just opened, taken
+    // next as if it had been pushed last.
+    Entry e{0u, 0u, 0.0f};
+    bool inHand = true;
+    for (;;) {
+        if (!inHand) {
+            if (top == 0)
+                break;
+            e = stack[--top];
+        }
+        inHand = false;
+        const int below = top;
         if (e.count != 0) {
             if (!filtered && (!unfilteredOnly || filtersLanes<Hit>)) {
                 prepareFilter(ray, direction);
@@ -759,14 +773,14 @@ bool QxTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& di
                 }
             }
         } else {
-            pushChildren<avx2>(nodes[e.child], ray, limit, stack, top);
+            inHand = descend<avx2>(nodes[e.child], ray, limit, stack, top, e);
+            for (int j = below; j < top; ++j)
+                nearest[j + 1] = std::min(nearest[j], stack[j].entry);
         }
         // Entries are below the parameter of any point in their boxes.
-        float nearest = 3.0e38f;
-        for (int j = 0; j < top; ++j)
-            nearest = std::min(nearest, stack[j].entry);
-        if (!flush(top > 0 ? static_cast<double>(nearest)
-                           : std::numeric_limits<double>::infinity()))
+        const float least = inHand ? std::min(nearest[top], e.entry) : nearest[top];
+        if (!flush(top > 0 || inHand ? static_cast<double>(least)
+                                     : std::numeric_limits<double>::infinity()))
             return false;
     }
     return true;

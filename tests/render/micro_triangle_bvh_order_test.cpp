@@ -178,4 +178,67 @@ TEST(TriangleBvhOrder, WalksOpenLeavesInTheOrderOfTheirRule) {
     EXPECT_GT(inside, 500);
 }
 
+// The walk in order of t on a tree deep enough for long stacks: every
+// crossing handed out, in the order sorting them all gives (t, then
+// payload), whether the taker goes on to the end or stops at the first or
+// third crossing as an opaque or a partly clear blocker makes the tracer
+// stop; on both box tests.
+TEST(TriangleBvhOrder, OrderedWalkHandsOutEveryCrossingAsSortingThemGives) {
+    const OrderBoxTestChoice restore;
+    const QxTriangleBvh bvh = orderSoup();
+    const double bound = 1.0;
+    int crossed = 0, long_ = 0;
+    for (const bool avx2 : {false, true}) {
+        if (avx2 && !QxTriangleBvh::avx2Supported())
+            continue;
+        QxTriangleBvh::useAvx2(avx2);
+        std::mt19937 random(47u);
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        std::vector<QxTriangleBvh::OrderedHit> pending;
+        for (int r = 0; r < 1200; ++r) {
+            // Segments from inside and outside the soup, across it and
+            // towards a far light; every fifth along an axis.
+            const double reach = r % 3 == 0 ? 2.5 : 0.9;
+            const Qx3DPoint origin(reach * unit(random), reach * unit(random),
+                                   reach * unit(random));
+            Qx3DPoint segment(3.0 * unit(random), 3.0 * unit(random), 3.0 * unit(random));
+            if (r % 5 == 0)
+                segment = Qx3DPoint(r % 15 == 0 ? 4.0 : 0.0, r % 15 == 5 ? -4.0 : 0.0,
+                                    r % 15 == 10 ? 4.0 : 0.0);
+            const auto hit = [&](std::size_t i, double& t) {
+                Qx3DPoint c[3];
+                bvh.getCorners(i, c);
+                double u = 0.0, v = 0.0;
+                return intersectRayTriangle(c[0], c[1], c[2], segment, origin, t, u, v) &&
+                       u >= 0.0 && v >= 0.0 && u + v <= 1.0 && t >= 0.0 && t <= bound;
+            };
+            std::vector<QxTriangleBvh::OrderedHit> all;
+            for (std::size_t i = 0; i < bvh.getSlotCount(); ++i) {
+                double t = 0.0;
+                if (bvh.holds(i) && hit(i, t))
+                    all.emplace_back(t, bvh.getPayload(i));
+            }
+            std::sort(all.begin(), all.end());
+            crossed += all.empty() ? 0 : 1;
+            long_ += all.size() >= 4 ? 1 : 0;
+            for (const std::size_t stop : {std::size_t{1}, std::size_t{3}, all.size() + 1}) {
+                std::vector<QxTriangleBvh::OrderedHit> taken;
+                const bool whole = bvh.walkInOrder(origin, segment, bound, pending, hit,
+                                                   [&](double t, std::int32_t payload) {
+                                                       taken.emplace_back(t, payload);
+                                                       return taken.size() < stop;
+                                                   });
+                const std::size_t expected = std::min(stop, all.size());
+                EXPECT_EQ(whole, all.size() < stop) << "ray " << r << " avx2 " << avx2;
+                ASSERT_EQ(taken.size(), expected) << "ray " << r << " avx2 " << avx2;
+                EXPECT_TRUE(std::equal(taken.begin(), taken.end(), all.begin()))
+                    << "ray " << r << " stop " << stop << " avx2 " << avx2;
+            }
+        }
+    }
+    // Many segments cross the soup, some of them four triangles or more.
+    EXPECT_GT(crossed, 600);
+    EXPECT_GT(long_, 20);
+}
+
 } // namespace
