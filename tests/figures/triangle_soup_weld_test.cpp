@@ -157,6 +157,20 @@ struct Soup {
     Triangles later;
 };
 
+// Two long texts alike, or the first line where they part (a whole diff of
+// texts this long would take too much memory to print).
+testing::AssertionResult sameText(const std::string& a, const std::string& b) {
+    if (a == b)
+        return testing::AssertionSuccess();
+    const auto shorter = static_cast<std::ptrdiff_t>(std::min(a.size(), b.size()));
+    const auto at = static_cast<std::size_t>(
+        std::mismatch(a.begin(), a.begin() + shorter, b.begin()).first - a.begin());
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    const auto line = std::count(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+    return testing::AssertionFailure() << "line " << line << ": \"" << a.substr(from, 80)
+                                       << "\" against \"" << b.substr(from, 80) << "\"";
+}
+
 // Both ways on `prepare`d meshes; every stage of the two must agree.
 template <typename Mesh, typename Prepare>
 void expectSameAsOneByOne(const Soup& soup, Prepare prepare,
@@ -178,13 +192,13 @@ void expectSameAsOneByOne(const Soup& soup, Prepare prepare,
     std::vector<std::int32_t> bulkFaces{7};
     EXPECT_EQ(bulk.addTriangleSoup(soup.triangles, soup.tolerance, attributes, &bulkFaces), accepted);
     EXPECT_EQ(bulkFaces, singleFaces);
-    ASSERT_EQ(describe(bulk), describe(single));
+    ASSERT_TRUE(sameText(describe(bulk), describe(single)));
     for (const Qx3DTriangle& t : soup.later)
         EXPECT_EQ(bulk.addTriangle(t, soup.tolerance), single.addTriangle(t, soup.tolerance));
-    EXPECT_EQ(describe(bulk), describe(single));
+    EXPECT_TRUE(sameText(describe(bulk), describe(single)));
     EXPECT_EQ(openEdges(bulk), openEdges(single));
     EXPECT_EQ(bulk.buildTopology(), single.buildTopology());
-    EXPECT_EQ(describe(bulk), describe(single));
+    EXPECT_TRUE(sameText(describe(bulk), describe(single)));
 }
 
 void fresh(QxTriangleMesh&) {}
@@ -405,17 +419,6 @@ TEST(TriangleSoupWeld, PairOfCollidingCellsStaysOrdered) {
     EXPECT_EQ(match.orderedSides, 2);
     EXPECT_EQ(match.edgeSide.size(), soup.size() * 3);
     expectSameAsOneByOne<QxTriangleMesh>({"colliding cells", soup, tolerance, {}}, fresh);
-}
-
-// Two long texts alike, or the first line where they part (a whole diff of
-// texts this long would take too much memory to print).
-testing::AssertionResult sameText(const std::string& a, const std::string& b) {
-    if (a == b)
-        return testing::AssertionSuccess();
-    const std::size_t at = std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(a.size(), b.size())), b.begin()).first - a.begin();
-    const std::size_t from = at < 40 ? 0 : at - 40;
-    return testing::AssertionFailure() << "line " << std::count(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1
-                                       << ": \"" << a.substr(from, 80) << "\" against \"" << b.substr(from, 80) << "\"";
 }
 
 TEST(TriangleSoupWeld, TeamsOfOneThreeAndTwelveWeldNearCellBordersAsOneByOne) {
