@@ -101,6 +101,10 @@ void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) 
 
     triangleHierarchy = QxTriangleHierarchy(primitives);
     buildPrimitiveBoxes();
+    anyCrossingBlocks = std::all_of(primitives.begin(), primitives.end(),
+                                    [](const QxRayPrimitive* p) {
+                                        return !p->castsShadow() || p->stopsLightAtEveryCrossing();
+                                    });
     setMissBox(!primitiveBoxes.empty());
 
     for (std::size_t i = 0; i < 4; ++i) {

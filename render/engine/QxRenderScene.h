@@ -28,6 +28,7 @@ class QxRenderBackground;
 class QxRenderSettings;
 class QxSurfaceSample;
 struct QxLightList;
+struct QxLightRayQuery;
 
 // The primitives whose volume a ray is inside, outermost first (not owned).
 using QxMediaList = std::vector<const QxRayPrimitive*>;
@@ -110,6 +111,10 @@ public:
     bool traceShadowRay(const Qx3DPoint& segment, double transmission[3],
                         const Qx3DPoint& origin, const Qx3DPoint& direction,
                         const float lightColor[3], bool atInfinity) const;
+    // True when build found that every shadow-casting primitive stops the
+    // light at each of its crossings (QxRayPrimitive::stopsLightAtEveryCrossing):
+    // a shadow segment is then blocked by any crossing, found in any order.
+    bool shadowsEndAtAnyCrossing() const { return anyCrossingBlocks; }
     // One entry per light, shadows tested for every light that casts them.
     void gatherDirectLights(const Qx3DPoint& point, QxLightList& out) const;
     // The full gathering: sampled lights give one entry per sample cell, soft
@@ -318,6 +323,10 @@ private:
     // figures in it) by its box, and, when the triangle hierarchy holds
     // figures, the others again without those.
     void buildPrimitiveBoxes();
+    // The shadow segment of traceShadowRay in a scene where every crossing
+    // blocks (anyCrossingBlocks): true when some crossing stops the light.
+    bool findBlockingCrossing(const QxLightRayQuery& query, double transmission[3],
+                              bool causticsMode) const;
     // Sets missBox and missReach from the scene box, for a primitive
     // hierarchy with or without items.
     void setMissBox(bool boxItems);
@@ -325,6 +334,8 @@ private:
 
     std::vector<QxRayPrimitive*> primitives;
     QxPrimitiveBoxHierarchy primitiveBoxes;
+    // See shadowsEndAtAnyCrossing (build).
+    bool anyCrossingBlocks = false;
     QxPrimitiveBoxHierarchy nearestBoxes;
     QxTriangleHierarchy triangleHierarchy;
     // The scene box grown far beyond the hierarchies' leaf padding and the

@@ -49,6 +49,44 @@ void toFloats(const double in[3], float out[3]) {
 
 } // namespace
 
+bool QxRenderScene::findBlockingCrossing(const QxLightRayQuery& query, double transmission[3],
+                                        bool causticsMode) const {
+    // Every crossing stops the light, so the first one met ends the segment
+    // and nothing is counted: the walks need no order. A blocked segment
+    // leaves in transmission what the ordered walk would (the crossing's 0
+    // where it may transmit, else the 1 it started from).
+    const auto blocks = [&](const QxRayPrimitive* primitive) {
+        if (!primitive->castsShadow()) {
+            return false;
+        }
+        QxLightCrossing crossing;
+        std::copy(transmission, transmission + 3, crossing.transmission);
+        if (!primitive->intersectLightRay(query, crossing) || !(crossing.t <= 1.0)) {
+            return false;
+        }
+        if (causticsMode ? crossing.refractiveIndex < 1.000001 : transShadow) {
+            std::copy(crossing.transmission, crossing.transmission + 3, transmission);
+        }
+        return true;
+    };
+    const Qx3DPoint& origin = query.origin;
+    const Qx3DPoint& segment = query.segment;
+    if (!triangleHierarchy.onlyFigures()) {
+        const QxTriangleBvh& bvh = triangleHierarchy.getBvh();
+        if (bvh.search(origin, segment, 1.0, [&](std::size_t i) {
+                double t = 0.0;
+                return !triangleHierarchy.isFigure(i) &&
+                       triangleHierarchy.hitsTriangle(i, origin, segment, t) && t <= 1.0 &&
+                       blocks(primitives[static_cast<std::size_t>(bvh.getPayload(i))]);
+            })) {
+            return true;
+        }
+    }
+    return primitiveBoxes.search(origin, segment, 1.0, [&](std::int32_t index) {
+        return blocks(primitives[static_cast<std::size_t>(index)]);
+    });
+}
+
 bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmission[3],
                                    const Qx3DPoint& rayOrigin, const Qx3DPoint& direction,
                                    const float lightColor[3], bool atInfinity) const {
@@ -64,6 +102,9 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
     const auto infinite = static_cast<std::uint8_t>(atInfinity ? 1 : 0);
     const QxLightRayQuery query{
         origin, segment, direction, lightColor, infinite, quasi, &quasiCausticsStrength};
+    if (anyCrossingBlocks) {
+        return !findBlockingCrossing(query, transmission, causticsMode);
+    }
     QxScratchLease<ShadowCrossingList> crossings;
     crossings->clear();
     bool anyVolume = false;

@@ -5,6 +5,7 @@
 #include "figures/groups/QxGroupNode.h"
 #include "figures/materials/QxMaterial.h"
 #include "render/primitives/QxPluginCalls.h"
+#include "render/primitives/QxPrimitiveSupport.h"
 #include "render/primitives/QxShading.h"
 #include "render/primitives/QxSurfaceSample.h"
 
@@ -230,6 +231,11 @@ void crossLightAt(const QxRecordHeadSource& figure, const QxMaterial* material,
                     query.quasiCaustics, query.quasiCausticsStrength);
     crossing.shadingNormal = state.shadingNormal;
     crossing.refractiveIndex = state.refractiveIndex;
+}
+
+bool materialStopsCrossingLight(QxMaterial* material) {
+    return copyRenderSample(material).opacity > 0.9999 &&
+           !hasMaterialEntry(material, &QxFunctionalMaterial::getLightCrossParams);
 }
 
 void attenuateCrossedLight(const QxLightCrossState& state, double transmission[3],

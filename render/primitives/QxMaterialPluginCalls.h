@@ -80,6 +80,12 @@ void crossLightAt(const QxRecordHeadSource& figure, const QxMaterial* material,
                   const QxSurfaceSample& sample, QxLightCrossState& state,
                   const QxLightRayQuery& query, QxLightCrossing& crossing, const Qx3DPoint& point);
 
+// True when a shadow ray crossing a surface of the material (null: none) is
+// always blocked by applyLightCross: its sample's opacity is above 0.9999
+// and no binding has kfm_getLightCrossParams. What the primitive does
+// before (textures that change the state's opacity) is its own to check.
+bool materialStopsCrossingLight(QxMaterial* material);
+
 // The final step of applyLightCross on its own.
 void attenuateCrossedLight(const QxLightCrossState& state, double transmission[3],
                            const Qx3DPoint& lightDirection, std::uint8_t quasiCaustics,

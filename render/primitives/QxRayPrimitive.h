@@ -128,6 +128,13 @@ public:
     // Whether shadow rays can be stopped: the material's shadow flag (true
     // without a material).
     virtual bool castsShadow() const;
+    // True when every crossing intersectLightRay reports stops the light
+    // whatever the render settings: its material is opaque (the crossing's
+    // transmission becomes 0), with nothing that could lower the opacity at
+    // the crossing (a transparency texture, a light-crossing plug-in). A
+    // shadow segment through such primitives alone may end at any crossing.
+    // False (the safe answer) by default.
+    virtual bool stopsLightAtEveryCrossing() const { return false; }
     // True when the primitive is one flat triangle.
     virtual bool isTriangle() const { return false; }
     // The triangle's vertices (nine doubles, vertex after vertex) and plane

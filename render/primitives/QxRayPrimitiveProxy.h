@@ -33,6 +33,9 @@ public:
     }
     QxMaterial* getMaterial() const override { return target->getMaterial(); }
     bool castsShadow() const override { return target->castsShadow(); }
+    bool stopsLightAtEveryCrossing() const override {
+        return target->stopsLightAtEveryCrossing();
+    }
     bool isTriangle() const override { return target->isTriangle(); }
     bool getPlane(double vertices[9], double plane[4]) const override {
         return target->getPlane(vertices, plane);

@@ -110,6 +110,10 @@ bool QxSphereRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     return true;
 }
 
+bool QxSphereRayPrimitive::stopsLightAtEveryCrossing() const {
+    return materialStopsCrossingLight(figure->getMaterial());
+}
+
 QxRecordHeadSource QxSphereRayPrimitive::recordHead() const {
     return sphereHead(*figure);
 }

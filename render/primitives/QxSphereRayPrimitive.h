@@ -24,6 +24,8 @@ public:
     bool intersectLightRay(const QxLightRayQuery& query, QxLightCrossing& crossing) const override;
     bool intersect(const QxRay& ray, QxRayHit& hit) const override;
     QxMaterial* getMaterial() const override;
+    // An opaque material (the sphere has no texture).
+    bool stopsLightAtEveryCrossing() const override;
     // The sphere of the crossing test (the figure's centre, the square root
     // of the fixed squared radius): its hits lie on it.
     QxRayShape getRayShape() const override;

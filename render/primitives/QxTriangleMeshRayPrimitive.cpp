@@ -194,6 +194,12 @@ bool QxTriangleMeshRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     return true;
 }
 
+bool QxTriangleMeshRayPrimitive::stopsLightAtEveryCrossing() const {
+    QxElementTextures textures;
+    getTextures(textures);
+    return !textures.any() && materialStopsCrossingLight(getTriangleMaterial());
+}
+
 QxRecordHeadSource QxTriangleMeshRayPrimitive::recordHead() const {
     return meshHead(*figure);
 }

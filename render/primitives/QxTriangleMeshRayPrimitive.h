@@ -22,6 +22,9 @@ public:
     bool intersect(const QxRay& ray, QxRayHit& hit) const override;
     // The figure's material (the per-triangle one only decides the hits).
     QxMaterial* getMaterial() const override;
+    // No texture entry (a transparency texture lowers the opacity) and an
+    // opaque triangle material.
+    bool stopsLightAtEveryCrossing() const override;
     bool isTriangle() const override { return true; }
     bool getPlane(double vertices[9], double plane[4]) const override;
 

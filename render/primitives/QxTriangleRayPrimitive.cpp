@@ -162,6 +162,10 @@ bool QxTriangleRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     return true;
 }
 
+bool QxTriangleRayPrimitive::stopsLightAtEveryCrossing() const {
+    return materialStopsCrossingLight(figure->getMaterial());
+}
+
 QxRecordHeadSource QxTriangleRayPrimitive::recordHead() const {
     return *figure;
 }

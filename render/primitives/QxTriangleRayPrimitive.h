@@ -20,6 +20,9 @@ public:
     bool intersectLightRay(const QxLightRayQuery& query, QxLightCrossing& crossing) const override;
     bool intersect(const QxRay& ray, QxRayHit& hit) const override;
     QxMaterial* getMaterial() const override;
+    // An opaque material: the texture only scales a transmission that the
+    // opacity then sets to 0.
+    bool stopsLightAtEveryCrossing() const override;
     bool isTriangle() const override { return true; }
     // P1, P2, P3 and the plane (a, b, c) = (P2 - P1) x (P3 - P1), d = -(a, b, c) . P1.
     bool getPlane(double vertices[9], double plane[4]) const override;

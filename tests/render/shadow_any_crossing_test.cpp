@@ -1,0 +1,307 @@
+// A scene whose every shadow-casting primitive stops the light at each
+// crossing ends a shadow segment at the first crossing any walk meets; any
+// other scene counts the crossings in order of t. Checked: the decision
+// (each way a primitive can let light through keeps the ordered walk), and
+// the answers of both walks over the same mesh soup, rippled grid, spheres
+// and triangle figures (random segments, segments ending on and starting from
+// surfaces, through shared mesh corners, along axes, grazing a sphere),
+// equal to the bit in the light let through, with transparent shadows off
+// and on, and under the photon caustics' rule.
+
+#include "figures/basic/QxPointFigure.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "mesh/QxTriangleFigure.h"
+#include "render/engine/QxRenderScene.h"
+#include "render/primitives/QxSphereRayPrimitive.h"
+#include "render/primitives/QxTriangleMeshRayPrimitive.h"
+#include "render/primitives/QxTriangleRayPrimitive.h"
+#include "tests/render/lighting_test_support.h"
+#include "tests/render/render_material_support.h"
+#include "tests/render/render_scene_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+void keepLightCrossing(QxLightCrossRecord*) {}
+
+// The primitives of one scene and the materials they wear. far is a sphere
+// beyond every test segment: opaque or see-through, it decides the walk
+// without meeting any segment.
+struct ShadowWorld {
+    RenderTestMaterial opaque{0x00a0a0a0u};
+    RenderTestMaterial farLook{0x00a0a0a0u};
+    RenderTestMaterial noShadow{0x00404040u};
+    QxTriangleMeshFigure soup;
+    QxTriangleMeshFigure grid;
+    std::vector<Qx3DPoint> soupCorners;
+    std::vector<Qx3DPoint> gridCorners;
+    std::vector<std::unique_ptr<QxPointFigure>> points;
+    std::vector<std::unique_ptr<QxTriangleFigure>> triangles;
+    std::vector<const QxSphereRayPrimitive*> spheres;
+    std::vector<std::unique_ptr<QxRayPrimitive>> owned;
+    std::vector<QxRayPrimitive*> list;
+    QxRenderScene scene;
+
+    void add(std::unique_ptr<QxRayPrimitive> p) {
+        list.push_back(p.get());
+        owned.push_back(std::move(p));
+    }
+    void addMesh(QxTriangleMeshFigure& figure, const std::vector<Qx3DPoint>& corners,
+                 const std::vector<std::int32_t>& c0, const std::vector<std::int32_t>& c1,
+                 const std::vector<std::int32_t>& c2) {
+        auto* shape = new QxTriangleMeshShape();
+        std::vector<bool> accepted;
+        shape->build(accepted, corners, c0, c1, c2);
+        figure.setShape(shape);
+        figure.setMaterial(&opaque.material);
+        for (int i = 0; i < figure.getTriangleCount(); ++i)
+            add(std::make_unique<QxTriangleMeshRayPrimitive>(figure, i));
+    }
+    void addSphere(const Qx3DPoint& centre, double radius, QxMaterial& material) {
+        points.push_back(std::make_unique<QxPointFigure>(centre, &material));
+        auto sphere = std::make_unique<QxSphereRayPrimitive>(*points.back(),
+                                                             static_cast<float>(radius * radius));
+        spheres.push_back(sphere.get());
+        add(std::move(sphere));
+    }
+    void addTriangle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c) {
+        triangles.push_back(
+            std::make_unique<QxTriangleFigure>(Qx3DTriangle(a, b, c), &opaque.material));
+        add(std::make_unique<QxTriangleRayPrimitive>(*triangles.back()));
+    }
+
+    // The same scene every time: a soup of 1200 mesh triangles in [-1, 1]^3,
+    // a rippled 20 x 20 grid mesh at z = -1.2, 40 spheres (some casting no
+    // shadow), 200 triangle figures, and the far sphere.
+    explicit ShadowWorld(bool farSeeThrough) {
+        noShadow.material.setShadowing(false);
+        noShadow.refresh();
+        if (farSeeThrough) {
+            farLook.material.setOpacity(0.5f);
+            farLook.refresh();
+        }
+        std::mt19937 random(5u);
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        std::vector<std::int32_t> c0, c1, c2;
+        for (int i = 0; i < 1200; ++i) {
+            const Qx3DPoint at(unit(random), unit(random), unit(random));
+            const double size = i % 3 == 0 ? 0.02 : 0.15;
+            const auto base = static_cast<std::int32_t>(soupCorners.size());
+            soupCorners.push_back(at);
+            for (int k = 0; k < 2; ++k)
+                soupCorners.push_back(
+                    at + Qx3DPoint(unit(random), unit(random), unit(random)) * size);
+            c0.push_back(base);
+            c1.push_back(base + 1);
+            c2.push_back(base + 2);
+        }
+        addMesh(soup, soupCorners, c0, c1, c2);
+        const int n = 21;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const double x = -1.5 + 3.0 * i / (n - 1), y = -1.5 + 3.0 * j / (n - 1);
+                gridCorners.emplace_back(x, y, -1.2 + 0.1 * std::sin(3.0 * x) * std::cos(2.0 * y));
+            }
+        c0.clear();
+        c1.clear();
+        c2.clear();
+        for (int j = 0; j + 1 < n; ++j)
+            for (int i = 0; i + 1 < n; ++i) {
+                const std::int32_t a = j * n + i;
+                c0.insert(c0.end(), {a, a});
+                c1.insert(c1.end(), {a + 1, a + n + 1});
+                c2.insert(c2.end(), {a + n + 1, a + n});
+            }
+        addMesh(grid, gridCorners, c0, c1, c2);
+        for (int i = 0; i < 40; ++i)
+            addSphere({unit(random), unit(random), unit(random)}, 0.05 + 0.1 * std::fabs(unit(random)),
+                      i % 5 == 0 ? noShadow.material : opaque.material);
+        // A row above the rest, every other one casting no shadow.
+        for (int i = 0; i < 8; ++i)
+            addSphere({-1.4 + 0.4 * i, 0.0, 1.6}, 0.1, i % 2 == 0 ? noShadow.material : opaque.material);
+        for (int i = 0; i < 200; ++i) {
+            const Qx3DPoint at(unit(random), unit(random), unit(random));
+            addTriangle(at, at + Qx3DPoint(unit(random), unit(random), unit(random)) * 0.2,
+                        at + Qx3DPoint(unit(random), unit(random), unit(random)) * 0.2);
+        }
+        addSphere({8.0, 8.0, 8.0}, 0.5, farLook.material);
+        scene.computeBounds(list);
+        scene.build(renderSceneTestPlainCamera(), false);
+    }
+};
+
+// A segment of the test: from origin along segment.
+struct ShadowSegment {
+    Qx3DPoint origin;
+    Qx3DPoint segment;
+};
+
+// Random segments and the hard ones, all within [-2, 2]^3 (the far sphere's
+// box is out of their reach).
+std::vector<ShadowSegment> shadowSegments(const ShadowWorld& w) {
+    std::vector<ShadowSegment> out;
+    std::mt19937 random(91u);
+    std::uniform_real_distribution<double> inside(-1.6, 1.6), unit(0.0, 1.0);
+    std::uniform_int_distribution<std::size_t> soupCorner(0, w.soupCorners.size() - 1);
+    std::uniform_int_distribution<std::size_t> gridCorner(0, w.gridCorners.size() - 1);
+    const auto somewhere = [&] { return Qx3DPoint(inside(random), inside(random), inside(random)); };
+    // A point on a soup triangle (weights inside, on an edge or a corner).
+    const auto onSoup = [&](int kind) {
+        const std::size_t t = soupCorner(random) / 3 * 3;
+        double u = unit(random), v = unit(random) * (1.0 - u);
+        if (kind == 1)
+            v = 1.0 - u;
+        if (kind == 2)
+            u = v = 0.0;
+        return w.soupCorners[t] * (1.0 - u - v) + w.soupCorners[t + 1] * u +
+               w.soupCorners[t + 2] * v;
+    };
+    for (int i = 0; i < 1500; ++i) {
+        const Qx3DPoint from = somewhere();
+        out.push_back({from, somewhere() - from});
+    }
+    for (int i = 0; i < 600; ++i) {
+        // Ending on a surface, starting from one, through a shared grid corner.
+        const Qx3DPoint from = somewhere();
+        out.push_back({from, onSoup(i % 3) - from});
+        const Qx3DPoint on = onSoup(i % 3);
+        out.push_back({on, somewhere() - on});
+        const Qx3DPoint corner = w.gridCorners[gridCorner(random)];
+        out.push_back({from, (corner - from) * (i % 2 == 0 ? 1.0 : 1.5)});
+    }
+    for (int i = 0; i < 300; ++i) {
+        // Along an axis, and grazing a sphere's silhouette.
+        Qx3DPoint along;
+        (i % 3 == 0 ? along.x : i % 3 == 1 ? along.y : along.z) = 3.0;
+        const Qx3DPoint from = somewhere() - along * 0.5;
+        out.push_back({from, along});
+        const QxSphereRayPrimitive& sphere = *w.spheres[static_cast<std::size_t>(i % 40)];
+        const Qx3DPoint centre = sphere.getFigure().getPoint();
+        const double r = std::sqrt(static_cast<double>(sphere.getRadiusSquared()));
+        const Qx3DPoint side = centre + Qx3DPoint(0.0, r * (1.0 + 1e-9 * (i % 7 - 3)), 0.0);
+        out.push_back({side - Qx3DPoint(2.0, 0.0, 0.0), Qx3DPoint(4.0, 0.0, 0.0)});
+    }
+    // Through the row of spheres above the rest.
+    for (int i = 0; i < 100; ++i) {
+        const double y = 0.002 * (i - 50);
+        out.push_back({{-1.7 + 0.4 * (i % 8), y, 1.6}, Qx3DPoint(0.3, 0.0, 0.0)});
+        out.push_back({{-1.7, y, 1.6 + 0.001 * (i % 3)}, Qx3DPoint(3.4, 0.0, 0.0)});
+    }
+    return out;
+}
+
+TEST(ShadowAnyCrossing, AnswersOfBothWalksAreEqualToTheBit) {
+    ShadowWorld opaque(false);
+    ShadowWorld seeThrough(true);
+    ASSERT_TRUE(opaque.scene.shadowsEndAtAnyCrossing());
+    ASSERT_FALSE(seeThrough.scene.shadowsEndAtAnyCrossing());
+    ASSERT_GT(opaque.scene.getTriangleHierarchy().getCount(), 1500u);
+    const std::vector<ShadowSegment> segments = shadowSegments(opaque);
+    const float white[3] = {1.0f, 0.5f, 0.25f};
+    // Transparent shadows off, on, and the photon caustics' rule.
+    for (const int mode : {0, 1, 2}) {
+        for (QxRenderScene* scene : {&opaque.scene, &seeThrough.scene}) {
+            scene->transShadow = mode == 1;
+            scene->photonGlobalIllumination = scene->caustics = mode == 2;
+        }
+        int lit = 0, blocked = 0;
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            const ShadowSegment& s = segments[i];
+            if (!(s.segment.length() > 1e-9))
+                continue;
+            SCOPED_TRACE(testing::Message() << "segment " << i << " mode " << mode);
+            double anyOrder[3] = {-1.0, -1.0, -1.0};
+            double inOrder[3] = {-2.0, -2.0, -2.0};
+            const Qx3DPoint direction = s.segment.normalized();
+            const bool a =
+                opaque.scene.traceShadowRay(s.segment, anyOrder, s.origin, direction, white, false);
+            const bool b = seeThrough.scene.traceShadowRay(s.segment, inOrder, s.origin, direction,
+                                                           white, false);
+            ASSERT_EQ(a, b);
+            EXPECT_EQ(std::memcmp(anyOrder, inOrder, sizeof anyOrder), 0)
+                << anyOrder[0] << " " << inOrder[0];
+            (a ? lit : blocked) += 1;
+        }
+        EXPECT_GT(lit, 400);
+        EXPECT_GT(blocked, 1500);
+    }
+    // A light at infinity: the segment is the direction times the diagonal.
+    std::mt19937 random(3u);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (int i = 0; i < 300; ++i) {
+        const Qx3DPoint from(unit(random), unit(random), unit(random));
+        const Qx3DPoint direction =
+            Qx3DPoint(unit(random), unit(random), 0.2 + std::fabs(unit(random))).normalized();
+        double anyOrder[3], inOrder[3];
+        ASSERT_EQ(opaque.scene.traceShadowRay(direction, anyOrder, from, direction, white, true),
+                  seeThrough.scene.traceShadowRay(direction, inOrder, from, direction, white,
+                                                  true));
+        EXPECT_EQ(std::memcmp(anyOrder, inOrder, sizeof anyOrder), 0);
+    }
+}
+
+// Each way one primitive can let light through keeps the ordered walk; a
+// see-through primitive that casts no shadow does not.
+TEST(ShadowAnyCrossing, OnePrimitiveThatMayLetLightThroughKeepsTheOrderedWalk) {
+    struct Case {
+        const char* name;
+        int kind; // 0 mesh triangle, 1 sphere, 2 triangle figure, 3 unknown kind
+        float opacity;
+        bool lightCrossEntry;
+        bool shadowing;
+        bool endsAtAnyCrossing;
+    };
+    const Case cases[] = {
+        {"all opaque", 0, 1.0f, false, true, true},
+        {"see-through mesh triangle", 0, 0.5f, false, true, false},
+        {"nearly opaque mesh triangle", 0, 0.9999f, false, true, false},
+        {"see-through sphere", 1, 0.3f, false, true, false},
+        {"see-through triangle figure", 2, 0.0f, false, true, false},
+        {"light-crossing plug-in on a mesh", 0, 1.0f, true, true, false},
+        {"light-crossing plug-in on a sphere", 1, 1.0f, true, true, false},
+        {"light-crossing plug-in on a triangle", 2, 1.0f, true, true, false},
+        {"see-through sphere casting no shadow", 1, 0.3f, false, false, true},
+        {"a kind that does not say", 3, 1.0f, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderTestMaterial opaque;
+        RenderTestMaterial odd;
+        odd.material.setOpacity(c.opacity);
+        odd.material.setShadowing(c.shadowing);
+        if (c.lightCrossEntry)
+            odd.addBinding(1).getLightCrossParams = toPluginEntryPoint(&keepLightCrossing);
+        odd.refresh();
+        QxTriangleMeshFigure mesh;
+        auto* shape = new QxTriangleMeshShape();
+        std::vector<bool> accepted;
+        shape->build(accepted, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 0}, {1, 2},
+                     {2, 3});
+        mesh.setShape(shape);
+        mesh.setMaterial(c.kind == 0 ? &odd.material : &opaque.material);
+        QxPointFigure point({0.5, 0.5, 1.0}, c.kind == 1 ? &odd.material : &opaque.material);
+        QxTriangleFigure triangle(Qx3DTriangle({0, 0, 2}, {1, 0, 2}, {0, 1, 2}),
+                                  c.kind == 2 ? &odd.material : &opaque.material);
+        QxTriangleMeshRayPrimitive t0(mesh, 0), t1(mesh, 1);
+        QxSphereRayPrimitive sphere(point, 0.04f);
+        QxTriangleRayPrimitive flat(triangle);
+        LightingTestTriangle unknown({3, 3, 3}, {4, 3, 3}, {3, 4, 3});
+        std::vector<QxRayPrimitive*> list{&t0, &t1, &sphere, &flat};
+        if (c.kind == 3)
+            list.push_back(&unknown);
+        QxRenderScene scene;
+        scene.computeBounds(list);
+        scene.build(renderSceneTestPlainCamera(), false);
+        EXPECT_EQ(scene.shadowsEndAtAnyCrossing(), c.endsAtAnyCrossing);
+    }
+}
+
+} // namespace
