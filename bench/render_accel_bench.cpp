@@ -4,8 +4,9 @@
 // random secondary rays through findNearestHit (the bench's own plain
 // triangles go through the box hierarchy; the soup as the tracer's triangle
 // figures through the triangle hierarchy), and shadow segments through the
-// box hierarchy's occlusion walk, at 1 thread and at all threads; candidates
-// tested per ray as a counter. With
+// scene's own shadow query (traceShadowRay, the call a render makes for each
+// shadow segment: both hierarchies, every triangle opaque), at 1 thread and
+// at all threads; candidates tested per ray as a counter. With
 // Embree installed (scripts/install-bench-peers.sh) the same triangles go
 // through its scene commit and the same rays through rtcIntersect1 /
 // rtcOccluded1. The scene's triangle hierarchy (QxTriangleBvh, which
@@ -44,15 +45,21 @@ namespace {
 thread_local std::int64_t candidatesTested = 0;
 
 // A flat triangle as lean as the tracer's own: the intersect test only (no
-// sample written), each call counted.
+// sample written), each call counted; opaque to shadow segments, as a
+// triangle of an opaque material is.
 class BenchTriangle : public FixtureTriangle {
 public:
     using FixtureTriangle::FixtureTriangle;
     bool intersectLightRay(const QxLightRayQuery& query, QxLightCrossing& crossing) const override {
+        ++candidatesTested;
         double u = 0.0, v = 0.0;
-        return crossesPlane(query.origin, query.segment, crossing.t, u, v) && crossing.t <= 1.0 &&
-               u >= 0.0 && v >= 0.0 && u + v <= 1.0;
+        if (!(crossesPlane(query.origin, query.segment, crossing.t, u, v) && crossing.t <= 1.0 &&
+              u >= 0.0 && v >= 0.0 && u + v <= 1.0))
+            return false;
+        crossing.transmission[0] = crossing.transmission[1] = crossing.transmission[2] = 0.0;
+        return true;
     }
+    bool stopsLightAtEveryCrossing() const override { return true; }
     bool intersect(const QxRay& ray, QxRayHit& hit) const override {
         ++candidatesTested;
         if (!hitsInside(ray.origin, ray.direction, hit.t)) {
@@ -179,7 +186,9 @@ const QxRenderScene& builtScene(int kind) {
 }
 
 // mode 0: primary rays through the screen grid; 1: the same rays through
-// findNearestHit; 2: random secondary rays; 3: shadow segments to a light.
+// findNearestHit; 2: random secondary rays; 3: shadow segments to a light
+// through traceShadowRay (what a render runs for each shadow segment; the
+// scene's triangles are all opaque, so it ends at the first crossing found).
 void BM_RenderSceneRays(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     const int mode = static_cast<int>(state.range(1));
@@ -215,22 +224,14 @@ void BM_RenderSceneRays(benchmark::State& state) {
                         hit = scene.findNearestHit(rays[i].origin, rays[i].direction, 0, point, shading,
                                                    geometric, sample, material, context);
                     } else {
+                        // The scene's shadow query, as a render asks it for
+                        // a segment to a point light.
                         const Qx3DPoint segment = light - rays[i].origin;
                         const float colour[3] = {1, 1, 1};
-                        // One query for the segment, as the tracer makes it.
-                        const QxLightRayQuery query{rays[i].origin, segment, segment, colour, 0, 0,
-                                                    nullptr};
-                        scene.getPrimitiveBoxes().search(
-                            rays[i].origin, segment, 1.0, [&](std::int32_t index) {
-                                ++candidatesTested;
-                                const QxRayPrimitive* p =
-                                    scene.getPrimitives()[static_cast<std::size_t>(index)];
-                                QxLightCrossing crossing;
-                                if (p->intersectLightRay(query, crossing)) {
-                                    hit = p;
-                                }
-                                return hit != nullptr;
-                            });
+                        double transmission[3];
+                        const bool lit = scene.traceShadowRay(segment, transmission, rays[i].origin,
+                                                              segment.normalized(), colour, false);
+                        pieceHits += lit ? 0 : 1;
                     }
                     pieceHits += hit != nullptr ? 1 : 0;
                     pieceCandidates += candidatesTested;

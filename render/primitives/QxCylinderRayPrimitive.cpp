@@ -195,6 +195,10 @@ bool QxCylinderRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     return true;
 }
 
+bool QxCylinderRayPrimitive::stopsLightAtEveryCrossing() const {
+    return materialStopsCrossingLight(figure->getMaterial());
+}
+
 QxRecordHeadSource QxCylinderRayPrimitive::recordHead() const {
     return *figure;
 }

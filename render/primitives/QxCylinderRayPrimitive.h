@@ -25,6 +25,8 @@ public:
     bool intersectLightRay(const QxLightRayQuery& query, QxLightCrossing& crossing) const override;
     bool intersect(const QxRay& ray, QxRayHit& hit) const override;
     QxMaterial* getMaterial() const override;
+    // An opaque material (the cylinder has no texture).
+    bool stopsLightAtEveryCrossing() const override;
     // The segment's capsule of the radius: the walls and the caps lie in it.
     QxRayShape getRayShape() const override;
 

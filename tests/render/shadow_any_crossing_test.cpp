@@ -2,17 +2,20 @@
 // crossing ends a shadow segment at the first crossing any walk meets; any
 // other scene counts the crossings in order of t. Checked: the decision
 // (each way a primitive can let light through keeps the ordered walk), and
-// the answers of both walks over the same mesh soup, rippled grid, spheres
-// and triangle figures (random segments, segments ending on and starting from
-// surfaces, through shared mesh corners, along axes, grazing a sphere),
-// equal to the bit in the light let through, with transparent shadows off
-// and on, and under the photon caustics' rule.
+// the answers of both walks over the same mesh soup, rippled grid, spheres,
+// triangle figures and line segments with a radius (random segments,
+// segments ending on and starting from surfaces, through shared mesh
+// corners, along axes, grazing a sphere), equal to the bit in the light let
+// through, with transparent shadows off and on, and under the photon
+// caustics' rule.
 
+#include "figures/basic/QxLineSegmentFigure.h"
 #include "figures/basic/QxPointFigure.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "mesh/QxTriangleFigure.h"
 #include "render/engine/QxRenderScene.h"
+#include "render/primitives/QxCylinderRayPrimitive.h"
 #include "render/primitives/QxSphereRayPrimitive.h"
 #include "render/primitives/QxTriangleMeshRayPrimitive.h"
 #include "render/primitives/QxTriangleRayPrimitive.h"
@@ -45,6 +48,7 @@ struct ShadowWorld {
     std::vector<Qx3DPoint> gridCorners;
     std::vector<std::unique_ptr<QxPointFigure>> points;
     std::vector<std::unique_ptr<QxTriangleFigure>> triangles;
+    std::vector<std::unique_ptr<QxLineSegmentFigure>> segments;
     std::vector<const QxSphereRayPrimitive*> spheres;
     std::vector<std::unique_ptr<QxRayPrimitive>> owned;
     std::vector<QxRayPrimitive*> list;
@@ -80,7 +84,8 @@ struct ShadowWorld {
 
     // The same scene every time: a soup of 1200 mesh triangles in [-1, 1]^3,
     // a rippled 20 x 20 grid mesh at z = -1.2, 40 spheres (some casting no
-    // shadow), 200 triangle figures, and the far sphere.
+    // shadow), 200 triangle figures, 30 line segments with a radius, and the far
+    // sphere.
     explicit ShadowWorld(bool farSeeThrough) {
         noShadow.material.setShadowing(false);
         noShadow.refresh();
@@ -131,6 +136,14 @@ struct ShadowWorld {
             const Qx3DPoint at(unit(random), unit(random), unit(random));
             addTriangle(at, at + Qx3DPoint(unit(random), unit(random), unit(random)) * 0.2,
                         at + Qx3DPoint(unit(random), unit(random), unit(random)) * 0.2);
+        }
+        for (int i = 0; i < 30; ++i) {
+            const Qx3DPoint at(unit(random), unit(random), unit(random));
+            segments.push_back(std::make_unique<QxLineSegmentFigure>(
+                Qx3DSegment(at, at + Qx3DPoint(unit(random), unit(random), unit(random)) * 0.4),
+                &opaque.material));
+            segments.back()->setRadius(0.03f);
+            add(std::make_unique<QxCylinderRayPrimitive>(*segments.back(), 0.03f * 0.03f));
         }
         addSphere({8.0, 8.0, 8.0}, 0.5, farLook.material);
         scene.computeBounds(list);
@@ -253,7 +266,7 @@ TEST(ShadowAnyCrossing, AnswersOfBothWalksAreEqualToTheBit) {
 TEST(ShadowAnyCrossing, OnePrimitiveThatMayLetLightThroughKeepsTheOrderedWalk) {
     struct Case {
         const char* name;
-        int kind; // 0 mesh triangle, 1 sphere, 2 triangle figure, 3 unknown kind
+        int kind; // 0 mesh triangle, 1 sphere, 2 triangle figure, 3 unknown kind, 4 segment
         float opacity;
         bool lightCrossEntry;
         bool shadowing;
@@ -270,6 +283,8 @@ TEST(ShadowAnyCrossing, OnePrimitiveThatMayLetLightThroughKeepsTheOrderedWalk) {
         {"light-crossing plug-in on a triangle", 2, 1.0f, true, true, false},
         {"see-through sphere casting no shadow", 1, 0.3f, false, false, true},
         {"a kind that does not say", 3, 1.0f, false, true, false},
+        {"see-through segment", 4, 0.7f, false, true, false},
+        {"light-crossing plug-in on a segment", 4, 1.0f, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,11 +305,15 @@ TEST(ShadowAnyCrossing, OnePrimitiveThatMayLetLightThroughKeepsTheOrderedWalk) {
         QxPointFigure point({0.5, 0.5, 1.0}, c.kind == 1 ? &odd.material : &opaque.material);
         QxTriangleFigure triangle(Qx3DTriangle({0, 0, 2}, {1, 0, 2}, {0, 1, 2}),
                                   c.kind == 2 ? &odd.material : &opaque.material);
+        QxLineSegmentFigure line(Qx3DSegment({0, 0, 3}, {1, 0, 3}),
+                                 c.kind == 4 ? &odd.material : &opaque.material);
+        line.setRadius(0.1f);
+        QxCylinderRayPrimitive cylinder(line, 0.01f);
         QxTriangleMeshRayPrimitive t0(mesh, 0), t1(mesh, 1);
         QxSphereRayPrimitive sphere(point, 0.04f);
         QxTriangleRayPrimitive flat(triangle);
         LightingTestTriangle unknown({3, 3, 3}, {4, 3, 3}, {3, 4, 3});
-        std::vector<QxRayPrimitive*> list{&t0, &t1, &sphere, &flat};
+        std::vector<QxRayPrimitive*> list{&t0, &t1, &sphere, &flat, &cylinder};
         if (c.kind == 3)
             list.push_back(&unknown);
         QxRenderScene scene;
