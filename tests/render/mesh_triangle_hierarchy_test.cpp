@@ -61,13 +61,7 @@ void meshHierarchyGrid(MeshHierarchyWorld& w) {
             corners.emplace_back(x, y, 0.3 * std::sin(4.0 * x) * std::cos(3.0 * y));
         }
     std::vector<std::int32_t> c0, c1, c2;
-    for (int j = 0; j + 1 < n; ++j)
-        for (int i = 0; i + 1 < n; ++i) {
-            const std::int32_t a = j * n + i;
-            c0.insert(c0.end(), {a, a});
-            c1.insert(c1.end(), {a + 1, a + n + 1});
-            c2.insert(c2.end(), {a + n + 1, a + n});
-        }
+    renderSceneTestGridTriangles(n, c0, c1, c2);
     meshHierarchyBuild(w, corners, c0, c1, c2);
 }
 

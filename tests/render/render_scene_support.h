@@ -11,8 +11,10 @@
 #include "tests/support/render_fixtures/fixture_triangle.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class RenderSceneTestTriangle : public FixtureTriangle {
 public:
@@ -112,4 +114,18 @@ inline RenderSceneTestHit renderSceneTestNearest(const QxRenderScene& scene,
                                          sample, material, context);
     hit.opacity = sample.opacity;
     return hit;
+}
+
+// The corner indices of an n x n vertex grid (row after row) as two
+// triangles a cell, both counter-clockwise seen from above.
+inline void renderSceneTestGridTriangles(int n, std::vector<std::int32_t>& c0,
+                                         std::vector<std::int32_t>& c1,
+                                         std::vector<std::int32_t>& c2) {
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i) {
+            const std::int32_t a = j * n + i;
+            c0.insert(c0.end(), {a, a});
+            c1.insert(c1.end(), {a + 1, a + n + 1});
+            c2.insert(c2.end(), {a + n + 1, a + n});
+        }
 }

@@ -118,13 +118,7 @@ struct ShadowWorld {
         c0.clear();
         c1.clear();
         c2.clear();
-        for (int j = 0; j + 1 < n; ++j)
-            for (int i = 0; i + 1 < n; ++i) {
-                const std::int32_t a = j * n + i;
-                c0.insert(c0.end(), {a, a});
-                c1.insert(c1.end(), {a + 1, a + n + 1});
-                c2.insert(c2.end(), {a + n + 1, a + n});
-            }
+        renderSceneTestGridTriangles(n, c0, c1, c2);
         addMesh(grid, gridCorners, c0, c1, c2);
         for (int i = 0; i < 40; ++i)
             addSphere({unit(random), unit(random), unit(random)}, 0.05 + 0.1 * std::fabs(unit(random)),
