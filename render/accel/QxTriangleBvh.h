@@ -649,16 +649,15 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
             if (mask != 0) {
                 // Inner children go below the leaves on the stack: the leaves'
                 // packets are tested while the inner nodes load. Each kind
-                // taken in slot order from its own mask. Every inner child
-                // starts loading now: without a blocking triangle among the
-                // leaves (the common case) each of them is opened.
+                // taken in slot order from its own mask.
                 const int inner = mask & innerSlots(node);
-                for (int m = inner; m != 0; m &= m - 1) {
-                    const std::uint32_t child = node.child[__builtin_ctz(static_cast<unsigned>(m))];
-                    prefetchNode(child);
-                    stack[top++] = {child, 0u};
-                }
+                for (int m = inner; m != 0; m &= m - 1)
+                    stack[top++] = {node.child[__builtin_ctz(static_cast<unsigned>(m))], 0u};
                 const int leaves = mask & ~inner;
+                // Only what comes next starts loading: a wide node's far
+                // children may never be opened.
+                if (leaves == 0)
+                    prefetchNode(stack[top - 1].child);
                 for (int m = leaves; m != 0; m &= m - 1) {
                     const int slot = __builtin_ctz(static_cast<unsigned>(m));
                     const Reference r{node.child[slot], node.count[slot]};
