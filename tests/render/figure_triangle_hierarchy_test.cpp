@@ -7,7 +7,7 @@
 // all. And the scene's nearest hits over a soup of such figures (plain ones,
 // transparent ones on the last ray level and ones whose cross-material entry
 // always reports a hole) carry the winning primitive's own normals, material
-// and sample.
+// and sample, and allocate nothing.
 
 #include "figures/materials/QxMaterial.h"
 #include "mesh/QxTriangleFigure.h"
@@ -15,6 +15,7 @@
 #include "render/primitives/QxTriangleRayPrimitive.h"
 #include "tests/render/render_material_support.h"
 #include "tests/render/render_scene_support.h"
+#include "tests/support/allocation_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,9 +71,9 @@ void makeFigureSoup(FigureSoup& soup, int count, const std::vector<QxMaterial*>&
         const Qx3DPoint at(unit(random), unit(random), unit(random));
         const double size = i % 4 == 0 ? 1e-3 : i % 4 == 1 ? 0.6 : 0.15;
         const Qx3DPoint a = at + Qx3DPoint(unit(random), unit(random), unit(random)) * size;
-        const Qx3DPoint b = i % 4 == 3 ? at + (a - at) * 0.5 + Qx3DPoint(0, 0, 1e-4)
-                                       : at + Qx3DPoint(unit(random), unit(random),
-                                                        unit(random)) * size;
+        const Qx3DPoint b = i % 4 == 3
+                                ? at + (a - at) * 0.5 + Qx3DPoint(0, 0, 1e-4)
+                                : at + Qx3DPoint(unit(random), unit(random), unit(random)) * size;
         soup.add(at, a, b, materials[static_cast<std::size_t>(i) % materials.size()]);
     }
 }
@@ -175,6 +177,7 @@ TEST(FigureTriangleHierarchyScene, NearestHitsCarryTheWinnersOwnFullHit) {
     std::uniform_real_distribution<double> inside(-1.3, 1.3), axis(-1.0, 1.0);
     std::uniform_int_distribution<std::size_t> pick(0, soup.list.size() - 1);
     int hits = 0, passedBy = 0;
+    std::vector<std::pair<Qx3DPoint, Qx3DPoint>> rays;
     for (int ray = 0; ray < 1200; ++ray) {
         const Qx3DPoint origin(inside(random), inside(random), inside(random));
         Qx3DPoint direction(axis(random), axis(random), axis(random));
@@ -185,26 +188,15 @@ TEST(FigureTriangleHierarchyScene, NearestHitsCarryTheWinnersOwnFullHit) {
         if (!(direction.length() > 1e-3))
             continue;
         direction.normalize();
+        rays.push_back({origin, direction});
         for (const int level : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "ray " << ray << " level " << level);
-            Qx3DPoint point, shading, geometric;
-            QxSurfaceSample sample;
-            QxMaterial* material = nullptr;
-            std::unique_ptr<QxHitContext> context;
-            const QxRayPrimitive* found = scene.findNearestHit(origin, direction, level, point,
-                                                               shading, geometric, sample,
-                                                               material, context);
-            double best = 9999999999.0;
-            std::vector<double> ts(soup.list.size(), -1.0);
-            for (std::size_t j = 0; j < soup.list.size(); ++j) {
-                QxSurfaceSample own;
-                QxRayHit hit(own);
-                if (soup.list[j]->intersect({origin, direction}, hit) &&
-                    (level == 0 || own.opacity >= 0.5)) {
-                    ts[j] = hit.t;
-                    best = std::min(best, hit.t);
-                }
-            }
+            const RenderSceneTestFullHit nearest =
+                renderSceneTestFullNearest(scene, origin, direction, level);
+            const QxRayPrimitive* found = nearest.primitive;
+            std::vector<double> ts;
+            const double best =
+                renderSceneTestEveryNearest(soup.list, origin, direction, level, ts);
             // The primitives' smallest distance counts along the segment the
             // scene hands them (to the box exit).
             if (best < 1e-3)
@@ -232,14 +224,29 @@ TEST(FigureTriangleHierarchyScene, NearestHitsCarryTheWinnersOwnFullHit) {
             ASSERT_LT(at, soup.list.size());
             if (!atCorner) {
                 EXPECT_NEAR(ts[at], best, 1e-9 * (1.0 + best));
-                EXPECT_NEAR((point - origin).length(), best, 1e-9 * (1.0 + best));
+                EXPECT_NEAR((nearest.point - origin).length(), best, 1e-9 * (1.0 + best));
             }
-            EXPECT_TRUE(sameBits(shading, ownHit.shadingNormal));
-            EXPECT_TRUE(sameBits(geometric, ownHit.geometricNormal));
-            EXPECT_EQ(material, ownHit.material);
-            EXPECT_TRUE(sameSample(sample, own));
+            EXPECT_TRUE(sameBits(nearest.shading, ownHit.shadingNormal));
+            EXPECT_TRUE(sameBits(nearest.geometric, ownHit.geometricNormal));
+            EXPECT_EQ(nearest.material, ownHit.material);
+            EXPECT_TRUE(sameSample(nearest.sample, own));
         }
     }
     EXPECT_GT(hits, 800);
     EXPECT_LT(passedBy, 40);
+    // The rays allocate nothing (the hole entry's own record of its calls
+    // has room beforehand).
+    renderHoleCalls().clear();
+    renderHoleCalls().reserve(std::size_t{1} << 16);
+    ASSERT_TRUE(LargestAllocationProbe::available());
+    int found = 0;
+    {
+        const LargestAllocationProbe probe;
+        for (const auto& [origin, direction] : rays)
+            if (renderSceneTestFullNearest(scene, origin, direction, found % 2).primitive)
+                ++found;
+        EXPECT_EQ(probe.largest(), 0u);
+    }
+    EXPECT_LT(renderHoleCalls().size(), std::size_t{1} << 16);
+    EXPECT_GT(found, 700);
 }
