@@ -285,8 +285,9 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     constexpr std::size_t noTriangle = static_cast<std::size_t>(-1);
     auto walkHierarchy = [&](bool deferPlain) {
         // The triangle accepted on its geometry; search.distance is its t,
-        // and its test's crossing completes its hit (its primitive's
-        // intersect would test it again to the same bits).
+        // and its record (with its test's crossing, for a mesh triangle)
+        // completes its hit: its primitive's intersect would test it again
+        // to the same bits.
         std::size_t deferred = noTriangle;
         qx_ray_triangle::Crossing deferredCrossing;
         double bound = std::min(search.distance, farLimit);
@@ -313,17 +314,9 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
             return true;
         }
         QxRayHit hit(search.scratch());
-        if (triangleHierarchy.isFigure(deferred)) {
-            // Its primitive's own intersect: the same t, or the walk is
-            // done again asking every candidate.
-            if (!triangleHierarchy.intersect(deferred, ray, hit) || !(hit.t == search.distance)) {
-                return false;
-            }
-        } else {
-            hit.t = search.distance;
-            triangleHierarchy.completePlainHit(deferred, deferredCrossing, hit.shadingNormal,
-                                            hit.geometricNormal, hit.sample, hit.material);
-        }
+        hit.t = search.distance;
+        triangleHierarchy.completePlainHit(deferred, deferredCrossing, hit.shadingNormal,
+                                           hit.geometricNormal, hit.sample, hit.material);
         if (lastLevel && !(hit.sample.opacity >= opacityLimit)) {
             return false;
         }
@@ -332,10 +325,9 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     };
     // (A scene without hierarchy triangles skips the walk's ray set-up.)
     if (!bvh.empty() && !walkHierarchy(true)) {
-        // Rare (acceptsOnGeometry vouched for it; a triangle figure's plug-in
-        // may still refuse): the deferred triangle refused its hit after all.
-        // Walked again asking every candidate, the result stays the same as
-        // without deferring.
+        // Rare (acceptsOnGeometry vouched for it): the deferred triangle
+        // refused its hit after all. Walked again asking every candidate,
+        // the result stays the same as without deferring.
         search.reset();
         bestRank = std::numeric_limits<std::int64_t>::max();
         walkHierarchy(false);

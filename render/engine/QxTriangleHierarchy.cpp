@@ -5,6 +5,7 @@
 #include "subdivision/QxSDivSurfaceCache.h"
 #include "render/primitives/QxLoopSurfaceRayPrimitive.h"
 #include "render/primitives/QxMaterialPluginCalls.h"
+#include "render/primitives/QxPrimitiveSupport.h"
 #include "render/primitives/QxSDivSurfaceRayPrimitive.h"
 #include "render/primitives/QxSurfaceSample.h"
 #include "render/primitives/QxSurfaceTextures.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 #include <utility>
 
@@ -130,9 +132,13 @@ QxTriangleHierarchy::QxTriangleHierarchy(const std::vector<QxRayPrimitive*>& lis
             }
             r.material = mesh.getTriangleMaterial();
         } else if (figureKind(kind)) {
-            r.material = static_cast<const QxTriangleRayPrimitive&>(*list[j])
-                             .getFigure()
-                             .getMaterial();
+            const QxTriangleFigure& figure =
+                static_cast<const QxTriangleRayPrimitive&>(*list[j]).getFigure();
+            r.material = figure.getMaterial();
+            // As QxTriangleRayPrimitive::intersect works it out.
+            const Qx3DPoint n = figure.getTriangle().getNormal().normalized();
+            const double normal[3] = {n.x, n.y, n.z};
+            std::memcpy(r.normals, normal, sizeof normal);
         }
         r.kind = kind;
         if (figureKind(kind))
@@ -177,6 +183,19 @@ bool QxTriangleHierarchy::hitsFigure(const Record& r, const Qx3DPoint& origin,
     return !(u < -5e-5 || u > 1.00005 || v < -5e-5 || v > 1.00005 || u + v > 1.0);
 }
 
+void QxTriangleHierarchy::completePlainFigureHit(const Record& r, Qx3DPoint& shadingNormal,
+                                                 Qx3DPoint& geometricNormal,
+                                                 QxSurfaceSample& sample, QxMaterial*& material) {
+    // QxTriangleRayPrimitive::intersect without a texture and without a
+    // cross-material entry, which leave the sample and the normals as made.
+    double normal[3];
+    std::memcpy(normal, r.normals, sizeof normal);
+    geometricNormal = Qx3DPoint(normal[0], normal[1], normal[2]);
+    shadingNormal = geometricNormal;
+    material = r.material;
+    sample = copyRenderSample(material);
+}
+
 bool QxTriangleHierarchy::hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin,
                                                 const Qx3DPoint& direction, double& t) const {
     Qx3DPoint c[3];
@@ -211,10 +230,13 @@ bool QxTriangleHierarchy::intersectMesh(const Record& r, double& t, Qx3DPoint& s
 
 bool QxTriangleHierarchy::intersect(std::size_t i, const QxRay& ray, QxRayHit& hit) const {
     const Record* r = record(i);
-    if (r != nullptr && (r->kind == Kind::mesh || r->kind == Kind::plainMesh))
+    if (r == nullptr)
+        return primitives[static_cast<std::size_t>(bvh.getPayload(i))]->intersect(ray, hit);
+    if (r->kind == Kind::mesh || r->kind == Kind::plainMesh)
         return intersectMesh(*r, hit.t, hit.shadingNormal, hit.geometricNormal, hit.sample,
                              hit.material, ray.origin, ray.direction);
-    return primitives[static_cast<std::size_t>(bvh.getPayload(i))]->intersect(ray, hit);
+    // Its primitive from the record the test has just read.
+    return r->primitive->intersect(ray, hit);
 }
 
 bool QxTriangleHierarchy::intersectPrimitive(std::size_t j, const QxRay& ray, QxRayHit& hit,

@@ -15,14 +15,14 @@
 // A triangle figure's triangle (QxTriangleRayPrimitive) is filed too: its
 // corners copied in the order its primitive tests them, its geometric test
 // the primitive's own (same arithmetic, same tolerances, without the
-// texture's cut-out), its full hit always the primitive's intersect.
-// Its shadows still go with the boxed primitives' (by box entry), so the
-// shadow walk here passes it by (isFigure).
-// A mesh triangle without textures whose material has no cross-material
-// entry is "plain": its primitive's intersect accepts every geometric hit
-// unchanged, so a nearest-hit search may take its full hit once, after the
-// walk (see acceptsOnGeometry), and that hit skips the texture and plug-in
-// look-ups.
+// texture's cut-out), its full hit the primitive's intersect unless it is
+// plain (below). Its shadows still go with the boxed primitives' (by box
+// entry), so the shadow walk here passes it by (isFigure).
+// A mesh triangle or triangle figure without textures whose material has no
+// cross-material entry is "plain": its primitive's intersect accepts every
+// geometric hit unchanged, so a nearest-hit search may take its full hit
+// once, after the walk (see acceptsOnGeometry), and that hit skips the
+// texture and plug-in look-ups.
 
 #include "geometry/Qx3DPoint.h"
 #include "render/accel/QxTriangleBvh.h"
@@ -123,9 +123,7 @@ public:
     // the last ray level, where the nearest-hit search passes through
     // surfaces of opacity below 0.5) with an opacity of 0.5 or more.
     // A plain triangle figure's (one without texture and cross-material
-    // entry) is taken as sure too, but its full hit is its primitive's
-    // intersect, which the caller checks (and walks again asking every
-    // candidate should it refuse).
+    // entry) is sure too.
     bool acceptsOnGeometry(std::size_t i, bool lastLevel) const {
         const Record* r = record(i);
         if (r == nullptr || (r->kind != Kind::plainMesh && r->kind != Kind::plainFigure) ||
@@ -151,11 +149,18 @@ public:
     // The intersect of hierarchy triangle i, one that acceptsOnGeometry
     // vouches for, after hitsTriangle has hit it with this crossing: the
     // same normals, sample and material, without testing it again (its t is
-    // the test's).
+    // the test's). A plain triangle figure's is made from its record alone
+    // (its primitive's intersect reads its figure, a line of memory
+    // elsewhere, for what the record holds): its plane's unit normal on both
+    // faces and its material's render sample; the crossing is not read.
     void completePlainHit(std::size_t i, const qx_ray_triangle::Crossing& crossing,
                           Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
                           QxSurfaceSample& sample, QxMaterial*& material) const {
         const Record& r = records[i];
+        if (r.kind == Kind::plainFigure) {
+            completePlainFigureHit(r, shadingNormal, geometricNormal, sample, material);
+            return;
+        }
         geometricNormal = qx_ray_triangle::unitNormal(crossing.n);
         QxTriangleMeshRayPrimitive::completePlainHit(r.smooth ? r.normals : nullptr, r.material,
                                                      crossing.w, geometricNormal, shadingNormal,
@@ -173,12 +178,16 @@ private:
     static constexpr double meshTolerance = 5e-6;
     static constexpr double subdivisionTolerance = 5e-5;
 
-    // A mesh or subdivision triangle: its corners as doubles, its primitive
-    // and, for a mesh triangle, its shading normals (copied from its
-    // figure's, when it shades smooth) and its material: a plain triangle's
-    // full hit reads nothing else. Two whole cache lines.
+    // A mesh, subdivision or triangle figure's triangle: its corners as
+    // doubles, its primitive and, for a mesh triangle, its shading normals
+    // (copied from its figure's, when it shades smooth) and its material, for
+    // a triangle figure's its unit normal (as its primitive works it out)
+    // and its figure's material: a plain triangle's full hit reads nothing
+    // else. Two whole cache lines.
     struct alignas(64) Record {
         double xyz[9];
+        // A triangle figure's: its unit normal's three doubles in the first
+        // 24 bytes.
         float normals[9];
         Kind kind;
         bool smooth;
@@ -190,6 +199,7 @@ private:
         }
     };
     static_assert(sizeof(Record) == 128);
+    static_assert(sizeof(Record::normals) >= 3 * sizeof(double));
     // The record of hierarchy triangle i, null for a Loop triangle (whose
     // packet corners are exact; its kind found through the payload, which
     // the walk has just read with its packet).
@@ -199,6 +209,10 @@ private:
                    : &records[i];
     }
 
+    // A plain triangle figure's full hit from its record.
+    static void completePlainFigureHit(const Record& r, Qx3DPoint& shadingNormal,
+                                       Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
+                                       QxMaterial*& material);
     // A triangle figure's geometric test on its record's corners.
     static bool hitsFigure(const Record& r, const Qx3DPoint& origin, const Qx3DPoint& direction,
                            double& t);

@@ -353,17 +353,8 @@ TEST_P(MeshTriangleHierarchyMaterials, SameFullHitsAsEveryPrimitiveInTurn) {
             std::unique_ptr<QxHitContext> context;
             const QxRayPrimitive* found = w.scene.findNearestHit(
                 origin, direction, level, point, shading, geometric, sample, material, context);
-            double best = 9999999999.0;
-            std::vector<double> ts(w.list.size(), -1.0);
-            for (std::size_t i = 0; i < w.list.size(); ++i) {
-                QxSurfaceSample own;
-                QxRayHit hit(own);
-                if (w.list[i]->intersect({origin, direction}, hit) &&
-                    (level == 0 || own.opacity >= 0.5)) {
-                    ts[i] = hit.t;
-                    best = std::min(best, hit.t);
-                }
-            }
+            std::vector<double> ts;
+            const double best = renderSceneTestEveryNearest(w.list, origin, direction, level, ts);
             if (best < 1e-3)
                 continue;
             ASSERT_EQ(found != nullptr, best < 9999999999.0);

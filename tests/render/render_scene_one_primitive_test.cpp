@@ -26,22 +26,6 @@
 
 namespace {
 
-struct OnePrimitiveHit {
-    const QxRayPrimitive* primitive = nullptr;
-    Qx3DPoint point, shading, geometric;
-    QxSurfaceSample sample;
-    QxMaterial* material = nullptr;
-};
-
-OnePrimitiveHit nearestOf(const QxRenderScene& scene, const Qx3DPoint& origin,
-                          const Qx3DPoint& direction, int level) {
-    OnePrimitiveHit hit;
-    std::unique_ptr<QxHitContext> context;
-    hit.primitive = scene.findNearestHit(origin, direction, level, hit.point, hit.shading,
-                                         hit.geometric, hit.sample, hit.material, context);
-    return hit;
-}
-
 bool sameBits(const Qx3DPoint& a, const Qx3DPoint& b) {
     return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
            std::memcmp(&a.z, &b.z, sizeof a.z) == 0;
@@ -130,8 +114,10 @@ TEST(RenderSceneOnePrimitive, FindsTheHitsOfTheGeneralWalk) {
             const Qx3DPoint direction = (aim - eye).normalized();
             const int level = r % 2;
             rays.push_back({eye, direction});
-            const OnePrimitiveHit a = nearestOf(one.scene, eye, direction, level);
-            const OnePrimitiveHit b = nearestOf(two.scene, eye, direction, level);
+            const RenderSceneTestFullHit a =
+                renderSceneTestFullNearest(one.scene, eye, direction, level);
+            const RenderSceneTestFullHit b =
+                renderSceneTestFullNearest(two.scene, eye, direction, level);
             ASSERT_EQ(a.primitive != nullptr, b.primitive != nullptr) << name << " ray " << r;
             if (a.primitive == nullptr) {
                 ++misses;
@@ -152,7 +138,8 @@ TEST(RenderSceneOnePrimitive, FindsTheHitsOfTheGeneralWalk) {
             const LargestAllocationProbe probe;
             int found = 0;
             for (const auto& [eye, direction] : rays)
-                found += nearestOf(one.scene, eye, direction, found % 2).primitive != nullptr ? 1 : 0;
+                if (renderSceneTestFullNearest(one.scene, eye, direction, found % 2).primitive)
+                    ++found;
             EXPECT_EQ(probe.largest(), 0u) << name;
             EXPECT_GT(found, 300) << name;
         }

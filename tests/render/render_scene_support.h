@@ -10,6 +10,7 @@
 #include "render/primitives/QxSurfaceSample.h"
 #include "tests/support/render_fixtures/fixture_triangle.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -128,4 +129,41 @@ inline void renderSceneTestGridTriangles(int n, std::vector<std::int32_t>& c0,
             c1.insert(c1.end(), {a + 1, a + n + 1});
             c2.insert(c2.end(), {a + n + 1, a + n});
         }
+}
+
+// The nearest of every primitive's own intersect along (origin, direction),
+// on ray level 1 (the last) only hits of opacity 0.5 or more; each
+// primitive's t in ts (-1 where it is not hit).
+inline double renderSceneTestEveryNearest(const std::vector<QxRayPrimitive*>& list,
+                                          const Qx3DPoint& origin, const Qx3DPoint& direction,
+                                          int level, std::vector<double>& ts) {
+    double best = 9999999999.0;
+    ts.assign(list.size(), -1.0);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        QxSurfaceSample own;
+        QxRayHit hit(own);
+        if (list[i]->intersect({origin, direction}, hit) && (level == 0 || own.opacity >= 0.5)) {
+            ts[i] = hit.t;
+            best = std::min(best, hit.t);
+        }
+    }
+    return best;
+}
+
+// A nearest hit with every output.
+struct RenderSceneTestFullHit {
+    const QxRayPrimitive* primitive = nullptr;
+    Qx3DPoint point, shading, geometric;
+    QxSurfaceSample sample;
+    QxMaterial* material = nullptr;
+};
+
+inline RenderSceneTestFullHit renderSceneTestFullNearest(const QxRenderScene& scene,
+                                                         const Qx3DPoint& origin,
+                                                         const Qx3DPoint& direction, int level) {
+    RenderSceneTestFullHit hit;
+    std::unique_ptr<QxHitContext> context;
+    hit.primitive = scene.findNearestHit(origin, direction, level, hit.point, hit.shading,
+                                         hit.geometric, hit.sample, hit.material, context);
+    return hit;
 }
