@@ -122,10 +122,10 @@ void QxSDivStep::run() {
         try {
             numberRecords();
             numberVertexEdges();
+            takeVertexSlotsFromSource();
             computeFacePoints();
             sumVertexRules();
             computeVertexPoints();
-            takeVertexSlotsFromSource();
             buildNewVertices();
             releaseVertexWork();
             takeEdgeAndFaceSlotsFromSource();
@@ -264,8 +264,9 @@ std::int32_t QxSDivStep::originOf(std::size_t j) const {
     return QxSDivMesh::sdivVertex(edges_[j]->origin)->mark;
 }
 
-// From a source: the old vertices' copies, then the edge vertices and the
-// centres; both halves of each old half-edge side by side, then the spokes;
+// From a source, before any position is computed (the centres go straight
+// into their records): the old vertices' copies, then the edge vertices and
+// the centres; both halves of each old half-edge side by side, then the spokes;
 // a quad per corner. Each kind's slots come in its list order. A request
 // that fails gives its own slots back and leaves its map empty, so
 // releaseSlots gives back only what was taken.
@@ -273,7 +274,8 @@ void QxSDivStep::takeVertexSlotsFromSource() {
     const std::size_t cornerTotal = cycle_.size();
     newVertexBase_ = vertices_.size();
     quadsPlaced_.assign(faces_.size(), 0);
-    const std::size_t vertexTotal = vertices_.size() + owners_.size() + faces_.size();
+    edgeVertexCount_ = countEdgeVertices();
+    const std::size_t vertexTotal = vertices_.size() + edgeVertexCount_ + faces_.size();
     // The counts are exact: one block per record kind.
     mesh_.reserveRecords(vertexTotal, 2 * edges_.size() + 2 * cornerTotal, cornerTotal);
     takeVertexSlots(vertexSlots_, vertexTotal);
@@ -320,8 +322,19 @@ void QxSDivStep::restoreSourceMarks() noexcept {
     }
 }
 
+std::size_t QxSDivStep::countEdgeVertices() const {
+    std::size_t count = 0;
+    for (std::size_t j = 0; j < twin_.size(); ++j) {
+        count += ownsEdgeVertex(j) ? 1 : 0;
+    }
+    return count;
+}
+
 void QxSDivStep::computeFacePoints() {
-    facePoints_.resize(faces_.size());
+    if (inPlace_) {
+        facePoints_.resize(faces_.size());
+    }
+    const std::size_t centreBase = newVertexBase_ + edgeVertexCount_;
     const std::int64_t faceLoop = count64(faces_.size());
     QxParallelFor::each(faceLoop, faceLoop >= QxParallelWork::kCheapItems, [&](std::int64_t ii) {
         const auto i = static_cast<std::size_t>(ii);
@@ -335,7 +348,11 @@ void QxSDivStep::computeFacePoints() {
         if (n > 0) {
             point *= 1.0 / static_cast<double>(n);
         }
-        facePoints_[i] = point;
+        if (inPlace_) {
+            facePoints_[i] = point;
+        } else {
+            placeNewVertex(centreBase + i, point, false);
+        }
     });
 }
 
@@ -351,7 +368,7 @@ void QxSDivStep::sumVertexRules() {
 void QxSDivStep::sumFacePoints() {
     // A vertex receives a face once per corner it has in that face.
     for (std::size_t i = 0; i < faces_.size(); ++i) {
-        const Qx3DPoint& point = facePoints_[i];
+        const Qx3DPoint& point = facePoint(i);
         for (std::size_t c = cornerBase_[i]; c < cornerBase_[i + 1]; ++c) {
             VertexSums& v = sums_[static_cast<std::size_t>(cornerVertex_[c])];
             v.faceSum += point;
@@ -389,8 +406,8 @@ Qx3DPoint QxSDivStep::edgePoint(std::size_t j) const {
     const std::int32_t f1 = faceOf_[j];
     const std::int32_t f2 = faceOf_[static_cast<std::size_t>(twin_[j])];
     const Qx3DPoint none;
-    return (pa + pb + (f1 >= 0 ? facePoints_[static_cast<std::size_t>(f1)] : none) +
-            (f2 >= 0 ? facePoints_[static_cast<std::size_t>(f2)] : none)) *
+    return (pa + pb + (f1 >= 0 ? facePoint(static_cast<std::size_t>(f1)) : none) +
+            (f2 >= 0 ? facePoint(static_cast<std::size_t>(f2)) : none)) *
            0.25;
 }
 
@@ -407,10 +424,10 @@ void QxSDivStep::computeEdgePoints() {
     slot_.assign(edges_.size(), 0);
     owners_.reserve(edges_.size() / 2 + 1);
     for (std::size_t j = 0; j < edges_.size(); ++j) {
-        const std::int32_t twin = twin_[j];
-        if (twin >= 0 && twin < static_cast<std::int32_t>(j)) {
+        if (!ownsEdgeVertex(j)) {
             continue; // the twin came first and stands for the edge
         }
+        const std::int32_t twin = twin_[j];
         std::int32_t from = 0;
         std::int32_t to = 0;
         edgeEnds(j, from, to);
@@ -654,16 +671,13 @@ void QxSDivStep::buildNewVertices() {
         reserveInPlace(owners_.size() + faces_.size(), 0, 0);
         takeVertexSlots(vertexSlots_, owners_.size() + faces_.size());
     }
-    const std::size_t total = vertexSlots_.size();
     const std::size_t copies = newVertexBase_;
     const std::size_t centreBase = copies + owners_.size();
-    QxMeshVertex* const lastOld = inPlace_ ? mesh_.lastVertex : nullptr;
-    const std::int64_t vertexLoop = count64(total);
+    // From a source the centres are in place already (computeFacePoints).
+    const std::int64_t vertexLoop = count64(inPlace_ ? vertexSlots_.size() : centreBase);
     const bool worthTeam = vertexLoop >= QxParallelWork::kCheapItems;
     QxParallelFor::each(vertexLoop, worthTeam, [&](std::int64_t tt) {
         const auto t = static_cast<std::size_t>(tt);
-        // Every field first, then the record (see QxSDivStepWrites.h).
-        void* const slot = vertexSlots_[t];
         Qx3DPoint point;
         if (t < copies) {
             point = sums_[t].faceSum;
@@ -673,15 +687,7 @@ void QxSDivStep::buildNewVertices() {
             point = facePoints_[t - centreBase];
         }
         const bool cusp = t < copies && QxSDivMesh::sdivVertex(vertices_[t])->cusp;
-        QxMeshVertex* const prev =
-            t > 0 ? static_cast<QxMeshVertex*>(vertexSlots_[t - 1]) : lastOld;
-        QxMeshVertex* const next =
-            t + 1 < total ? static_cast<QxMeshVertex*>(vertexSlots_[t + 1]) : nullptr;
-        QxSDivVertex* v = QxSDivMesh::placeVertex(slot);
-        v->position.assign(point);
-        v->prev = prev;
-        v->next = next;
-        v->cusp = cusp;
+        placeNewVertex(t, point, cusp);
     });
     if (!inPlace_) {
         return;
@@ -694,6 +700,22 @@ void QxSDivStep::buildNewVertices() {
         v->mark = savedMarks_[i];
         v->scratch.reset();
     });
+}
+
+void QxSDivStep::placeNewVertex(std::size_t t, const Qx3DPoint& point, bool cusp) const {
+    // Every field first, then the record (see QxSDivStepWrites.h).
+    const std::size_t total = vertexSlots_.size();
+    void* const slot = vertexSlots_[t];
+    QxMeshVertex* const prev = t > 0      ? static_cast<QxMeshVertex*>(vertexSlots_[t - 1])
+                               : inPlace_ ? mesh_.lastVertex
+                                          : nullptr;
+    QxMeshVertex* const next =
+        t + 1 < total ? static_cast<QxMeshVertex*>(vertexSlots_[t + 1]) : nullptr;
+    QxSDivVertex* v = QxSDivMesh::placeVertex(slot);
+    v->position.assign(point);
+    v->prev = prev;
+    v->next = next;
+    v->cusp = cusp;
 }
 
 // The work arrays that only the vertex points read go before the half-edge

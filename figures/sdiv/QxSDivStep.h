@@ -84,6 +84,13 @@ private:
                                  : static_cast<QxMeshFace*>(faceSlots_[q - faces_.size()]);
     }
     std::size_t cornerCount(std::size_t i) const { return cornerBase_[i + 1] - cornerBase_[i]; }
+    // Face i's centre. From a source the centres are written straight into
+    // their new vertex records (no work array of them); in place, where the
+    // vertex slots come later, into facePoints_.
+    const Qx3DPoint& facePoint(std::size_t i) const {
+        return inPlace_ ? facePoints_[i]
+                        : QxPolygonMesh::positionOf(newVertex(edgeVertexCount_ + i));
+    }
 
     void numberRecords();
     // From a source: each old vertex's edge by number (-1 for none), checked
@@ -103,7 +110,17 @@ private:
     void releaseSlots() noexcept;
     // From a source: its work words as they were.
     void restoreSourceMarks() noexcept;
+    // Whether half-edge j makes its edge's vertex: its twin is not listed
+    // before it.
+    bool ownsEdgeVertex(std::size_t j) const {
+        const std::int32_t twin = twin_[j];
+        return twin < 0 || twin >= static_cast<std::int32_t>(j);
+    }
+    // The edge vertices a step makes (computeEdgePoints numbers them).
+    std::size_t countEdgeVertices() const;
     void computeFacePoints();
+    // New vertex t of the slots, whole: its position, cusp flag and list links.
+    void placeNewVertex(std::size_t t, const Qx3DPoint& point, bool cusp) const;
     // The sums of the vertex rules: sumFacePoints beside computeEdgePoints.
     void sumVertexRules();
     void sumFacePoints();
@@ -138,6 +155,7 @@ private:
     const QxSDivMesh* source_ = nullptr; // null in place
     bool inPlace_ = true;
     std::size_t newVertexBase_ = 0; // slots before the new vertices
+    std::size_t edgeVertexCount_ = 0; // new vertices before the centres
     std::int32_t kinds_ = 0;
     Work<std::int32_t> savedEdgeMarks_; // from a source: its half-edges' words
     Work<std::int32_t> vertexEdge_;     // from a source: per old vertex
@@ -160,7 +178,7 @@ private:
     // past them, a face slot's. Half a pointer: the list fits the block the
     // corners' vertex numbers gave back.
     Work<std::uint32_t> quadOf_;
-    QxLargeBlockVector<Qx3DPoint> facePoints_; // per face
+    QxLargeBlockVector<Qx3DPoint> facePoints_; // in place, per face
     QxLargeBlockVector<VertexSums> sums_;      // per old vertex
     QxSDivSlotMap vertexSlots_; // edge vertices, then face centres
     // Second halves (taken first), read the most: a plain list, in the block
