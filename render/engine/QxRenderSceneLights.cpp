@@ -41,6 +41,13 @@ bool allBelow(const double v[3], double limit) {
     return v[0] < limit && v[1] < limit && v[2] < limit;
 }
 
+// Whether a shadow segment takes a crossing's transmission as its own
+// (else a crossing that is not clear through blocks it): with transparent
+// shadows, or under the caustics rule where the crossing does not refract.
+bool takesCrossingTransmission(bool causticsMode, bool transparentShadows, double refractiveIndex) {
+    return causticsMode ? refractiveIndex < 1.000001 : transparentShadows;
+}
+
 void toFloats(const double in[3], float out[3]) {
     for (int k = 0; k < 3; ++k) {
         out[k] = static_cast<float>(in[k]);
@@ -64,7 +71,7 @@ bool QxRenderScene::findBlockingCrossing(const QxLightRayQuery& query, double tr
         if (!primitive->intersectLightRay(query, crossing) || !(crossing.t <= 1.0)) {
             return false;
         }
-        if (causticsMode ? crossing.refractiveIndex < 1.000001 : transShadow) {
+        if (takesCrossingTransmission(causticsMode, transShadow, crossing.refractiveIndex)) {
             std::copy(crossing.transmission, crossing.transmission + 3, transmission);
         }
         return true;
@@ -134,7 +141,8 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
             const double t = crossing.t;
             const double refraction = crossing.refractiveIndex;
             if (!counted(t)) {
-                const bool mayTransmit = causticsMode ? refraction < 1.000001 : transShadow;
+                const bool mayTransmit =
+                    takesCrossingTransmission(causticsMode, transShadow, refraction);
                 if (mayTransmit) {
                     std::copy(trial, trial + 3, transmission);
                     if (allBelow(transmission, 0.005)) {
