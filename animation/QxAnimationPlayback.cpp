@@ -25,6 +25,7 @@ namespace {
 
 constexpr const char16_t* playbackDiskFullText = u"ディスク容量が足りません。";
 constexpr const char16_t* playbackOpenFailedText = u"ファイルを開くことができませんでした。";
+constexpr const char16_t* playbackNoFileNameText = u"出力ファイル名を指定してください。";
 constexpr const char16_t* playbackOpenGlText =
     u"OpenGLライブラリ内でエラーが発生しました。最新のグラフィックドライバを入手してください。";
 
@@ -102,6 +103,12 @@ void QxAnimationPlayback::showMessage(const std::u16string& text) {
 void QxAnimationPlayback::OnRun() {
     if (playing) {
         stopPlayback();
+        return;
+    }
+    // A recording without a file name has nowhere to go: numbered frames
+    // would land in whatever folder the process happens to run in.
+    if (saveMovie && outputFileName.empty()) {
+        showMessage(playbackNoFileNameText);
         return;
     }
     QxAnimationSettings& settings = views.animationSettings();

@@ -63,7 +63,8 @@ public:
     bool isSettingsEnabled() const { return !playing; }
 
     // ---- Operations ----
-    // Starts a run from the current frame, or stops the running one.
+    // Starts a run from the current frame, or stops the running one. A
+    // recording with an empty outputFileName is refused with a message.
     void OnRun();
     // One tick of the run timer.
     void OnTimer();

@@ -354,6 +354,40 @@ TEST_F(AnimationPlaybackTest, AMovieThatCouldNotBeFinishedIsReported) {
     }
 }
 
+// With no file name a recording has nowhere to go (the numbered frames would
+// land in the process's current folder): it is refused before it starts.
+TEST_F(AnimationPlaybackTest, ARecordingWithoutAFileNameNeverStarts) {
+    for (const bool avi : {false, true}) {
+        SCOPED_TRACE(avi ? "AVI" : "numbered images");
+        std::vector<std::string> written;
+        playback->imageWriter = [&written](const std::string& path, const QxImageBuffer&) {
+            written.push_back(path);
+        };
+        playback->saveMovie = true;
+        playback->writeAvi = avi;
+        playback->outputFileName.clear();
+        prompts.messages.clear();
+        host.frame = 98;
+        playback->OnRun();
+        EXPECT_FALSE(playback->playing);
+        EXPECT_EQ(prompts.messages,
+                  std::vector<std::u16string>{u"出力ファイル名を指定してください。"});
+        tickToEnd();
+        EXPECT_TRUE(written.empty()) << written.front();
+        EXPECT_EQ(views.animation.frameInterval, 0.5);
+        EXPECT_TRUE(host.commandsEnabled);
+        EXPECT_EQ(host.timerMilliseconds, -1);
+        EXPECT_EQ(host.frame, 98);
+    }
+    // Playing without recording needs no name.
+    playback->saveMovie = false;
+    prompts.messages.clear();
+    playback->OnRun();
+    EXPECT_TRUE(playback->playing);
+    EXPECT_TRUE(prompts.messages.empty());
+    playback->OnRun();
+}
+
 TEST_F(AnimationPlaybackTest, AviThatCannotBeOpenedNeverStarts) {
     recordAviTo(movies.file("missing/take.avi"));
     playback->OnRun();

@@ -130,7 +130,11 @@ TEST_F(EveryExportHostileStartupTest, EveryCallIsRefusedOrHarmlessAndNoneHangsOr
             modal->close();
     });
     closer.start(50);
+    // Whatever a call writes by a relative name lands here.
+    const std::string current = folder.file("current");
+    ASSERT_TRUE(std::filesystem::create_directory(current));
     {
+        const endToEnd::ScopedCurrentFolder inside(current);
         const HangWatchdog watchdog(plugins_ + "everyexport.so");
         command->trigger();
     }
@@ -147,8 +151,20 @@ TEST_F(EveryExportHostileStartupTest, EveryCallIsRefusedOrHarmlessAndNoneHangsOr
         else if (line != "every done 1")
             ADD_FAILURE() << "not refused: " << line;
     }
-    for (const std::string& window : windows)
-        ADD_FAILURE() << "a call opened a window: " << window;
+    // The extension's zeroed buffer names the movie "" before it asks for a
+    // recording run: the program refuses each with its message, the one
+    // window a call may open, and writes no frame.
+    const std::string refusal = ": " + QStringLiteral("出力ファイル名を指定してください。").toStdString();
+    int refusals = 0;
+    for (const std::string& window : windows) {
+        if (window.size() > refusal.size() &&
+            window.compare(window.size() - refusal.size(), refusal.size(), refusal) == 0)
+            ++refusals;
+        else
+            ADD_FAILURE() << "a call opened a window: " << window;
+    }
+    EXPECT_GT(refusals, 0) << "the recording without a file name was refused";
+    EXPECT_TRUE(std::filesystem::is_empty(current)) << "a call wrote into the current folder";
 
     // The program still works: the extension's objects went with their
     // handles or stay in the model, and a document can be made anew.

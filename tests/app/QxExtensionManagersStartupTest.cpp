@@ -252,6 +252,39 @@ TEST_F(ExtensionManagersStartupTest, ARunWithAviOutputPlaysAtATenthOfASecond) {
     EXPECT_EQ(stream.at("r_frame_rate"), "2/1") << "the rate of the span set before the run";
 }
 
+// An extension may set any name, the empty one too: a recording with no name
+// is refused with the program's message and writes nothing, not numbered
+// frames into whatever folder the program runs in.
+TEST_F(ExtensionManagersStartupTest, ARecordingAskedWithoutAFileNameIsRefusedAndWritesNothing) {
+    start();
+    Qx3DView* main = app.viewManager->getMainView();
+    ASSERT_NE(main, nullptr);
+    endToEnd::captureView(*main, *app.document);
+    ASSERT_TRUE(km_animationManager_setMaxAnimationPosition(3));
+    ASSERT_TRUE(km_animationManager_setTimeSpan(0.5));
+    ASSERT_TRUE(km_animationManager_setImageSize(64, 48));
+    ASSERT_TRUE(km_animationManager_setAnimationPosition(1));
+    km_animationManager_setImageSave(1);
+    ASSERT_TRUE(km_animationManager_setImageFileBaseName(u""));
+    QxAnimationPlayback& playback = *editor->playback();
+    playback.writeAvi = false;
+    playback.outputKind = 0;
+
+    const std::string current = folder.file("current");
+    ASSERT_TRUE(std::filesystem::create_directory(current));
+    {
+        const endToEnd::ScopedCurrentFolder inside(current);
+        EXPECT_FALSE(km_animationManager_run());
+    }
+    EXPECT_EQ(prompts.messages, std::vector<std::u16string>{u"出力ファイル名を指定してください。"});
+    EXPECT_TRUE(std::filesystem::is_empty(current)) << "a frame written into the current folder";
+    EXPECT_FALSE(playback.playing);
+    EXPECT_EQ(km_animationManager_getTimeSpan(), 0.5);
+    EXPECT_EQ(km_animationManager_getAnimationPosition(), 1u);
+    EXPECT_TRUE(app.mainFrame->isEnabled());
+    EXPECT_TRUE(app.mainFrame->commandsEnabled);
+}
+
 TEST_F(ExtensionManagersStartupTest, AQuitDuringARunEndsItAndIsPostedAgain) {
     start();
     ASSERT_TRUE(km_animationManager_setMaxAnimationPosition(10));

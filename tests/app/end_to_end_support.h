@@ -57,6 +57,26 @@ private:
     bool hadOld_ = false;
 };
 
+// Makes `folder` the process's current folder for the life of the object and
+// goes back to the earlier one afterwards: what a test writes by a relative
+// name lands there, not in the test program's working folder.
+class ScopedCurrentFolder {
+public:
+    explicit ScopedCurrentFolder(const std::string& folder)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedCurrentFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+    }
+    ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+    ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
 // XDG_CONFIG_HOME and XDG_STATE_HOME for the life of the object: the settings
 // and state folders below `folder` (a WqzTestFolder).
 class SettingsFolders {
