@@ -2,11 +2,12 @@
 # Runs the built tests of a build folder the way CI does: every test in
 # parallel, with the sanitizer and software-OpenGL settings, in one Xvfb server
 # (the suites named *ExclusiveDisplayTest start a server of their own each; see
-# cmake/KmProject.cmake).
+# cmake/KmProject.cmake). The run fails when a test leaves a file in the source
+# tree or in a test's working folder.
 # Usage: scripts/run-tests-on-xvfb.sh [build folder] [ctest arguments...]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build/test}"
+build="$(cd "${1:-$root/build/test}" && pwd)"
 shift || true
 # Before OMP_NUM_THREADS is set below: nproc obeys it.
 jobs=$(nproc)
@@ -28,9 +29,32 @@ export KM_THREADS=2
 export OMP_WAIT_POLICY=passive
 export OMP_NUM_THREADS=2
 
+# Tests write only into their own temporary folders. The entries of the
+# source tree that git does not know of and the entries of every test's
+# working folder (the folders CTest runs tests in), less what CTest writes
+# there itself: an entry that appears during the run fails it.
+tree_entries() {
+  if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$root" ls-files --others --exclude-standard | sed "s|^|$root/|"
+  fi
+  find "$build" -name CTestTestfile.cmake -printf '%h\n' | while read -r folder; do
+    find "$folder" -mindepth 1 -maxdepth 1 -not -name Testing -not -name '*_suites_*_tests.cmake'
+  done
+}
+before="$(tree_entries | LC_ALL=C sort)"
+
 cd "$build"
 # A test process that hangs fails after ten minutes instead of holding the run.
 # -noreset: without it Xvfb resets whenever its last client leaves, and test
 # programs that connect during the reset are refused.
+status=0
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-  ctest --output-on-failure --no-tests=error --timeout 600 -j "$jobs" "$@"
+  ctest --output-on-failure --no-tests=error --timeout 600 -j "$jobs" "$@" || status=$?
+
+left="$(comm -13 <(printf '%s\n' "$before") <(tree_entries | LC_ALL=C sort))"
+if [ -n "$left" ]; then
+  echo "The test run left these files outside its temporary folders:" >&2
+  printf '%s\n' "$left" | sed 's/^/  /' >&2
+  [ "$status" -ne 0 ] || status=1
+fi
+exit "$status"
