@@ -31,14 +31,16 @@ export OMP_NUM_THREADS=2
 
 # Tests write only into their own temporary folders. The entries of the
 # source tree that git does not know of and the entries of every test's
-# working folder (the folders CTest runs tests in), less what CTest writes
-# there itself: an entry that appears during the run fails it.
+# working folder (the folders CTest runs tests in), less what CTest and CMake
+# write there themselves (CTest's log folder and suite lists, the manifest of
+# `cmake --install`): an entry that appears during the run fails it.
 tree_entries() {
   if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     git -C "$root" ls-files --others --exclude-standard | sed "s|^|$root/|"
   fi
   find "$build" -name CTestTestfile.cmake -printf '%h\n' | while read -r folder; do
-    find "$folder" -mindepth 1 -maxdepth 1 -not -name Testing -not -name '*_suites_*_tests.cmake'
+    find "$folder" -mindepth 1 -maxdepth 1 -not -name Testing -not -name '*_suites_*_tests.cmake' \
+      -not -name 'install_manifest*.txt'
   done
 }
 before="$(tree_entries | LC_ALL=C sort)"
