@@ -98,6 +98,20 @@ protected:
         ASSERT_NE(editor->playback(), nullptr);
     }
 
+    // Started, the main view drawn, and a recording of frames 1 to 3 of
+    // 64 × 48 at half a second a frame asked through the exports.
+    void startThreeFrameRecording() {
+        ASSERT_NO_FATAL_FAILURE(start());
+        Qx3DView* main = app.viewManager->getMainView();
+        ASSERT_NE(main, nullptr);
+        endToEnd::captureView(*main, *app.document);
+        ASSERT_TRUE(km_animationManager_setMaxAnimationPosition(3));
+        ASSERT_TRUE(km_animationManager_setTimeSpan(0.5));
+        ASSERT_TRUE(km_animationManager_setImageSize(64, 48));
+        ASSERT_TRUE(km_animationManager_setAnimationPosition(1));
+        km_animationManager_setImageSave(1);
+    }
+
     FakeDocumentPrompts prompts;
     QxFullAnimationDlg* editor = nullptr;
 };
@@ -216,15 +230,7 @@ TEST_F(ExtensionManagersStartupTest, TheCameraTypeTakesTheFirstPathWhichMovesThe
 }
 
 TEST_F(ExtensionManagersStartupTest, ARunWithAviOutputPlaysAtATenthOfASecond) {
-    start();
-    Qx3DView* main = app.viewManager->getMainView();
-    ASSERT_NE(main, nullptr);
-    endToEnd::captureView(*main, *app.document);
-    ASSERT_TRUE(km_animationManager_setMaxAnimationPosition(3));
-    ASSERT_TRUE(km_animationManager_setTimeSpan(0.5));
-    ASSERT_TRUE(km_animationManager_setImageSize(64, 48));
-    ASSERT_TRUE(km_animationManager_setAnimationPosition(1));
-    km_animationManager_setImageSave(1);
+    ASSERT_NO_FATAL_FAILURE(startThreeFrameRecording());
     const std::string movie = folder.file("take.avi");
     ASSERT_TRUE(km_animationManager_setImageFileBaseName(
         std::u16string(movie.begin(), movie.end()).c_str()));
@@ -256,15 +262,7 @@ TEST_F(ExtensionManagersStartupTest, ARunWithAviOutputPlaysAtATenthOfASecond) {
 // is refused with the program's message and writes nothing, not numbered
 // frames into whatever folder the program runs in.
 TEST_F(ExtensionManagersStartupTest, ARecordingAskedWithoutAFileNameIsRefusedAndWritesNothing) {
-    start();
-    Qx3DView* main = app.viewManager->getMainView();
-    ASSERT_NE(main, nullptr);
-    endToEnd::captureView(*main, *app.document);
-    ASSERT_TRUE(km_animationManager_setMaxAnimationPosition(3));
-    ASSERT_TRUE(km_animationManager_setTimeSpan(0.5));
-    ASSERT_TRUE(km_animationManager_setImageSize(64, 48));
-    ASSERT_TRUE(km_animationManager_setAnimationPosition(1));
-    km_animationManager_setImageSave(1);
+    ASSERT_NO_FATAL_FAILURE(startThreeFrameRecording());
     ASSERT_TRUE(km_animationManager_setImageFileBaseName(u""));
     QxAnimationPlayback& playback = *editor->playback();
     playback.writeAvi = false;
