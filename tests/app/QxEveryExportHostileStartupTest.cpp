@@ -2,8 +2,10 @@
 // started program (its menu command): null, released and forged handles,
 // live handles of every kind in every handle position, integers at 2^31 - 1,
 // 2^32 - 1, -1 and past the end, NaN and infinities, null outputs, and the
-// same calls from a second thread. No call crashes, hangs or opens a window;
-// every call that must be refused returns its failure result.
+// same calls from a second thread. No call crashes, hangs, writes into the
+// current folder or opens a window other than the refusal of a recording
+// without a file name; every call that must be refused returns its failure
+// result.
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewApp.h"
