@@ -102,29 +102,33 @@ QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items,
     const bool anyShape =
         std::any_of(shapesGiven.begin(), shapesGiven.end(),
                     [](const QxRayShape& shape) { return shape.kind != QxRayShape::Kind::none; });
-    // Only where some primitive's test reads memory beyond the primitive
-    // does loading early pay for the packets' addresses.
     const bool anyRead =
         std::any_of(shapesGiven.begin(), shapesGiven.end(),
                     [](const QxRayShape& shape) { return shape.firstRead != nullptr; });
     if (anyShape || anyRead)
-        fileShapes(items, shapesGiven, anyRead);
+        fileShapes(items, shapesGiven);
 }
 
 void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
-                                         const std::vector<QxRayShape>& given, bool withReads) {
+                                         const std::vector<QxRayShape>& given) {
     const std::size_t packetCount = bvh.getSlotCount() / 4;
-    shapes.resize(packetCount);
-    if (withReads)
-        laneReads.resize(packetCount);
+    lanePackets.resize(packetCount);
+    const bool anyTriangle =
+        std::any_of(given.begin(), given.end(), [](const QxRayShape& shape) {
+            return shape.kind == QxRayShape::Kind::triangle;
+        });
+    if (anyTriangle)
+        trianglePackets.resize(packetCount);
     // Per packet: a bit for each kind it holds (1 spheres, 2 segments, 4
     // triangles).
     std::vector<unsigned char> kindsSeen(packetCount, 0);
     const bool worthTeam = packetCount >= static_cast<std::size_t>(QxParallelWork::kCheapItems);
     QxParallelFor::blocks(packetCount, worthTeam, [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) {
-            ShapePacket& s = shapes[k];
-            s = ShapePacket{};
+            LanePacket& s = lanePackets[k];
+            s = LanePacket{};
+            if (anyTriangle)
+                trianglePackets[k] = TrianglePacket{};
             for (int l = 0; l < 4; ++l) {
                 const std::size_t slot = 4 * k + static_cast<std::size_t>(l);
                 if (!bvh.holds(slot))
@@ -133,10 +137,8 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
                 // by its payload.
                 const std::size_t at = itemAt(items, ~bvh.getPayload(slot));
                 const QxRayShape& shape = given[at];
-                if (withReads) {
-                    laneReads[k].object[l] = items[at].object;
-                    laneReads[k].firstRead[l] = shape.firstRead;
-                }
+                s.object[l] = items[at].object;
+                s.firstRead[l] = shape.firstRead;
                 const std::uint32_t bit = 1u << l;
                 if (shape.kind == QxRayShape::Kind::triangle && shapeFits(shape.points[0]) &&
                     shapeFits(shape.points[1]) && shapeFits(shape.points[2])) {
@@ -147,7 +149,7 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
                         t.corners[3 * c + 2] = static_cast<float>(shape.points[c].z);
                     }
                     t.payload = 0;
-                    QxTriangleBvh::fillPacketLane(s.triangles, l, t);
+                    QxTriangleBvh::fillPacketLane(trianglePackets[k].lanes, l, t);
                     kindsSeen[k] |= 4;
                 } else if (shape.kind == QxRayShape::Kind::sphere &&
                            shapeFits(shape.points[0]) && shape.radius >= 0.0 &&
@@ -187,7 +189,8 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
                     s.open |= bit;
                 }
             }
-            s.triangleLanes = s.triangles.lanes;
+            if (anyTriangle)
+                s.triangleLanes = trianglePackets[k].lanes.lanes;
         }
     });
     const auto holds = [&](unsigned char kind) {

@@ -34,12 +34,13 @@
 // Memory. The primitives live where the scene made them, not in the
 // leaves' order, and a kept lane's first exact test would wait on a cache
 // miss for the primitive (and another for the figure data it reads). Each
-// packet keeps beside it the addresses of its lanes' primitives and of the
-// data their tests read first (QxRayShape::firstRead): the walks start
-// loading both as soon as the shape test keeps a lane, and hand the nearest
-// walk's visitor the primitive's address with its index. Only kept when
-// some shape states a first read (primitives that hold all their data,
-// such as tubes, lie in the scene's order along their figure already).
+// packet's shapes keep beside them the addresses of its lanes' primitives
+// and of the data their tests read first (QxRayShape::firstRead): the
+// walks start loading both as soon as the shape test keeps a lane, and hand
+// the nearest walk's visitor the primitive's address with its index. A
+// packet's round shapes and addresses fill three aligned cache lines, its
+// triangles three more of their own (only in a hierarchy holding
+// triangles); the nearest walk starts loading them with the leaf's boxes.
 //
 // Boxes that are not finite (or too large for float) are kept aside and
 // handed to every walk first. Built on the parallel layer (the boxes by
@@ -91,7 +92,7 @@ public:
         constexpr bool withObject = std::is_invocable_v<Visit&, std::int32_t, const void*>;
         for (std::size_t k = 0; k < unbounded.size(); ++k) {
             if constexpr (withObject)
-                visit(unbounded[k], laneReads.empty() ? nullptr : unboundedObjects[k]);
+                visit(unbounded[k], lanePackets.empty() ? nullptr : unboundedObjects[k]);
             else
                 visit(unbounded[k]);
         }
@@ -110,11 +111,11 @@ public:
                 return;
             if constexpr (withObject)
                 visit(~bvh.getPayload(i),
-                      laneReads.empty() ? nullptr : laneReads[i / 4].object[i % 4]);
+                      lanePackets.empty() ? nullptr : lanePackets[i / 4].object[i % 4]);
             else
                 visit(~bvh.getPayload(i));
         };
-        if (shapes.empty()) {
+        if (lanePackets.empty()) {
             bvh.walk(origin, direction, bound, each);
             return;
         }
@@ -140,7 +141,7 @@ public:
             double entry = 0.0;
             return meets(i, origin, r, bound, entry) && test(~bvh.getPayload(i));
         };
-        if (shapes.empty())
+        if (lanePackets.empty())
             return bvh.search(origin, direction, bound, each);
         return bvh.search(origin, direction, bound,
                           ShapeVisit<decltype(each), false>(each, *this, origin, direction));
@@ -166,20 +167,19 @@ public:
         const Reciprocal r(direction);
         const auto hit = [&](std::size_t i, double& t) { return meets(i, origin, r, bound, t); };
         const auto taken = [&](double, std::int32_t payload) { return take(~payload); };
-        if (shapes.empty())
+        if (lanePackets.empty())
             return bvh.walkInOrder(origin, direction, bound, pending, hit, taken);
         return bvh.walkInOrder(origin, direction, bound, pending,
                                ShapeVisit<decltype(hit), false>(hit, *this, origin, direction), taken);
     }
 
 private:
-    // Copies the items' shapes beside the built boxes, and with withReads
-    // their objects and their shapes' first reads.
-    void fileShapes(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes,
-                    bool withReads);
+    // Copies the items' shapes, objects and first reads beside the built
+    // boxes.
+    void fileShapes(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes);
     // Starts loading the objects and first reads of the lanes of packet.
     void loadLanes(std::uint32_t packet, int lanes) const {
-        const LaneReads& reads = laneReads[packet];
+        const LanePacket& reads = lanePackets[packet];
         for (auto l = static_cast<unsigned>(lanes); l != 0; l &= l - 1) {
             const unsigned lane = static_cast<unsigned>(__builtin_ctz(l));
             if (reads.object[lane] != nullptr)
@@ -192,10 +192,10 @@ private:
     // without a shape are always kept), its spheres' centres and segments'
     // first ends (centre), its segments' second ends less the first
     // (along), their radii grown by the margins of their rounding (reach),
-    // and its triangles as the triangle hierarchy's packet holds them. The
-    // round lanes come first: a walk over spheres and segments only reads
-    // the packet's first two cache lines.
-    struct alignas(16) ShapePacket {
+    // then the lanes' objects and first reads (null where none): three
+    // cache lines, the kinds and round shapes in the first two. Its
+    // triangles, if any, are packet k of trianglePackets.
+    struct alignas(64) LanePacket {
         std::uint32_t spheres;
         std::uint32_t segments;
         std::uint32_t open;
@@ -203,9 +203,16 @@ private:
         float centre[3][4];
         float along[3][4];
         float reach[4];
-        QxTriangleBvh::Packet triangles;
+        const void* object[4];
+        const void* firstRead[4];
     };
-    static_assert(offsetof(ShapePacket, triangles) == 128);
+    static_assert(sizeof(LanePacket) == 192 && offsetof(LanePacket, object) == 128);
+    // A packet's triangles as the triangle hierarchy's packet holds them,
+    // on cache lines of their own.
+    struct alignas(64) TrianglePacket {
+        QxTriangleBvh::Packet lanes;
+    };
+    static_assert(sizeof(TrianglePacket) == 192);
     // The ray as the sphere lanes test it: origin and direction rounded to
     // float, the direction's squared length, and the margin the origin's
     // size adds to every reach (far above the rounding of the distance).
@@ -217,9 +224,9 @@ private:
     // The lanes among lanes of shape packet s that the ray may meet: with
     // range, triangles met only behind the origin or beyond bound are
     // dropped too. The box test's ray has the packet filter's numbers.
-    static int shapeLanes(const ShapePacket& s, int lanes, const QxTriangleBvh::Ray& ray,
-                          float bound, const SphereRay& sphereRay,
-                          const qx_segment_lanes::Ray& segmentRay, bool range);
+    int shapeLanes(std::uint32_t packet, int lanes, const QxTriangleBvh::Ray& ray, float bound,
+                   const SphereRay& sphereRay, const qx_segment_lanes::Ray& segmentRay,
+                   bool range) const;
     // A walk's visitor over the shapes: forwards each handed-out slot to
     // each, and narrows the box test's lanes by the shapes.
     template <class Each, bool range>
@@ -242,28 +249,32 @@ private:
         }
         int filterLanes(std::uint32_t packet, int lanes, const QxTriangleBvh::Ray& ray,
                         float bound) const {
-            const bool loads = !hierarchy.laneReads.empty();
-            if (loads)
-                QxTriangleBvh::loadSoon(
-                    reinterpret_cast<const char*>(&hierarchy.laneReads[packet]));
-            const int kept = shapeLanes(hierarchy.shapes[packet], lanes, ray, bound, sphereRay,
-                                        segmentRay, range);
-            if (kept != 0 && loads)
+            // The addresses' line, for walks that did not touch the leaf.
+            QxTriangleBvh::loadSoon(
+                reinterpret_cast<const char*>(&hierarchy.lanePackets[packet].object));
+            const int kept =
+                hierarchy.shapeLanes(packet, lanes, ray, bound, sphereRay, segmentRay, range);
+            if (kept != 0)
                 hierarchy.loadLanes(packet, kept);
             return kept;
         }
         void touchLeaf(std::uint32_t first, std::uint32_t count) const {
-            const char* p = reinterpret_cast<const char*>(&hierarchy.shapes[first / 4]);
-            const char* const end = p + (count + 3u) / 4u * sizeof(ShapePacket);
-            if (!hierarchy.hasTriangles) {
-                for (; p < end; p += sizeof(ShapePacket)) {
-                    QxTriangleBvh::loadSoon(p);
-                    QxTriangleBvh::loadSoon(p + 64);
-                }
-                return;
-            }
-            for (; p < end; p += 64)
+            const std::uint32_t packets = (count + 3u) / 4u;
+            const bool round = hierarchy.hasSpheres || hierarchy.hasSegments;
+            for (std::uint32_t k = first / 4; k < first / 4 + packets; ++k) {
+                const char* const p = reinterpret_cast<const char*>(&hierarchy.lanePackets[k]);
                 QxTriangleBvh::loadSoon(p);
+                if (round)
+                    QxTriangleBvh::loadSoon(p + 64);
+                QxTriangleBvh::loadSoon(p + 128);
+                if (hierarchy.hasTriangles) {
+                    const char* const t =
+                        reinterpret_cast<const char*>(&hierarchy.trianglePackets[k]);
+                    QxTriangleBvh::loadSoon(t);
+                    QxTriangleBvh::loadSoon(t + 64);
+                    QxTriangleBvh::loadSoon(t + 128);
+                }
+            }
         }
     };
 
@@ -324,7 +335,7 @@ private:
     [[gnu::noinline]] void visitOnly(Visit& visit, std::size_t slot) const {
         const std::int32_t index = ~bvh.getPayload(slot);
         if constexpr (std::is_invocable_v<Visit&, std::int32_t, const void*>)
-            visit(index, laneReads.empty() ? nullptr : laneReads[slot / 4].object[slot % 4]);
+            visit(index, lanePackets.empty() ? nullptr : lanePackets[slot / 4].object[slot % 4]);
         else
             visit(index);
     }
@@ -333,16 +344,11 @@ private:
     // walk's ties, by ascending payload, go by descending index); a leaf's
     // "triangle" k holds the box's low corner as corner 0, its high as 1.
     QxTriangleBvh bvh;
-    // Packet k's shapes beside the box packet k of bvh; empty when no
-    // primitive states a shape.
-    std::vector<ShapePacket> shapes;
-    // Packet k's lanes' objects and first reads (null where none); empty
-    // when no shape states a first read.
-    struct alignas(64) LaneReads {
-        const void* object[4];
-        const void* firstRead[4];
-    };
-    std::vector<LaneReads> laneReads;
+    // Packet k's shapes and addresses beside the box packet k of bvh;
+    // empty when no primitive states a shape or a first read.
+    std::vector<LanePacket> lanePackets;
+    // Packet k's triangles; empty when no primitive states a triangle.
+    std::vector<TrianglePacket> trianglePackets;
     bool hasSpheres = false;
     bool hasSegments = false;
     bool hasTriangles = false;
@@ -353,18 +359,22 @@ private:
     std::vector<const void*> unboundedObjects;
 };
 
-inline int QxPrimitiveBoxHierarchy::shapeLanes(const ShapePacket& s, int lanes,
-                                        const QxTriangleBvh::Ray& ray, float bound,
-                                        const SphereRay& sphereRay,
-                                        const qx_segment_lanes::Ray& segmentRay, bool range) {
+inline int QxPrimitiveBoxHierarchy::shapeLanes(std::uint32_t packet, int lanes,
+                                               const QxTriangleBvh::Ray& ray, float bound,
+                                               const SphereRay& sphereRay,
+                                               const qx_segment_lanes::Ray& segmentRay,
+                                               bool range) const {
+    const LanePacket& s = lanePackets[packet];
     int kept = lanes & static_cast<int>(s.open);
     const int segments = lanes & static_cast<int>(s.segments);
     if (segments != 0)
         kept |= segments & qx_segment_lanes::keptLanes(s.centre, s.along, s.reach, segmentRay,
                                                        bound, range);
     if ((lanes & static_cast<int>(s.triangleLanes)) != 0)
-        kept |= lanes & (range ? QxTriangleBvh::candidates<true>(s.triangles, ray, bound)
-                               : QxTriangleBvh::candidates<false>(s.triangles, ray, bound));
+        kept |= lanes & (range ? QxTriangleBvh::candidates<true>(trianglePackets[packet].lanes,
+                                                                 ray, bound)
+                               : QxTriangleBvh::candidates<false>(trianglePackets[packet].lanes,
+                                                                  ray, bound));
     const int spheres = lanes & static_cast<int>(s.spheres);
     if (spheres != 0) {
         if (!ray.filter)

@@ -557,9 +557,9 @@ TEST(QxPrimitiveBoxHierarchy, OneBoxIsHandedOutAsAmongOtherBoxes) {
 }
 
 // The nearest walk hands each primitive's own object out with its index,
-// from the packets' lanes and from the boxes kept aside; items without an
-// object get null, and so does every item when no shape states a first
-// read (or no shapes are given).
+// from the packets' lanes and from the boxes kept aside, whether or not
+// the shapes state first reads; items without an object get null, and so
+// does every item when no shapes are given.
 TEST(QxPrimitiveBoxHierarchy, NearestWalkHandsOutEachItemsOwnObject) {
     std::mt19937 random(29u);
     auto items = shapeSoup(random, 2000);
@@ -594,7 +594,7 @@ TEST(QxPrimitiveBoxHierarchy, NearestWalkHandsOutEachItemsOwnObject) {
     for (const bool avx2 : {false, true}) {
         QxTriangleBvh::useAvx2(avx2);
         for (const QxPrimitiveBoxHierarchy* hierarchy : {&shaped, &withoutReads, &boxesOnly}) {
-            const bool objects = hierarchy == &shaped;
+            const bool objects = hierarchy != &boxesOnly;
             std::size_t handed = 0, withObject = 0;
             for (const BoxRay& ray : rays) {
                 std::vector<std::int32_t> plain, paired;
