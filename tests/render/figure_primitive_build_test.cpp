@@ -77,6 +77,39 @@ TEST(BuildFigurePrimitives, PolylineSkipsAZeroLengthSegmentOnly) {
     EXPECT_NE(polyline.getWorldBoxCache(), nullptr);
 }
 
+// A corner that turns back by 179.9 degrees is cut almost along both its
+// segments; their tubes still state capsules reaching past the corner as far
+// as their boxes do, so the render's box hierarchy tests them in its lanes
+// rather than asking them for every ray that meets their long boxes.
+TEST(BuildFigurePrimitives, PolylineCornerTurningBackKeepsItsTubesCapsules) {
+    const double turn = 179.9 * 0.0174532925199433;
+    auto* list = new QxPointListShape();
+    ASSERT_TRUE(list->setPoints({{0, 0, 0}, {1, 0, 0}, {1 + std::cos(turn), std::sin(turn), 0}}));
+    QxPolylineFigure polyline;
+    polyline.setShape(list);
+    polyline.setRadius(0.01f);
+    QxFigureBuildResult result;
+    buildFigurePrimitives(result, polyline, nullptr, {});
+    ASSERT_EQ(result.getPrimitives().size(), 2u);
+    for (const QxRayPrimitive* primitive : result.getPrimitives()) {
+        const QxRayShape shape = primitive->getRayShape();
+        ASSERT_EQ(shape.kind, QxRayShape::Kind::segment);
+        double high[3], low[3];
+        primitive->getBoundingBox(high[0], high[1], high[2], low[0], low[1], low[2]);
+        // The cut's blade reaches about r / cos(89.95 degrees) = 11.5 past
+        // the corner.
+        EXPECT_GT(high[0] - low[0], 11.0);
+        // (The capsule and the box round the reach apart, by about 1e-8 of it.)
+        for (const Qx3DPoint& end : {shape.points[0], shape.points[1]}) {
+            const double at[3] = {end.x, end.y, end.z};
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_LE(at[k], high[k] - shape.radius + 1e-6);
+                EXPECT_GE(at[k], low[k] + shape.radius - 1e-6);
+            }
+        }
+    }
+}
+
 TEST(BuildFigurePrimitives, ArcsAreCutByTheDivisionAngle) {
     const struct {
         double sweep;
