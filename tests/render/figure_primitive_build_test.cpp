@@ -54,14 +54,24 @@ TEST(BuildFigurePrimitives, RoundFiguresNeedARadiusOfFiveHundredThousandths) {
     }
 }
 
-TEST(BuildFigurePrimitives, PolylineSkipsAZeroLengthSegmentOnly) {
+namespace {
+
+// The primitives of a polyline through points, of the radius.
+void buildPolylineThrough(const std::vector<Qx3DPoint>& points, float radius,
+                          QxPolylineFigure& polyline, QxFigureBuildResult& result) {
     auto* list = new QxPointListShape();
-    ASSERT_TRUE(list->setPoints({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
-    QxPolylineFigure polyline;
+    ASSERT_TRUE(list->setPoints(points));
     polyline.setShape(list);
-    polyline.setRadius(0.1f);
-    QxFigureBuildResult result;
+    polyline.setRadius(radius);
     buildFigurePrimitives(result, polyline, nullptr, {});
+}
+
+} // namespace
+
+TEST(BuildFigurePrimitives, PolylineSkipsAZeroLengthSegmentOnly) {
+    QxPolylineFigure polyline;
+    QxFigureBuildResult result;
+    buildPolylineThrough({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 0.1f, polyline, result);
     ASSERT_EQ(result.getPrimitives().size(), 2u);
     const auto* first = dynamic_cast<const QxTubeRayPrimitive*>(result.getPrimitives()[0]);
     const auto* last = dynamic_cast<const QxTubeRayPrimitive*>(result.getPrimitives()[1]);
@@ -83,13 +93,10 @@ TEST(BuildFigurePrimitives, PolylineSkipsAZeroLengthSegmentOnly) {
 // rather than asking them for every ray that meets their long boxes.
 TEST(BuildFigurePrimitives, PolylineCornerTurningBackKeepsItsTubesCapsules) {
     const double turn = 179.9 * 0.0174532925199433;
-    auto* list = new QxPointListShape();
-    ASSERT_TRUE(list->setPoints({{0, 0, 0}, {1, 0, 0}, {1 + std::cos(turn), std::sin(turn), 0}}));
     QxPolylineFigure polyline;
-    polyline.setShape(list);
-    polyline.setRadius(0.01f);
     QxFigureBuildResult result;
-    buildFigurePrimitives(result, polyline, nullptr, {});
+    buildPolylineThrough({{0, 0, 0}, {1, 0, 0}, {1 + std::cos(turn), std::sin(turn), 0}}, 0.01f,
+                         polyline, result);
     ASSERT_EQ(result.getPrimitives().size(), 2u);
     for (const QxRayPrimitive* primitive : result.getPrimitives()) {
         const QxRayShape shape = primitive->getRayShape();

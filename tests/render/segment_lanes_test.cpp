@@ -211,23 +211,37 @@ TEST(QxSegmentLanes, KeepEveryCapsuleTheRayMeets) {
 
 namespace {
 
-// Tubes with square and slanted cuts, free and joined ends, and capped
-// cylinders, hung on figures of their own.
-struct RoundScene {
+// Round primitives hung on line segment figures of their own.
+struct FiguredRounds {
     RenderTestMaterial look;
     std::vector<std::unique_ptr<QxLineSegmentFigure>> figures;
     std::vector<std::unique_ptr<QxRayPrimitive>> primitives;
 
+    // A new figure: a segment from a point drawn in at, of a length drawn in
+    // size, and a radius drawn in radius.
+    QxLineSegmentFigure& randomFigure(std::mt19937& random,
+                                      std::uniform_real_distribution<double>& at,
+                                      std::uniform_real_distribution<double>& size,
+                                      std::uniform_real_distribution<double>& radius) {
+        const Qx3DPoint s(at(random), at(random), at(random));
+        const Qx3DPoint e = s + randomUnit(random) * size(random);
+        const float r = static_cast<float>(radius(random));
+        figures.push_back(std::make_unique<QxLineSegmentFigure>(Qx3DSegment(s, e), &look.material));
+        figures.back()->setRadius(r);
+        return *figures.back();
+    }
+};
+
+// Tubes with square and slanted cuts, free and joined ends, and capped
+// cylinders.
+struct RoundScene : FiguredRounds {
     explicit RoundScene(std::mt19937& random, int count) {
         std::uniform_real_distribution<double> at(-3.0, 3.0), size(0.05, 1.5), radius(0.01, 0.4),
             tilt(0.0, 1.0);
         for (int i = 0; i < count; ++i) {
-            const Qx3DPoint s(at(random), at(random), at(random));
-            const Qx3DPoint e = s + randomUnit(random) * size(random);
-            const float r = static_cast<float>(radius(random));
-            figures.push_back(
-                std::make_unique<QxLineSegmentFigure>(Qx3DSegment(s, e), &look.material));
-            figures.back()->setRadius(r);
+            const QxLineSegmentFigure& figure = randomFigure(random, at, size, radius);
+            const Qx3DPoint s = figure.getSegment().getStart(), e = figure.getSegment().getEnd();
+            const float r = figure.getRadius();
             if (i % 4 == 0) {
                 primitives.push_back(
                     std::make_unique<QxCylinderRayPrimitive>(*figures.back(), r * r));
@@ -341,10 +355,7 @@ namespace {
 // makes cosine c with the segment (from 1.5e-6 to 0.3), so the tube's wall
 // reaches up to r sqrt(1 - c^2) / c past the joint in a thin blade on one
 // side. Each tube keeps its cuts' side directions for aiming at the blades.
-struct SharpJointScene {
-    RenderTestMaterial look;
-    std::vector<std::unique_ptr<QxLineSegmentFigure>> figures;
-    std::vector<std::unique_ptr<QxRayPrimitive>> primitives;
+struct SharpJointScene : FiguredRounds {
     struct Cut {
         Qx3DPoint joint, outward, side;
         double cosine, radius;
@@ -355,12 +366,9 @@ struct SharpJointScene {
         const double cosines[] = {1.5e-6, 3e-6, 2e-5, 1e-4, 8.6e-4, 3e-3, 1e-2, 0.3};
         std::uniform_real_distribution<double> at(-2.0, 2.0), size(0.05, 1.0), radius(0.005, 0.1);
         for (int i = 0; i < 48; ++i) {
-            const Qx3DPoint s(at(random), at(random), at(random));
-            const Qx3DPoint e = s + randomUnit(random) * size(random);
-            const float r = static_cast<float>(radius(random));
-            figures.push_back(
-                std::make_unique<QxLineSegmentFigure>(Qx3DSegment(s, e), &look.material));
-            figures.back()->setRadius(r);
+            const QxLineSegmentFigure& figure = randomFigure(random, at, size, radius);
+            const Qx3DPoint s = figure.getSegment().getStart(), e = figure.getSegment().getEnd();
+            const float r = figure.getRadius();
             const auto tube = std::make_unique<QxTubeRayPrimitive>(
                 Qx3DPoint(), *figures.back(), Qx3DSegment(s, e), r, false, false, Qx3DPoint(),
                 std::uint8_t{kTubeBlendNone});
