@@ -38,8 +38,8 @@
 // data their tests read first (QxRayShape::firstRead): the walks start
 // loading both as soon as the shape test keeps a lane, and hand the nearest
 // walk's visitor the primitive's address with its index. Only kept when
-// some shape states a first read (primitives that hold all their data,
-// such as tubes, lie in the scene's order along their figure already).
+// some shape states a first read (a tube states its figure, whose material
+// its test reads first).
 //
 // Boxes that are not finite (or too large for float) are kept aside and
 // handed to every walk first. Built on the parallel layer (the boxes by

@@ -101,6 +101,9 @@ TEST(BuildFigurePrimitives, PolylineCornerTurningBackKeepsItsTubesCapsules) {
     for (const QxRayPrimitive* primitive : result.getPrimitives()) {
         const QxRayShape shape = primitive->getRayShape();
         ASSERT_EQ(shape.kind, QxRayShape::Kind::segment);
+        // The test reads the figure first: the walks load it early.
+        const QxModelFigure* figure = &polyline;
+        EXPECT_EQ(shape.firstRead, static_cast<const void*>(figure));
         double high[3], low[3];
         primitive->getBoundingBox(high[0], high[1], high[2], low[0], low[1], low[2]);
         // The cut's blade reaches about r / cos(89.95 degrees) = 11.5 past
