@@ -24,7 +24,7 @@ struct QxRayShape {
     Qx3DPoint points[3];
     double radius = 0.0;
     // The memory outside the primitive that its hit test reads first (a
-    // figure's centre or segment), or null: the walks load it as soon as a
-    // lane keeps the primitive, beside the primitive itself.
+    // figure's centre or segment, a tube's figure), or null: the walks load
+    // it as soon as a lane keeps the primitive, beside the primitive itself.
     const void* firstRead = nullptr;
 };

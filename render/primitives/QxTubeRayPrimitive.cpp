@@ -162,8 +162,12 @@ void QxTubeRayPrimitive::coveredSegment(Qx3DPoint& a, Qx3DPoint& b) const {
 QxRayShape QxTubeRayPrimitive::getRayShape() const {
     // A wall point inside the start's cut plane lies at most r sin / cos of
     // the plane's tilt behind the start along the segment (and the same at
-    // the end); the caps lie within r of the free ends. Cuts tilted nearly
-    // along the segment get no shape.
+    // the end); the caps lie within r of the free ends. A polyline's corner
+    // that nearly turns back cuts nearly along the segment: its capsule
+    // reaches far past the joint (about r / cos), yet it still spares the
+    // tube's own test for nearly every ray that meets its long box. Only
+    // cuts within 1e-6 of along the segment get no shape: there the
+    // cosine's rounding would come near the margins below.
     const Qx3DPoint s = getStart();
     const Qx3DPoint e = getEnd();
     const Qx3DPoint d = e - s;
@@ -175,7 +179,7 @@ QxRayShape QxTubeRayPrimitive::getRayShape() const {
     const Qx3DPoint u = d * (1.0 / length);
     const double c1 = std::min(1.0, Qx3DPoint::dot(-u, startDirection) / startSize);
     const double c2 = std::min(1.0, Qx3DPoint::dot(u, endDirection) / endSize);
-    if (!(c1 >= 1e-3 && c2 >= 1e-3))
+    if (!(c1 >= 1e-6 && c2 >= 1e-6))
         return {};
     const double r = std::sqrt(static_cast<double>(radiusSquared)) * (1.0 + 1e-9);
     // Lengthened a little more than the tilt asks, for the rounding.
@@ -186,6 +190,11 @@ QxRayShape QxTubeRayPrimitive::getRayShape() const {
     shape.points[0] = s - u * before;
     shape.points[1] = e + u * after;
     shape.radius = r;
+    // The test asks the figure for its material first. Stating it also has
+    // the box hierarchy keep each lane's primitive address beside its
+    // packet: a ray through a long polyline then loads a kept piece as soon
+    // as its lane passes, without first reading the scene's primitive table.
+    shape.firstRead = figure;
     return shape;
 }
 

@@ -40,7 +40,7 @@ public:
     QxMaterial* getMaterial() const override;
     // The capsule of the radius around the segment lengthened to cover the
     // slanted cuts (as the box is); none for a piece of no length or a cut
-    // nearly along the segment.
+    // within 1e-6 of along the segment.
     QxRayShape getRayShape() const override;
 
     QxModelFigure& getFigure() const { return *figure; }

@@ -54,14 +54,24 @@ TEST(BuildFigurePrimitives, RoundFiguresNeedARadiusOfFiveHundredThousandths) {
     }
 }
 
-TEST(BuildFigurePrimitives, PolylineSkipsAZeroLengthSegmentOnly) {
+namespace {
+
+// The primitives of a polyline through points, of the radius.
+void buildPolylineThrough(const std::vector<Qx3DPoint>& points, float radius,
+                          QxPolylineFigure& polyline, QxFigureBuildResult& result) {
     auto* list = new QxPointListShape();
-    ASSERT_TRUE(list->setPoints({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
-    QxPolylineFigure polyline;
+    ASSERT_TRUE(list->setPoints(points));
     polyline.setShape(list);
-    polyline.setRadius(0.1f);
-    QxFigureBuildResult result;
+    polyline.setRadius(radius);
     buildFigurePrimitives(result, polyline, nullptr, {});
+}
+
+} // namespace
+
+TEST(BuildFigurePrimitives, PolylineSkipsAZeroLengthSegmentOnly) {
+    QxPolylineFigure polyline;
+    QxFigureBuildResult result;
+    buildPolylineThrough({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 0.1f, polyline, result);
     ASSERT_EQ(result.getPrimitives().size(), 2u);
     const auto* first = dynamic_cast<const QxTubeRayPrimitive*>(result.getPrimitives()[0]);
     const auto* last = dynamic_cast<const QxTubeRayPrimitive*>(result.getPrimitives()[1]);
@@ -75,6 +85,39 @@ TEST(BuildFigurePrimitives, PolylineSkipsAZeroLengthSegmentOnly) {
     EXPECT_EQ(first->getEndDirection(), Qx3DPoint(1, 0, 0));
     EXPECT_EQ(last->getStartDirection(), Qx3DPoint(0, -1, 0));
     EXPECT_NE(polyline.getWorldBoxCache(), nullptr);
+}
+
+// A corner that turns back by 179.9 degrees is cut almost along both its
+// segments; their tubes still state capsules reaching past the corner as far
+// as their boxes do, so the render's box hierarchy tests them in its lanes
+// rather than asking them for every ray that meets their long boxes.
+TEST(BuildFigurePrimitives, PolylineCornerTurningBackKeepsItsTubesCapsules) {
+    const double turn = 179.9 * 0.0174532925199433;
+    QxPolylineFigure polyline;
+    QxFigureBuildResult result;
+    buildPolylineThrough({{0, 0, 0}, {1, 0, 0}, {1 + std::cos(turn), std::sin(turn), 0}}, 0.01f,
+                         polyline, result);
+    ASSERT_EQ(result.getPrimitives().size(), 2u);
+    for (const QxRayPrimitive* primitive : result.getPrimitives()) {
+        const QxRayShape shape = primitive->getRayShape();
+        ASSERT_EQ(shape.kind, QxRayShape::Kind::segment);
+        // The test reads the figure first: the walks load it early.
+        const QxModelFigure* figure = &polyline;
+        EXPECT_EQ(shape.firstRead, static_cast<const void*>(figure));
+        double high[3], low[3];
+        primitive->getBoundingBox(high[0], high[1], high[2], low[0], low[1], low[2]);
+        // The cut's blade reaches about r / cos(89.95 degrees) = 11.5 past
+        // the corner.
+        EXPECT_GT(high[0] - low[0], 11.0);
+        // (The capsule and the box round the reach apart, by about 1e-8 of it.)
+        for (const Qx3DPoint& end : {shape.points[0], shape.points[1]}) {
+            const double at[3] = {end.x, end.y, end.z};
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_LE(at[k], high[k] - shape.radius + 1e-6);
+                EXPECT_GE(at[k], low[k] + shape.radius - 1e-6);
+            }
+        }
+    }
 }
 
 TEST(BuildFigurePrimitives, ArcsAreCutByTheDivisionAngle) {

@@ -211,23 +211,37 @@ TEST(QxSegmentLanes, KeepEveryCapsuleTheRayMeets) {
 
 namespace {
 
-// Tubes with square and slanted cuts, free and joined ends, and capped
-// cylinders, hung on figures of their own.
-struct RoundScene {
+// Round primitives hung on line segment figures of their own.
+struct FiguredRounds {
     RenderTestMaterial look;
     std::vector<std::unique_ptr<QxLineSegmentFigure>> figures;
     std::vector<std::unique_ptr<QxRayPrimitive>> primitives;
 
+    // A new figure: a segment from a point drawn in at, of a length drawn in
+    // size, and a radius drawn in radius.
+    QxLineSegmentFigure& randomFigure(std::mt19937& random,
+                                      std::uniform_real_distribution<double>& at,
+                                      std::uniform_real_distribution<double>& size,
+                                      std::uniform_real_distribution<double>& radius) {
+        const Qx3DPoint s(at(random), at(random), at(random));
+        const Qx3DPoint e = s + randomUnit(random) * size(random);
+        const float r = static_cast<float>(radius(random));
+        figures.push_back(std::make_unique<QxLineSegmentFigure>(Qx3DSegment(s, e), &look.material));
+        figures.back()->setRadius(r);
+        return *figures.back();
+    }
+};
+
+// Tubes with square and slanted cuts, free and joined ends, and capped
+// cylinders.
+struct RoundScene : FiguredRounds {
     explicit RoundScene(std::mt19937& random, int count) {
         std::uniform_real_distribution<double> at(-3.0, 3.0), size(0.05, 1.5), radius(0.01, 0.4),
             tilt(0.0, 1.0);
         for (int i = 0; i < count; ++i) {
-            const Qx3DPoint s(at(random), at(random), at(random));
-            const Qx3DPoint e = s + randomUnit(random) * size(random);
-            const float r = static_cast<float>(radius(random));
-            figures.push_back(
-                std::make_unique<QxLineSegmentFigure>(Qx3DSegment(s, e), &look.material));
-            figures.back()->setRadius(r);
+            const QxLineSegmentFigure& figure = randomFigure(random, at, size, radius);
+            const Qx3DPoint s = figure.getSegment().getStart(), e = figure.getSegment().getEnd();
+            const float r = figure.getRadius();
             if (i % 4 == 0) {
                 primitives.push_back(
                     std::make_unique<QxCylinderRayPrimitive>(*figures.back(), r * r));
@@ -250,39 +264,35 @@ struct RoundScene {
 
 } // namespace
 
-TEST(QxSegmentLanes, TubesAndCylindersHitOnlyInTheirCapsules) {
-    std::mt19937 random(31u);
-    RoundScene scene(random, 160);
+namespace {
+
+// The primitives' boxes and stated shapes (every one a capsule) as a
+// hierarchy's items.
+struct ShapedItems {
     std::vector<QxPrimitiveBoxHierarchy::Item> items;
     std::vector<QxRayShape> shapes;
     std::vector<Capsule> capsules;
-    for (std::size_t i = 0; i < scene.primitives.size(); ++i) {
-        const QxRayPrimitive& primitive = *scene.primitives[i];
-        QxPrimitiveBoxHierarchy::Item item{};
-        item.index = static_cast<std::int32_t>(i);
-        double* b = item.box;
-        primitive.getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
-        items.push_back(item);
-        const QxRayShape shape = primitive.getRayShape();
-        ASSERT_EQ(shape.kind, QxRayShape::Kind::segment) << i;
-        shapes.push_back(shape);
-        capsules.push_back({shape.points[0], shape.points[1], shape.radius});
+
+    explicit ShapedItems(const std::vector<std::unique_ptr<QxRayPrimitive>>& primitives) {
+        for (std::size_t i = 0; i < primitives.size(); ++i) {
+            const QxRayPrimitive& primitive = *primitives[i];
+            QxPrimitiveBoxHierarchy::Item item{};
+            item.index = static_cast<std::int32_t>(i);
+            double* b = item.box;
+            primitive.getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+            items.push_back(item);
+            const QxRayShape shape = primitive.getRayShape();
+            EXPECT_EQ(shape.kind, QxRayShape::Kind::segment) << i;
+            shapes.push_back(shape);
+            capsules.push_back({shape.points[0], shape.points[1], shape.radius});
+        }
     }
-    const QxPrimitiveBoxHierarchy shaped(items, 5e-5, shapes);
-    std::vector<LaneRay> rays = randomRays(random, 400);
-    const std::vector<LaneRay> grazing = grazingRays(random, capsules);
-    // Rays through the true segments' ends at the radius, where slanted cuts
-    // and caps meet the wall.
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    for (int i = 0; i < 400; ++i) {
-        const auto& figure = *scene.figures[static_cast<std::size_t>(i) % scene.figures.size()];
-        const Qx3DSegment& segment = figure.getSegment();
-        const Qx3DPoint d = randomUnit(random);
-        const Qx3DPoint end = i % 2 == 0 ? segment.getStart() : segment.getEnd();
-        const Qx3DPoint target = end + across(d, random) * (figure.getRadius() * unit(random));
-        rays.push_back({target - d * 2.0, d});
-    }
-    rays.insert(rays.end(), grazing.begin(), grazing.end());
+};
+
+// Every view hit of every primitive is handed out by the nearest walk, every
+// shadow crossing by the occlusion search; returns the view hits.
+int expectEveryHitHanded(const std::vector<std::unique_ptr<QxRayPrimitive>>& primitives,
+                         const QxPrimitiveBoxHierarchy& shaped, const std::vector<LaneRay>& rays) {
     int hits = 0;
     for (const LaneRay& ray : rays) {
         std::map<std::int32_t, int> walked, searched;
@@ -292,9 +302,9 @@ TEST(QxSegmentLanes, TubesAndCylindersHitOnlyInTheirCapsules) {
             ++searched[index];
             return false;
         });
-        for (std::size_t i = 0; i < scene.primitives.size(); ++i) {
+        for (std::size_t i = 0; i < primitives.size(); ++i) {
             const std::int32_t index = static_cast<std::int32_t>(i);
-            const QxRayPrimitive& primitive = *scene.primitives[i];
+            const QxRayPrimitive& primitive = *primitives[i];
             if (castViewRay(primitive, ray.origin, ray.direction).hit) {
                 ++hits;
                 EXPECT_EQ(walked.count(index), 1u) << i;
@@ -309,5 +319,111 @@ TEST(QxSegmentLanes, TubesAndCylindersHitOnlyInTheirCapsules) {
             }
         }
     }
-    EXPECT_GT(hits, 400);
+    return hits;
+}
+
+} // namespace
+
+TEST(QxSegmentLanes, TubesAndCylindersHitOnlyInTheirCapsules) {
+    std::mt19937 random(31u);
+    RoundScene scene(random, 160);
+    const ShapedItems shaped(scene.primitives);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const std::vector<Capsule>& capsules = shaped.capsules;
+    const QxPrimitiveBoxHierarchy hierarchy(shaped.items, 5e-5, shaped.shapes);
+    std::vector<LaneRay> rays = randomRays(random, 400);
+    const std::vector<LaneRay> grazing = grazingRays(random, capsules);
+    // Rays through the true segments' ends at the radius, where slanted cuts
+    // and caps meet the wall.
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 400; ++i) {
+        const auto& figure = *scene.figures[static_cast<std::size_t>(i) % scene.figures.size()];
+        const Qx3DSegment& segment = figure.getSegment();
+        const Qx3DPoint d = randomUnit(random);
+        const Qx3DPoint end = i % 2 == 0 ? segment.getStart() : segment.getEnd();
+        const Qx3DPoint target = end + across(d, random) * (figure.getRadius() * unit(random));
+        rays.push_back({target - d * 2.0, d});
+    }
+    rays.insert(rays.end(), grazing.begin(), grazing.end());
+    EXPECT_GT(expectEveryHitHanded(scene.primitives, hierarchy, rays), 400);
+}
+
+namespace {
+
+// Tubes joined at both ends by cuts leaning nearly along the segment, as at
+// a polyline's corner that almost turns back on itself: the cut's normal
+// makes cosine c with the segment (from 1.5e-6 to 0.3), so the tube's wall
+// reaches up to r sqrt(1 - c^2) / c past the joint in a thin blade on one
+// side. Each tube keeps its cuts' side directions for aiming at the blades.
+struct SharpJointScene : FiguredRounds {
+    struct Cut {
+        Qx3DPoint joint, outward, side;
+        double cosine, radius;
+    };
+    std::vector<Cut> cuts;
+
+    explicit SharpJointScene(std::mt19937& random) {
+        const double cosines[] = {1.5e-6, 3e-6, 2e-5, 1e-4, 8.6e-4, 3e-3, 1e-2, 0.3};
+        std::uniform_real_distribution<double> at(-2.0, 2.0), size(0.05, 1.0), radius(0.005, 0.1);
+        for (int i = 0; i < 48; ++i) {
+            const QxLineSegmentFigure& figure = randomFigure(random, at, size, radius);
+            const Qx3DPoint s = figure.getSegment().getStart(), e = figure.getSegment().getEnd();
+            const float r = figure.getRadius();
+            const auto tube = std::make_unique<QxTubeRayPrimitive>(
+                Qx3DPoint(), *figures.back(), Qx3DSegment(s, e), r, false, false, Qx3DPoint(),
+                std::uint8_t{kTubeBlendNone});
+            // The stored (single precision) segment.
+            const Qx3DPoint a = tube->getStart(), b = tube->getEnd();
+            const Qx3DPoint u = (b - a).normalized();
+            const auto cut = [&](const Qx3DPoint& joint, const Qx3DPoint& outward, double c) {
+                const Qx3DPoint side = across(outward, random);
+                cuts.push_back({joint, outward, side, c, r});
+                return (outward * c + side * std::sqrt(1.0 - c * c)).normalized();
+            };
+            const double c1 = cosines[static_cast<std::size_t>(i) % std::size(cosines)];
+            const double c2 = cosines[static_cast<std::size_t>(i / 3) % std::size(cosines)];
+            const Qx3DPoint ns = cut(a, -u, c1);
+            const Qx3DPoint ne = cut(b, u, c2);
+            primitives.push_back(std::make_unique<QxTubeRayPrimitive>(
+                ns, *figures.back(), Qx3DSegment(s, e), r, false, false, ne,
+                std::uint8_t{kTubeBlendNone}));
+        }
+    }
+};
+
+} // namespace
+
+TEST(QxSegmentLanes, SharplyTurnedJointsHitOnlyInTheirCapsules) {
+    std::mt19937 random(37u);
+    SharpJointScene scene(random);
+    // Every such tube states its capsule, however long its blades.
+    const ShapedItems shaped(scene.primitives);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const QxPrimitiveBoxHierarchy hierarchy(shaped.items, 5e-5, shaped.shapes);
+    std::vector<LaneRay> rays = randomRays(random, 300);
+    const std::vector<LaneRay> grazing = grazingRays(random, shaped.capsules);
+    rays.insert(rays.end(), grazing.begin(), grazing.end());
+    // Rays through points inside the blades, at a share x of their reach
+    // past the joint, as far towards the blade's edge as the cut allows and
+    // beyond: a quarter of them nearly along the segment, and rays through
+    // the joint's rim.
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 1600; ++i) {
+        const SharpJointScene::Cut& cut = scene.cuts[static_cast<std::size_t>(i) % scene.cuts.size()];
+        const double sine = std::sqrt(1.0 - cut.cosine * cut.cosine);
+        const double reach = cut.radius * sine / cut.cosine;
+        const double x = i % 8 == 0 ? 1.0 - 1e-9 * unit(random) : std::pow(unit(random), 3.0);
+        // Inside the cut where the side offset exceeds x r (the blade's
+        // width there), grazing its wall at the radius.
+        const double offset = cut.radius * (x + (1.0 - x) * (i % 5 == 0 ? 1.0 - 1e-9 : unit(random)));
+        const Qx3DPoint point =
+            cut.joint + cut.outward * (reach * x) - cut.side * offset;
+        Qx3DPoint d = randomUnit(random);
+        if (i % 4 == 1)
+            d = (cut.outward + randomUnit(random) * 1e-3).normalized();
+        if (i % 7 == 3)
+            d = (cut.side + randomUnit(random) * 1e-6).normalized();
+        rays.push_back({point - d * (0.5 + unit(random)), d * (0.5 + 2.0 * unit(random))});
+    }
+    EXPECT_GT(expectEveryHitHanded(scene.primitives, hierarchy, rays), 800);
 }
