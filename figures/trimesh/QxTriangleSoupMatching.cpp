@@ -203,14 +203,6 @@ public:
     }
 
 private:
-    // The common case of cubeCell, from one floor per axis instead of two:
-    // true, with the cell, when the key lies so far inside its cell that
-    // both floors cubeCell takes ((c - d) * inverse + shift and (c + d) *
-    // inverse + shift) surely fall on the floor of c * inverse + shift. Each
-    // of those values is off its exact value by a few roundings of at most
-    // 2^-53 times the magnitudes involved, far less than the slack allowed
-    // here; a key nearer a border, or out of reach, is left to the full test.
-    // Near the origin (the common case) the slack is one bound for all keys.
     // innerCell for keys of fewer than 2^36 cells on every axis (the usual
     // ones), with the three axes in vector lanes: a floor is read off the
     // rounding of v - 0.5 to an integer (v plus 1.5 * 2^52 and back), which
@@ -257,6 +249,14 @@ private:
 #endif
     }
 
+    // The common case of cubeCell, from one floor per axis instead of two:
+    // true, with the cell, when the key lies so far inside its cell that
+    // both floors cubeCell takes ((c - d) * inverse + shift and (c + d) *
+    // inverse + shift) surely fall on the floor of c * inverse + shift. Each
+    // of those values is off its exact value by a few roundings of at most
+    // 2^-53 times the magnitudes involved, far less than the slack allowed
+    // here; a key nearer a border, or out of reach, is left to the full test.
+    // Near the origin (the common case) the slack is one bound for all keys.
     bool innerCell(const Qx3DPoint& k, Cell& out) const {
         const double c[3] = {k.x, k.y, k.z};
         std::int64_t at[3];
