@@ -27,9 +27,11 @@ int signOf(double v) {
     return v > 0.0 ? 1 : (v < 0.0 ? -1 : 0);
 }
 
+} // namespace
+
 // The determinant expanded into six products, each split into its rounded
 // value and exact error by a fused multiply-add, summed without rounding.
-int exactOrientation(const Qx2DVector& a, const Qx2DVector& b, const Qx2DVector& c) {
+int orientation2DExpanded(const Qx2DVector& a, const Qx2DVector& b, const Qx2DVector& c) {
     const std::array<std::array<double, 2>, 6> products = {{
         {b.x, c.y},
         {-b.x, a.y},
@@ -55,17 +57,3 @@ int exactOrientation(const Qx2DVector& a, const Qx2DVector& b, const Qx2DVector&
     return 0;
 }
 
-} // namespace
-
-int orientation2DExact(const Qx2DVector& a, const Qx2DVector& b, const Qx2DVector& c) {
-    const double left = (b.x - a.x) * (c.y - a.y);
-    const double right = (b.y - a.y) * (c.x - a.x);
-    const double det = left - right;
-    // Bound on the rounding of the filtered determinant (three roundings of
-    // differences, two of products, one of the subtraction).
-    constexpr double relativeBound = 3.3306690738754716e-16 * 1.0000001;
-    if (std::fabs(det) > relativeBound * (std::fabs(left) + std::fabs(right))) {
-        return signOf(det);
-    }
-    return exactOrientation(a, b, c);
-}

@@ -569,33 +569,25 @@ void QxTriangleMeshT<A>::makeSoupRecords(const Corners& corners, std::span<const
     // Each record is made with its links, which name the other records by
     // their slots: an edge its faceA and ends, a vertex its face, a face its
     // attribute and edges and the faceB of the edges it shares.
-    QxParallelFor::each(edges, parallel, [&](std::ptrdiff_t e) {
-        const auto i = static_cast<std::size_t>(e);
-        const std::int32_t side = match.edgeSide[i];
+    auto makeEdge = [&](std::size_t i, std::int32_t side, Face* faceA) {
         const std::int32_t next = side - side % 3 + (side % 3 + 1) % 3;
         Edge* edge = ::new (made.edges[i]) QxPooledRecord<Edge>();
         edges_[i].reset(edge);
-        edge->faceA = faceOfCorner(side);
+        edge->faceA = faceA;
         edge->vertexA = vertexOfCorner(side);
         edge->vertexB = vertexOfCorner(next);
-    });
-    QxParallelFor::each(vertices, parallel, [&](std::ptrdiff_t v) {
-        const auto i = static_cast<std::size_t>(v);
-        const std::int32_t corner = match.vertexCorner[i];
+    };
+    auto makeVertex = [&](std::size_t i, std::int32_t corner, Face* face) {
         Vertex* vertex = ::new (made.vertices[i]) QxPooledRecord<Vertex>(corners.corner(static_cast<std::size_t>(corner)));
         vertices_[i].reset(vertex);
-        vertex->face = faceOfCorner(corner);
-    });
-    // Faces come last, once every edge is made. An edge that a side shares (it gets a faceB) is marked in the lowest
+        vertex->face = face;
+    };
+    // An edge that a side shares (it gets a faceB) is marked in the lowest
     // bit of its slot, which is aligned, so that the open edges are found
     // without reading every record again. An edge has at most one sharing
     // side: no two write one faceB or slot.
-    QxParallelFor::each(triangleCount, parallel, [&](std::ptrdiff_t t) {
-        const auto i = static_cast<std::size_t>(t);
+    auto makeFace = [&](std::size_t i) {
         const std::int32_t f = match.triangleFace[i];
-        if (f < 0) {
-            return;
-        }
         Face* face = ::new (made.faces[static_cast<std::size_t>(f)]) QxPooledRecord<Face>();
         faces_[static_cast<std::size_t>(f)].reset(face);
         face->attribute = i < attributes.size() ? attributes[i] : A(0);
@@ -609,7 +601,50 @@ void QxTriangleMeshT<A>::makeSoupRecords(const Corners& corners, std::span<const
                 slot.store(reinterpret_cast<void*>(bits | 1), std::memory_order_relaxed);
             }
         }
-    });
+    };
+    if (!parallel || QxParallelTeam::size() <= 1) {
+        // One thread makes each triangle's records in one sweep: its face,
+        // the vertices its corners make and the edges its sides make (both
+        // lists are numbered in corner order), then its links. An edge a
+        // side shares was made a little earlier and is still in the cache
+        // when its faceB is written.
+        std::size_t vertex = 0;
+        std::size_t edge = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(triangleCount); ++i) {
+            if (match.triangleFace[i] < 0) {
+                continue;
+            }
+            const auto first = static_cast<std::int32_t>(3 * i);
+            Face* const face = made.face(static_cast<std::size_t>(match.triangleFace[i]));
+            for (std::int32_t c = first; c < first + 3; ++c) {
+                if (vertex < vertexCount && match.vertexCorner[vertex] == c) {
+                    makeVertex(vertex++, c, face);
+                }
+                if (edge < edgeCount && match.edgeSide[edge] == c) {
+                    makeEdge(edge++, c, face);
+                }
+            }
+            makeFace(i);
+        }
+    } else {
+        QxParallelFor::each(edges, parallel, [&](std::ptrdiff_t e) {
+            const auto i = static_cast<std::size_t>(e);
+            const std::int32_t side = match.edgeSide[i];
+            makeEdge(i, side, faceOfCorner(side));
+        });
+        QxParallelFor::each(vertices, parallel, [&](std::ptrdiff_t v) {
+            const auto i = static_cast<std::size_t>(v);
+            const std::int32_t corner = match.vertexCorner[i];
+            makeVertex(i, corner, faceOfCorner(corner));
+        });
+        // Faces come last, once every edge is made.
+        QxParallelFor::each(triangleCount, parallel, [&](std::ptrdiff_t t) {
+            const auto i = static_cast<std::size_t>(t);
+            if (match.triangleFace[i] >= 0) {
+                makeFace(i);
+            }
+        });
+    }
     // The index took in every edge's key on the way; the open ones remain,
     // in the order they were made.
     openEdges_.widenKeyBox(match.keyBox.max, match.keyBox.min);

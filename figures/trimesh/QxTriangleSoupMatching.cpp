@@ -4,6 +4,10 @@
 #include "geometry/QxParallelWork.h"
 #include "geometry/QxPointGrid.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -174,7 +178,7 @@ public:
         if (exact_) {
             return cell(k, out) ? 1 : 0;
         }
-        if (innerCell(k, out)) {
+        if (nearInnerCell(k, out)) {
             return 1;
         }
         const double d = tolerance_;
@@ -199,6 +203,52 @@ public:
     }
 
 private:
+    // innerCell for keys of fewer than 2^36 cells on every axis (the usual
+    // ones), with the three axes in vector lanes: a floor is read off the
+    // rounding of v - 0.5 to an integer (v plus 1.5 * 2^52 and back), which
+    // is the floor unless v lies within 2^-16 of an integer; the fraction
+    // v - r is exact (r an integer next to v), so a fraction inside the
+    // slack proves r the floor, and any other r gives a fraction outside
+    // [0, 1), refused as innerCell refuses it. Keys farther out take
+    // innerCell itself.
+    bool nearInnerCell(const Qx3DPoint& k, Cell& out) const {
+#if defined(__SSE2__)
+        const __m128d inverse = _mm_set1_pd(inverse_);
+        const __m128d shift = _mm_set1_pd(kCellShift);
+        const __m128d vxy = _mm_add_pd(_mm_mul_pd(_mm_set_pd(k.y, k.x), inverse), shift);
+        const __m128d vz = _mm_add_pd(_mm_mul_pd(_mm_set1_pd(k.z), inverse), shift);
+        const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+        const __m128d limit = _mm_set1_pd(kNearCellLimit);
+        // Also false for NaN.
+        const int near = _mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(vxy, absMask), limit)) &
+                         _mm_movemask_pd(_mm_cmplt_pd(_mm_and_pd(vz, absMask), limit));
+        if (near != 3) {
+            return innerCell(k, out);
+        }
+        const __m128d half = _mm_set1_pd(0.5);
+        const __m128d magic = _mm_set1_pd(kRoundingMagic);
+        const __m128d txy = _mm_add_pd(_mm_sub_pd(vxy, half), magic);
+        const __m128d tz = _mm_add_pd(_mm_sub_pd(vz, half), magic);
+        const __m128d fxy = _mm_sub_pd(vxy, _mm_sub_pd(txy, magic));
+        const __m128d fz = _mm_sub_pd(vz, _mm_sub_pd(tz, magic));
+        const __m128d low = _mm_set1_pd(nearSlack_);
+        const __m128d high = _mm_set1_pd(1.0 - nearSlack_);
+        const int inside = _mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(fxy, low), _mm_cmplt_pd(fxy, high))) &
+                           _mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(fz, low), _mm_cmplt_pd(fz, high)));
+        if (inside != 3) {
+            return false;
+        }
+        const __m128i magicBits = _mm_castpd_si128(magic);
+        const __m128i axy = _mm_sub_epi64(_mm_castpd_si128(txy), magicBits);
+        const __m128i az = _mm_sub_epi64(_mm_castpd_si128(tz), magicBits);
+        out = {_mm_cvtsi128_si64(axy), _mm_cvtsi128_si64(_mm_unpackhi_epi64(axy, axy)),
+               _mm_cvtsi128_si64(az)};
+        return true;
+#else
+        return innerCell(k, out);
+#endif
+    }
+
     // The common case of cubeCell, from one floor per axis instead of two:
     // true, with the cell, when the key lies so far inside its cell that
     // both floors cubeCell takes ((c - d) * inverse + shift and (c + d) *
@@ -232,6 +282,9 @@ private:
     }
 
     static constexpr double kInnerCellLimit = 1e15;
+    // 1.5 * 2^52: a double below 2^51 in magnitude plus this is rounded to
+    // an integer, which the low bits of the sum hold.
+    static constexpr double kRoundingMagic = 6755399441055744.0;
     // 2^-48: 32 roundings of the magnitudes at hand.
     static constexpr double kInnerCellRounding = 1.0 / 281474976710656.0;
     // Values below this (2^36 cells) take nearSlack_, the largest slack any

@@ -423,8 +423,9 @@ TEST(TriangleSoupWeld, PairOfCollidingCellsStaysOrdered) {
 
 TEST(TriangleSoupWeld, TeamsOfOneThreeAndTwelveWeldNearCellBordersAsOneByOne) {
     // Soups of several pairing blocks whose keys lie on or near the cell
-    // borders of tolerance 1e-08, near the origin and beyond 2^36 cells out
-    // (where the quick cell test widens its slack with the keys' size), with
+    // borders of tolerance 1e-08, near the origin, across it, across 2^36
+    // cells out (where the quick cell test leaves its vector lanes) and
+    // beyond (where it widens its slack with the keys' size), with
     // corner copies within the tolerance across the borders; a pair of
     // different cells whose hashes agree, in different blocks; and loose
     // triangles, which make three edges and three records each.
@@ -432,6 +433,7 @@ TEST(TriangleSoupWeld, TeamsOfOneThreeAndTwelveWeldNearCellBordersAsOneByOne) {
     // Edge keys on borders: twice the origin a whole number of cells off a
     // border.
     const double far = 137438953472.0; // 2^37 cells
+    const double reach = 68719476736.0; // 2^36 cells
     auto borderGrid = [&](double cellsOut, double wobble, unsigned seed) {
         return wobblyGrid(70, cell, 0.5 * (cellsOut - kCellShift) * cell, wobble, seed);
     };
@@ -459,6 +461,10 @@ TEST(TriangleSoupWeld, TeamsOfOneThreeAndTwelveWeldNearCellBordersAsOneByOne) {
         {"far keys within the tolerance of cell borders", acrossBorders(far), 1e-08, {}},
         {"keys on cell borders", borderGrid(0.0, 0.0, 8), 1e-08, {}},
         {"keys near cell borders, corners within the tolerance", borderGrid(0.0, 0.3e-08, 9), 1e-08, {}},
+        {"keys on cell borders across the origin", borderGrid(-35.0, 0.0, 8), 1e-08, {}},
+        {"keys near cell borders across the origin, shuffled", shuffled(borderGrid(-35.0, 0.3e-08, 11), 4), 1e-08, {}},
+        {"keys near cell borders across 2^36 cells", borderGrid(reach - 35.0, 0.3e-08, 12), 1e-08, {}},
+        {"keys near cell borders across -2^36 cells", borderGrid(-reach - 35.0, 0.3e-08, 13), 1e-08, {}},
         {"far keys on cell borders", borderGrid(far, 0.0, 8), 1e-08, {}},
         {"far keys near cell borders, corners within the tolerance", borderGrid(far, 0.3e-08, 9), 1e-08, {}},
         {"far keys near cell borders, shuffled", shuffled(borderGrid(-far, 0.3e-08, 10), 3), 1e-08, {}},
