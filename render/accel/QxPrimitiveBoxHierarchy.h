@@ -85,7 +85,7 @@ public:
     // meets at some t in [0, bound], nearer leaves first; bound may be
     // lowered by the visitor while the walk runs. A visitor taking
     // (index, object) is also given the item's object (null when none, or
-    // when no shape states a first read).
+    // when no primitive states a shape or a first read).
     template <class Visit>
     void walk(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
               Visit&& visit) const {

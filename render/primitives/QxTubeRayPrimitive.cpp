@@ -190,10 +190,9 @@ QxRayShape QxTubeRayPrimitive::getRayShape() const {
     shape.points[0] = s - u * before;
     shape.points[1] = e + u * after;
     shape.radius = r;
-    // The test asks the figure for its material first. Stating it also has
-    // the box hierarchy keep each lane's primitive address beside its
-    // packet: a ray through a long polyline then loads a kept piece as soon
-    // as its lane passes, without first reading the scene's primitive table.
+    // The test asks the figure for its material first: a ray through a long
+    // polyline then loads a kept piece's figure with the piece as soon as
+    // its lane passes.
     shape.firstRead = figure;
     return shape;
 }
