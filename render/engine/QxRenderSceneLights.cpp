@@ -76,20 +76,29 @@ bool QxRenderScene::findBlockingCrossing(const QxLightRayQuery& query, double tr
         }
         return true;
     };
+    // The triangle hierarchy's triangles first, triangle figures' among
+    // them: a triangle's geometric test is its primitive's (a figure's
+    // without its texture's cut-out, which only takes hits away), so only a
+    // triangle it hits is asked, and one sure to block there (a plain opaque
+    // figure's) is not asked at all; then the boxed primitives the hierarchy
+    // does not hold (no figure is asked twice).
     const Qx3DPoint& origin = query.origin;
     const Qx3DPoint& segment = query.segment;
-    if (!triangleHierarchy.onlyFigures()) {
-        const QxTriangleBvh& bvh = triangleHierarchy.getBvh();
-        if (bvh.search(origin, segment, 1.0, [&](std::size_t i) {
-                double t = 0.0;
-                return !triangleHierarchy.isFigure(i) &&
-                       triangleHierarchy.hitsTriangle(i, origin, segment, t) && t <= 1.0 &&
-                       blocks(primitives[static_cast<std::size_t>(bvh.getPayload(i))]);
-            })) {
+    const QxTriangleBvh& bvh = triangleHierarchy.getBvh();
+    if (!bvh.empty() && bvh.search(origin, segment, 1.0, [&](std::size_t i) {
+            double t = 0.0;
+            if (!triangleHierarchy.hitsTriangle(i, origin, segment, t) || !(t <= 1.0))
+                return false;
+            if (!triangleHierarchy.blocksLightOnGeometry(i))
+                return blocks(triangleHierarchy.getPrimitive(i));
+            if (takesCrossingTransmission(causticsMode, transShadow,
+                                          triangleHierarchy.crossingRefractiveIndex(i)))
+                transmission[0] = transmission[1] = transmission[2] = 0.0;
             return true;
-        }
+        })) {
+        return true;
     }
-    return primitiveBoxes.search(origin, segment, 1.0, [&](std::int32_t index) {
+    return getNearestBoxes().search(origin, segment, 1.0, [&](std::int32_t index) {
         return blocks(primitives[static_cast<std::size_t>(index)]);
     });
 }

@@ -16,8 +16,9 @@
 // corners copied in the order its primitive tests them, its geometric test
 // the primitive's own (same arithmetic, same tolerances, without the
 // texture's cut-out), its full hit the primitive's intersect unless it is
-// plain (below). Its shadows still go with the boxed primitives' (by box
-// entry), so the shadow walk here passes it by (isFigure).
+// plain (below). Its ordered shadow walk still goes with the boxed
+// primitives' (by box entry), so the ordered walk here passes it by
+// (isFigure); a shadow search that takes any crossing takes it here.
 // A mesh triangle or triangle figure without textures whose material has no
 // cross-material entry is "plain": its primitive's intersect accepts every
 // geometric hit unchanged, so a nearest-hit search may take its full hit
@@ -132,6 +133,20 @@ public:
         return true;
     }
 
+    // True when the primitive of hierarchy triangle i, asked for a light
+    // crossing where its geometric test hit, is sure to report one that
+    // stops the light (its transmission 0): a plain triangle figure that
+    // casts shadows and whose material stops light at every crossing
+    // (QxRayPrimitive::stopsLightAtEveryCrossing). No texture can cut a
+    // hole in it, so the crossing is the test's.
+    bool blocksLightOnGeometry(std::size_t i) const {
+        const Record* r = record(i);
+        return r != nullptr && r->blocksLight;
+    }
+    // The refractive index a light crossing of hierarchy triangle i reports,
+    // for one that blocksLightOnGeometry vouches for: its material's.
+    double crossingRefractiveIndex(std::size_t i) const;
+
     // The intersect of scene primitive j (any primitive of the scene, as the
     // screen grid hands them out); a mesh triangle's is given its corners
     // from its record.
@@ -191,6 +206,8 @@ private:
         float normals[9];
         Kind kind;
         bool smooth;
+        // A triangle figure's: see blocksLightOnGeometry.
+        bool blocksLight;
         const QxRayPrimitive* primitive;
         QxMaterial* material;
         void get(Qx3DPoint out[3]) const {
