@@ -80,8 +80,8 @@ bool QxRenderScene::findBlockingCrossing(const QxLightRayQuery& query, double tr
     // them: a triangle's geometric test is its primitive's (a figure's
     // without its texture's cut-out, which only takes hits away), so only a
     // triangle it hits is asked, and one sure to block there (a plain opaque
-    // figure's) is not asked at all; then the boxed primitives the hierarchy
-    // does not hold (no figure is asked twice).
+    // mesh triangle's or figure's) is not asked at all; then the boxed
+    // primitives the hierarchy does not hold (no figure is asked twice).
     const Qx3DPoint& origin = query.origin;
     const Qx3DPoint& segment = query.segment;
     const QxTriangleBvh& bvh = triangleHierarchy.getBvh();

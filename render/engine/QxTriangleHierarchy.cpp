@@ -123,8 +123,8 @@ QxTriangleHierarchy::QxTriangleHierarchy(const std::vector<QxRayPrimitive*>& lis
         }
         r.primitive = list[j];
         r.smooth = false;
-        r.blocksLight = kind == Kind::plainFigure && list[j]->castsShadow() &&
-                        list[j]->stopsLightAtEveryCrossing();
+        r.blocksLight = (kind == Kind::plainFigure || kind == Kind::plainMesh) &&
+                        list[j]->castsShadow() && list[j]->stopsLightAtEveryCrossing();
         r.material = nullptr;
         if (kind == Kind::mesh || kind == Kind::plainMesh) {
             const auto& mesh = static_cast<const QxTriangleMeshRayPrimitive&>(*list[j]);
@@ -199,8 +199,8 @@ void QxTriangleHierarchy::completePlainFigureHit(const Record& r, Qx3DPoint& sha
 }
 
 double QxTriangleHierarchy::crossingRefractiveIndex(std::size_t i) const {
-    // As QxTriangleRayPrimitive::intersectLightRay reports it: its
-    // material's render sample's, which no plug-in entry changes.
+    // As the primitive's intersectLightRay reports it: its material's render
+    // sample's, which neither a texture nor a plug-in entry changes.
     return copyRenderSample(records[i].material).refractiveIndex;
 }
 

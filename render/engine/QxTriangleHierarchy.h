@@ -135,10 +135,10 @@ public:
 
     // True when the primitive of hierarchy triangle i, asked for a light
     // crossing where its geometric test hit, is sure to report one that
-    // stops the light (its transmission 0): a plain triangle figure that
-    // casts shadows and whose material stops light at every crossing
-    // (QxRayPrimitive::stopsLightAtEveryCrossing). No texture can cut a
-    // hole in it, so the crossing is the test's.
+    // stops the light (its transmission 0): a plain mesh triangle or
+    // triangle figure that casts shadows and whose material stops light at
+    // every crossing (QxRayPrimitive::stopsLightAtEveryCrossing). No texture
+    // can cut a hole in it, so the crossing is the test's.
     bool blocksLightOnGeometry(std::size_t i) const {
         const Record* r = record(i);
         return r != nullptr && r->blocksLight;

@@ -1,9 +1,10 @@
 // The shadow search of a scene whose every shadow-casting primitive stops
 // the light takes triangle figures from the triangle hierarchy, and a plain
-// opaque figure's crossing from its record alone. Checked against the
-// ordered walk (the same scene with a see-through sphere far away) and
-// against asking every primitive: figures only and figures beside boxed
-// spheres; figures casting no shadow, figures whose texture cuts a hole
+// opaque figure's or mesh triangle's crossing from its record alone.
+// Checked against the ordered walk (the same scene with a see-through
+// sphere far away) and against asking every primitive: figures only,
+// figures beside boxed spheres, and beside those mesh triangles too;
+// figures and meshes casting no shadow, figures whose texture cuts a hole
 // where the segments cross them, materials of refractive index 1 and 1.5;
 // random segments, segments ending just before and just past a figure,
 // through its edges and corners; transparent shadows off and on and the
@@ -12,9 +13,12 @@
 
 #include "figures/basic/QxPointFigure.h"
 #include "figures/materials/QxTexture.h"
+#include "figures/trimesh/QxTriangleMesh.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "mesh/QxTriangleFigure.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/primitives/QxSphereRayPrimitive.h"
+#include "render/primitives/QxTriangleMeshRayPrimitive.h"
 #include "render/primitives/QxTriangleRayPrimitive.h"
 #include "tests/render/render_material_support.h"
 #include "tests/render/render_scene_support.h"
@@ -38,6 +42,8 @@ struct FigureWorld {
     QxTexture hole;
     std::vector<std::unique_ptr<QxTriangleFigure>> figures;
     std::vector<std::unique_ptr<QxPointFigure>> points;
+    // Mesh triangles casting a shadow and casting none.
+    QxTriangleMeshFigure meshes[2];
     std::vector<std::unique_ptr<QxRayPrimitive>> owned;
     std::vector<QxRayPrimitive*> list;
     QxRenderScene scene;
@@ -48,9 +54,11 @@ struct FigureWorld {
     }
 
     // 600 figures in [-1, 1]^3: every fifth casting no shadow, every
-    // seventh with the hole texture; spheres beside them when asked; the
-    // far sphere see-through when asked (the ordered walk).
-    FigureWorld(double refraction, bool spheres, bool farSeeThrough) {
+    // seventh with the hole texture; from the second variant on 30 spheres
+    // beside them, in the third two meshes of 200 triangles each (one
+    // casting no shadow); the far sphere see-through when asked (the
+    // ordered walk).
+    FigureWorld(double refraction, int variant, bool farSeeThrough) {
         opaque.material.setRefraction(refraction);
         opaque.refresh();
         noShadow.material.setShadowing(false);
@@ -83,7 +91,7 @@ struct FigureWorld {
             }
             add(std::make_unique<QxTriangleRayPrimitive>(*figures.back()));
         }
-        if (spheres) {
+        if (variant >= 1) {
             for (int i = 0; i < 30; ++i) {
                 points.push_back(std::make_unique<QxPointFigure>(
                     Qx3DPoint(unit(random), unit(random), unit(random)), &opaque.material));
@@ -91,6 +99,30 @@ struct FigureWorld {
                 points.back()->setRadius(static_cast<float>(0.04 + 0.08 * std::fabs(unit(random))));
                 const float r = points.back()->getRadius();
                 add(std::make_unique<QxSphereRayPrimitive>(*points.back(), r * r));
+            }
+        }
+        if (variant >= 2) {
+            for (int m = 0; m < 2; ++m) {
+                std::vector<Qx3DPoint> corners;
+                std::vector<std::int32_t> c0, c1, c2;
+                for (int i = 0; i < 200; ++i) {
+                    const Qx3DPoint at(unit(random), unit(random), unit(random));
+                    const auto base = static_cast<std::int32_t>(corners.size());
+                    corners.push_back(at);
+                    for (int k = 0; k < 2; ++k)
+                        corners.push_back(
+                            at + Qx3DPoint(unit(random), unit(random), unit(random)) * 0.25);
+                    c0.push_back(base);
+                    c1.push_back(base + 1);
+                    c2.push_back(base + 2);
+                }
+                auto* shape = new QxTriangleMeshShape();
+                std::vector<bool> accepted;
+                shape->build(accepted, corners, c0, c1, c2);
+                meshes[m].setShape(shape);
+                meshes[m].setMaterial(m == 0 ? &opaque.material : &noShadow.material);
+                for (int i = 0; i < meshes[m].getTriangleCount(); ++i)
+                    add(std::make_unique<QxTriangleMeshRayPrimitive>(meshes[m], i));
             }
         }
         points.push_back(std::make_unique<QxPointFigure>(Qx3DPoint(8.0, 8.0, 8.0), &farLook.material));
@@ -131,6 +163,19 @@ std::vector<Segment> figureSegments(const FigureWorld& w) {
         for (const double reach : {1.0 - 1e-9, 1.0 + 1e-9, 1.5})
             out.push_back({from, to * reach});
     }
+    // The same at the mesh triangles.
+    for (const QxRayPrimitive* p : w.list) {
+        const auto* mesh = dynamic_cast<const QxTriangleMeshRayPrimitive*>(p);
+        if (mesh == nullptr)
+            continue;
+        Qx3DPoint c[3];
+        mesh->getCorners(c);
+        const double u = unit(random), v = unit(random) * (1.0 - u);
+        const Qx3DPoint on = c[0] * (1.0 - u - v) + c[1] * u + c[2] * v;
+        const Qx3DPoint from = somewhere();
+        for (const double reach : {1.0 - 1e-9, 1.0 + 1e-9, 1.5})
+            out.push_back({from, (on - from) * reach});
+    }
     return out;
 }
 
@@ -150,14 +195,14 @@ bool litByAskingEach(const FigureWorld& w, const Segment& s) {
 
 TEST(ShadowFigureCrossing, TriangleFiguresBlockAsTheOrderedWalkAndTheirPrimitivesSay) {
     for (const double refraction : {1.0, 1.5}) {
-        for (const bool spheres : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "refraction " << refraction << " spheres " << spheres);
-            FigureWorld any(refraction, spheres, false);
-            FigureWorld ordered(refraction, spheres, true);
+        for (const int variant : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << "refraction " << refraction << " variant " << variant);
+            FigureWorld any(refraction, variant, false);
+            FigureWorld ordered(refraction, variant, true);
             ASSERT_TRUE(any.scene.shadowsEndAtAnyCrossing());
             ASSERT_FALSE(ordered.scene.shadowsEndAtAnyCrossing());
-            ASSERT_TRUE(any.scene.getTriangleHierarchy().onlyFigures());
-            ASSERT_EQ(any.scene.getTriangleHierarchy().getCount(), 600u);
+            ASSERT_EQ(any.scene.getTriangleHierarchy().onlyFigures(), variant < 2);
+            ASSERT_EQ(any.scene.getTriangleHierarchy().getCount(), variant < 2 ? 600u : 1000u);
             const std::vector<Segment> segments = figureSegments(any);
             const float white[3] = {1.0f, 1.0f, 1.0f};
             for (const int mode : {0, 1, 2}) {
