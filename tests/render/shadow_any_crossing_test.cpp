@@ -22,6 +22,7 @@
 #include "tests/render/lighting_test_support.h"
 #include "tests/render/render_material_support.h"
 #include "tests/render/render_scene_support.h"
+#include "tests/render/shadow_walk_support.h"
 
 #include <gtest/gtest.h>
 
@@ -50,14 +51,10 @@ struct ShadowWorld {
     std::vector<std::unique_ptr<QxTriangleFigure>> triangles;
     std::vector<std::unique_ptr<QxLineSegmentFigure>> segments;
     std::vector<const QxSphereRayPrimitive*> spheres;
-    std::vector<std::unique_ptr<QxRayPrimitive>> owned;
-    std::vector<QxRayPrimitive*> list;
+    ShadowTestPrimitives primitives;
     QxRenderScene scene;
 
-    void add(std::unique_ptr<QxRayPrimitive> p) {
-        list.push_back(p.get());
-        owned.push_back(std::move(p));
-    }
+    void add(std::unique_ptr<QxRayPrimitive> p) { primitives.add(std::move(p)); }
     void addMesh(QxTriangleMeshFigure& figure, const std::vector<Qx3DPoint>& corners,
                  const std::vector<std::int32_t>& c0, const std::vector<std::int32_t>& c1,
                  const std::vector<std::int32_t>& c2) {
@@ -140,15 +137,9 @@ struct ShadowWorld {
             add(std::make_unique<QxCylinderRayPrimitive>(*segments.back(), 0.03f * 0.03f));
         }
         addSphere({8.0, 8.0, 8.0}, 0.5, farLook.material);
-        scene.computeBounds(list);
+        scene.computeBounds(primitives.list);
         scene.build(renderSceneTestPlainCamera(), false);
     }
-};
-
-// A segment of the test: from origin along segment.
-struct ShadowSegment {
-    Qx3DPoint origin;
-    Qx3DPoint segment;
 };
 
 // Random segments and the hard ones, all within [-2, 2]^3 (the far sphere's
@@ -171,10 +162,7 @@ std::vector<ShadowSegment> shadowSegments(const ShadowWorld& w) {
         return w.soupCorners[t] * (1.0 - u - v) + w.soupCorners[t + 1] * u +
                w.soupCorners[t + 2] * v;
     };
-    for (int i = 0; i < 1500; ++i) {
-        const Qx3DPoint from = somewhere();
-        out.push_back({from, somewhere() - from});
-    }
+    addRandomShadowSegments(random, 1500, 1.6, out);
     for (int i = 0; i < 600; ++i) {
         // Ending on a surface, starting from one, through a shared grid corner.
         const Qx3DPoint from = somewhere();
@@ -215,27 +203,19 @@ TEST(ShadowAnyCrossing, AnswersOfBothWalksAreEqualToTheBit) {
     const float white[3] = {1.0f, 0.5f, 0.25f};
     // Transparent shadows off, on, and the photon caustics' rule.
     for (const int mode : {0, 1, 2}) {
-        for (QxRenderScene* scene : {&opaque.scene, &seeThrough.scene}) {
-            scene->transShadow = mode == 1;
-            scene->photonGlobalIllumination = scene->caustics = mode == 2;
-        }
+        setShadowRule(opaque.scene, mode);
+        setShadowRule(seeThrough.scene, mode);
         int lit = 0, blocked = 0;
         for (std::size_t i = 0; i < segments.size(); ++i) {
             const ShadowSegment& s = segments[i];
             if (!(s.segment.length() > 1e-9))
                 continue;
             SCOPED_TRACE(testing::Message() << "segment " << i << " mode " << mode);
-            double anyOrder[3] = {-1.0, -1.0, -1.0};
-            double inOrder[3] = {-2.0, -2.0, -2.0};
-            const Qx3DPoint direction = s.segment.normalized();
-            const bool a =
-                opaque.scene.traceShadowRay(s.segment, anyOrder, s.origin, direction, white, false);
-            const bool b = seeThrough.scene.traceShadowRay(s.segment, inOrder, s.origin, direction,
-                                                           white, false);
-            ASSERT_EQ(a, b);
-            EXPECT_EQ(std::memcmp(anyOrder, inOrder, sizeof anyOrder), 0)
-                << anyOrder[0] << " " << inOrder[0];
-            (a ? lit : blocked) += 1;
+            const ShadowAnswers answers = askBothScenes(opaque.scene, seeThrough.scene, s, white);
+            ASSERT_EQ(answers.lit[0], answers.lit[1]);
+            EXPECT_TRUE(answers.sameLight())
+                << answers.transmission[0][0] << " " << answers.transmission[1][0];
+            (answers.lit[0] ? lit : blocked) += 1;
         }
         EXPECT_GT(lit, 400);
         EXPECT_GT(blocked, 1500);

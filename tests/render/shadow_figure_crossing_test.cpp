@@ -22,11 +22,11 @@
 #include "render/primitives/QxTriangleRayPrimitive.h"
 #include "tests/render/render_material_support.h"
 #include "tests/render/render_scene_support.h"
+#include "tests/render/shadow_walk_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -44,14 +44,10 @@ struct FigureWorld {
     std::vector<std::unique_ptr<QxPointFigure>> points;
     // Mesh triangles casting a shadow and casting none.
     QxTriangleMeshFigure meshes[2];
-    std::vector<std::unique_ptr<QxRayPrimitive>> owned;
-    std::vector<QxRayPrimitive*> list;
+    ShadowTestPrimitives primitives;
     QxRenderScene scene;
 
-    void add(std::unique_ptr<QxRayPrimitive> p) {
-        list.push_back(p.get());
-        owned.push_back(std::move(p));
-    }
+    void add(std::unique_ptr<QxRayPrimitive> p) { primitives.add(std::move(p)); }
 
     // 600 figures in [-1, 1]^3: every fifth casting no shadow, every
     // seventh with the hole texture; from the second variant on 30 spheres
@@ -128,27 +124,19 @@ struct FigureWorld {
         points.push_back(std::make_unique<QxPointFigure>(Qx3DPoint(8.0, 8.0, 8.0), &farLook.material));
         points.back()->setRadius(0.5f);
         add(std::make_unique<QxSphereRayPrimitive>(*points.back(), 0.25f));
-        scene.computeBounds(list);
+        scene.computeBounds(primitives.list);
         scene.build(renderSceneTestPlainCamera(), false);
     }
 };
 
-struct Segment {
-    Qx3DPoint origin;
-    Qx3DPoint segment;
-};
-
 // Random segments, and for each figure segments through a point inside it,
 // on an edge and at a corner, ending a hair before it and a hair past it.
-std::vector<Segment> figureSegments(const FigureWorld& w) {
-    std::vector<Segment> out;
+std::vector<ShadowSegment> figureSegments(const FigureWorld& w) {
+    std::vector<ShadowSegment> out;
     std::mt19937 random(23u);
+    addRandomShadowSegments(random, 1500, 1.6, out);
     std::uniform_real_distribution<double> inside(-1.6, 1.6), unit(0.0, 1.0);
     const auto somewhere = [&] { return Qx3DPoint(inside(random), inside(random), inside(random)); };
-    for (int i = 0; i < 1500; ++i) {
-        const Qx3DPoint from = somewhere();
-        out.push_back({from, somewhere() - from});
-    }
     for (std::size_t f = 0; f < w.figures.size(); ++f) {
         const Qx3DTriangle& t = w.figures[f]->getTriangle();
         double u = unit(random), v = unit(random) * (1.0 - u);
@@ -164,7 +152,7 @@ std::vector<Segment> figureSegments(const FigureWorld& w) {
             out.push_back({from, to * reach});
     }
     // The same at the mesh triangles.
-    for (const QxRayPrimitive* p : w.list) {
+    for (const QxRayPrimitive* p : w.primitives.list) {
         const auto* mesh = dynamic_cast<const QxTriangleMeshRayPrimitive*>(p);
         if (mesh == nullptr)
             continue;
@@ -181,11 +169,11 @@ std::vector<Segment> figureSegments(const FigureWorld& w) {
 
 // Lit or blocked as asking every primitive gives it: blocked when a
 // shadow-casting primitive reports a crossing at t <= 1.
-bool litByAskingEach(const FigureWorld& w, const Segment& s) {
+bool litByAskingEach(const FigureWorld& w, const ShadowSegment& s) {
     const float white[3] = {1.0f, 1.0f, 1.0f};
     const double strength = 0.0;
     const QxLightRayQuery query{s.origin, s.segment, s.segment.normalized(), white, 0, 0, &strength};
-    for (const QxRayPrimitive* p : w.list) {
+    for (const QxRayPrimitive* p : w.primitives.list) {
         QxLightCrossing crossing;
         if (p->castsShadow() && p->intersectLightRay(query, crossing) && crossing.t <= 1.0)
             return false;
@@ -203,28 +191,21 @@ TEST(ShadowFigureCrossing, TriangleFiguresBlockAsTheOrderedWalkAndTheirPrimitive
             ASSERT_FALSE(ordered.scene.shadowsEndAtAnyCrossing());
             ASSERT_EQ(any.scene.getTriangleHierarchy().onlyFigures(), variant < 2);
             ASSERT_EQ(any.scene.getTriangleHierarchy().getCount(), variant < 2 ? 600u : 1000u);
-            const std::vector<Segment> segments = figureSegments(any);
+            const std::vector<ShadowSegment> segments = figureSegments(any);
             const float white[3] = {1.0f, 1.0f, 1.0f};
             for (const int mode : {0, 1, 2}) {
-                for (QxRenderScene* scene : {&any.scene, &ordered.scene}) {
-                    scene->transShadow = mode == 1;
-                    scene->photonGlobalIllumination = scene->caustics = mode == 2;
-                }
+                setShadowRule(any.scene, mode);
+                setShadowRule(ordered.scene, mode);
                 int lit = 0, blocked = 0, holesOrNoShadow = 0;
                 for (std::size_t i = 0; i < segments.size(); ++i) {
-                    const Segment& s = segments[i];
+                    const ShadowSegment& s = segments[i];
                     SCOPED_TRACE(testing::Message() << "segment " << i << " mode " << mode);
-                    const Qx3DPoint direction = s.segment.normalized();
-                    double anyOrder[3] = {-1.0, -1.0, -1.0};
-                    double inOrder[3] = {-2.0, -2.0, -2.0};
-                    const bool a = any.scene.traceShadowRay(s.segment, anyOrder, s.origin,
-                                                            direction, white, false);
-                    const bool b = ordered.scene.traceShadowRay(s.segment, inOrder, s.origin,
-                                                                direction, white, false);
-                    ASSERT_EQ(a, b);
+                    const ShadowAnswers answers = askBothScenes(any.scene, ordered.scene, s, white);
+                    const bool a = answers.lit[0];
+                    ASSERT_EQ(a, answers.lit[1]);
                     ASSERT_EQ(a, litByAskingEach(any, s));
-                    EXPECT_EQ(std::memcmp(anyOrder, inOrder, sizeof anyOrder), 0)
-                        << anyOrder[0] << " " << inOrder[0];
+                    EXPECT_TRUE(answers.sameLight())
+                        << answers.transmission[0][0] << " " << answers.transmission[1][0];
                     (a ? lit : blocked) += 1;
                     if (a && i >= 1500 && i % 3 != 0)
                         ++holesOrNoShadow;
