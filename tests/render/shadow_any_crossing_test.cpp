@@ -68,8 +68,11 @@ struct ShadowWorld {
     }
     void addSphere(const Qx3DPoint& centre, double radius, QxMaterial& material) {
         points.push_back(std::make_unique<QxPointFigure>(centre, &material));
-        auto sphere = std::make_unique<QxSphereRayPrimitive>(*points.back(),
-                                                             static_cast<float>(radius * radius));
+        // As the scene's build makes a point's sphere (its box is the
+        // point's radius around it).
+        points.back()->setRadius(static_cast<float>(radius));
+        const float r = points.back()->getRadius();
+        auto sphere = std::make_unique<QxSphereRayPrimitive>(*points.back(), r * r);
         spheres.push_back(sphere.get());
         add(std::move(sphere));
     }
