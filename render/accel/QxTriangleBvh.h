@@ -33,10 +33,15 @@
 // too coarsely for that bound, and rays too long or too short for float are
 // not filtered.
 //
-// The outside test's rounding bound. In the frame sheared along the ray,
-// every corner's x and y is within delta / 3 of its exact value, delta =
-// 32 * 2^-24 * (M + R), M the packet's largest corner magnitude and R the
-// origin's. The edge areas u, v, w (x_i y_j - y_i x_j) are then within
+// The outside test's rounding bound. In the frame sheared along the ray, a
+// corner's x is (c_x - s c_z) - o', o' = o_x - s o_z of the origin rounded
+// to float, worked out in double (s c_z and s o_z exact there) and rounded
+// to float. With the shear s within 2^-24 of its exact ratio (|s| <= 1), the
+// origin within 2^-24 R of the given one, s c_z and c_x - s c_z rounding by
+// 2^-24 M and 2 * 2^-24 M, o' by 2 * 2^-24 R and the last difference by
+// 2 * 2^-24 (M + R), every corner's x and y is within 7 * 2^-24 (M + R) of
+// its exact value, and so within delta / 3, delta = 32 * 2^-24 * (M + R),
+// M the packet's largest corner magnitude and R the origin's. The edge areas u, v, w (x_i y_j - y_i x_j) are then within
 // e = 4 delta (a + delta) + 6 * 2^-24 * a^2 of the exact U, V, W, a the
 // largest |x|, |y| of the lane's corners as computed, and the exact det =
 // U + V + W is at most s + 3e in size, s = |u| + |v| + |w|. A lane is
@@ -219,8 +224,10 @@ public:
         __m128 nearOrigin[3], farOrigin[3], inverse[3];
         // The triangle filter: the origin rounded to nearest and the shear
         // taking the direction to the axis of its largest component, both in
-        // the order (across, across, along); the origin's largest magnitude.
-        __m128 origin[3], shear[3], reach;
+        // the order (across, across, along); the origin's largest magnitude;
+        // the rounded origin's two across coordinates in the sheared frame
+        // (across - shear * along, in double, rounded to nearest).
+        __m128 origin[3], shear[3], reach, sheared[2];
         // Byte offsets of the near and far plane rows of each axis in
         // Node::planes, and of the filter's axes in a corner of a Packet.
         std::uint32_t nearPlane[3], farPlane[3], axis[3];
@@ -909,15 +916,15 @@ inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float
     const auto coordinate = [&](int k, int j) {
         return _mm_load_ps(reinterpret_cast<const float*>(corners + 48 * k + ray.axis[j]));
     };
-    __m128 x[3], y[3], pz[3];
+    __m128 x[3], y[3], cz[3];
     __m128 across = _mm_setzero_ps();
     for (int k = 0; k < 3; ++k) {
-        const __m128 cx = coordinate(k, 0), cy = coordinate(k, 1), cz = coordinate(k, 2);
-        const __m128 px = _mm_sub_ps(cx, ray.origin[0]);
-        const __m128 py = _mm_sub_ps(cy, ray.origin[1]);
-        pz[k] = _mm_sub_ps(cz, ray.origin[2]);
-        x[k] = _mm_sub_ps(px, _mm_mul_ps(sx, pz[k]));
-        y[k] = _mm_sub_ps(py, _mm_mul_ps(sy, pz[k]));
+        const __m128 cx = coordinate(k, 0), cy = coordinate(k, 1);
+        cz[k] = coordinate(k, 2);
+        // (c - o) sheared, as c sheared less o sheared (see the opening
+        // comment for the rounding).
+        x[k] = _mm_sub_ps(_mm_sub_ps(cx, _mm_mul_ps(sx, cz[k])), ray.sheared[0]);
+        y[k] = _mm_sub_ps(_mm_sub_ps(cy, _mm_mul_ps(sy, cz[k])), ray.sheared[1]);
         // Absolute values are never below 0: the first corner's need no max
         // with it (a NaN passes on either way).
         const __m128 reach = _mm_max_ps(_mm_andnot_ps(sign, x[k]), _mm_andnot_ps(sign, y[k]));
@@ -962,7 +969,7 @@ inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float
             const __m128 flip = _mm_and_ps(det, sign);
             __m128 z[3], along = _mm_setzero_ps();
             for (int k = 0; k < 3; ++k) {
-                z[k] = _mm_mul_ps(sz, pz[k]);
+                z[k] = _mm_mul_ps(sz, _mm_sub_ps(cz[k], ray.origin[2]));
                 along = _mm_max_ps(along, _mm_andnot_ps(sign, z[k]));
             }
             // t * det and its error.
@@ -986,7 +993,7 @@ inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float
     } else {
         (void)bound;
         (void)sz;
-        (void)pz;
+        (void)cz;
     }
     return (lanes & ~missed) | (lanes & static_cast<int>(packet.unfiltered));
 }
@@ -1014,8 +1021,8 @@ inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float
     const __m256 sign = _mm256_set1_ps(-0.0f);
     const char* const low = reinterpret_cast<const char*>(first.corners);
     const char* const high = reinterpret_cast<const char*>(next.corners);
-    const __m256 o0 = _mm256_broadcast_ps(&ray.origin[0]);
-    const __m256 o1 = _mm256_broadcast_ps(&ray.origin[1]);
+    const __m256 o0 = _mm256_broadcast_ps(&ray.sheared[0]);
+    const __m256 o1 = _mm256_broadcast_ps(&ray.sheared[1]);
     const __m256 o2 = _mm256_broadcast_ps(&ray.origin[2]);
     __m256 x[3], y[3], z[3];
     __m256 across = _mm256_setzero_ps(), along = _mm256_setzero_ps();
@@ -1026,12 +1033,9 @@ inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float
             c[j] = _mm256_set_m128(_mm_load_ps(reinterpret_cast<const float*>(high + at)),
                                    _mm_load_ps(reinterpret_cast<const float*>(low + at)));
         }
-        const __m256 px = _mm256_sub_ps(c[0], o0);
-        const __m256 py = _mm256_sub_ps(c[1], o1);
-        const __m256 pz = _mm256_sub_ps(c[2], o2);
-        x[k] = _mm256_sub_ps(px, _mm256_mul_ps(sx, pz));
-        y[k] = _mm256_sub_ps(py, _mm256_mul_ps(sy, pz));
-        z[k] = _mm256_mul_ps(sz, pz);
+        x[k] = _mm256_sub_ps(_mm256_sub_ps(c[0], _mm256_mul_ps(sx, c[2])), o0);
+        y[k] = _mm256_sub_ps(_mm256_sub_ps(c[1], _mm256_mul_ps(sy, c[2])), o1);
+        z[k] = _mm256_mul_ps(sz, _mm256_sub_ps(c[2], o2));
         const __m256 reach =
             _mm256_max_ps(_mm256_andnot_ps(sign, x[k]), _mm256_andnot_ps(sign, y[k]));
         across = k == 0 ? reach : _mm256_max_ps(across, reach);
