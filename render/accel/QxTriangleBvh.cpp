@@ -185,9 +185,17 @@ void QxTriangleBvh::prepareFilter(Ray& ray, const Qx3DPoint& direction) {
         ray.axis[j] = static_cast<std::uint32_t>(16 * axis[j]);
         ray.origin[j] = _mm_set1_ps(nearest[axis[j]]);
     }
-    ray.shear[0] = _mm_set1_ps(static_cast<float>(d[axis[0]] * along));
-    ray.shear[1] = _mm_set1_ps(static_cast<float>(d[axis[1]] * along));
+    const float shear[2] = {static_cast<float>(d[axis[0]] * along),
+                            static_cast<float>(d[axis[1]] * along)};
+    ray.shear[0] = _mm_set1_ps(shear[0]);
+    ray.shear[1] = _mm_set1_ps(shear[1]);
     ray.shear[2] = _mm_set1_ps(static_cast<float>(along));
+    // The products of floats are exact in double: the one rounding that
+    // matters is the last, to float.
+    for (int j = 0; j < 2; ++j)
+        ray.sheared[j] = _mm_set1_ps(static_cast<float>(
+            static_cast<double>(nearest[axis[j]]) -
+            static_cast<double>(shear[j]) * static_cast<double>(nearest[axis[2]])));
     ray.reach = _mm_set1_ps(reach * (1.0f + 2.4e-7f));
 }
 

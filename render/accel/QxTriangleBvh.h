@@ -32,6 +32,28 @@
 // long double) never hit such a triangle. Slivers, whose owners' tests round
 // too coarsely for that bound, and rays too long or too short for float are
 // not filtered.
+//
+// The outside test's rounding bound. In the frame sheared along the ray, a
+// corner's x is (c_x - s c_z) - o', o' = o_x - s o_z of the origin rounded
+// to float, worked out in double (s c_z and s o_z exact there) and rounded
+// to float. With the shear s within 2^-24 of its exact ratio (|s| <= 1), the
+// origin within 2^-24 R of the given one, s c_z and c_x - s c_z rounding by
+// 2^-24 M and 2 * 2^-24 M, o' by 2 * 2^-24 R and the last difference by
+// 2 * 2^-24 (M + R), every corner's x and y is within 7 * 2^-24 (M + R) of
+// its exact value, and so within delta / 3, delta = 32 * 2^-24 * (M + R),
+// M the packet's largest corner magnitude and R the origin's. The edge areas u, v, w (x_i y_j - y_i x_j) are then within
+// e = 4 delta (a + delta) + 6 * 2^-24 * a^2 of the exact U, V, W, a the
+// largest |x|, |y| of the lane's corners as computed, and the exact det =
+// U + V + W is at most s + 3e in size, s = |u| + |v| + |w|. A lane is
+// dropped when its smallest area is below -m and its largest above m,
+// m = 1.001e-4 s + 2.001 e: then U < -(m - e) and V > m - e (for some two
+// of the three) have opposite signs, so whichever sign det has, one of the
+// weights U / det, V / det is below -(m - e) / (s + 3e) < -1e-4. That holds
+// for a ray along the plane too, whose det's sign the filter cannot know
+// and an owner's test may take either way. The bound's own arithmetic
+// (positive terms, each rounding by at most 1 + 2^-24) is covered by
+// delta's threefold slack and the margin's 0.1 % above 1e-4 s + 2e (only
+// the parameter's range needs det's sign, and tests it only where known).
 
 #include "geometry/Qx3DPoint.h"
 #include "render/accel/QxHugePageAllocator.h"
@@ -202,8 +224,10 @@ public:
         __m128 nearOrigin[3], farOrigin[3], inverse[3];
         // The triangle filter: the origin rounded to nearest and the shear
         // taking the direction to the axis of its largest component, both in
-        // the order (across, across, along); the origin's largest magnitude.
-        __m128 origin[3], shear[3], reach;
+        // the order (across, across, along); the origin's largest magnitude;
+        // the rounded origin's two across coordinates in the sheared frame
+        // (across - shear * along, in double, rounded to nearest).
+        __m128 origin[3], shear[3], reach, sheared[2];
         // Byte offsets of the near and far plane rows of each axis in
         // Node::planes, and of the filter's axes in a corner of a Packet.
         std::uint32_t nearPlane[3], farPlane[3], axis[3];
@@ -892,29 +916,29 @@ inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float
     const auto coordinate = [&](int k, int j) {
         return _mm_load_ps(reinterpret_cast<const float*>(corners + 48 * k + ray.axis[j]));
     };
-    __m128 x[3], y[3], z[3];
-    __m128 across = _mm_setzero_ps(), along = _mm_setzero_ps();
+    __m128 x[3], y[3], cz[3];
+    __m128 across = _mm_setzero_ps();
     for (int k = 0; k < 3; ++k) {
-        const __m128 cx = coordinate(k, 0), cy = coordinate(k, 1), cz = coordinate(k, 2);
-        const __m128 px = _mm_sub_ps(cx, ray.origin[0]);
-        const __m128 py = _mm_sub_ps(cy, ray.origin[1]);
-        const __m128 pz = _mm_sub_ps(cz, ray.origin[2]);
-        x[k] = _mm_sub_ps(px, _mm_mul_ps(sx, pz));
-        y[k] = _mm_sub_ps(py, _mm_mul_ps(sy, pz));
-        z[k] = _mm_mul_ps(sz, pz);
-        across = _mm_max_ps(across, _mm_max_ps(_mm_andnot_ps(sign, x[k]), _mm_andnot_ps(sign, y[k])));
-        along = _mm_max_ps(along, _mm_andnot_ps(sign, z[k]));
+        const __m128 cx = coordinate(k, 0), cy = coordinate(k, 1);
+        cz[k] = coordinate(k, 2);
+        // (c - o) sheared, as c sheared less o sheared (see the opening
+        // comment for the rounding).
+        x[k] = _mm_sub_ps(_mm_sub_ps(cx, _mm_mul_ps(sx, cz[k])), ray.sheared[0]);
+        y[k] = _mm_sub_ps(_mm_sub_ps(cy, _mm_mul_ps(sy, cz[k])), ray.sheared[1]);
+        // Absolute values are never below 0: the first corner's need no max
+        // with it (a NaN passes on either way).
+        const __m128 reach = _mm_max_ps(_mm_andnot_ps(sign, x[k]), _mm_andnot_ps(sign, y[k]));
+        across = k == 0 ? reach : _mm_max_ps(across, reach);
     }
     // Twice the signed areas the ray's point makes with each edge: corner k's
     // barycentric weight times det.
     const __m128 u = _mm_sub_ps(_mm_mul_ps(x[2], y[1]), _mm_mul_ps(y[2], x[1]));
     const __m128 v = _mm_sub_ps(_mm_mul_ps(x[0], y[2]), _mm_mul_ps(y[0], x[2]));
     const __m128 w = _mm_sub_ps(_mm_mul_ps(x[1], y[0]), _mm_mul_ps(y[1], x[0]));
-    const __m128 det = _mm_add_ps(_mm_add_ps(u, v), w);
     const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_andnot_ps(sign, u), _mm_andnot_ps(sign, v)),
                                   _mm_andnot_ps(sign, w));
     // delta bounds the error of every x, y (a third of it in fact); error
-    // bounds the error of u, v and w, edet that of det.
+    // bounds the error of u, v and w.
     const __m128 delta = _mm_mul_ps(
         _mm_set1_ps(32.0f * eps),
         _mm_add_ps(_mm_set1_ps(packet.magnitude), ray.reach));
@@ -922,22 +946,32 @@ inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float
         _mm_add_ps(_mm_mul_ps(_mm_mul_ps(_mm_set1_ps(4.0f), delta), _mm_add_ps(across, delta)),
                    _mm_mul_ps(_mm_set1_ps(6.0f * eps), _mm_mul_ps(across, across))),
         _mm_set1_ps(1e-37f));
-    const __m128 edet = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(3.0f), error),
-                                   _mm_mul_ps(_mm_set1_ps(2.0f * eps), sum));
-    const __m128 size = _mm_andnot_ps(sign, det);
-    // det's sign known: else the ray grazes the plane and the lane passes.
-    const __m128 certain = _mm_cmpgt_ps(size, _mm_add_ps(edet, edet));
-    const __m128 flip = _mm_and_ps(det, sign);
-    const __m128 lowest = _mm_min_ps(_mm_min_ps(_mm_xor_ps(u, flip), _mm_xor_ps(v, flip)),
-                                     _mm_xor_ps(w, flip));
-    // Outside the grown triangle by twice the error.
-    const __m128 margin = _mm_add_ps(
-        _mm_mul_ps(_mm_set1_ps(1e-4f), _mm_add_ps(size, edet)), _mm_add_ps(error, error));
-    const __m128 outside = _mm_cmplt_ps(_mm_add_ps(lowest, margin), _mm_setzero_ps());
-    int missed = _mm_movemask_ps(_mm_and_ps(certain, outside));
+    // The three weights' signs together: one below -margin and one above
+    // margin put the ray's line outside the grown triangle, whichever
+    // det's sign (see the opening comment).
+    const __m128 margin = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(1.001e-4f), sum),
+                                     _mm_mul_ps(_mm_set1_ps(2.001f), error));
+    const __m128 lowest = _mm_min_ps(_mm_min_ps(u, v), w);
+    const __m128 highest = _mm_max_ps(_mm_max_ps(u, v), w);
+    const __m128 outside = _mm_and_ps(_mm_cmplt_ps(lowest, _mm_xor_ps(margin, sign)),
+                                      _mm_cmpgt_ps(highest, margin));
+    int missed = _mm_movemask_ps(outside);
     // Only lanes left after that are worth the parameter's range.
     if constexpr (checkRange) {
         if ((lanes & ~missed) != 0) {
+            // det and its error edet; its sign known, else the ray grazes
+            // the plane and the lane passes.
+            const __m128 det = _mm_add_ps(_mm_add_ps(u, v), w);
+            const __m128 edet = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(3.0f), error),
+                                           _mm_mul_ps(_mm_set1_ps(2.0f * eps), sum));
+            const __m128 size = _mm_andnot_ps(sign, det);
+            const __m128 certain = _mm_cmpgt_ps(size, _mm_add_ps(edet, edet));
+            const __m128 flip = _mm_and_ps(det, sign);
+            __m128 z[3], along = _mm_setzero_ps();
+            for (int k = 0; k < 3; ++k) {
+                z[k] = _mm_mul_ps(sz, _mm_sub_ps(cz[k], ray.origin[2]));
+                along = _mm_max_ps(along, _mm_andnot_ps(sign, z[k]));
+            }
             // t * det and its error.
             const __m128 tdet = _mm_xor_ps(
                 _mm_add_ps(_mm_add_ps(_mm_mul_ps(u, z[0]), _mm_mul_ps(v, z[1])),
@@ -958,6 +992,8 @@ inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float
         }
     } else {
         (void)bound;
+        (void)sz;
+        (void)cz;
     }
     return (lanes & ~missed) | (lanes & static_cast<int>(packet.unfiltered));
 }
@@ -985,8 +1021,8 @@ inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float
     const __m256 sign = _mm256_set1_ps(-0.0f);
     const char* const low = reinterpret_cast<const char*>(first.corners);
     const char* const high = reinterpret_cast<const char*>(next.corners);
-    const __m256 o0 = _mm256_broadcast_ps(&ray.origin[0]);
-    const __m256 o1 = _mm256_broadcast_ps(&ray.origin[1]);
+    const __m256 o0 = _mm256_broadcast_ps(&ray.sheared[0]);
+    const __m256 o1 = _mm256_broadcast_ps(&ray.sheared[1]);
     const __m256 o2 = _mm256_broadcast_ps(&ray.origin[2]);
     __m256 x[3], y[3], z[3];
     __m256 across = _mm256_setzero_ps(), along = _mm256_setzero_ps();
@@ -997,20 +1033,17 @@ inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float
             c[j] = _mm256_set_m128(_mm_load_ps(reinterpret_cast<const float*>(high + at)),
                                    _mm_load_ps(reinterpret_cast<const float*>(low + at)));
         }
-        const __m256 px = _mm256_sub_ps(c[0], o0);
-        const __m256 py = _mm256_sub_ps(c[1], o1);
-        const __m256 pz = _mm256_sub_ps(c[2], o2);
-        x[k] = _mm256_sub_ps(px, _mm256_mul_ps(sx, pz));
-        y[k] = _mm256_sub_ps(py, _mm256_mul_ps(sy, pz));
-        z[k] = _mm256_mul_ps(sz, pz);
-        across = _mm256_max_ps(
-            across, _mm256_max_ps(_mm256_andnot_ps(sign, x[k]), _mm256_andnot_ps(sign, y[k])));
+        x[k] = _mm256_sub_ps(_mm256_sub_ps(c[0], _mm256_mul_ps(sx, c[2])), o0);
+        y[k] = _mm256_sub_ps(_mm256_sub_ps(c[1], _mm256_mul_ps(sy, c[2])), o1);
+        z[k] = _mm256_mul_ps(sz, _mm256_sub_ps(c[2], o2));
+        const __m256 reach =
+            _mm256_max_ps(_mm256_andnot_ps(sign, x[k]), _mm256_andnot_ps(sign, y[k]));
+        across = k == 0 ? reach : _mm256_max_ps(across, reach);
         along = _mm256_max_ps(along, _mm256_andnot_ps(sign, z[k]));
     }
     const __m256 u = _mm256_sub_ps(_mm256_mul_ps(x[2], y[1]), _mm256_mul_ps(y[2], x[1]));
     const __m256 v = _mm256_sub_ps(_mm256_mul_ps(x[0], y[2]), _mm256_mul_ps(y[0], x[2]));
     const __m256 w = _mm256_sub_ps(_mm256_mul_ps(x[1], y[0]), _mm256_mul_ps(y[1], x[0]));
-    const __m256 det = _mm256_add_ps(_mm256_add_ps(u, v), w);
     const __m256 sum =
         _mm256_add_ps(_mm256_add_ps(_mm256_andnot_ps(sign, u), _mm256_andnot_ps(sign, v)),
                       _mm256_andnot_ps(sign, w));
@@ -1023,18 +1056,19 @@ inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float
             _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(4.0f), delta), _mm256_add_ps(across, delta)),
             _mm256_mul_ps(_mm256_set1_ps(6.0f * eps), _mm256_mul_ps(across, across))),
         _mm256_set1_ps(1e-37f));
+    const __m256 margin = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(1.001e-4f), sum),
+                                        _mm256_mul_ps(_mm256_set1_ps(2.001f), error));
+    const __m256 lowest = _mm256_min_ps(_mm256_min_ps(u, v), w);
+    const __m256 highest = _mm256_max_ps(_mm256_max_ps(u, v), w);
+    const __m256 outside =
+        _mm256_and_ps(_mm256_cmp_ps(lowest, _mm256_xor_ps(margin, sign), _CMP_LT_OS),
+                      _mm256_cmp_ps(highest, margin, _CMP_GT_OS));
+    const __m256 det = _mm256_add_ps(_mm256_add_ps(u, v), w);
     const __m256 edet = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(3.0f), error),
                                       _mm256_mul_ps(_mm256_set1_ps(2.0f * eps), sum));
     const __m256 size = _mm256_andnot_ps(sign, det);
     const __m256 certain = _mm256_cmp_ps(size, _mm256_add_ps(edet, edet), _CMP_GT_OS);
     const __m256 flip = _mm256_and_ps(det, sign);
-    const __m256 lowest = _mm256_min_ps(
-        _mm256_min_ps(_mm256_xor_ps(u, flip), _mm256_xor_ps(v, flip)), _mm256_xor_ps(w, flip));
-    const __m256 margin =
-        _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(1e-4f), _mm256_add_ps(size, edet)),
-                      _mm256_add_ps(error, error));
-    const __m256 outside =
-        _mm256_cmp_ps(_mm256_add_ps(lowest, margin), _mm256_setzero_ps(), _CMP_LT_OS);
     const __m256 tdet =
         _mm256_xor_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(u, z[0]), _mm256_mul_ps(v, z[1])),
                                     _mm256_mul_ps(w, z[2])),
@@ -1051,7 +1085,8 @@ inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float
     const __m256 far = _mm256_sub_ps(tdet, et2);
     const __m256 scale = _mm256_add_ps(size, edet);
     const int sure = _mm256_movemask_ps(certain);
-    const int missed = _mm256_movemask_ps(_mm256_and_ps(certain, _mm256_or_ps(outside, behind)));
+    const int missed =
+        _mm256_movemask_ps(_mm256_or_ps(outside, _mm256_and_ps(certain, behind)));
     second.farEnd = _mm256_extractf128_ps(far, 1);
     second.scale = _mm256_extractf128_ps(scale, 1);
     second.missed = missed >> 4;

@@ -155,6 +155,8 @@ std::vector<std::uint32_t> pathsRayBits(QxTriangleBvh::Ray ray, const Qx3DPoint&
                                static_cast<std::uint32_t>(reciprocal >> 32)});
     }
     add(ray.reach);
+    add(ray.sheared[0]);
+    add(ray.sheared[1]);
     add(ray.rounded);
     out.insert(out.end(), {ray.valid ? 1u : 0u, ray.filter ? 1u : 0u});
     return out;
