@@ -86,8 +86,7 @@ bool QxRenderScene::findBlockingCrossing(const QxLightRayQuery& query, double tr
     const Qx3DPoint& segment = query.segment;
     const QxTriangleBvh& bvh = triangleHierarchy.getBvh();
     if (!bvh.empty() && bvh.search(origin, segment, 1.0, [&](std::size_t i) {
-            double t = 0.0;
-            if (!triangleHierarchy.hitsTriangle(i, origin, segment, t) || !(t <= 1.0))
+            if (!triangleHierarchy.crossesSegment(i, origin, segment))
                 return false;
             if (!triangleHierarchy.blocksLightOnGeometry(i))
                 return blocks(triangleHierarchy.getPrimitive(i));

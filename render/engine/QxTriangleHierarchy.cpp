@@ -12,6 +12,7 @@
 #include "render/primitives/QxTriangleMeshRayPrimitive.h"
 #include "render/primitives/QxTriangleRayPrimitive.h"
 #include "geometry/QxRayTriangle.h"
+#include "geometry/QxRayTriangleQuick.h"
 #include "mesh/QxTriangleFigure.h"
 #include "figures/trimesh/QxTriangleTexCoords.h"
 
@@ -26,6 +27,10 @@ namespace {
 
 // The nearest-hit search's opacity limit on the last ray level.
 constexpr double lastLevelOpacity = 0.5;
+
+// A triangle figure's tolerance on each weight (their sum has none).
+constexpr double figureWeightLow = -5e-5;
+constexpr double figureWeightHigh = 1.00005;
 
 bool finiteCorners(const Qx3DPoint corners[3]) {
     for (int k = 0; k < 3; ++k)
@@ -182,7 +187,25 @@ bool QxTriangleHierarchy::hitsFigure(const Record& r, const Qx3DPoint& origin,
     double u = 0.0, v = 0.0;
     if (!intersectRayTriangle(c[0], c[1], c[2], direction, origin, t, u, v))
         return false;
-    return !(u < -5e-5 || u > 1.00005 || v < -5e-5 || v > 1.00005 || u + v > 1.0);
+    return !(u < figureWeightLow || u > figureWeightHigh || v < figureWeightLow ||
+             v > figureWeightHigh || u + v > 1.0);
+}
+
+bool QxTriangleHierarchy::figureCrossesSegment(const Record& r, const Qx3DPoint& origin,
+                                               const Qx3DPoint& segment) {
+    Qx3DPoint c[3];
+    r.get(c);
+    switch (decideSegmentCrossing(c[0], c[1], c[2], segment, origin, figureWeightLow,
+                                  figureWeightHigh)) {
+    case QxSegmentCrossing::misses:
+        return false;
+    case QxSegmentCrossing::crosses:
+        return true;
+    case QxSegmentCrossing::unsure:
+        break;
+    }
+    double t = 0.0;
+    return hitsFigure(r, origin, segment, t) && t <= 1.0;
 }
 
 void QxTriangleHierarchy::completePlainFigureHit(const Record& r, Qx3DPoint& shadingNormal,

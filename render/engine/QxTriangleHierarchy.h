@@ -109,6 +109,18 @@ public:
             crossing);
     }
 
+    // hitsTriangle with t <= 1: whether the segment origin + t * segment,
+    // t <= 1, crosses hierarchy triangle i (a shadow segment's question). A
+    // triangle figure's is decided in double where that is sure to give the
+    // long-double test's answer (decideSegmentCrossing), else by that test.
+    bool crossesSegment(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& segment) const {
+        const Record* r = record(i);
+        if (r != nullptr && figureKind(r->kind))
+            return figureCrossesSegment(*r, origin, segment);
+        double t = 0.0;
+        return hitsTriangle(i, origin, segment, t) && t <= 1.0;
+    }
+
     // Starts loading the records of hierarchy triangles [first, first +
     // count), a leaf's run that a walk is about to open (with its packets).
     void prefetchRecords(std::uint32_t first, std::uint32_t count) const {
@@ -233,6 +245,9 @@ private:
     // A triangle figure's geometric test on its record's corners.
     static bool hitsFigure(const Record& r, const Qx3DPoint& origin, const Qx3DPoint& direction,
                            double& t);
+    // hitsFigure with t <= 1.
+    static bool figureCrossesSegment(const Record& r, const Qx3DPoint& origin,
+                                     const Qx3DPoint& segment);
     // The Loop patch's test of hierarchy triangle i, on its packet corners.
     bool hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
                           double& t) const;
