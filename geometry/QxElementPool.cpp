@@ -37,24 +37,34 @@ constexpr std::size_t parallelCarveSlots = std::size_t{1} << 16;
 
 // The whole pages of a heap chunk that a bulk request is about to carve,
 // faulted in by one call rather than one fault per page as the headers are
-// written (pages already in place are left as they are).
-void populateChunkPages(char* base, std::size_t bytes) {
+// written (pages already in place are left as they are). False when the
+// kernel cannot do it (before Linux 5.14): the pages then come on first write.
+bool populateChunkPages(char* base, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
     constexpr std::uintptr_t page = 4096;
     const auto first = (reinterpret_cast<std::uintptr_t>(base) + page - 1) & ~(page - 1);
     const auto last = (reinterpret_cast<std::uintptr_t>(base) + bytes) & ~(page - 1);
-    if (last > first)
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+    return last <= first ||
+           ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0;
 #else
     (void)base;
     (void)bytes;
+    return false;
 #endif
 }
 
+// A large chunk's pages, faulted in by all threads together, each block of
+// pages by one call where the kernel can (small pages: about a sixth less
+// time than a fault a page), else by a write to each page.
 void touchChunkPages(char* base, std::size_t bytes) {
     const auto pages = static_cast<std::int64_t>(bytes / touchPageBytes);
-    QxParallelFor::each(pages, true, [base](std::int64_t page) {
-        base[static_cast<std::size_t>(page) * touchPageBytes] = 0;
+    QxParallelFor::blocks(pages, true, [base](std::int64_t begin, std::int64_t end) {
+        char* const from = base + static_cast<std::size_t>(begin) * touchPageBytes;
+        const std::size_t length = static_cast<std::size_t>(end - begin) * touchPageBytes;
+        if (populateChunkPages(from, length))
+            return;
+        for (std::size_t at = 0; at < length; at += touchPageBytes)
+            from[at] = 0;
     });
 }
 
