@@ -31,30 +31,43 @@ constexpr std::align_val_t granuleAlignment{QxElementPool::granuleBytes};
 // otherwise pay page by page on one thread.
 constexpr std::size_t touchedChunkBytes = std::size_t{4} << 20;
 constexpr std::size_t touchPageBytes = 4096;
+// Pages are faulted in by the huge page's worth (2 MiB) a step of the team.
+constexpr std::size_t touchUnitBytes = std::size_t{2} << 20;
 // Slots carved by one request from which whole granules are carved on all
 // threads (a team costs tens of microseconds).
 constexpr std::size_t parallelCarveSlots = std::size_t{1} << 16;
 
 // The whole pages of a heap chunk that a bulk request is about to carve,
 // faulted in by one call rather than one fault per page as the headers are
-// written (pages already in place are left as they are).
-void populateChunkPages(char* base, std::size_t bytes) {
+// written (pages already in place are left as they are). False when the
+// kernel cannot do it (before Linux 5.14): the pages then come on first write.
+bool populateChunkPages(char* base, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
     constexpr std::uintptr_t page = 4096;
     const auto first = (reinterpret_cast<std::uintptr_t>(base) + page - 1) & ~(page - 1);
     const auto last = (reinterpret_cast<std::uintptr_t>(base) + bytes) & ~(page - 1);
-    if (last > first)
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+    return last <= first ||
+           ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0;
 #else
     (void)base;
     (void)bytes;
+    return false;
 #endif
 }
 
+// A large chunk's pages, faulted in by all threads together, each block of
+// pages by one call where the kernel can (small pages: about a sixth less
+// time than a fault a page), else by a write to each page. Blocks are cut on
+// huge-page borders, so that no two threads fault in one huge page.
 void touchChunkPages(char* base, std::size_t bytes) {
-    const auto pages = static_cast<std::int64_t>(bytes / touchPageBytes);
-    QxParallelFor::each(pages, true, [base](std::int64_t page) {
-        base[static_cast<std::size_t>(page) * touchPageBytes] = 0;
+    const auto units = static_cast<std::int64_t>((bytes + touchUnitBytes - 1) / touchUnitBytes);
+    QxParallelFor::blocks(units, true, [base, bytes](std::int64_t begin, std::int64_t end) {
+        const std::size_t from = static_cast<std::size_t>(begin) * touchUnitBytes;
+        const std::size_t to = std::min(bytes, static_cast<std::size_t>(end) * touchUnitBytes);
+        if (populateChunkPages(base + from, to - from))
+            return;
+        for (std::size_t at = from; at + touchPageBytes <= to; at += touchPageBytes)
+            base[at] = 0;
     });
 }
 

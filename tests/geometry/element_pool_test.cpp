@@ -4,9 +4,13 @@
 // too early or twice, or storage never freed, fails these tests.
 #include "geometry/QxElementPool.h"
 #include "geometry/QxLargeBlockCache.h"
+#include "geometry/QxParallelTeam.h"
 #include "geometry/QxUninitialisedVector.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -141,6 +145,39 @@ TEST(QxElementPool, ReserveMakesRoomInAdvance) {
             }
         }
     }
+}
+
+// A large reserve's chunk has every page in place before its first record is
+// made, on one thread and on a team (a touch that skipped a block of pages,
+// or a kernel call given the wrong range, leaves pages out).
+TEST(QxElementPool, LargeReserveHasEveryPageInPlace) {
+    // Over 32 MiB of slots: a mapping of its own, never memory the heap
+    // had in place.
+    constexpr std::size_t records = 800000;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        const QxParallelTeam::ScopedLimit limit(threads);
+        qx_large_blocks::releaseKept(); // a fresh block, no pages in place
+        QxElementPool pool = makeRecordPool<ElementPoolTestRecord>();
+        pool.reserve(records);
+        const std::size_t held = pool.heldBytes();
+        ASSERT_GE(held, qx_large_blocks::threshold);
+        // The first slot lies in the chunk's first granule.
+        void* first = pool.allocate();
+        const auto base = reinterpret_cast<std::uintptr_t>(first) / QxElementPool::granuleBytes *
+                          QxElementPool::granuleBytes;
+        ASSERT_EQ(base % page, 0u);
+        const std::size_t pages = held / page;
+        std::vector<unsigned char> resident(pages);
+        ASSERT_EQ(::mincore(reinterpret_cast<void*>(base), pages * page, resident.data()), 0);
+        std::size_t missing = 0;
+        for (unsigned char r : resident)
+            missing += (r & 1) != 0 ? 0 : 1;
+        EXPECT_EQ(missing, 0u) << "of " << pages << " pages";
+        QxElementPool::release(first);
+    }
+    qx_large_blocks::releaseKept();
 }
 
 // A chunk of a large reserve is a kept large block: it goes back to the kept
