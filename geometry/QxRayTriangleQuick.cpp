@@ -74,23 +74,10 @@ constexpr double roundingError(int k) {
 // As intersectRayTriangle's constant (the double 5e-7).
 constexpr double parallelLimitCosine = 5e-7;
 
-struct QuickVec {
-    double x, y, z;
-};
-
-QuickVec difference(const Qx3DPoint& p, const Qx3DPoint& q) {
-    return {p.x - q.x, p.y - q.y, p.z - q.z};
-}
-QuickVec crossOf(const QuickVec& p, const QuickVec& q) {
-    return {p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x};
-}
-double dotOf(const QuickVec& p, const QuickVec& q) {
-    return p.x * q.x + p.y * q.y + p.z * q.z;
-}
-double sumNorm(const QuickVec& p) {
+double sumNorm(const Qx3DPoint& p) {
     return std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z);
 }
-double maxNorm(const QuickVec& p) {
+double maxNorm(const Qx3DPoint& p) {
     return std::max(std::fabs(p.x), std::max(std::fabs(p.y), std::fabs(p.z)));
 }
 
@@ -100,7 +87,7 @@ bool inRange(double x) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x) << 1;
     return (bits == 0) | (bits - (std::uint64_t{923} << 53) < (std::uint64_t{201} << 53));
 }
-bool inRange(const QuickVec& p) {
+bool inRange(const Qx3DPoint& p) {
     return inRange(p.x) & inRange(p.y) & inRange(p.z);
 }
 
@@ -126,7 +113,7 @@ double strictMargin(double limit) {
 
 // Whether the long-double parallel test passes: 1 yes, -1 no, 0 unsure.
 // nError bounds every component's |double - long double|.
-int notParallel(const QuickVec& d, const QuickVec& n, double nError, double det,
+int notParallel(const Qx3DPoint& d, const Qx3DPoint& n, double nError, double det,
                 double detError) {
     const double detLow = std::fabs(det) - detError;
     if (!(detLow >= 0x1p-400))
@@ -136,7 +123,7 @@ int notParallel(const QuickVec& d, const QuickVec& n, double nError, double det,
     const double hx = nx + nError, hy = ny + nError, hz = nz + nError;
     const double lx = std::max(0.0, nx - nError), ly = std::max(0.0, ny - nError),
                  lz = std::max(0.0, nz - nError);
-    const double dd = dotOf(d, d);
+    const double dd = Qx3DPoint::dot(d, d);
     const double cc = parallelLimitCosine * parallelLimitCosine;
     const double scaleHigh = dd * (hx * hx + hy * hy + hz * hz) * cc * (1.0 + 20.0 * unitRoundoff);
     const double scaleLow = dd * (lx * lx + ly * ly + lz * lz) * cc * (1.0 - 20.0 * unitRoundoff);
@@ -152,10 +139,10 @@ int notParallel(const QuickVec& d, const QuickVec& n, double nError, double det,
 QxSegmentCrossing decideSegmentCrossing(const Qx3DPoint& a, const Qx3DPoint& b,
                                         const Qx3DPoint& c, const Qx3DPoint& direction,
                                         const Qx3DPoint& origin, double low, double high) {
-    const QuickVec d{direction.x, direction.y, direction.z};
-    const QuickVec e1 = difference(a, b);
-    const QuickVec e2 = difference(a, c);
-    const QuickVec g = difference(a, origin);
+    const Qx3DPoint& d = direction;
+    const Qx3DPoint e1 = a - b;
+    const Qx3DPoint e2 = a - c;
+    const Qx3DPoint g = a - origin;
     if (!(inRange(d) & inRange(e1) & inRange(e2) & inRange(g)))
         return QxSegmentCrossing::unsure;
     // The monomials' magnitudes, bounded by norms (see above).
@@ -163,21 +150,21 @@ QxSegmentCrossing decideSegmentCrossing(const Qx3DPoint& a, const Qx3DPoint& b,
     const double s1 = sumNorm(e1), s2 = sumNorm(e2), sg = sumNorm(g);
     const double edges = s1 * s2;
 
-    const QuickVec n = crossOf(e1, e2);
-    const double det = dotOf(d, n);
+    const Qx3DPoint n = Qx3DPoint::cross(e1, e2);
+    const double det = Qx3DPoint::dot(d, n);
     const double detError = roundingError(7) * d8 * edges;
     if (!(std::fabs(det) > detError))
         return QxSegmentCrossing::unsure;
 
     // The weights first: most segments the walk hands on miss by them.
-    const double nu = dotOf(d, crossOf(g, e2));
+    const double nu = Qx3DPoint::dot(d, Qx3DPoint::cross(g, e2));
     const double nuError = roundingError(7) * d8 * (sg * s2);
     const double lowMargin = strictMargin(low), highMargin = strictMargin(high);
     const int uLow = sideOf(nu, nuError, det, detError, low, lowMargin);
     const int uHigh = sideOf(nu, nuError, det, detError, high, highMargin);
     if (uLow < 0 || uHigh > 0)
         return QxSegmentCrossing::misses;
-    const double nv = dotOf(d, crossOf(e1, g));
+    const double nv = Qx3DPoint::dot(d, Qx3DPoint::cross(e1, g));
     const double nvError = roundingError(7) * d8 * (s1 * sg);
     const int vLow = sideOf(nv, nvError, det, detError, low, lowMargin);
     const int vHigh = sideOf(nv, nvError, det, detError, high, highMargin);
@@ -193,7 +180,7 @@ QxSegmentCrossing decideSegmentCrossing(const Qx3DPoint& a, const Qx3DPoint& b,
     if (sumSide > 0)
         return QxSegmentCrossing::misses;
 
-    const double nt = dotOf(n, g);
+    const double nt = Qx3DPoint::dot(n, g);
     const double ntError = roundingError(8) * g8 * edges;
     const int behind = sideOf(nt, ntError, det, detError, 0.0, 0.0);
     const int beyond = sideOf(nt, ntError, det, detError, 1.0, strictMargin(1.0));

@@ -218,7 +218,7 @@ private:
         float normals[9];
         Kind kind;
         bool smooth;
-        // A triangle figure's: see blocksLightOnGeometry.
+        // A plain figure's or mesh triangle's: see blocksLightOnGeometry.
         bool blocksLight;
         const QxRayPrimitive* primitive;
         QxMaterial* material;
