@@ -139,7 +139,7 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
                 const QxRayShape& shape = given[at];
                 s.object[l] = items[at].object;
                 s.firstRead[l] = shape.firstRead;
-                const std::uint32_t bit = 1u << l;
+                const auto bit = static_cast<std::uint8_t>(1u << l);
                 if (shape.kind == QxRayShape::Kind::triangle && shapeFits(shape.points[0]) &&
                     shapeFits(shape.points[1]) && shapeFits(shape.points[2])) {
                     QxTriangleBvh::Triangle t;
@@ -148,7 +148,7 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
                         t.corners[3 * c + 1] = static_cast<float>(shape.points[c].y);
                         t.corners[3 * c + 2] = static_cast<float>(shape.points[c].z);
                     }
-                    t.payload = 0;
+                    t.payload = bvh.getPayload(slot);
                     QxTriangleBvh::fillPacketLane(trianglePackets[k].lanes, l, t);
                     kindsSeen[k] |= 4;
                 } else if (shape.kind == QxRayShape::Kind::sphere &&
@@ -189,8 +189,19 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
                     s.open |= bit;
                 }
             }
-            if (anyTriangle)
-                s.triangleLanes = trianglePackets[k].lanes.lanes;
+            if (anyTriangle) {
+                TrianglePacket& t = trianglePackets[k];
+                s.triangleLanes = static_cast<std::uint8_t>(t.lanes.lanes);
+                if ((s.spheres | s.segments | s.open) == 0 && s.triangleLanes != 0) {
+                    t.boxFree = s.triangleLanes;
+                    for (int l = 0; l < 4; ++l) {
+                        t.object[l] = s.object[l];
+                        t.firstRead[l] = s.firstRead[l];
+                    }
+                } else {
+                    kindsSeen[k] |= 8;
+                }
+            }
         }
     });
     const auto holds = [&](unsigned char kind) {
@@ -200,4 +211,6 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
     hasSpheres = holds(1);
     hasSegments = holds(2);
     hasTriangles = holds(4);
+    // 8: a packet with a lane the box tests decide.
+    trianglesOnly = hasTriangles && !holds(8);
 }

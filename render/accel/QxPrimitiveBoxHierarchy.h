@@ -27,7 +27,10 @@
 // hierarchy's packet filter, spheres by the line's distance from the
 // centre, segments by the line's distance from the segment
 // (QxSegmentLanes.h), in float with margins far above their rounding) and
-// hands out only those the ray may meet.
+// hands out only those the ray may meet. A packet whose lanes all state
+// triangles skips the box tests in the nearest and occlusion walks: the
+// triangle filter alone decides which lanes go out (the ordered walk still
+// tests the boxes, whose entries order it).
 // The primitive's own test still decides every hit, so the walks find the
 // same hits as without the shapes, with fewer primitives asked.
 //
@@ -39,8 +42,10 @@
 // walks start loading both as soon as the shape test keeps a lane, and hand
 // the nearest walk's visitor the primitive's address with its index. A
 // packet's round shapes and addresses fill three aligned cache lines, its
-// triangles three more of their own (only in a hierarchy holding
-// triangles); the nearest walk starts loading them with the leaf's boxes.
+// triangles four more of their own (only in a hierarchy holding
+// triangles: the addresses again, so that a packet of triangles only is
+// walked on those four); the nearest walk starts loading them with the
+// leaf's boxes.
 //
 // Boxes that are not finite (or too large for float) are kept aside and
 // handed to every walk first. Built on the parallel layer (the boxes by
@@ -119,7 +124,19 @@ public:
             bvh.walk(origin, direction, bound, each);
             return;
         }
-        bvh.walk(origin, direction, bound, ShapeVisit<decltype(each), true>(each, *this, origin, direction));
+        const auto eachShaped = [&](std::size_t i) {
+            if (!boxFree(i)) {
+                each(i);
+                return;
+            }
+            const TrianglePacket& t = trianglePackets[i / 4];
+            if constexpr (withObject)
+                visit(~t.lanes.payload[i % 4], t.object[i % 4]);
+            else
+                visit(~t.lanes.payload[i % 4]);
+        };
+        bvh.walk(origin, direction, bound,
+                 ShapeVisit<decltype(eachShaped), true, true>(eachShaped, *this, origin, direction));
     }
 
     // Ends as soon as test(index) returns true (and then returns true).
@@ -143,8 +160,14 @@ public:
         };
         if (lanePackets.empty())
             return bvh.search(origin, direction, bound, each);
+        const auto eachShaped = [&](std::size_t i) {
+            if (!boxFree(i))
+                return each(i);
+            return test(~trianglePackets[i / 4].lanes.payload[i % 4]);
+        };
         return bvh.search(origin, direction, bound,
-                          ShapeVisit<decltype(each), false>(each, *this, origin, direction));
+                          ShapeVisit<decltype(eachShaped), false, true>(eachShaped, *this, origin,
+                                                                         direction));
     }
 
     // Hands out the primitives whose boxes the ray meets in [0, bound] to
@@ -179,7 +202,10 @@ private:
     void fileShapes(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes);
     // Starts loading the objects and first reads of the lanes of packet.
     void loadLanes(std::uint32_t packet, int lanes) const {
-        const LanePacket& reads = lanePackets[packet];
+        loadLanes(lanePackets[packet], lanes);
+    }
+    template <class Reads>
+    static void loadLanes(const Reads& reads, int lanes) {
         for (auto l = static_cast<unsigned>(lanes); l != 0; l &= l - 1) {
             const unsigned lane = static_cast<unsigned>(__builtin_ctz(l));
             if (reads.object[lane] != nullptr)
@@ -196,10 +222,11 @@ private:
     // cache lines, the kinds and round shapes in the first two. Its
     // triangles, if any, are packet k of trianglePackets.
     struct alignas(64) LanePacket {
-        std::uint32_t spheres;
-        std::uint32_t segments;
-        std::uint32_t open;
-        std::uint32_t triangleLanes;
+        std::uint8_t spheres;
+        std::uint8_t segments;
+        std::uint8_t open;
+        std::uint8_t triangleLanes;
+        std::uint8_t unused[12];
         float centre[3][4];
         float along[3][4];
         float reach[4];
@@ -207,12 +234,27 @@ private:
         const void* firstRead[4];
     };
     static_assert(sizeof(LanePacket) == 192 && offsetof(LanePacket, object) == 128);
-    // A packet's triangles as the triangle hierarchy's packet holds them,
-    // on cache lines of their own.
+    // A packet's triangles as the triangle hierarchy's packet holds them
+    // (their payloads too), on cache lines of their own. boxFree: the
+    // packet's lanes when every lane states a triangle (else none); the
+    // nearest and occlusion walks hand those out by the triangle filter
+    // alone, without the box tests (the filter keeps every lane whose
+    // triangle the ray may meet, and the primitive's own test decides the
+    // hit either way), reading only these four lines: the lanes' objects
+    // and first reads are copied here for them.
     struct alignas(64) TrianglePacket {
         QxTriangleBvh::Packet lanes;
+        std::uint32_t boxFree;
+        std::uint32_t unused[3];
+        const void* object[4];
+        const void* firstRead[4];
     };
-    static_assert(sizeof(TrianglePacket) == 192);
+    static_assert(sizeof(TrianglePacket) == 256 && offsetof(TrianglePacket, object) == 192);
+    // Slot i is a lane of a packet of triangles that the walks hand out
+    // without the box tests.
+    bool boxFree(std::size_t i) const {
+        return hasTriangles && (trianglePackets[i / 4].boxFree >> (i % 4) & 1u) != 0;
+    }
     // The ray as the sphere lanes test it: origin and direction rounded to
     // float, the direction's squared length, and the margin the origin's
     // size adds to every reach (far above the rounding of the distance).
@@ -228,8 +270,9 @@ private:
                    const SphereRay& sphereRay, const qx_segment_lanes::Ray& segmentRay,
                    bool range) const;
     // A walk's visitor over the shapes: forwards each handed-out slot to
-    // each, and narrows the box test's lanes by the shapes.
-    template <class Each, bool range>
+    // each, and narrows the box test's lanes by the shapes; with skipBoxes,
+    // opens the packets of triangles without the box test.
+    template <class Each, bool range, bool skipBoxes = false>
     struct ShapeVisit {
         Each& each;
         const QxPrimitiveBoxHierarchy& hierarchy;
@@ -258,22 +301,41 @@ private:
                 hierarchy.loadLanes(packet, kept);
             return kept;
         }
+        int openPacket(std::uint32_t packet, const QxTriangleBvh::Ray& ray, float bound) const
+            requires skipBoxes
+        {
+            if (!hierarchy.hasTriangles)
+                return -1;
+            const TrianglePacket& t = hierarchy.trianglePackets[packet];
+            if (t.boxFree == 0)
+                return -1;
+            const int kept = static_cast<int>(t.boxFree) &
+                             QxTriangleBvh::candidates<range>(t.lanes, ray, bound);
+            if (kept != 0)
+                QxPrimitiveBoxHierarchy::loadLanes(t, kept);
+            return kept;
+        }
         void touchLeaf(std::uint32_t first, std::uint32_t count) const {
             const std::uint32_t packets = (count + 3u) / 4u;
             const bool round = hierarchy.hasSpheres || hierarchy.hasSegments;
             for (std::uint32_t k = first / 4; k < first / 4 + packets; ++k) {
-                const char* const p = reinterpret_cast<const char*>(&hierarchy.lanePackets[k]);
-                QxTriangleBvh::loadSoon(p);
-                if (round)
-                    QxTriangleBvh::loadSoon(p + 64);
-                QxTriangleBvh::loadSoon(p + 128);
                 if (hierarchy.hasTriangles) {
                     const char* const t =
                         reinterpret_cast<const char*>(&hierarchy.trianglePackets[k]);
                     QxTriangleBvh::loadSoon(t);
                     QxTriangleBvh::loadSoon(t + 64);
                     QxTriangleBvh::loadSoon(t + 128);
+                    if (skipBoxes)
+                        QxTriangleBvh::loadSoon(t + 192);
+                    // A hierarchy of triangles only opens no shape packet.
+                    if (skipBoxes && hierarchy.trianglesOnly)
+                        continue;
                 }
+                const char* const p = reinterpret_cast<const char*>(&hierarchy.lanePackets[k]);
+                QxTriangleBvh::loadSoon(p);
+                if (round)
+                    QxTriangleBvh::loadSoon(p + 64);
+                QxTriangleBvh::loadSoon(p + 128);
             }
         }
     };
@@ -352,6 +414,8 @@ private:
     bool hasSpheres = false;
     bool hasSegments = false;
     bool hasTriangles = false;
+    // Every packet's lanes are box-free.
+    bool trianglesOnly = false;
     std::size_t filedCount = 0;
     // The slot of the box when filedCount is 1.
     std::size_t onlySlot = 0;

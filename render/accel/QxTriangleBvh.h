@@ -174,7 +174,8 @@ public:
     // the lanes of each packet that the box test kept (packet the packet's
     // index, ray with the packet filter's numbers prepared) and returns
     // those still worth visiting; the occlusion and ordered walks ask their
-    // test and hit the same.
+    // test and hit the same. The nearest and occlusion walks first ask a
+    // visitor's openPacket, if it has one, for each packet (opensPackets).
     template <class Visit>
     void walk(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
               Visit&& visit) const;
@@ -293,6 +294,12 @@ public:
     template <class V>
     static constexpr bool filtersLanes =
         requires(V& v, const Ray& r) { v.filterLanes(0u, 0, r, 0.0f); };
+    // The visitor may answer for a whole packet without the box test: its
+    // member openPacket(packet, ray, bound) returns the lanes worth
+    // visiting, or -1 for the box test and filterLanes (see walk).
+    template <class V>
+    static constexpr bool opensPackets =
+        requires(V& v, const Ray& r) { v.openPacket(0u, r, 0.0f); };
 
 private:
     // What a walk's visitor without touchLeaf does with the leaves it is
@@ -591,10 +598,15 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
             const Packet* packet = &packets[e.child / 4];
             const Packet* const end = packet + (e.count + 3u) / 4u;
             for (std::uint32_t p = e.child; packet != end; ++packet, p += 4) {
-                int kept = leafLanes(*packet, ray, limit(bound));
-                if constexpr (filtersLanes<Visit>) {
-                    if (kept != 0)
-                        kept = visit.filterLanes(p / 4, kept, ray, limit(bound));
+                int kept = -1;
+                if constexpr (opensPackets<Visit>)
+                    kept = visit.openPacket(p / 4, ray, limit(bound));
+                if (kept < 0) {
+                    kept = leafLanes(*packet, ray, limit(bound));
+                    if constexpr (filtersLanes<Visit>) {
+                        if (kept != 0)
+                            kept = visit.filterLanes(p / 4, kept, ray, limit(bound));
+                    }
                 }
                 for (auto lanes = static_cast<std::uint32_t>(kept); lanes != 0; lanes &= lanes - 1)
                     visit(static_cast<std::size_t>(p + static_cast<std::uint32_t>(
@@ -699,11 +711,18 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
             const Packet* packet = &packets[e.child / 4];
             const Packet* const end = packet + (e.count + 3u) / 4u;
             for (std::uint32_t p = e.child; packet != end; ++packet, p += 4) {
-                int lanes = unfilteredOnly ? leafLanes(*packet, ray, limit(bound))
+                int lanes = -1;
+                if constexpr (opensPackets<Test>) {
+                    if (unfilteredOnly)
+                        lanes = test.openPacket(p / 4, ray, limit(bound));
+                }
+                if (lanes < 0) {
+                    lanes = unfilteredOnly ? leafLanes(*packet, ray, limit(bound))
                                            : candidates<false>(*packet, ray, limit(bound));
-                if constexpr (filtersLanes<Test>) {
-                    if (unfilteredOnly && lanes != 0)
-                        lanes = test.filterLanes(p / 4, lanes, ray, limit(bound));
+                    if constexpr (filtersLanes<Test>) {
+                        if (unfilteredOnly && lanes != 0)
+                            lanes = test.filterLanes(p / 4, lanes, ray, limit(bound));
+                    }
                 }
                 while (lanes != 0) {
                     const std::uint32_t i = p + static_cast<std::uint32_t>(

@@ -635,3 +635,174 @@ TEST(QxPrimitiveBoxHierarchy, NearestWalkHandsOutEachItemsOwnObject) {
     }
     EXPECT_GT(single, 0u);
 }
+
+namespace {
+
+// The item of a triangle or sphere shape, its box the shape's grown by 1e-4.
+ShapedItem itemOfShape(const QxRayShape& shape, std::int32_t index, const void* object) {
+    ShapedItem shaped{};
+    shaped.shape = shape;
+    shaped.item.index = index;
+    shaped.item.object = object;
+    Qx3DPoint low = shape.points[0], high = shape.points[0];
+    if (shape.kind == QxRayShape::Kind::sphere) {
+        const Qx3DPoint r(shape.radius, shape.radius, shape.radius);
+        low = low - r;
+        high = high + r;
+    } else {
+        for (const Qx3DPoint& p : shape.points) {
+            low = Qx3DPoint(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+            high = Qx3DPoint(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+        }
+    }
+    const double lows[3] = {low.x, low.y, low.z}, highs[3] = {high.x, high.y, high.z};
+    for (int k = 0; k < 3; ++k) {
+        shaped.item.box[k] = highs[k] + 1e-4;
+        shaped.item.box[k + 3] = lows[k] - 1e-4;
+    }
+    return shaped;
+}
+
+// Triangles in x < 0 (some flat in z, some slivers, some twice: the same
+// box and shape under two indices); with mixed, spheres and boxes without
+// a shape in x > 0, a few triangles among them, so that packets of
+// triangles only and packets of mixed kinds both occur.
+std::vector<ShapedItem> triangleClusters(std::mt19937& random, int count, bool mixed,
+                                         const std::vector<char>& objects) {
+    std::uniform_real_distribution<double> at(-5.0, 5.0), size(0.01, 0.5), unit(-1.0, 1.0);
+    std::vector<ShapedItem> items;
+    std::int32_t index = 0;
+    for (int i = 0; i < count; ++i) {
+        const Qx3DPoint c(mixed ? -std::fabs(at(random)) : at(random), at(random), at(random));
+        const double s = size(random);
+        QxRayShape shape{};
+        const bool right = mixed && i % 2 == 1;
+        if (right && i % 7 != 1) {
+            const Qx3DPoint cr(-c.x, c.y, c.z);
+            if (i % 3 == 0) {
+                shape.kind = QxRayShape::Kind::sphere;
+                shape.points[0] = cr;
+                shape.radius = s;
+                items.push_back(itemOfShape(shape, index, &objects[static_cast<std::size_t>(index)]));
+            } else {
+                ShapedItem box{};
+                box.item = {{cr.x + s, cr.y + s, cr.z + s, cr.x, cr.y, cr.z}, index,
+                            &objects[static_cast<std::size_t>(index)]};
+                items.push_back(box);
+            }
+            ++index;
+            continue;
+        }
+        shape.kind = QxRayShape::Kind::triangle;
+        const Qx3DPoint base = right ? Qx3DPoint(-c.x, c.y, c.z) : c;
+        for (auto& p : shape.points) {
+            p = base + Qx3DPoint(unit(random), unit(random), unit(random)) * s;
+            if (i % 5 == 0) // flat in z: its box a face
+                p.z = base.z;
+        }
+        if (i % 40 == 2) // a sliver
+            shape.points[2] = (shape.points[0] + shape.points[1]) * 0.5;
+        const int copies = i % 9 == 4 ? 2 : 1;
+        for (int copy = 0; copy < copies; ++copy) {
+            items.push_back(itemOfShape(shape, index, &objects[static_cast<std::size_t>(index)]));
+            ++index;
+        }
+    }
+    return items;
+}
+
+// Rays for triangles: random ones, rays grazing the triangles' edges, rays
+// through their corners exactly, and rays along the faces of the flat
+// triangles' boxes.
+std::vector<BoxRay> triangleRays(std::mt19937& random, const std::vector<ShapedItem>& items) {
+    auto rays = raysAndGrazingRays(random, 300, items);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (std::size_t i = 0; i < items.size(); i += 11) {
+        const QxRayShape& s = items[i].shape;
+        if (s.kind != QxRayShape::Kind::triangle)
+            continue;
+        const Qx3DPoint d(unit(random), unit(random), 1.0 + unit(random));
+        rays.push_back({s.points[i % 3] - d * 0.5, d});
+        // Along the low z face of the box (in the plane of a flat triangle).
+        const double* box = items[i].item.box;
+        rays.push_back({Qx3DPoint(box[3] - 0.5, box[4] - 0.25, box[5]),
+                        Qx3DPoint(2.0 + box[0] - box[3], 1.0 + box[1] - box[4], 0.0)});
+    }
+    return rays;
+}
+
+} // namespace
+
+// Packets whose lanes all state triangles are handed out by the triangle
+// filter alone: every triangle a ray meets (grown by 5e-5 of its weights,
+// within the bound) still goes to every walk exactly once with its own
+// object, in hierarchies of triangles only and of triangles mixed with
+// spheres and unshaped boxes; the ordered walk still goes by box entry, then
+// by descending index.
+TEST(QxPrimitiveBoxHierarchy, TrianglePacketsHandOutEveryTriangleTheRayMeets) {
+    std::mt19937 random(31u);
+    std::vector<char> objects(8000);
+    const bool saved = QxTriangleBvh::usesAvx2();
+    for (const bool mixed : {false, true}) {
+        const auto items = triangleClusters(random, 2400, mixed, objects);
+        std::vector<QxPrimitiveBoxHierarchy::Item> boxes;
+        std::vector<QxRayShape> shapes;
+        std::map<std::int32_t, const ShapedItem*> byIndex;
+        for (const auto& shaped : items) {
+            boxes.push_back(shaped.item);
+            shapes.push_back(shaped.shape);
+            byIndex[shaped.item.index] = &shaped;
+        }
+        const QxPrimitiveBoxHierarchy hierarchy(boxes, 5e-5, shapes);
+        const auto rays = triangleRays(random, items);
+        for (const bool avx2 : {false, true}) {
+            QxTriangleBvh::useAvx2(avx2);
+            int met = 0, ties = 0;
+            for (const BoxRay& ray : rays) {
+                for (const double bound : {1.0, 0.7}) {
+                    const BoxHierarchyHandouts handed =
+                        walkEveryWay(hierarchy, ray.origin, ray.direction, bound);
+                    for (const auto& shaped : items) {
+                        if (!meetsShape(shaped, ray.origin, ray.direction, bound))
+                            continue;
+                        ++met;
+                        expectHandedByEvery(handed, shaped.item.index);
+                    }
+                    hierarchy.walk(ray.origin, ray.direction, bound,
+                                   [&](std::int32_t index, const void* object) {
+                                       EXPECT_EQ(object, byIndex.at(index)->item.object) << index;
+                                   });
+                    // The ordered walk: by the float box's entry, then by
+                    // descending index among equal boxes.
+                    std::vector<std::pair<double, std::int32_t>> ordered;
+                    std::vector<QxTriangleBvh::OrderedHit> pending;
+                    hierarchy.walkInOrder(
+                        ray.origin, ray.direction, bound, pending, [&](std::int32_t index) {
+                            double box[6];
+                            const double* given = byIndex.at(index)->item.box;
+                            for (int k = 0; k < 3; ++k) {
+                                box[k] = std::nextafter(static_cast<float>(given[k] + 5e-5), 1e30f);
+                                box[k + 3] =
+                                    std::nextafter(static_cast<float>(given[k + 3] - 5e-5), -1e30f);
+                            }
+                            ordered.push_back({boxEntry(box, ray.origin, ray.direction, bound), index});
+                            return true;
+                        });
+                    for (std::size_t i = 1; i < ordered.size(); ++i) {
+                        const double* a = byIndex.at(ordered[i - 1].second)->item.box;
+                        const double* b = byIndex.at(ordered[i].second)->item.box;
+                        if (std::equal(a, a + 6, b)) {
+                            ++ties;
+                            EXPECT_GT(ordered[i - 1].second, ordered[i].second);
+                        } else {
+                            EXPECT_LE(ordered[i - 1].first, ordered[i].first + 1e-6);
+                        }
+                    }
+                }
+            }
+            EXPECT_GT(met, 400) << mixed;
+            EXPECT_GT(ties, 5) << mixed;
+        }
+    }
+    QxTriangleBvh::useAvx2(saved);
+}
