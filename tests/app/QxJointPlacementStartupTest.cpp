@@ -25,6 +25,7 @@
 #include "tests/app/end_to_end_support.h"
 #include "tests/app/group_startup_support.h"
 #include "tests/document/wqz_test_support.h"
+#include "tests/support/gui_focus.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
 
@@ -222,7 +223,13 @@ TEST_F(JointOperationsStartupTest, PathWindowWaitsForACurveAndItsCloseBoxEndsWit
     EXPECT_EQ(app.document->undoHistory().count(), 0);
 }
 
-TEST_F(JointOperationsStartupTest, InverseKinematicsDragsAnEndMarkerPickedByTheEngine) {
+// The drag holds the pointer grab in an active main window, as a user's press
+// makes it: the view takes a drag back when its window loses the activation
+// (to the tool window shown just before, or another program's window), so the
+// test activates the main window first, on a display of its own.
+class InverseKinematicsDragExclusiveDisplayTest : public JointOperationsStartupTest {};
+
+TEST_F(InverseKinematicsDragExclusiveDisplayTest, DragsAnEndMarkerPickedByTheEngine) {
     ASSERT_NE(start(), nullptr);
     auto* upper = new QxGroupNode(u"upper", 2);
     auto* lower = new QxGroupNode(u"lower", 2);
@@ -246,6 +253,12 @@ TEST_F(JointOperationsStartupTest, InverseKinematicsDragsAnEndMarkerPickedByTheE
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("インバースキネマティクス"));
 
     Qx3DView& view = paintedMainView();
+    ASSERT_TRUE(activateWindowForTest(view.window()));
+    // The view fits its camera to the figures it has when it first draws,
+    // which may be the point alone (a close view in which the drag's target
+    // lies at the eye): frame the whole chain, and draw again for the pick.
+    ASSERT_TRUE(view.engine->setViewRangeByBox(2.5, 1.5, 1.0, -0.5, -1.5, -1.0));
+    paintedMainView();
     double ex = 0;
     double ey = 0;
     view.camera().worldToScreen(ikMarkerPosition(*lower, 1), ex, ey);
