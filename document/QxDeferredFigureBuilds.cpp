@@ -1,6 +1,5 @@
 #include "document/QxDeferredFigureBuilds.h"
 
-#include "document/QxSurfaceTessellationPass.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxParallelFor.h"
@@ -72,7 +71,6 @@ void finishDeferredFigureBuilds(QxDeferredFigureBuilds& work,
     buildMeshes(work.meshBuilds, built, stop);
     if (stopped(stop))
         return;
-    tessellateSurfaceFigures(work.tessellations, stop);
     std::unordered_set<const QxModelFigure*> dropped;
     for (std::size_t i = 0; i < work.meshBuilds.size(); ++i)
         if (built[i] == 0)
@@ -85,6 +83,5 @@ void finishDeferredFigureBuilds(QxDeferredFigureBuilds& work,
         if (dropped.count(figure) == 0)
             group->addMember(figure, false);
     work.meshBuilds.clear();
-    work.tessellations.clear();
     work.memberships.clear();
 }

@@ -2,8 +2,8 @@
 // The work a figures chunk's read leaves for one pass once every record of it
 // is read: the triangle meshes' builds (indexed triangles matched into the
 // mesh's records, the per-triangle lists trimmed to the kept faces, the
-// shading normals) and the untrimmed surfaces' triangles (a subdivision
-// surface's refined surface waits for its first reader). The pass runs the figures on the loader's
+// shading normals); a subdivision surface's refined surface and a NURBS
+// surface's triangles wait for their first reader. The pass runs the figures on the loader's
 // team when there is enough work; each figure ends exactly as its own
 // record's read would have left it.
 
@@ -19,7 +19,6 @@
 class QxGroupNode;
 class QxMaterial;
 class QxModelFigure;
-class QxNurbsSurfaceFigure;
 class QxTriangleMeshFigure;
 
 // A mesh record as read: its figure (settings applied, no shape yet) and the
@@ -45,14 +44,13 @@ struct QxDeferredFigureBuilds {
     // built as it is read is warm in the cache).
     bool leaveBuilds = false;
     std::vector<QxMeshBuildInput> meshBuilds;
-    std::vector<QxNurbsSurfaceFigure*> tessellations;
     // Group memberships in record order, given once the builds are done (a
     // mesh without faces then leaves the read without joining its group).
     std::vector<std::pair<QxModelFigure*, QxGroupNode*>> memberships;
 };
 
 // Runs the deferred work: the meshes (a large one alone with its own team,
-// the others shared across the team), then the surfaces (tessellateSurfaceFigures); a mesh
+// the others shared across the team); a mesh
 // without faces is taken out of `figures` as its read would have dropped it;
 // then the memberships. When `stop` is set
 // the builds left are skipped (the caller then raises). Raises what a build

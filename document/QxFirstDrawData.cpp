@@ -1,6 +1,7 @@
 #include "document/QxFirstDrawData.h"
 
 #include "figures/core/QxModelFigure.h"
+#include "figures/curves/QxNurbsSurfaceFigure.h"
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxParallelFor.h"
@@ -18,6 +19,7 @@ namespace {
 struct Waiting {
     QxTriangleMeshFigure* mesh = nullptr;
     QxSDivSurfaceFigure* surface = nullptr;
+    QxNurbsSurfaceFigure* nurbs = nullptr;
 };
 
 // The faces of a figure's subdivided surface: its control faces, four times
@@ -31,6 +33,15 @@ long subdividedFaces(const QxSDivSurfaceFigure& figure) {
 }
 
 void make(const Waiting& figure) {
+    try {
+        if (figure.nurbs != nullptr) {
+            figure.nurbs->makeDrawDataIfLeft();
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+        // Still waiting: the drawer asks again.
+        return;
+    }
     if (figure.surface != nullptr) {
         // Catches its own refusal: the control polygon then draws alone,
         // as after a refused first draw.
@@ -53,13 +64,17 @@ void makeFirstDrawData(std::span<QxModelFigure* const> figures) {
         for (QxModelFigure* figure : figures) {
             if (auto* mesh = dynamic_cast<QxTriangleMeshFigure*>(figure);
                 mesh != nullptr && mesh->areNormalsLeftToFirstUse()) {
-                waiting.push_back({mesh, nullptr});
+                waiting.push_back({mesh, nullptr, nullptr});
                 work += mesh->getTriangleCount();
             } else if (auto* surface = dynamic_cast<QxSDivSurfaceFigure*>(figure);
                        surface != nullptr && surface->subdivisionCache == nullptr &&
                        surface->controlMesh() != nullptr) {
-                waiting.push_back({nullptr, surface});
+                waiting.push_back({nullptr, surface, nullptr});
                 work += subdividedFaces(*surface);
+            } else if (auto* nurbs = dynamic_cast<QxNurbsSurfaceFigure*>(figure);
+                       nurbs != nullptr && nurbs->isDrawDataLeftToFirstUse()) {
+                waiting.push_back({nullptr, nullptr, nurbs});
+                work += nurbs->getTriangleCount();
             }
         }
     } catch (const std::bad_alloc&) {

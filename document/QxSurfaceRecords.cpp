@@ -346,23 +346,16 @@ std::unique_ptr<QxModelFigure> readNurbsSurfaceRecord(QxWqzFileIO& io,
         knotsU.clear(); // the constructor then refuses the surface
         knotsV.clear();
     }
-    // The triangles of an untrimmed surface may be left to a later pass over
-    // many figures (hidden from the shape's update, then listed).
-    const bool deferred =
-        common.deferred != nullptr && figure->showSurface && !figure->isTrimmed();
-    if (deferred)
-        figure->showSurface = false;
-    // Surface knots are never spread: they keep what the file holds.
-    figure->setShape(new QxNurbsSurface(std::move(knotsU), std::move(knotsV), countU, countV,
-                                        std::move(grid), degreeU, degreeV, closedU, closedV));
-    if (deferred) {
-        figure->showSurface = true;
-        // Listed only where the update would have tessellated.
-        const QxNurbsSurface* made = figure->getSurface();
-        if (!broken && made != nullptr && made->getControlPointCount(1) > 0 &&
-            made->getControlPointCount(2) > 0)
-            common.deferred->tessellations.push_back(figure.get());
-    }
+    // Surface knots are never spread: they keep what the file holds. A read
+    // into a batch leaves the triangles and knot lines of an untrimmed shown
+    // surface to their first reader (the first draw makes them across the
+    // team).
+    auto* surface = new QxNurbsSurface(std::move(knotsU), std::move(knotsV), countU, countV,
+                                       std::move(grid), degreeU, degreeV, closedU, closedV);
+    if (common.deferred != nullptr)
+        figure->setShapeForFirstDraw(surface);
+    else
+        figure->setShape(surface);
     if (broken)
         common.batch.brokenFigures.push_back(figure.get());
     for (int kind = 0; kind < QxNurbsSurfaceFigure::kTextureKindCount; ++kind) {

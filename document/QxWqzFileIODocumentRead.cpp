@@ -77,8 +77,9 @@ void readAnimation(QxWqzFileIO& io, const QxChunkHeader& header, QxNativeReadBat
     batch.animationSettingsPresent = true;
 }
 
-// The meshes' builds, the subdivided surfaces and the surfaces' triangles are
-// made once every figure is read, across the figures.
+// The meshes' builds are made once every figure is read, across the figures
+// (the subdivided surfaces and the NURBS surfaces' triangles by their first
+// reader).
 void readFigures(QxWqzFileIO& io, const QxChunkHeader& header, QxNativeReadBatch& batch) {
     io.enterChunk(header);
     QxDeferredFigureBuilds deferred;

@@ -106,6 +106,7 @@ void QxCurveKnotPickDrawer::drawPick(QxGLEngine&) const {
 
 void QxSurfaceKnotLinePickDrawer::drawPick(QxGLEngine&) const {
     const auto* surface = static_cast<QxNurbsSurfaceFigure*>(figure_);
+    surface->makeDrawDataIfLeft();
     const int countU = surface->getPartCountU();
     const std::vector<std::vector<Qx3DPoint>>& lines =
         part_ < countU ? surface->constantULines : surface->constantVLines;

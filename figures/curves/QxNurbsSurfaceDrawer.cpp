@@ -166,6 +166,7 @@ void QxNurbsSurfaceDrawer::drawCell(int& load, int part, bool faceWireframe, boo
                                     bool secondPass, float opacity, QxGLEngine& engine,
                                     Scratch& scratch) const {
     const QxNurbsSurfaceFigure& f = *surfaceFigure;
+    f.makeDrawDataIfLeft();
     if (opacity > opaqueOpacity && secondPass)
         return;
     if (f.isTrimmed()) {
@@ -346,6 +347,7 @@ void QxNurbsSurfaceDrawer::drawCell(int& load, int part, bool faceWireframe, boo
 void QxNurbsSurfaceDrawer::drawTrimmed(bool faceWireframe, bool selected, bool secondPass,
                                        float opacity, QxGLEngine& engine) const {
     const QxNurbsSurfaceFigure& f = *surfaceFigure;
+    f.makeDrawDataIfLeft();
     if (opacity > opaqueOpacity && secondPass)
         return;
     const QxMaterialColors& material = drawnMaterialOf(f);
@@ -415,12 +417,14 @@ void QxNurbsSurfaceDrawer::drawTrimmed(bool faceWireframe, bool selected, bool s
 }
 
 QxDrawer* QxNurbsSurfaceFigure::getDrawer() {
+    makeDrawDataIfLeft();
     if (!drawer)
         drawer = std::make_unique<QxNurbsSurfaceDrawer>(0, this);
     return drawer.get();
 }
 
 QxDrawer* QxNurbsSurfaceFigure::getDrawerForMode(int mode, int option) {
+    makeDrawDataIfLeft();
     if (!drawer)
         drawer = std::make_unique<QxNurbsSurfaceDrawer>(mode, this);
     else

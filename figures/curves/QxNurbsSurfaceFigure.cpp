@@ -240,6 +240,7 @@ void QxNurbsSurfaceFigure::markOnSurfaceControlPoints() {
 // ---- trim curves ------------------------------------------------------------
 
 void QxNurbsSurfaceFigure::addTrimCurve(QxNurbsCurve* curve, QxBSplineCurve* parameterCurve) {
+    makeDrawDataIfLeft();
     trimCurves.emplace_back(curve);
     trimParameterCurves.emplace_back(parameterCurve);
     dropMeshCache();
@@ -256,6 +257,7 @@ void QxNurbsSurfaceFigure::getTrimCurves(std::vector<QxNurbsCurve*>& curves,
 }
 
 void QxNurbsSurfaceFigure::clearTrimCurves() {
+    makeDrawDataIfLeft();
     trimCurves.clear();
     trimParameterCurves.clear();
     dropMeshCache();
@@ -272,6 +274,7 @@ void QxNurbsSurfaceFigure::copyTrimCurves(const QxNurbsSurfaceFigure& other) {
 }
 
 void QxNurbsSurfaceFigure::dropMeshCache() {
+    makeDrawDataIfLeft();
     // The cache's layout follows the trim state it was built for: once that
     // changes, nothing may read it until update builds it again.
     meshVertices.reset();
@@ -388,11 +391,13 @@ void QxNurbsSurfaceFigure::copyAttributes(const QxModelFigure& source) {
 }
 
 void QxNurbsSurfaceFigure::beginChange() {
+    makeDrawDataIfLeft();
     if (isDrawFigureUpdateAfterMoving())
         inChange = true;
 }
 
 void QxNurbsSurfaceFigure::endChange() {
+    makeDrawDataIfLeft();
     if (!inChange)
         return;
     inChange = false;
@@ -407,6 +412,7 @@ void QxNurbsSurfaceFigure::updateShapeBox() {
 }
 
 bool QxNurbsSurfaceFigure::transform(const Qx3DTMatrix& m) {
+    makeDrawDataIfLeft();
     QxNurbsSurface* s = getSurface();
     if (s == nullptr)
         return false;
@@ -479,6 +485,7 @@ void QxNurbsSurfaceFigure::turnAbout(const Qx3DTMatrix& r, const Qx3DPoint& pivo
 }
 
 QxUndoRecord* QxNurbsSurfaceFigure::transformWithUndo(const Qx3DTMatrix& m) {
+    makeDrawDataIfLeft();
     QxNurbsSurface* s = getSurface();
     if (s == nullptr)
         return nullptr;
@@ -518,6 +525,7 @@ QxModelFigure* QxNurbsSurfaceFigure::clone() const {
 }
 
 void QxNurbsSurfaceFigure::assign(const QxModelFigure& source) {
+    makeDrawDataIfLeft();
     const auto* other = dynamic_cast<const QxNurbsSurfaceFigure*>(&source);
     if (other == nullptr || other == this)
         return;

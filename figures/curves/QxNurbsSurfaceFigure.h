@@ -12,6 +12,14 @@
 // The cache fields are public so that the drawer, the undo record and the
 // editing code of the other surface files can read them; only the figure's
 // own operations write them.
+//
+// A read surface (setShapeForFirstDraw) leaves its tessellation and knot
+// lines to its first reader: the drawer, the triangle and grid accessors,
+// the knot-line pick and every operation of the figure that changes or
+// rebuilds the cache call makeDrawDataIfLeft first, which makes them once,
+// on whichever thread asks first (others asking meanwhile wait for it),
+// exactly as the read's update would have made them. Whoever reads the
+// public cache fields of a read surface directly calls it first.
 
 #include "figures/core/QxModelFigure.h"
 #include "figures/curves/QxSurfaceMeshArrays.h"
@@ -22,8 +30,10 @@
 #include "nurbs/QxNurbsSurface.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QxCompoundUndoRecord;
@@ -98,6 +108,20 @@ public:
     // it does not need or that do not fit the grid are dropped.
     void tessellate(QxMeshArray vertices, QxMeshArray normals, std::size_t count);
     void buildDrawData();
+    // setShape for a surface just read: the flags are made, the tessellation
+    // and the knot lines of an untrimmed shown surface left to their first
+    // reader (any other surface is updated as setShape does).
+    void setShapeForFirstDraw(QxNurbsSurface* newShape);
+    // Whether the tessellation and the knot lines wait for their first reader.
+    bool isDrawDataLeftToFirstUse() const {
+        return drawDataLeft.load(std::memory_order_acquire);
+    }
+    // Makes what setShapeForFirstDraw left, once; nothing otherwise. Any
+    // thread may call it.
+    void makeDrawDataIfLeft() const {
+        if (drawDataLeft.load(std::memory_order_acquire))
+            makeLeftDrawData();
+    }
     int getTriangleCount() const;
     // False (outputs untouched) for an index outside the cached triangles.
     bool getTriangle(int triangle, Qx3DPoint corners[3], Qx3DPoint normals[3]) const;
@@ -271,6 +295,11 @@ protected:
                            std::uint32_t count2) const;
 
 private:
+    void makeLeftDrawData() const;
+    // Set by setShapeForFirstDraw; cleared, under drawDataMutex, by the
+    // first reader once the cache is made.
+    mutable std::atomic<bool> drawDataLeft{false};
+    mutable std::mutex drawDataMutex;
     // The other's trim curves, copied, in place of this one's.
     void copyTrimCurves(const QxNurbsSurfaceFigure& other);
     void updateShapeBox();

@@ -189,6 +189,7 @@ void sampleParameterCurve(const QxNurbsSurface& s, const QxBSplineCurve& c, doub
 // ---- rebuilds -------------------------------------------------------------------
 
 void QxNurbsSurfaceFigure::update() {
+    makeDrawDataIfLeft();
     const QxNurbsSurface* s = getSurface();
     if (s == nullptr || s->getControlPointCount(1) <= 0 || s->getControlPointCount(2) <= 0)
         return;
@@ -206,6 +207,7 @@ void QxNurbsSurfaceFigure::tessellate() {
 
 void QxNurbsSurfaceFigure::tessellate(QxMeshArray vertices, QxMeshArray normals,
                                       std::size_t count) {
+    makeDrawDataIfLeft();
     if (getSurface() == nullptr)
         return;
     if (isTrimmed())
@@ -383,6 +385,7 @@ bool QxNurbsSurfaceFigure::runTrimmedTessellation(
 }
 
 void QxNurbsSurfaceFigure::buildDrawData() {
+    makeDrawDataIfLeft();
     if (getSurface() == nullptr)
         return;
     if (isTrimmed())
@@ -512,6 +515,7 @@ int QxNurbsSurfaceFigure::getTriangleCount() const {
 
 bool QxNurbsSurfaceFigure::getTriangle(int triangle, Qx3DPoint corners[3],
                                        Qx3DPoint normals[3]) const {
+    makeDrawDataIfLeft();
     if (triangle < 0 || !meshVertices || !meshNormals)
         return false;
     const auto count = static_cast<std::size_t>(meshValueCount);
@@ -557,6 +561,7 @@ bool QxNurbsSurfaceFigure::getTriangle(int triangle, Qx3DPoint corners[3],
 }
 
 bool QxNurbsSurfaceFigure::isTriangleNonDegenerate(int triangle) const {
+    makeDrawDataIfLeft();
     if (isTrimmed())
         return true;
     const QxNurbsSurface* s = getSurface();
@@ -576,6 +581,7 @@ bool QxNurbsSurfaceFigure::isTriangleNonDegenerate(int triangle) const {
 
 void QxNurbsSurfaceFigure::getTriangleTexCoords(int triangle, float u[2], float v[2],
                                                 bool& even) const {
+    makeDrawDataIfLeft();
     u[0] = u[1] = v[0] = v[1] = 0.0f;
     even = triangle % 2 == 0;
     const QxNurbsSurface* s = getSurface();
@@ -593,6 +599,7 @@ void QxNurbsSurfaceFigure::getTriangleTexCoords(int triangle, float u[2], float 
 
 void QxNurbsSurfaceFigure::getTessellatedTriangleTexCoords(int triangle, float u[3],
                                                            float v[3]) const {
+    makeDrawDataIfLeft();
     const auto t = static_cast<std::size_t>(triangle);
     const bool present = triangle >= 0 && meshTexCoords && isTrimmed() &&
                          6 * t + 6 <= 2 * static_cast<std::size_t>(meshValueCount);
@@ -604,6 +611,7 @@ void QxNurbsSurfaceFigure::getTessellatedTriangleTexCoords(int triangle, float u
 
 bool QxNurbsSurfaceFigure::getPartGridPoints(int patchU, int patchV, float* positions,
                                              float* normals) const {
+    makeDrawDataIfLeft();
     const QxNurbsSurface* s = getSurface();
     if (s == nullptr || isTrimmed() || !meshVertices || !meshNormals || patchU < 0 || patchV < 0 ||
         patchU >= spanCount(*s, 1) || patchV >= spanCount(*s, 2))
@@ -625,6 +633,7 @@ bool QxNurbsSurfaceFigure::getPartGridPoints(int patchU, int patchV, float* posi
 }
 
 int QxNurbsSurfaceFigure::getTrianglePatchKey(int triangle) const {
+    makeDrawDataIfLeft();
     if (isTrimmed())
         return triangle;
     const QxNurbsSurface* s = getSurface();
@@ -637,6 +646,7 @@ int QxNurbsSurfaceFigure::getTrianglePatchKey(int triangle) const {
 
 void QxNurbsSurfaceFigure::getTriangleCornerParameters(int triangle, float s[3],
                                                        float t[3]) const {
+    makeDrawDataIfLeft();
     if (isTrimmed()) {
         getTessellatedTriangleTexCoords(triangle, s, t);
         return;
@@ -656,6 +666,7 @@ void QxNurbsSurfaceFigure::getTriangleCornerParameters(int triangle, float s[3],
 
 bool QxNurbsSurfaceFigure::getTriangleTextureCoords(int triangle, int kind, QxTexture*& texture,
                                                     double u[3], double v[3]) const {
+    makeDrawDataIfLeft();
     if (kind < 0 || kind >= kTextureKindCount)
         return false;
     const QxTextureBinding* binding = textures[static_cast<std::size_t>(kind)].get();
@@ -675,6 +686,7 @@ bool QxNurbsSurfaceFigure::getTriangleTextureCoords(int triangle, int kind, QxTe
 // ---- QxModelFigure overrides that keep the cache consistent ------------------------
 
 void QxNurbsSurfaceFigure::setShape(Qx3DFigure* newShape) {
+    makeDrawDataIfLeft();
     std::unique_ptr<Qx3DFigure> owned(newShape);
     if (owned && dynamic_cast<QxNurbsSurface*>(owned.get()) == nullptr)
         owned.reset();
@@ -683,6 +695,33 @@ void QxNurbsSurfaceFigure::setShape(Qx3DFigure* newShape) {
     partSelection.clear();
     updateCreaseParts();
     update();
+}
+
+void QxNurbsSurfaceFigure::setShapeForFirstDraw(QxNurbsSurface* newShape) {
+    std::unique_ptr<QxNurbsSurface> owned(newShape);
+    makeDrawDataIfLeft();
+    if (inChange || !showSurface || isTrimmed() || owned == nullptr ||
+        owned->getControlPointCount(1) <= 0 || owned->getControlPointCount(2) <= 0) {
+        setShape(owned.release());
+        return;
+    }
+    shape = std::move(owned);
+    partSelection.clear();
+    updateCreaseParts();
+    // update() without the cache: the flags now, the rest on first use.
+    markOnSurfaceControlPoints();
+    drawDataLeft.store(true, std::memory_order_release);
+}
+
+void QxNurbsSurfaceFigure::makeLeftDrawData() const {
+    const std::lock_guard<std::mutex> hold(drawDataMutex);
+    if (!drawDataLeft.load(std::memory_order_relaxed))
+        return;
+    // The figure is never const itself: only its readers are.
+    auto& self = const_cast<QxNurbsSurfaceFigure&>(*this);
+    self.buildKnotLines();
+    self.tessellateUntrimmed(QxMeshArray(), QxMeshArray(), 0);
+    drawDataLeft.store(false, std::memory_order_release);
 }
 
 void QxNurbsSurfaceFigure::orientTrimCurves() {
@@ -724,6 +763,7 @@ void QxNurbsSurfaceFigure::getVertices(std::vector<Qx3DPoint>& vertices) const {
 }
 
 void QxNurbsSurfaceFigure::reverse() {
+    makeDrawDataIfLeft();
     QxNurbsSurface* s = getSurface();
     if (s == nullptr || isTrimmed())
         return;

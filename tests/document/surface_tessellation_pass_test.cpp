@@ -1,5 +1,5 @@
-// The surfaces' triangles made after the figures are read, across the
-// figures: every read surface carries the tessellation its own update makes.
+// The surfaces' triangles of a read: every read surface carries, once its
+// first reader has made it, the tessellation its own update makes.
 
 #include "document/QxReadBatch.h"
 #include "document/QxWqzFileIO.h"
@@ -84,6 +84,9 @@ TEST_F(SurfaceTessellationPassTest, ReadSurfacesCarryTheirOwnTessellation) {
         ASSERT_NE(back, nullptr);
         ASSERT_NE(back->getSurface(), nullptr);
         EXPECT_EQ(back->showSurface, cases[i].showSurface);
+        // A shown untrimmed surface waits for its first reader.
+        EXPECT_EQ(back->isDrawDataLeftToFirstUse(), cases[i].showSurface && !cases[i].trimmed);
+        back->makeDrawDataIfLeft();
         QxNurbsSurfaceFigure own;
         own.drawPrecision = back->drawPrecision;
         own.showSurface = back->showSurface;
