@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class QxCompoundUndoRecord;
@@ -120,7 +121,14 @@ public:
     // thread may call it.
     void makeDrawDataIfLeft() const {
         if (drawDataLeft.load(std::memory_order_acquire))
-            makeLeftDrawData();
+            makeLeftDrawData(QxMeshArray(), QxMeshArray(), 0);
+    }
+    // The same, the triangles' new arrays taken from `vertices` and `normals`
+    // (unfilled, `count` floats each; see untrimmedMeshValues) as tessellate
+    // takes them.
+    void makeDrawDataIfLeft(QxMeshArray vertices, QxMeshArray normals, std::size_t count) const {
+        if (drawDataLeft.load(std::memory_order_acquire))
+            makeLeftDrawData(std::move(vertices), std::move(normals), count);
     }
     int getTriangleCount() const;
     // False (outputs untouched) for an index outside the cached triangles.
@@ -295,7 +303,7 @@ protected:
                            std::uint32_t count2) const;
 
 private:
-    void makeLeftDrawData() const;
+    void makeLeftDrawData(QxMeshArray vertices, QxMeshArray normals, std::size_t count) const;
     // Set by setShapeForFirstDraw; cleared, under drawDataMutex, by the
     // first reader once the cache is made.
     mutable std::atomic<bool> drawDataLeft{false};

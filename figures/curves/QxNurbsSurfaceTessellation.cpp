@@ -713,14 +713,15 @@ void QxNurbsSurfaceFigure::setShapeForFirstDraw(QxNurbsSurface* newShape) {
     drawDataLeft.store(true, std::memory_order_release);
 }
 
-void QxNurbsSurfaceFigure::makeLeftDrawData() const {
+void QxNurbsSurfaceFigure::makeLeftDrawData(QxMeshArray vertices, QxMeshArray normals,
+                                            std::size_t count) const {
     const std::lock_guard<std::mutex> hold(drawDataMutex);
     if (!drawDataLeft.load(std::memory_order_relaxed))
         return;
     // The figure is never const itself: only its readers are.
     auto& self = const_cast<QxNurbsSurfaceFigure&>(*this);
     self.buildKnotLines();
-    self.tessellateUntrimmed(QxMeshArray(), QxMeshArray(), 0);
+    self.tessellateUntrimmed(std::move(vertices), std::move(normals), count);
     drawDataLeft.store(false, std::memory_order_release);
 }
 

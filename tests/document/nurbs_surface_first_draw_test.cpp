@@ -188,6 +188,33 @@ TEST_F(NurbsSurfaceFirstDrawTest, TheFirstDrawMakesWhatTheLoadLeftAsTheEagerUpda
     }
 }
 
+// Enough waiting surfaces for one block: the pass gives their triangle
+// arrays shares of it, and each surface reads as the eager update makes it.
+TEST_F(NurbsSurfaceFirstDrawTest, ThePassGivesManySurfacesArraysOfOneBlock) {
+    CMy3DViewDoc source(root.file("autosave-many"));
+    for (int i = 0; i < 150; ++i) {
+        auto* figure = new QxNurbsSurfaceFigure();
+        figure->setShape(bentPatch(6, 3, i));
+        figure->setMaterial(source.getMaterialList().front());
+        source.addFigure(figure);
+    }
+    const std::string many = root.file("many.kme");
+    source.writeWholeDocument(many);
+    document->clearDocument();
+    ASSERT_TRUE(openDocumentWithProgress(many, *document, true));
+    ASSERT_EQ(surfaces().size(), 150u);
+    {
+        const QxParallelTeam::ScopedLimit team(4);
+        makeFirstDrawData(document->getFigureList());
+    }
+    for (QxNurbsSurfaceFigure* s : surfaces()) {
+        ASSERT_FALSE(s->isDrawDataLeftToFirstUse());
+        EXPECT_NE(s->meshVertices.get_deleter().block, nullptr);
+        EXPECT_NE(s->meshNormals.get_deleter().block, nullptr);
+        expectSame(cacheOf(*s), cacheOf(*eagerTwin(*s)));
+    }
+}
+
 // Each first reader alone makes the whole cache: the drawer, the triangle,
 // grid and parameter accessors, the knot-line pick's lines (through the
 // call every direct reader makes).
