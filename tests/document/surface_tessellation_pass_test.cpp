@@ -40,10 +40,10 @@ bool sameFloats(const float* a, const float* b, int count) {
 
 class SurfaceTessellationPassTest : public DocumentFixture {};
 
-// Enough small surfaces for a team and for arrays in one shared block, one
-// grid large enough for its own, one division, a hidden surface and a trimmed
-// one: each read figure's triangles, normals and grid equal, bit for bit,
-// those of a figure given the read surface directly.
+// Many small surfaces, one large grid, one division, a hidden surface and a
+// trimmed one: each read figure's triangles, normals and grid, once its first
+// reader has made them, equal, bit for bit, those of a figure given the read
+// surface directly.
 TEST_F(SurfaceTessellationPassTest, ReadSurfacesCarryTheirOwnTessellation) {
     struct Case {
         QxNurbsSurface surface;
