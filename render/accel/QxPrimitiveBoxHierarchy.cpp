@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -23,6 +24,17 @@ float floatAbove(double v) {
     if (static_cast<double>(f) < v)
         f = std::nextafter(f, std::numeric_limits<float>::infinity());
     return f;
+}
+
+// The upper half of a float not below v (v >= 0): what a lane's reach
+// keeps, one step of its eight bits of fraction above at most.
+std::uint16_t upperHalfAbove(double v) {
+    const float f = floatAbove(v);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    if ((bits & 0xffffu) != 0)
+        bits += 0x10000u;
+    return static_cast<std::uint16_t>(bits >> 16);
 }
 
 // Shapes this large or not finite are left to the primitive (open lanes):
@@ -56,6 +68,16 @@ QxPrimitiveBoxHierarchy::SphereRay::SphereRay(const Qx3DPoint& o, const Qx3DPoin
     }
     lengthSquared = _mm_set1_ps(df[0] * df[0] + df[1] * df[1] + df[2] * df[2]);
     margin = _mm_set1_ps(1e-5f * (std::fabs(of[0]) + std::fabs(of[1]) + std::fabs(of[2])));
+    // The range check's numbers: a length within [1e-15, 1e15] and an
+    // origin within the shapes' reach keep every product in float's
+    // normal range (a larger one saturates to infinity, which keeps).
+    const double squared = d.x * d.x + d.y * d.y + d.z * d.z;
+    const double size = std::fabs(o.x) + std::fabs(o.y) + std::fabs(o.z);
+    ranged = squared >= 1e-30 && squared <= 1e30 && size <= shapeReach;
+    if (!ranged)
+        return;
+    length = _mm_set1_ps(floatAbove(std::sqrt(squared) * (1.0 + 1e-5)));
+    lengthSquaredAbove = floatAbove(squared * (1.0 + 1e-5));
 }
 
 QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items, double margin,
@@ -120,7 +142,7 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
     if (anyTriangle)
         trianglePackets.resize(packetCount);
     // Per packet: a bit for each kind it holds (1 spheres, 2 segments, 4
-    // triangles).
+    // triangles) and for how its walks go (8, 16, 32 below).
     std::vector<unsigned char> kindsSeen(packetCount, 0);
     const bool worthTeam = packetCount >= static_cast<std::size_t>(QxParallelWork::kCheapItems);
     QxParallelFor::blocks(packetCount, worthTeam, [&](std::size_t from, std::size_t to) {
@@ -139,7 +161,9 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
                 const QxRayShape& shape = given[at];
                 s.object[l] = items[at].object;
                 s.firstRead[l] = shape.firstRead;
+                s.payload[l] = bvh.getPayload(slot);
                 const auto bit = static_cast<std::uint8_t>(1u << l);
+                s.held |= bit;
                 if (shape.kind == QxRayShape::Kind::triangle && shapeFits(shape.points[0]) &&
                     shapeFits(shape.points[1]) && shapeFits(shape.points[2])) {
                     QxTriangleBvh::Triangle t;
@@ -164,7 +188,7 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
                     const double reach = shape.radius * (1.0 + 1e-5) +
                                          1e-5 * (std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z)) +
                                          1e-30;
-                    s.reach[l] = floatAbove(reach);
+                    s.reach[l] = upperHalfAbove(reach);
                     s.spheres |= bit;
                     kindsSeen[k] |= 1;
                 } else if (shape.kind == QxRayShape::Kind::segment &&
@@ -182,7 +206,7 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
                         // than its reach's margin allows.
                         s.along[c][l] = end[c] - start[c];
                     }
-                    s.reach[l] = floatAbove(qx_segment_lanes::laneReach(a, b, shape.radius));
+                    s.reach[l] = upperHalfAbove(qx_segment_lanes::laneReach(a, b, shape.radius));
                     s.segments |= bit;
                     kindsSeen[k] |= 2;
                 } else {
@@ -191,9 +215,8 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
             }
             if (anyTriangle) {
                 TrianglePacket& t = trianglePackets[k];
-                s.triangleLanes = static_cast<std::uint8_t>(t.lanes.lanes);
-                if ((s.spheres | s.segments | s.open) == 0 && s.triangleLanes != 0) {
-                    t.boxFree = s.triangleLanes;
+                if ((s.spheres | s.segments | s.open) == 0 && s.triangleLanes() != 0) {
+                    t.boxFree = static_cast<std::uint32_t>(s.triangleLanes());
                     for (int l = 0; l < 4; ++l) {
                         t.object[l] = s.object[l];
                         t.firstRead[l] = s.firstRead[l];
@@ -202,6 +225,10 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
                     kindsSeen[k] |= 8;
                 }
             }
+            if (s.boxFree() != 0)
+                kindsSeen[k] |= 16;
+            else if ((kindsSeen[k] & 8) != 0 || !anyTriangle)
+                kindsSeen[k] |= 32;
         }
     });
     const auto holds = [&](unsigned char kind) {
@@ -211,6 +238,10 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
     hasSpheres = holds(1);
     hasSegments = holds(2);
     hasTriangles = holds(4);
-    // 8: a packet with a lane the box tests decide.
+    // 8: a packet (of a hierarchy holding triangles) not of triangles only;
+    // 16: one of spheres only or of segments only; 32: a packet the box
+    // tests decide.
     trianglesOnly = hasTriangles && !holds(8);
+    hasRoundBoxFree = holds(16);
+    boxFreeOnly = !holds(32);
 }

@@ -28,9 +28,14 @@
 // centre, segments by the line's distance from the segment
 // (QxSegmentLanes.h), in float with margins far above their rounding) and
 // hands out only those the ray may meet. A packet whose lanes all state
-// triangles skips the box tests in the nearest and occlusion walks: the
-// triangle filter alone decides which lanes go out (the ordered walk still
-// tests the boxes, whose entries order it).
+// one kind of shape (triangles, spheres or segments) skips the box tests in
+// the nearest and occlusion walks: its lane filter alone decides which lanes
+// go out, spheres and segments with a range check in their stead (the ray's
+// parameters of the sphere, the centre's projection less and plus the
+// reach over the direction's length, and of the capsule's ends along the
+// ray, must meet [0, bound]; the ordered walk still tests the boxes, whose
+// entries order it). A hierarchy whose packets all skip the box tests does
+// not load its leaves' boxes in the nearest walk.
 // The primitive's own test still decides every hit, so the walks find the
 // same hits as without the shapes, with fewer primitives asked.
 //
@@ -41,11 +46,13 @@
 // and of the data their tests read first (QxRayShape::firstRead): the
 // walks start loading both as soon as the shape test keeps a lane, and hand
 // the nearest walk's visitor the primitive's address with its index. A
-// packet's round shapes and addresses fill three aligned cache lines, its
-// triangles four more of their own (only in a hierarchy holding
-// triangles: the addresses again, so that a packet of triangles only is
-// walked on those four); the nearest walk starts loading them with the
-// leaf's boxes.
+// packet's kinds, centres and reaches fill its first aligned cache line
+// (the reaches rounded up to float's upper half), its payloads and its
+// segments' directions the second, the addresses the third, so that a
+// packet of spheres is decided on one line; its triangles take four more
+// lines of their own (only in a hierarchy holding triangles: the addresses
+// again, so that a packet of triangles only is walked on those four); the
+// nearest walk starts loading them with the leaf's boxes.
 //
 // Boxes that are not finite (or too large for float) are kept aside and
 // handed to every walk first. Built on the parallel layer (the boxes by
@@ -125,15 +132,21 @@ public:
             return;
         }
         const auto eachShaped = [&](std::size_t i) {
-            if (!boxFree(i)) {
+            if (boxFree(i)) {
+                const TrianglePacket& t = trianglePackets[i / 4];
+                if constexpr (withObject)
+                    visit(~t.lanes.payload[i % 4], t.object[i % 4]);
+                else
+                    visit(~t.lanes.payload[i % 4]);
+            } else if (roundBoxFree(i)) {
+                const LanePacket& s = lanePackets[i / 4];
+                if constexpr (withObject)
+                    visit(~s.payload[i % 4], s.object[i % 4]);
+                else
+                    visit(~s.payload[i % 4]);
+            } else {
                 each(i);
-                return;
             }
-            const TrianglePacket& t = trianglePackets[i / 4];
-            if constexpr (withObject)
-                visit(~t.lanes.payload[i % 4], t.object[i % 4]);
-            else
-                visit(~t.lanes.payload[i % 4]);
         };
         bvh.walk(origin, direction, bound,
                  ShapeVisit<decltype(eachShaped), true, true>(eachShaped, *this, origin, direction));
@@ -161,9 +174,11 @@ public:
         if (lanePackets.empty())
             return bvh.search(origin, direction, bound, each);
         const auto eachShaped = [&](std::size_t i) {
-            if (!boxFree(i))
-                return each(i);
-            return test(~trianglePackets[i / 4].lanes.payload[i % 4]);
+            if (boxFree(i))
+                return test(~trianglePackets[i / 4].lanes.payload[i % 4]);
+            if (roundBoxFree(i))
+                return test(~lanePackets[i / 4].payload[i % 4]);
+            return each(i);
         };
         return bvh.search(origin, direction, bound,
                           ShapeVisit<decltype(eachShaped), false, true>(eachShaped, *this, origin,
@@ -214,26 +229,42 @@ private:
                 QxTriangleBvh::loadSoon(static_cast<const char*>(reads.firstRead[lane]));
         }
     }
-    // The shapes of a packet's four lanes: the lanes of each kind (those
-    // without a shape are always kept), its spheres' centres and segments'
-    // first ends (centre), its segments' second ends less the first
-    // (along), their radii grown by the margins of their rounding (reach),
-    // then the lanes' objects and first reads (null where none): three
-    // cache lines, the kinds and round shapes in the first two. Its
-    // triangles, if any, are packet k of trianglePackets.
+    // The shapes of a packet's four lanes: its spheres' centres and
+    // segments' first ends (centre), their radii grown by the margins of
+    // their rounding (reach: a float's upper half, rounded up), the lanes of
+    // each kind (those without a shape are always kept; the lanes holding a
+    // primitive in held, the others a triangle), then the lanes' payloads
+    // and its segments' second ends less the first (along), then the lanes'
+    // objects and first reads (null where none): three cache lines.
+    // Its triangles, if any, are packet k of trianglePackets.
     struct alignas(64) LanePacket {
+        float centre[3][4];
+        std::uint16_t reach[4];
         std::uint8_t spheres;
         std::uint8_t segments;
         std::uint8_t open;
-        std::uint8_t triangleLanes;
-        std::uint8_t unused[12];
-        float centre[3][4];
+        std::uint8_t held;
+        std::uint8_t unused[4];
+        std::int32_t payload[4];
         float along[3][4];
-        float reach[4];
         const void* object[4];
         const void* firstRead[4];
+        // The lanes holding triangles.
+        int triangleLanes() const { return held & ~(spheres | segments | open); }
+        // The lanes walked without the box tests: all of them when every
+        // lane states a sphere, or every lane a segment; else none.
+        int boxFree() const {
+            return held != 0 && (held == spheres || held == segments) ? held : 0;
+        }
+        // The reaches as floats.
+        __m128 reaches() const {
+            const __m128i half = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(reach));
+            return _mm_castsi128_ps(_mm_unpacklo_epi16(_mm_setzero_si128(), half));
+        }
     };
-    static_assert(sizeof(LanePacket) == 192 && offsetof(LanePacket, object) == 128);
+    static_assert(sizeof(LanePacket) == 192 && offsetof(LanePacket, reach) == 48 &&
+                  offsetof(LanePacket, payload) == 64 && offsetof(LanePacket, along) == 80 &&
+                  offsetof(LanePacket, object) == 128);
     // A packet's triangles as the triangle hierarchy's packet holds them
     // (their payloads too), on cache lines of their own. boxFree: the
     // packet's lanes when every lane states a triangle (else none); the
@@ -255,14 +286,31 @@ private:
     bool boxFree(std::size_t i) const {
         return hasTriangles && (trianglePackets[i / 4].boxFree >> (i % 4) & 1u) != 0;
     }
+    // Slot i is a lane of a packet of spheres or of segments that the walks
+    // hand out without the box tests.
+    bool roundBoxFree(std::size_t i) const {
+        return hasRoundBoxFree && (lanePackets[i / 4].boxFree() >> (i % 4) & 1) != 0;
+    }
     // The ray as the sphere lanes test it: origin and direction rounded to
     // float, the direction's squared length, and the margin the origin's
     // size adds to every reach (far above the rounding of the distance).
+    // For the range check: the direction's length and its square, both
+    // worked out in double and grown by far more than their rounding;
+    // ranged is false for a ray whose length or origin the check cannot
+    // bound in float (it then keeps every lane).
     struct SphereRay {
-        __m128 origin[3], direction[3], lengthSquared, margin;
+        __m128 origin[3], direction[3], lengthSquared, margin, length;
+        float lengthSquaredAbove = 0.0f;
+        bool ranged = false;
         SphereRay() = default;
         SphereRay(const Qx3DPoint& o, const Qx3DPoint& d);
     };
+    // The lanes among spheres (sphere lanes of s) the ray may meet: those
+    // whose centre the line passes within the reach of, and with range,
+    // whose parameters (the centre's projection less and plus the reach
+    // over the direction's length) meet [0, bound].
+    static int sphereLanes(const LanePacket& s, int spheres, const SphereRay& sphereRay,
+                           float bound, bool range);
     // The lanes among lanes of shape packet s that the ray may meet: with
     // range, triangles met only behind the origin or beyond bound are
     // dropped too. The box test's ray has the packet filter's numbers.
@@ -304,18 +352,38 @@ private:
         int openPacket(std::uint32_t packet, const QxTriangleBvh::Ray& ray, float bound) const
             requires skipBoxes
         {
-            if (!hierarchy.hasTriangles)
+            if (hierarchy.hasTriangles) {
+                const TrianglePacket& t = hierarchy.trianglePackets[packet];
+                if (t.boxFree != 0) {
+                    const int kept = static_cast<int>(t.boxFree) &
+                                     QxTriangleBvh::candidates<range>(t.lanes, ray, bound);
+                    if (kept != 0)
+                        QxPrimitiveBoxHierarchy::loadLanes(t, kept);
+                    return kept;
+                }
+            }
+            if (!hierarchy.hasRoundBoxFree)
                 return -1;
-            const TrianglePacket& t = hierarchy.trianglePackets[packet];
-            if (t.boxFree == 0)
+            const LanePacket& s = hierarchy.lanePackets[packet];
+            const int lanes = s.boxFree();
+            if (lanes == 0)
                 return -1;
-            const int kept = static_cast<int>(t.boxFree) &
-                             QxTriangleBvh::candidates<range>(t.lanes, ray, bound);
+            // In place of the box tests' range: both walks check it.
+            int kept = lanes;
+            if (s.spheres != 0) {
+                if (ray.filter)
+                    kept = sphereLanes(s, lanes, sphereRay, bound, true);
+            } else {
+                kept = lanes & qx_segment_lanes::keptLanes(s.centre, s.along, s.reaches(),
+                                                           segmentRay, bound, true);
+            }
             if (kept != 0)
-                QxPrimitiveBoxHierarchy::loadLanes(t, kept);
+                QxPrimitiveBoxHierarchy::loadLanes(s, kept);
             return kept;
         }
-        void touchLeaf(std::uint32_t first, std::uint32_t count) const {
+        // True when the walk need not load the leaf's boxes: every packet
+        // is opened without them.
+        bool touchLeaf(std::uint32_t first, std::uint32_t count) const {
             const std::uint32_t packets = (count + 3u) / 4u;
             const bool round = hierarchy.hasSpheres || hierarchy.hasSegments;
             for (std::uint32_t k = first / 4; k < first / 4 + packets; ++k) {
@@ -337,6 +405,7 @@ private:
                     QxTriangleBvh::loadSoon(p + 64);
                 QxTriangleBvh::loadSoon(p + 128);
             }
+            return skipBoxes && hierarchy.boxFreeOnly;
         }
     };
 
@@ -414,8 +483,12 @@ private:
     bool hasSpheres = false;
     bool hasSegments = false;
     bool hasTriangles = false;
-    // Every packet's lanes are box-free.
+    // Every packet's lanes are box-free triangles.
     bool trianglesOnly = false;
+    // Some packet's lanes are box-free spheres or segments.
+    bool hasRoundBoxFree = false;
+    // Every packet's lanes are box-free (of whichever kind).
+    bool boxFreeOnly = false;
     std::size_t filedCount = 0;
     // The slot of the box when filedCount is 1.
     std::size_t onlySlot = 0;
@@ -432,9 +505,9 @@ inline int QxPrimitiveBoxHierarchy::shapeLanes(std::uint32_t packet, int lanes,
     int kept = lanes & static_cast<int>(s.open);
     const int segments = lanes & static_cast<int>(s.segments);
     if (segments != 0)
-        kept |= segments & qx_segment_lanes::keptLanes(s.centre, s.along, s.reach, segmentRay,
+        kept |= segments & qx_segment_lanes::keptLanes(s.centre, s.along, s.reaches(), segmentRay,
                                                        bound, range);
-    if ((lanes & static_cast<int>(s.triangleLanes)) != 0)
+    if ((lanes & s.triangleLanes()) != 0)
         kept |= lanes & (range ? QxTriangleBvh::candidates<true>(trianglePackets[packet].lanes,
                                                                  ray, bound)
                                : QxTriangleBvh::candidates<false>(trianglePackets[packet].lanes,
@@ -443,24 +516,47 @@ inline int QxPrimitiveBoxHierarchy::shapeLanes(std::uint32_t packet, int lanes,
     if (spheres != 0) {
         if (!ray.filter)
             return kept | spheres;
-        // The squared distance of the centre from the ray's line, times the
-        // direction's squared length: |(C - O) x D|^2 against reach^2 |D|^2.
-        // Every rounding (of the origin, the centres, the products) moves the
-        // distance by far less than the margins; a square too large for
-        // float keeps its lane (infinity is not above infinity).
-        __m128 p[3];
-        for (int k = 0; k < 3; ++k)
-            p[k] = _mm_sub_ps(_mm_load_ps(s.centre[k]), sphereRay.origin[k]);
-        const __m128* d = sphereRay.direction;
-        const __m128 cx = _mm_sub_ps(_mm_mul_ps(p[1], d[2]), _mm_mul_ps(p[2], d[1]));
-        const __m128 cy = _mm_sub_ps(_mm_mul_ps(p[2], d[0]), _mm_mul_ps(p[0], d[2]));
-        const __m128 cz = _mm_sub_ps(_mm_mul_ps(p[0], d[1]), _mm_mul_ps(p[1], d[0]));
-        const __m128 cross =
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(cx, cx), _mm_mul_ps(cy, cy)), _mm_mul_ps(cz, cz));
-        const __m128 reach = _mm_add_ps(_mm_load_ps(s.reach), sphereRay.margin);
-        const __m128 limit = _mm_mul_ps(_mm_mul_ps(reach, reach), sphereRay.lengthSquared);
-        const int passes = _mm_movemask_ps(_mm_cmpgt_ps(cross, limit));
-        kept |= spheres & ~passes;
+        kept |= sphereLanes(s, spheres, sphereRay, bound, false);
     }
     return kept;
+}
+
+inline int QxPrimitiveBoxHierarchy::sphereLanes(const LanePacket& s, int spheres,
+                                                const SphereRay& sphereRay, float bound,
+                                                bool range) {
+    // The squared distance of the centre from the ray's line, times the
+    // direction's squared length: |(C - O) x D|^2 against reach^2 |D|^2.
+    // Every rounding (of the origin, the centres, the products) moves the
+    // distance by far less than the margins; a square too large for float
+    // keeps its lane (infinity is not above infinity).
+    __m128 p[3];
+    for (int k = 0; k < 3; ++k)
+        p[k] = _mm_sub_ps(_mm_load_ps(s.centre[k]), sphereRay.origin[k]);
+    const __m128* d = sphereRay.direction;
+    const __m128 cx = _mm_sub_ps(_mm_mul_ps(p[1], d[2]), _mm_mul_ps(p[2], d[1]));
+    const __m128 cy = _mm_sub_ps(_mm_mul_ps(p[2], d[0]), _mm_mul_ps(p[0], d[2]));
+    const __m128 cz = _mm_sub_ps(_mm_mul_ps(p[0], d[1]), _mm_mul_ps(p[1], d[0]));
+    const __m128 cross =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(cx, cx), _mm_mul_ps(cy, cy)), _mm_mul_ps(cz, cz));
+    const __m128 reach = _mm_add_ps(s.reaches(), sphereRay.margin);
+    const __m128 limit = _mm_mul_ps(_mm_mul_ps(reach, reach), sphereRay.lengthSquared);
+    int dropped = _mm_movemask_ps(_mm_cmpgt_ps(cross, limit));
+    if (range && sphereRay.ranged) {
+        // The sphere's parameters times |D|^2 lie within (C - O) . D plus and
+        // minus reach |D|: dropped when that span ends below 0 or starts
+        // beyond bound |D|^2. The projection's rounding (of the origin, the
+        // centre, the direction, the products) stays far below the reach's
+        // margins times |D|, the length and its square are grown above
+        // theirs, and the floors of 1e-30 cover float's underflow. Not a
+        // number keeps its lane.
+        const __m128 projection = _mm_add_ps(
+            _mm_add_ps(_mm_mul_ps(p[0], d[0]), _mm_mul_ps(p[1], d[1])), _mm_mul_ps(p[2], d[2]));
+        const __m128 span = _mm_mul_ps(reach, sphereRay.length);
+        const __m128 floor = _mm_set1_ps(1e-30f);
+        const __m128 far = _mm_set1_ps(bound * sphereRay.lengthSquaredAbove + 1e-30f);
+        dropped |= _mm_movemask_ps(
+            _mm_cmplt_ps(_mm_add_ps(projection, span), _mm_sub_ps(_mm_setzero_ps(), floor)));
+        dropped |= _mm_movemask_ps(_mm_cmpgt_ps(_mm_sub_ps(projection, span), far));
+    }
+    return spheres & ~dropped;
 }

@@ -78,7 +78,7 @@ inline bool fits(const Qx3DPoint& a, const Qx3DPoint& b, double radius) {
 // at least 0 (and, with range, at most bound): start[k] and along[k] hold
 // axis k of each lane's first end and of its second end less the first,
 // reach the lanes' reaches.
-inline int keptLanes(const float (&start)[3][4], const float (&along)[3][4], const float (&reach)[4],
+inline int keptLanes(const float (&start)[3][4], const float (&along)[3][4], __m128 reach,
                      const Ray& ray, float bound, bool range) {
     if (!ray.usable)
         return 15;
@@ -109,7 +109,7 @@ inline int keptLanes(const float (&start)[3][4], const float (&along)[3][4], con
     const __m128 cz = _mm_add_ps(uz, _mm_mul_ps(share, vz));
     const __m128 distance =
         _mm_add_ps(_mm_add_ps(_mm_mul_ps(cx, cx), _mm_mul_ps(cy, cy)), _mm_mul_ps(cz, cz));
-    const __m128 r = _mm_add_ps(_mm_load_ps(reach), ray.margin);
+    const __m128 r = _mm_add_ps(reach, ray.margin);
     // Not above (a square too large for float, or not a number, keeps).
     int dropped = _mm_movemask_ps(_mm_cmpgt_ps(distance, _mm_mul_ps(r, r)));
     // The ends' distances along the ray: the capsule spans them grown by the

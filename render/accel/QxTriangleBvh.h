@@ -65,6 +65,7 @@
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -169,7 +170,8 @@ public:
     // every node and packet, so the visitor may lower it. A visitor with a
     // member touchLeaf(first, count) is told of each leaf run whose packets
     // start loading (the leaves the walk may open next), to load data of
-    // its own for those triangles alongside. In a hierarchy of boxes, a
+    // its own for those triangles alongside; one returning true has loaded
+    // all it reads of the leaf, and the walk does not load the packets. In a hierarchy of boxes, a
     // visitor with a member filterLanes(packet, lanes, ray, bound) is given
     // the lanes of each packet that the box test kept (packet the packet's
     // index, ray with the packet filter's numbers prepared) and returns
@@ -419,6 +421,25 @@ private:
     }
     // Starts loading what entry e refers to.
     void prefetch(const Entry& e) const { prefetch(e.child, e.count); }
+    // A touch returning true has loaded what the visitor reads of the leaf
+    // (the walk then leaves its packets alone).
+    template <class Touch>
+    static constexpr bool touchLoads =
+        std::is_same_v<std::invoke_result_t<Touch&, std::uint32_t, std::uint32_t>, bool>;
+    // Starts loading what entry e refers to, and tells touch of a leaf.
+    template <class Touch>
+    void load(const Entry& e, Touch& touch) const {
+        if constexpr (touchLoads<Touch>) {
+            if (e.count == 0)
+                prefetchNode(e.child);
+            else if (!touch(e.child, e.count))
+                prefetch(e.child, e.count);
+        } else {
+            prefetch(e);
+            if (e.count != 0)
+                touch(e.child, e.count);
+        }
+    }
     void prefetch(std::uint32_t child, std::uint32_t count) const {
         if (count == 0) {
             prefetchNode(child);
@@ -496,9 +517,7 @@ inline bool QxTriangleBvh::descend(const Node& node, const Ray& ray, float limit
     const int first = __builtin_ctz(static_cast<unsigned>(mask));
     if ((mask & (mask - 1)) == 0) {
         next = {node.child[first], node.count[first], entry[first]};
-        prefetch(next);
-        if (next.count != 0)
-            touch(next.child, next.count);
+        load(next, touch);
         return true;
     }
     const int rest = mask & (mask - 1);
@@ -513,12 +532,17 @@ inline bool QxTriangleBvh::descend(const Node& node, const Ray& ray, float limit
         const int farther = firstNearer ? second : first;
         stack[top++] = {node.child[farther], node.count[farther], entry[farther]};
         next = {node.child[nearer], node.count[nearer], entry[nearer]};
-        prefetch(stack[top - 1]);
-        prefetch(next);
-        if (node.count[first] != 0)
-            touch(node.child[first], node.count[first]);
-        if (node.count[second] != 0)
-            touch(node.child[second], node.count[second]);
+        if constexpr (touchLoads<Touch>) {
+            load(stack[top - 1], touch);
+            load(next, touch);
+        } else {
+            prefetch(stack[top - 1]);
+            prefetch(next);
+            if (node.count[first] != 0)
+                touch(node.child[first], node.count[first]);
+            if (node.count[second] != 0)
+                touch(node.child[second], node.count[second]);
+        }
         return true;
     }
     // Sorted by falling entry on the stack itself; equal entries keep the
@@ -531,9 +555,7 @@ inline bool QxTriangleBvh::descend(const Node& node, const Ray& ray, float limit
         const int slot = __builtin_ctz(static_cast<unsigned>(mask));
         mask &= mask - 1;
         const Entry f{node.child[slot], node.count[slot], entry[slot]};
-        prefetch(f);
-        if (f.count != 0)
-            touch(f.child, f.count);
+        load(f, touch);
         base[placeBelow<avx2>(entry, slot, hits)] = f;
     }
     const int n = bitCount<avx2>(hits);
@@ -582,7 +604,7 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
             if constexpr (requires { visit.touchLeaf(0u, 0u); })
                 met = descend<avx2>(nodes[e.child], ray, limit.value, stack, top, e,
                                     [&visit](std::uint32_t first, std::uint32_t count) {
-                                        visit.touchLeaf(first, count);
+                                        return visit.touchLeaf(first, count);
                                     });
             else
                 met = descend<avx2>(nodes[e.child], ray, limit.value, stack, top, e);

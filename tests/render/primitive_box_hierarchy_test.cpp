@@ -16,6 +16,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -803,6 +804,277 @@ TEST(QxPrimitiveBoxHierarchy, TrianglePacketsHandOutEveryTriangleTheRayMeets) {
             EXPECT_GT(met, 400) << mixed;
             EXPECT_GT(ties, 5) << mixed;
         }
+    }
+    QxTriangleBvh::useAvx2(saved);
+}
+
+namespace {
+
+// The squared distance of p from the segment a b.
+double segmentDistanceSquared(const Qx3DPoint& p, const Qx3DPoint& a, const Qx3DPoint& b) {
+    const Qx3DPoint ab = b - a;
+    const double length = Qx3DPoint::dot(ab, ab);
+    const double s = length > 0.0 ? std::clamp(Qx3DPoint::dot(p - a, ab) / length, 0.0, 1.0) : 0.0;
+    const Qx3DPoint off = p - (a + ab * s);
+    return Qx3DPoint::dot(off, off);
+}
+
+// The ray's parameter in [0, bound] nearest the segment a b (of the two
+// segments' closest points), by the clamped solution of the two lines.
+double nearestParameter(const Qx3DPoint& o, const Qx3DPoint& d, double bound, const Qx3DPoint& a,
+                        const Qx3DPoint& b) {
+    const Qx3DPoint e = b - a, w = o - a;
+    const double dd = Qx3DPoint::dot(d, d), ee = Qx3DPoint::dot(e, e), de = Qx3DPoint::dot(d, e);
+    const double dw = Qx3DPoint::dot(d, w), ew = Qx3DPoint::dot(e, w);
+    const double det = dd * ee - de * de;
+    double t = det > 1e-300 ? (de * ew - ee * dw) / det : -dw / dd;
+    t = std::clamp(t, 0.0, bound);
+    // The segment's point nearest the ray's point, then the ray's point
+    // nearest that, twice over (each step only comes nearer).
+    for (int step = 0; step < 2; ++step) {
+        const double s = ee > 0.0 ? std::clamp(Qx3DPoint::dot(o + d * t - a, e) / ee, 0.0, 1.0) : 0.0;
+        t = std::clamp(Qx3DPoint::dot(a + e * s - o, d) / dd, 0.0, bound);
+    }
+    return t;
+}
+
+// The exact test the walks are checked against: the first parameter in
+// [0, bound] at which the ray is within the sphere or the capsule (0 for a
+// ray starting inside), or in the box of an item without a shape; -1 when
+// there is none.
+double firstHit(const ShapedItem& shaped, const Qx3DPoint& o, const Qx3DPoint& d, double bound) {
+    const QxRayShape& s = shaped.shape;
+    if (s.kind == QxRayShape::Kind::sphere) {
+        const double dd = Qx3DPoint::dot(d, d);
+        const double tc = Qx3DPoint::dot(s.points[0] - o, d) / dd;
+        const Qx3DPoint closest = o + d * tc - s.points[0];
+        const double d2 = Qx3DPoint::dot(closest, closest), r2 = s.radius * s.radius;
+        if (d2 > r2)
+            return -1.0;
+        const double h = std::sqrt((r2 - d2) / dd);
+        if (tc + h < 0.0 || tc - h > bound)
+            return -1.0;
+        return std::max(tc - h, 0.0);
+    }
+    if (s.kind == QxRayShape::Kind::segment) {
+        const double r2 = s.radius * s.radius;
+        const auto inside = [&](double t) {
+            return segmentDistanceSquared(o + d * t, s.points[0], s.points[1]) <= r2;
+        };
+        // The distance along the ray is convex: from 0 it falls to its least.
+        double high = nearestParameter(o, d, bound, s.points[0], s.points[1]);
+        if (!inside(high))
+            return -1.0;
+        if (inside(0.0))
+            return 0.0;
+        double low = 0.0;
+        for (int k = 0; k < 200 && low < high; ++k) {
+            const double mid = 0.5 * (low + high);
+            if (mid <= low || mid >= high)
+                break;
+            (inside(mid) ? high : low) = mid;
+        }
+        return high;
+    }
+    return boxEntry(shaped.item.box, o, d, bound);
+}
+
+// The item of a segment's capsule, its box the capsule's grown by 1e-4.
+ShapedItem itemOfSegment(const Qx3DPoint& a, const Qx3DPoint& b, double radius, std::int32_t index,
+                         const void* object) {
+    ShapedItem shaped{};
+    shaped.shape.kind = QxRayShape::Kind::segment;
+    shaped.shape.points[0] = a;
+    shaped.shape.points[1] = b;
+    shaped.shape.radius = radius;
+    shaped.item.index = index;
+    shaped.item.object = object;
+    const double lows[3] = {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+    const double highs[3] = {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+    for (int k = 0; k < 3; ++k) {
+        shaped.item.box[k] = highs[k] + radius + 1e-4;
+        shaped.item.box[k + 3] = lows[k] - radius - 1e-4;
+    }
+    return shaped;
+}
+
+// Spheres in x < -1 (a few small ones far out), segments (some of no
+// length, some along an axis) in x > 1, and between them spheres, segments
+// and boxes without a shape mixed, so that packets of spheres only, of
+// segments only and of mixed kinds all occur.
+std::vector<ShapedItem> roundClusters(std::mt19937& random, int count,
+                                      const std::vector<char>& objects) {
+    std::uniform_real_distribution<double> at(-1.0, 1.0), size(0.01, 0.4), unit(-1.0, 1.0);
+    std::vector<ShapedItem> items;
+    for (std::int32_t index = 0; index < count; ++index) {
+        const void* object = &objects[static_cast<std::size_t>(index)];
+        const int region = index % 3;
+        const Qx3DPoint c(region == 0 ? -3.0 + 2.0 * at(random) : region == 1 ? 3.0 + 2.0 * at(random)
+                                                                               : at(random),
+                          3.0 * at(random), 3.0 * at(random));
+        const double s = size(random);
+        const bool sphere = region == 0 || (region == 2 && index % 9 == 2);
+        const bool segment = region == 1 || (region == 2 && index % 9 == 5);
+        if (sphere) {
+            QxRayShape shape{};
+            shape.kind = QxRayShape::Kind::sphere;
+            const bool far = index % 97 == 0;
+            shape.points[0] = far ? c * 300.0 : c;
+            shape.radius = far ? 1e-3 : s;
+            items.push_back(itemOfShape(shape, index, object));
+        } else if (segment) {
+            Qx3DPoint along(unit(random), unit(random), unit(random));
+            if (index % 7 == 1)
+                along = Qx3DPoint(0.0, 0.0, 1.0);
+            if (index % 31 == 4)
+                along = Qx3DPoint(0.0, 0.0, 0.0);
+            items.push_back(itemOfSegment(c, c + along * (3.0 * s), 0.3 * s, index, object));
+        } else {
+            ShapedItem box{};
+            box.item = {{c.x + s, c.y + s, c.z + s, c.x, c.y, c.z}, index, object};
+            items.push_back(box);
+        }
+    }
+    return items;
+}
+
+// A ray and its bound.
+struct BoundRay {
+    Qx3DPoint origin, direction;
+    double bound;
+};
+
+// Random rays (some along an axis, some with a zero component), rays from
+// inside spheres and capsules, rays grazing them to 1e-7 of the radius (some
+// along an axis), and rays whose bound ends just past their entry or in the
+// middle of the shape.
+std::vector<BoundRay> roundRays(std::mt19937& random, const std::vector<ShapedItem>& items) {
+    std::vector<BoundRay> rays;
+    for (const BoxRay& ray : boxRays(random, 300))
+        for (const double bound : {1.0, 0.3})
+            rays.push_back({ray.origin, ray.direction, bound});
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const Qx3DPoint axes[3] = {{1, 0, 0}, {0, -1, 0}, {0, 0, 1}};
+    for (std::size_t i = 0; i < items.size(); i += 5) {
+        const QxRayShape& s = items[i].shape;
+        if (s.kind != QxRayShape::Kind::sphere && s.kind != QxRayShape::Kind::segment)
+            continue;
+        Qx3DPoint d(unit(random), unit(random), unit(random));
+        if (i % 4 == 1)
+            d = axes[i % 3] * (0.5 + unit(random) * unit(random));
+        if (i % 4 == 2)
+            d.y = 0.0;
+        if (d.length() < 1e-3)
+            d = Qx3DPoint(0, 0, 1);
+        // The shape's centre: the sphere's, or the segment's middle.
+        const Qx3DPoint centre = (s.points[0] + (s.kind == QxRayShape::Kind::segment
+                                                     ? s.points[1]
+                                                     : s.points[0])) * 0.5;
+        // Square to d (and to a segment's direction, so that the ray passes
+        // the segment's middle at the distance given).
+        Qx3DPoint side = Qx3DPoint::cross(
+            d, s.kind == QxRayShape::Kind::segment && (s.points[1] - s.points[0]).length() > 0.0
+                   ? s.points[1] - s.points[0]
+                   : Qx3DPoint(0.3, -0.5, 0.8));
+        if (side.length() < 1e-9)
+            side = Qx3DPoint::cross(d, Qx3DPoint(0.8, 0.3, -0.5));
+        side.normalize();
+        const double r = s.radius;
+        // Grazing, from a little way back.
+        const Qx3DPoint graze = centre + side * (r * (1.0 - 1e-7));
+        rays.push_back({graze - d * 0.7, d, 1.0});
+        // Grazing, leaving from just inside.
+        rays.push_back({graze + d * (0.01 * r), d, 1.0});
+        // From the centre, and from inside near the far side, going away.
+        rays.push_back({centre, d, 1.0});
+        rays.push_back({centre + side * (0.9 * r) - d * (0.5 * r / d.length()), d * -1.0, 0.5});
+        // Through the middle, the bound ending just past the entry, in the
+        // middle, or just before the entry.
+        const Qx3DPoint start = centre - d * (3.0 * r / d.length() + 0.2);
+        const double entry = firstHit(items[i], start, d, 1e30);
+        if (entry > 0.0) {
+            rays.push_back({start, d, entry * (1.0 + 1e-9)});
+            rays.push_back({start, d, entry + 0.5 * r / d.length()});
+            rays.push_back({start, d, entry * (1.0 - 1e-6)});
+        }
+        // A short ray from inside that ends inside.
+        rays.push_back({centre + side * (0.5 * r), d, 0.1 * r / d.length()});
+    }
+    return rays;
+}
+
+} // namespace
+
+// Packets whose lanes all state spheres, or all segments, are handed out by
+// their lane filters alone: every sphere and capsule a ray meets within the
+// bound (from inside, grazing, along an axis, with a bound ending in the
+// shape) still goes to every walk exactly once, and the nearest walk, its
+// bound lowered to the best hit so far, finds the same nearest hit (the
+// higher index on a tie) with the same object as a loop over all items.
+TEST(QxPrimitiveBoxHierarchy, RoundPacketsHandOutEveryShapeTheRayMeets) {
+    std::mt19937 random(41u);
+    std::vector<char> objects(2400);
+    const auto items = roundClusters(random, 2400, objects);
+    std::vector<QxPrimitiveBoxHierarchy::Item> boxes;
+    std::vector<QxRayShape> shapes;
+    std::map<std::int32_t, const ShapedItem*> byIndex;
+    for (const auto& shaped : items) {
+        boxes.push_back(shaped.item);
+        shapes.push_back(shaped.shape);
+        byIndex[shaped.item.index] = &shaped;
+    }
+    const QxPrimitiveBoxHierarchy hierarchy(boxes, 5e-5, shapes);
+    const auto rays = roundRays(random, items);
+    const bool saved = QxTriangleBvh::usesAvx2();
+    for (const bool avx2 : {false, true}) {
+        QxTriangleBvh::useAvx2(avx2);
+        // By kind: boxes without a shape, spheres, segments.
+        int met[4] = {0, 0, 0, 0}, nearest = 0;
+        for (const BoundRay& ray : rays) {
+            const BoxHierarchyHandouts handed =
+                walkEveryWay(hierarchy, ray.origin, ray.direction, ray.bound);
+            double best = std::numeric_limits<double>::infinity();
+            std::int32_t bestIndex = -1;
+            for (const auto& shaped : items) {
+                const double t = firstHit(shaped, ray.origin, ray.direction, ray.bound);
+                if (t < 0.0)
+                    continue;
+                ++met[static_cast<int>(shaped.shape.kind)];
+                expectHandedByEvery(handed, shaped.item.index);
+                if (t < best || (t == best && shaped.item.index > bestIndex)) {
+                    best = t;
+                    bestIndex = shaped.item.index;
+                }
+            }
+            double bound = ray.bound, walkBest = std::numeric_limits<double>::infinity();
+            std::int32_t walkIndex = -1;
+            hierarchy.walk(ray.origin, ray.direction, bound,
+                           [&](std::int32_t index, const void* object) {
+                               const ShapedItem& shaped = *byIndex.at(index);
+                               EXPECT_EQ(object, shaped.item.object) << index;
+                               const double t =
+                                   firstHit(shaped, ray.origin, ray.direction, ray.bound);
+                               if (t < 0.0 || t > bound)
+                                   return;
+                               if (t < walkBest || (t == walkBest && index > walkIndex)) {
+                                   walkBest = t;
+                                   walkIndex = index;
+                                   bound = t;
+                               }
+                           });
+            EXPECT_EQ(walkIndex, bestIndex);
+            if (bestIndex >= 0) {
+                ++nearest;
+                EXPECT_EQ(walkBest, best);
+            }
+        }
+        const std::pair<QxRayShape::Kind, int> least[] = {
+            {QxRayShape::Kind::none, 150},
+            {QxRayShape::Kind::sphere, 1500},
+            {QxRayShape::Kind::segment, 1000}};
+        for (const auto& [kind, count] : least)
+            EXPECT_GT(met[static_cast<int>(kind)], count) << avx2 << static_cast<int>(kind);
+        EXPECT_GT(nearest, 2000) << avx2;
     }
     QxTriangleBvh::useAvx2(saved);
 }
