@@ -132,12 +132,12 @@ void QxSDivStep::run() {
             linkNewVertices();
             buildSplitHalves();
             buildQuads();
+            restoreSourceMarksOnTeam();
         } catch (...) {
             releaseSlots();
             restoreSourceMarks();
             throw;
         }
-        restoreSourceMarks();
         replaceLists();
         return;
     }
@@ -183,8 +183,14 @@ void QxSDivStep::numberRecords() {
     QxParallelFor::invoke(from.edgeCount >= QxParallelWork::kRecordItems, numberVertices, numberEdges);
     const std::size_t edgeTotal = edges_.size();
     // A half-edge named by two cycles (a damaged mesh) belongs to the later.
-    faceOf_.assign(edgeTotal, -1);
-    cornerOf_.assign(edgeTotal, -1);
+    faceOf_.resize(edgeTotal);
+    cornerOf_.resize(edgeTotal);
+    const std::int64_t edgeLoop = count64(edgeTotal);
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t jj) {
+        const auto j = static_cast<std::size_t>(jj);
+        faceOf_[j] = -1;
+        cornerOf_[j] = -1;
+    });
     faces_.reserve(static_cast<std::size_t>(from.faceCount));
     cornerBase_.reserve(static_cast<std::size_t>(from.faceCount) + 1);
     if (inPlace_) {
@@ -223,9 +229,13 @@ void QxSDivStep::numberRecords() {
     cornerBase_.push_back(cycle_.size());
 }
 
+// Each vertex and each half-edge checked on its own: on a team the loops
+// run in pieces (any bad link throws the same error).
 void QxSDivStep::numberVertexEdges() {
     vertexEdge_.resize(vertices_.size());
-    for (std::size_t i = 0; i < vertices_.size(); ++i) {
+    const std::int64_t vertexLoop = count64(vertices_.size());
+    QxParallelFor::each(vertexLoop, vertexLoop >= QxParallelWork::kCheapItems, [&](std::int64_t ii) {
+        const auto i = static_cast<std::size_t>(ii);
         const QxMeshEdge* e = vertices_[i]->edge;
         std::int32_t number = -1;
         if (e) {
@@ -236,17 +246,19 @@ void QxSDivStep::numberVertexEdges() {
             }
         }
         vertexEdge_[i] = number;
-    }
+    });
     // Half-edges in no cycle are refined from their own origins.
-    for (std::size_t j = 0; j < edges_.size(); ++j) {
+    const std::int64_t edgeLoop = count64(edges_.size());
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t jj) {
+        const auto j = static_cast<std::size_t>(jj);
         if (cornerOf_[j] >= 0) {
-            continue;
+            return;
         }
         const QxMeshEdge* next = edges_[j]->next;
         if (!isListed(edges_[j]->origin) || !next || !isListed(next->origin)) {
             throwOutsideLink();
         }
-    }
+    });
 }
 
 bool QxSDivStep::isListed(const QxMeshVertex* v) const {
@@ -311,6 +323,19 @@ void QxSDivStep::releaseSlots() noexcept {
     }
 }
 
+void QxSDivStep::restoreSourceMarksOnTeam() {
+    const std::int64_t vertexLoop = count64(std::min(savedMarks_.size(), vertices_.size()));
+    QxParallelFor::each(vertexLoop, vertexLoop >= QxParallelWork::kCheapItems, [&](std::int64_t ii) {
+        const auto i = static_cast<std::size_t>(ii);
+        QxSDivMesh::sdivVertex(vertices_[i])->mark = savedMarks_[i];
+    });
+    const std::int64_t edgeLoop = count64(std::min(savedEdgeMarks_.size(), edges_.size()));
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t jj) {
+        const auto j = static_cast<std::size_t>(jj);
+        edges_[j]->mark = savedEdgeMarks_[j];
+    });
+}
+
 void QxSDivStep::restoreSourceMarks() noexcept {
     const std::size_t vertexMarks = std::min(savedMarks_.size(), vertices_.size());
     for (std::size_t i = 0; i < vertexMarks; ++i) {
@@ -356,10 +381,49 @@ void QxSDivStep::computeFacePoints() {
     });
 }
 
+void QxSDivStep::VertexSumsBlock::make(std::size_t count) {
+    reset();
+    if (count == 0) {
+        return;
+    }
+    QxLargeBlockAllocator<VertexSums> allocator;
+    VertexSums* const data = allocator.allocate(count);
+    const std::int64_t loop = count64(count);
+    try {
+        QxParallelFor::blocks(loop, loop >= QxParallelWork::kCheapItems,
+                              [data](std::int64_t begin, std::int64_t end) {
+                                  for (std::int64_t i = begin; i < end; ++i) {
+                                      ::new (static_cast<void*>(data + i)) VertexSums{};
+                                  }
+                              });
+    } catch (...) {
+        allocator.deallocate(data, count); // nothing to end: the sums own nothing
+        throw;
+    }
+    data_ = data;
+    size_ = count;
+}
+
+void QxSDivStep::VertexSumsBlock::reset() noexcept {
+    if (!data_) {
+        return;
+    }
+    for (std::size_t i = 0; i < size_; ++i) {
+        data_[i].~VertexSums();
+    }
+    QxLargeBlockAllocator<VertexSums>().deallocate(data_, size_);
+    data_ = nullptr;
+    size_ = 0;
+}
+
 // The face sums and the edge sums write different fields of each vertex's
 // sums, each serially in its own order: on a team the two run side by side.
 void QxSDivStep::sumVertexRules() {
-    sums_.assign(vertices_.size(), VertexSums{});
+    sums_.make(vertices_.size());
+    slot_.resize(edges_.size());
+    const std::int64_t edgeLoop = count64(edges_.size());
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems,
+                        [&](std::int64_t jj) { slot_[static_cast<std::size_t>(jj)] = 0; });
     QxParallelFor::invoke(
         count64(edges_.size()) >= QxParallelWork::kRecordItems, [&] { sumFacePoints(); },
         [&] { computeEdgePoints(); });
@@ -421,7 +485,6 @@ void QxSDivStep::computeEdgePoints() {
         }
         ++w.sharpCount;
     };
-    slot_.assign(edges_.size(), 0);
     owners_.reserve(edges_.size() / 2 + 1);
     for (std::size_t j = 0; j < edges_.size(); ++j) {
         if (!ownsEdgeVertex(j)) {
@@ -721,7 +784,7 @@ void QxSDivStep::placeNewVertex(std::size_t t, const Qx3DPoint& point, bool cusp
 // The work arrays that only the vertex points read go before the half-edge
 // and face slots are taken: their large blocks serve the slot lists.
 void QxSDivStep::releaseVertexWork() {
-    decltype(sums_)().swap(sums_);
+    sums_.reset();
     decltype(facePoints_)().swap(facePoints_);
     if (!inPlace_) {
         return; // the half-edges' origins and the source's words are read later

@@ -46,6 +46,25 @@ private:
         std::int32_t sharpCount = 0;
         const QxMeshVertex* sharpNeighbour[2] = {nullptr, nullptr};
     };
+    // The sums in one block (a large one from the kept blocks), each made
+    // by the thread that first writes its page: on a team the pages of a
+    // fresh block are faulted in by all threads, not by the caller alone.
+    class VertexSumsBlock {
+    public:
+        VertexSumsBlock() = default;
+        VertexSumsBlock(const VertexSumsBlock&) = delete;
+        VertexSumsBlock& operator=(const VertexSumsBlock&) = delete;
+        ~VertexSumsBlock() { reset(); }
+        // `count` cleared sums in place of the held ones.
+        void make(std::size_t count);
+        void reset() noexcept;
+        VertexSums& operator[](std::size_t i) { return data_[i]; }
+        const VertexSums& operator[](std::size_t i) const { return data_[i]; }
+
+    private:
+        VertexSums* data_ = nullptr;
+        std::size_t size_ = 0;
+    };
 
     // Old half-edge j stays as its first half (origin -> edge vertex) at list
     // position 2j; its second half is new record j. Corner c of the old faces
@@ -108,8 +127,10 @@ private:
     void takeEdgeAndFaceSlotsFromSource();
     // From a source, after a failure: every slot taken goes back.
     void releaseSlots() noexcept;
-    // From a source: its work words as they were.
+    // From a source: its work words as they were (the same on a team; the
+    // serial one serves a failed step).
     void restoreSourceMarks() noexcept;
+    void restoreSourceMarksOnTeam();
     // Whether half-edge j makes its edge's vertex: its twin is not listed
     // before it.
     bool ownsEdgeVertex(std::size_t j) const {
@@ -179,7 +200,7 @@ private:
     // corners' vertex numbers gave back.
     Work<std::uint32_t> quadOf_;
     QxLargeBlockVector<Qx3DPoint> facePoints_; // in place, per face
-    QxLargeBlockVector<VertexSums> sums_;      // per old vertex
+    VertexSumsBlock sums_;                     // per old vertex
     QxSDivSlotMap vertexSlots_; // edge vertices, then face centres
     // Second halves (taken first), read the most: a plain list, in the block
     // the vertex sums gave back.
