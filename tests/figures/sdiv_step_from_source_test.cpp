@@ -388,6 +388,76 @@ TEST(SDivStepFromSource, ALinkOutsideTheSourceThrowsAndLeavesTheTargetEmpty) {
     expectSameRecords(copied, read);
 }
 
+// A grid past the item counts that send the step's passes to the team, its
+// work words set to values of their own.
+void buildTeamGrid(QxSDivMesh& mesh) {
+    ASSERT_TRUE(buildFlatGrid(mesh, 92, 92));
+    vertexAt(mesh, 4000)->cusp = true;
+    setCrease(mesh, 100, 101);
+    std::int32_t word = 11;
+    for (QxMeshVertex* v = mesh.firstVertex; v; v = v->next) {
+        QxSDivMesh::sdivVertex(v)->mark = word;
+        word += 3;
+    }
+    for (QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext) {
+        e->mark = word;
+        word += 5;
+    }
+}
+
+// On a team, the checks of the links, the first fills of the work arrays
+// and the giving back of the source's work words run in pieces: the records
+// are those of one thread, field by field, and so are the source's words.
+TEST(SDivStepFromSource, OnATeamTheRecordsAndTheSourceWordsAreThoseOfOneThread) {
+    QxSDivMesh source(0);
+    buildTeamGrid(source);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const SourceState before(source);
+    QxSDivMesh alone(0);
+    {
+        const QxParallelTeam::ScopedLimit limit(1);
+        alone.subdivideFrom(source);
+    }
+    ASSERT_TRUE(SourceState(source) == before);
+    for (const int threads : {2, 4}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        const QxParallelTeam::ScopedLimit limit(threads);
+        QxSDivMesh team(0);
+        buildCube(team);
+        team.subdivideFrom(source);
+        expectSameRecords(alone, team);
+        EXPECT_TRUE(SourceState(source) == before);
+    }
+}
+
+// A vertex whose edge lies in another mesh, or a half-edge in no cycle that
+// leaves one, found by the team's checks: the step throws, its target
+// empty, the source's words as they were.
+TEST(SDivStepFromSource, OnATeamALinkOutsideTheSourceThrowsAndLeavesTheTargetEmpty) {
+    const QxParallelTeam::ScopedLimit limit(4);
+    QxSDivMesh source(0);
+    buildTeamGrid(source);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    QxSDivMesh other(0);
+    buildCube(other);
+    QxSDivVertex* const late = vertexAt(source, 8000);
+    QxMeshEdge* const own = late->edge;
+    late->edge = other.lastEdge;
+    const SourceState before(source);
+    QxSDivMesh read(0);
+    buildCube(read);
+    EXPECT_THROW(read.subdivideFrom(source), std::out_of_range);
+    expectEmptyMesh(read);
+    EXPECT_TRUE(SourceState(source) == before);
+    late->edge = own;
+    read.subdivideFrom(source);
+    QxSDivMesh copied(0);
+    copied.copyFrom(source);
+    copied.subdivide();
+    EXPECT_EQ(read.faceCount, copied.faceCount);
+    expectSamePositions(copied, read);
+}
+
 // The step under refused memory, at every allocation point of a small run
 // and at sampled points of one large enough for the team passes (its record
 // blocks and work arrays taken whole), once and persistently: it either
