@@ -99,20 +99,11 @@ void QxSDivMesh::subdivideFrom(const QxSDivMesh& source) {
         copyFrom(source); // nothing to refine
         return;
     }
-    QxSDivStep(source, *this).run();
-    // The box a copy would hold: the old positions'.
-    for (int a = 0; a < 3; ++a) {
-        box_[a] = -emptyBoxValue;
-        box_[a + 3] = emptyBoxValue;
-    }
-    for (const QxMeshVertex* v = source.firstVertex; v; v = v->next) {
-        const Qx3DPoint& p = positionOf(v);
-        const double c[3] = {p.x, p.y, p.z};
-        for (int a = 0; a < 3; ++a) {
-            box_[a] = std::max(box_[a], c[a]);
-            box_[a + 3] = std::min(box_[a + 3], c[a]);
-        }
-    }
+    QxSDivStep step(source, *this);
+    step.run();
+    // The box a copy would hold: the old positions' (taken by the step's
+    // walk of the old vertices).
+    std::copy(step.sourceBox(), step.sourceBox() + 6, box_);
 }
 
 QxSDivStep::~QxSDivStep() = default;
@@ -169,11 +160,21 @@ void QxSDivStep::numberRecords() {
     const auto numberVertices = [&] {
         vertices_.reserve(static_cast<std::size_t>(from.vertexCount));
         savedMarks_.reserve(static_cast<std::size_t>(from.vertexCount));
+        for (int a = 0; a < 3; ++a) {
+            sourceBox_[a] = -emptyBoxValue;
+            sourceBox_[a + 3] = emptyBoxValue;
+        }
         for (QxMeshVertex* v = from.firstVertex; v; v = v->next) {
             QxSDivVertex* sv = QxSDivMesh::sdivVertex(v);
             savedMarks_.push_back(sv->mark);
             sv->mark = static_cast<std::int32_t>(vertices_.size());
             vertices_.push_back(v);
+            // In list order, as a copy's box is taken.
+            const double c[3] = {sv->position.x, sv->position.y, sv->position.z};
+            for (int a = 0; a < 3; ++a) {
+                sourceBox_[a] = std::max(sourceBox_[a], c[a]);
+                sourceBox_[a + 3] = std::min(sourceBox_[a + 3], c[a]);
+            }
         }
     };
     const auto numberEdges = [&] {

@@ -34,6 +34,9 @@ public:
     // The whole step. From a source, a failure leaves the target empty and
     // the source as it was.
     void run();
+    // The box of the old positions (maximum x, y, z, then minimum), taken
+    // as the old vertices are numbered.
+    const double* sourceBox() const { return sourceBox_; }
 
 private:
     // Per old vertex: the sums of the smooth rule and the sharp neighbours of
@@ -178,6 +181,7 @@ private:
     std::size_t newVertexBase_ = 0; // slots before the new vertices
     std::size_t edgeVertexCount_ = 0; // new vertices before the centres
     std::int32_t kinds_ = 0;
+    double sourceBox_[6] = {};
     Work<std::int32_t> savedEdgeMarks_; // from a source: its half-edges' words
     Work<std::int32_t> vertexEdge_;     // from a source: per old vertex
     Work<unsigned char> quadsPlaced_;   // from a source: per old face
