@@ -2,10 +2,12 @@
 #include "figures/sdiv/QxSDivEdgeNumbering.h"
 #include "figures/sdiv/QxSDivStepReads.h"
 #include "figures/sdiv/QxSDivStepWrites.h"
+#include "geometry/QxMemoryBudget.h"
 #include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -15,6 +17,45 @@ using QxSDivStepReads::count64;
 // As a copy of the source would throw.
 [[noreturn]] void throwOutsideLink() {
     throw std::out_of_range("QxSDivMesh::subdivideFrom: link to a record outside the mesh");
+}
+
+// The bytes a step of `from` takes at most, from its counts: per old
+// half-edge its two halves, the two spokes and the quad of its corner, an
+// edge vertex, and the words of the work arrays (numbers, links, the slot
+// lists); per old vertex its copy and sums; per old face its centre and its
+// texture array. From this size on the step asks the memory budget first
+// (reading the limits costs some tens of microseconds).
+constexpr std::uint64_t kBudgetCheckBytes = std::uint64_t{64} << 20;
+constexpr std::uint64_t kWorkBytesPerHalfEdge = 64;
+constexpr std::uint64_t kWorkBytesPerVertex = 96;
+constexpr std::uint64_t kWorkBytesPerFace = 96;
+
+std::uint64_t stepFootprint(const QxSDivMesh& from) {
+    using QxMemoryBudget::bytesFor;
+    const auto halfEdges = static_cast<std::uint64_t>(std::max(from.edgeCount, 0));
+    const auto vertices = static_cast<std::uint64_t>(std::max(from.vertexCount, 0));
+    const auto faces = static_cast<std::uint64_t>(std::max(from.faceCount, 0));
+    const std::uint64_t vertexBytes = sizeof(QxPooledRecord<QxSDivVertex>);
+    const std::uint64_t edgeBytes = sizeof(QxPooledRecord<QxSDivEdge>);
+    const std::uint64_t faceBytes = sizeof(QxPooledRecord<QxSDivFace>);
+    const std::uint64_t parts[] = {
+        bytesFor(halfEdges, 4 * edgeBytes + faceBytes + vertexBytes + kWorkBytesPerHalfEdge),
+        bytesFor(vertices, vertexBytes + kWorkBytesPerVertex),
+        bytesFor(faces, vertexBytes + kWorkBytesPerFace)};
+    std::uint64_t total = 0;
+    for (const std::uint64_t part : parts) {
+        total = part > UINT64_MAX - total ? UINT64_MAX : total + part;
+    }
+    return total;
+}
+
+// A step too large for the memory the process may still take is refused
+// before anything is allocated, as an allocation that fails would be.
+void checkStepBudget(const QxSDivMesh& from) {
+    const std::uint64_t bytes = stepFootprint(from);
+    if (bytes >= kBudgetCheckBytes && !QxMemoryBudget::fits(bytes)) {
+        throw std::bad_alloc();
+    }
 }
 
 // Texture coordinates of the quads of one face `old` with n corners: quad k
@@ -109,6 +150,7 @@ void QxSDivMesh::subdivideFrom(const QxSDivMesh& source) {
 QxSDivStep::~QxSDivStep() = default;
 
 void QxSDivStep::run() {
+    checkStepBudget(inPlace_ ? mesh_ : *source_);
     if (!inPlace_) {
         try {
             numberRecords();

@@ -2,6 +2,7 @@
 // records, bit for bit, as a copy of the source refined in place, with the
 // source left as it was.
 #include "figures/sdiv/QxSDivMesh.h"
+#include "geometry/QxMemoryBudget.h"
 #include "geometry/QxParallelTeam.h"
 #include "tests/figures/sdiv_test_meshes.h"
 #include "tests/support/fault_injection.h"
@@ -456,6 +457,32 @@ TEST(SDivStepFromSource, OnATeamALinkOutsideTheSourceThrowsAndLeavesTheTargetEmp
     copied.subdivide();
     EXPECT_EQ(read.faceCount, copied.faceCount);
     expectSamePositions(copied, read);
+}
+
+// A step whose records and work arrays pass the memory the process may
+// still take is refused before it allocates: from a source, its target
+// empty and the source as it was; in place, the mesh as it was. With the
+// room it needs, the same step runs.
+TEST(SDivStepFromSource, AStepPastTheAvailableMemoryIsRefusedBeforeItAllocates) {
+    QxSDivMesh source(0);
+    ASSERT_TRUE(buildFlatGrid(source, 200, 200));
+    const SourceState before(source);
+    {
+        const QxMemoryBudget::ScopedAvailable little(std::uint64_t{32} << 20);
+        QxSDivMesh read(0);
+        buildCube(read);
+        EXPECT_THROW(read.subdivideFrom(source), std::bad_alloc);
+        expectEmptyMesh(read);
+        EXPECT_TRUE(SourceState(source) == before);
+        QxSDivMesh inPlace(0);
+        inPlace.copyFrom(source);
+        EXPECT_THROW(inPlace.subdivide(), std::bad_alloc);
+        EXPECT_TRUE(SourceState(inPlace) == before);
+    }
+    const QxMemoryBudget::ScopedAvailable enough(std::uint64_t{1} << 30);
+    QxSDivMesh read(0);
+    read.subdivideFrom(source);
+    EXPECT_EQ(read.faceCount, 4 * source.faceCount);
 }
 
 // The step under refused memory, at every allocation point of a small run
