@@ -211,6 +211,9 @@ void QxSDivStep::numberRecords() {
             savedMarks_.push_back(sv->mark);
             sv->mark = static_cast<std::int32_t>(vertices_.size());
             vertices_.push_back(v);
+            if (inPlace_) {
+                continue;
+            }
             // In list order, as a copy's box is taken.
             const double c[3] = {sv->position.x, sv->position.y, sv->position.z};
             for (int a = 0; a < 3; ++a) {

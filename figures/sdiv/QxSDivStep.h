@@ -34,8 +34,8 @@ public:
     // The whole step. From a source, a failure leaves the target empty and
     // the source as it was.
     void run();
-    // The box of the old positions (maximum x, y, z, then minimum), taken
-    // as the old vertices are numbered.
+    // From a source: the box of the old positions (maximum x, y, z, then
+    // minimum), taken as the old vertices are numbered.
     const double* sourceBox() const { return sourceBox_; }
 
 private:
