@@ -178,7 +178,9 @@ public:
     // One Catmull-Clark step in place (every n-gon becomes n quads), with
     // sharp rules for boundary and crease edges and fixed cusps. The old
     // vertices stay first; then one vertex per edge and one per face. A vertex
-    // that belongs to no face keeps its position.
+    // that belongs to no face keeps its position. A step larger than the
+    // memory the process may still take (QxMemoryBudget) throws
+    // std::bad_alloc before anything changes.
     void subdivide();
     // Replaces this mesh by the source refined by one such step: the result
     // of copyFrom(source) then subdivide(), bit for bit, but read from the

@@ -2,10 +2,12 @@
 #include "figures/sdiv/QxSDivEdgeNumbering.h"
 #include "figures/sdiv/QxSDivStepReads.h"
 #include "figures/sdiv/QxSDivStepWrites.h"
+#include "geometry/QxMemoryBudget.h"
 #include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -15,6 +17,45 @@ using QxSDivStepReads::count64;
 // As a copy of the source would throw.
 [[noreturn]] void throwOutsideLink() {
     throw std::out_of_range("QxSDivMesh::subdivideFrom: link to a record outside the mesh");
+}
+
+// The bytes a step of `from` takes at most, from its counts: per old
+// half-edge its two halves, the two spokes and the quad of its corner, an
+// edge vertex, and the words of the work arrays (numbers, links, the slot
+// lists); per old vertex its copy and sums; per old face its centre and its
+// texture array. From this size on the step asks the memory budget first
+// (reading the limits costs some tens of microseconds).
+constexpr std::uint64_t kBudgetCheckBytes = std::uint64_t{64} << 20;
+constexpr std::uint64_t kWorkBytesPerHalfEdge = 64;
+constexpr std::uint64_t kWorkBytesPerVertex = 96;
+constexpr std::uint64_t kWorkBytesPerFace = 96;
+
+std::uint64_t stepFootprint(const QxSDivMesh& from) {
+    using QxMemoryBudget::bytesFor;
+    const auto halfEdges = static_cast<std::uint64_t>(std::max(from.edgeCount, 0));
+    const auto vertices = static_cast<std::uint64_t>(std::max(from.vertexCount, 0));
+    const auto faces = static_cast<std::uint64_t>(std::max(from.faceCount, 0));
+    const std::uint64_t vertexBytes = sizeof(QxPooledRecord<QxSDivVertex>);
+    const std::uint64_t edgeBytes = sizeof(QxPooledRecord<QxSDivEdge>);
+    const std::uint64_t faceBytes = sizeof(QxPooledRecord<QxSDivFace>);
+    const std::uint64_t parts[] = {
+        bytesFor(halfEdges, 4 * edgeBytes + faceBytes + vertexBytes + kWorkBytesPerHalfEdge),
+        bytesFor(vertices, vertexBytes + kWorkBytesPerVertex),
+        bytesFor(faces, vertexBytes + kWorkBytesPerFace)};
+    std::uint64_t total = 0;
+    for (const std::uint64_t part : parts) {
+        total = part > UINT64_MAX - total ? UINT64_MAX : total + part;
+    }
+    return total;
+}
+
+// A step too large for the memory the process may still take is refused
+// before anything is allocated, as an allocation that fails would be.
+void checkStepBudget(const QxSDivMesh& from) {
+    const std::uint64_t bytes = stepFootprint(from);
+    if (bytes >= kBudgetCheckBytes && !QxMemoryBudget::fits(bytes)) {
+        throw std::bad_alloc();
+    }
 }
 
 // Texture coordinates of the quads of one face `old` with n corners: quad k
@@ -99,25 +140,17 @@ void QxSDivMesh::subdivideFrom(const QxSDivMesh& source) {
         copyFrom(source); // nothing to refine
         return;
     }
-    QxSDivStep(source, *this).run();
-    // The box a copy would hold: the old positions'.
-    for (int a = 0; a < 3; ++a) {
-        box_[a] = -emptyBoxValue;
-        box_[a + 3] = emptyBoxValue;
-    }
-    for (const QxMeshVertex* v = source.firstVertex; v; v = v->next) {
-        const Qx3DPoint& p = positionOf(v);
-        const double c[3] = {p.x, p.y, p.z};
-        for (int a = 0; a < 3; ++a) {
-            box_[a] = std::max(box_[a], c[a]);
-            box_[a + 3] = std::min(box_[a + 3], c[a]);
-        }
-    }
+    QxSDivStep step(source, *this);
+    step.run();
+    // The box a copy would hold: the old positions' (taken by the step's
+    // walk of the old vertices).
+    std::copy(step.sourceBox(), step.sourceBox() + 6, box_);
 }
 
 QxSDivStep::~QxSDivStep() = default;
 
 void QxSDivStep::run() {
+    checkStepBudget(inPlace_ ? mesh_ : *source_);
     if (!inPlace_) {
         try {
             numberRecords();
@@ -132,12 +165,12 @@ void QxSDivStep::run() {
             linkNewVertices();
             buildSplitHalves();
             buildQuads();
+            restoreSourceMarksOnTeam();
         } catch (...) {
             releaseSlots();
             restoreSourceMarks();
             throw;
         }
-        restoreSourceMarks();
         replaceLists();
         return;
     }
@@ -169,11 +202,24 @@ void QxSDivStep::numberRecords() {
     const auto numberVertices = [&] {
         vertices_.reserve(static_cast<std::size_t>(from.vertexCount));
         savedMarks_.reserve(static_cast<std::size_t>(from.vertexCount));
+        for (int a = 0; a < 3; ++a) {
+            sourceBox_[a] = -emptyBoxValue;
+            sourceBox_[a + 3] = emptyBoxValue;
+        }
         for (QxMeshVertex* v = from.firstVertex; v; v = v->next) {
             QxSDivVertex* sv = QxSDivMesh::sdivVertex(v);
             savedMarks_.push_back(sv->mark);
             sv->mark = static_cast<std::int32_t>(vertices_.size());
             vertices_.push_back(v);
+            if (inPlace_) {
+                continue;
+            }
+            // In list order, as a copy's box is taken.
+            const double c[3] = {sv->position.x, sv->position.y, sv->position.z};
+            for (int a = 0; a < 3; ++a) {
+                sourceBox_[a] = std::max(sourceBox_[a], c[a]);
+                sourceBox_[a + 3] = std::min(sourceBox_[a + 3], c[a]);
+            }
         }
     };
     const auto numberEdges = [&] {
@@ -183,8 +229,14 @@ void QxSDivStep::numberRecords() {
     QxParallelFor::invoke(from.edgeCount >= QxParallelWork::kRecordItems, numberVertices, numberEdges);
     const std::size_t edgeTotal = edges_.size();
     // A half-edge named by two cycles (a damaged mesh) belongs to the later.
-    faceOf_.assign(edgeTotal, -1);
-    cornerOf_.assign(edgeTotal, -1);
+    faceOf_.resize(edgeTotal);
+    cornerOf_.resize(edgeTotal);
+    const std::int64_t edgeLoop = count64(edgeTotal);
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t jj) {
+        const auto j = static_cast<std::size_t>(jj);
+        faceOf_[j] = -1;
+        cornerOf_[j] = -1;
+    });
     faces_.reserve(static_cast<std::size_t>(from.faceCount));
     cornerBase_.reserve(static_cast<std::size_t>(from.faceCount) + 1);
     if (inPlace_) {
@@ -223,9 +275,13 @@ void QxSDivStep::numberRecords() {
     cornerBase_.push_back(cycle_.size());
 }
 
+// Each vertex and each half-edge checked on its own: on a team the loops
+// run in pieces (any bad link throws the same error).
 void QxSDivStep::numberVertexEdges() {
     vertexEdge_.resize(vertices_.size());
-    for (std::size_t i = 0; i < vertices_.size(); ++i) {
+    const std::int64_t vertexLoop = count64(vertices_.size());
+    QxParallelFor::each(vertexLoop, vertexLoop >= QxParallelWork::kCheapItems, [&](std::int64_t ii) {
+        const auto i = static_cast<std::size_t>(ii);
         const QxMeshEdge* e = vertices_[i]->edge;
         std::int32_t number = -1;
         if (e) {
@@ -236,17 +292,19 @@ void QxSDivStep::numberVertexEdges() {
             }
         }
         vertexEdge_[i] = number;
-    }
+    });
     // Half-edges in no cycle are refined from their own origins.
-    for (std::size_t j = 0; j < edges_.size(); ++j) {
+    const std::int64_t edgeLoop = count64(edges_.size());
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t jj) {
+        const auto j = static_cast<std::size_t>(jj);
         if (cornerOf_[j] >= 0) {
-            continue;
+            return;
         }
         const QxMeshEdge* next = edges_[j]->next;
         if (!isListed(edges_[j]->origin) || !next || !isListed(next->origin)) {
             throwOutsideLink();
         }
-    }
+    });
 }
 
 bool QxSDivStep::isListed(const QxMeshVertex* v) const {
@@ -311,6 +369,19 @@ void QxSDivStep::releaseSlots() noexcept {
     }
 }
 
+void QxSDivStep::restoreSourceMarksOnTeam() {
+    const std::int64_t vertexLoop = count64(std::min(savedMarks_.size(), vertices_.size()));
+    QxParallelFor::each(vertexLoop, vertexLoop >= QxParallelWork::kCheapItems, [&](std::int64_t ii) {
+        const auto i = static_cast<std::size_t>(ii);
+        QxSDivMesh::sdivVertex(vertices_[i])->mark = savedMarks_[i];
+    });
+    const std::int64_t edgeLoop = count64(std::min(savedEdgeMarks_.size(), edges_.size()));
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t jj) {
+        const auto j = static_cast<std::size_t>(jj);
+        edges_[j]->mark = savedEdgeMarks_[j];
+    });
+}
+
 void QxSDivStep::restoreSourceMarks() noexcept {
     const std::size_t vertexMarks = std::min(savedMarks_.size(), vertices_.size());
     for (std::size_t i = 0; i < vertexMarks; ++i) {
@@ -356,10 +427,49 @@ void QxSDivStep::computeFacePoints() {
     });
 }
 
+void QxSDivStep::VertexSumsBlock::make(std::size_t count) {
+    reset();
+    if (count == 0) {
+        return;
+    }
+    QxLargeBlockAllocator<VertexSums> allocator;
+    VertexSums* const data = allocator.allocate(count);
+    const std::int64_t loop = count64(count);
+    try {
+        QxParallelFor::blocks(loop, loop >= QxParallelWork::kCheapItems,
+                              [data](std::int64_t begin, std::int64_t end) {
+                                  for (std::int64_t i = begin; i < end; ++i) {
+                                      ::new (static_cast<void*>(data + i)) VertexSums{};
+                                  }
+                              });
+    } catch (...) {
+        allocator.deallocate(data, count); // nothing to end: the sums own nothing
+        throw;
+    }
+    data_ = data;
+    size_ = count;
+}
+
+void QxSDivStep::VertexSumsBlock::reset() noexcept {
+    if (!data_) {
+        return;
+    }
+    for (std::size_t i = 0; i < size_; ++i) {
+        data_[i].~VertexSums();
+    }
+    QxLargeBlockAllocator<VertexSums>().deallocate(data_, size_);
+    data_ = nullptr;
+    size_ = 0;
+}
+
 // The face sums and the edge sums write different fields of each vertex's
 // sums, each serially in its own order: on a team the two run side by side.
 void QxSDivStep::sumVertexRules() {
-    sums_.assign(vertices_.size(), VertexSums{});
+    sums_.make(vertices_.size());
+    slot_.resize(edges_.size());
+    const std::int64_t edgeLoop = count64(edges_.size());
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems,
+                        [&](std::int64_t jj) { slot_[static_cast<std::size_t>(jj)] = 0; });
     QxParallelFor::invoke(
         count64(edges_.size()) >= QxParallelWork::kRecordItems, [&] { sumFacePoints(); },
         [&] { computeEdgePoints(); });
@@ -421,7 +531,6 @@ void QxSDivStep::computeEdgePoints() {
         }
         ++w.sharpCount;
     };
-    slot_.assign(edges_.size(), 0);
     owners_.reserve(edges_.size() / 2 + 1);
     for (std::size_t j = 0; j < edges_.size(); ++j) {
         if (!ownsEdgeVertex(j)) {
@@ -721,7 +830,7 @@ void QxSDivStep::placeNewVertex(std::size_t t, const Qx3DPoint& point, bool cusp
 // The work arrays that only the vertex points read go before the half-edge
 // and face slots are taken: their large blocks serve the slot lists.
 void QxSDivStep::releaseVertexWork() {
-    decltype(sums_)().swap(sums_);
+    sums_.reset();
     decltype(facePoints_)().swap(facePoints_);
     if (!inPlace_) {
         return; // the half-edges' origins and the source's words are read later

@@ -34,6 +34,9 @@ public:
     // The whole step. From a source, a failure leaves the target empty and
     // the source as it was.
     void run();
+    // From a source: the box of the old positions (maximum x, y, z, then
+    // minimum), taken as the old vertices are numbered.
+    const double* sourceBox() const { return sourceBox_; }
 
 private:
     // Per old vertex: the sums of the smooth rule and the sharp neighbours of
@@ -45,6 +48,25 @@ private:
         std::int32_t edgeCount = 0;
         std::int32_t sharpCount = 0;
         const QxMeshVertex* sharpNeighbour[2] = {nullptr, nullptr};
+    };
+    // The sums in one block (a large one from the kept blocks), each made
+    // by the thread that first writes its page: on a team the pages of a
+    // fresh block are faulted in by all threads, not by the caller alone.
+    class VertexSumsBlock {
+    public:
+        VertexSumsBlock() = default;
+        VertexSumsBlock(const VertexSumsBlock&) = delete;
+        VertexSumsBlock& operator=(const VertexSumsBlock&) = delete;
+        ~VertexSumsBlock() { reset(); }
+        // `count` cleared sums in place of the held ones.
+        void make(std::size_t count);
+        void reset() noexcept;
+        VertexSums& operator[](std::size_t i) { return data_[i]; }
+        const VertexSums& operator[](std::size_t i) const { return data_[i]; }
+
+    private:
+        VertexSums* data_ = nullptr;
+        std::size_t size_ = 0;
     };
 
     // Old half-edge j stays as its first half (origin -> edge vertex) at list
@@ -108,8 +130,10 @@ private:
     void takeEdgeAndFaceSlotsFromSource();
     // From a source, after a failure: every slot taken goes back.
     void releaseSlots() noexcept;
-    // From a source: its work words as they were.
+    // From a source: its work words as they were (the same on a team; the
+    // serial one serves a failed step).
     void restoreSourceMarks() noexcept;
+    void restoreSourceMarksOnTeam();
     // Whether half-edge j makes its edge's vertex: its twin is not listed
     // before it.
     bool ownsEdgeVertex(std::size_t j) const {
@@ -157,6 +181,7 @@ private:
     std::size_t newVertexBase_ = 0; // slots before the new vertices
     std::size_t edgeVertexCount_ = 0; // new vertices before the centres
     std::int32_t kinds_ = 0;
+    double sourceBox_[6] = {};
     Work<std::int32_t> savedEdgeMarks_; // from a source: its half-edges' words
     Work<std::int32_t> vertexEdge_;     // from a source: per old vertex
     Work<unsigned char> quadsPlaced_;   // from a source: per old face
@@ -179,7 +204,7 @@ private:
     // corners' vertex numbers gave back.
     Work<std::uint32_t> quadOf_;
     QxLargeBlockVector<Qx3DPoint> facePoints_; // in place, per face
-    QxLargeBlockVector<VertexSums> sums_;      // per old vertex
+    VertexSumsBlock sums_;                     // per old vertex
     QxSDivSlotMap vertexSlots_; // edge vertices, then face centres
     // Second halves (taken first), read the most: a plain list, in the block
     // the vertex sums gave back.

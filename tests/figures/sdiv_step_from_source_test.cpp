@@ -2,6 +2,7 @@
 // records, bit for bit, as a copy of the source refined in place, with the
 // source left as it was.
 #include "figures/sdiv/QxSDivMesh.h"
+#include "geometry/QxMemoryBudget.h"
 #include "geometry/QxParallelTeam.h"
 #include "tests/figures/sdiv_test_meshes.h"
 #include "tests/support/fault_injection.h"
@@ -386,6 +387,102 @@ TEST(SDivStepFromSource, ALinkOutsideTheSourceThrowsAndLeavesTheTargetEmpty) {
     copied.copyFrom(source);
     copied.subdivide();
     expectSameRecords(copied, read);
+}
+
+// A grid past the item counts that send the step's passes to the team, its
+// work words set to values of their own.
+void buildTeamGrid(QxSDivMesh& mesh) {
+    ASSERT_TRUE(buildFlatGrid(mesh, 92, 92));
+    vertexAt(mesh, 4000)->cusp = true;
+    setCrease(mesh, 100, 101);
+    std::int32_t word = 11;
+    for (QxMeshVertex* v = mesh.firstVertex; v; v = v->next) {
+        QxSDivMesh::sdivVertex(v)->mark = word;
+        word += 3;
+    }
+    for (QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext) {
+        e->mark = word;
+        word += 5;
+    }
+}
+
+// On a team, the checks of the links, the first fills of the work arrays
+// and the giving back of the source's work words run in pieces: the records
+// are those of one thread, field by field, and so are the source's words.
+TEST(SDivStepFromSource, OnATeamTheRecordsAndTheSourceWordsAreThoseOfOneThread) {
+    QxSDivMesh source(0);
+    buildTeamGrid(source);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const SourceState before(source);
+    QxSDivMesh alone(0);
+    {
+        const QxParallelTeam::ScopedLimit limit(1);
+        alone.subdivideFrom(source);
+    }
+    ASSERT_TRUE(SourceState(source) == before);
+    for (const int threads : {2, 4}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        const QxParallelTeam::ScopedLimit limit(threads);
+        QxSDivMesh team(0);
+        buildCube(team);
+        team.subdivideFrom(source);
+        expectSameRecords(alone, team);
+        EXPECT_TRUE(SourceState(source) == before);
+    }
+}
+
+// A vertex whose edge lies in another mesh, or a half-edge in no cycle that
+// leaves one, found by the team's checks: the step throws, its target
+// empty, the source's words as they were.
+TEST(SDivStepFromSource, OnATeamALinkOutsideTheSourceThrowsAndLeavesTheTargetEmpty) {
+    const QxParallelTeam::ScopedLimit limit(4);
+    QxSDivMesh source(0);
+    buildTeamGrid(source);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    QxSDivMesh other(0);
+    buildCube(other);
+    QxSDivVertex* const late = vertexAt(source, 8000);
+    QxMeshEdge* const own = late->edge;
+    late->edge = other.lastEdge;
+    const SourceState before(source);
+    QxSDivMesh read(0);
+    buildCube(read);
+    EXPECT_THROW(read.subdivideFrom(source), std::out_of_range);
+    expectEmptyMesh(read);
+    EXPECT_TRUE(SourceState(source) == before);
+    late->edge = own;
+    read.subdivideFrom(source);
+    QxSDivMesh copied(0);
+    copied.copyFrom(source);
+    copied.subdivide();
+    EXPECT_EQ(read.faceCount, copied.faceCount);
+    expectSamePositions(copied, read);
+}
+
+// A step whose records and work arrays pass the memory the process may
+// still take is refused before it allocates: from a source, its target
+// empty and the source as it was; in place, the mesh as it was. With the
+// room it needs, the same step runs.
+TEST(SDivStepFromSource, AStepPastTheAvailableMemoryIsRefusedBeforeItAllocates) {
+    QxSDivMesh source(0);
+    ASSERT_TRUE(buildFlatGrid(source, 200, 200));
+    const SourceState before(source);
+    {
+        const QxMemoryBudget::ScopedAvailable little(std::uint64_t{32} << 20);
+        QxSDivMesh read(0);
+        buildCube(read);
+        EXPECT_THROW(read.subdivideFrom(source), std::bad_alloc);
+        expectEmptyMesh(read);
+        EXPECT_TRUE(SourceState(source) == before);
+        QxSDivMesh inPlace(0);
+        inPlace.copyFrom(source);
+        EXPECT_THROW(inPlace.subdivide(), std::bad_alloc);
+        EXPECT_TRUE(SourceState(inPlace) == before);
+    }
+    const QxMemoryBudget::ScopedAvailable enough(std::uint64_t{1} << 30);
+    QxSDivMesh read(0);
+    read.subdivideFrom(source);
+    EXPECT_EQ(read.faceCount, 4 * source.faceCount);
 }
 
 // The step under refused memory, at every allocation point of a small run
