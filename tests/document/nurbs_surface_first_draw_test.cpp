@@ -15,6 +15,7 @@
 #include "geometry/QxParallelTeam.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "nurbs/QxNurbsSurface.h"
+#include "tests/document/bent_nurbs_patch.h"
 #include "tests/document/document_test_support.h"
 #include "tests/document/wqz_test_support.h"
 
@@ -31,18 +32,9 @@
 
 namespace nurbs_first_draw {
 
-// A bent patch of n x n control points of the given degree over uneven knots.
+// A bent patch, the patches of one test apart along x.
 QxNurbsSurface* bentPatch(int n, int degree, double seed) {
-    std::vector<double> knots(static_cast<std::size_t>(degree), 0.0);
-    for (int i = 0; i <= n - degree; ++i)
-        knots.push_back(i + 0.3 * (i % 2));
-    knots.insert(knots.end(), static_cast<std::size_t>(degree), knots.back());
-    std::vector<Qx4DPoint> grid;
-    for (int v = 0; v < n; ++v)
-        for (int u = 0; u < n; ++u)
-            grid.emplace_back(u + 10.0 * seed, v, std::sin(u * 0.7 + v * 0.3 + seed),
-                              1.0 + 0.1 * ((u + v) % 3));
-    return new QxNurbsSurface(knots, knots, n, n, grid, degree, degree, false, false);
+    return new QxNurbsSurface(bentNurbsPatch(n, degree, seed, 10.0));
 }
 
 // What the cache holds, as bits compare: the grid's or the triangles'

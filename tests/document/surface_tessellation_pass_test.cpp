@@ -7,6 +7,7 @@
 #include "figures/materials/QxMaterial.h"
 #include "nurbs/QxBSplineCurve.h"
 #include "nurbs/QxNurbsSurface.h"
+#include "tests/document/bent_nurbs_patch.h"
 #include "tests/document/document_test_support.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +16,6 @@
 #include <cstring>
 
 namespace {
-
-// A bent patch of n x n control points of the given degree over uneven knots.
-QxNurbsSurface bentPatch(int n, int degree, double seed) {
-    std::vector<double> knots(static_cast<std::size_t>(degree), 0.0);
-    for (int i = 0; i <= n - degree; ++i)
-        knots.push_back(i + 0.3 * (i % 2));
-    knots.insert(knots.end(), static_cast<std::size_t>(degree), knots.back());
-    std::vector<Qx4DPoint> grid;
-    for (int v = 0; v < n; ++v)
-        for (int u = 0; u < n; ++u)
-            grid.emplace_back(u + seed, v, std::sin(u * 0.7 + v * 0.3 + seed), 1.0 + 0.1 * ((u + v) % 3));
-    return QxNurbsSurface(knots, knots, n, n, grid, degree, degree, false, false);
-}
 
 bool sameFloats(const float* a, const float* b, int count) {
     if (count == 0)
@@ -53,11 +41,11 @@ TEST_F(SurfaceTessellationPassTest, ReadSurfacesCarryTheirOwnTessellation) {
     };
     std::vector<Case> cases;
     for (int i = 0; i < 160; ++i)
-        cases.push_back({bentPatch(6, 3, i), 12, true, false});
-    cases.push_back({bentPatch(20, 3, 0.5), 12, true, false});
-    cases.push_back({bentPatch(5, 2, 1.5), 1, true, false});
-    cases.push_back({bentPatch(6, 3, 2.5), 8, false, false});
-    cases.push_back({bentPatch(4, 1, 3.5), 4, true, true});
+        cases.push_back({bentNurbsPatch(6, 3, i), 12, true, false});
+    cases.push_back({bentNurbsPatch(20, 3, 0.5), 12, true, false});
+    cases.push_back({bentNurbsPatch(5, 2, 1.5), 1, true, false});
+    cases.push_back({bentNurbsPatch(6, 3, 2.5), 8, false, false});
+    cases.push_back({bentNurbsPatch(4, 1, 3.5), 4, true, true});
 
     std::vector<std::unique_ptr<QxNurbsSurfaceFigure>> sources;
     std::vector<QxModelFigure*> figures;

@@ -362,6 +362,34 @@ TEST(SDivStepFromSource, FromItselfIsTheStepInPlace) {
     expectSamePositions(mesh, inPlace);
 }
 
+// Points link at outside, a record of another mesh: the step refuses the
+// source (its target left empty, the source's work words as they were);
+// with the link restored, the same target takes the source refined as
+// copying and stepping in place gives (every record, or the positions of
+// a mesh too large to compare record by record).
+template <class Link, class Outside>
+void expectStepRefusesLink(QxSDivMesh& source, Link& link, Outside outside, bool everyRecord) {
+    const Link own = link;
+    link = outside;
+    const SourceState before(source);
+    QxSDivMesh read(0);
+    buildCube(read);
+    EXPECT_THROW(read.subdivideFrom(source), std::out_of_range);
+    expectEmptyMesh(read);
+    EXPECT_TRUE(SourceState(source) == before);
+    link = own;
+    read.subdivideFrom(source);
+    QxSDivMesh copied(0);
+    copied.copyFrom(source);
+    copied.subdivide();
+    if (everyRecord) {
+        expectSameRecords(copied, read);
+    } else {
+        EXPECT_EQ(read.faceCount, copied.faceCount);
+        expectSamePositions(copied, read);
+    }
+}
+
 // A cycle whose half-edge starts at a vertex of another mesh: the copy
 // refuses such a link, and so does the step, leaving its target empty and
 // the source's work words as they were.
@@ -372,21 +400,7 @@ TEST(SDivStepFromSource, ALinkOutsideTheSourceThrowsAndLeavesTheTargetEmpty) {
     QxSDivMesh other(0);
     buildCube(other);
     QxMeshEdge* e = source.firstFace->next->edge->next;
-    QxMeshVertex* const own = e->origin;
-    e->origin = other.firstVertex;
-    const SourceState before(source);
-    QxSDivMesh read(0);
-    buildCube(read);
-    EXPECT_THROW(read.subdivideFrom(source), std::out_of_range);
-    expectEmptyMesh(read);
-    EXPECT_TRUE(SourceState(source) == before);
-    e->origin = own;
-    // The target works on: the repaired source refines into it.
-    read.subdivideFrom(source);
-    QxSDivMesh copied(0);
-    copied.copyFrom(source);
-    copied.subdivide();
-    expectSameRecords(copied, read);
+    expectStepRefusesLink(source, e->origin, other.firstVertex, true);
 }
 
 // A grid past the item counts that send the step's passes to the team, its
@@ -442,21 +456,7 @@ TEST(SDivStepFromSource, OnATeamALinkOutsideTheSourceThrowsAndLeavesTheTargetEmp
     QxSDivMesh other(0);
     buildCube(other);
     QxSDivVertex* const late = vertexAt(source, 8000);
-    QxMeshEdge* const own = late->edge;
-    late->edge = other.lastEdge;
-    const SourceState before(source);
-    QxSDivMesh read(0);
-    buildCube(read);
-    EXPECT_THROW(read.subdivideFrom(source), std::out_of_range);
-    expectEmptyMesh(read);
-    EXPECT_TRUE(SourceState(source) == before);
-    late->edge = own;
-    read.subdivideFrom(source);
-    QxSDivMesh copied(0);
-    copied.copyFrom(source);
-    copied.subdivide();
-    EXPECT_EQ(read.faceCount, copied.faceCount);
-    expectSamePositions(copied, read);
+    expectStepRefusesLink(source, late->edge, other.lastEdge, false);
 }
 
 // A step whose records and work arrays pass the memory the process may
