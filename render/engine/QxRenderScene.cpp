@@ -141,6 +141,7 @@ void QxRenderScene::buildPrimitiveBoxes() {
     const bool worthTeam = others.size() >= static_cast<std::size_t>(QxParallelWork::kCheapItems);
     QxParallelFor::blocks(others.size(), worthTeam, [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) {
+            primitives[others[k]]->settle();
             const QxRayPrimitive& primitive = *primitives[others[k]];
             QxPrimitiveBoxHierarchy::Item& item = items[k];
             item.index = static_cast<std::int32_t>(others[k]);

@@ -7,8 +7,9 @@
 // Conventions every primitive follows:
 // - Boxes are written maximum corner first (max x, y, z, then min x, y, z).
 // - A primitive refers to its figure and the figure's material; it owns
-//   nothing else and never changes between creation and destruction, so every
-//   operation but destruction may run on all render threads at once.
+//   nothing else and changes only through transform and settle (both before
+//   any trace), so every other operation but destruction may run on all
+//   render threads at once.
 // - A miss is a false result; the hit or crossing may then be partly written.
 
 #include "geometry/Qx3DFigure.h"
@@ -143,6 +144,12 @@ public:
     // The shape every hit of intersect and intersectLightRay lies on (see
     // QxRayShape); none by default.
     virtual QxRayShape getRayShape() const { return {}; }
+    // Called by each scene build that files the primitive in its box
+    // hierarchy (every primitive but the triangle hierarchy's own
+    // triangles), before getRayShape and any trace: a primitive may copy
+    // what its tests read from its figure, which from then on moves only
+    // through the primitive's transform. Nothing by default.
+    virtual void settle() {}
     // A functional material of the primitive has a volume effect / shadow.
     virtual bool hasVolumeEffect() const;
     virtual bool hasVolumeShadow() const;

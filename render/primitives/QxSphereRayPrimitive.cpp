@@ -15,8 +15,43 @@ QxRecordHeadSource sphereHead(const QxPointFigure& figure) {
 
 } // namespace
 
+static_assert(sizeof(QxSphereRayPrimitive) == 64, "one cache line");
+
+namespace {
+
+void copyPoint(const Qx3DPoint& p, double out[3]) {
+    out[0] = p.x;
+    out[1] = p.y;
+    out[2] = p.z;
+}
+
+} // namespace
+
+Qx3DPoint QxSphereRayPrimitive::centre() const {
+    if (settled)
+        return {settledCentre[0], settledCentre[1], settledCentre[2]};
+    return figure->getPoint();
+}
+
+float QxSphereRayPrimitive::inverseRadius() const {
+    return settled ? settledInverseRadius : 1.0f / figure->getRadius();
+}
+
+QxMaterial* QxSphereRayPrimitive::hitMaterial() const {
+    return settled ? settledMaterial : figure->getMaterial();
+}
+
 bool QxSphereRayPrimitive::transform(const Qx3DTMatrix& m) {
-    return figure->getPoint().transform(m);
+    const bool moved = figure->getPoint().transform(m);
+    copyPoint(figure->getPoint(), settledCentre);
+    return moved;
+}
+
+void QxSphereRayPrimitive::settle() {
+    copyPoint(figure->getPoint(), settledCentre);
+    settledInverseRadius = 1.0f / figure->getRadius();
+    settledMaterial = figure->getMaterial();
+    settled = true;
 }
 
 void QxSphereRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
@@ -27,9 +62,9 @@ void QxSphereRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& ma
 QxRayShape QxSphereRayPrimitive::getRayShape() const {
     QxRayShape shape;
     shape.kind = QxRayShape::Kind::sphere;
-    shape.points[0] = figure->getPoint();
+    shape.points[0] = centre();
     shape.radius = std::sqrt(static_cast<double>(radiusSquared));
-    shape.firstRead = &figure->getPoint();
+    shape.firstRead = settled ? nullptr : &figure->getPoint();
     return shape;
 }
 
@@ -39,7 +74,7 @@ QxMaterial* QxSphereRayPrimitive::getMaterial() const {
 
 bool QxSphereRayPrimitive::crossSphere(const Qx3DPoint& origin, const Qx3DPoint& direction,
                                        double& near, double& far) const {
-    const Qx3DPoint& centre = figure->getPoint();
+    const Qx3DPoint centre = this->centre();
     const double dd = Qx3DPoint::dot(direction, direction);
     const double tc = Qx3DPoint::dot(centre - origin, direction) / dd;
     const Qx3DPoint closest = origin + direction * tc - centre;
@@ -56,8 +91,7 @@ bool QxSphereRayPrimitive::crossSphere(const Qx3DPoint& origin, const Qx3DPoint&
 
 Qx3DPoint QxSphereRayPrimitive::normalAt(const Qx3DPoint& origin, const Qx3DPoint& direction,
                                          double t) const {
-    const float inverseRadius = 1.0f / figure->getRadius();
-    return (origin + direction * t - figure->getPoint()) * static_cast<double>(inverseRadius);
+    return (origin + direction * t - centre()) * static_cast<double>(inverseRadius());
 }
 
 bool QxSphereRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
@@ -70,7 +104,7 @@ bool QxSphereRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
     }
     bool onNearSide = near > rayHitTolerance;
     t = onNearSide ? near : far;
-    material = figure->getMaterial();
+    material = hitMaterial();
     for (;;) {
         geometricNormal = normalAt(origin, direction, t);
         shadingNormal = geometricNormal;
@@ -102,7 +136,7 @@ bool QxSphereRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     t = near >= bound ? near : far;
     geometricNormal = normalAt(origin, segment, t);
     shadingNormal = geometricNormal;
-    QxMaterial* material = figure->getMaterial();
+    QxMaterial* material = hitMaterial();
     const QxSurfaceSample sample = copyRenderSample(material);
     QxLightCrossState state = startLightCross(sample, shadingNormal);
     crossLightAt(sphereHead(*figure), material, sample, state, query, crossing,

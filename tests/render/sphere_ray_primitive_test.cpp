@@ -3,8 +3,12 @@
 #include "render/primitives/QxSphereRayPrimitive.h"
 #include "tests/render/ray_primitive_test_support.h"
 #include "tests/render/render_material_support.h"
+#include "tests/render/render_scene_support.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -128,6 +132,90 @@ TEST(QxSphereRayPrimitive, FollowsTheFigureAndTransformsIt) {
     EXPECT_EQ(scene.figure.getPoint(), Qx3DPoint(5, 0, 3));
     EXPECT_TRUE(scene.primitive.hasMultipleHits());
     EXPECT_FALSE(scene.primitive.isTriangle());
+}
+
+// A settled sphere (the scene build's copies of the centre, 1 / radius and
+// material) gives every view and shadow hit of the sphere that reads its
+// figure, to the bit.
+TEST(QxSphereRayPrimitive, SettledSphereHitsAsTheFigureDoes) {
+    const Qx3DPoint centre(0.3, -1.7, 2.1);
+    SphereScene read(centre, 0.37f);
+    SphereScene settled(centre, 0.37f);
+    settled.primitive.settle();
+    struct Ray {
+        Qx3DPoint origin, direction;
+    };
+    const Ray rays[] = {
+        {{0.3, -1.7, 9.0}, {0.01, 0.02, -1.3}}, // through, from outside
+        {{0.31, -1.69, 2.1}, {1.0, 0.3, 0.2}},  // from inside
+        {{-4.0, -1.33, 2.1}, {2.0, 0.0, 0.0}},  // near the rim
+        {{0.5, -1.5, 2.3}, {-1.0, -1.0, -1.0}}, // across a cap
+        {{4.0, 4.0, 4.0}, {-0.6, -1.1, -0.3}},  // oblique
+    };
+    int hits = 0;
+    for (std::size_t i = 0; i < std::size(rays); ++i) {
+        const RenderViewHit a = castViewRay(read.primitive, rays[i].origin, rays[i].direction);
+        const RenderViewHit b = castViewRay(settled.primitive, rays[i].origin, rays[i].direction);
+        ASSERT_EQ(a.hit, b.hit) << i;
+        if (!a.hit)
+            continue;
+        ++hits;
+        EXPECT_EQ(a.t, b.t) << i;
+        EXPECT_EQ(a.geometricNormal, b.geometricNormal) << i;
+        EXPECT_EQ(a.shadingNormal, b.shadingNormal) << i;
+        EXPECT_EQ(b.material, &settled.look.material) << i;
+        const Qx3DPoint segment = rays[i].direction * 8.0;
+        for (const double from : {0.0, a.t / 8.0 + 1e-9}) {
+            const RenderShadowHit c = castShadowRay(read.primitive, rays[i].origin, segment, from);
+            const RenderShadowHit d =
+                castShadowRay(settled.primitive, rays[i].origin, segment, from);
+            ASSERT_EQ(c.hit, d.hit) << i << " " << from;
+            EXPECT_EQ(c.t, d.t) << i;
+            EXPECT_EQ(c.geometricNormal, d.geometricNormal) << i;
+            EXPECT_EQ(c.transmission[0], d.transmission[0]) << i;
+        }
+    }
+    EXPECT_EQ(hits, 4);
+    const QxRayShape a = read.primitive.getRayShape();
+    const QxRayShape b = settled.primitive.getRayShape();
+    EXPECT_EQ(a.points[0], b.points[0]);
+    EXPECT_EQ(a.radius, b.radius);
+    EXPECT_EQ(a.firstRead, &read.figure.getPoint());
+    EXPECT_EQ(b.firstRead, nullptr); // the test reads only the primitive
+}
+
+// The figure moves through the primitive's transform: a settled sphere is
+// hit where it now is, and no longer where it was.
+TEST(QxSphereRayPrimitive, SettledSphereFollowsItsTransform) {
+    SphereScene scene;
+    scene.primitive.settle();
+    const double shift[16] = {1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    EXPECT_TRUE(scene.primitive.transform(Qx3DTMatrix(shift)));
+    EXPECT_EQ(scene.figure.getPoint(), Qx3DPoint(5, 0, 0));
+    const RenderViewHit moved = castViewRay(scene.primitive, {5, 0, 10}, {0, 0, -1});
+    ASSERT_TRUE(moved.hit);
+    EXPECT_DOUBLE_EQ(moved.t, 9.0);
+    EXPECT_EQ(moved.geometricNormal, Qx3DPoint(0, 0, 1));
+    EXPECT_FALSE(castViewRay(scene.primitive, {0, 0, 10}, {0, 0, -1}).hit);
+    const RenderShadowHit shadow = castShadowRay(scene.primitive, {5, 0, 10}, {0, 0, -20});
+    ASSERT_TRUE(shadow.hit);
+    EXPECT_DOUBLE_EQ(shadow.t, 9.0 / 20.0);
+    EXPECT_EQ(scene.primitive.getRayShape().points[0], Qx3DPoint(5, 0, 0));
+}
+
+// The scene build settles the spheres it files: their tests read no
+// figure from then on, and the scene finds the same hit.
+TEST(QxSphereRayPrimitive, SceneBuildSettlesItsSpheres) {
+    SphereScene sphere({0, 0, 5}, 1.0f);
+    const std::vector<QxRayPrimitive*> list{&sphere.primitive};
+    QxRenderScene scene;
+    scene.computeBounds(list);
+    EXPECT_NE(sphere.primitive.getRayShape().firstRead, nullptr);
+    scene.build(renderSceneTestPlainCamera(), false);
+    EXPECT_EQ(sphere.primitive.getRayShape().firstRead, nullptr);
+    const RenderSceneTestHit hit = renderSceneTestNearest(scene, {0, 0, -5}, {0, 0, 1});
+    ASSERT_EQ(hit.primitive, &sphere.primitive);
+    EXPECT_EQ(hit.point, Qx3DPoint(0, 0, 4));
 }
 
 } // namespace
