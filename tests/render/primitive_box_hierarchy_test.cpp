@@ -290,6 +290,25 @@ struct ShapedItem {
     QxRayShape shape;
 };
 
+// The hierarchy of shaped items (boxes grown by 5e-5), and the items by
+// scene index.
+QxPrimitiveBoxHierarchy shapedHierarchy(const std::vector<ShapedItem>& items) {
+    std::vector<QxPrimitiveBoxHierarchy::Item> boxes;
+    std::vector<QxRayShape> shapes;
+    for (const auto& shaped : items) {
+        boxes.push_back(shaped.item);
+        shapes.push_back(shaped.shape);
+    }
+    return QxPrimitiveBoxHierarchy(boxes, 5e-5, shapes);
+}
+
+std::map<std::int32_t, const ShapedItem*> itemsByIndex(const std::vector<ShapedItem>& items) {
+    std::map<std::int32_t, const ShapedItem*> byIndex;
+    for (const auto& shaped : items)
+        byIndex[shaped.item.index] = &shaped;
+    return byIndex;
+}
+
 // Items with shapes: triangles (a few slivers), spheres (some small and far
 // from the origin) and boxes without a shape, in ascending index.
 std::vector<ShapedItem> shapeSoup(std::mt19937& random, int count) {
@@ -746,15 +765,8 @@ TEST(QxPrimitiveBoxHierarchy, TrianglePacketsHandOutEveryTriangleTheRayMeets) {
     const bool saved = QxTriangleBvh::usesAvx2();
     for (const bool mixed : {false, true}) {
         const auto items = triangleClusters(random, 2400, mixed, objects);
-        std::vector<QxPrimitiveBoxHierarchy::Item> boxes;
-        std::vector<QxRayShape> shapes;
-        std::map<std::int32_t, const ShapedItem*> byIndex;
-        for (const auto& shaped : items) {
-            boxes.push_back(shaped.item);
-            shapes.push_back(shaped.shape);
-            byIndex[shaped.item.index] = &shaped;
-        }
-        const QxPrimitiveBoxHierarchy hierarchy(boxes, 5e-5, shapes);
+        const auto byIndex = itemsByIndex(items);
+        const QxPrimitiveBoxHierarchy hierarchy = shapedHierarchy(items);
         const auto rays = triangleRays(random, items);
         for (const bool avx2 : {false, true}) {
             QxTriangleBvh::useAvx2(avx2);
@@ -1015,15 +1027,8 @@ TEST(QxPrimitiveBoxHierarchy, RoundPacketsHandOutEveryShapeTheRayMeets) {
     std::mt19937 random(41u);
     std::vector<char> objects(2400);
     const auto items = roundClusters(random, 2400, objects);
-    std::vector<QxPrimitiveBoxHierarchy::Item> boxes;
-    std::vector<QxRayShape> shapes;
-    std::map<std::int32_t, const ShapedItem*> byIndex;
-    for (const auto& shaped : items) {
-        boxes.push_back(shaped.item);
-        shapes.push_back(shaped.shape);
-        byIndex[shaped.item.index] = &shaped;
-    }
-    const QxPrimitiveBoxHierarchy hierarchy(boxes, 5e-5, shapes);
+    const auto byIndex = itemsByIndex(items);
+    const QxPrimitiveBoxHierarchy hierarchy = shapedHierarchy(items);
     const auto rays = roundRays(random, items);
     const bool saved = QxTriangleBvh::usesAvx2();
     for (const bool avx2 : {false, true}) {
