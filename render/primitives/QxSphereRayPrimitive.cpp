@@ -13,12 +13,6 @@ QxRecordHeadSource sphereHead(const QxPointFigure& figure) {
     return {figure, QxRecordBox::pointCentre};
 }
 
-} // namespace
-
-static_assert(sizeof(QxSphereRayPrimitive) == 64, "one cache line");
-
-namespace {
-
 void copyPoint(const Qx3DPoint& p, double out[3]) {
     out[0] = p.x;
     out[1] = p.y;
@@ -26,6 +20,8 @@ void copyPoint(const Qx3DPoint& p, double out[3]) {
 }
 
 } // namespace
+
+static_assert(sizeof(QxSphereRayPrimitive) == 64, "one cache line");
 
 Qx3DPoint QxSphereRayPrimitive::centre() const {
     if (settled)
