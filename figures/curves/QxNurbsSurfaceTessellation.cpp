@@ -722,6 +722,10 @@ void QxNurbsSurfaceFigure::makeLeftDrawData(QxMeshArray vertices, QxMeshArray no
     auto& self = const_cast<QxNurbsSurfaceFigure&>(*this);
     self.buildKnotLines();
     self.tessellateUntrimmed(std::move(vertices), std::move(normals), count);
+    // Arrays the heap refused leave no triangles: the surface keeps waiting
+    // and the reader is told, so that the next one with memory makes them.
+    if (meshValueCount == 0 && untrimmedMeshValues() > 0)
+        throw std::bad_alloc();
     drawDataLeft.store(false, std::memory_order_release);
 }
 

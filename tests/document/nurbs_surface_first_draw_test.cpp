@@ -18,6 +18,7 @@
 #include "tests/document/bent_nurbs_patch.h"
 #include "tests/document/document_test_support.h"
 #include "tests/document/wqz_test_support.h"
+#include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -338,6 +340,47 @@ TEST_F(NurbsSurfaceFirstDrawTest, ASaveRightAfterTheLoadWritesTheSameStream) {
     const std::vector<char> second = documentStreamBytes(made);
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(first == second);
+}
+
+// A surface as a read leaves it: its triangles and knot lines wait.
+std::unique_ptr<QxNurbsSurfaceFigure> waitingSurface(int n) {
+    auto figure = std::make_unique<QxNurbsSurfaceFigure>();
+    figure->setShapeForFirstDraw(bentPatch(n, 3, 1));
+    return figure;
+}
+
+// The first reader under refused memory, at every allocation point of its
+// make (once, and from there on), for a small surface and one large enough
+// for the tessellation's team: it makes the whole cache or throws
+// std::bad_alloc with the surface still waiting, and the next reader with
+// memory makes what the eager update makes.
+TEST(NurbsSurfaceFirstDrawFaults, ARefusedMakeLeavesTheSurfaceWaitingForTheNextReader) {
+    for (const int n : {6, 24}) {
+        SCOPED_TRACE(n);
+        const Cache expected = cacheOf(*eagerTwin(*waitingSurface(n)));
+        const std::uint64_t total = fault_injection::allocationsOf(
+            [&, figure = waitingSurface(n)] { figure->makeDrawDataIfLeft(); });
+        ASSERT_GT(total, 0u);
+        for (const fault_injection::SweepFault& fault : fault_injection::sweepFaults(total)) {
+            SCOPED_TRACE(fault.describe(total));
+            const auto figure = waitingSurface(n);
+            bool threw = false;
+            {
+                fault_injection::AllocationFault refused(fault.plan());
+                try {
+                    figure->makeDrawDataIfLeft();
+                } catch (const std::bad_alloc&) {
+                    threw = true;
+                }
+            }
+            EXPECT_EQ(figure->isDrawDataLeftToFirstUse(), threw);
+            figure->makeDrawDataIfLeft();
+            ASSERT_FALSE(figure->isDrawDataLeftToFirstUse());
+            expectSame(cacheOf(*figure), expected);
+            if (testing::Test::HasFailure())
+                return;
+        }
+    }
 }
 
 } // namespace nurbs_first_draw
