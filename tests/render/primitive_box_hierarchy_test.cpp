@@ -1,8 +1,9 @@
 // The render scene's hierarchy of primitive boxes: every box a ray meets is
 // handed out once (none missed, with either box test of the walk), the
 // ordered walk goes by box entry and then by descending index, boxes that
-// float cannot hold go to every walk, and an occlusion walk ends at its
-// first yes.
+// float cannot hold go to every walk, an occlusion walk ends at its first
+// yes, and the nearest walk keeps the nearest hit (the higher index on a
+// tie) however late it hands it out.
 
 #include "render/accel/QxTriangleBvh.h"
 #include "render/accel/QxPrimitiveBoxHierarchy.h"
@@ -1080,6 +1081,133 @@ TEST(QxPrimitiveBoxHierarchy, RoundPacketsHandOutEveryShapeTheRayMeets) {
         for (const auto& [kind, count] : least)
             EXPECT_GT(met[static_cast<int>(kind)], count) << avx2 << static_cast<int>(kind);
         EXPECT_GT(nearest, 2000) << avx2;
+    }
+    QxTriangleBvh::useAvx2(saved);
+}
+
+namespace {
+
+// Spheres (or short segments' capsules) on the points of a 6 x 6 x 6
+// lattice of unit spacing, every fifth point also holding a twin of its
+// shape at a higher index (added after all the others, as items go in
+// ascending index).
+std::vector<ShapedItem> latticeOfShapes(bool segments, const std::vector<char>& objects) {
+    std::vector<Qx3DPoint> points;
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y)
+            for (int z = 0; z < 6; ++z)
+                points.emplace_back(x, y, z);
+    std::vector<ShapedItem> items;
+    const auto add = [&](const Qx3DPoint& p) {
+        const auto index = static_cast<std::int32_t>(items.size());
+        const void* object = &objects[static_cast<std::size_t>(index)];
+        if (segments) {
+            const Qx3DPoint half(0.1, 0.05, -0.03);
+            items.push_back(itemOfSegment(p - half, p + half, 0.15, index, object));
+        } else {
+            QxRayShape shape{};
+            shape.kind = QxRayShape::Kind::sphere;
+            shape.points[0] = p;
+            shape.radius = 0.3;
+            items.push_back(itemOfShape(shape, index, object));
+        }
+    };
+    for (const Qx3DPoint& p : points)
+        add(p);
+    for (std::size_t k = 0; k < points.size(); k += 5)
+        add(points[k]);
+    return items;
+}
+
+// Rays along the lattice's rows (both ways, square and a little tilted),
+// whose nearest shape hides the rest of the row, and rays from beside each
+// point ending at it, whose nearest shape is often the only one met.
+std::vector<BoundRay> latticeRays() {
+    std::vector<BoundRay> rays;
+    for (int a = 0; a < 6; ++a)
+        for (int b = 0; b < 6; ++b)
+            for (const double tilt : {0.0, 0.013}) {
+                const double u = a, v = b;
+                rays.push_back({{-2.0, u, v}, {1.0, tilt, -tilt}, 20.0});
+                rays.push_back({{7.0, u, v}, {-1.0, -tilt, tilt}, 20.0});
+                rays.push_back({{u, -2.0, v}, {tilt, 1.0, tilt}, 20.0});
+                rays.push_back({{u, v, 7.0}, {-tilt, tilt, -1.0}, 20.0});
+            }
+    Qx3DPoint side(0.55, 0.41, -0.37);
+    side.normalize();
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y)
+            for (int z = 0; z < 6; ++z)
+                rays.push_back({Qx3DPoint(x, y, z) + side * 0.6, side * -1.0, 0.6});
+    return rays;
+}
+
+} // namespace
+
+// The nearest walk, its bound lowered to each better hit, must find what a
+// loop over all items finds, however late the walk hands a primitive out:
+// the nearest one hiding the rest of its row (the walk prunes what lies
+// behind it), the nearest being the last one handed out, and of twins hit
+// at the same t the higher index, whichever of the two comes first.
+TEST(QxPrimitiveBoxHierarchy, NearestWalkKeepsTheNearestWhereverItComes) {
+    const bool saved = QxTriangleBvh::usesAvx2();
+    std::vector<char> objects(400);
+    for (const bool segments : {false, true}) {
+        const auto items = latticeOfShapes(segments, objects);
+        const auto byIndex = itemsByIndex(items);
+        const QxPrimitiveBoxHierarchy hierarchy = shapedHierarchy(items);
+        for (const bool avx2 : {false, true}) {
+            QxTriangleBvh::useAvx2(avx2);
+            // Rays whose nearest is a twin, was handed out last, or hid
+            // shapes the walk then did not hand out.
+            int twins = 0, last = 0, hidden = 0;
+            for (const BoundRay& ray : latticeRays()) {
+                double best = std::numeric_limits<double>::infinity();
+                std::int32_t bestIndex = -1;
+                int met = 0;
+                for (const auto& shaped : items) {
+                    const double t = firstHit(shaped, ray.origin, ray.direction, ray.bound);
+                    if (t < 0.0)
+                        continue;
+                    ++met;
+                    if (t < best || (t == best && shaped.item.index > bestIndex)) {
+                        best = t;
+                        bestIndex = shaped.item.index;
+                    }
+                }
+                double bound = ray.bound, walkBest = std::numeric_limits<double>::infinity();
+                std::int32_t walkIndex = -1, lastIndex = -1;
+                int handed = 0;
+                hierarchy.walk(ray.origin, ray.direction, bound,
+                               [&](std::int32_t index, const void* object) {
+                                   const ShapedItem& shaped = *byIndex.at(index);
+                                   EXPECT_EQ(object, shaped.item.object) << index;
+                                   ++handed;
+                                   lastIndex = index;
+                                   const double t =
+                                       firstHit(shaped, ray.origin, ray.direction, ray.bound);
+                                   if (t < 0.0 || t > bound)
+                                       return;
+                                   if (t < walkBest || (t == walkBest && index > walkIndex)) {
+                                       walkBest = t;
+                                       walkIndex = index;
+                                       bound = t;
+                                   }
+                               });
+                ASSERT_EQ(walkIndex, bestIndex)
+                    << segments << avx2 << " ray from " << ray.origin.x << " " << ray.origin.y
+                    << " " << ray.origin.z;
+                if (bestIndex < 0)
+                    continue;
+                EXPECT_EQ(walkBest, best);
+                twins += bestIndex >= 216 ? 1 : 0;
+                last += lastIndex == bestIndex ? 1 : 0;
+                hidden += handed < met ? 1 : 0;
+            }
+            EXPECT_GT(twins, 40) << segments << avx2;
+            EXPECT_GT(last, 100) << segments << avx2;
+            EXPECT_GT(hidden, 100) << segments << avx2;
+        }
     }
     QxTriangleBvh::useAvx2(saved);
 }
