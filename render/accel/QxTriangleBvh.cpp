@@ -118,6 +118,19 @@ QxTriangleBvh::Ray QxTriangleBvh::prepare(const Qx3DPoint& origin,
 
 namespace {
 
+// (p.x, p.y, p.z, w's low lane), each coordinate loaded on its own: callers
+// often store a ray's points field by field just before (a shadow
+// segment's direction, say), and a load spanning two of those stores is
+// not forwarded from them but waits until both have retired. y's address
+// is hidden from the compiler, which would else join the loads of x and y.
+[[gnu::target("avx2")]] inline __m256d microBvhLoadPoint(const Qx3DPoint& p, __m128d w) {
+    const double* y = &p.y;
+    asm("" : "+r"(y));
+    const __m128d xy = _mm_loadh_pd(_mm_load_sd(&p.x), y);
+    const __m128d zw = _mm_unpacklo_pd(_mm_load_sd(&p.z), w);
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(xy), zw, 1);
+}
+
 // Double masks of x, y and z as float lanes 0 to 2.
 [[gnu::target("avx2")]] inline __m128 microBvhLanes(__m256d m) {
     return _mm256_castps256_ps128(
@@ -131,8 +144,8 @@ namespace {
 [[gnu::target("avx2")]] QxTriangleBvh::Ray QxTriangleBvh::prepareAvx2(
     const Qx3DPoint& origin, const Qx3DPoint& direction) {
     MicroBvhRayAxes a;
-    const __m256d o = _mm256_setr_pd(origin.x, origin.y, origin.z, 0.0);
-    const __m256d d = _mm256_setr_pd(direction.x, direction.y, direction.z, 1.0);
+    const __m256d o = microBvhLoadPoint(origin, _mm_setzero_pd());
+    const __m256d d = microBvhLoadPoint(direction, _mm_set_sd(1.0));
     const __m256d sign = _mm256_set1_pd(-0.0);
     const __m256d finite = _mm256_and_pd(
         _mm256_cmp_pd(_mm256_andnot_pd(sign, o), _mm256_set1_pd(1e37), _CMP_LE_OS),

@@ -3,8 +3,9 @@
 // sphere and a random soup, every walk (nearest hit, occlusion, crossings
 // in order) hands out the same triangles in the same order with either, so
 // that their hits (t, triangle, verdict) agree bit for bit; the rays both
-// set up are the same; and the AVX2 filter of a packet pair keeps what the
-// four-lane filter keeps of each packet.
+// set up are the same, each coordinate taken from its own field; and the
+// AVX2 filter of a packet pair keeps what the four-lane filter keeps of each
+// packet.
 
 #include "geometry/QxRayTriangle.h"
 #include "render/accel/QxTriangleBvh.h"
@@ -189,6 +190,41 @@ TEST(TriangleBvhRays, Avx2AndSse2PrepareTheSameRayBitForBit) {
                   pathsRayBits(QxTriangleBvh::prepareAvx2(origin, direction), direction))
             << "ray " << r;
     }
+}
+
+// Each coordinate of the origin and the direction lands in its own axis:
+// the rounded origin, the direction's reciprocal and the plane rows its
+// sign picks, on points written field by field just before, as a shadow
+// segment's direction is.
+TEST(TriangleBvhRays, Avx2PrepareTakesEachCoordinateFromItsOwnField) {
+    if (!QxTriangleBvh::avx2Supported())
+        GTEST_SKIP() << "this processor has no AVX2";
+    const double origins[][3] = {{0.25, -1.5, 3.0}, {-7.0, 0.5, -0.125}, {2.0, 2.5, -3.5}};
+    const double directions[][3] = {{0.5, -2.0, 4.0}, {-8.0, 0.25, 1.0}, {3.0, -0.75, -1.5}};
+    for (const auto& o : origins)
+        for (const auto& d : directions) {
+            Qx3DPoint origin, direction;
+            origin.x = o[0];
+            origin.y = o[1];
+            origin.z = o[2];
+            direction.x = d[0];
+            direction.y = d[1];
+            direction.z = d[2];
+            const QxTriangleBvh::Ray ray = QxTriangleBvh::prepareAvx2(origin, direction);
+            ASSERT_TRUE(ray.valid);
+            alignas(16) float rounded[4];
+            _mm_store_ps(rounded, ray.rounded);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(rounded[k], static_cast<float>(o[k])) << "axis " << k;
+                EXPECT_EQ(ray.reciprocal[k], 1.0 / d[k]) << "axis " << k;
+                EXPECT_EQ(_mm_cvtss_f32(ray.inverse[k]), static_cast<float>(1.0 / d[k]))
+                    << "axis " << k;
+                // Low planes from byte 0, high ones from 96, a row of 32 bytes an axis.
+                EXPECT_EQ(ray.nearPlane[k], 32u * static_cast<std::uint32_t>(k) +
+                                                (d[k] > 0.0 ? 0u : 96u))
+                    << "axis " << k;
+            }
+        }
 }
 
 // A packet of four triangles around the point aim, each lane's corners
