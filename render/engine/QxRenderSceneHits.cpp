@@ -299,6 +299,8 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
                 return;
             }
             if (deferPlain && triangleHierarchy.acceptsOnGeometry(i, lastLevel)) {
+                // Its full record is read only when the walk ends.
+                triangleHierarchy.prefetchHit(i);
                 deferred = i;
                 deferredCrossing = crossing;
                 search.distance = t;
@@ -320,7 +322,7 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         if (lastLevel && !(hit.sample.opacity >= opacityLimit)) {
             return false;
         }
-        search.accept(triangleHierarchy.getPrimitive(deferred), hit);
+        search.accept(triangleHierarchy.getPlainPrimitive(deferred), hit);
         return true;
     };
     // (A scene without hierarchy triangles skips the walk's ray set-up.)

@@ -17,6 +17,7 @@
 #include "figures/trimesh/QxTriangleTexCoords.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
@@ -176,14 +177,62 @@ QxTriangleHierarchy::QxTriangleHierarchy(const std::vector<QxRayPrimitive*>& lis
         records[i] = byIndex[j];
         positions[j] = static_cast<std::uint32_t>(i);
     }
+    leanTests = std::none_of(kinds.begin(), kinds.end(), [](Kind k) {
+        return k == Kind::mesh || k == Kind::plainMesh || k == Kind::subdivision;
+    });
+    if (leanTests)
+        leans.resize(slots);
+    for (std::size_t i = 0; leanTests && i < slots; ++i) {
+        if (!bvh.holds(i) || kinds[static_cast<std::size_t>(bvh.getPayload(i))] == Kind::loop)
+            continue;
+        const Record& r = records[i];
+        Lean& l = leans[i];
+        l.kind = r.kind;
+        l.blocksLight = r.blocksLight;
+        l.material = r.material;
+        l.exact = true;
+        for (int k = 0; k < 9; ++k) {
+            const double f = bvh.getCorner(i, k / 3, k % 3);
+            // The count of granules, where it is one (else any: the check
+            // below marks the triangle).
+            double n = 0.0;
+            if (f != 0.0 && std::isfinite(f))
+                n = (r.xyz[k] - f) / granule(f);
+            if (!(std::fabs(n) < 0x1p30) || n != std::trunc(n)) {
+                l.exact = false;
+                n = 0.0;
+            }
+            l.granules[k] = static_cast<std::int32_t>(n);
+        }
+        if (l.exact) {
+            // Back to the bit, or read from the record.
+            double v[9];
+            getCorners(i, l, v);
+            for (int k = 0; k < 9; ++k)
+                l.exact = l.exact && std::bit_cast<std::uint64_t>(v[k]) ==
+                                         std::bit_cast<std::uint64_t>(r.xyz[k]);
+        }
+        l.normalOnCorners = false;
+        if (r.kind == Kind::plainFigure) {
+            double v[9], normal[3];
+            getCorners(i, l, v);
+            // As completePlainHit works it out from the test's crossing.
+            const Qx3DPoint n = figureCross(v).normalized();
+            std::memcpy(normal, r.normals, sizeof normal);
+            l.normalOnCorners = std::bit_cast<std::uint64_t>(n.x) ==
+                                    std::bit_cast<std::uint64_t>(normal[0]) &&
+                                std::bit_cast<std::uint64_t>(n.y) ==
+                                    std::bit_cast<std::uint64_t>(normal[1]) &&
+                                std::bit_cast<std::uint64_t>(n.z) ==
+                                    std::bit_cast<std::uint64_t>(normal[2]);
+        }
+    }
 }
 
-bool QxTriangleHierarchy::hitsFigure(const Record& r, const Qx3DPoint& origin,
-                                          const Qx3DPoint& direction, double& t) {
+bool QxTriangleHierarchy::hitsFigure(const Qx3DPoint c[3], const Qx3DPoint& origin,
+                                     const Qx3DPoint& direction, double& t) {
     // QxTriangleRayPrimitive's crossing, bit for bit: each weight has a
     // tolerance, their sum none.
-    Qx3DPoint c[3];
-    r.get(c);
     double u = 0.0, v = 0.0;
     if (!intersectRayTriangle(c[0], c[1], c[2], direction, origin, t, u, v))
         return false;
@@ -191,10 +240,8 @@ bool QxTriangleHierarchy::hitsFigure(const Record& r, const Qx3DPoint& origin,
              v > figureWeightHigh || u + v > 1.0);
 }
 
-bool QxTriangleHierarchy::figureCrossesSegment(const Record& r, const Qx3DPoint& origin,
+bool QxTriangleHierarchy::figureCrossesSegment(const Qx3DPoint c[3], const Qx3DPoint& origin,
                                                const Qx3DPoint& segment) {
-    Qx3DPoint c[3];
-    r.get(c);
     switch (decideSegmentCrossing(c[0], c[1], c[2], segment, origin, figureWeightLow,
                                   figureWeightHigh)) {
     case QxSegmentCrossing::misses:
@@ -205,7 +252,7 @@ bool QxTriangleHierarchy::figureCrossesSegment(const Record& r, const Qx3DPoint&
         break;
     }
     double t = 0.0;
-    return hitsFigure(r, origin, segment, t) && t <= 1.0;
+    return hitsFigure(c, origin, segment, t) && t <= 1.0;
 }
 
 void QxTriangleHierarchy::completePlainFigureHit(const Record& r, Qx3DPoint& shadingNormal,
@@ -221,10 +268,14 @@ void QxTriangleHierarchy::completePlainFigureHit(const Record& r, Qx3DPoint& sha
     sample = copyRenderSample(material);
 }
 
+void QxTriangleHierarchy::copySample(QxMaterial* material, QxSurfaceSample& sample) {
+    sample = copyRenderSample(material);
+}
+
 double QxTriangleHierarchy::crossingRefractiveIndex(std::size_t i) const {
     // As the primitive's intersectLightRay reports it: its material's render
     // sample's, which neither a texture nor a plug-in entry changes.
-    return copyRenderSample(records[i].material).refractiveIndex;
+    return copyRenderSample(leanTests ? leans[i].material : records[i].material).refractiveIndex;
 }
 
 bool QxTriangleHierarchy::hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin,
@@ -234,10 +285,9 @@ bool QxTriangleHierarchy::hitsLoopTriangle(std::size_t i, const Qx3DPoint& origi
     return QxLoopSurfaceRayPrimitive::hitsCorners(c, origin, direction, t);
 }
 
-bool QxTriangleHierarchy::opaque(const Record& r) {
+bool QxTriangleHierarchy::opaque(const QxMaterial* material) {
     // The sample's opacity is its material's render sample's
     // (copyRenderSample; no texture changes it).
-    const QxMaterial* material = r.material;
     if (material == nullptr)
         return true;
     const QxSurfaceSample* sample = material->getRenderSample();

@@ -24,6 +24,19 @@
 // geometric hit unchanged, so a nearest-hit search may take its full hit
 // once, after the walk (see acceptsOnGeometry), and that hit skips the
 // texture and plug-in look-ups.
+// What the walks read of a candidate lies in a lean record of 48 bytes (a
+// leaf of four in three cache lines): each corner coordinate as the int32
+// count of granules by which its double lies off the packet's float (c =
+// f + k 2^(e(f) - 53), exact: the float is c rounded, so the rest is a
+// multiple of c's last place below 2^29 granules), the kind, the shadow flag
+// and the material. A triangle whose corners do not come back to the bit
+// (a float of 0 or out of range) is marked and read from its full record.
+// The full record (two lines) is read only for the hit that is kept, and
+// not even then for a plain triangle figure whose unit normal its corners
+// give again to the bit (checked at the build, as the corners are).
+// Only a hierarchy of triangle figures (and Loop triangles) has lean
+// records: a mesh triangle's full hit reads its record's shading normals
+// and material, and its records are read whole as before.
 
 #include "geometry/Qx3DPoint.h"
 #include "render/accel/QxTriangleBvh.h"
@@ -31,12 +44,14 @@
 #include "render/primitives/QxRayTriangleWeights.h"
 #include "render/primitives/QxTriangleMeshRayPrimitive.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
 
+#include <emmintrin.h>
 #include <xmmintrin.h>
 
 class QxHitContext;
@@ -66,10 +81,14 @@ public:
     bool hasFigures() const { return figureCount != 0; }
     // Every hierarchy triangle is a triangle figure's.
     bool onlyFigures() const { return figureCount != 0 && figureCount == getCount(); }
-    // Hierarchy triangle i is a triangle figure's (read from its record).
+    // Hierarchy triangle i is a triangle figure's (read from its lean record).
     bool isFigure(std::size_t i) const {
-        const Record* r = record(i);
-        return r != nullptr && figureKind(r->kind);
+        if (!leanTests) {
+            const Record* r = record(i);
+            return r != nullptr && figureKind(r->kind);
+        }
+        const Lean* l = lean(i);
+        return l != nullptr && figureKind(l->kind);
     }
     // Which of two hierarchy triangles hit at the same t a nearest-hit search
     // keeps: the lower rank. Every other triangle ranks before a triangle
@@ -91,21 +110,47 @@ public:
     // The primitive's own intersect gives the same t (the same arithmetic,
     // without the weights and the normal only a full hit needs). Inline: the
     // walks call it for every candidate.
-    // On a mesh or subdivision triangle's hit, a crossing given gets what
-    // completePlainHit needs.
+    // On a hit, a crossing given gets what completePlainHit needs (a
+    // triangle figure's: its figure's normal, not of unit length).
     bool hitsTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
                       double& t, qx_ray_triangle::Crossing* crossing = nullptr) const {
-        const Record* r = record(i);
-        if (r == nullptr)
+        if (!leanTests) {
+            const Record* r = record(i);
+            if (r == nullptr)
+                return hitsLoopTriangle(i, origin, direction, t);
+            if (figureKind(r->kind)) {
+                Qx3DPoint c[3];
+                r->get(c);
+                return hitsFigure(c, origin, direction, t);
+            }
+            double w[3];
+            Qx3DPoint normal;
+            return qx_ray_triangle::weights<false>(
+                {r->xyz[0], r->xyz[1], r->xyz[2]}, {r->xyz[3], r->xyz[4], r->xyz[5]},
+                {r->xyz[6], r->xyz[7], r->xyz[8]}, origin, direction,
+                r->kind == Kind::subdivision ? subdivisionTolerance : meshTolerance, t, w, normal,
+                crossing);
+        }
+        const Lean* l = lean(i);
+        if (l == nullptr)
             return hitsLoopTriangle(i, origin, direction, t);
-        if (figureKind(r->kind))
-            return hitsFigure(*r, origin, direction, t);
+        double v[9];
+        getCorners(i, *l, v);
+        if (figureKind(l->kind)) {
+            const Qx3DPoint c[3] = {{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}};
+            if (!hitsFigure(c, origin, direction, t))
+                return false;
+            if (crossing != nullptr) {
+                const Qx3DPoint n = figureCross(v);
+                crossing->n = {n.x, n.y, n.z};
+            }
+            return true;
+        }
         double w[3];
         Qx3DPoint normal;
         return qx_ray_triangle::weights<false>(
-            {r->xyz[0], r->xyz[1], r->xyz[2]}, {r->xyz[3], r->xyz[4], r->xyz[5]},
-            {r->xyz[6], r->xyz[7], r->xyz[8]}, origin, direction,
-            r->kind == Kind::subdivision ? subdivisionTolerance : meshTolerance, t, w, normal,
+            {v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}, origin, direction,
+            l->kind == Kind::subdivision ? subdivisionTolerance : meshTolerance, t, w, normal,
             crossing);
     }
 
@@ -114,21 +159,54 @@ public:
     // triangle figure's is decided in double where that is sure to give the
     // long-double test's answer (decideSegmentCrossing), else by that test.
     bool crossesSegment(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& segment) const {
-        const Record* r = record(i);
-        if (r != nullptr && figureKind(r->kind))
-            return figureCrossesSegment(*r, origin, segment);
+        if (!leanTests) {
+            const Record* r = record(i);
+            if (r != nullptr && figureKind(r->kind)) {
+                Qx3DPoint c[3];
+                r->get(c);
+                return figureCrossesSegment(c, origin, segment);
+            }
+            double t = 0.0;
+            return hitsTriangle(i, origin, segment, t) && t <= 1.0;
+        }
+        const Lean* l = lean(i);
+        if (l != nullptr && figureKind(l->kind)) {
+            double v[9];
+            getCorners(i, *l, v);
+            const Qx3DPoint c[3] = {{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}};
+            return figureCrossesSegment(c, origin, segment);
+        }
         double t = 0.0;
         return hitsTriangle(i, origin, segment, t) && t <= 1.0;
     }
 
-    // Starts loading the records of hierarchy triangles [first, first +
+    // Starts loading the lean records of hierarchy triangles [first, first +
     // count), a leaf's run that a walk is about to open (with its packets).
     void prefetchRecords(std::uint32_t first, std::uint32_t count) const {
-        const char* p = reinterpret_cast<const char*>(records.data() + first);
-        for (std::uint32_t k = 0; k < count; ++k, p += sizeof(Record)) {
-            QxTriangleBvh::loadSoon(p);
-            QxTriangleBvh::loadSoon(p + 64);
+        if (!leanTests) {
+            const char* p = reinterpret_cast<const char*>(records.data() + first);
+            for (std::uint32_t k = 0; k < count; ++k, p += sizeof(Record)) {
+                QxTriangleBvh::loadSoon(p);
+                QxTriangleBvh::loadSoon(p + 64);
+            }
+            return;
         }
+        const char* p = reinterpret_cast<const char*>(leans.data() + first);
+        const char* const last = p + count * sizeof(Lean) - 1;
+        for (; p <= last; p += 64)
+            QxTriangleBvh::loadSoon(p);
+        QxTriangleBvh::loadSoon(last);
+    }
+    // Starts loading what completePlainHit and getPlainPrimitive read of
+    // hierarchy triangle i beyond its lean record.
+    void prefetchHit(std::size_t i) const {
+        if (!leanTests)
+            return;
+        if (leans[i].normalOnCorners)
+            QxTriangleBvh::loadSoon(reinterpret_cast<const char*>(
+                primitives.data() + static_cast<std::size_t>(bvh.getPayload(i))));
+        else
+            QxTriangleBvh::loadSoon(reinterpret_cast<const char*>(records.data() + i) + 64);
     }
 
     // True when the primitive of hierarchy triangle i, asked for a hit its
@@ -138,9 +216,14 @@ public:
     // A plain triangle figure's (one without texture and cross-material
     // entry) is sure too.
     bool acceptsOnGeometry(std::size_t i, bool lastLevel) const {
-        const Record* r = record(i);
-        if (r == nullptr || (r->kind != Kind::plainMesh && r->kind != Kind::plainFigure) ||
-            (lastLevel && !opaque(*r)))
+        if (!leanTests) {
+            const Record* r = record(i);
+            return r != nullptr && (r->kind == Kind::plainMesh || r->kind == Kind::plainFigure) &&
+                   (!lastLevel || opaque(r->material));
+        }
+        const Lean* l = lean(i);
+        if (l == nullptr || (l->kind != Kind::plainMesh && l->kind != Kind::plainFigure) ||
+            (lastLevel && !opaque(l->material)))
             return false;
         return true;
     }
@@ -152,8 +235,12 @@ public:
     // every crossing (QxRayPrimitive::stopsLightAtEveryCrossing). No texture
     // can cut a hole in it, so the crossing is the test's.
     bool blocksLightOnGeometry(std::size_t i) const {
-        const Record* r = record(i);
-        return r != nullptr && r->blocksLight;
+        if (!leanTests) {
+            const Record* r = record(i);
+            return r != nullptr && r->blocksLight;
+        }
+        const Lean* l = lean(i);
+        return l != nullptr && l->blocksLight;
     }
     // The refractive index a light crossing of hierarchy triangle i reports,
     // for one that blocksLightOnGeometry vouches for: its material's.
@@ -172,6 +259,13 @@ public:
         return r != nullptr ? r->primitive
                             : primitives[static_cast<std::size_t>(bvh.getPayload(i))];
     }
+    // The same for a triangle completePlainHit has completed: found by its
+    // scene index when that did not read its record (see prefetchHit).
+    const QxRayPrimitive* getPlainPrimitive(std::size_t i) const {
+        return leanTests && leans[i].normalOnCorners
+                   ? primitives[static_cast<std::size_t>(bvh.getPayload(i))]
+                   : getPrimitive(i);
+    }
 
     // The intersect of hierarchy triangle i, one that acceptsOnGeometry
     // vouches for, after hitsTriangle has hit it with this crossing: the
@@ -183,6 +277,13 @@ public:
     void completePlainHit(std::size_t i, const qx_ray_triangle::Crossing& crossing,
                           Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
                           QxSurfaceSample& sample, QxMaterial*& material) const {
+        if (const Lean* l = leanTests ? &leans[i] : nullptr; l != nullptr && l->normalOnCorners) {
+            geometricNormal = Qx3DPoint(crossing.n.x, crossing.n.y, crossing.n.z).normalized();
+            shadingNormal = geometricNormal;
+            material = l->material;
+            copySample(material, sample);
+            return;
+        }
         const Record& r = records[i];
         if (r.kind == Kind::plainFigure) {
             completePlainFigureHit(r, shadingNormal, geometricNormal, sample, material);
@@ -229,6 +330,65 @@ private:
     };
     static_assert(sizeof(Record) == 128);
     static_assert(sizeof(Record::normals) >= 3 * sizeof(double));
+    // What a candidate's test reads (see the top): its corners off the
+    // packet's floats, in granules; exact false when they are read from the
+    // full record instead. The kind, shadow flag and material are the
+    // record's.
+    struct alignas(16) Lean {
+        std::int32_t granules[9];
+        Kind kind;
+        bool exact;
+        bool blocksLight;
+        // A plain figure's: the unit normal of figureCross of its corners
+        // is its record's.
+        bool normalOnCorners;
+        QxMaterial* material;
+    };
+    static_assert(sizeof(Lean) == 48);
+    // A triangle figure's normal from its corners (v in the order its
+    // primitive tests them), as its figure's triangle gives it (not of unit
+    // length).
+    static Qx3DPoint figureCross(const double v[9]) {
+        // The figure's vertices 0, 1, 2 are the tested corners 1, 2, 0.
+        const Qx3DPoint a(v[3], v[4], v[5]), b(v[6], v[7], v[8]), c(v[0], v[1], v[2]);
+        return Qx3DPoint::cross(b - a, c - a);
+    }
+    // The granule of a corner coordinate whose packet float is f: 2^(e -
+    // 53), e the exponent of f (nonzero, finite).
+    static double granule(double f) {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(f) & (std::uint64_t{0x7ff} << 52);
+        return std::bit_cast<double>(bits - (std::uint64_t{53} << 52));
+    }
+    // The corners of hierarchy triangle i (with a lean record l) as the
+    // record's doubles.
+    void getCorners(std::size_t i, const Lean& l, double v[9]) const {
+        if (!l.exact) {
+            for (int k = 0; k < 9; ++k)
+                v[k] = records[i].xyz[k];
+            return;
+        }
+        // Two coordinates at a time (SSE2), the ninth alone.
+        const __m128i exponents = _mm_set1_epi64x(std::int64_t{0x7ff} << 52);
+        const __m128i shift = _mm_set1_epi64x(std::int64_t{53} << 52);
+        for (int k = 0; k < 8; k += 2) {
+            const __m128d f = _mm_cvtps_pd(_mm_setr_ps(bvh.getCorner(i, k / 3, k % 3),
+                                                       bvh.getCorner(i, (k + 1) / 3, (k + 1) % 3),
+                                                       0.0f, 0.0f));
+            const __m128d g = _mm_castsi128_pd(
+                _mm_sub_epi64(_mm_and_si128(_mm_castpd_si128(f), exponents), shift));
+            const __m128d n = _mm_cvtepi32_pd(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(l.granules + k)));
+            _mm_storeu_pd(v + k, _mm_add_pd(f, _mm_mul_pd(n, g)));
+        }
+        const double f = bvh.getCorner(i, 2, 2);
+        v[8] = f + static_cast<double>(l.granules[8]) * granule(f);
+    }
+    // The lean record of hierarchy triangle i, null for a Loop triangle.
+    const Lean* lean(std::size_t i) const {
+        return hasLoop && kinds[static_cast<std::size_t>(bvh.getPayload(i))] == Kind::loop
+                   ? nullptr
+                   : &leans[i];
+    }
     // The record of hierarchy triangle i, null for a Loop triangle (whose
     // packet corners are exact; its kind found through the payload, which
     // the walk has just read with its packet).
@@ -242,11 +402,13 @@ private:
     static void completePlainFigureHit(const Record& r, Qx3DPoint& shadingNormal,
                                        Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
                                        QxMaterial*& material);
+    // sample = copyRenderSample(material).
+    static void copySample(QxMaterial* material, QxSurfaceSample& sample);
     // A triangle figure's geometric test on its record's corners.
-    static bool hitsFigure(const Record& r, const Qx3DPoint& origin, const Qx3DPoint& direction,
-                           double& t);
+    static bool hitsFigure(const Qx3DPoint c[3], const Qx3DPoint& origin,
+                           const Qx3DPoint& direction, double& t);
     // hitsFigure with t <= 1.
-    static bool figureCrossesSegment(const Record& r, const Qx3DPoint& origin,
+    static bool figureCrossesSegment(const Qx3DPoint c[3], const Qx3DPoint& origin,
                                      const Qx3DPoint& segment);
     // The Loop patch's test of hierarchy triangle i, on its packet corners.
     bool hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
@@ -258,8 +420,9 @@ private:
                               Qx3DPoint& geometricNormal, QxSurfaceSample& sample,
                               QxMaterial*& material, const Qx3DPoint& origin,
                               const Qx3DPoint& direction);
-    // A plain mesh triangle's sample has an opacity of 0.5 or more.
-    static bool opaque(const Record& r);
+    // A plain triangle's sample (its material's) has an opacity of 0.5 or
+    // more.
+    static bool opaque(const QxMaterial* material);
 
     QxTriangleBvh bvh;
     // By scene index.
@@ -269,11 +432,16 @@ private:
     // positions; the slots of Loop triangles and padding are never written
     // nor read, so pages of Loop triangles alone are never touched.
     QxUninitialisedVector<Record> records;
+    // Their lean records, at the same positions.
+    QxUninitialisedVector<Lean> leans;
     // By scene index: the hierarchy position of a mesh or subdivision
     // triangle (other slots never read).
     QxLargeArray<std::uint32_t> positions;
     // Some hierarchy triangle is a Loop triangle (without one, every
     // hierarchy triangle has a record and its kind need not be looked up).
     bool hasLoop = false;
+    // Candidates are tested on their lean records (no hierarchy triangle is
+    // a mesh or subdivision triangle; see the top).
+    bool leanTests = false;
     std::size_t figureCount = 0;
 };

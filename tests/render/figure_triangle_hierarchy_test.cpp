@@ -156,6 +156,91 @@ TEST(FigureTriangleHierarchyRecords, PlainFiguresFullHitsAreThePrimitivesBitForB
     EXPECT_GT(besideHits, 50);
 }
 
+// A candidate's test reads its corners from its packet's floats and the
+// counts of granules its lean record keeps; corners that do not come back to
+// the bit that way (a float of 0, a float below the normal range) are read
+// from the full record. Either way the test and the full hit must be the
+// primitive's own, bit for bit.
+TEST(FigureTriangleHierarchyRecords, CornersOfEveryMagnitudeTestAsTheirPrimitives) {
+    struct CornerCase {
+        const char* name;
+        Qx3DPoint a, b, c;
+        // How far the rays start from the triangle (0: as far as it is
+        // wide).
+        double spread = 0.0;
+    };
+    const double e = 0x1p-53;
+    const CornerCase cases[] = {
+        {"floats exactly", {0.5, 0.25, -0.75}, {-0.5, 0.125, 0.375}, {0.25, -0.625, 0.5}},
+        {"just below powers of two (floats rounding up)",
+         {1.0 - e, -(0.5 - 0x1p-40), 0.25 - 0x1p-45},
+         {-(1.0 - 0x1p-30), 0.5 - e, -(2.0 - 2.0 * e)},
+         {0.125 - 0x1p-60, -(1.0 - 0x1p-25), 1.0 - 0x1p-27}},
+        {"zeros and floats of 0", {0.0, 0.3, 1e-50}, {0.5, -1e-46, 0.1}, {1e-300, 0.6, -0.2}},
+        {"below the floats' normal range", {1e-40, 0.3, 0.2}, {0.5, -3e-39, 0.1},
+         {0.2, 0.6, 7e-42}},
+        // Nearly in the plane x = 0, met by rays as short as the corners' x
+        // (t near 1, and its bits on every bit of those x).
+        {"x below the floats' normal range", {1e-41, 0.3, 0.2}, {3e-41, -0.4, 0.1},
+         {-2e-41, 0.2, -0.5}, 1e-40},
+        {"x floats of 0", {1e-50, 0.3, 0.2}, {3e-50, -0.4, 0.1}, {-2e-50, 0.2, -0.5}, 1e-49},
+        {"far out", {1e6 + 0.1, 2e6 - 0.3, -1e6}, {1e6 + 0.7, 2e6 + 0.2, -1e6 + 0.4},
+         {1e6 - 0.2, 2e6 + 0.5, -1e6 + 0.9}},
+        {"large", {3e30, -1e30, 2e30}, {-2e30, 3e30, 1e30}, {1e30, 2e30, -3e30}},
+    };
+    RenderTestMaterial sampled(0x00608040u);
+    std::mt19937 random(907u);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0), share(0.05, 0.9);
+    for (const CornerCase& corners : cases) {
+        SCOPED_TRACE(corners.name);
+        FigureSoup soup;
+        soup.add(corners.a, corners.b, corners.c, &sampled.material);
+        QxRenderScene scene;
+        scene.computeBounds(soup.list);
+        scene.build(renderSceneTestPlainCamera(), false);
+        const QxTriangleHierarchy& triangles = scene.getTriangleHierarchy();
+        const QxTriangleBvh& bvh = triangles.getBvh();
+        ASSERT_EQ(triangles.getCount(), 1u);
+        std::size_t i = 0;
+        while (!bvh.holds(i))
+            ++i;
+        const Qx3DPoint v[3] = {corners.a, corners.b, corners.c};
+        const double reach = corners.spread != 0.0 ? corners.spread
+                                                   : (corners.b - corners.a).length() +
+                                                         (corners.c - corners.a).length();
+        int hits = 0;
+        for (int ray = 0; ray < 60; ++ray) {
+            const double s = share(random), r = share(random) * (1.0 - s);
+            const Qx3DPoint target = ray % 10 == 9 ? v[ray % 3]
+                                                   : v[0] + (v[1] - v[0]) * s + (v[2] - v[0]) * r;
+            const Qx3DPoint origin =
+                target + Qx3DPoint(unit(random), unit(random), unit(random)) * reach;
+            const Qx3DPoint direction = target - origin;
+            SCOPED_TRACE(testing::Message() << "ray " << ray);
+            const QxRay query{origin, direction};
+            QxSurfaceSample ownSample, completedSample;
+            QxRayHit own(ownSample);
+            const bool hit = soup.list[0]->intersect(query, own);
+            double walkT = 0.0;
+            qx_ray_triangle::Crossing crossing;
+            ASSERT_EQ(triangles.hitsTriangle(i, origin, direction, walkT, &crossing), hit);
+            if (!hit)
+                continue;
+            ++hits;
+            ASSERT_TRUE(sameBits(walkT, own.t));
+            EXPECT_EQ(triangles.crossesSegment(i, origin, direction), own.t <= 1.0);
+            Qx3DPoint shading, geometric;
+            QxMaterial* material = nullptr;
+            triangles.completePlainHit(i, crossing, shading, geometric, completedSample, material);
+            EXPECT_TRUE(sameBits(shading, own.shadingNormal));
+            EXPECT_TRUE(sameBits(geometric, own.geometricNormal));
+            EXPECT_EQ(material, own.material);
+            EXPECT_TRUE(sameSample(completedSample, ownSample));
+        }
+        EXPECT_GT(hits, 40);
+    }
+}
+
 TEST(FigureTriangleHierarchyScene, NearestHitsCarryTheWinnersOwnFullHit) {
     RenderTestMaterial plain(0x00a0a0a0u);
     RenderTestMaterial clear(0x00406080u);
