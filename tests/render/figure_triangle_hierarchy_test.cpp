@@ -49,6 +49,21 @@ bool sameSample(const QxSurfaceSample& a, const QxSurfaceSample& b) {
            sameBits(a.getEmissionPower(), b.getEmissionPower()) && a.emits() == b.emits();
 }
 
+// The hierarchy's completion of hierarchy triangle i's hit, after its test
+// gave `crossing`, is the primitive's own full hit `own` bit for bit.
+void expectCompletedAsOwn(const QxTriangleHierarchy& triangles, std::size_t i,
+                          const qx_ray_triangle::Crossing& crossing, const QxRayHit& own,
+                          const QxSurfaceSample& ownSample) {
+    QxSurfaceSample completed;
+    Qx3DPoint shading, geometric;
+    QxMaterial* material = nullptr;
+    triangles.completePlainHit(i, crossing, shading, geometric, completed, material);
+    EXPECT_TRUE(sameBits(shading, own.shadingNormal));
+    EXPECT_TRUE(sameBits(geometric, own.geometricNormal));
+    EXPECT_EQ(material, own.material);
+    EXPECT_TRUE(sameSample(completed, ownSample));
+}
+
 struct FigureSoup {
     void add(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c, QxMaterial* material) {
         figures.push_back(std::make_unique<QxTriangleFigure>(Qx3DTriangle(a, b, c), material));
@@ -130,7 +145,7 @@ TEST(FigureTriangleHierarchyRecords, PlainFiguresFullHitsAreThePrimitivesBitForB
             const Qx3DPoint direction = (target - origin) * (1.0 + share(random));
             SCOPED_TRACE(testing::Message() << "triangle " << j << " ray kind " << kind);
             const QxRay ray{origin, direction};
-            QxSurfaceSample ownSample, completedSample;
+            QxSurfaceSample ownSample;
             QxRayHit own(ownSample);
             const bool hit = soup.list[j]->intersect(ray, own);
             double walkT = 0.0;
@@ -141,13 +156,7 @@ TEST(FigureTriangleHierarchyRecords, PlainFiguresFullHitsAreThePrimitivesBitForB
                 continue;
             besideHits += kind == 3 ? 1 : 0;
             ASSERT_TRUE(sameBits(walkT, own.t));
-            Qx3DPoint shading, geometric;
-            QxMaterial* material = nullptr;
-            triangles.completePlainHit(i, crossing, shading, geometric, completedSample, material);
-            EXPECT_TRUE(sameBits(shading, own.shadingNormal));
-            EXPECT_TRUE(sameBits(geometric, own.geometricNormal));
-            EXPECT_EQ(material, own.material);
-            EXPECT_TRUE(sameSample(completedSample, ownSample));
+            expectCompletedAsOwn(triangles, i, crossing, own, ownSample);
             ++completed;
         }
     }
@@ -218,7 +227,7 @@ TEST(FigureTriangleHierarchyRecords, CornersOfEveryMagnitudeTestAsTheirPrimitive
             const Qx3DPoint direction = target - origin;
             SCOPED_TRACE(testing::Message() << "ray " << ray);
             const QxRay query{origin, direction};
-            QxSurfaceSample ownSample, completedSample;
+            QxSurfaceSample ownSample;
             QxRayHit own(ownSample);
             const bool hit = soup.list[0]->intersect(query, own);
             double walkT = 0.0;
@@ -229,13 +238,7 @@ TEST(FigureTriangleHierarchyRecords, CornersOfEveryMagnitudeTestAsTheirPrimitive
             ++hits;
             ASSERT_TRUE(sameBits(walkT, own.t));
             EXPECT_EQ(triangles.crossesSegment(i, origin, direction), own.t <= 1.0);
-            Qx3DPoint shading, geometric;
-            QxMaterial* material = nullptr;
-            triangles.completePlainHit(i, crossing, shading, geometric, completedSample, material);
-            EXPECT_TRUE(sameBits(shading, own.shadingNormal));
-            EXPECT_TRUE(sameBits(geometric, own.geometricNormal));
-            EXPECT_EQ(material, own.material);
-            EXPECT_TRUE(sameSample(completedSample, ownSample));
+            expectCompletedAsOwn(triangles, i, crossing, own, ownSample);
         }
         EXPECT_GT(hits, 40);
     }

@@ -957,6 +957,39 @@ struct BoundRay {
     double bound;
 };
 
+// A nearest hit: its t and index (-1 for none), the higher index on a tie.
+struct NearestShape {
+    double t = std::numeric_limits<double>::infinity();
+    std::int32_t index = -1;
+    void keep(double at, std::int32_t i) {
+        if (at < t || (at == t && i > index)) {
+            t = at;
+            index = i;
+        }
+    }
+};
+
+// The nearest walk with a visitor that lowers the bound to each better hit,
+// as the scene's does; `handed` is told of every primitive handed out.
+template <class Handed>
+NearestShape walkNearest(const QxPrimitiveBoxHierarchy& hierarchy,
+                         const std::map<std::int32_t, const ShapedItem*>& byIndex,
+                         const BoundRay& ray, Handed&& handed) {
+    double bound = ray.bound;
+    NearestShape nearest;
+    hierarchy.walk(ray.origin, ray.direction, bound, [&](std::int32_t index, const void* object) {
+        const ShapedItem& shaped = *byIndex.at(index);
+        EXPECT_EQ(object, shaped.item.object) << index;
+        handed(index);
+        const double t = firstHit(shaped, ray.origin, ray.direction, ray.bound);
+        if (t < 0.0 || t > bound)
+            return;
+        nearest.keep(t, index);
+        bound = nearest.t;
+    });
+    return nearest;
+}
+
 // Random rays (some along an axis, some with a zero component), rays from
 // inside spheres and capsules, rays grazing them to 1e-7 of the radius (some
 // along an axis), and rays whose bound ends just past their entry or in the
@@ -1039,39 +1072,20 @@ TEST(QxPrimitiveBoxHierarchy, RoundPacketsHandOutEveryShapeTheRayMeets) {
         for (const BoundRay& ray : rays) {
             const BoxHierarchyHandouts handed =
                 walkEveryWay(hierarchy, ray.origin, ray.direction, ray.bound);
-            double best = std::numeric_limits<double>::infinity();
-            std::int32_t bestIndex = -1;
+            NearestShape best;
             for (const auto& shaped : items) {
                 const double t = firstHit(shaped, ray.origin, ray.direction, ray.bound);
                 if (t < 0.0)
                     continue;
                 ++met[static_cast<int>(shaped.shape.kind)];
                 expectHandedByEvery(handed, shaped.item.index);
-                if (t < best || (t == best && shaped.item.index > bestIndex)) {
-                    best = t;
-                    bestIndex = shaped.item.index;
-                }
+                best.keep(t, shaped.item.index);
             }
-            double bound = ray.bound, walkBest = std::numeric_limits<double>::infinity();
-            std::int32_t walkIndex = -1;
-            hierarchy.walk(ray.origin, ray.direction, bound,
-                           [&](std::int32_t index, const void* object) {
-                               const ShapedItem& shaped = *byIndex.at(index);
-                               EXPECT_EQ(object, shaped.item.object) << index;
-                               const double t =
-                                   firstHit(shaped, ray.origin, ray.direction, ray.bound);
-                               if (t < 0.0 || t > bound)
-                                   return;
-                               if (t < walkBest || (t == walkBest && index > walkIndex)) {
-                                   walkBest = t;
-                                   walkIndex = index;
-                                   bound = t;
-                               }
-                           });
-            EXPECT_EQ(walkIndex, bestIndex);
-            if (bestIndex >= 0) {
+            const NearestShape walked = walkNearest(hierarchy, byIndex, ray, [](std::int32_t) {});
+            EXPECT_EQ(walked.index, best.index);
+            if (best.index >= 0) {
                 ++nearest;
-                EXPECT_EQ(walkBest, best);
+                EXPECT_EQ(walked.t, best.t);
             }
         }
         const std::pair<QxRayShape::Kind, int> least[] = {
@@ -1162,46 +1176,30 @@ TEST(QxPrimitiveBoxHierarchy, NearestWalkKeepsTheNearestWhereverItComes) {
             // shapes the walk then did not hand out.
             int twins = 0, last = 0, hidden = 0;
             for (const BoundRay& ray : latticeRays()) {
-                double best = std::numeric_limits<double>::infinity();
-                std::int32_t bestIndex = -1;
+                NearestShape best;
                 int met = 0;
                 for (const auto& shaped : items) {
                     const double t = firstHit(shaped, ray.origin, ray.direction, ray.bound);
                     if (t < 0.0)
                         continue;
                     ++met;
-                    if (t < best || (t == best && shaped.item.index > bestIndex)) {
-                        best = t;
-                        bestIndex = shaped.item.index;
-                    }
+                    best.keep(t, shaped.item.index);
                 }
-                double bound = ray.bound, walkBest = std::numeric_limits<double>::infinity();
-                std::int32_t walkIndex = -1, lastIndex = -1;
+                std::int32_t lastIndex = -1;
                 int handed = 0;
-                hierarchy.walk(ray.origin, ray.direction, bound,
-                               [&](std::int32_t index, const void* object) {
-                                   const ShapedItem& shaped = *byIndex.at(index);
-                                   EXPECT_EQ(object, shaped.item.object) << index;
-                                   ++handed;
-                                   lastIndex = index;
-                                   const double t =
-                                       firstHit(shaped, ray.origin, ray.direction, ray.bound);
-                                   if (t < 0.0 || t > bound)
-                                       return;
-                                   if (t < walkBest || (t == walkBest && index > walkIndex)) {
-                                       walkBest = t;
-                                       walkIndex = index;
-                                       bound = t;
-                                   }
-                               });
-                ASSERT_EQ(walkIndex, bestIndex)
+                const NearestShape walked =
+                    walkNearest(hierarchy, byIndex, ray, [&](std::int32_t index) {
+                        ++handed;
+                        lastIndex = index;
+                    });
+                ASSERT_EQ(walked.index, best.index)
                     << segments << avx2 << " ray from " << ray.origin.x << " " << ray.origin.y
                     << " " << ray.origin.z;
-                if (bestIndex < 0)
+                if (best.index < 0)
                     continue;
-                EXPECT_EQ(walkBest, best);
-                twins += bestIndex >= 216 ? 1 : 0;
-                last += lastIndex == bestIndex ? 1 : 0;
+                EXPECT_EQ(walked.t, best.t);
+                twins += best.index >= 216 ? 1 : 0;
+                last += lastIndex == best.index ? 1 : 0;
                 hidden += handed < met ? 1 : 0;
             }
             EXPECT_GT(twins, 40) << segments << avx2;
