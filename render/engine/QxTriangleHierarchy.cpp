@@ -229,21 +229,25 @@ QxTriangleHierarchy::QxTriangleHierarchy(const std::vector<QxRayPrimitive*>& lis
     }
 }
 
-bool QxTriangleHierarchy::hitsFigure(const Qx3DPoint c[3], const Qx3DPoint& origin,
+bool QxTriangleHierarchy::hitsFigure(const double corners[9], const Qx3DPoint& origin,
                                      const Qx3DPoint& direction, double& t) {
     // QxTriangleRayPrimitive's crossing, bit for bit: each weight has a
     // tolerance, their sum none.
+    const double* const c = corners;
     double u = 0.0, v = 0.0;
-    if (!intersectRayTriangle(c[0], c[1], c[2], direction, origin, t, u, v))
+    if (!intersectRayTriangle(Qx3DPoint(c[0], c[1], c[2]), Qx3DPoint(c[3], c[4], c[5]),
+                              Qx3DPoint(c[6], c[7], c[8]), direction, origin, t, u, v))
         return false;
     return !(u < figureWeightLow || u > figureWeightHigh || v < figureWeightLow ||
              v > figureWeightHigh || u + v > 1.0);
 }
 
-bool QxTriangleHierarchy::figureCrossesSegment(const Qx3DPoint c[3], const Qx3DPoint& origin,
+bool QxTriangleHierarchy::figureCrossesSegment(const double corners[9], const Qx3DPoint& origin,
                                                const Qx3DPoint& segment) {
-    switch (decideSegmentCrossing(c[0], c[1], c[2], segment, origin, figureWeightLow,
-                                  figureWeightHigh)) {
+    const double* const c = corners;
+    switch (decideSegmentCrossing(Qx3DPoint(c[0], c[1], c[2]), Qx3DPoint(c[3], c[4], c[5]),
+                                  Qx3DPoint(c[6], c[7], c[8]), segment, origin,
+                                  figureWeightLow, figureWeightHigh)) {
     case QxSegmentCrossing::misses:
         return false;
     case QxSegmentCrossing::crosses:
@@ -252,7 +256,7 @@ bool QxTriangleHierarchy::figureCrossesSegment(const Qx3DPoint c[3], const Qx3DP
         break;
     }
     double t = 0.0;
-    return hitsFigure(c, origin, segment, t) && t <= 1.0;
+    return hitsFigure(corners, origin, segment, t) && t <= 1.0;
 }
 
 void QxTriangleHierarchy::completePlainFigureHit(const Record& r, Qx3DPoint& shadingNormal,

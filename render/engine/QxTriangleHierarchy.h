@@ -44,6 +44,7 @@
 #include "render/primitives/QxRayTriangleWeights.h"
 #include "render/primitives/QxTriangleMeshRayPrimitive.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -83,12 +84,7 @@ public:
     bool onlyFigures() const { return figureCount != 0 && figureCount == getCount(); }
     // Hierarchy triangle i is a triangle figure's (read from its lean record).
     bool isFigure(std::size_t i) const {
-        if (!leanTests) {
-            const Record* r = record(i);
-            return r != nullptr && figureKind(r->kind);
-        }
-        const Lean* l = lean(i);
-        return l != nullptr && figureKind(l->kind);
+        return withRecord(i, [](const auto* r) { return r != nullptr && figureKind(r->kind); });
     }
     // Which of two hierarchy triangles hit at the same t a nearest-hit search
     // keeps: the lower rank. Every other triangle ranks before a triangle
@@ -114,44 +110,27 @@ public:
     // triangle figure's: its figure's normal, not of unit length).
     bool hitsTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
                       double& t, qx_ray_triangle::Crossing* crossing = nullptr) const {
-        if (!leanTests) {
-            const Record* r = record(i);
+        return withRecord(i, [&](const auto* r) {
             if (r == nullptr)
                 return hitsLoopTriangle(i, origin, direction, t);
+            double v[9];
+            cornersOf(i, *r, v);
             if (figureKind(r->kind)) {
-                Qx3DPoint c[3];
-                r->get(c);
-                return hitsFigure(c, origin, direction, t);
+                if (!hitsFigure(v, origin, direction, t))
+                    return false;
+                if (crossing != nullptr) {
+                    const Qx3DPoint n = figureCross(v);
+                    crossing->n = {n.x, n.y, n.z};
+                }
+                return true;
             }
             double w[3];
             Qx3DPoint normal;
             return qx_ray_triangle::weights<false>(
-                {r->xyz[0], r->xyz[1], r->xyz[2]}, {r->xyz[3], r->xyz[4], r->xyz[5]},
-                {r->xyz[6], r->xyz[7], r->xyz[8]}, origin, direction,
+                {v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}, origin, direction,
                 r->kind == Kind::subdivision ? subdivisionTolerance : meshTolerance, t, w, normal,
                 crossing);
-        }
-        const Lean* l = lean(i);
-        if (l == nullptr)
-            return hitsLoopTriangle(i, origin, direction, t);
-        double v[9];
-        getCorners(i, *l, v);
-        if (figureKind(l->kind)) {
-            const Qx3DPoint c[3] = {{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}};
-            if (!hitsFigure(c, origin, direction, t))
-                return false;
-            if (crossing != nullptr) {
-                const Qx3DPoint n = figureCross(v);
-                crossing->n = {n.x, n.y, n.z};
-            }
-            return true;
-        }
-        double w[3];
-        Qx3DPoint normal;
-        return qx_ray_triangle::weights<false>(
-            {v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}, origin, direction,
-            l->kind == Kind::subdivision ? subdivisionTolerance : meshTolerance, t, w, normal,
-            crossing);
+        });
     }
 
     // hitsTriangle with t <= 1: whether the segment origin + t * segment,
@@ -159,25 +138,15 @@ public:
     // triangle figure's is decided in double where that is sure to give the
     // long-double test's answer (decideSegmentCrossing), else by that test.
     bool crossesSegment(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& segment) const {
-        if (!leanTests) {
-            const Record* r = record(i);
+        return withRecord(i, [&](const auto* r) {
             if (r != nullptr && figureKind(r->kind)) {
-                Qx3DPoint c[3];
-                r->get(c);
-                return figureCrossesSegment(c, origin, segment);
+                double v[9];
+                cornersOf(i, *r, v);
+                return figureCrossesSegment(v, origin, segment);
             }
             double t = 0.0;
             return hitsTriangle(i, origin, segment, t) && t <= 1.0;
-        }
-        const Lean* l = lean(i);
-        if (l != nullptr && figureKind(l->kind)) {
-            double v[9];
-            getCorners(i, *l, v);
-            const Qx3DPoint c[3] = {{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}};
-            return figureCrossesSegment(c, origin, segment);
-        }
-        double t = 0.0;
-        return hitsTriangle(i, origin, segment, t) && t <= 1.0;
+        });
     }
 
     // Starts loading the lean records of hierarchy triangles [first, first +
@@ -216,16 +185,10 @@ public:
     // A plain triangle figure's (one without texture and cross-material
     // entry) is sure too.
     bool acceptsOnGeometry(std::size_t i, bool lastLevel) const {
-        if (!leanTests) {
-            const Record* r = record(i);
+        return withRecord(i, [&](const auto* r) {
             return r != nullptr && (r->kind == Kind::plainMesh || r->kind == Kind::plainFigure) &&
                    (!lastLevel || opaque(r->material));
-        }
-        const Lean* l = lean(i);
-        if (l == nullptr || (l->kind != Kind::plainMesh && l->kind != Kind::plainFigure) ||
-            (lastLevel && !opaque(l->material)))
-            return false;
-        return true;
+        });
     }
 
     // True when the primitive of hierarchy triangle i, asked for a light
@@ -235,12 +198,7 @@ public:
     // every crossing (QxRayPrimitive::stopsLightAtEveryCrossing). No texture
     // can cut a hole in it, so the crossing is the test's.
     bool blocksLightOnGeometry(std::size_t i) const {
-        if (!leanTests) {
-            const Record* r = record(i);
-            return r != nullptr && r->blocksLight;
-        }
-        const Lean* l = lean(i);
-        return l != nullptr && l->blocksLight;
+        return withRecord(i, [](const auto* r) { return r != nullptr && r->blocksLight; });
     }
     // The refractive index a light crossing of hierarchy triangle i reports,
     // for one that blocksLightOnGeometry vouches for: its material's.
@@ -397,6 +355,17 @@ private:
                    ? nullptr
                    : &records[i];
     }
+    // read(the lean record of hierarchy triangle i) in a hierarchy that has
+    // them, else read(its full record): both null for a Loop triangle, both
+    // with the kind, shadow flag and material, their corners by cornersOf.
+    template <class Read>
+    bool withRecord(std::size_t i, Read&& read) const {
+        return leanTests ? read(lean(i)) : read(record(i));
+    }
+    void cornersOf(std::size_t, const Record& r, double v[9]) const {
+        std::copy(r.xyz, r.xyz + 9, v);
+    }
+    void cornersOf(std::size_t i, const Lean& l, double v[9]) const { getCorners(i, l, v); }
 
     // A plain triangle figure's full hit from its record.
     static void completePlainFigureHit(const Record& r, Qx3DPoint& shadingNormal,
@@ -405,10 +374,10 @@ private:
     // sample = copyRenderSample(material).
     static void copySample(QxMaterial* material, QxSurfaceSample& sample);
     // A triangle figure's geometric test on its record's corners.
-    static bool hitsFigure(const Qx3DPoint c[3], const Qx3DPoint& origin,
+    static bool hitsFigure(const double corners[9], const Qx3DPoint& origin,
                            const Qx3DPoint& direction, double& t);
     // hitsFigure with t <= 1.
-    static bool figureCrossesSegment(const Qx3DPoint c[3], const Qx3DPoint& origin,
+    static bool figureCrossesSegment(const double corners[9], const Qx3DPoint& origin,
                                      const Qx3DPoint& segment);
     // The Loop patch's test of hierarchy triangle i, on its packet corners.
     bool hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
