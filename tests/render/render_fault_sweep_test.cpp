@@ -1,5 +1,6 @@
-// The triangle hierarchy build and a whole render under memory and thread
-// faults swept across the run: the process goes on at every point; the build
+// The triangle hierarchy build and a whole render (of the test document, of
+// a large mesh, of triangle figures alone) under memory and thread faults
+// swept across the run: the process goes on at every point; the build
 // either finishes, the same hierarchy, or its std::bad_alloc reaches the
 // caller; the render either finishes or ends as stopped with a message with
 // text.
@@ -7,6 +8,7 @@
 #include "document/QxResourceShortage.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxImageBuffer.h"
+#include "mesh/QxTriangleFigure.h"
 #include "geometry/QxMemoryBudget.h"
 #include "render/accel/QxTriangleBvh.h"
 #include "render/window/QxRenderWnd.h"
@@ -191,6 +193,24 @@ TEST_F(RenderFaultSweepTest, ALargeMeshRendersWholeOrStopsWithAMessage) {
     mesh->setMaterial(document->getMaterialList().front());
     document->addFigure(mesh);
     sweep({0, 24, 10});
+}
+
+// A scene whose triangle hierarchy holds triangle figures only (the box
+// mesh hidden): its build makes the candidates' lean records as well, and
+// their refusals are swept too.
+TEST_F(RenderFaultSweepTest, TriangleFiguresAloneRenderWholeOrStopWithAMessage) {
+    for (QxModelFigure* figure : document->getFigureList())
+        if (dynamic_cast<QxTriangleMeshFigure*>(figure) != nullptr)
+            figure->setVisible(false);
+    QxMaterial* grey = document->getMaterialList().front();
+    for (int k = 0; k < 12; ++k) {
+        const double x = -1.6 + 0.25 * k, z = -1.0 + 0.1 * (k % 4);
+        document->addFigure(new QxTriangleFigure(
+            Qx3DTriangle(Qx3DPoint(x, -0.4, z), Qx3DPoint(x + 0.4, -0.3, z),
+                         Qx3DPoint(x + 0.1, 0.5, z + 0.8)),
+            grey));
+    }
+    sweep({3000, 40, 12});
 }
 
 // The per-render buffers are sized against the memory budget before they
