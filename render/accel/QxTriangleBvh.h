@@ -41,13 +41,19 @@
 // 2^-24 M and 2 * 2^-24 M, o' by 2 * 2^-24 R and the last difference by
 // 2 * 2^-24 (M + R), every corner's x and y is within 7 * 2^-24 (M + R) of
 // its exact value, and so within delta / 3, delta = 32 * 2^-24 * (M + R),
-// M the packet's largest corner magnitude and R the origin's. The edge areas u, v, w (x_i y_j - y_i x_j) are then within
+// M the packet's largest corner magnitude and R the origin's. The filter
+// works each out negated, (s c_z - c_x) + o': rounding to nearest is
+// symmetric, so those are the same numbers with the sign flipped, and the
+// areas below (products of two) and every magnitude come out bit for bit.
+// The edge areas u, v, w (x_i y_j - y_i x_j) are then within
 // e = 4 delta (a + delta) + 6 * 2^-24 * a^2 of the exact U, V, W, a the
 // largest |x|, |y| of the lane's corners as computed, and the exact det =
 // U + V + W is at most s + 3e in size, s = |u| + |v| + |w|. A lane is
 // dropped when its smallest area is below -m and its largest above m,
-// m = 1.001e-4 s + 2.001 e: then U < -(m - e) and V > m - e (for some two
-// of the three) have opposite signs, so whichever sign det has, one of the
+// m = 1.001e-4 s + 2.001 e (compared as min(largest, -smallest) > m: the
+// same two comparisons, negation being exact, and a NaN passes either
+// way): then U < -(m - e) and V > m - e (for some two of the three) have
+// opposite signs, so whichever sign det has, one of the
 // weights U / det, V / det is below -(m - e) / (s + 3e) < -1e-4. That holds
 // for a ray along the plane too, whose det's sign the filter cannot know
 // and an owner's test may take either way. The bound's own arithmetic
@@ -263,6 +269,10 @@ public:
     // a third of the arithmetic.
     template <bool checkRange = true>
     static int candidates(const Packet& packet, const Ray& ray, float bound);
+    // candidates with the bound asked of within() only where the range is
+    // tested.
+    template <bool checkRange, class Bound>
+    static int candidatesWithin(const Packet& packet, const Ray& ray, const Bound& within);
     // candidates on two packets at once, their eight lanes side by side on
     // AVX2 (the same operations per lane, so the same answers bit for bit).
     // The second packet's lanes wait in second until the bound it is to be
@@ -640,29 +650,40 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
                 prepareFilter(ray, direction);
                 filtered = true;
             }
-            const Packet* packet = &packets[e.child / 4];
-            const Packet* const end = packet + (e.count + 3u) / 4u;
-            const auto handOut = [&visit](std::uint32_t p, int lanes) {
-                while (lanes != 0) {
+            // Only a visitor may lower the bound: after a packet none of
+            // whose lanes was handed out it stands as it was.
+            const auto handOut = [&](std::uint32_t p, int lanes) {
+                if (lanes == 0)
+                    return;
+                do {
                     const std::uint32_t i = p + static_cast<std::uint32_t>(
                                                     __builtin_ctz(static_cast<unsigned>(lanes)));
                     lanes &= lanes - 1;
                     visit(static_cast<std::size_t>(i));
-                }
+                } while (lanes != 0);
+                limit(bound);
             };
+            // The bound is widened only for a packet whose range is tested.
+            const auto within = [&] { return limit(bound); };
             std::uint32_t p = e.child;
-            if constexpr (avx2) {
-                // Packets by pairs: the second is filtered with the bound
-                // its first's triangles have left.
-                for (; end - packet >= 2; packet += 2, p += 8) {
-                    SecondPacket second;
-                    handOut(p, candidatesAvx2(packet[0], packet[1], ray, limit(bound), second));
-                    handOut(p + 4, second.candidates(limit(bound)));
+            const Packet* packet = &packets[p / 4];
+            if (e.count <= 4) {
+                // A leaf of one packet (nearly every leaf).
+                handOut(p, candidatesWithin<true>(*packet, ray, within));
+            } else {
+                const Packet* const end = packet + (e.count + 3u) / 4u;
+                if constexpr (avx2) {
+                    // Packets by pairs: the second is filtered with the bound
+                    // its first's triangles have left.
+                    for (; end - packet >= 2; packet += 2, p += 8) {
+                        SecondPacket second;
+                        handOut(p, candidatesAvx2(packet[0], packet[1], ray, limit(bound), second));
+                        handOut(p + 4, second.candidates(limit(bound)));
+                    }
                 }
+                for (; packet != end; ++packet, p += 4)
+                    handOut(p, candidatesWithin<true>(*packet, ray, within));
             }
-            for (; packet != end; ++packet, p += 4)
-                handOut(p, candidates(*packet, ray, limit(bound)));
-            limit(bound);
         }
         do {
             if (top == 0)
@@ -739,8 +760,10 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
                         lanes = test.openPacket(p / 4, ray, limit(bound));
                 }
                 if (lanes < 0) {
-                    lanes = unfilteredOnly ? leafLanes(*packet, ray, limit(bound))
-                                           : candidates<false>(*packet, ray, limit(bound));
+                    // (No range is tested, so no bound is asked for.)
+                    lanes = unfilteredOnly
+                                ? leafLanes(*packet, ray, limit(bound))
+                                : candidatesWithin<false>(*packet, ray, [] { return 0.0f; });
                     if constexpr (filtersLanes<Test>) {
                         if (unfilteredOnly && lanes != 0)
                             lanes = test.filterLanes(p / 4, lanes, ray, limit(bound));
@@ -945,37 +968,51 @@ inline int QxTriangleBvh::meetBoxes(const Packet& packet, const Ray& ray, float 
 
 template <bool checkRange>
 inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float bound) {
+    return candidatesWithin<checkRange>(packet, ray, [bound] { return bound; });
+}
+
+template <bool checkRange, class Bound>
+inline int QxTriangleBvh::candidatesWithin(const Packet& packet, const Ray& ray,
+                                           const Bound& within) {
     const int lanes = static_cast<int>(packet.lanes);
     if (!ray.filter)
         return lanes;
     // The corners relative to the origin, sheared so that the ray runs along
-    // the last axis through (0, 0): x, y across it, z its parameter.
+    // the last axis through (0, 0): x, y across it, z its parameter; x and
+    // y negated, each corner's across coordinate read straight into its
+    // subtraction (see the opening comment).
     constexpr float eps = 5.9604645e-8f; // 2^-24
-    const __m128 sx = ray.shear[0], sy = ray.shear[1], sz = ray.shear[2];
     const __m128 sign = _mm_set1_ps(-0.0f);
     const char* const corners = reinterpret_cast<const char*>(packet.corners);
     const auto coordinate = [&](int k, int j) {
         return _mm_load_ps(reinterpret_cast<const float*>(corners + 48 * k + ray.axis[j]));
     };
     __m128 x[3], y[3], cz[3];
-    __m128 across = _mm_setzero_ps();
     for (int k = 0; k < 3; ++k) {
-        const __m128 cx = coordinate(k, 0), cy = coordinate(k, 1);
         cz[k] = coordinate(k, 2);
-        // (c - o) sheared, as c sheared less o sheared (see the opening
-        // comment for the rounding).
-        x[k] = _mm_sub_ps(_mm_sub_ps(cx, _mm_mul_ps(sx, cz[k])), ray.sheared[0]);
-        y[k] = _mm_sub_ps(_mm_sub_ps(cy, _mm_mul_ps(sy, cz[k])), ray.sheared[1]);
-        // Absolute values are never below 0: the first corner's need no max
-        // with it (a NaN passes on either way).
-        const __m128 reach = _mm_max_ps(_mm_andnot_ps(sign, x[k]), _mm_andnot_ps(sign, y[k]));
-        across = k == 0 ? reach : _mm_max_ps(across, reach);
+        x[k] = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(ray.shear[0], cz[k]), coordinate(k, 0)),
+                          ray.sheared[0]);
+        y[k] = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(ray.shear[1], cz[k]), coordinate(k, 1)),
+                          ray.sheared[1]);
     }
     // Twice the signed areas the ray's point makes with each edge: corner k's
     // barycentric weight times det.
     const __m128 u = _mm_sub_ps(_mm_mul_ps(x[2], y[1]), _mm_mul_ps(y[2], x[1]));
     const __m128 v = _mm_sub_ps(_mm_mul_ps(x[0], y[2]), _mm_mul_ps(y[0], x[2]));
     const __m128 w = _mm_sub_ps(_mm_mul_ps(x[1], y[0]), _mm_mul_ps(y[1], x[0]));
+    // The lane is outside when the smaller of the largest area and the
+    // negated smallest passes the margin: the smallest below -margin and
+    // the largest above margin, as compared one by one (negation is exact).
+    const __m128 lowest = _mm_min_ps(_mm_min_ps(u, v), w);
+    const __m128 highest = _mm_max_ps(_mm_max_ps(u, v), w);
+    const __m128 nearer = _mm_min_ps(highest, _mm_xor_ps(lowest, sign));
+    // Absolute values are never below 0: the first corner's need no max
+    // with it (a NaN passes on either way).
+    __m128 across = _mm_setzero_ps();
+    for (int k = 0; k < 3; ++k) {
+        const __m128 reach = _mm_max_ps(_mm_andnot_ps(sign, x[k]), _mm_andnot_ps(sign, y[k]));
+        across = k == 0 ? reach : _mm_max_ps(across, reach);
+    }
     const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_andnot_ps(sign, u), _mm_andnot_ps(sign, v)),
                                   _mm_andnot_ps(sign, w));
     // delta bounds the error of every x, y (a third of it in fact); error
@@ -992,11 +1029,7 @@ inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float
     // det's sign (see the opening comment).
     const __m128 margin = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(1.001e-4f), sum),
                                      _mm_mul_ps(_mm_set1_ps(2.001f), error));
-    const __m128 lowest = _mm_min_ps(_mm_min_ps(u, v), w);
-    const __m128 highest = _mm_max_ps(_mm_max_ps(u, v), w);
-    const __m128 outside = _mm_and_ps(_mm_cmplt_ps(lowest, _mm_xor_ps(margin, sign)),
-                                      _mm_cmpgt_ps(highest, margin));
-    int missed = _mm_movemask_ps(outside);
+    int missed = _mm_movemask_ps(_mm_cmpgt_ps(nearer, margin));
     // Only lanes left after that are worth the parameter's range.
     if constexpr (checkRange) {
         if ((lanes & ~missed) != 0) {
@@ -1008,6 +1041,7 @@ inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float
             const __m128 size = _mm_andnot_ps(sign, det);
             const __m128 certain = _mm_cmpgt_ps(size, _mm_add_ps(edet, edet));
             const __m128 flip = _mm_and_ps(det, sign);
+            const __m128 sz = ray.shear[2];
             __m128 z[3], along = _mm_setzero_ps();
             for (int k = 0; k < 3; ++k) {
                 z[k] = _mm_mul_ps(sz, _mm_sub_ps(cz[k], ray.origin[2]));
@@ -1028,12 +1062,11 @@ inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float
             const __m128 behind = _mm_cmplt_ps(_mm_add_ps(tdet, et2), _mm_setzero_ps());
             const __m128 beyond =
                 _mm_cmpgt_ps(_mm_sub_ps(tdet, et2),
-                             _mm_mul_ps(_mm_set1_ps(bound), _mm_add_ps(size, edet)));
+                             _mm_mul_ps(_mm_set1_ps(within()), _mm_add_ps(size, edet)));
             missed |= _mm_movemask_ps(_mm_and_ps(certain, _mm_or_ps(behind, beyond)));
         }
     } else {
-        (void)bound;
-        (void)sz;
+        (void)within;
         (void)cz;
     }
     return (lanes & ~missed) | (lanes & static_cast<int>(packet.unfiltered));
@@ -1056,17 +1089,14 @@ inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float
         return static_cast<int>(first.lanes);
     }
     constexpr float eps = 5.9604645e-8f; // 2^-24
-    const __m256 sx = _mm256_broadcast_ps(&ray.shear[0]);
-    const __m256 sy = _mm256_broadcast_ps(&ray.shear[1]);
-    const __m256 sz = _mm256_broadcast_ps(&ray.shear[2]);
     const __m256 sign = _mm256_set1_ps(-0.0f);
     const char* const low = reinterpret_cast<const char*>(first.corners);
     const char* const high = reinterpret_cast<const char*>(next.corners);
+    const __m256 sx = _mm256_broadcast_ps(&ray.shear[0]);
+    const __m256 sy = _mm256_broadcast_ps(&ray.shear[1]);
     const __m256 o0 = _mm256_broadcast_ps(&ray.sheared[0]);
     const __m256 o1 = _mm256_broadcast_ps(&ray.sheared[1]);
-    const __m256 o2 = _mm256_broadcast_ps(&ray.origin[2]);
-    __m256 x[3], y[3], z[3];
-    __m256 across = _mm256_setzero_ps(), along = _mm256_setzero_ps();
+    __m256 x[3], y[3], cz[3];
     for (int k = 0; k < 3; ++k) {
         __m256 c[3];
         for (int j = 0; j < 3; ++j) {
@@ -1074,17 +1104,22 @@ inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float
             c[j] = _mm256_set_m128(_mm_load_ps(reinterpret_cast<const float*>(high + at)),
                                    _mm_load_ps(reinterpret_cast<const float*>(low + at)));
         }
-        x[k] = _mm256_sub_ps(_mm256_sub_ps(c[0], _mm256_mul_ps(sx, c[2])), o0);
-        y[k] = _mm256_sub_ps(_mm256_sub_ps(c[1], _mm256_mul_ps(sy, c[2])), o1);
-        z[k] = _mm256_mul_ps(sz, _mm256_sub_ps(c[2], o2));
-        const __m256 reach =
-            _mm256_max_ps(_mm256_andnot_ps(sign, x[k]), _mm256_andnot_ps(sign, y[k]));
-        across = k == 0 ? reach : _mm256_max_ps(across, reach);
-        along = _mm256_max_ps(along, _mm256_andnot_ps(sign, z[k]));
+        cz[k] = c[2];
+        x[k] = _mm256_add_ps(_mm256_sub_ps(_mm256_mul_ps(sx, c[2]), c[0]), o0);
+        y[k] = _mm256_add_ps(_mm256_sub_ps(_mm256_mul_ps(sy, c[2]), c[1]), o1);
     }
     const __m256 u = _mm256_sub_ps(_mm256_mul_ps(x[2], y[1]), _mm256_mul_ps(y[2], x[1]));
     const __m256 v = _mm256_sub_ps(_mm256_mul_ps(x[0], y[2]), _mm256_mul_ps(y[0], x[2]));
     const __m256 w = _mm256_sub_ps(_mm256_mul_ps(x[1], y[0]), _mm256_mul_ps(y[1], x[0]));
+    const __m256 lowest = _mm256_min_ps(_mm256_min_ps(u, v), w);
+    const __m256 highest = _mm256_max_ps(_mm256_max_ps(u, v), w);
+    const __m256 nearer = _mm256_min_ps(highest, _mm256_xor_ps(lowest, sign));
+    __m256 across = _mm256_setzero_ps();
+    for (int k = 0; k < 3; ++k) {
+        const __m256 reach =
+            _mm256_max_ps(_mm256_andnot_ps(sign, x[k]), _mm256_andnot_ps(sign, y[k]));
+        across = k == 0 ? reach : _mm256_max_ps(across, reach);
+    }
     const __m256 sum =
         _mm256_add_ps(_mm256_add_ps(_mm256_andnot_ps(sign, u), _mm256_andnot_ps(sign, v)),
                       _mm256_andnot_ps(sign, w));
@@ -1099,11 +1134,14 @@ inline int QxTriangleBvh::candidates(const Packet& packet, const Ray& ray, float
         _mm256_set1_ps(1e-37f));
     const __m256 margin = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(1.001e-4f), sum),
                                         _mm256_mul_ps(_mm256_set1_ps(2.001f), error));
-    const __m256 lowest = _mm256_min_ps(_mm256_min_ps(u, v), w);
-    const __m256 highest = _mm256_max_ps(_mm256_max_ps(u, v), w);
-    const __m256 outside =
-        _mm256_and_ps(_mm256_cmp_ps(lowest, _mm256_xor_ps(margin, sign), _CMP_LT_OS),
-                      _mm256_cmp_ps(highest, margin, _CMP_GT_OS));
+    const __m256 outside = _mm256_cmp_ps(nearer, margin, _CMP_GT_OS);
+    const __m256 sz = _mm256_broadcast_ps(&ray.shear[2]);
+    const __m256 o2 = _mm256_broadcast_ps(&ray.origin[2]);
+    __m256 z[3], along = _mm256_setzero_ps();
+    for (int k = 0; k < 3; ++k) {
+        z[k] = _mm256_mul_ps(sz, _mm256_sub_ps(cz[k], o2));
+        along = _mm256_max_ps(along, _mm256_andnot_ps(sign, z[k]));
+    }
     const __m256 det = _mm256_add_ps(_mm256_add_ps(u, v), w);
     const __m256 edet = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(3.0f), error),
                                       _mm256_mul_ps(_mm256_set1_ps(2.0f * eps), sum));

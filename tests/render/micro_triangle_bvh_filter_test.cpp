@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -183,6 +185,124 @@ TEST_P(TriangleBvhFilter, KeepsEveryLaneWhoseLineMeetsTheGrownTriangle) {
     // lanes well outside it.
     EXPECT_GT(checked, 20000);
     EXPECT_GE(dropped, c.drops * outside);
+}
+
+// The outside test as the opening comment of QxTriangleBvh.h states it, one
+// float operation at a time: the corners sheared as (c - s c_z) - o', the
+// lane dropped when its smallest area is below -m and its largest above m.
+int statedOutsideTest(const QxTriangleBvh::Packet& packet, const QxTriangleBvh::Ray& ray) {
+    const auto first = [](const __m128& v) { return _mm_cvtss_f32(v); };
+    const float s[2] = {first(ray.shear[0]), first(ray.shear[1])};
+    const float o[2] = {first(ray.sheared[0]), first(ray.sheared[1])};
+    const int axis[3] = {static_cast<int>(ray.axis[0] / 16), static_cast<int>(ray.axis[1] / 16),
+                         static_cast<int>(ray.axis[2] / 16)};
+    const float eps = 5.9604645e-8f;
+    int dropped = 0;
+    for (int l = 0; l < 4; ++l) {
+        float x[3], y[3];
+        float a = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+            const float cz = packet.corners[k][axis[2]][l];
+            const float px = s[0] * cz, py = s[1] * cz;
+            const float qx = packet.corners[k][axis[0]][l] - px;
+            const float qy = packet.corners[k][axis[1]][l] - py;
+            x[k] = qx - o[0];
+            y[k] = qy - o[1];
+            a = std::max({a, std::fabs(x[k]), std::fabs(y[k])});
+        }
+        const auto area = [&](int i, int j) {
+            const float p = x[i] * y[j];
+            const float q = y[i] * x[j];
+            return p - q;
+        };
+        const float u = area(2, 1), v = area(0, 2), w = area(1, 0);
+        const float pair = std::fabs(u) + std::fabs(v);
+        const float sum = pair + std::fabs(w);
+        const float reach = packet.magnitude + first(ray.reach);
+        const float delta = (32.0f * eps) * reach;
+        const float grown = a + delta;
+        const float linear = (4.0f * delta) * grown;
+        const float square = a * a;
+        const float quadratic = (6.0f * eps) * square;
+        const float error = (linear + quadratic) + 1e-37f;
+        const float relative = 1.001e-4f * sum;
+        const float absolute = 2.001f * error;
+        const float margin = relative + absolute;
+        const float lowest = std::min({u, v, w}), highest = std::max({u, v, w});
+        if (lowest < -margin && highest > margin)
+            dropped |= 1 << l;
+    }
+    const int lanes = static_cast<int>(packet.lanes);
+    return (lanes & ~dropped) | (lanes & static_cast<int>(packet.unfiltered));
+}
+
+// The filter against that statement on packets of every scale, rays aimed
+// at the lanes' borders from inside to well outside 1e-4 of the weights:
+// the same lanes bit for bit, on the four-lane filter and the AVX2 pair.
+TEST(TriangleBvhFilterBits, OutsideTestKeepsTheStatedLanesBitForBit) {
+    const bool avx2 = QxTriangleBvh::avx2Supported();
+    std::mt19937 random(43u);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    // Centres and sizes: near the origin, far from it, huge, tiny; borders
+    // from well inside to well outside 1e-4 of the weights.
+    const double centres[] = {0.0, 1000.0, -5e4, 0.5, 3e6};
+    const double sizes[] = {0.1, 0.002, 1e4, 0.005, 20.0};
+    const double borders[] = {-0.5e-4, -0.9e-4, -1.0e-4, -1.1e-4, -1.5e-4, -3e-4, -1e-3};
+    int compared = 0, close = 0, dropped = 0;
+    for (int r = 0; r < 40000; ++r) {
+        const int scene = r % 5;
+        const Qx3DPoint centre(centres[scene], centres[scene] * 0.5, -centres[scene]);
+        QxTriangleBvh::Packet packet{};
+        std::array<QxTriangleBvh::Triangle, 4> lanes;
+        for (int l = 0; l < 4; ++l) {
+            lanes[static_cast<std::size_t>(l)] = filterTriangle(random, centre, sizes[scene]);
+            QxTriangleBvh::fillPacketLane(packet, l, lanes[static_cast<std::size_t>(l)]);
+        }
+        // Aimed at a point of one lane's border (weights border, 1 - border
+        // split at random), or at random near the packet.
+        const QxTriangleBvh::Triangle& target = lanes[static_cast<std::size_t>(r % 4)];
+        const double border = borders[(r / 5) % 7];
+        const double share = 0.5 + 0.45 * unit(random);
+        double weight[3] = {border, (1.0 - border) * share, (1.0 - border) * (1.0 - share)};
+        std::swap(weight[0], weight[(r / 35) % 3]);
+        Qx3DPoint aim;
+        for (int k = 0; k < 3; ++k)
+            aim = aim + Qx3DPoint(target.corners[3 * k], target.corners[3 * k + 1],
+                                  target.corners[3 * k + 2]) *
+                            weight[k];
+        if (r % 9 == 4)
+            aim = centre + Qx3DPoint(unit(random), unit(random), unit(random)) * sizes[scene];
+        const double reach = (r % 3 == 0 ? 3.0 : r % 3 == 1 ? 50.0 : 5000.0) * sizes[scene];
+        Qx3DPoint origin = aim + Qx3DPoint(unit(random), unit(random), unit(random)) * reach;
+        if (r % 11 == 7)
+            origin = Qx3DPoint(0.0, 0.0, 0.0);
+        const Qx3DPoint direction = aim - origin;
+        QxTriangleBvh::Ray ray = QxTriangleBvh::prepare(origin, direction);
+        QxTriangleBvh::prepareFilter(ray, direction);
+        if (!ray.filter)
+            continue;
+        const int stated = statedOutsideTest(packet, ray);
+        ASSERT_EQ(QxTriangleBvh::candidates<false>(packet, ray, 3e38f), stated) << "ray " << r;
+        // The range only drops more.
+        ASSERT_EQ(QxTriangleBvh::candidates<true>(packet, ray, 3e38f) & ~stated, 0) << "ray " << r;
+        if (avx2) {
+            QxTriangleBvh::SecondPacket second;
+            const int pair = QxTriangleBvh::candidatesAvx2(packet, packet, ray, 3e38f, second);
+            ASSERT_EQ(pair, QxTriangleBvh::candidates<true>(packet, ray, 3e38f)) << "ray " << r;
+            ASSERT_EQ(second.candidates(3e38f), pair) << "ray " << r;
+        }
+        ++compared;
+        dropped += std::popcount(packet.lanes & ~static_cast<unsigned>(stated));
+        // Aims whose lane the rounding bound decided: past 1e-4 of the
+        // weights yet kept, or (the aim itself rounded) just at it.
+        QxTriangleBvh::Packet alone{};
+        QxTriangleBvh::fillPacketLane(alone, 0, target);
+        const bool kept = (statedOutsideTest(alone, ray) & 1) != 0;
+        close += kept == (border >= -1e-4) ? 0 : 1;
+    }
+    EXPECT_GT(compared, 35000);
+    EXPECT_GT(dropped, 20000);
+    EXPECT_GT(close, 10000);
 }
 
 INSTANTIATE_TEST_SUITE_P(
