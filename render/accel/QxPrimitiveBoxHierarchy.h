@@ -385,6 +385,19 @@ private:
         // is opened without them.
         bool touchLeaf(std::uint32_t first, std::uint32_t count) const {
             const std::uint32_t packets = (count + 3u) / 4u;
+            if (skipBoxes && hierarchy.trianglesOnly) {
+                // Every packet is of triangles only, opened on their four
+                // lines (and so every packet is box-free).
+                const char* t = reinterpret_cast<const char*>(&hierarchy.trianglePackets[first / 4]);
+                const char* const end = t + packets * sizeof(TrianglePacket);
+                for (; t != end; t += sizeof(TrianglePacket)) {
+                    QxTriangleBvh::loadSoon(t);
+                    QxTriangleBvh::loadSoon(t + 64);
+                    QxTriangleBvh::loadSoon(t + 128);
+                    QxTriangleBvh::loadSoon(t + 192);
+                }
+                return true;
+            }
             const bool round = hierarchy.hasSpheres || hierarchy.hasSegments;
             for (std::uint32_t k = first / 4; k < first / 4 + packets; ++k) {
                 if (hierarchy.hasTriangles) {
