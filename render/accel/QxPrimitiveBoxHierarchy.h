@@ -35,7 +35,9 @@
 // reach over the direction's length, and of the capsule's ends along the
 // ray, must meet [0, bound]; the ordered walk still tests the boxes, whose
 // entries order it). A hierarchy whose packets all skip the box tests does
-// not load its leaves' boxes in the nearest walk.
+// not load its leaves' boxes in the nearest walk; one whose packets are
+// all of triangles only is walked on its triangle packets alone, its lanes
+// handed out without asking each slot's kind.
 // The primitive's own test still decides every hit, so the walks find the
 // same hits as without the shapes, with fewer primitives asked.
 //
@@ -360,8 +362,8 @@ private:
         {
             if (onlyTriangles != nullptr) {
                 const TrianglePacket& t = onlyTriangles[packet];
-                const int kept =
-                    static_cast<int>(t.boxFree) & QxTriangleBvh::candidates<range>(t.lanes, ray, bound);
+                const int kept = static_cast<int>(t.boxFree) &
+                                 QxTriangleBvh::candidates<range>(t.lanes, ray, bound);
                 if (kept != 0)
                     QxPrimitiveBoxHierarchy::loadLanes(t, kept);
                 return kept;
