@@ -35,7 +35,9 @@
 // reach over the direction's length, and of the capsule's ends along the
 // ray, must meet [0, bound]; the ordered walk still tests the boxes, whose
 // entries order it). A hierarchy whose packets all skip the box tests does
-// not load its leaves' boxes in the nearest walk.
+// not load its leaves' boxes in the nearest walk; one whose packets are
+// all of triangles only is walked on its triangle packets alone, its lanes
+// handed out without asking each slot's kind.
 // The primitive's own test still decides every hit, so the walks find the
 // same hits as without the shapes, with fewer primitives asked.
 //
@@ -132,7 +134,8 @@ public:
             return;
         }
         const auto eachShaped = [&](std::size_t i) {
-            if (boxFree(i)) {
+            // A hierarchy of triangles only hands out box-free lanes alone.
+            if (trianglesOnly || boxFree(i)) {
                 const TrianglePacket& t = trianglePackets[i / 4];
                 if constexpr (withObject)
                     visit(~t.lanes.payload[i % 4], t.object[i % 4]);
@@ -174,7 +177,7 @@ public:
         if (lanePackets.empty())
             return bvh.search(origin, direction, bound, each);
         const auto eachShaped = [&](std::size_t i) {
-            if (boxFree(i))
+            if (trianglesOnly || boxFree(i))
                 return test(~trianglePackets[i / 4].lanes.payload[i % 4]);
             if (roundBoxFree(i))
                 return test(~lanePackets[i / 4].payload[i % 4]);
@@ -326,9 +329,14 @@ private:
         const QxPrimitiveBoxHierarchy& hierarchy;
         SphereRay sphereRay;
         qx_segment_lanes::Ray segmentRay;
+        // The packets of triangles when every packet is of triangles only
+        // and the walk skips the box tests (then every packet is opened
+        // from these alone), else null.
+        const TrianglePacket* onlyTriangles;
         ShapeVisit(Each& e, const QxPrimitiveBoxHierarchy& h, const Qx3DPoint& origin,
                    const Qx3DPoint& direction)
-            : each(e), hierarchy(h) {
+            : each(e), hierarchy(h),
+              onlyTriangles(skipBoxes && h.trianglesOnly ? h.trianglePackets.data() : nullptr) {
             if (h.hasSpheres)
                 sphereRay = SphereRay(origin, direction);
             if (h.hasSegments)
@@ -352,6 +360,14 @@ private:
         int openPacket(std::uint32_t packet, const QxTriangleBvh::Ray& ray, float bound) const
             requires skipBoxes
         {
+            if (onlyTriangles != nullptr) {
+                const TrianglePacket& t = onlyTriangles[packet];
+                const int kept = static_cast<int>(t.boxFree) &
+                                 QxTriangleBvh::candidates<range>(t.lanes, ray, bound);
+                if (kept != 0)
+                    QxPrimitiveBoxHierarchy::loadLanes(t, kept);
+                return kept;
+            }
             if (hierarchy.hasTriangles) {
                 const TrianglePacket& t = hierarchy.trianglePackets[packet];
                 if (t.boxFree != 0) {
@@ -385,6 +401,19 @@ private:
         // is opened without them.
         bool touchLeaf(std::uint32_t first, std::uint32_t count) const {
             const std::uint32_t packets = (count + 3u) / 4u;
+            if (onlyTriangles != nullptr) {
+                // Every packet is opened on its four lines alone (and so is
+                // box-free).
+                const char* t = reinterpret_cast<const char*>(onlyTriangles + first / 4);
+                const char* const end = t + packets * sizeof(TrianglePacket);
+                for (; t != end; t += sizeof(TrianglePacket)) {
+                    QxTriangleBvh::loadSoon(t);
+                    QxTriangleBvh::loadSoon(t + 64);
+                    QxTriangleBvh::loadSoon(t + 128);
+                    QxTriangleBvh::loadSoon(t + 192);
+                }
+                return true;
+            }
             const bool round = hierarchy.hasSpheres || hierarchy.hasSegments;
             for (std::uint32_t k = first / 4; k < first / 4 + packets; ++k) {
                 if (hierarchy.hasTriangles) {

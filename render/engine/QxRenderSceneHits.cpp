@@ -216,8 +216,14 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     // Nor does one passing beside the box: the grown box's slabs, for the
     // axes taken above, have no parameter in common, some slab's entry
     // (near[i] / size[i]) beyond another's exit (far[j] / size[j]); compared
-    // multiplied out. An axis along a plane spans every parameter.
-    if (std::max({std::fabs(o[0]), std::fabs(o[1]), std::fabs(o[2])}) <= missReach) {
+    // multiplied out. An axis along a plane spans every parameter. A ray
+    // from inside the grown box (most secondary rays) is not asked: every
+    // near is at most 0 and every far at least 0 there, so no comparison
+    // holds.
+    const bool insideMissBox = o[0] >= missBox[3] && o[0] <= missBox[0] && o[1] >= missBox[4] &&
+                               o[1] <= missBox[1] && o[2] >= missBox[5] && o[2] <= missBox[2];
+    if (!insideMissBox &&
+        std::max({std::fabs(o[0]), std::fabs(o[1]), std::fabs(o[2])}) <= missReach) {
         double near[3], far[3], size[3];
         for (int k = 0; k < 3; ++k) {
             if (d[k] > renderSceneHitsTolerance) {

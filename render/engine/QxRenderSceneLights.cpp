@@ -48,6 +48,14 @@ bool takesCrossingTransmission(bool causticsMode, bool transparentShadows, doubl
     return causticsMode ? refractiveIndex < 1.000001 : transparentShadows;
 }
 
+// The three channels of a transmission, element by element: std::copy's
+// memmove is a call of its own inside the walks' AVX2 bodies.
+void copyChannels(const double from[3], double to[3]) {
+    to[0] = from[0];
+    to[1] = from[1];
+    to[2] = from[2];
+}
+
 void toFloats(const double in[3], float out[3]) {
     for (int k = 0; k < 3; ++k) {
         out[k] = static_cast<float>(in[k]);
@@ -67,12 +75,12 @@ bool QxRenderScene::findBlockingCrossing(const QxLightRayQuery& query, double tr
             return false;
         }
         QxLightCrossing crossing;
-        std::copy(transmission, transmission + 3, crossing.transmission);
+        copyChannels(transmission, crossing.transmission);
         if (!primitive->intersectLightRay(query, crossing) || !(crossing.t <= 1.0)) {
             return false;
         }
         if (takesCrossingTransmission(causticsMode, transShadow, crossing.refractiveIndex)) {
-            std::copy(crossing.transmission, crossing.transmission + 3, transmission);
+            copyChannels(crossing.transmission, transmission);
         }
         return true;
     };
