@@ -247,7 +247,12 @@ bool QxTubeRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
         shadingNormal = firstReport && wall
                             ? blendedNormal(origin + direction * t, reported->normal)
                             : reported->normal;
-        sample = copyRenderSample(material);
+        copyRenderSample(material, sample);
+        // Without a cross-material binding applyCrossMaterials leaves the
+        // hit as it is.
+        if (!crossMaterials) {
+            return true;
+        }
         if (applyCrossMaterials(tubeHead(*figure), material, origin + direction * t, origin,
                                 direction, sample, shadingNormal)) {
             return true;

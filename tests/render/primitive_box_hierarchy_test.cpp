@@ -241,6 +241,55 @@ TEST(QxPrimitiveBoxHierarchy, BoxesARayOnlyTouchesAreHandedOut) {
     QxTriangleBvh::useAvx2(saved);
 }
 
+// The least float not below v, as std::nextafter steps it.
+float floatAboveByNextafter(double v) {
+    float f = static_cast<float>(v);
+    if (static_cast<double>(f) < v)
+        f = std::nextafter(f, std::numeric_limits<float>::infinity());
+    return f;
+}
+
+TEST(QxPrimitiveBoxHierarchy, FloatAboveIsTheLeastFloatNotBelow) {
+    const double tiny = std::numeric_limits<float>::denorm_min();
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0,
+                             -1.0,
+                             1.0 / 3.0,
+                             -1.0 / 3.0,
+                             1.0 + 1e-12,
+                             -1.0 - 1e-12,
+                             tiny * 0.25,
+                             -tiny * 0.25,
+                             tiny * 1.5,
+                             -tiny * 1.5,
+                             std::numeric_limits<float>::min() * (1.0 - 1e-9),
+                             1e30 * (1.0 + 1e-5),
+                             std::sqrt(2.0) * (1.0 + 1e-5),
+                             3.4e38,
+                             -3.5e38,
+                             1e39,
+                             -1e39,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    for (const double v : values) {
+        const float above = QxPrimitiveBoxHierarchy::floatAbove(v);
+        EXPECT_EQ(above, floatAboveByNextafter(v)) << v;
+        EXPECT_GE(static_cast<double>(above), v) << v;
+        EXPECT_EQ(std::signbit(above), std::signbit(floatAboveByNextafter(v))) << v;
+    }
+    EXPECT_TRUE(std::isnan(
+        QxPrimitiveBoxHierarchy::floatAbove(std::numeric_limits<double>::quiet_NaN())));
+    // Random values of every size and sign.
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> fraction(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-160, 130);
+    for (int k = 0; k < 20000; ++k) {
+        const double v = std::ldexp(fraction(random), exponent(random));
+        ASSERT_EQ(QxPrimitiveBoxHierarchy::floatAbove(v), floatAboveByNextafter(v)) << v;
+    }
+}
+
 TEST(QxPrimitiveBoxHierarchy, UnboundedBoxesGoToEveryWalkFirst) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<QxPrimitiveBoxHierarchy::Item> items = {
