@@ -563,7 +563,7 @@ inline int QxPrimitiveBoxHierarchy::sphereLanes(const LanePacket& s, int spheres
     const __m128 reach = _mm_add_ps(s.reaches(), sphereRay.margin);
     const __m128 limit = _mm_mul_ps(_mm_mul_ps(reach, reach), sphereRay.lengthSquared);
     int dropped = _mm_movemask_ps(_mm_cmpgt_ps(cross, limit));
-    if (range && sphereRay.ranged) {
+    if (range && sphereRay.ranged && (spheres & ~dropped) != 0) {
         // The sphere's parameters times |D|^2 lie within (C - O) . D plus and
         // minus reach |D|: dropped when that span ends below 0 or starts
         // beyond bound |D|^2. The projection's rounding (of the origin, the

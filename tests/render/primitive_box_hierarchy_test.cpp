@@ -1148,6 +1148,62 @@ TEST(QxPrimitiveBoxHierarchy, RoundPacketsHandOutEveryShapeTheRayMeets) {
     QxTriangleBvh::useAvx2(saved);
 }
 
+// Shapes strung along a ray's line all pass the line test: the range
+// check alone drops those behind the origin or beyond the bound, in every
+// packet, whether some of its lanes stay or none.
+TEST(QxPrimitiveBoxHierarchy, RoundPacketsDropShapesOnTheLineOutOfRange) {
+    std::vector<char> objects(16);
+    const bool saved = QxTriangleBvh::usesAvx2();
+    for (const bool segments : {false, true}) {
+        // Centres at x = k + 0.5 for k in [-8, 8), reaching 0.2 either way.
+        std::vector<ShapedItem> items;
+        for (int k = -8; k < 8; ++k) {
+            const auto index = static_cast<std::int32_t>(items.size());
+            const Qx3DPoint centre(k + 0.5, 0.0, 0.0);
+            const void* object = &objects[static_cast<std::size_t>(index)];
+            if (segments) {
+                const Qx3DPoint half(0.1, 0.0, 0.0);
+                items.push_back(itemOfSegment(centre - half, centre + half, 0.1, index, object));
+            } else {
+                QxRayShape sphere;
+                sphere.kind = QxRayShape::Kind::sphere;
+                sphere.points[0] = centre;
+                sphere.radius = 0.2;
+                items.push_back(itemOfShape(sphere, index, object));
+            }
+        }
+        const QxPrimitiveBoxHierarchy hierarchy = shapedHierarchy(items);
+        for (const bool avx2 : {false, true}) {
+            QxTriangleBvh::useAvx2(avx2);
+            // Along +x from 0 to 3: the shapes at 0.5, 1.5 and 2.5 (indices
+            // 8, 9, 10); backwards from 0 to 2, those at -0.5 and -1.5.
+            const struct {
+                Qx3DPoint direction;
+                double bound;
+                std::vector<std::int32_t> met;
+            } cases[] = {{{1.0, 0.0, 0.0}, 3.0, {8, 9, 10}},
+                         {{-2.0, 0.0, 0.0}, 1.0, {6, 7}},
+                         {{1.0, 0.0, 0.0}, 0.35, {8}}};
+            for (const auto& c : cases) {
+                std::vector<std::int32_t> handed;
+                hierarchy.walk(Qx3DPoint(0.0, 0.0, 0.0), c.direction, c.bound,
+                               [&](std::int32_t index) { handed.push_back(index); });
+                std::sort(handed.begin(), handed.end());
+                EXPECT_EQ(handed, c.met) << segments << avx2 << c.bound;
+                std::vector<std::int32_t> searched;
+                hierarchy.search(Qx3DPoint(0.0, 0.0, 0.0), c.direction, c.bound,
+                                 [&](std::int32_t index) {
+                                     searched.push_back(index);
+                                     return false;
+                                 });
+                std::sort(searched.begin(), searched.end());
+                EXPECT_EQ(searched, c.met) << segments << avx2 << c.bound;
+            }
+        }
+    }
+    QxTriangleBvh::useAvx2(saved);
+}
+
 namespace {
 
 // Spheres (or short segments' capsules) on the points of a 6 x 6 x 6
