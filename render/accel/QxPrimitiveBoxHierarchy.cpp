@@ -19,17 +19,11 @@ float floatBelow(double v) {
     return f;
 }
 
-float floatAbove(double v) {
-    float f = static_cast<float>(v);
-    if (static_cast<double>(f) < v)
-        f = std::nextafter(f, std::numeric_limits<float>::infinity());
-    return f;
-}
 
 // The upper half of a float not below v (v >= 0): what a lane's reach
 // keeps, one step of its eight bits of fraction above at most.
 std::uint16_t upperHalfAbove(double v) {
-    const float f = floatAbove(v);
+    const float f = QxPrimitiveBoxHierarchy::floatAbove(v);
     std::uint32_t bits = 0;
     std::memcpy(&bits, &f, sizeof bits);
     if ((bits & 0xffffu) != 0)
@@ -97,7 +91,7 @@ QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items,
                 usable = usable && std::fabs(high) <= floatReach &&
                          std::fabs(low) <= floatReach && low <= high;
                 t.corners[k] = t.corners[6 + k] = floatBelow(low);
-                t.corners[3 + k] = floatAbove(high);
+                t.corners[3 + k] = QxPrimitiveBoxHierarchy::floatAbove(high);
             }
             t.payload = ~item.index;
             bounded[i] = usable ? 1 : 0;

@@ -70,6 +70,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -90,6 +91,27 @@ public:
     // rounded outward to float. shapes is empty or holds item k's shape at k.
     QxPrimitiveBoxHierarchy(const std::vector<Item>& items, double margin,
                             const std::vector<QxRayShape>& shapes = {});
+
+    // The least float not below v (v itself when not a number): the
+    // rounded value, stepped once upward on its bits when it fell below
+    // (std::nextafter is a library call, and every ray's sphere test asks
+    // for two).
+    static float floatAbove(double v) {
+        float f = static_cast<float>(v);
+        if (static_cast<double>(f) < v) {
+            // f is finite or minus infinity here, and not -0 (v > f).
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &f, sizeof bits);
+            if (f == 0.0f)
+                bits = 1u;
+            else if (f > 0.0f)
+                ++bits;
+            else
+                --bits;
+            std::memcpy(&f, &bits, sizeof f);
+        }
+        return f;
+    }
 
     std::size_t getCount() const { return filedCount + unbounded.size(); }
     bool empty() const { return getCount() == 0; }
@@ -570,7 +592,7 @@ inline int QxPrimitiveBoxHierarchy::sphereLanes(const LanePacket& s, int spheres
     const __m128 reach = _mm_add_ps(s.reaches(), sphereRay.margin);
     const __m128 limit = _mm_mul_ps(_mm_mul_ps(reach, reach), sphereRay.lengthSquared);
     int dropped = _mm_movemask_ps(_mm_cmpgt_ps(cross, limit));
-    if (range && sphereRay.ranged) {
+    if (range && sphereRay.ranged && (spheres & ~dropped) != 0) {
         // The sphere's parameters times |D|^2 lie within (C - O) . D plus and
         // minus reach |D|: dropped when that span ends below 0 or starts
         // beyond bound |D|^2. The projection's rounding (of the origin, the

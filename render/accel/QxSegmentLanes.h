@@ -112,6 +112,9 @@ inline int keptLanes(const float (&start)[3][4], const float (&along)[3][4], __m
     const __m128 r = _mm_add_ps(reach, ray.margin);
     // Not above (a square too large for float, or not a number, keeps).
     int dropped = _mm_movemask_ps(_mm_cmpgt_ps(distance, _mm_mul_ps(r, r)));
+    // Most packets a ray reaches lie off its line altogether.
+    if (dropped == 15)
+        return 0;
     // The ends' distances along the ray: the capsule spans them grown by the
     // reach.
     const __m128 alongFirst = _mm_add_ps(_mm_add_ps(_mm_mul_ps(p[0], d[0]), _mm_mul_ps(p[1], d[1])),

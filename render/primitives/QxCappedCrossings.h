@@ -10,8 +10,7 @@
 struct QxCappedCrossing {
     bool present = false;
     double t = 0.0;
-    Qx3DPoint normal;  // unit, outward
-    Qx3DPoint shading; // the shading normal of a first report (tube walls blend it)
+    Qx3DPoint normal; // unit, outward
 };
 
 struct QxCappedCrossings {

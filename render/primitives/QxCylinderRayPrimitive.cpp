@@ -53,7 +53,6 @@ bool findCylinderCrossings(const Qx3DPoint& a, const Qx3DPoint& b, double r2,
             cap.present = true;
             cap.t = t;
             cap.normal = d * ((k == 0 ? -1.0 : 1.0) / length);
-            cap.shading = cap.normal;
         }
     }
     if (tExit < rayHitTolerance) {
@@ -102,7 +101,6 @@ bool findCylinderCrossings(const Qx3DPoint& a, const Qx3DPoint& b, double r2,
                 out.entryWall.present = true;
                 out.entryWall.t = t1;
                 out.entryWall.normal = throughAxis ? -u : ((pc - q) - m * h).normalized();
-                out.entryWall.shading = out.entryWall.normal;
             }
             const bool skipExit = out.exitCap.present || (out.entryWall.present && !keepExitWall);
             if (!skipExit && tEnter < t2 && t2 < tExit && t2 > tMin) {
@@ -112,7 +110,6 @@ bool findCylinderCrossings(const Qx3DPoint& a, const Qx3DPoint& b, double r2,
                 out.exitWall.present = true;
                 out.exitWall.t = t2;
                 out.exitWall.normal = throughAxis ? u : ((pc - q) + m * h).normalized();
-                out.exitWall.shading = out.exitWall.normal;
             }
         }
     }

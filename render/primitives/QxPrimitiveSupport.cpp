@@ -12,3 +12,13 @@ QxSurfaceSample copyRenderSample(QxMaterial* material) {
     }
     return makeSurfaceSample(*material);
 }
+
+void copyRenderSample(QxMaterial* material, QxSurfaceSample& out) {
+    if (material == nullptr) {
+        out = {};
+    } else if (const QxSurfaceSample* sample = material->getRenderSample()) {
+        out = *sample;
+    } else {
+        out = makeSurfaceSample(*material);
+    }
+}

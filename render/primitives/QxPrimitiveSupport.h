@@ -9,6 +9,8 @@ class QxMaterial;
 // render sample, made afresh when the material has none; a default sample
 // without a material.
 QxSurfaceSample copyRenderSample(QxMaterial* material);
+// The same sample written straight into out (no temporary between).
+void copyRenderSample(QxMaterial* material, QxSurfaceSample& out);
 
 // The smallest distance a view ray must travel to count as a hit, and the
 // value that stands for "no crossing yet".

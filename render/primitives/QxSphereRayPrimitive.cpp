@@ -1,6 +1,7 @@
 #include "render/primitives/QxSphereRayPrimitive.h"
 
 #include "figures/basic/QxPointFigure.h"
+#include "figures/materials/QxFunctionalMaterial.h"
 #include "geometry/QxMaxMinBox.h"
 #include "render/primitives/QxMaterialPluginCalls.h"
 #include "render/primitives/QxPrimitiveSupport.h"
@@ -23,17 +24,17 @@ void copyPoint(const Qx3DPoint& p, double out[3]) {
 
 static_assert(sizeof(QxSphereRayPrimitive) == 64, "one cache line");
 
-Qx3DPoint QxSphereRayPrimitive::centre() const {
+inline Qx3DPoint QxSphereRayPrimitive::centre() const {
     if (settled)
         return {settledCentre[0], settledCentre[1], settledCentre[2]};
     return figure->getPoint();
 }
 
-float QxSphereRayPrimitive::inverseRadius() const {
+inline float QxSphereRayPrimitive::inverseRadius() const {
     return settled ? settledInverseRadius : 1.0f / figure->getRadius();
 }
 
-QxMaterial* QxSphereRayPrimitive::hitMaterial() const {
+inline QxMaterial* QxSphereRayPrimitive::hitMaterial() const {
     return settled ? settledMaterial : figure->getMaterial();
 }
 
@@ -68,7 +69,7 @@ QxMaterial* QxSphereRayPrimitive::getMaterial() const {
     return figure->getMaterial();
 }
 
-bool QxSphereRayPrimitive::crossSphere(const Qx3DPoint& origin, const Qx3DPoint& direction,
+inline bool QxSphereRayPrimitive::crossSphere(const Qx3DPoint& origin, const Qx3DPoint& direction,
                                        double& near, double& far) const {
     const Qx3DPoint centre = this->centre();
     const double dd = Qx3DPoint::dot(direction, direction);
@@ -85,7 +86,7 @@ bool QxSphereRayPrimitive::crossSphere(const Qx3DPoint& origin, const Qx3DPoint&
     return true;
 }
 
-Qx3DPoint QxSphereRayPrimitive::normalAt(const Qx3DPoint& origin, const Qx3DPoint& direction,
+inline Qx3DPoint QxSphereRayPrimitive::normalAt(const Qx3DPoint& origin, const Qx3DPoint& direction,
                                          double t) const {
     return (origin + direction * t - centre()) * static_cast<double>(inverseRadius());
 }
@@ -101,10 +102,16 @@ bool QxSphereRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
     bool onNearSide = near > rayHitTolerance;
     t = onNearSide ? near : far;
     material = hitMaterial();
+    // Without a cross-material binding applyCrossMaterials leaves the hit
+    // as it is: asked once, not at each side.
+    const bool crossMaterials = hasMaterialEntry(material, &QxFunctionalMaterial::getCrossMaterial);
     for (;;) {
         geometricNormal = normalAt(origin, direction, t);
         shadingNormal = geometricNormal;
-        sample = copyRenderSample(material);
+        copyRenderSample(material, sample);
+        if (!crossMaterials) {
+            return true;
+        }
         const Qx3DPoint hitPoint = origin + direction * t;
         if (applyCrossMaterials(sphereHead(*figure), material, hitPoint, origin, direction, sample,
                                 shadingNormal)) {

@@ -48,16 +48,19 @@ protected:
 private:
     // The two parameters of the line's crossings (near <= far); false when
     // the line passes the sphere. A tangent line gives near = far.
-    bool crossSphere(const Qx3DPoint& origin, const Qx3DPoint& direction, double& near,
-                     double& far) const;
+    inline bool crossSphere(const Qx3DPoint& origin, const Qx3DPoint& direction, double& near,
+                            double& far) const;
     // The outward normal at origin + t direction, (P - C) / R with 1/R in
     // single precision.
-    Qx3DPoint normalAt(const Qx3DPoint& origin, const Qx3DPoint& direction, double t) const;
+    inline Qx3DPoint normalAt(const Qx3DPoint& origin, const Qx3DPoint& direction,
+                              double t) const;
 
     // What the tests read: the settled copies, or the figure's values.
-    Qx3DPoint centre() const;
-    float inverseRadius() const;
-    QxMaterial* hitMaterial() const;
+    // (Defined inline beside the tests, which alone use them, so that a
+    // position-independent build still inlines them into the hit.)
+    inline Qx3DPoint centre() const;
+    inline float inverseRadius() const;
+    inline QxMaterial* hitMaterial() const;
 
     // x, y, z (not a Qx3DPoint, whose vtable pointer would push the flag
     // below onto a second line).

@@ -21,11 +21,15 @@ QxRecordHeadSource tubeHead(const QxModelFigure& figure) {
     return {figure, QxRecordBox::worldRenderBox};
 }
 
-// The piece as plain values for one ray test.
+// The piece as plain values for one ray test: d the segment, length and
+// dd its length and squared length, offset the cut planes' offsets.
 struct TubeGeometry {
     Qx3DPoint s, e, ns, ne;
     double r2;
     bool startFree, endFree;
+    Qx3DPoint d;
+    double length, dd;
+    double offset[2];
 
     bool insideSlab(const Qx3DPoint& p) const {
         return Qx3DPoint::dot(ns, p - s) < 0.0 && Qx3DPoint::dot(ne, p - e) < 0.0;
@@ -37,8 +41,8 @@ struct TubeGeometry {
 // wall even when the entering one stands.
 bool findTubeCrossings(const TubeGeometry& g, const Qx3DPoint& origin, const Qx3DPoint& ray,
                        const Qx3DPoint& u, double tMin, bool keepExitWall, QxCappedCrossings& out) {
-    const Qx3DPoint d = g.e - g.s;
-    const double length = d.length();
+    const Qx3DPoint& d = g.d;
+    const double length = g.length;
     if (length < 1e-12) {
         return false;
     }
@@ -48,12 +52,11 @@ bool findTubeCrossings(const TubeGeometry& g, const Qx3DPoint& origin, const Qx3
     double tExit = noRayCrossing;
 
     const Qx3DPoint* normals[2] = {&g.ns, &g.ne};
-    const Qx3DPoint* points[2] = {&g.s, &g.e};
     const bool free[2] = {g.startFree, g.endFree};
     for (int k = 0; k < 2; ++k) {
         const Qx3DPoint& n = *normals[k];
         double t = 0.0;
-        if (!intersectRayPlane(n.x, n.y, n.z, ray, origin, -Qx3DPoint::dot(n, *points[k]), t)) {
+        if (!intersectRayPlane(n.x, n.y, n.z, ray, origin, g.offset[k], t)) {
             continue;
         }
         const bool leaving = Qx3DPoint::dot(u, n) > 0.0;
@@ -65,7 +68,6 @@ bool findTubeCrossings(const TubeGeometry& g, const Qx3DPoint& origin, const Qx3
                 cap.present = true;
                 cap.t = t;
                 cap.normal = n;
-                cap.shading = n;
             }
         }
     }
@@ -80,7 +82,7 @@ bool findTubeCrossings(const TubeGeometry& g, const Qx3DPoint& origin, const Qx3
             const Qx3DPoint w0 = origin - g.s;
             const double rr = Qx3DPoint::dot(ray, ray);
             const double rd = Qx3DPoint::dot(ray, d);
-            const double dd = Qx3DPoint::dot(d, d);
+            const double dd = g.dd;
             const double rw = Qx3DPoint::dot(ray, w0);
             const double dw = Qx3DPoint::dot(d, w0);
             const double denominator = rr * dd - rd * rd;
@@ -106,7 +108,6 @@ bool findTubeCrossings(const TubeGeometry& g, const Qx3DPoint& origin, const Qx3
                 out.entryWall.present = true;
                 out.entryWall.t = t1;
                 out.entryWall.normal = throughAxis ? -u : ((pc - q) - m * h).normalized();
-                out.entryWall.shading = out.entryWall.normal;
             }
             const bool skipExit = out.exitCap.present || (out.entryWall.present && !keepExitWall);
             if (!skipExit && tEnter < t2 && t2 < tExit && t2 > tMin &&
@@ -114,7 +115,6 @@ bool findTubeCrossings(const TubeGeometry& g, const Qx3DPoint& origin, const Qx3
                 out.exitWall.present = true;
                 out.exitWall.t = t2;
                 out.exitWall.normal = throughAxis ? u : ((pc - q) + m * h).normalized();
-                out.exitWall.shading = out.exitWall.normal;
             }
         }
     }
@@ -133,7 +133,18 @@ QxTubeRayPrimitive::QxTubeRayPrimitive(const Qx3DPoint& startDirection_, QxModel
                                               static_cast<float>(segment.getStart().y),
                                               static_cast<float>(segment.getStart().z)},
       end{static_cast<float>(segment.getEnd().x), static_cast<float>(segment.getEnd().y),
-          static_cast<float>(segment.getEnd().z)} {}
+          static_cast<float>(segment.getEnd().z)} {
+    const Qx3DPoint s = getStart();
+    const Qx3DPoint e = getEnd();
+    const Qx3DPoint d = e - s;
+    segmentAlong[0] = d.x;
+    segmentAlong[1] = d.y;
+    segmentAlong[2] = d.z;
+    segmentLength = d.length();
+    segmentLengthSquared = Qx3DPoint::dot(d, d);
+    startOffset = -Qx3DPoint::dot(startDirection, s);
+    endOffset = -Qx3DPoint::dot(endDirection, e);
+}
 
 void QxTubeRayPrimitive::getBoundingBox(double& maxX, double& maxY, double& maxZ, double& minX,
                                         double& minY, double& minZ) const {
@@ -229,9 +240,17 @@ bool QxTubeRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
     auto& [t, shadingNormal, geometricNormal, sample, context, material] = hit;
     const auto& [origin, direction] = ray;
     material = figure->getMaterial();
-    const TubeGeometry g{
-        getStart(), getEnd(), startDirection, endDirection, static_cast<double>(radiusSquared),
-        startFree,  endFree};
+    const TubeGeometry g{getStart(),
+                         getEnd(),
+                         startDirection,
+                         endDirection,
+                         static_cast<double>(radiusSquared),
+                         startFree,
+                         endFree,
+                         {segmentAlong[0], segmentAlong[1], segmentAlong[2]},
+                         segmentLength,
+                         segmentLengthSquared,
+                         {startOffset, endOffset}};
     const bool crossMaterials = hasMaterialEntry(material, &QxFunctionalMaterial::getCrossMaterial);
     QxCappedCrossings crossings;
     if (!findTubeCrossings(g, origin, direction, direction.normalized(), rayHitTolerance,
@@ -247,7 +266,12 @@ bool QxTubeRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
         shadingNormal = firstReport && wall
                             ? blendedNormal(origin + direction * t, reported->normal)
                             : reported->normal;
-        sample = copyRenderSample(material);
+        copyRenderSample(material, sample);
+        // Without a cross-material binding applyCrossMaterials leaves the
+        // hit as it is.
+        if (!crossMaterials) {
+            return true;
+        }
         if (applyCrossMaterials(tubeHead(*figure), material, origin + direction * t, origin,
                                 direction, sample, shadingNormal)) {
             return true;
@@ -266,9 +290,17 @@ bool QxTubeRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     auto& [transmission, t, shadingNormal, geometricNormal, refractiveIndex] = lightCrossing;
     const auto& [origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
                  quasiCausticsStrength] = query;
-    const TubeGeometry g{
-        getStart(), getEnd(), startDirection, endDirection, static_cast<double>(radiusSquared),
-        startFree,  endFree};
+    const TubeGeometry g{getStart(),
+                         getEnd(),
+                         startDirection,
+                         endDirection,
+                         static_cast<double>(radiusSquared),
+                         startFree,
+                         endFree,
+                         {segmentAlong[0], segmentAlong[1], segmentAlong[2]},
+                         segmentLength,
+                         segmentLengthSquared,
+                         {startOffset, endOffset}};
     QxCappedCrossings crossings;
     if (!findTubeCrossings(g, origin, segment, lightDirection, t, false, crossings)) {
         return false;

@@ -73,4 +73,12 @@ private:
     float radiusSquared;
     float start[3];
     float end[3];
+    // Worked out once, as each ray test would work them out: the segment
+    // (end less start), its length and squared length, and the cut planes'
+    // offsets (minus each plane's normal dotted with its end).
+    double segmentAlong[3];
+    double segmentLength;
+    double segmentLengthSquared;
+    double startOffset;
+    double endOffset;
 };

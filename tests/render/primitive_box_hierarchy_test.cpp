@@ -241,6 +241,55 @@ TEST(QxPrimitiveBoxHierarchy, BoxesARayOnlyTouchesAreHandedOut) {
     QxTriangleBvh::useAvx2(saved);
 }
 
+// The least float not below v, as std::nextafter steps it.
+float floatAboveByNextafter(double v) {
+    float f = static_cast<float>(v);
+    if (static_cast<double>(f) < v)
+        f = std::nextafter(f, std::numeric_limits<float>::infinity());
+    return f;
+}
+
+TEST(QxPrimitiveBoxHierarchy, FloatAboveIsTheLeastFloatNotBelow) {
+    const double tiny = std::numeric_limits<float>::denorm_min();
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0,
+                             -1.0,
+                             1.0 / 3.0,
+                             -1.0 / 3.0,
+                             1.0 + 1e-12,
+                             -1.0 - 1e-12,
+                             tiny * 0.25,
+                             -tiny * 0.25,
+                             tiny * 1.5,
+                             -tiny * 1.5,
+                             std::numeric_limits<float>::min() * (1.0 - 1e-9),
+                             1e30 * (1.0 + 1e-5),
+                             std::sqrt(2.0) * (1.0 + 1e-5),
+                             3.4e38,
+                             -3.5e38,
+                             1e39,
+                             -1e39,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    for (const double v : values) {
+        const float above = QxPrimitiveBoxHierarchy::floatAbove(v);
+        EXPECT_EQ(above, floatAboveByNextafter(v)) << v;
+        EXPECT_GE(static_cast<double>(above), v) << v;
+        EXPECT_EQ(std::signbit(above), std::signbit(floatAboveByNextafter(v))) << v;
+    }
+    EXPECT_TRUE(std::isnan(
+        QxPrimitiveBoxHierarchy::floatAbove(std::numeric_limits<double>::quiet_NaN())));
+    // Random values of every size and sign.
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> fraction(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-160, 130);
+    for (int k = 0; k < 20000; ++k) {
+        const double v = std::ldexp(fraction(random), exponent(random));
+        ASSERT_EQ(QxPrimitiveBoxHierarchy::floatAbove(v), floatAboveByNextafter(v)) << v;
+    }
+}
+
 TEST(QxPrimitiveBoxHierarchy, UnboundedBoxesGoToEveryWalkFirst) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<QxPrimitiveBoxHierarchy::Item> items = {
@@ -1095,6 +1144,62 @@ TEST(QxPrimitiveBoxHierarchy, RoundPacketsHandOutEveryShapeTheRayMeets) {
         for (const auto& [kind, count] : least)
             EXPECT_GT(met[static_cast<int>(kind)], count) << avx2 << static_cast<int>(kind);
         EXPECT_GT(nearest, 2000) << avx2;
+    }
+    QxTriangleBvh::useAvx2(saved);
+}
+
+// Shapes strung along a ray's line all pass the line test: the range
+// check alone drops those behind the origin or beyond the bound, in every
+// packet, whether some of its lanes stay or none.
+TEST(QxPrimitiveBoxHierarchy, RoundPacketsDropShapesOnTheLineOutOfRange) {
+    std::vector<char> objects(16);
+    const bool saved = QxTriangleBvh::usesAvx2();
+    for (const bool segments : {false, true}) {
+        // Centres at x = k + 0.5 for k in [-8, 8), reaching 0.2 either way.
+        std::vector<ShapedItem> items;
+        for (int k = -8; k < 8; ++k) {
+            const auto index = static_cast<std::int32_t>(items.size());
+            const Qx3DPoint centre(k + 0.5, 0.0, 0.0);
+            const void* object = &objects[static_cast<std::size_t>(index)];
+            if (segments) {
+                const Qx3DPoint half(0.1, 0.0, 0.0);
+                items.push_back(itemOfSegment(centre - half, centre + half, 0.1, index, object));
+            } else {
+                QxRayShape sphere;
+                sphere.kind = QxRayShape::Kind::sphere;
+                sphere.points[0] = centre;
+                sphere.radius = 0.2;
+                items.push_back(itemOfShape(sphere, index, object));
+            }
+        }
+        const QxPrimitiveBoxHierarchy hierarchy = shapedHierarchy(items);
+        for (const bool avx2 : {false, true}) {
+            QxTriangleBvh::useAvx2(avx2);
+            // Along +x from 0 to 3: the shapes at 0.5, 1.5 and 2.5 (indices
+            // 8, 9, 10); backwards from 0 to 2, those at -0.5 and -1.5.
+            const struct {
+                Qx3DPoint direction;
+                double bound;
+                std::vector<std::int32_t> met;
+            } cases[] = {{{1.0, 0.0, 0.0}, 3.0, {8, 9, 10}},
+                         {{-2.0, 0.0, 0.0}, 1.0, {6, 7}},
+                         {{1.0, 0.0, 0.0}, 0.35, {8}}};
+            for (const auto& c : cases) {
+                std::vector<std::int32_t> handed;
+                hierarchy.walk(Qx3DPoint(0.0, 0.0, 0.0), c.direction, c.bound,
+                               [&](std::int32_t index) { handed.push_back(index); });
+                std::sort(handed.begin(), handed.end());
+                EXPECT_EQ(handed, c.met) << segments << avx2 << c.bound;
+                std::vector<std::int32_t> searched;
+                hierarchy.search(Qx3DPoint(0.0, 0.0, 0.0), c.direction, c.bound,
+                                 [&](std::int32_t index) {
+                                     searched.push_back(index);
+                                     return false;
+                                 });
+                std::sort(searched.begin(), searched.end());
+                EXPECT_EQ(searched, c.met) << segments << avx2 << c.bound;
+            }
+        }
     }
     QxTriangleBvh::useAvx2(saved);
 }

@@ -1,4 +1,5 @@
 #include "figures/materials/QxMaterial.h"
+#include "render/primitives/QxPrimitiveSupport.h"
 #include "render/primitives/QxRayPrimitive.h"
 #include "render/primitives/QxSurfaceSample.h"
 
@@ -91,6 +92,54 @@ TEST(QxSurfaceSample, MadeFromMaterialBytesAndValues) {
     EXPECT_EQ(sample.roughness, 0.125);
     EXPECT_EQ(sample.castsShadow, 0);
     EXPECT_EQ(sample.material, &material);
+}
+
+// Every value of two samples, the material and the emission flag among them.
+void expectSameSample(const QxSurfaceSample& a, const QxSurfaceSample& b) {
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(a.ambient[k], b.ambient[k]);
+        EXPECT_EQ(a.diffuse[k], b.diffuse[k]);
+        EXPECT_EQ(a.specular[k], b.specular[k]);
+        EXPECT_EQ(a.reflectionColor[k], b.reflectionColor[k]);
+        EXPECT_EQ(a.getEmissionColor()[k], b.getEmissionColor()[k]);
+    }
+    EXPECT_EQ(a.shininess, b.shininess);
+    EXPECT_EQ(a.opacity, b.opacity);
+    EXPECT_EQ(a.reflectance, b.reflectance);
+    EXPECT_EQ(a.refractiveIndex, b.refractiveIndex);
+    EXPECT_EQ(a.roughness, b.roughness);
+    EXPECT_EQ(a.castsShadow, b.castsShadow);
+    EXPECT_EQ(a.material, b.material);
+    EXPECT_EQ(a.getEmissionPower(), b.getEmissionPower());
+    EXPECT_EQ(a.emits(), b.emits());
+}
+
+TEST(QxSurfaceSample, RenderSampleCopiedInPlaceAsByValue) {
+    QxMaterial plain;
+    plain.setDiffuse(0x00FF8000u);
+    plain.setOpacity(0.5f);
+    plain.setShadowing(false);
+    QxMaterial prepared;
+    QxSurfaceSample render = makeSurfaceSample(prepared);
+    render.opacity = 0.25;
+    render.diffuse[1] = 0.75f;
+    render.setEmissionColor(0.5f, 0.0f, 0.0f);
+    prepared.setRenderSample(&render);
+    // Without a material, from the material's values, from its render sample.
+    for (QxMaterial* material : {static_cast<QxMaterial*>(nullptr), &plain, &prepared}) {
+        QxSurfaceSample out;
+        out.opacity = 0.125;
+        out.diffuse[0] = 0.5f;
+        out.castsShadow = 0;
+        out.setEmissionPower(3.0);
+        out.material = &plain;
+        copyRenderSample(material, out);
+        expectSameSample(out, copyRenderSample(material));
+    }
+    QxSurfaceSample fromRender;
+    copyRenderSample(&prepared, fromRender);
+    EXPECT_EQ(fromRender.opacity, 0.25);
+    EXPECT_TRUE(fromRender.emits());
 }
 
 TEST(QxSurfaceSample, MaterialRenderSlotIsNotCopied) {
