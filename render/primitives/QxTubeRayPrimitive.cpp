@@ -21,9 +21,11 @@ QxRecordHeadSource tubeHead(const QxModelFigure& figure) {
     return {figure, QxRecordBox::worldRenderBox};
 }
 
+} // namespace
+
 // The piece as plain values for one ray test: d the segment, length and
 // dd its length and squared length, offset the cut planes' offsets.
-struct TubeGeometry {
+struct QxTubeRayPrimitive::Geometry {
     Qx3DPoint s, e, ns, ne;
     double r2;
     bool startFree, endFree;
@@ -35,6 +37,10 @@ struct TubeGeometry {
         return Qx3DPoint::dot(ns, p - s) < 0.0 && Qx3DPoint::dot(ne, p - e) < 0.0;
     }
 };
+
+namespace {
+
+using TubeGeometry = QxTubeRayPrimitive::Geometry;
 
 // The crossings of origin + t ray with the piece; u is the unit ray
 // direction, tMin the strict lower bound. keepExitWall: look for the leaving
@@ -236,21 +242,25 @@ Qx3DPoint QxTubeRayPrimitive::blendedNormal(const Qx3DPoint& hit, const Qx3DPoin
     }
 }
 
+QxTubeRayPrimitive::Geometry QxTubeRayPrimitive::geometry() const {
+    return {getStart(),
+            getEnd(),
+            startDirection,
+            endDirection,
+            static_cast<double>(radiusSquared),
+            startFree,
+            endFree,
+            {segmentAlong[0], segmentAlong[1], segmentAlong[2]},
+            segmentLength,
+            segmentLengthSquared,
+            {startOffset, endOffset}};
+}
+
 bool QxTubeRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
     auto& [t, shadingNormal, geometricNormal, sample, context, material] = hit;
     const auto& [origin, direction] = ray;
     material = figure->getMaterial();
-    const TubeGeometry g{getStart(),
-                         getEnd(),
-                         startDirection,
-                         endDirection,
-                         static_cast<double>(radiusSquared),
-                         startFree,
-                         endFree,
-                         {segmentAlong[0], segmentAlong[1], segmentAlong[2]},
-                         segmentLength,
-                         segmentLengthSquared,
-                         {startOffset, endOffset}};
+    const TubeGeometry g = geometry();
     const bool crossMaterials = hasMaterialEntry(material, &QxFunctionalMaterial::getCrossMaterial);
     QxCappedCrossings crossings;
     if (!findTubeCrossings(g, origin, direction, direction.normalized(), rayHitTolerance,
@@ -290,17 +300,7 @@ bool QxTubeRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     auto& [transmission, t, shadingNormal, geometricNormal, refractiveIndex] = lightCrossing;
     const auto& [origin, segment, lightDirection, lightColor, atInfinity, quasiCaustics,
                  quasiCausticsStrength] = query;
-    const TubeGeometry g{getStart(),
-                         getEnd(),
-                         startDirection,
-                         endDirection,
-                         static_cast<double>(radiusSquared),
-                         startFree,
-                         endFree,
-                         {segmentAlong[0], segmentAlong[1], segmentAlong[2]},
-                         segmentLength,
-                         segmentLengthSquared,
-                         {startOffset, endOffset}};
+    const TubeGeometry g = geometry();
     QxCappedCrossings crossings;
     if (!findTubeCrossings(g, origin, segment, lightDirection, t, false, crossings)) {
         return false;

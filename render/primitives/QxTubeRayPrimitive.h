@@ -56,12 +56,17 @@ public:
     // The blended shading normal at a wall point from its unit radial normal.
     Qx3DPoint blendedNormal(const Qx3DPoint& hit, const Qx3DPoint& radial) const;
 
+    // The piece as plain values for one ray test (defined beside the tests).
+    struct Geometry;
+
 protected:
     QxRecordHeadSource recordHead() const override;
 
 private:
     // The segment lengthened at each end to cover the cut there.
     void coveredSegment(Qx3DPoint& a, Qx3DPoint& b) const;
+    // The piece's values for a ray test.
+    Geometry geometry() const;
 
     QxModelFigure* figure;
     bool startFree;

@@ -3,6 +3,7 @@
 #include "render/primitives/QxPluginCalls.h"
 #include "render/primitives/QxShading.h"
 #include "tests/render/ray_primitive_test_support.h"
+#include "tests/render/surface_sample_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -120,23 +121,6 @@ void volumeShadowHalving(QxVolumeShadowRecord* record) {
     record->inside = record->sameObject;
 }
 
-void expectSameSample(const QxSurfaceSample& a, const QxSurfaceSample& b) {
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(a.ambient[k], b.ambient[k]);
-        EXPECT_EQ(a.diffuse[k], b.diffuse[k]);
-        EXPECT_EQ(a.specular[k], b.specular[k]);
-        EXPECT_EQ(a.reflectionColor[k], b.reflectionColor[k]);
-        EXPECT_EQ(a.getEmissionColor()[k], b.getEmissionColor()[k]);
-    }
-    EXPECT_EQ(a.shininess, b.shininess);
-    EXPECT_EQ(a.opacity, b.opacity);
-    EXPECT_EQ(a.reflectance, b.reflectance);
-    EXPECT_EQ(a.refractiveIndex, b.refractiveIndex);
-    EXPECT_EQ(a.getEmissionPower(), b.getEmissionPower());
-    EXPECT_EQ(a.roughness, b.roughness);
-    EXPECT_EQ(a.emits(), b.emits());
-}
-
 // A binding with a one-byte block holding id and the given entry points.
 std::unique_ptr<QxFunctionalMaterial> pluginBinding(std::uint8_t id) {
     auto binding = std::make_unique<QxFunctionalMaterial>();
@@ -210,7 +194,7 @@ TEST_F(MaterialPluginCallsTest, WritesOutsideInOutFieldsChangeNothing) {
     ASSERT_TRUE(scribbled.hit);
     EXPECT_EQ(scribbled.t, plain.t);
     EXPECT_EQ(scribbled.shadingNormal, plain.shadingNormal);
-    expectSameSample(scribbled.sample, plain.sample);
+    expectSameShadingValues(scribbled.sample, plain.sample);
     ASSERT_TRUE(scribbledShadow.hit);
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(scribbledShadow.transmission[k], plainShadow.transmission[k]);

@@ -2,6 +2,7 @@
 #include "render/primitives/QxPrimitiveSupport.h"
 #include "render/primitives/QxRayPrimitive.h"
 #include "render/primitives/QxSurfaceSample.h"
+#include "tests/render/surface_sample_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -94,24 +95,11 @@ TEST(QxSurfaceSample, MadeFromMaterialBytesAndValues) {
     EXPECT_EQ(sample.material, &material);
 }
 
-// Every value of two samples, the material and the emission flag among them.
+// Every value of two samples, the shadow flag and the material among them.
 void expectSameSample(const QxSurfaceSample& a, const QxSurfaceSample& b) {
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(a.ambient[k], b.ambient[k]);
-        EXPECT_EQ(a.diffuse[k], b.diffuse[k]);
-        EXPECT_EQ(a.specular[k], b.specular[k]);
-        EXPECT_EQ(a.reflectionColor[k], b.reflectionColor[k]);
-        EXPECT_EQ(a.getEmissionColor()[k], b.getEmissionColor()[k]);
-    }
-    EXPECT_EQ(a.shininess, b.shininess);
-    EXPECT_EQ(a.opacity, b.opacity);
-    EXPECT_EQ(a.reflectance, b.reflectance);
-    EXPECT_EQ(a.refractiveIndex, b.refractiveIndex);
-    EXPECT_EQ(a.roughness, b.roughness);
+    expectSameShadingValues(a, b);
     EXPECT_EQ(a.castsShadow, b.castsShadow);
     EXPECT_EQ(a.material, b.material);
-    EXPECT_EQ(a.getEmissionPower(), b.getEmissionPower());
-    EXPECT_EQ(a.emits(), b.emits());
 }
 
 TEST(QxSurfaceSample, RenderSampleCopiedInPlaceAsByValue) {
