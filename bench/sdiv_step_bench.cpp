@@ -223,6 +223,71 @@ void BM_OpenSubdivUniformLevel1(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * source.faceCount);
 }
 BENCHMARK(BM_OpenSubdivUniformLevel1)->Arg(320)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same refinement as a user's first one, measured as BM_CatmullClarkStepCold
+// is: one iteration a repetition, the heap's free memory given back before
+// it, the refined points a new array. Its counters are those of our cold row:
+// heap bytes the refiner and the points hold once refined, per new face, and
+// the page faults taken.
+void BM_OpenSubdivUniformLevel1Cold(benchmark::State& state) {
+    using namespace OpenSubdiv;
+    QxSDivMesh source(7);
+    buildMixedGrid(source, static_cast<int>(state.range(0)), false);
+    IndexLists corners;
+    std::vector<std::int32_t> counts;
+    getMeshFaceIndices(source, corners, counts);
+    std::vector<int> flat;
+    for (const auto& f : corners) {
+        flat.insert(flat.end(), f.begin(), f.end());
+    }
+    std::vector<Qx3DPoint> positions;
+    source.getVertexPositions(positions);
+    std::vector<OsdPoint> points;
+    for (const Qx3DPoint& p : positions) {
+        points.push_back({p.x, p.y, p.z});
+    }
+    Far::TopologyDescriptor desc;
+    desc.numVertices = static_cast<int>(points.size());
+    desc.numFaces = static_cast<int>(counts.size());
+    desc.numVertsPerFace = counts.data();
+    desc.vertIndicesPerFace = flat.data();
+    Sdc::Options sdc;
+    sdc.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_AND_CORNER);
+    using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
+    double bytes = 0.0;
+    double faults = 0.0;
+    double faces = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::malloc_trim(0);
+        const std::int64_t heapBefore = benchHeapBytesInUse();
+        const long faultsBefore = minorFaultsNow();
+        state.ResumeTiming();
+        std::unique_ptr<Far::TopologyRefiner> refiner(
+            Factory::Create(desc, Factory::Options(Sdc::SCHEME_CATMARK, sdc)));
+        refiner->RefineUniform(Far::TopologyRefiner::UniformOptions(1));
+        std::vector<OsdPoint> refined(static_cast<std::size_t>(refiner->GetLevel(1).GetNumVertices()));
+        OsdPoint* target = refined.data();
+        Far::PrimvarRefiner(*refiner).Interpolate(1, points.data(), target);
+        benchmark::DoNotOptimize(refined.data());
+        state.PauseTiming();
+        faults += static_cast<double>(minorFaultsNow() - faultsBefore);
+        bytes += static_cast<double>(benchHeapBytesInUse() - heapBefore);
+        faces += refiner->GetLevel(1).GetNumFaces();
+        refiner.reset();
+        refined = {};
+        state.ResumeTiming();
+    }
+    state.counters["faces"] = source.faceCount;
+    state.counters["bytes_per_face"] = faces > 0.0 ? bytes / faces : 0.0;
+    state.counters["faults_per_kface"] = faces > 0.0 ? 1000.0 * faults / faces : 0.0;
+    state.SetItemsProcessed(state.iterations() * source.faceCount);
+}
+BENCHMARK(BM_OpenSubdivUniformLevel1Cold)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 #endif
 
 #ifdef KM_BENCH_WITH_OPENMESH
