@@ -669,10 +669,13 @@ void resetMatch(std::size_t n, const QxEdgeKeyBox& start, QxTriangleSoupMatch& o
     out.orderedSides = 0;
     out.fansKnown = false;
     out.mixedFanRecords.clear();
-    // A connected surface has about one and a half edges and half a vertex
-    // per triangle; loose triangles grow the lists further.
-    out.edgeSide.reserve(n + n / 2);
-    out.vertexCorner.reserve(n / 2);
+    // A closed surface has one and a half edges and half a vertex per
+    // triangle, an open one more (about half an edge and half a vertex per
+    // border side): room for one border side in eight triangles, so that
+    // such a surface never grows the lists (a copy and a fresh block); loose
+    // triangles grow them further. Room never written costs no page.
+    out.edgeSide.reserve(n + n / 2 + n / 16);
+    out.vertexCorner.reserve(n / 2 + n / 16);
 }
 
 // Whether every edge's key, the sum of its records' positions, is bit for
@@ -969,11 +972,10 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
                               const std::vector<std::uint8_t>& accepted,
                               const std::vector<std::uint8_t>& ordered, QxTriangleSoupMatch& out) {
     const std::size_t n = triangles.triangleCount();
-    QxUninitialisedVector<std::int32_t> maker(3 * n);
     QxPointGrid grid;
     bool moved = false;
-    // The makers of the records a corner was given in place of another.
-    std::vector<std::int32_t> mixedMakers;
+    // The records a corner was given in place of another.
+    std::vector<std::int32_t> mixed;
     // out.keyBox, kept here as the sweep widens it (a lookup takes a copy).
     QxEdgeKeyBox keyBox = out.keyBox;
     // The record and edge lists are written by number: sized to what they
@@ -982,6 +984,10 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
     std::size_t edges = 0;
     out.vertexCorner.resize(out.vertexCorner.capacity());
     out.edgeSide.resize(out.edgeSide.capacity());
+    // A record's position: its maker corner's.
+    auto position = [&](std::int32_t record) {
+        return triangles.corner(static_cast<std::size_t>(out.vertexCorner[static_cast<std::size_t>(record)]));
+    };
     auto append = [](QxTriangleSoupMatch::List& list, std::size_t& count, std::int32_t value) {
         if (count == list.size()) [[unlikely]] {
             list.resize(std::max<std::size_t>(16, 2 * list.size()));
@@ -992,7 +998,6 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
         const std::size_t base = 3 * t;
         if (accepted[t] == 0) {
             for (std::size_t c = base; c < base + 3; ++c) {
-                maker[c] = -1;
                 out.cornerVertex[c] = -1;
                 out.sideEdge[c] = -1;
             }
@@ -1016,18 +1021,18 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
             }
             // Only the first hit counts, and only when it runs the other way.
             const auto hitSide = static_cast<std::size_t>(hit);
-            const std::int32_t a = maker[hitSide];
-            if (!triangles.corner(static_cast<std::size_t>(a)).equals(own[(i + 1) % 3], tolerance)) {
+            const std::int32_t a = out.cornerVertex[hitSide];
+            if (!position(a).equals(own[(i + 1) % 3], tolerance)) {
                 continue;
             }
             // A later shared side overrides an earlier one's corner.
-            const std::int32_t b = maker[nextCorner(hitSide)];
-            for (const auto& [corner, maker] : {std::pair{(i + 1) % 3, a}, std::pair{i, b}}) {
-                if (link[corner] >= 0 && link[corner] != maker) {
-                    mixedMakers.push_back(link[corner]);
-                    mixedMakers.push_back(maker);
+            const std::int32_t b = out.cornerVertex[nextCorner(hitSide)];
+            for (const auto& [corner, record] : {std::pair{(i + 1) % 3, a}, std::pair{i, b}}) {
+                if (link[corner] >= 0 && link[corner] != record) {
+                    mixed.push_back(link[corner]);
+                    mixed.push_back(record);
                 }
-                link[corner] = maker;
+                link[corner] = record;
             }
             out.sharedSide[s] = hit;
             if (hitId != QxPointGrid::none) {
@@ -1038,14 +1043,11 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
         for (std::size_t i = 0; i < 3; ++i) {
             const std::size_t c = base + i;
             if (link[i] < 0) {
-                maker[c] = static_cast<std::int32_t>(c);
                 out.cornerVertex[c] = static_cast<std::int32_t>(vertices);
                 append(out.vertexCorner, vertices, static_cast<std::int32_t>(c));
             } else {
-                const auto m = static_cast<std::size_t>(link[i]);
-                maker[c] = link[i];
-                out.cornerVertex[c] = out.cornerVertex[m];
-                moved = moved || !sameBits(triangles.corner(m), own[i]);
+                out.cornerVertex[c] = link[i];
+                moved = moved || !sameBits(position(link[i]), own[i]);
             }
         }
         for (std::size_t i = 0; i < 3; ++i) {
@@ -1070,9 +1072,7 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
     // Elsewhere both faces of a shared edge give its corners the edge's
     // ends' records: a fan of several records has such a corner wherever
     // two of them meet.
-    out.mixedFanRecords.reserve(mixedMakers.size());
-    for (const std::int32_t m : mixedMakers)
-        out.mixedFanRecords.push_back(out.cornerVertex[static_cast<std::size_t>(m)]);
+    out.mixedFanRecords = std::move(mixed);
     std::sort(out.mixedFanRecords.begin(), out.mixedFanRecords.end());
     out.mixedFanRecords.erase(std::unique(out.mixedFanRecords.begin(), out.mixedFanRecords.end()),
                               out.mixedFanRecords.end());
