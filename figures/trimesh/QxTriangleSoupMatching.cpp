@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kPartitionBits = 8;
 constexpr std::size_t kPartitions = std::size_t{1} << kPartitionBits;
+// A side's partition is kept in a byte.
+static_assert(kPartitionBits <= 8);
 // Triangles per block of the counting and scattering passes.
 constexpr std::size_t kBlockTriangles = 8192;
 // Cells are this many tolerances wide: a tolerance cube then reaches over a
@@ -45,8 +47,13 @@ using Record = std::uint64_t;
 constexpr std::uint64_t kSpanning = std::uint64_t{1} << 31; // the side's cube touches several cells
 constexpr std::uint64_t kSideMask = kSpanning - 1;
 
-Record makeRecord(std::uint64_t hash, std::size_t side, bool spanning) {
-    return ((hash << kPartitionBits) & 0xFFFFFFFF00000000ull) | (spanning ? kSpanning : 0) |
+// The 32 bits of a cell's hash that its records keep.
+std::uint32_t runHashOf(std::uint64_t hash) {
+    return static_cast<std::uint32_t>(hash >> (32 - kPartitionBits));
+}
+
+Record makeRecord(std::uint32_t runHash, std::size_t side, bool spanning) {
+    return static_cast<std::uint64_t>(runHash) << 32 | (spanning ? kSpanning : 0) |
            static_cast<std::uint64_t>(side);
 }
 
@@ -451,11 +458,14 @@ bool pairSides(const Corners& triangles, double tolerance,
     std::vector<std::uint32_t> offsets(blocks * kPartitions, 0);
     std::vector<std::uint8_t> blockFailed(blocks, 0);
     const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
-    // The counting pass keeps each side's cell hash for the scatter, which
-    // then reads it instead of computing the key and its cell once more. A
-    // side whose cube touches several cells is marked kSpanningSide in
-    // `ordered` (still ordered) and its cells are visited again.
-    QxUninitialisedVector<std::uint64_t> sideHash(3 * n);
+    // The counting pass keeps the part of each side's cell hash that the
+    // scatter wants (its partition, and the bits its record keeps), which
+    // the scatter then reads instead of computing the key and its cell once
+    // more: five bytes a side rather than the whole hash's eight. A side
+    // whose cube touches several cells is marked kSpanningSide in `ordered`
+    // (still ordered) and its cells are visited again.
+    QxUninitialisedVector<std::uint32_t> sideRunHash(3 * n);
+    QxUninitialisedVector<std::uint8_t> sidePartition(3 * n);
 
     QxParallelFor::each(blockCount, true, [&](std::ptrdiff_t b) {
         std::uint32_t* counts = offsets.data() + static_cast<std::size_t>(b) * kPartitions;
@@ -474,8 +484,10 @@ bool pairSides(const Corners& triangles, double tolerance,
                 const int cells = quantiser.cubeCell(key, one);
                 if (cells == 1) {
                     const std::uint64_t hash = cellHash(one);
-                    sideHash[s] = hash;
-                    ++counts[partitionOf(hash)];
+                    const std::size_t partition = partitionOf(hash);
+                    sideRunHash[s] = runHashOf(hash);
+                    sidePartition[s] = static_cast<std::uint8_t>(partition);
+                    ++counts[partition];
                     continue;
                 }
                 Cell lo, hi;
@@ -519,15 +531,14 @@ bool pairSides(const Corners& triangles, double tolerance,
             }
             for (std::size_t s = 3 * t; s < 3 * t + 3; ++s) {
                 if (ordered[s] != kSpanningSide) {
-                    const std::uint64_t hash = sideHash[s];
-                    records[cursor[partitionOf(hash)]++] = makeRecord(hash, s, false);
+                    records[cursor[sidePartition[s]]++] = makeRecord(sideRunHash[s], s, false);
                     continue;
                 }
                 Cell lo, hi;
                 quantiser.span(sideKey(triangles, s), lo, hi);
                 forEachCell(lo, hi, [&](const Cell& c) {
                     const std::uint64_t hash = cellHash(c);
-                    records[cursor[partitionOf(hash)]++] = makeRecord(hash, s, true);
+                    records[cursor[partitionOf(hash)]++] = makeRecord(runHashOf(hash), s, true);
                 });
             }
         }
@@ -556,8 +567,9 @@ bool pairSides(const Corners& triangles, double tolerance,
     auto tableSlots = [](std::size_t records) {
         return std::bit_ceil(std::max<std::size_t>(2 * records, 16));
     };
-    // The side hashes are no longer needed: their block goes back first.
-    sideHash = {};
+    // The side hashes are no longer needed: their blocks go back first.
+    sideRunHash = {};
+    sidePartition = {};
     // Partitions of up to `grouped` records, each with a scratch set of the
     // pool (about one a thread at work).
     const std::size_t grouped = std::min(largest, std::max(kGroupedRecords, 2 * total / kPartitions));
