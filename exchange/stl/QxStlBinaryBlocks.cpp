@@ -36,7 +36,8 @@ bool readStlBinaryBlocks(std::FILE* file, std::uint64_t count,
                          QxStlDroppedFacets* dropped, std::uint64_t* recordsRead) {
     triangles.resize(static_cast<std::size_t>(count));
     const int fd = ::fileno(file);
-    std::vector<unsigned char> block(kStlRecordsPerBlock * kStlRecordBytes);
+    // Every byte converted is read first: the block is not zeroed.
+    QxHeapUninitialisedVector<unsigned char> block(kStlRecordsPerBlock * kStlRecordBytes);
     // Several pieces a thread, so that a thread slowed by a busy core leaves
     // its other pieces to the rest.
     const int team = QxParallelTeam::size();

@@ -522,9 +522,16 @@ typename QxTriangleMeshT<A>::NewRecords QxTriangleMeshT<A>::takeRecordSlots(std:
     growCapacity(edges_, edgeCount);
     growCapacity(vertices_, vertexCount);
     // A pool that holds nothing yet takes one chunk for all its records: its
-    // pages are touched and its granules carved on all threads at once.
-    for (auto [pool, count] : {std::pair{&facePool_, faceCount}, std::pair{&edgePool_, edgeCount},
-                               std::pair{&vertexPool_, vertexCount}}) {
+    // pages are touched and its granules carved on all threads at once. The
+    // largest chunk is taken first, so that it gets the largest kept block
+    // that fits (its pages in place) before a smaller chunk takes that block
+    // and gives back what it does not use.
+    std::pair<QxElementPool*, std::size_t> chunks[] = {
+        {&facePool_, faceCount}, {&edgePool_, edgeCount}, {&vertexPool_, vertexCount}};
+    std::stable_sort(std::begin(chunks), std::end(chunks), [](const auto& a, const auto& b) {
+        return a.first->slotSize() * a.second > b.first->slotSize() * b.second;
+    });
+    for (auto [pool, count] : chunks) {
         if (pool->heldBytes() == 0) {
             pool->reserve(count);
         }

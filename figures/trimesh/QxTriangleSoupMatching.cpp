@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kPartitionBits = 8;
 constexpr std::size_t kPartitions = std::size_t{1} << kPartitionBits;
+// A side's partition is kept in a byte.
+static_assert(kPartitionBits <= 8);
 // Triangles per block of the counting and scattering passes.
 constexpr std::size_t kBlockTriangles = 8192;
 // Cells are this many tolerances wide: a tolerance cube then reaches over a
@@ -45,8 +47,13 @@ using Record = std::uint64_t;
 constexpr std::uint64_t kSpanning = std::uint64_t{1} << 31; // the side's cube touches several cells
 constexpr std::uint64_t kSideMask = kSpanning - 1;
 
-Record makeRecord(std::uint64_t hash, std::size_t side, bool spanning) {
-    return ((hash << kPartitionBits) & 0xFFFFFFFF00000000ull) | (spanning ? kSpanning : 0) |
+// The 32 bits of a cell's hash that its records keep.
+std::uint32_t runHashOf(std::uint64_t hash) {
+    return static_cast<std::uint32_t>(hash >> (32 - kPartitionBits));
+}
+
+Record makeRecord(std::uint32_t runHash, std::size_t side, bool spanning) {
+    return static_cast<std::uint64_t>(runHash) << 32 | (spanning ? kSpanning : 0) |
            static_cast<std::uint64_t>(side);
 }
 
@@ -451,11 +458,14 @@ bool pairSides(const Corners& triangles, double tolerance,
     std::vector<std::uint32_t> offsets(blocks * kPartitions, 0);
     std::vector<std::uint8_t> blockFailed(blocks, 0);
     const auto blockCount = static_cast<std::ptrdiff_t>(blocks);
-    // The counting pass keeps each side's cell hash for the scatter, which
-    // then reads it instead of computing the key and its cell once more. A
-    // side whose cube touches several cells is marked kSpanningSide in
-    // `ordered` (still ordered) and its cells are visited again.
-    QxUninitialisedVector<std::uint64_t> sideHash(3 * n);
+    // The counting pass keeps the part of each side's cell hash that the
+    // scatter wants (its partition, and the bits its record keeps), which
+    // the scatter then reads instead of computing the key and its cell once
+    // more: five bytes a side rather than the whole hash's eight. A side
+    // whose cube touches several cells is marked kSpanningSide in `ordered`
+    // (still ordered) and its cells are visited again.
+    QxUninitialisedVector<std::uint32_t> sideRunHash(3 * n);
+    QxUninitialisedVector<std::uint8_t> sidePartition(3 * n);
 
     QxParallelFor::each(blockCount, true, [&](std::ptrdiff_t b) {
         std::uint32_t* counts = offsets.data() + static_cast<std::size_t>(b) * kPartitions;
@@ -474,8 +484,10 @@ bool pairSides(const Corners& triangles, double tolerance,
                 const int cells = quantiser.cubeCell(key, one);
                 if (cells == 1) {
                     const std::uint64_t hash = cellHash(one);
-                    sideHash[s] = hash;
-                    ++counts[partitionOf(hash)];
+                    const std::size_t partition = partitionOf(hash);
+                    sideRunHash[s] = runHashOf(hash);
+                    sidePartition[s] = static_cast<std::uint8_t>(partition);
+                    ++counts[partition];
                     continue;
                 }
                 Cell lo, hi;
@@ -519,15 +531,14 @@ bool pairSides(const Corners& triangles, double tolerance,
             }
             for (std::size_t s = 3 * t; s < 3 * t + 3; ++s) {
                 if (ordered[s] != kSpanningSide) {
-                    const std::uint64_t hash = sideHash[s];
-                    records[cursor[partitionOf(hash)]++] = makeRecord(hash, s, false);
+                    records[cursor[sidePartition[s]]++] = makeRecord(sideRunHash[s], s, false);
                     continue;
                 }
                 Cell lo, hi;
                 quantiser.span(sideKey(triangles, s), lo, hi);
                 forEachCell(lo, hi, [&](const Cell& c) {
                     const std::uint64_t hash = cellHash(c);
-                    records[cursor[partitionOf(hash)]++] = makeRecord(hash, s, true);
+                    records[cursor[partitionOf(hash)]++] = makeRecord(runHashOf(hash), s, true);
                 });
             }
         }
@@ -556,8 +567,9 @@ bool pairSides(const Corners& triangles, double tolerance,
     auto tableSlots = [](std::size_t records) {
         return std::bit_ceil(std::max<std::size_t>(2 * records, 16));
     };
-    // The side hashes are no longer needed: their block goes back first.
-    sideHash = {};
+    // The side hashes are no longer needed: their blocks go back first.
+    sideRunHash = {};
+    sidePartition = {};
     // Partitions of up to `grouped` records, each with a scratch set of the
     // pool (about one a thread at work).
     const std::size_t grouped = std::min(largest, std::max(kGroupedRecords, 2 * total / kPartitions));
@@ -669,10 +681,13 @@ void resetMatch(std::size_t n, const QxEdgeKeyBox& start, QxTriangleSoupMatch& o
     out.orderedSides = 0;
     out.fansKnown = false;
     out.mixedFanRecords.clear();
-    // A connected surface has about one and a half edges and half a vertex
-    // per triangle; loose triangles grow the lists further.
-    out.edgeSide.reserve(n + n / 2);
-    out.vertexCorner.reserve(n / 2);
+    // A closed surface has one and a half edges and half a vertex per
+    // triangle, an open one more (about half an edge and half a vertex per
+    // border side): room for one border side in eight triangles, so that
+    // such a surface never grows the lists (a copy and a fresh block); loose
+    // triangles grow them further. Room never written costs no page.
+    out.edgeSide.reserve(n + n / 2 + n / 16);
+    out.vertexCorner.reserve(n / 2 + n / 16);
 }
 
 // Whether every edge's key, the sum of its records' positions, is bit for
@@ -969,11 +984,10 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
                               const std::vector<std::uint8_t>& accepted,
                               const std::vector<std::uint8_t>& ordered, QxTriangleSoupMatch& out) {
     const std::size_t n = triangles.triangleCount();
-    QxUninitialisedVector<std::int32_t> maker(3 * n);
     QxPointGrid grid;
     bool moved = false;
-    // The makers of the records a corner was given in place of another.
-    std::vector<std::int32_t> mixedMakers;
+    // The records a corner was given in place of another.
+    std::vector<std::int32_t> mixed;
     // out.keyBox, kept here as the sweep widens it (a lookup takes a copy).
     QxEdgeKeyBox keyBox = out.keyBox;
     // The record and edge lists are written by number: sized to what they
@@ -982,6 +996,10 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
     std::size_t edges = 0;
     out.vertexCorner.resize(out.vertexCorner.capacity());
     out.edgeSide.resize(out.edgeSide.capacity());
+    // A record's position: its maker corner's.
+    auto position = [&](std::int32_t record) {
+        return triangles.corner(static_cast<std::size_t>(out.vertexCorner[static_cast<std::size_t>(record)]));
+    };
     auto append = [](QxTriangleSoupMatch::List& list, std::size_t& count, std::int32_t value) {
         if (count == list.size()) [[unlikely]] {
             list.resize(std::max<std::size_t>(16, 2 * list.size()));
@@ -992,7 +1010,6 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
         const std::size_t base = 3 * t;
         if (accepted[t] == 0) {
             for (std::size_t c = base; c < base + 3; ++c) {
-                maker[c] = -1;
                 out.cornerVertex[c] = -1;
                 out.sideEdge[c] = -1;
             }
@@ -1016,18 +1033,18 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
             }
             // Only the first hit counts, and only when it runs the other way.
             const auto hitSide = static_cast<std::size_t>(hit);
-            const std::int32_t a = maker[hitSide];
-            if (!triangles.corner(static_cast<std::size_t>(a)).equals(own[(i + 1) % 3], tolerance)) {
+            const std::int32_t a = out.cornerVertex[hitSide];
+            if (!position(a).equals(own[(i + 1) % 3], tolerance)) {
                 continue;
             }
             // A later shared side overrides an earlier one's corner.
-            const std::int32_t b = maker[nextCorner(hitSide)];
-            for (const auto& [corner, maker] : {std::pair{(i + 1) % 3, a}, std::pair{i, b}}) {
-                if (link[corner] >= 0 && link[corner] != maker) {
-                    mixedMakers.push_back(link[corner]);
-                    mixedMakers.push_back(maker);
+            const std::int32_t b = out.cornerVertex[nextCorner(hitSide)];
+            for (const auto& [corner, record] : {std::pair{(i + 1) % 3, a}, std::pair{i, b}}) {
+                if (link[corner] >= 0 && link[corner] != record) {
+                    mixed.push_back(link[corner]);
+                    mixed.push_back(record);
                 }
-                link[corner] = maker;
+                link[corner] = record;
             }
             out.sharedSide[s] = hit;
             if (hitId != QxPointGrid::none) {
@@ -1038,14 +1055,11 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
         for (std::size_t i = 0; i < 3; ++i) {
             const std::size_t c = base + i;
             if (link[i] < 0) {
-                maker[c] = static_cast<std::int32_t>(c);
                 out.cornerVertex[c] = static_cast<std::int32_t>(vertices);
                 append(out.vertexCorner, vertices, static_cast<std::int32_t>(c));
             } else {
-                const auto m = static_cast<std::size_t>(link[i]);
-                maker[c] = link[i];
-                out.cornerVertex[c] = out.cornerVertex[m];
-                moved = moved || !sameBits(triangles.corner(m), own[i]);
+                out.cornerVertex[c] = link[i];
+                moved = moved || !sameBits(position(link[i]), own[i]);
             }
         }
         for (std::size_t i = 0; i < 3; ++i) {
@@ -1070,9 +1084,7 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
     // Elsewhere both faces of a shared edge give its corners the edge's
     // ends' records: a fan of several records has such a corner wherever
     // two of them meet.
-    out.mixedFanRecords.reserve(mixedMakers.size());
-    for (const std::int32_t m : mixedMakers)
-        out.mixedFanRecords.push_back(out.cornerVertex[static_cast<std::size_t>(m)]);
+    out.mixedFanRecords = std::move(mixed);
     std::sort(out.mixedFanRecords.begin(), out.mixedFanRecords.end());
     out.mixedFanRecords.erase(std::unique(out.mixedFanRecords.begin(), out.mixedFanRecords.end()),
                               out.mixedFanRecords.end());

@@ -336,6 +336,29 @@ TEST(TriangleSoupWeld, OneThreadBuildsTheMeshOfAddingOneByOne) {
     }
 }
 
+TEST(TriangleSoupWeld, OpenSurfaceFillsTheListsItsMatchReserves) {
+    // An open grid has a few more edges and records than one and a half and
+    // a half per triangle: the edge and record lists are reserved with room
+    // for its border, so that they are never grown (a copy and a new block).
+    struct Case {
+        int threads;
+        double tolerance;
+    };
+    const Triangles grid = wobblyGrid(60, 0.01, 0.5, 0.0, 3);
+    for (const Case c : {Case{1, 0.0}, Case{1, 1e-08}, Case{3, 0.0}, Case{3, 1e-08}}) {
+        const QxParallelTeam::ScopedLimit threads(c.threads);
+        QxTriangleSoupMatch match;
+        matchTriangleSoup(grid, c.tolerance, QxEdgeKeyBox{}, match);
+        // (3n + 4 * 60) / 2 edges; more than n / 2 records.
+        ASSERT_EQ(match.edgeSide.size(), 3 * grid.size() / 2 + 120) << c.threads << " " << c.tolerance;
+        ASSERT_GT(match.vertexCorner.size(), grid.size() / 2) << c.threads << " " << c.tolerance;
+        EXPECT_LT(match.edgeSide.capacity(), match.edgeSide.size() + match.edgeSide.size() / 2)
+            << c.threads << " " << c.tolerance;
+        EXPECT_LT(match.vertexCorner.capacity(), match.vertexCorner.size() + match.vertexCorner.size() / 2)
+            << c.threads << " " << c.tolerance;
+    }
+}
+
 TEST(TriangleSoupWeld, TopologyOfTheKnownFansIsTheWholeTopology) {
     // A team of one knows which fans the weld left with several records:
     // merging only those gives buildTopology's mesh.
