@@ -40,15 +40,30 @@ public:
 
 private:
     // Per old vertex: the sums of the smooth rule and the sharp neighbours of
-    // the boundary and crease rule; faceSum then takes the new position.
+    // the boundary and crease rule (by number); faceSum then takes the new
+    // position. Plain coordinates and numbers: 72 bytes where points and
+    // pointers took 96, a fifth less of a block the step touches first.
     struct VertexSums {
-        Qx3DPoint faceSum;
-        Qx3DPoint midpointSum;
+        static void add(double (&sum)[3], const Qx3DPoint& p) {
+            sum[0] += p.x;
+            sum[1] += p.y;
+            sum[2] += p.z;
+        }
+        static Qx3DPoint point(const double (&sum)[3]) { return {sum[0], sum[1], sum[2]}; }
+        static void set(double (&sum)[3], const Qx3DPoint& p) {
+            sum[0] = p.x;
+            sum[1] = p.y;
+            sum[2] = p.z;
+        }
+
+        double faceSum[3] = {0.0, 0.0, 0.0};
+        double midpointSum[3] = {0.0, 0.0, 0.0};
         std::int32_t faceCount = 0;
         std::int32_t edgeCount = 0;
         std::int32_t sharpCount = 0;
-        const QxMeshVertex* sharpNeighbour[2] = {nullptr, nullptr};
+        std::int32_t sharpNeighbour[2] = {-1, -1};
     };
+    static_assert(sizeof(VertexSums) <= 72);
     // The sums in one block (a large one from the kept blocks), each made
     // by the thread that first writes its page: on a team the pages of a
     // fresh block are faulted in by all threads, not by the caller alone.
