@@ -251,9 +251,9 @@ void QxSDivStep::numberRecords() {
     for (QxMeshFace* f = from.firstFace; f; f = f->next) {
         const auto i = static_cast<std::int32_t>(faces_.size());
         faces_.push_back(QxSDivMesh::sdivFace(f));
-        cornerBase_.push_back(cycle_.size());
+        cornerBase_.push_back(static_cast<std::uint32_t>(cycle_.size()));
         if (inPlace_) {
-            freshBase_.push_back(fresh);
+            freshBase_.push_back(static_cast<std::uint32_t>(fresh));
         }
         for (QxMeshEdge* h = f->edge; h;) {
             const auto j = static_cast<std::size_t>(h->mark);
@@ -272,7 +272,7 @@ void QxSDivStep::numberRecords() {
         const std::size_t n = cycle_.size() - cornerBase_.back();
         fresh += n > 0 ? n - 1 : 0;
     }
-    cornerBase_.push_back(cycle_.size());
+    cornerBase_.push_back(static_cast<std::uint32_t>(cycle_.size()));
 }
 
 // Each vertex and each half-edge checked on its own: on a team the loops

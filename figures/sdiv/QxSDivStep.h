@@ -204,7 +204,9 @@ private:
     Work<std::int32_t> savedMarks_; // the old vertices' work words, given back
     Work<QxMeshEdge*> edges_;       // by edge number (list order, in `mark`)
     Work<QxSDivFace*> faces_;
-    Work<std::size_t> cornerBase_;             // per face and one past: corners before it
+    // Per face and one past: corners before it (32 bits, as every number of
+    // a corner or half-edge here).
+    Work<std::uint32_t> cornerBase_;
     Work<std::int32_t> cycle_;                 // per corner: its half-edge's number
     Work<std::int32_t> cornerVertex_;          // per corner: its vertex's number
     Work<std::int32_t> twin_;                  // per half-edge: the twin's number or -1
@@ -213,7 +215,7 @@ private:
     Work<unsigned char> crease_;               // per half-edge
     Work<std::int32_t> slot_;                  // per half-edge: its edge vertex, shared by twins
     Work<std::int32_t> owners_;                // per edge vertex: the half-edge that made it
-    Work<std::size_t> freshBase_;              // in place, per face: new quads before it
+    Work<std::uint32_t> freshBase_;            // in place, per face: new quads before it
     // In place, per corner: its quad's number, an old face's own number or,
     // past them, a face slot's. Half a pointer: the list fits the block the
     // corners' vertex numbers gave back.
