@@ -251,9 +251,9 @@ void QxSDivStep::numberRecords() {
     for (QxMeshFace* f = from.firstFace; f; f = f->next) {
         const auto i = static_cast<std::int32_t>(faces_.size());
         faces_.push_back(QxSDivMesh::sdivFace(f));
-        cornerBase_.push_back(cycle_.size());
+        cornerBase_.push_back(static_cast<std::uint32_t>(cycle_.size()));
         if (inPlace_) {
-            freshBase_.push_back(fresh);
+            freshBase_.push_back(static_cast<std::uint32_t>(fresh));
         }
         for (QxMeshEdge* h = f->edge; h;) {
             const auto j = static_cast<std::size_t>(h->mark);
@@ -272,7 +272,7 @@ void QxSDivStep::numberRecords() {
         const std::size_t n = cycle_.size() - cornerBase_.back();
         fresh += n > 0 ? n - 1 : 0;
     }
-    cornerBase_.push_back(cycle_.size());
+    cornerBase_.push_back(static_cast<std::uint32_t>(cycle_.size()));
 }
 
 // Each vertex and each half-edge checked on its own: on a team the loops
@@ -481,7 +481,7 @@ void QxSDivStep::sumFacePoints() {
         const Qx3DPoint& point = facePoint(i);
         for (std::size_t c = cornerBase_[i]; c < cornerBase_[i + 1]; ++c) {
             VertexSums& v = sums_[static_cast<std::size_t>(cornerVertex_[c])];
-            v.faceSum += point;
+            VertexSums::add(v.faceSum, point);
             ++v.faceCount;
         }
     }
@@ -525,13 +525,16 @@ Qx3DPoint QxSDivStep::edgePoint(std::size_t j) const {
 // sums of the vertex rules in the same order. The edge points themselves are
 // made as their records are written.
 void QxSDivStep::computeEdgePoints() {
-    const auto addSharpNeighbour = [](VertexSums& w, const QxMeshVertex* other) {
+    const auto addSharpNeighbour = [](VertexSums& w, std::int32_t other) {
         if (w.sharpCount < 2) {
             w.sharpNeighbour[w.sharpCount] = other;
         }
         ++w.sharpCount;
     };
-    owners_.reserve(edges_.size() / 2 + 1);
+    // The exact count: an edge on the border owns its vertex alone, so half
+    // the half-edges and one more would grow the list (a copy into twice the
+    // room) on any mesh with a border of more than two edges.
+    owners_.reserve(inPlace_ ? countEdgeVertices() : edgeVertexCount_);
     for (std::size_t j = 0; j < edges_.size(); ++j) {
         if (!ownsEdgeVertex(j)) {
             continue; // the twin came first and stands for the edge
@@ -549,11 +552,11 @@ void QxSDivStep::computeEdgePoints() {
         ++wa.edgeCount;
         ++wb.edgeCount;
         const Qx3DPoint midpoint = (pa + pb) * 0.5;
-        wa.midpointSum += midpoint;
-        wb.midpointSum += midpoint;
+        VertexSums::add(wa.midpointSum, midpoint);
+        VertexSums::add(wb.midpointSum, midpoint);
         if (isSharp(j)) {
-            addSharpNeighbour(wa, b);
-            addSharpNeighbour(wb, a);
+            addSharpNeighbour(wa, to);
+            addSharpNeighbour(wb, from);
         }
         const auto slot = static_cast<std::int32_t>(owners_.size());
         owners_.push_back(static_cast<std::int32_t>(j));
@@ -581,16 +584,19 @@ void QxSDivStep::computeVertexPoints() {
             // smooth rule would divide by zero.
             moved = p;
         } else if (w.sharpCount == 2) {
-            moved = (QxPolygonMesh::positionOf(w.sharpNeighbour[0]) +
-                     QxPolygonMesh::positionOf(w.sharpNeighbour[1]) + p * 6.0) *
+            const auto neighbour = [&](int k) -> const Qx3DPoint& {
+                return QxPolygonMesh::positionOf(
+                    vertices_[static_cast<std::size_t>(w.sharpNeighbour[k])]);
+            };
+            moved = (neighbour(0) + neighbour(1) + p * 6.0) *
                     0.125;
         } else {
             const double n = w.faceCount;
-            const Qx3DPoint q = w.faceSum * (1.0 / n);
-            const Qx3DPoint r = w.midpointSum * (1.0 / w.edgeCount);
+            const Qx3DPoint q = VertexSums::point(w.faceSum) * (1.0 / n);
+            const Qx3DPoint r = VertexSums::point(w.midpointSum) * (1.0 / w.edgeCount);
             moved = (q + r * 2.0 + p * std::max(n - 3.0, 0.0)) * (1.0 / std::max(n, 3.0));
         }
-        w.faceSum.assign(moved);
+        VertexSums::set(w.faceSum, moved);
     });
 }
 
@@ -789,7 +795,7 @@ void QxSDivStep::buildNewVertices() {
         const auto t = static_cast<std::size_t>(tt);
         Qx3DPoint point;
         if (t < copies) {
-            point = sums_[t].faceSum;
+            point = VertexSums::point(sums_[t].faceSum);
         } else if (t < centreBase) {
             point = edgePoint(static_cast<std::size_t>(owners_[t - copies]));
         } else {
@@ -805,7 +811,7 @@ void QxSDivStep::buildNewVertices() {
     QxParallelFor::each(oldLoop, oldLoop >= QxParallelWork::kCheapItems, [&](std::int64_t ii) {
         const auto i = static_cast<std::size_t>(ii);
         QxSDivVertex* v = QxSDivMesh::sdivVertex(vertices_[i]);
-        v->position.assign(sums_[i].faceSum); // the moved position
+        v->position.assign(VertexSums::point(sums_[i].faceSum)); // the moved position
         v->mark = savedMarks_[i];
         v->scratch.reset();
     });

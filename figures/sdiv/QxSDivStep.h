@@ -40,15 +40,30 @@ public:
 
 private:
     // Per old vertex: the sums of the smooth rule and the sharp neighbours of
-    // the boundary and crease rule; faceSum then takes the new position.
+    // the boundary and crease rule (by number); faceSum then takes the new
+    // position. Plain coordinates and numbers: 72 bytes where points and
+    // pointers took 96, a fifth less of a block the step touches first.
     struct VertexSums {
-        Qx3DPoint faceSum;
-        Qx3DPoint midpointSum;
+        static void add(double (&sum)[3], const Qx3DPoint& p) {
+            sum[0] += p.x;
+            sum[1] += p.y;
+            sum[2] += p.z;
+        }
+        static Qx3DPoint point(const double (&sum)[3]) { return {sum[0], sum[1], sum[2]}; }
+        static void set(double (&sum)[3], const Qx3DPoint& p) {
+            sum[0] = p.x;
+            sum[1] = p.y;
+            sum[2] = p.z;
+        }
+
+        double faceSum[3] = {0.0, 0.0, 0.0};
+        double midpointSum[3] = {0.0, 0.0, 0.0};
         std::int32_t faceCount = 0;
         std::int32_t edgeCount = 0;
         std::int32_t sharpCount = 0;
-        const QxMeshVertex* sharpNeighbour[2] = {nullptr, nullptr};
+        std::int32_t sharpNeighbour[2] = {-1, -1};
     };
+    static_assert(sizeof(VertexSums) <= 72);
     // The sums in one block (a large one from the kept blocks), each made
     // by the thread that first writes its page: on a team the pages of a
     // fresh block are faulted in by all threads, not by the caller alone.
@@ -189,7 +204,9 @@ private:
     Work<std::int32_t> savedMarks_; // the old vertices' work words, given back
     Work<QxMeshEdge*> edges_;       // by edge number (list order, in `mark`)
     Work<QxSDivFace*> faces_;
-    Work<std::size_t> cornerBase_;             // per face and one past: corners before it
+    // Per face and one past: corners before it (32 bits, as every number of
+    // a corner or half-edge here).
+    Work<std::uint32_t> cornerBase_;
     Work<std::int32_t> cycle_;                 // per corner: its half-edge's number
     Work<std::int32_t> cornerVertex_;          // per corner: its vertex's number
     Work<std::int32_t> twin_;                  // per half-edge: the twin's number or -1
@@ -198,7 +215,7 @@ private:
     Work<unsigned char> crease_;               // per half-edge
     Work<std::int32_t> slot_;                  // per half-edge: its edge vertex, shared by twins
     Work<std::int32_t> owners_;                // per edge vertex: the half-edge that made it
-    Work<std::size_t> freshBase_;              // in place, per face: new quads before it
+    Work<std::uint32_t> freshBase_;            // in place, per face: new quads before it
     // In place, per corner: its quad's number, an old face's own number or,
     // past them, a face slot's. Half a pointer: the list fits the block the
     // corners' vertex numbers gave back.

@@ -103,11 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PoolCase>& info) { return std::string(info.param.name); });
 
 // Slot addresses laid out in a buffer by run lengths: a new run starts a gap
-// of one slot after the previous one.
+// of one slot after the previous one, or of gaps[r] slots after run r.
 struct RunsCase {
     const char* name;
     std::vector<std::size_t> runs;
     bool compact;
+    std::vector<std::size_t> gaps = {};
 };
 
 void PrintTo(const RunsCase& c, std::ostream* os) {
@@ -123,15 +124,20 @@ TEST_P(SDivSlotMapRunsTest, KeepsRunsOfOneLengthCompactAndListsTheRest) {
     for (const std::size_t r : c.runs) {
         count += r;
     }
-    std::vector<char> buffer((count + c.runs.size()) * kSlot);
+    const auto gap = [&c](std::size_t r) { return r < c.gaps.size() ? c.gaps[r] : std::size_t{1}; };
+    std::size_t room = count;
+    for (std::size_t r = 0; r < c.runs.size(); ++r) {
+        room += gap(r);
+    }
+    std::vector<char> buffer(room * kSlot);
     std::vector<void*> slots;
     char* at = buffer.data();
-    for (const std::size_t r : c.runs) {
-        for (std::size_t k = 0; k < r; ++k) {
+    for (std::size_t r = 0; r < c.runs.size(); ++r) {
+        for (std::size_t k = 0; k < c.runs[r]; ++k) {
             slots.push_back(at);
             at += kSlot;
         }
-        at += kSlot;
+        at += gap(r) * kSlot;
     }
     std::size_t given = 0;
     QxSDivSlotMap map;
@@ -157,7 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RunsCase{"ALaterRunShorter", {4, 12, 11, 12, 12}, false},
                     RunsCase{"TheLastRunLonger", {4, 12, 12, 13}, false},
                     RunsCase{"SlotsOneByOne", {1, 1, 1, 1, 1, 1}, false},
-                    RunsCase{"ListedAfterManyRuns", {2, 14, 14, 14, 14, 14, 14, 14, 14, 3, 14}, false}),
+                    RunsCase{"ListedAfterManyRuns", {2, 14, 14, 14, 14, 14, 14, 14, 14, 3, 14}, false},
+                    RunsCase{"RunsAtUnevenDistances", {5, 14, 14, 14, 14, 6}, true, {1, 1, 4, 1, 2}},
+                    RunsCase{"OnlyTheLastDistanceUneven", {5, 14, 14, 14, 6}, true, {1, 1, 1, 3}}),
     [](const testing::TestParamInfo<RunsCase>& info) { return std::string(info.param.name); });
 
 TEST(SDivSlotMap, AFailedRequestGivesBackEverySlotTaken) {

@@ -2,6 +2,7 @@
 // records, bit for bit, as a copy of the source refined in place, with the
 // source left as it was.
 #include "figures/sdiv/QxSDivMesh.h"
+#include "geometry/QxLargeBlockCache.h"
 #include "geometry/QxMemoryBudget.h"
 #include "geometry/QxParallelTeam.h"
 #include "tests/figures/sdiv_test_meshes.h"
@@ -267,6 +268,15 @@ void buildLooseEdgeMesh(QxSDivMesh& mesh) {
     mesh.appendEdge(back);
 }
 
+// A triangle among vertices of no face: fewer quads than old vertices.
+void buildLoneTriangle(QxSDivMesh& mesh) {
+    std::vector<Qx3DPoint> p = {{0, 0, 0}, {3, 0, 1}, {1, 2, 0}};
+    for (int i = 0; i < 5; ++i) {
+        p.emplace_back(i, 7.0, 0.5 * i);
+    }
+    ASSERT_TRUE(buildMesh(mesh, p, {{0, 1, 2}}));
+}
+
 void buildCube(QxSDivMesh& mesh) {
     ASSERT_TRUE(buildMesh(mesh, cubePositions(), cubeFaces()));
     setCrease(mesh, 0, 1);
@@ -311,7 +321,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FromSourceCase{"MixedPolygonsOnFourThreads", 0, buildMixedMesh, 2, 4},
                     FromSourceCase{"TextureArraysAndMaterials", 7, buildMappedMesh, 2, 1},
                     FromSourceCase{"LooseHalfEdgesAndALoneVertex", 0, buildLooseEdgeMesh, 1, 1},
-                    FromSourceCase{"CreasedCubeWithACusp", 0, buildCube, 2, 1}),
+                    FromSourceCase{"CreasedCubeWithACusp", 0, buildCube, 2, 1},
+                    FromSourceCase{"FewerCornersThanVertices", 0, buildLoneTriangle, 1, 1}),
     [](const testing::TestParamInfo<FromSourceCase>& info) {
         return std::string(info.param.name);
     });
@@ -457,6 +468,28 @@ TEST(SDivStepFromSource, OnATeamALinkOutsideTheSourceThrowsAndLeavesTheTargetEmp
     buildCube(other);
     QxSDivVertex* const late = vertexAt(source, 8000);
     expectStepRefusesLink(source, late->edge, other.lastEdge, false);
+}
+
+// A step from a source touches few pages besides its records: from a grid
+// of 300 x 300 quads the only large work block it leaves kept for the next
+// step is the one of the vertex sums (72 bytes a vertex), which the list of
+// the halves takes again once the sums are done with; the sums of points
+// and pointers (96 bytes a vertex) took a block of more than a seventeenth
+// of the records (blocks from 4 MiB on are kept, in whole 2 MiB pages).
+TEST(SDivStepFromSource, TheWorkBlocksItLeavesKeptStayUnderASeventeenthOfItsRecords) {
+    QxSDivMesh source(0);
+    ASSERT_TRUE(buildFlatGrid(source, 300, 300));
+    qx_large_blocks::releaseKept();
+    QxSDivMesh read(0);
+    read.subdivideFrom(source);
+    const std::size_t kept = qx_large_blocks::keptBytesNow();
+    const std::size_t records =
+        static_cast<std::size_t>(read.vertexCount) * sizeof(QxPooledRecord<QxSDivVertex>) +
+        static_cast<std::size_t>(read.edgeCount) * sizeof(QxPooledRecord<QxSDivEdge>) +
+        static_cast<std::size_t>(read.faceCount) * sizeof(QxPooledRecord<QxSDivFace>);
+    EXPECT_EQ(read.faceCount, 4 * 300 * 300);
+    EXPECT_LE(17 * kept, records) << kept << " bytes kept beside " << records << " of records";
+    qx_large_blocks::releaseKept();
 }
 
 // A step whose records and work arrays pass the memory the process may
