@@ -185,42 +185,63 @@ struct OsdPoint {
     double x = 0.0, y = 0.0, z = 0.0;
 };
 
-void BM_OpenSubdivUniformLevel1(benchmark::State& state) {
-    using namespace OpenSubdiv;
-    QxSDivMesh source(7);
-    buildMixedGrid(source, static_cast<int>(state.range(0)), false);
-    IndexLists corners;
+// The grid of size n as OpenSubdiv's topology descriptor, with its points.
+struct OsdGrid {
+    using Factory = OpenSubdiv::Far::TopologyRefinerFactory<OpenSubdiv::Far::TopologyDescriptor>;
+
+    explicit OsdGrid(int size) : source(7) {
+        buildMixedGrid(source, size, false);
+        IndexLists corners;
+        getMeshFaceIndices(source, corners, counts);
+        for (const auto& f : corners) {
+            flat.insert(flat.end(), f.begin(), f.end());
+        }
+        std::vector<Qx3DPoint> positions;
+        source.getVertexPositions(positions);
+        for (const Qx3DPoint& p : positions) {
+            points.push_back({p.x, p.y, p.z});
+        }
+        desc.numVertices = static_cast<int>(points.size());
+        desc.numFaces = static_cast<int>(counts.size());
+        desc.numVertsPerFace = counts.data();
+        desc.vertIndicesPerFace = flat.data();
+        sdc.SetVtxBoundaryInterpolation(OpenSubdiv::Sdc::Options::VTX_BOUNDARY_EDGE_AND_CORNER);
+    }
+    OsdGrid(const OsdGrid&) = delete;
+    OsdGrid& operator=(const OsdGrid&) = delete;
+
+    // A refiner of the grid refined uniformly to level 1.
+    std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> refineToLevel1() const {
+        std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> refiner(
+            Factory::Create(desc, Factory::Options(OpenSubdiv::Sdc::SCHEME_CATMARK, sdc)));
+        refiner->RefineUniform(OpenSubdiv::Far::TopologyRefiner::UniformOptions(1));
+        return refiner;
+    }
+    // The level-1 points of the refiner into `refined` (sized to them).
+    void interpolate(const OpenSubdiv::Far::TopologyRefiner& refiner,
+                     std::vector<OsdPoint>& refined) const {
+        refined.resize(static_cast<std::size_t>(refiner.GetLevel(1).GetNumVertices()));
+        OsdPoint* target = refined.data();
+        OpenSubdiv::Far::PrimvarRefiner(refiner).Interpolate(1, points.data(), target);
+    }
+
+    QxSDivMesh source;
     std::vector<std::int32_t> counts;
-    getMeshFaceIndices(source, corners, counts);
     std::vector<int> flat;
-    for (const auto& f : corners) {
-        flat.insert(flat.end(), f.begin(), f.end());
-    }
-    std::vector<Qx3DPoint> positions;
-    source.getVertexPositions(positions);
     std::vector<OsdPoint> points;
-    for (const Qx3DPoint& p : positions) {
-        points.push_back({p.x, p.y, p.z});
-    }
-    Far::TopologyDescriptor desc;
-    desc.numVertices = static_cast<int>(points.size());
-    desc.numFaces = static_cast<int>(counts.size());
-    desc.numVertsPerFace = counts.data();
-    desc.vertIndicesPerFace = flat.data();
-    Sdc::Options sdc;
-    sdc.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_AND_CORNER);
-    using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
+    OpenSubdiv::Far::TopologyDescriptor desc;
+    OpenSubdiv::Sdc::Options sdc;
+};
+
+void BM_OpenSubdivUniformLevel1(benchmark::State& state) {
+    const OsdGrid grid(static_cast<int>(state.range(0)));
     std::vector<OsdPoint> refined;
     for (auto _ : state) {
-        std::unique_ptr<Far::TopologyRefiner> refiner(
-            Factory::Create(desc, Factory::Options(Sdc::SCHEME_CATMARK, sdc)));
-        refiner->RefineUniform(Far::TopologyRefiner::UniformOptions(1));
-        refined.resize(static_cast<std::size_t>(refiner->GetLevel(1).GetNumVertices()));
-        OsdPoint* target = refined.data();
-        Far::PrimvarRefiner(*refiner).Interpolate(1, points.data(), target);
+        const auto refiner = grid.refineToLevel1();
+        grid.interpolate(*refiner, refined);
         benchmark::DoNotOptimize(refined.data());
     }
-    state.SetItemsProcessed(state.iterations() * source.faceCount);
+    state.SetItemsProcessed(state.iterations() * grid.source.faceCount);
 }
 BENCHMARK(BM_OpenSubdivUniformLevel1)->Arg(320)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -230,30 +251,7 @@ BENCHMARK(BM_OpenSubdivUniformLevel1)->Arg(320)->Arg(1000)->Unit(benchmark::kMil
 // heap bytes the refiner and the points hold once refined, per new face, and
 // the page faults taken.
 void BM_OpenSubdivUniformLevel1Cold(benchmark::State& state) {
-    using namespace OpenSubdiv;
-    QxSDivMesh source(7);
-    buildMixedGrid(source, static_cast<int>(state.range(0)), false);
-    IndexLists corners;
-    std::vector<std::int32_t> counts;
-    getMeshFaceIndices(source, corners, counts);
-    std::vector<int> flat;
-    for (const auto& f : corners) {
-        flat.insert(flat.end(), f.begin(), f.end());
-    }
-    std::vector<Qx3DPoint> positions;
-    source.getVertexPositions(positions);
-    std::vector<OsdPoint> points;
-    for (const Qx3DPoint& p : positions) {
-        points.push_back({p.x, p.y, p.z});
-    }
-    Far::TopologyDescriptor desc;
-    desc.numVertices = static_cast<int>(points.size());
-    desc.numFaces = static_cast<int>(counts.size());
-    desc.numVertsPerFace = counts.data();
-    desc.vertIndicesPerFace = flat.data();
-    Sdc::Options sdc;
-    sdc.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_AND_CORNER);
-    using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
+    const OsdGrid grid(static_cast<int>(state.range(0)));
     double bytes = 0.0;
     double faults = 0.0;
     double faces = 0.0;
@@ -263,12 +261,9 @@ void BM_OpenSubdivUniformLevel1Cold(benchmark::State& state) {
         const std::int64_t heapBefore = benchHeapBytesInUse();
         const long faultsBefore = minorFaultsNow();
         state.ResumeTiming();
-        std::unique_ptr<Far::TopologyRefiner> refiner(
-            Factory::Create(desc, Factory::Options(Sdc::SCHEME_CATMARK, sdc)));
-        refiner->RefineUniform(Far::TopologyRefiner::UniformOptions(1));
-        std::vector<OsdPoint> refined(static_cast<std::size_t>(refiner->GetLevel(1).GetNumVertices()));
-        OsdPoint* target = refined.data();
-        Far::PrimvarRefiner(*refiner).Interpolate(1, points.data(), target);
+        auto refiner = grid.refineToLevel1();
+        std::vector<OsdPoint> refined;
+        grid.interpolate(*refiner, refined);
         benchmark::DoNotOptimize(refined.data());
         state.PauseTiming();
         faults += static_cast<double>(minorFaultsNow() - faultsBefore);
@@ -278,10 +273,10 @@ void BM_OpenSubdivUniformLevel1Cold(benchmark::State& state) {
         refined = {};
         state.ResumeTiming();
     }
-    state.counters["faces"] = source.faceCount;
+    state.counters["faces"] = grid.source.faceCount;
     state.counters["bytes_per_face"] = faces > 0.0 ? bytes / faces : 0.0;
     state.counters["faults_per_kface"] = faces > 0.0 ? 1000.0 * faults / faces : 0.0;
-    state.SetItemsProcessed(state.iterations() * source.faceCount);
+    state.SetItemsProcessed(state.iterations() * grid.source.faceCount);
 }
 BENCHMARK(BM_OpenSubdivUniformLevel1Cold)
     ->Arg(1000)
