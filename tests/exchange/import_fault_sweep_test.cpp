@@ -13,6 +13,7 @@
 #include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxImageBuffer.h"
+#include "geometry/QxParallelTeam.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/exchange/collada_read_test_support.h"
 #include "tests/exchange/dxf_test_support.h"
@@ -33,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -50,6 +52,10 @@ struct ImportCase {
     // The large inputs, whose reads run their passes on the team, are
     // sampled; the small ones are swept at every point.
     fault_injection::SweepShape shape = {};
+    // The team's size for the whole sweep; 0 leaves the program's own. A
+    // team of one takes the reads' one-thread paths (the STL soup's weld in
+    // a single sweep among them).
+    int threads = 0;
 };
 
 // Large enough that the reader's passes and the figure's build run on the
@@ -113,6 +119,23 @@ std::string smallNative() {
 
 std::string largeStl() {
     const std::vector<std::uint8_t> bytes = makeBinaryStl(stlStrip(largeTriangles));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A grid of 2 * 257^2 facets, past the reader's bulk size (2^17 triangles):
+// the binary file's soup is read in blocks and welded at once, in a run of
+// few enough allocations (a couple of hundred) to sweep at every point.
+std::string soupStl() {
+    constexpr int side = 257;
+    std::vector<StlCorners> facets;
+    for (int j = 0; j < side; ++j) {
+        for (int i = 0; i < side; ++i) {
+            const Qx3DPoint a(i, j, 0), b(i + 1, j, 0), c(i + 1, j + 1, 0), d(i, j + 1, 0);
+            facets.push_back({a, b, c});
+            facets.push_back({a, c, d});
+        }
+    }
+    const std::vector<std::uint8_t> bytes = makeBinaryStl(facets);
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -211,6 +234,8 @@ const ImportCase importCases[] = {
     {"SmoothNative", "smooth.kme", smoothNative},
     {"TextureNative", "texture.kme", textureNative},
     {"LargeStl", "large.stl", largeStl, largeShape},
+    {"SoupStl", "soup.stl", soupStl},
+    {"SoupStlOneThread", "soup.stl", soupStl, {}, 1},
     {"LargeObj", "large.obj", largeObj, largeShape},
     {"LargeNative", "large.kme", largeNative, largeShape},
 };
@@ -290,6 +315,9 @@ protected:
 
 TEST_P(ImportFaultSweepTest, EveryFailurePointRollsBackWithAMessage) {
     const ImportCase& c = GetParam();
+    std::optional<QxParallelTeam::ScopedLimit> team;
+    if (c.threads > 0)
+        team.emplace(c.threads);
     const std::string path = writeExchangeFile(root, c.fileName, c.bytes());
 
     // The whole import, counted.
