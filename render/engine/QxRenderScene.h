@@ -327,6 +327,11 @@ private:
     // blocks (anyCrossingBlocks): true when some crossing stops the light.
     bool findBlockingCrossing(const QxLightRayQuery& query, double transmission[3],
                               bool causticsMode) const;
+    // The shadow segment of traceShadowRay in other scenes: its crossings
+    // counted in order of t (kept out of traceShadowRay, whose first-crossing
+    // path then needs no frame for them).
+    [[gnu::noinline]] bool traceCrossingsInOrder(const QxLightRayQuery& query,
+                                                 double transmission[3], bool causticsMode) const;
     // Sets missBox and missReach from the scene box, for a primitive
     // hierarchy with or without items.
     void setMissBox(bool boxItems);

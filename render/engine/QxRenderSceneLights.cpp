@@ -98,8 +98,10 @@ bool QxRenderScene::findBlockingCrossing(const QxLightRayQuery& query, double tr
                 return false;
             if (!triangleHierarchy.blocksLightOnGeometry(i))
                 return blocks(triangleHierarchy.getPrimitive(i));
-            if (takesCrossingTransmission(causticsMode, transShadow,
-                                          triangleHierarchy.crossingRefractiveIndex(i)))
+            // The refractive index only where the rule reads it.
+            if (causticsMode ? takesCrossingTransmission(
+                                   true, transShadow, triangleHierarchy.crossingRefractiveIndex(i))
+                             : transShadow)
                 transmission[0] = transmission[1] = transmission[2] = 0.0;
             return true;
         })) {
@@ -128,6 +130,16 @@ bool QxRenderScene::traceShadowRay(const Qx3DPoint& lightSegment, double transmi
     if (anyCrossingBlocks) {
         return !findBlockingCrossing(query, transmission, causticsMode);
     }
+    return traceCrossingsInOrder(query, transmission, causticsMode);
+}
+
+bool QxRenderScene::traceCrossingsInOrder(const QxLightRayQuery& query, double transmission[3],
+                                          bool causticsMode) const {
+    const Qx3DPoint& origin = query.origin;
+    const Qx3DPoint& segment = query.segment;
+    const Qx3DPoint& direction = query.lightDirection;
+    const float* const lightColor = query.lightColor;
+    const bool atInfinity = query.atInfinity != 0;
     QxScratchLease<ShadowCrossingList> crossings;
     crossings->clear();
     bool anyVolume = false;
