@@ -32,6 +32,8 @@ constexpr double lastLevelOpacity = 0.5;
 // A triangle figure's tolerance on each weight (their sum has none).
 constexpr double figureWeightLow = -5e-5;
 constexpr double figureWeightHigh = 1.00005;
+constexpr QxSegmentLimits figureSegmentLimits =
+    makeSegmentLimits(figureWeightLow, figureWeightHigh);
 
 bool finiteCorners(const Qx3DPoint corners[3]) {
     for (int k = 0; k < 3; ++k)
@@ -244,10 +246,7 @@ bool QxTriangleHierarchy::hitsFigure(const double corners[9], const Qx3DPoint& o
 
 bool QxTriangleHierarchy::figureCrossesSegment(const double corners[9], const Qx3DPoint& origin,
                                                const Qx3DPoint& segment) {
-    const double* const c = corners;
-    switch (decideSegmentCrossing(Qx3DPoint(c[0], c[1], c[2]), Qx3DPoint(c[3], c[4], c[5]),
-                                  Qx3DPoint(c[6], c[7], c[8]), segment, origin,
-                                  figureWeightLow, figureWeightHigh)) {
+    switch (decideSegmentCrossing(corners, segment, origin, figureSegmentLimits)) {
     case QxSegmentCrossing::misses:
         return false;
     case QxSegmentCrossing::crosses:
