@@ -244,6 +244,38 @@ TEST(RayTriangleQuick, RaysAlongThePlane) {
     expectAllRight(tally, "rays along the plane");
 }
 
+// Segments well inside the triangle and well inside their length, at the
+// scales in range and also far from the origin: the double test must call these
+// itself, as crossings, else the shadow segments fall back to long double.
+TEST(RayTriangleQuick, ClearCrossingsAreDecidedInDouble) {
+    Generator gen(5);
+    for (const Shape& shape : kShapes) {
+        // (Beyond 2^+-90 the range leaves every segment to long double.)
+        if (shape.sliver || shape.mixed || std::fabs(std::log2(shape.size)) > 90.0)
+            continue;
+        std::size_t crosses = 0, cases = 0;
+        for (int k = 0; k < 2000; ++k) {
+            Qx3DPoint a, b, c;
+            gen.triangle(shape, a, b, c);
+            const Qx3DPoint e1 = b - a, e2 = c - a;
+            const Qx3DPoint n(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z,
+                              e1.x * e2.y - e1.y * e2.x);
+            // Triangles of a fair shape, segments at a fair angle to them.
+            if (!(n.length() > 0.05 * e1.length() * e2.length()))
+                continue;
+            const Qx3DPoint p = along(a, b, c, gen.uniform(0.2, 0.4), gen.uniform(0.2, 0.4));
+            const Qx3DPoint d = n * (shape.size / n.length()) + gen.direction(shape.size * 0.5);
+            const Qx3DPoint o = p - d * gen.uniform(0.2, 0.8);
+            ++cases;
+            const QxSegmentCrossing quick = decideSegmentCrossing(a, b, c, d, o, kLow, kHigh);
+            EXPECT_NE(quick, QxSegmentCrossing::misses);
+            crosses += quick == QxSegmentCrossing::crosses ? 1 : 0;
+        }
+        EXPECT_GT(cases, 500u);
+        EXPECT_EQ(crosses, cases) << "size " << shape.size << " about " << shape.centre;
+    }
+}
+
 TEST(RayTriangleQuick, DegenerateAndOutOfRangeInputsAreLeftToTheLongDoubleTest) {
     const Qx3DPoint a(0, 0, 0), b(1, 0, 0), c(0, 1, 0);
     const Qx3DPoint o(0.25, 0.25, 1), d(0, 0, -2);
@@ -261,6 +293,12 @@ TEST(RayTriangleQuick, DegenerateAndOutOfRangeInputsAreLeftToTheLongDoubleTest) 
     EXPECT_EQ(decideSegmentCrossing(a, b * 1e40, c * 1e40, d, o, kLow, kHigh),
               QxSegmentCrossing::unsure);
     EXPECT_EQ(decideSegmentCrossing(a, b, c, d * 1e-40, o, kLow, kHigh),
+              QxSegmentCrossing::unsure);
+    EXPECT_EQ(decideSegmentCrossing(a, b, c, d * 1e40, o, kLow, kHigh),
+              QxSegmentCrossing::unsure);
+    EXPECT_EQ(decideSegmentCrossing(a, b, c, d, Qx3DPoint(0.25, 0.25, 1e40), kLow, kHigh),
+              QxSegmentCrossing::unsure);
+    EXPECT_EQ(decideSegmentCrossing(a, b, c, d, Qx3DPoint(0.25, 1e-40, 1), kLow, kHigh),
               QxSegmentCrossing::unsure);
     // Clear misses: beside, behind, beyond the segment's end, along the plane.
     EXPECT_EQ(decideSegmentCrossing(a, b, c, d, Qx3DPoint(2, 2, 1), kLow, kHigh),
