@@ -191,7 +191,10 @@ public:
             return meetsOnlyBox(origin, direction, bound, entry) &&
                    test(~bvh.getPayload(onlySlot));
         }
-        const Reciprocal r(direction);
+        // A hierarchy of packets of triangles only tests no box (see
+        // eachShaped): no reciprocals then.
+        const Reciprocal r = lanePackets.empty() || !trianglesOnly ? Reciprocal(direction)
+                                                                   : Reciprocal();
         const auto each = [&](std::size_t i) {
             double entry = 0.0;
             return meets(i, origin, r, bound, entry) && test(~bvh.getPayload(i));
@@ -463,6 +466,8 @@ private:
     struct Reciprocal {
         explicit Reciprocal(const Qx3DPoint& d)
             : value{1.0 / d.x, 1.0 / d.y, 1.0 / d.z}, along{d.x, d.y, d.z} {}
+        // For a walk that tests no box.
+        Reciprocal() : value{}, along{} {}
         double value[3];
         double along[3];
     };
