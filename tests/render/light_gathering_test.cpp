@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -244,6 +245,65 @@ TEST(LightGathering, VolumeShadowAbsorbsOnlyInside) {
     // Dense enough to leave 0.001 or less: blocked.
     sphere.volume.density = 0.6;
     EXPECT_FALSE(g.shadowRay({0, 0, 0}, {0, 0, 6}, transmission));
+}
+
+// A volume that records what its shadow entries are handed besides the
+// stretch: the light's colour, the light's direction and whether the light is
+// at infinity, as the caller of traceShadowRay gave them.
+class RecordingVolumeSphere : public LightingTestSphere {
+public:
+    using LightingTestSphere::LightingTestSphere;
+    void getVolumeShadow(double absorption[3], bool& stayInside, const QxRayPrimitive* crossed,
+                         const Qx3DPoint& end, const Qx3DPoint& shadingNormal,
+                         const Qx3DPoint& geometricNormal, const float lightColor[3],
+                         const Qx3DPoint& start, const Qx3DPoint& direction,
+                         bool atInfinity) const override {
+        colours.push_back({lightColor[0], lightColor[1], lightColor[2]});
+        directions.push_back(direction);
+        infinite.push_back(atInfinity);
+        LightingTestSphere::getVolumeShadow(absorption, stayInside, crossed, end, shadingNormal,
+                                            geometricNormal, lightColor, start, direction,
+                                            atInfinity);
+    }
+    mutable std::vector<std::array<float, 3>> colours;
+    mutable std::vector<Qx3DPoint> directions;
+    mutable std::vector<bool> infinite;
+};
+
+TEST(LightGathering, VolumeShadowsAreHandedTheLightAsTheShadowRayWasAsked) {
+    struct Case {
+        const char* name;
+        bool atInfinity;
+    };
+    for (const Case& c : {Case{"point light", false}, Case{"light at infinity", true}}) {
+        SCOPED_TRACE(c.name);
+        GatheringScene g;
+        auto& sphere = g.add(std::make_unique<RecordingVolumeSphere>(Qx3DPoint(0, 0, 2), 1.0));
+        sphere.cutOut = true;
+        sphere.volume.shadow = true;
+        sphere.volume.density = 0.1;
+        g.build();
+        g.scene.transShadow = true;
+        ASSERT_FALSE(g.scene.shadowsEndAtAnyCrossing());
+        const auto& recording = static_cast<const RecordingVolumeSphere&>(sphere);
+        // A direction of its own, not the segment's: the entries must get it.
+        const Qx3DPoint direction = Qx3DPoint(0.1, 0.2, 1.0).normalized();
+        const float colour[3] = {0.25f, 0.5f, 0.75f};
+        double transmission[3];
+        ASSERT_TRUE(g.scene.traceShadowRay({0, 0, 6}, transmission, {0, 0, 0.001}, direction,
+                                           colour, c.atInfinity));
+        EXPECT_LT(transmission[0], 1.0);
+        ASSERT_FALSE(recording.directions.empty());
+        for (std::size_t i = 0; i < recording.directions.size(); ++i) {
+            EXPECT_EQ(recording.colours[i][0], 0.25f);
+            EXPECT_EQ(recording.colours[i][1], 0.5f);
+            EXPECT_EQ(recording.colours[i][2], 0.75f);
+            EXPECT_EQ(recording.directions[i].x, direction.x);
+            EXPECT_EQ(recording.directions[i].y, direction.y);
+            EXPECT_EQ(recording.directions[i].z, direction.z);
+            EXPECT_EQ(recording.infinite[i], c.atInfinity);
+        }
+    }
 }
 
 TEST(LightGathering, AnUnshadowedAreaLightGivesOneEntryPerCell) {
