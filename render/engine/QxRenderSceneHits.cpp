@@ -246,11 +246,11 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
             return nullptr;
         }
     }
-    Qx3DPoint origin = rayOrigin;
-    Qx3DPoint segment = rayDirection * exit;
+    // The ray's points once: the walks and the primitives read the same two.
+    QxRay ray{rayOrigin, Qx3DPoint(d[0] * exit, d[1] * exit, d[2] * exit)};
     double farLimit = noHit;
     if (sectionPlaneOn) {
-        const QxSectionCut cut = cutBySectionPlane(sectionPlane, origin, segment);
+        const QxSectionCut cut = cutBySectionPlane(sectionPlane, ray.origin, ray.direction);
         if (cut == QxSectionCut::hidden) {
             return nullptr;
         }
@@ -258,8 +258,9 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
             farLimit = 1.0;
         }
     }
+    const Qx3DPoint& origin = ray.origin;
+    const Qx3DPoint& segment = ray.direction;
     const bool lastLevel = rayLevel >= getTracedMaxRayLevel();
-    const QxRay ray{origin, segment};
     HitSearch search;
     // The hierarchy's triangles first: only those whose geometry is hit
     // nearer than the best hit so far are asked for the full hit. A triangle
