@@ -136,6 +136,13 @@ namespace {
     return _mm256_insertf128_pd(_mm256_castpd128_pd256(xy), zw, 1);
 }
 
+// Lanes 0 to 2 of v to three words (two stores: a masked store is slow on
+// some processors).
+[[gnu::target("avx2")]] inline void microBvhStoreThree(std::uint32_t* to, __m128i v) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), v);
+    to[2] = static_cast<std::uint32_t>(_mm_extract_epi32(v, 2));
+}
+
 // Double masks of x, y and z as float lanes 0 to 2.
 [[gnu::target("avx2")]] inline __m128 microBvhLanes(__m256d m) {
     return _mm256_castps256_ps128(
@@ -182,10 +189,8 @@ namespace {
     // microBvhPlanes's rows, the three axes at once.
     const __m128i row = _mm_setr_epi32(0, 32, 64, 0);
     const __m128i flip = _mm_andnot_si128(_mm_castps_si128(a.positive), _mm_set1_epi32(96));
-    const __m128i three = _mm_setr_epi32(-1, -1, -1, 0);
-    _mm_maskstore_epi32(reinterpret_cast<int*>(ray.nearPlane), three, _mm_add_epi32(row, flip));
-    _mm_maskstore_epi32(reinterpret_cast<int*>(ray.farPlane), three,
-                        _mm_add_epi32(row, _mm_sub_epi32(_mm_set1_epi32(96), flip)));
+    microBvhStoreThree(ray.nearPlane, _mm_add_epi32(row, flip));
+    microBvhStoreThree(ray.farPlane, _mm_add_epi32(row, _mm_sub_epi32(_mm_set1_epi32(96), flip)));
     return ray;
 }
 
@@ -236,10 +241,13 @@ void QxTriangleBvh::prepareFilter(Ray& ray, const Qx3DPoint& direction) {
     const __m128 wider = _mm_max_ps(size, _mm_shuffle_ps(size, size, _MM_SHUFFLE(2, 3, 0, 1)));
     const float reach = _mm_cvtss_f32(
         _mm_max_ps(wider, _mm_shuffle_ps(wider, wider, _MM_SHUFFLE(1, 0, 3, 2))));
-    const double d[3] = {direction.x, direction.y, direction.z};
-    int kz = std::fabs(d[1]) > std::fabs(d[0]) ? 1 : 0;
-    kz = std::fabs(d[2]) > std::fabs(d[kz]) ? 2 : kz;
-    const double largest = std::fabs(d[kz]);
+    // prepareFilter's choice of axis, without indexing a stored copy.
+    const double ax = std::fabs(direction.x), ay = std::fabs(direction.y),
+                 az = std::fabs(direction.z);
+    int kz = ay > ax ? 1 : 0;
+    const double larger = kz == 1 ? ay : ax;
+    kz = az > larger ? 2 : kz;
+    const double largest = kz == 2 ? az : larger;
     ray.filter = ray.valid && largest >= 1e-18 && largest <= 1e18 && reach <= 1e18f;
     // Per kz: the float lanes of the axes (across, across, along), and the
     // double lanes as pairs of float lanes, lane 3 (the 1) for the along.
@@ -249,15 +257,13 @@ void QxTriangleBvh::prepareFilter(Ray& ray, const Qx3DPoint& direction) {
         {2, 3, 4, 5, 6, 7, 6, 7}, {4, 5, 0, 1, 6, 7, 6, 7}, {0, 1, 2, 3, 6, 7, 6, 7}};
     alignas(16) static constexpr std::uint32_t offsets[3][4] = {
         {16, 32, 0, 0}, {32, 0, 16, 0}, {0, 16, 32, 0}};
-    const __m128i three = _mm_setr_epi32(-1, -1, -1, 0);
-    _mm_maskstore_epi32(reinterpret_cast<int*>(ray.axis), three,
-                        _mm_load_si128(reinterpret_cast<const __m128i*>(offsets[kz])));
+    microBvhStoreThree(ray.axis, _mm_load_si128(reinterpret_cast<const __m128i*>(offsets[kz])));
     const __m128 nearest = _mm_permutevar_ps(
         ray.rounded, _mm_load_si128(reinterpret_cast<const __m128i*>(floatLanes[kz])));
     ray.origin[0] = _mm_permute_ps(nearest, _MM_SHUFFLE(0, 0, 0, 0));
     ray.origin[1] = _mm_permute_ps(nearest, _MM_SHUFFLE(1, 1, 1, 1));
     ray.origin[2] = _mm_permute_ps(nearest, _MM_SHUFFLE(2, 2, 2, 2));
-    const __m256d dxyz1 = _mm256_setr_pd(d[0], d[1], d[2], 1.0);
+    const __m256d dxyz1 = _mm256_setr_pd(direction.x, direction.y, direction.z, 1.0);
     const __m256d across = _mm256_castps_pd(_mm256_permutevar8x32_ps(
         _mm256_castpd_ps(dxyz1),
         _mm256_load_si256(reinterpret_cast<const __m256i*>(doubleLanes[kz]))));

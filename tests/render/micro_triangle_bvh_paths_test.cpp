@@ -194,9 +194,14 @@ TEST(TriangleBvhRays, Avx2AndSse2PrepareTheSameRayBitForBit) {
         ASSERT_EQ(pathsRayBits(QxTriangleBvh::prepare(origin, direction), direction),
                   pathsRayBits(QxTriangleBvh::prepareAvx2(origin, direction), direction))
             << "ray " << r;
-        ASSERT_EQ(pathsRayBits(QxTriangleBvh::prepare(origin, direction), direction),
-                  pathsRayBits(QxTriangleBvh::prepare(origin, direction), direction, true))
-            << "ray " << r;
+        // The filters of a valid ray (an invalid one is never walked: of
+        // two not-a-number operands, which one's bits a product keeps is
+        // the compiler's choice of operand order).
+        const QxTriangleBvh::Ray prepared = QxTriangleBvh::prepare(origin, direction);
+        if (prepared.valid) {
+            ASSERT_EQ(pathsRayBits(prepared, direction), pathsRayBits(prepared, direction, true))
+                << "ray " << r;
+        }
     }
 }
 
