@@ -241,13 +241,15 @@ void QxTriangleBvh::prepareFilter(Ray& ray, const Qx3DPoint& direction) {
     const __m128 wider = _mm_max_ps(size, _mm_shuffle_ps(size, size, _MM_SHUFFLE(2, 3, 0, 1)));
     const float reach = _mm_cvtss_f32(
         _mm_max_ps(wider, _mm_shuffle_ps(wider, wider, _MM_SHUFFLE(1, 0, 3, 2))));
-    // prepareFilter's choice of axis, without indexing a stored copy.
+    // prepareFilter's choice of axis, without indexing a stored copy and
+    // without branches (the axis is anyone's guess on secondary rays):
+    // std::max(a, b) is b > a ? b : a, as prepareFilter compares.
     const double ax = std::fabs(direction.x), ay = std::fabs(direction.y),
                  az = std::fabs(direction.z);
-    int kz = ay > ax ? 1 : 0;
-    const double larger = kz == 1 ? ay : ax;
-    kz = az > larger ? 2 : kz;
-    const double largest = kz == 2 ? az : larger;
+    const double larger = std::max(ax, ay);
+    const int alongY = static_cast<int>(ay > ax), alongZ = static_cast<int>(az > larger);
+    const int kz = alongY + alongZ * (2 - alongY);
+    const double largest = std::max(larger, az);
     ray.filter = ray.valid && largest >= 1e-18 && largest <= 1e18 && reach <= 1e18f;
     // Per kz: the float lanes of the axes (across, across, along), and the
     // double lanes as pairs of float lanes, lane 3 (the 1) for the along.
@@ -263,7 +265,7 @@ void QxTriangleBvh::prepareFilter(Ray& ray, const Qx3DPoint& direction) {
     ray.origin[0] = _mm_permute_ps(nearest, _MM_SHUFFLE(0, 0, 0, 0));
     ray.origin[1] = _mm_permute_ps(nearest, _MM_SHUFFLE(1, 1, 1, 1));
     ray.origin[2] = _mm_permute_ps(nearest, _MM_SHUFFLE(2, 2, 2, 2));
-    const __m256d dxyz1 = _mm256_setr_pd(direction.x, direction.y, direction.z, 1.0);
+    const __m256d dxyz1 = microBvhLoadPoint(direction, _mm_set_sd(1.0));
     const __m256d across = _mm256_castps_pd(_mm256_permutevar8x32_ps(
         _mm256_castpd_ps(dxyz1),
         _mm256_load_si256(reinterpret_cast<const __m256i*>(doubleLanes[kz]))));
