@@ -72,6 +72,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -140,10 +141,12 @@ public:
                 visitOnly(visit, onlySlot);
             return;
         }
-        const Reciprocal r(direction);
+        // Made at the first box tested in double: a hierarchy of box-free
+        // packets never tests one.
+        LazyReciprocal r(direction);
         const auto each = [&](std::size_t i) {
             double entry = 0.0;
-            if (!meets(i, origin, r, bound, entry))
+            if (!meets(i, origin, r.get(), bound, entry))
                 return;
             if constexpr (withObject)
                 visit(~bvh.getPayload(i),
@@ -470,6 +473,20 @@ private:
         Reciprocal() : value{}, along{} {}
         double value[3];
         double along[3];
+    };
+    // A Reciprocal made when first asked for.
+    struct LazyReciprocal {
+        explicit LazyReciprocal(const Qx3DPoint& d) : direction(d) {}
+        const Reciprocal& get() {
+            if (!made) {
+                ::new (static_cast<void*>(&storage)) Reciprocal(direction);
+                made = true;
+            }
+            return *std::launder(reinterpret_cast<const Reciprocal*>(&storage));
+        }
+        const Qx3DPoint& direction;
+        bool made = false;
+        alignas(Reciprocal) unsigned char storage[sizeof(Reciprocal)];
     };
     // The ray meets the box at some t in [0, bound]; entry the first such
     // t. Compared with a relative slack far above the double rounding of

@@ -42,17 +42,21 @@ struct MicroBvhRayAxes {
     ray.farOrigin[0] = _mm_shuffle_ps(farOrigin, farOrigin, _MM_SHUFFLE(0, 0, 0, 0));
     ray.farOrigin[1] = _mm_shuffle_ps(farOrigin, farOrigin, _MM_SHUFFLE(1, 1, 1, 1));
     ray.farOrigin[2] = _mm_shuffle_ps(farOrigin, farOrigin, _MM_SHUFFLE(2, 2, 2, 2));
-    const int positiveBits = _mm_movemask_ps(a.positive);
-    for (int k = 0; k < 3; ++k) {
-        // Rows of width floats: low planes from 0, high planes from 96.
-        const std::uint32_t flip = (positiveBits >> k & 1) != 0 ? 0u : 96u;
-        ray.nearPlane[k] = static_cast<std::uint32_t>(32 * k) + flip;
-        ray.farPlane[k] = static_cast<std::uint32_t>(32 * k) + (96u - flip);
-    }
     ray.valid = a.valid;
     ray.rounded = a.rounded;
     for (int k = 0; k < 3; ++k)
         ray.reciprocal[k] = a.reciprocal[k];
+}
+
+// The plane rows of each axis: rows of width floats, low planes from 0,
+// high planes from 96.
+inline void microBvhPlanes(QxTriangleBvh::Ray& ray, __m128 positive) {
+    const int positiveBits = _mm_movemask_ps(positive);
+    for (int k = 0; k < 3; ++k) {
+        const std::uint32_t flip = (positiveBits >> k & 1) != 0 ? 0u : 96u;
+        ray.nearPlane[k] = static_cast<std::uint32_t>(32 * k) + flip;
+        ray.farPlane[k] = static_cast<std::uint32_t>(32 * k) + (96u - flip);
+    }
 }
 
 } // namespace
@@ -113,6 +117,7 @@ QxTriangleBvh::Ray QxTriangleBvh::prepare(const Qx3DPoint& origin,
     _mm_store_pd(a.reciprocal + 2, reciprocalZ);
     Ray ray;
     microBvhFinishRay(ray, a);
+    microBvhPlanes(ray, a.positive);
     return ray;
 }
 
@@ -129,6 +134,13 @@ namespace {
     const __m128d xy = _mm_loadh_pd(_mm_load_sd(&p.x), y);
     const __m128d zw = _mm_unpacklo_pd(_mm_load_sd(&p.z), w);
     return _mm256_insertf128_pd(_mm256_castpd128_pd256(xy), zw, 1);
+}
+
+// Lanes 0 to 2 of v to three words (two stores: a masked store is slow on
+// some processors).
+[[gnu::target("avx2")]] inline void microBvhStoreThree(std::uint32_t* to, __m128i v) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), v);
+    to[2] = static_cast<std::uint32_t>(_mm_extract_epi32(v, 2));
 }
 
 // Double masks of x, y and z as float lanes 0 to 2.
@@ -174,6 +186,11 @@ namespace {
     _mm256_store_pd(a.reciprocal, reciprocal);
     Ray ray;
     microBvhFinishRay(ray, a);
+    // microBvhPlanes's rows, the three axes at once.
+    const __m128i row = _mm_setr_epi32(0, 32, 64, 0);
+    const __m128i flip = _mm_andnot_si128(_mm_castps_si128(a.positive), _mm_set1_epi32(96));
+    microBvhStoreThree(ray.nearPlane, _mm_add_epi32(row, flip));
+    microBvhStoreThree(ray.farPlane, _mm_add_epi32(row, _mm_sub_epi32(_mm_set1_epi32(96), flip)));
     return ray;
 }
 
@@ -209,6 +226,62 @@ void QxTriangleBvh::prepareFilter(Ray& ray, const Qx3DPoint& direction) {
         ray.sheared[j] = _mm_set1_ps(static_cast<float>(
             static_cast<double>(nearest[axis[j]]) -
             static_cast<double>(shear[j]) * static_cast<double>(nearest[axis[2]])));
+    ray.reach = _mm_set1_ps(reach * (1.0f + 2.4e-7f));
+}
+
+// prepareFilter's numbers with the axes permuted in registers: the origin's
+// coordinates (float lanes) and the direction's (double lanes, the last
+// axis's taken as 1 so that its product with the reciprocal is the
+// reciprocal itself) in the filter's order, and the products and
+// differences of both across coordinates at once: the same operations per
+// lane, so the same bits (no fused multiply-add on this target).
+[[gnu::target("avx2")]] void QxTriangleBvh::prepareFilterAvx2(Ray& ray,
+                                                              const Qx3DPoint& direction) {
+    const __m128 size = _mm_andnot_ps(_mm_set1_ps(-0.0f), ray.rounded);
+    const __m128 wider = _mm_max_ps(size, _mm_shuffle_ps(size, size, _MM_SHUFFLE(2, 3, 0, 1)));
+    const float reach = _mm_cvtss_f32(
+        _mm_max_ps(wider, _mm_shuffle_ps(wider, wider, _MM_SHUFFLE(1, 0, 3, 2))));
+    // prepareFilter's choice of axis, without indexing a stored copy and
+    // without branches (the axis is anyone's guess on secondary rays):
+    // std::max(a, b) is b > a ? b : a, as prepareFilter compares.
+    const double ax = std::fabs(direction.x), ay = std::fabs(direction.y),
+                 az = std::fabs(direction.z);
+    const double larger = std::max(ax, ay);
+    const int alongY = static_cast<int>(ay > ax), alongZ = static_cast<int>(az > larger);
+    const int kz = alongY + alongZ * (2 - alongY);
+    const double largest = std::max(larger, az);
+    ray.filter = ray.valid && largest >= 1e-18 && largest <= 1e18 && reach <= 1e18f;
+    // Per kz: the float lanes of the axes (across, across, along), and the
+    // double lanes as pairs of float lanes, lane 3 (the 1) for the along.
+    alignas(16) static constexpr std::int32_t floatLanes[3][4] = {
+        {1, 2, 0, 3}, {2, 0, 1, 3}, {0, 1, 2, 3}};
+    alignas(32) static constexpr std::int32_t doubleLanes[3][8] = {
+        {2, 3, 4, 5, 6, 7, 6, 7}, {4, 5, 0, 1, 6, 7, 6, 7}, {0, 1, 2, 3, 6, 7, 6, 7}};
+    alignas(16) static constexpr std::uint32_t offsets[3][4] = {
+        {16, 32, 0, 0}, {32, 0, 16, 0}, {0, 16, 32, 0}};
+    microBvhStoreThree(ray.axis, _mm_load_si128(reinterpret_cast<const __m128i*>(offsets[kz])));
+    const __m128 nearest = _mm_permutevar_ps(
+        ray.rounded, _mm_load_si128(reinterpret_cast<const __m128i*>(floatLanes[kz])));
+    ray.origin[0] = _mm_permute_ps(nearest, _MM_SHUFFLE(0, 0, 0, 0));
+    ray.origin[1] = _mm_permute_ps(nearest, _MM_SHUFFLE(1, 1, 1, 1));
+    ray.origin[2] = _mm_permute_ps(nearest, _MM_SHUFFLE(2, 2, 2, 2));
+    const __m256d dxyz1 = microBvhLoadPoint(direction, _mm_set_sd(1.0));
+    const __m256d across = _mm256_castps_pd(_mm256_permutevar8x32_ps(
+        _mm256_castpd_ps(dxyz1),
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(doubleLanes[kz]))));
+    // (shear 0, shear 1, along, along) in float.
+    const __m128 shear = _mm256_cvtpd_ps(_mm256_mul_pd(across, _mm256_set1_pd(ray.reciprocal[kz])));
+    ray.shear[0] = _mm_permute_ps(shear, _MM_SHUFFLE(0, 0, 0, 0));
+    ray.shear[1] = _mm_permute_ps(shear, _MM_SHUFFLE(1, 1, 1, 1));
+    ray.shear[2] = _mm_permute_ps(shear, _MM_SHUFFLE(2, 2, 2, 2));
+    // The products of floats are exact in double: the one rounding that
+    // matters is the last, to float.
+    const __m256d n = _mm256_cvtps_pd(nearest);
+    const __m256d alongN = _mm256_permute4x64_pd(n, _MM_SHUFFLE(2, 2, 2, 2));
+    const __m128 sheared =
+        _mm256_cvtpd_ps(_mm256_sub_pd(n, _mm256_mul_pd(_mm256_cvtps_pd(shear), alongN)));
+    ray.sheared[0] = _mm_permute_ps(sheared, _MM_SHUFFLE(0, 0, 0, 0));
+    ray.sheared[1] = _mm_permute_ps(sheared, _MM_SHUFFLE(1, 1, 1, 1));
     ray.reach = _mm_set1_ps(reach * (1.0f + 2.4e-7f));
 }
 

@@ -257,6 +257,8 @@ public:
                                                     const Qx3DPoint& direction);
     // Adds the packet filter's numbers to a prepared ray.
     static void prepareFilter(Ray& ray, const Qx3DPoint& direction);
+    // The same numbers bit for bit, on AVX2 only.
+    [[gnu::target("avx2")]] static void prepareFilterAvx2(Ray& ray, const Qx3DPoint& direction);
     // The children of node whose boxes the ray meets within [0, bound]:
     // a bit per slot; entry[i] the entry parameter of slot i. meetAvx2 gives
     // the same bit for bit (the same operations per lane), on AVX2 only.
@@ -333,6 +335,14 @@ private:
             return prepareAvx2(origin, direction);
         else
             return prepare(origin, direction);
+    }
+    // prepareFilter on AVX2 or SSE2.
+    template <bool avx2>
+    static void prepareFilterWith(Ray& ray, const Qx3DPoint& direction) {
+        if constexpr (avx2)
+            prepareFilterAvx2(ray, direction);
+        else
+            prepareFilter(ray, direction);
     }
     // meet on AVX2 or SSE2.
     template <bool avx2>
@@ -623,7 +633,7 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
         } else if (unfilteredOnly) {
             if constexpr (filtersLanes<Visit>) {
                 if (!filtered) {
-                    prepareFilter(ray, direction);
+                    prepareFilterWith<avx2>(ray, direction);
                     filtered = true;
                 }
             }
@@ -647,7 +657,7 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
             limit(bound);
         } else {
             if (!filtered) {
-                prepareFilter(ray, direction);
+                prepareFilterWith<avx2>(ray, direction);
                 filtered = true;
             }
             // Only a visitor may lower the bound: after a packet none of
@@ -748,7 +758,7 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
             }
         } else {
             if (!filtered && (!unfilteredOnly || filtersLanes<Test>)) {
-                prepareFilter(ray, direction);
+                prepareFilterWith<avx2>(ray, direction);
                 filtered = true;
             }
             const Packet* packet = &packets[e.child / 4];
@@ -838,7 +848,7 @@ bool QxTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& di
         const int below = top;
         if (e.count != 0) {
             if (!filtered && (!unfilteredOnly || filtersLanes<Hit>)) {
-                prepareFilter(ray, direction);
+                prepareFilterWith<avx2>(ray, direction);
                 filtered = true;
             }
             const std::uint32_t end = e.child + e.count;

@@ -30,7 +30,9 @@ Qx3DPoint bilinear(const Qx3DPoint c[8], double u, double v) {
 // The best hit of one query so far; two sample buffers so that the best one is
 // never overwritten by a candidate's intersect. Each buffer is made (its
 // members set, nothing else written) when a candidate is first given it:
-// most rays of a large mesh ask none, and most others one.
+// most rays of a large mesh ask none, and most others one; a buffer handed
+// to a completion that assigns the whole sample is not made first. The
+// normals are set only by accept, and read only after one.
 struct HitSearch {
     // User-provided, so that a search is not zero-filled before its members
     // are set.
@@ -44,8 +46,6 @@ struct HitSearch {
         best = 0;
         primitive = nullptr;
         distance = noHit;
-        shadingNormal = Qx3DPoint();
-        geometricNormal = Qx3DPoint();
         material = nullptr;
         context.reset();
     }
@@ -56,8 +56,8 @@ struct HitSearch {
     int best = 0;
     const QxRayPrimitive* primitive = nullptr;
     double distance = noHit;
-    Qx3DPoint shadingNormal;
-    Qx3DPoint geometricNormal;
+    double shadingNormal[3];
+    double geometricNormal[3];
     QxMaterial* material = nullptr;
     std::unique_ptr<QxHitContext> context;
 
@@ -65,6 +65,16 @@ struct HitSearch {
         const auto k = static_cast<std::size_t>(1 - best);
         if (made[k] == nullptr) {
             made[k] = new (buffers[k]) QxSurfaceSample;
+        }
+        return *made[k];
+    }
+    // The scratch buffer for a sample assigned whole (a trivially copyable
+    // one: the assignment begins its life).
+    QxSurfaceSample& scratchToAssign() {
+        static_assert(std::is_trivially_copyable_v<QxSurfaceSample>);
+        const auto k = static_cast<std::size_t>(1 - best);
+        if (made[k] == nullptr) {
+            made[k] = std::launder(reinterpret_cast<QxSurfaceSample*>(buffers[k]));
         }
         return *made[k];
     }
@@ -79,8 +89,12 @@ struct HitSearch {
                 std::unique_ptr<QxHitContext>& hitContext) {
         primitive = hit;
         distance = t;
-        shadingNormal = shading;
-        geometricNormal = geometric;
+        shadingNormal[0] = shading.x;
+        shadingNormal[1] = shading.y;
+        shadingNormal[2] = shading.z;
+        geometricNormal[0] = geometric.x;
+        geometricNormal[1] = geometric.y;
+        geometricNormal[2] = geometric.z;
         material = hitMaterial;
         context = std::move(hitContext);
         best = 1 - best;
@@ -88,8 +102,12 @@ struct HitSearch {
 
     void copyOut(Qx3DPoint& shading, Qx3DPoint& geometric, QxSurfaceSample& sample,
                  QxMaterial*& hitMaterial, std::unique_ptr<QxHitContext>& hitContext) {
-        shading = shadingNormal;
-        geometric = geometricNormal;
+        shading.x = shadingNormal[0];
+        shading.y = shadingNormal[1];
+        shading.z = shadingNormal[2];
+        geometric.x = geometricNormal[0];
+        geometric.y = geometricNormal[1];
+        geometric.z = geometricNormal[2];
         sample = *made[static_cast<std::size_t>(best)];
         hitMaterial = material;
         hitContext = std::move(context);
@@ -246,11 +264,11 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
             return nullptr;
         }
     }
-    Qx3DPoint origin = rayOrigin;
-    Qx3DPoint segment = rayDirection * exit;
+    // The ray's points once: the walks and the primitives read the same two.
+    QxRay ray{rayOrigin, Qx3DPoint(d[0] * exit, d[1] * exit, d[2] * exit)};
     double farLimit = noHit;
     if (sectionPlaneOn) {
-        const QxSectionCut cut = cutBySectionPlane(sectionPlane, origin, segment);
+        const QxSectionCut cut = cutBySectionPlane(sectionPlane, ray.origin, ray.direction);
         if (cut == QxSectionCut::hidden) {
             return nullptr;
         }
@@ -258,8 +276,9 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
             farLimit = 1.0;
         }
     }
+    const Qx3DPoint& origin = ray.origin;
+    const Qx3DPoint& segment = ray.direction;
     const bool lastLevel = rayLevel >= getTracedMaxRayLevel();
-    const QxRay ray{origin, segment};
     HitSearch search;
     // The hierarchy's triangles first: only those whose geometry is hit
     // nearer than the best hit so far are asked for the full hit. A triangle
@@ -321,7 +340,8 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
         if (deferred == noTriangle) {
             return true;
         }
-        QxRayHit hit(search.scratch());
+        // The completion assigns the whole sample.
+        QxRayHit hit(search.scratchToAssign());
         hit.t = search.distance;
         triangleHierarchy.completePlainHit(deferred, deferredCrossing, hit.shadingNormal,
                                            hit.geometricNormal, hit.sample, hit.material);

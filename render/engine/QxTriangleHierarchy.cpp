@@ -268,11 +268,11 @@ void QxTriangleHierarchy::completePlainFigureHit(const Record& r, Qx3DPoint& sha
     geometricNormal = Qx3DPoint(normal[0], normal[1], normal[2]);
     shadingNormal = geometricNormal;
     material = r.material;
-    sample = copyRenderSample(material);
+    copyRenderSample(material, sample);
 }
 
 void QxTriangleHierarchy::copySample(QxMaterial* material, QxSurfaceSample& sample) {
-    sample = copyRenderSample(material);
+    copyRenderSample(material, sample);
 }
 
 double QxTriangleHierarchy::crossingRefractiveIndex(std::size_t i) const {

@@ -232,6 +232,8 @@ public:
     // (its primitive's intersect reads its figure, a line of memory
     // elsewhere, for what the record holds): its plane's unit normal on both
     // faces and its material's render sample; the crossing is not read.
+    // Every path assigns the whole sample (the nearest-hit search hands it
+    // an unmade buffer).
     void completePlainHit(std::size_t i, const qx_ray_triangle::Crossing& crossing,
                           Qx3DPoint& shadingNormal, Qx3DPoint& geometricNormal,
                           QxSurfaceSample& sample, QxMaterial*& material) const {

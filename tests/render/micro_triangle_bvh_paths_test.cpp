@@ -135,9 +135,14 @@ std::vector<std::uint64_t> pathsTrace(const QxTriangleBvh& bvh, const Qx3DPoint&
     return out;
 }
 
-// The bits of every number of a prepared ray, filter included.
-std::vector<std::uint32_t> pathsRayBits(QxTriangleBvh::Ray ray, const Qx3DPoint& direction) {
-    QxTriangleBvh::prepareFilter(ray, direction);
+// The bits of every number of a prepared ray, filter included (added by
+// prepareFilterAvx2 with avx2Filter).
+std::vector<std::uint32_t> pathsRayBits(QxTriangleBvh::Ray ray, const Qx3DPoint& direction,
+                                        bool avx2Filter = false) {
+    if (avx2Filter)
+        QxTriangleBvh::prepareFilterAvx2(ray, direction);
+    else
+        QxTriangleBvh::prepareFilter(ray, direction);
     std::vector<std::uint32_t> out;
     const auto add = [&](const __m128& v) {
         alignas(16) std::uint32_t lanes[4];
@@ -189,6 +194,37 @@ TEST(TriangleBvhRays, Avx2AndSse2PrepareTheSameRayBitForBit) {
         ASSERT_EQ(pathsRayBits(QxTriangleBvh::prepare(origin, direction), direction),
                   pathsRayBits(QxTriangleBvh::prepareAvx2(origin, direction), direction))
             << "ray " << r;
+        // The filters of a valid ray (an invalid one is never walked: of
+        // two not-a-number operands, which one's bits a product keeps is
+        // the compiler's choice of operand order).
+        const QxTriangleBvh::Ray prepared = QxTriangleBvh::prepare(origin, direction);
+        if (prepared.valid) {
+            ASSERT_EQ(pathsRayBits(prepared, direction), pathsRayBits(prepared, direction, true))
+                << "ray " << r;
+        }
+    }
+}
+
+// The filter's numbers of ordinary rays, each largest axis in turn and both
+// signs: the AVX2 filter's bits are the SSE2 filter's.
+TEST(TriangleBvhRays, Avx2AndSse2FiltersTheSameRayBitForBit) {
+    if (!QxTriangleBvh::avx2Supported())
+        GTEST_SKIP() << "this processor has no AVX2";
+    std::mt19937 random(31u);
+    std::uniform_real_distribution<double> coordinate(-50.0, 50.0);
+    std::uniform_real_distribution<double> component(-1.0, 1.0);
+    for (int r = 0; r < 3000; ++r) {
+        const Qx3DPoint origin(coordinate(random), coordinate(random), coordinate(random));
+        double d[3] = {component(random), component(random), component(random)};
+        // Along x, y or z mostly, ties between the two largest now and then.
+        d[r % 3] = (r % 2 == 0 ? 3.0 : -3.0) + component(random);
+        if (r % 7 == 0)
+            d[(r + 1) % 3] = -d[r % 3];
+        const Qx3DPoint direction(d[0], d[1], d[2]);
+        const QxTriangleBvh::Ray ray = QxTriangleBvh::prepareAvx2(origin, direction);
+        ASSERT_TRUE(ray.valid);
+        const std::vector<std::uint32_t> sse2 = pathsRayBits(ray, direction);
+        ASSERT_EQ(sse2, pathsRayBits(ray, direction, true)) << "ray " << r;
     }
 }
 
