@@ -89,25 +89,28 @@ struct HitSearch {
                 std::unique_ptr<QxHitContext>& hitContext) {
         primitive = hit;
         distance = t;
-        shadingNormal[0] = shading.x;
-        shadingNormal[1] = shading.y;
-        shadingNormal[2] = shading.z;
-        geometricNormal[0] = geometric.x;
-        geometricNormal[1] = geometric.y;
-        geometricNormal[2] = geometric.z;
+        store(shading, shadingNormal);
+        store(geometric, geometricNormal);
         material = hitMaterial;
         context = std::move(hitContext);
         best = 1 - best;
     }
 
+    static void store(const Qx3DPoint& p, double to[3]) {
+        to[0] = p.x;
+        to[1] = p.y;
+        to[2] = p.z;
+    }
+    static void load(const double from[3], Qx3DPoint& p) {
+        p.x = from[0];
+        p.y = from[1];
+        p.z = from[2];
+    }
+
     void copyOut(Qx3DPoint& shading, Qx3DPoint& geometric, QxSurfaceSample& sample,
                  QxMaterial*& hitMaterial, std::unique_ptr<QxHitContext>& hitContext) {
-        shading.x = shadingNormal[0];
-        shading.y = shadingNormal[1];
-        shading.z = shadingNormal[2];
-        geometric.x = geometricNormal[0];
-        geometric.y = geometricNormal[1];
-        geometric.z = geometricNormal[2];
+        load(shadingNormal, shading);
+        load(geometricNormal, geometric);
         sample = *made[static_cast<std::size_t>(best)];
         hitMaterial = material;
         hitContext = std::move(context);

@@ -226,8 +226,7 @@ TEST(RayTriangleQuick, RaysAlongThePlane) {
             Qx3DPoint a, b, c;
             gen.triangle(shape, a, b, c);
             const Qx3DPoint e1 = b - a, e2 = c - a;
-            const Qx3DPoint n(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z,
-                              e1.x * e2.y - e1.y * e2.x);
+            const Qx3DPoint n = Qx3DPoint::cross(e1, e2);
             const double nl = n.length();
             if (!(nl > 0.0) || !std::isfinite(nl))
                 continue;
@@ -258,8 +257,7 @@ TEST(RayTriangleQuick, ClearCrossingsAreDecidedInDouble) {
             Qx3DPoint a, b, c;
             gen.triangle(shape, a, b, c);
             const Qx3DPoint e1 = b - a, e2 = c - a;
-            const Qx3DPoint n(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z,
-                              e1.x * e2.y - e1.y * e2.x);
+            const Qx3DPoint n = Qx3DPoint::cross(e1, e2);
             // Triangles of a fair shape, segments at a fair angle to them.
             if (!(n.length() > 0.05 * e1.length() * e2.length()))
                 continue;

@@ -53,6 +53,18 @@ struct GatheringScene {
     }
 };
 
+// A cut-out sphere whose volume absorbs light (density 0.1), added to g,
+// which is then built.
+LightingTestShape& addShadowVolumeSphere(GatheringScene& g,
+                                         std::unique_ptr<LightingTestShape> shape) {
+    auto& sphere = g.add(std::move(shape));
+    sphere.cutOut = true;
+    sphere.volume.shadow = true;
+    sphere.volume.density = 0.1;
+    g.build();
+    return sphere;
+}
+
 // A glass-like triangle pair (the square [-1, 1]^2 at height).
 void gatheringPane(GatheringScene& g, double height, double opacity, double index) {
     std::vector<std::unique_ptr<LightingTestShape>> pane;
@@ -229,11 +241,8 @@ TEST(LightGathering, ASphereAttenuatesAtBothCrossings) {
 
 TEST(LightGathering, VolumeShadowAbsorbsOnlyInside) {
     GatheringScene g;
-    auto& sphere = g.add(std::make_unique<LightingTestSphere>(Qx3DPoint(0, 0, 2), 1.0));
-    sphere.cutOut = true;
-    sphere.volume.shadow = true;
-    sphere.volume.density = 0.1;
-    g.build();
+    auto& sphere =
+        addShadowVolumeSphere(g, std::make_unique<LightingTestSphere>(Qx3DPoint(0, 0, 2), 1.0));
     g.scene.transShadow = true;
     double transmission[3];
     ASSERT_TRUE(g.shadowRay({0, 0, 0}, {0, 0, 6}, transmission));
@@ -278,11 +287,8 @@ TEST(LightGathering, VolumeShadowsAreHandedTheLightAsTheShadowRayWasAsked) {
     for (const Case& c : {Case{"point light", false}, Case{"light at infinity", true}}) {
         SCOPED_TRACE(c.name);
         GatheringScene g;
-        auto& sphere = g.add(std::make_unique<RecordingVolumeSphere>(Qx3DPoint(0, 0, 2), 1.0));
-        sphere.cutOut = true;
-        sphere.volume.shadow = true;
-        sphere.volume.density = 0.1;
-        g.build();
+        auto& sphere = addShadowVolumeSphere(
+            g, std::make_unique<RecordingVolumeSphere>(Qx3DPoint(0, 0, 2), 1.0));
         g.scene.transShadow = true;
         ASSERT_FALSE(g.scene.shadowsEndAtAnyCrossing());
         const auto& recording = static_cast<const RecordingVolumeSphere&>(sphere);
