@@ -72,7 +72,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <new>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -194,13 +194,11 @@ public:
             return meetsOnlyBox(origin, direction, bound, entry) &&
                    test(~bvh.getPayload(onlySlot));
         }
-        // A hierarchy of packets of triangles only tests no box (see
-        // eachShaped): no reciprocals then.
-        const Reciprocal r = lanePackets.empty() || !trianglesOnly ? Reciprocal(direction)
-                                                                   : Reciprocal();
+        // Made at the first box tested in double, as in walk.
+        LazyReciprocal r(direction);
         const auto each = [&](std::size_t i) {
             double entry = 0.0;
-            return meets(i, origin, r, bound, entry) && test(~bvh.getPayload(i));
+            return meets(i, origin, r.get(), bound, entry) && test(~bvh.getPayload(i));
         };
         if (lanePackets.empty())
             return bvh.search(origin, direction, bound, each);
@@ -469,8 +467,6 @@ private:
     struct Reciprocal {
         explicit Reciprocal(const Qx3DPoint& d)
             : value{1.0 / d.x, 1.0 / d.y, 1.0 / d.z}, along{d.x, d.y, d.z} {}
-        // For a walk that tests no box.
-        Reciprocal() : value{}, along{} {}
         double value[3];
         double along[3];
     };
@@ -478,15 +474,12 @@ private:
     struct LazyReciprocal {
         explicit LazyReciprocal(const Qx3DPoint& d) : direction(d) {}
         const Reciprocal& get() {
-            if (!made) {
-                ::new (static_cast<void*>(&storage)) Reciprocal(direction);
-                made = true;
-            }
-            return *std::launder(reinterpret_cast<const Reciprocal*>(&storage));
+            if (!made)
+                made.emplace(direction);
+            return *made;
         }
         const Qx3DPoint& direction;
-        bool made = false;
-        alignas(Reciprocal) unsigned char storage[sizeof(Reciprocal)];
+        std::optional<Reciprocal> made;
     };
     // The ray meets the box at some t in [0, bound]; entry the first such
     // t. Compared with a relative slack far above the double rounding of
