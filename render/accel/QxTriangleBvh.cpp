@@ -29,23 +29,29 @@ struct MicroBvhRayAxes {
     bool valid;
 };
 
-// The rest of the box test's ray from the axes (the same for either).
+// The rest of the box test's ray from the axes but its eight-lane rows (the
+// same for either).
 [[gnu::always_inline]] inline void microBvhFinishRay(QxTriangleBvh::Ray& ray,
                                                      const MicroBvhRayAxes& a) {
-    const __m128 inverse = a.inverse, nearOrigin = a.nearOrigin, farOrigin = a.farOrigin;
-    ray.inverse[0] = _mm_shuffle_ps(inverse, inverse, _MM_SHUFFLE(0, 0, 0, 0));
-    ray.inverse[1] = _mm_shuffle_ps(inverse, inverse, _MM_SHUFFLE(1, 1, 1, 1));
-    ray.inverse[2] = _mm_shuffle_ps(inverse, inverse, _MM_SHUFFLE(2, 2, 2, 2));
-    ray.nearOrigin[0] = _mm_shuffle_ps(nearOrigin, nearOrigin, _MM_SHUFFLE(0, 0, 0, 0));
-    ray.nearOrigin[1] = _mm_shuffle_ps(nearOrigin, nearOrigin, _MM_SHUFFLE(1, 1, 1, 1));
-    ray.nearOrigin[2] = _mm_shuffle_ps(nearOrigin, nearOrigin, _MM_SHUFFLE(2, 2, 2, 2));
-    ray.farOrigin[0] = _mm_shuffle_ps(farOrigin, farOrigin, _MM_SHUFFLE(0, 0, 0, 0));
-    ray.farOrigin[1] = _mm_shuffle_ps(farOrigin, farOrigin, _MM_SHUFFLE(1, 1, 1, 1));
-    ray.farOrigin[2] = _mm_shuffle_ps(farOrigin, farOrigin, _MM_SHUFFLE(2, 2, 2, 2));
     ray.valid = a.valid;
     ray.rounded = a.rounded;
     for (int k = 0; k < 3; ++k)
         ray.reciprocal[k] = a.reciprocal[k];
+}
+
+// Lane k of v in every lane of row, with SSE2.
+template <int k>
+inline void microBvhFillRow(float row[8], __m128 v) {
+    const __m128 all = _mm_shuffle_ps(v, v, _MM_SHUFFLE(k, k, k, k));
+    _mm_store_ps(row, all);
+    _mm_store_ps(row + 4, all);
+}
+
+template <int k>
+inline void microBvhFillRows(QxTriangleBvh::Ray& ray, const MicroBvhRayAxes& a) {
+    microBvhFillRow<k>(ray.inverse[k], a.inverse);
+    microBvhFillRow<k>(ray.nearOrigin[k], a.nearOrigin);
+    microBvhFillRow<k>(ray.farOrigin[k], a.farOrigin);
 }
 
 // The plane rows of each axis: rows of width floats, low planes from 0,
@@ -117,6 +123,9 @@ QxTriangleBvh::Ray QxTriangleBvh::prepare(const Qx3DPoint& origin,
     _mm_store_pd(a.reciprocal + 2, reciprocalZ);
     Ray ray;
     microBvhFinishRay(ray, a);
+    microBvhFillRows<0>(ray, a);
+    microBvhFillRows<1>(ray, a);
+    microBvhFillRows<2>(ray, a);
     microBvhPlanes(ray, a.positive);
     return ray;
 }
@@ -141,6 +150,12 @@ namespace {
 [[gnu::target("avx2")]] inline void microBvhStoreThree(std::uint32_t* to, __m128i v) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to), v);
     to[2] = static_cast<std::uint32_t>(_mm_extract_epi32(v, 2));
+}
+
+// Lane k of v in every lane of row, with AVX2 (the same bits as
+// microBvhFillRow).
+[[gnu::target("avx2")]] inline void microBvhFillRowAvx2(float row[8], __m128 v, int k) {
+    _mm256_store_ps(row, _mm256_permutevar8x32_ps(_mm256_castps128_ps256(v), _mm256_set1_epi32(k)));
 }
 
 // Double masks of x, y and z as float lanes 0 to 2.
@@ -186,6 +201,11 @@ namespace {
     _mm256_store_pd(a.reciprocal, reciprocal);
     Ray ray;
     microBvhFinishRay(ray, a);
+    for (int k = 0; k < 3; ++k) {
+        microBvhFillRowAvx2(ray.inverse[k], a.inverse, k);
+        microBvhFillRowAvx2(ray.nearOrigin[k], a.nearOrigin, k);
+        microBvhFillRowAvx2(ray.farOrigin[k], a.farOrigin, k);
+    }
     // microBvhPlanes's rows, the three axes at once.
     const __m128i row = _mm_setr_epi32(0, 32, 64, 0);
     const __m128i flip = _mm_andnot_si128(_mm_castps_si128(a.positive), _mm_set1_epi32(96));

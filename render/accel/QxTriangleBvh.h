@@ -225,12 +225,14 @@ public:
     }
 
     // One ray prepared for the float slab test and the packet filter, its
-    // numbers broadcast to all four lanes.
+    // numbers broadcast to all lanes.
     struct Ray {
         // Per axis: the origin rounded to the side that makes the near
         // plane's parameter smaller, and the far plane's larger; the
-        // inverse direction.
-        __m128 nearOrigin[3], farOrigin[3], inverse[3];
+        // inverse direction. Eight lanes each, so that the AVX2 node test
+        // reads them as operands of its arithmetic rather than broadcasting
+        // nine of them on every node; the SSE2 tests read the first four.
+        alignas(32) float nearOrigin[3][8], farOrigin[3][8], inverse[3][8];
         // The triangle filter: the origin rounded to nearest and the shear
         // taking the direction to the axis of its largest component, both in
         // the order (across, across, along); the origin's largest magnitude;
@@ -892,14 +894,15 @@ inline int QxTriangleBvh::meet(const Node& node, const Ray& ray, float bound,
         __m128 near = _mm_setzero_ps();
         __m128 far = _mm_set1_ps(bound);
         for (int k = 0; k < 3; ++k) {
+            const __m128 inverse = _mm_load_ps(ray.inverse[k]);
             const __m128 a = _mm_mul_ps(
                 _mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(planes + ray.nearPlane[k])),
-                           ray.nearOrigin[k]),
-                ray.inverse[k]);
+                           _mm_load_ps(ray.nearOrigin[k])),
+                inverse);
             const __m128 b = _mm_mul_ps(
                 _mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(planes + ray.farPlane[k])),
-                           ray.farOrigin[k]),
-                ray.inverse[k]);
+                           _mm_load_ps(ray.farOrigin[k])),
+                inverse);
             near = _mm_max_ps(near, a);
             far = _mm_min_ps(far, b);
         }
@@ -928,15 +931,16 @@ inline int QxTriangleBvh::meetBoxes(const Packet& packet, const Ray& ray, float 
     __m128 near = _mm_setzero_ps();
     __m128 far = _mm_set1_ps(bound);
     for (int k = 0; k < 3; ++k) {
-        const __m128 step = _mm_min_ps(_mm_mul_ps(grow, _mm_andnot_ps(sign, ray.inverse[k])), cap);
+        const __m128 inverse = _mm_load_ps(ray.inverse[k]);
+        const __m128 step = _mm_min_ps(_mm_mul_ps(grow, _mm_andnot_ps(sign, inverse)), cap);
         const __m128 a = _mm_mul_ps(
             _mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(rows + ray.nearPlane[k] / 2)),
-                       ray.nearOrigin[k]),
-            ray.inverse[k]);
+                       _mm_load_ps(ray.nearOrigin[k])),
+            inverse);
         const __m128 b = _mm_mul_ps(
             _mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(rows + ray.farPlane[k] / 2)),
-                       ray.farOrigin[k]),
-            ray.inverse[k]);
+                       _mm_load_ps(ray.farOrigin[k])),
+            inverse);
         near = _mm_max_ps(near, _mm_sub_ps(a, step));
         far = _mm_min_ps(far, _mm_add_ps(b, step));
     }
@@ -958,14 +962,14 @@ inline int QxTriangleBvh::meetBoxes(const Packet& packet, const Ray& ray, float 
     __m256 near = _mm256_setzero_ps();
     __m256 far = _mm256_set1_ps(bound);
     for (int k = 0; k < 3; ++k) {
-        const __m256 inverse = _mm256_broadcast_ps(&ray.inverse[k]);
+        const __m256 inverse = _mm256_load_ps(ray.inverse[k]);
         const __m256 a = _mm256_mul_ps(
             _mm256_sub_ps(_mm256_load_ps(reinterpret_cast<const float*>(planes + ray.nearPlane[k])),
-                          _mm256_broadcast_ps(&ray.nearOrigin[k])),
+                          _mm256_load_ps(ray.nearOrigin[k])),
             inverse);
         const __m256 b = _mm256_mul_ps(
             _mm256_sub_ps(_mm256_load_ps(reinterpret_cast<const float*>(planes + ray.farPlane[k])),
-                          _mm256_broadcast_ps(&ray.farOrigin[k])),
+                          _mm256_load_ps(ray.farOrigin[k])),
             inverse);
         near = _mm256_max_ps(near, a);
         far = _mm256_min_ps(far, b);

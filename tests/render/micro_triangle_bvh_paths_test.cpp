@@ -149,10 +149,14 @@ std::vector<std::uint32_t> pathsRayBits(QxTriangleBvh::Ray ray, const Qx3DPoint&
         _mm_store_ps(reinterpret_cast<float*>(lanes), v);
         out.insert(out.end(), lanes, lanes + 4);
     };
+    const auto addRow = [&](const float (&row)[8]) {
+        for (const float lane : row)
+            out.push_back(std::bit_cast<std::uint32_t>(lane));
+    };
     for (int k = 0; k < 3; ++k) {
-        add(ray.nearOrigin[k]);
-        add(ray.farOrigin[k]);
-        add(ray.inverse[k]);
+        addRow(ray.nearOrigin[k]);
+        addRow(ray.farOrigin[k]);
+        addRow(ray.inverse[k]);
         add(ray.origin[k]);
         add(ray.shear[k]);
         const std::uint64_t reciprocal = std::bit_cast<std::uint64_t>(ray.reciprocal[k]);
@@ -253,7 +257,7 @@ TEST(TriangleBvhRays, Avx2PrepareTakesEachCoordinateFromItsOwnField) {
             for (int k = 0; k < 3; ++k) {
                 EXPECT_EQ(rounded[k], static_cast<float>(o[k])) << "axis " << k;
                 EXPECT_EQ(ray.reciprocal[k], 1.0 / d[k]) << "axis " << k;
-                EXPECT_EQ(_mm_cvtss_f32(ray.inverse[k]), static_cast<float>(1.0 / d[k]))
+                EXPECT_EQ(ray.inverse[k][7], static_cast<float>(1.0 / d[k]))
                     << "axis " << k;
                 // Low planes from byte 0, high ones from 96, a row of 32 bytes an axis.
                 EXPECT_EQ(ray.nearPlane[k], 32u * static_cast<std::uint32_t>(k) +
