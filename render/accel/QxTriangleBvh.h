@@ -412,6 +412,9 @@ private:
     // The walks' bodies, and their AVX2 entries: those are flattened, so
     // that the AVX2 box test inlines into a body compiled for AVX2 (the
     // visitors inline there too; their arithmetic is the same on either).
+    // The SSE2 entries are never inlined: inlined into a caller, a body's
+    // stack and its ray would enlarge the caller's frame (and align it to
+    // the ray's 32 bytes) on every query, whichever walk runs.
     template <bool avx2, class Visit>
     void walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
                   Visit& visit) const;
@@ -421,6 +424,11 @@ private:
                                                          const double& bound,
                                                          Visit& visit) const {
         walkWith<true>(origin, direction, bound, visit);
+    }
+    template <class Visit>
+    [[gnu::noinline]] void walkSse2(const Qx3DPoint& origin, const Qx3DPoint& direction,
+                                    const double& bound, Visit& visit) const {
+        walkWith<false>(origin, direction, bound, visit);
     }
     template <bool avx2, class Test>
     bool searchWith(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
@@ -432,6 +440,11 @@ private:
                                                            Test& test) const {
         return searchWith<true>(origin, direction, bound, test);
     }
+    template <class Test>
+    [[gnu::noinline]] bool searchSse2(const Qx3DPoint& origin, const Qx3DPoint& direction,
+                                      const double& bound, Test& test) const {
+        return searchWith<false>(origin, direction, bound, test);
+    }
     template <bool avx2, class Hit, class Take>
     bool walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& direction, double bound,
                          std::vector<OrderedHit>& pending, Hit& hit, Take& take) const;
@@ -440,6 +453,12 @@ private:
         const Qx3DPoint& origin, const Qx3DPoint& direction, double bound,
         std::vector<OrderedHit>& pending, Hit& hit, Take& take) const {
         return walkInOrderWith<true>(origin, direction, bound, pending, hit, take);
+    }
+    template <class Hit, class Take>
+    [[gnu::noinline]] bool walkInOrderSse2(const Qx3DPoint& origin, const Qx3DPoint& direction,
+                                           double bound, std::vector<OrderedHit>& pending,
+                                           Hit& hit, Take& take) const {
+        return walkInOrderWith<false>(origin, direction, bound, pending, hit, take);
     }
     // Starts loading what entry e refers to.
     void prefetch(const Entry& e) const { prefetch(e.child, e.count); }
@@ -600,7 +619,7 @@ void QxTriangleBvh::walk(const Qx3DPoint& origin, const Qx3DPoint& direction,
     if (usesAvx2())
         walkAvx2(origin, direction, bound, visit);
     else
-        walkWith<false>(origin, direction, bound, visit);
+        walkSse2(origin, direction, bound, visit);
 }
 
 template <bool avx2, class Visit>
@@ -709,7 +728,7 @@ template <class Test>
 bool QxTriangleBvh::search(const Qx3DPoint& origin, const Qx3DPoint& direction,
                                 const double& bound, Test&& test) const {
     return usesAvx2() ? searchAvx2(origin, direction, bound, test)
-                      : searchWith<false>(origin, direction, bound, test);
+                      : searchSse2(origin, direction, bound, test);
 }
 
 template <bool avx2, class Test>
@@ -802,7 +821,7 @@ bool QxTriangleBvh::walkInOrder(const Qx3DPoint& origin, const Qx3DPoint& direct
                                      double bound, std::vector<OrderedHit>& pending, Hit&& hit,
                                      Take&& take) const {
     return usesAvx2() ? walkInOrderAvx2(origin, direction, bound, pending, hit, take)
-                      : walkInOrderWith<false>(origin, direction, bound, pending, hit, take);
+                      : walkInOrderSse2(origin, direction, bound, pending, hit, take);
 }
 
 template <bool avx2, class Hit, class Take>
