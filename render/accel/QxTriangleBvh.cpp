@@ -10,6 +10,34 @@
 
 std::atomic<bool> QxTriangleBvh::avx2Walks{qx_cpu::hasAvx2()};
 
+namespace {
+
+constexpr QxTriangleBvh::ConstantRows makeConstantRows() {
+    constexpr float eps = 5.9604645e-8f; // 2^-24
+    QxTriangleBvh::ConstantRows rows{};
+    const auto fill = [](float (&row)[8], float value) {
+        for (float& lane : row)
+            lane = value;
+    };
+    fill(rows.farGrowth, 1.0f + 4e-6f);
+    fill(rows.entryShrink, 1.0f - 2e-6f);
+    fill(rows.delta, 32.0f * eps);
+    fill(rows.four, 4.0f);
+    fill(rows.sixEps, 6.0f * eps);
+    fill(rows.least, 1e-37f);
+    fill(rows.relative, 1.001e-4f);
+    fill(rows.errorWeight, 2.001f);
+    fill(rows.three, 3.0f);
+    fill(rows.twoEps, 2.0f * eps);
+    fill(rows.threeEps, 3.0f * eps);
+    fill(rows.fourEps, 4.0f * eps);
+    return rows;
+}
+
+} // namespace
+
+const QxTriangleBvh::ConstantRows QxTriangleBvh::constantRows = makeConstantRows();
+
 bool QxTriangleBvh::avx2Supported() {
     return qx_cpu::hasAvx2();
 }

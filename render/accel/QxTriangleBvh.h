@@ -261,6 +261,20 @@ public:
     static void prepareFilter(Ray& ray, const Qx3DPoint& direction);
     // The same numbers bit for bit, on AVX2 only.
     [[gnu::target("avx2")]] static void prepareFilterAvx2(Ray& ray, const Qx3DPoint& direction);
+    // The walks' constants as rows of equal lanes, defined out of line.
+    // Where a walk's loop runs out of registers, GCC rebuilds a constant it
+    // can see with a broadcast before each use; a row it cannot see into is
+    // read as an operand of the arithmetic itself, an instruction fewer each
+    // time. The SSE2 tests read the first four lanes of the same rows.
+    struct alignas(32) ConstantRows {
+        // meet's margins: on a slab's far end, and on the entry handed out.
+        float farGrowth[8], entryShrink[8];
+        // candidates' error terms (eps = 2^-24): 32 eps, 4, 6 eps, 1e-37,
+        // 1.001e-4, 2.001, 3, 2 eps, 3 eps and 4 eps.
+        float delta[8], four[8], sixEps[8], least[8], relative[8], errorWeight[8], three[8],
+            twoEps[8], threeEps[8], fourEps[8];
+    };
+    static const ConstantRows constantRows;
     // The children of node whose boxes the ray meets within [0, bound]:
     // a bit per slot; entry[i] the entry parameter of slot i. meetAvx2 gives
     // the same bit for bit (the same operations per lane), on AVX2 only.
@@ -928,8 +942,8 @@ inline int QxTriangleBvh::meet(const Node& node, const Ray& ray, float bound,
         // Each parameter is within a few float roundings of its exact value
         // (the origins are rounded to the safe side already): compare with a
         // margin far above them and hand out entries below their exact values.
-        const __m128 hit = _mm_cmple_ps(near, _mm_mul_ps(far, _mm_set1_ps(1.0f + 4e-6f)));
-        _mm_storeu_ps(entry + 4 * half, _mm_mul_ps(near, _mm_set1_ps(1.0f - 2e-6f)));
+        const __m128 hit = _mm_cmple_ps(near, _mm_mul_ps(far, _mm_load_ps(constantRows.farGrowth)));
+        _mm_storeu_ps(entry + 4 * half, _mm_mul_ps(near, _mm_load_ps(constantRows.entryShrink)));
         mask |= _mm_movemask_ps(hit) << (4 * half);
     }
     return mask;
@@ -994,8 +1008,8 @@ inline int QxTriangleBvh::meetBoxes(const Packet& packet, const Ray& ray, float 
         far = _mm256_min_ps(far, b);
     }
     const __m256 hit =
-        _mm256_cmp_ps(near, _mm256_mul_ps(far, _mm256_set1_ps(1.0f + 4e-6f)), _CMP_LE_OS);
-    _mm256_storeu_ps(entry, _mm256_mul_ps(near, _mm256_set1_ps(1.0f - 2e-6f)));
+        _mm256_cmp_ps(near, _mm256_mul_ps(far, _mm256_load_ps(constantRows.farGrowth)), _CMP_LE_OS);
+    _mm256_storeu_ps(entry, _mm256_mul_ps(near, _mm256_load_ps(constantRows.entryShrink)));
     return _mm256_movemask_ps(hit);
 }
 
@@ -1014,7 +1028,6 @@ inline int QxTriangleBvh::candidatesWithin(const Packet& packet, const Ray& ray,
     // the last axis through (0, 0): x, y across it, z its parameter; x and
     // y negated, each corner's across coordinate read straight into its
     // subtraction (see the opening comment).
-    constexpr float eps = 5.9604645e-8f; // 2^-24
     const __m128 sign = _mm_set1_ps(-0.0f);
     const char* const corners = reinterpret_cast<const char*>(packet.corners);
     const auto coordinate = [&](int k, int j) {
@@ -1051,17 +1064,17 @@ inline int QxTriangleBvh::candidatesWithin(const Packet& packet, const Ray& ray,
     // delta bounds the error of every x, y (a third of it in fact); error
     // bounds the error of u, v and w.
     const __m128 delta = _mm_mul_ps(
-        _mm_set1_ps(32.0f * eps),
+        _mm_load_ps(constantRows.delta),
         _mm_add_ps(_mm_set1_ps(packet.magnitude), ray.reach));
     const __m128 error = _mm_add_ps(
-        _mm_add_ps(_mm_mul_ps(_mm_mul_ps(_mm_set1_ps(4.0f), delta), _mm_add_ps(across, delta)),
-                   _mm_mul_ps(_mm_set1_ps(6.0f * eps), _mm_mul_ps(across, across))),
-        _mm_set1_ps(1e-37f));
+        _mm_add_ps(_mm_mul_ps(_mm_mul_ps(_mm_load_ps(constantRows.four), delta), _mm_add_ps(across, delta)),
+                   _mm_mul_ps(_mm_load_ps(constantRows.sixEps), _mm_mul_ps(across, across))),
+        _mm_load_ps(constantRows.least));
     // The three weights' signs together: one below -margin and one above
     // margin put the ray's line outside the grown triangle, whichever
     // det's sign (see the opening comment).
-    const __m128 margin = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(1.001e-4f), sum),
-                                     _mm_mul_ps(_mm_set1_ps(2.001f), error));
+    const __m128 margin = _mm_add_ps(_mm_mul_ps(_mm_load_ps(constantRows.relative), sum),
+                                     _mm_mul_ps(_mm_load_ps(constantRows.errorWeight), error));
     int missed = _mm_movemask_ps(_mm_cmpgt_ps(nearer, margin));
     // Only lanes left after that are worth the parameter's range.
     if constexpr (checkRange) {
@@ -1069,8 +1082,8 @@ inline int QxTriangleBvh::candidatesWithin(const Packet& packet, const Ray& ray,
             // det and its error edet; its sign known, else the ray grazes
             // the plane and the lane passes.
             const __m128 det = _mm_add_ps(_mm_add_ps(u, v), w);
-            const __m128 edet = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(3.0f), error),
-                                           _mm_mul_ps(_mm_set1_ps(2.0f * eps), sum));
+            const __m128 edet = _mm_add_ps(_mm_mul_ps(_mm_load_ps(constantRows.three), error),
+                                           _mm_mul_ps(_mm_load_ps(constantRows.twoEps), sum));
             const __m128 size = _mm_andnot_ps(sign, det);
             const __m128 certain = _mm_cmpgt_ps(size, _mm_add_ps(edet, edet));
             const __m128 flip = _mm_and_ps(det, sign);
@@ -1086,11 +1099,11 @@ inline int QxTriangleBvh::candidatesWithin(const Packet& packet, const Ray& ray,
                            _mm_mul_ps(w, z[2])),
                 flip);
             const __m128 ez = _mm_add_ps(_mm_mul_ps(delta, _mm_andnot_ps(sign, sz)),
-                                         _mm_mul_ps(_mm_set1_ps(3.0f * eps), along));
+                                         _mm_mul_ps(_mm_load_ps(constantRows.threeEps), along));
             const __m128 et = _mm_add_ps(
-                _mm_add_ps(_mm_mul_ps(_mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(3.0f), error)), ez),
-                           _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(3.0f), error), along)),
-                _mm_mul_ps(_mm_set1_ps(4.0f * eps), _mm_mul_ps(sum, along)));
+                _mm_add_ps(_mm_mul_ps(_mm_add_ps(sum, _mm_mul_ps(_mm_load_ps(constantRows.three), error)), ez),
+                           _mm_mul_ps(_mm_mul_ps(_mm_load_ps(constantRows.three), error), along)),
+                _mm_mul_ps(_mm_load_ps(constantRows.fourEps), _mm_mul_ps(sum, along)));
             const __m128 et2 = _mm_add_ps(et, et);
             const __m128 behind = _mm_cmplt_ps(_mm_add_ps(tdet, et2), _mm_setzero_ps());
             const __m128 beyond =
@@ -1121,7 +1134,6 @@ inline int QxTriangleBvh::candidatesWithin(const Packet& packet, const Ray& ray,
         second.scale = _mm_setzero_ps();
         return static_cast<int>(first.lanes);
     }
-    constexpr float eps = 5.9604645e-8f; // 2^-24
     const __m256 sign = _mm256_set1_ps(-0.0f);
     const char* const low = reinterpret_cast<const char*>(first.corners);
     const char* const high = reinterpret_cast<const char*>(next.corners);
@@ -1158,15 +1170,15 @@ inline int QxTriangleBvh::candidatesWithin(const Packet& packet, const Ray& ray,
                       _mm256_andnot_ps(sign, w));
     const __m256 magnitude =
         _mm256_set_m128(_mm_set1_ps(next.magnitude), _mm_set1_ps(first.magnitude));
-    const __m256 delta = _mm256_mul_ps(_mm256_set1_ps(32.0f * eps),
+    const __m256 delta = _mm256_mul_ps(_mm256_load_ps(constantRows.delta),
                                        _mm256_add_ps(magnitude, _mm256_broadcast_ps(&ray.reach)));
     const __m256 error = _mm256_add_ps(
         _mm256_add_ps(
-            _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(4.0f), delta), _mm256_add_ps(across, delta)),
-            _mm256_mul_ps(_mm256_set1_ps(6.0f * eps), _mm256_mul_ps(across, across))),
-        _mm256_set1_ps(1e-37f));
-    const __m256 margin = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(1.001e-4f), sum),
-                                        _mm256_mul_ps(_mm256_set1_ps(2.001f), error));
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_load_ps(constantRows.four), delta), _mm256_add_ps(across, delta)),
+            _mm256_mul_ps(_mm256_load_ps(constantRows.sixEps), _mm256_mul_ps(across, across))),
+        _mm256_load_ps(constantRows.least));
+    const __m256 margin = _mm256_add_ps(_mm256_mul_ps(_mm256_load_ps(constantRows.relative), sum),
+                                        _mm256_mul_ps(_mm256_load_ps(constantRows.errorWeight), error));
     const __m256 outside = _mm256_cmp_ps(nearer, margin, _CMP_GT_OS);
     const __m256 sz = _mm256_broadcast_ps(&ray.shear[2]);
     const __m256 o2 = _mm256_broadcast_ps(&ray.origin[2]);
@@ -1176,8 +1188,8 @@ inline int QxTriangleBvh::candidatesWithin(const Packet& packet, const Ray& ray,
         along = _mm256_max_ps(along, _mm256_andnot_ps(sign, z[k]));
     }
     const __m256 det = _mm256_add_ps(_mm256_add_ps(u, v), w);
-    const __m256 edet = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(3.0f), error),
-                                      _mm256_mul_ps(_mm256_set1_ps(2.0f * eps), sum));
+    const __m256 edet = _mm256_add_ps(_mm256_mul_ps(_mm256_load_ps(constantRows.three), error),
+                                      _mm256_mul_ps(_mm256_load_ps(constantRows.twoEps), sum));
     const __m256 size = _mm256_andnot_ps(sign, det);
     const __m256 certain = _mm256_cmp_ps(size, _mm256_add_ps(edet, edet), _CMP_GT_OS);
     const __m256 flip = _mm256_and_ps(det, sign);
@@ -1186,12 +1198,12 @@ inline int QxTriangleBvh::candidatesWithin(const Packet& packet, const Ray& ray,
                                     _mm256_mul_ps(w, z[2])),
                       flip);
     const __m256 ez = _mm256_add_ps(_mm256_mul_ps(delta, _mm256_andnot_ps(sign, sz)),
-                                    _mm256_mul_ps(_mm256_set1_ps(3.0f * eps), along));
+                                    _mm256_mul_ps(_mm256_load_ps(constantRows.threeEps), along));
     const __m256 et = _mm256_add_ps(
         _mm256_add_ps(
-            _mm256_mul_ps(_mm256_add_ps(sum, _mm256_mul_ps(_mm256_set1_ps(3.0f), error)), ez),
-            _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(3.0f), error), along)),
-        _mm256_mul_ps(_mm256_set1_ps(4.0f * eps), _mm256_mul_ps(sum, along)));
+            _mm256_mul_ps(_mm256_add_ps(sum, _mm256_mul_ps(_mm256_load_ps(constantRows.three), error)), ez),
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_load_ps(constantRows.three), error), along)),
+        _mm256_mul_ps(_mm256_load_ps(constantRows.fourEps), _mm256_mul_ps(sum, along)));
     const __m256 et2 = _mm256_add_ps(et, et);
     const __m256 behind = _mm256_cmp_ps(_mm256_add_ps(tdet, et2), _mm256_setzero_ps(), _CMP_LT_OS);
     const __m256 far = _mm256_sub_ps(tdet, et2);
