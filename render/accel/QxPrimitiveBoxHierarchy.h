@@ -90,6 +90,9 @@ public:
     QxPrimitiveBoxHierarchy() = default;
     // Items in ascending scene index; boxes are grown by `margin` and
     // rounded outward to float. shapes is empty or holds item k's shape at k.
+    // A primitive may be filed as several items of its index (pieces of it,
+    // each with its own box and shape): walk and search then hand it out
+    // once for each of its items the ray meets, and so would walkInOrder.
     QxPrimitiveBoxHierarchy(const std::vector<Item>& items, double margin,
                             const std::vector<QxRayShape>& shapes = {});
 
@@ -242,8 +245,9 @@ public:
 
 private:
     // Copies the items' shapes, objects and first reads beside the built
-    // boxes.
-    void fileShapes(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes);
+    // boxes; slotItems: the item in each slot.
+    void fileShapes(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes,
+                    const std::vector<std::uint32_t>& slotItems);
     // Starts loading the objects and first reads of the lanes of packet.
     void loadLanes(std::uint32_t packet, int lanes) const {
         loadLanes(lanePackets[packet], lanes);

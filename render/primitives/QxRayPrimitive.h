@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 class QxMaterial;
 class QxSurfaceSample;
@@ -144,6 +145,12 @@ public:
     // The shape every hit of intersect and intersectLightRay lies on (see
     // QxRayShape); none by default.
     virtual QxRayShape getRayShape() const { return {}; }
+    // Capsules (QxRayShape's segment kind) that together hold every hit of
+    // intersect and intersectLightRay, appended to pieces, for a primitive
+    // whose one box and shape would reach far past most of its hits; the
+    // nearest walks file each as an item of its own. Appends none by
+    // default (the box and getRayShape stand).
+    virtual void addRayPieces(std::vector<QxRayShape>& pieces) const { (void)pieces; }
     // Called by each scene build that files the primitive in its box
     // hierarchy (every primitive but the triangle hierarchy's own
     // triangles), before getRayShape and any trace: a primitive may copy

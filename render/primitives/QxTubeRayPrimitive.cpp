@@ -21,6 +21,14 @@ QxRecordHeadSource tubeHead(const QxModelFigure& figure) {
     return {figure, QxRecordBox::worldRenderBox};
 }
 
+// A spike reaching more than tubeSpikeDepth radii past its joint is filed
+// as capsules of about tubeSpikeStep radii each, at most tubeMostSpikePieces
+// of them (fewer, smaller pieces gave the nearest walks more node tests than
+// their tighter boxes saved, on a random walk's polyline).
+constexpr double tubeSpikeDepth = 4.0;
+constexpr double tubeSpikeStep = 8.0;
+constexpr int tubeMostSpikePieces = 32;
+
 } // namespace
 
 // The piece as plain values for one ray test: d the segment, length and
@@ -212,6 +220,72 @@ QxRayShape QxTubeRayPrimitive::getRayShape() const {
     // its lane passes.
     shape.firstRead = figure;
     return shape;
+}
+
+void QxTubeRayPrimitive::addRayPieces(std::vector<QxRayShape>& pieces) const {
+    const QxRayShape whole = getRayShape();
+    if (whole.kind != QxRayShape::Kind::segment)
+        return;
+    const Qx3DPoint s = getStart();
+    const Qx3DPoint e = getEnd();
+    const Qx3DPoint u = (e - s).normalized();
+    const double r = whole.radius;
+    // The spike past an end P, along w (-u at the start, u at the end), of
+    // a cut of unit normal n with c = n . w: a point P + x w + q (q square
+    // to the segment, |q| < r) is inside the cut when x c + n . q < 0, so
+    // at the depth x the spike's section is the part of the tube's disc
+    // beyond the chord at x c / sin from the axis, away from n's slant m;
+    // it ends at the depth r sin / cos (where getRayShape's capsule ends).
+    // The section's part beyond the chord at h lies within the circle of
+    // radius sqrt(r^2 - h^2) about the chord's middle, so the spike from
+    // depth a on lies in the capsule about the axis moved by -h(a) m.
+    struct End {
+        Qx3DPoint at, w, m;
+        double depth, slope;
+    };
+    End ends[2];
+    const Qx3DPoint* normals[2] = {&startDirection, &endDirection};
+    const Qx3DPoint points[2] = {s, e};
+    const Qx3DPoint w[2] = {-u, u};
+    const Qx3DPoint reach[2] = {whole.points[0], whole.points[1]};
+    bool spiky = false;
+    for (int k = 0; k < 2; ++k) {
+        const Qx3DPoint n = normals[k]->normalized();
+        const double c = std::min(1.0, Qx3DPoint::dot(n, w[k]));
+        const Qx3DPoint slant = n - w[k] * c;
+        const double sine = slant.length();
+        End& end = ends[k];
+        end.at = points[k];
+        end.w = w[k];
+        end.depth = Qx3DPoint::dot(reach[k] - points[k], w[k]);
+        end.slope = sine > 0.0 ? c / sine : 0.0;
+        end.m = sine > 0.0 ? slant * (1.0 / sine) : Qx3DPoint();
+        spiky = spiky || (sine > 0.0 && end.depth > tubeSpikeDepth * r);
+    }
+    if (!spiky)
+        return;
+    QxRayShape core = whole;
+    for (int k = 0; k < 2; ++k) {
+        const End& end = ends[k];
+        if (end.depth <= tubeSpikeDepth * r)
+            continue;
+        core.points[k] = end.at;
+        const int count = std::min(
+            tubeMostSpikePieces, static_cast<int>(std::ceil(end.depth / (tubeSpikeStep * r))));
+        for (int j = 0; j < count; ++j) {
+            const double from = end.depth * j / count;
+            const double to = j + 1 == count ? end.depth : end.depth * (j + 1) / count;
+            // The chord's offset a little short of its value, the radius a
+            // little above, for the rounding.
+            const double h = std::max(0.0, from * end.slope * (1.0 - 1e-6) - 1e-9 * r);
+            QxRayShape piece = whole;
+            piece.radius = std::sqrt(std::max(0.0, r * r - h * h)) * (1.0 + 1e-7);
+            piece.points[0] = end.at + end.w * from - end.m * h;
+            piece.points[1] = end.at + end.w * to - end.m * h;
+            pieces.push_back(piece);
+        }
+    }
+    pieces.push_back(core);
 }
 
 QxMaterial* QxTubeRayPrimitive::getMaterial() const {
