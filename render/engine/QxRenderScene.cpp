@@ -185,7 +185,7 @@ void QxRenderScene::buildPrimitiveBoxes() {
     // triangle hierarchy holds, and with each primitive that states pieces
     // filed as its pieces (the ordered shadow walk keeps one item to a
     // primitive, by its whole box).
-    std::vector<QxRayShape> pieces;
+    std::vector<QxRayPiece> pieces;
     std::vector<std::size_t> pieceEnds(n);
     for (std::size_t k = 0; k < n; ++k) {
         primitives[static_cast<std::size_t>(items[k].index)]->addRayPieces(pieces);
@@ -210,18 +210,10 @@ void QxRenderScene::buildPrimitiveBoxes() {
             continue;
         }
         for (std::size_t j = first; j < pieceEnds[k]; ++j) {
-            const QxRayShape& piece = pieces[j];
             QxPrimitiveBoxHierarchy::Item item = items[k];
-            const Qx3DPoint& p = piece.points[0];
-            const Qx3DPoint& q = piece.points[1];
-            const double low[3] = {std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z)};
-            const double high[3] = {std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z)};
-            for (int a = 0; a < 3; ++a) {
-                item.box[a] = high[a] + piece.radius;
-                item.box[a + 3] = low[a] - piece.radius;
-            }
+            std::copy(pieces[j].box, pieces[j].box + 6, item.box);
             nearestItems.push_back(item);
-            nearestShapes.push_back(piece);
+            nearestShapes.push_back(pieces[j].shape);
         }
     }
     nearestBoxes = QxPrimitiveBoxHierarchy(nearestItems, sceneTolerance, nearestShapes);

@@ -41,7 +41,7 @@ public:
         return target->getPlane(vertices, plane);
     }
     QxRayShape getRayShape() const override { return target->getRayShape(); }
-    void addRayPieces(std::vector<QxRayShape>& pieces) const override {
+    void addRayPieces(std::vector<QxRayPiece>& pieces) const override {
         target->addRayPieces(pieces);
     }
     bool hasVolumeEffect() const override { return target->hasVolumeEffect(); }

@@ -222,7 +222,7 @@ QxRayShape QxTubeRayPrimitive::getRayShape() const {
     return shape;
 }
 
-void QxTubeRayPrimitive::addRayPieces(std::vector<QxRayShape>& pieces) const {
+void QxTubeRayPrimitive::addRayPieces(std::vector<QxRayPiece>& pieces) const {
     const QxRayShape whole = getRayShape();
     if (whole.kind != QxRayShape::Kind::segment)
         return;
@@ -245,9 +245,19 @@ void QxTubeRayPrimitive::addRayPieces(std::vector<QxRayShape>& pieces) const {
     };
     End ends[2];
     const Qx3DPoint* normals[2] = {&startDirection, &endDirection};
+    const bool free[2] = {startFree, endFree};
     const Qx3DPoint points[2] = {s, e};
     const Qx3DPoint w[2] = {-u, u};
     const Qx3DPoint reach[2] = {whole.points[0], whole.points[1]};
+    // The piece's extreme points lie on its cut planes, within the tube:
+    // on the two ellipses, each P + r (cos f A + sin f B) for A, B the
+    // unit vectors square to the segment slid along it onto the plane, of
+    // extent r sqrt(A_k^2 + B_k^2) on axis k. A free end's cap stays within
+    // r of its end (as getRayShape's capsule promises).
+    const Qx3DPoint helper = std::fabs(u.x) < 0.6 ? Qx3DPoint(1, 0, 0) : Qx3DPoint(0, 1, 0);
+    const Qx3DPoint e1 = Qx3DPoint::cross(u, helper).normalized();
+    const Qx3DPoint e2 = Qx3DPoint::cross(u, e1);
+    double hull[6] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL, HUGE_VAL};
     bool spiky = false;
     for (int k = 0; k < 2; ++k) {
         const Qx3DPoint n = normals[k]->normalized();
@@ -261,9 +271,39 @@ void QxTubeRayPrimitive::addRayPieces(std::vector<QxRayShape>& pieces) const {
         end.slope = sine > 0.0 ? c / sine : 0.0;
         end.m = sine > 0.0 ? slant * (1.0 / sine) : Qx3DPoint();
         spiky = spiky || (sine > 0.0 && end.depth > tubeSpikeDepth * r);
+        double extent[3] = {r, r, r};
+        if (!free[k]) {
+            // c >= 1e-6 here (getRayShape states a capsule).
+            const double along = Qx3DPoint::dot(n, u);
+            const Qx3DPoint a = e1 - u * (Qx3DPoint::dot(n, e1) / along);
+            const Qx3DPoint b = e2 - u * (Qx3DPoint::dot(n, e2) / along);
+            extent[0] = r * std::sqrt(a.x * a.x + b.x * b.x) * (1.0 + 1e-7);
+            extent[1] = r * std::sqrt(a.y * a.y + b.y * b.y) * (1.0 + 1e-7);
+            extent[2] = r * std::sqrt(a.z * a.z + b.z * b.z) * (1.0 + 1e-7);
+        }
+        const double centre[3] = {end.at.x, end.at.y, end.at.z};
+        for (int j = 0; j < 3; ++j) {
+            hull[j] = std::max(hull[j], centre[j] + extent[j]);
+            hull[j + 3] = std::min(hull[j + 3], centre[j] - extent[j]);
+        }
     }
-    if (!spiky)
+    const auto add = [&](const QxRayShape& shape) {
+        QxRayPiece piece;
+        piece.shape = shape;
+        const Qx3DPoint& p = shape.points[0];
+        const Qx3DPoint& q = shape.points[1];
+        const double high[3] = {std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z)};
+        const double low[3] = {std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z)};
+        for (int j = 0; j < 3; ++j) {
+            piece.box[j] = std::min(high[j] + shape.radius, hull[j]);
+            piece.box[j + 3] = std::max(low[j] - shape.radius, hull[j + 3]);
+        }
+        pieces.push_back(piece);
+    };
+    if (!spiky) {
+        add(whole);
         return;
+    }
     QxRayShape core = whole;
     for (int k = 0; k < 2; ++k) {
         const End& end = ends[k];
@@ -282,10 +322,10 @@ void QxTubeRayPrimitive::addRayPieces(std::vector<QxRayShape>& pieces) const {
             piece.radius = std::sqrt(std::max(0.0, r * r - h * h)) * (1.0 + 1e-7);
             piece.points[0] = end.at + end.w * from - end.m * h;
             piece.points[1] = end.at + end.w * to - end.m * h;
-            pieces.push_back(piece);
+            add(piece);
         }
     }
-    pieces.push_back(core);
+    add(core);
 }
 
 QxMaterial* QxTubeRayPrimitive::getMaterial() const {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -102,9 +103,10 @@ TEST_P(TubeJointPieces, FanThroughTheJointFindsThePiecesOwnHitsAndShadows) {
     const JointScene s(c.turn);
     ASSERT_EQ(s.list.size(), 2u);
     for (const QxRayPrimitive* p : s.list) {
-        std::vector<QxRayShape> pieces;
+        std::vector<QxRayPiece> pieces;
         p->addRayPieces(pieces);
-        EXPECT_EQ(!pieces.empty(), c.pieces);
+        ASSERT_FALSE(pieces.empty());
+        EXPECT_EQ(pieces.size() > 1, c.pieces);
     }
     std::mt19937 random(41u);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
@@ -177,19 +179,19 @@ INSTANTIATE_TEST_SUITE_P(Joints, TubeJointPieces, testing::ValuesIn(jointCases),
                              return name;
                          });
 
-// Every hit of a tube piece whose joint turns nearly back lies in one of
-// its pieces' capsules (the scene's walks drop a piece's lane only off its
-// capsule).
-TEST(TubeJointPieces, EveryHitOfASpikyPieceLiesInAPiece) {
-    for (const double turn : {170.0, 179.0, 179.99}) {
+// Every hit of a tube piece lies in one of its pieces' capsules and in
+// that piece's box (the scene's walks drop a piece off either), at joints
+// that turn little and ones that turn nearly back.
+TEST(TubeJointPieces, EveryHitOfATubePieceLiesInAPiece) {
+    for (const double turn : {0.0, 90.0, 150.0, 170.0, 179.0, 179.99}) {
         SCOPED_TRACE(turn);
         const JointScene s(turn);
         std::mt19937 random(43u);
         std::uniform_real_distribution<double> unit(-1.0, 1.0);
         for (const QxRayPrimitive* p : s.list) {
-            std::vector<QxRayShape> pieces;
+            std::vector<QxRayPiece> pieces;
             p->addRayPieces(pieces);
-            ASSERT_GE(pieces.size(), 2u);
+            ASSERT_GE(pieces.size(), turn > 160.0 ? 2u : 1u);
             int inSpike = 0;
             for (int ray = 0; ray < 3000; ++ray) {
                 const Qx3DPoint target = jointTarget(s, random);
@@ -200,13 +202,18 @@ TEST(TubeJointPieces, EveryHitOfASpikyPieceLiesInAPiece) {
                 if (!own.hit)
                     continue;
                 const Qx3DPoint at = origin - v * own.t;
+                // Off the nearest piece's capsule or box, whichever is farther.
                 double nearest = 1e30;
-                for (const QxRayShape& piece : pieces) {
-                    const Qx3DPoint d = piece.points[1] - piece.points[0];
+                for (const QxRayPiece& piece : pieces) {
+                    const QxRayShape& shape = piece.shape;
+                    const Qx3DPoint d = shape.points[1] - shape.points[0];
                     const double share = std::clamp(
-                        Qx3DPoint::dot(at - piece.points[0], d) / Qx3DPoint::dot(d, d), 0.0, 1.0);
-                    nearest = std::min(nearest, (at - (piece.points[0] + d * share)).length() -
-                                                    piece.radius);
+                        Qx3DPoint::dot(at - shape.points[0], d) / Qx3DPoint::dot(d, d), 0.0, 1.0);
+                    double off = (at - (shape.points[0] + d * share)).length() - shape.radius;
+                    const double c[3] = {at.x, at.y, at.z};
+                    for (int k = 0; k < 3; ++k)
+                        off = std::max({off, c[k] - piece.box[k], piece.box[k + 3] - c[k]});
+                    nearest = std::min(nearest, off);
                 }
                 EXPECT_LE(nearest, 1e-12) << ray;
                 // Hits beyond the joint, on the spike.
