@@ -2,7 +2,8 @@
 // The bounding volume hierarchy of every render primitive that is not one of
 // the triangle hierarchy's triangles (spheres, cylinders, tubes, segments,
 // polygons, NURBS patches, metaball cells, height fields, part instances,
-// triangle figures): one box per primitive, filed by the triangle
+// triangle figures): one box per primitive (or per piece of one, each an
+// item of the primitive's index: QxRayPrimitive::addRayPieces), filed by the triangle
 // hierarchy's own builder and walked with its eight-wide nodes
 // (QxTriangleBvh). Each box goes in as a flat "triangle" with the box's
 // low and high corners, whose box is the primitive's; such a triangle has no

@@ -6,7 +6,10 @@
 // meet without gap or overlap. Shading normals may turn towards the joint
 // planes so that a bent tube looks smooth. The segment is copied (in single
 // precision) when the piece is made; later edits of the figure do not reach
-// it.
+// it. The nearest walks file the piece by the box of its cut planes'
+// ellipses (its convex hull's), a joint that turns nearly back by the
+// capsules of its segment and of its long spike in a few parts
+// (addRayPieces); its own box and capsule still cover the slanted cuts.
 
 #include "geometry/Qx3DSegment.h"
 #include "render/primitives/QxFigureRayPrimitive.h"
