@@ -35,15 +35,6 @@ std::uint16_t upperHalfAbove(double v) {
 // the lane tests' squares stay within float.
 constexpr double shapeReach = 1e18;
 
-// The position of the item of scene index `index` among items (in
-// ascending scene index).
-std::size_t itemAt(const std::vector<QxPrimitiveBoxHierarchy::Item>& items, std::int32_t index) {
-    const auto at = std::lower_bound(
-        items.begin(), items.end(), index,
-        [](const QxPrimitiveBoxHierarchy::Item& item, std::int32_t i) { return item.index < i; });
-    return static_cast<std::size_t>(at - items.begin());
-}
-
 bool shapeFits(const Qx3DPoint& p) {
     return std::fabs(p.x) <= shapeReach && std::fabs(p.y) <= shapeReach &&
            std::fabs(p.z) <= shapeReach;
@@ -93,7 +84,10 @@ QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items,
                 t.corners[k] = t.corners[6 + k] = floatBelow(low);
                 t.corners[3 + k] = QxPrimitiveBoxHierarchy::floatAbove(high);
             }
-            t.payload = ~item.index;
+            // The item's position while the tree is built (one primitive
+            // may be filed as several items): its slot finds its shape by
+            // it, then takes its scene index.
+            t.payload = ~static_cast<std::int32_t>(i);
             bounded[i] = usable ? 1 : 0;
         }
     });
@@ -113,6 +107,14 @@ QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items,
     if (filed == 1)
         while (!bvh.holds(onlySlot))
             ++onlySlot;
+    std::vector<std::uint32_t> slotItems(bvh.getSlotCount());
+    for (std::size_t slot = 0; slot < slotItems.size(); ++slot) {
+        if (!bvh.holds(slot))
+            continue;
+        const auto at = static_cast<std::uint32_t>(~bvh.getPayload(slot));
+        slotItems[slot] = at;
+        bvh.setPayload(slot, ~items[at].index);
+    }
     if (filed == 0 || shapesGiven.size() != items.size())
         return;
     const bool anyShape =
@@ -122,11 +124,12 @@ QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items,
         std::any_of(shapesGiven.begin(), shapesGiven.end(),
                     [](const QxRayShape& shape) { return shape.firstRead != nullptr; });
     if (anyShape || anyRead)
-        fileShapes(items, shapesGiven);
+        fileShapes(items, shapesGiven, slotItems);
 }
 
 void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
-                                         const std::vector<QxRayShape>& given) {
+                                         const std::vector<QxRayShape>& given,
+                                         const std::vector<std::uint32_t>& slotItems) {
     const std::size_t packetCount = bvh.getSlotCount() / 4;
     lanePackets.resize(packetCount);
     const bool anyTriangle =
@@ -149,9 +152,7 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
                 const std::size_t slot = 4 * k + static_cast<std::size_t>(l);
                 if (!bvh.holds(slot))
                     continue;
-                // Items are in ascending scene index: a slot's item is found
-                // by its payload.
-                const std::size_t at = itemAt(items, ~bvh.getPayload(slot));
+                const std::size_t at = slotItems[slot];
                 const QxRayShape& shape = given[at];
                 s.object[l] = items[at].object;
                 s.firstRead[l] = shape.firstRead;

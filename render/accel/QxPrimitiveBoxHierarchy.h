@@ -2,7 +2,8 @@
 // The bounding volume hierarchy of every render primitive that is not one of
 // the triangle hierarchy's triangles (spheres, cylinders, tubes, segments,
 // polygons, NURBS patches, metaball cells, height fields, part instances,
-// triangle figures): one box per primitive, filed by the triangle
+// triangle figures): one box per primitive (or per piece of one, each an
+// item of the primitive's index: QxRayPrimitive::addRayPieces), filed by the triangle
 // hierarchy's own builder and walked with its eight-wide nodes
 // (QxTriangleBvh). Each box goes in as a flat "triangle" with the box's
 // low and high corners, whose box is the primitive's; such a triangle has no
@@ -90,6 +91,9 @@ public:
     QxPrimitiveBoxHierarchy() = default;
     // Items in ascending scene index; boxes are grown by `margin` and
     // rounded outward to float. shapes is empty or holds item k's shape at k.
+    // A primitive may be filed as several items of its index (pieces of it,
+    // each with its own box and shape): walk and search then hand it out
+    // once for each of its items the ray meets, and so would walkInOrder.
     QxPrimitiveBoxHierarchy(const std::vector<Item>& items, double margin,
                             const std::vector<QxRayShape>& shapes = {});
 
@@ -242,8 +246,9 @@ public:
 
 private:
     // Copies the items' shapes, objects and first reads beside the built
-    // boxes.
-    void fileShapes(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes);
+    // boxes; slotItems: the item in each slot.
+    void fileShapes(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes,
+                    const std::vector<std::uint32_t>& slotItems);
     // Starts loading the objects and first reads of the lanes of packet.
     void loadLanes(std::uint32_t packet, int lanes) const {
         loadLanes(lanePackets[packet], lanes);

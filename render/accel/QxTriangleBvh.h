@@ -158,6 +158,8 @@ public:
     // The payload of triangle i, read from its packet (which a walk that
     // handed i out has just read).
     std::int32_t getPayload(std::size_t i) const { return packets[i / 4].payload[i % 4]; }
+    // Gives triangle i another payload (an owner that built on stand-ins).
+    void setPayload(std::size_t i, std::int32_t payload) { packets[i / 4].payload[i % 4] = payload; }
     // Coordinate j of corner k of triangle i, from its packet.
     float getCorner(std::size_t i, int k, int j) const {
         return packets[i / 4].corners[k][j][i % 4];

@@ -181,18 +181,42 @@ void QxRenderScene::buildPrimitiveBoxes() {
     shapes.resize(n);
     primitiveBoxes = QxPrimitiveBoxHierarchy(items, sceneTolerance, shapes);
     nearestBoxes = QxPrimitiveBoxHierarchy();
-    if (triangleHierarchy.hasFigures()) {
-        std::size_t m = 0;
-        for (std::size_t k = 0; k < n; ++k) {
-            if (!triangleHierarchy.holdsFigure(static_cast<std::size_t>(items[k].index))) {
-                shapes[m] = shapes[k];
-                items[m++] = items[k];
-            }
-        }
-        items.resize(m);
-        shapes.resize(m);
-        nearestBoxes = QxPrimitiveBoxHierarchy(items, sceneTolerance, shapes);
+    // The nearest walks' own hierarchy: without the triangle figures the
+    // triangle hierarchy holds, and with each primitive that states pieces
+    // filed as its pieces (the ordered shadow walk keeps one item to a
+    // primitive, by its whole box).
+    std::vector<QxRayPiece> pieces;
+    std::vector<std::size_t> pieceEnds(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        primitives[static_cast<std::size_t>(items[k].index)]->addRayPieces(pieces);
+        pieceEnds[k] = pieces.size();
     }
+    separateNearest = triangleHierarchy.hasFigures() || !pieces.empty();
+    if (!separateNearest) {
+        return;
+    }
+    std::vector<QxPrimitiveBoxHierarchy::Item> nearestItems;
+    std::vector<QxRayShape> nearestShapes;
+    nearestItems.reserve(n + pieces.size());
+    nearestShapes.reserve(n + pieces.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        if (triangleHierarchy.holdsFigure(static_cast<std::size_t>(items[k].index))) {
+            continue;
+        }
+        const std::size_t first = k == 0 ? 0 : pieceEnds[k - 1];
+        if (first == pieceEnds[k]) {
+            nearestItems.push_back(items[k]);
+            nearestShapes.push_back(shapes[k]);
+            continue;
+        }
+        for (std::size_t j = first; j < pieceEnds[k]; ++j) {
+            QxPrimitiveBoxHierarchy::Item item = items[k];
+            std::copy(pieces[j].box, pieces[j].box + 6, item.box);
+            nearestItems.push_back(item);
+            nearestShapes.push_back(pieces[j].shape);
+        }
+    }
+    nearestBoxes = QxPrimitiveBoxHierarchy(nearestItems, sceneTolerance, nearestShapes);
 }
 
 bool QxRenderScene::footprint(const QxRayPrimitive& primitive, QxScreenBounds& bounds) const {

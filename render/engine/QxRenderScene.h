@@ -187,11 +187,12 @@ public:
     // Every primitive not in the triangle hierarchy, and every triangle
     // figure's triangle, by its box (build): the shadows' boxes.
     const QxPrimitiveBoxHierarchy& getPrimitiveBoxes() const { return primitiveBoxes; }
-    // The boxes a nearest-hit search walks after the triangle hierarchy:
-    // those of getPrimitiveBoxes without the triangle figures the triangle
-    // hierarchy holds.
+    // The boxes a nearest-hit search (and the unordered shadow search) walks
+    // after the triangle hierarchy: those of getPrimitiveBoxes without the
+    // triangle figures the triangle hierarchy holds, a primitive that states
+    // pieces (QxRayPrimitive::addRayPieces) filed as its pieces.
     const QxPrimitiveBoxHierarchy& getNearestBoxes() const {
-        return triangleHierarchy.hasFigures() ? nearestBoxes : primitiveBoxes;
+        return separateNearest ? nearestBoxes : primitiveBoxes;
     }
     // The triangles of meshes, subdivision surfaces and Loop patches (build).
     const QxTriangleHierarchy& getTriangleHierarchy() const { return triangleHierarchy; }
@@ -342,6 +343,8 @@ private:
     // See shadowsEndAtAnyCrossing (build).
     bool anyCrossingBlocks = false;
     QxPrimitiveBoxHierarchy nearestBoxes;
+    // nearestBoxes is not primitiveBoxes' copy (build).
+    bool separateNearest = false;
     QxTriangleHierarchy triangleHierarchy;
     // The scene box grown far beyond the hierarchies' leaf padding and the
     // primitive boxes' margin (max x, y, z, then min x, y, z): a ray from no

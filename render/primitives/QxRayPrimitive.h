@@ -20,9 +20,16 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 class QxMaterial;
 class QxSurfaceSample;
+
+// A piece of a primitive's hits (QxRayPrimitive::addRayPieces).
+struct QxRayPiece {
+    QxRayShape shape;
+    double box[6];
+};
 
 // Data a primitive carries from its intersect to its own shade. The caller
 // owns it, drops it when the hit is replaced and hands it back to shade.
@@ -144,6 +151,13 @@ public:
     // The shape every hit of intersect and intersectLightRay lies on (see
     // QxRayShape); none by default.
     virtual QxRayShape getRayShape() const { return {}; }
+    // Pieces (each a shape and a box, max corner first) that together hold
+    // every hit of intersect and intersectLightRay, each piece's hits lying
+    // in both its shape and its box, appended to pieces: for a primitive
+    // whose getBoundingBox and getRayShape reach well past its hits. The
+    // nearest walks file each piece as an item of its own. Appends none by
+    // default (the box and getRayShape stand).
+    virtual void addRayPieces(std::vector<QxRayPiece>& pieces) const { (void)pieces; }
     // Called by each scene build that files the primitive in its box
     // hierarchy (every primitive but the triangle hierarchy's own
     // triangles), before getRayShape and any trace: a primitive may copy

@@ -41,6 +41,9 @@ public:
         return target->getPlane(vertices, plane);
     }
     QxRayShape getRayShape() const override { return target->getRayShape(); }
+    void addRayPieces(std::vector<QxRayPiece>& pieces) const override {
+        target->addRayPieces(pieces);
+    }
     bool hasVolumeEffect() const override { return target->hasVolumeEffect(); }
     bool hasVolumeShadow() const override { return target->hasVolumeShadow(); }
     void getVolumeEffect(double color[3], double opacity[3], bool& stayInside,

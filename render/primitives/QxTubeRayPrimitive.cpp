@@ -21,6 +21,14 @@ QxRecordHeadSource tubeHead(const QxModelFigure& figure) {
     return {figure, QxRecordBox::worldRenderBox};
 }
 
+// A spike reaching more than tubeSpikeDepth radii past its joint is filed
+// as capsules of about tubeSpikeStep radii each, at most tubeMostSpikePieces
+// of them (fewer, smaller pieces gave the nearest walks more node tests than
+// their tighter boxes saved, on a random walk's polyline).
+constexpr double tubeSpikeDepth = 4.0;
+constexpr double tubeSpikeStep = 8.0;
+constexpr int tubeMostSpikePieces = 32;
+
 } // namespace
 
 // The piece as plain values for one ray test: d the segment, length and
@@ -212,6 +220,112 @@ QxRayShape QxTubeRayPrimitive::getRayShape() const {
     // its lane passes.
     shape.firstRead = figure;
     return shape;
+}
+
+void QxTubeRayPrimitive::addRayPieces(std::vector<QxRayPiece>& pieces) const {
+    const QxRayShape whole = getRayShape();
+    if (whole.kind != QxRayShape::Kind::segment)
+        return;
+    const Qx3DPoint s = getStart();
+    const Qx3DPoint e = getEnd();
+    const Qx3DPoint u = (e - s).normalized();
+    const double r = whole.radius;
+    // The spike past an end P, along w (-u at the start, u at the end), of
+    // a cut of unit normal n with c = n . w: a point P + x w + q (q square
+    // to the segment, |q| < r) is inside the cut when x c + n . q < 0, so
+    // at the depth x the spike's section is the part of the tube's disc
+    // beyond the chord at x c / sin from the axis, away from n's slant m;
+    // it ends at the depth r sin / cos (where getRayShape's capsule ends).
+    // The section's part beyond the chord at h lies within the circle of
+    // radius sqrt(r^2 - h^2) about the chord's middle, so the spike from
+    // depth a on lies in the capsule about the axis moved by -h(a) m.
+    struct End {
+        Qx3DPoint at, w, m;
+        double depth, slope;
+    };
+    End ends[2];
+    const Qx3DPoint* normals[2] = {&startDirection, &endDirection};
+    const bool free[2] = {startFree, endFree};
+    const Qx3DPoint points[2] = {s, e};
+    const Qx3DPoint w[2] = {-u, u};
+    const Qx3DPoint reach[2] = {whole.points[0], whole.points[1]};
+    // The piece's extreme points lie on its cut planes, within the tube:
+    // on the two ellipses, each P + r (cos f A + sin f B) for A, B the
+    // unit vectors square to the segment slid along it onto the plane, of
+    // extent r sqrt(A_k^2 + B_k^2) on axis k. A free end's cap stays within
+    // r of its end (as getRayShape's capsule promises).
+    const Qx3DPoint helper = std::fabs(u.x) < 0.6 ? Qx3DPoint(1, 0, 0) : Qx3DPoint(0, 1, 0);
+    const Qx3DPoint e1 = Qx3DPoint::cross(u, helper).normalized();
+    const Qx3DPoint e2 = Qx3DPoint::cross(u, e1);
+    double hull[6] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    bool spiky = false;
+    for (int k = 0; k < 2; ++k) {
+        const Qx3DPoint n = normals[k]->normalized();
+        const double c = std::min(1.0, Qx3DPoint::dot(n, w[k]));
+        const Qx3DPoint slant = n - w[k] * c;
+        const double sine = slant.length();
+        End& end = ends[k];
+        end.at = points[k];
+        end.w = w[k];
+        end.depth = Qx3DPoint::dot(reach[k] - points[k], w[k]);
+        end.slope = sine > 0.0 ? c / sine : 0.0;
+        end.m = sine > 0.0 ? slant * (1.0 / sine) : Qx3DPoint();
+        spiky = spiky || (sine > 0.0 && end.depth > tubeSpikeDepth * r);
+        double extent[3] = {r, r, r};
+        if (!free[k]) {
+            // c >= 1e-6 here (getRayShape states a capsule).
+            const double along = Qx3DPoint::dot(n, u);
+            const Qx3DPoint a = e1 - u * (Qx3DPoint::dot(n, e1) / along);
+            const Qx3DPoint b = e2 - u * (Qx3DPoint::dot(n, e2) / along);
+            extent[0] = r * std::sqrt(a.x * a.x + b.x * b.x) * (1.0 + 1e-7);
+            extent[1] = r * std::sqrt(a.y * a.y + b.y * b.y) * (1.0 + 1e-7);
+            extent[2] = r * std::sqrt(a.z * a.z + b.z * b.z) * (1.0 + 1e-7);
+        }
+        const double centre[3] = {end.at.x, end.at.y, end.at.z};
+        for (int j = 0; j < 3; ++j) {
+            hull[j] = std::max(hull[j], centre[j] + extent[j]);
+            hull[j + 3] = std::min(hull[j + 3], centre[j] - extent[j]);
+        }
+    }
+    const auto add = [&](const QxRayShape& shape) {
+        QxRayPiece piece;
+        piece.shape = shape;
+        const Qx3DPoint& p = shape.points[0];
+        const Qx3DPoint& q = shape.points[1];
+        const double high[3] = {std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z)};
+        const double low[3] = {std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z)};
+        for (int j = 0; j < 3; ++j) {
+            piece.box[j] = std::min(high[j] + shape.radius, hull[j]);
+            piece.box[j + 3] = std::max(low[j] - shape.radius, hull[j + 3]);
+        }
+        pieces.push_back(piece);
+    };
+    if (!spiky) {
+        add(whole);
+        return;
+    }
+    QxRayShape core = whole;
+    for (int k = 0; k < 2; ++k) {
+        const End& end = ends[k];
+        if (end.depth <= tubeSpikeDepth * r)
+            continue;
+        core.points[k] = end.at;
+        const int count = std::min(
+            tubeMostSpikePieces, static_cast<int>(std::ceil(end.depth / (tubeSpikeStep * r))));
+        for (int j = 0; j < count; ++j) {
+            const double from = end.depth * j / count;
+            const double to = j + 1 == count ? end.depth : end.depth * (j + 1) / count;
+            // The chord's offset a little short of its value, the radius a
+            // little above, for the rounding.
+            const double h = std::max(0.0, from * end.slope * (1.0 - 1e-6) - 1e-9 * r);
+            QxRayShape piece = whole;
+            piece.radius = std::sqrt(std::max(0.0, r * r - h * h)) * (1.0 + 1e-7);
+            piece.points[0] = end.at + end.w * from - end.m * h;
+            piece.points[1] = end.at + end.w * to - end.m * h;
+            add(piece);
+        }
+    }
+    add(core);
 }
 
 QxMaterial* QxTubeRayPrimitive::getMaterial() const {

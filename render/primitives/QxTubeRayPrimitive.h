@@ -6,7 +6,10 @@
 // meet without gap or overlap. Shading normals may turn towards the joint
 // planes so that a bent tube looks smooth. The segment is copied (in single
 // precision) when the piece is made; later edits of the figure do not reach
-// it.
+// it. The nearest walks file the piece by the box of its cut planes'
+// ellipses (its convex hull's), a joint that turns nearly back by the
+// capsules of its segment and of its long spike in a few parts
+// (addRayPieces); its own box and capsule still cover the slanted cuts.
 
 #include "geometry/Qx3DSegment.h"
 #include "render/primitives/QxFigureRayPrimitive.h"
@@ -42,6 +45,14 @@ public:
     // slanted cuts (as the box is); none for a piece of no length or a cut
     // within 1e-6 of along the segment.
     QxRayShape getRayShape() const override;
+    // The piece within the box of its two cut planes' ellipses (its
+    // convex hull's; at a free end the box of the cap's sphere), tighter
+    // than getBoundingBox at a slanted cut. A joint's cut that leans far
+    // from square grows a long thin spike past the joint: then the capsule
+    // of the segment lengthened only by the cuts that lean little, and the
+    // spikes' own capsules, a few to each. Each piece's box is its
+    // capsule's within that box. None where getRayShape states no capsule.
+    void addRayPieces(std::vector<QxRayPiece>& pieces) const override;
 
     QxModelFigure& getFigure() const { return *figure; }
     Qx3DPoint getStart() const { return {start[0], start[1], start[2]}; }
