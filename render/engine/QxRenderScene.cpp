@@ -100,12 +100,12 @@ void QxRenderScene::build(const QxRenderCameraValues& camera, bool buildScreen) 
     nearValue = camera.nearValue;
 
     triangleHierarchy = QxTriangleHierarchy(primitives);
-    buildPrimitiveBoxes();
     anyCrossingBlocks = std::all_of(primitives.begin(), primitives.end(),
                                     [](const QxRayPrimitive* p) {
                                         return !p->castsShadow() || p->stopsLightAtEveryCrossing();
                                     });
-    setMissBox(!primitiveBoxes.empty());
+    buildPrimitiveBoxes();
+    setMissBox(boxedPrimitiveCount != 0);
 
     for (std::size_t i = 0; i < 4; ++i) {
         cornerOrigins[i] = camera.cornerRays[i].getStart();
@@ -179,12 +179,14 @@ void QxRenderScene::buildPrimitiveBoxes() {
     }
     items.resize(n);
     shapes.resize(n);
-    primitiveBoxes = QxPrimitiveBoxHierarchy(items, sceneTolerance, shapes);
+    boxedPrimitiveCount = n;
+    primitiveBoxes = QxPrimitiveBoxHierarchy();
     nearestBoxes = QxPrimitiveBoxHierarchy();
     // The nearest walks' own hierarchy: without the triangle figures the
     // triangle hierarchy holds, and with each primitive that states pieces
-    // filed as its pieces (the ordered shadow walk keeps one item to a
-    // primitive, by its whole box).
+    // filed as its pieces. The ordered shadow walk keeps one item to a
+    // primitive, by its whole box; where every crossing blocks it never
+    // runs, and that hierarchy is made only if the nearest walks share it.
     std::vector<QxRayPiece> pieces;
     std::vector<std::size_t> pieceEnds(n);
     for (std::size_t k = 0; k < n; ++k) {
@@ -192,6 +194,9 @@ void QxRenderScene::buildPrimitiveBoxes() {
         pieceEnds[k] = pieces.size();
     }
     separateNearest = triangleHierarchy.hasFigures() || !pieces.empty();
+    if (!separateNearest || !anyCrossingBlocks) {
+        primitiveBoxes = QxPrimitiveBoxHierarchy(items, sceneTolerance, shapes);
+    }
     if (!separateNearest) {
         return;
     }

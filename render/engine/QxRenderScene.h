@@ -185,8 +185,12 @@ public:
 
     const std::vector<QxRayPrimitive*>& getPrimitives() const { return primitives; }
     // Every primitive not in the triangle hierarchy, and every triangle
-    // figure's triangle, by its box (build): the shadows' boxes.
+    // figure's triangle, by its box (build): the ordered shadow walk's
+    // boxes. Left empty where every crossing blocks and the nearest walks
+    // have boxes of their own (getNearestBoxes): nothing walks it then.
     const QxPrimitiveBoxHierarchy& getPrimitiveBoxes() const { return primitiveBoxes; }
+    // How many primitives those are (build), whether or not it was made.
+    std::size_t getBoxedPrimitiveCount() const { return boxedPrimitiveCount; }
     // The boxes a nearest-hit search (and the unordered shadow search) walks
     // after the triangle hierarchy: those of getPrimitiveBoxes without the
     // triangle figures the triangle hierarchy holds, a primitive that states
@@ -345,6 +349,7 @@ private:
     QxPrimitiveBoxHierarchy nearestBoxes;
     // nearestBoxes is not primitiveBoxes' copy (build).
     bool separateNearest = false;
+    std::size_t boxedPrimitiveCount = 0;
     QxTriangleHierarchy triangleHierarchy;
     // The scene box grown far beyond the hierarchies' leaf padding and the
     // primitive boxes' margin (max x, y, z, then min x, y, z): a ray from no

@@ -328,6 +328,10 @@ void QxTubeRayPrimitive::addRayPieces(std::vector<QxRayPiece>& pieces) const {
     add(core);
 }
 
+bool QxTubeRayPrimitive::stopsLightAtEveryCrossing() const {
+    return materialStopsCrossingLight(figure->getMaterial());
+}
+
 QxMaterial* QxTubeRayPrimitive::getMaterial() const {
     return figure->getMaterial();
 }

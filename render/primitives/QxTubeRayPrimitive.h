@@ -45,6 +45,7 @@ public:
     // slanted cuts (as the box is); none for a piece of no length or a cut
     // within 1e-6 of along the segment.
     QxRayShape getRayShape() const override;
+    bool stopsLightAtEveryCrossing() const override;
     // The piece within the box of its two cut planes' ellipses (its
     // convex hull's; at a free end the box of the cap's sphere), tighter
     // than getBoundingBox at a slanted cut. A joint's cut that leans far

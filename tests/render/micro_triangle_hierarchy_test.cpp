@@ -244,7 +244,7 @@ TEST_P(TriangleHierarchyHits, NearestHitsAndShadowsEqualAskingEveryMicroTriangle
         c.plane);
     // Every micro-triangle in the hierarchy, only the plane among the boxes.
     ASSERT_EQ(w->scene.getTriangleHierarchy().getCount(), w->owned.size());
-    ASSERT_EQ(w->scene.getPrimitiveBoxes().getCount() > 0, c.plane);
+    ASSERT_EQ(w->scene.getBoxedPrimitiveCount() > 0, c.plane);
 
     std::mt19937 random(20261217u);
     std::uniform_real_distribution<double> unit(0.0, 1.0);

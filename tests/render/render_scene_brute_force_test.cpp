@@ -209,7 +209,7 @@ TEST(QxRenderSceneBruteForce, CopiesOfATriangleKeepTheLastAtEqualDistance) {
     QxRenderScene scene;
     scene.computeBounds(list);
     scene.build(makeRenderCameraValues(bruteForceCamera(true)), false);
-    EXPECT_EQ(scene.getPrimitiveBoxes().getCount(), list.size());
+    EXPECT_EQ(scene.getBoxedPrimitiveCount(), list.size());
     struct Case {
         Qx3DPoint origin, direction;
         std::size_t expected;

@@ -89,7 +89,7 @@ TEST(RenderSceneOnePrimitive, FindsTheHitsOfTheGeneralWalk) {
         const OnePrimitiveScene two(std::move(twins));
         ASSERT_EQ(one.scene.getPrimitives().size(), 1u) << name;
         ASSERT_EQ(two.scene.getPrimitives().size(), 2u) << name;
-        ASSERT_EQ(one.scene.getPrimitiveBoxes().getCount(), 1u) << name;
+        ASSERT_EQ(one.scene.getBoxedPrimitiveCount(), 1u) << name;
         ASSERT_TRUE(one.scene.getTriangleHierarchy().getBvh().empty()) << name;
         const double* box = one.scene.sceneBox;
         const Qx3DPoint high(box[0], box[1], box[2]), low(box[3], box[4], box[5]);

@@ -172,7 +172,7 @@ TEST(QxRenderScene, EmptySceneMissesEveryQuery) {
     EXPECT_DOUBLE_EQ(world.scene.sceneBox[0], -9999999999.0);
     EXPECT_DOUBLE_EQ(world.scene.sceneBox[5], 9999999999.0);
     EXPECT_EQ(world.scene.getScreenGrid(), nullptr);
-    EXPECT_TRUE(world.scene.getPrimitiveBoxes().empty());
+    EXPECT_EQ(world.scene.getBoxedPrimitiveCount(), 0u);
     EXPECT_EQ(renderSceneTestPrimary(world.scene, 10, 10).primitive, nullptr);
     const Qx3DPoint directions[] = {{0, 0, 1}, {1, 0, 0}, {0.6, 0.8, 0}};
     for (const Qx3DPoint& d : directions) {
@@ -200,7 +200,7 @@ TEST(QxRenderScene, ScreenGridKeepsOnlyFootprintsInView) {
         world.build();
         EXPECT_EQ(world.scene.getScreenGrid() != nullptr, c.grid);
         // The primitive hierarchy holds the primitive either way.
-        EXPECT_EQ(world.scene.getPrimitiveBoxes().getCount(), 1u);
+        EXPECT_EQ(world.scene.getBoxedPrimitiveCount(), 1u);
     }
 }
 

@@ -11,14 +11,18 @@
 
 #include "figures/basic/QxLineSegmentFigure.h"
 #include "figures/basic/QxPointFigure.h"
+#include "figures/basic/QxPolylineFigure.h"
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "geometry/QxPointList.h"
 #include "mesh/QxTriangleFigure.h"
+#include "render/engine/QxFigurePrimitiveBuild.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/primitives/QxCylinderRayPrimitive.h"
 #include "render/primitives/QxSphereRayPrimitive.h"
 #include "render/primitives/QxTriangleMeshRayPrimitive.h"
 #include "render/primitives/QxTriangleRayPrimitive.h"
+#include "render/primitives/QxTubeRayPrimitive.h"
 #include "tests/render/lighting_test_support.h"
 #include "tests/render/render_material_support.h"
 #include "tests/render/render_scene_support.h"
@@ -26,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -51,6 +56,9 @@ struct ShadowWorld {
     std::vector<std::unique_ptr<QxTriangleFigure>> triangles;
     std::vector<std::unique_ptr<QxLineSegmentFigure>> segments;
     std::vector<const QxSphereRayPrimitive*> spheres;
+    QxPolylineFigure polyline;
+    std::vector<Qx3DPoint> polylinePoints;
+    QxFigureBuildResult polylineBuild;
     ShadowTestPrimitives primitives;
     QxRenderScene scene;
 
@@ -84,8 +92,9 @@ struct ShadowWorld {
 
     // The same scene every time: a soup of 1200 mesh triangles in [-1, 1]^3,
     // a rippled 20 x 20 grid mesh at z = -1.2, 40 spheres (some casting no
-    // shadow), 200 triangle figures, 30 line segments with a radius, and the far
-    // sphere.
+    // shadow), 200 triangle figures, 30 line segments with a radius, a
+    // polyline whose every fifth joint turns nearly back (its tube pieces'
+    // spikes filed apart for the unordered walks), and the far sphere.
     explicit ShadowWorld(bool farSeeThrough) {
         noShadow.material.setShadowing(false);
         noShadow.refresh();
@@ -139,6 +148,26 @@ struct ShadowWorld {
             segments.back()->setRadius(0.03f);
             add(std::make_unique<QxCylinderRayPrimitive>(*segments.back(), 0.03f * 0.03f));
         }
+        polylinePoints = {{-0.8, 0.6, -0.4}, {-0.6, 0.7, -0.3}};
+        for (int i = 0; i < 60; ++i) {
+            const Qx3DPoint& last = polylinePoints.back();
+            const Qx3DPoint back = (polylinePoints[polylinePoints.size() - 2] - last).normalized();
+            const Qx3DPoint jitter(unit(random), unit(random), unit(random));
+            Qx3DPoint next = i % 5 == 4 ? last + back * 0.25 + jitter * 0.004
+                                        : last + jitter * 0.2;
+            next = Qx3DPoint(std::clamp(next.x, -1.0, 1.0), std::clamp(next.y, -1.0, 1.0),
+                             std::clamp(next.z, -1.0, 1.0));
+            polylinePoints.push_back(next);
+        }
+        auto* line = new QxPointListShape();
+        line->setPoints(polylinePoints);
+        polyline.setShape(line);
+        polyline.setRadius(0.03f);
+        polyline.setMaterial(&opaque.material);
+        const std::vector<QxModelFigure*> figures{&polyline};
+        buildDocumentPrimitives(polylineBuild, figures, QxFigureBuildContext());
+        for (QxRayPrimitive* p : polylineBuild.getPrimitives())
+            primitives.list.push_back(p);
         addSphere({8.0, 8.0, 8.0}, 0.5, farLook.material);
         scene.computeBounds(primitives.list);
         scene.build(renderSceneTestPlainCamera(), false);
@@ -187,6 +216,16 @@ std::vector<ShadowSegment> shadowSegments(const ShadowWorld& w) {
         const Qx3DPoint side = centre + Qx3DPoint(0.0, r * (1.0 + 1e-9 * (i % 7 - 3)), 0.0);
         out.push_back({side - Qx3DPoint(2.0, 0.0, 0.0), Qx3DPoint(4.0, 0.0, 0.0)});
     }
+    // About the polyline's joints, where the spikes of those turning back lie.
+    for (std::size_t i = 1; i + 1 < w.polylinePoints.size(); ++i) {
+        for (int k = 0; k < 4; ++k) {
+            const Qx3DPoint at =
+                w.polylinePoints[i] +
+                Qx3DPoint(inside(random), inside(random), inside(random)) * (0.03 * unit(random));
+            const Qx3DPoint from = somewhere();
+            out.push_back({from, (at - from) * (k % 2 == 0 ? 1.0 : 1.3)});
+        }
+    }
     // Through the row of spheres above the rest.
     for (int i = 0; i < 100; ++i) {
         const double y = 0.002 * (i - 50);
@@ -202,6 +241,12 @@ TEST(ShadowAnyCrossing, AnswersOfBothWalksAreEqualToTheBit) {
     ASSERT_TRUE(opaque.scene.shadowsEndAtAnyCrossing());
     ASSERT_FALSE(seeThrough.scene.shadowsEndAtAnyCrossing());
     ASSERT_GT(opaque.scene.getTriangleHierarchy().getCount(), 1500u);
+    // The ordered walk's boxes are made only where that walk runs (the
+    // nearest walks file the triangle figures and tube pieces apart).
+    EXPECT_TRUE(opaque.scene.getPrimitiveBoxes().empty());
+    EXPECT_EQ(seeThrough.scene.getPrimitiveBoxes().getCount(),
+              seeThrough.scene.getBoxedPrimitiveCount());
+    EXPECT_EQ(opaque.scene.getBoxedPrimitiveCount(), seeThrough.scene.getBoxedPrimitiveCount());
     const std::vector<ShadowSegment> segments = shadowSegments(opaque);
     const float white[3] = {1.0f, 0.5f, 0.25f};
     // Transparent shadows off, on, and the photon caustics' rule.
@@ -243,7 +288,8 @@ TEST(ShadowAnyCrossing, AnswersOfBothWalksAreEqualToTheBit) {
 TEST(ShadowAnyCrossing, OnePrimitiveThatMayLetLightThroughKeepsTheOrderedWalk) {
     struct Case {
         const char* name;
-        int kind; // 0 mesh triangle, 1 sphere, 2 triangle figure, 3 unknown kind, 4 segment
+        int kind; // 0 mesh triangle, 1 sphere, 2 triangle figure, 3 unknown kind, 4 segment,
+                  // 5 tube piece
         float opacity;
         bool lightCrossEntry;
         bool shadowing;
@@ -262,6 +308,8 @@ TEST(ShadowAnyCrossing, OnePrimitiveThatMayLetLightThroughKeepsTheOrderedWalk) {
         {"a kind that does not say", 3, 1.0f, false, true, false},
         {"see-through segment", 4, 0.7f, false, true, false},
         {"light-crossing plug-in on a segment", 4, 1.0f, true, true, false},
+        {"see-through tube piece", 5, 0.7f, false, true, false},
+        {"light-crossing plug-in on a tube piece", 5, 1.0f, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,11 +334,15 @@ TEST(ShadowAnyCrossing, OnePrimitiveThatMayLetLightThroughKeepsTheOrderedWalk) {
                                  c.kind == 4 ? &odd.material : &opaque.material);
         line.setRadius(0.1f);
         QxCylinderRayPrimitive cylinder(line, 0.01f);
+        QxPolylineFigure polyline;
+        polyline.setMaterial(c.kind == 5 ? &odd.material : &opaque.material);
+        QxTubeRayPrimitive tube(Qx3DPoint(-1, 0, 0), polyline, Qx3DSegment({0, 0, 4}, {1, 0, 4}),
+                                0.1f, true, true, Qx3DPoint(1, 0, 0), std::uint8_t{kTubeBlendNone});
         QxTriangleMeshRayPrimitive t0(mesh, 0), t1(mesh, 1);
         QxSphereRayPrimitive sphere(point, 0.04f);
         QxTriangleRayPrimitive flat(triangle);
         LightingTestTriangle unknown({3, 3, 3}, {4, 3, 3}, {3, 4, 3});
-        std::vector<QxRayPrimitive*> list{&t0, &t1, &sphere, &flat, &cylinder};
+        std::vector<QxRayPrimitive*> list{&t0, &t1, &sphere, &flat, &cylinder, &tube};
         if (c.kind == 3)
             list.push_back(&unknown);
         QxRenderScene scene;
