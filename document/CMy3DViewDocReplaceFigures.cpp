@@ -19,6 +19,10 @@
 // are, in order: the deletion, the group changes of the removed joints'
 // members, one group-list record per removed node in group-list order, so
 // undo brings back the nodes first, then the memberships, then the figures.
+// Everything the figures' pass allocates (the records, their room, the
+// rebuilt list's) is taken before the list changes: a heap that runs out
+// there leaves the document as it was, and no figure out of both the list
+// and the record.
 QxCompoundUndoRecord* CMy3DViewDoc::replaceFiguresWithUndo(const std::vector<int>& indices) {
     const int count = static_cast<int>(figures_.size());
     for (int index : indices) {
@@ -27,20 +31,33 @@ QxCompoundUndoRecord* CMy3DViewDoc::replaceFiguresWithUndo(const std::vector<int
     }
 
     QxDrawingLock lock(viewManager_);
-    invalidateMetaballField();
     auto result = std::make_unique<QxCompoundUndoRecord>();
-
-    std::vector<QxModelFigure*> working;
-    working.swap(figures_);
-    std::vector<bool> marked(working.size(), false);
+    std::vector<bool> marked(figures_.size(), false);
     for (int index : indices)
         marked[static_cast<std::size_t>(index)] = true;
-
-    auto* deletion = new QxDeleteFiguresUndoRecord(this);
-    result->addRecord(deletion);
-
+    std::size_t deleted = 0;
+    std::size_t joints = 0;
+    for (std::size_t i = 0; i < figures_.size(); ++i) {
+        if (!marked[i])
+            continue;
+        if (figures_[i]->getType() == kFigureJoint && figures_[i]->getGroup() != nullptr)
+            ++joints;
+        else
+            ++deleted;
+    }
+    result->reserveRecords(2 + joints);
+    auto deletionRecord = std::make_unique<QxDeleteFiguresUndoRecord>(this);
+    deletionRecord->reserveFigures(deleted);
+    auto membershipsRecord = std::make_unique<QxFigureGroupUndoRecord>(this);
     std::vector<QxGroupNode*> removedNodes;
-    figures_.reserve(working.size());
+    removedNodes.reserve(joints);
+    std::vector<QxModelFigure*> working = figures_;
+    // From here on nothing allocates until the figures are in their places.
+    invalidateMetaballField();
+    figures_.clear();
+    QxDeleteFiguresUndoRecord* const deletion = deletionRecord.get();
+    result->addRecord(deletionRecord.release());
+
     for (std::size_t i = 0; i < working.size(); ++i) {
         QxModelFigure* figure = working[i];
         if (!marked[i]) {
@@ -60,8 +77,8 @@ QxCompoundUndoRecord* CMy3DViewDoc::replaceFiguresWithUndo(const std::vector<int
 
     const std::unordered_set<QxGroupNode*> leaving(removedNodes.begin(), removedNodes.end());
 
-    auto* memberships = new QxFigureGroupUndoRecord(this);
-    result->addRecord(memberships);
+    QxFigureGroupUndoRecord* const memberships = membershipsRecord.get();
+    result->addRecord(membershipsRecord.release());
     if (!leaving.empty()) {
         for (std::size_t i = 0; i < figures_.size(); ++i) {
             QxModelFigure* figure = figures_[i];
@@ -95,8 +112,14 @@ QxCompoundUndoRecord* CMy3DViewDoc::replaceFiguresWithUndo(const std::vector<int
         setGroupsChanged();
     }
 
-    if (updateMetaSurface())
-        setSceneChanged();
+    // A metaball surface that runs out of memory leaves nothing changed.
+    try {
+        if (updateMetaSurface())
+            setSceneChanged();
+    } catch (...) {
+        result->undo();
+        throw;
+    }
     setSelectionCountsDirty();
 
     if (viewManager_ != nullptr) {

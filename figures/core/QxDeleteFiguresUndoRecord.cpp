@@ -26,6 +26,14 @@ bool QxDeleteFiguresUndoRecord::addFigure(QxModelFigure* figure, int index) {
     return true;
 }
 
+void QxDeleteFiguresUndoRecord::reserveFigures(std::size_t count) {
+    const std::size_t room = held.figures.size() + count;
+    held.figures.reserve(room);
+    held.groups.reserve(room);
+    held.members.reserve(room);
+    positions.reserve(room);
+}
+
 bool QxDeleteFiguresUndoRecord::doUndo() {
     putFiguresBack(*document, positions, held);
     return true;

@@ -21,6 +21,8 @@ public:
     // creator then removes it, after all, from the document's list. False once
     // the record is undone.
     bool addFigure(QxModelFigure* figure, int index);
+    // Room for count more figures, so that adding them allocates nothing.
+    void reserveFigures(std::size_t count);
 
     const std::vector<int>& getPositions() const noexcept { return positions; }
     std::size_t getHeldCount() const noexcept { return held.size(); }

@@ -17,6 +17,7 @@
 #include "document/QxAnimationSettings.h"
 #include "tests/commands/document/command_test_support.h"
 #include "tests/document/fake_view_manager.h"
+#include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 TEST(CommandFrameProgress, PercentIsTruncatedAndOutOfRangeShowsFull) {
@@ -252,6 +254,46 @@ TEST_F(ReplaceFiguresTest, RemovingEveryMemberOfAPlainGroupKeepsTheGroup) {
     EXPECT_EQ(a->getGroup(), group);
     EXPECT_EQ(b->getGroup(), group);
     EXPECT_EQ(group->getMemberCount(), 2);
+}
+
+// A heap that runs out anywhere in the replacement leaves every figure in
+// the list, in its place and its group; past the last allocation it is whole.
+TEST_F(ReplaceFiguresTest, RunningOutAnywhereLeavesTheListAsItWas) {
+    QxGroupNode* group = addNode(0, nullptr, u"g");
+    for (int i = 0; i < 12; ++i)
+        addPoint(i, i % 3 == 0 ? group : nullptr);
+    const std::vector<QxModelFigure*> before = figures();
+    const std::vector<int> leaving{1, 3, 4, 9, 11};
+    const std::uint64_t total = fault_injection::allocationsOf([&] {
+        std::unique_ptr<QxCompoundUndoRecord> record(document->replaceFiguresWithUndo(leaving));
+        ASSERT_NE(record, nullptr);
+        record->undo();
+    });
+    ASSERT_GT(total, 3u);
+    ASSERT_EQ(figures(), before);
+    for (std::uint64_t point = 1; point <= total; ++point) {
+        SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total);
+        std::unique_ptr<QxCompoundUndoRecord> record;
+        bool refused = false;
+        {
+            fault_injection::AllocationFault fault({point, 0, 1});
+            try {
+                record.reset(document->replaceFiguresWithUndo(leaving));
+            } catch (const std::bad_alloc&) {
+                refused = true;
+            }
+        }
+        if (!refused) {
+            ASSERT_NE(record, nullptr);
+            EXPECT_EQ(figures().size(), before.size() - leaving.size());
+            record->undo();
+        }
+        ASSERT_EQ(figures(), before);
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(before[i]->getGroup(), i % 3 == 0 ? group : nullptr) << "figure " << i;
+        EXPECT_EQ(group->getMemberCount(), 4);
+        EXPECT_EQ(views.lockDepth, 0);
+    }
 }
 
 TEST_F(ReplaceFiguresTest, TheFollowedCameraPathIsForgottenWhenItLeaves) {
