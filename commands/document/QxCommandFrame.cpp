@@ -120,6 +120,9 @@ QxMaterial* sharedMaterialOf(CMy3DViewDoc& document, const std::vector<int>& sou
 
 QxCommandEdit::QxCommandEdit(CMy3DViewDoc& document)
     : document_(document), added_(std::make_unique<QxFigureListUndoRecord>(&document)) {
+    // Room for the first records and removals (see addRecord).
+    records_.reserve(4);
+    removals_.reserve(2);
     if (QxViewManagerServices* views = document_.viewManager())
         views->lockDrawing();
     locked_ = true;
@@ -142,6 +145,13 @@ int QxCommandEdit::addDerivedFigure(QxModelFigure* figure, const QxModelFigure* 
 }
 
 int QxCommandEdit::addFigure(QxModelFigure* figure, QxGroupNode* group) {
+    // Room first, in the list and in the record: a heap that runs out leaves
+    // the document and the edit as they were, never a figure in the list
+    // that the edit would not take back.
+    std::vector<QxModelFigure*>& list = document_.getFigureList();
+    if (list.size() == list.capacity())
+        list.reserve(std::max<std::size_t>(16, 2 * list.size()));
+    added_->reserveAdded(1);
     document_.addFigure(figure);
     const int index = static_cast<int>(document_.getFigureList().size()) - 1;
     added_->recordAddedFigure(index);
@@ -156,13 +166,24 @@ bool QxCommandEdit::hasAddedFigures() const noexcept {
 
 void QxCommandEdit::removeSources(const std::vector<int>& indices) {
     QxCompoundUndoRecord* removal = document_.replaceFiguresWithUndo(indices);
-    if (removal != nullptr)
-        removals_.emplace_back(removal);
+    if (removal == nullptr)
+        return;
+    // Within the room taken beforehand (see addRecord).
+    removals_.emplace_back(removal);
+    if (removals_.size() == removals_.capacity())
+        removals_.reserve(2 * removals_.size());
 }
 
 void QxCommandEdit::addRecord(QxUndoRecord* record) {
-    if (record != nullptr)
-        records_.emplace_back(record);
+    if (record == nullptr)
+        return;
+    // A record's change is made before it is handed over, so there is room
+    // for it already (the constructor's, or the last add's): the edit always
+    // holds it and takes the change back with the rest. Room for the next
+    // is taken now, while a refusal still finds this one held.
+    records_.emplace_back(record);
+    if (records_.size() == records_.capacity())
+        records_.reserve(2 * records_.size());
 }
 
 void QxCommandEdit::showAfterRelease(const std::u16string& text) {

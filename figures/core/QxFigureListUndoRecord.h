@@ -21,6 +21,9 @@ public:
     // remembers the index and registers the figure with the metaball field.
     // False once the record is undone.
     bool recordAddedFigure(int index);
+    // Room for count more figures, so that recording them (and undoing the
+    // record) allocates nothing.
+    void reserveAdded(std::size_t count);
 
     const std::vector<int>& getPositions() const noexcept { return positions; }
     std::size_t getHeldCount() const noexcept { return held.size(); }

@@ -95,6 +95,45 @@ TEST_F(CommandFrameTest, AbandonLeavesTheDocumentAndHistoryAsBefore) {
     EXPECT_EQ(document->undoHistory().historyBox().entries().size(), entries);
 }
 
+// An edit that adds figures and hands over the removal's record, swept with
+// a refused allocation at every point: the document ends whole (one entry)
+// or as it was, every original figure in its place and no new one left.
+TEST_F(CommandFrameTest, RunningOutAnywhereInAnEditLeavesItWholeOrUndone) {
+    for (int i = 0; i < 6; ++i)
+        document->addFigure(commandFramePoint(i));
+    const std::vector<QxModelFigure*> before = document->getFigureList();
+    const auto edit = [&] {
+        QxCommandEdit e(*document);
+        for (int i = 0; i < 20; ++i)
+            e.addFigure(commandFramePoint(10 + i), nullptr);
+        e.addRecord(document->replaceFiguresWithUndo({1, 4}));
+        e.commit(u"テスト");
+    };
+    const std::size_t entries = document->undoHistory().historyBox().recordEntryCount();
+    const std::uint64_t total = fault_injection::allocationsOf(edit);
+    ASSERT_EQ(document->getFigureList().size(), before.size() + 18);
+    ASSERT_TRUE(document->undoLastEdit());
+    document->undoHistory().clearUndoRecords();
+    ASSERT_EQ(document->getFigureList(), before);
+    for (std::uint64_t point = 1; point <= total; ++point) {
+        SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total);
+        {
+            fault_injection::AllocationFault fault({point, 0, 1});
+            try {
+                edit();
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        if (document->undoHistory().historyBox().recordEntryCount() != entries) {
+            EXPECT_EQ(document->getFigureList().size(), before.size() + 18);
+            ASSERT_TRUE(document->undoLastEdit());
+            document->undoHistory().clearUndoRecords();
+        }
+        ASSERT_EQ(document->getFigureList(), before);
+        EXPECT_EQ(views.lockDepth, 0);
+    }
+}
+
 // ---- Removing figures with one record -------------------------------------------
 
 class ReplaceFiguresTest : public CommandFixture {
