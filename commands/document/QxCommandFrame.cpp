@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 void resetInteractionForCommand(CMy3DViewDoc& document) {
@@ -134,6 +135,8 @@ QxCommandEdit::~QxCommandEdit() {
 }
 
 int QxCommandEdit::addDerivedFigure(QxModelFigure* figure, const QxModelFigure* source) {
+    // The edit owns the figure from here: one that cannot join is deleted.
+    std::unique_ptr<QxModelFigure> owned(figure);
     QxGroupNode* group = nullptr;
     if (source != nullptr) {
         figure->copyAttributes(*source);
@@ -141,18 +144,20 @@ int QxCommandEdit::addDerivedFigure(QxModelFigure* figure, const QxModelFigure* 
         group = source->getGroup();
     }
     figure->select(true);
-    return addFigure(figure, group);
+    return addFigure(owned.release(), group);
 }
 
 int QxCommandEdit::addFigure(QxModelFigure* figure, QxGroupNode* group) {
     // Room first, in the list and in the record: a heap that runs out leaves
     // the document and the edit as they were, never a figure in the list
     // that the edit would not take back.
+    // A figure that cannot join is deleted (the edit owns what it is given).
+    std::unique_ptr<QxModelFigure> owned(figure);
     std::vector<QxModelFigure*>& list = document_.getFigureList();
     if (list.size() == list.capacity())
         list.reserve(std::max<std::size_t>(16, 2 * list.size()));
     added_->reserveAdded(1);
-    document_.addFigure(figure);
+    document_.addFigure(owned.release());
     const int index = static_cast<int>(document_.getFigureList().size()) - 1;
     added_->recordAddedFigure(index);
     if (group != nullptr)

@@ -78,7 +78,9 @@ public:
     // the new figure's index.
     int addDerivedFigure(QxModelFigure* figure, const QxModelFigure* source);
     // Appends and records a figure whose attributes, material and selection
-    // the caller set; joins `group` when not null. Gives its index.
+    // the caller set; joins `group` when not null. Gives its index. The edit
+    // owns the figure it is given (here and in addDerivedFigure): one that
+    // cannot join for want of memory is deleted.
     int addFigure(QxModelFigure* figure, QxGroupNode* group);
     bool hasAddedFigures() const noexcept;
 
