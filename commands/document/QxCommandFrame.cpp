@@ -148,16 +148,14 @@ int QxCommandEdit::addDerivedFigure(QxModelFigure* figure, const QxModelFigure* 
 }
 
 int QxCommandEdit::addFigure(QxModelFigure* figure, QxGroupNode* group) {
-    // Room first, in the list and in the record: a heap that runs out leaves
-    // the document and the edit as they were, never a figure in the list
-    // that the edit would not take back.
-    // A figure that cannot join is deleted (the edit owns what it is given).
+    // Room in the record first, then the append (which leaves the list as it
+    // was if it fails): a heap that runs out never leaves a figure in the
+    // list that the edit would not take back. A figure that cannot join is
+    // deleted (the edit owns what it is given).
     std::unique_ptr<QxModelFigure> owned(figure);
-    std::vector<QxModelFigure*>& list = document_.getFigureList();
-    if (list.size() == list.capacity())
-        list.reserve(std::max<std::size_t>(16, 2 * list.size()));
     added_->reserveAdded(1);
-    document_.addFigure(owned.release());
+    document_.addFigure(figure);
+    owned.release();
     const int index = static_cast<int>(document_.getFigureList().size()) - 1;
     added_->recordAddedFigure(index);
     if (group != nullptr)

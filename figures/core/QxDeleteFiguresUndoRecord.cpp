@@ -10,13 +10,8 @@ bool QxDeleteFiguresUndoRecord::addFigure(QxModelFigure* figure, int index) {
     if (isUndone() || !figure)
         return false;
     // Room first, so that a refusal leaves the record as it was.
-    if (held.figures.size() == held.figures.capacity()) {
-        const std::size_t room = std::max<std::size_t>(8, 2 * held.figures.size());
-        held.figures.reserve(room);
-        held.groups.reserve(room);
-        held.members.reserve(room);
-        positions.reserve(room);
-    }
+    if (held.figures.size() == held.figures.capacity())
+        reserveFigures(std::max<std::size_t>(8, held.figures.size()));
     QxGroupNode* node = figure->getGroup();
     held.figures.push_back(figure);
     held.groups.push_back(node);

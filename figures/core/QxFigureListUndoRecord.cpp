@@ -1,9 +1,9 @@
 #include "figures/core/QxFigureListUndoRecord.h"
 
-#include <algorithm>
-
 #include "figures/core/QxFigureServices.h"
 #include "figures/core/QxModelFigure.h"
+
+#include <algorithm>
 
 bool QxFigureListUndoRecord::recordAddedFigure(int index) {
     if (isUndone())
