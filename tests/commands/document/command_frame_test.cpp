@@ -115,22 +115,26 @@ TEST_F(CommandFrameTest, RunningOutAnywhereInAnEditLeavesItWholeOrUndone) {
     ASSERT_TRUE(document->undoLastEdit());
     document->undoHistory().clearUndoRecords();
     ASSERT_EQ(document->getFigureList(), before);
-    for (std::uint64_t point = 1; point <= total; ++point) {
-        SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total);
-        {
-            fault_injection::AllocationFault fault({point, 0, 1});
-            try {
-                edit();
-            } catch (const std::bad_alloc&) {
+    // Once, and from then on.
+    for (const std::uint64_t failing : {1u, 0u}) {
+        for (std::uint64_t point = 1; point <= total; ++point) {
+            SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total
+                                            << (failing == 0 ? ", persistent" : ""));
+            {
+                fault_injection::AllocationFault fault({point, 0, failing});
+                try {
+                    edit();
+                } catch (const std::bad_alloc&) {
+                }
             }
+            if (document->undoHistory().historyBox().recordEntryCount() != entries) {
+                EXPECT_EQ(document->getFigureList().size(), before.size() + 18);
+                ASSERT_TRUE(document->undoLastEdit());
+                document->undoHistory().clearUndoRecords();
+            }
+            ASSERT_EQ(document->getFigureList(), before);
+            EXPECT_EQ(views.lockDepth, 0);
         }
-        if (document->undoHistory().historyBox().recordEntryCount() != entries) {
-            EXPECT_EQ(document->getFigureList().size(), before.size() + 18);
-            ASSERT_TRUE(document->undoLastEdit());
-            document->undoHistory().clearUndoRecords();
-        }
-        ASSERT_EQ(document->getFigureList(), before);
-        EXPECT_EQ(views.lockDepth, 0);
     }
 }
 
@@ -310,28 +314,32 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereLeavesTheListAsItWas) {
     });
     ASSERT_GT(total, 3u);
     ASSERT_EQ(figures(), before);
-    for (std::uint64_t point = 1; point <= total; ++point) {
-        SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total);
-        std::unique_ptr<QxCompoundUndoRecord> record;
-        bool refused = false;
-        {
-            fault_injection::AllocationFault fault({point, 0, 1});
-            try {
-                record.reset(document->replaceFiguresWithUndo(leaving));
-            } catch (const std::bad_alloc&) {
-                refused = true;
+    // Once, and from then on.
+    for (const std::uint64_t failing : {1u, 0u}) {
+        for (std::uint64_t point = 1; point <= total; ++point) {
+            SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total
+                                            << (failing == 0 ? ", persistent" : ""));
+            std::unique_ptr<QxCompoundUndoRecord> record;
+            bool refused = false;
+            {
+                fault_injection::AllocationFault fault({point, 0, failing});
+                try {
+                    record.reset(document->replaceFiguresWithUndo(leaving));
+                } catch (const std::bad_alloc&) {
+                    refused = true;
+                }
             }
+            if (!refused) {
+                ASSERT_NE(record, nullptr);
+                EXPECT_EQ(figures().size(), before.size() - leaving.size());
+                record->undo();
+            }
+            ASSERT_EQ(figures(), before);
+            for (std::size_t i = 0; i < before.size(); ++i)
+                EXPECT_EQ(before[i]->getGroup(), i % 3 == 0 ? group : nullptr) << "figure " << i;
+            EXPECT_EQ(group->getMemberCount(), 4);
+            EXPECT_EQ(views.lockDepth, 0);
         }
-        if (!refused) {
-            ASSERT_NE(record, nullptr);
-            EXPECT_EQ(figures().size(), before.size() - leaving.size());
-            record->undo();
-        }
-        ASSERT_EQ(figures(), before);
-        for (std::size_t i = 0; i < before.size(); ++i)
-            EXPECT_EQ(before[i]->getGroup(), i % 3 == 0 ? group : nullptr) << "figure " << i;
-        EXPECT_EQ(group->getMemberCount(), 4);
-        EXPECT_EQ(views.lockDepth, 0);
     }
 }
 
