@@ -40,14 +40,24 @@ QxScreenGrid::QxScreenGrid(std::int32_t c, std::int32_t r, float w, float h)
       ky(static_cast<float>(static_cast<std::uint32_t>(r)) / h),
       cells(static_cast<std::size_t>(c) * static_cast<std::size_t>(r), nullptr) {}
 
-bool QxScreenGrid::insert(float maxX, float maxY, float key, float minX, float minY,
-                          std::int32_t index) {
-    const std::int32_t i0 = truncatedIn(minX * kx, cols);
-    const std::int32_t j0 = truncatedIn(minY * ky, rows);
+QxScreenGrid::CellRange QxScreenGrid::cellRange(float maxX, float maxY, float minX,
+                                                float minY) const {
     const float xEnd = std::trunc(maxX * kx) + 1.0f;
     const float yEnd = std::trunc(maxY * ky) + 1.0f;
-    const std::int32_t i1 = truncatedIn(xEnd, cols);
-    const std::int32_t j1 = truncatedIn(yEnd, rows);
+    return {truncatedIn(minX * kx, cols), truncatedIn(minY * ky, rows), truncatedIn(xEnd, cols),
+            truncatedIn(yEnd, rows)};
+}
+
+std::uint64_t QxScreenGrid::cellsCovered(float maxX, float maxY, float minX, float minY) const {
+    const CellRange r = cellRange(maxX, maxY, minX, minY);
+    if (r.i1 <= r.i0 || r.j1 <= r.j0)
+        return 0;
+    return static_cast<std::uint64_t>(r.i1 - r.i0) * static_cast<std::uint64_t>(r.j1 - r.j0);
+}
+
+bool QxScreenGrid::insert(float maxX, float maxY, float key, float minX, float minY,
+                          std::int32_t index) {
+    const auto [i0, j0, i1, j1] = cellRange(maxX, maxY, minX, minY);
     rects.push_back({maxX, maxY, minX, minY, index});
     const QxScreenRect* rect = &rects.back();
     for (std::int32_t j = j0; j < j1; ++j) {

@@ -32,6 +32,11 @@ public:
 
     // Files the rectangle into every cell it overlaps. Always true.
     bool insert(float maxX, float maxY, float key, float minX, float minY, std::int32_t index);
+    // How many cells insert files the rectangle into, and the bytes it takes
+    // for the rectangle and for each cell: a filing sized before it is made.
+    std::uint64_t cellsCovered(float maxX, float maxY, float minX, float minY) const;
+    static constexpr std::size_t rectangleBytes = sizeof(QxScreenRect);
+    static constexpr std::size_t nodeBytes = sizeof(QxScreenCellNode);
     // Starts a query at (x, y); false for a point outside the grid or an empty
     // cell, and the query is then not to be used.
     bool beginQuery(float x, float y, QxScreenQuery& query) const;
@@ -46,6 +51,12 @@ public:
     float getHeight() const { return height; }
 
 private:
+    // The cells [i0, i1) x [j0, j1) a rectangle overlaps.
+    struct CellRange {
+        std::int32_t i0, j0, i1, j1;
+    };
+    CellRange cellRange(float maxX, float maxY, float minX, float minY) const;
+
     std::int32_t cols;
     std::int32_t rows;
     float width;

@@ -18,8 +18,10 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "figures/trimesh/QxTriangleMeshServices.h"
 #include "geometry/QxArc.h"
+#include "geometry/QxMemoryBudget.h"
 #include "mesh/QxTriangleFigure.h"
 #include "render/engine/QxNurbsPatchBuild.h"
+#include "render/engine/QxRenderScene.h"
 #include "render/engine/QxRenderSceneContext.h"
 #include "render/primitives/QxCylinderRayPrimitive.h"
 #include "render/primitives/QxHeightFieldRayPrimitive.h"
@@ -44,6 +46,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -53,21 +56,36 @@ constexpr double smallestRadius = 5e-5;
 constexpr double fullSweep = 6.28318530617959;
 constexpr double radiansPerDegree = 0.0174532925199433;
 
+using SceneKind = std::uint64_t QxSceneBuildCounts::*;
+
+// How the scene build files a primitive of type T (QxTriangleHierarchy).
+template <class T> constexpr SceneKind sceneKindOf() {
+    if constexpr (std::is_same_v<T, QxTriangleMeshRayPrimitive> ||
+                  std::is_same_v<T, QxSDivSurfaceRayPrimitive> ||
+                  std::is_same_v<T, QxLoopSurfaceRayPrimitive>) {
+        return &QxSceneBuildCounts::triangles;
+    } else if constexpr (std::is_same_v<T, QxTriangleRayPrimitive>) {
+        return &QxSceneBuildCounts::figureTriangles;
+    } else {
+        return &QxSceneBuildCounts::others;
+    }
+}
+
 // Where the build appends: the result's list, or a part definition's member
 // list (whose primitives the proxies will own).
 struct BuildSink {
     QxFigureBuildResult& result;
     std::vector<QxRayPrimitivePtr>* members;
 
-    void add(QxRayPrimitivePtr primitive) const {
+    void add(QxRayPrimitivePtr primitive, SceneKind kind = &QxSceneBuildCounts::others) const {
         if (members != nullptr) {
             members->push_back(std::move(primitive));
         } else {
-            result.append(std::move(primitive));
+            result.append(std::move(primitive), kind);
         }
     }
     template <class T, class... Args> void make(Args&&... args) const {
-        add(makeRayPrimitive<T>(result.arena(), std::forward<Args>(args)...));
+        add(makeRayPrimitive<T>(result.arena(), std::forward<Args>(args)...), sceneKindOf<T>());
     }
 };
 
@@ -219,7 +237,7 @@ void buildLoopSurfaceMesh(const BuildSink& sink, QxTriangleMeshFigure& figure, i
         made.clear();
         makeLoopSurfacePrimitives(made, *patch, sink.result.arena());
         for (QxRayPrimitivePtr& primitive : made) {
-            sink.add(std::move(primitive));
+            sink.add(std::move(primitive), sceneKindOf<QxLoopSurfaceRayPrimitive>());
         }
         sink.result.keepLoopPatch(std::move(patch));
     }
@@ -430,9 +448,10 @@ void QxFigureBuildResult::undoRestorations(QxFigureViewServices* views) {
     restorations.clear();
 }
 
-void QxFigureBuildResult::append(QxRayPrimitivePtr primitive) {
+void QxFigureBuildResult::append(QxRayPrimitivePtr primitive, SceneKind kind) {
     list.push_back(primitive.get());
     owned.push_back(std::move(primitive));
+    ++(counts.*kind);
 }
 
 void QxFigureBuildResult::appendMetaCells(const QxMetaSurface& field) {
@@ -530,4 +549,146 @@ void buildDocumentPrimitives(QxFigureBuildResult& result,
             buildFigurePrimitives(result, *figure, nullptr, context);
         }
     }
+}
+
+namespace {
+
+// The build's own bytes for a primitive of type T: the object with the
+// arena's spare room as it grows (by half), and its places in the result's
+// two lists as they grow. Measured with every allocation counted over 10^3
+// to 10^6 primitives of one kind (mesh triangles, triangle figures,
+// spheres, cylinders), the peak beyond the objects is at most 56 bytes a
+// primitive; rounded up.
+template <class T> constexpr std::uint64_t buildBytesOf() {
+    return sizeof(T) + sizeof(T) / 2 + 64;
+}
+
+std::uint64_t saturatedSum(std::uint64_t a, std::uint64_t b) {
+    return b > UINT64_MAX - a ? UINT64_MAX : a + b;
+}
+
+struct Expectation {
+    const QxFigureBuildContext& context;
+    std::uint64_t& buildBytes;
+    // The part definitions counted so far (each is built once).
+    std::vector<const QxPart*> parts;
+
+    template <class T> void add(std::int64_t count, QxSceneBuildCounts& into) {
+        const auto n = static_cast<std::uint64_t>(std::max<std::int64_t>(count, 0));
+        into.*sceneKindOf<T>() += n;
+        buildBytes = saturatedSum(buildBytes, QxMemoryBudget::bytesFor(n, buildBytesOf<T>()));
+    }
+    void figure(QxModelFigure& figure, QxSceneBuildCounts& into);
+    void part(QxPartFigure& figure, QxSceneBuildCounts& into);
+};
+
+void Expectation::part(QxPartFigure& figure, QxSceneBuildCounts& into) {
+    const QxPartReference* reference = figure.getReference();
+    const QxPart* part = reference != nullptr ? reference->getPart() : nullptr;
+    if (part == nullptr) {
+        return;
+    }
+    add<QxPartRayPrimitive>(1, into);
+    if (std::find(parts.begin(), parts.end(), part) != parts.end()) {
+        return;
+    }
+    parts.push_back(part);
+    QxSceneBuildCounts members;
+    for (QxModelFigure* member : part->figures) {
+        if (member != nullptr && member->isVisible()) {
+            this->figure(*member, members);
+        }
+    }
+    // Each member primitive behind a proxy, all filed by box in the
+    // instance's scene.
+    QxSceneBuildCounts proxies;
+    add<QxRayPrimitiveProxy>(members.total(), proxies);
+    buildBytes = saturatedSum(buildBytes, QxRenderScene::buildPeakBytes(proxies, false));
+}
+
+void Expectation::figure(QxModelFigure& figure, QxSceneBuildCounts& into) {
+    switch (figure.getType()) {
+    case kFigurePoint:
+        add<QxSphereRayPrimitive>(1, into);
+        break;
+    case kFigureLineSegment:
+        add<QxCylinderRayPrimitive>(1, into);
+        break;
+    case kFigureTriangle:
+        add<QxTriangleRayPrimitive>(1, into);
+        break;
+    case kFigureTriangleMesh: {
+        // A Loop surface refined for the render has at least as many
+        // micro-triangles as the mesh has triangles.
+        const auto& mesh = static_cast<const QxTriangleMeshFigure&>(figure);
+        if (mesh.getMesh() != nullptr) {
+            add<QxTriangleMeshRayPrimitive>(mesh.getTriangleCount(), into);
+        }
+        break;
+    }
+    case kFigureSDivSurface: {
+        const auto& surface = static_cast<const QxSDivSurfaceFigure&>(figure);
+        if (!context.settings.sDivSurfaceAutoDivision && surface.subdivisionCache) {
+            add<QxSDivSurfaceRayPrimitive>(surface.getSubdividedTriangleCount(), into);
+        }
+        break;
+    }
+    case kFigureNurbsSurface: {
+        const auto& surface = static_cast<const QxNurbsSurfaceFigure&>(figure);
+        if (!context.settings.nurbsSurfaceDirectRendering && surface.getSurface() != nullptr &&
+            surface.showSurface) {
+            add<QxNurbsSurfaceRayPrimitive>(surface.getTriangleCount(), into);
+        }
+        break;
+    }
+    case kFigurePolyline: {
+        const auto& polyline = static_cast<const QxPolylineFigure&>(figure);
+        if (const QxPointList* list = polyline.getPointList()) {
+            add<QxTubeRayPrimitive>(list->getSegmentCount(), into);
+        }
+        break;
+    }
+    case kFigureNurbsCurve: {
+        const auto& curve = static_cast<const QxNurbsCurveFigure&>(figure);
+        if (curve.getCurve() != nullptr) {
+            add<QxTubeRayPrimitive>(curve.getDrawPointCount(), into);
+        }
+        break;
+    }
+    case kFigureArc:
+        if (const QxArc* arc = static_cast<QxArcFigure&>(figure).getArc()) {
+            const int divAngle = std::clamp(context.settings.arcDivAngle, 1, 180);
+            const double pieces =
+                std::floor(std::fabs(arc->getAngle()) / (divAngle * radiansPerDegree));
+            if (pieces >= 0.0 && pieces < 1e15) {
+                add<QxTubeRayPrimitive>(static_cast<std::int64_t>(pieces) + 1, into);
+            }
+        }
+        break;
+    case kFigureHeightField:
+        add<QxHeightFieldRayPrimitive>(1, into);
+        break;
+    case kFigureText:
+        add<QxTextRayPrimitive>(1, into);
+        break;
+    case kFigurePart:
+        part(static_cast<QxPartFigure&>(figure), into);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+QxExpectedPrimitives expectDocumentPrimitives(const std::vector<QxModelFigure*>& figures,
+                                              const QxFigureBuildContext& context) {
+    QxExpectedPrimitives out;
+    Expectation expectation{context, out.buildBytes, {}};
+    for (QxModelFigure* figure : figures) {
+        if (figure != nullptr && figure->isVisible() && figure->getType() != kFigureLight) {
+            expectation.figure(*figure, out.counts);
+        }
+    }
+    return out;
 }

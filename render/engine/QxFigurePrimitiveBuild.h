@@ -10,9 +10,26 @@
 // monotonic arena it owns, so a million triangles cost no million new/delete;
 // it destroys the instances, then the primitives, then the arena. The render
 // undoes the restoration records before it frees the result.
+//
+// Memory. The result counts its primitives as the scene build files them,
+// for sizing that build. Before the figures are built, expectDocumentPrimitives
+// says what they will make where a figure tells it without building: a
+// triangle mesh's triangles (at least those, where its Loop surface may be
+// refined), a subdivision surface's subdivided triangles at a level the
+// render keeps, a NURBS surface's tessellated ones, one primitive per
+// segment of a polyline, curve or arc, one for a point, a segment, a
+// triangle, a height field or a text, and a part definition's members once
+// (their instance's scene as well). Not known: the patches of a directly
+// rendered NURBS surface, the metaball field's cells, a subdivision level the
+// render raises (its own step sizes its work), the pieces a tube files; those
+// are sized when the scene build is (the run asks again with the counts
+// made), except inside a part definition, whose instance is built with the
+// primitives.
 
+#include "render/engine/QxSceneBuildCounts.h"
 #include "render/primitives/QxPrimitiveAllocation.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <memory_resource>
@@ -58,6 +75,8 @@ public:
 
     // The primitives in build order (figure order, then within a figure).
     const std::vector<QxRayPrimitive*>& getPrimitives() const { return list; }
+    // The same counted as the scene build files them.
+    const QxSceneBuildCounts& getSceneCounts() const { return counts; }
     std::size_t getInstanceCount() const { return instances.size(); }
     const QxRenderInstance* findInstance(const QxPart* part) const;
     std::size_t getRestorationCount() const { return restorations.size(); }
@@ -72,7 +91,9 @@ public:
 
     // ---- used by the build ----
     std::pmr::memory_resource* arena() { return &memory; }
-    void append(QxRayPrimitivePtr primitive);
+    // Appends a primitive counted as `kind` (one of the counts' members).
+    void append(QxRayPrimitivePtr primitive,
+                std::uint64_t QxSceneBuildCounts::*kind = &QxSceneBuildCounts::others);
     void addRestoration(std::unique_ptr<QxUndoRecord> record);
     void storeInstance(const QxPart* part, std::unique_ptr<QxRenderInstance> instance);
     // Keeps a Loop-surface patch that primitives point into; patches go
@@ -86,7 +107,20 @@ private:
     std::vector<QxRayPrimitivePtr> owned;
     std::vector<QxRayPrimitive*> list;
     std::map<const QxPart*, std::unique_ptr<QxRenderInstance>> instances;
+    QxSceneBuildCounts counts;
 };
+
+// What buildDocumentPrimitives will make of the figures, as far as they say
+// before it runs (see the top): the document's primitives counted as the
+// scene build files them, and the bytes the build itself takes (the
+// primitives, their lists, the part definitions' instances with their
+// scenes).
+struct QxExpectedPrimitives {
+    QxSceneBuildCounts counts;
+    std::uint64_t buildBytes = 0;
+};
+QxExpectedPrimitives expectDocumentPrimitives(const std::vector<QxModelFigure*>& figures,
+                                              const QxFigureBuildContext& context);
 
 // Appends the primitives of one figure. partContext is null for a figure of
 // the document and the part reference being expanded for a member of a part

@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -468,8 +469,11 @@ void initRunMaterials(CMy3DViewDoc& document, RunMaterialSamples& materials) {
     }
 }
 
-// 15, 16. Lights and primitives; the build holds the drawing lock.
-void buildRunScene(QxRenderRun& run, QxRenderSceneContext& context, RunLights& lights,
+// 15, 16. Lights and primitives; the build holds the drawing lock. False,
+// with nothing built, when the memory budget cannot hold what the figures
+// say the primitives and their scene will take (past it the kernel, not a
+// std::bad_alloc, would end the process).
+bool buildRunScene(QxRenderRun& run, QxRenderSceneContext& context, RunLights& lights,
                    QxFigureBuildResult& build, QxRenderScene& scene) {
     const QxRenderSettings& s = run.settings;
     CMy3DViewDoc& document = *run.document;
@@ -483,6 +487,13 @@ void buildRunScene(QxRenderRun& run, QxRenderSceneContext& context, RunLights& l
     buildContext.views = run.views;
     // The figures are read under the views' drawing lock (it nests).
     QxDrawingLock lock(run.views);
+    const QxExpectedPrimitives expected =
+        expectDocumentPrimitives(document.getFigureList(), buildContext);
+    const std::uint64_t sceneBytes = QxRenderScene::buildPeakBytes(expected.counts, true);
+    if (!QxMemoryBudget::fits(sceneBytes > UINT64_MAX - expected.buildBytes
+                                  ? UINT64_MAX
+                                  : sceneBytes + expected.buildBytes))
+        return false;
     for (QxModelFigure* figure : document.getFigureList()) {
         if (figure == nullptr || !figure->isVisible() || figure->getType() != kFigureLight)
             continue;
@@ -494,6 +505,7 @@ void buildRunScene(QxRenderRun& run, QxRenderSceneContext& context, RunLights& l
     buildDocumentPrimitives(build, document.getFigureList(), buildContext);
     if (const QxMetaSurface* field = document.getMetaSurface())
         build.appendMetaCells(*field);
+    return true;
 }
 
 // 18. Edit light.
@@ -726,7 +738,15 @@ void runRenderSteps(QxRenderRun& run) {
     RunLights lights;
     QxFigureBuildResult build;
     const RunBuildRestore buildRestore{build, run.views};
-    buildRunScene(run, context, lights, build, scene);
+    // The scene is sized by the figures before their primitives are made,
+    // and again by the primitives made before its build.
+    if (!buildRunScene(run, context, lights, build, scene) ||
+        !QxMemoryBudget::fits(QxRenderScene::buildPeakBytes(build.getSceneCounts(), true))) {
+        state.stopForShortage(outOfMemoryMessage);
+        run.stopped = true;
+        releaseRunCaches(run);
+        return;
+    }
     // 17. Bounds.
     scene.computeBounds(build.getPrimitives());
     if (s.editLight)

@@ -1,15 +1,40 @@
+// The build's memory (buildPeakBytes) is sized from its peak bytes per
+// element, measured with every allocation counted (the large arrays too)
+// over scenes of one kind from 10^3 to 10^6 elements, on one thread and on
+// three (one thread's build keeps the most temporaries): 664 for a mesh
+// triangle (the hierarchy's build: the records by scene index, its
+// triangles, the binned build's arrays, the records in its order), 665 for a
+// triangle figure's (its lean record and its box as well), 742 for another
+// primitive (the box hierarchy's items, shapes, pieces and build); with the
+// screen grid, about 140 KB more for a scene of a few hundred. A mixed
+// scene's peak stays under the sum: each step's temporaries go before the
+// next one's. The screen grid comes last, over what stays (about 270 bytes a
+// mesh triangle with it), so a grid of as many cells per primitive as a mesh
+// seen whole fills stays under the peak; one whose footprints cover far more
+// cells is sized against the budget when its cells are counted, before it is
+// filled.
 #include "render/engine/QxRenderScene.h"
 
+#include "geometry/QxMemoryBudget.h"
 #include "geometry/QxParallelFor.h"
 #include "geometry/QxParallelWork.h"
 #include "render/primitives/QxRayPrimitive.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
 constexpr double sceneTolerance = 5e-5;
+
+// The measured peaks above, rounded up.
+constexpr std::uint64_t triangleBuildBytes = 704;
+constexpr std::uint64_t figureTriangleBuildBytes = 704;
+constexpr std::uint64_t otherBuildBytes = 768;
+constexpr std::uint64_t gridFixedBytes = std::uint64_t{256} << 10;
+// A screen grid of fewer bytes is filled without asking the budget.
+constexpr std::uint64_t gridBudgetCheckBytes = std::uint64_t{64} << 20;
 
 void homogeneous(const std::array<double, 16>& m, const double* p, double out[4]) {
     for (int r = 0; r < 4; ++r) {
@@ -27,6 +52,17 @@ struct ScreenRecord {
 } // namespace
 
 QxRenderScene::~QxRenderScene() = default;
+
+std::uint64_t QxRenderScene::buildPeakBytes(const QxSceneBuildCounts& counts, bool withScreenGrid) {
+    using QxMemoryBudget::bytesFor;
+    const std::uint64_t parts[] = {bytesFor(counts.triangles, triangleBuildBytes),
+                                   bytesFor(counts.figureTriangles, figureTriangleBuildBytes),
+                                   bytesFor(counts.others, otherBuildBytes)};
+    std::uint64_t sum = withScreenGrid ? gridFixedBytes : 0;
+    for (const std::uint64_t part : parts)
+        sum = part > UINT64_MAX - sum ? UINT64_MAX : sum + part;
+    return sum;
+}
 
 double QxRenderScene::computeBounds(const std::vector<QxRayPrimitive*>& list) {
     primitives = list;
@@ -315,6 +351,20 @@ void QxRenderScene::buildScreenGrid(const QxRenderCameraValues&) {
         computeScreenGridSize(kept.size() + primitives.size(), width, height);
     screenGrid = std::make_unique<QxScreenGrid>(size.cols, size.rows, static_cast<float>(width),
                                                 static_cast<float>(height));
+    // The cells the footprints cover, counted as insert files them.
+    std::uint64_t covered = 0;
+    for (const ScreenRecord& r : kept) {
+        covered += screenGrid->cellsCovered(
+            static_cast<float>(r.maxX - lowX), static_cast<float>(r.maxY - lowY),
+            static_cast<float>(r.minX - lowX), static_cast<float>(r.minY - lowY));
+    }
+    const std::uint64_t filing =
+        QxMemoryBudget::bytesFor(covered, QxScreenGrid::nodeBytes) +
+        QxMemoryBudget::bytesFor(kept.size(), QxScreenGrid::rectangleBytes);
+    if (filing >= gridBudgetCheckBytes && !QxMemoryBudget::fits(filing)) {
+        screenGrid.reset();
+        throw std::bad_alloc();
+    }
     gridOriginX = lowX;
     gridOriginY = lowY;
     std::stable_sort(kept.begin(), kept.end(),

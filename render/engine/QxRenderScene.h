@@ -11,6 +11,7 @@
 #include "render/engine/QxIrradianceCache.h"
 #include "render/engine/QxTriangleHierarchy.h"
 #include "render/engine/QxPhotonMap.h"
+#include "render/engine/QxSceneBuildCounts.h"
 #include "render/primitives/QxRenderCameraValues.h"
 
 #include <array>
@@ -79,7 +80,15 @@ public:
     double computeBounds(const std::vector<QxRayPrimitive*>& list);
     // Builds the triangle and primitive hierarchies and, when asked, the
     // screen grid for the camera. Called after computeBounds and the settings.
+    // Throws std::bad_alloc, before making it, for a screen grid whose cells
+    // the memory budget cannot hold (how many cells a primitive covers is
+    // known only once its footprint is).
     void build(const QxRenderCameraValues& camera, bool buildScreenGrid);
+    // The most bytes computeBounds and build take at once (temporaries
+    // included) for a scene of these primitives, from the measured bytes per
+    // element; with the screen grid, one of as many cells per primitive as a
+    // mesh seen whole fills.
+    static std::uint64_t buildPeakBytes(const QxSceneBuildCounts& counts, bool withScreenGrid);
 
     // Widens bounds by the projections of `count` points (3 doubles each):
     // x and y only for a homogeneous w >= 5e-5, the undivided depth always.

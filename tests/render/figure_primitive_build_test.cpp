@@ -9,6 +9,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxArc.h"
 #include "geometry/QxPointList.h"
+#include "mesh/QxTriangleFigure.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
 #include "render/engine/QxFigurePrimitiveBuild.h"
@@ -376,6 +377,71 @@ TEST(BuildFigurePrimitives, InvisibleMembersLightsAndMetaballsGiveNothing) {
     documentBall.setShape(
         new QxMetaBallElement({Qx3DPoint(0, 0, 0), 1.0, 1.5, 0.8}, {200, 100, 50}, &documentBall));
     EXPECT_EQ(buildCount(documentBall), 0u);
+}
+
+// What the figures say beforehand they will make is what the build makes,
+// counted as the scene files them (the build counts the same); a part
+// definition's members are counted once however often it is placed, with
+// their instance's scene.
+TEST(ExpectDocumentPrimitives, FiguresThatTellTheirPrimitivesAreCountedAsMade) {
+    RenderTestMaterial look;
+    QxTriangleMeshFigure mesh;
+    mesh.setMaterial(&look.material);
+    mesh.setShape(makeStrip(4));
+    QxPointFigure point({0, 0, 0}, &look.material);
+    point.setRadius(0.5f);
+    QxLineSegmentFigure segment(Qx3DSegment({0, 0, 0}, {1, 0, 0}));
+    segment.setRadius(0.1f);
+    QxTriangleFigure triangle(Qx3DTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), &look.material);
+    QxPolylineFigure polyline;
+    auto* list = new QxPointListShape();
+    ASSERT_TRUE(list->setPoints({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}}));
+    polyline.setShape(list);
+    polyline.setRadius(0.1f);
+    QxArcFigure arc(QxArc({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 90 * 0.0174532925199433), nullptr);
+    arc.renderRadius = 0.1f;
+    BuildPartScene parts;
+    const auto placedOnce = parts.place({0, 0, 0}, {1, 1, 1});
+    const auto placedAgain = parts.place({5, 0, 0}, {1, 1, 1});
+    QxFigureBuildContext context;
+    context.settings.arcDivAngle = 10;
+
+    const struct {
+        const char* name;
+        std::vector<QxModelFigure*> figures;
+        QxSceneBuildCounts counts;
+    } cases[] = {
+        {"mesh", {&mesh}, {4, 0, 0}},
+        {"triangle", {&triangle}, {0, 1, 0}},
+        {"point and segment", {&point, &segment}, {0, 0, 2}},
+        {"polyline", {&polyline}, {0, 0, 3}},
+        {"arc", {&arc}, {0, 0, 10}},
+        {"part placed twice", {placedOnce.get(), placedAgain.get()}, {0, 0, 2}},
+        {"all", {&mesh, &triangle, &point, &polyline, placedOnce.get()}, {4, 1, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QxExpectedPrimitives expected = expectDocumentPrimitives(c.figures, context);
+        QxFigureBuildResult result;
+        buildDocumentPrimitives(result, c.figures, context);
+        const QxSceneBuildCounts& made = result.getSceneCounts();
+        EXPECT_EQ(made.total(), result.getPrimitives().size());
+        EXPECT_EQ(made.triangles, c.counts.triangles);
+        EXPECT_EQ(made.figureTriangles, c.counts.figureTriangles);
+        EXPECT_EQ(made.others, c.counts.others);
+        EXPECT_EQ(expected.counts.triangles, c.counts.triangles);
+        EXPECT_EQ(expected.counts.figureTriangles, c.counts.figureTriangles);
+        EXPECT_EQ(expected.counts.others, c.counts.others);
+        EXPECT_GE(expected.buildBytes, 64 * result.getPrimitives().size());
+    }
+    // The definition's one member behind its proxy, and its instance's scene,
+    // once.
+    const std::uint64_t instance = QxRenderScene::buildPeakBytes({0, 0, 1}, false);
+    const std::uint64_t once = expectDocumentPrimitives({placedOnce.get()}, context).buildBytes;
+    const std::uint64_t twice =
+        expectDocumentPrimitives({placedOnce.get(), placedAgain.get()}, context).buildBytes;
+    EXPECT_GT(once, instance);
+    EXPECT_LT(twice, once + instance);
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // swept across the run: the process goes on at every point; the build
 // either finishes, the same hierarchy, or its std::bad_alloc reaches the
 // caller; the render either finishes or ends as stopped with a message with
-// text.
+// text. Renders whose buffers, scene or screen grid the memory budget cannot
+// hold stop with the message before asking the heap for them.
 
 #include "document/QxResourceShortage.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
@@ -11,12 +12,15 @@
 #include "mesh/QxTriangleFigure.h"
 #include "geometry/QxMemoryBudget.h"
 #include "render/accel/QxTriangleBvh.h"
+#include "render/engine/QxFigurePrimitiveBuild.h"
+#include "render/engine/QxRenderScene.h"
 #include "render/window/QxRenderWnd.h"
 #include "geometry/QxParallelTeam.h"
 #include "tests/document/document_test_support.h"
 #include "tests/render/render_run_support.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
 #include "tests/render/render_window_fakes.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/support/fault_exemption.h"
 #include "tests/support/fault_injection.h"
 
@@ -232,6 +236,97 @@ TEST_F(RenderFaultSweepTest, ARenderWhoseBuffersTheBudgetCannotHoldStopsBeforeMa
     ASSERT_EQ(window.setImageSize(runTestWidth, runTestHeight, false, false), QxImageSizeResult::Changed);
     EXPECT_TRUE(renderAsCommand());
     EXPECT_TRUE(ui.errorMessages.empty());
+}
+
+// The scene is sized against the memory budget before anything of it is
+// made: a render of a large mesh that the budget cannot hold stops with the
+// message and never asks the heap for the primitives' lists (the owners'
+// list of 124002 primitives takes 2 MiB) nor the hierarchy's triangles
+// (5 MB); with room it renders.
+TEST_F(RenderFaultSweepTest, ARenderWhoseSceneTheBudgetCannotHoldStopsBeforeBuildingIt) {
+    constexpr int side = 250;
+    auto* mesh = new QxTriangleMeshFigure();
+    mesh->setShape(makeGrid(side, [](int i, int j) {
+        return Qx3DPoint(-1.5 + 3.0 * i / (side - 1), -0.5 + 0.01 * ((i * j) % 5),
+                         -1.2 + 2.4 * j / (side - 1));
+    }));
+    mesh->setMaterial(document->getMaterialList().front());
+    document->addFigure(mesh);
+    const QxExpectedPrimitives expected =
+        expectDocumentPrimitives(document->getFigureList(), QxFigureBuildContext{});
+    ASSERT_GE(expected.counts.triangles, std::uint64_t{2 * (side - 1) * (side - 1)});
+    const std::uint64_t scene = QxRenderScene::buildPeakBytes(expected.counts, true);
+    ASSERT_GT(scene, std::uint64_t{80} << 20);
+    const std::uint64_t need = expected.buildBytes + scene;
+    {
+        const QxMemoryBudget::ScopedAvailable little(scene - 1);
+        AllocationFault probe({UINT64_MAX, std::size_t{1} << 20, 0});
+        EXPECT_FALSE(renderAsCommand());
+        EXPECT_EQ(probe.refused(), 0u) << "refused from the estimate, not by the heap";
+    }
+    ui.pumpUntil([this] { return window.runningControllers() == 0; });
+    EXPECT_EQ(ui.errorMessages, std::vector<std::u16string>{outOfMemoryMessage});
+    ui.errorMessages.clear();
+    {
+        const QxMemoryBudget::ScopedAvailable room(need);
+        EXPECT_TRUE(renderAsCommand());
+    }
+    ui.pumpUntil([this] { return window.runningControllers() == 0; });
+    EXPECT_TRUE(ui.errorMessages.empty());
+}
+
+// What the figures cannot say beforehand (the metaball field's cells) is
+// sized once it is made, before the scene is built: a field of fine cells
+// that the budget cannot hold beside the rest stops the render before the
+// heap is asked for the hierarchies' records (128 bytes a cell); with room
+// it renders.
+TEST_F(RenderFaultSweepTest, ARenderWhoseMetaballCellsTheBudgetCannotHoldStopsBeforeTheirScene) {
+    ASSERT_TRUE(document->metaballs().setMetaSurfaceVoxelSize(0.015f));
+    QxFigureBuildResult made;
+    buildDocumentPrimitives(made, document->getFigureList(), QxFigureBuildContext{});
+    ASSERT_NE(document->getMetaSurface(), nullptr);
+    made.appendMetaCells(*document->getMetaSurface());
+    ASSERT_GT(made.getSceneCounts().others, 5000u);
+    const std::uint64_t scene = QxRenderScene::buildPeakBytes(made.getSceneCounts(), true);
+    const QxExpectedPrimitives expected =
+        expectDocumentPrimitives(document->getFigureList(), QxFigureBuildContext{});
+    ASSERT_LT(expected.buildBytes + QxRenderScene::buildPeakBytes(expected.counts, true), scene);
+    {
+        const QxMemoryBudget::ScopedAvailable little(scene - 1);
+        AllocationFault probe({UINT64_MAX, std::size_t{512} << 10, 0});
+        EXPECT_FALSE(renderAsCommand());
+        EXPECT_EQ(probe.refused(), 0u) << "refused from the estimate, not by the heap";
+    }
+    EXPECT_EQ(ui.errorMessages, std::vector<std::u16string>{outOfMemoryMessage});
+    ui.errorMessages.clear();
+    {
+        const QxMemoryBudget::ScopedAvailable room(scene);
+        EXPECT_TRUE(renderAsCommand());
+    }
+    EXPECT_TRUE(ui.errorMessages.empty());
+}
+
+// The screen grid's cells are counted before it is filled: triangles that
+// each cover the whole image (6.4 million cells, 150 MB of them) in a scene
+// of a few megabytes stop the render with the message before the heap is
+// asked for the cells.
+TEST_F(RenderFaultSweepTest, ARenderWhoseScreenGridTheBudgetCannotHoldStopsBeforeFillingIt) {
+    QxMaterial* grey = document->getMaterialList().front();
+    for (int k = 0; k < 4000; ++k) {
+        const double y = 0.5 + 0.0001 * k;
+        document->addFigure(
+            new QxTriangleFigure(Qx3DTriangle(Qx3DPoint(-40.0, y, -40.0), Qx3DPoint(40.0, y, -40.0),
+                                              Qx3DPoint(0.0, y, 40.0)),
+                                 grey));
+    }
+    {
+        const QxMemoryBudget::ScopedAvailable room(std::uint64_t{100} << 20);
+        LargestAllocationProbe heap;
+        EXPECT_FALSE(renderAsCommand());
+        EXPECT_LT(heap.peakBytes(), std::int64_t{32} << 20) << "the cells were asked for";
+    }
+    ui.pumpUntil([this] { return window.runningControllers() == 0; });
+    EXPECT_EQ(ui.errorMessages, std::vector<std::u16string>{outOfMemoryMessage});
 }
 
 } // namespace

@@ -6,9 +6,14 @@
 #include "app/render/QxRenderWndDialogs.h"
 #include "app/render/QxRenderWndEndMessagePane.h"
 #include "app/render/QxRenderWndProgressPane.h"
+#include "document/QxOutOfMemory.h"
+#include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxMemoryBudget.h"
 #include "materials/textures/QxImageFile.h"
+#include "render/engine/QxFigurePrimitiveBuild.h"
+#include "render/engine/QxRenderScene.h"
 #include "tests/app/render/render_frame_fixture.h"
+#include "tests/figures/triangle_mesh_fixtures.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -349,6 +354,38 @@ TEST_F(RenderWndFrameTest, SavesThatTheMemoryBudgetCannotHoldAreRefusedAndKeepTh
         readImageFile(path, image, alpha);
         EXPECT_EQ(image.width(), 1000);
     }
+}
+
+// The render command over a document whose scene the memory budget cannot
+// hold: the program's own render procedure stops before building it and the
+// window says why; with room the same command renders.
+TEST_F(RenderWndFrameTest, ARenderWhoseSceneTheBudgetCannotHoldSaysSo) {
+    constexpr int side = 200;
+    auto* mesh = new QxTriangleMeshFigure();
+    mesh->setShape(makeGrid(side, [](int i, int j) {
+        return Qx3DPoint(-1.5 + 3.0 * i / (side - 1), 0.01 * ((i * j) % 5),
+                         -1.2 + 2.4 * j / (side - 1));
+    }));
+    document->addFigure(mesh);
+    const QxExpectedPrimitives expected =
+        expectDocumentPrimitives(document->getFigureList(), QxFigureBuildContext{});
+    const std::uint64_t scene = QxRenderScene::buildPeakBytes(expected.counts, true);
+    core().setImageSize(32, 24, false, false);
+    core().setRenderProcedure(nullptr);
+    {
+        const QxMemoryBudget::ScopedAvailable little(scene - 1);
+        frame->runCommand(Frame::renderCommand);
+        ASSERT_TRUE(waitForRenderEnd());
+    }
+    EXPECT_EQ(errors, std::vector<std::u16string>{outOfMemoryMessage});
+    EXPECT_TRUE(mainFrame->isEnabled());
+    errors.clear();
+    {
+        const QxMemoryBudget::ScopedAvailable room(expected.buildBytes + scene);
+        frame->runCommand(Frame::renderCommand);
+        ASSERT_TRUE(waitForRenderEnd());
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(RenderWndFrameTest, ZoomAutoFitAndPartialModeShowTheirCheckMarks) {
