@@ -10,8 +10,8 @@
 #include "figures/groups/QxGroupUndoRecords.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
-#include <unordered_set>
 
 // The figures leave the list in one pass that rebuilds it; a joint figure
 // stands for its joint node, which leaves the group tree (its members stay
@@ -19,10 +19,13 @@
 // are, in order: the deletion, the group changes of the removed joints'
 // members, one group-list record per removed node in group-list order, so
 // undo brings back the nodes first, then the memberships, then the figures.
-// Everything the figures' pass allocates (the records, their room, the
-// rebuilt list's) is taken before the list changes: a heap that runs out
-// there leaves the document as it was, and no figure out of both the list
-// and the record.
+// Everything the pass allocates is taken before the list changes: the
+// records and their room, the rebuilt lists', the members' places in the
+// membership record (their entries move into it, not copied), and the room
+// the unlinked nodes' children need in the lists they pass through (a node's
+// list never holds more than its own children and those of every removed
+// node). A heap that runs out there leaves the document as it was, and no
+// figure or node out of both the document and the record.
 QxCompoundUndoRecord* CMy3DViewDoc::replaceFiguresWithUndo(const std::vector<int>& indices) {
     const int count = static_cast<int>(figures_.size());
     for (int index : indices) {
@@ -35,12 +38,15 @@ QxCompoundUndoRecord* CMy3DViewDoc::replaceFiguresWithUndo(const std::vector<int
     std::vector<bool> marked(figures_.size(), false);
     for (int index : indices)
         marked[static_cast<std::size_t>(index)] = true;
+    const auto standsForNode = [](const QxModelFigure* figure) {
+        return figure->getType() == kFigureJoint && figure->getGroup() != nullptr;
+    };
     std::size_t deleted = 0;
     std::size_t joints = 0;
     for (std::size_t i = 0; i < figures_.size(); ++i) {
         if (!marked[i])
             continue;
-        if (figures_[i]->getType() == kFigureJoint && figures_[i]->getGroup() != nullptr)
+        if (standsForNode(figures_[i]))
             ++joints;
         else
             ++deleted;
@@ -49,10 +55,56 @@ QxCompoundUndoRecord* CMy3DViewDoc::replaceFiguresWithUndo(const std::vector<int
     auto deletionRecord = std::make_unique<QxDeleteFiguresUndoRecord>(this);
     deletionRecord->reserveFigures(deleted);
     auto membershipsRecord = std::make_unique<QxFigureGroupUndoRecord>(this);
+
+    // The removed nodes, sorted for lookup.
     std::vector<QxGroupNode*> removedNodes;
     removedNodes.reserve(joints);
+    for (std::size_t i = 0; i < figures_.size(); ++i) {
+        if (marked[i] && standsForNode(figures_[i]))
+            removedNodes.push_back(figures_[i]->getGroup());
+    }
+    std::sort(removedNodes.begin(), removedNodes.end(), std::less<>());
+    removedNodes.erase(std::unique(removedNodes.begin(), removedNodes.end()), removedNodes.end());
+    const auto isRemoved = [&removedNodes](QxGroupNode* node) {
+        return std::binary_search(removedNodes.begin(), removedNodes.end(), node, std::less<>());
+    };
+    std::vector<QxGroupNode*> staying;
+    std::vector<std::unique_ptr<QxGroupListUndoRecord>> nodeRecords;
+    if (!removedNodes.empty()) {
+        std::size_t leavingMembers = 0;
+        for (std::size_t i = 0; i < figures_.size(); ++i) {
+            const QxModelFigure* figure = figures_[i];
+            if (!marked[i] && figure->getType() != kFigureJoint && figure->getGroup() != nullptr &&
+                isRemoved(figure->getGroup()))
+                ++leavingMembers;
+        }
+        membershipsRecord->reserveFigures(leavingMembers);
+        const auto childCount = [](const QxGroupNode* node) -> std::size_t {
+            const std::vector<QxGroupNode*>* children = node->getChildren();
+            return children != nullptr ? children->size() : 0;
+        };
+        std::size_t moving = 0;
+        for (const QxGroupNode* node : removedNodes)
+            moving += childCount(node);
+        for (const QxGroupNode* node : removedNodes) {
+            for (QxGroupNode* above = node->getParent(); above != nullptr;
+                 above = above->getParent()) {
+                above->reserveChildren(childCount(above) + moving);
+                if (!isRemoved(above))
+                    break;
+            }
+        }
+        staying.reserve(groups_.size());
+        const auto listed =
+            static_cast<std::size_t>(std::count_if(groups_.begin(), groups_.end(), isRemoved));
+        nodeRecords.reserve(listed);
+        for (std::size_t k = 0; k < listed; ++k) {
+            nodeRecords.push_back(std::make_unique<QxGroupListUndoRecord>(this, false));
+            nodeRecords.back()->reserveChildren(moving);
+        }
+    }
     std::vector<QxModelFigure*> working = figures_;
-    // From here on nothing allocates until the figures are in their places.
+    // From here on nothing allocates until the metaball surface is updated.
     invalidateMetaballField();
     figures_.clear();
     QxDeleteFiguresUndoRecord* const deletion = deletionRecord.get();
@@ -60,52 +112,39 @@ QxCompoundUndoRecord* CMy3DViewDoc::replaceFiguresWithUndo(const std::vector<int
 
     for (std::size_t i = 0; i < working.size(); ++i) {
         QxModelFigure* figure = working[i];
-        if (!marked[i]) {
-            addFigure(figure);
-            continue;
-        }
-        QxGroupNode* node = figure->getGroup();
-        if (figure->getType() == kFigureJoint && node != nullptr) {
-            // Taken out below together with its node.
-            if (std::find(removedNodes.begin(), removedNodes.end(), node) == removedNodes.end())
-                removedNodes.push_back(node);
+        // A joint figure standing for its node is taken out below with it.
+        if (!marked[i] || standsForNode(figure)) {
             addFigure(figure);
             continue;
         }
         deletion->addFigure(figure, static_cast<int>(i));
     }
 
-    const std::unordered_set<QxGroupNode*> leaving(removedNodes.begin(), removedNodes.end());
-
     QxFigureGroupUndoRecord* const memberships = membershipsRecord.get();
     result->addRecord(membershipsRecord.release());
-    if (!leaving.empty()) {
+    if (!removedNodes.empty()) {
         for (std::size_t i = 0; i < figures_.size(); ++i) {
             QxModelFigure* figure = figures_[i];
             QxGroupNode* node = figure->getGroup();
-            if (node == nullptr || figure->getType() == kFigureJoint || leaving.count(node) == 0)
+            if (node == nullptr || figure->getType() == kFigureJoint || !isRemoved(node))
                 continue;
-            memberships->addFigure(static_cast<int>(i));
-            node->removeMember(figure);
+            memberships->takeFigure(static_cast<int>(i));
         }
-    }
 
-    if (!leaving.empty()) {
-        std::vector<QxGroupNode*> staying;
-        staying.reserve(groups_.size());
+        std::size_t next = 0;
         int removed = 0;
         for (std::size_t i = 0; i < groups_.size(); ++i) {
             QxGroupNode* node = groups_[i];
-            if (leaving.count(node) == 0) {
+            if (!isRemoved(node)) {
                 staying.push_back(node);
                 continue;
             }
             // The record takes the node (and the joint figure out of the
             // figure list) over; the node's children go to its parent.
-            auto* record = new QxGroupListUndoRecord(this, false);
+            std::unique_ptr<QxGroupListUndoRecord>& record = nodeRecords[next++];
             node->prepareListRecord(*record, static_cast<int>(i) - removed);
             node->unlink();
-            result->addRecord(record);
+            result->addRecord(record.release());
             ++removed;
         }
         groups_.swap(staying);

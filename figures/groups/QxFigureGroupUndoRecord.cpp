@@ -26,6 +26,26 @@ void QxFigureGroupUndoRecord::addFigure(int index) {
     record(slots.back(), figureAt(document->getFigureList(), index));
 }
 
+void QxFigureGroupUndoRecord::takeFigure(int index) {
+    indices.push_back(index);
+    slots.emplace_back();
+    QxModelFigure* figure = figureAt(document->getFigureList(), index);
+    if (!figure)
+        return;
+    Slot& slot = slots.back();
+    slot.group = figure->getGroup();
+    if (slot.group) {
+        QxHeldMember member = slot.group->extractMember(figure);
+        if (!member.empty())
+            slot.entry = std::move(member.mapped());
+    }
+}
+
+void QxFigureGroupUndoRecord::reserveFigures(std::size_t count) {
+    indices.reserve(indices.size() + count);
+    slots.reserve(slots.size() + count);
+}
+
 void QxFigureGroupUndoRecord::addListFigure(int index, std::vector<QxModelFigure*>* list) {
     listIndices.push_back(index);
     lists.push_back(list);

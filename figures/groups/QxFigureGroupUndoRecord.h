@@ -20,6 +20,11 @@ public:
 
     // Record a figure (by its index in the document's list) before moving it.
     void addFigure(int index);
+    // Records the figure at the index and takes it out of its group, its
+    // entry moving into the record: with room reserved it allocates nothing.
+    void takeFigure(int index);
+    // Room for `count` more figures of the document's list.
+    void reserveFigures(std::size_t count);
     // The same for a figure of another list (a part definition's).
     void addListFigure(int index, std::vector<QxModelFigure*>* list);
 

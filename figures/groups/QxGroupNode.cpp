@@ -270,21 +270,28 @@ void QxGroupNode::removeChild(QxGroupNode* child) {
 }
 
 void QxGroupNode::unlink() {
+    // The children join the parent's list before the node leaves it, so that
+    // the list is not dropped on the way and taken again.
     QxGroupNode* former = parent;
-    if (former) {
-        former->removeChild(this);
-    }
     if (children) {
-        const std::vector<QxGroupNode*> list = *children;
-        for (QxGroupNode* child : list) {
+        for (QxGroupNode* child : *children) {
             child->parent = former;
             if (former) {
                 former->addChild(child);
             }
         }
     }
+    if (former) {
+        former->removeChild(this);
+    }
     children.reset();
     parent = nullptr;
+}
+
+void QxGroupNode::reserveChildren(std::size_t count) {
+    if (children) {
+        children->reserve(count);
+    }
 }
 
 void QxGroupNode::setChildren(const std::vector<QxGroupNode*>& list) {

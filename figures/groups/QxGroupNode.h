@@ -73,7 +73,12 @@ public:
     // ---- tree -------------------------------------------------------------
     void addChild(QxGroupNode* child);
     void removeChild(QxGroupNode* child);
+    // Takes the node out of the tree, its children going to its parent; with
+    // room in the parent's list (reserveChildren) it allocates nothing.
     void unlink();
+    // Room for `count` children in a node that has children (one without
+    // keeps none).
+    void reserveChildren(std::size_t count);
     void setChildren(const std::vector<QxGroupNode*>& list);
     void getDescendants(std::vector<QxGroupNode*>& out) const;
     void getSkeleton(std::vector<QxGroupNode*>& out) const;

@@ -72,8 +72,13 @@ void QxGroupListUndoRecord::prepare(QxGroupNode* target, int index) {
     }
     node.reset(target);
     parent = target->getParent();
-    if (target->getChildren()) {
-        children = std::make_unique<std::vector<QxGroupNode*>>(*target->getChildren());
+    if (const std::vector<QxGroupNode*>* list = target->getChildren()) {
+        if (!children) {
+            children = std::make_unique<std::vector<QxGroupNode*>>();
+        }
+        children->assign(list->begin(), list->end());
+    } else {
+        children.reset();
     }
     if (target->getKind() != 0 && document) {
         std::vector<QxModelFigure*>& figures = document->getFigureList();
@@ -88,6 +93,13 @@ void QxGroupListUndoRecord::prepare(QxGroupNode* target, int index) {
             }
         }
     }
+}
+
+void QxGroupListUndoRecord::reserveChildren(std::size_t count) {
+    if (!children) {
+        children = std::make_unique<std::vector<QxGroupNode*>>();
+    }
+    children->reserve(count);
 }
 
 void QxGroupListUndoRecord::takeOut() {

@@ -22,8 +22,11 @@ public:
     ~QxGroupListUndoRecord() override;
 
     void getName(std::u16string& out) const override;
-    // Called once through QxGroupNode::prepareListRecord.
+    // Called once through QxGroupNode::prepareListRecord. A deletion's
+    // allocates nothing when its node has at most the children reserved.
     void prepare(QxGroupNode* node, int index);
+    // Room for a deleted node's list of up to `count` children.
+    void reserveChildren(std::size_t count);
 
     QxGroupNode* getHeldNode() const noexcept { return node.get(); }
     QxModelFigure* getHeldJointFigure() const noexcept { return jointFigure.get(); }

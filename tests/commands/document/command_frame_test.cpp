@@ -343,6 +343,179 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereLeavesTheListAsItWas) {
     }
 }
 
+// The same sweep over joint nodes, one a child of the other, in both orders
+// of the group list, their joint figures replaced with plain figures in and
+// out of groups: a refusal leaves the figures, their groups and the tree as
+// they were; past the last allocation the record's undo brings them back.
+// Every point starts from a document made afresh, so that no list keeps room
+// an earlier run left in it.
+TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongJointsLeavesTheTreeAsItWas) {
+    // Figures and nodes by their places in the order they were made (-1 for
+    // none), so that shapes of documents made apart compare.
+    struct Shape {
+        std::vector<int> list;
+        std::vector<int> figureGroups;
+        std::vector<bool> listed;
+        std::vector<int> groupList;
+        std::vector<int> parents;
+        std::vector<std::vector<int>> children;
+        std::vector<int> memberCounts;
+    };
+    std::vector<QxModelFigure*> made;
+    std::vector<QxGroupNode*> nodes;
+    const auto figureAt = [&](const QxModelFigure* figure) {
+        return static_cast<int>(std::find(made.begin(), made.end(), figure) - made.begin());
+    };
+    const auto nodeAt = [&](const QxGroupNode* node) {
+        return node == nullptr
+                   ? -1
+                   : static_cast<int>(std::find(nodes.begin(), nodes.end(), node) - nodes.begin());
+    };
+    const auto placesOf = [&](const std::vector<QxGroupNode*>& list) {
+        std::vector<int> places;
+        for (const QxGroupNode* node : list)
+            places.push_back(nodeAt(node));
+        return places;
+    };
+    // The lists first: a figure or node out of them may be gone.
+    const auto expectShape = [&](const Shape& want) {
+        std::vector<int> list;
+        for (const QxModelFigure* figure : figures())
+            list.push_back(figureAt(figure));
+        ASSERT_EQ(list, want.list);
+        ASSERT_EQ(placesOf(groups()), want.groupList);
+        Shape got;
+        for (QxModelFigure* figure : made) {
+            QxGroupNode* group = figure->getGroup();
+            got.figureGroups.push_back(nodeAt(group));
+            got.listed.push_back(group == nullptr || group->isMember(figure) ||
+                                 group->jointFigure == figure);
+        }
+        for (const QxGroupNode* node : nodes) {
+            got.parents.push_back(nodeAt(node->getParent()));
+            got.children.push_back(node->getChildren() != nullptr ? placesOf(*node->getChildren())
+                                                                  : std::vector<int>{});
+            got.memberCounts.push_back(node->getMemberCount());
+        }
+        EXPECT_EQ(got.figureGroups, want.figureGroups);
+        EXPECT_EQ(got.listed, want.listed);
+        EXPECT_EQ(got.parents, want.parents);
+        EXPECT_EQ(got.children, want.children);
+        EXPECT_EQ(got.memberCounts, want.memberCounts);
+    };
+
+    // 0 root: 1 sibling, 2 upper joint: 3 lower joint: 4 inner; 5 a joint
+    // apart. The group list holds them in the case's order.
+    const auto makeDocument = [&](const std::vector<int>& order) {
+        // The nodes go before the figures, as the document's destructor does.
+        for (QxGroupNode* node : groups())
+            delete node;
+        document->getGroupList().clear();
+        for (QxModelFigure* figure : figures())
+            delete figure;
+        document->getFigureList().clear();
+
+        QxGroupNode* root = addNode(0, nullptr, u"根");
+        QxGroupNode* sibling = addNode(0, root, u"兄弟");
+        QxGroupNode* upper = addNode(2, root, u"上");
+        QxGroupNode* lower = addNode(1, upper, u"下");
+        QxGroupNode* inner = addNode(0, lower, u"内");
+        QxGroupNode* apart = addNode(3, nullptr, u"離");
+        nodes = groups();
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            document->getGroupList()[i] = nodes[static_cast<std::size_t>(order[i])];
+
+        addPoint(0, root);
+        addPoint(1, upper);
+        addJointFigure(*upper);
+        addPoint(2, lower);
+        addPoint(3);
+        addJointFigure(*lower);
+        addPoint(4, inner);
+        addPoint(5, upper);
+        addPoint(6, root);
+        addJointFigure(*apart);
+        addPoint(7, apart);
+        addPoint(8, lower);
+        addPoint(9, sibling);
+        made = figures();
+    };
+    // Both joints, the loose point, members of the root, the upper and the
+    // lower joint.
+    const std::vector<int> leaving{2, 5, 4, 8, 7, 11};
+    const Shape before{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+                       {0, 2, 2, 3, -1, 3, 4, 2, 0, 5, 5, 3, 1},
+                       std::vector<bool>(13, true),
+                       {},
+                       {-1, 0, 0, 2, 3, -1},
+                       {{1, 2}, {}, {3}, {4}, {}, {}},
+                       {2, 1, 2, 2, 1, 1}};
+    // The members of both joints without a group, the inner group under the
+    // root; the deleted figures out of their groups, held by the record.
+    const Shape after{{0, 1, 3, 6, 9, 10, 12},
+                      {0, -1, 2, -1, -1, 3, 4, -1, -1, 5, 5, -1, 1},
+                      std::vector<bool>(13, true),
+                      {0, 1, 4, 5},
+                      {-1, 0, -1, -1, 0, -1},
+                      {{1, 4}, {}, {}, {}, {}, {}},
+                      {1, 1, 0, 0, 1, 1}};
+
+    struct Case {
+        const char* name;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {"parent joint first", {0, 1, 2, 3, 4, 5}},
+        {"child joint first", {0, 1, 3, 4, 2, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shape was = before;
+        was.groupList = c.order;
+        makeDocument(c.order);
+        expectShape(was);
+        ASSERT_FALSE(HasFailure());
+        const std::uint64_t total = fault_injection::allocationsOf([&] {
+            std::unique_ptr<QxCompoundUndoRecord> record(document->replaceFiguresWithUndo(leaving));
+            ASSERT_NE(record, nullptr);
+            expectShape(after);
+            record->undo();
+        });
+        expectShape(was);
+        ASSERT_FALSE(HasFailure());
+        ASSERT_GT(total, 3u);
+
+        // Once, and from then on.
+        for (const std::uint64_t failing : {1u, 0u}) {
+            for (std::uint64_t point = 1; point <= total; ++point) {
+                SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total
+                                                << (failing == 0 ? ", persistent" : ""));
+                makeDocument(c.order);
+                std::unique_ptr<QxCompoundUndoRecord> record;
+                bool refused = false;
+                {
+                    fault_injection::AllocationFault fault({point, 0, failing});
+                    try {
+                        record.reset(document->replaceFiguresWithUndo(leaving));
+                    } catch (const std::bad_alloc&) {
+                        refused = true;
+                    }
+                }
+                if (!refused) {
+                    ASSERT_NE(record, nullptr);
+                    expectShape(after);
+                    ASSERT_FALSE(HasFailure());
+                    record->undo();
+                }
+                expectShape(was);
+                // A document left otherwise cannot be taken apart safely.
+                ASSERT_FALSE(HasFailure());
+                EXPECT_EQ(views.lockDepth, 0);
+            }
+        }
+    }
+}
+
 TEST_F(ReplaceFiguresTest, TheFollowedCameraPathIsForgottenWhenItLeaves) {
     auto* path = new QxCameraPathFigure();
     document->addFigure(path);
