@@ -9,6 +9,7 @@
 #include "figures/groups/QxJointMatrices.h"
 #include "figures/core/QxModelFigure.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -252,6 +253,20 @@ void QxGroupNode::addChild(QxGroupNode* child) {
     }
     child->parent = this;
     children->push_back(child);
+}
+
+void QxGroupNode::insertChild(std::size_t index, QxGroupNode* child) {
+    if (!children) {
+        children = std::make_unique<std::vector<QxGroupNode*>>();
+    }
+    for (QxGroupNode* c : *children) {
+        if (c == child) {
+            return;
+        }
+    }
+    child->parent = this;
+    children->insert(
+        children->begin() + static_cast<std::ptrdiff_t>(std::min(index, children->size())), child);
 }
 
 void QxGroupNode::removeChild(QxGroupNode* child) {

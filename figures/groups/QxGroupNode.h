@@ -72,6 +72,8 @@ public:
 
     // ---- tree -------------------------------------------------------------
     void addChild(QxGroupNode* child);
+    // As addChild, at `index` in the list (clamped to its end).
+    void insertChild(std::size_t index, QxGroupNode* child);
     void removeChild(QxGroupNode* child);
     // Takes the node out of the tree, its children going to its parent; with
     // room in the parent's list (reserveChildren) it allocates nothing.

@@ -21,6 +21,17 @@ std::vector<QxGroupNode*> distinctNodes(const std::vector<QxGroupNode*>& list) {
     return out;
 }
 
+// The node's index among its parent's children (0 without a parent).
+std::size_t indexUnderParent(const QxGroupNode& node) {
+    const QxGroupNode* parent = node.getParent();
+    const std::vector<QxGroupNode*>* siblings = parent ? parent->getChildren() : nullptr;
+    if (!siblings) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::find(siblings->begin(), siblings->end(), &node) -
+                                    siblings->begin());
+}
+
 template <typename T> T* takeAt(std::vector<T*>& list, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
         return nullptr;
@@ -72,6 +83,7 @@ void QxGroupListUndoRecord::prepare(QxGroupNode* target, int index) {
     }
     node.reset(target);
     parent = target->getParent();
+    childIndex = indexUnderParent(*target);
     if (const std::vector<QxGroupNode*>* list = target->getChildren()) {
         if (!children) {
             children = std::make_unique<std::vector<QxGroupNode*>>();
@@ -112,6 +124,7 @@ void QxGroupListUndoRecord::takeOut() {
     }
     node.reset(target);
     parent = target->getParent();
+    childIndex = indexUnderParent(*target);
     children.reset();
     if (target->getChildren()) {
         children = std::make_unique<std::vector<QxGroupNode*>>(*target->getChildren());
@@ -133,8 +146,12 @@ void QxGroupListUndoRecord::putBack() {
     QxGroupNode* target = node.get();
     insertAt(document->getGroupList(), nodeIndex, target);
     target->setParent(parent);
+    // The node's children follow its former siblings at the end of the
+    // parent's list (unlink put them there), so the node goes in at its index
+    // before they leave: the list never empties on the way, to be dropped and
+    // taken again.
     if (parent) {
-        parent->addChild(target);
+        parent->insertChild(childIndex, target);
     }
     if (children) {
         for (QxGroupNode* child : *children) {

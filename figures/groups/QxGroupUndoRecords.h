@@ -16,6 +16,9 @@ class QxFigureViewServices;
 
 // "グループ作成" / "グループ削除": a node taken out of the document or put
 // back, with its joint figure, its place under its parent and its children.
+// The place is the node's index in the group list and, under a parent, its
+// index among the parent's children, taken before the node leaves the tree:
+// putting it back gives the parent's list exactly as it was.
 class QxGroupListUndoRecord : public QxUndoRecord {
 public:
     QxGroupListUndoRecord(QxDocumentServices* document, bool created);
@@ -47,6 +50,7 @@ private:
     int jointFigureIndex = -1;
     bool created;
     QxGroupNode* parent = nullptr;
+    std::size_t childIndex = 0;
     std::unique_ptr<std::vector<QxGroupNode*>> children;
     QxDocumentServices* document;
 };

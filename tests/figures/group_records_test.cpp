@@ -135,6 +135,174 @@ TEST(GroupRecords, CreatingPlainGroupOrJointAndUndoing) {
     }
 }
 
+namespace {
+
+// The tree as the document holds it: both lists, and each listed node's
+// parent and children.
+struct TreeState {
+    std::vector<QxGroupNode*> groups;
+    std::vector<QxModelFigure*> figures;
+    std::vector<QxGroupNode*> parents;
+    std::vector<std::vector<QxGroupNode*>> children;
+};
+
+TreeState treeOf(GroupTestDocument& doc, const std::vector<QxGroupNode*>& nodes) {
+    TreeState state{doc.groups, doc.figures, {}, {}};
+    for (const QxGroupNode* n : nodes) {
+        state.parents.push_back(n->getParent());
+        state.children.push_back(n->getChildren() ? *n->getChildren()
+                                                  : std::vector<QxGroupNode*>{});
+    }
+    return state;
+}
+
+void expectTree(GroupTestDocument& doc, const std::vector<QxGroupNode*>& nodes,
+                const TreeState& want) {
+    const TreeState got = treeOf(doc, nodes);
+    EXPECT_EQ(got.groups, want.groups);
+    EXPECT_EQ(got.figures, want.figures);
+    EXPECT_EQ(got.parents, want.parents);
+    EXPECT_EQ(got.children, want.children);
+}
+
+} // namespace
+
+// A node deleted from among three siblings, first, in the middle or last,
+// with or without children of its own (the first with one of its own) and a
+// joint figure: undo gives back the parent's children in their order, the
+// node's own, the group and figure lists; redo and undo again the same.
+TEST(GroupRecords, DeletedNodeComesBackInItsPlaceAmongItsSiblings) {
+    GroupTestJointHook hook;
+    struct Case {
+        const char* name;
+        std::size_t place;
+        bool withChildren;
+        bool joint;
+    };
+    const Case cases[] = {
+        {"first, plain", 0, false, false},
+        {"first, with children", 0, true, false},
+        {"first, joint", 0, false, true},
+        {"first, joint with children", 0, true, true},
+        {"middle, plain", 1, false, false},
+        {"middle, with children", 1, true, false},
+        {"middle, joint", 1, false, true},
+        {"middle, joint with children", 1, true, true},
+        {"last, plain", 2, false, false},
+        {"last, with children", 2, true, false},
+        {"last, joint", 2, false, true},
+        {"last, joint with children", 2, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupTestDocument doc;
+        doc.figures.push_back(new CoreTestFigure(corePoints(1)));
+        QxGroupNode* root = addNode(doc, 0, nullptr, u"root");
+        QxGroupNode* target = nullptr;
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (i == c.place) {
+                target = addNode(doc, c.joint ? 2 : 0, root, u"target");
+            } else {
+                addNode(doc, 0, root, u"sibling");
+            }
+        }
+        if (c.withChildren) {
+            QxGroupNode* upper = addNode(doc, 1, target, u"upper");
+            addNode(doc, 0, upper, u"below");
+            addNode(doc, 0, target, u"lower");
+        }
+        addNode(doc, 0, nullptr, u"apart");
+        if (c.joint) {
+            QxModelFigure* jointFigure = hook.createJointFigure(*target);
+            target->jointFigure = jointFigure;
+            doc.figures.push_back(jointFigure);
+        }
+        doc.figures.push_back(new CoreTestFigure(corePoints(2)));
+
+        const std::vector<QxGroupNode*> nodes = doc.groups;
+        const TreeState before = treeOf(doc, nodes);
+        const auto index =
+            std::find(doc.groups.begin(), doc.groups.end(), target) - doc.groups.begin();
+        auto record = std::make_unique<QxGroupListUndoRecord>(&doc, false);
+        target->prepareListRecord(*record, static_cast<int>(index));
+        doc.groups.erase(doc.groups.begin() + index);
+        target->unlink();
+        const TreeState removed = treeOf(doc, nodes);
+        ASSERT_EQ(removed.children[0].size(), c.withChildren ? 4u : 2u);
+        ASSERT_EQ(removed.figures.size(), 2u);
+
+        record->undo();
+        {
+            SCOPED_TRACE("undo");
+            expectTree(doc, nodes, before);
+        }
+        record->redo();
+        {
+            SCOPED_TRACE("redo");
+            expectTree(doc, nodes, removed);
+        }
+        record->undo();
+        {
+            SCOPED_TRACE("undo after redo");
+            expectTree(doc, nodes, before);
+        }
+    }
+}
+
+// A node made among its siblings, plain or a joint, with or without a child:
+// undoing the creation takes it out, redoing puts it back in its place.
+TEST(GroupRecords, CreatedNodeKeepsItsPlaceAmongItsSiblingsThroughUndoAndRedo) {
+    GroupTestJointHook hook;
+    struct Case {
+        const char* name;
+        int kind;
+        bool withChild;
+    };
+    const Case cases[] = {
+        {"plain", 0, false},
+        {"plain with a child", 0, true},
+        {"joint", 3, false},
+        {"joint with a child", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupTestDocument doc;
+        doc.figures.push_back(new CoreTestFigure(corePoints(1)));
+        QxGroupNode* root = addNode(doc, 0, nullptr, u"root");
+        QxGroupNode* first = addNode(doc, 0, root, u"first");
+        QxGroupNode* made = addNode(doc, c.kind, root, u"new");
+        if (c.withChild) {
+            addNode(doc, 0, made, u"child");
+        }
+        QxGroupNode* last = addNode(doc, 0, root, u"last");
+        QxGroupListUndoRecord record(&doc, true);
+        made->prepareListRecord(record, 2);
+
+        const std::vector<QxGroupNode*> nodes = doc.groups;
+        const TreeState before = treeOf(doc, nodes);
+        ASSERT_EQ(before.children[0], (std::vector<QxGroupNode*>{first, made, last}));
+        record.undo();
+        const TreeState removed = treeOf(doc, nodes);
+        EXPECT_EQ(std::count(removed.groups.begin(), removed.groups.end(), made), 0);
+        EXPECT_EQ(removed.children[0].size(), c.withChild ? 3u : 2u);
+        record.redo();
+        {
+            SCOPED_TRACE("redo");
+            expectTree(doc, nodes, before);
+        }
+        record.undo();
+        {
+            SCOPED_TRACE("undo after redo");
+            expectTree(doc, nodes, removed);
+        }
+        record.redo();
+        {
+            SCOPED_TRACE("redo again");
+            expectTree(doc, nodes, before);
+        }
+    }
+}
+
 TEST(GroupRecords, AttributeRecordRepolygonizesOnceAfterAllNodes) {
     GroupTestDocument doc;
     doc.metaElements = true;

@@ -190,6 +190,41 @@ TEST_F(GroupListCommandsTest, DeletingAMiddleBoneReleasesTheChainAndUndoRestores
     EXPECT_TRUE(listsFigure(middleFigure));
 }
 
+TEST_F(GroupListCommandsTest, DeletingAMiddleSiblingAndUndoingPutsItBackBetweenTheOthers) {
+    QxGroupNode* parent = addNode(u"parent", 0);
+    QxGroupNode* first = addNode(u"first", 0, parent);
+    QxGroupNode* middle = addNode(u"middle", 2, parent);
+    QxGroupNode* below = addNode(u"below", 0, middle);
+    QxGroupNode* last = addNode(u"last", 0, parent);
+    QxModelFigure* middleFigure = addJointFigure(middle);
+    const std::vector<QxGroupNode*> listed = document->getGroupList();
+    rebuildExpanded();
+    selectOnly({middle});
+
+    onDeleteGroups(*document, tree);
+    EXPECT_EQ(lastRecordName(), u"グループ/関節削除");
+    ASSERT_NE(parent->getChildren(), nullptr);
+    EXPECT_EQ(*parent->getChildren(), (std::vector<QxGroupNode*>{first, last, below}));
+    EXPECT_FALSE(listsFigure(middleFigure));
+
+    ASSERT_TRUE(document->undoLastEdit());
+    EXPECT_EQ(document->getGroupList(), listed);
+    ASSERT_NE(parent->getChildren(), nullptr);
+    EXPECT_EQ(*parent->getChildren(), (std::vector<QxGroupNode*>{first, middle, last}));
+    EXPECT_EQ(middle->getParent(), parent);
+    ASSERT_NE(middle->getChildren(), nullptr);
+    EXPECT_EQ(*middle->getChildren(), std::vector<QxGroupNode*>{below});
+    EXPECT_EQ(below->getParent(), middle);
+    EXPECT_TRUE(listsFigure(middleFigure));
+
+    ASSERT_TRUE(document->redoNextEdit());
+    EXPECT_EQ(*parent->getChildren(), (std::vector<QxGroupNode*>{first, last, below}));
+    ASSERT_TRUE(document->undoLastEdit());
+    EXPECT_EQ(document->getGroupList(), listed);
+    EXPECT_EQ(*parent->getChildren(), (std::vector<QxGroupNode*>{first, middle, last}));
+    EXPECT_EQ(*middle->getChildren(), std::vector<QxGroupNode*>{below});
+}
+
 TEST_F(GroupListCommandsTest, DropsThatChangeNothingAddNoEntry) {
     QxGroupNode* parent = addNode(u"parent", 0);
     QxGroupNode* node = addNode(u"node", 0, parent);

@@ -404,8 +404,10 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongJointsLeavesTheTreeAsItWas) {
         EXPECT_EQ(got.memberCounts, want.memberCounts);
     };
 
-    // 0 root: 1 sibling, 2 upper joint: 3 lower joint: 4 inner; 5 a joint
-    // apart. The group list holds them in the case's order.
+    // 0 root: 1 sibling, 2 upper joint: 3 lower joint: 4 inner, 6 a later
+    // sibling; 5 a joint apart. The upper joint sits between the root's other
+    // children, so that its place among them is checked too. The group list
+    // holds them in the case's order.
     const auto makeDocument = [&](const std::vector<int>& order) {
         // The nodes go before the figures, as the document's destructor does.
         for (QxGroupNode* node : groups())
@@ -421,6 +423,7 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongJointsLeavesTheTreeAsItWas) {
         QxGroupNode* lower = addNode(1, upper, u"下");
         QxGroupNode* inner = addNode(0, lower, u"内");
         QxGroupNode* apart = addNode(3, nullptr, u"離");
+        QxGroupNode* later = addNode(0, root, u"後");
         nodes = groups();
         for (std::size_t i = 0; i < nodes.size(); ++i)
             document->getGroupList()[i] = nodes[static_cast<std::size_t>(order[i])];
@@ -438,35 +441,36 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongJointsLeavesTheTreeAsItWas) {
         addPoint(7, apart);
         addPoint(8, lower);
         addPoint(9, sibling);
+        addPoint(10, later);
         made = figures();
     };
     // Both joints, the loose point, members of the root, the upper and the
     // lower joint.
     const std::vector<int> leaving{2, 5, 4, 8, 7, 11};
-    const Shape before{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
-                       {0, 2, 2, 3, -1, 3, 4, 2, 0, 5, 5, 3, 1},
-                       std::vector<bool>(13, true),
+    const Shape before{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
+                       {0, 2, 2, 3, -1, 3, 4, 2, 0, 5, 5, 3, 1, 6},
+                       std::vector<bool>(14, true),
                        {},
-                       {-1, 0, 0, 2, 3, -1},
-                       {{1, 2}, {}, {3}, {4}, {}, {}},
-                       {2, 1, 2, 2, 1, 1}};
+                       {-1, 0, 0, 2, 3, -1, 0},
+                       {{1, 2, 6}, {}, {3}, {4}, {}, {}, {}},
+                       {2, 1, 2, 2, 1, 1, 1}};
     // The members of both joints without a group, the inner group under the
     // root; the deleted figures out of their groups, held by the record.
-    const Shape after{{0, 1, 3, 6, 9, 10, 12},
-                      {0, -1, 2, -1, -1, 3, 4, -1, -1, 5, 5, -1, 1},
-                      std::vector<bool>(13, true),
-                      {0, 1, 4, 5},
-                      {-1, 0, -1, -1, 0, -1},
-                      {{1, 4}, {}, {}, {}, {}, {}},
-                      {1, 1, 0, 0, 1, 1}};
+    const Shape after{{0, 1, 3, 6, 9, 10, 12, 13},
+                      {0, -1, 2, -1, -1, 3, 4, -1, -1, 5, 5, -1, 1, 6},
+                      std::vector<bool>(14, true),
+                      {0, 1, 4, 5, 6},
+                      {-1, 0, -1, -1, 0, -1, 0},
+                      {{1, 6, 4}, {}, {}, {}, {}, {}, {}},
+                      {1, 1, 0, 0, 1, 1, 1}};
 
     struct Case {
         const char* name;
         std::vector<int> order;
     };
     const Case cases[] = {
-        {"parent joint first", {0, 1, 2, 3, 4, 5}},
-        {"child joint first", {0, 1, 3, 4, 2, 5}},
+        {"parent joint first", {0, 1, 2, 3, 4, 5, 6}},
+        {"child joint first", {0, 1, 3, 4, 2, 5, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
