@@ -249,6 +249,7 @@ QxChangeGroupParentRecord::~QxChangeGroupParentRecord() = default;
 void QxChangeGroupParentRecord::addNode(QxGroupNode* target) {
     nodes.push_back(target);
     parents.push_back(target->getParent());
+    places.push_back(indexUnderParent(*target));
 }
 
 void QxChangeGroupParentRecord::saveParentEntries(const std::vector<QxGroupNode*>& list) {
@@ -266,15 +267,30 @@ bool QxChangeGroupParentRecord::exchange() {
         current.push_back(n->getParent());
     }
     saveParentEntries(current);
+    std::vector<std::size_t> currentPlaces;
+    currentPlaces.reserve(nodes.size());
+    for (QxGroupNode* n : nodes) {
+        currentPlaces.push_back(indexUnderParent(*n));
+    }
+    // Every node leaves its list first; then each goes back in at its stored
+    // place, lower places first, so that every list is the one stored (the
+    // nodes that stayed keep their order between them).
+    std::vector<std::size_t> order(nodes.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [this](std::size_t a, std::size_t b) { return places[a] < places[b]; });
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        QxGroupNode* stored = parents[i];
-        QxGroupNode* now = nodes[i]->getParent();
-        nodes[i]->setParent(stored);
-        if (stored) {
-            stored->addChild(nodes[i]);
-        }
-        if (now && now != stored) {
+        if (QxGroupNode* now = nodes[i]->getParent()) {
             now->removeChild(nodes[i]);
+        }
+        nodes[i]->setParent(nullptr);
+    }
+    for (const std::size_t i : order) {
+        nodes[i]->setParent(parents[i]);
+        if (parents[i]) {
+            parents[i]->insertChild(places[i], nodes[i]);
         }
     }
     const std::vector<QxGroupNode*> restored = distinctNodes(parents);
@@ -282,6 +298,7 @@ bool QxChangeGroupParentRecord::exchange() {
         restored[k]->replaceMemberEntries(*aside[k]);
     }
     parents = std::move(current);
+    places = std::move(currentPlaces);
     if (document) {
         document->setGroupsChanged();
     }

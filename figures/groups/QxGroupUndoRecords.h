@@ -88,7 +88,9 @@ public:
     ~QxChangeGroupParentRecord() override;
 
     void getName(std::u16string& out) const override { out = u"グループの親の変更"; }
-    // Appends the node and its current parent.
+    // Appends the node, its current parent and its place among that
+    // parent's children (undo and redo put it back there). Every node is
+    // added before any of them moves.
     void addNode(QxGroupNode* node);
     // Saves the entries of every distinct non-null node of the list, in node
     // order.
@@ -103,6 +105,7 @@ private:
 
     std::vector<QxGroupNode*> nodes;
     std::vector<QxGroupNode*> parents;
+    std::vector<std::size_t> places;
     std::vector<std::unique_ptr<QxMemberEntryList>> savedEntries;
     QxDocumentServices* document;
 };

@@ -94,6 +94,36 @@ TEST_F(ApiGroupExportsTest, MembersMoveBetweenNodesAndBackWithUndo) {
     EXPECT_EQ(fixture.context->handles().size(), 0u);
 }
 
+// A node given another parent inside a command and undone is back in its
+// place among its former siblings.
+TEST_F(ApiGroupExportsTest, AReparentedNodeUndoneIsBackInItsPlace) {
+    km_handle top = addNamedGroup(u"top");
+    km_handle other = addNamedGroup(u"other");
+    km_handle children[3] = {addNamedGroup(u"a"), addNamedGroup(u"b"), addNamedGroup(u"c")};
+    for (km_handle child : children)
+        ASSERT_TRUE(km_group_setParent(child, top));
+    const auto names = [](km_handle parent) {
+        std::u16string out;
+        for (int i = 0; i < km_group_getChildCount(parent); ++i) {
+            km_handle child = km_group_getChild(parent, i);
+            out += km_group_getName(child);
+            km_object_decrementRefCount(child);
+        }
+        return out;
+    };
+    ASSERT_EQ(names(top), u"abc");
+    ASSERT_TRUE(km_model_beginUndoCommand(u"移す"));
+    ASSERT_TRUE(km_group_setParent(children[1], other));
+    ASSERT_TRUE(km_model_endUndoCommand());
+    EXPECT_EQ(names(top), u"ac");
+    EXPECT_EQ(names(other), u"b");
+    ASSERT_TRUE(km_model_setCurrentCommandPos(0));
+    EXPECT_EQ(names(top), u"abc");
+    EXPECT_EQ(names(other), u"");
+    for (km_handle handle : {top, other, children[0], children[1], children[2]})
+        km_object_decrementRefCount(handle);
+}
+
 TEST_F(ApiGroupExportsTest, ErasingKeepsMembersAndLiftsChildrenWithOrWithoutACommand) {
     km_handle top = addNamedGroup(u"top");
     km_handle middle = addNamedGroup(u"middle");

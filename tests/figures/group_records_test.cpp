@@ -375,6 +375,56 @@ TEST(GroupRecords, TwoNodesMovedUnderANewParentAndUndone) {
     oldParent->removeAllMembers();
 }
 
+// Nodes given another parent and undone go back to their places among
+// their former siblings, and redone to theirs under the new parent.
+TEST(GroupRecords, NodesMovedAndUndoneGoBackToTheirPlacesAmongTheirSiblings) {
+    struct Case {
+        const char* name;
+        std::vector<int> moved; // places under the old parent of four
+    };
+    const Case cases[] = {
+        {"first", {0}}, {"middle", {1}}, {"last", {3}}, {"first and third", {0, 2}},
+        {"third and first", {2, 0}}, {"second and last", {3, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupTestDocument doc;
+        QxGroupNode* oldParent = addNode(doc, 2, nullptr, u"old");
+        QxGroupNode* newParent = addNode(doc, 0, nullptr, u"new");
+        QxGroupNode* resident = addNode(doc, 1, newParent, u"resident");
+        std::vector<QxGroupNode*> siblings;
+        for (int i = 0; i < 4; ++i)
+            siblings.push_back(addNode(doc, 1, oldParent, u"n"));
+        const std::vector<QxGroupNode*> was = siblings;
+
+        QxChangeGroupParentRecord record(&doc);
+        for (int place : c.moved)
+            record.addNode(siblings[static_cast<std::size_t>(place)]);
+        std::vector<QxGroupNode*> underNew{resident};
+        for (int place : c.moved) {
+            QxGroupNode* n = siblings[static_cast<std::size_t>(place)];
+            oldParent->removeChild(n);
+            newParent->addChild(n);
+            underNew.push_back(n);
+        }
+        std::vector<QxGroupNode*> left;
+        for (QxGroupNode* n : was)
+            if (n->getParent() == oldParent)
+                left.push_back(n);
+
+        for (int round = 0; round < 2; ++round) {
+            record.undo();
+            EXPECT_EQ(*oldParent->getChildren(), was);
+            EXPECT_EQ(*newParent->getChildren(), std::vector<QxGroupNode*>{resident});
+            for (QxGroupNode* n : was)
+                EXPECT_EQ(n->getParent(), oldParent);
+            record.redo();
+            EXPECT_EQ(*oldParent->getChildren(), left);
+            EXPECT_EQ(*newParent->getChildren(), underNew);
+        }
+    }
+}
+
 TEST(GroupRecords, DeletedPartComesBackAtEveryIndexInEveryContainer) {
     GroupTestDocument doc;
     auto* deleted = new QxPart;
