@@ -169,6 +169,21 @@ protected:
     }
     std::vector<QxModelFigure*> figures() const { return document->getFigureList(); }
     std::vector<QxGroupNode*> groups() const { return document->getGroupList(); }
+    // The replacement of `leaving` with allocation `point` refused (once, or
+    // from then on with failing 0): its record, null when refused.
+    std::unique_ptr<QxCompoundUndoRecord> replaceRefusing(const std::vector<int>& leaving,
+                                                          std::uint64_t point,
+                                                          std::uint64_t failing, bool& refused) {
+        std::unique_ptr<QxCompoundUndoRecord> record;
+        refused = false;
+        fault_injection::AllocationFault fault({point, 0, failing});
+        try {
+            record.reset(document->replaceFiguresWithUndo(leaving));
+        } catch (const std::bad_alloc&) {
+            refused = true;
+        }
+        return record;
+    }
 };
 
 TEST_F(ReplaceFiguresTest, NoIndexKeepsTheListAndRefreshesTheMetaballField) {
@@ -319,16 +334,9 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereLeavesTheListAsItWas) {
         for (std::uint64_t point = 1; point <= total; ++point) {
             SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total
                                             << (failing == 0 ? ", persistent" : ""));
-            std::unique_ptr<QxCompoundUndoRecord> record;
             bool refused = false;
-            {
-                fault_injection::AllocationFault fault({point, 0, failing});
-                try {
-                    record.reset(document->replaceFiguresWithUndo(leaving));
-                } catch (const std::bad_alloc&) {
-                    refused = true;
-                }
-            }
+            std::unique_ptr<QxCompoundUndoRecord> record =
+                replaceRefusing(leaving, point, failing, refused);
             if (!refused) {
                 ASSERT_NE(record, nullptr);
                 EXPECT_EQ(figures().size(), before.size() - leaving.size());
@@ -495,16 +503,9 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongJointsLeavesTheTreeAsItWas) {
                 SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total
                                                 << (failing == 0 ? ", persistent" : ""));
                 makeDocument(c.order);
-                std::unique_ptr<QxCompoundUndoRecord> record;
                 bool refused = false;
-                {
-                    fault_injection::AllocationFault fault({point, 0, failing});
-                    try {
-                        record.reset(document->replaceFiguresWithUndo(leaving));
-                    } catch (const std::bad_alloc&) {
-                        refused = true;
-                    }
-                }
+                std::unique_ptr<QxCompoundUndoRecord> record =
+                    replaceRefusing(leaving, point, failing, refused);
                 if (!refused) {
                     ASSERT_NE(record, nullptr);
                     expectShape(after);
