@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 namespace {
 
@@ -243,16 +244,7 @@ void QxGroupNode::setMembersVisible(bool on) {
 // ---- tree -------------------------------------------------------------------------
 
 void QxGroupNode::addChild(QxGroupNode* child) {
-    if (!children) {
-        children = std::make_unique<std::vector<QxGroupNode*>>();
-    }
-    for (QxGroupNode* c : *children) {
-        if (c == child) {
-            return;
-        }
-    }
-    child->parent = this;
-    children->push_back(child);
+    insertChild(std::numeric_limits<std::size_t>::max(), child);
 }
 
 void QxGroupNode::insertChild(std::size_t index, QxGroupNode* child) {
