@@ -117,6 +117,10 @@ std::uint64_t bytesFor(std::uint64_t count, std::uint64_t bytesEach) {
     return count * bytesEach;
 }
 
+std::uint64_t bytesPlus(std::uint64_t a, std::uint64_t b) {
+    return b > kUnlimited - a ? kUnlimited : a + b;
+}
+
 std::uint64_t availableBytes() {
     const std::int64_t forced = override.load(std::memory_order_relaxed);
     if (forced >= 0)

@@ -44,6 +44,9 @@ bool fits(std::uint64_t bytes);
 // `count` elements of `bytesEach`, saturated rather than wrapped.
 std::uint64_t bytesFor(std::uint64_t count, std::uint64_t bytesEach);
 
+// a + b, saturated rather than wrapped.
+std::uint64_t bytesPlus(std::uint64_t a, std::uint64_t b);
+
 // The MemAvailable line of a /proc/meminfo text, in bytes.
 std::optional<std::uint64_t> memAvailableIn(std::string_view meminfo);
 

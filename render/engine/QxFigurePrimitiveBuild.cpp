@@ -180,6 +180,14 @@ Qx3DPoint rotateAbout(const Qx3DPoint& v, const Qx3DPoint& axis, double angle) {
     return v * c + Qx3DPoint::cross(axis, v) * s + axis * (Qx3DPoint::dot(axis, v) * (1.0 - c));
 }
 
+// The tube pieces of an arc: one for each division angle (in degrees,
+// clamped to 1 to 180) its sweep holds whole, and one more.
+double arcPieces(const QxArc& arc, int divAngle) {
+    return std::floor(std::fabs(arc.getAngle()) /
+                      (std::clamp(divAngle, 1, 180) * radiansPerDegree)) +
+           1.0;
+}
+
 void buildArc(const BuildSink& sink, QxArcFigure& figure, int divAngle) {
     const QxArc* arc = figure.getArc();
     if (arc == nullptr || !radiusMakesPrimitive(figure.renderRadius)) {
@@ -187,7 +195,7 @@ void buildArc(const BuildSink& sink, QxArcFigure& figure, int divAngle) {
     }
     const double sweep = arc->getAngle();
     const bool closed = std::fabs(sweep) > fullSweep;
-    const int m = static_cast<int>(std::floor(std::fabs(sweep) / (divAngle * radiansPerDegree))) + 1;
+    const int m = static_cast<int>(arcPieces(*arc, divAngle));
     const Qx3DPoint axis = arc->getNormal().normalized();
     const Qx3DPoint& centre = arc->getCentre();
     const Qx3DPoint& radius = arc->getStartVector();
@@ -522,8 +530,7 @@ void buildFigurePrimitives(QxFigureBuildResult& result, QxModelFigure& figure,
         buildPart(sink, static_cast<QxPartFigure&>(figure), context);
         break;
     case kFigureArc:
-        buildArc(sink, static_cast<QxArcFigure&>(figure),
-                 std::clamp(context.settings.arcDivAngle, 1, 180));
+        buildArc(sink, static_cast<QxArcFigure&>(figure), context.settings.arcDivAngle);
         break;
     case kFigureText:
         if (static_cast<QxTextFigure&>(figure).getTextShape() != nullptr) {
@@ -563,10 +570,6 @@ template <class T> constexpr std::uint64_t buildBytesOf() {
     return sizeof(T) + sizeof(T) / 2 + 64;
 }
 
-std::uint64_t saturatedSum(std::uint64_t a, std::uint64_t b) {
-    return b > UINT64_MAX - a ? UINT64_MAX : a + b;
-}
-
 struct Expectation {
     const QxFigureBuildContext& context;
     std::uint64_t& buildBytes;
@@ -576,7 +579,8 @@ struct Expectation {
     template <class T> void add(std::int64_t count, QxSceneBuildCounts& into) {
         const auto n = static_cast<std::uint64_t>(std::max<std::int64_t>(count, 0));
         into.*sceneKindOf<T>() += n;
-        buildBytes = saturatedSum(buildBytes, QxMemoryBudget::bytesFor(n, buildBytesOf<T>()));
+        buildBytes =
+            QxMemoryBudget::bytesPlus(buildBytes, QxMemoryBudget::bytesFor(n, buildBytesOf<T>()));
     }
     void figure(QxModelFigure& figure, QxSceneBuildCounts& into);
     void part(QxPartFigure& figure, QxSceneBuildCounts& into);
@@ -603,7 +607,8 @@ void Expectation::part(QxPartFigure& figure, QxSceneBuildCounts& into) {
     // instance's scene.
     QxSceneBuildCounts proxies;
     add<QxRayPrimitiveProxy>(members.total(), proxies);
-    buildBytes = saturatedSum(buildBytes, QxRenderScene::buildPeakBytes(proxies, false));
+    buildBytes =
+        QxMemoryBudget::bytesPlus(buildBytes, QxRenderScene::buildPeakBytes(proxies, false));
 }
 
 void Expectation::figure(QxModelFigure& figure, QxSceneBuildCounts& into) {
@@ -657,11 +662,9 @@ void Expectation::figure(QxModelFigure& figure, QxSceneBuildCounts& into) {
     }
     case kFigureArc:
         if (const QxArc* arc = static_cast<QxArcFigure&>(figure).getArc()) {
-            const int divAngle = std::clamp(context.settings.arcDivAngle, 1, 180);
-            const double pieces =
-                std::floor(std::fabs(arc->getAngle()) / (divAngle * radiansPerDegree));
-            if (pieces >= 0.0 && pieces < 1e15) {
-                add<QxTubeRayPrimitive>(static_cast<std::int64_t>(pieces) + 1, into);
+            const double pieces = arcPieces(*arc, context.settings.arcDivAngle);
+            if (pieces >= 1.0 && pieces <= 1e15) {
+                add<QxTubeRayPrimitive>(static_cast<std::int64_t>(pieces), into);
             }
         }
         break;

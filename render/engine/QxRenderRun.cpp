@@ -490,9 +490,7 @@ bool buildRunScene(QxRenderRun& run, QxRenderSceneContext& context, RunLights& l
     const QxExpectedPrimitives expected =
         expectDocumentPrimitives(document.getFigureList(), buildContext);
     const std::uint64_t sceneBytes = QxRenderScene::buildPeakBytes(expected.counts, true);
-    if (!QxMemoryBudget::fits(sceneBytes > UINT64_MAX - expected.buildBytes
-                                  ? UINT64_MAX
-                                  : sceneBytes + expected.buildBytes))
+    if (!QxMemoryBudget::fits(QxMemoryBudget::bytesPlus(sceneBytes, expected.buildBytes)))
         return false;
     for (QxModelFigure* figure : document.getFigureList()) {
         if (figure == nullptr || !figure->isVisible() || figure->getType() != kFigureLight)

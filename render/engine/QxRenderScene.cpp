@@ -60,7 +60,7 @@ std::uint64_t QxRenderScene::buildPeakBytes(const QxSceneBuildCounts& counts, bo
                                    bytesFor(counts.others, otherBuildBytes)};
     std::uint64_t sum = withScreenGrid ? gridFixedBytes : 0;
     for (const std::uint64_t part : parts)
-        sum = part > UINT64_MAX - sum ? UINT64_MAX : sum + part;
+        sum = QxMemoryBudget::bytesPlus(sum, part);
     return sum;
 }
 
@@ -358,9 +358,9 @@ void QxRenderScene::buildScreenGrid(const QxRenderCameraValues&) {
             static_cast<float>(r.maxX - lowX), static_cast<float>(r.maxY - lowY),
             static_cast<float>(r.minX - lowX), static_cast<float>(r.minY - lowY));
     }
-    const std::uint64_t filing =
-        QxMemoryBudget::bytesFor(covered, QxScreenGrid::nodeBytes) +
-        QxMemoryBudget::bytesFor(kept.size(), QxScreenGrid::rectangleBytes);
+    const std::uint64_t filing = QxMemoryBudget::bytesPlus(
+        QxMemoryBudget::bytesFor(covered, QxScreenGrid::nodeBytes),
+        QxMemoryBudget::bytesFor(kept.size(), QxScreenGrid::rectangleBytes));
     if (filing >= gridBudgetCheckBytes && !QxMemoryBudget::fits(filing)) {
         screenGrid.reset();
         throw std::bad_alloc();

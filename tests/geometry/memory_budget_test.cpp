@@ -23,6 +23,9 @@ TEST(MemoryBudget, ReadsTheKernelAndCgroupTexts) {
     EXPECT_EQ(QxMemoryBudget::roomUnder(100, 30), 70u);
     EXPECT_EQ(QxMemoryBudget::roomUnder(100, 130), 0u) << "used past the limit leaves nothing";
     EXPECT_EQ(QxMemoryBudget::bytesFor(std::uint64_t{1} << 62, 1000), ~std::uint64_t{0}) << "saturates";
+    EXPECT_EQ(QxMemoryBudget::bytesPlus(30, 70), 100u);
+    EXPECT_EQ(QxMemoryBudget::bytesPlus(~std::uint64_t{0} - 5, 6), ~std::uint64_t{0})
+        << "saturates";
 }
 
 TEST(MemoryBudget, AnAddressSpaceLimitCutsWhatIsAvailable) {
