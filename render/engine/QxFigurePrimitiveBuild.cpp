@@ -404,10 +404,21 @@ void buildPart(const BuildSink& sink, QxPartFigure& figure, const QxFigureBuildC
             }
             std::vector<QxRayPrimitivePtr> made;
             buildFigurePrimitives(sink.result, *member, reference, context, &made);
+            if (sink.result.isShortOfMemory()) {
+                return;
+            }
             for (QxRayPrimitivePtr& primitive : made) {
                 proxies.push_back(makeRayPrimitive<QxRayPrimitiveProxy>(
                     sink.result.arena(), std::move(primitive), *member));
             }
+        }
+        // The instance's scene sized by the proxies as made, before any of
+        // it is.
+        QxSceneBuildCounts filed;
+        filed.*sceneKindOf<QxRayPrimitiveProxy>() = proxies.size();
+        if (!QxMemoryBudget::fits(QxRenderScene::buildPeakBytes(filed, false))) {
+            sink.result.noteShortOfMemory();
+            return;
         }
         auto made = std::make_unique<QxRenderInstance>(std::move(proxies));
         instance = made.get();
@@ -552,6 +563,9 @@ void buildDocumentPrimitives(QxFigureBuildResult& result,
                              const QxFigureBuildContext& context) {
     QxDrawingLock lock(context.views);
     for (QxModelFigure* figure : figures) {
+        if (result.isShortOfMemory()) {
+            return;
+        }
         if (figure != nullptr && figure->isVisible() && figure->getType() != kFigureLight) {
             buildFigurePrimitives(result, *figure, nullptr, context);
         }

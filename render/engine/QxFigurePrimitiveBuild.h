@@ -23,8 +23,10 @@
 // rendered NURBS surface, the metaball field's cells, a subdivision level the
 // render raises (its own step sizes its work), the pieces a tube files; those
 // are sized when the scene build is (the run asks again with the counts
-// made), except inside a part definition, whose instance is built with the
-// primitives.
+// made). A part definition's instance builds its scene with the primitives:
+// that scene is sized by its members' primitives as made, before it is built
+// (an inner definition's first), and one the budget cannot hold is not built:
+// the result says it is short of memory and the build stops there.
 
 #include "render/engine/QxSceneBuildCounts.h"
 #include "render/primitives/QxPrimitiveAllocation.h"
@@ -80,6 +82,9 @@ public:
     std::size_t getInstanceCount() const { return instances.size(); }
     const QxRenderInstance* findInstance(const QxPart* part) const;
     std::size_t getRestorationCount() const { return restorations.size(); }
+    // True when a part definition's instance was refused for want of memory
+    // (see the top); the build made nothing after it.
+    bool isShortOfMemory() const { return shortOfMemory; }
 
     // Undoes the restoration records in reverse order under the views'
     // drawing lock and drops them.
@@ -99,6 +104,7 @@ public:
     // Keeps a Loop-surface patch that primitives point into; patches go
     // after the primitives.
     void keepLoopPatch(std::unique_ptr<QxLoopSurfacePatch> patch);
+    void noteShortOfMemory() { shortOfMemory = true; }
 
 private:
     std::pmr::monotonic_buffer_resource memory;
@@ -108,6 +114,7 @@ private:
     std::vector<QxRayPrimitive*> list;
     std::map<const QxPart*, std::unique_ptr<QxRenderInstance>> instances;
     QxSceneBuildCounts counts;
+    bool shortOfMemory = false;
 };
 
 // What buildDocumentPrimitives will make of the figures, as far as they say
@@ -132,7 +139,8 @@ void buildFigurePrimitives(QxFigureBuildResult& result, QxModelFigure& figure,
                            std::vector<QxRayPrimitivePtr>* memberList = nullptr);
 
 // The whole document as the render procedure builds it: every visible figure
-// that is not a light, with a null part context, under the drawing lock.
+// that is not a light, with a null part context, under the drawing lock;
+// nothing more once the result is short of memory.
 void buildDocumentPrimitives(QxFigureBuildResult& result,
                              const std::vector<QxModelFigure*>& figures,
                              const QxFigureBuildContext& context);

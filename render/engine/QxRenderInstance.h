@@ -3,6 +3,8 @@
 // its own over the definition's member primitives (each a proxy that knows
 // its member figure), built under a fixed view without a screen grid. Part
 // primitives carry rays into the definition's coordinates and ask this scene.
+// The scene build sizes it against the memory budget by the proxies before
+// making one (render/engine/QxFigurePrimitiveBuild.h).
 
 #include "render/primitives/QxInstanceScene.h"
 #include "render/primitives/QxPrimitiveAllocation.h"

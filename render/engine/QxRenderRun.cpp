@@ -472,7 +472,9 @@ void initRunMaterials(CMy3DViewDoc& document, RunMaterialSamples& materials) {
 // 15, 16. Lights and primitives; the build holds the drawing lock. False,
 // with nothing built, when the memory budget cannot hold what the figures
 // say the primitives and their scene will take (past it the kernel, not a
-// std::bad_alloc, would end the process).
+// std::bad_alloc, would end the process), and false when it cannot hold a
+// part definition's instance scene as its members' primitives make it (the
+// build stops before that scene).
 bool buildRunScene(QxRenderRun& run, QxRenderSceneContext& context, RunLights& lights,
                    QxFigureBuildResult& build, QxRenderScene& scene) {
     const QxRenderSettings& s = run.settings;
@@ -501,6 +503,8 @@ bool buildRunScene(QxRenderRun& run, QxRenderSceneContext& context, RunLights& l
         }
     }
     buildDocumentPrimitives(build, document.getFigureList(), buildContext);
+    if (build.isShortOfMemory())
+        return false;
     if (const QxMetaSurface* field = document.getMetaSurface())
         build.appendMetaCells(*field);
     return true;
@@ -737,7 +741,8 @@ void runRenderSteps(QxRenderRun& run) {
     QxFigureBuildResult build;
     const RunBuildRestore buildRestore{build, run.views};
     // The scene is sized by the figures before their primitives are made,
-    // and again by the primitives made before its build.
+    // each part instance's scene by its primitives before it is built, and
+    // the scene again by the primitives made before its build.
     if (!buildRunScene(run, context, lights, build, scene) ||
         !QxMemoryBudget::fits(QxRenderScene::buildPeakBytes(build.getSceneCounts(), true))) {
         state.stopForShortage(outOfMemoryMessage);

@@ -8,6 +8,7 @@
 #include "figures/groups/QxPartReference.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxArc.h"
+#include "geometry/QxMemoryBudget.h"
 #include "geometry/QxPointList.h"
 #include "mesh/QxTriangleFigure.h"
 #include "metaball/QxMetaBallElement.h"
@@ -227,6 +228,53 @@ TEST(BuildFigurePrimitives, PartFiguresShareOneInstancePerDefinition) {
     ASSERT_NE(hitContext, nullptr);
     EXPECT_EQ(&hitContext->proxy->getFigure(), scene.member);
     EXPECT_EQ(hit.material, &scene.look.material);
+}
+
+// A part definition's instance scene is sized against the memory budget by
+// its proxies before it is built, an inner definition's before the one that
+// holds it: one the budget cannot hold is not built, the result says it is
+// short of memory, and nothing after it is built (the point figure that
+// follows the placed part).
+TEST(BuildFigurePrimitives, APartInstanceTheBudgetCannotHoldIsNotBuilt) {
+    BuildPartScene scene;
+    // Two placements of the sphere's definition: two proxies.
+    QxPart outer;
+    outer.setFigures({new QxPartFigure(new QxPartReference(&scene.part)),
+                      new QxPartFigure(new QxPartReference(&scene.part))},
+                     true);
+    const auto placedInner = scene.place({0, 0, 0}, {1, 1, 1});
+    QxPartFigure placedOuter(new QxPartReference(&outer));
+    QxPointFigure after({4, 0, 0}, &scene.look.material);
+    after.setRadius(0.5f);
+    const std::uint64_t one = QxRenderScene::buildPeakBytes({0, 0, 1}, false);
+    const std::uint64_t two = QxRenderScene::buildPeakBytes({0, 0, 2}, false);
+    ASSERT_LT(one, two);
+    const struct {
+        const char* name;
+        QxPartFigure* placed;
+        std::uint64_t available;
+        bool innerBuilt;
+        bool outerBuilt;
+    } cases[] = {
+        {"placed", placedInner.get(), one - 1, false, false},
+        {"inner refused", &placedOuter, one - 1, false, false},
+        {"outer refused after its inner", &placedOuter, two - 1, true, false},
+        {"room", &placedOuter, two, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QxFigureBuildResult result;
+        {
+            const QxMemoryBudget::ScopedAvailable budget(c.available);
+            buildDocumentPrimitives(result, {c.placed, &after}, {});
+        }
+        const bool built = c.placed == placedInner.get() ? c.innerBuilt : c.outerBuilt;
+        EXPECT_EQ(result.isShortOfMemory(), !built);
+        EXPECT_EQ(result.findInstance(&scene.part) != nullptr, c.innerBuilt);
+        EXPECT_EQ(result.findInstance(&outer) != nullptr, c.outerBuilt);
+        EXPECT_EQ(result.getPrimitives().size(), built ? 2u : 0u);
+        EXPECT_EQ(result.getSceneCounts().total(), result.getPrimitives().size());
+    }
 }
 
 TEST(BuildFigurePrimitives, ExpandedPartCarriesRaysAndNormals) {

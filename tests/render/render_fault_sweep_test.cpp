@@ -3,17 +3,23 @@
 // swept across the run: the process goes on at every point; the build
 // either finishes, the same hierarchy, or its std::bad_alloc reaches the
 // caller; the render either finishes or ends as stopped with a message with
-// text. Renders whose buffers, scene or screen grid the memory budget cannot
-// hold stop with the message before asking the heap for them.
+// text. Renders whose buffers, scene, part instance scene or screen grid the
+// memory budget cannot hold stop with the message before asking the heap for
+// them.
 
 #include "document/QxResourceShortage.h"
+#include "figures/groups/QxPart.h"
+#include "figures/groups/QxPartFigure.h"
+#include "figures/groups/QxPartReference.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxImageBuffer.h"
 #include "mesh/QxTriangleFigure.h"
 #include "geometry/QxMemoryBudget.h"
 #include "render/accel/QxTriangleBvh.h"
 #include "render/engine/QxFigurePrimitiveBuild.h"
+#include "render/engine/QxRenderInstance.h"
 #include "render/engine/QxRenderScene.h"
+#include "render/engine/QxRenderSceneContext.h"
 #include "render/window/QxRenderWnd.h"
 #include "geometry/QxParallelTeam.h"
 #include "tests/document/document_test_support.h"
@@ -26,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -273,6 +280,104 @@ TEST_F(RenderFaultSweepTest, ARenderWhoseSceneTheBudgetCannotHoldStopsBeforeBuil
     }
     ui.pumpUntil([this] { return window.runningControllers() == 0; });
     EXPECT_TRUE(ui.errorMessages.empty());
+}
+
+// A part definition's instance builds a scene of its own over its members'
+// primitives, inside the primitive build, and is sized by those primitives
+// as made before that scene is built. A smooth mesh that the render refines
+// twice (16 micro-triangles to each of its 3042 triangles, where the figures'
+// estimate counts the 3042), its definition placed in the document directly
+// or through another definition, stops the render with the message before
+// the heap is asked for the instance's hierarchy records (64 bytes a
+// proxy); with room it renders.
+TEST_F(RenderFaultSweepTest, ARenderWhosePartInstanceTheBudgetCannotHoldStopsBeforeBuildingIt) {
+    settings.tMeshAutoDivisionCount = 2;
+    constexpr int side = 40;
+    auto* mesh = new QxTriangleMeshFigure();
+    // Fine columns, and a last one three units wide: a pixel of up to 0.18
+    // units (the render's is about 0.09) refines the whole surface as far as
+    // the setting lets it.
+    mesh->setShape(makeGrid(side, [](int i, int j) {
+        const double x = i + 1 < side ? -1.5 + 1.0 * i / (side - 2) : 2.5;
+        return Qx3DPoint(x, 0.4 + 0.01 * ((i * j) % 5), -1.2 + 2.4 * j / (side - 1));
+    }));
+    mesh->smoothShading = true;
+    mesh->autoDivisionForRendering = true;
+    mesh->setMaterial(document->getMaterialList().front());
+    auto* inner = new QxPart();
+    inner->setFigures({mesh}, true);
+    auto* outer = new QxPart();
+    outer->setFigures({new QxPartFigure(new QxPartReference(inner))}, true);
+    document->getPartList().push_back(inner);
+    document->getPartList().push_back(outer);
+    auto* placedInner = new QxPartFigure(new QxPartReference(inner));
+    auto* placedOuter = new QxPartFigure(new QxPartReference(outer));
+    document->addFigure(placedInner);
+    document->addFigure(placedOuter);
+
+    QxFigureBuildContext context;
+    context.settings.tMeshAutoDivisionCount = settings.tMeshAutoDivisionCount;
+    // The members' primitives as the render makes them.
+    std::size_t proxies = 0;
+    {
+        QxRenderSceneContext pixels;
+        pixels.setPartFootprint(inner, 1e-3);
+        QxFigureBuildContext made = context;
+        made.scene = &pixels;
+        QxFigureBuildResult build;
+        buildDocumentPrimitives(build, {placedInner}, made);
+        ASSERT_NE(build.findInstance(inner), nullptr);
+        proxies = build.findInstance(inner)->getProxyCount();
+    }
+    ASSERT_GE(proxies, 16 * expectDocumentPrimitives({mesh}, context).counts.total());
+    ASSERT_EQ(expectDocumentPrimitives({mesh}, context).counts.total(),
+              std::uint64_t{2 * (side - 1) * (side - 1)});
+    const std::uint64_t instance = QxRenderScene::buildPeakBytes({0, 0, proxies}, false);
+    mesh->releaseCache();
+
+    struct Case {
+        const char* name;
+        QxPartFigure* placed;
+    };
+    for (const Case& c : {Case{"placed", placedInner}, Case{"inside another part", placedOuter}}) {
+        SCOPED_TRACE(c.name);
+        placedInner->setVisible(c.placed == placedInner);
+        placedOuter->setVisible(c.placed == placedOuter);
+        // The render's own checks: the figures' estimate, and the document's
+        // primitives as made (the metaball cells too).
+        const QxExpectedPrimitives expected =
+            expectDocumentPrimitives(document->getFigureList(), context);
+        std::uint64_t checked =
+            expected.buildBytes + QxRenderScene::buildPeakBytes(expected.counts, true);
+        {
+            QxFigureBuildResult made;
+            buildDocumentPrimitives(made, document->getFigureList(), context);
+            made.appendMetaCells(*document->getMetaSurface());
+            checked = std::max(checked, QxRenderScene::buildPeakBytes(made.getSceneCounts(), true));
+        }
+        for (QxModelFigure* figure : document->getFigureList())
+            figure->releaseCache();
+        mesh->releaseCache();
+        ASSERT_LT(checked, instance);
+        {
+            // The members' lists take up to 1 MiB (16 bytes a primitive),
+            // the instance's hierarchy records 3 MB.
+            const QxMemoryBudget::ScopedAvailable little(checked);
+            AllocationFault probe({UINT64_MAX, std::size_t{2} << 20, 0});
+            EXPECT_FALSE(renderAsCommand());
+            EXPECT_EQ(probe.refused(), 0u) << "refused from the instance's size, not by the heap";
+        }
+        ui.pumpUntil([this] { return window.runningControllers() == 0; });
+        EXPECT_EQ(ui.errorMessages, std::vector<std::u16string>{outOfMemoryMessage});
+        ui.errorMessages.clear();
+        {
+            const QxMemoryBudget::ScopedAvailable room(instance);
+            EXPECT_TRUE(renderAsCommand());
+        }
+        ui.pumpUntil([this] { return window.runningControllers() == 0; });
+        EXPECT_TRUE(ui.errorMessages.empty());
+        ui.errorMessages.clear();
+    }
 }
 
 // What the figures cannot say beforehand (the metaball field's cells) is

@@ -7,11 +7,17 @@
 #include "app/render/QxRenderWndEndMessagePane.h"
 #include "app/render/QxRenderWndProgressPane.h"
 #include "document/QxOutOfMemory.h"
+#include "figures/groups/QxPart.h"
+#include "figures/groups/QxPartFigure.h"
+#include "figures/groups/QxPartReference.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/QxMemoryBudget.h"
 #include "materials/textures/QxImageFile.h"
 #include "render/engine/QxFigurePrimitiveBuild.h"
+#include "render/engine/QxRenderInstance.h"
 #include "render/engine/QxRenderScene.h"
+#include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/app/render/render_frame_fixture.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
 
@@ -382,6 +388,73 @@ TEST_F(RenderWndFrameTest, ARenderWhoseSceneTheBudgetCannotHoldSaysSo) {
     errors.clear();
     {
         const QxMemoryBudget::ScopedAvailable room(expected.buildBytes + scene);
+        frame->runCommand(Frame::renderCommand);
+        ASSERT_TRUE(waitForRenderEnd());
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// The render command over a part whose definition's instance scene the
+// memory budget cannot hold, made of a subdivision surface at the level the
+// render chooses (which the figures cannot count beforehand): the render
+// stops before building that scene and the window says why; with room the
+// same command renders.
+TEST_F(RenderWndFrameTest, ARenderWhosePartInstanceTheBudgetCannotHoldSaysSo) {
+    // 40 x 40 quads, 32 triangles each at level 1.
+    constexpr int side = 41;
+    std::vector<Qx3DPoint> points;
+    std::vector<std::vector<std::int32_t>> faces;
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i)
+            points.emplace_back(-1.5 + 3.0 * i / (side - 1), 0.0, -1.2 + 2.4 * j / (side - 1));
+    for (int j = 0; j + 1 < side; ++j)
+        for (int i = 0; i + 1 < side; ++i) {
+            const std::int32_t a = j * side + i;
+            faces.push_back({a, a + 1, a + side + 1, a + side});
+        }
+    auto control = std::make_unique<QxSDivSurfaceMesh>(QxSDivSurfaceFigure::kTextureKindCount);
+    ASSERT_TRUE(control->build(points, faces, std::vector<std::int32_t>(faces.size(), 4), {}, {}));
+    control->rebuildArrays();
+    auto* surface = new QxSDivSurfaceFigure();
+    surface->setShape(control.release());
+    surface->level = 1;
+    auto* part = new QxPart();
+    part->setFigures({surface}, true);
+    document->getPartList().push_back(part);
+    auto* placed = new QxPartFigure(new QxPartReference(part));
+    document->addFigure(placed);
+    manager->renderSettings().sDivSurfaceAutoDivisionCount = 1;
+
+    QxFigureBuildContext context;
+    context.settings.sDivSurfaceAutoDivisionCount = 1;
+    std::uint64_t proxies = 0;
+    {
+        QxFigureBuildResult made;
+        buildDocumentPrimitives(made, {placed}, context);
+        ASSERT_NE(made.findInstance(part), nullptr);
+        proxies = made.findInstance(part)->getProxyCount();
+        made.undoRestorations(nullptr);
+    }
+    EXPECT_EQ(proxies, std::uint64_t{32 * (side - 1) * (side - 1)});
+    const QxExpectedPrimitives expected =
+        expectDocumentPrimitives(document->getFigureList(), context);
+    EXPECT_EQ(expected.counts.total(), 1u) << "the part primitive; its surface counts nothing";
+    const std::uint64_t checked =
+        expected.buildBytes + QxRenderScene::buildPeakBytes(expected.counts, true);
+    const std::uint64_t instance = QxRenderScene::buildPeakBytes({0, 0, proxies}, false);
+    ASSERT_LT(checked, instance);
+    core().setImageSize(32, 24, false, false);
+    core().setRenderProcedure(nullptr);
+    {
+        const QxMemoryBudget::ScopedAvailable little(checked);
+        frame->runCommand(Frame::renderCommand);
+        ASSERT_TRUE(waitForRenderEnd());
+    }
+    EXPECT_EQ(errors, std::vector<std::u16string>{outOfMemoryMessage});
+    EXPECT_TRUE(mainFrame->isEnabled());
+    errors.clear();
+    {
+        const QxMemoryBudget::ScopedAvailable room(instance);
         frame->runCommand(Frame::renderCommand);
         ASSERT_TRUE(waitForRenderEnd());
     }
