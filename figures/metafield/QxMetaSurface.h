@@ -158,7 +158,8 @@ public:
     // Stops the normal worker (every normal written), then frees the samples
     // and both tables. Vertices stay with their polygons.
     void endPass();
-    // endPass on a pass that already failed: its own failure is dropped.
+    // endPass on a pass that already failed: its own failure is dropped, and
+    // the vertices no polygon took are deleted.
     void endFailedPass() noexcept;
 
     // The cell holding the surface point found by walking up in z from the
