@@ -43,6 +43,11 @@ public:
     ElementIndex& getElementIndex() { return *elementIndex_; }
     const ElementIndex& getElementIndex() const { return *elementIndex_; }
 
+    // A field with this one's grid, cell sizes, threshold, union box and
+    // element index bounds, without elements or cells: a field that must stay
+    // as it is is built again beside it.
+    std::unique_ptr<QxMetaSurface> makeEmptyCopy() const;
+
     // Rebuilds every cell, polygon and vertex from the elements; every vertex
     // has its normal when it returns. Every full pass goes through here and
     // is refused when it is estimated above largestCrossedCells: then the
