@@ -8,6 +8,7 @@
 #include "figures/groups/QxFigureGroupUndoRecord.h"
 #include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxGroupUndoRecords.h"
+#include "metaball/QxMetaballDocument.h"
 
 #include <algorithm>
 #include <functional>
@@ -26,6 +27,15 @@
 // list never holds more than its own children and those of every removed
 // node). A heap that runs out there leaves the document as it was, and no
 // figure or node out of both the document and the record.
+// The metaball field is held through the pass: its element changes are only
+// noted (room for three a deleted figure, two a member leaving a node), and
+// the field they make is then built beside the held one and put in its place
+// by a step that cannot fail. A failure of that build is the only one after
+// the list changes: the record's undo takes the pass back within the room
+// the pass left (the lists keep their capacity, the members' places their
+// map nodes, the nodes their children lists and the records' spare lists for
+// parents whose last child left), the field's notes are dropped, and the
+// document is as it was, field and drawer untouched.
 QxCompoundUndoRecord* CMy3DViewDoc::replaceFiguresWithUndo(const std::vector<int>& indices) {
     const int count = static_cast<int>(figures_.size());
     for (int index : indices) {
@@ -70,8 +80,8 @@ QxCompoundUndoRecord* CMy3DViewDoc::replaceFiguresWithUndo(const std::vector<int
     };
     std::vector<QxGroupNode*> staying;
     std::vector<std::unique_ptr<QxGroupListUndoRecord>> nodeRecords;
+    std::size_t leavingMembers = 0;
     if (!removedNodes.empty()) {
-        std::size_t leavingMembers = 0;
         for (std::size_t i = 0; i < figures_.size(); ++i) {
             const QxModelFigure* figure = figures_[i];
             if (!marked[i] && figure->getType() != kFigureJoint && figure->getGroup() != nullptr &&
@@ -86,6 +96,11 @@ QxCompoundUndoRecord* CMy3DViewDoc::replaceFiguresWithUndo(const std::vector<int
         std::size_t moving = 0;
         for (const QxGroupNode* node : removedNodes)
             moving += childCount(node);
+        std::size_t underParent = 0;
+        for (const QxGroupNode* node : removedNodes) {
+            if (node->getParent() != nullptr)
+                underParent = std::max(underParent, childCount(node->getParent()) + moving);
+        }
         for (const QxGroupNode* node : removedNodes) {
             for (QxGroupNode* above = node->getParent(); above != nullptr;
                  above = above->getParent()) {
@@ -101,11 +116,13 @@ QxCompoundUndoRecord* CMy3DViewDoc::replaceFiguresWithUndo(const std::vector<int
         for (std::size_t k = 0; k < listed; ++k) {
             nodeRecords.push_back(std::make_unique<QxGroupListUndoRecord>(this, false));
             nodeRecords.back()->reserveChildren(moving);
+            if (underParent != 0)
+                nodeRecords.back()->reserveSpare(underParent);
         }
     }
     std::vector<QxModelFigure*> working = figures_;
-    // From here on nothing allocates until the metaball surface is updated.
-    invalidateMetaballField();
+    metaballs_->holdElementChanges(3 * deleted + 2 * leavingMembers);
+    // From here on nothing allocates until the field is built again.
     figures_.clear();
     QxDeleteFiguresUndoRecord* const deletion = deletionRecord.get();
     result->addRecord(deletionRecord.release());
@@ -151,12 +168,12 @@ QxCompoundUndoRecord* CMy3DViewDoc::replaceFiguresWithUndo(const std::vector<int
         setGroupsChanged();
     }
 
-    // A metaball surface that runs out of memory leaves nothing changed.
     try {
-        if (updateMetaSurface())
+        if (metaballs_->applyHeldElementChanges())
             setSceneChanged();
     } catch (...) {
         result->undo();
+        metaballs_->releaseElementChanges();
         throw;
     }
     setSelectionCountsDirty();

@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,18 +45,21 @@ void QxMetaballDocument::changeMetaSurface(const QxMetaElement* element, int mod
                                            const double* dirtyMax, const double* dirtyMin) {
     if (!element)
         return;
+    if (held_) {
+        if (mode != 0 && mode != 1)
+            return;
+        if (heldChanges_.size() < heldChanges_.capacity())
+            heldChanges_.push_back({element, mode});
+        else
+            heldOverflow_ = true;
+        return;
+    }
     QxDrawingLock lock(document_.getViewManager());
     const bool wasOver = isFieldOverCellLimit();
     if (!field_) {
-        std::array<double, 6> box{};
-        if (!element->getFieldBounds(box[0], box[1], box[2], box[3], box[4], box[5]) ||
-            !isFiniteBox(box))
+        field_ = makeField(*element);
+        if (!field_)
             return; // such an element is never indexed; no field for it either
-        field_ = std::make_unique<QxMetaSurface>(
-            box[0] + constructionMargin, box[1] + constructionMargin, box[2] + constructionMargin,
-            box[3] - constructionMargin, box[4] - constructionMargin, box[5] - constructionMargin);
-        field_->setVoxelSize(voxelSize_, voxelSize_, voxelSize_);
-        field_->setThreshold(0.5);
         refreshDrawer(); // the drawer lives with the field from now on
     }
 
@@ -95,6 +101,92 @@ bool QxMetaballDocument::updateMetaSurface() {
     refreshDrawer();
     document_.setModified();
     reportNewCellLimit(wasOver);
+    return true;
+}
+
+void QxMetaballDocument::holdElementChanges(std::size_t changes) {
+    heldChanges_.clear();
+    heldChanges_.reserve(changes);
+    heldOverflow_ = false;
+    held_ = true;
+}
+
+void QxMetaballDocument::releaseElementChanges() noexcept {
+    held_ = false;
+    heldOverflow_ = false;
+    heldChanges_.clear();
+}
+
+bool QxMetaballDocument::applyHeldElementChanges() {
+    if (heldOverflow_)
+        throw std::bad_alloc(); // a change went unnoted: no field can be built from the notes
+    // The last note of each element decides whether it stays.
+    std::vector<std::pair<const QxMetaElement*, std::size_t>> last;
+    last.reserve(heldChanges_.size());
+    for (std::size_t i = 0; i < heldChanges_.size(); ++i)
+        last.emplace_back(heldChanges_[i].element, i);
+    std::stable_sort(last.begin(), last.end(), [](const auto& a, const auto& b) {
+        return std::less<const QxMetaElement*>()(a.first, b.first);
+    });
+    std::vector<const QxMetaElement*> touched;
+    std::vector<std::size_t> added;
+    for (std::size_t k = 0; k < last.size(); ++k) {
+        if (k + 1 < last.size() && last[k + 1].first == last[k].first)
+            continue;
+        touched.push_back(last[k].first);
+        if (heldChanges_[last[k].second].mode == 1)
+            added.push_back(last[k].second);
+    }
+    std::sort(added.begin(), added.end());
+    if (touched.empty() && !(field_ && field_->isDirty())) {
+        releaseElementChanges();
+        fieldCurrent_ = true;
+        return false;
+    }
+
+    std::vector<const QxMetaElement*> elements;
+    if (field_) {
+        field_->getElementIndex().getAll(elements);
+        const auto isTouched = [&touched](const QxMetaElement* e) {
+            return std::binary_search(touched.begin(), touched.end(), e,
+                                      std::less<const QxMetaElement*>());
+        };
+        elements.erase(std::remove_if(elements.begin(), elements.end(), isTouched),
+                       elements.end());
+    }
+    for (std::size_t i : added)
+        elements.push_back(heldChanges_[i].element);
+    std::unique_ptr<QxMetaSurface> field;
+    if (field_)
+        field = field_->makeEmptyCopy();
+    else if (!elements.empty())
+        field = makeField(*elements.front());
+    if (!field) {
+        releaseElementChanges();
+        fieldCurrent_ = true;
+        return false;
+    }
+    for (const QxMetaElement* element : elements)
+        field->addElement(element, nullptr, false);
+    field->polygonize();
+    auto drawer = std::make_unique<QxMetaSurfaceDrawer>();
+    drawer->refresh(*field);
+
+    // Nothing from here on fails.
+    QxDrawingLock lock(document_.getViewManager());
+    const bool wasOver = isFieldOverCellLimit();
+    field_.swap(field);
+    drawer_.swap(drawer);
+    drawer.reset(); // before the field whose polygons it points into
+    field.reset();
+    releaseElementChanges();
+    fieldCurrent_ = true;
+    document_.setModified();
+    try {
+        reportNewCellLimit(wasOver);
+    } catch (...) {
+        // A status message with no memory to show it in is dropped; the field stands.
+    }
     return true;
 }
 
@@ -169,6 +261,19 @@ void QxMetaballDocument::refreshDrawer() {
     if (!drawer_)
         drawer_ = std::make_unique<QxMetaSurfaceDrawer>();
     drawer_->refresh(*field_);
+}
+
+std::unique_ptr<QxMetaSurface> QxMetaballDocument::makeField(const QxMetaElement& element) const {
+    std::array<double, 6> box{};
+    if (!element.getFieldBounds(box[0], box[1], box[2], box[3], box[4], box[5]) ||
+        !isFiniteBox(box))
+        return nullptr;
+    auto field = std::make_unique<QxMetaSurface>(
+        box[0] + constructionMargin, box[1] + constructionMargin, box[2] + constructionMargin,
+        box[3] - constructionMargin, box[4] - constructionMargin, box[5] - constructionMargin);
+    field->setVoxelSize(voxelSize_, voxelSize_, voxelSize_);
+    field->setThreshold(0.5);
+    return field;
 }
 
 bool QxMetaballDocument::isFieldOverCellLimit() const {

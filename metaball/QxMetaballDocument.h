@@ -5,6 +5,11 @@
 // triangle-mesh figure. The scene document owns one and forwards to it; the
 // lock, the modified flag and the materials come through QxDocumentServices.
 //
+// A change of the document that must be whole or not at all (a replacement
+// of figures) holds the field: its element changes are noted, the new field
+// is built in full beside the held one and swapped in, so that a failure
+// leaves field and drawer untouched.
+//
 // Threads: everything here runs on the user-interface thread. Every change of
 // the field happens inside the view manager's drawing lock and refreshes the
 // drawer there, so drawing threads only read the drawer.
@@ -12,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QxDocumentServices;
 class QxMetaElement;
@@ -49,6 +55,22 @@ public:
     // Makes the field current again; true when that re-polygonized something
     // (the document is then marked modified).
     bool updateMetaSurface();
+
+    // Element changes held for a change of the document that must be whole
+    // or not at all. While held, changeMetaSurface only notes the element and
+    // the mode, in room taken here for `changes` notes: the field, its drawer
+    // and the current flag stay as they are.
+    void holdElementChanges(std::size_t changes);
+    // Builds the field the notes make on the side (the held field's grid and
+    // the elements it holds that no note touched, in its order, then those
+    // the notes leave added), polygonized in full with its drawer, and puts
+    // both in place of the held ones by a step that cannot fail; the field is
+    // current and no longer held. True when the field changed. A failure
+    // (nothing to build with, or a note that found no room) throws and leaves
+    // the held field, its drawer and the hold as they were.
+    bool applyHeldElementChanges();
+    // Ends the hold, the notes dropped: the held field goes on as it was.
+    void releaseElementChanges() noexcept;
     // Sets the field's cell size and polygonizes it again. A size the field
     // refuses (below 5e-05) is still stored and the field is rebuilt at its
     // old size; a size too fine for the field's cell limit keeps the old size
@@ -89,6 +111,15 @@ private:
     void reportNewCellLimit(bool wasOver);
     void reportCellLimit();
     bool isFieldOverCellLimit() const;
+    // A new field whose construction box is the element's field box enlarged
+    // by constructionMargin, at the document's cell size; null for an
+    // element without a finite box.
+    std::unique_ptr<QxMetaSurface> makeField(const QxMetaElement& element) const;
+
+    struct ElementChange {
+        const QxMetaElement* element;
+        int mode;
+    };
 
     QxDocumentServices& document_;
     std::unique_ptr<QxMetaSurface> field_;
@@ -96,5 +127,8 @@ private:
     bool fieldCurrent_ = true;
     float voxelSize_ = 3.0f;
     bool smoothShading_ = false;
+    bool held_ = false;
+    bool heldOverflow_ = false;
+    std::vector<ElementChange> heldChanges_;
     std::function<void(const std::u16string&)> cellLimitReporter_;
 };

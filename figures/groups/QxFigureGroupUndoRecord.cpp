@@ -34,11 +34,8 @@ void QxFigureGroupUndoRecord::takeFigure(int index) {
         return;
     Slot& slot = slots.back();
     slot.group = figure->getGroup();
-    if (slot.group) {
-        QxHeldMember member = slot.group->extractMember(figure);
-        if (!member.empty())
-            slot.entry = std::move(member.mapped());
-    }
+    if (slot.group)
+        slot.held = slot.group->extractMember(figure);
 }
 
 void QxFigureGroupUndoRecord::reserveFigures(std::size_t count) {
@@ -56,6 +53,17 @@ void QxFigureGroupUndoRecord::addListFigure(int index, std::vector<QxModelFigure
 void QxFigureGroupUndoRecord::exchange(Slot& slot, QxModelFigure* figure) {
     if (!figure)
         return;
+    if (!slot.held.empty()) {
+        // Still out of the group it was taken from: its place goes back.
+        if (slot.held.key() == figure && figure->getGroup() == nullptr) {
+            slot.group->rejoinMember(std::move(slot.held));
+            slot.group = nullptr;
+            slot.entry.reset();
+            return;
+        }
+        slot.entry = std::move(slot.held.mapped());
+        slot.held = QxHeldMember{};
+    }
     QxGroupNode* current = figure->getGroup();
     std::unique_ptr<QxMemberEntry> currentEntry;
     if (current) {

@@ -21,7 +21,9 @@ public:
     // Record a figure (by its index in the document's list) before moving it.
     void addFigure(int index);
     // Records the figure at the index and takes it out of its group, its
-    // entry moving into the record: with room reserved it allocates nothing.
+    // place there (the entry with it) moving into the record: with room
+    // reserved it allocates nothing, and neither does the first undo, which
+    // puts that place back.
     void takeFigure(int index);
     // Room for `count` more figures of the document's list.
     void reserveFigures(std::size_t count);
@@ -36,6 +38,8 @@ private:
     struct Slot {
         QxGroupNode* group = nullptr;
         std::unique_ptr<QxMemberEntry> entry;
+        // The figure's place in `group`, while taken out by takeFigure.
+        QxHeldMember held;
     };
     static void record(Slot& slot, QxModelFigure* figure);
     static void exchange(Slot& slot, QxModelFigure* figure);

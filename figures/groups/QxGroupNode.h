@@ -82,6 +82,11 @@ public:
     // keeps none).
     void reserveChildren(std::size_t count);
     void setChildren(const std::vector<QxGroupNode*>& list);
+    // As setChildren, the list itself taken over: nothing is copied or
+    // allocated.
+    void adoptChildren(std::unique_ptr<std::vector<QxGroupNode*>> list) noexcept {
+        children = std::move(list);
+    }
     void getDescendants(std::vector<QxGroupNode*>& out) const;
     void getSkeleton(std::vector<QxGroupNode*>& out) const;
     QxGroupNode* getParent() const noexcept { return parent; }

@@ -114,6 +114,13 @@ void QxGroupListUndoRecord::reserveChildren(std::size_t count) {
     children->reserve(count);
 }
 
+void QxGroupListUndoRecord::reserveSpare(std::size_t count) {
+    if (!spare) {
+        spare = std::make_unique<std::vector<QxGroupNode*>>();
+    }
+    spare->reserve(count);
+}
+
 void QxGroupListUndoRecord::takeOut() {
     if (!document) {
         return;
@@ -151,8 +158,13 @@ void QxGroupListUndoRecord::putBack() {
     // before they leave: the list never empties on the way, to be dropped and
     // taken again.
     if (parent) {
+        if (!parent->getChildren() && spare) {
+            spare->clear();
+            parent->adoptChildren(std::move(spare));
+        }
         parent->insertChild(childIndex, target);
     }
+    spare.reset();
     if (children) {
         for (QxGroupNode* child : *children) {
             if (QxGroupNode* current = child->getParent()) {
@@ -160,8 +172,7 @@ void QxGroupListUndoRecord::putBack() {
             }
             child->setParent(target);
         }
-        target->setChildren(*children);
-        children.reset();
+        target->adoptChildren(std::move(children));
     }
     if (target->getKind() != 0) {
         if (jointFigure) {

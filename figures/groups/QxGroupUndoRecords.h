@@ -18,7 +18,10 @@ class QxFigureViewServices;
 // back, with its joint figure, its place under its parent and its children.
 // The place is the node's index in the group list and, under a parent, its
 // index among the parent's children, taken before the node leaves the tree:
-// putting it back gives the parent's list exactly as it was.
+// putting it back gives the parent's list exactly as it was. The node gets
+// the record's copy of its children list itself; a parent whose list went
+// with its last child gets the record's spare list (reserveSpare), so that
+// undoing a deletion prepared with room allocates nothing.
 class QxGroupListUndoRecord : public QxUndoRecord {
 public:
     QxGroupListUndoRecord(QxDocumentServices* document, bool created);
@@ -30,6 +33,9 @@ public:
     void prepare(QxGroupNode* node, int index);
     // Room for a deleted node's list of up to `count` children.
     void reserveChildren(std::size_t count);
+    // A list with room for `count` children, kept for the parent of a deleted
+    // node that is its parent's only child and has none of its own.
+    void reserveSpare(std::size_t count);
 
     QxGroupNode* getHeldNode() const noexcept { return node.get(); }
     QxModelFigure* getHeldJointFigure() const noexcept { return jointFigure.get(); }
@@ -52,6 +58,7 @@ private:
     QxGroupNode* parent = nullptr;
     std::size_t childIndex = 0;
     std::unique_ptr<std::vector<QxGroupNode*>> children;
+    std::unique_ptr<std::vector<QxGroupNode*>> spare;
     QxDocumentServices* document;
 };
 

@@ -20,6 +20,12 @@ public:
     void insert(std::int32_t x, std::int32_t y, std::int32_t z, void* reference);
     // Removes every entry.
     void clear();
+    // Calls `visit` with every stored reference.
+    template <typename Visit> void forEachReference(Visit visit) const {
+        for (const Entry& e : entries_) {
+            visit(e.reference);
+        }
+    }
 
     int getExponent() const { return exponent_; }
     std::size_t getBucketCount() const { return heads_.size(); }

@@ -128,6 +128,24 @@ void QxMetaSurface::endPass() {
 }
 
 void QxMetaSurface::endFailedPass() noexcept {
+    // The worker stops first: it may still write normals of the pass's
+    // vertices. A vertex whose polygons were never made belongs to none of
+    // them and goes with the table.
+    if (worker_.isRunning()) {
+        try {
+            worker_.stop();
+        } catch (...) {
+            // The pass fails with what it threw first.
+        }
+    }
+    if (edgeVertexTable_) {
+        edgeVertexTable_->forEachReference([](void* reference) {
+            auto* vertex = static_cast<QxMetaVertex*>(reference);
+            if (vertex->useCount == 0) {
+                delete vertex;
+            }
+        });
+    }
     try {
         endPass();
     } catch (...) {
@@ -358,10 +376,14 @@ void QxMetaSurface::marchFromCell(const std::array<int, 3>& seed, QxCellHash& vi
         if (caseIndex == 0 || caseIndex == 255) {
             return;
         }
-        polygonizeCell(*cell, s, els, count, o);
-        visited.insert(cell->i, cell->j, cell->k, cell.get());
-        pushFaces(*cell, caseIndex, s, o, -1);
+        // Into the pass's list before the worker gets its vertices: a failure
+        // further on leaves the cell to the pass, which stops the worker
+        // before its cells go.
+        QxMetaCell& current = *cell;
         cellList_.push_back(std::move(cell));
+        polygonizeCell(current, s, els, count, o);
+        visited.insert(current.i, current.j, current.k, &current);
+        pushFaces(current, caseIndex, s, o, -1);
     }
 
     while (!stack.empty()) {
@@ -531,9 +553,10 @@ QxMetaVertex* QxMetaSurface::edgeVertex(const QxMetaCell& cell, const QxMetaSamp
     vertex->x = p[0];
     vertex->y = p[1];
     vertex->z = p[2];
-    // Owned from here on through the polygons that take it.
+    // Owned from here on through the polygons that take it (or, when a pass
+    // fails before they are made, through the table; see endFailedPass).
+    edgeVertexTable_->insert(keyX, keyY, keyZ, vertex.get());
     QxMetaVertex* raw = vertex.release();
-    edgeVertexTable_->insert(keyX, keyY, keyZ, raw);
     worker_.submitVertex(raw, elements, count);
     return raw;
 }

@@ -43,6 +43,11 @@ public:
     ElementIndex& getElementIndex() { return *elementIndex_; }
     const ElementIndex& getElementIndex() const { return *elementIndex_; }
 
+    // A field with this one's grid, cell sizes, threshold, union box and
+    // element index bounds, without elements or cells: a field that must stay
+    // as it is is built again beside it.
+    std::unique_ptr<QxMetaSurface> makeEmptyCopy() const;
+
     // Rebuilds every cell, polygon and vertex from the elements; every vertex
     // has its normal when it returns. Every full pass goes through here and
     // is refused when it is estimated above largestCrossedCells: then the
@@ -158,7 +163,8 @@ public:
     // Stops the normal worker (every normal written), then frees the samples
     // and both tables. Vertices stay with their polygons.
     void endPass();
-    // endPass on a pass that already failed: its own failure is dropped.
+    // endPass on a pass that already failed: its own failure is dropped, and
+    // the vertices no polygon took are deleted.
     void endFailedPass() noexcept;
 
     // The cell holding the surface point found by walking up in z from the

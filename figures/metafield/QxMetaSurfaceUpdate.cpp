@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -55,6 +56,26 @@ void QxMetaSurface::markDirty(const std::array<double, 6>& box) {
         dirtyBox_ = box;
     }
     dirty_ = true;
+}
+
+std::unique_ptr<QxMetaSurface> QxMetaSurface::makeEmptyCopy() const {
+    const std::array<double, 6>& b = constructionBox_;
+    auto copy = std::make_unique<QxMetaSurface>(b[0], b[1], b[2], b[3], b[4], b[5]);
+    std::array<double, 6> root{};
+    elementIndex_->getBounds(root[0], root[1], root[2], root[3], root[4], root[5]);
+    auto index = std::make_unique<QxBoxTree<const QxMetaElement*>>(
+        static_cast<float>(root[0]), static_cast<float>(root[1]), static_cast<float>(root[2]),
+        static_cast<float>(root[3]), static_cast<float>(root[4]), static_cast<float>(root[5]));
+    index->setInsertionRule(QxBoxTreeInsertion::Metaball);
+    copy->elementIndex_ = std::move(index);
+    copy->voxel_ = voxel_;
+    copy->reciprocal_ = reciprocal_;
+    copy->low_ = low_;
+    copy->high_ = high_;
+    copy->origin_ = origin_;
+    copy->unionBox_ = unionBox_;
+    copy->threshold_ = threshold_;
+    return copy;
 }
 
 bool QxMetaSurface::addElement(const QxMetaElement* element, const std::array<double, 6>* dirtyBox,

@@ -15,6 +15,11 @@
 #include "figures/groups/QxJointFigureHook.h"
 #include "figures/groups/QxJointFigureHookImpl.h"
 #include "document/QxAnimationSettings.h"
+#include "figures/metafield/QxMetaSurface.h"
+#include "metaball/QxMetaBallElement.h"
+#include "metaball/QxMetaBallFigure.h"
+#include "metaball/QxMetaSurfaceDrawer.h"
+#include "metaball/QxMetaballDocument.h"
 #include "tests/commands/document/command_test_support.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/support/fault_injection.h"
@@ -22,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -517,6 +523,223 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongJointsLeavesTheTreeAsItWas) {
                 ASSERT_FALSE(HasFailure());
                 EXPECT_EQ(views.lockDepth, 0);
             }
+        }
+    }
+}
+
+// The same sweep with metaball elements in the tree: one ball loses the joint
+// it belonged to, two leave with the replaced figures (one of them a member
+// of a leaving joint), one stays in a group that stays, so that the field is
+// rebuilt after the replacement. A refusal anywhere, in that rebuild too,
+// leaves the figures, their groups, the tree, the members and the surface
+// exactly as they were; past the last allocation the record's undo brings
+// them back and the surface is the one it was.
+TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongMetaballsLeavesTheSurfaceAsItWas) {
+    struct State {
+        std::vector<int> list;
+        std::vector<int> groupList;
+        std::vector<int> figureGroups;
+        std::vector<int> elementGroups;
+        std::vector<int> parents;
+        std::vector<std::vector<int>> children;
+        std::vector<std::vector<int>> members;
+        bool fieldCurrent = false;
+        int elements = 0;
+        std::vector<float> surface; // each polygon's vertices, in store order
+        std::size_t polygons = 0;
+        std::size_t drawn = 0;
+    };
+    std::vector<QxModelFigure*> made;
+    std::vector<QxGroupNode*> nodes;
+    std::vector<QxMetaFigure*> balls;
+    const auto figureAt = [&](const QxModelFigure* figure) {
+        return static_cast<int>(std::find(made.begin(), made.end(), figure) - made.begin());
+    };
+    const auto nodeAt = [&](const QxGroupNode* node) {
+        return node == nullptr
+                   ? -1
+                   : static_cast<int>(std::find(nodes.begin(), nodes.end(), node) - nodes.begin());
+    };
+    // The lists alone first: a figure or node out of them may be gone.
+    const auto state = [&](bool listsOnly = false) {
+        State s;
+        for (const QxModelFigure* figure : figures())
+            s.list.push_back(figureAt(figure));
+        for (const QxGroupNode* node : groups())
+            s.groupList.push_back(nodeAt(node));
+        if (listsOnly)
+            return s;
+        for (const QxModelFigure* figure : made)
+            s.figureGroups.push_back(nodeAt(figure->getGroup()));
+        for (const QxMetaFigure* ball : balls)
+            s.elementGroups.push_back(nodeAt(ball->getMetaElement()->group));
+        for (const QxGroupNode* node : nodes) {
+            s.parents.push_back(nodeAt(node->getParent()));
+            std::vector<int> children;
+            if (node->getChildren() != nullptr)
+                for (const QxGroupNode* child : *node->getChildren())
+                    children.push_back(nodeAt(child));
+            s.children.push_back(children);
+            std::vector<QxModelFigure*> members;
+            node->getMembers(members);
+            std::vector<int> places;
+            for (const QxModelFigure* member : members)
+                places.push_back(figureAt(member));
+            s.members.push_back(places);
+        }
+        QxMetaballDocument& meta = document->metaballs();
+        s.fieldCurrent = meta.isFieldCurrent();
+        const QxMetaSurface* field = meta.getMetaSurface();
+        if (field == nullptr)
+            return s;
+        s.elements = field->getElementIndex().getCount();
+        const std::vector<const QxMetaPolygon*> polygons = field->collectPolygons();
+        s.polygons = polygons.size();
+        for (const QxMetaPolygon* polygon : polygons)
+            for (int n = 0; n < polygon->getCount(); ++n) {
+                const QxMetaVertex* v = polygon->getVertex(n);
+                s.surface.insert(s.surface.end(), {v->x, v->y, v->z});
+            }
+        if (meta.getMetaSurfaceDrawer() != nullptr)
+            s.drawn = meta.getMetaSurfaceDrawer()->getPolygons().size();
+        return s;
+    };
+    const auto expectState = [&](const State& want, const State& got) {
+        ASSERT_EQ(got.list, want.list);
+        ASSERT_EQ(got.groupList, want.groupList);
+        EXPECT_EQ(got.figureGroups, want.figureGroups);
+        EXPECT_EQ(got.elementGroups, want.elementGroups);
+        EXPECT_EQ(got.parents, want.parents);
+        EXPECT_EQ(got.children, want.children);
+        EXPECT_EQ(got.members, want.members);
+        EXPECT_EQ(got.fieldCurrent, want.fieldCurrent);
+        EXPECT_EQ(got.elements, want.elements);
+        EXPECT_EQ(got.polygons, want.polygons);
+        EXPECT_EQ(got.drawn, want.drawn);
+        EXPECT_EQ(got.surface, want.surface);
+    };
+    // The polygons' corners as a set to a thousandth, for a surface built
+    // again in another order (its sums run in another order too).
+    const auto corners = [](const std::vector<float>& surface) {
+        const auto rounded = [](float v) { return std::lround(v * 1000.0f); };
+        std::vector<std::array<long, 3>> out;
+        for (std::size_t i = 0; i + 2 < surface.size(); i += 3)
+            out.push_back({rounded(surface[i]), rounded(surface[i + 1]), rounded(surface[i + 2])});
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    };
+
+    // 0 root: 1 upper joint: 2 lower joint: 3 inner: 5 a joint alone under
+    // it; 4 a later sibling of the upper joint.
+    const auto makeDocument = [&] {
+        // The balls leave the field while their groups are there.
+        for (QxModelFigure* figure : figures())
+            figure->removeFromMetaSurface(document.get());
+        for (QxGroupNode* node : groups())
+            delete node;
+        document->getGroupList().clear();
+        for (QxModelFigure* figure : figures())
+            delete figure;
+        document->getFigureList().clear();
+        balls.clear();
+        // Cells fine enough for the balls to cross some.
+        document->metaballs().setVoxelSizeValue(0.5f);
+
+        QxGroupNode* root = addNode(0, nullptr, u"根");
+        QxGroupNode* upper = addNode(2, root, u"上");
+        QxGroupNode* lower = addNode(1, upper, u"下");
+        QxGroupNode* inner = addNode(0, lower, u"内");
+        addNode(0, root, u"後");
+        QxGroupNode* tip = addNode(3, inner, u"端");
+        nodes = groups();
+        const auto addBall = [&](double x, QxGroupNode* group) {
+            auto* ball = new QxMetaBallFigure();
+            ball->setShape(
+                new QxMetaBallElement({Qx3DPoint(x, 0.5 * x, 0), 2.5}, {255, 255, 255}, nullptr));
+            document->addFigure(ball);
+            if (group != nullptr)
+                group->addMember(ball, false);
+            ball->addToMetaSurface(document.get());
+            balls.push_back(ball);
+        };
+        addPoint(0, root);
+        addBall(0, upper);
+        addJointFigure(*upper);
+        addBall(3, nullptr);
+        addJointFigure(*lower);
+        addBall(6, inner);
+        addPoint(1, lower);
+        addBall(9, lower);
+        addJointFigure(*tip);
+        made = figures();
+    };
+    // The three joints, the loose ball and the lower joint's ball.
+    const std::vector<int> leaving{2, 4, 3, 7, 8};
+
+    makeDocument();
+    const State before = state();
+    ASSERT_TRUE(before.fieldCurrent);
+    ASSERT_EQ(before.elements, 4);
+    ASSERT_FALSE(before.surface.empty());
+    ASSERT_EQ(before.elementGroups, (std::vector<int>{1, -1, 3, 2}));
+    std::unique_ptr<QxCompoundUndoRecord> record;
+    const std::uint64_t total = fault_injection::allocationsOf(
+        [&] { record.reset(document->replaceFiguresWithUndo(leaving)); });
+    ASSERT_NE(record, nullptr);
+    ASSERT_GT(total, 3u);
+    {
+        const State after = state();
+        EXPECT_EQ(after.list, (std::vector<int>{0, 1, 5, 6}));
+        EXPECT_EQ(after.elementGroups, (std::vector<int>{-1, -1, 3, -1}));
+        EXPECT_EQ(after.parents, (std::vector<int>{-1, -1, -1, 0, 0, -1}));
+        EXPECT_EQ(after.children[3], std::vector<int>{});
+        EXPECT_EQ(after.elements, 2);
+        EXPECT_TRUE(after.fieldCurrent);
+        EXPECT_FALSE(after.surface.empty());
+        EXPECT_NE(corners(after.surface), corners(before.surface)) << "the field was rebuilt";
+        EXPECT_EQ(after.drawn, after.polygons) << "the drawer shows the new surface";
+        ASSERT_FALSE(HasFailure());
+    }
+    record->undo();
+    record.reset();
+    {
+        const State undone = state();
+        EXPECT_EQ(corners(undone.surface), corners(before.surface));
+        State same = undone;
+        same.surface = before.surface;
+        expectState(before, same);
+        ASSERT_FALSE(HasFailure());
+    }
+
+    // Once, and from then on.
+    for (const std::uint64_t failing : {1u, 0u}) {
+        for (std::uint64_t point = 1; point <= total; ++point) {
+            SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total
+                                            << (failing == 0 ? ", persistent" : ""));
+            makeDocument();
+            const State was = state();
+            bool refused = false;
+            std::unique_ptr<QxCompoundUndoRecord> record =
+                replaceRefusing(leaving, point, failing, refused);
+            if (refused) {
+                const State lists = state(true);
+                ASSERT_EQ(lists.list, was.list);
+                ASSERT_EQ(lists.groupList, was.groupList);
+                expectState(was, state());
+            } else {
+                ASSERT_NE(record, nullptr);
+                EXPECT_EQ(figures().size(), 4u);
+                record->undo();
+                const State undone = state();
+                EXPECT_EQ(corners(undone.surface), corners(was.surface));
+                State same = undone;
+                same.surface = was.surface;
+                expectState(was, same);
+            }
+            // A document left otherwise cannot be taken apart safely.
+            ASSERT_FALSE(HasFailure());
+            EXPECT_EQ(views.lockDepth, 0);
         }
     }
 }
