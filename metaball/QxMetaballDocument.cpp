@@ -57,10 +57,12 @@ void QxMetaballDocument::changeMetaSurface(const QxMetaElement* element, int mod
     QxDrawingLock lock(document_.getViewManager());
     const bool wasOver = isFieldOverCellLimit();
     if (!field_) {
+        // An element without a finite box is never indexed: no field for it
+        // either. The drawer lives with the field from now on.
         field_ = makeField(*element);
         if (!field_)
-            return; // such an element is never indexed; no field for it either
-        refreshDrawer(); // the drawer lives with the field from now on
+            return;
+        refreshDrawer();
     }
 
     std::array<double, 6> dirty{};
@@ -151,8 +153,7 @@ bool QxMetaballDocument::applyHeldElementChanges() {
             return std::binary_search(touched.begin(), touched.end(), e,
                                       std::less<const QxMetaElement*>());
         };
-        elements.erase(std::remove_if(elements.begin(), elements.end(), isTouched),
-                       elements.end());
+        elements.erase(std::remove_if(elements.begin(), elements.end(), isTouched), elements.end());
     }
     for (std::size_t i : added)
         elements.push_back(heldChanges_[i].element);
