@@ -175,6 +175,19 @@ protected:
     }
     std::vector<QxModelFigure*> figures() const { return document->getFigureList(); }
     std::vector<QxGroupNode*> groups() const { return document->getGroupList(); }
+    // The figures and nodes of a sweep's document by their places in the
+    // order they were made (-1 for none), so that documents made apart
+    // compare.
+    std::vector<QxModelFigure*> made;
+    std::vector<QxGroupNode*> nodes;
+    int figureAt(const QxModelFigure* figure) const {
+        return static_cast<int>(std::find(made.begin(), made.end(), figure) - made.begin());
+    }
+    int nodeAt(const QxGroupNode* node) const {
+        return node == nullptr
+                   ? -1
+                   : static_cast<int>(std::find(nodes.begin(), nodes.end(), node) - nodes.begin());
+    }
     // The replacement of `leaving` with allocation `point` refused (once, or
     // from then on with failing 0): its record, null when refused.
     std::unique_ptr<QxCompoundUndoRecord> replaceRefusing(const std::vector<int>& leaving,
@@ -375,16 +388,6 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongJointsLeavesTheTreeAsItWas) {
         std::vector<std::vector<int>> children;
         std::vector<int> memberCounts;
     };
-    std::vector<QxModelFigure*> made;
-    std::vector<QxGroupNode*> nodes;
-    const auto figureAt = [&](const QxModelFigure* figure) {
-        return static_cast<int>(std::find(made.begin(), made.end(), figure) - made.begin());
-    };
-    const auto nodeAt = [&](const QxGroupNode* node) {
-        return node == nullptr
-                   ? -1
-                   : static_cast<int>(std::find(nodes.begin(), nodes.end(), node) - nodes.begin());
-    };
     const auto placesOf = [&](const std::vector<QxGroupNode*>& list) {
         std::vector<int> places;
         for (const QxGroupNode* node : list)
@@ -549,17 +552,7 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongMetaballsLeavesTheSurfaceAsItW
         std::size_t polygons = 0;
         std::size_t drawn = 0;
     };
-    std::vector<QxModelFigure*> made;
-    std::vector<QxGroupNode*> nodes;
     std::vector<QxMetaFigure*> balls;
-    const auto figureAt = [&](const QxModelFigure* figure) {
-        return static_cast<int>(std::find(made.begin(), made.end(), figure) - made.begin());
-    };
-    const auto nodeAt = [&](const QxGroupNode* node) {
-        return node == nullptr
-                   ? -1
-                   : static_cast<int>(std::find(nodes.begin(), nodes.end(), node) - nodes.begin());
-    };
     // The lists alone first: a figure or node out of them may be gone.
     const auto state = [&](bool listsOnly = false) {
         State s;
