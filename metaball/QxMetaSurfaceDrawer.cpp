@@ -65,6 +65,15 @@ void QxMetaSurfaceDrawer::refresh(const QxMetaSurface& surface) {
     mode = -1;
 }
 
+void QxMetaSurfaceDrawer::clear() noexcept {
+    polygons_.clear();
+    order_.clear();
+    triangleCount_ = 0;
+    quadrilateralCount_ = 0;
+    box_ = {-farCoordinate, -farCoordinate, -farCoordinate,
+            farCoordinate,  farCoordinate,  farCoordinate};
+}
+
 void QxMetaSurfaceDrawer::setPolygons(std::vector<const QxMetaPolygon*> polygons) {
     polygons_ = std::move(polygons);
     box_ = {-farCoordinate, -farCoordinate, -farCoordinate,

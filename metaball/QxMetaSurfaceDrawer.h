@@ -24,6 +24,9 @@ public:
     // Takes the field's current polygons (call inside the drawing lock, after
     // the field changed).
     void refresh(const QxMetaSurface& surface);
+    // Drops every polygon (the box and the order with them); asks for no
+    // memory, so a field change that failed can leave the drawer this way.
+    void clear() noexcept;
     // Replaces the polygons, recomputes the box (skipping missing vertices)
     // and the order.
     void setPolygons(std::vector<const QxMetaPolygon*> polygons);

@@ -71,16 +71,21 @@ void QxMetaballDocument::changeMetaSurface(const QxMetaElement* element, int mod
         dirty = {dirtyMax[0], dirtyMax[1], dirtyMax[2], dirtyMin[0], dirtyMin[1], dirtyMin[2]};
         dirtyBox = &dirty;
     }
-    bool changed = false;
-    if (mode == 0) {
-        field_->removeElement(element, dirtyBox);
-        if (fieldCurrent_)
-            changed = field_->update();
-    } else if (mode == 1) {
-        changed = field_->addElement(element, dirtyBox, fieldCurrent_) && fieldCurrent_;
+    try {
+        bool changed = false;
+        if (mode == 0) {
+            field_->removeElement(element, dirtyBox);
+            if (fieldCurrent_)
+                changed = field_->update();
+        } else if (mode == 1) {
+            changed = field_->addElement(element, dirtyBox, fieldCurrent_) && fieldCurrent_;
+        }
+        if (changed)
+            refreshDrawer();
+    } catch (...) {
+        dropSurface();
+        throw;
     }
-    if (changed)
-        refreshDrawer();
     document_.setModified();
     reportNewCellLimit(wasOver);
 }
@@ -98,9 +103,14 @@ bool QxMetaballDocument::updateMetaSurface() {
         return false;
     QxDrawingLock lock(document_.getViewManager());
     const bool wasOver = field_->isOverCellLimit();
-    if (!field_->update())
-        return false;
-    refreshDrawer();
+    try {
+        if (!field_->update())
+            return false;
+        refreshDrawer();
+    } catch (...) {
+        dropSurface();
+        throw;
+    }
     document_.setModified();
     reportNewCellLimit(wasOver);
     return true;
@@ -196,8 +206,13 @@ void QxMetaballDocument::polygonizeMetaSurface() {
         return;
     QxDrawingLock lock(document_.getViewManager());
     const bool wasOver = field_->isOverCellLimit();
-    field_->polygonize();
-    refreshDrawer();
+    try {
+        field_->polygonize();
+        refreshDrawer();
+    } catch (...) {
+        dropSurface();
+        throw;
+    }
     reportNewCellLimit(wasOver);
 }
 
@@ -221,9 +236,14 @@ bool QxMetaballDocument::setMetaSurfaceVoxelSize(float size) {
     QxDrawingLock lock(document_.getViewManager());
     const bool wasOver = field_->isOverCellLimit();
     const bool accepted = field_->setVoxelSize(cell, cell, cell);
-    field_->polygonize();
-    refreshDrawer();
     voxelSize_ = size;
+    try {
+        field_->polygonize();
+        refreshDrawer();
+    } catch (...) {
+        dropSurface();
+        throw;
+    }
     reportNewCellLimit(wasOver);
     return accepted;
 }
@@ -262,6 +282,14 @@ void QxMetaballDocument::refreshDrawer() {
     if (!drawer_)
         drawer_ = std::make_unique<QxMetaSurfaceDrawer>();
     drawer_->refresh(*field_);
+}
+
+void QxMetaballDocument::dropSurface() noexcept {
+    if (drawer_)
+        drawer_->clear();
+    if (field_)
+        field_->requireFullPass();
+    fieldCurrent_ = false;
 }
 
 std::unique_ptr<QxMetaSurface> QxMetaballDocument::makeField(const QxMetaElement& element) const {

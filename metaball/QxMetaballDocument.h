@@ -13,6 +13,11 @@
 // Threads: everything here runs on the user-interface thread. Every change of
 // the field happens inside the view manager's drawing lock and refreshes the
 // drawer there, so drawing threads only read the drawer.
+//
+// A field change that runs out of memory may already have freed cells whose
+// polygons the drawer points into: before the exception leaves, the drawer is
+// emptied and the field is left not current and marked for a full pass, so
+// that the next updateMetaSurface makes the surface again from the elements.
 
 #include <functional>
 #include <memory>
@@ -107,6 +112,10 @@ public:
 private:
     // Brings the drawer up to the field's polygons (inside the drawing lock).
     void refreshDrawer();
+    // After a field change or drawer refresh that threw (inside the drawing
+    // lock): the drawer emptied, the field marked for a full pass and not
+    // current. Asks for no memory.
+    void dropSurface() noexcept;
     // Reports when the field went over its cell limit since `wasOver` was read.
     void reportNewCellLimit(bool wasOver);
     void reportCellLimit();

@@ -181,6 +181,9 @@ bool QxMetaSurface::fitsCellLimit(const std::array<double, 3>& cellSize) const {
 }
 
 bool QxMetaSurface::polygonize() {
+    // The cells go first: a pass that throws leaves none, and the field
+    // marked for the next full pass.
+    const FullPassOnFailure failure(*this);
     dirty_ = false;
     polygonTotal_ = 0;
     cellIndex_.clear();

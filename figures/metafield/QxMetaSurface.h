@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -53,7 +54,8 @@ public:
     // is refused when it is estimated above largestCrossedCells: then the
     // field holds no cell at all, isOverCellLimit() is true and every later
     // update is a full pass again (refused or not), so that no partial surface
-    // is ever shown. False when refused.
+    // is ever shown. False when refused. A pass that throws leaves no cell
+    // and the field marked for a full pass (requireFullPass).
     bool polygonize();
 
     // The most crossed cells a full polygonization may be estimated at. The
@@ -71,6 +73,10 @@ public:
     bool fitsCellLimit(const std::array<double, 3>& cellSize) const;
     // Whether the last full pass was refused for the limit.
     bool isOverCellLimit() const { return overCellLimit_; }
+    // Marks the whole construction box dirty, so that the next update is a
+    // full pass. A pass or update that throws leaves the field so: the cells
+    // it took out are made again from the elements.
+    void requireFullPass() noexcept { markDirty(constructionBox_); }
 
     // --- element changes and the incremental update ---
 
@@ -83,11 +89,12 @@ public:
     // box) dirty; false, nothing marked, when the index did not hold it.
     bool removeElement(const QxMetaElement* element, const std::array<double, 6>* dirtyBox);
     // Grows the dirty box by the box (maximum x, y, z, then minimum x, y, z).
-    void markDirty(const std::array<double, 6>& box);
+    void markDirty(const std::array<double, 6>& box) noexcept;
     // Rebuilds the cells of the dirty region and joins them to the kept cells
     // around it, or polygonizes everything when the region covers the
     // construction box or is too large, or while the last full pass was
-    // refused for the cell limit. False when nothing was dirty.
+    // refused for the cell limit. False when nothing was dirty. An update
+    // that throws leaves the field marked for a full pass.
     bool update();
     // Every polygon, cell by cell in store order.
     std::vector<const QxMetaPolygon*> collectPolygons() const;
@@ -250,6 +257,24 @@ public:
     double getLastStopSeconds() const { return lastStopSeconds_; }
 
 private:
+    // Calls requireFullPass when its scope is left by an exception.
+    class FullPassOnFailure {
+    public:
+        explicit FullPassOnFailure(QxMetaSurface& field)
+            : field_(field), exceptions_(std::uncaught_exceptions()) {}
+        FullPassOnFailure(const FullPassOnFailure&) = delete;
+        FullPassOnFailure& operator=(const FullPassOnFailure&) = delete;
+        ~FullPassOnFailure() {
+            if (std::uncaught_exceptions() > exceptions_) {
+                field_.requireFullPass();
+            }
+        }
+
+    private:
+        QxMetaSurface& field_;
+        int exceptions_;
+    };
+
     std::unique_ptr<ElementIndex> elementIndex_;
     QxMetaCellIndex cellIndex_;
     std::vector<std::unique_ptr<QxMetaCell>> cellList_; // cells of the pass in progress

@@ -1,6 +1,10 @@
 // Element changes and the incremental update of the metaball surface: only the
 // cells of the dirty region are rebuilt, grown from the kept cells around it
 // and from the seeds of the elements inside it.
+//
+// The region's old cells are freed before its new ones are made: an update
+// that throws leaves a hole, so it leaves the field marked for a full pass
+// (requireFullPass), which makes the surface again from the elements.
 
 #include "figures/metafield/QxMetaElement.h"
 #include "figures/metafield/QxMetaPolygonTable.h"
@@ -46,7 +50,7 @@ struct GrowthStep {
 
 } // namespace
 
-void QxMetaSurface::markDirty(const std::array<double, 6>& box) {
+void QxMetaSurface::markDirty(const std::array<double, 6>& box) noexcept {
     if (dirty_) {
         for (std::size_t a = 0; a < 3; ++a) {
             dirtyBox_[a] = std::max(dirtyBox_[a], box[a]);
@@ -178,6 +182,7 @@ bool QxMetaSurface::update() {
     if (!dirty_) {
         return false;
     }
+    const FullPassOnFailure failure(*this);
     dirty_ = false;
     lastUpdateFull_ = false;
 

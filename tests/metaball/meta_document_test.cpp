@@ -9,14 +9,20 @@
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaSurfaceDrawer.h"
 #include "tests/figures/figure_test_support.h"
+#include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <ostream>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -544,6 +550,224 @@ TEST(MetaballDocument, DrawingThreadsReadTheDrawerWhileBallsMove) {
     stop = true;
     for (std::thread& view : views)
         view.join();
+}
+
+// ---- A field change that runs out of memory ------------------------------------
+
+// The field's surface as its polygon count and its vertex positions rounded
+// to a thousandth.
+struct SurfaceShape {
+    std::size_t polygons = 0;
+    std::set<std::array<long long, 3>> vertices;
+    bool operator==(const SurfaceShape&) const = default;
+};
+
+void PrintTo(const SurfaceShape& shape, std::ostream* out) {
+    *out << shape.polygons << " polygons, " << shape.vertices.size() << " vertex positions";
+}
+
+SurfaceShape shapeOf(const QxMetaSurface& field) {
+    SurfaceShape shape;
+    const std::vector<const QxMetaPolygon*> polygons = field.collectPolygons();
+    shape.polygons = polygons.size();
+    for (const QxMetaPolygon* polygon : polygons)
+        for (int n = 0; n < polygon->getCount(); ++n) {
+            const QxMetaVertex& v = *polygon->getVertex(n);
+            shape.vertices.insert({std::llround(v.x * 1000.0), std::llround(v.y * 1000.0),
+                                   std::llround(v.z * 1000.0)});
+        }
+    return shape;
+}
+
+// Two balls that blend and a third apart; the second is moved from its first
+// place to its second.
+struct MovedBallScene {
+    QxMetaBallElement a = metaDocumentMakeBall(6.0, Qx3DPoint(0.0, 0.0, 0.0));
+    QxMetaBallElement b = metaDocumentMakeBall(5.0, Qx3DPoint(8.0, 0.0, 0.0));
+    QxMetaBallElement far = metaDocumentMakeBall(5.0, Qx3DPoint(-20.0, 0.0, 0.0));
+    static constexpr double movedX = 6.5;
+
+    void addTo(MetaTestDocument& doc) {
+        doc.meta.setVoxelSizeValue(1.0f);
+        doc.changeMetaSurface(&a, 1, nullptr, nullptr);
+        doc.changeMetaSurface(&b, 1, nullptr, nullptr);
+        doc.changeMetaSurface(&far, 1, nullptr, nullptr);
+    }
+    // The move deferred: the field is left dirty and not current.
+    void moveDeferred(MetaTestDocument& doc) {
+        doc.meta.invalidateMetaSurface();
+        doc.changeMetaSurface(&b, 0, nullptr, nullptr);
+        ASSERT_TRUE(b.setCentre(Qx3DPoint(movedX, 1.0, 0.0)));
+        doc.changeMetaSurface(&b, 1, nullptr, nullptr);
+        ASSERT_FALSE(doc.meta.isFieldCurrent());
+    }
+};
+
+struct RefusedFieldChange {
+    const char* name;
+    // Whether the change is the incremental update (checked), else the full
+    // pass.
+    bool incremental;
+    void (*change)(QxMetaballDocument&);
+};
+
+class MetaballFieldChangeRefused : public testing::TestWithParam<RefusedFieldChange> {};
+
+// The refused change may have freed cells the drawer pointed into: the
+// drawer then holds only polygons the field still has (reading each one is
+// checked by the sanitizer build), and the next update makes the same
+// surface as a field polygonized from scratch.
+TEST_P(MetaballFieldChangeRefused, LeavesNoFreedPolygonDrawnAndTheNextUpdateRebuilds) {
+    DrawAfterMovingScope scope(true);
+    const RefusedFieldChange& c = GetParam();
+
+    SurfaceShape expected;
+    {
+        MetaTestDocument fresh;
+        MovedBallScene scene;
+        ASSERT_TRUE(scene.b.setCentre(Qx3DPoint(MovedBallScene::movedX, 1.0, 0.0)));
+        scene.addTo(fresh);
+        fresh.meta.polygonizeMetaSurface();
+        expected = shapeOf(*fresh.meta.getMetaSurface());
+    }
+    ASSERT_GT(expected.polygons, 0u);
+
+    std::uint64_t total = 0;
+    {
+        MetaTestDocument doc;
+        MovedBallScene scene;
+        scene.addTo(doc);
+        scene.moveDeferred(doc);
+        ASSERT_FALSE(HasFailure());
+        total = fault_injection::allocationsOf([&] { c.change(doc.meta); });
+        const QxMetaSurface& field = *doc.meta.getMetaSurface();
+        if (c.incremental) {
+            ASSERT_FALSE(field.lastUpdateWasFull());
+        }
+        ASSERT_EQ(shapeOf(field), expected) << "the change unrefused gives the surface";
+    }
+    ASSERT_GT(total, 10u);
+
+    int refusals = 0;
+    for (const fault_injection::SweepFault& fault : fault_injection::sweepFaults(total)) {
+        SCOPED_TRACE(fault.describe(total));
+        MetaTestDocument doc;
+        MovedBallScene scene;
+        scene.addTo(doc);
+        scene.moveDeferred(doc);
+        bool refused = false;
+        {
+            fault_injection::AllocationFault armed(fault.plan());
+            try {
+                c.change(doc.meta);
+            } catch (const std::bad_alloc&) {
+                refused = true;
+            }
+        }
+        EXPECT_EQ(doc.viewManager.lockDepth, 0);
+        const QxMetaSurface& field = *doc.meta.getMetaSurface();
+        const QxMetaSurfaceDrawer* drawer = doc.meta.getMetaSurfaceDrawer();
+        ASSERT_NE(drawer, nullptr);
+        std::vector<const QxMetaPolygon*> held = field.collectPolygons();
+        std::sort(held.begin(), held.end());
+        // Read as a view draws it, then by identity.
+        double sum = 0.0;
+        for (const QxMetaPolygon* polygon : drawer->getPolygons())
+            for (int n = 0; n < polygon->getCount(); ++n)
+                sum += polygon->getVertex(n)->x;
+        EXPECT_TRUE(std::isfinite(sum));
+        for (const QxMetaPolygon* polygon : drawer->getPolygons())
+            ASSERT_TRUE(std::binary_search(held.begin(), held.end(), polygon))
+                << "the drawer points at a polygon the field no longer has";
+        if (refused) {
+            ++refusals;
+            EXPECT_FALSE(doc.meta.isFieldCurrent()) << "a refused change leaves it not current";
+        }
+
+        doc.meta.updateMetaSurface();
+        EXPECT_TRUE(doc.meta.isFieldCurrent());
+        EXPECT_EQ(shapeOf(field), expected);
+        EXPECT_EQ(drawer->getPolygons(), field.collectPolygons());
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(refusals, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MetaballDocument, MetaballFieldChangeRefused,
+                         testing::Values(RefusedFieldChange{"DeferredUpdate", true,
+                                                            [](QxMetaballDocument& meta) {
+                                                                meta.updateMetaSurface();
+                                                            }},
+                                         RefusedFieldChange{"FullPass", false,
+                                                            [](QxMetaballDocument& meta) {
+                                                                meta.polygonizeMetaSurface();
+                                                            }}),
+                         [](const testing::TestParamInfo<RefusedFieldChange>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The field alone: a refused update or full pass leaves it dirty, and its
+// next update is a full pass that makes the surface of its elements.
+TEST(MetaballField, RefusedUpdateOrPassLeavesItMarkedForAFullPass) {
+    struct Case {
+        const char* name;
+        bool (*change)(QxMetaSurface&);
+    };
+    const Case cases[] = {
+        {"update", [](QxMetaSurface& field) { return field.update(); }},
+        {"full pass", [](QxMetaSurface& field) { return field.polygonize(); }},
+    };
+    SurfaceShape expected;
+    {
+        MetaTestDocument fresh;
+        MovedBallScene scene;
+        ASSERT_TRUE(scene.b.setCentre(Qx3DPoint(MovedBallScene::movedX, 1.0, 0.0)));
+        scene.addTo(fresh);
+        fresh.meta.polygonizeMetaSurface();
+        expected = shapeOf(*fresh.meta.getMetaSurface());
+    }
+    // The element moved behind the document's back: its drawer is not read.
+    const auto moved = [](MetaTestDocument& doc, MovedBallScene& scene) -> QxMetaSurface& {
+        scene.addTo(doc);
+        QxMetaSurface& field = *doc.meta.getMetaSurface();
+        EXPECT_TRUE(field.removeElement(&scene.b, nullptr));
+        EXPECT_TRUE(scene.b.setCentre(Qx3DPoint(MovedBallScene::movedX, 1.0, 0.0)));
+        EXPECT_TRUE(field.addElement(&scene.b, nullptr, false));
+        return field;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint64_t total = 0;
+        {
+            MetaTestDocument doc;
+            MovedBallScene scene;
+            QxMetaSurface& field = moved(doc, scene);
+            total = fault_injection::allocationsOf([&] { c.change(field); });
+            ASSERT_EQ(shapeOf(field), expected);
+        }
+        int refusals = 0;
+        for (const fault_injection::SweepFault& fault : fault_injection::sweepFaults(total)) {
+            SCOPED_TRACE(fault.describe(total));
+            MetaTestDocument doc;
+            MovedBallScene scene;
+            QxMetaSurface& field = moved(doc, scene);
+            try {
+                fault_injection::AllocationFault armed(fault.plan());
+                c.change(field);
+                continue;
+            } catch (const std::bad_alloc&) {
+                ++refusals;
+            }
+            EXPECT_TRUE(field.isDirty());
+            EXPECT_TRUE(field.update());
+            EXPECT_TRUE(field.lastUpdateWasFull());
+            EXPECT_EQ(shapeOf(field), expected);
+            if (HasFailure())
+                return;
+        }
+        EXPECT_GT(refusals, 0);
+    }
 }
 
 } // namespace
