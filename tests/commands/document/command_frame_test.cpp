@@ -745,11 +745,12 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongMetaballsLeavesTheSurfaceAsItW
 // makes the surface a field built afresh from the balls' elements makes.
 TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditAmongMetaballsPutsTheBallsBackWhole) {
     std::vector<QxMetaFigure*> balls;
+    // Made inside the sweep too: a ball whose element finds no room goes.
     const auto newBall = [](double x) {
-        auto* ball = new QxMetaBallFigure();
+        auto ball = std::make_unique<QxMetaBallFigure>();
         ball->setShape(
             new QxMetaBallElement({Qx3DPoint(x, 0.5 * x, 0), 2.5}, {255, 255, 255}, nullptr));
-        return ball;
+        return ball.release();
     };
     const auto makeDocument = [&] {
         for (QxModelFigure* figure : figures())
