@@ -18,6 +18,8 @@
 #include "figures/metafield/QxMetaSurface.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
+#include "metaball/QxMetaCurveElement.h"
+#include "metaball/QxMetaCurveFigure.h"
 #include "metaball/QxMetaSurfaceDrawer.h"
 #include "metaball/QxMetaballDocument.h"
 #include "tests/commands/document/command_test_support.h"
@@ -737,8 +739,8 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongMetaballsLeavesTheSurfaceAsItW
     }
 }
 
-// A command that adds a ball to a group and replaces three figures, two of
-// them balls, then runs out itself, swept with every allocation of the
+// A command that adds a ball to a group and replaces four figures, two balls
+// and a curve ball among them, then runs out itself, swept with every allocation of the
 // command and of its rollback refused, once and from then on: the rollback
 // never fails (it runs from the edit's destructor), the figures, their
 // groups and the group's members come back exactly, and the next update
@@ -779,6 +781,15 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditAmongMetaballsPutsTheBalls
         addPoint(1, group);
         addBall(3, nullptr);
         addBall(6, group);
+        auto* curve = new QxMetaCurveFigure();
+        curve->setShape(new QxMetaCurveElement(
+            {1.0},
+            QxNurbsCurve({0, 0, 1, 2, 2}, 1, {{0, 3, 0, 1}, {4, 4, 0, 1}, {8, 3, 0, 1}}, false),
+            {255, 255, 255}));
+        document->addFigure(curve);
+        group->addMember(curve, false);
+        curve->addToMetaSurface(document.get());
+        balls.push_back(curve);
         made = figures();
     };
     struct Lists {
@@ -786,7 +797,12 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditAmongMetaballsPutsTheBalls
         std::vector<int> figureGroups;
         std::vector<int> elementGroups;
         std::vector<int> members;
-        bool operator==(const Lists&) const = default;
+    };
+    const auto expectLists = [](const Lists& want, const Lists& got) {
+        EXPECT_EQ(got.list, want.list);
+        EXPECT_EQ(got.figureGroups, want.figureGroups);
+        EXPECT_EQ(got.elementGroups, want.elementGroups);
+        EXPECT_EQ(got.members, want.members);
     };
     const auto lists = [&] {
         Lists l;
@@ -831,7 +847,7 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditAmongMetaballsPutsTheBalls
         field->polygonize();
         return surfaceOf(*field);
     };
-    const std::vector<int> leaving{0, 1, 3};
+    const std::vector<int> leaving{0, 1, 3, 4};
     const auto edit = [&] {
         QxCommandEdit e(*document);
         e.addFigure(newBall(4.5), nodes[0]);
@@ -841,7 +857,7 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditAmongMetaballsPutsTheBalls
 
     makeDocument();
     const Lists was = lists();
-    ASSERT_EQ(was.members, (std::vector<int>{0, 1, 3}));
+    ASSERT_EQ(was.members, (std::vector<int>{0, 1, 3, 4}));
     const Surface scratch = afresh();
     ASSERT_GT(scratch.polygons, 0u);
     // Counted here: the edit ends by throwing.
@@ -855,7 +871,8 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditAmongMetaballsPutsTheBalls
         total = counting.counted();
     }
     ASSERT_GT(total, 10u);
-    ASSERT_EQ(lists(), was);
+    expectLists(was, lists());
+    ASSERT_FALSE(HasFailure());
 
     // Once, and from then on.
     for (const std::uint64_t failing : {1u, 0u}) {
@@ -870,13 +887,14 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditAmongMetaballsPutsTheBalls
                 } catch (const std::bad_alloc&) {
                 }
             }
-            ASSERT_EQ(lists(), was);
+            expectLists(was, lists());
+            ASSERT_FALSE(HasFailure());
             EXPECT_EQ(views.lockDepth, 0);
             QxMetaballDocument& meta = document->metaballs();
             meta.updateMetaSurface();
             EXPECT_TRUE(meta.isFieldCurrent());
             ASSERT_NE(meta.getMetaSurface(), nullptr);
-            EXPECT_EQ(meta.getMetaSurface()->getElementIndex().getCount(), 3);
+            EXPECT_EQ(meta.getMetaSurface()->getElementIndex().getCount(), 4);
             const Surface got = surfaceOf(*meta.getMetaSurface());
             EXPECT_EQ(got.polygons, scratch.polygons);
             EXPECT_EQ(got.corners, scratch.corners);
