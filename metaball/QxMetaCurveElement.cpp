@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -213,10 +214,12 @@ double QxMetaCurveElement::evaluate(double x, double y, double z) const {
 }
 
 void QxMetaCurveElement::rebuildApproximation() {
-    QxMetaCurveApproximation& a = approximation;
-    a.clear();
-    if (isEmpty())
+    if (isEmpty()) {
+        approximation.clear();
         return;
+    }
+    // Made on the side: a failure keeps the last approximation.
+    QxMetaCurveApproximation a;
 
     const std::vector<int> corners = cornerKnotIndices(*this);
     std::vector<std::unique_ptr<QxNurbsCurve>> cut;
@@ -299,4 +302,5 @@ void QxMetaCurveElement::rebuildApproximation() {
         a.arcRadius[i] = ((s - centre).length() + (e - centre).length()) * 0.5;
         a.axis[i] = Qx3DPoint::cross(s - centre, e - centre).normalized();
     }
+    approximation = std::move(a);
 }

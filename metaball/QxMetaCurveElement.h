@@ -81,7 +81,8 @@ public:
     bool getCentre(double& x, double& y, double& z) const override;
     QxGroupNode* getGroup() const override { return group; }
 
-    // Recomputes the approximation from the current curve.
+    // Recomputes the approximation from the current curve; a failure keeps
+    // the last one.
     void rebuildApproximation();
 
     // R below 5e-05 (or NaN) becomes 5e-05.

@@ -111,9 +111,18 @@ QxDrawer* QxMetaCurveFigure::getDrawerForMode(int mode, int) {
 
 void QxMetaCurveFigure::addToMetaSurface(QxDocumentServices* document) {
     takeMaterialColour();
-    if (QxMetaCurveElement* element = getElement())
-        element->rebuildApproximation();
     inField = true;
+    // An approximation that cannot be made again for want of memory: the
+    // element joins with its last one (a figure put back has not changed),
+    // and the failure goes on to the caller.
+    try {
+        if (QxMetaCurveElement* element = getElement())
+            element->rebuildApproximation();
+    } catch (...) {
+        if (!suspended)
+            sendToField(1, document);
+        throw;
+    }
     if (!suspended)
         sendToField(1, document);
 }

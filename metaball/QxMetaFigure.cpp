@@ -65,9 +65,11 @@ void QxMetaFigure::beginInteractiveEdit() {}
 void QxMetaFigure::endInteractiveEdit() {}
 
 void QxMetaFigure::removeFromMetaSurface(QxDocumentServices* document) {
+    // Out even when the field cannot follow (it then knows it no longer
+    // matches its figures), so that nothing sends the element again.
+    inField = false;
     if (!suspended)
         sendToField(0, document);
-    inField = false;
 }
 
 void QxMetaFigure::addToMetaSurface(QxDocumentServices* document) {

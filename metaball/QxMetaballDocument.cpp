@@ -7,6 +7,7 @@
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "geometry/Qx3DPoint.h"
 #include "mesh/QxMetaSurfaceRelaxation.h"
+#include "metaball/QxMetaFigure.h"
 #include "metaball/QxMetaSurfaceDrawer.h"
 #include "metaball/QxMetaSurfaceMesh.h"
 
@@ -55,6 +56,19 @@ void QxMetaballDocument::changeMetaSurface(const QxMetaElement* element, int mod
         return;
     }
     QxDrawingLock lock(document_.getViewManager());
+    try {
+        if (stale_)
+            rebuildStaleField(element, mode);
+        else
+            changeField(element, mode, dirtyMax, dirtyMin);
+    } catch (...) {
+        setFieldStale();
+        throw;
+    }
+}
+
+void QxMetaballDocument::changeField(const QxMetaElement* element, int mode, const double* dirtyMax,
+                                     const double* dirtyMin) {
     const bool wasOver = isFieldOverCellLimit();
     if (!field_) {
         // An element without a finite box is never indexed: no field for it
@@ -96,6 +110,8 @@ void QxMetaballDocument::invalidateMetaSurface() {
 }
 
 bool QxMetaballDocument::updateMetaSurface() {
+    if (stale_)
+        return rebuildStaleField();
     if (fieldCurrent_)
         return false;
     fieldCurrent_ = true;
@@ -132,6 +148,12 @@ void QxMetaballDocument::releaseElementChanges() noexcept {
 bool QxMetaballDocument::applyHeldElementChanges() {
     if (heldOverflow_)
         throw std::bad_alloc(); // a change went unnoted: no field can be built from the notes
+    if (stale_) {
+        // The notes apply to a field that missed changes: built from the figures.
+        const bool built = installField(registeredElements(nullptr, -1));
+        releaseElementChanges();
+        return built;
+    }
     // The last note of each element decides whether it stays.
     std::vector<std::pair<const QxMetaElement*, std::size_t>> last;
     last.reserve(heldChanges_.size());
@@ -167,13 +189,21 @@ bool QxMetaballDocument::applyHeldElementChanges() {
     }
     for (std::size_t i : added)
         elements.push_back(heldChanges_[i].element);
+    const bool built = installField(elements);
+    releaseElementChanges();
+    return built;
+}
+
+bool QxMetaballDocument::installField(const std::vector<const QxMetaElement*>& elements) {
+    const QxMetaSurface* grid = field_ ? field_.get() : staleField_.get();
     std::unique_ptr<QxMetaSurface> field;
-    if (field_)
-        field = field_->makeEmptyCopy();
+    if (grid)
+        field = grid->makeEmptyCopy();
     else if (!elements.empty())
         field = makeField(*elements.front());
     if (!field) {
-        releaseElementChanges();
+        // Nothing to build on: no field is what the figures make.
+        stale_ = false;
         fieldCurrent_ = true;
         return false;
     }
@@ -190,7 +220,8 @@ bool QxMetaballDocument::applyHeldElementChanges() {
     drawer_.swap(drawer);
     drawer.reset(); // before the field whose polygons it points into
     field.reset();
-    releaseElementChanges();
+    staleField_.reset();
+    stale_ = false;
     fieldCurrent_ = true;
     document_.setModified();
     try {
@@ -201,7 +232,42 @@ bool QxMetaballDocument::applyHeldElementChanges() {
     return true;
 }
 
+void QxMetaballDocument::setFieldStale() noexcept {
+    if (drawer_)
+        drawer_->clear();
+    if (field_)
+        staleField_ = std::move(field_);
+    stale_ = true;
+    fieldCurrent_ = false;
+}
+
+std::vector<const QxMetaElement*>
+QxMetaballDocument::registeredElements(const QxMetaElement* element, int mode) const {
+    const bool changes = element != nullptr && (mode == 0 || mode == 1);
+    std::vector<const QxMetaElement*> elements;
+    for (const QxModelFigure* figure : document_.getFigureList()) {
+        const auto* meta = dynamic_cast<const QxMetaFigure*>(figure);
+        if (meta == nullptr || !meta->isInField() || meta->isSuspended())
+            continue;
+        const QxMetaElement* own = meta->getMetaElement();
+        if (own != nullptr && !(changes && own == element))
+            elements.push_back(own);
+    }
+    if (changes && mode == 1)
+        elements.push_back(element);
+    return elements;
+}
+
+bool QxMetaballDocument::rebuildStaleField(const QxMetaElement* element, int mode) {
+    QxDrawingLock lock(document_.getViewManager());
+    return installField(registeredElements(element, mode));
+}
+
 void QxMetaballDocument::polygonizeMetaSurface() {
+    if (stale_) {
+        rebuildStaleField();
+        return;
+    }
     if (!field_)
         return;
     QxDrawingLock lock(document_.getViewManager());
@@ -221,6 +287,8 @@ bool QxMetaballDocument::setMetaSurfaceVoxelSize(float size) {
     // would have no cells).
     if (!(size > 0.0f) || !std::isfinite(size))
         return false;
+    if (stale_)
+        rebuildStaleField();
     if (!field_) {
         voxelSize_ = size;
         return true;

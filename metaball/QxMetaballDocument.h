@@ -10,6 +10,15 @@
 // is built in full beside the held one and swapped in, so that a failure
 // leaves field and drawer untouched.
 //
+// A change of the field that fails (the heap ran out) leaves the document
+// knowing that its field no longer matches its figures: the field is set
+// aside (kept for its grid only: it may still point to an element whose
+// figure is gone), the drawer is emptied and the field is not current, all
+// without asking for memory, so that a rollback putting figures back or
+// taking them out goes on. The next change of the field, update, polygonize
+// or cell size first builds the field in full from the elements of the
+// document's metaball figures that are in it.
+//
 // Threads: everything here runs on the user-interface thread. Every change of
 // the field happens inside the view manager's drawing lock and refreshes the
 // drawer there, so drawing threads only read the drawer.
@@ -52,7 +61,8 @@ public:
     // Withdraws (mode 0) or adds (mode 1) the element, limited to the dirty
     // box when both corners are given; creates the field on first use.
     // Re-polygonizes at once while the field is current. Takes the drawing
-    // lock and marks the document modified.
+    // lock and marks the document modified. A failure throws, the field left
+    // set aside until it is built again (see above).
     void changeMetaSurface(const QxMetaElement* element, int mode, const double* dirtyMax,
                            const double* dirtyMin);
     // Defers re-polygonization while "DrawFigureUpdateAfterMoving" is on.
@@ -99,6 +109,7 @@ public:
         cellLimitReporter_ = std::move(reporter);
     }
 
+    // Null without a field, and while a failed change keeps it set aside.
     QxMetaSurface* getMetaSurface() const { return field_.get(); }
     bool hasMetaElements() const;
     bool isFieldCurrent() const { return fieldCurrent_; }
@@ -110,6 +121,25 @@ public:
     void setSmoothShading(bool on) { smoothShading_ = on; }
 
 private:
+    // changeMetaSurface's change of a field that matches its figures.
+    void changeField(const QxMetaElement* element, int mode, const double* dirtyMax,
+                     const double* dirtyMin);
+    // After a failed change, inside the drawing lock; asks for no memory.
+    void setFieldStale() noexcept;
+    // The elements of the document's metaball figures that are in the field,
+    // in figure order, `element` (if any) withdrawn (mode 0) or added (mode 1).
+    std::vector<const QxMetaElement*> registeredElements(const QxMetaElement* element,
+                                                         int mode) const;
+    // Builds the field of `elements` on the side (the grid of the field or of
+    // the one set aside, else one around the first element), polygonized in
+    // full with its drawer, and puts both in place by a step that cannot
+    // fail; the field is current and no longer stale. False (nothing built)
+    // without a grid or an element to make one. A failure throws and leaves
+    // everything as it was.
+    bool installField(const std::vector<const QxMetaElement*>& elements);
+    // Builds a stale field again from the figures (registeredElements with
+    // `element` and `mode`); true when it did.
+    bool rebuildStaleField(const QxMetaElement* element = nullptr, int mode = -1);
     // Brings the drawer up to the field's polygons (inside the drawing lock).
     void refreshDrawer();
     // After a field change or drawer refresh that threw (inside the drawing
@@ -133,6 +163,9 @@ private:
     QxDocumentServices& document_;
     std::unique_ptr<QxMetaSurface> field_;
     std::unique_ptr<QxMetaSurfaceDrawer> drawer_;
+    // The field a failed change set aside (see above).
+    std::unique_ptr<QxMetaSurface> staleField_;
+    bool stale_ = false;
     bool fieldCurrent_ = true;
     float voxelSize_ = 3.0f;
     bool smoothShading_ = false;

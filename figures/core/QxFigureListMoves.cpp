@@ -7,6 +7,25 @@
 #include <algorithm>
 #include <new>
 
+namespace {
+
+// The field's part of a move, which runs in rollbacks too (see the header).
+void withdrawFromField(QxDocumentServices& document, QxModelFigure& figure) noexcept {
+    try {
+        figure.removeFromMetaSurface(&document);
+    } catch (...) {
+    }
+}
+
+void joinField(QxDocumentServices& document, QxModelFigure& figure) noexcept {
+    try {
+        figure.addToMetaSurface(&document);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
 void QxHeldFigures::clear() {
     for (QxModelFigure* f : figures)
         delete f;
@@ -70,11 +89,12 @@ void takeFiguresOut(QxDocumentServices& document, std::vector<int>& positions,
             continue;
         }
         ++next;
+        // Out of the field first: leaving its group then asks nothing of it.
+        withdrawFromField(document, *f);
         QxGroupNode* node = f->getGroup();
         held.groups.push_back(node);
         held.members.push_back(node ? groupMembership().extractMember(*node, f) : QxHeldMember{});
         held.figures.push_back(f);
-        f->removeFromMetaSurface(&document);
     }
     list.resize(kept);
     if (textStays)
@@ -105,7 +125,7 @@ void putFiguresBack(QxDocumentServices& document, const std::vector<int>& positi
         list[--write] = f;
         if (QxGroupNode* node = held.groups[i])
             groupMembership().rejoinMember(*node, std::move(held.members[i]));
-        f->addToMetaSurface(&document);
+        joinField(document, *f);
     }
     held.release();
     if (std::any_of(list.begin(), list.end(),

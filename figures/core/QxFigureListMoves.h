@@ -1,7 +1,10 @@
 #pragma once
 // The two steps of the list pattern for figures: take the figures at recorded
 // positions out of a list into a holder, and merge held figures back at their
-// positions. Group membership leaves and returns with the figure.
+// positions. Group membership leaves and returns with the figure. Neither
+// step fails for the metaball field: one that cannot follow a figure for want
+// of memory knows it no longer matches its figures and is built again from
+// them before its next use (QxMetaballDocument), and the move goes on.
 
 #include "figures/core/QxMemberEntry.h"
 
@@ -44,9 +47,10 @@ std::uint64_t estimatedFiguresBytes(const std::vector<QxModelFigure*>& figures);
 
 // Moves the figures at the positions (sorted ascending first, duplicates and
 // positions past the end dropped) from the document's figure list into held,
-// in list order: each leaves its group with its entry and withdraws from the
-// metaball field. Asks for no memory when held has room for the figures. Sets the textures-changed flag when a text figure
-// stays in the list.
+// in list order: each withdraws from the metaball field and leaves its group
+// with its entry. Asks for no memory when held has room for the figures, and
+// never throws for the field. Sets the textures-changed flag when a text
+// figure stays in the list.
 void takeFiguresOut(QxDocumentServices& document, std::vector<int>& positions, QxHeldFigures& held);
 
 // Merges the held figures back at the ascending positions, in place in the
@@ -54,6 +58,7 @@ void takeFiguresOut(QxDocumentServices& document, std::vector<int>& positions, Q
 // list are appended, so none is lost. Each rejoins its group with its entry
 // and registers with the metaball field; held is then released. Asks for no
 // memory when the list has room for them (it keeps the room the figures left),
-// so the undo of a deletion can run in a command's rollback.
+// and never throws for the field, so the undo of a deletion can run in a
+// command's rollback.
 void putFiguresBack(QxDocumentServices& document, const std::vector<int>& positions,
                     QxHeldFigures& held);

@@ -18,6 +18,8 @@
 #include "figures/metafield/QxMetaSurface.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
+#include "metaball/QxMetaCurveElement.h"
+#include "metaball/QxMetaCurveFigure.h"
 #include "metaball/QxMetaSurfaceDrawer.h"
 #include "metaball/QxMetaballDocument.h"
 #include "tests/commands/document/command_test_support.h"
@@ -733,6 +735,172 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongMetaballsLeavesTheSurfaceAsItW
             // A document left otherwise cannot be taken apart safely.
             ASSERT_FALSE(HasFailure());
             EXPECT_EQ(views.lockDepth, 0);
+        }
+    }
+}
+
+// A command that adds a ball to a group and replaces four figures, two balls
+// and a curve ball among them, then runs out itself, swept with every allocation of the
+// command and of its rollback refused, once and from then on: the rollback
+// never fails (it runs from the edit's destructor), the figures, their
+// groups and the group's members come back exactly, and the next update
+// makes the surface a field built afresh from the balls' elements makes.
+TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditAmongMetaballsPutsTheBallsBackWhole) {
+    std::vector<QxMetaFigure*> balls;
+    // Made inside the sweep too: a ball whose element finds no room goes.
+    const auto newBall = [](double x) {
+        auto ball = std::make_unique<QxMetaBallFigure>();
+        ball->setShape(
+            new QxMetaBallElement({Qx3DPoint(x, 0.5 * x, 0), 2.5}, {255, 255, 255}, nullptr));
+        return ball.release();
+    };
+    const auto makeDocument = [&] {
+        for (QxModelFigure* figure : figures())
+            figure->removeFromMetaSurface(document.get());
+        for (QxGroupNode* node : groups())
+            delete node;
+        document->getGroupList().clear();
+        for (QxModelFigure* figure : figures())
+            delete figure;
+        document->getFigureList().clear();
+        balls.clear();
+        // Cells coarse enough for a short sweep.
+        document->metaballs().setVoxelSizeValue(1.0f);
+
+        QxGroupNode* group = addNode(0, nullptr, u"g");
+        nodes = groups();
+        const auto addBall = [&](double x, QxGroupNode* in) {
+            QxMetaFigure* ball = newBall(x);
+            document->addFigure(ball);
+            if (in != nullptr)
+                in->addMember(ball, false);
+            ball->addToMetaSurface(document.get());
+            balls.push_back(ball);
+        };
+        addBall(0, group);
+        addPoint(1, group);
+        addBall(3, nullptr);
+        addBall(6, group);
+        auto* curve = new QxMetaCurveFigure();
+        curve->setShape(new QxMetaCurveElement(
+            {1.0},
+            QxNurbsCurve({0, 0, 1, 2, 2}, 1, {{0, 3, 0, 1}, {4, 4, 0, 1}, {8, 3, 0, 1}}, false),
+            {255, 255, 255}));
+        document->addFigure(curve);
+        group->addMember(curve, false);
+        curve->addToMetaSurface(document.get());
+        balls.push_back(curve);
+        made = figures();
+    };
+    struct Lists {
+        std::vector<int> list;
+        std::vector<int> figureGroups;
+        std::vector<int> elementGroups;
+        std::vector<int> members;
+    };
+    const auto expectLists = [](const Lists& want, const Lists& got) {
+        EXPECT_EQ(got.list, want.list);
+        EXPECT_EQ(got.figureGroups, want.figureGroups);
+        EXPECT_EQ(got.elementGroups, want.elementGroups);
+        EXPECT_EQ(got.members, want.members);
+    };
+    const auto lists = [&] {
+        Lists l;
+        for (const QxModelFigure* figure : figures())
+            l.list.push_back(figureAt(figure));
+        for (const QxModelFigure* figure : made)
+            l.figureGroups.push_back(nodeAt(figure->getGroup()));
+        for (const QxMetaFigure* ball : balls)
+            l.elementGroups.push_back(nodeAt(ball->getMetaElement()->group));
+        std::vector<QxModelFigure*> members;
+        nodes[0]->getMembers(members);
+        for (const QxModelFigure* member : members)
+            l.members.push_back(figureAt(member));
+        return l;
+    };
+    // A surface's polygon count and corners as a set to a thousandth.
+    struct Surface {
+        std::size_t polygons = 0;
+        std::vector<std::array<long, 3>> corners;
+    };
+    const auto surfaceOf = [](const QxMetaSurface& field) {
+        Surface s;
+        const std::vector<const QxMetaPolygon*> polygons = field.collectPolygons();
+        s.polygons = polygons.size();
+        const auto rounded = [](float v) { return std::lround(v * 1000.0f); };
+        for (const QxMetaPolygon* polygon : polygons)
+            for (int n = 0; n < polygon->getCount(); ++n) {
+                const QxMetaVertex* v = polygon->getVertex(n);
+                s.corners.push_back({rounded(v->x), rounded(v->y), rounded(v->z)});
+            }
+        std::sort(s.corners.begin(), s.corners.end());
+        s.corners.erase(std::unique(s.corners.begin(), s.corners.end()), s.corners.end());
+        return s;
+    };
+    // A field of the balls' elements polygonized from scratch on the
+    // document field's grid.
+    const auto afresh = [&] {
+        std::unique_ptr<QxMetaSurface> field =
+            document->metaballs().getMetaSurface()->makeEmptyCopy();
+        for (const QxMetaFigure* ball : balls)
+            field->addElement(ball->getMetaElement(), nullptr, false);
+        field->polygonize();
+        return surfaceOf(*field);
+    };
+    const std::vector<int> leaving{0, 1, 3, 4};
+    const auto edit = [&] {
+        QxCommandEdit e(*document);
+        e.addFigure(newBall(4.5), nodes[0]);
+        e.removeSources(leaving);
+        throw std::bad_alloc(); // the command's own step ran out
+    };
+
+    makeDocument();
+    const Lists was = lists();
+    ASSERT_EQ(was.members, (std::vector<int>{0, 1, 3, 4}));
+    const Surface scratch = afresh();
+    ASSERT_GT(scratch.polygons, 0u);
+    // Counted here: the edit ends by throwing.
+    std::uint64_t total = 0;
+    {
+        fault_injection::AllocationFault counting({UINT64_MAX, 0, 0});
+        try {
+            edit();
+        } catch (const std::bad_alloc&) {
+        }
+        total = counting.counted();
+    }
+    ASSERT_GT(total, 10u);
+    expectLists(was, lists());
+    ASSERT_FALSE(HasFailure());
+
+    // Once, and from then on.
+    for (const std::uint64_t failing : {1u, 0u}) {
+        for (std::uint64_t point = 1; point <= total; ++point) {
+            SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total
+                                            << (failing == 0 ? ", persistent" : ""));
+            makeDocument();
+            {
+                fault_injection::AllocationFault fault({point, 0, failing});
+                try {
+                    edit();
+                } catch (const std::bad_alloc&) {
+                }
+            }
+            expectLists(was, lists());
+            ASSERT_FALSE(HasFailure());
+            EXPECT_EQ(views.lockDepth, 0);
+            QxMetaballDocument& meta = document->metaballs();
+            meta.updateMetaSurface();
+            EXPECT_TRUE(meta.isFieldCurrent());
+            ASSERT_NE(meta.getMetaSurface(), nullptr);
+            EXPECT_EQ(meta.getMetaSurface()->getElementIndex().getCount(), 4);
+            const Surface got = surfaceOf(*meta.getMetaSurface());
+            EXPECT_EQ(got.polygons, scratch.polygons);
+            EXPECT_EQ(got.corners, scratch.corners);
+            ASSERT_NE(meta.getMetaSurfaceDrawer(), nullptr);
+            EXPECT_EQ(meta.getMetaSurfaceDrawer()->getPolygons().size(), got.polygons);
+            ASSERT_FALSE(HasFailure());
         }
     }
 }
