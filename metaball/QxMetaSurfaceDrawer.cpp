@@ -94,15 +94,6 @@ void QxMetaSurfaceDrawer::setPolygons(std::vector<const QxMetaPolygon*> polygons
     sortPolygons();
 }
 
-void QxMetaSurfaceDrawer::clear() noexcept {
-    polygons_.clear();
-    order_.clear();
-    box_ = {-farCoordinate, -farCoordinate, -farCoordinate,
-            farCoordinate,  farCoordinate,  farCoordinate};
-    triangleCount_ = 0;
-    quadrilateralCount_ = 0;
-}
-
 void QxMetaSurfaceDrawer::sortPolygons() {
     std::vector<std::uint32_t> triangles;
     std::vector<std::uint32_t> quadrilaterals;

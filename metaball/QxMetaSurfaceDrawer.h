@@ -30,8 +30,6 @@ public:
     // Replaces the polygons, recomputes the box (skipping missing vertices)
     // and the order.
     void setPolygons(std::vector<const QxMetaPolygon*> polygons);
-    // No polygons, as made empty; asks for no memory.
-    void clear() noexcept;
     // Rebuilds the order: triangles, then quadrilaterals, then the rest, each
     // group in polygon order.
     void sortPolygons();

@@ -85,21 +85,17 @@ void QxMetaballDocument::changeField(const QxMetaElement* element, int mode, con
         dirty = {dirtyMax[0], dirtyMax[1], dirtyMax[2], dirtyMin[0], dirtyMin[1], dirtyMin[2]};
         dirtyBox = &dirty;
     }
-    try {
-        bool changed = false;
-        if (mode == 0) {
-            field_->removeElement(element, dirtyBox);
-            if (fieldCurrent_)
-                changed = field_->update();
-        } else if (mode == 1) {
-            changed = field_->addElement(element, dirtyBox, fieldCurrent_) && fieldCurrent_;
-        }
-        if (changed)
-            refreshDrawer();
-    } catch (...) {
-        dropSurface();
-        throw;
+    // A failure sets the field aside (changeMetaSurface).
+    bool changed = false;
+    if (mode == 0) {
+        field_->removeElement(element, dirtyBox);
+        if (fieldCurrent_)
+            changed = field_->update();
+    } else if (mode == 1) {
+        changed = field_->addElement(element, dirtyBox, fieldCurrent_) && fieldCurrent_;
     }
+    if (changed)
+        refreshDrawer();
     document_.setModified();
     reportNewCellLimit(wasOver);
 }

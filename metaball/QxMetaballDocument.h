@@ -10,23 +10,24 @@
 // is built in full beside the held one and swapped in, so that a failure
 // leaves field and drawer untouched.
 //
-// A change of the field that fails (the heap ran out) leaves the document
-// knowing that its field no longer matches its figures: the field is set
-// aside (kept for its grid only: it may still point to an element whose
-// figure is gone), the drawer is emptied and the field is not current, all
-// without asking for memory, so that a rollback putting figures back or
-// taking them out goes on. The next change of the field, update, polygonize
-// or cell size first builds the field in full from the elements of the
-// document's metaball figures that are in it.
+// Work on the field that fails (the heap ran out) may already have freed
+// cells whose polygons the drawer points into. Before the exception leaves,
+// and without asking for memory, the drawer is emptied and the field is not
+// current:
+// - an update or full pass that fails leaves the field's elements as they
+//   were, and the field marked for a full pass, so that the next update
+//   makes the surface again from them;
+// - an element's change that fails leaves the document knowing that its
+//   field no longer matches its figures: the field is set aside (kept for its
+//   grid only: it may still point to an element whose figure is gone), so
+//   that a rollback putting figures back or taking them out goes on. The
+//   next change of the field, update, polygonize or cell size first builds
+//   the field in full from the elements of the document's metaball figures
+//   that are in it.
 //
 // Threads: everything here runs on the user-interface thread. Every change of
 // the field happens inside the view manager's drawing lock and refreshes the
 // drawer there, so drawing threads only read the drawer.
-//
-// A field change that runs out of memory may already have freed cells whose
-// polygons the drawer points into: before the exception leaves, the drawer is
-// emptied and the field is left not current and marked for a full pass, so
-// that the next updateMetaSurface makes the surface again from the elements.
 
 #include <functional>
 #include <memory>
@@ -142,7 +143,7 @@ private:
     bool rebuildStaleField(const QxMetaElement* element = nullptr, int mode = -1);
     // Brings the drawer up to the field's polygons (inside the drawing lock).
     void refreshDrawer();
-    // After a field change or drawer refresh that threw (inside the drawing
+    // After an update, full pass or drawer refresh that threw (inside the drawing
     // lock): the drawer emptied, the field marked for a full pass and not
     // current. Asks for no memory.
     void dropSurface() noexcept;
