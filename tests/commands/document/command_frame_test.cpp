@@ -177,6 +177,18 @@ protected:
     }
     std::vector<QxModelFigure*> figures() const { return document->getFigureList(); }
     std::vector<QxGroupNode*> groups() const { return document->getGroupList(); }
+    // Empties the document as its destructor does: the balls out of the field
+    // while their groups are there, then the nodes, then the figures.
+    void clearDocument() {
+        for (QxModelFigure* figure : figures())
+            figure->removeFromMetaSurface(document.get());
+        for (QxGroupNode* node : groups())
+            delete node;
+        document->getGroupList().clear();
+        for (QxModelFigure* figure : figures())
+            delete figure;
+        document->getFigureList().clear();
+    }
     // The figures and nodes of a sweep's document by their places in the
     // order they were made (-1 for none), so that documents made apart
     // compare.
@@ -428,13 +440,7 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongJointsLeavesTheTreeAsItWas) {
     // children, so that its place among them is checked too. The group list
     // holds them in the case's order.
     const auto makeDocument = [&](const std::vector<int>& order) {
-        // The nodes go before the figures, as the document's destructor does.
-        for (QxGroupNode* node : groups())
-            delete node;
-        document->getGroupList().clear();
-        for (QxModelFigure* figure : figures())
-            delete figure;
-        document->getFigureList().clear();
+        clearDocument();
 
         QxGroupNode* root = addNode(0, nullptr, u"根");
         QxGroupNode* sibling = addNode(0, root, u"兄弟");
@@ -628,15 +634,7 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongMetaballsLeavesTheSurfaceAsItW
     // 0 root: 1 upper joint: 2 lower joint: 3 inner: 5 a joint alone under
     // it; 4 a later sibling of the upper joint.
     const auto makeDocument = [&] {
-        // The balls leave the field while their groups are there.
-        for (QxModelFigure* figure : figures())
-            figure->removeFromMetaSurface(document.get());
-        for (QxGroupNode* node : groups())
-            delete node;
-        document->getGroupList().clear();
-        for (QxModelFigure* figure : figures())
-            delete figure;
-        document->getFigureList().clear();
+        clearDocument();
         balls.clear();
         // Cells fine enough for the balls to cross some.
         document->metaballs().setVoxelSizeValue(0.5f);
@@ -755,14 +753,7 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditAmongMetaballsPutsTheBalls
         return ball.release();
     };
     const auto makeDocument = [&] {
-        for (QxModelFigure* figure : figures())
-            figure->removeFromMetaSurface(document.get());
-        for (QxGroupNode* node : groups())
-            delete node;
-        document->getGroupList().clear();
-        for (QxModelFigure* figure : figures())
-            delete figure;
-        document->getFigureList().clear();
+        clearDocument();
         balls.clear();
         // Cells coarse enough for a short sweep.
         document->metaballs().setVoxelSizeValue(1.0f);
