@@ -268,13 +268,7 @@ void QxMetaballDocument::polygonizeMetaSurface() {
         return;
     QxDrawingLock lock(document_.getViewManager());
     const bool wasOver = field_->isOverCellLimit();
-    try {
-        field_->polygonize();
-        refreshDrawer();
-    } catch (...) {
-        dropSurface();
-        throw;
-    }
+    polygonizeField();
     reportNewCellLimit(wasOver);
 }
 
@@ -301,13 +295,7 @@ bool QxMetaballDocument::setMetaSurfaceVoxelSize(float size) {
     const bool wasOver = field_->isOverCellLimit();
     const bool accepted = field_->setVoxelSize(cell, cell, cell);
     voxelSize_ = size;
-    try {
-        field_->polygonize();
-        refreshDrawer();
-    } catch (...) {
-        dropSurface();
-        throw;
-    }
+    polygonizeField();
     reportNewCellLimit(wasOver);
     return accepted;
 }
@@ -346,6 +334,16 @@ void QxMetaballDocument::refreshDrawer() {
     if (!drawer_)
         drawer_ = std::make_unique<QxMetaSurfaceDrawer>();
     drawer_->refresh(*field_);
+}
+
+void QxMetaballDocument::polygonizeField() {
+    try {
+        field_->polygonize();
+        refreshDrawer();
+    } catch (...) {
+        dropSurface();
+        throw;
+    }
 }
 
 void QxMetaballDocument::dropSurface() noexcept {

@@ -143,6 +143,9 @@ private:
     bool rebuildStaleField(const QxMetaElement* element = nullptr, int mode = -1);
     // Brings the drawer up to the field's polygons (inside the drawing lock).
     void refreshDrawer();
+    // A full pass of the field with its drawer (inside the drawing lock); a
+    // failure drops the surface (dropSurface) and goes on.
+    void polygonizeField();
     // After an update, full pass or drawer refresh that threw (inside the drawing
     // lock): the drawer emptied, the field marked for a full pass and not
     // current. Asks for no memory.
