@@ -1,5 +1,8 @@
 // A deformation whose per-point pass fails on a worker thread: the failure
 // reaches the caller as the same exception and the mesh keeps every vertex.
+// A process whose mask gives it one processor has no workers (its team is
+// the calling thread alone, whatever a scoped limit asks); there the pass
+// fails on the caller halfway through, which the mesh must survive the same.
 
 #include "triangle_mesh_fixtures.h"
 
@@ -22,18 +25,22 @@
 
 namespace {
 
-// Throws std::bad_alloc for the first point a thread other than the caller's
-// asks for. The caller's own points wait until that has happened (or, should
-// no worker ever take part, a generous while), so that a worker is sure to
-// take some of the points; every point moves otherwise.
+// With workers, throws std::bad_alloc for the first point a thread other
+// than the caller's asks for; the caller's own points wait until that has
+// happened (or, should no worker ever take part, a generous while), so that
+// a worker is sure to take some of the points. Without, throws for the
+// point `failingPoint` on the caller, after the points before it moved.
 class FailingOnAWorker : public QxPointwiseTransform {
 public:
-    void getMatrix(Qx3DTMatrix& m, int) const override {
-        if (std::this_thread::get_id() != caller_) {
+    FailingOnAWorker(bool workers, int failingPoint)
+        : workers_(workers), failingPoint_(failingPoint) {}
+
+    void getMatrix(Qx3DTMatrix& m, int point) const override {
+        if (workers_ ? std::this_thread::get_id() != caller_ : point == failingPoint_) {
             thrown_.store(true);
             throw std::bad_alloc();
         }
-        while (!thrown_.load() && std::chrono::steady_clock::now() < giveUp_)
+        while (workers_ && !thrown_.load() && std::chrono::steady_clock::now() < giveUp_)
             std::this_thread::yield();
         makeTranslationMatrix(m, 1.0, 2.0, 3.0);
     }
@@ -41,6 +48,8 @@ public:
     bool thrown() const { return thrown_.load(); }
 
 private:
+    bool workers_;
+    int failingPoint_;
     std::thread::id caller_ = std::this_thread::get_id();
     std::chrono::steady_clock::time_point giveUp_ = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     mutable std::atomic<bool> thrown_{false};
@@ -55,6 +64,7 @@ std::vector<std::uint64_t> vertexBits(const QxTriangleMeshFigure& figure) {
 }
 
 TEST(MeshDeformFailure, ABadAllocOnAWorkerReachesTheCallerAndLeavesTheMeshAsItWas) {
+    const bool workers = QxParallelTeam::largestSize() > 1;
     // Enough vertices for the pass to run on a team of two.
     const QxParallelTeam::ScopedLimit limit(2);
     QxTriangleMeshFigure figure;
@@ -62,10 +72,11 @@ TEST(MeshDeformFailure, ABadAllocOnAWorkerReachesTheCallerAndLeavesTheMeshAsItWa
     const std::vector<std::uint64_t> before = vertexBits(figure);
     ASSERT_GT(before.size(), 3u * 8192u);
 
-    const FailingOnAWorker transform;
+    const FailingOnAWorker transform(workers, static_cast<int>(before.size() / 6));
     std::unique_ptr<QxUndoRecord> record;
     EXPECT_THROW(record.reset(figure.deform(transform)), std::bad_alloc);
-    EXPECT_TRUE(transform.thrown()) << "no worker thread took part in the pass";
+    EXPECT_TRUE(transform.thrown()) << (workers ? "no worker thread took part in the pass"
+                                                : "the pass never reached the failing point");
     EXPECT_EQ(record, nullptr);
     EXPECT_EQ(vertexBits(figure), before);
 }
