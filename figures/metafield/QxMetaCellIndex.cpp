@@ -7,17 +7,35 @@ bool QxMetaCellIndex::build(const std::vector<int>& is, const std::vector<int>& 
     if (n == 0 || is.size() != n || js.size() != n || ks.size() != n) {
         return false;
     }
-    for (std::size_t p = 0; p < n; ++p) {
-        entries_.emplace_back();
-        Entry& e = entries_.back();
-        e.i = is[p];
-        e.j = js[p];
-        e.k = ks[p];
-        e.cell = std::move(cells[p]);
-        e.listPosition = std::prev(entries_.end());
-        e.axisPositions[0] = maps_[0].emplace(e.i, &e);
-        e.axisPositions[1] = maps_[1].emplace(e.j, &e);
-        e.axisPositions[2] = maps_[2].emplace(e.k, &e);
+    // Entries made so far, and the axis maps the newest is in.
+    std::size_t made = 0;
+    std::size_t axes = 0;
+    try {
+        for (std::size_t p = 0; p < n; ++p) {
+            entries_.emplace_back();
+            ++made;
+            axes = 0;
+            Entry& e = entries_.back();
+            e.i = is[p];
+            e.j = js[p];
+            e.k = ks[p];
+            e.cell = std::move(cells[p]);
+            e.listPosition = std::prev(entries_.end());
+            const std::array<int, 3> keys{e.i, e.j, e.k};
+            for (; axes < 3; ++axes)
+                e.axisPositions[axes] = maps_[axes].emplace(keys[axes], &e);
+        }
+    } catch (...) {
+        // The entries made here go again, newest first, and their cells back
+        // to the list: the index and the list are as they were.
+        for (; made > 0; --made, axes = 3) {
+            Entry& e = entries_.back();
+            for (std::size_t a = 0; a < axes; ++a)
+                maps_[a].erase(e.axisPositions[a]);
+            cells[made - 1] = std::move(e.cell);
+            entries_.pop_back();
+        }
+        throw;
     }
     cells.clear();
     updateRange();

@@ -31,7 +31,8 @@ public:
     ~QxMetaCellIndex() { clear(); }
 
     // Appends one entry per position of the lists and takes the cells. False,
-    // nothing taken, when the lists are empty or of different lengths.
+    // nothing taken, when the lists are empty or of different lengths. A
+    // failure throws with the index and the cells as they were.
     bool build(const std::vector<int>& is, const std::vector<int>& js, const std::vector<int>& ks,
                std::vector<std::unique_ptr<QxMetaCell>>& cells);
     // Appends one entry per cell at the cell's own (i, j, k) and takes the

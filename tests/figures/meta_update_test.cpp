@@ -9,13 +9,17 @@
 #include "figures/metafield/QxMetaElement.h"
 #include "tests/figures/meta_soft_test_ball.h"
 #include "tests/figures/meta_test_ball.h"
+#include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <random>
 #include <set>
 #include <tuple>
@@ -383,6 +387,87 @@ TEST(MetaSurfaceUpdate, CellStoreQueriesMatchBruteForce) {
             ASSERT_EQ(listed, present);
         }
     }
+}
+
+// A build refused at any allocation, once or from then on, leaves the index
+// and the cells handed to it as they were, and the index still answers.
+TEST(MetaSurfaceUpdate, CellStoreBuildThatRunsOutLeavesStoreAndCellsAsTheyWere) {
+    QxMetaCellIndex store;
+    std::vector<std::unique_ptr<QxMetaCell>> first;
+    for (int n = 0; n < 6; ++n)
+        first.push_back(std::make_unique<QxMetaCell>(n, -n, 2 * n));
+    ASSERT_TRUE(store.insertCells(first));
+    const std::set<Key> stored = {{0, 0, 0},  {1, -1, 2}, {2, -2, 4},
+                                  {3, -3, 6}, {4, -4, 8}, {5, -5, 10}};
+    const auto keysOf = [](const std::vector<QxMetaCell*>& cells) {
+        std::set<Key> keys;
+        for (const QxMetaCell* cell : cells)
+            keys.insert({cell->i, cell->j, cell->k});
+        return keys;
+    };
+
+    const auto makeCells = [] {
+        std::vector<std::unique_ptr<QxMetaCell>> cells;
+        for (int n = 0; n < 5; ++n)
+            cells.push_back(std::make_unique<QxMetaCell>(10 + n, n, -n));
+        return cells;
+    };
+    std::uint64_t points = 0;
+    {
+        std::vector<std::unique_ptr<QxMetaCell>> cells = makeCells();
+        QxMetaCellIndex probe;
+        points = fault_injection::allocationsOf([&] { probe.insertCells(cells); });
+    }
+    ASSERT_GE(points, 5u * 4u);
+    for (const std::uint64_t failing : {std::uint64_t{1}, std::uint64_t{0}}) {
+        for (std::uint64_t point = 1; point <= points; ++point) {
+            SCOPED_TRACE(::testing::Message() << "point " << point << " failing " << failing);
+            std::vector<std::unique_ptr<QxMetaCell>> cells = makeCells();
+            std::vector<const QxMetaCell*> handed;
+            for (const auto& cell : cells)
+                handed.push_back(cell.get());
+            bool threw = false;
+            {
+                const fault_injection::AllocationFault fault({point, 0, failing});
+                try {
+                    store.insertCells(cells);
+                } catch (const std::bad_alloc&) {
+                    threw = true;
+                }
+            }
+            if (!threw) {
+                // Nothing was refused: the build stands whole.
+                ASSERT_TRUE(cells.empty());
+                ASSERT_EQ(store.getCount(), 11u);
+                std::vector<std::unique_ptr<QxMetaCell>> removed;
+                ASSERT_TRUE(store.removeCellsInBox({10, 0, -4}, {14, 4, 0}, removed));
+                ASSERT_EQ(removed.size(), 5u);
+                ASSERT_EQ(store.getCount(), 6u);
+                continue;
+            }
+            ASSERT_EQ(cells.size(), handed.size());
+            for (std::size_t n = 0; n < cells.size(); ++n)
+                ASSERT_EQ(cells[n].get(), handed[n]);
+            ASSERT_EQ(store.getCount(), 6u);
+            ASSERT_EQ(keysOf(store.listCells()), stored);
+            for (std::size_t a = 0; a < 3; ++a) {
+                // Tight on axis a alone, so that the query walks that axis's
+                // map: each map in turn, where one left with an entry the
+                // list lost would show.
+                std::array<int, 3> low{-100, -100, -100};
+                std::array<int, 3> high{100, 100, 100};
+                low[a] = std::array<int, 3>{0, -5, 0}[a];
+                high[a] = std::array<int, 3>{5, 0, 10}[a];
+                ASSERT_EQ(keysOf(store.cellsInBox(low, high)), stored);
+            }
+            EXPECT_EQ(store.getMinimum(), (std::array<int, 3>{0, -5, 0}));
+            EXPECT_EQ(store.getMaximum(), (std::array<int, 3>{5, 0, 10}));
+        }
+    }
+    std::vector<std::unique_ptr<QxMetaCell>> removed;
+    EXPECT_TRUE(store.removeCellsInBox({0, -5, 0}, {5, 0, 10}, removed));
+    EXPECT_EQ(removed.size(), 6u);
+    EXPECT_TRUE(store.isEmpty());
 }
 
 TEST(MetaSurfaceUpdate, ElementIndexQueriesMatchBruteForce) {
