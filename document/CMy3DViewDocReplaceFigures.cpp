@@ -28,14 +28,16 @@
 // node). A heap that runs out there leaves the document as it was, and no
 // figure or node out of both the document and the record.
 // The metaball field is held through the pass: its element changes are only
-// noted (room for three a deleted figure, two a member leaving a node), and
-// the field they make is then built beside the held one and put in its place
-// by a step that cannot fail. A failure of that build is the only one after
-// the list changes: the record's undo takes the pass back within the room
-// the pass left (the lists keep their capacity, the members' places their
-// map nodes, the nodes their children lists and the records' spare lists for
-// parents whose last child left), the field's notes are dropped, and the
-// document is as it was, field and drawer untouched.
+// noted (room for three a deleted figure, two a member leaving a node) and
+// made on the field after it, region by region with one update, once the
+// group tree is in its new state. A failure there is the only one after the
+// list changes: the field, still held, has the record's undo take the pass
+// back within the room the pass left (the lists keep their capacity, the
+// members' places their map nodes, the nodes their children lists and the
+// records' spare lists for parents whose last child left), so that figures,
+// groups and tree are as they were; a field the failure reached is built
+// again from them, at once where the heap has room, else at its next change
+// or update.
 QxCompoundUndoRecord* CMy3DViewDoc::replaceFiguresWithUndo(const std::vector<int>& indices) {
     const int count = static_cast<int>(figures_.size());
     for (int index : indices) {
@@ -168,14 +170,9 @@ QxCompoundUndoRecord* CMy3DViewDoc::replaceFiguresWithUndo(const std::vector<int
         setGroupsChanged();
     }
 
-    try {
-        if (metaballs_->applyHeldElementChanges())
-            setSceneChanged();
-    } catch (...) {
-        result->undo();
-        metaballs_->releaseElementChanges();
-        throw;
-    }
+    // On a failure the record is undone while the field is held.
+    if (metaballs_->applyHeldElementChanges(*result))
+        setSceneChanged();
     setSelectionCountsDirty();
 
     if (viewManager_ != nullptr) {

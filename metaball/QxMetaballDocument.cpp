@@ -1,6 +1,7 @@
 #include "metaball/QxMetaballDocument.h"
 
 #include "figures/core/QxFigureServices.h"
+#include "figures/core/QxUndoRecord.h"
 #include "figures/metafield/QxMetaElement.h"
 #include "figures/metafield/QxMetaSurface.h"
 #include "figures/trimesh/QxTriangleMesh.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <new>
 #include <utility>
 #include <vector>
@@ -70,15 +70,6 @@ void QxMetaballDocument::changeMetaSurface(const QxMetaElement* element, int mod
 void QxMetaballDocument::changeField(const QxMetaElement* element, int mode, const double* dirtyMax,
                                      const double* dirtyMin) {
     const bool wasOver = isFieldOverCellLimit();
-    if (!field_) {
-        // An element without a finite box is never indexed: no field for it
-        // either. The drawer lives with the field from now on.
-        field_ = makeField(*element);
-        if (!field_)
-            return;
-        refreshDrawer();
-    }
-
     std::array<double, 6> dirty{};
     const std::array<double, 6>* dirtyBox = nullptr;
     if (dirtyMax && dirtyMin) {
@@ -86,18 +77,29 @@ void QxMetaballDocument::changeField(const QxMetaElement* element, int mode, con
         dirtyBox = &dirty;
     }
     // A failure sets the field aside (changeMetaSurface).
-    bool changed = false;
-    if (mode == 0) {
-        field_->removeElement(element, dirtyBox);
-        if (fieldCurrent_)
-            changed = field_->update();
-    } else if (mode == 1) {
-        changed = field_->addElement(element, dirtyBox, fieldCurrent_) && fieldCurrent_;
-    }
-    if (changed)
+    if (!markElementChange(element, mode, dirtyBox))
+        return;
+    if (fieldCurrent_ && field_->update())
         refreshDrawer();
     document_.setModified();
     reportNewCellLimit(wasOver);
+}
+
+bool QxMetaballDocument::markElementChange(const QxMetaElement* element, int mode,
+                                           const std::array<double, 6>* dirtyBox) {
+    if (!field_) {
+        // An element without a finite box is never indexed: no field for it
+        // either. The drawer lives with the field from now on.
+        field_ = makeField(*element);
+        if (!field_)
+            return false;
+        refreshDrawer();
+    }
+    if (mode == 0)
+        field_->removeElement(element, dirtyBox);
+    else if (mode == 1)
+        field_->addElement(element, dirtyBox, false);
+    return true;
 }
 
 void QxMetaballDocument::invalidateMetaSurface() {
@@ -138,56 +140,68 @@ void QxMetaballDocument::holdElementChanges(std::size_t changes) {
 void QxMetaballDocument::releaseElementChanges() noexcept {
     held_ = false;
     heldOverflow_ = false;
+    heldApplying_ = false;
     heldChanges_.clear();
 }
 
-bool QxMetaballDocument::applyHeldElementChanges() {
+bool QxMetaballDocument::applyHeldElementChanges(QxUndoRecord& rollback) {
+    QxDrawingLock lock(document_.getViewManager());
+    try {
+        return makeHeldElementChanges();
+    } catch (...) {
+        // The rollback's own changes of the field are only noted.
+        try {
+            rollback.undo();
+        } catch (...) {
+            abandonHeldElementChanges();
+            throw;
+        }
+        abandonHeldElementChanges();
+        throw;
+    }
+}
+
+bool QxMetaballDocument::makeHeldElementChanges() {
     if (heldOverflow_)
-        throw std::bad_alloc(); // a change went unnoted: no field can be built from the notes
+        throw std::bad_alloc(); // a change went unnoted: the field cannot follow the notes
     if (stale_) {
         // The notes apply to a field that missed changes: built from the figures.
         const bool built = installField(registeredElements(nullptr, -1));
         releaseElementChanges();
         return built;
     }
-    // The last note of each element decides whether it stays.
-    std::vector<std::pair<const QxMetaElement*, std::size_t>> last;
-    last.reserve(heldChanges_.size());
-    for (std::size_t i = 0; i < heldChanges_.size(); ++i)
-        last.emplace_back(heldChanges_[i].element, i);
-    std::stable_sort(last.begin(), last.end(), [](const auto& a, const auto& b) {
-        return std::less<const QxMetaElement*>()(a.first, b.first);
-    });
-    std::vector<const QxMetaElement*> touched;
-    std::vector<std::size_t> added;
-    for (std::size_t k = 0; k < last.size(); ++k) {
-        if (k + 1 < last.size() && last[k + 1].first == last[k].first)
-            continue;
-        touched.push_back(last[k].first);
-        if (heldChanges_[last[k].second].mode == 1)
-            added.push_back(last[k].second);
-    }
-    std::sort(added.begin(), added.end());
-    if (touched.empty() && !(field_ && field_->isDirty())) {
-        releaseElementChanges();
-        fieldCurrent_ = true;
-        return false;
-    }
-
-    std::vector<const QxMetaElement*> elements;
-    if (field_) {
-        field_->getElementIndex().getAll(elements);
-        const auto isTouched = [&touched](const QxMetaElement* e) {
-            return std::binary_search(touched.begin(), touched.end(), e,
-                                      std::less<const QxMetaElement*>());
-        };
-        elements.erase(std::remove_if(elements.begin(), elements.end(), isTouched), elements.end());
-    }
-    for (std::size_t i : added)
-        elements.push_back(heldChanges_[i].element);
-    const bool built = installField(elements);
+    const bool wasOver = isFieldOverCellLimit();
+    const bool noted = !heldChanges_.empty();
+    // From here on a failure may leave the field halfway.
+    heldApplying_ = true;
+    for (const ElementChange& change : heldChanges_)
+        markElementChange(change.element, change.mode, nullptr);
+    const bool changed = field_ && field_->update();
+    if (changed)
+        refreshDrawer();
+    fieldCurrent_ = true;
     releaseElementChanges();
-    return built;
+    if (noted || changed)
+        document_.setModified();
+    try {
+        reportNewCellLimit(wasOver);
+    } catch (...) {
+        // A status message with no memory to show it in is dropped; the field stands.
+    }
+    return changed;
+}
+
+void QxMetaballDocument::abandonHeldElementChanges() noexcept {
+    const bool reached = heldApplying_;
+    releaseElementChanges();
+    if (!reached)
+        return; // the held field goes on as it was
+    setFieldStale();
+    try {
+        installField(registeredElements(nullptr, -1));
+    } catch (...) {
+        // Still set aside: the next change, update or polygonize builds it.
+    }
 }
 
 bool QxMetaballDocument::installField(const std::vector<const QxMetaElement*>& elements) {

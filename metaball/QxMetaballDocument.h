@@ -6,9 +6,14 @@
 // lock, the modified flag and the materials come through QxDocumentServices.
 //
 // A change of the document that must be whole or not at all (a replacement
-// of figures) holds the field: its element changes are noted, the new field
-// is built in full beside the held one and swapped in, so that a failure
-// leaves field and drawer untouched.
+// of figures) holds the field: its element changes are only noted while the
+// figures and groups change, and then made on the field in their order, each
+// with its region, with one update and one drawer refresh, as they would
+// have been one by one (the group tree is in its new state then, which the
+// blending reads). When that fails, the change's own undo runs while the
+// field is still held, so that the figures put back are only noted; a field
+// the failure left halfway is then set aside (below) and built again at once
+// from the figures where the heap allows, so that the document is as it was.
 //
 // Work on the field that fails (the heap ran out) may already have freed
 // cells whose polygons the drawer points into. Before the exception leaves,
@@ -29,6 +34,7 @@
 // the field happens inside the view manager's drawing lock and refreshes the
 // drawer there, so drawing threads only read the drawer.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +46,7 @@ class QxMetaSurface;
 class QxMetaSurfaceDrawer;
 class QxTriangleMesh;
 class QxTriangleMeshFigure;
+class QxUndoRecord;
 
 class QxMetaballDocument {
 public:
@@ -77,16 +84,16 @@ public:
     // the mode, in room taken here for `changes` notes: the field, its drawer
     // and the current flag stay as they are.
     void holdElementChanges(std::size_t changes);
-    // Builds the field the notes make on the side (the held field's grid and
-    // the elements it holds that no note touched, in its order, then those
-    // the notes leave added), polygonized in full with its drawer, and puts
-    // both in place of the held ones by a step that cannot fail; the field is
-    // current and no longer held. True when the field changed. A failure
-    // (nothing to build with, or a note that found no room) throws and leaves
-    // the held field, its drawer and the hold as they were.
-    bool applyHeldElementChanges();
-    // Ends the hold, the notes dropped: the held field goes on as it was.
-    void releaseElementChanges() noexcept;
+    // Ends the hold: the notes' changes are made on the field in their order,
+    // each element withdrawn or added with its own region (a field set aside
+    // is built in full from the figures instead), then the field is updated
+    // once, current again, and the drawer refreshed; true when the surface
+    // changed. On a failure (a note that found no room, the heap
+    // running out) `rollback` is undone while the field is still held, the
+    // notes are dropped, a field the failure reached is set aside and built
+    // again from the figures if it can be, and the failure goes on. All of
+    // it runs inside the drawing lock.
+    bool applyHeldElementChanges(QxUndoRecord& rollback);
     // Sets the field's cell size and polygonizes it again. A size the field
     // refuses (below 5e-05) is still stored and the field is rebuilt at its
     // old size; a size too fine for the field's cell limit keeps the old size
@@ -125,6 +132,19 @@ private:
     // changeMetaSurface's change of a field that matches its figures.
     void changeField(const QxMetaElement* element, int mode, const double* dirtyMax,
                      const double* dirtyMin);
+    // The element withdrawn (mode 0) or added (mode 1) and its region (the
+    // dirty box, else its field box) marked, not updated; the field is made
+    // on first use. False, nothing done, when the element makes no field.
+    bool markElementChange(const QxMetaElement* element, int mode,
+                           const std::array<double, 6>* dirtyBox);
+    // applyHeldElementChanges without the rollback; the hold stays on a failure.
+    bool makeHeldElementChanges();
+    // Ends the hold, the notes dropped.
+    void releaseElementChanges() noexcept;
+    // After a failure of makeHeldElementChanges and the rollback: the hold
+    // ended and, when the failure reached the field, the field set aside and
+    // then built from the figures if the heap allows.
+    void abandonHeldElementChanges() noexcept;
     // After a failed change, inside the drawing lock; asks for no memory.
     void setFieldStale() noexcept;
     // The elements of the document's metaball figures that are in the field,
@@ -175,6 +195,8 @@ private:
     bool smoothShading_ = false;
     bool held_ = false;
     bool heldOverflow_ = false;
+    // Set once the held notes' changes reached the field.
+    bool heldApplying_ = false;
     std::vector<ElementChange> heldChanges_;
     std::function<void(const std::u16string&)> cellLimitReporter_;
 };

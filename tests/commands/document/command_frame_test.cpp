@@ -15,6 +15,8 @@
 #include "figures/groups/QxJointFigure.h"
 #include "figures/groups/QxJointFigureHook.h"
 #include "figures/groups/QxJointFigureHookImpl.h"
+#include "figures/metafield/QxMetaCell.h"
+#include "figures/metafield/QxMetaElement.h"
 #include "figures/metafield/QxMetaSurface.h"
 #include "metaball/QxMetaBallElement.h"
 #include "metaball/QxMetaBallFigure.h"
@@ -32,6 +34,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <new>
 #include <vector>
@@ -540,11 +543,14 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongJointsLeavesTheTreeAsItWas) {
 
 // The same sweep with metaball elements in the tree: one ball loses the joint
 // it belonged to, two leave with the replaced figures (one of them a member
-// of a leaving joint), one stays in a group that stays, so that the field is
-// rebuilt after the replacement. A refusal anywhere, in that rebuild too,
-// leaves the figures, their groups, the tree, the members and the surface
-// exactly as they were; past the last allocation the record's undo brings
-// them back and the surface is the one it was.
+// of a leaving joint), one stays in a group that stays, so that the field
+// changes after the replacement. A refusal anywhere, in that change too,
+// leaves the figures, their groups, the tree and the members exactly as they
+// were, and the surface either exactly as it was, or made again in a field
+// of its own: at once after a single refusal, and, while every allocation is
+// refused, set aside until the next update makes it; past the last
+// allocation the record's undo brings them back and the surface is the one
+// it was.
 TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongMetaballsLeavesTheSurfaceAsItWas) {
     struct State {
         std::vector<int> list;
@@ -705,13 +711,16 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongMetaballsLeavesTheSurfaceAsItW
         ASSERT_FALSE(HasFailure());
     }
 
-    // Once, and from then on.
+    // Once, and from then on; each way the surface can be left is reached.
     for (const std::uint64_t failing : {1u, 0u}) {
+        int madeAgain = 0;
+        int setAside = 0;
         for (std::uint64_t point = 1; point <= total; ++point) {
             SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total
                                             << (failing == 0 ? ", persistent" : ""));
             makeDocument();
             const State was = state();
+            const QxMetaSurface* const wasField = document->metaballs().getMetaSurface();
             bool refused = false;
             std::unique_ptr<QxCompoundUndoRecord> record =
                 replaceRefusing(leaving, point, failing, refused);
@@ -719,7 +728,26 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongMetaballsLeavesTheSurfaceAsItW
                 const State lists = state(true);
                 ASSERT_EQ(lists.list, was.list);
                 ASSERT_EQ(lists.groupList, was.groupList);
-                expectState(was, state());
+                State now = state();
+                QxMetaballDocument& meta = document->metaballs();
+                if (meta.getMetaSurface() == wasField) {
+                    expectState(was, now);
+                } else {
+                    ++madeAgain;
+                    if (meta.getMetaSurface() == nullptr) {
+                        ++setAside;
+                        EXPECT_EQ(failing, 0u)
+                            << "a heap with room again shows the surface at once";
+                        EXPECT_FALSE(now.fieldCurrent);
+                        EXPECT_EQ(meta.getMetaSurfaceDrawer(), nullptr);
+                        EXPECT_TRUE(meta.updateMetaSurface());
+                        now = state();
+                    }
+                    EXPECT_EQ(corners(now.surface), corners(was.surface));
+                    State same = now;
+                    same.surface = was.surface;
+                    expectState(was, same);
+                }
             } else {
                 ASSERT_NE(record, nullptr);
                 EXPECT_EQ(figures().size(), 4u);
@@ -734,6 +762,139 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongMetaballsLeavesTheSurfaceAsItW
             ASSERT_FALSE(HasFailure());
             EXPECT_EQ(views.lockDepth, 0);
         }
+        EXPECT_GT(madeAgain, 0);
+        EXPECT_EQ(setAside > 0, failing == 0);
+    }
+}
+
+// A cluster of three balls among 25 far ones: two in a joint whose group is
+// a blending boundary, one loose beside them. Deleting the loose ball, or the
+// joint (its balls then leave the group and blend with the loose one),
+// remakes only the cells around the cluster in the field that stays, and the
+// surface is the one a full pass over the field's elements makes; the
+// record's undo brings back the surface there was.
+TEST_F(ReplaceFiguresTest, DeletingOrRegroupingMetaballsRemakesOnlyTheirRegion) {
+    using Key = std::array<int, 3>;
+    const auto cellsOf = [](const QxMetaSurface& field) {
+        std::vector<const QxMetaCell*> cells;
+        field.collectCells(cells);
+        std::map<Key, const QxMetaCell*> out;
+        for (const QxMetaCell* cell : cells)
+            out.emplace(Key{cell->i, cell->j, cell->k}, cell);
+        return out;
+    };
+    // Cell by cell, polygon by polygon, corner by corner (to a ten-thousandth:
+    // the sums run over the elements in another order).
+    const auto expectSameSurface = [&](const QxMetaSurface& got, const QxMetaSurface& want) {
+        const auto gotCells = cellsOf(got);
+        const auto wantCells = cellsOf(want);
+        ASSERT_EQ(got.getPolygonTotal(), want.getPolygonTotal());
+        ASSERT_EQ(gotCells.size(), wantCells.size());
+        auto g = gotCells.begin();
+        for (const auto& [key, cell] : wantCells) {
+            ASSERT_EQ(g->first, key);
+            ASSERT_EQ(g->second->polygonCount, cell->polygonCount);
+            for (int p = 0; p < cell->polygonCount; ++p) {
+                const QxMetaPolygon& a = g->second->polygons[static_cast<std::size_t>(p)];
+                const QxMetaPolygon& b = cell->polygons[static_cast<std::size_t>(p)];
+                ASSERT_EQ(a.getCount(), b.getCount());
+                for (int n = 0; n < a.getCount(); ++n) {
+                    ASSERT_NEAR(a.getVertex(n)->x, b.getVertex(n)->x, 1e-4);
+                    ASSERT_NEAR(a.getVertex(n)->y, b.getVertex(n)->y, 1e-4);
+                    ASSERT_NEAR(a.getVertex(n)->z, b.getVertex(n)->z, 1e-4);
+                }
+            }
+            ++g;
+        }
+    };
+    const auto fullPassOf = [](const QxMetaSurface& field) {
+        std::unique_ptr<QxMetaSurface> fresh = field.makeEmptyCopy();
+        std::vector<const QxMetaElement*> elements;
+        field.getElementIndex().getAll(elements);
+        for (const QxMetaElement* element : elements)
+            fresh->addElement(element, nullptr, false);
+        fresh->polygonize();
+        return fresh;
+    };
+
+    QxModelFigure* loose = nullptr;
+    QxModelFigure* joint = nullptr;
+    const auto makeDocument = [&] {
+        clearDocument();
+        document->metaballs().setVoxelSizeValue(0.5f);
+        QxGroupNode* boundary = addNode(2, nullptr, u"境");
+        boundary->metaballFusion = 1;
+        const auto addBall = [&](double x, double y, QxGroupNode* group) {
+            auto* ball = new QxMetaBallFigure();
+            ball->setShape(
+                new QxMetaBallElement({Qx3DPoint(x, y, 0), 2.5}, {255, 255, 255}, nullptr));
+            document->addFigure(ball);
+            if (group != nullptr)
+                group->addMember(ball, false);
+            ball->addToMetaSurface(document.get());
+            return ball;
+        };
+        addBall(0, 0, boundary);
+        addBall(2, 0, boundary);
+        joint = addJointFigure(*boundary);
+        loose = addBall(1, 1.5, nullptr);
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 5; ++j)
+                addBall(20 + 10 * i, 10 * j, nullptr);
+    };
+
+    struct Case {
+        const char* name;
+        bool regroup;
+    };
+    const Case cases[] = {{"the loose ball deleted", false},
+                          {"the joint deleted, its balls regrouped", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeDocument();
+        QxMetaballDocument& meta = document->metaballs();
+        const QxMetaSurface* const field = meta.getMetaSurface();
+        ASSERT_NE(field, nullptr);
+        std::unique_ptr<QxMetaSurface> before = fullPassOf(*field);
+        expectSameSurface(*field, *before);
+        const auto cellsBefore = cellsOf(*field);
+        const std::vector<QxModelFigure*> list = figures();
+        const int index = static_cast<int>(
+            std::find(list.begin(), list.end(), c.regroup ? joint : loose) - list.begin());
+
+        std::unique_ptr<QxCompoundUndoRecord> record(document->replaceFiguresWithUndo({index}));
+        ASSERT_NE(record, nullptr);
+        ASSERT_EQ(meta.getMetaSurface(), field) << "the field stays";
+        EXPECT_FALSE(field->lastUpdateWasFull());
+        EXPECT_TRUE(meta.isFieldCurrent());
+        EXPECT_EQ(field->getElementIndex().getCount(), c.regroup ? 28 : 27);
+        ASSERT_NE(meta.getMetaSurfaceDrawer(), nullptr);
+        EXPECT_EQ(meta.getMetaSurfaceDrawer()->getPolygons().size(),
+                  static_cast<std::size_t>(field->getPolygonTotal()));
+        // The far balls' cells (from x = 10 on) are the ones there were.
+        const auto cellsAfter = cellsOf(*field);
+        std::size_t far = 0;
+        std::size_t kept = 0;
+        for (const auto& [key, cell] : cellsBefore) {
+            if (field->getOrigin()[0] + key[0] * field->getVoxelSize()[0] < 10.0)
+                continue;
+            ++far;
+            const auto it = cellsAfter.find(key);
+            if (it != cellsAfter.end() && it->second == cell)
+                ++kept;
+        }
+        EXPECT_GT(far, 0u);
+        EXPECT_EQ(kept, far) << "a far cell was made again";
+        EXPECT_GT(kept * 4, cellsAfter.size() * 3) << "most of the field is kept";
+        std::unique_ptr<QxMetaSurface> full = fullPassOf(*field);
+        expectSameSurface(*field, *full);
+        EXPECT_NE(full->getPolygonTotal(), before->getPolygonTotal());
+
+        record->undo();
+        record.reset();
+        ASSERT_EQ(meta.getMetaSurface(), field);
+        expectSameSurface(*field, *before);
+        ASSERT_FALSE(HasFailure());
     }
 }
 
