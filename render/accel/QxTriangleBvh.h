@@ -762,7 +762,8 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
     Ray ray = prepareWith<avx2>(origin, direction);
     if (!ray.valid)
         return false;
-    bool filtered = false;
+    // The filter's numbers are added at the first leaf that reads them.
+    bool unprepared = !unfilteredOnly || filtersLanes<Test>;
     Limit limit(bound);
     if (!(0.0f <= limit.value))
         return false;
@@ -804,9 +805,9 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
                 continue;
             }
         } else {
-            if (!filtered && (!unfilteredOnly || filtersLanes<Test>)) {
+            if (unprepared) {
                 prepareFilterWith<avx2>(ray, direction);
-                filtered = true;
+                unprepared = false;
             }
             // A leaf holds one packet at least.
             std::uint32_t p = e.child;
