@@ -346,6 +346,12 @@ private:
         std::uint16_t count;
         float entry;
     };
+    // An entry of the occlusion walk's stack, child in the low half and
+    // count in the high (no entry parameter): one store a push (GCC stores
+    // a struct's two fields one by one, and splits a push loop in two).
+    static std::uint64_t reference(std::uint32_t child, std::uint32_t count) {
+        return static_cast<std::uint64_t>(child) | static_cast<std::uint64_t>(count) << 32;
+    }
     // prepare on AVX2 or SSE2.
     template <bool avx2>
     static Ray prepareWith(const Qx3DPoint& origin, const Qx3DPoint& direction) {
@@ -498,22 +504,23 @@ private:
         }
     }
     void prefetch(std::uint32_t child, std::uint32_t count) const {
-        if (count == 0) {
+        if (count == 0)
             prefetchNode(child);
-        } else {
-            // The lines of the leaf's first two packets (a leaf the costs
-            // chose holds one; only a run the build could not split holds
-            // more).
-            const char* p = reinterpret_cast<const char*>(&packets[child / 4]);
-            loadSoon(p);
-            loadSoon(p + 64);
-            loadSoon(p + 128);
-            loadSoon(p + sizeof(Packet) - 1);
-            if (count > 4) {
-                loadSoon(p + 240);
-                loadSoon(p + 304);
-                loadSoon(p + 2 * sizeof(Packet) - 1);
-            }
+        else
+            prefetchLeaf(child, count);
+    }
+    // The lines of a leaf's first two packets (a leaf the costs chose holds
+    // one; only a run the build could not split holds more).
+    [[gnu::always_inline]] void prefetchLeaf(std::uint32_t child, std::uint32_t count) const {
+        const char* p = reinterpret_cast<const char*>(&packets[child / 4]);
+        loadSoon(p);
+        loadSoon(p + 64);
+        loadSoon(p + 128);
+        loadSoon(p + sizeof(Packet) - 1);
+        if (count > 4) {
+            loadSoon(p + 240);
+            loadSoon(p + 304);
+            loadSoon(p + 2 * sizeof(Packet) - 1);
         }
     }
     // A node's four lines.
@@ -755,7 +762,8 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
     Ray ray = prepareWith<avx2>(origin, direction);
     if (!ray.valid)
         return false;
-    bool filtered = false;
+    // The filter's numbers are added at the first leaf that reads them.
+    bool unprepared = !unfilteredOnly || filtersLanes<Test>;
     Limit limit(bound);
     if (!(0.0f <= limit.value))
         return false;
@@ -763,10 +771,13 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
     // sorting; an entry's parameter is not kept.
     struct Reference {
         std::uint32_t child, count;
+        explicit Reference(std::uint64_t entry)
+            : child(static_cast<std::uint32_t>(entry)),
+              count(static_cast<std::uint32_t>(entry >> 32)) {}
     };
-    Reference stack[stackSize];
+    std::uint64_t stack[stackSize];
     int top = 0;
-    Reference e{0u, 0u};
+    Reference e{0u};
     for (;;) {
         if (e.count == 0) {
             const Node& node = nodes[e.child];
@@ -778,29 +789,31 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
                 // taken in slot order from its own mask.
                 const int inner = mask & innerSlots(node);
                 for (int m = inner; m != 0; m &= m - 1)
-                    stack[top++] = {node.child[__builtin_ctz(static_cast<unsigned>(m))], 0u};
+                    stack[top++] =
+                        reference(node.child[__builtin_ctz(static_cast<unsigned>(m))], 0u);
                 const int leaves = mask & ~inner;
                 // Only what comes next starts loading: a wide node's far
                 // children may never be opened.
                 if (leaves == 0)
-                    prefetchNode(stack[top - 1].child);
+                    prefetchNode(static_cast<std::uint32_t>(stack[top - 1]));
                 for (int m = leaves; m != 0; m &= m - 1) {
                     const int slot = __builtin_ctz(static_cast<unsigned>(m));
-                    const Reference r{node.child[slot], node.count[slot]};
-                    prefetch(r.child, r.count);
-                    stack[top++] = r;
+                    prefetchLeaf(node.child[slot], node.count[slot]);
+                    stack[top++] = reference(node.child[slot], node.count[slot]);
                 }
-                e = stack[--top];
+                e = Reference(stack[--top]);
                 continue;
             }
         } else {
-            if (!filtered && (!unfilteredOnly || filtersLanes<Test>)) {
+            if (unprepared) {
                 prepareFilterWith<avx2>(ray, direction);
-                filtered = true;
+                unprepared = false;
             }
-            const Packet* packet = &packets[e.child / 4];
+            // A leaf holds one packet at least.
+            std::uint32_t p = e.child;
+            const Packet* packet = &packets[p / 4];
             const Packet* const end = packet + (e.count + 3u) / 4u;
-            for (std::uint32_t p = e.child; packet != end; ++packet, p += 4) {
+            do {
                 int lanes = -1;
                 if constexpr (opensPackets<Test>) {
                     if (unfilteredOnly)
@@ -823,12 +836,13 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
                     if (test(static_cast<std::size_t>(i)))
                         return true;
                 }
-            }
+                p += 4;
+            } while (++packet != end);
             limit(bound);
         }
         if (top == 0)
             return false;
-        e = stack[--top];
+        e = Reference(stack[--top]);
     }
 }
 
