@@ -7,6 +7,7 @@
 #include "exchange/QxImportPlacement.h"
 
 #include "document/CMy3DViewDoc.h"
+#include "document/QxDocumentLoader.h"
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
 #include "document/QxWqzFileIO.h"
@@ -33,6 +34,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -396,11 +398,12 @@ TEST_F(FileImportCommandTest, WithoutViewsOrPromptsNothingBreaks) {
     EXPECT_EQ(document->getFigureList().size(), 1u);
 }
 
-// Balls imported into a document whose field holds balls, swept with every
-// allocation of the command refused, once and from then on: the command ends
-// with the read in the history, or by an exception with the document as it
-// was (figures, groups, the balls' field flags); the next update makes the
-// surface the document had.
+// Balls read into a document whose field holds balls, by the command and by
+// the read that goes straight into the document, swept with every allocation
+// refused, once and from then on: the read ends in the history, or by an
+// exception with the document as it was (figures, groups, the balls' field
+// flags, the update bracket closed); the next update makes the surface the
+// document had.
 TEST_F(FileImportCommandTest, RunningOutAnywhereAmongMetaballsLeavesTheDocumentAsItWas) {
     const auto newBall = [](double x, QxMaterial* material) {
         auto* ball = new QxMetaBallFigure();
@@ -480,40 +483,52 @@ TEST_F(FileImportCommandTest, RunningOutAnywhereAmongMetaballsLeavesTheDocumentA
     const Surface original = surface();
     ASSERT_GT(original.polygons, 0u);
 
-    const auto run = [&] {
-        prompts.openPaths.clear();
-        prompts.placementChoices.clear();
-        runImport({balls}, 1, 0);
+    struct Case {
+        const char* name;
+        std::function<void()> run;
     };
-    std::uint64_t total = fault_injection::allocationsOf(run);
-    ASSERT_EQ(recordCount(), 1u);
-    ASSERT_EQ(document->getFigureList().size(), figures.size() + 3);
-    ASSERT_EQ(document->metaballs().getMetaSurface()->getElementIndex().getCount(), 5);
-    ASSERT_TRUE(document->undoLastEdit());
-    document->undoHistory().clearUndoRecords();
-    expectAsBefore(original);
-    ASSERT_FALSE(HasFailure());
-    ASSERT_GT(total, 10u);
+    const Case cases[] = {
+        {"import command",
+         [&] {
+             prompts.openPaths.clear();
+             prompts.placementChoices.clear();
+             runImport({balls}, 1, 0);
+         }},
+        {"read into the document", [&] { importFileWithUndo(balls, *document); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t total = fault_injection::allocationsOf(c.run);
+        ASSERT_EQ(recordCount(), 1u);
+        ASSERT_EQ(document->getFigureList().size(), figures.size() + 3);
+        ASSERT_EQ(document->metaballs().getMetaSurface()->getElementIndex().getCount(), 5);
+        ASSERT_TRUE(document->undoLastEdit());
+        document->undoHistory().clearUndoRecords();
+        expectAsBefore(original);
+        ASSERT_FALSE(HasFailure());
+        ASSERT_GT(total, 10u);
 
-    // Once, and from then on.
-    for (const std::uint64_t failing : {1u, 0u}) {
-        for (std::uint64_t point = 1; point <= total; ++point) {
-            SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total
-                                            << (failing == 0 ? ", persistent" : ""));
-            {
-                fault_injection::AllocationFault fault({point, 0, failing});
-                try {
-                    run();
-                } catch (const std::bad_alloc&) {
+        // Once, and from then on.
+        for (const std::uint64_t failing : {1u, 0u}) {
+            for (std::uint64_t point = 1; point <= total; ++point) {
+                SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total
+                                                << (failing == 0 ? ", persistent" : ""));
+                {
+                    fault_injection::AllocationFault fault({point, 0, failing});
+                    try {
+                        c.run();
+                    } catch (const std::bad_alloc&) {
+                    }
                 }
+                // A read that failed and said so is recorded all the same.
+                if (recordCount() != 0) {
+                    ASSERT_TRUE(document->undoLastEdit());
+                    document->undoHistory().clearUndoRecords();
+                }
+                expectAsBefore(original);
+                EXPECT_TRUE(bracketBalanced());
+                ASSERT_FALSE(HasFailure());
             }
-            if (recordCount() != 0) {
-                EXPECT_EQ(document->getFigureList().size(), figures.size() + 3);
-                ASSERT_TRUE(document->undoLastEdit());
-                document->undoHistory().clearUndoRecords();
-            }
-            expectAsBefore(original);
-            ASSERT_FALSE(HasFailure());
         }
     }
 }
