@@ -898,11 +898,12 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditAmongMetaballsPutsTheBalls
 
 // A command that takes out a joint whose members are balls, a curve ball and
 // a point (one ball under a group below the joint, one loose), then runs out
-// itself, swept with every allocation of the command and of its rollback
-// refused, once and from then on: the rollback runs from the edit's
+// itself or commits, swept with every allocation of the command and of its
+// rollback refused, once and from then on: the rollback runs from the edit's
 // destructor and never fails, the figures, their groups, the tree, the
-// members and the balls' field flags come back exactly, and the next update
-// makes the surface the document had.
+// members and the balls' field flags come back exactly (after the entry's
+// undo when it was made), and the next update makes the surface the document
+// had.
 TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditTakingOutAJointOfBallsPutsItBackWhole) {
     std::vector<QxMetaFigure*> balls;
     const auto newBall = [](double x) {
@@ -1018,12 +1019,19 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditTakingOutAJointOfBallsPuts
         s.corners.erase(std::unique(s.corners.begin(), s.corners.end()), s.corners.end());
         return s;
     };
+    // The command runs out after the removal, or commits (a history that
+    // cannot take the entry takes it back).
+    bool commits = false;
     const auto edit = [&] {
         QxCommandEdit e(*document);
         e.addFigure(newBall(4.5), nodes[1]);
         e.removeSources({jointIndex, 3});
-        throw std::bad_alloc(); // the command's own step ran out
+        if (commits)
+            e.commit(u"テスト");
+        else
+            throw std::bad_alloc(); // the command's own step ran out
     };
+    const auto entries = [&] { return document->undoHistory().historyBox().recordEntryCount(); };
 
     makeDocument();
     // 0 ball, 1 point, 2 joint figure, 3 loose ball, 4 ball, 5 inner ball,
@@ -1061,47 +1069,61 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditTakingOutAJointOfBallsPuts
     }
     expectState(was);
     ASSERT_FALSE(HasFailure());
-    // Counted here: the edit ends by throwing.
-    std::uint64_t total = 0;
-    {
-        fault_injection::AllocationFault counting({UINT64_MAX, 0, 0});
-        try {
-            edit();
-        } catch (const std::bad_alloc&) {
-        }
-        total = counting.counted();
-    }
-    ASSERT_GT(total, 10u);
-    expectState(was);
-    ASSERT_FALSE(HasFailure());
-
-    // Once, and from then on.
-    for (const std::uint64_t failing : {1u, 0u}) {
-        for (std::uint64_t point = 1; point <= total; ++point) {
-            SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total
-                                            << (failing == 0 ? ", persistent" : ""));
-            makeDocument();
-            {
-                fault_injection::AllocationFault fault({point, 0, failing});
-                try {
-                    edit();
-                } catch (const std::bad_alloc&) {
-                }
+    for (const bool committing : {false, true}) {
+        SCOPED_TRACE(committing ? "commits" : "runs out");
+        commits = committing;
+        makeDocument();
+        // Counted here: the edit may end by throwing.
+        std::uint64_t total = 0;
+        {
+            fault_injection::AllocationFault counting({UINT64_MAX, 0, 0});
+            try {
+                edit();
+            } catch (const std::bad_alloc&) {
             }
-            expectState(was);
-            ASSERT_FALSE(HasFailure());
-            EXPECT_EQ(views.lockDepth, 0);
-            QxMetaballDocument& meta = document->metaballs();
-            meta.updateMetaSurface();
-            EXPECT_TRUE(meta.isFieldCurrent());
-            ASSERT_NE(meta.getMetaSurface(), nullptr);
-            EXPECT_EQ(meta.getMetaSurface()->getElementIndex().getCount(), 5);
-            const Surface got = surfaceOf(*meta.getMetaSurface());
-            EXPECT_EQ(got.polygons, original.polygons);
-            EXPECT_EQ(got.corners, original.corners);
-            ASSERT_NE(meta.getMetaSurfaceDrawer(), nullptr);
-            EXPECT_EQ(meta.getMetaSurfaceDrawer()->getPolygons().size(), got.polygons);
-            ASSERT_FALSE(HasFailure());
+            total = counting.counted();
+        }
+        ASSERT_GT(total, 10u);
+        ASSERT_EQ(entries(), committing ? 1u : 0u);
+        if (committing) {
+            ASSERT_TRUE(document->undoLastEdit());
+            document->undoHistory().clearUndoRecords();
+        }
+        expectState(was);
+        ASSERT_FALSE(HasFailure());
+
+        // Once, and from then on.
+        for (const std::uint64_t failing : {1u, 0u}) {
+            for (std::uint64_t point = 1; point <= total; ++point) {
+                SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total
+                                                << (failing == 0 ? ", persistent" : ""));
+                makeDocument();
+                {
+                    fault_injection::AllocationFault fault({point, 0, failing});
+                    try {
+                        edit();
+                    } catch (const std::bad_alloc&) {
+                    }
+                }
+                if (entries() != 0) {
+                    ASSERT_TRUE(document->undoLastEdit());
+                    document->undoHistory().clearUndoRecords();
+                }
+                expectState(was);
+                ASSERT_FALSE(HasFailure());
+                EXPECT_EQ(views.lockDepth, 0);
+                QxMetaballDocument& meta = document->metaballs();
+                meta.updateMetaSurface();
+                EXPECT_TRUE(meta.isFieldCurrent());
+                ASSERT_NE(meta.getMetaSurface(), nullptr);
+                EXPECT_EQ(meta.getMetaSurface()->getElementIndex().getCount(), 5);
+                const Surface got = surfaceOf(*meta.getMetaSurface());
+                EXPECT_EQ(got.polygons, original.polygons);
+                EXPECT_EQ(got.corners, original.corners);
+                ASSERT_NE(meta.getMetaSurfaceDrawer(), nullptr);
+                EXPECT_EQ(meta.getMetaSurfaceDrawer()->getPolygons().size(), got.polygons);
+                ASSERT_FALSE(HasFailure());
+            }
         }
     }
 }
