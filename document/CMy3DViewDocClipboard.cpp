@@ -63,6 +63,7 @@ std::u16string copyFailureText(const std::exception& e) {
 class RemoveOnExit {
 public:
     explicit RemoveOnExit(const std::string& path) noexcept : path_(path) {}
+    explicit RemoveOnExit(std::string&&) = delete;
     ~RemoveOnExit() {
         if (!path_.empty()) {
             std::remove(path_.c_str());
