@@ -211,8 +211,10 @@ void QxCommandEdit::commit(const std::u16string& name) {
     for (std::unique_ptr<QxUndoRecord>& record : records_)
         entry->addRecord(record.release());
     records_.clear();
-    // A history that cannot take the entry takes its changes back itself.
+    // A history that cannot take the entry takes its changes back itself,
+    // the metaball field following without failing as in abandon.
     try {
+        QxMetaballDocument::Rollback rollback(document_.metaballs());
         document_.addUndoRecord(entry.release());
     } catch (...) {
         release();

@@ -1027,7 +1027,7 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditTakingOutAJointOfBallsPuts
         e.addFigure(newBall(4.5), nodes[1]);
         e.removeSources({jointIndex, 3});
         if (commits)
-            e.commit(u"テスト");
+            e.commit(u"関節とメタボールの図形の削除"); // the history asks for room for it
         else
             throw std::bad_alloc(); // the command's own step ran out
     };
