@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -34,7 +35,9 @@ constexpr std::size_t blockHeaderSize = 4;
 std::string createKmeTemporaryFile(const char* prefix, QxUniqueFd& fd) {
     std::string pattern = temporaryDirectory() + "/" + prefix + "XXXXXX.kme";
     fd = QxUniqueFd(mkstemps(pattern.data(), 4));
-    return fd.isValid() ? pattern : std::string();
+    if (!fd.isValid())
+        return {};
+    return pattern; // moved, not copied: nothing fails once the file exists
 }
 
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
@@ -55,10 +58,12 @@ std::u16string copyFailureText(const std::exception& e) {
     return u"図形をクリップボードにコピーできませんでした。";
 }
 
-// Deletes the file when it goes out of scope.
+// Deletes the file when it goes out of scope. It refers to the caller's
+// path, so that taking it over asks for no memory.
 class RemoveOnExit {
 public:
-    explicit RemoveOnExit(std::string path) : path_(std::move(path)) {}
+    explicit RemoveOnExit(const std::string& path) noexcept : path_(path) {}
+    explicit RemoveOnExit(std::string&&) = delete;
     ~RemoveOnExit() {
         if (!path_.empty()) {
             std::remove(path_.c_str());
@@ -68,8 +73,22 @@ public:
     RemoveOnExit& operator=(const RemoveOnExit&) = delete;
 
 private:
-    std::string path_;
+    const std::string& path_;
 };
+
+// Figures read for a paste that have not joined the document: deleted on a
+// failure, each leaving its group first (the groups may go right after).
+void dropPrivateFigures(std::vector<QxModelFigure*>& figures, std::size_t from) noexcept {
+    for (std::size_t i = from; i < figures.size(); ++i) {
+        if (QxModelFigure* figure = std::exchange(figures[i], nullptr)) {
+            if (QxGroupNode* group = figure->getGroup()) {
+                group->removeMember(figure);
+            }
+            delete figure;
+        }
+    }
+    figures.clear();
+}
 
 } // namespace
 
@@ -211,7 +230,13 @@ bool CMy3DViewDoc::pasteFiguresAtCursor() {
         QxDrawingLock lock(viewManager_);
         auto compound = std::make_unique<QxCompoundUndoRecord>();
         compound->name = u"図形の貼り付け";
-        compound->addRecord(new QxReadFileUndoRecord(*this));
+        // Room for the read and the deselection, so that neither is lost.
+        compound->reserveRecords(2);
+        auto* read = new QxReadFileUndoRecord(*this);
+        compound->addRecord(read);
+        // The same lengths, kept here: a history that runs out even while it
+        // takes the paste back leaves what it could not take to this one.
+        QxReadFileUndoRecord lengths(*this);
         const std::size_t groupCount = groups_.size();
         wholeDocumentRead = false;
 
@@ -221,43 +246,76 @@ bool CMy3DViewDoc::pasteFiguresAtCursor() {
                 previouslySelected.push_back(figure);
             }
         }
-        if (!previouslySelected.empty()) {
-            // Deselects them now; undo selects them again.
-            auto deselection = std::make_unique<QxSelectionUndoRecord>(this);
-            if (deselection->setFigureList(previouslySelected, false)) {
-                compound->addRecord(deselection.release());
-            }
-        }
 
+        // A step that runs out takes everything the read appended back out
+        // (the figures still private are deleted), selects the figures
+        // again and lets the failure go on.
         std::vector<QxModelFigure*> pasted;
-        succeeded = importFilesWithProgress(true, *this, path, pasted);
-
-        // The read appended its groups; they come back with unique names.
+        std::size_t joined = 0;
         std::vector<QxGroupNode*> added;
-        if (groups_.size() > groupCount) {
-            added.assign(groups_.begin() + static_cast<std::ptrdiff_t>(groupCount), groups_.end());
-            groups_.resize(groupCount);
-        }
-        for (QxGroupNode* node : added) {
-            if (node) {
-                makeUniqueGroupName(node->name);
+        bool history = false; // the entry went to the history
+        try {
+            if (!previouslySelected.empty()) {
+                // Deselects them now; undo selects them again.
+                auto deselection = std::make_unique<QxSelectionUndoRecord>(this);
+                if (deselection->setFigureList(previouslySelected, false)) {
+                    compound->addRecord(deselection.release());
+                }
             }
-            groups_.push_back(node);
-            if (node) {
-                node->applyAnimationAt(*compound, animationPosition_, this);
+
+            succeeded = importFilesWithProgress(true, *this, path, pasted);
+
+            // The read appended its groups; they come back with unique names.
+            if (groups_.size() > groupCount) {
+                added.assign(groups_.begin() + static_cast<std::ptrdiff_t>(groupCount),
+                             groups_.end());
+                groups_.resize(groupCount);
             }
-        }
+            // Within the room the list had: a node out of it is never lost.
+            for (QxGroupNode* node : added) {
+                if (node) {
+                    makeUniqueGroupName(node->name);
+                }
+                groups_.push_back(node);
+                if (node) {
+                    node->applyAnimationAt(*compound, animationPosition_, this);
+                }
+            }
 
-        if (placement == 0 && viewManager_) {
-            placeFiguresAt3DCursor(pasted, *viewManager_, fitting);
-        }
+            if (placement == 0 && viewManager_) {
+                placeFiguresAt3DCursor(pasted, *viewManager_, fitting);
+            }
 
-        for (QxModelFigure* figure : pasted) {
-            figure->select(true);
-            addFigure(figure);
-            figure->addToMetaSurface(this);
+            for (QxModelFigure* figure : pasted) {
+                figure->select(true);
+                addFigure(figure);
+                ++joined;
+                figure->addToMetaSurface(this);
+            }
+            // A history that cannot take the entry takes the paste back out
+            // itself before the failure goes on.
+            history = true;
+            addUndoRecord(compound.release());
+        } catch (...) {
+            dropPrivateFigures(pasted, joined);
+            if (history) {
+                // The entry is gone with what its undo took back.
+                lengths.discardRead();
+            } else {
+                // Nodes a failed renaming left out go back for the discard.
+                for (QxGroupNode* node : added) {
+                    if (std::find(groups_.begin(), groups_.end(), node) == groups_.end()) {
+                        groups_.push_back(node);
+                    }
+                }
+                read->discardRead();
+            }
+            for (QxModelFigure* figure : previouslySelected) {
+                figure->select(true);
+            }
+            setSelectionCountsDirty();
+            throw;
         }
-        addUndoRecord(compound.release());
         // Asked under the lock: every view keeps the frame owed and the
         // redraw after the unlock draws it.
         if (viewManager_) {

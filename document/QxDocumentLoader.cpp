@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <new>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -437,44 +438,81 @@ void settleImportedGroups(CMy3DViewDoc& document, std::size_t groupsBefore) {
     }
 }
 
+namespace {
+
+// The views' update bracket, closed on every way out.
+class UpdateBracket {
+public:
+    explicit UpdateBracket(QxViewManagerServices* views) : views_(views) {
+        if (views_ != nullptr)
+            views_->beginUpdate();
+    }
+    UpdateBracket(const UpdateBracket&) = delete;
+    UpdateBracket& operator=(const UpdateBracket&) = delete;
+    ~UpdateBracket() { close(); }
+    void close() {
+        if (QxViewManagerServices* views = std::exchange(views_, nullptr))
+            views->endUpdate();
+    }
+
+private:
+    QxViewManagerServices* views_;
+};
+
+} // namespace
+
 bool importFileWithUndo(const std::string& path, CMy3DViewDoc& document) {
     QxViewManagerServices* views = document.viewManager();
-    if (views != nullptr)
-        views->beginUpdate();
+    UpdateBracket bracket(views);
     // Prepared before the record notes the lists: a default material given
     // for an exchange file stays when the import is undone.
     QxLoaderState state;
     prepareLoad(document, state, path, false);
     auto record = std::make_unique<QxReadFileUndoRecord>(document);
+    // The same lengths, kept here: a history that runs out even while it
+    // takes the read back leaves what it could not take to this one.
+    QxReadFileUndoRecord lengths(document);
     const std::size_t groupsBefore = document.getGroupList().size();
 
     const bool loaded = runLoad(document, state);
     if (state.cancelled) {
-        if (views != nullptr) {
-            views->endUpdate();
+        bracket.close();
+        if (views != nullptr)
             views->redraw(true);
-        }
         return false;
     }
-    if (loaded) {
-        record->detachBackground();
-        applyLoad(document, state, document.getFigureList());
-        record->settleBackground();
-        // The new joints take the document's animation position; that is no edit.
-        QxCompoundUndoRecord poses;
-        auto& groups = document.getGroupList();
-        for (std::size_t i = groupsBefore; i < groups.size(); ++i)
-            groups[i]->applyAnimationAt(poses, document.getAnimationPosition(), &document);
+    // A step that runs out after the read joins the document takes everything
+    // it appended back out before the failure goes on.
+    try {
+        if (loaded) {
+            record->detachBackground();
+            applyLoad(document, state, document.getFigureList());
+            record->settleBackground();
+            // The new joints take the document's animation position; that is no edit.
+            QxCompoundUndoRecord poses;
+            auto& groups = document.getGroupList();
+            for (std::size_t i = groupsBefore; i < groups.size(); ++i)
+                groups[i]->applyAnimationAt(poses, document.getAnimationPosition(), &document);
+        }
+        // Recorded also after a failed read: it appended nothing, undo is harmless.
+        // A history that cannot take it takes the read back out itself.
+        document.addUndoRecord(record.release());
+    } catch (...) {
+        QxDrawingLock lock(views);
+        if (record)
+            record->discardRead();
+        else
+            lengths.discardRead();
+        throw;
     }
-    // Recorded also after a failed read: it appended nothing, undo is harmless.
-    document.addUndoRecord(record.release());
     document.raiseAllRefreshFlags();
     if (views != nullptr) {
         views->redraw(true);
         views->updateBackgroundImage();
-        views->endUpdate();
-        views->redraw(true);
     }
+    bracket.close();
+    if (views != nullptr)
+        views->redraw(true);
     document.setModified();
     return loaded;
 }

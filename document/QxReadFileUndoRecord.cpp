@@ -9,6 +9,7 @@
 #include "figures/groups/QxPart.h"
 #include "figures/materials/QxTexture.h"
 #include "geometry/QxImageBuffer.h"
+#include "metaball/QxMetaballDocument.h"
 
 #include <unordered_set>
 
@@ -65,7 +66,9 @@ QxReadFileUndoRecord::~QxReadFileUndoRecord() {
     // settleBackground gives the document its background back.
     if (detached_ && !document_.backgroundImage)
         document_.backgroundImage = std::move(heldBackground_);
-    // Figures before the groups, parts, textures and materials they refer to.
+    // Figures before the groups, parts, textures and materials they refer to,
+    // each leaving its group first: an undo that ran out midway leaves some
+    // held figures members of groups the document still has.
     deleteAll(figures_);
     deleteAll(groups_);
     deleteAll(parts_);
@@ -76,18 +79,23 @@ QxReadFileUndoRecord::~QxReadFileUndoRecord() {
 
 void QxReadFileUndoRecord::discardRead() noexcept {
     auto& figures = document_.getFigureList();
-    while (figures.size() > figureCount) {
-        QxModelFigure* figure = figures.back();
-        figures.pop_back();
-        if (figure == nullptr)
-            continue;
-        try {
-            figure->removeFromMetaSurface(&document_);
-        } catch (...) {
-            // The field is rebuilt from the figures that stay.
+    {
+        // A field that cannot follow is set aside once and built again from
+        // the figures that stay, not once per figure.
+        QxMetaballDocument::Rollback rollback(document_.metaballs());
+        while (figures.size() > figureCount) {
+            QxModelFigure* figure = figures.back();
+            figures.pop_back();
+            if (figure == nullptr)
+                continue;
+            try {
+                figure->removeFromMetaSurface(&document_);
+            } catch (...) {
+                // The field is rebuilt from the figures that stay.
+            }
+            leaveGroup(figure);
+            delete figure;
         }
-        leaveGroup(figure);
-        delete figure;
     }
     auto& parts = document_.getPartList();
     for (std::size_t i = partCount; i < parts.size(); ++i)

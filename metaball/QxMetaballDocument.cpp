@@ -55,6 +55,9 @@ void QxMetaballDocument::changeMetaSurface(const QxMetaElement* element, int mod
             heldOverflow_ = true;
         return;
     }
+    // A rollback builds the field again once, at its end.
+    if (stale_ && rollbacks_ > 0)
+        return;
     QxDrawingLock lock(document_.getViewManager());
     try {
         if (stale_)
@@ -63,7 +66,18 @@ void QxMetaballDocument::changeMetaSurface(const QxMetaElement* element, int mod
             changeField(element, mode, dirtyMax, dirtyMin);
     } catch (...) {
         setFieldStale();
-        throw;
+        if (rollbacks_ == 0)
+            throw;
+    }
+}
+
+void QxMetaballDocument::endRollback() noexcept {
+    if (--rollbacks_ > 0 || !stale_)
+        return;
+    try {
+        rebuildStaleField();
+    } catch (...) {
+        // Still aside: the next change, update, polygonize or cell size builds it.
     }
 }
 

@@ -30,6 +30,13 @@
 //   the field in full from the elements of the document's metaball figures
 //   that are in it.
 //
+// A command's rollback puts figures back and takes them out inside a
+// Rollback scope, which must not fail: there a failed change sets the field
+// aside without throwing, later changes leave the field alone while it is
+// aside (one rebuild per figure would be quadratic), and the outermost
+// scope's end tries one rebuild from the figures (a failure leaves the field
+// aside for the next change).
+//
 // Threads: everything here runs on the user-interface thread. Every change of
 // the field happens inside the view manager's drawing lock and refreshes the
 // drawer there, so drawing threads only read the drawer.
@@ -69,8 +76,8 @@ public:
     // Withdraws (mode 0) or adds (mode 1) the element, limited to the dirty
     // box when both corners are given; creates the field on first use.
     // Re-polygonizes at once while the field is current. Takes the drawing
-    // lock and marks the document modified. A failure throws, the field left
-    // set aside until it is built again (see above).
+    // lock and marks the document modified. A failure throws (not inside a
+    // Rollback), the field left set aside until it is built again (see above).
     void changeMetaSurface(const QxMetaElement* element, int mode, const double* dirtyMax,
                            const double* dirtyMin);
     // Defers re-polygonization while "DrawFigureUpdateAfterMoving" is on.
@@ -94,6 +101,20 @@ public:
     // again from the figures if it can be, and the failure goes on. All of
     // it runs inside the drawing lock.
     bool applyHeldElementChanges(QxUndoRecord& rollback);
+
+    // While alive, the document is in a rollback (see above). Scopes nest.
+    class Rollback {
+    public:
+        explicit Rollback(QxMetaballDocument& document) noexcept : document_(document) {
+            ++document_.rollbacks_;
+        }
+        ~Rollback() { document_.endRollback(); }
+        Rollback(const Rollback&) = delete;
+        Rollback& operator=(const Rollback&) = delete;
+
+    private:
+        QxMetaballDocument& document_;
+    };
     // Sets the field's cell size and polygonizes it again. A size the field
     // refuses (below 5e-05) is still stored and the field is rebuilt at its
     // old size; a size too fine for the field's cell limit keeps the old size
@@ -147,6 +168,8 @@ private:
     void abandonHeldElementChanges() noexcept;
     // After a failed change, inside the drawing lock; asks for no memory.
     void setFieldStale() noexcept;
+    // A Rollback's end: the outermost builds a field set aside again, once.
+    void endRollback() noexcept;
     // The elements of the document's metaball figures that are in the field,
     // in figure order, `element` (if any) withdrawn (mode 0) or added (mode 1).
     std::vector<const QxMetaElement*> registeredElements(const QxMetaElement* element,
@@ -190,6 +213,7 @@ private:
     // The field a failed change set aside (see above).
     std::unique_ptr<QxMetaSurface> staleField_;
     bool stale_ = false;
+    int rollbacks_ = 0;
     bool fieldCurrent_ = true;
     float voxelSize_ = 3.0f;
     bool smoothShading_ = false;

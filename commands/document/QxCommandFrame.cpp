@@ -7,6 +7,7 @@
 #include "figures/core/QxFigureListUndoRecord.h"
 #include "figures/core/QxModelFigure.h"
 #include "figures/groups/QxGroupNode.h"
+#include "metaball/QxMetaballDocument.h"
 
 #include <algorithm>
 #include <iterator>
@@ -210,8 +211,10 @@ void QxCommandEdit::commit(const std::u16string& name) {
     for (std::unique_ptr<QxUndoRecord>& record : records_)
         entry->addRecord(record.release());
     records_.clear();
-    // A history that cannot take the entry takes its changes back itself.
+    // A history that cannot take the entry takes its changes back itself,
+    // the metaball field following without failing as in abandon.
     try {
+        QxMetaballDocument::Rollback rollback(document_.metaballs());
         document_.addUndoRecord(entry.release());
     } catch (...) {
         release();
@@ -222,18 +225,35 @@ void QxCommandEdit::commit(const std::u16string& name) {
     release();
 }
 
-void QxCommandEdit::abandon() {
+void QxCommandEdit::abandon() noexcept {
     // Undo what was prepared, newest first, so the document is as before.
-    for (auto it = records_.rbegin(); it != records_.rend(); ++it)
-        (*it)->undo();
+    // The records took their room with their changes; the metaball field,
+    // which may still ask for memory, follows without failing (Rollback).
+    // A record that fails all the same is passed over: this runs from the
+    // destructor, which must not throw.
+    const auto undo = [](QxUndoRecord& record) noexcept {
+        try {
+            record.undo();
+        } catch (...) {
+        }
+    };
+    {
+        QxMetaballDocument::Rollback rollback(document_.metaballs());
+        for (auto it = records_.rbegin(); it != records_.rend(); ++it)
+            undo(**it);
+        for (auto it = removals_.rbegin(); it != removals_.rend(); ++it)
+            undo(**it);
+        if (hasAddedFigures())
+            undo(*added_);
+    }
     records_.clear();
-    for (auto it = removals_.rbegin(); it != removals_.rend(); ++it)
-        (*it)->undo();
     removals_.clear();
-    if (hasAddedFigures())
-        added_->undo();
     added_.reset();
-    release();
+    try {
+        release();
+    } catch (...) {
+        // A message or redraw without memory for it is dropped; the lock is released.
+    }
 }
 
 void QxCommandEdit::release() {

@@ -99,7 +99,9 @@ public:
     // Step 11: nothing to do after all. The prepared records are deleted
     // (figures already appended are taken out again and deleted, sources
     // already removed are put back), the lock is released, views redrawn.
-    void abandon();
+    // Never throws: the metaball field that cannot follow is set aside and
+    // built again from the figures (QxMetaballDocument::Rollback).
+    void abandon() noexcept;
 
 private:
     void release();

@@ -8,13 +8,22 @@
 #include "figures/basic/QxPointFigure.h"
 #include "geometry/QxException.h"
 #include "geometry/QxTransforms.h"
+#include "figures/metafield/QxMetaSurface.h"
+#include "metaball/QxMetaBallElement.h"
+#include "metaball/QxMetaBallFigure.h"
+#include "metaball/QxMetaSurfaceDrawer.h"
+#include "metaball/QxMetaballDocument.h"
 #include "tests/document/document_test_support.h"
+#include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -262,6 +271,121 @@ TEST_F(ClipboardTest, FailedCopyLeavesTheClipboardAndRemovesItsFile) {
     views.selectionAvailable = false;
     EXPECT_FALSE(document->copyFiguresToClipboard());
     EXPECT_EQ(prompts.errors.size(), 1u);
+}
+
+// Balls copied and pasted back in place, swept with every allocation of the
+// paste refused, once and from then on: the paste ends in one history entry
+// that takes it back, or by an exception with the document as it was
+// (figures, groups, members, the balls' field flags, the selection, no
+// temporary file left); the next update makes the surface the document had.
+TEST_F(ClipboardTest, RunningOutAnywhereInAPasteAmongMetaballsLeavesTheDocumentAsItWas) {
+    document->metaballs().setVoxelSizeValue(1.25f);
+    group = new QxGroupNode(u"A", 0);
+    document->getGroupList().push_back(group);
+    for (const double x : {0.0, 3.0, 6.0}) {
+        auto* ball = new QxMetaBallFigure();
+        ball->setShape(
+            new QxMetaBallElement({Qx3DPoint(x, 0.5 * x, 0), 2.5}, {255, 255, 255}, nullptr));
+        ball->setMaterial(document->getMaterialList().front());
+        document->addFigure(ball);
+        if (x != 3.0)
+            group->addMember(ball, false);
+        ball->addToMetaSurface(document.get());
+        ball->select(x != 6.0);
+    }
+    ASSERT_TRUE(document->copyFiguresToClipboard());
+    struct Surface {
+        std::size_t polygons = 0;
+        std::vector<std::array<long, 3>> corners;
+    };
+    // The polygon count and the corners as a set to a thousandth (a field
+    // built again adds its elements in another order).
+    const auto surface = [&] {
+        QxMetaballDocument& meta = document->metaballs();
+        meta.updateMetaSurface();
+        Surface s;
+        EXPECT_TRUE(meta.isFieldCurrent());
+        if (meta.getMetaSurface() == nullptr) {
+            ADD_FAILURE() << "no field";
+            return s;
+        }
+        const std::vector<const QxMetaPolygon*> polygons = meta.getMetaSurface()->collectPolygons();
+        s.polygons = polygons.size();
+        const auto rounded = [](float v) { return std::lround(v * 1000.0f); };
+        for (const QxMetaPolygon* polygon : polygons)
+            for (int n = 0; n < polygon->getCount(); ++n) {
+                const QxMetaVertex* v = polygon->getVertex(n);
+                s.corners.push_back({rounded(v->x), rounded(v->y), rounded(v->z)});
+            }
+        std::sort(s.corners.begin(), s.corners.end());
+        s.corners.erase(std::unique(s.corners.begin(), s.corners.end()), s.corners.end());
+        EXPECT_NE(meta.getMetaSurfaceDrawer(), nullptr);
+        if (meta.getMetaSurfaceDrawer() != nullptr) {
+            EXPECT_EQ(meta.getMetaSurfaceDrawer()->getPolygons().size(), s.polygons);
+        }
+        return s;
+    };
+    const std::vector<QxModelFigure*> figures = document->getFigureList();
+    const std::vector<QxGroupNode*> groups = document->getGroupList();
+    std::vector<QxModelFigure*> members;
+    group->getMembers(members);
+    const auto expectAsBefore = [&](const Surface& want) {
+        ASSERT_EQ(document->getFigureList(), figures);
+        ASSERT_EQ(document->getGroupList(), groups);
+        std::vector<QxModelFigure*> now;
+        group->getMembers(now);
+        EXPECT_EQ(now, members);
+        for (QxModelFigure* figure : figures) {
+            EXPECT_TRUE(dynamic_cast<QxMetaFigure&>(*figure).isInField());
+            EXPECT_EQ(figure->isSelected(), figure != figures.back());
+        }
+        EXPECT_TRUE(temporaryFolderEmpty());
+        const Surface got = surface();
+        EXPECT_EQ(got.polygons, want.polygons);
+        EXPECT_EQ(got.corners, want.corners);
+    };
+    const Surface original = surface();
+    ASSERT_GT(original.polygons, 0u);
+
+    const auto paste = [&] {
+        prompts.pasteOptions.clear();
+        prompts.pasteOptions.push_back({true, 1, 0});
+        document->pasteFiguresAtCursor();
+    };
+    const auto entries = [&] { return document->undoHistory().historyBox().recordEntryCount(); };
+    const std::uint64_t total = fault_injection::allocationsOf(paste);
+    ASSERT_EQ(entries(), 1u);
+    ASSERT_EQ(document->getFigureList().size(), figures.size() + 2);
+    ASSERT_EQ(document->getGroupList().size(), groups.size() + 1);
+    ASSERT_EQ(document->metaballs().getMetaSurface()->getElementIndex().getCount(), 5);
+    ASSERT_TRUE(document->undoLastEdit());
+    document->undoHistory().clearUndoRecords();
+    expectAsBefore(original);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_GT(total, 10u);
+
+    // Once, and from then on.
+    for (const std::uint64_t failing : {1u, 0u}) {
+        for (std::uint64_t point = 1; point <= total; ++point) {
+            SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total
+                                            << (failing == 0 ? ", persistent" : ""));
+            {
+                fault_injection::AllocationFault fault({point, 0, failing});
+                try {
+                    paste();
+                } catch (const std::bad_alloc&) {
+                }
+            }
+            // A read that failed and said so is recorded all the same.
+            if (entries() != 0) {
+                ASSERT_TRUE(document->undoLastEdit());
+                document->undoHistory().clearUndoRecords();
+            }
+            expectAsBefore(original);
+            ASSERT_FALSE(HasFailure());
+            EXPECT_EQ(views.lockDepth, 0);
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "exchange/QxImportPlacement.h"
 
 #include "document/CMy3DViewDoc.h"
+#include "document/QxDocumentLoader.h"
 #include "document/QxFileReaderTable.h"
 #include "document/QxNativeFileContext.h"
 #include "document/QxWqzFileIO.h"
@@ -19,13 +20,23 @@
 #include "figures/materials/QxTexture.h"
 #include "geometry/QxImageBuffer.h"
 #include "geometry/QxTransforms.h"
+#include "figures/metafield/QxMetaSurface.h"
+#include "metaball/QxMetaBallElement.h"
+#include "metaball/QxMetaBallFigure.h"
+#include "metaball/QxMetaSurfaceDrawer.h"
+#include "metaball/QxMetaballDocument.h"
 #include "tests/document/document_test_support.h"
+#include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -385,6 +396,141 @@ TEST_F(FileImportCommandTest, WithoutViewsOrPromptsNothingBreaks) {
     document->setPrompts(nullptr);
     OnFileImport(*document);
     EXPECT_EQ(document->getFigureList().size(), 1u);
+}
+
+// Balls read into a document whose field holds balls, by the command and by
+// the read that goes straight into the document, swept with every allocation
+// refused, once and from then on: the read ends in the history, or by an
+// exception with the document as it was (figures, groups, the balls' field
+// flags, the update bracket closed); the next update makes the surface the
+// document had.
+TEST_F(FileImportCommandTest, RunningOutAnywhereAmongMetaballsLeavesTheDocumentAsItWas) {
+    const auto newBall = [](double x, QxMaterial* material) {
+        auto* ball = new QxMetaBallFigure();
+        ball->setShape(
+            new QxMetaBallElement({Qx3DPoint(x, 0.5 * x, 0), 2.5}, {255, 255, 255}, nullptr));
+        ball->setMaterial(material);
+        return ball;
+    };
+    const std::string balls = writeSource("balls.kme", [&](CMy3DViewDoc& source, QxMaterial* m) {
+        auto* node = new QxGroupNode(u"G", 0);
+        source.getGroupList().push_back(node);
+        for (const double x : {3.0, 6.0}) {
+            QxModelFigure* ball = newBall(x, m);
+            source.getFigureList().push_back(ball);
+            node->addMember(ball, false);
+        }
+        source.getFigureList().push_back(newBall(-3.0, m));
+    });
+    document->metaballs().setVoxelSizeValue(1.25f);
+    auto* group = new QxGroupNode(u"元", 0);
+    document->getGroupList().push_back(group);
+    for (const double x : {0.0, 9.0}) {
+        QxModelFigure* ball = newBall(x, document->getMaterialList().front());
+        document->addFigure(ball);
+        group->addMember(ball, false);
+        ball->addToMetaSurface(document.get());
+    }
+    struct Surface {
+        std::size_t polygons = 0;
+        std::vector<std::array<long, 3>> corners;
+    };
+    // The polygon count and the corners as a set to a thousandth (a field
+    // built again adds its elements in another order).
+    const auto surface = [&] {
+        QxMetaballDocument& meta = document->metaballs();
+        meta.updateMetaSurface();
+        Surface s;
+        EXPECT_TRUE(meta.isFieldCurrent());
+        if (meta.getMetaSurface() == nullptr) {
+            ADD_FAILURE() << "no field";
+            return s;
+        }
+        const std::vector<const QxMetaPolygon*> polygons = meta.getMetaSurface()->collectPolygons();
+        s.polygons = polygons.size();
+        const auto rounded = [](float v) { return std::lround(v * 1000.0f); };
+        for (const QxMetaPolygon* polygon : polygons)
+            for (int n = 0; n < polygon->getCount(); ++n) {
+                const QxMetaVertex* v = polygon->getVertex(n);
+                s.corners.push_back({rounded(v->x), rounded(v->y), rounded(v->z)});
+            }
+        std::sort(s.corners.begin(), s.corners.end());
+        s.corners.erase(std::unique(s.corners.begin(), s.corners.end()), s.corners.end());
+        EXPECT_NE(meta.getMetaSurfaceDrawer(), nullptr);
+        if (meta.getMetaSurfaceDrawer() != nullptr) {
+            EXPECT_EQ(meta.getMetaSurfaceDrawer()->getPolygons().size(), s.polygons);
+        }
+        return s;
+    };
+    const std::vector<QxModelFigure*> figures = document->getFigureList();
+    const std::vector<QxGroupNode*> groups = document->getGroupList();
+    std::vector<QxModelFigure*> members;
+    group->getMembers(members);
+    const auto expectAsBefore = [&](const Surface& want) {
+        ASSERT_EQ(document->getFigureList(), figures);
+        ASSERT_EQ(document->getGroupList(), groups);
+        std::vector<QxModelFigure*> now;
+        group->getMembers(now);
+        EXPECT_EQ(now, members);
+        for (QxModelFigure* figure : figures) {
+            EXPECT_EQ(figure->getGroup(), group);
+            EXPECT_TRUE(dynamic_cast<QxMetaFigure&>(*figure).isInField());
+        }
+        const Surface got = surface();
+        EXPECT_EQ(got.polygons, want.polygons);
+        EXPECT_EQ(got.corners, want.corners);
+    };
+    const Surface original = surface();
+    ASSERT_GT(original.polygons, 0u);
+
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"import command",
+         [&] {
+             prompts.openPaths.clear();
+             prompts.placementChoices.clear();
+             runImport({balls}, 1, 0);
+         }},
+        {"read into the document", [&] { importFileWithUndo(balls, *document); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t total = fault_injection::allocationsOf(c.run);
+        ASSERT_EQ(recordCount(), 1u);
+        ASSERT_EQ(document->getFigureList().size(), figures.size() + 3);
+        ASSERT_EQ(document->metaballs().getMetaSurface()->getElementIndex().getCount(), 5);
+        ASSERT_TRUE(document->undoLastEdit());
+        document->undoHistory().clearUndoRecords();
+        expectAsBefore(original);
+        ASSERT_FALSE(HasFailure());
+        ASSERT_GT(total, 10u);
+
+        // Once, and from then on.
+        for (const std::uint64_t failing : {1u, 0u}) {
+            for (std::uint64_t point = 1; point <= total; ++point) {
+                SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total
+                                                << (failing == 0 ? ", persistent" : ""));
+                {
+                    fault_injection::AllocationFault fault({point, 0, failing});
+                    try {
+                        c.run();
+                    } catch (const std::bad_alloc&) {
+                    }
+                }
+                // A read that failed and said so is recorded all the same.
+                if (recordCount() != 0) {
+                    ASSERT_TRUE(document->undoLastEdit());
+                    document->undoHistory().clearUndoRecords();
+                }
+                expectAsBefore(original);
+                EXPECT_TRUE(bracketBalanced());
+                ASSERT_FALSE(HasFailure());
+            }
+        }
+    }
 }
 
 } // namespace

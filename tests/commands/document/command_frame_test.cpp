@@ -1057,6 +1057,238 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditAmongMetaballsPutsTheBalls
     }
 }
 
+// A command that takes out a joint whose members are balls, a curve ball and
+// a point (one ball under a group below the joint, one loose), then runs out
+// itself or commits, swept with every allocation of the command and of its
+// rollback refused, once and from then on: the rollback runs from the edit's
+// destructor and never fails, the figures, their groups, the tree, the
+// members and the balls' field flags come back exactly (after the entry's
+// undo when it was made), and the next update makes the surface the document
+// had.
+TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditTakingOutAJointOfBallsPutsItBackWhole) {
+    std::vector<QxMetaFigure*> balls;
+    const auto newBall = [](double x) {
+        auto ball = std::make_unique<QxMetaBallFigure>();
+        ball->setShape(
+            new QxMetaBallElement({Qx3DPoint(x, 0.5 * x, 0), 2.5}, {255, 255, 255}, nullptr));
+        return ball.release();
+    };
+    // 0 root: 1 joint: 2 inner.
+    int jointIndex = -1;
+    const auto makeDocument = [&] {
+        clearDocument();
+        balls.clear();
+        // Cells coarse enough for a short sweep.
+        document->metaballs().setVoxelSizeValue(1.25f);
+
+        QxGroupNode* root = addNode(0, nullptr, u"根");
+        QxGroupNode* joint = addNode(2, root, u"関節");
+        QxGroupNode* inner = addNode(0, joint, u"内");
+        nodes = groups();
+        const auto addBall = [&](QxMetaFigure* ball, QxGroupNode* in) {
+            document->addFigure(ball);
+            if (in != nullptr)
+                in->addMember(ball, false);
+            ball->addToMetaSurface(document.get());
+            balls.push_back(ball);
+        };
+        addBall(newBall(0), joint);
+        addPoint(1, joint);
+        addJointFigure(*joint);
+        jointIndex = static_cast<int>(figures().size()) - 1;
+        addBall(newBall(-3), nullptr);
+        addBall(newBall(6), joint);
+        addBall(newBall(9), inner);
+        auto* curve = new QxMetaCurveFigure();
+        curve->setShape(new QxMetaCurveElement(
+            {1.0},
+            QxNurbsCurve({0, 0, 1, 2, 2}, 1, {{0, 3, 0, 1}, {4, 4, 0, 1}, {8, 3, 0, 1}}, false),
+            {255, 255, 255}));
+        addBall(curve, joint);
+        addPoint(2, root);
+        made = figures();
+    };
+    struct State {
+        std::vector<int> list;
+        std::vector<int> groupList;
+        std::vector<int> figureGroups;
+        std::vector<bool> listed;
+        std::vector<int> elementGroups;
+        std::vector<bool> inField;
+        std::vector<int> parents;
+        std::vector<std::vector<int>> children;
+        std::vector<std::vector<int>> members;
+    };
+    // The lists first: a figure or node out of them may be gone.
+    const auto expectState = [&](const State& want) {
+        State got;
+        for (const QxModelFigure* figure : figures())
+            got.list.push_back(figureAt(figure));
+        for (const QxGroupNode* node : groups())
+            got.groupList.push_back(nodeAt(node));
+        ASSERT_EQ(got.list, want.list);
+        ASSERT_EQ(got.groupList, want.groupList);
+        for (QxModelFigure* figure : made) {
+            QxGroupNode* group = figure->getGroup();
+            got.figureGroups.push_back(nodeAt(group));
+            got.listed.push_back(group == nullptr || group->isMember(figure) ||
+                                 group->jointFigure == figure);
+        }
+        for (const QxMetaFigure* ball : balls) {
+            got.elementGroups.push_back(nodeAt(ball->getMetaElement()->group));
+            got.inField.push_back(ball->isInField());
+        }
+        for (const QxGroupNode* node : nodes) {
+            got.parents.push_back(nodeAt(node->getParent()));
+            std::vector<int> children;
+            if (node->getChildren() != nullptr)
+                for (const QxGroupNode* child : *node->getChildren())
+                    children.push_back(nodeAt(child));
+            got.children.push_back(children);
+            std::vector<QxModelFigure*> members;
+            node->getMembers(members);
+            std::vector<int> places;
+            for (const QxModelFigure* member : members)
+                places.push_back(figureAt(member));
+            got.members.push_back(places);
+        }
+        EXPECT_EQ(got.figureGroups, want.figureGroups);
+        EXPECT_EQ(got.listed, want.listed);
+        EXPECT_EQ(got.elementGroups, want.elementGroups);
+        EXPECT_EQ(got.inField, want.inField);
+        EXPECT_EQ(got.parents, want.parents);
+        EXPECT_EQ(got.children, want.children);
+        EXPECT_EQ(got.members, want.members);
+    };
+    // A surface's polygon count and corners as a set to a thousandth (one
+    // built again adds its elements in another order).
+    struct Surface {
+        std::size_t polygons = 0;
+        std::vector<std::array<long, 3>> corners;
+    };
+    const auto surfaceOf = [](const QxMetaSurface& field) {
+        Surface s;
+        const std::vector<const QxMetaPolygon*> polygons = field.collectPolygons();
+        s.polygons = polygons.size();
+        const auto rounded = [](float v) { return std::lround(v * 1000.0f); };
+        for (const QxMetaPolygon* polygon : polygons)
+            for (int n = 0; n < polygon->getCount(); ++n) {
+                const QxMetaVertex* v = polygon->getVertex(n);
+                s.corners.push_back({rounded(v->x), rounded(v->y), rounded(v->z)});
+            }
+        std::sort(s.corners.begin(), s.corners.end());
+        s.corners.erase(std::unique(s.corners.begin(), s.corners.end()), s.corners.end());
+        return s;
+    };
+    // The command runs out after the removal, or commits (a history that
+    // cannot take the entry takes it back).
+    bool commits = false;
+    const auto edit = [&] {
+        QxCommandEdit e(*document);
+        e.addFigure(newBall(4.5), nodes[1]);
+        e.removeSources({jointIndex, 3});
+        if (commits)
+            e.commit(u"関節とメタボールの図形の削除"); // the history asks for room for it
+        else
+            throw std::bad_alloc(); // the command's own step ran out
+    };
+    const auto entries = [&] { return document->undoHistory().historyBox().recordEntryCount(); };
+
+    makeDocument();
+    // 0 ball, 1 point, 2 joint figure, 3 loose ball, 4 ball, 5 inner ball,
+    // 6 curve ball, 7 point.
+    const State was{{0, 1, 2, 3, 4, 5, 6, 7},
+                    {0, 1, 2},
+                    {1, 1, 1, -1, 1, 2, 1, 0},
+                    std::vector<bool>(8, true),
+                    {1, -1, 1, 2, 1},
+                    std::vector<bool>(5, true),
+                    {-1, 0, 1},
+                    {{1}, {2}, {}},
+                    {{7}, {0, 1, 4, 6}, {5}}};
+    expectState(was);
+    ASSERT_FALSE(HasFailure());
+    const Surface original = surfaceOf(*document->metaballs().getMetaSurface());
+    ASSERT_GT(original.polygons, 0u);
+    {
+        // The command's change itself, kept: the joint's members without a
+        // group, the inner group under the root.
+        QxCommandEdit e(*document);
+        e.addFigure(newBall(4.5), nodes[1]);
+        e.removeSources({jointIndex, 3});
+        expectState({{0, 1, 4, 5, 6, 7, 8},
+                     {0, 2},
+                     {-1, -1, 1, -1, -1, 2, -1, 0},
+                     {true, true, true, true, true, true, true, true},
+                     {-1, -1, -1, 2, -1},
+                     {true, false, true, true, true},
+                     {-1, -1, 0},
+                     {{2}, {}, {}},
+                     {{7}, {}, {5}}});
+        ASSERT_FALSE(HasFailure());
+        e.abandon();
+    }
+    expectState(was);
+    ASSERT_FALSE(HasFailure());
+    for (const bool committing : {false, true}) {
+        SCOPED_TRACE(committing ? "commits" : "runs out");
+        commits = committing;
+        makeDocument();
+        // Counted here: the edit may end by throwing.
+        std::uint64_t total = 0;
+        {
+            fault_injection::AllocationFault counting({UINT64_MAX, 0, 0});
+            try {
+                edit();
+            } catch (const std::bad_alloc&) {
+            }
+            total = counting.counted();
+        }
+        ASSERT_GT(total, 10u);
+        ASSERT_EQ(entries(), committing ? 1u : 0u);
+        if (committing) {
+            ASSERT_TRUE(document->undoLastEdit());
+            document->undoHistory().clearUndoRecords();
+        }
+        expectState(was);
+        ASSERT_FALSE(HasFailure());
+
+        // Once, and from then on.
+        for (const std::uint64_t failing : {1u, 0u}) {
+            for (std::uint64_t point = 1; point <= total; ++point) {
+                SCOPED_TRACE(testing::Message() << "allocation " << point << " of " << total
+                                                << (failing == 0 ? ", persistent" : ""));
+                makeDocument();
+                {
+                    fault_injection::AllocationFault fault({point, 0, failing});
+                    try {
+                        edit();
+                    } catch (const std::bad_alloc&) {
+                    }
+                }
+                if (entries() != 0) {
+                    ASSERT_TRUE(document->undoLastEdit());
+                    document->undoHistory().clearUndoRecords();
+                }
+                expectState(was);
+                ASSERT_FALSE(HasFailure());
+                EXPECT_EQ(views.lockDepth, 0);
+                QxMetaballDocument& meta = document->metaballs();
+                meta.updateMetaSurface();
+                EXPECT_TRUE(meta.isFieldCurrent());
+                ASSERT_NE(meta.getMetaSurface(), nullptr);
+                EXPECT_EQ(meta.getMetaSurface()->getElementIndex().getCount(), 5);
+                const Surface got = surfaceOf(*meta.getMetaSurface());
+                EXPECT_EQ(got.polygons, original.polygons);
+                EXPECT_EQ(got.corners, original.corners);
+                ASSERT_NE(meta.getMetaSurfaceDrawer(), nullptr);
+                EXPECT_EQ(meta.getMetaSurfaceDrawer()->getPolygons().size(), got.polygons);
+                ASSERT_FALSE(HasFailure());
+            }
+        }
+    }
+}
+
 TEST_F(ReplaceFiguresTest, TheFollowedCameraPathIsForgottenWhenItLeaves) {
     auto* path = new QxCameraPathFigure();
     document->addFigure(path);
