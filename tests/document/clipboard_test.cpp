@@ -15,6 +15,7 @@
 #include "metaball/QxMetaballDocument.h"
 #include "tests/document/document_test_support.h"
 #include "tests/support/fault_injection.h"
+#include "tests/support/meta_surface_corners.h"
 
 #include <gtest/gtest.h>
 
@@ -294,37 +295,8 @@ TEST_F(ClipboardTest, RunningOutAnywhereInAPasteAmongMetaballsLeavesTheDocumentA
         ball->select(x != 6.0);
     }
     ASSERT_TRUE(document->copyFiguresToClipboard());
-    struct Surface {
-        std::size_t polygons = 0;
-        std::vector<std::array<long, 3>> corners;
-    };
-    // The polygon count and the corners as a set to a thousandth (a field
-    // built again adds its elements in another order).
-    const auto surface = [&] {
-        QxMetaballDocument& meta = document->metaballs();
-        meta.updateMetaSurface();
-        Surface s;
-        EXPECT_TRUE(meta.isFieldCurrent());
-        if (meta.getMetaSurface() == nullptr) {
-            ADD_FAILURE() << "no field";
-            return s;
-        }
-        const std::vector<const QxMetaPolygon*> polygons = meta.getMetaSurface()->collectPolygons();
-        s.polygons = polygons.size();
-        const auto rounded = [](float v) { return std::lround(v * 1000.0f); };
-        for (const QxMetaPolygon* polygon : polygons)
-            for (int n = 0; n < polygon->getCount(); ++n) {
-                const QxMetaVertex* v = polygon->getVertex(n);
-                s.corners.push_back({rounded(v->x), rounded(v->y), rounded(v->z)});
-            }
-        std::sort(s.corners.begin(), s.corners.end());
-        s.corners.erase(std::unique(s.corners.begin(), s.corners.end()), s.corners.end());
-        EXPECT_NE(meta.getMetaSurfaceDrawer(), nullptr);
-        if (meta.getMetaSurfaceDrawer() != nullptr) {
-            EXPECT_EQ(meta.getMetaSurfaceDrawer()->getPolygons().size(), s.polygons);
-        }
-        return s;
-    };
+    using Surface = MetaSurfaceCorners;
+    const auto surface = [&] { return updatedMetaSurfaceCornersOf(document->metaballs()); };
     const std::vector<QxModelFigure*> figures = document->getFigureList();
     const std::vector<QxGroupNode*> groups = document->getGroupList();
     std::vector<QxModelFigure*> members;

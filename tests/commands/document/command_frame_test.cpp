@@ -27,6 +27,7 @@
 #include "tests/commands/document/command_test_support.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/support/fault_injection.h"
+#include "tests/support/meta_surface_corners.h"
 
 #include <gtest/gtest.h>
 
@@ -970,25 +971,8 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditAmongMetaballsPutsTheBalls
             l.members.push_back(figureAt(member));
         return l;
     };
-    // A surface's polygon count and corners as a set to a thousandth.
-    struct Surface {
-        std::size_t polygons = 0;
-        std::vector<std::array<long, 3>> corners;
-    };
-    const auto surfaceOf = [](const QxMetaSurface& field) {
-        Surface s;
-        const std::vector<const QxMetaPolygon*> polygons = field.collectPolygons();
-        s.polygons = polygons.size();
-        const auto rounded = [](float v) { return std::lround(v * 1000.0f); };
-        for (const QxMetaPolygon* polygon : polygons)
-            for (int n = 0; n < polygon->getCount(); ++n) {
-                const QxMetaVertex* v = polygon->getVertex(n);
-                s.corners.push_back({rounded(v->x), rounded(v->y), rounded(v->z)});
-            }
-        std::sort(s.corners.begin(), s.corners.end());
-        s.corners.erase(std::unique(s.corners.begin(), s.corners.end()), s.corners.end());
-        return s;
-    };
+    using Surface = MetaSurfaceCorners;
+    const auto surfaceOf = metaSurfaceCornersOf;
     // A field of the balls' elements polygonized from scratch on the
     // document field's grid.
     const auto afresh = [&] {
@@ -1160,26 +1144,8 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditTakingOutAJointOfBallsPuts
         EXPECT_EQ(got.children, want.children);
         EXPECT_EQ(got.members, want.members);
     };
-    // A surface's polygon count and corners as a set to a thousandth (one
-    // built again adds its elements in another order).
-    struct Surface {
-        std::size_t polygons = 0;
-        std::vector<std::array<long, 3>> corners;
-    };
-    const auto surfaceOf = [](const QxMetaSurface& field) {
-        Surface s;
-        const std::vector<const QxMetaPolygon*> polygons = field.collectPolygons();
-        s.polygons = polygons.size();
-        const auto rounded = [](float v) { return std::lround(v * 1000.0f); };
-        for (const QxMetaPolygon* polygon : polygons)
-            for (int n = 0; n < polygon->getCount(); ++n) {
-                const QxMetaVertex* v = polygon->getVertex(n);
-                s.corners.push_back({rounded(v->x), rounded(v->y), rounded(v->z)});
-            }
-        std::sort(s.corners.begin(), s.corners.end());
-        s.corners.erase(std::unique(s.corners.begin(), s.corners.end()), s.corners.end());
-        return s;
-    };
+    using Surface = MetaSurfaceCorners;
+    const auto surfaceOf = metaSurfaceCornersOf;
     // The command runs out after the removal, or commits (a history that
     // cannot take the entry takes it back).
     bool commits = false;
