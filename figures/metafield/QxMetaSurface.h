@@ -207,9 +207,16 @@ public:
         std::array<std::int64_t, 3> stride{}; // of the ring box
         std::vector<QxMetaCell*> scratch;
         std::vector<std::uint8_t> touchesRegionEdge;
+        // The cells built beyond the ring box, made when first needed.
+        std::unique_ptr<QxCellHash> beyond;
+        int beyondExponent = 2;
         bool contains(int i, int j, int k) const {
             return i >= low[0] && i <= high[0] && j >= low[1] && j <= high[1] && k >= low[2] &&
                    k <= high[2];
+        }
+        bool ringBoxContains(int i, int j, int k) const {
+            return i >= low[0] - 1 && i <= high[0] + 1 && j >= low[1] - 1 && j <= high[1] + 1 &&
+                   k >= low[2] - 1 && k <= high[2] + 1;
         }
         // The scratch slot of a ring-box cell.
         std::size_t slot(int i, int j, int k) const {
@@ -229,7 +236,8 @@ public:
     void growFromSeed(const std::array<int, 3>& cell, UpdateRegion& region);
     // Grows into the region from a cell (kept or new) across its face in the
     // direction (0 -x, 1 +x, 2 -y, 3 +y, 4 -z, 5 +z), whose four corner
-    // samples are given in the face's corner order.
+    // samples are given in the face's corner order; out of the region only
+    // into cells the store lacks.
     void growFromFace(const QxMetaCell& source, int direction,
                       const std::array<const QxMetaSample*, 4>& samples, UpdateRegion& region);
 

@@ -2,6 +2,13 @@
 // cells of the dirty region are rebuilt, grown from the kept cells around it
 // and from the seeds of the elements inside it.
 //
+// The field outside the region is unchanged, but the kept cells there need
+// not hold all of its surface: a pass makes only the pieces its seeds reach,
+// and an element added in the region may join a piece no seed reached before
+// to one it seeds. The growth therefore leaves the region where it crosses
+// into a cell the store lacks, and marches on until it meets kept cells, as
+// a full pass over the same elements would.
+//
 // The region's old cells are freed before its new ones are made: an update
 // that throws leaves a hole, so it leaves the field marked for a full pass
 // (requireFullPass), which makes the surface again from the elements.
@@ -239,6 +246,7 @@ bool QxMetaSurface::update() {
     const auto slots = static_cast<std::size_t>((n[0] + 3) * (n[1] + 3) * (n[2] + 3));
     region.scratch.assign(slots, nullptr);
     region.touchesRegionEdge.assign(slots, 0);
+    region.beyondExponent = exponent;
 
     beginPass(exponent);
     try {
@@ -404,18 +412,33 @@ void QxMetaSurface::growFromFace(const QxMetaCell& source, int direction,
         const int i = step.source[0] + d[0];
         const int j = step.source[1] + d[1];
         const int k = step.source[2] + d[2];
-        if (!region.contains(i, j, k)) {
+        if (!region.contains(i, j, k) &&
+            region.contains(step.source[0], step.source[1], step.source[2])) {
             region.touchesRegionEdge[region.slot(step.source[0], step.source[1], step.source[2])] =
                 1;
-            continue;
         }
-        const std::size_t s = region.slot(i, j, k);
-        if (region.scratch[s] != nullptr) {
-            continue;
+        // Every stored ring cell was put in its slot before the growth.
+        const bool inRingBox = region.ringBoxContains(i, j, k);
+        if (inRingBox) {
+            if (region.scratch[region.slot(i, j, k)] != nullptr) {
+                continue;
+            }
+        } else {
+            if (!region.beyond) {
+                region.beyond = std::make_unique<QxCellHash>(region.beyondExponent);
+            }
+            if (region.beyond->find(i, j, k) != nullptr ||
+                !cellIndex_.cellsInBox({i, j, k}, {i, j, k}).empty()) {
+                continue;
+            }
         }
         auto owned = std::make_unique<QxMetaCell>(i, j, k);
         QxMetaCell& cell = *owned;
-        region.scratch[s] = &cell;
+        if (inRingBox) {
+            region.scratch[region.slot(i, j, k)] = &cell;
+        } else {
+            region.beyond->insert(i, j, k, &cell);
+        }
         cellList_.push_back(std::move(owned));
         const std::array<float, 3> o = cellOrigin(i, j, k);
         queryCellElements(o);

@@ -100,6 +100,61 @@ std::map<Key, const QxMetaCell*> cellMap(const QxMetaSurface& surface) {
     return out;
 }
 
+// Per cell its polygons as lists of vertex positions, to compare two fields.
+std::map<Key, std::vector<std::vector<Position>>> cellPolygons(const QxMetaSurface& surface) {
+    std::map<Key, std::vector<std::vector<Position>>> out;
+    for (const QxMetaCell* cell : surface.getCellIndex().listCells()) {
+        auto& polygons = out[Key{cell->i, cell->j, cell->k}];
+        for (std::size_t p = 0; p < cell->polygonCount; ++p) {
+            std::vector<Position> corners;
+            for (int m = 0; m < cell->polygons[p].getCount(); ++m) {
+                corners.push_back(positionOf(cell->polygons[p].getVertex(m)));
+            }
+            polygons.push_back(corners);
+        }
+    }
+    return out;
+}
+
+// Two lobes in one element whose seed lies in the first: a pass over it alone
+// makes the first lobe's surface only.
+class MetaTwoLobeElement final : public QxMetaElement {
+public:
+    MetaTwoLobeElement(const MetaTestBall& seeded, const MetaTestBall& other)
+        : first(seeded), second(other) {}
+
+    bool getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                        double& minZ) const override {
+        std::array<double, 6> a = metaUpdateBoxOf(first);
+        const std::array<double, 6> b = metaUpdateBoxOf(second);
+        for (std::size_t n = 0; n < 3; ++n) {
+            a[n] = std::max(a[n], b[n]);
+            a[n + 3] = std::min(a[n + 3], b[n + 3]);
+        }
+        maxX = a[0];
+        maxY = a[1];
+        maxZ = a[2];
+        minX = a[3];
+        minY = a[4];
+        minZ = a[5];
+        return true;
+    }
+
+    double evaluate(double px, double py, double pz) const override {
+        return first.evaluate(px, py, pz) + second.evaluate(px, py, pz);
+    }
+
+    bool getSeedPoint(double& sx, double& sy, double& sz) const override {
+        sx = first.x;
+        sy = first.y;
+        sz = first.z;
+        return true;
+    }
+
+    MetaTestBall first;
+    MetaTestBall second;
+};
+
 // A field over [-40, 40]^3 with cells of 0.5.
 std::unique_ptr<QxMetaSurface> makeMetaSurface(double voxel = 0.5) {
     auto surface = std::make_unique<QxMetaSurface>(40, 40, 40, -40, -40, -40);
@@ -546,4 +601,42 @@ TEST(MetaSurfaceUpdate, FarAndNonFiniteElementsAreHandled) {
     ASSERT_TRUE(surface->update());
     EXPECT_EQ(surface->getPolygonTotal(), alone);
     EXPECT_EQ(expectClosedMergedSurface(*surface), 1);
+}
+
+// A ball added over the unseeded lobe of an element joins that lobe to its own
+// surface, which then reaches out of the ball's region: the update makes the
+// same cells and polygons as a full pass over the same elements, in either
+// order, and the surface is closed.
+TEST(MetaSurfaceUpdate, AddedElementJoiningAnUnseededPieceMatchesTheFullPass) {
+    const MetaTwoLobeElement lobes(MetaTestBall(-10.0, 0.1, 0.2, 4.0),
+                                   MetaTestBall(10.0, 0.1, 0.2, 4.0));
+    const MetaTestBall added(13.0, 0.1, 0.2, 4.0);
+
+    auto surface = makeMetaSurface();
+    ASSERT_TRUE(surface->addElement(&lobes, nullptr, true));
+    EXPECT_EQ(expectClosedMergedSurface(*surface), 1);
+    for (const QxMetaCell* cell : surface->getCellIndex().listCells()) {
+        ASSERT_LT(cell->i * 0.5 - 40, 0.0) << "the second lobe has no seed of its own";
+    }
+    ASSERT_TRUE(surface->addElement(&added, nullptr, true));
+    ASSERT_FALSE(surface->lastUpdateWasFull());
+    EXPECT_EQ(expectClosedMergedSurface(*surface), 2);
+    bool outside = false;
+    for (const QxMetaCell* cell : surface->getCellIndex().listCells()) {
+        const double x = cell->i * 0.5 - 40;
+        outside = outside || (x > 0.0 && x + 0.5 <= 9.0);
+    }
+    EXPECT_TRUE(outside) << "the joined lobe reaches out of the added ball's box";
+
+    for (const bool lobesFirst : {true, false}) {
+        SCOPED_TRACE(lobesFirst);
+        auto fresh = makeMetaSurface();
+        ASSERT_TRUE(fresh->addElement(
+            lobesFirst ? static_cast<const QxMetaElement*>(&lobes) : &added, nullptr, false));
+        ASSERT_TRUE(fresh->addElement(
+            lobesFirst ? static_cast<const QxMetaElement*>(&added) : &lobes, nullptr, false));
+        fresh->polygonize();
+        EXPECT_EQ(surface->getPolygonTotal(), fresh->getPolygonTotal());
+        EXPECT_EQ(cellPolygons(*surface), cellPolygons(*fresh));
+    }
 }
