@@ -197,11 +197,7 @@ bool QxMetaballDocument::makeHeldElementChanges() {
     releaseElementChanges();
     if (noted || changed)
         document_.setModified();
-    try {
-        reportNewCellLimit(wasOver);
-    } catch (...) {
-        // A status message with no memory to show it in is dropped; the field stands.
-    }
+    reportNewCellLimitAfterSwap(wasOver);
     return changed;
 }
 
@@ -248,12 +244,16 @@ bool QxMetaballDocument::installField(const std::vector<const QxMetaElement*>& e
     stale_ = false;
     fieldCurrent_ = true;
     document_.setModified();
+    reportNewCellLimitAfterSwap(wasOver);
+    return true;
+}
+
+void QxMetaballDocument::reportNewCellLimitAfterSwap(bool wasOver) noexcept {
     try {
         reportNewCellLimit(wasOver);
     } catch (...) {
         // A status message with no memory to show it in is dropped; the field stands.
     }
-    return true;
 }
 
 void QxMetaballDocument::setFieldStale() noexcept {

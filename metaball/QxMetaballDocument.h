@@ -195,6 +195,8 @@ private:
     void dropSurface() noexcept;
     // Reports when the field went over its cell limit since `wasOver` was read.
     void reportNewCellLimit(bool wasOver);
+    // The same once the new field stands: a report that fails is dropped.
+    void reportNewCellLimitAfterSwap(bool wasOver) noexcept;
     void reportCellLimit();
     bool isFieldOverCellLimit() const;
     // A new field whose construction box is the element's field box enlarged
