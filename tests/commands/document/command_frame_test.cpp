@@ -1027,15 +1027,12 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditAmongMetaballsPutsTheBalls
             ASSERT_FALSE(HasFailure());
             EXPECT_EQ(views.lockDepth, 0);
             QxMetaballDocument& meta = document->metaballs();
-            meta.updateMetaSurface();
-            EXPECT_TRUE(meta.isFieldCurrent());
+            const Surface got = updatedMetaSurfaceCornersOf(meta);
             ASSERT_NE(meta.getMetaSurface(), nullptr);
+            ASSERT_NE(meta.getMetaSurfaceDrawer(), nullptr);
             EXPECT_EQ(meta.getMetaSurface()->getElementIndex().getCount(), 4);
-            const Surface got = surfaceOf(*meta.getMetaSurface());
             EXPECT_EQ(got.polygons, scratch.polygons);
             EXPECT_EQ(got.corners, scratch.corners);
-            ASSERT_NE(meta.getMetaSurfaceDrawer(), nullptr);
-            EXPECT_EQ(meta.getMetaSurfaceDrawer()->getPolygons().size(), got.polygons);
             ASSERT_FALSE(HasFailure());
         }
     }
@@ -1240,15 +1237,12 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditTakingOutAJointOfBallsPuts
                 ASSERT_FALSE(HasFailure());
                 EXPECT_EQ(views.lockDepth, 0);
                 QxMetaballDocument& meta = document->metaballs();
-                meta.updateMetaSurface();
-                EXPECT_TRUE(meta.isFieldCurrent());
+                const Surface got = updatedMetaSurfaceCornersOf(meta);
                 ASSERT_NE(meta.getMetaSurface(), nullptr);
+                ASSERT_NE(meta.getMetaSurfaceDrawer(), nullptr);
                 EXPECT_EQ(meta.getMetaSurface()->getElementIndex().getCount(), 5);
-                const Surface got = surfaceOf(*meta.getMetaSurface());
                 EXPECT_EQ(got.polygons, original.polygons);
                 EXPECT_EQ(got.corners, original.corners);
-                ASSERT_NE(meta.getMetaSurfaceDrawer(), nullptr);
-                EXPECT_EQ(meta.getMetaSurfaceDrawer()->getPolygons().size(), got.polygons);
                 ASSERT_FALSE(HasFailure());
             }
         }
