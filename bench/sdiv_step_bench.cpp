@@ -78,6 +78,19 @@ long minorFaultsNow() {
     return usage.ru_minflt;
 }
 
+// The process's user and system time so far (all threads), in milliseconds:
+// a cold step's system time is the kernel's first touch of its pages.
+struct ProcessTimes {
+    static ProcessTimes now() {
+        struct rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        const auto ms = [](const timeval& t) { return 1e3 * t.tv_sec + 1e-3 * t.tv_usec; };
+        return {ms(usage.ru_utime), ms(usage.ru_stime)};
+    }
+    double userMs = 0.0;
+    double systemMs = 0.0;
+};
+
 // The step read from the control mesh into a mesh that keeps its storage
 // from the previous iteration (its records end in place and are carved
 // again from the start).
@@ -99,7 +112,8 @@ void BM_CatmullClarkStepFrom(benchmark::State& state) {
 // that has never held records, with no freed storage kept from an earlier
 // run (the kept large blocks and the heap's free memory go back first), one
 // step an iteration. bytes_per_face: heap bytes the result holds per new
-// face; faults_per_kface: the pages first touched per 1000 new faces.
+// face; faults_per_kface: the pages first touched per 1000 new faces;
+// user_ms and sys_ms: the process's user and system time (all threads).
 void BM_CatmullClarkStepCold(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     const ThreadCount threads(static_cast<int>(state.range(1)));
@@ -108,6 +122,8 @@ void BM_CatmullClarkStepCold(benchmark::State& state) {
     double bytes = 0.0;
     double faults = 0.0;
     double faces = 0.0;
+    double userMs = 0.0;
+    double systemMs = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         qx_large_blocks::releaseKept();
@@ -115,9 +131,13 @@ void BM_CatmullClarkStepCold(benchmark::State& state) {
         auto mesh = std::make_unique<QxSDivMesh>(7);
         const std::int64_t heapBefore = benchHeapBytesInUse();
         const long faultsBefore = minorFaultsNow();
+        const ProcessTimes timesBefore = ProcessTimes::now();
         state.ResumeTiming();
         mesh->subdivideFrom(source);
         state.PauseTiming();
+        const ProcessTimes timesAfter = ProcessTimes::now();
+        userMs += timesAfter.userMs - timesBefore.userMs;
+        systemMs += timesAfter.systemMs - timesBefore.systemMs;
         faults += static_cast<double>(minorFaultsNow() - faultsBefore);
         bytes += static_cast<double>(benchHeapBytesInUse() - heapBefore);
         faces += mesh->faceCount;
@@ -128,6 +148,8 @@ void BM_CatmullClarkStepCold(benchmark::State& state) {
     state.counters["faces"] = source.faceCount;
     state.counters["bytes_per_face"] = faces > 0.0 ? bytes / faces : 0.0;
     state.counters["faults_per_kface"] = faces > 0.0 ? 1000.0 * faults / faces : 0.0;
+    state.counters["user_ms"] = userMs / static_cast<double>(state.iterations());
+    state.counters["sys_ms"] = systemMs / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * source.faceCount);
 }
 
@@ -248,24 +270,30 @@ BENCHMARK(BM_OpenSubdivUniformLevel1)->Arg(320)->Arg(1000)->Unit(benchmark::kMil
 // The same refinement as a user's first one, measured as BM_CatmullClarkStepCold
 // is: one iteration a repetition, the heap's free memory given back before
 // it, the refined points a new array. Its counters are those of our cold row:
-// heap bytes the refiner and the points hold once refined, per new face, and
-// the page faults taken.
+// heap bytes the refiner and the points hold once refined, per new face, the
+// page faults taken and the user and system time.
 void BM_OpenSubdivUniformLevel1Cold(benchmark::State& state) {
     const OsdGrid grid(static_cast<int>(state.range(0)));
     double bytes = 0.0;
     double faults = 0.0;
     double faces = 0.0;
+    double userMs = 0.0;
+    double systemMs = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         ::malloc_trim(0);
         const std::int64_t heapBefore = benchHeapBytesInUse();
         const long faultsBefore = minorFaultsNow();
+        const ProcessTimes timesBefore = ProcessTimes::now();
         state.ResumeTiming();
         auto refiner = grid.refineToLevel1();
         std::vector<OsdPoint> refined;
         grid.interpolate(*refiner, refined);
         benchmark::DoNotOptimize(refined.data());
         state.PauseTiming();
+        const ProcessTimes timesAfter = ProcessTimes::now();
+        userMs += timesAfter.userMs - timesBefore.userMs;
+        systemMs += timesAfter.systemMs - timesBefore.systemMs;
         faults += static_cast<double>(minorFaultsNow() - faultsBefore);
         bytes += static_cast<double>(benchHeapBytesInUse() - heapBefore);
         faces += refiner->GetLevel(1).GetNumFaces();
@@ -276,6 +304,8 @@ void BM_OpenSubdivUniformLevel1Cold(benchmark::State& state) {
     state.counters["faces"] = grid.source.faceCount;
     state.counters["bytes_per_face"] = faces > 0.0 ? bytes / faces : 0.0;
     state.counters["faults_per_kface"] = faces > 0.0 ? 1000.0 * faults / faces : 0.0;
+    state.counters["user_ms"] = userMs / static_cast<double>(state.iterations());
+    state.counters["sys_ms"] = systemMs / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * grid.source.faceCount);
 }
 BENCHMARK(BM_OpenSubdivUniformLevel1Cold)
