@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -53,6 +54,9 @@ void CMy3DViewDoc::deleteSceneObjects() {
 }
 
 void CMy3DViewDoc::clearDocument() {
+    // The field's fresh half is made first: running out here leaves the
+    // document whole and the drawing lock untaken.
+    auto fresh = std::make_unique<QxMetaballDocument>(*this);
     resetInteraction();
     sceneChanged_ = true;
     if (viewManager_)
@@ -66,13 +70,10 @@ void CMy3DViewDoc::clearDocument() {
     deleteSceneObjects();
     // The field goes with the figures: a fresh metaball half replaces it,
     // keeping the voxel size and shading.
-    {
-        auto fresh = std::make_unique<QxMetaballDocument>(*this);
-        fresh->setVoxelSizeValue(metaballs_->getVoxelSize());
-        fresh->setSmoothShading(metaballs_->isSmoothShading());
-        fresh->setFieldCurrent(false);
-        metaballs_ = std::move(fresh);
-    }
+    fresh->setVoxelSizeValue(metaballs_->getVoxelSize());
+    fresh->setSmoothShading(metaballs_->isSmoothShading());
+    fresh->setFieldCurrent(false);
+    metaballs_ = std::move(fresh);
     for (QxTexture* t : textures_)
         delete t;
     textures_.clear();
@@ -183,32 +184,54 @@ bool CMy3DViewDoc::openDocument(const std::string& path, bool* loadedOut) {
                 return false;
         }
     }
+    // The views' update bracket, closed on every way out.
+    struct UpdateBracket {
+        QxViewManagerServices* views;
+        void close() {
+            if (QxViewManagerServices* v = std::exchange(views, nullptr))
+                v->endUpdate();
+        }
+        ~UpdateBracket() { close(); }
+    } bracket{nullptr};
     if (viewManager_) {
         viewManager_->beginUpdate();
+        bracket.views = viewManager_;
         viewManager_->redraw(false);
     }
+    // A failed open gives way to a new document, whatever it ran out of.
+    const auto giveWay = [this] {
+        modified_ = false;
+        if (viewManager_)
+            viewManager_->postNewDocumentCommand();
+    };
+    // The path's copy is made before the document changes: an opened file
+    // always gets its path.
+    std::string openedPath = path;
+    // Running out, the clear leaves the document as it was.
     clearDocument();
-    if (freshDocument) {
-        setPathName(path);
-        if (prompts_)
-            prompts_->rememberLastFolder(loaderFileFolder(path));
+    bool loaded = false;
+    try {
+        if (freshDocument) {
+            setPathName(std::move(openedPath));
+            if (prompts_)
+                prompts_->rememberLastFolder(loaderFileFolder(path));
+        }
+        wholeDocumentRead = true;
+        loaded = openDocumentWithProgress(path, *this, true);
+    } catch (...) {
+        giveWay();
+        throw;
     }
-    wholeDocumentRead = true;
-
-    const bool loaded = openDocumentWithProgress(path, *this, true);
     if (loadedOut != nullptr)
         *loadedOut = loaded;
-    resetMaterials();
     if (!loaded) {
-        modified_ = false;
-        if (viewManager_) {
-            viewManager_->postNewDocumentCommand();
-            viewManager_->endUpdate();
-        }
+        giveWay();
+        resetMaterials();
         return true;
     }
+    resetMaterials();
     if (!freshDocument)
-        setPathName(path);
+        setPathName(std::move(openedPath));
     // Only a document that was read enters the recent list.
     if (prompts_)
         prompts_->addRecentFile(path);
@@ -230,7 +253,7 @@ bool CMy3DViewDoc::openDocument(const std::string& path, bool* loadedOut) {
 
     if (viewManager_) {
         if (freshDocument) {
-            showOpenedDocumentInViews([this] { viewManager_->endUpdate(); });
+            showOpenedDocumentInViews([&bracket] { bracket.close(); });
         } else {
             viewManager_->redraw(false);
             if (opening) {
@@ -243,7 +266,7 @@ bool CMy3DViewDoc::openDocument(const std::string& path, bool* loadedOut) {
             // reset: marked again, the draw after the bracket fits the views
             // to the opened figures.
             setSceneChanged();
-            viewManager_->endUpdate();
+            bracket.close();
             viewManager_->redraw(false);
         }
     }

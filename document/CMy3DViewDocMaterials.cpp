@@ -63,7 +63,9 @@ QxMaterial* CMy3DViewDoc::getCurrentMaterial() {
 void CMy3DViewDoc::resetMaterials() {
     if (!materials_.empty())
         return;
-    materials_.push_back(makeColourMaterial(defaultMaterialName, 0xFFFFFFu).release());
+    auto material = makeColourMaterial(defaultMaterialName, 0xFFFFFFu);
+    materials_.push_back(material.get());
+    material.release();
 }
 
 bool CMy3DViewDoc::makeUniqueGroupName(std::u16string& name) const {

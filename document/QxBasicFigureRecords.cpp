@@ -543,7 +543,9 @@ std::unique_ptr<QxModelFigure> readPartFigureRecord(QxWqzFileIO& io, QxFigureRec
     reference->setPlacement(values.origin[0], values.origin[1], values.origin[2], values.angles[0],
                             values.angles[1], values.angles[2], values.expansion[0],
                             values.expansion[1], values.expansion[2]);
-    auto figure = std::make_unique<QxPartFigure>(reference.release());
+    // The figure takes the reference once it is made: running out here frees it.
+    auto figure = std::make_unique<QxPartFigure>(reference.get());
+    reference.release();
     figure->boxOnly = values.drawType;
     // Parts may place parts stored after them: the parts reader refers these
     // figures again once the whole chunk is read.

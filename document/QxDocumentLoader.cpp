@@ -378,7 +378,33 @@ bool openDocumentWithProgress(const std::string& path, CMy3DViewDoc& document,
     prepareLoad(document, state, path, true);
     if (!runLoad(document, state))
         return false;
-    applyLoad(document, state, document.getFigureList());
+    // A read that runs out while it joins the document is taken back out, and
+    // the open fails as a failed read does.
+    QxReadFileUndoRecord lengths(document);
+    const std::size_t eyesBefore = document.getEyePositions().size();
+    QxViewManagerServices* views = document.viewManager();
+    QxModelFigure* const cameraPathBefore =
+        views != nullptr ? views->animationSettings().cameraPath : nullptr;
+    try {
+        applyLoad(document, state, document.getFigureList());
+    } catch (...) {
+        const char16_t* shortage = resourceShortageMessage(std::current_exception());
+        {
+            QxDrawingLock lock(views);
+            if (views != nullptr)
+                views->animationSettings().cameraPath = cameraPathBefore;
+            auto& eyes = document.getEyePositions();
+            eyes.erase(eyes.begin() +
+                           static_cast<std::ptrdiff_t>(std::min(eyesBefore, eyes.size())),
+                       eyes.end());
+            lengths.discardRead();
+        }
+        if (shortage == nullptr)
+            throw;
+        if (QxDocumentPrompts* prompts = document.prompts(); prompts != nullptr && reportErrors)
+            prompts->showMessage(shortage);
+        return false;
+    }
     return true;
 }
 

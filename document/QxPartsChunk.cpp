@@ -98,13 +98,18 @@ std::unique_ptr<QxPart> readPartRecord(QxWqzFileIO& io, QxNativeReadBatch& batch
     auto part = std::make_unique<QxPart>();
     part->name = std::move(state.name);
     part->extraData = std::move(state.extraData);
+    // The members stay owned here until the part holds them: running out on
+    // the way frees them.
     std::vector<QxModelFigure*> figures;
     figures.reserve(state.members.size());
     for (auto& member : state.members) {
         if (member && isPartMemberKind(member->getType()))
-            figures.push_back(member.release());
+            figures.push_back(member.get());
     }
     part->setFigures(figures, true);
+    for (auto& member : state.members)
+        if (member && isPartMemberKind(member->getType()))
+            member.release();
     return part;
 }
 

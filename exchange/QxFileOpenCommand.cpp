@@ -11,6 +11,7 @@
 #include "exchange/common/QxFileCommandGuards.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,10 +20,11 @@ namespace {
 // document gives way to a new empty one through the posted New command,
 // which asks nothing because the changed flag is clear.
 void abandonOpenedDocument(CMy3DViewDoc& document) {
-    document.resetMaterials();
     document.setModified(false);
     if (QxViewManagerServices* views = document.viewManager())
         views->postNewDocumentCommand();
+    // Last: the New command gives the material again should this run out.
+    document.resetMaterials();
 }
 
 // The refresh flags rise and the views take the opened document (closing
@@ -68,14 +70,24 @@ void OnFileOpen(CMy3DViewDoc& document) {
         return;
     }
 
+    // Copied before the document changes: an opened file always gets its path.
+    std::string opened = paths.front();
+    // Running out, the clear leaves the document as it was.
     document.clearDocument();
     document.wholeDocumentRead = true;
-    if (!openDocumentWithProgress(paths.front(), document, true)) {
+    bool loaded = false;
+    try {
+        loaded = openDocumentWithProgress(opened, document, true);
+    } catch (...) {
+        abandonOpenedDocument(document);
+        throw;
+    }
+    if (!loaded) {
         abandonOpenedDocument(document);
         return;
     }
-    document.setPathName(paths.front());
-    prompts->addRecentFile(paths.front());
+    document.setPathName(std::move(opened));
+    prompts->addRecentFile(document.pathName());
 
     for (std::size_t i = 1; i < paths.size(); ++i) {
         if (!importFileWithUndo(paths[i], document)) {

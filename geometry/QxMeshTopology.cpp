@@ -242,10 +242,10 @@ void collectFaceVertices(std::vector<QxMeshVertex*>& out, QxMeshFace* f) {
 namespace {
 
 template <typename FaceCorners>
-bool buildMeshTopologyOf(QxMeshTopology& t, const std::vector<QxMeshVertex*>& vertices,
-                         const FaceCorners& faceCorners,
-                         const std::vector<std::int32_t>& cornerCounts,
-                         const std::vector<QxMeshFace*>& faces) {
+bool linkMeshTopologyOf(std::size_t& appendedFaces, QxMeshTopology& t,
+                        const std::vector<QxMeshVertex*>& vertices, const FaceCorners& faceCorners,
+                        const std::vector<std::int32_t>& cornerCounts,
+                        const std::vector<QxMeshFace*>& faces) {
     t.clear();
     const std::size_t n = vertices.size();
     for (QxMeshVertex* v : vertices) {
@@ -295,6 +295,7 @@ bool buildMeshTopologyOf(QxMeshTopology& t, const std::vector<QxMeshVertex*>& ve
             return fail();
         }
         t.appendFace(face);
+        appendedFaces = i + 1;
         const std::int32_t count = cornerCounts[i];
         const auto& corners = faceCorners[i];
         if (count <= 0 || static_cast<std::size_t>(count) > corners.size()) {
@@ -351,10 +352,37 @@ bool buildMeshTopologyOf(QxMeshTopology& t, const std::vector<QxMeshVertex*>& ve
         first->prev = previous;
         face->edge = first;
     }
+    appendedFaces = faces.size();
     for (QxMeshVertex* v : vertices) {
         t.appendVertex(v);
     }
     return true;
+}
+
+// Running out while linking, every record the caller handed goes with the
+// topology: the caller cannot tell the faces already taken from the others.
+template <typename FaceCorners>
+bool buildMeshTopologyOf(QxMeshTopology& t, const std::vector<QxMeshVertex*>& vertices,
+                         const FaceCorners& faceCorners,
+                         const std::vector<std::int32_t>& cornerCounts,
+                         const std::vector<QxMeshFace*>& faces) {
+    std::size_t appendedFaces = 0;
+    try {
+        return linkMeshTopologyOf(appendedFaces, t, vertices, faceCorners, cornerCounts, faces);
+    } catch (...) {
+        for (std::size_t i = appendedFaces; i < faces.size(); ++i)
+            if (faces[i] != nullptr)
+                t.appendFace(faces[i]);
+        // The vertices are appended only once every face is linked.
+        for (QxMeshVertex* v : vertices)
+            if (v != nullptr) {
+                v->edge = nullptr;
+                v->scratch.reset();
+                t.appendVertex(v);
+            }
+        t.clear();
+        throw;
+    }
 }
 
 } // namespace

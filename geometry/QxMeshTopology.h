@@ -136,6 +136,8 @@ void collectFaceVertices(std::vector<QxMeshVertex*>& out, QxMeshFace* f);
 // lists of unequal length: t is then empty, the faces that were appended
 // before the failure were deleted with it, and every vertex and the faces not
 // yet appended stay with the caller (their edge and scratch reset to null).
+// Running out of memory, every vertex and face given goes with t, which is
+// left empty, and the exception goes on.
 bool buildMeshTopology(QxMeshTopology& t, const std::vector<QxMeshVertex*>& vertices,
                        const std::vector<std::vector<std::int32_t>>& faceCorners,
                        const std::vector<std::int32_t>& cornerCounts,

@@ -147,9 +147,10 @@ QxNurbsSurfaceFigure::QxNurbsSurfaceFigure(const QxNurbsSurfaceFigure& other) : 
 }
 
 QxNurbsSurfaceFigure::~QxNurbsSurfaceFigure() {
-    // The drawer reads the cache: it goes first.
+    // The drawer reads the cache: it goes first. What a read left to the
+    // first draw is not made now (that would allocate): the trim curves and
+    // the cache go with the members.
     drawer.reset();
-    clearTrimCurves();
 }
 
 // ---- parts and creases ------------------------------------------------------
