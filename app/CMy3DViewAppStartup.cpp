@@ -16,13 +16,14 @@
 #include "app/QxOpenGLProbe.h"
 #include "app/QxProfile.h"
 #include "app/QxQtDocumentPrompts.h"
-#include "app/dialogs/QxQtJapaneseTexts.h"
 #include "app/QxSettingsSections.h"
 #include "app/QxShellHelpers.h"
 #include "app/QxVersionNotice.h"
+#include "app/dialogs/QxQtJapaneseTexts.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentLoader.h"
 #include "document/QxSelectionUndoRecord.h"
+#include "document/QxUpdateBracket.h"
 #include "document/QxViewpoint.h"
 #include "figures/groups/QxJointFigureDialogs.h"
 #include "view/Qx3DView.h"
@@ -256,25 +257,24 @@ void CMy3DViewApp::openCommandLineFiles(const std::vector<std::string>& paths) {
 
     // 1. The first path is opened as the document. The new document holds
     // nothing but its default material, which goes with the clear.
-    if (views != nullptr) {
-        views->beginUpdate();
-    }
-    doc.clearDocument();
-    doc.wholeDocumentRead = true;
-    // Made absolute, so that the document's path and its recent entry stay
-    // valid whatever the working folder is later.
-    const QFileInfo firstFile(QString::fromStdString(paths.front()));
-    const std::string first = firstFile.absoluteFilePath().toStdString();
-    if (openDocumentWithProgress(first, doc, true)) {
-        // Only a document that was read takes the file's name: a failed one
-        // stays untitled, so a later save cannot overwrite the file it names.
-        doc.setPathName(first);
-        recentFiles.add(first);
-        recentFiles.save(*openProfile());
-        setLastFolder(firstFile.absolutePath().toStdString());
-    }
-    if (views != nullptr) {
-        views->endUpdate();
+    {
+        // Made absolute, so that the document's path and its recent entry stay
+        // valid whatever the working folder is later; the name's copy is made
+        // before the document changes, so that a read document always gets it.
+        const QFileInfo firstFile(QString::fromStdString(paths.front()));
+        const std::string first = firstFile.absoluteFilePath().toStdString();
+        std::string name = first;
+        QxUpdateBracket bracket(views);
+        doc.clearDocument();
+        doc.wholeDocumentRead = true;
+        if (openDocumentWithProgress(first, doc, true)) {
+            // Only a document that was read takes the file's name: a failed one
+            // stays untitled, so a later save cannot overwrite the file it names.
+            doc.setPathName(std::move(name));
+            recentFiles.add(first);
+            recentFiles.save(*openProfile());
+            setLastFolder(firstFile.absolutePath().toStdString());
+        }
     }
 
     // 2. Every further path is merged as if dropped.

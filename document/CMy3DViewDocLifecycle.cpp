@@ -4,13 +4,14 @@
 #include "document/QxDocumentLoader.h"
 #include "document/QxDocumentPrompts.h"
 #include "document/QxNativeDocumentName.h"
+#include "document/QxUpdateBracket.h"
 #include "document/QxViewManagerServices.h"
 #include "document/QxWqzFileIO.h"
 #include "figures/core/QxApplicationOptions.h"
-#include "figures/groups/QxGroupNode.h"
-#include "figures/materials/QxMaterial.h"
 #include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxPart.h"
+#include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
 #include "geometry/QxException.h"
 #include "geometry/QxUtf8Text.h"
@@ -184,20 +185,9 @@ bool CMy3DViewDoc::openDocument(const std::string& path, bool* loadedOut) {
                 return false;
         }
     }
-    // The views' update bracket, closed on every way out.
-    struct UpdateBracket {
-        QxViewManagerServices* views;
-        void close() {
-            if (QxViewManagerServices* v = std::exchange(views, nullptr))
-                v->endUpdate();
-        }
-        ~UpdateBracket() { close(); }
-    } bracket{nullptr};
-    if (viewManager_) {
-        viewManager_->beginUpdate();
-        bracket.views = viewManager_;
+    QxUpdateBracket bracket(viewManager_);
+    if (viewManager_)
         viewManager_->redraw(false);
-    }
     // A failed open gives way to a new document, whatever it ran out of.
     const auto giveWay = [this] {
         modified_ = false;

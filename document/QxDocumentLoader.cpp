@@ -11,13 +11,14 @@
 #include "document/QxReadBatch.h"
 #include "document/QxReadFileUndoRecord.h"
 #include "document/QxResourceShortage.h"
+#include "document/QxUpdateBracket.h"
 #include "document/QxViewManagerServices.h"
 #include "document/QxWqzFileIO.h"
 #include "figures/core/QxCompoundUndoRecord.h"
-#include "figures/groups/QxGroupNode.h"
-#include "figures/materials/QxMaterial.h"
 #include "figures/core/QxModelFigure.h"
+#include "figures/groups/QxGroupNode.h"
 #include "figures/groups/QxPart.h"
+#include "figures/materials/QxMaterial.h"
 #include "figures/materials/QxTexture.h"
 #include "geometry/QxLargeBlockCache.h"
 #include "geometry/QxUtf8Text.h"
@@ -464,32 +465,9 @@ void settleImportedGroups(CMy3DViewDoc& document, std::size_t groupsBefore) {
     }
 }
 
-namespace {
-
-// The views' update bracket, closed on every way out.
-class UpdateBracket {
-public:
-    explicit UpdateBracket(QxViewManagerServices* views) : views_(views) {
-        if (views_ != nullptr)
-            views_->beginUpdate();
-    }
-    UpdateBracket(const UpdateBracket&) = delete;
-    UpdateBracket& operator=(const UpdateBracket&) = delete;
-    ~UpdateBracket() { close(); }
-    void close() {
-        if (QxViewManagerServices* views = std::exchange(views_, nullptr))
-            views->endUpdate();
-    }
-
-private:
-    QxViewManagerServices* views_;
-};
-
-} // namespace
-
 bool importFileWithUndo(const std::string& path, CMy3DViewDoc& document) {
     QxViewManagerServices* views = document.viewManager();
-    UpdateBracket bracket(views);
+    QxUpdateBracket bracket(views);
     // Prepared before the record notes the lists: a default material given
     // for an exchange file stays when the import is undone.
     QxLoaderState state;

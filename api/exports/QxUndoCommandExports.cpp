@@ -8,6 +8,7 @@
 #include "document/QxDocumentPrompts.h"
 #include "document/QxPlaceAtCursor.h"
 #include "document/QxReadFileUndoRecord.h"
+#include "document/QxUpdateBracket.h"
 #include "document/QxViewManagerServices.h"
 #include "figures/core/QxModelFigure.h"
 #include "geometry/QxTextConversion.h"
@@ -44,33 +45,41 @@ bool openApiDocument(QxApiContext& context, const std::string& path) {
     CMy3DViewDoc& document = context.document();
     QxViewManagerServices* views = context.viewManager();
     context.discardUndoCommand();
-    if (views != nullptr) {
-        views->beginUpdate();
+    QxUpdateBracket bracket(views);
+    if (views != nullptr)
         views->redraw(false);
-    }
     {
+        // Running out, the clear leaves the document as it was.
         const QxDrawingLock drawing(views);
         document.clearDocument();
     }
-    document.setPathName(path);
-    if (QxDocumentPrompts* prompts = document.prompts())
-        prompts->addRecentFile(path);
-    document.wholeDocumentRead = true;
-    if (!openDocumentWithProgress(path, document, true)) {
-        document.resetMaterials();
+    // A failed open, whatever it ran out of, gives way to a new document
+    // once the extension has returned; the material last, as the New
+    // command gives it again should this run out.
+    const auto giveWay = [&] {
         document.setModified(false);
-        if (views != nullptr) {
+        if (views != nullptr)
             views->postNewDocumentCommand();
-            views->endUpdate();
-        }
+        document.resetMaterials();
+    };
+    bool loaded = false;
+    try {
+        document.setPathName(path);
+        if (QxDocumentPrompts* prompts = document.prompts())
+            prompts->addRecentFile(path);
+        document.wholeDocumentRead = true;
+        loaded = openDocumentWithProgress(path, document, true);
+    } catch (...) {
+        giveWay();
+        throw;
+    }
+    if (!loaded) {
+        giveWay();
         return false;
     }
     document.resetMaterials();
     document.raiseAllRefreshFlags();
-    document.showOpenedDocumentInViews([views] {
-        if (views != nullptr)
-            views->endUpdate();
-    });
+    document.showOpenedDocumentInViews([&bracket] { bracket.close(); });
     document.setModified(false);
     return true;
 }

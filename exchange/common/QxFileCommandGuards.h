@@ -4,34 +4,12 @@
 // write at position 0. Each restores its state on every path out of a command, exceptions included,
 // and can be ended early (once) where the command's order needs it.
 
+#include "document/QxUpdateBracket.h"
 #include "document/QxViewManagerServices.h"
 #include "document/QxWaitCursorScope.h"
 #include "figures/materials/QxMaterialUndoRecords.h"
 
 #include <memory>
-
-// beginUpdate on construction, endUpdate once. Null views: nothing.
-class QxUpdateBracket {
-public:
-    explicit QxUpdateBracket(QxViewManagerServices* views) : views_(views) {
-        if (views_ != nullptr)
-            views_->beginUpdate();
-    }
-    QxUpdateBracket(const QxUpdateBracket&) = delete;
-    QxUpdateBracket& operator=(const QxUpdateBracket&) = delete;
-    ~QxUpdateBracket() { close(); }
-
-    void close() {
-        if (views_ != nullptr) {
-            QxViewManagerServices* views = views_;
-            views_ = nullptr;
-            views->endUpdate();
-        }
-    }
-
-private:
-    QxViewManagerServices* views_;
-};
 
 // Holds the record of a move to another animation position and swaps the
 // position back once; the record never enters the history.

@@ -188,6 +188,12 @@ protected:
     // The open under test; the framework's open (a recent file, the shell)
     // unless a test gives another.
     virtual void runOpen() { document->openDocument(path); }
+    // Whether a failed open says why (the extension interface's open answers
+    // false instead).
+    virtual bool saysWhyItFailed() const { return true; }
+    // Whether the open names the document after the file before it reads it
+    // (the extension interface's open; a failed one then gives way).
+    virtual bool namesTheFileFirst() const { return false; }
 
     // The open as the main frame's command boundary runs it: a shortage that
     // comes out is said there.
@@ -247,8 +253,9 @@ protected:
         }
 
         const OpenedShape now = shapeOf(d);
-        const bool opened = d.pathName() == path && !prompts.recentFiles.empty();
         const bool givenWay = views.called("postNewDocumentCommand");
+        const bool opened = d.pathName() == path && !prompts.recentFiles.empty() &&
+                            !(givenWay && namesTheFileFirst());
         if (opened) {
             EXPECT_FALSE(givenWay) << where;
             EXPECT_FALSE(d.isModified()) << where;
@@ -260,8 +267,12 @@ protected:
             EXPECT_EQ(prompts.recentFiles, std::vector<std::string>{path}) << where;
             EXPECT_TRUE(views.animation.cameraPath != nullptr) << where;
         } else {
-            EXPECT_TRUE(prompts.recentFiles.empty()) << where;
-            EXPECT_FALSE(shown.empty()) << where << ": the open failed and nothing was said";
+            if (!givenWay || !namesTheFileFirst()) {
+                EXPECT_TRUE(prompts.recentFiles.empty()) << where;
+            }
+            if (saysWhyItFailed()) {
+                EXPECT_FALSE(shown.empty()) << where << ": the open failed and nothing was said";
+            }
             for (const std::u16string& text : shown)
                 EXPECT_FALSE(text.empty()) << where;
             if (givenWay) {
