@@ -314,6 +314,10 @@ public:
     [[gnu::target("avx2")]] static int candidatesAvx2(const Packet& first, const Packet& next,
                                                       const Ray& ray, float bound,
                                                       SecondPacket& second);
+    // candidates<false> on two packets at once (the same operations per
+    // lane on AVX2): the first packet's lanes, the second's in second.
+    [[gnu::target("avx2")]] static int
+    candidatesOutsideAvx2(const Packet& first, const Packet& next, const Ray& ray, int& second);
     // For a hierarchy of boxes filed as flat triangles (corner 0 the low
     // corner, 1 the high): the lanes of packet whose boxes the ray may meet
     // within [0, bound], by meet's float slab test on each lane's box (which
@@ -346,12 +350,6 @@ private:
         std::uint16_t count;
         float entry;
     };
-    // An entry of the occlusion walk's stack, child in the low half and
-    // count in the high (no entry parameter): one store a push (GCC stores
-    // a struct's two fields one by one, and splits a push loop in two).
-    static std::uint64_t reference(std::uint32_t child, std::uint32_t count) {
-        return static_cast<std::uint64_t>(child) | static_cast<std::uint64_t>(count) << 32;
-    }
     // prepare on AVX2 or SSE2.
     template <bool avx2>
     static Ray prepareWith(const Qx3DPoint& origin, const Qx3DPoint& direction) {
@@ -426,6 +424,10 @@ private:
     template <bool avx2>
     void pushChildren(const Node& node, const Ray& ray, float limit, Entry* stack,
                       int& top) const;
+    // descend's ranking of n children (the slots of mask) onto the stack.
+    template <int n, class Touch>
+    void placeByPairs(const Node& node, const float entry[width], int mask, Entry* stack, int& top,
+                      Entry& next, Touch& touch) const;
     // The same, but the nearest goes to next instead of the stack; false
     // when the ray meets no child.
     template <bool avx2, class Touch = NoTouch>
@@ -609,6 +611,15 @@ inline bool QxTriangleBvh::descend(const Node& node, const Ray& ray, float limit
         }
         return true;
     }
+    // Three children ranked by comparing each two as the sort below ranks
+    // them (entries of children met are never NaN): the earlier slot of two
+    // goes below unless its entry is smaller. (Four so ranked cost more
+    // than the sort.)
+    const int third = rest & (rest - 1);
+    if ((third & (third - 1)) == 0) {
+        placeByPairs<3>(node, entry, mask, stack, top, next, touch);
+        return true;
+    }
     // Sorted by falling entry on the stack itself; equal entries keep the
     // slot order. Each child goes straight to its place: below it, the
     // children with a larger entry and those with an equal one in an
@@ -626,6 +637,34 @@ inline bool QxTriangleBvh::descend(const Node& node, const Ray& ray, float limit
     top += n - 1;
     next = base[n - 1];
     return true;
+}
+
+template <int n, class Touch>
+inline void QxTriangleBvh::placeByPairs(const Node& node, const float entry[width], int mask,
+                                        Entry* stack, int& top, Entry& next, Touch& touch) const {
+    int slots[n], ranks[n] = {};
+    for (int k = 0; k < n; ++k) {
+        slots[k] = __builtin_ctz(static_cast<unsigned>(mask));
+        mask &= mask - 1;
+    }
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const int below = entry[slots[i]] >= entry[slots[j]] ? 1 : 0;
+            ranks[j] += below;
+            ranks[i] += 1 - below;
+        }
+    Entry* const base = stack + top;
+    int nearest = slots[0];
+    for (int k = 0; k < n; ++k) {
+        const int slot = slots[k];
+        const Entry f{node.child[slot], node.count[slot], entry[slot]};
+        load(f, touch);
+        base[ranks[k]] = f;
+        nearest = ranks[k] == n - 1 ? slot : nearest;
+    }
+    // The nearest read from the node (see descend).
+    next = {node.child[nearest], node.count[nearest], entry[nearest]};
+    top += n - 1;
 }
 
 template <bool avx2>
@@ -768,81 +807,105 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
     if (!(0.0f <= limit.value))
         return false;
     // Any blocking triangle ends the walk, so children are taken without
-    // sorting; an entry's parameter is not kept.
-    struct Reference {
-        std::uint32_t child, count;
-        explicit Reference(std::uint64_t entry)
-            : child(static_cast<std::uint32_t>(entry)),
-              count(static_cast<std::uint32_t>(entry >> 32)) {}
+    // sorting. A node's leaves are opened at once, from its last slot down
+    // (as a stack would give them), while its inner children wait on the
+    // stack, whose entries are thus all nodes.
+    // The packets of the leaf of count triangles from first; true when
+    // a triangle blocks.
+    const auto openLeaf = [&](std::uint32_t first, std::uint32_t count) {
+        // A leaf holds one packet at least.
+        std::uint32_t p = first;
+        const Packet* packet = &packets[p / 4];
+        const Packet* const end = packet + (count + 3u) / 4u;
+        do {
+            int lanes = -1;
+            if constexpr (opensPackets<Test>) {
+                if (unfilteredOnly)
+                    lanes = test.openPacket(p / 4, ray, limit(bound));
+            }
+            if (lanes < 0) {
+                // (No range is tested, so no bound is asked for.)
+                lanes = unfilteredOnly ? leafLanes(*packet, ray, limit(bound))
+                                       : candidatesWithin<false>(*packet, ray, [] { return 0.0f; });
+                if constexpr (filtersLanes<Test>) {
+                    if (unfilteredOnly && lanes != 0)
+                        lanes = test.filterLanes(p / 4, lanes, ray, limit(bound));
+                }
+            }
+            while (lanes != 0) {
+                const std::uint32_t i =
+                    p + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(lanes)));
+                lanes &= lanes - 1;
+                if (test(static_cast<std::size_t>(i)))
+                    return true;
+            }
+            p += 4;
+        } while (++packet != end);
+        limit(bound);
+        return false;
     };
-    std::uint64_t stack[stackSize];
+    // The lanes from first handed to test in order; true when one blocks.
+    const auto testLanes = [&](std::uint32_t first, int lanes) {
+        for (; lanes != 0; lanes &= lanes - 1)
+            if (test(static_cast<std::size_t>(first + static_cast<std::uint32_t>(__builtin_ctz(
+                                                          static_cast<unsigned>(lanes))))))
+                return true;
+        return false;
+    };
+    std::uint32_t stack[stackSize];
     int top = 0;
-    Reference e{0u};
+    std::uint32_t e = 0;
     for (;;) {
-        if (e.count == 0) {
-            const Node& node = nodes[e.child];
-            float entry[width];
-            int mask = meetWith<avx2>(node, ray, limit.value, entry);
-            if (mask != 0) {
-                // Inner children go below the leaves on the stack: the leaves'
-                // packets are tested while the inner nodes load. Each kind
-                // taken in slot order from its own mask.
-                const int inner = mask & innerSlots(node);
-                for (int m = inner; m != 0; m &= m - 1)
-                    stack[top++] =
-                        reference(node.child[__builtin_ctz(static_cast<unsigned>(m))], 0u);
-                const int leaves = mask & ~inner;
+        const Node& node = nodes[e];
+        float entry[width];
+        const int mask = meetWith<avx2>(node, ray, limit.value, entry);
+        if (mask != 0) {
+            const int inner = mask & innerSlots(node);
+            for (int m = inner; m != 0; m &= m - 1)
+                stack[top++] = node.child[__builtin_ctz(static_cast<unsigned>(m))];
+            int leaves = mask & ~inner;
+            if (leaves == 0) {
                 // Only what comes next starts loading: a wide node's far
                 // children may never be opened.
-                if (leaves == 0)
-                    prefetchNode(static_cast<std::uint32_t>(stack[top - 1]));
-                for (int m = leaves; m != 0; m &= m - 1) {
-                    const int slot = __builtin_ctz(static_cast<unsigned>(m));
-                    prefetchLeaf(node.child[slot], node.count[slot]);
-                    stack[top++] = reference(node.child[slot], node.count[slot]);
-                }
-                e = Reference(stack[--top]);
+                e = stack[--top];
+                prefetchNode(e);
                 continue;
             }
-        } else {
+            for (int m = leaves; m != 0; m &= m - 1) {
+                const int slot = __builtin_ctz(static_cast<unsigned>(m));
+                prefetchLeaf(node.child[slot], node.count[slot]);
+            }
             if (unprepared) {
                 prepareFilterWith<avx2>(ray, direction);
                 unprepared = false;
             }
-            // A leaf holds one packet at least.
-            std::uint32_t p = e.child;
-            const Packet* packet = &packets[p / 4];
-            const Packet* const end = packet + (e.count + 3u) / 4u;
             do {
-                int lanes = -1;
-                if constexpr (opensPackets<Test>) {
-                    if (unfilteredOnly)
-                        lanes = test.openPacket(p / 4, ray, limit(bound));
-                }
-                if (lanes < 0) {
-                    // (No range is tested, so no bound is asked for.)
-                    lanes = unfilteredOnly
-                                ? leafLanes(*packet, ray, limit(bound))
-                                : candidatesWithin<false>(*packet, ray, [] { return 0.0f; });
-                    if constexpr (filtersLanes<Test>) {
-                        if (unfilteredOnly && lanes != 0)
-                            lanes = test.filterLanes(p / 4, lanes, ray, limit(bound));
+                const int a = 31 - __builtin_clz(static_cast<unsigned>(leaves));
+                leaves &= ~(1 << a);
+                if constexpr (avx2) {
+                    // Two leaves of one packet each filtered at once.
+                    if (!unfilteredOnly && leaves != 0 && node.count[a] <= 4u) {
+                        const int b = 31 - __builtin_clz(static_cast<unsigned>(leaves));
+                        if (node.count[b] <= 4u) {
+                            leaves &= ~(1 << b);
+                            int second = 0;
+                            const int lanes =
+                                candidatesOutsideAvx2(packets[node.child[a] / 4],
+                                                      packets[node.child[b] / 4], ray, second);
+                            if (testLanes(node.child[a], lanes) || testLanes(node.child[b], second))
+                                return true;
+                            limit(bound);
+                            continue;
+                        }
                     }
                 }
-                while (lanes != 0) {
-                    const std::uint32_t i = p + static_cast<std::uint32_t>(
-                                                    __builtin_ctz(static_cast<unsigned>(lanes)));
-                    lanes &= lanes - 1;
-                    if (test(static_cast<std::size_t>(i)))
-                        return true;
-                }
-                p += 4;
-            } while (++packet != end);
-            limit(bound);
+                if (openLeaf(node.child[a], node.count[a]))
+                    return true;
+            } while (leaves != 0);
         }
         if (top == 0)
             return false;
-        e = Reference(stack[--top]);
+        e = stack[--top];
     }
 }
 
@@ -1237,4 +1300,66 @@ inline int QxTriangleBvh::candidatesWithin(const Packet& packet, const Ray& ray,
     const int lanes = static_cast<int>(first.lanes);
     return (lanes & ~((missed & 15) | (sure & beyond))) |
            (lanes & static_cast<int>(first.unfiltered));
+}
+
+// candidatesWithin<false>'s operations in the same order on eight lanes.
+[[gnu::target("avx2")]] inline int QxTriangleBvh::candidatesOutsideAvx2(const Packet& first,
+                                                                        const Packet& next,
+                                                                        const Ray& ray,
+                                                                        int& second) {
+    if (!ray.filter) {
+        second = static_cast<int>(next.lanes);
+        return static_cast<int>(first.lanes);
+    }
+    const __m256 sign = _mm256_set1_ps(-0.0f);
+    const char* const low = reinterpret_cast<const char*>(first.corners);
+    const char* const high = reinterpret_cast<const char*>(next.corners);
+    const __m256 sx = _mm256_broadcast_ps(&ray.shear[0]);
+    const __m256 sy = _mm256_broadcast_ps(&ray.shear[1]);
+    const __m256 o0 = _mm256_broadcast_ps(&ray.sheared[0]);
+    const __m256 o1 = _mm256_broadcast_ps(&ray.sheared[1]);
+    __m256 x[3], y[3];
+    for (int k = 0; k < 3; ++k) {
+        __m256 c[3];
+        for (int j = 0; j < 3; ++j) {
+            const std::size_t at = 48 * static_cast<std::size_t>(k) + ray.axis[j];
+            c[j] = _mm256_set_m128(_mm_load_ps(reinterpret_cast<const float*>(high + at)),
+                                   _mm_load_ps(reinterpret_cast<const float*>(low + at)));
+        }
+        x[k] = _mm256_add_ps(_mm256_sub_ps(_mm256_mul_ps(sx, c[2]), c[0]), o0);
+        y[k] = _mm256_add_ps(_mm256_sub_ps(_mm256_mul_ps(sy, c[2]), c[1]), o1);
+    }
+    const __m256 u = _mm256_sub_ps(_mm256_mul_ps(x[2], y[1]), _mm256_mul_ps(y[2], x[1]));
+    const __m256 v = _mm256_sub_ps(_mm256_mul_ps(x[0], y[2]), _mm256_mul_ps(y[0], x[2]));
+    const __m256 w = _mm256_sub_ps(_mm256_mul_ps(x[1], y[0]), _mm256_mul_ps(y[1], x[0]));
+    const __m256 lowest = _mm256_min_ps(_mm256_min_ps(u, v), w);
+    const __m256 highest = _mm256_max_ps(_mm256_max_ps(u, v), w);
+    const __m256 nearer = _mm256_min_ps(highest, _mm256_xor_ps(lowest, sign));
+    __m256 across = _mm256_setzero_ps();
+    for (int k = 0; k < 3; ++k) {
+        const __m256 reach =
+            _mm256_max_ps(_mm256_andnot_ps(sign, x[k]), _mm256_andnot_ps(sign, y[k]));
+        across = k == 0 ? reach : _mm256_max_ps(across, reach);
+    }
+    const __m256 sum =
+        _mm256_add_ps(_mm256_add_ps(_mm256_andnot_ps(sign, u), _mm256_andnot_ps(sign, v)),
+                      _mm256_andnot_ps(sign, w));
+    const __m256 magnitude =
+        _mm256_set_m128(_mm_set1_ps(next.magnitude), _mm_set1_ps(first.magnitude));
+    const __m256 delta = _mm256_mul_ps(_mm256_load_ps(constantRows.delta),
+                                       _mm256_add_ps(magnitude, _mm256_broadcast_ps(&ray.reach)));
+    const __m256 error = _mm256_add_ps(
+        _mm256_add_ps(
+            _mm256_mul_ps(_mm256_mul_ps(_mm256_load_ps(constantRows.four), delta),
+                          _mm256_add_ps(across, delta)),
+            _mm256_mul_ps(_mm256_load_ps(constantRows.sixEps), _mm256_mul_ps(across, across))),
+        _mm256_load_ps(constantRows.least));
+    const __m256 margin =
+        _mm256_add_ps(_mm256_mul_ps(_mm256_load_ps(constantRows.relative), sum),
+                      _mm256_mul_ps(_mm256_load_ps(constantRows.errorWeight), error));
+    const int missed = _mm256_movemask_ps(_mm256_cmp_ps(nearer, margin, _CMP_GT_OS));
+    const int nextLanes = static_cast<int>(next.lanes);
+    second = (nextLanes & ~(missed >> 4)) | (nextLanes & static_cast<int>(next.unfiltered));
+    const int lanes = static_cast<int>(first.lanes);
+    return (lanes & ~(missed & 15)) | (lanes & static_cast<int>(first.unfiltered));
 }

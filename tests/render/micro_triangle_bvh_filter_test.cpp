@@ -238,7 +238,7 @@ int statedOutsideTest(const QxTriangleBvh::Packet& packet, const QxTriangleBvh::
 
 // The filter against that statement on packets of every scale, rays aimed
 // at the lanes' borders from inside to well outside 1e-4 of the weights:
-// the same lanes bit for bit, on the four-lane filter and the AVX2 pair.
+// the same lanes bit for bit, on the four-lane filter and the AVX2 pairs.
 TEST(TriangleBvhFilterBits, OutsideTestKeepsTheStatedLanesBitForBit) {
     const bool avx2 = QxTriangleBvh::avx2Supported();
     std::mt19937 random(43u);
@@ -290,6 +290,21 @@ TEST(TriangleBvhFilterBits, OutsideTestKeepsTheStatedLanesBitForBit) {
             const int pair = QxTriangleBvh::candidatesAvx2(packet, packet, ray, 3e38f, second);
             ASSERT_EQ(pair, QxTriangleBvh::candidates<true>(packet, ray, 3e38f)) << "ray " << r;
             ASSERT_EQ(second.candidates(3e38f), pair) << "ray " << r;
+            // The outside test on two packets at once: each half its own
+            // packet's lanes (the second one's lanes reversed, or the aimed
+            // lane alone with a magnitude of its own).
+            QxTriangleBvh::Packet reversed{}, single{};
+            for (int l = 0; l < 4; ++l)
+                QxTriangleBvh::fillPacketLane(reversed, l, lanes[static_cast<std::size_t>(3 - l)]);
+            QxTriangleBvh::fillPacketLane(single, 0, target);
+            int next = -1;
+            ASSERT_EQ(QxTriangleBvh::candidatesOutsideAvx2(packet, reversed, ray, next), stated)
+                << "ray " << r;
+            ASSERT_EQ(next, statedOutsideTest(reversed, ray)) << "ray " << r;
+            ASSERT_EQ(QxTriangleBvh::candidatesOutsideAvx2(single, packet, ray, next),
+                      statedOutsideTest(single, ray))
+                << "ray " << r;
+            ASSERT_EQ(next, stated) << "ray " << r;
         }
         ++compared;
         dropped += std::popcount(packet.lanes & ~static_cast<unsigned>(stated));

@@ -178,6 +178,46 @@ TEST(TriangleBvhOrder, WalksOpenLeavesInTheOrderOfTheirRule) {
     EXPECT_GT(inside, 500);
 }
 
+// Large triangles crowded together, so that rays from inside meet most
+// boxes at their origin (children with equal entries, in nodes of any
+// number of children met) and cross most triangles (which the filter
+// keeps): the nearest walk opens them in the order of its rule, equal
+// entries by slot.
+TEST(TriangleBvhOrder, WalksOpenChildrenWithEqualEntriesInTheOrderOfTheirRule) {
+    const OrderBoxTestChoice restore;
+    std::mt19937 random(53u);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::vector<QxTriangleBvh::Triangle> triangles;
+    for (int i = 0; i < 400; ++i) {
+        QxTriangleBvh::Triangle t;
+        for (int k = 0; k < 9; ++k)
+            t.corners[k] = static_cast<float>(unit(random));
+        t.payload = static_cast<std::int32_t>(i);
+        triangles.push_back(t);
+    }
+    const QxTriangleBvh bvh(triangles);
+    const double bound = 4.0;
+    int met = 0;
+    for (const bool avx2 : {false, true}) {
+        if (avx2 && !QxTriangleBvh::avx2Supported())
+            continue;
+        QxTriangleBvh::useAvx2(avx2);
+        for (int r = 0; r < 600; ++r) {
+            const Qx3DPoint origin(0.3 * unit(random), 0.3 * unit(random), 0.3 * unit(random));
+            const Qx3DPoint direction(unit(random), unit(random), unit(random));
+            std::vector<std::size_t> nearest;
+            bvh.walk(origin, direction, bound, [&](std::size_t i) { nearest.push_back(i); });
+            expectInOrder(bvh, nearest,
+                          referenceTriangles(bvh, origin, direction, static_cast<float>(bound),
+                                             Order::nearestFirst),
+                          origin, direction, bound, met);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+    EXPECT_GT(met, 10000);
+}
+
 // The walk in order of t on a tree deep enough for long stacks: every
 // crossing handed out, in the order sorting them all gives (t, then
 // payload), whether the taker goes on to the end or stops at the first or
