@@ -468,6 +468,7 @@ int QxMetaSurface::polygonizeCell(QxMetaCell& cell,
     cell.polygons.reset();
     cell.vertexCount = entry.vertexCount;
     cell.polygonCount = entry.polygonCount;
+    cell.caseIndex = static_cast<std::uint8_t>(caseIndex);
     if (entry.vertexCount == 0) {
         return caseIndex;
     }
