@@ -19,6 +19,7 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QxMetaElement;
@@ -260,7 +261,10 @@ public:
     // --- state read by drawing, queries and the field evaluation ---
 
     double getThreshold() const { return threshold_; }
-    void setThreshold(double t) { threshold_ = t; }
+    void setThreshold(double t) {
+        threshold_ = t;
+        seedCache_.clear();
+    }
     bool isDirty() const { return dirty_; }
     std::int32_t getPolygonTotal() const { return polygonTotal_; }
     const std::array<double, 3>& getVoxelSize() const { return voxel_; }
@@ -317,6 +321,19 @@ private:
     std::unique_ptr<QxCellHash> edgeVertexTable_;
     // Scratch of the cell-box queries.
     std::vector<const QxMetaElement*> elementScratch_;
+    // The seed cell of an element as a full pass finds it, with the column it
+    // was looked for along: it holds while no dirty box meets the column.
+    struct CachedSeed {
+        bool found = false;
+        std::array<int, 3> cell{};
+        std::array<double, 4> column{}; // x, y, lowest and highest z
+    };
+    std::unordered_map<const QxMetaElement*, CachedSeed> seedCache_;
+    // The element's seed cell for a full pass, from the cache or looked for
+    // and kept there; false when it has none.
+    bool fullPassSeedCell(const QxMetaElement& element, double topZ, std::array<int, 3>& cell);
+    // Forgets the seeds whose columns the dirty box meets.
+    void forgetSeedsInDirtyBox();
     double lastStopSeconds_ = 0.0;
     // Declared last: destroyed first, so a running worker stops before any
     // vertex it may still write goes away.

@@ -123,6 +123,7 @@ bool QxMetaSurface::addElement(const QxMetaElement* element, const std::array<do
     if (element == nullptr || !readFieldBox(*element, b) || !isFiniteBox(b)) {
         return false;
     }
+    seedCache_.erase(element);
     markDirty(dirtyBox != nullptr ? *dirtyBox : b);
     for (std::size_t a = 0; a < 3; ++a) {
         unionBox_[a] = std::max(unionBox_[a], b[a]);
@@ -171,6 +172,7 @@ bool QxMetaSurface::removeElement(const QxMetaElement* element,
     if (!elementIndex_->removePayload(element, toFloatBox(b))) {
         return false;
     }
+    seedCache_.erase(element);
     markDirty(dirtyBox != nullptr ? *dirtyBox : b);
     return true;
 }
@@ -242,6 +244,7 @@ bool QxMetaSurface::update() {
         return true;
     }
 
+    forgetSeedsInDirtyBox();
     UpdateRegion region;
     for (std::size_t a = 0; a < 3; ++a) {
         region.low[a] = static_cast<int>(low[a]);
@@ -525,7 +528,7 @@ void QxMetaSurface::dropUnseededPieces(UpdateRegion& region,
             return;
         }
         if (!region.pieceBeyond) {
-            region.pieceBeyond = std::make_unique<QxCellHash>(region.beyondExponent);
+            region.pieceBeyond = std::make_unique<QxCellHash>(std::min(region.beyondExponent, 4));
         }
         // The newest entry of a key is the one found.
         region.pieceBeyond->insert(i, j, k, &marks[state]);
@@ -549,15 +552,40 @@ void QxMetaSurface::dropUnseededPieces(UpdateRegion& region,
             stack.push_back(cell);
         }
     }
+    // Steps between ring-box slots, per face.
+    std::array<std::int64_t, 6> step{};
+    for (std::size_t f = 0; f < 6; ++f) {
+        const auto& d = QxMetaPolygonTable::faceOffsets[f];
+        step[f] = d[0] * region.stride[0] + d[1] * region.stride[1] + d[2] * region.stride[2];
+    }
+    const std::array<int, 3> ringLow{region.low[0] - 1, region.low[1] - 1, region.low[2] - 1};
+    const std::array<int, 3> ringHigh{region.high[0] + 1, region.high[1] + 1, region.high[2] + 1};
     while (!stack.empty()) {
         const QxMetaCell& cell = *stack.back();
         stack.pop_back();
         const QxMetaPolygonCase& entry = table.entry(cell.caseIndex);
-        for (int f = 0; f < 6; ++f) {
-            if (!entry.faceCrossed[static_cast<std::size_t>(f)]) {
+        const bool inRingBox = region.ringBoxContains(cell.i, cell.j, cell.k);
+        const std::size_t s = inRingBox ? region.slot(cell.i, cell.j, cell.k) : 0;
+        const std::array<int, 3> at{cell.i, cell.j, cell.k};
+        for (std::size_t f = 0; f < 6; ++f) {
+            if (!entry.faceCrossed[f]) {
                 continue;
             }
-            const auto& d = QxMetaPolygonTable::faceOffsets[static_cast<std::size_t>(f)];
+            const auto axis = f / 2;
+            const int moved = at[axis] + ((f & 1) != 0 ? 1 : -1);
+            if (inRingBox && moved >= ringLow[axis] && moved <= ringHigh[axis]) {
+                const auto n = static_cast<std::size_t>(static_cast<std::int64_t>(s) + step[f]);
+                if (region.piece[n] != unknownPiece) {
+                    continue;
+                }
+                region.piece[n] = reachedPiece;
+                const QxMetaCell* next = region.scratch[n];
+                if (next != nullptr && next != &discardedCell()) {
+                    stack.push_back(next);
+                }
+                continue;
+            }
+            const auto& d = QxMetaPolygonTable::faceOffsets[f];
             const int i = cell.i + d[0];
             const int j = cell.j + d[1];
             const int k = cell.k + d[2];
@@ -589,12 +617,28 @@ void QxMetaSurface::dropUnseededPieces(UpdateRegion& region,
         return nearest;
     };
     const auto later = [](const WalkStep& a, const WalkStep& b) { return a.distance > b.distance; };
+    std::vector<const QxMetaElement*> pending;
+    // Finds the element's seed cell once, as a full pass does; true when it
+    // lies in the walk in progress.
+    const auto seedOf = [&](const QxMetaElement* element) {
+        if (!checked.insert(element).second) {
+            return false;
+        }
+        std::array<double, 6> b{};
+        std::array<int, 3> seed{};
+        if (!readFieldBox(*element, b) || !fullPassSeedCell(*element, b[2], seed)) {
+            return false;
+        }
+        seedCells->insert(seed[0], seed[1], seed[2], &marks[reachedPiece]);
+        targets.push_back(seed);
+        return stateOf(seed[0], seed[1], seed[2]) == walkedPiece;
+    };
     for (const auto& start : cellList_) {
         if (stateOf(start->i, start->j, start->k) != unknownPiece) {
             continue;
         }
         if (!seedCells) {
-            seedCells = std::make_unique<QxCellHash>(region.beyondExponent);
+            seedCells = std::make_unique<QxCellHash>(3);
         }
         queue.clear();
         walked.clear();
@@ -602,6 +646,7 @@ void QxMetaSurface::dropUnseededPieces(UpdateRegion& region,
         walked.push_back({start->i, start->j, start->k});
         queue.push_back(WalkStep{0, {start->i, start->j, start->k}});
         bool reached = false;
+        std::size_t nextCheck = 64;
         while (!queue.empty() && !reached) {
             std::pop_heap(queue.begin(), queue.end(), later);
             const std::array<int, 3> c = queue.back().cell;
@@ -612,24 +657,41 @@ void QxMetaSurface::dropUnseededPieces(UpdateRegion& region,
             }
             const std::array<float, 3> o = cellOrigin(c[0], c[1], c[2]);
             queryCellElements(o);
-            // The seed cells of the elements met, as a full pass finds them.
+            // The seed cell of the element nearest to the first cell leads the
+            // walk; those of the others met are looked for each time the walk
+            // has doubled, and when it ends.
+            if (walked.size() == 1) {
+                const QxMetaElement* nearest = nullptr;
+                double best = 0.0;
+                for (const QxMetaElement* element : elementScratch_) {
+                    double sx = 0.0;
+                    double sy = 0.0;
+                    double sz = 0.0;
+                    if (checked.count(element) != 0 || !element->getSeedPoint(sx, sy, sz)) {
+                        continue;
+                    }
+                    const double dist =
+                        std::fabs(sx - o[0]) + std::fabs(sy - o[1]) + std::fabs(sz - o[2]);
+                    if (nearest == nullptr || dist < best) {
+                        nearest = element;
+                        best = dist;
+                    }
+                }
+                if (nearest != nullptr) {
+                    reached = seedOf(nearest);
+                }
+            }
             for (const QxMetaElement* element : elementScratch_) {
-                if (!checked.insert(element).second) {
-                    continue;
+                if (checked.count(element) == 0) {
+                    pending.push_back(element);
                 }
-                std::array<double, 6> b{};
-                std::int64_t top = 0;
-                double sx = 0.0;
-                double sy = 0.0;
-                double sz = 0.0;
-                std::array<int, 3> seed{};
-                if (readFieldBox(*element, b) && gridIndex(b[2], 2, top) &&
-                    element->getSeedPoint(sx, sy, sz) &&
-                    findSeedCell(sx, sy, sz, static_cast<int>(top), seed)) {
-                    seedCells->insert(seed[0], seed[1], seed[2], &marks[reachedPiece]);
-                    targets.push_back(seed);
-                    reached = reached || stateOf(seed[0], seed[1], seed[2]) == walkedPiece;
+            }
+            if (!reached && walked.size() >= nextCheck) {
+                nextCheck *= 2;
+                for (const QxMetaElement* element : pending) {
+                    reached = seedOf(element) || reached;
                 }
+                pending.clear();
             }
             if (reached) {
                 break;
@@ -662,6 +724,10 @@ void QxMetaSurface::dropUnseededPieces(UpdateRegion& region,
                 }
             }
         }
+        for (const QxMetaElement* element : pending) {
+            reached = seedOf(element) || reached;
+        }
+        pending.clear();
         const std::uint8_t outcome =
             reached ? std::uint8_t{reachedPiece} : std::uint8_t{droppedPiece};
         for (const std::array<int, 3>& c : walked) {
