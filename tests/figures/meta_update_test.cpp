@@ -701,3 +701,29 @@ TEST(MetaSurfaceUpdate, RemovedElementKeepsAPieceSeededOutsideItsRegion) {
     EXPECT_EQ(surface->getPolygonTotal(), fresh->getPolygonTotal());
     EXPECT_EQ(cellPolygons(*surface), cellPolygons(*fresh));
 }
+
+// A ball set on top of the seeded lobe moves the element's seed cell up to
+// the joined top; once the ball is removed the seed lies on the lobe's own
+// top again, and the lobe, remade in the ball's region from the kept cells
+// below it, stays.
+TEST(MetaSurfaceUpdate, RemovedElementOverASeedColumnKeepsThePieceItsSeedNowReaches) {
+    const MetaTwoLobeElement lobes(MetaTestBall(-10.0, 0.1, 0.2, 4.0),
+                                   MetaTestBall(10.0, 0.1, 0.2, 4.0));
+    const MetaTestBall cap(-10.0, 0.1, 3.2, 3.0);
+    auto surface = makeMetaSurface();
+    ASSERT_TRUE(surface->addElement(&lobes, nullptr, false));
+    ASSERT_TRUE(surface->addElement(&cap, nullptr, false));
+    ASSERT_TRUE(surface->polygonize());
+    ASSERT_EQ(expectClosedMergedSurface(*surface), 1);
+    ASSERT_TRUE(surface->removeElement(&cap, nullptr));
+    ASSERT_TRUE(surface->update());
+    ASSERT_FALSE(surface->lastUpdateWasFull());
+    EXPECT_EQ(expectClosedMergedSurface(*surface), 1);
+
+    auto fresh = makeMetaSurface();
+    ASSERT_TRUE(fresh->addElement(&lobes, nullptr, false));
+    fresh->polygonize();
+    ASSERT_GT(fresh->getPolygonTotal(), 0);
+    EXPECT_EQ(surface->getPolygonTotal(), fresh->getPolygonTotal());
+    EXPECT_EQ(cellPolygons(*surface), cellPolygons(*fresh));
+}
