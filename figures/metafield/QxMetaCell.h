@@ -68,4 +68,5 @@ public:
     std::unique_ptr<QxMetaPolygon[]> polygons;
     std::uint8_t vertexCount = 0;
     std::uint8_t polygonCount = 0;
+    std::uint8_t caseIndex = 0; // of the polygon table: bit c set when corner c is outside
 };

@@ -94,6 +94,7 @@ bool QxMetaSurface::setVoxelSize(double cx, double cy, double cz) {
     }
     voxel_ = {cx, cy, cz};
     reciprocal_ = {1.0 / cx, 1.0 / cy, 1.0 / cz};
+    seedCache_.clear();
     low_ = 0.0005 / std::max({cx, cy, cz});
     high_ = 1.0 - low_;
     return true;
@@ -219,16 +220,10 @@ bool QxMetaSurface::polygonize() {
     QxCellHash visited(exponent);
     beginPass(exponent);
     try {
+        seedCache_.clear();
         for (std::size_t n = 0; n < elements.size(); ++n) {
-            const int topRow = toCellIndex(std::floor((topZ[n] - origin_[2]) * reciprocal_[2]));
-            double sx = 0.0;
-            double sy = 0.0;
-            double sz = 0.0;
-            if (!elements[n]->getSeedPoint(sx, sy, sz)) {
-                continue;
-            }
             std::array<int, 3> seed{};
-            if (findSeedCell(sx, sy, sz, topRow, seed) &&
+            if (fullPassSeedCell(*elements[n], topZ[n], seed) &&
                 visited.find(seed[0], seed[1], seed[2]) == nullptr) {
                 marchFromCell(seed, visited);
             }
@@ -255,6 +250,45 @@ bool QxMetaSurface::polygonize() {
     }
     endPass();
     return true;
+}
+
+bool QxMetaSurface::fullPassSeedCell(const QxMetaElement& element, double topZ,
+                                     std::array<int, 3>& cell) {
+    const auto cached = seedCache_.find(&element);
+    if (cached != seedCache_.end()) {
+        cell = cached->second.cell;
+        return cached->second.found;
+    }
+    CachedSeed entry;
+    double sx = 0.0;
+    double sy = 0.0;
+    double sz = 0.0;
+    if (!element.getSeedPoint(sx, sy, sz)) {
+        return false; // not kept: no column to watch
+    }
+    const int topRow = toCellIndex(std::floor((topZ - origin_[2]) * reciprocal_[2]));
+    entry.found = findSeedCell(sx, sy, sz, topRow, entry.cell);
+    // The walk reads the column from the seed point up to the surface it
+    // finds, or to the top row when it finds none.
+    const double zEnd = entry.found ? (entry.cell[2] + 1) * voxel_[2] + origin_[2]
+                                    : topRow * voxel_[2] + origin_[2];
+    entry.column = {sx, sy, sz, zEnd};
+    seedCache_.insert_or_assign(&element, entry);
+    cell = entry.cell;
+    return entry.found;
+}
+
+void QxMetaSurface::forgetSeedsInDirtyBox() {
+    // The walk starts up to a voxel off the seed point and reads up to a
+    // voxel beyond the surface it finds.
+    for (auto it = seedCache_.begin(); it != seedCache_.end();) {
+        const std::array<double, 4>& c = it->second.column;
+        const bool meets = dirtyBox_[0] >= c[0] - voxel_[0] && dirtyBox_[3] <= c[0] + voxel_[0] &&
+                           dirtyBox_[1] >= c[1] - voxel_[1] && dirtyBox_[4] <= c[1] + voxel_[1] &&
+                           dirtyBox_[2] >= std::min(c[2], c[3]) - voxel_[2] &&
+                           dirtyBox_[5] <= std::max(c[2], c[3]) + voxel_[2];
+        it = meets ? seedCache_.erase(it) : std::next(it);
+    }
 }
 
 bool QxMetaSurface::findSeedCell(double x, double y, double z, int topRow,
@@ -468,6 +502,7 @@ int QxMetaSurface::polygonizeCell(QxMetaCell& cell,
     cell.polygons.reset();
     cell.vertexCount = entry.vertexCount;
     cell.polygonCount = entry.polygonCount;
+    cell.caseIndex = static_cast<std::uint8_t>(caseIndex);
     if (entry.vertexCount == 0) {
         return caseIndex;
     }

@@ -19,6 +19,7 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QxMetaElement;
@@ -200,15 +201,18 @@ public:
 
     // An incremental update's region: the cells [low..high], the ring one cell
     // around it, and a scratch slot per ring-box cell with the cell built or
-    // kept there and its touchesRegionEdge flag.
+    // kept there, its touchesRegionEdge flag and the state of its piece.
     struct UpdateRegion {
         std::array<int, 3> low{};
         std::array<int, 3> high{};
         std::array<std::int64_t, 3> stride{}; // of the ring box
         std::vector<QxMetaCell*> scratch;
         std::vector<std::uint8_t> touchesRegionEdge;
+        std::vector<std::uint8_t> piece;
         // The cells built beyond the ring box, made when first needed.
         std::unique_ptr<QxCellHash> beyond;
+        // The piece states of cells beyond the ring box, made when first needed.
+        std::unique_ptr<QxCellHash> pieceBeyond;
         int beyondExponent = 2;
         bool contains(int i, int j, int k) const {
             return i >= low[0] && i <= high[0] && j >= low[1] && j <= high[1] && k >= low[2] &&
@@ -240,6 +244,14 @@ public:
     // into cells the store lacks.
     void growFromFace(const QxMetaCell& source, int direction,
                       const std::array<const QxMetaSample*, 4>& samples, UpdateRegion& region);
+    // Takes out every piece of the surface that the update made and that no
+    // seed reaches: the cells built from a seed in the region are reached
+    // with all cells joined to them; any other piece is walked through the
+    // field, kept cells beyond the region too, until a reached cell or the
+    // seed cell of an element met on the way. The cells of a piece that
+    // meets neither leave the pass's list and the store for `dropped`.
+    void dropUnseededPieces(UpdateRegion& region, const std::vector<std::array<int, 3>>& seeds,
+                            std::vector<std::unique_ptr<QxMetaCell>>& dropped);
 
     // The exponent of the pass's hash tables for the union box of the
     // elements: about one bucket per grid cell on the box's surface, 2..7.
@@ -249,7 +261,10 @@ public:
     // --- state read by drawing, queries and the field evaluation ---
 
     double getThreshold() const { return threshold_; }
-    void setThreshold(double t) { threshold_ = t; }
+    void setThreshold(double t) {
+        threshold_ = t;
+        seedCache_.clear();
+    }
     bool isDirty() const { return dirty_; }
     std::int32_t getPolygonTotal() const { return polygonTotal_; }
     const std::array<double, 3>& getVoxelSize() const { return voxel_; }
@@ -306,6 +321,19 @@ private:
     std::unique_ptr<QxCellHash> edgeVertexTable_;
     // Scratch of the cell-box queries.
     std::vector<const QxMetaElement*> elementScratch_;
+    // The seed cell of an element as a full pass finds it, with the column it
+    // was looked for along: it holds while no dirty box meets the column.
+    struct CachedSeed {
+        bool found = false;
+        std::array<int, 3> cell{};
+        std::array<double, 4> column{}; // x, y, lowest and highest z
+    };
+    std::unordered_map<const QxMetaElement*, CachedSeed> seedCache_;
+    // The element's seed cell for a full pass, from the cache or looked for
+    // and kept there; false when it has none.
+    bool fullPassSeedCell(const QxMetaElement& element, double topZ, std::array<int, 3>& cell);
+    // Forgets the seeds whose columns the dirty box meets.
+    void forgetSeedsInDirtyBox();
     double lastStopSeconds_ = 0.0;
     // Declared last: destroyed first, so a running worker stops before any
     // vertex it may still write goes away.

@@ -9,6 +9,11 @@
 // into a cell the store lacks, and marches on until it meets kept cells, as
 // a full pass over the same elements would.
 //
+// The reverse holds as well: an element taken out of the region may leave a
+// piece that the growth from the kept cells makes again but no seed reaches
+// any more. Every piece the update made is therefore checked for a seed, and
+// one without any goes, with its kept cells beyond the region.
+//
 // The region's old cells are freed before its new ones are made: an update
 // that throws leaves a hole, so it leaves the field marked for a full pass
 // (requireFullPass), which makes the surface again from the elements.
@@ -19,7 +24,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
@@ -53,6 +60,26 @@ struct GrowthStep {
     std::array<int, 3> source;
     int direction;
     std::array<const QxMetaSample*, 4> samples; // in the face's corner order
+};
+
+// The state of a cell's piece in the seed check.
+enum PieceState : std::uint8_t {
+    unknownPiece = 0,
+    walkedPiece = 1, // met by the walk in progress
+    reachedPiece = 2,
+    droppedPiece = 3
+};
+
+// The references the piece-state table stores, one per state.
+std::uint8_t* pieceMarks() {
+    static std::uint8_t marks[4] = {unknownPiece, walkedPiece, reachedPiece, droppedPiece};
+    return marks;
+}
+
+// A cell waiting in the walk, nearest to a known seed first.
+struct WalkStep {
+    int distance;
+    std::array<int, 3> cell;
 };
 
 } // namespace
@@ -96,6 +123,7 @@ bool QxMetaSurface::addElement(const QxMetaElement* element, const std::array<do
     if (element == nullptr || !readFieldBox(*element, b) || !isFiniteBox(b)) {
         return false;
     }
+    seedCache_.erase(element);
     markDirty(dirtyBox != nullptr ? *dirtyBox : b);
     for (std::size_t a = 0; a < 3; ++a) {
         unionBox_[a] = std::max(unionBox_[a], b[a]);
@@ -144,6 +172,7 @@ bool QxMetaSurface::removeElement(const QxMetaElement* element,
     if (!elementIndex_->removePayload(element, toFloatBox(b))) {
         return false;
     }
+    seedCache_.erase(element);
     markDirty(dirtyBox != nullptr ? *dirtyBox : b);
     return true;
 }
@@ -215,6 +244,7 @@ bool QxMetaSurface::update() {
         return true;
     }
 
+    forgetSeedsInDirtyBox();
     UpdateRegion region;
     for (std::size_t a = 0; a < 3; ++a) {
         region.low[a] = static_cast<int>(low[a]);
@@ -246,8 +276,11 @@ bool QxMetaSurface::update() {
     const auto slots = static_cast<std::size_t>((n[0] + 3) * (n[1] + 3) * (n[2] + 3));
     region.scratch.assign(slots, nullptr);
     region.touchesRegionEdge.assign(slots, 0);
+    region.piece.assign(slots, unknownPiece);
     region.beyondExponent = exponent;
 
+    // Cells of unseeded pieces; they go after the worker has stopped.
+    std::vector<std::unique_ptr<QxMetaCell>> dropped;
     beginPass(exponent);
     try {
         std::vector<QxMetaCell*> stack;
@@ -304,6 +337,7 @@ bool QxMetaSurface::update() {
         }
 
         // Seeds of the elements inside the dirty box.
+        std::vector<std::array<int, 3>> seeds;
         const std::vector<const QxMetaElement*> seeded =
             elementIndex_->findInBox(toFloatBox(dirtyBox_));
         for (const QxMetaElement* element : seeded) {
@@ -331,11 +365,14 @@ bool QxMetaSurface::update() {
             std::array<int, 3> seed{};
             if (element->getSeedPoint(cx, cy, cz) &&
                 findSeedCell(cx, cy, cz, static_cast<int>(top + 1), seed) &&
-                region.contains(seed[0], seed[1], seed[2]) &&
-                region.scratch[region.slot(seed[0], seed[1], seed[2])] == nullptr) {
-                growFromSeed(seed, region);
+                region.contains(seed[0], seed[1], seed[2])) {
+                if (region.scratch[region.slot(seed[0], seed[1], seed[2])] == nullptr) {
+                    growFromSeed(seed, region);
+                }
+                seeds.push_back(seed);
             }
         }
+        dropUnseededPieces(region, seeds, dropped);
         if (!cellList_.empty()) {
             cellIndex_.insertCells(cellList_);
         }
@@ -470,4 +507,257 @@ void QxMetaSurface::growFromFace(const QxMetaCell& source, int direction,
                  all[static_cast<std::size_t>(fc[2])], all[static_cast<std::size_t>(fc[3])]}});
         }
     }
+}
+
+void QxMetaSurface::dropUnseededPieces(UpdateRegion& region,
+                                       const std::vector<std::array<int, 3>>& seeds,
+                                       std::vector<std::unique_ptr<QxMetaCell>>& dropped) {
+    const QxMetaPolygonTable& table = QxMetaPolygonTable::get();
+    std::uint8_t* const marks = pieceMarks();
+    const auto stateOf = [&](int i, int j, int k) -> std::uint8_t {
+        if (region.ringBoxContains(i, j, k)) {
+            return region.piece[region.slot(i, j, k)];
+        }
+        const void* mark = region.pieceBeyond ? region.pieceBeyond->find(i, j, k) : nullptr;
+        return mark != nullptr ? *static_cast<const std::uint8_t*>(mark)
+                               : std::uint8_t{unknownPiece};
+    };
+    const auto setState = [&](int i, int j, int k, std::uint8_t state) {
+        if (region.ringBoxContains(i, j, k)) {
+            region.piece[region.slot(i, j, k)] = state;
+            return;
+        }
+        if (!region.pieceBeyond) {
+            region.pieceBeyond = std::make_unique<QxCellHash>(std::min(region.beyondExponent, 4));
+        }
+        // The newest entry of a key is the one found.
+        region.pieceBeyond->insert(i, j, k, &marks[state]);
+    };
+    // The cell this update built or kept in the ring box, or built beyond it.
+    const auto localCell = [&](int i, int j, int k) -> QxMetaCell* {
+        if (region.ringBoxContains(i, j, k)) {
+            QxMetaCell* cell = region.scratch[region.slot(i, j, k)];
+            return cell == &discardedCell() ? nullptr : cell;
+        }
+        return region.beyond ? static_cast<QxMetaCell*>(region.beyond->find(i, j, k)) : nullptr;
+    };
+
+    // Everything joined to a seed cell in the region is reached; a kept cell
+    // beyond the ring box met here is marked so, and a walk stops at it.
+    std::vector<const QxMetaCell*> stack;
+    for (const std::array<int, 3>& seed : seeds) {
+        const QxMetaCell* cell = localCell(seed[0], seed[1], seed[2]);
+        if (cell != nullptr && stateOf(seed[0], seed[1], seed[2]) == unknownPiece) {
+            setState(seed[0], seed[1], seed[2], reachedPiece);
+            stack.push_back(cell);
+        }
+    }
+    // Steps between ring-box slots, per face.
+    std::array<std::int64_t, 6> step{};
+    for (std::size_t f = 0; f < 6; ++f) {
+        const auto& d = QxMetaPolygonTable::faceOffsets[f];
+        step[f] = d[0] * region.stride[0] + d[1] * region.stride[1] + d[2] * region.stride[2];
+    }
+    const std::array<int, 3> ringLow{region.low[0] - 1, region.low[1] - 1, region.low[2] - 1};
+    const std::array<int, 3> ringHigh{region.high[0] + 1, region.high[1] + 1, region.high[2] + 1};
+    while (!stack.empty()) {
+        const QxMetaCell& cell = *stack.back();
+        stack.pop_back();
+        const QxMetaPolygonCase& entry = table.entry(cell.caseIndex);
+        const bool inRingBox = region.ringBoxContains(cell.i, cell.j, cell.k);
+        const std::size_t s = inRingBox ? region.slot(cell.i, cell.j, cell.k) : 0;
+        const std::array<int, 3> at{cell.i, cell.j, cell.k};
+        for (std::size_t f = 0; f < 6; ++f) {
+            if (!entry.faceCrossed[f]) {
+                continue;
+            }
+            const auto axis = f / 2;
+            const int moved = at[axis] + ((f & 1) != 0 ? 1 : -1);
+            if (inRingBox && moved >= ringLow[axis] && moved <= ringHigh[axis]) {
+                const auto n = static_cast<std::size_t>(static_cast<std::int64_t>(s) + step[f]);
+                if (region.piece[n] != unknownPiece) {
+                    continue;
+                }
+                region.piece[n] = reachedPiece;
+                const QxMetaCell* next = region.scratch[n];
+                if (next != nullptr && next != &discardedCell()) {
+                    stack.push_back(next);
+                }
+                continue;
+            }
+            const auto& d = QxMetaPolygonTable::faceOffsets[f];
+            const int i = cell.i + d[0];
+            const int j = cell.j + d[1];
+            const int k = cell.k + d[2];
+            if (stateOf(i, j, k) != unknownPiece) {
+                continue;
+            }
+            setState(i, j, k, reachedPiece);
+            if (const QxMetaCell* next = localCell(i, j, k)) {
+                stack.push_back(next);
+            }
+        }
+    }
+
+    // Any other piece is walked through the field until it meets a reached
+    // cell or a seed cell, those nearest to a known seed cell first.
+    std::unordered_set<const QxMetaElement*> checked;
+    std::unique_ptr<QxCellHash> seedCells;
+    std::vector<std::array<int, 3>> targets;
+    std::vector<WalkStep> queue;
+    std::vector<std::array<int, 3>> walked;
+    std::vector<std::array<int, 3>> unreached;
+    const auto distance = [&](int i, int j, int k) {
+        int nearest = 0;
+        for (std::size_t t = 0; t < targets.size(); ++t) {
+            const int dist = std::abs(i - targets[t][0]) + std::abs(j - targets[t][1]) +
+                             std::abs(k - targets[t][2]);
+            nearest = t == 0 ? dist : std::min(nearest, dist);
+        }
+        return nearest;
+    };
+    const auto later = [](const WalkStep& a, const WalkStep& b) { return a.distance > b.distance; };
+    std::vector<const QxMetaElement*> pending;
+    // Finds the element's seed cell once, as a full pass does; true when it
+    // lies in the walk in progress.
+    const auto seedOf = [&](const QxMetaElement* element) {
+        if (!checked.insert(element).second) {
+            return false;
+        }
+        std::array<double, 6> b{};
+        std::array<int, 3> seed{};
+        if (!readFieldBox(*element, b) || !fullPassSeedCell(*element, b[2], seed)) {
+            return false;
+        }
+        seedCells->insert(seed[0], seed[1], seed[2], &marks[reachedPiece]);
+        targets.push_back(seed);
+        return stateOf(seed[0], seed[1], seed[2]) == walkedPiece;
+    };
+    for (const auto& start : cellList_) {
+        if (stateOf(start->i, start->j, start->k) != unknownPiece) {
+            continue;
+        }
+        if (!seedCells) {
+            seedCells = std::make_unique<QxCellHash>(3);
+        }
+        queue.clear();
+        walked.clear();
+        setState(start->i, start->j, start->k, walkedPiece);
+        walked.push_back({start->i, start->j, start->k});
+        queue.push_back(WalkStep{0, {start->i, start->j, start->k}});
+        bool reached = false;
+        std::size_t nextCheck = 64;
+        while (!queue.empty() && !reached) {
+            std::pop_heap(queue.begin(), queue.end(), later);
+            const std::array<int, 3> c = queue.back().cell;
+            queue.pop_back();
+            if (seedCells->find(c[0], c[1], c[2]) != nullptr) {
+                reached = true;
+                break;
+            }
+            const std::array<float, 3> o = cellOrigin(c[0], c[1], c[2]);
+            queryCellElements(o);
+            // The seed cell of the element nearest to the first cell leads the
+            // walk; those of the others met are looked for each time the walk
+            // has doubled, and when it ends.
+            if (walked.size() == 1) {
+                const QxMetaElement* nearest = nullptr;
+                double best = 0.0;
+                for (const QxMetaElement* element : elementScratch_) {
+                    double sx = 0.0;
+                    double sy = 0.0;
+                    double sz = 0.0;
+                    if (checked.count(element) != 0 || !element->getSeedPoint(sx, sy, sz)) {
+                        continue;
+                    }
+                    const double dist =
+                        std::fabs(sx - o[0]) + std::fabs(sy - o[1]) + std::fabs(sz - o[2]);
+                    if (nearest == nullptr || dist < best) {
+                        nearest = element;
+                        best = dist;
+                    }
+                }
+                if (nearest != nullptr) {
+                    reached = seedOf(nearest);
+                }
+            }
+            for (const QxMetaElement* element : elementScratch_) {
+                if (checked.count(element) == 0) {
+                    pending.push_back(element);
+                }
+            }
+            if (!reached && walked.size() >= nextCheck) {
+                nextCheck *= 2;
+                for (const QxMetaElement* element : pending) {
+                    reached = seedOf(element) || reached;
+                }
+                pending.clear();
+            }
+            if (reached) {
+                break;
+            }
+            const auto* els = elementScratch_.data();
+            const int count = static_cast<int>(elementScratch_.size());
+            int mask = 0;
+            for (int corner = 0; corner < 8; ++corner) {
+                mask |= cellCornerSample(corner, c[0], c[1], c[2], els, count).value < 0.0
+                            ? 1 << corner
+                            : 0;
+            }
+            const QxMetaPolygonCase& entry = table.entry(mask);
+            for (int f = 0; f < 6 && !reached; ++f) {
+                if (!entry.faceCrossed[static_cast<std::size_t>(f)]) {
+                    continue;
+                }
+                const auto& d = QxMetaPolygonTable::faceOffsets[static_cast<std::size_t>(f)];
+                const int i = c[0] + d[0];
+                const int j = c[1] + d[1];
+                const int k = c[2] + d[2];
+                const std::uint8_t state = stateOf(i, j, k);
+                if (state == reachedPiece) {
+                    reached = true;
+                } else if (state == unknownPiece) {
+                    setState(i, j, k, walkedPiece);
+                    walked.push_back({i, j, k});
+                    queue.push_back(WalkStep{distance(i, j, k), {i, j, k}});
+                    std::push_heap(queue.begin(), queue.end(), later);
+                }
+            }
+        }
+        for (const QxMetaElement* element : pending) {
+            reached = seedOf(element) || reached;
+        }
+        pending.clear();
+        const std::uint8_t outcome =
+            reached ? std::uint8_t{reachedPiece} : std::uint8_t{droppedPiece};
+        for (const std::array<int, 3>& c : walked) {
+            setState(c[0], c[1], c[2], outcome);
+        }
+        if (!reached) {
+            unreached.insert(unreached.end(), walked.begin(), walked.end());
+        }
+    }
+    if (unreached.empty()) {
+        return;
+    }
+
+    // The kept cells of the unreached pieces leave the store, the new ones
+    // the pass's list.
+    for (const std::array<int, 3>& c : unreached) {
+        const std::size_t before = dropped.size();
+        cellIndex_.removeCellsInBox(c, c, dropped);
+        for (std::size_t n = before; n < dropped.size(); ++n) {
+            polygonTotal_ -= dropped[n]->polygonCount;
+        }
+    }
+    std::size_t keptCount = 0;
+    for (std::unique_ptr<QxMetaCell>& cell : cellList_) {
+        if (stateOf(cell->i, cell->j, cell->k) == droppedPiece) {
+            polygonTotal_ -= cell->polygonCount;
+            dropped.push_back(std::move(cell));
+        } else {
+            cellList_[keptCount++] = std::move(cell);
+        }
+    }
+    cellList_.resize(keptCount);
 }

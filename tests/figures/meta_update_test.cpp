@@ -640,3 +640,90 @@ TEST(MetaSurfaceUpdate, AddedElementJoiningAnUnseededPieceMatchesTheFullPass) {
         EXPECT_EQ(cellPolygons(*surface), cellPolygons(*fresh));
     }
 }
+
+// The reverse: once that ball is removed, or moved away, no seed reaches the
+// joined lobe any more, and the update takes its cells out again, those
+// beyond the ball's region too, as a full pass over the remaining elements
+// would leave them out.
+TEST(MetaSurfaceUpdate, RemovedElementLeavesNoPieceThatNoSeedReaches) {
+    const struct {
+        const char* name;
+        bool moved; // else removed
+    } cases[] = {{"removed", false}, {"moved away", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MetaTwoLobeElement lobes(MetaTestBall(-10.0, 0.1, 0.2, 4.0),
+                                       MetaTestBall(10.0, 0.1, 0.2, 4.0));
+        MetaTestBall added(13.0, 0.1, 0.2, 4.0);
+        auto surface = makeMetaSurface();
+        ASSERT_TRUE(surface->addElement(&lobes, nullptr, true));
+        ASSERT_TRUE(surface->addElement(&added, nullptr, true));
+        ASSERT_EQ(expectClosedMergedSurface(*surface), 2);
+
+        ASSERT_TRUE(surface->removeElement(&added, nullptr));
+        if (c.moved) {
+            added.y += 25.0; // the union of both boxes leaves the lobe's far side out
+            ASSERT_TRUE(surface->addElement(&added, nullptr, false));
+        }
+        ASSERT_TRUE(surface->update());
+        ASSERT_FALSE(surface->lastUpdateWasFull());
+        EXPECT_EQ(expectClosedMergedSurface(*surface), c.moved ? 2 : 1);
+
+        auto fresh = makeMetaSurface();
+        ASSERT_TRUE(fresh->addElement(&lobes, nullptr, false));
+        if (c.moved) {
+            ASSERT_TRUE(fresh->addElement(&added, nullptr, false));
+        }
+        fresh->polygonize();
+        EXPECT_EQ(surface->getPolygonTotal(), fresh->getPolygonTotal());
+        EXPECT_EQ(cellPolygons(*surface), cellPolygons(*fresh));
+    }
+}
+
+// A ball removed from the side of a larger one whose seed lies outside the
+// removed ball's region: the larger ball's surface in the region is made
+// again from the kept cells around it and stays, reached through kept cells
+// beyond the region.
+TEST(MetaSurfaceUpdate, RemovedElementKeepsAPieceSeededOutsideItsRegion) {
+    const MetaTestBall large(0.1, 0.2, 0.3, 8.0);
+    const MetaTestBall small(4.6, 0.2, 0.3, 3.0);
+    auto surface = makeMetaSurface();
+    ASSERT_TRUE(surface->addElement(&large, nullptr, false));
+    ASSERT_TRUE(surface->addElement(&small, nullptr, true));
+    ASSERT_EQ(expectClosedMergedSurface(*surface), 1);
+    ASSERT_TRUE(surface->removeElement(&small, nullptr));
+    ASSERT_TRUE(surface->update());
+    ASSERT_FALSE(surface->lastUpdateWasFull());
+    EXPECT_EQ(expectClosedMergedSurface(*surface), 1);
+
+    auto fresh = makeMetaSurface();
+    ASSERT_TRUE(fresh->addElement(&large, nullptr, true));
+    EXPECT_EQ(surface->getPolygonTotal(), fresh->getPolygonTotal());
+    EXPECT_EQ(cellPolygons(*surface), cellPolygons(*fresh));
+}
+
+// A ball set on top of the seeded lobe moves the element's seed cell up to
+// the joined top; once the ball is removed the seed lies on the lobe's own
+// top again, and the lobe, remade in the ball's region from the kept cells
+// below it, stays.
+TEST(MetaSurfaceUpdate, RemovedElementOverASeedColumnKeepsThePieceItsSeedNowReaches) {
+    const MetaTwoLobeElement lobes(MetaTestBall(-10.0, 0.1, 0.2, 4.0),
+                                   MetaTestBall(10.0, 0.1, 0.2, 4.0));
+    const MetaTestBall cap(-10.0, 0.1, 3.2, 3.0);
+    auto surface = makeMetaSurface();
+    ASSERT_TRUE(surface->addElement(&lobes, nullptr, false));
+    ASSERT_TRUE(surface->addElement(&cap, nullptr, false));
+    ASSERT_TRUE(surface->polygonize());
+    ASSERT_EQ(expectClosedMergedSurface(*surface), 1);
+    ASSERT_TRUE(surface->removeElement(&cap, nullptr));
+    ASSERT_TRUE(surface->update());
+    ASSERT_FALSE(surface->lastUpdateWasFull());
+    EXPECT_EQ(expectClosedMergedSurface(*surface), 1);
+
+    auto fresh = makeMetaSurface();
+    ASSERT_TRUE(fresh->addElement(&lobes, nullptr, false));
+    fresh->polygonize();
+    ASSERT_GT(fresh->getPolygonTotal(), 0);
+    EXPECT_EQ(surface->getPolygonTotal(), fresh->getPolygonTotal());
+    EXPECT_EQ(cellPolygons(*surface), cellPolygons(*fresh));
+}
