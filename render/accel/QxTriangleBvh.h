@@ -642,21 +642,21 @@ inline bool QxTriangleBvh::descend(const Node& node, const Ray& ray, float limit
 template <int n, class Touch>
 inline void QxTriangleBvh::placeByPairs(const Node& node, const float entry[width], int mask,
                                         Entry* stack, int& top, Entry& next, Touch& touch) const {
-    int slots[n], ranks[n] = {};
+    int childSlots[n], ranks[n] = {};
     for (int k = 0; k < n; ++k) {
-        slots[k] = __builtin_ctz(static_cast<unsigned>(mask));
+        childSlots[k] = __builtin_ctz(static_cast<unsigned>(mask));
         mask &= mask - 1;
     }
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j) {
-            const int below = entry[slots[i]] >= entry[slots[j]] ? 1 : 0;
+            const int below = entry[childSlots[i]] >= entry[childSlots[j]] ? 1 : 0;
             ranks[j] += below;
             ranks[i] += 1 - below;
         }
     Entry* const base = stack + top;
-    int nearest = slots[0];
+    int nearest = childSlots[0];
     for (int k = 0; k < n; ++k) {
-        const int slot = slots[k];
+        const int slot = childSlots[k];
         const Entry f{node.child[slot], node.count[slot], entry[slot]};
         load(f, touch);
         base[ranks[k]] = f;
