@@ -238,6 +238,10 @@ public:
     // Builds the seed cell and grows from it through crossed faces inside the
     // region.
     void growFromSeed(const std::array<int, 3>& cell, UpdateRegion& region);
+    // Whether an element's seed point can give a seed cell inside the
+    // region: the update seeds every element the dirty box meets whose seed
+    // can, wherever the element's box is centred.
+    bool seedMayReachRegion(double x, double y, double z, const UpdateRegion& region) const;
     // Grows into the region from a cell (kept or new) across its face in the
     // direction (0 -x, 1 +x, 2 -y, 3 +y, 4 -z, 5 +z), whose four corner
     // samples are given in the face's corner order; out of the region only

@@ -187,6 +187,24 @@ bool QxMetaSurface::gridIndex(double coordinate, int axis, std::int64_t& index) 
     return true;
 }
 
+bool QxMetaSurface::seedMayReachRegion(double x, double y, double z,
+                                       const UpdateRegion& region) const {
+    // The seed search moves each coordinate by less than a cell and then
+    // climbs in z: its cell can lie in the region only when the seed's column
+    // meets the region and the seed is not above it (a cell of slack each
+    // way for the move).
+    const double point[3] = {x, y, z};
+    for (int a = 0; a < 3; ++a) {
+        const auto s = static_cast<std::size_t>(a);
+        std::int64_t index = 0;
+        if (!gridIndex(point[a], a, index) || index > region.high[s] + 1 ||
+            (a < 2 && index < region.low[s] - 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool QxMetaSurface::isIncrementalRegion(const std::array<std::int64_t, 3>& low,
                                         const std::array<std::int64_t, 3>& high) {
     std::int64_t cells = 1;
@@ -345,26 +363,16 @@ bool QxMetaSurface::update() {
             if (!readFieldBox(*element, b)) {
                 continue;
             }
-            std::array<int, 3> centreCell{};
-            bool usable = true;
-            for (int a = 0; a < 3 && usable; ++a) {
-                const auto s = static_cast<std::size_t>(a);
-                std::int64_t lo = 0;
-                std::int64_t hi = 0;
-                usable = gridIndex(b[s + 3], a, lo) && gridIndex(b[s], a, hi);
-                centreCell[s] = static_cast<int>((lo + hi + 1) / 2);
-            }
             std::int64_t top = 0;
-            if (!usable || !region.contains(centreCell[0], centreCell[1], centreCell[2]) ||
-                !gridIndex(b[2], 2, top)) {
-                continue;
-            }
             double cx = 0.0;
             double cy = 0.0;
             double cz = 0.0;
+            if (!gridIndex(b[2], 2, top) || !element->getSeedPoint(cx, cy, cz) ||
+                !seedMayReachRegion(cx, cy, cz, region)) {
+                continue;
+            }
             std::array<int, 3> seed{};
-            if (element->getSeedPoint(cx, cy, cz) &&
-                findSeedCell(cx, cy, cz, static_cast<int>(top + 1), seed) &&
+            if (findSeedCell(cx, cy, cz, static_cast<int>(top + 1), seed) &&
                 region.contains(seed[0], seed[1], seed[2])) {
                 if (region.scratch[region.slot(seed[0], seed[1], seed[2])] == nullptr) {
                     growFromSeed(seed, region);

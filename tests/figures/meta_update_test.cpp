@@ -727,3 +727,89 @@ TEST(MetaSurfaceUpdate, RemovedElementOverASeedColumnKeepsThePieceItsSeedNowReac
     EXPECT_EQ(surface->getPolygonTotal(), fresh->getPolygonTotal());
     EXPECT_EQ(cellPolygons(*surface), cellPolygons(*fresh));
 }
+
+// A ball that joined the seeded lobe of a long element is removed: the
+// element's box is centred far outside the ball's region, but its seed lies
+// inside, so the region is seeded from it again and the lobe stays.
+TEST(MetaSurfaceUpdate, RemovedBallBesideTheSeedOfALongElementKeepsItsLobe) {
+    const MetaTwoLobeElement lobes(MetaTestBall(-10.0, 0.1, 0.2, 4.0),
+                                   MetaTestBall(10.0, 0.1, 0.2, 4.0));
+    MetaTestBall ball(-8.184, -1.358, 2.822, 4.42);
+    auto surface = makeMetaSurface();
+    ASSERT_TRUE(surface->addElement(&lobes, nullptr, false));
+    ASSERT_TRUE(surface->addElement(&ball, nullptr, true));
+    ASSERT_EQ(expectClosedMergedSurface(*surface), 1);
+    // Moved first, so that the lobe's cells are the region's own.
+    ASSERT_TRUE(surface->removeElement(&ball, nullptr));
+    ball.x = -7.103;
+    ball.y = 0.708;
+    ball.z = 1.909;
+    ASSERT_TRUE(surface->addElement(&ball, nullptr, true));
+    ASSERT_TRUE(surface->removeElement(&ball, nullptr));
+    ASSERT_TRUE(surface->update());
+    ASSERT_FALSE(surface->lastUpdateWasFull());
+    EXPECT_EQ(expectClosedMergedSurface(*surface), 1);
+
+    auto fresh = makeMetaSurface();
+    ASSERT_TRUE(fresh->addElement(&lobes, nullptr, true));
+    EXPECT_EQ(surface->getPolygonTotal(), fresh->getPolygonTotal());
+    EXPECT_EQ(cellPolygons(*surface), cellPolygons(*fresh));
+}
+
+// Random edits of a field holding two-lobed elements (a piece of each that
+// only other balls' surfaces reach) and balls that come, move and go: after
+// every incremental update the surface is the one a full pass over the same
+// elements makes, cell by cell and polygon by polygon.
+TEST(MetaSurfaceUpdate, RandomEditsMatchTheFullPassAfterEveryUpdate) {
+    const MetaTwoLobeElement lobesX(MetaTestBall(-10.0, 0.1, 0.2, 4.0),
+                                    MetaTestBall(10.0, 0.1, 0.2, 4.0));
+    const MetaTwoLobeElement lobesY(MetaTestBall(0.3, -12.0, 6.2, 3.5),
+                                    MetaTestBall(0.3, 9.0, 6.2, 3.5));
+    std::vector<std::unique_ptr<MetaTestBall>> balls;
+    std::vector<MetaTestBall*> placed;
+    std::mt19937 random(20270103);
+    const auto uniform = [&random](double low, double high) {
+        return low + (high - low) * (static_cast<double>(random() % 100000) / 100000.0);
+    };
+    auto surface = makeMetaSurface();
+    ASSERT_TRUE(surface->addElement(&lobesX, nullptr, false));
+    ASSERT_TRUE(surface->addElement(&lobesY, nullptr, true));
+    int incremental = 0;
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE(step);
+        const unsigned kind = placed.empty() ? 0u : random() % 3u;
+        if (kind == 0 && placed.size() < 6) {
+            // A ball over one of the lobes' pieces, or anywhere near them.
+            const MetaTestBall& near = *std::array<const MetaTestBall*, 4>{
+                &lobesX.first, &lobesX.second, &lobesY.first, &lobesY.second}[random() % 4u];
+            balls.push_back(
+                std::make_unique<MetaTestBall>(near.x + uniform(-4, 4), near.y + uniform(-4, 4),
+                                               near.z + uniform(-3, 3), uniform(2.5, 5.0)));
+            placed.push_back(balls.back().get());
+            ASSERT_TRUE(surface->addElement(placed.back(), nullptr, false));
+        } else if (kind == 1 || kind == 0) {
+            MetaTestBall& moved = *placed[random() % placed.size()];
+            ASSERT_TRUE(surface->removeElement(&moved, nullptr));
+            moved.x += uniform(-6, 6);
+            moved.y += uniform(-6, 6);
+            moved.z += uniform(-2, 2);
+            ASSERT_TRUE(surface->addElement(&moved, nullptr, false));
+        } else {
+            const std::size_t n = random() % placed.size();
+            ASSERT_TRUE(surface->removeElement(placed[n], nullptr));
+            placed.erase(placed.begin() + static_cast<std::ptrdiff_t>(n));
+        }
+        ASSERT_TRUE(surface->update());
+        incremental += surface->lastUpdateWasFull() ? 0 : 1;
+
+        auto fresh = makeMetaSurface();
+        ASSERT_TRUE(fresh->addElement(&lobesX, nullptr, false));
+        ASSERT_TRUE(fresh->addElement(&lobesY, nullptr, false));
+        for (MetaTestBall* ball : placed)
+            ASSERT_TRUE(fresh->addElement(ball, nullptr, false));
+        fresh->polygonize();
+        ASSERT_EQ(surface->getPolygonTotal(), fresh->getPolygonTotal());
+        ASSERT_EQ(cellPolygons(*surface), cellPolygons(*fresh));
+    }
+    EXPECT_GT(incremental, 40) << "the edits are meant to take the incremental path";
+}
