@@ -64,8 +64,9 @@ QxPrimitiveBoxHierarchy::SphereRay::SphereRay(const Qx3DPoint& o, const Qx3DPoin
     ranged = squared >= 1e-30 && squared <= 1e30 && size <= shapeReach;
     if (!ranged)
         return;
-    length = _mm_set1_ps(floatAbove(std::sqrt(squared) * (1.0 + 1e-5)));
-    lengthSquaredAbove = floatAbove(squared * (1.0 + 1e-5));
+    // Grown by 2e-5 before rounding to nearest: still 1e-5 above after it.
+    length = _mm_set1_ps(static_cast<float>(std::sqrt(squared) * (1.0 + 2e-5)));
+    lengthSquaredAbove = static_cast<float>(squared * (1.0 + 2e-5));
 }
 
 QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items, double margin,

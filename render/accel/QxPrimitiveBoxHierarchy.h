@@ -523,13 +523,15 @@ private:
         // The packets' lines are all the walk reads of a leaf.
         bool touchLeaf(std::uint32_t first, std::uint32_t count) const {
             const char* p = reinterpret_cast<const char*>(packets + first / 4);
-            const char* const end = p + (count + 3u) / 4u * sizeof(LanePacket);
-            for (; p != end; p += sizeof(LanePacket)) {
+            // Nearly every leaf holds one packet.
+            const char* const end = p + (count - 1u) / 4u * sizeof(LanePacket);
+            for (;; p += sizeof(LanePacket)) {
                 QxTriangleBvh::loadSoon(p);
                 QxTriangleBvh::loadSoon(p + 64);
                 QxTriangleBvh::loadSoon(p + 128);
+                if (p == end)
+                    return true;
             }
-            return true;
         }
     };
 
