@@ -162,14 +162,8 @@ public:
             bvh.walk(origin, direction, bound, each);
             return;
         }
-        if (roundKind == RoundKind::spheres) {
-            bvh.walk(origin, direction, bound,
-                     RoundVisit<Visit, true>(visit, lanePackets.data(), origin, direction));
-            return;
-        }
-        if (roundKind == RoundKind::segments) {
-            bvh.walk(origin, direction, bound,
-                     RoundVisit<Visit, false>(visit, lanePackets.data(), origin, direction));
+        if (roundKind != RoundKind::mixed) {
+            walkRound(origin, direction, bound, visit);
             return;
         }
         const auto eachShaped = [&](std::size_t i) {
@@ -255,6 +249,18 @@ public:
     }
 
 private:
+    // The nearest walk of a hierarchy of one round kind (walk's other
+    // hierarchies ask one branch for it).
+    template <class Visit>
+    void walkRound(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
+                   Visit& visit) const {
+        if (roundKind == RoundKind::spheres)
+            bvh.walk(origin, direction, bound,
+                     RoundVisit<Visit, true>(visit, lanePackets.data(), origin, direction));
+        else
+            bvh.walk(origin, direction, bound,
+                     RoundVisit<Visit, false>(visit, lanePackets.data(), origin, direction));
+    }
     // Copies the items' shapes, objects and first reads beside the built
     // boxes; slotItems: the item in each slot.
     void fileShapes(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes,
