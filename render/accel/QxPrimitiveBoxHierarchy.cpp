@@ -53,6 +53,9 @@ QxPrimitiveBoxHierarchy::SphereRay::SphereRay(const Qx3DPoint& o, const Qx3DPoin
     }
     lengthSquared = _mm_set1_ps(df[0] * df[0] + df[1] * df[1] + df[2] * df[2]);
     margin = _mm_set1_ps(1e-5f * (std::fabs(of[0]) + std::fabs(of[1]) + std::fabs(of[2])));
+    const double largest = std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
+    const float reach = std::max({std::fabs(of[0]), std::fabs(of[1]), std::fabs(of[2])});
+    filtered = largest >= 1e-18 && largest <= 1e18 && reach <= 1e18f;
     // The range check's numbers: a length within [1e-15, 1e15] and an
     // origin within the shapes' reach keep every product in float's
     // normal range (a larger one saturates to infinity, which keeps).
@@ -61,8 +64,9 @@ QxPrimitiveBoxHierarchy::SphereRay::SphereRay(const Qx3DPoint& o, const Qx3DPoin
     ranged = squared >= 1e-30 && squared <= 1e30 && size <= shapeReach;
     if (!ranged)
         return;
-    length = _mm_set1_ps(floatAbove(std::sqrt(squared) * (1.0 + 1e-5)));
-    lengthSquaredAbove = floatAbove(squared * (1.0 + 1e-5));
+    // Grown by 2e-5 before rounding to nearest: still 1e-5 above after it.
+    length = _mm_set1_ps(static_cast<float>(std::sqrt(squared) * (1.0 + 2e-5)));
+    lengthSquaredAbove = static_cast<float>(squared * (1.0 + 2e-5));
 }
 
 QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items, double margin,
@@ -239,4 +243,13 @@ void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,
     trianglesOnly = hasTriangles && !holds(8);
     hasRoundBoxFree = holds(16);
     boxFreeOnly = !holds(32);
+    const auto all = [&](auto kind) {
+        return std::all_of(lanePackets.begin(), lanePackets.end(), [kind](const LanePacket& s) {
+            return s.held != 0 && s.held == s.*kind;
+        });
+    };
+    if (all(&LanePacket::spheres))
+        roundKind = RoundKind::spheres;
+    else if (all(&LanePacket::segments))
+        roundKind = RoundKind::segments;
 }

@@ -162,6 +162,10 @@ public:
             bvh.walk(origin, direction, bound, each);
             return;
         }
+        if (roundKind != RoundKind::mixed) {
+            walkRound(origin, direction, bound, visit);
+            return;
+        }
         const auto eachShaped = [&](std::size_t i) {
             // A hierarchy of triangles only hands out box-free lanes alone.
             if (trianglesOnly || boxFree(i)) {
@@ -245,6 +249,18 @@ public:
     }
 
 private:
+    // The nearest walk of a hierarchy of one round kind (walk's other
+    // hierarchies ask one branch for it).
+    template <class Visit>
+    void walkRound(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
+                   Visit& visit) const {
+        if (roundKind == RoundKind::spheres)
+            bvh.walk(origin, direction, bound,
+                     RoundVisit<Visit, true>(visit, lanePackets.data(), origin, direction));
+        else
+            bvh.walk(origin, direction, bound,
+                     RoundVisit<Visit, false>(visit, lanePackets.data(), origin, direction));
+    }
     // Copies the items' shapes, objects and first reads beside the built
     // boxes; slotItems: the item in each slot.
     void fileShapes(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes,
@@ -336,6 +352,10 @@ private:
         __m128 origin[3], direction[3], lengthSquared, margin, length;
         float lengthSquaredAbove = 0.0f;
         bool ranged = false;
+        // The lane test applies (as the triangle filter's does): the
+        // direction's largest component within [1e-18, 1e18] and the
+        // rounded origin within 1e18; else every sphere lane is kept.
+        bool filtered = false;
         SphereRay() = default;
         SphereRay(const Qx3DPoint& o, const Qx3DPoint& d);
     };
@@ -469,6 +489,58 @@ private:
         }
     };
 
+    // The nearest walk's visitor over a hierarchy whose packets all hold
+    // spheres only (with spheres) or all segments only: each packet is
+    // decided by its lane filter alone (with the range check), read from
+    // its own three lines, and its lanes go to visit straight from it. It
+    // narrows no box test's lanes, so the walk never prepares the triangle
+    // filter's numbers.
+    template <class Visit, bool spheres> struct RoundVisit {
+        static constexpr bool withObject = std::is_invocable_v<Visit&, std::int32_t, const void*>;
+        using ShapeRay = std::conditional_t<spheres, SphereRay, qx_segment_lanes::Ray>;
+        Visit& visit;
+        const LanePacket* packets;
+        ShapeRay shapeRay;
+        RoundVisit(Visit& v, const LanePacket* p, const Qx3DPoint& origin,
+                   const Qx3DPoint& direction)
+            : visit(v), packets(p), shapeRay(origin, direction) {}
+        void operator()(std::size_t i) const {
+            const LanePacket& s = packets[i / 4];
+            if constexpr (withObject)
+                visit(~s.payload[i % 4], s.object[i % 4]);
+            else
+                visit(~s.payload[i % 4]);
+        }
+        int openPacket(std::uint32_t packet, const QxTriangleBvh::Ray&, float bound) const {
+            const LanePacket& s = packets[packet];
+            const int lanes = s.held;
+            int kept = lanes;
+            if constexpr (spheres) {
+                if (shapeRay.filtered)
+                    kept = sphereLanes(s, lanes, shapeRay, bound, true);
+            } else {
+                kept = lanes & qx_segment_lanes::keptLanes(s.centre, s.along, s.reaches(), shapeRay,
+                                                           bound, true);
+            }
+            if (kept != 0)
+                QxPrimitiveBoxHierarchy::loadLanes(s, kept);
+            return kept;
+        }
+        // The packets' lines are all the walk reads of a leaf.
+        bool touchLeaf(std::uint32_t first, std::uint32_t count) const {
+            const char* p = reinterpret_cast<const char*>(packets + first / 4);
+            // Nearly every leaf holds one packet.
+            const char* const end = p + (count - 1u) / 4u * sizeof(LanePacket);
+            for (;; p += sizeof(LanePacket)) {
+                QxTriangleBvh::loadSoon(p);
+                QxTriangleBvh::loadSoon(p + 64);
+                QxTriangleBvh::loadSoon(p + 128);
+                if (p == end)
+                    return true;
+            }
+        }
+    };
+
     struct Reciprocal {
         explicit Reciprocal(const Qx3DPoint& d)
             : value{1.0 / d.x, 1.0 / d.y, 1.0 / d.z}, along{d.x, d.y, d.z} {}
@@ -560,6 +632,10 @@ private:
     bool hasRoundBoxFree = false;
     // Every packet's lanes are box-free (of whichever kind).
     bool boxFreeOnly = false;
+    // Every packet holds spheres only, or every packet segments only (the
+    // nearest walk then takes RoundVisit).
+    enum class RoundKind : std::uint8_t { mixed, spheres, segments };
+    RoundKind roundKind = RoundKind::mixed;
     std::size_t filedCount = 0;
     // The slot of the box when filedCount is 1.
     std::size_t onlySlot = 0;

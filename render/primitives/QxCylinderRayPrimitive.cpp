@@ -159,7 +159,12 @@ bool QxCylinderRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
         t = reported->t;
         geometricNormal = reported->normal;
         shadingNormal = reported->normal;
-        sample = copyRenderSample(material);
+        copyRenderSample(material, sample);
+        // Without a cross-material binding applyCrossMaterials leaves the
+        // hit as it is.
+        if (!crossMaterials) {
+            return true;
+        }
         if (applyCrossMaterials(*figure, material, origin + direction * t, origin, direction,
                                 sample, shadingNormal)) {
             return true;

@@ -360,7 +360,8 @@ Qx3DPoint QxTubeRayPrimitive::blendedNormal(const Qx3DPoint& hit, const Qx3DPoin
     }
 }
 
-QxTubeRayPrimitive::Geometry QxTubeRayPrimitive::geometry() const {
+// Inlined into both tests, so that the copy is made in registers.
+[[gnu::always_inline]] inline QxTubeRayPrimitive::Geometry QxTubeRayPrimitive::geometry() const {
     return {getStart(),
             getEnd(),
             startDirection,

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <random>
@@ -1144,6 +1145,57 @@ TEST(QxPrimitiveBoxHierarchy, RoundPacketsHandOutEveryShapeTheRayMeets) {
         for (const auto& [kind, count] : least)
             EXPECT_GT(met[static_cast<int>(kind)], count) << avx2 << static_cast<int>(kind);
         EXPECT_GT(nearest, 2000) << avx2;
+    }
+    QxTriangleBvh::useAvx2(saved);
+}
+
+// A hierarchy of spheres only, or of segments only, is walked on its lane
+// filters alone: every shape a ray meets within the bound still goes to
+// every walk exactly once, and the nearest walk finds the nearest hit with
+// its object, also for the same rays with directions scaled to 1e-22 and
+// 1e20 (their bounds scaled back), whose squares leave float's range (the
+// sphere lanes are then all kept).
+TEST(QxPrimitiveBoxHierarchy, HierarchiesOfOneRoundKindHandOutEveryShapeTheRayMeets) {
+    std::mt19937 random(43u);
+    std::vector<char> objects(2400);
+    const auto clusters = roundClusters(random, 2400, objects);
+    const bool saved = QxTriangleBvh::usesAvx2();
+    for (const QxRayShape::Kind kind : {QxRayShape::Kind::sphere, QxRayShape::Kind::segment}) {
+        std::vector<ShapedItem> items;
+        std::copy_if(clusters.begin(), clusters.end(), std::back_inserter(items),
+                     [kind](const ShapedItem& shaped) { return shaped.shape.kind == kind; });
+        const auto byIndex = itemsByIndex(items);
+        const QxPrimitiveBoxHierarchy hierarchy = shapedHierarchy(items);
+        std::vector<BoundRay> rays;
+        for (const BoundRay& ray : roundRays(random, items))
+            for (const double scale : {1.0, 1e-22, 1e20})
+                rays.push_back({ray.origin, ray.direction * scale, ray.bound / scale});
+        for (const bool avx2 : {false, true}) {
+            QxTriangleBvh::useAvx2(avx2);
+            int met = 0, nearest = 0;
+            for (const BoundRay& ray : rays) {
+                const BoxHierarchyHandouts handed =
+                    walkEveryWay(hierarchy, ray.origin, ray.direction, ray.bound);
+                NearestShape best;
+                for (const auto& shaped : items) {
+                    const double t = firstHit(shaped, ray.origin, ray.direction, ray.bound);
+                    if (t < 0.0)
+                        continue;
+                    ++met;
+                    expectHandedByEvery(handed, shaped.item.index);
+                    best.keep(t, shaped.item.index);
+                }
+                const NearestShape walked =
+                    walkNearest(hierarchy, byIndex, ray, [](std::int32_t) {});
+                EXPECT_EQ(walked.index, best.index);
+                if (best.index >= 0) {
+                    ++nearest;
+                    EXPECT_EQ(walked.t, best.t);
+                }
+            }
+            EXPECT_GT(met, 3000) << avx2 << static_cast<int>(kind);
+            EXPECT_GT(nearest, 1500) << avx2 << static_cast<int>(kind);
+        }
     }
     QxTriangleBvh::useAvx2(saved);
 }
