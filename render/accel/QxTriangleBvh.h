@@ -311,6 +311,15 @@ public:
             return (lanes & ~(missed | (certain & beyond))) | (lanes & unfiltered);
         }
     };
+    // What the two AVX2 forms share: the two packets' corners sheared into
+    // the ray's frame, their edge functions and error terms, and the lanes
+    // whose triangles the ray passes outside.
+    struct EightLaneEdges {
+        __m256 cz[3];
+        __m256 u, v, w, sum, delta, error, outside;
+    };
+    [[gnu::target("avx2"), gnu::always_inline]] static void
+    edgesAvx2(const Packet& first, const Packet& next, const Ray& ray, EightLaneEdges& out);
     [[gnu::target("avx2")]] static int candidatesAvx2(const Packet& first, const Packet& next,
                                                       const Ray& ray, float bound,
                                                       SecondPacket& second);
@@ -1197,22 +1206,11 @@ inline int QxTriangleBvh::candidatesWithin(const Packet& packet, const Ray& ray,
     return (lanes & ~missed) | (lanes & static_cast<int>(packet.unfiltered));
 }
 
-// candidates' operations in the same order on eight lanes (no fused
-// multiply-add, so that every lane rounds as there); the range's far end of
-// the second packet's lanes is left to SecondPacket::candidates.
-[[gnu::target("avx2")]] inline int QxTriangleBvh::candidatesAvx2(const Packet& first,
-                                                                      const Packet& next,
-                                                                      const Ray& ray, float bound,
-                                                                      SecondPacket& second) {
-    second.lanes = static_cast<int>(next.lanes);
-    second.unfiltered = static_cast<int>(next.unfiltered);
-    if (!ray.filter) {
-        second.missed = 0;
-        second.certain = 0;
-        second.farEnd = _mm_setzero_ps();
-        second.scale = _mm_setzero_ps();
-        return static_cast<int>(first.lanes);
-    }
+// candidates' outside test on eight lanes, the operations in the same order
+// (no fused multiply-add, so that every lane rounds as there).
+[[gnu::target("avx2"), gnu::always_inline]] inline void
+QxTriangleBvh::edgesAvx2(const Packet& first, const Packet& next, const Ray& ray,
+                         EightLaneEdges& out) {
     const __m256 sign = _mm256_set1_ps(-0.0f);
     const char* const low = reinterpret_cast<const char*>(first.corners);
     const char* const high = reinterpret_cast<const char*>(next.corners);
@@ -1258,7 +1256,39 @@ inline int QxTriangleBvh::candidatesWithin(const Packet& packet, const Ray& ray,
         _mm256_load_ps(constantRows.least));
     const __m256 margin = _mm256_add_ps(_mm256_mul_ps(_mm256_load_ps(constantRows.relative), sum),
                                         _mm256_mul_ps(_mm256_load_ps(constantRows.errorWeight), error));
-    const __m256 outside = _mm256_cmp_ps(nearer, margin, _CMP_GT_OS);
+    out.outside = _mm256_cmp_ps(nearer, margin, _CMP_GT_OS);
+    for (int k = 0; k < 3; ++k)
+        out.cz[k] = cz[k];
+    out.u = u;
+    out.v = v;
+    out.w = w;
+    out.sum = sum;
+    out.delta = delta;
+    out.error = error;
+}
+
+// candidates' operations in the same order on eight lanes (no fused
+// multiply-add, so that every lane rounds as there); the range's far end of
+// the second packet's lanes is left to SecondPacket::candidates.
+[[gnu::target("avx2")]] inline int QxTriangleBvh::candidatesAvx2(const Packet& first,
+                                                                 const Packet& next, const Ray& ray,
+                                                                 float bound,
+                                                                 SecondPacket& second) {
+    second.lanes = static_cast<int>(next.lanes);
+    second.unfiltered = static_cast<int>(next.unfiltered);
+    if (!ray.filter) {
+        second.missed = 0;
+        second.certain = 0;
+        second.farEnd = _mm_setzero_ps();
+        second.scale = _mm_setzero_ps();
+        return static_cast<int>(first.lanes);
+    }
+    EightLaneEdges e;
+    edgesAvx2(first, next, ray, e);
+    const __m256 sign = _mm256_set1_ps(-0.0f);
+    const __m256* const cz = e.cz;
+    const __m256 &u = e.u, &v = e.v, &w = e.w, &sum = e.sum, &delta = e.delta, &error = e.error,
+                 &outside = e.outside;
     const __m256 sz = _mm256_broadcast_ps(&ray.shear[2]);
     const __m256 o2 = _mm256_broadcast_ps(&ray.origin[2]);
     __m256 z[3], along = _mm256_setzero_ps();
@@ -1311,53 +1341,9 @@ inline int QxTriangleBvh::candidatesWithin(const Packet& packet, const Ray& ray,
         second = static_cast<int>(next.lanes);
         return static_cast<int>(first.lanes);
     }
-    const __m256 sign = _mm256_set1_ps(-0.0f);
-    const char* const low = reinterpret_cast<const char*>(first.corners);
-    const char* const high = reinterpret_cast<const char*>(next.corners);
-    const __m256 sx = _mm256_broadcast_ps(&ray.shear[0]);
-    const __m256 sy = _mm256_broadcast_ps(&ray.shear[1]);
-    const __m256 o0 = _mm256_broadcast_ps(&ray.sheared[0]);
-    const __m256 o1 = _mm256_broadcast_ps(&ray.sheared[1]);
-    __m256 x[3], y[3];
-    for (int k = 0; k < 3; ++k) {
-        __m256 c[3];
-        for (int j = 0; j < 3; ++j) {
-            const std::size_t at = 48 * static_cast<std::size_t>(k) + ray.axis[j];
-            c[j] = _mm256_set_m128(_mm_load_ps(reinterpret_cast<const float*>(high + at)),
-                                   _mm_load_ps(reinterpret_cast<const float*>(low + at)));
-        }
-        x[k] = _mm256_add_ps(_mm256_sub_ps(_mm256_mul_ps(sx, c[2]), c[0]), o0);
-        y[k] = _mm256_add_ps(_mm256_sub_ps(_mm256_mul_ps(sy, c[2]), c[1]), o1);
-    }
-    const __m256 u = _mm256_sub_ps(_mm256_mul_ps(x[2], y[1]), _mm256_mul_ps(y[2], x[1]));
-    const __m256 v = _mm256_sub_ps(_mm256_mul_ps(x[0], y[2]), _mm256_mul_ps(y[0], x[2]));
-    const __m256 w = _mm256_sub_ps(_mm256_mul_ps(x[1], y[0]), _mm256_mul_ps(y[1], x[0]));
-    const __m256 lowest = _mm256_min_ps(_mm256_min_ps(u, v), w);
-    const __m256 highest = _mm256_max_ps(_mm256_max_ps(u, v), w);
-    const __m256 nearer = _mm256_min_ps(highest, _mm256_xor_ps(lowest, sign));
-    __m256 across = _mm256_setzero_ps();
-    for (int k = 0; k < 3; ++k) {
-        const __m256 reach =
-            _mm256_max_ps(_mm256_andnot_ps(sign, x[k]), _mm256_andnot_ps(sign, y[k]));
-        across = k == 0 ? reach : _mm256_max_ps(across, reach);
-    }
-    const __m256 sum =
-        _mm256_add_ps(_mm256_add_ps(_mm256_andnot_ps(sign, u), _mm256_andnot_ps(sign, v)),
-                      _mm256_andnot_ps(sign, w));
-    const __m256 magnitude =
-        _mm256_set_m128(_mm_set1_ps(next.magnitude), _mm_set1_ps(first.magnitude));
-    const __m256 delta = _mm256_mul_ps(_mm256_load_ps(constantRows.delta),
-                                       _mm256_add_ps(magnitude, _mm256_broadcast_ps(&ray.reach)));
-    const __m256 error = _mm256_add_ps(
-        _mm256_add_ps(
-            _mm256_mul_ps(_mm256_mul_ps(_mm256_load_ps(constantRows.four), delta),
-                          _mm256_add_ps(across, delta)),
-            _mm256_mul_ps(_mm256_load_ps(constantRows.sixEps), _mm256_mul_ps(across, across))),
-        _mm256_load_ps(constantRows.least));
-    const __m256 margin =
-        _mm256_add_ps(_mm256_mul_ps(_mm256_load_ps(constantRows.relative), sum),
-                      _mm256_mul_ps(_mm256_load_ps(constantRows.errorWeight), error));
-    const int missed = _mm256_movemask_ps(_mm256_cmp_ps(nearer, margin, _CMP_GT_OS));
+    EightLaneEdges e;
+    edgesAvx2(first, next, ray, e);
+    const int missed = _mm256_movemask_ps(e.outside);
     const int nextLanes = static_cast<int>(next.lanes);
     second = (nextLanes & ~(missed >> 4)) | (nextLanes & static_cast<int>(next.unfiltered));
     const int lanes = static_cast<int>(first.lanes);
