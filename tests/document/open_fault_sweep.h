@@ -30,6 +30,7 @@
 #include "nurbs/QxNurbsSurface.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/document/document_test_support.h"
+#include "tests/support/command_boundary.h"
 #include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
@@ -198,17 +199,7 @@ protected:
     // The open as the main frame's command boundary runs it: a shortage that
     // comes out is said there.
     void openAsCommand() {
-        const char16_t* said = nullptr;
-        try {
-            runOpen();
-        } catch (const std::bad_alloc&) {
-            said = outOfMemoryMessage;
-        } catch (const std::system_error& error) {
-            if (!isThreadShortage(error))
-                throw;
-            said = threadShortageMessage;
-        }
-        saidByBoundary = said;
+        saidByBoundary = shortageSaidByBoundary([this] { runOpen(); });
     }
 
     // One point of the sweep, checked after its fault is gone; true when the

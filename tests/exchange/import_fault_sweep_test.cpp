@@ -21,6 +21,7 @@
 #include "tests/exchange/stl_test_support.h"
 #include "tests/exchange/threeds_test_support.h"
 #include "tests/figures/triangle_mesh_fixtures.h"
+#include "tests/support/command_boundary.h"
 #include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
@@ -259,15 +260,8 @@ protected:
     // comes out of the command is said there (kept in `said`, shown once the
     // fault is over).
     void importAsCommand(const char16_t*& said) {
-        try {
-            OnFileImport(*document);
-        } catch (const std::bad_alloc&) {
-            said = outOfMemoryMessage;
-        } catch (const std::system_error& error) {
-            if (!isThreadShortage(error))
-                throw;
-            said = threadShortageMessage;
-        }
+        if (const char16_t* shortage = shortageSaidByBoundary([&] { OnFileImport(*document); }))
+            said = shortage;
     }
 
     // One faulted import: answers, the fault that `arm` makes, the import,
@@ -366,15 +360,8 @@ TEST_F(SaveFaultSweepTest, EveryFailurePointKeepsTheFileAndSaysWhy) {
     document->setModified(true);
     const char16_t* said = nullptr;
     const auto save = [&] {
-        try {
-            OnFileSave(*document);
-        } catch (const std::bad_alloc&) {
-            said = outOfMemoryMessage;
-        } catch (const std::system_error& error) {
-            if (!isThreadShortage(error))
-                throw;
-            said = threadShortageMessage;
-        }
+        if (const char16_t* shortage = shortageSaidByBoundary([&] { OnFileSave(*document); }))
+            said = shortage;
     };
     const auto bytesOf = [&] {
         std::ifstream file(path, std::ios::binary);

@@ -162,6 +162,26 @@ std::unique_ptr<QxMetaSurface> makeMetaSurface(double voxel = 0.5) {
     return surface;
 }
 
+// Whether `surface` holds what a full pass over `elements`, added in that
+// order, makes: the same polygon total and, cell by cell, the same polygons.
+::testing::AssertionResult matchesFullPass(const QxMetaSurface& surface,
+                                           const std::vector<const QxMetaElement*>& elements) {
+    auto fresh = makeMetaSurface();
+    for (const QxMetaElement* element : elements) {
+        if (!fresh->addElement(element, nullptr, false))
+            return ::testing::AssertionFailure() << "the full pass refused an element";
+    }
+    fresh->polygonize();
+    if (surface.getPolygonTotal() != fresh->getPolygonTotal()) {
+        return ::testing::AssertionFailure()
+               << surface.getPolygonTotal() << " polygons, the full pass "
+               << fresh->getPolygonTotal();
+    }
+    if (cellPolygons(surface) != cellPolygons(*fresh))
+        return ::testing::AssertionFailure() << "the cells differ from the full pass's";
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 // A lone ball shows one closed surface at 0.4542 R, soft or not: below softness
@@ -630,14 +650,9 @@ TEST(MetaSurfaceUpdate, AddedElementJoiningAnUnseededPieceMatchesTheFullPass) {
 
     for (const bool lobesFirst : {true, false}) {
         SCOPED_TRACE(lobesFirst);
-        auto fresh = makeMetaSurface();
-        ASSERT_TRUE(fresh->addElement(
-            lobesFirst ? static_cast<const QxMetaElement*>(&lobes) : &added, nullptr, false));
-        ASSERT_TRUE(fresh->addElement(
-            lobesFirst ? static_cast<const QxMetaElement*>(&added) : &lobes, nullptr, false));
-        fresh->polygonize();
-        EXPECT_EQ(surface->getPolygonTotal(), fresh->getPolygonTotal());
-        EXPECT_EQ(cellPolygons(*surface), cellPolygons(*fresh));
+        EXPECT_TRUE(matchesFullPass(
+            *surface, lobesFirst ? std::vector<const QxMetaElement*>{&lobes, &added}
+                                 : std::vector<const QxMetaElement*>{&added, &lobes}));
     }
 }
 
@@ -669,14 +684,9 @@ TEST(MetaSurfaceUpdate, RemovedElementLeavesNoPieceThatNoSeedReaches) {
         ASSERT_FALSE(surface->lastUpdateWasFull());
         EXPECT_EQ(expectClosedMergedSurface(*surface), c.moved ? 2 : 1);
 
-        auto fresh = makeMetaSurface();
-        ASSERT_TRUE(fresh->addElement(&lobes, nullptr, false));
-        if (c.moved) {
-            ASSERT_TRUE(fresh->addElement(&added, nullptr, false));
-        }
-        fresh->polygonize();
-        EXPECT_EQ(surface->getPolygonTotal(), fresh->getPolygonTotal());
-        EXPECT_EQ(cellPolygons(*surface), cellPolygons(*fresh));
+        EXPECT_TRUE(
+            matchesFullPass(*surface, c.moved ? std::vector<const QxMetaElement*>{&lobes, &added}
+                                              : std::vector<const QxMetaElement*>{&lobes}));
     }
 }
 
@@ -696,10 +706,7 @@ TEST(MetaSurfaceUpdate, RemovedElementKeepsAPieceSeededOutsideItsRegion) {
     ASSERT_FALSE(surface->lastUpdateWasFull());
     EXPECT_EQ(expectClosedMergedSurface(*surface), 1);
 
-    auto fresh = makeMetaSurface();
-    ASSERT_TRUE(fresh->addElement(&large, nullptr, true));
-    EXPECT_EQ(surface->getPolygonTotal(), fresh->getPolygonTotal());
-    EXPECT_EQ(cellPolygons(*surface), cellPolygons(*fresh));
+    EXPECT_TRUE(matchesFullPass(*surface, {&large}));
 }
 
 // A ball set on top of the seeded lobe moves the element's seed cell up to
@@ -720,12 +727,8 @@ TEST(MetaSurfaceUpdate, RemovedElementOverASeedColumnKeepsThePieceItsSeedNowReac
     ASSERT_FALSE(surface->lastUpdateWasFull());
     EXPECT_EQ(expectClosedMergedSurface(*surface), 1);
 
-    auto fresh = makeMetaSurface();
-    ASSERT_TRUE(fresh->addElement(&lobes, nullptr, false));
-    fresh->polygonize();
-    ASSERT_GT(fresh->getPolygonTotal(), 0);
-    EXPECT_EQ(surface->getPolygonTotal(), fresh->getPolygonTotal());
-    EXPECT_EQ(cellPolygons(*surface), cellPolygons(*fresh));
+    ASSERT_GT(surface->getPolygonTotal(), 0);
+    EXPECT_TRUE(matchesFullPass(*surface, {&lobes}));
 }
 
 // A ball that joined the seeded lobe of a long element is removed: the
@@ -750,10 +753,7 @@ TEST(MetaSurfaceUpdate, RemovedBallBesideTheSeedOfALongElementKeepsItsLobe) {
     ASSERT_FALSE(surface->lastUpdateWasFull());
     EXPECT_EQ(expectClosedMergedSurface(*surface), 1);
 
-    auto fresh = makeMetaSurface();
-    ASSERT_TRUE(fresh->addElement(&lobes, nullptr, true));
-    EXPECT_EQ(surface->getPolygonTotal(), fresh->getPolygonTotal());
-    EXPECT_EQ(cellPolygons(*surface), cellPolygons(*fresh));
+    EXPECT_TRUE(matchesFullPass(*surface, {&lobes}));
 }
 
 // Random edits of a field holding two-lobed elements (a piece of each that
@@ -802,14 +802,9 @@ TEST(MetaSurfaceUpdate, RandomEditsMatchTheFullPassAfterEveryUpdate) {
         ASSERT_TRUE(surface->update());
         incremental += surface->lastUpdateWasFull() ? 0 : 1;
 
-        auto fresh = makeMetaSurface();
-        ASSERT_TRUE(fresh->addElement(&lobesX, nullptr, false));
-        ASSERT_TRUE(fresh->addElement(&lobesY, nullptr, false));
-        for (MetaTestBall* ball : placed)
-            ASSERT_TRUE(fresh->addElement(ball, nullptr, false));
-        fresh->polygonize();
-        ASSERT_EQ(surface->getPolygonTotal(), fresh->getPolygonTotal());
-        ASSERT_EQ(cellPolygons(*surface), cellPolygons(*fresh));
+        std::vector<const QxMetaElement*> elements{&lobesX, &lobesY};
+        elements.insert(elements.end(), placed.begin(), placed.end());
+        ASSERT_TRUE(matchesFullPass(*surface, elements));
     }
     EXPECT_GT(incremental, 40) << "the edits are meant to take the incremental path";
 }
