@@ -155,6 +155,11 @@ public:
     // figures. `loaded` (when given) tells whether the file was read: a
     // failed read still returns true and leaves an empty document.
     bool openDocument(const std::string& path, bool* loaded = nullptr);
+    // What a failed open does, whatever it ran out of: the changed flag is
+    // cleared and the New command posted (it asks nothing then), so that a
+    // new document follows; the default material last, which the New
+    // command gives again should this run out.
+    void giveWayToNewDocument();
     // The views take a document just opened into an empty window: the
     // background image is reloaded; the first eye position flagged for
     // opening fits the views to its box, makes its coordinate system current

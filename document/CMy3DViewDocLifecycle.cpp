@@ -166,6 +166,13 @@ bool CMy3DViewDoc::newDocument() {
     return true;
 }
 
+void CMy3DViewDoc::giveWayToNewDocument() {
+    modified_ = false;
+    if (viewManager_)
+        viewManager_->postNewDocumentCommand();
+    resetMaterials();
+}
+
 bool CMy3DViewDoc::openDocument(const std::string& path, bool* loadedOut) {
     if (loadedOut != nullptr)
         *loadedOut = false;
@@ -188,12 +195,6 @@ bool CMy3DViewDoc::openDocument(const std::string& path, bool* loadedOut) {
     QxUpdateBracket bracket(viewManager_);
     if (viewManager_)
         viewManager_->redraw(false);
-    // A failed open gives way to a new document, whatever it ran out of.
-    const auto giveWay = [this] {
-        modified_ = false;
-        if (viewManager_)
-            viewManager_->postNewDocumentCommand();
-    };
     // The path's copy is made before the document changes: an opened file
     // always gets its path.
     std::string openedPath = path;
@@ -209,14 +210,13 @@ bool CMy3DViewDoc::openDocument(const std::string& path, bool* loadedOut) {
         wholeDocumentRead = true;
         loaded = openDocumentWithProgress(path, *this, true);
     } catch (...) {
-        giveWay();
+        giveWayToNewDocument();
         throw;
     }
     if (loadedOut != nullptr)
         *loadedOut = loaded;
     if (!loaded) {
-        giveWay();
-        resetMaterials();
+        giveWayToNewDocument();
         return true;
     }
     resetMaterials();

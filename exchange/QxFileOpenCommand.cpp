@@ -16,17 +16,6 @@
 
 namespace {
 
-// A failed file (the first or a merged one, or a cancelled read): the
-// document gives way to a new empty one through the posted New command,
-// which asks nothing because the changed flag is clear.
-void abandonOpenedDocument(CMy3DViewDoc& document) {
-    document.setModified(false);
-    if (QxViewManagerServices* views = document.viewManager())
-        views->postNewDocumentCommand();
-    // Last: the New command gives the material again should this run out.
-    document.resetMaterials();
-}
-
 // The refresh flags rise and the views take the opened document (closing
 // the update bracket on the way). A view may paint while its background or
 // camera is set, which draws the scene before its ranges are reset: the
@@ -79,11 +68,13 @@ void OnFileOpen(CMy3DViewDoc& document) {
     try {
         loaded = openDocumentWithProgress(opened, document, true);
     } catch (...) {
-        abandonOpenedDocument(document);
+        document.giveWayToNewDocument();
         throw;
     }
+    // A failed file (the first or a merged one, or a cancelled read) gives
+    // way to a new empty document.
     if (!loaded) {
-        abandonOpenedDocument(document);
+        document.giveWayToNewDocument();
         return;
     }
     document.setPathName(std::move(opened));
@@ -91,7 +82,7 @@ void OnFileOpen(CMy3DViewDoc& document) {
 
     for (std::size_t i = 1; i < paths.size(); ++i) {
         if (!importFileWithUndo(paths[i], document)) {
-            abandonOpenedDocument(document);
+            document.giveWayToNewDocument();
             return;
         }
     }

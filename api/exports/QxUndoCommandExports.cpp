@@ -53,15 +53,6 @@ bool openApiDocument(QxApiContext& context, const std::string& path) {
         const QxDrawingLock drawing(views);
         document.clearDocument();
     }
-    // A failed open, whatever it ran out of, gives way to a new document
-    // once the extension has returned; the material last, as the New
-    // command gives it again should this run out.
-    const auto giveWay = [&] {
-        document.setModified(false);
-        if (views != nullptr)
-            views->postNewDocumentCommand();
-        document.resetMaterials();
-    };
     bool loaded = false;
     try {
         document.setPathName(path);
@@ -70,11 +61,11 @@ bool openApiDocument(QxApiContext& context, const std::string& path) {
         document.wholeDocumentRead = true;
         loaded = openDocumentWithProgress(path, document, true);
     } catch (...) {
-        giveWay();
+        document.giveWayToNewDocument();
         throw;
     }
     if (!loaded) {
-        giveWay();
+        document.giveWayToNewDocument();
         return false;
     }
     document.resetMaterials();
