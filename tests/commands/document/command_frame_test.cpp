@@ -552,7 +552,11 @@ TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongJointsLeavesTheTreeAsItWas) {
 // refused, set aside until the next update makes it; past the last
 // allocation the record's undo brings them back and the surface is the one
 // it was.
-TEST_F(ReplaceFiguresTest, RunningOutAnywhereAmongMetaballsLeavesTheSurfaceAsItWas) {
+// The metaball sweeps each take minutes in the sanitizer build: each is a
+// suite of its own, so that they run side by side.
+class ReplaceFiguresAmongMetaballsSweep : public ReplaceFiguresTest {};
+
+TEST_F(ReplaceFiguresAmongMetaballsSweep, RunningOutAnywhereLeavesTheSurfaceAsItWas) {
     struct State {
         std::vector<int> list;
         std::vector<int> groupList;
@@ -905,7 +909,9 @@ TEST_F(ReplaceFiguresTest, DeletingOrRegroupingMetaballsRemakesOnlyTheirRegion) 
 // never fails (it runs from the edit's destructor), the figures, their
 // groups and the group's members come back exactly, and the next update
 // makes the surface a field built afresh from the balls' elements makes.
-TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditAmongMetaballsPutsTheBallsBackWhole) {
+class AbandonedEditAmongMetaballsSweep : public ReplaceFiguresTest {};
+
+TEST_F(AbandonedEditAmongMetaballsSweep, RunningOutAnywherePutsTheBallsBackWhole) {
     std::vector<QxMetaFigure*> balls;
     // Made inside the sweep too: a ball whose element finds no room goes.
     const auto newBall = [](double x) {
@@ -1045,8 +1051,11 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditAmongMetaballsPutsTheBalls
 // destructor and never fails, the figures, their groups, the tree, the
 // members and the balls' field flags come back exactly (after the entry's
 // undo when it was made), and the next update makes the surface the document
-// had.
-TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditTakingOutAJointOfBallsPutsItBackWhole) {
+// had. The command that runs out and the one that commits are two suites.
+class AbandonedEditTakingOutAJointOfBallsSweep : public ReplaceFiguresTest,
+                                                 public testing::WithParamInterface<bool> {};
+
+TEST_P(AbandonedEditTakingOutAJointOfBallsSweep, RunningOutAnywherePutsItBackWhole) {
     std::vector<QxMetaFigure*> balls;
     const auto newBall = [](double x) {
         auto ball = std::make_unique<QxMetaBallFigure>();
@@ -1193,7 +1202,8 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditTakingOutAJointOfBallsPuts
     }
     expectState(was);
     ASSERT_FALSE(HasFailure());
-    for (const bool committing : {false, true}) {
+    {
+        const bool committing = GetParam();
         SCOPED_TRACE(committing ? "commits" : "runs out");
         commits = committing;
         makeDocument();
@@ -1248,6 +1258,9 @@ TEST_F(ReplaceFiguresTest, RunningOutInAnAbandonedEditTakingOutAJointOfBallsPuts
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(RunsOut, AbandonedEditTakingOutAJointOfBallsSweep, testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(Commits, AbandonedEditTakingOutAJointOfBallsSweep, testing::Values(true));
 
 TEST_F(ReplaceFiguresTest, TheFollowedCameraPathIsForgottenWhenItLeaves) {
     auto* path = new QxCameraPathFigure();
