@@ -316,7 +316,9 @@ TEST_F(OffsetSpheres, ProductAndUnionSplitTheVolumesOfBothSpheres) {
 // The parallel steps write only their own data: one thread or many, nested
 // levels or not, the pieces are the same.
 TEST_F(OffsetSpheres, PiecesDoNotDependOnTheThreadCount) {
-    const int threads = QxParallelTeam::size();
+    // The team's largest size: size() follows the processors other programs
+    // leave free, from one pass to the next.
+    const int threads = QxParallelTeam::largestSize();
     const BooleanResult many = runBoolean(*a, *b, 2);
     BooleanResult one;
     {
@@ -324,7 +326,7 @@ TEST_F(OffsetSpheres, PiecesDoNotDependOnTheThreadCount) {
         one = runBoolean(*a, *b, 2);
     }
     EXPECT_EQ(fingerprint(many), fingerprint(one));
-    EXPECT_EQ(QxParallelTeam::size(), threads);
+    EXPECT_EQ(QxParallelTeam::largestSize(), threads);
 }
 
 // Spheres large enough that every stage of the boolean runs on the team (more
