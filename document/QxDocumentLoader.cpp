@@ -3,6 +3,7 @@
 #include "document/QxDocumentLoader.h"
 
 #include "document/CMy3DViewDoc.h"
+#include "document/QxAnimationSettings.h"
 #include "document/QxDocumentPrompts.h"
 #include "document/QxEmptyReadGroups.h"
 #include "document/QxLargeStackThread.h"
@@ -10,6 +11,7 @@
 #include "document/QxOutOfMemory.h"
 #include "document/QxReadBatch.h"
 #include "document/QxReadFileUndoRecord.h"
+#include "document/QxRenderSettings.h"
 #include "document/QxResourceShortage.h"
 #include "document/QxUpdateBracket.h"
 #include "document/QxViewManagerServices.h"
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -372,6 +375,59 @@ bool importFilesWithProgress(bool showDialog, CMy3DViewDoc& document, const std:
     return true;
 }
 
+namespace {
+
+// What applying a whole document's read changes besides its lists: the views'
+// render, animation and edit-light settings and the document's own switches.
+// Taken before the read joins the document; putting them back asks for no
+// memory but the render window's image at its former size.
+class HeldOpenSettings {
+public:
+    explicit HeldOpenSettings(CMy3DViewDoc& document)
+        : savePreview_(document.savePreview), backgroundStretch_(document.backgroundStretch),
+          backgroundInterpolation_(document.backgroundInterpolation),
+          skySphereShown_(document.skySphereShown), voxelSize_(document.getMetaballVoxelSize()) {
+        if (QxViewManagerServices* views = document.viewManager()) {
+            render_.emplace(views->renderSettings());
+            animation_ = views->animationSettings();
+            views->getEditLight(lightAngle1_, lightAngle2_, headlight_);
+        }
+    }
+
+    void putBack(CMy3DViewDoc& document) noexcept {
+        document.savePreview = savePreview_;
+        document.backgroundStretch = backgroundStretch_;
+        document.backgroundInterpolation = backgroundInterpolation_;
+        document.skySphereShown = skySphereShown_;
+        document.setMetaballVoxelSize(voxelSize_);
+        QxViewManagerServices* views = document.viewManager();
+        if (views == nullptr || !render_)
+            return;
+        views->animationSettings() = animation_;
+        try {
+            views->setEditLight(lightAngle1_, lightAngle2_, headlight_);
+            views->setRenderImageSize(render_->imageWidth, render_->imageHeight);
+        } catch (...) {
+            // The settings below still name the former size.
+        }
+        std::swap(views->renderSettings(), *render_);
+    }
+
+private:
+    std::optional<QxRenderSettings> render_;
+    QxAnimationSettings animation_;
+    float lightAngle1_ = 0.0f;
+    float lightAngle2_ = 0.0f;
+    bool headlight_ = false;
+    bool savePreview_;
+    bool backgroundStretch_;
+    bool backgroundInterpolation_;
+    bool skySphereShown_;
+    float voxelSize_;
+};
+
+} // namespace
+
 bool openDocumentWithProgress(const std::string& path, CMy3DViewDoc& document,
                               bool reportErrors) {
     QxLoaderState state;
@@ -384,16 +440,16 @@ bool openDocumentWithProgress(const std::string& path, CMy3DViewDoc& document,
     QxReadFileUndoRecord lengths(document);
     const std::size_t eyesBefore = document.getEyePositions().size();
     QxViewManagerServices* views = document.viewManager();
-    QxModelFigure* const cameraPathBefore =
-        views != nullptr ? views->animationSettings().cameraPath : nullptr;
+    // The settings the file brings go back too: a failed open gives way to a
+    // New, which keeps the render and animation settings it finds.
+    HeldOpenSettings settingsBefore(document);
     try {
         applyLoad(document, state, document.getFigureList());
     } catch (...) {
         const char16_t* shortage = resourceShortageMessage(std::current_exception());
         {
             QxDrawingLock lock(views);
-            if (views != nullptr)
-                views->animationSettings().cameraPath = cameraPathBefore;
+            settingsBefore.putBack(document);
             auto& eyes = document.getEyePositions();
             eyes.erase(eyes.begin() +
                            static_cast<std::ptrdiff_t>(std::min(eyesBefore, eyes.size())),

@@ -10,6 +10,13 @@
 #include "render/primitives/QxShading.h"
 
 #include <deque>
+#include <utility>
+
+struct QxMetaCellHitLists {
+    std::vector<QxModelFigure*> figures;
+    std::vector<double> weights;
+    QxMetaCellHitLists* next = nullptr;
+};
 
 namespace {
 
@@ -42,6 +49,38 @@ private:
     }
     std::size_t level;
 };
+
+// The lists of the thread's dropped hit contexts, ready for its next ones.
+class HitListsPool {
+public:
+    HitListsPool() = default;
+    HitListsPool(const HitListsPool&) = delete;
+    HitListsPool& operator=(const HitListsPool&) = delete;
+    ~HitListsPool() {
+        while (head != nullptr) {
+            delete std::exchange(head, head->next);
+        }
+    }
+
+    QxMetaCellHitLists* take() {
+        if (head == nullptr) {
+            return new QxMetaCellHitLists;
+        }
+        return std::exchange(head, head->next);
+    }
+    void give(QxMetaCellHitLists* lists) noexcept {
+        lists->next = head;
+        head = lists;
+    }
+
+private:
+    QxMetaCellHitLists* head = nullptr;
+};
+
+HitListsPool& hitListsPool() {
+    thread_local HitListsPool pool;
+    return pool;
+}
 
 QxRecordHeadSource cellHead(const QxModelFigure& figure) {
     return {figure, QxRecordBox::worldRenderBox};
@@ -205,7 +244,7 @@ bool QxMetaCellRayPrimitive::intersect(const QxRay& ray, QxRayHit& viewHit) cons
         sample.material = material;
         shadingNormal = sums.normal * (1.0 / total);
     }
-    // The context keeps its own copies: the pooled lists stay with the thread.
+    // The context keeps its own copies: the lease's lists stay with the thread.
     context = std::make_unique<QxMetaCellHitContext>(hit.figures, hit.weights);
     return true;
 }
@@ -313,6 +352,22 @@ void QxMetaCellRayPrimitive::shade(double color[3], const Qx3DPoint& point,
     for (int c = 0; c < 3; ++c) {
         color[c] = total != 0.0 ? sum[c] / total : 0.0;
     }
+}
+
+QxMetaCellHitContext::QxMetaCellHitContext(const std::vector<QxModelFigure*>& hitFigures,
+                                           const std::vector<double>& hitWeights)
+    : lists(hitListsPool().take()), figures(lists->figures), weights(lists->weights) {
+    try {
+        figures.assign(hitFigures.begin(), hitFigures.end());
+        weights.assign(hitWeights.begin(), hitWeights.end());
+    } catch (...) {
+        hitListsPool().give(lists);
+        throw;
+    }
+}
+
+QxMetaCellHitContext::~QxMetaCellHitContext() {
+    hitListsPool().give(lists);
 }
 
 void appendMetaCellPrimitives(const QxMetaSurface& field, std::pmr::memory_resource* arena,

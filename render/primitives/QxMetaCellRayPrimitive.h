@@ -6,21 +6,32 @@
 // functional materials acting on its own share.
 
 #include "render/primitives/QxPrimitiveAllocation.h"
+#include "render/primitives/QxRecycledHitContext.h"
 
 #include <vector>
 
 class QxMetaCell;
 class QxMetaSurface;
 class QxModelFigure;
+struct QxMetaCellHitLists;
 
 // The contributing figures of a hit and their weights, handed from intersect
-// to shade.
-class QxMetaCellHitContext : public QxHitContext {
+// to shade. The lists are copies kept by the thread: a context dropped leaves
+// them, with their capacity, for the thread's next hit.
+class QxMetaCellHitContext final : public QxRecycledHitContext<QxMetaCellHitContext> {
 public:
-    QxMetaCellHitContext(std::vector<QxModelFigure*> figures, std::vector<double> weights)
-        : figures(std::move(figures)), weights(std::move(weights)) {}
-    std::vector<QxModelFigure*> figures;
-    std::vector<double> weights;
+    QxMetaCellHitContext(const std::vector<QxModelFigure*>& hitFigures,
+                         const std::vector<double>& hitWeights);
+    ~QxMetaCellHitContext() override;
+    QxMetaCellHitContext(const QxMetaCellHitContext&) = delete;
+    QxMetaCellHitContext& operator=(const QxMetaCellHitContext&) = delete;
+
+private:
+    QxMetaCellHitLists* lists;
+
+public:
+    std::vector<QxModelFigure*>& figures;
+    std::vector<double>& weights;
 };
 
 // The cell's box grown by 0.15 of the cell size on every side (maximum

@@ -7,11 +7,12 @@
 
 #include "render/primitives/QxInstanceScene.h"
 #include "render/primitives/QxRayPrimitive.h"
+#include "render/primitives/QxRecycledHitContext.h"
 
 class QxPartFigure;
 class QxRayPrimitiveProxy;
 
-class QxPartHitContext : public QxHitContext {
+class QxPartHitContext final : public QxRecycledHitContext<QxPartHitContext> {
 public:
     explicit QxPartHitContext(const QxRayPrimitiveProxy* hit) : proxy(hit) {}
     // The innermost member proxy that was hit (not owned).

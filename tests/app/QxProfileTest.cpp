@@ -198,4 +198,23 @@ TEST_F(QxProfileTest, RecentFilesSurviveSaveAndLoad) {
     EXPECT_EQ(loaded.entries(), paths);
 }
 
+// Qt's own settings (the file dialogs keep theirs there) take their folder
+// once per process. A test that points XDG_CONFIG_HOME at a folder of its own
+// must not become that folder: Qt would write into it after the test removed
+// it, leaving the folder behind.
+TEST(QtSettingsFolder, QtsOwnSettingsStayInALiveFolderWhateverATestSetsForItself) {
+    QString removed;
+    for (int round = 0; round < 2; ++round) {
+        ProfileScopedXdgFolders folders;
+        const QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
+        const QString file = qt.fileName();
+        EXPECT_FALSE(file.startsWith(folders.folder.path()))
+            << file.toStdString() << " is in the folder of a test";
+        EXPECT_TRUE(QFileInfo(QFileInfo(file).path()).isDir())
+            << file.toStdString() << " is in a folder that is gone";
+        removed = folders.folder.path();
+    }
+    EXPECT_FALSE(QFileInfo::exists(removed));
+}
+
 } // namespace

@@ -9,6 +9,8 @@
 // refers to what is gone.
 
 #include "document/CMy3DViewDoc.h"
+#include "document/QxAnimationSettings.h"
+#include "document/QxRenderSettings.h"
 #include "document/QxResourceShortage.h"
 #include "document/QxWqzFileIO.h"
 #include "figures/basic/QxCameraPath.h"
@@ -117,6 +119,38 @@ inline void fillSmallScene(CMy3DViewDoc& document, FakeViewManager& views) {
     figures.push_back(camera);
     views.animation.cameraPath = camera;
     views.animation.frameCount = 12;
+    views.animation.frameInterval = 0.25;
+    views.animation.viewpointMode = 1;
+    views.render.setImageSize(320, 200, false);
+    views.render.backgroundColor = 0x00123456u;
+    views.render.cameraEyePosition = u"目";
+    views.render.depthOfField = true;
+    views.setEditLight(30.0f, 40.0f, false);
+}
+
+// The render and animation settings an open brings, and the edit light.
+struct OpenedSettings {
+    int frameCount = 0;
+    double frameInterval = 0.0;
+    int viewpointMode = 0;
+    int imageWidth = 0;
+    int imageHeight = 0;
+    std::uint32_t backgroundColor = 0;
+    std::u16string cameraEyePosition;
+    bool depthOfField = false;
+    float lightAngle1 = 0.0f;
+    float lightAngle2 = 0.0f;
+    bool headlight = false;
+    bool operator==(const OpenedSettings&) const = default;
+};
+
+inline OpenedSettings settingsOf(FakeViewManager& views) {
+    OpenedSettings s{views.animation.frameCount,     views.animation.frameInterval,
+                     views.animation.viewpointMode,  views.render.imageWidth,
+                     views.render.imageHeight,       views.render.backgroundColor,
+                     views.render.cameraEyePosition, views.render.depthOfField};
+    views.getEditLight(s.lightAngle1, s.lightAngle2, s.headlight);
+    return s;
 }
 
 // What a whole open gives, taken from the unfaulted one.
@@ -126,12 +160,16 @@ struct OpenedShape {
     std::size_t parts = 0;
     std::size_t materials = 0;
     std::size_t textures = 0;
+    OpenedSettings settings;
 };
 
 inline OpenedShape shapeOf(CMy3DViewDoc& document) {
-    return {document.getFigureList().size(), document.getGroupList().size(),
-            document.getPartList().size(), document.getMaterialList().size(),
-            document.getTextureList().size()};
+    return {document.getFigureList().size(),
+            document.getGroupList().size(),
+            document.getPartList().size(),
+            document.getMaterialList().size(),
+            document.getTextureList().size(),
+            settingsOf(static_cast<FakeViewManager&>(*document.viewManager()))};
 }
 
 // Whether the heap holds blocks nothing refers to any more (the sanitizer
@@ -169,7 +207,16 @@ protected:
         views.lockDepth = 0;
         views.nestingError = false;
         views.groupListSelection.clear();
-        views.animation.cameraPath = nullptr;
+        // Settings of the window's own, none of them the file's.
+        views.animation = QxAnimationSettings();
+        views.animation.frameCount = 77;
+        views.animation.frameInterval = 0.5;
+        views.render = QxRenderSettings();
+        views.render.setImageSize(500, 300, false);
+        views.render.backgroundColor = 0x00654321u;
+        views.render.cameraEyePosition = u"前";
+        views.setEditLight(10.0f, 20.0f, true);
+        settingsBefore_ = settingsOf(views);
         prompts.errors.clear();
         prompts.messages.clear();
         prompts.questions.clear();
@@ -257,7 +304,12 @@ protected:
             EXPECT_EQ(now.textures, whole.textures) << where;
             EXPECT_EQ(prompts.recentFiles, std::vector<std::string>{path}) << where;
             EXPECT_TRUE(views.animation.cameraPath != nullptr) << where;
+            EXPECT_TRUE(now.settings == whole.settings) << where << ": not the file's settings";
         } else {
+            // A New keeps the render and animation settings it finds: those
+            // from before the open, nothing of the file.
+            EXPECT_TRUE(now.settings == settingsBefore_)
+                << where << ": a failed open left the file's settings";
             if (!givenWay || !namesTheFileFirst()) {
                 EXPECT_TRUE(prompts.recentFiles.empty()) << where;
             }
@@ -307,6 +359,8 @@ protected:
         ASSERT_EQ(whole.parts, 1u);
         ASSERT_EQ(whole.materials, 2u);
         ASSERT_EQ(whole.textures, 1u);
+        ASSERT_FALSE(whole.settings == settingsBefore_);
+        ASSERT_EQ(whole.settings.frameCount, 12);
         ASSERT_TRUE(checkPoint("unfaulted", whole));
         ASSERT_GT(threads, 0u);
 
@@ -338,4 +392,5 @@ protected:
     std::string path;
     const char16_t* saidByBoundary = nullptr;
     bool occupied_ = false;
+    OpenedSettings settingsBefore_;
 };

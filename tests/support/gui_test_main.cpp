@@ -10,6 +10,8 @@
 #include "tests/support/exclusive_display.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QString>
 
 #include <dlfcn.h>
 #include <xcb/xcb.h>
@@ -138,6 +140,16 @@ int main(int argc, char** argv) {
     HeldDisplayConnection display = waitForTheDisplay();
     QApplication app(argc, argv);
     display.reset();
+    // Qt's own settings (the file dialogs' among them) take their folder once
+    // per process, from the environment of the first use: a test that points
+    // XDG_CONFIG_HOME at a folder of its own, gone when it ends, would have
+    // Qt write there again later. They stay in the private home instead,
+    // which outlives the application.
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr) {
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+            QSettings::setPath(format, QSettings::UserScope, QString::fromLocal8Bit(config));
+        }
+    }
     guardTheSharedDisplay();
     return RUN_ALL_TESTS();
 }

@@ -17,6 +17,7 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
@@ -102,9 +103,14 @@ TEST_F(CommandWalkStandInTest, EndsAWaitForASelectionAsCancelled) {
 }
 
 TEST(CommandWalkWatchdogTest, EndsAProgramWhoseCommandNeverReturnsNamingIt) {
+    // The watchdog ends the child before its private home is removed: the
+    // home is made in a temporary folder of this side, removed here.
+    QTemporaryDir childTemporary;
+    ASSERT_TRUE(childTemporary.isValid());
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(hangingChildFlag), QStringLiteral("1"));
+    environment.insert(QStringLiteral("TMPDIR"), childTemporary.path());
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.setProgram(QCoreApplication::applicationFilePath());
