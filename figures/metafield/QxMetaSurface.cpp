@@ -221,6 +221,7 @@ bool QxMetaSurface::polygonize() {
     beginPass(exponent);
     try {
         seedCache_.clear();
+        formerSeedCells_.clear();
         for (std::size_t n = 0; n < elements.size(); ++n) {
             std::array<int, 3> seed{};
             if (fullPassSeedCell(*elements[n], topZ[n], seed) &&
@@ -287,8 +288,22 @@ void QxMetaSurface::forgetSeedsInDirtyBox() {
                            dirtyBox_[1] >= c[1] - voxel_[1] && dirtyBox_[4] <= c[1] + voxel_[1] &&
                            dirtyBox_[2] >= std::min(c[2], c[3]) - voxel_[2] &&
                            dirtyBox_[5] <= std::max(c[2], c[3]) + voxel_[2];
+        if (meets && it->second.found) {
+            formerSeedCells_.push_back(it->second.cell);
+        }
         it = meets ? seedCache_.erase(it) : std::next(it);
     }
+}
+
+void QxMetaSurface::forgetSeed(const QxMetaElement* element) {
+    const auto it = seedCache_.find(element);
+    if (it == seedCache_.end()) {
+        return;
+    }
+    if (it->second.found) {
+        formerSeedCells_.push_back(it->second.cell);
+    }
+    seedCache_.erase(it);
 }
 
 bool QxMetaSurface::findSeedCell(double x, double y, double z, int topRow,

@@ -808,3 +808,42 @@ TEST(MetaSurfaceUpdate, RandomEditsMatchTheFullPassAfterEveryUpdate) {
     }
     EXPECT_GT(incremental, 40) << "the edits are meant to take the incremental path";
 }
+
+// An element whose seed point lies under the threshold climbs its column to
+// a far lobe; a ball around the seed point stops it at the ball's top
+// instead. Adding or removing that ball moves the element's seed cell off
+// or onto the far lobe, which lies well outside the ball's region: the lobe
+// goes or comes as in a full pass.
+TEST(MetaSurfaceUpdate, EditMovingAnOutsideSeedBetweenPiecesMatchesTheFullPass) {
+    const struct {
+        const char* name;
+        bool added; // else removed
+    } cases[] = {{"ball added", true}, {"ball removed", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MetaTwoLobeElement climber(MetaTestBall(0.1, 0.2, -6.0, 4.0, 0.3),
+                                         MetaTestBall(0.1, 0.2, 6.0, 4.0));
+        const MetaTestBall ball(0.3, 0.1, -6.2, 3.0);
+        auto surface = makeMetaSurface();
+        ASSERT_TRUE(surface->addElement(&climber, nullptr, c.added));
+        if (!c.added) {
+            ASSERT_TRUE(surface->addElement(&ball, nullptr, true));
+        }
+        bool farLobe = false;
+        for (const QxMetaCell* cell : surface->getCellIndex().listCells()) {
+            farLobe = farLobe || cell->k * 0.5 - 40 > 2.0;
+        }
+        ASSERT_EQ(farLobe, c.added) << "the seed cell lies on the far lobe without the ball";
+
+        if (c.added) {
+            ASSERT_TRUE(surface->addElement(&ball, nullptr, true));
+        } else {
+            ASSERT_TRUE(surface->removeElement(&ball, nullptr));
+            ASSERT_TRUE(surface->update());
+        }
+        ASSERT_FALSE(surface->lastUpdateWasFull());
+        EXPECT_TRUE(
+            matchesFullPass(*surface, c.added ? std::vector<const QxMetaElement*>{&climber, &ball}
+                                              : std::vector<const QxMetaElement*>{&climber}));
+    }
+}
