@@ -373,16 +373,18 @@ bool QxMetaSurface::update() {
         }
         // A former seed cell that is still one, or whose piece the region's
         // growth meets, needs no check of its own.
-        std::vector<std::array<int, 3>> formerSeeds;
-        for (const std::array<int, 3>& c : formerSeedCells_) {
-            if (!region.contains(c[0], c[1], c[2]) &&
-                std::find(seeds.begin(), seeds.end(), c) == seeds.end() &&
-                std::find(formerSeeds.begin(), formerSeeds.end(), c) == formerSeeds.end()) {
-                formerSeeds.push_back(c);
-            }
-        }
-        formerSeedCells_.clear();
+        std::vector<std::array<int, 3>>& formerSeeds = formerSeedCells_;
+        std::sort(formerSeeds.begin(), formerSeeds.end());
+        formerSeeds.erase(std::unique(formerSeeds.begin(), formerSeeds.end()), formerSeeds.end());
+        formerSeeds.erase(std::remove_if(formerSeeds.begin(), formerSeeds.end(),
+                                         [&](const std::array<int, 3>& c) {
+                                             return region.contains(c[0], c[1], c[2]) ||
+                                                    std::find(seeds.begin(), seeds.end(), c) !=
+                                                        seeds.end();
+                                         }),
+                          formerSeeds.end());
         dropUnseededPieces(region, seeds, formerSeeds, dropped);
+        formerSeedCells_.clear();
         if (!cellList_.empty()) {
             cellIndex_.insertCells(cellList_);
         }
