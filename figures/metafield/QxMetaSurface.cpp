@@ -335,8 +335,8 @@ bool QxMetaSurface::findSeedCell(double x, double y, double z, int topRow, std::
     const auto fy = static_cast<float>(c[1]);
     const double zTop = topRow * voxel_[2] + origin_[2];
     // Every z read lies between the start and the last step taken (the
-    // bisection between the last two); the line is reported however the
-    // walk ends.
+    // bisection's between the walk's last two); the line is reported however
+    // the search ends.
     double zLast = c[2];
     struct ColumnReport {
         std::array<float, 4>* column;
@@ -370,7 +370,6 @@ bool QxMetaSurface::findSeedCell(double x, double y, double z, int topRow, std::
     double zWalk = c[2] + voxel_[2];
     double last = noStepValue;
     while (zWalk < zTop) {
-        zLast = zWalk;
         last = valueAt(fx, fy, static_cast<float>(zWalk));
         if (last <= 0.0) {
             break;
