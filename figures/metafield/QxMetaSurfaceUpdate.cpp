@@ -354,19 +354,27 @@ bool QxMetaSurface::update() {
             }
         }
 
-        // Seeds of the elements inside the dirty box, found as a full pass
-        // finds them; one outside the region grows a piece no kept cell holds.
+        // Seeds of the elements inside the dirty box. The search reads up to
+        // the top of the element's top row, a row above a full pass's, and so
+        // finds every seed cell the full pass finds, kept or looked for;
+        // only where that finds none does it read the last row. A seed cell
+        // outside the region grows a piece no kept cell holds.
         std::vector<std::array<int, 3>> seeds;
         const std::vector<const QxMetaElement*> seeded =
             elementIndex_->findInBox(toFloatBox(dirtyBox_));
         for (const QxMetaElement* element : seeded) {
             std::array<double, 6> b{};
+            std::int64_t top = 0;
             double cx = 0.0;
             double cy = 0.0;
             double cz = 0.0;
+            if (!readFieldBox(*element, b) || !gridIndex(b[2], 2, top) ||
+                !element->getSeedPoint(cx, cy, cz) || !seedMayReachRegion(cx, cy, cz, region)) {
+                continue;
+            }
             std::array<int, 3> seed{};
-            if (readFieldBox(*element, b) && element->getSeedPoint(cx, cy, cz) &&
-                seedMayReachRegion(cx, cy, cz, region) && fullPassSeedCell(*element, b[2], seed)) {
+            if (fullPassSeedCell(*element, b[2], seed) ||
+                findSeedCell(cx, cy, cz, static_cast<int>(top + 1), seed)) {
                 growFromSeed(seed, region);
                 seeds.push_back(seed);
             }
