@@ -9,6 +9,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -221,6 +222,7 @@ bool QxMetaSurface::polygonize() {
     beginPass(exponent);
     try {
         seedCache_.clear();
+        formerSeedCells_.clear();
         for (std::size_t n = 0; n < elements.size(); ++n) {
             std::array<int, 3> seed{};
             if (fullPassSeedCell(*elements[n], topZ[n], seed) &&
@@ -267,32 +269,50 @@ bool QxMetaSurface::fullPassSeedCell(const QxMetaElement& element, double topZ,
         return false; // not kept: no column to watch
     }
     const int topRow = toCellIndex(std::floor((topZ - origin_[2]) * reciprocal_[2]));
-    entry.found = findSeedCell(sx, sy, sz, topRow, entry.cell);
-    // The walk reads the column from the seed point up to the surface it
-    // finds, or to the top row when it finds none.
-    const double zEnd = entry.found ? (entry.cell[2] + 1) * voxel_[2] + origin_[2]
-                                    : topRow * voxel_[2] + origin_[2];
-    entry.column = {sx, sy, sz, zEnd};
+    entry.found = findSeedCell(sx, sy, sz, topRow, entry.cell, &entry.column);
     seedCache_.insert_or_assign(&element, entry);
     cell = entry.cell;
     return entry.found;
 }
 
 void QxMetaSurface::forgetSeedsInDirtyBox() {
-    // The walk starts up to a voxel off the seed point and reads up to a
-    // voxel beyond the surface it finds.
+    // The field changed only inside the dirty box: a seed holds while the
+    // line its walk read stays out of it. The elements' boxes are indexed as
+    // floats, rounded as the dirty box is here, bounds included.
+    std::array<float, 6> box{};
+    std::transform(dirtyBox_.begin(), dirtyBox_.end(), box.begin(),
+                   [](double v) { return static_cast<float>(v); });
     for (auto it = seedCache_.begin(); it != seedCache_.end();) {
-        const std::array<double, 4>& c = it->second.column;
-        const bool meets = dirtyBox_[0] >= c[0] - voxel_[0] && dirtyBox_[3] <= c[0] + voxel_[0] &&
-                           dirtyBox_[1] >= c[1] - voxel_[1] && dirtyBox_[4] <= c[1] + voxel_[1] &&
-                           dirtyBox_[2] >= std::min(c[2], c[3]) - voxel_[2] &&
-                           dirtyBox_[5] <= std::max(c[2], c[3]) + voxel_[2];
+        const std::array<float, 4>& c = it->second.column;
+        const bool meets = c[0] <= box[0] && c[0] >= box[3] && c[1] <= box[1] && c[1] >= box[4] &&
+                           c[2] <= box[2] && c[3] >= box[5] && c[2] <= c[3];
+        if (meets && it->second.found) {
+            formerSeedCells_.push_back(it->second.cell);
+        }
         it = meets ? seedCache_.erase(it) : std::next(it);
     }
 }
 
-bool QxMetaSurface::findSeedCell(double x, double y, double z, int topRow,
-                                 std::array<int, 3>& cell) const {
+void QxMetaSurface::forgetSeed(const QxMetaElement* element) noexcept {
+    const auto it = seedCache_.find(element);
+    if (it == seedCache_.end()) {
+        return;
+    }
+    if (it->second.found) {
+        try {
+            formerSeedCells_.push_back(it->second.cell);
+        } catch (const std::bad_alloc&) {
+            requireFullPass(); // which needs no former seeds
+        }
+    }
+    seedCache_.erase(it);
+}
+
+bool QxMetaSurface::findSeedCell(double x, double y, double z, int topRow, std::array<int, 3>& cell,
+                                 std::array<float, 4>* column) const {
+    if (column != nullptr) {
+        *column = {0.0f, 0.0f, 1.0f, 0.0f};
+    }
     // Move the seed next to the grid planes below or above it, 1e-5 voxel
     // inside its own cell, so that the walk runs along a grid line.
     std::array<double, 3> c{x, y, z};
@@ -314,11 +334,32 @@ bool QxMetaSurface::findSeedCell(double x, double y, double z, int topRow,
     const auto fx = static_cast<float>(c[0]);
     const auto fy = static_cast<float>(c[1]);
     const double zTop = topRow * voxel_[2] + origin_[2];
+    // Every z read lies between the start and the last step taken (the
+    // bisection's between the walk's last two); the line is reported however
+    // the search ends.
+    double zLast = c[2];
+    struct ColumnReport {
+        std::array<float, 4>* column;
+        float x;
+        float y;
+        float low;
+        const double& high;
+        ~ColumnReport() {
+            if (column != nullptr) {
+                *column = {x, y, low, static_cast<float>(high)};
+            }
+        }
+    };
+    const ColumnReport report{column, fx, fy, static_cast<float>(c[2]), zLast};
     if (valueAt(fx, fy, static_cast<float>(c[2])) <= 0.0) {
         // A soft element's field dips below the threshold in a core around
         // its centre: climb out of that core before looking for the surface.
         double zClimb = c[2] + voxel_[2];
-        while (zClimb < zTop && valueAt(fx, fy, static_cast<float>(zClimb)) <= 0.0) {
+        while (zClimb < zTop) {
+            zLast = zClimb;
+            if (valueAt(fx, fy, static_cast<float>(zClimb)) > 0.0) {
+                break;
+            }
             zClimb += voxel_[2];
         }
         if (!(zClimb < zTop)) {
@@ -338,6 +379,7 @@ bool QxMetaSurface::findSeedCell(double x, double y, double z, int topRow,
     if (last == noStepValue) {
         return false;
     }
+    zLast = zWalk;
     std::array<float, 3> p{};
     if (!bisectSurface({fx, fy, static_cast<float>(zWalk)},
                        {fx, fy, static_cast<float>(zWalk - voxel_[2])}, p)) {

@@ -176,8 +176,11 @@ public:
     void endFailedPass() noexcept;
 
     // The cell holding the surface point found by walking up in z from the
-    // seed point to the top cell row; false when there is none.
-    bool findSeedCell(double x, double y, double z, int topRow, std::array<int, 3>& cell) const;
+    // seed point to the top cell row; false when there is none. `column`, if
+    // given, receives the line the walk read the field along: x, y and the
+    // lowest and highest z (lowest above highest when it read nothing).
+    bool findSeedCell(double x, double y, double z, int topRow, std::array<int, 3>& cell,
+                      std::array<float, 4>* column = nullptr) const;
     // Bisects between an inside and an outside point for |value| < 1e-5 in at
     // most 20 rounds.
     bool bisectSurface(const std::array<float, 3>& p, const std::array<float, 3>& q,
@@ -235,8 +238,8 @@ public:
     // elementScratch_ becomes the elements whose boxes meet the cell at the
     // origin.
     void queryCellElements(const std::array<float, 3>& origin);
-    // Builds the seed cell and grows from it through crossed faces inside the
-    // region.
+    // Builds the seed cell, unless one stands there, and grows from it
+    // through its crossed faces, beyond the region too until kept cells.
     void growFromSeed(const std::array<int, 3>& cell, UpdateRegion& region);
     // Whether an element's seed point can give a seed cell inside the
     // region: the update seeds every element the dirty box meets whose seed
@@ -253,8 +256,11 @@ public:
     // with all cells joined to them; any other piece is walked through the
     // field, kept cells beyond the region too, until a reached cell or the
     // seed cell of an element met on the way. The cells of a piece that
-    // meets neither leave the pass's list and the store for `dropped`.
+    // meets neither leave the pass's list and the store for `dropped`. The
+    // kept pieces under `formerSeeds`, cells that were seed cells before the
+    // edit, are checked the same way.
     void dropUnseededPieces(UpdateRegion& region, const std::vector<std::array<int, 3>>& seeds,
+                            const std::vector<std::array<int, 3>>& formerSeeds,
                             std::vector<std::unique_ptr<QxMetaCell>>& dropped);
 
     // The exponent of the pass's hash tables for the union box of the
@@ -330,9 +336,15 @@ private:
     struct CachedSeed {
         bool found = false;
         std::array<int, 3> cell{};
-        std::array<double, 4> column{}; // x, y, lowest and highest z
+        std::array<float, 4> column{}; // x, y, lowest and highest z
     };
     std::unordered_map<const QxMetaElement*, CachedSeed> seedCache_;
+    // The cells of the seeds forgotten since the last pass: an edit may have
+    // moved the seed of a piece away from it.
+    std::vector<std::array<int, 3>> formerSeedCells_;
+    // Forgets the element's seed, keeping its cell among the former ones
+    // (or, short of memory, marking the field for a full pass).
+    void forgetSeed(const QxMetaElement* element) noexcept;
     // The element's seed cell for a full pass, from the cache or looked for
     // and kept there; false when it has none.
     bool fullPassSeedCell(const QxMetaElement& element, double topZ, std::array<int, 3>& cell);

@@ -123,7 +123,7 @@ bool QxMetaSurface::addElement(const QxMetaElement* element, const std::array<do
     if (element == nullptr || !readFieldBox(*element, b) || !isFiniteBox(b)) {
         return false;
     }
-    seedCache_.erase(element);
+    forgetSeed(element);
     markDirty(dirtyBox != nullptr ? *dirtyBox : b);
     for (std::size_t a = 0; a < 3; ++a) {
         unionBox_[a] = std::max(unionBox_[a], b[a]);
@@ -172,7 +172,7 @@ bool QxMetaSurface::removeElement(const QxMetaElement* element,
     if (!elementIndex_->removePayload(element, toFloatBox(b))) {
         return false;
     }
-    seedCache_.erase(element);
+    forgetSeed(element);
     markDirty(dirtyBox != nullptr ? *dirtyBox : b);
     return true;
 }
@@ -354,33 +354,45 @@ bool QxMetaSurface::update() {
             }
         }
 
-        // Seeds of the elements inside the dirty box.
+        // Seeds of the elements inside the dirty box. The search reads up to
+        // the top of the element's top row, a row above a full pass's, and so
+        // finds every seed cell the full pass finds, kept or looked for;
+        // only where that finds none does it read the last row. A seed cell
+        // outside the region grows a piece no kept cell holds.
         std::vector<std::array<int, 3>> seeds;
         const std::vector<const QxMetaElement*> seeded =
             elementIndex_->findInBox(toFloatBox(dirtyBox_));
         for (const QxMetaElement* element : seeded) {
             std::array<double, 6> b{};
-            if (!readFieldBox(*element, b)) {
-                continue;
-            }
             std::int64_t top = 0;
             double cx = 0.0;
             double cy = 0.0;
             double cz = 0.0;
-            if (!gridIndex(b[2], 2, top) || !element->getSeedPoint(cx, cy, cz) ||
-                !seedMayReachRegion(cx, cy, cz, region)) {
+            if (!readFieldBox(*element, b) || !gridIndex(b[2], 2, top) ||
+                !element->getSeedPoint(cx, cy, cz) || !seedMayReachRegion(cx, cy, cz, region)) {
                 continue;
             }
             std::array<int, 3> seed{};
-            if (findSeedCell(cx, cy, cz, static_cast<int>(top + 1), seed) &&
-                region.contains(seed[0], seed[1], seed[2])) {
-                if (region.scratch[region.slot(seed[0], seed[1], seed[2])] == nullptr) {
-                    growFromSeed(seed, region);
-                }
+            if (fullPassSeedCell(*element, b[2], seed) ||
+                findSeedCell(cx, cy, cz, static_cast<int>(top + 1), seed)) {
+                growFromSeed(seed, region);
                 seeds.push_back(seed);
             }
         }
-        dropUnseededPieces(region, seeds, dropped);
+        // A former seed cell that is still one, or whose piece the region's
+        // growth meets, needs no check of its own.
+        std::vector<std::array<int, 3>>& formerSeeds = formerSeedCells_;
+        std::sort(formerSeeds.begin(), formerSeeds.end());
+        formerSeeds.erase(std::unique(formerSeeds.begin(), formerSeeds.end()), formerSeeds.end());
+        formerSeeds.erase(std::remove_if(formerSeeds.begin(), formerSeeds.end(),
+                                         [&](const std::array<int, 3>& c) {
+                                             return region.contains(c[0], c[1], c[2]) ||
+                                                    std::find(seeds.begin(), seeds.end(), c) !=
+                                                        seeds.end();
+                                         }),
+                          formerSeeds.end());
+        dropUnseededPieces(region, seeds, formerSeeds, dropped);
+        formerSeedCells_.clear();
         if (!cellList_.empty()) {
             cellIndex_.insertCells(cellList_);
         }
@@ -409,8 +421,22 @@ void QxMetaSurface::queryCellElements(const std::array<float, 3>& o) {
 }
 
 void QxMetaSurface::growFromSeed(const std::array<int, 3>& seed, UpdateRegion& region) {
-    const std::size_t s = region.slot(seed[0], seed[1], seed[2]);
-    region.scratch[s] = &discardedCell();
+    const bool inRingBox = region.ringBoxContains(seed[0], seed[1], seed[2]);
+    const std::size_t s = inRingBox ? region.slot(seed[0], seed[1], seed[2]) : 0;
+    if (inRingBox) {
+        if (region.scratch[s] != nullptr) {
+            return;
+        }
+        region.scratch[s] = &discardedCell();
+    } else {
+        if (!region.beyond) {
+            region.beyond = std::make_unique<QxCellHash>(region.beyondExponent);
+        }
+        if (region.beyond->find(seed[0], seed[1], seed[2]) != nullptr ||
+            !cellIndex_.cellsInBox(seed, seed).empty()) {
+            return;
+        }
+    }
     const std::array<float, 3> o = cellOrigin(seed[0], seed[1], seed[2]);
     queryCellElements(o);
     const auto* els = elementScratch_.data();
@@ -427,7 +453,11 @@ void QxMetaSurface::growFromSeed(const std::array<int, 3>& seed, UpdateRegion& r
     }
     auto owned = std::make_unique<QxMetaCell>(seed[0], seed[1], seed[2]);
     QxMetaCell& cell = *owned;
-    region.scratch[s] = &cell;
+    if (inRingBox) {
+        region.scratch[s] = &cell;
+    } else {
+        region.beyond->insert(seed[0], seed[1], seed[2], &cell);
+    }
     cellList_.push_back(std::move(owned));
     polygonizeCell(cell, samples, els, count, o);
     const QxMetaPolygonCase& entry = QxMetaPolygonTable::get().entry(mask);
@@ -519,6 +549,7 @@ void QxMetaSurface::growFromFace(const QxMetaCell& source, int direction,
 
 void QxMetaSurface::dropUnseededPieces(UpdateRegion& region,
                                        const std::vector<std::array<int, 3>>& seeds,
+                                       const std::vector<std::array<int, 3>>& formerSeeds,
                                        std::vector<std::unique_ptr<QxMetaCell>>& dropped) {
     const QxMetaPolygonTable& table = QxMetaPolygonTable::get();
     std::uint8_t* const marks = pieceMarks();
@@ -641,18 +672,15 @@ void QxMetaSurface::dropUnseededPieces(UpdateRegion& region,
         targets.push_back(seed);
         return stateOf(seed[0], seed[1], seed[2]) == walkedPiece;
     };
-    for (const auto& start : cellList_) {
-        if (stateOf(start->i, start->j, start->k) != unknownPiece) {
-            continue;
-        }
+    const auto checkPiece = [&](const std::array<int, 3>& start) {
         if (!seedCells) {
             seedCells = std::make_unique<QxCellHash>(3);
         }
         queue.clear();
         walked.clear();
-        setState(start->i, start->j, start->k, walkedPiece);
-        walked.push_back({start->i, start->j, start->k});
-        queue.push_back(WalkStep{0, {start->i, start->j, start->k}});
+        setState(start[0], start[1], start[2], walkedPiece);
+        walked.push_back(start);
+        queue.push_back(WalkStep{0, start});
         bool reached = false;
         std::size_t nextCheck = 64;
         while (!queue.empty() && !reached) {
@@ -743,6 +771,16 @@ void QxMetaSurface::dropUnseededPieces(UpdateRegion& region,
         }
         if (!reached) {
             unreached.insert(unreached.end(), walked.begin(), walked.end());
+        }
+    };
+    for (const auto& cell : cellList_) {
+        if (stateOf(cell->i, cell->j, cell->k) == unknownPiece) {
+            checkPiece({cell->i, cell->j, cell->k});
+        }
+    }
+    for (const std::array<int, 3>& c : formerSeeds) {
+        if (stateOf(c[0], c[1], c[2]) == unknownPiece && !cellIndex_.cellsInBox(c, c).empty()) {
+            checkPiece(c);
         }
     }
     if (unreached.empty()) {

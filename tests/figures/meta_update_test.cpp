@@ -808,3 +808,105 @@ TEST(MetaSurfaceUpdate, RandomEditsMatchTheFullPassAfterEveryUpdate) {
     }
     EXPECT_GT(incremental, 40) << "the edits are meant to take the incremental path";
 }
+
+// An element whose seed point lies under the threshold climbs its column to
+// a far lobe; a ball around the seed point stops it at the ball's top
+// instead. Adding or removing that ball moves the element's seed cell off
+// or onto the far lobe, which lies well outside the ball's region: the lobe
+// goes or comes as in a full pass.
+TEST(MetaSurfaceUpdate, EditMovingAnOutsideSeedBetweenPiecesMatchesTheFullPass) {
+    const struct {
+        const char* name;
+        bool added; // else removed
+    } cases[] = {{"ball added", true}, {"ball removed", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MetaTwoLobeElement climber(MetaTestBall(0.1, 0.2, -6.0, 4.0, 0.3),
+                                         MetaTestBall(0.1, 0.2, 6.0, 4.0));
+        const MetaTestBall ball(0.3, 0.1, -6.2, 3.0);
+        auto surface = makeMetaSurface();
+        ASSERT_TRUE(surface->addElement(&climber, nullptr, c.added));
+        if (!c.added) {
+            ASSERT_TRUE(surface->addElement(&ball, nullptr, true));
+        }
+        bool farLobe = false;
+        for (const QxMetaCell* cell : surface->getCellIndex().listCells()) {
+            farLobe = farLobe || cell->k * 0.5 - 40 > 2.0;
+        }
+        ASSERT_EQ(farLobe, c.added) << "the seed cell lies on the far lobe without the ball";
+
+        if (c.added) {
+            ASSERT_TRUE(surface->addElement(&ball, nullptr, true));
+        } else {
+            ASSERT_TRUE(surface->removeElement(&ball, nullptr));
+            ASSERT_TRUE(surface->update());
+        }
+        ASSERT_FALSE(surface->lastUpdateWasFull());
+        EXPECT_TRUE(
+            matchesFullPass(*surface, c.added ? std::vector<const QxMetaElement*>{&climber, &ball}
+                                              : std::vector<const QxMetaElement*>{&climber}));
+    }
+}
+
+namespace {
+
+// A ball that records every point its field is read at.
+class MetaRecordingBall final : public QxMetaElement {
+public:
+    explicit MetaRecordingBall(const QxMetaElement& shape) : ball(shape) {}
+    bool getFieldBounds(double& maxX, double& maxY, double& maxZ, double& minX, double& minY,
+                        double& minZ) const override {
+        return ball.getFieldBounds(maxX, maxY, maxZ, minX, minY, minZ);
+    }
+    double evaluate(double px, double py, double pz) const override {
+        reads.push_back({px, py, pz});
+        return ball.evaluate(px, py, pz);
+    }
+    bool getSeedPoint(double& sx, double& sy, double& sz) const override {
+        return ball.getSeedPoint(sx, sy, sz);
+    }
+    const QxMetaElement& ball;
+    mutable std::vector<std::array<double, 3>> reads;
+};
+
+} // namespace
+
+// The line a seed search reports is the one it read the field along, from
+// its lowest to its highest point: the walk out of the surface, the climb out
+// of a soft core first, and a walk cut short by the top row, whose bisection
+// reads a step beyond the last, or a climb cut short.
+TEST(MetaSurfaceUpdate, SeedSearchReportsTheLineItReadTheFieldAlong) {
+    const MetaTestBall plain(0.1, 0.2, 0.3, 4.0);
+    const MetaSoftTestBall soft(0.1, 0.2, 0.3, 4.0, 0.3);
+    const MetaSoftTestBall wideCore(0.1, 0.2, 0.3, 4.0, 0.1); // under the threshold to 1.45
+    const struct {
+        const char* name;
+        const QxMetaElement& shape;
+        double topZ; // in the top row
+    } cases[] = {{"walk", plain, 4.3},
+                 {"climb", soft, 4.3},
+                 {"walk cut short", plain, 1.6},
+                 {"climb cut short", wideCore, 1.6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MetaRecordingBall ball(c.shape);
+        auto surface = makeMetaSurface();
+        ASSERT_TRUE(surface->addElement(&ball, nullptr, false));
+        ball.reads.clear();
+        std::array<int, 3> cell{};
+        std::array<float, 4> column{};
+        const int topRow = static_cast<int>(std::floor((c.topZ + 40.0) / 0.5));
+        surface->findSeedCell(0.1, 0.2, 0.3, topRow, cell, &column);
+        ASSERT_FALSE(ball.reads.empty());
+        float low = std::numeric_limits<float>::max();
+        float high = std::numeric_limits<float>::lowest();
+        for (const std::array<double, 3>& p : ball.reads) {
+            EXPECT_EQ(static_cast<float>(p[0]), column[0]);
+            EXPECT_EQ(static_cast<float>(p[1]), column[1]);
+            low = std::min(low, static_cast<float>(p[2]));
+            high = std::max(high, static_cast<float>(p[2]));
+        }
+        EXPECT_EQ(column[2], low);
+        EXPECT_EQ(column[3], high);
+    }
+}
