@@ -288,80 +288,86 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     // whose primitive is sure to accept its geometric hit unchanged is asked
     // only if it is still the best when the walk ends: the walk prunes by the
     // same bound either way, so it finds the same hit. Of two hits at the
-    // same t the lower tie rank wins, whatever order the walk took.
+    // same t the lower tie rank wins, whatever order the walk took. (A scene
+    // without hierarchy triangles sets up none of the walk.)
     const QxTriangleBvh& bvh = triangleHierarchy.getBvh();
-    std::int64_t bestRank = std::numeric_limits<std::int64_t>::max();
-    const auto nearer = [&](double t, std::size_t i) {
-        return t < search.distance ||
-               (t == search.distance && triangleHierarchy.tieRank(i) < bestRank);
-    };
-    auto askHierarchy = [&](std::size_t i) {
-        QxRayHit hit(search.scratch());
-        if (!triangleHierarchy.intersect(i, ray, hit)) {
-            return false;
-        }
-        if (hit.t > farLimit || !nearer(hit.t, i)) {
-            return false;
-        }
-        if (lastLevel && !(hit.sample.opacity >= opacityLimit)) {
-            return false;
-        }
-        search.accept(triangleHierarchy.getPrimitive(i), hit);
-        bestRank = triangleHierarchy.tieRank(i);
-        return true;
-    };
-    constexpr std::size_t noTriangle = static_cast<std::size_t>(-1);
-    auto walkHierarchy = [&](bool deferPlain) {
-        // The triangle accepted on its geometry; search.distance is its t,
-        // and its record (with its test's crossing, for a mesh triangle)
-        // completes its hit: its primitive's intersect would test it again
-        // to the same bits.
-        std::size_t deferred = noTriangle;
-        qx_ray_triangle::Crossing deferredCrossing;
-        double bound = std::min(search.distance, farLimit);
-        auto visit = [&](std::size_t i) {
-            double t = 0.0;
-            qx_ray_triangle::Crossing crossing;
-            if (!triangleHierarchy.hitsTriangle(i, origin, segment, t, &crossing) || t > farLimit ||
-                !nearer(t, i)) {
-                return;
-            }
-            if (deferPlain && triangleHierarchy.acceptsOnGeometry(i, lastLevel)) {
-                // Its full record is read only when the walk ends.
-                triangleHierarchy.prefetchHit(i);
-                deferred = i;
-                deferredCrossing = crossing;
-                search.distance = t;
-                bestRank = triangleHierarchy.tieRank(i);
-            } else if (askHierarchy(i)) {
-                deferred = noTriangle;
-            }
-            bound = std::min(search.distance, farLimit);
+    // The scene index of the triangle figure kept, else -1.
+    std::int32_t bestBoxIndex = -1;
+    if (!bvh.empty()) {
+        std::int64_t bestRank = std::numeric_limits<std::int64_t>::max();
+        const auto nearer = [&](double t, std::size_t i) {
+            return t < search.distance ||
+                   (t == search.distance && triangleHierarchy.tieRank(i) < bestRank);
         };
-        bvh.walk(origin, segment, bound,
-                 RecordLoadingVisit<decltype(visit)>{visit, triangleHierarchy});
-        if (deferred == noTriangle) {
+        auto askHierarchy = [&](std::size_t i) {
+            QxRayHit hit(search.scratch());
+            if (!triangleHierarchy.intersect(i, ray, hit)) {
+                return false;
+            }
+            if (hit.t > farLimit || !nearer(hit.t, i)) {
+                return false;
+            }
+            if (lastLevel && !(hit.sample.opacity >= opacityLimit)) {
+                return false;
+            }
+            search.accept(triangleHierarchy.getPrimitive(i), hit);
+            bestRank = triangleHierarchy.tieRank(i);
             return true;
+        };
+        constexpr std::size_t noTriangle = static_cast<std::size_t>(-1);
+        auto walkHierarchy = [&](bool deferPlain) {
+            // The triangle accepted on its geometry; search.distance is its t,
+            // and its record (with its test's crossing, for a mesh triangle)
+            // completes its hit: its primitive's intersect would test it again
+            // to the same bits.
+            std::size_t deferred = noTriangle;
+            qx_ray_triangle::Crossing deferredCrossing;
+            double bound = std::min(search.distance, farLimit);
+            auto visit = [&](std::size_t i) {
+                double t = 0.0;
+                qx_ray_triangle::Crossing crossing;
+                if (!triangleHierarchy.hitsTriangle(i, origin, segment, t, &crossing) ||
+                    t > farLimit || !nearer(t, i)) {
+                    return;
+                }
+                if (deferPlain && triangleHierarchy.acceptsOnGeometry(i, lastLevel)) {
+                    // Its full record is read only when the walk ends.
+                    triangleHierarchy.prefetchHit(i);
+                    deferred = i;
+                    deferredCrossing = crossing;
+                    search.distance = t;
+                    bestRank = triangleHierarchy.tieRank(i);
+                } else if (askHierarchy(i)) {
+                    deferred = noTriangle;
+                }
+                bound = std::min(search.distance, farLimit);
+            };
+            bvh.walk(origin, segment, bound,
+                     RecordLoadingVisit<decltype(visit)>{visit, triangleHierarchy});
+            if (deferred == noTriangle) {
+                return true;
+            }
+            // The completion assigns the whole sample.
+            QxRayHit hit(search.scratchToAssign());
+            hit.t = search.distance;
+            triangleHierarchy.completePlainHit(deferred, deferredCrossing, hit.shadingNormal,
+                                               hit.geometricNormal, hit.sample, hit.material);
+            if (lastLevel && !(hit.sample.opacity >= opacityLimit)) {
+                return false;
+            }
+            search.accept(triangleHierarchy.getPlainPrimitive(deferred), hit);
+            return true;
+        };
+        if (!walkHierarchy(true)) {
+            // Rare (acceptsOnGeometry vouched for it): the deferred triangle
+            // refused its hit after all. Walked again asking every candidate,
+            // the result stays the same as without deferring.
+            search.reset();
+            bestRank = std::numeric_limits<std::int64_t>::max();
+            walkHierarchy(false);
         }
-        // The completion assigns the whole sample.
-        QxRayHit hit(search.scratchToAssign());
-        hit.t = search.distance;
-        triangleHierarchy.completePlainHit(deferred, deferredCrossing, hit.shadingNormal,
-                                           hit.geometricNormal, hit.sample, hit.material);
-        if (lastLevel && !(hit.sample.opacity >= opacityLimit)) {
-            return false;
-        }
-        search.accept(triangleHierarchy.getPlainPrimitive(deferred), hit);
-        return true;
-    };
-    // (A scene without hierarchy triangles skips the walk's ray set-up.)
-    if (!bvh.empty() && !walkHierarchy(true)) {
-        // Rare (acceptsOnGeometry vouched for it): the deferred triangle
-        // refused its hit after all. Walked again asking every candidate,
-        // the result stays the same as without deferring.
-        search.reset();
-        bestRank = std::numeric_limits<std::int64_t>::max();
-        walkHierarchy(false);
+        if (search.primitive != nullptr)
+            bestBoxIndex = QxTriangleHierarchy::figureOfRank(bestRank);
     }
     // The other primitives after the triangles, bounded by the best hit so
     // far. Of two hits at the same t a triangle's stays, and of two of these
@@ -371,8 +377,6 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     // took.
     const QxPrimitiveBoxHierarchy& boxes = getNearestBoxes();
     if (!boxes.empty()) {
-        std::int32_t bestBoxIndex =
-            search.primitive != nullptr ? QxTriangleHierarchy::figureOfRank(bestRank) : -1;
         double bound = std::min(search.distance, farLimit);
         boxes.walk(origin, segment, bound, [&](std::int32_t index, const void* object) {
             // An item's object is its primitive (buildPrimitiveBoxes).

@@ -1,13 +1,17 @@
 // Two triangles of the render scene's triangle hierarchy hit at exactly the
 // same t: the nearest hit is the one of lower scene index, whatever order
 // the primitives came in (and so whatever the tree's layout and the order
-// its walk took), with either box test of the walk.
+// its walk took), with either box test of the walk. A triangle figure (which
+// the triangle hierarchy holds) tied with a primitive filed by its box: the
+// one of higher scene index.
 
 #include "figures/trimesh/QxTriangleMesh.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
+#include "mesh/QxTriangleFigure.h"
 #include "render/accel/QxTriangleBvh.h"
 #include "render/engine/QxRenderScene.h"
 #include "render/primitives/QxTriangleMeshRayPrimitive.h"
+#include "render/primitives/QxTriangleRayPrimitive.h"
 #include "tests/render/render_material_support.h"
 #include "tests/render/render_scene_support.h"
 
@@ -125,5 +129,44 @@ INSTANTIATE_TEST_SUITE_P(
                 Qx3DPoint(0, 0.25, 1),
                 Qx3DPoint(0, 0, -1)}),
     [](const ::testing::TestParamInfo<TieCase>& info) { return info.param.name; });
+
+TEST(NearestHitFigureTies, TheHigherSceneIndexWinsOverABoxedPrimitive) {
+    // Integer corners in the plane z = 0 and a ray along -z: both tests give
+    // the same t to the bit (the normal's length cancels exactly).
+    const Qx3DPoint a(-1, -1, 0), b(1, -1, 0), c(0, 1, 0);
+    RenderTestMaterial look;
+    QxTriangleFigure figure(Qx3DTriangle(a, b, c), &look.material);
+    QxTriangleRayPrimitive figureTriangle(figure);
+    RenderSceneTestTriangle boxed(a, b, c);
+    const Qx3DPoint origin(0.125, -0.25, 1), direction(0, 0, -1);
+    double t[2] = {0.0, 0.0};
+    const QxRayPrimitive* tied[2] = {&figureTriangle, &boxed};
+    for (int k = 0; k < 2; ++k) {
+        QxSurfaceSample sample;
+        QxRayHit hit(sample);
+        ASSERT_TRUE(tied[k]->intersect({origin, direction}, hit));
+        t[k] = hit.t;
+    }
+    ASSERT_EQ(t[0], t[1]);
+
+    for (const bool figureFirst : {true, false}) {
+        std::vector<QxRayPrimitive*> list = {&figureTriangle, &boxed};
+        if (!figureFirst)
+            std::swap(list[0], list[1]);
+        QxRenderScene scene;
+        scene.computeBounds(list);
+        scene.build(renderSceneTestPlainCamera(), false);
+        const auto& primitives = scene.getPrimitives();
+        const auto index = [&](const QxRayPrimitive* p) {
+            return static_cast<std::size_t>(std::find(primitives.begin(), primitives.end(), p) -
+                                            primitives.begin());
+        };
+        ASSERT_TRUE(scene.getTriangleHierarchy().holdsFigure(index(&figureTriangle)));
+        ASSERT_FALSE(scene.getTriangleHierarchy().contains(index(&boxed)));
+        const QxRayPrimitive* higher = index(&figureTriangle) > index(&boxed) ? tied[0] : tied[1];
+        const RenderSceneTestHit hit = renderSceneTestNearest(scene, origin, direction);
+        EXPECT_EQ(hit.primitive, higher) << (figureFirst ? "figure first" : "figure second");
+    }
+}
 
 } // namespace
