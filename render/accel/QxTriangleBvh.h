@@ -881,10 +881,7 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
                 e = stack[--top];
                 continue;
             }
-            // The leaf of the last slot is opened first, at once: the
-            // others start loading.
-            const int later = leaves & ~(1 << (31 - __builtin_clz(static_cast<unsigned>(leaves))));
-            for (int m = later; m != 0; m &= m - 1) {
+            for (int m = leaves; m != 0; m &= m - 1) {
                 const int slot = __builtin_ctz(static_cast<unsigned>(m));
                 prefetchLeaf(node.child[slot], node.count[slot]);
             }
