@@ -519,12 +519,6 @@ private:
                 touch(e.child, e.count);
         }
     }
-    // Tells touch of the leaf of entry e, which the walk opens at once: the
-    // walk's own reads of it follow straight away, so it starts none early.
-    template <class Touch> static void arrive(const Entry& e, Touch& touch) {
-        if (e.count != 0)
-            touch(e.child, e.count);
-    }
     void prefetch(std::uint32_t child, std::uint32_t count) const {
         if (count == 0)
             prefetchNode(child);
@@ -603,7 +597,7 @@ inline bool QxTriangleBvh::descend(const Node& node, const Ray& ray, float limit
     const int first = __builtin_ctz(static_cast<unsigned>(mask));
     if ((mask & (mask - 1)) == 0) {
         next = {node.child[first], node.count[first], entry[first]};
-        arrive(next, touch);
+        load(next, touch);
         return true;
     }
     const int rest = mask & (mask - 1);
@@ -618,8 +612,17 @@ inline bool QxTriangleBvh::descend(const Node& node, const Ray& ray, float limit
         const int farther = firstNearer ? second : first;
         stack[top++] = {node.child[farther], node.count[farther], entry[farther]};
         next = {node.child[nearer], node.count[nearer], entry[nearer]};
-        load(stack[top - 1], touch);
-        arrive(next, touch);
+        if constexpr (touchLoads<Touch>) {
+            load(stack[top - 1], touch);
+            load(next, touch);
+        } else {
+            prefetch(stack[top - 1]);
+            prefetch(next);
+            if (node.count[first] != 0)
+                touch(node.child[first], node.count[first]);
+            if (node.count[second] != 0)
+                touch(node.child[second], node.count[second]);
+        }
         return true;
     }
     // Three children ranked by comparing each two as the sort below ranks
@@ -876,9 +879,10 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
                 stack[top++] = node.child[__builtin_ctz(static_cast<unsigned>(m))];
             int leaves = mask & ~inner;
             if (leaves == 0) {
-                // Nothing starts loading: what comes next is read at once,
-                // and a wide node's far children may never be opened.
+                // Only what comes next starts loading: a wide node's far
+                // children may never be opened.
                 e = stack[--top];
+                prefetchNode(e);
                 continue;
             }
             for (int m = leaves; m != 0; m &= m - 1) {
