@@ -216,6 +216,11 @@ public:
     // removed the builtin prefetches from the walks as dead code (the built
     // walks held no prefetch instruction); an asm statement is kept.
     static void loadSoon(const char* p) { asm("prefetcht0 (%0)" : : "r"(p)); }
+    // The same for the line at p + offset, the offset in the instruction's
+    // address (no separate address arithmetic).
+    template <int offset> static void loadSoonAt(const char* p) {
+        asm("prefetcht0 %c1(%0)" : : "r"(p), "i"(offset));
+    }
     // The processor runs AVX2 (detected once at start-up).
     static bool avx2Supported();
     // The walks test a node's eight boxes at once with AVX2 (the default
@@ -524,23 +529,23 @@ private:
     // one; only a run the build could not split holds more).
     [[gnu::always_inline]] void prefetchLeaf(std::uint32_t child, std::uint32_t count) const {
         const char* p = reinterpret_cast<const char*>(&packets[child / 4]);
-        loadSoon(p);
-        loadSoon(p + 64);
-        loadSoon(p + 128);
-        loadSoon(p + sizeof(Packet) - 1);
+        loadSoonAt<0>(p);
+        loadSoonAt<64>(p);
+        loadSoonAt<128>(p);
+        loadSoonAt<sizeof(Packet) - 1>(p);
         if (count > 4) {
-            loadSoon(p + 240);
-            loadSoon(p + 304);
-            loadSoon(p + 2 * sizeof(Packet) - 1);
+            loadSoonAt<240>(p);
+            loadSoonAt<304>(p);
+            loadSoonAt<2 * sizeof(Packet) - 1>(p);
         }
     }
     // A node's four lines.
     void prefetchNode(std::uint32_t child) const {
         const char* const p = reinterpret_cast<const char*>(&nodes[child]);
-        loadSoon(p);
-        loadSoon(p + 64);
-        loadSoon(p + 128);
-        loadSoon(p + 192);
+        loadSoonAt<0>(p);
+        loadSoonAt<64>(p);
+        loadSoonAt<128>(p);
+        loadSoonAt<192>(p);
     }
     // The bound as a float not below it, saturated at the float range.
     static float widened(double b) {
