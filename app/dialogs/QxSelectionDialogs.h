@@ -10,6 +10,8 @@
 #include "app/dialogs/QxFormRowsLayout.h"
 #include "view/QxSelectionForms.h"
 
+#include <QPushButton>
+
 #include <memory>
 
 class QPlainTextEdit;
