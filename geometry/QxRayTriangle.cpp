@@ -10,6 +10,9 @@ struct Vec {
 Vec toVec(const Qx3DPoint& p) {
     return {p.x, p.y, p.z};
 }
+Vec toVec(const double* p) {
+    return {p[0], p[1], p[2]};
+}
 Vec sub(const Vec& a, const Vec& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
@@ -25,11 +28,11 @@ long double dot(const Vec& a, const Vec& b) {
 // the triangle or on the length of the direction.
 constexpr long double parallelCosine = static_cast<long double>(5e-7);
 
-} // namespace
-
-bool intersectRayTriangle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c,
-                          const Qx3DPoint& direction, const Qx3DPoint& origin, double& t, double& u,
-                          double& v) {
+// Both forms' body; Corner is a point or a pointer to three coordinates.
+template <class Corner>
+inline bool rayTriangleCrossing(const Corner& a, const Corner& b, const Corner& c,
+                                const Qx3DPoint& direction, const Qx3DPoint& origin, double& t,
+                                double& u, double& v) {
     const Vec va = toVec(a);
     const Vec d = toVec(direction);
     const Vec e1 = sub(va, toVec(b));
@@ -52,4 +55,18 @@ bool intersectRayTriangle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoin
     u = static_cast<double>(dot(d, cross(g, e2)) / det);
     v = static_cast<double>(dot(d, cross(e1, g)) / det);
     return true;
+}
+
+} // namespace
+
+bool intersectRayTriangle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c,
+                          const Qx3DPoint& direction, const Qx3DPoint& origin, double& t, double& u,
+                          double& v) {
+    return rayTriangleCrossing(a, b, c, direction, origin, t, u, v);
+}
+
+bool intersectRayTriangle(const double a[3], const double b[3], const double c[3],
+                          const Qx3DPoint& direction, const Qx3DPoint& origin, double& t, double& u,
+                          double& v) {
+    return rayTriangleCrossing(a, b, c, direction, origin, t, u, v);
 }

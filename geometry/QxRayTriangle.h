@@ -15,3 +15,9 @@
 bool intersectRayTriangle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c,
                           const Qx3DPoint& direction, const Qx3DPoint& origin, double& t, double& u,
                           double& v);
+// The same test on corners given as three coordinates each (x, y, z): the
+// same arithmetic in the same order, so the same results to the bit, without
+// points to build for corners stored as plain numbers.
+bool intersectRayTriangle(const double a[3], const double b[3], const double c[3],
+                          const Qx3DPoint& direction, const Qx3DPoint& origin, double& t, double& u,
+                          double& v);

@@ -237,8 +237,7 @@ bool QxTriangleHierarchy::hitsFigure(const double corners[9], const Qx3DPoint& o
     // tolerance, their sum none.
     const double* const c = corners;
     double u = 0.0, v = 0.0;
-    if (!intersectRayTriangle(Qx3DPoint(c[0], c[1], c[2]), Qx3DPoint(c[3], c[4], c[5]),
-                              Qx3DPoint(c[6], c[7], c[8]), direction, origin, t, u, v))
+    if (!intersectRayTriangle(c, c + 3, c + 6, direction, origin, t, u, v))
         return false;
     return !(u < figureWeightLow || u > figureWeightHigh || v < figureWeightLow ||
              v > figureWeightHigh || u + v > 1.0);
