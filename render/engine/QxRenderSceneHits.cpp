@@ -117,19 +117,112 @@ struct HitSearch {
     }
 };
 
-// A hierarchy walk's visitor that starts loading the records of the leaves
-// the walk is about to open. The candidate's test is a call of its own: inlined
-// into the walk, its double arithmetic would push the walk's node state out of
-// registers onto the stack, on every node of every ray.
-template <class Visit>
-struct RecordLoadingVisit {
-    Visit& visit;
+// The nearest-hit search over the triangle hierarchy: only triangles whose
+// geometry is hit nearer than the best hit so far are asked for the full
+// hit. With deferPlain, a triangle whose primitive is sure to accept its
+// geometric hit unchanged is asked only if it is still the best when the
+// walk ends: the walk prunes by the same bound either way, so it finds the
+// same hit. Of two hits at the same t the lower tie rank wins, whatever
+// order the walk took. One object that the walk's visitor reaches through
+// a single pointer: the candidate's test reads its state at fixed offsets.
+struct TriangleSearch {
+    static constexpr std::size_t noTriangle = static_cast<std::size_t>(-1);
+
+    TriangleSearch(const QxTriangleHierarchy& hierarchy, const QxRay& ray, HitSearch& search,
+                   double farLimit, bool lastLevel)
+        : triangles(hierarchy), ray(ray), search(search), farLimit(farLimit), lastLevel(lastLevel) {
+    }
+
     const QxTriangleHierarchy& triangles;
-    [[gnu::noinline]] void operator()(std::size_t i) const { visit(i); }
+    const QxRay& ray;
+    HitSearch& search;
+    const double farLimit;
+    const bool lastLevel;
+    bool deferPlain = true;
+    std::int64_t bestRank = std::numeric_limits<std::int64_t>::max();
+    // The walk's bound: min(search.distance, farLimit), kept up to date.
+    double bound = 0.0;
+    // The triangle accepted on its geometry; search.distance is its t, and
+    // its record (with its test's crossing, for a mesh triangle) completes
+    // its hit: its primitive's intersect would test it again to the same
+    // bits.
+    std::size_t deferred = noTriangle;
+    qx_ray_triangle::Crossing deferredCrossing;
+
+    bool nearer(double t, std::size_t i) const {
+        return t < search.distance || (t == search.distance && triangles.tieRank(i) < bestRank);
+    }
+
+    bool ask(std::size_t i) {
+        QxRayHit hit(search.scratch());
+        if (!triangles.intersect(i, ray, hit)) {
+            return false;
+        }
+        if (hit.t > farLimit || !nearer(hit.t, i)) {
+            return false;
+        }
+        if (lastLevel && !(hit.sample.opacity >= opacityLimit)) {
+            return false;
+        }
+        search.accept(triangles.getPrimitive(i), hit);
+        bestRank = triangles.tieRank(i);
+        return true;
+    }
+
+    void visit(std::size_t i) {
+        double t = 0.0;
+        qx_ray_triangle::Crossing crossing;
+        if (!triangles.hitsTriangle(i, ray.origin, ray.direction, t, &crossing) || t > farLimit ||
+            !nearer(t, i)) {
+            return;
+        }
+        if (deferPlain && triangles.acceptsOnGeometry(i, lastLevel)) {
+            // Its full record is read only when the walk ends.
+            triangles.prefetchHit(i);
+            deferred = i;
+            deferredCrossing = crossing;
+            search.distance = t;
+            bestRank = triangles.tieRank(i);
+        } else if (ask(i)) {
+            deferred = noTriangle;
+        }
+        bound = std::min(search.distance, farLimit);
+    }
+
+    // One walk; false when the deferred triangle refused its hit after all.
+    bool walk();
+};
+
+// The walk's visitor, which starts loading the records of the leaves the
+// walk is about to open. The candidate's test is a call of its own: inlined
+// into the walk, its double arithmetic would push the walk's node state out
+// of registers onto the stack, on every node of every ray.
+struct TriangleSearchVisit {
+    TriangleSearch* search;
+    [[gnu::noinline]] void operator()(std::size_t i) const { search->visit(i); }
     void touchLeaf(std::uint32_t first, std::uint32_t count) const {
-        triangles.prefetchRecords(first, count);
+        search->triangles.prefetchRecords(first, count);
     }
 };
+
+bool TriangleSearch::walk() {
+    deferred = noTriangle;
+    bound = std::min(search.distance, farLimit);
+    triangles.getBvh().walk(ray.origin, ray.direction, bound, TriangleSearchVisit{this});
+    if (deferred == noTriangle) {
+        return true;
+    }
+    // The completion assigns the whole sample.
+    QxRayHit hit(search.scratchToAssign());
+    hit.t = search.distance;
+    triangles.completePlainHit(deferred, deferredCrossing, hit.shadingNormal, hit.geometricNormal,
+                               hit.sample, hit.material);
+    if (lastLevel && !(hit.sample.opacity >= opacityLimit)) {
+        return false;
+    }
+    search.accept(triangles.getPlainPrimitive(deferred), hit);
+    return true;
+}
 
 } // namespace
 
@@ -283,91 +376,23 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     const Qx3DPoint& segment = ray.direction;
     const bool lastLevel = rayLevel >= getTracedMaxRayLevel();
     HitSearch search;
-    // The hierarchy's triangles first: only those whose geometry is hit
-    // nearer than the best hit so far are asked for the full hit. A triangle
-    // whose primitive is sure to accept its geometric hit unchanged is asked
-    // only if it is still the best when the walk ends: the walk prunes by the
-    // same bound either way, so it finds the same hit. Of two hits at the
-    // same t the lower tie rank wins, whatever order the walk took. (A scene
-    // without hierarchy triangles sets up none of the walk.)
-    const QxTriangleBvh& bvh = triangleHierarchy.getBvh();
+    // The hierarchy's triangles first (TriangleSearch). A scene without
+    // hierarchy triangles sets up none of the walk.
     // The scene index of the triangle figure kept, else -1.
     std::int32_t bestBoxIndex = -1;
-    if (!bvh.empty()) {
-        std::int64_t bestRank = std::numeric_limits<std::int64_t>::max();
-        const auto nearer = [&](double t, std::size_t i) {
-            return t < search.distance ||
-                   (t == search.distance && triangleHierarchy.tieRank(i) < bestRank);
-        };
-        auto askHierarchy = [&](std::size_t i) {
-            QxRayHit hit(search.scratch());
-            if (!triangleHierarchy.intersect(i, ray, hit)) {
-                return false;
-            }
-            if (hit.t > farLimit || !nearer(hit.t, i)) {
-                return false;
-            }
-            if (lastLevel && !(hit.sample.opacity >= opacityLimit)) {
-                return false;
-            }
-            search.accept(triangleHierarchy.getPrimitive(i), hit);
-            bestRank = triangleHierarchy.tieRank(i);
-            return true;
-        };
-        constexpr std::size_t noTriangle = static_cast<std::size_t>(-1);
-        auto walkHierarchy = [&](bool deferPlain) {
-            // The triangle accepted on its geometry; search.distance is its t,
-            // and its record (with its test's crossing, for a mesh triangle)
-            // completes its hit: its primitive's intersect would test it again
-            // to the same bits.
-            std::size_t deferred = noTriangle;
-            qx_ray_triangle::Crossing deferredCrossing;
-            double bound = std::min(search.distance, farLimit);
-            auto visit = [&](std::size_t i) {
-                double t = 0.0;
-                qx_ray_triangle::Crossing crossing;
-                if (!triangleHierarchy.hitsTriangle(i, origin, segment, t, &crossing) ||
-                    t > farLimit || !nearer(t, i)) {
-                    return;
-                }
-                if (deferPlain && triangleHierarchy.acceptsOnGeometry(i, lastLevel)) {
-                    // Its full record is read only when the walk ends.
-                    triangleHierarchy.prefetchHit(i);
-                    deferred = i;
-                    deferredCrossing = crossing;
-                    search.distance = t;
-                    bestRank = triangleHierarchy.tieRank(i);
-                } else if (askHierarchy(i)) {
-                    deferred = noTriangle;
-                }
-                bound = std::min(search.distance, farLimit);
-            };
-            bvh.walk(origin, segment, bound,
-                     RecordLoadingVisit<decltype(visit)>{visit, triangleHierarchy});
-            if (deferred == noTriangle) {
-                return true;
-            }
-            // The completion assigns the whole sample.
-            QxRayHit hit(search.scratchToAssign());
-            hit.t = search.distance;
-            triangleHierarchy.completePlainHit(deferred, deferredCrossing, hit.shadingNormal,
-                                               hit.geometricNormal, hit.sample, hit.material);
-            if (lastLevel && !(hit.sample.opacity >= opacityLimit)) {
-                return false;
-            }
-            search.accept(triangleHierarchy.getPlainPrimitive(deferred), hit);
-            return true;
-        };
-        if (!walkHierarchy(true)) {
+    if (!triangleHierarchy.getBvh().empty()) {
+        TriangleSearch triangles(triangleHierarchy, ray, search, farLimit, lastLevel);
+        if (!triangles.walk()) {
             // Rare (acceptsOnGeometry vouched for it): the deferred triangle
             // refused its hit after all. Walked again asking every candidate,
             // the result stays the same as without deferring.
             search.reset();
-            bestRank = std::numeric_limits<std::int64_t>::max();
-            walkHierarchy(false);
+            triangles.bestRank = std::numeric_limits<std::int64_t>::max();
+            triangles.deferPlain = false;
+            triangles.walk();
         }
         if (search.primitive != nullptr)
-            bestBoxIndex = QxTriangleHierarchy::figureOfRank(bestRank);
+            bestBoxIndex = QxTriangleHierarchy::figureOfRank(triangles.bestRank);
     }
     // The other primitives after the triangles, bounded by the best hit so
     // far. Of two hits at the same t a triangle's stays, and of two of these
