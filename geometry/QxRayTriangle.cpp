@@ -1,72 +1,15 @@
 #include "geometry/QxRayTriangle.h"
 
-namespace {
-
-// Long double keeps the determinants of long thin triangles accurate.
-struct Vec {
-    long double x, y, z;
-};
-
-Vec toVec(const Qx3DPoint& p) {
-    return {p.x, p.y, p.z};
-}
-Vec toVec(const double* p) {
-    return {p[0], p[1], p[2]};
-}
-Vec sub(const Vec& a, const Vec& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec cross(const Vec& a, const Vec& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-long double dot(const Vec& a, const Vec& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-// The ray counts as parallel to the plane when the cosine of its angle with
-// the plane's normal is below this; the test does not depend on the size of
-// the triangle or on the length of the direction.
-constexpr long double parallelCosine = static_cast<long double>(5e-7);
-
-// Both forms' body; Corner is a point or a pointer to three coordinates.
-template <class Corner>
-inline bool rayTriangleCrossing(const Corner& a, const Corner& b, const Corner& c,
-                                const Qx3DPoint& direction, const Qx3DPoint& origin, double& t,
-                                double& u, double& v) {
-    const Vec va = toVec(a);
-    const Vec d = toVec(direction);
-    const Vec e1 = sub(va, toVec(b));
-    const Vec e2 = sub(va, toVec(c));
-    const Vec n = cross(e1, e2);
-    const long double det = dot(d, n);
-    // |det| = |D| |N| cos; squared to keep the roots out. Written as a
-    // negated test so that a NaN determinant misses too, and a degenerate
-    // triangle (N = 0) never passes.
-    const long double scale = dot(d, d) * dot(n, n) * parallelCosine * parallelCosine;
-    if (!(det * det > scale && det != 0.0L)) {
-        return false;
-    }
-    const Vec g = sub(va, toVec(origin));
-    const long double distance = dot(n, g) / det;
-    t = static_cast<double>(distance);
-    if (!(distance >= 0.0L)) {
-        return false;
-    }
-    u = static_cast<double>(dot(d, cross(g, e2)) / det);
-    v = static_cast<double>(dot(d, cross(e1, g)) / det);
-    return true;
-}
-
-} // namespace
+#include "geometry/QxRayTriangleBody.h"
 
 bool intersectRayTriangle(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c,
                           const Qx3DPoint& direction, const Qx3DPoint& origin, double& t, double& u,
                           double& v) {
-    return rayTriangleCrossing(a, b, c, direction, origin, t, u, v);
+    return qx_ray_triangle_body::crossing(a, b, c, direction, origin, t, u, v);
 }
 
 bool intersectRayTriangle(const double a[3], const double b[3], const double c[3],
                           const Qx3DPoint& direction, const Qx3DPoint& origin, double& t, double& u,
                           double& v) {
-    return rayTriangleCrossing(a, b, c, direction, origin, t, u, v);
+    return qx_ray_triangle_body::crossing(a, b, c, direction, origin, t, u, v);
 }

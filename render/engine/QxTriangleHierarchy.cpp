@@ -11,7 +11,7 @@
 #include "render/primitives/QxSurfaceTextures.h"
 #include "render/primitives/QxTriangleMeshRayPrimitive.h"
 #include "render/primitives/QxTriangleRayPrimitive.h"
-#include "geometry/QxRayTriangle.h"
+#include "geometry/QxRayTriangleBody.h"
 #include "geometry/QxRayTriangleQuick.h"
 #include "mesh/QxTriangleFigure.h"
 #include "figures/trimesh/QxTriangleTexCoords.h"
@@ -237,7 +237,7 @@ bool QxTriangleHierarchy::hitsFigure(const double corners[9], const Qx3DPoint& o
     // tolerance, their sum none.
     const double* const c = corners;
     double u = 0.0, v = 0.0;
-    if (!intersectRayTriangle(c, c + 3, c + 6, direction, origin, t, u, v))
+    if (!qx_ray_triangle_body::crossing(c, c + 3, c + 6, direction, origin, t, u, v))
         return false;
     return !(u < figureWeightLow || u > figureWeightHigh || v < figureWeightLow ||
              v > figureWeightHigh || u + v > 1.0);
