@@ -268,7 +268,9 @@ bool QxMetaSurface::fullPassSeedCell(const QxMetaElement& element, double topZ,
     if (!element.getSeedPoint(sx, sy, sz)) {
         return false; // not kept: no column to watch
     }
-    const int topRow = toCellIndex(std::floor((topZ - origin_[2]) * reciprocal_[2]));
+    // The walk reads up to the top of the row holding the top of the box: a
+    // ball about a cell high may cross the surface only in that row.
+    const int topRow = toCellIndex(std::floor((topZ - origin_[2]) * reciprocal_[2]) + 1.0);
     entry.found = findSeedCell(sx, sy, sz, topRow, entry.cell, &entry.column);
     seedCache_.insert_or_assign(&element, entry);
     cell = entry.cell;

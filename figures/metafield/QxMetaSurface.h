@@ -176,7 +176,9 @@ public:
     void endFailedPass() noexcept;
 
     // The cell holding the surface point found by walking up in z from the
-    // seed point to the top cell row; false when there is none. `column`, if
+    // seed point to the bottom of cell row topRow; false when there is none.
+    // A full pass and an update both walk to the top of the row that holds
+    // the top of the element's box. `column`, if
     // given, receives the line the walk read the field along: x, y and the
     // lowest and highest z (lowest above highest when it read nothing).
     bool findSeedCell(double x, double y, double z, int topRow, std::array<int, 3>& cell,
@@ -345,8 +347,9 @@ private:
     // Forgets the element's seed, keeping its cell among the former ones
     // (or, short of memory, marking the field for a full pass).
     void forgetSeed(const QxMetaElement* element) noexcept;
-    // The element's seed cell for a full pass, from the cache or looked for
-    // and kept there; false when it has none.
+    // The element's seed cell for a full pass or an update, from the cache or
+    // looked for (up to the top of the row holding topZ) and kept there; false
+    // when it has none.
     bool fullPassSeedCell(const QxMetaElement& element, double topZ, std::array<int, 3>& cell);
     // Forgets the seeds whose columns the dirty box meets.
     void forgetSeedsInDirtyBox();

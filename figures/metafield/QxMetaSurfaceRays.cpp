@@ -8,6 +8,7 @@
 #include "geometry/Qx3DPoint.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -28,14 +29,34 @@ bool isOutside(double value) {
     return value < 0.0;
 }
 
+// The lists of a thread's crossing searches. The renderer searches every
+// candidate cell of a ray on every worker: the lists keep their capacity, so
+// a warm thread's search allocates nothing. Nothing in a search traces again,
+// so one set per thread serves every search it runs.
+struct CrossingScratch {
+    std::vector<const QxMetaElement*> candidates; // elements meeting the segment's box
+    std::vector<const QxMetaElement*> surface;    // elements forming the surface at a hit
+    std::vector<double> weights;
+    std::vector<double> values;
+    std::vector<char> chosen;
+    std::vector<std::size_t> paired;
+    std::vector<char> done;
+};
+
+CrossingScratch& crossingScratch() {
+    thread_local CrossingScratch scratch;
+    return scratch;
+}
+
 // Which of the elements belong to the best set of mutually blending elements:
 // elements that blend with every other always do; of the others the set with
 // the largest total among the maximal sets without a non-blending pair wins.
+// `chosen` gets an entry per element; `paired` and `done` are scratch.
 void chooseBlendSet(const std::vector<double>& values, const QxMetaElement* const* list, int count,
-                    std::vector<char>& chosen) {
+                    std::vector<char>& chosen, std::vector<std::size_t>& paired,
+                    std::vector<char>& done) {
     const auto n = static_cast<std::size_t>(count);
-    std::vector<std::uint32_t> conflicts(n, 0);
-    std::vector<std::size_t> paired;
+    paired.clear();
     chosen.assign(n, 1);
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
@@ -53,7 +74,7 @@ void chooseBlendSet(const std::vector<double>& values, const QxMetaElement* cons
     const std::size_t m = paired.size();
     if (m > exactChoiceLimit) {
         // Greedy: strongest first, skipping those that cannot blend with one taken.
-        std::vector<char> done(m, 0);
+        done.assign(m, 0);
         for (std::size_t round = 0; round < m; ++round) {
             std::size_t pick = m;
             for (std::size_t a = 0; a < m; ++a) {
@@ -70,6 +91,8 @@ void chooseBlendSet(const std::vector<double>& values, const QxMetaElement* cons
         }
         return;
     }
+    // A set per paired element: m is at most exactChoiceLimit here.
+    std::array<std::uint32_t, exactChoiceLimit> conflicts{};
     for (std::size_t a = 0; a < m; ++a) {
         for (std::size_t b = 0; b < m; ++b) {
             if (a != b && !list[paired[a]]->blendsWith(*list[paired[b]])) {
@@ -165,8 +188,7 @@ bool QxMetaSurface::intersectCell(const Qx3DPoint& direction, const Qx3DPoint& o
         p0[a] = o[a] + entry * d[a];
         p1[a] = o[a] + exit * d[a];
     }
-    // Per-thread scratch: the renderer runs this per cell on every worker.
-    thread_local std::vector<const QxMetaElement*> elements;
+    std::vector<const QxMetaElement*>& elements = crossingScratch().surface;
     if (!findSurfaceOnSegment(p0, p1, entry, exit, hit, elements)) {
         return false;
     }
@@ -203,7 +225,8 @@ bool QxMetaSurface::findSurfaceOnSegment(const std::array<double, 3>& entry,
         box[a] = static_cast<float>(std::max(entry[a], exit[a]));
         box[a + 3] = static_cast<float>(std::min(entry[a], exit[a]));
     }
-    thread_local std::vector<const QxMetaElement*> list;
+    CrossingScratch& scratch = crossingScratch();
+    std::vector<const QxMetaElement*>& list = scratch.candidates;
     list.clear();
     elementIndex_->queryBox(list, box, 2);
     if (list.empty()) {
@@ -238,7 +261,7 @@ bool QxMetaSurface::findSurfaceOnSegment(const std::array<double, 3>& entry,
         fHigh = fs;
     }
 
-    thread_local std::vector<double> weights;
+    std::vector<double>& weights = scratch.weights;
     for (int step = 0; step < falsePositionSteps; ++step) {
         const double denominator = fLow - fHigh;
         if (denominator == 0.0 || !std::isfinite(denominator)) {
@@ -279,7 +302,8 @@ double QxMetaSurface::surfaceElementsAt(const std::array<float, 3>& point, doubl
         return -threshold_;
     }
     const auto n = static_cast<std::size_t>(count);
-    thread_local std::vector<double> values;
+    CrossingScratch& scratch = crossingScratch();
+    std::vector<double>& values = scratch.values;
     values.resize(n);
     for (std::size_t e = 0; e < n; ++e) {
         values[e] = list[e]->evaluate(point[0], point[1], point[2]);
@@ -297,8 +321,8 @@ double QxMetaSurface::surfaceElementsAt(const std::array<float, 3>& point, doubl
     if (!(std::fabs(value) <= tolerance)) {
         return value;
     }
-    std::vector<char> chosen;
-    chooseBlendSet(values, list, count, chosen);
+    std::vector<char>& chosen = scratch.chosen;
+    chooseBlendSet(values, list, count, chosen, scratch.paired, scratch.done);
     for (std::size_t e = 0; e < n; ++e) {
         elements.push_back(list[e]);
         weights.push_back(chosen[e] != 0 ? std::fabs(values[e]) : 0.0);

@@ -354,11 +354,9 @@ bool QxMetaSurface::update() {
             }
         }
 
-        // Seeds of the elements inside the dirty box. The search reads up to
-        // the top of the element's top row, a row above a full pass's, and so
-        // finds every seed cell the full pass finds, kept or looked for;
-        // only where that finds none does it read the last row. A seed cell
-        // outside the region grows a piece no kept cell holds.
+        // Seeds of the elements inside the dirty box, as a full pass finds
+        // them, kept or looked for. A seed cell outside the region grows a
+        // piece no kept cell holds.
         std::vector<std::array<int, 3>> seeds;
         const std::vector<const QxMetaElement*> seeded =
             elementIndex_->findInBox(toFloatBox(dirtyBox_));
@@ -373,8 +371,7 @@ bool QxMetaSurface::update() {
                 continue;
             }
             std::array<int, 3> seed{};
-            if (fullPassSeedCell(*element, b[2], seed) ||
-                findSeedCell(cx, cy, cz, static_cast<int>(top + 1), seed)) {
+            if (fullPassSeedCell(*element, b[2], seed)) {
                 growFromSeed(seed, region);
                 seeds.push_back(seed);
             }

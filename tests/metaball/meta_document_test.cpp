@@ -284,6 +284,58 @@ TEST(MetaballDocument, ConversionWithoutFieldOrPolygonIsNull) {
     EXPECT_EQ(doc.meta.makeTriangleMeshFromMetaSurface(), nullptr);
 }
 
+// A lone ball about as large as a cell, first built by an update, then by a
+// full pass: both make the same closed surface. The grid starts
+// constructionMargin below the ball's box, so the radius sets where the
+// centre and the top of the box fall between the grid planes (a radius of
+// 4.8 at cell size 3 puts the centre on a plane, 5 puts it 0.2 above one).
+TEST(MetaballDocument, LoneBallNearTheCellSizeGetsTheSameSurfaceFromEitherPass) {
+    struct Case {
+        float cell;
+        double radius;
+        Qx3DPoint centre;
+    };
+    const Case cases[] = {
+        {3.0f, 5.0, {0.0, 0.0, 0.0}}, {3.0f, 5.0, {1.3, -0.7, 2.1}}, {3.0f, 4.8, {0.0, 0.0, 0.0}},
+        {3.0f, 4.2, {0.0, 0.0, 0.0}}, {3.0f, 5.6, {0.4, 0.4, -1.9}}, {3.0f, 6.2, {0.0, 0.0, 0.0}},
+        {3.0f, 6.9, {0.0, 0.0, 0.0}}, {3.0f, 7.8, {-2.0, 0.5, 0.0}}, {3.0f, 9.0, {0.0, 0.0, 0.0}},
+        {2.0f, 3.8, {0.0, 0.0, 0.0}}, {2.0f, 4.1, {0.0, 0.0, 0.0}},  {2.0f, 4.5, {0.7, 0.1, 0.3}},
+        {2.0f, 5.3, {0.0, 0.0, 0.0}}, {1.0f, 2.0, {0.0, 0.0, 0.0}},  {1.0f, 2.3, {0.2, 0.0, 0.6}},
+        {1.0f, 2.8, {0.0, 0.0, 0.0}},
+    };
+    // Every case runs to its end: a failed assertion leaves only its own.
+    const auto check = [](const Case& c) {
+        MetaTestDocument doc;
+        ASSERT_TRUE(doc.meta.setMetaSurfaceVoxelSize(c.cell));
+        DrawAfterMovingScope scope(true);
+        doc.meta.invalidateMetaSurface();
+        QxMetaBallElement ball = metaDocumentMakeBall(c.radius, c.centre);
+        doc.changeMetaSurface(&ball, 1, nullptr, nullptr);
+        ASSERT_TRUE(doc.meta.updateMetaSurface());
+        ASSERT_FALSE(doc.meta.getMetaSurface()->lastUpdateWasFull());
+        const std::unique_ptr<QxTriangleMeshFigure> updated =
+            doc.meta.makeTriangleMeshFromMetaSurface();
+        ASSERT_NE(updated, nullptr);
+        EXPECT_TRUE(updated->getMesh()->isClosed());
+        const double volume = signedVolume(*updated->getMesh());
+        EXPECT_GT(volume, 0.0);
+
+        doc.meta.polygonizeMetaSurface();
+        const std::unique_ptr<QxTriangleMeshFigure> full =
+            doc.meta.makeTriangleMeshFromMetaSurface();
+        ASSERT_NE(full, nullptr) << "the full pass made no surface";
+        EXPECT_EQ(full->getMesh()->getVertexCount(), updated->getMesh()->getVertexCount());
+        EXPECT_EQ(full->getMesh()->getFaceCount(), updated->getMesh()->getFaceCount());
+        // The passes place some vertices a float rounding apart.
+        EXPECT_NEAR(signedVolume(*full->getMesh()), volume, 1e-5 * volume);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cell " << c.cell << " radius " << c.radius << " at "
+                                        << c.centre.x << ", " << c.centre.y << ", " << c.centre.z);
+        check(c);
+    }
+}
+
 TEST(MetaballDocument, VoxelSizeRules) {
     struct Case {
         float size;
