@@ -142,3 +142,48 @@ TEST_F(OpenRenderImageFaultTest, AFailedOpenLeavesTheWindowsImageAndSettingsAtIt
 }
 
 } // namespace
+
+namespace {
+
+// The window's own hold, without an open: whatever sizes the held step gave
+// the image, restoring gives back the one before it; releasing keeps the
+// step's size. Neither allocates.
+TEST(RenderImageHoldTest, RestoringGivesBackTheImageBeforeTheHoldAndAllocatesNothing) {
+    RenderWindowViews views;
+    ASSERT_EQ(views.window.setImageSize(500, 300, true, false), QxImageSizeResult::Changed);
+    views.window.colorImage().setPixel(3, 4, 10, 20, 30);
+    const ImageState before = imageStateOf(views);
+
+    views.holdRenderImage();
+    views.setRenderImageSize(320, 200);
+    views.setRenderImageSize(64, 48);
+    ASSERT_EQ(views.window.imageWidth(), 64);
+    {
+        fault_injection::AllocationFault refusing({1, 0, 0});
+        views.restoreRenderImage();
+        EXPECT_EQ(refusing.counted(), 0u);
+    }
+    EXPECT_EQ(imageStateOf(views), before) << describe(imageStateOf(views));
+    // The pixels are the image's own, not a new black one.
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    views.window.colorImage().getPixel(3, 4, red, green, blue);
+    EXPECT_EQ(red, 10);
+    EXPECT_EQ(green, 20);
+    EXPECT_EQ(blue, 30);
+
+    // Restored once: the hold is over, a later size stays.
+    views.setRenderImageSize(64, 48);
+    views.restoreRenderImage();
+    EXPECT_EQ(views.window.imageWidth(), 64);
+
+    // Released: the step's size stays, and the next hold keeps anew.
+    views.holdRenderImage();
+    views.setRenderImageSize(80, 60);
+    views.releaseRenderImage();
+    views.restoreRenderImage();
+    EXPECT_EQ(imageStateOf(views), (ImageState{80, 60, 80, 60, 4800, 80, 60, 80, 60, false}));
+}
+
+} // namespace
