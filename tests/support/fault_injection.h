@@ -13,9 +13,10 @@
 //   a null malloc by their own paths, which the allocation limit of
 //   allocation_probe.h already exercises. A plan limited to the calling
 //   thread counts and refuses only the allocations of the thread that armed
-//   it (the others, Qt's own threads too, go on as unfaulted), so that a
-//   sweep of a program with threads of its own meets the same points on
-//   every run.
+//   it: the others (Qt's own threads, drawing threads) go on unfaulted and
+//   are never refused by chance. Its points are the same on every run only
+//   while that thread runs no event loop: a modal loop's timers and window
+//   events vary the count from run to run.
 // - Thread starts: pthread_create is replaced in the test program itself, so
 //   std::thread, QThread and the scheduler's workers all pass through it;
 //   when armed it returns EAGAIN, as the kernel does when a process has no
