@@ -380,19 +380,28 @@ namespace {
 // What applying a whole document's read changes besides its lists: the views'
 // render, animation and edit-light settings and the document's own switches.
 // Taken before the read joins the document; putting them back asks for no
-// memory but the render window's image at its former size.
+// memory: the render window keeps its image while the read joins, and a
+// rollback swaps it back in.
 class HeldOpenSettings {
 public:
     explicit HeldOpenSettings(CMy3DViewDoc& document)
-        : savePreview_(document.savePreview), backgroundStretch_(document.backgroundStretch),
+        : document_(document), savePreview_(document.savePreview),
+          backgroundStretch_(document.backgroundStretch),
           backgroundInterpolation_(document.backgroundInterpolation),
           skySphereShown_(document.skySphereShown), voxelSize_(document.getMetaballVoxelSize()) {
         if (QxViewManagerServices* views = document.viewManager()) {
             render_.emplace(views->renderSettings());
             animation_ = views->animationSettings();
             views->getEditLight(lightAngle1_, lightAngle2_, headlight_);
+            views->holdRenderImage();
         }
     }
+    ~HeldOpenSettings() {
+        if (QxViewManagerServices* views = document_.viewManager(); views != nullptr && render_)
+            views->releaseRenderImage();
+    }
+    HeldOpenSettings(const HeldOpenSettings&) = delete;
+    HeldOpenSettings& operator=(const HeldOpenSettings&) = delete;
 
     void putBack(CMy3DViewDoc& document) noexcept {
         document.savePreview = savePreview_;
@@ -406,14 +415,15 @@ public:
         views->animationSettings() = animation_;
         try {
             views->setEditLight(lightAngle1_, lightAngle2_, headlight_);
-            views->setRenderImageSize(render_->imageWidth, render_->imageHeight);
         } catch (...) {
-            // The settings below still name the former size.
+            // The views' light stays as it came; the rest goes back.
         }
+        views->restoreRenderImage();
         std::swap(views->renderSettings(), *render_);
     }
 
 private:
+    CMy3DViewDoc& document_;
     std::optional<QxRenderSettings> render_;
     QxAnimationSettings animation_;
     float lightAngle1_ = 0.0f;

@@ -202,6 +202,13 @@ public:
     // otherwise into the settings alone. A 0 side or the current size
     // changes nothing.
     virtual void setRenderImageSize(int width, int height);
+    // Around a step that may be taken back: the render window keeps the image
+    // the next new size replaces, so that restoring gives it back without
+    // allocating (then the settings' size names it again); releasing frees
+    // what was kept. Without a render window the settings alone hold the size.
+    virtual void holdRenderImage() noexcept {}
+    virtual void restoreRenderImage() noexcept {}
+    virtual void releaseRenderImage() noexcept {}
 
     // ---- User coordinate systems ----
     // The views' part of the document's selectUserCoordinateSystem.

@@ -145,6 +145,9 @@ public:
     void releaseRenderWindow();
     QxRenderWnd* renderWindow() const { return renderWnd; }
     void setRenderImageSize(int width, int height) override;
+    void holdRenderImage() noexcept override;
+    void restoreRenderImage() noexcept override;
+    void releaseRenderImage() noexcept override;
     // QxRenderViewSource: what a render takes from the editing views.
     QxCamera* mainCamera() override;
     int cameraFrameCount() const override;

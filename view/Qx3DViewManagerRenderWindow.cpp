@@ -31,6 +31,21 @@ void Qx3DViewManager::setRenderImageSize(int width, int height) {
         renderSettingsValue.setImageSize(width, height, false);
 }
 
+void Qx3DViewManager::holdRenderImage() noexcept {
+    if (renderWnd != nullptr)
+        renderWnd->holdImage();
+}
+
+void Qx3DViewManager::restoreRenderImage() noexcept {
+    if (renderWnd != nullptr)
+        renderWnd->restoreHeldImage();
+}
+
+void Qx3DViewManager::releaseRenderImage() noexcept {
+    if (renderWnd != nullptr)
+        renderWnd->releaseHeldImage();
+}
+
 QxCamera* Qx3DViewManager::mainCamera() {
     Qx3DView* main = getMainView();
     if (main == nullptr || main->engine == nullptr)

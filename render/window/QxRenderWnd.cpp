@@ -107,6 +107,13 @@ bool QxRenderWnd::allocateBuffers(int width, int height) {
         if (!records)
             return false;
         std::unique_lock lock(imageWriteLock_);
+        if (held_.holding && !held_.kept) {
+            held_.color = std::move(colorImage_);
+            held_.display = std::move(displayImage_);
+            held_.records = std::move(pixelInfos_);
+            held_.keepViewAspect = settings_.keepViewAspect;
+            held_.kept = true;
+        }
         colorImage_ = std::move(image);
         displayImage_ = std::move(display);
         pixelInfos_ = std::move(records);
@@ -137,6 +144,50 @@ QxImageSizeResult QxRenderWnd::setImageSize(int width, int height, bool keepView
         requestRelayout(postRelayout);
     }
     return QxImageSizeResult::Changed;
+}
+
+void QxRenderWnd::holdImage() noexcept {
+    held_.holding = true;
+}
+
+void QxRenderWnd::restoreHeldImage() noexcept {
+    if (!held_.kept) {
+        held_.holding = false;
+        return;
+    }
+    {
+        std::unique_lock lock(imageWriteLock_);
+        std::swap(colorImage_, held_.color);
+        std::swap(displayImage_, held_.display);
+        std::swap(pixelInfos_, held_.records);
+    }
+    const int width = imageWidth();
+    const int height = imageHeight();
+    settings_.imageWidth = width;
+    settings_.imageHeight = height;
+    settings_.keepViewAspect = held_.keepViewAspect;
+    layout_.setImageSize(width, height);
+    // The buffers of the step taken back go now.
+    releaseHeldImage();
+    if (ui_) {
+        try {
+            ui_->setWindowFrame(renderWindowFrameForImage(width, height, ui_->windowMetrics()));
+            ui_->relayoutImageView();
+            requestRelayout(false);
+        } catch (...) {
+            // The image and its records are back; the frame keeps its size
+            // until the image is next resized.
+        }
+    }
+}
+
+void QxRenderWnd::releaseHeldImage() noexcept {
+    // No render reads the kept buffers.
+    held_.color = QxImageBuffer();
+    held_.display = QxImageBuffer();
+    held_.records.reset();
+    held_.kept = false;
+    held_.holding = false;
 }
 
 void QxRenderWnd::placeAtStartUp() {

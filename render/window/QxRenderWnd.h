@@ -107,6 +107,16 @@ public:
     // is closed (posted when postRelayout is true). Zero sides and the
     // current size change nothing, keepViewAspect included.
     QxImageSizeResult setImageSize(int width, int height, bool keepViewAspect, bool postRelayout);
+    // A step that may be taken back (a document's open) holds the image: the
+    // buffers the next effective setImageSize replaces are kept aside with
+    // their size, so that taking the step back swaps them in again without
+    // allocating (restoreHeldImage: the image, records, settings' size and
+    // view back as they were; the window's frame follows when it can). A
+    // second hold while one is kept changes nothing; releaseHeldImage frees
+    // what is kept and ends the hold.
+    void holdImage() noexcept;
+    void restoreHeldImage() noexcept;
+    void releaseHeldImage() noexcept;
     // Start-up: 640 × 480 without keeping the view's aspect, then the window
     // centred on its screen.
     void placeAtStartUp();
@@ -277,6 +287,16 @@ private:
     QxImageBuffer colorImage_;
     std::unique_ptr<QxPixelInfo[]> pixelInfos_;
     QxImageBuffer displayImage_;
+    // What holdImage keeps of the image it found.
+    struct HeldImage {
+        bool holding = false;
+        // The buffers below were replaced and are kept.
+        bool kept = false;
+        QxImageBuffer color;
+        QxImageBuffer display;
+        std::unique_ptr<QxPixelInfo[]> records;
+        bool keepViewAspect = false;
+    } held_;
     std::shared_mutex imageWriteLock_;
     QxRenderImageLayout layout_;
 

@@ -146,6 +146,43 @@ TEST(FaultInjectionTest, AnExemptThreadIsNeitherCountedNorRefused) {
     EXPECT_EQ(refusing.refused(), 1u);
 }
 
+// A fault limited to the thread that armed it: another thread allocates as
+// if unfaulted and is not counted; the arming thread is refused as ever. The
+// other thread is started before the fault and allocates while it is armed.
+TEST(FaultInjectionTest, AFaultOfTheCallingThreadLeavesOtherThreadsAlone) {
+    for (const bool callingThreadOnly : {true, false}) {
+        std::atomic<int> step{0};
+        void* elsewhere = &step;
+        std::thread other([&] {
+            while (step.load() != 1)
+                std::this_thread::yield();
+            elsewhere = ::operator new(sizeof(int), std::nothrow);
+            step.store(2);
+        });
+        {
+            AllocationFault refusing({1, 0, 0, callingThreadOnly});
+            step.store(1);
+            while (step.load() != 2)
+                std::this_thread::yield();
+            EXPECT_EQ(refusing.counted(), callingThreadOnly ? 0u : 1u);
+            EXPECT_EQ(::operator new(sizeof(int), std::nothrow), nullptr);
+            EXPECT_EQ(refusing.refused(), callingThreadOnly ? 1u : 2u);
+        }
+        other.join();
+        if (callingThreadOnly) {
+            EXPECT_NE(elsewhere, nullptr);
+            ::operator delete(elsewhere);
+        } else {
+            EXPECT_EQ(elsewhere, nullptr);
+        }
+    }
+    // Counting the calling thread only.
+    std::vector<int>* kept = nullptr;
+    EXPECT_EQ(fault_injection::allocationsOnThisThreadOf([&] { kept = new std::vector<int>(3); }),
+              2u);
+    delete kept;
+}
+
 // The parallel layer started its team before the fault: its passes start no
 // thread, so they run whole under it, with the result they have without.
 TEST(ParallelLayerUnderFaultsTest, PassesRunWholeWhenNoThreadCanStart) {

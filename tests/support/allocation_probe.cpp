@@ -51,7 +51,8 @@ void* allocate(std::size_t size, std::size_t alignment) {
         size = 1;
     const std::uint64_t from = c.faultFrom.load(std::memory_order_relaxed);
     const std::size_t above = c.faultAbove.load(std::memory_order_relaxed);
-    if ((from != 0 || above != 0) && fault_injection::exemptDepth == 0) {
+    if ((from != 0 || above != 0) && fault_injection::exemptDepth == 0 &&
+        (fault_injection::faultedThread || !c.faultOneThread.load(std::memory_order_relaxed))) {
         const std::uint64_t number = c.faultCount.fetch_add(1, std::memory_order_relaxed) + 1;
         const std::uint64_t until = c.faultUntil.load(std::memory_order_relaxed);
         if ((from != 0 && number >= from && (until == 0 || number < until)) ||

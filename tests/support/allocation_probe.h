@@ -31,6 +31,8 @@ struct Counters {
     std::atomic<std::uint64_t> faultUntil{0}; // one past the last failing; 0: no end
     std::atomic<std::size_t> faultAbove{0};
     std::atomic<std::uint64_t> faultRefused{0};
+    // Only the thread that armed the fault is counted and refused.
+    std::atomic<bool> faultOneThread{false};
 };
 
 Counters& counters();

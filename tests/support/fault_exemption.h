@@ -10,6 +10,9 @@
 namespace fault_injection {
 
 inline constinit thread_local int exemptDepth = 0;
+// The thread whose allocations a fault limited to one thread counts and
+// refuses (tests/support/fault_injection.h).
+inline constinit thread_local bool faultedThread = false;
 
 class Exempt {
 public:

@@ -2,6 +2,7 @@
 
 #include "geometry/QxParallelTeam.h"
 #include "tests/support/allocation_probe.h"
+#include "tests/support/fault_exemption.h"
 
 #include <dlfcn.h>
 #include <pthread.h>
@@ -56,6 +57,8 @@ AllocationFault::AllocationFault(Plan plan) {
     c.faultRefused = 0;
     c.faultAbove = plan.aboveBytes;
     c.faultUntil = plan.failing == 0 ? 0 : plan.from + plan.failing;
+    fault_injection::faultedThread = plan.callingThreadOnly;
+    c.faultOneThread = plan.callingThreadOnly;
     c.faultFrom = plan.from;
 }
 
@@ -63,6 +66,8 @@ AllocationFault::~AllocationFault() {
     allocation_probe::Counters& c = allocation_probe::counters();
     c.faultFrom = 0;
     c.faultAbove = 0;
+    c.faultOneThread = false;
+    fault_injection::faultedThread = false;
 }
 
 std::uint64_t AllocationFault::counted() const {

@@ -11,7 +11,12 @@
 //   nothrow forms return null. The C library's malloc is left alone: the
 //   sanitizer build's allocator owns it, and the C libraries we call report
 //   a null malloc by their own paths, which the allocation limit of
-//   allocation_probe.h already exercises.
+//   allocation_probe.h already exercises. A plan limited to the calling
+//   thread counts and refuses only the allocations of the thread that armed
+//   it: the others (Qt's own threads, drawing threads) go on unfaulted and
+//   are never refused by chance. Its points are the same on every run only
+//   while that thread runs no event loop: a modal loop's timers and window
+//   events vary the count from run to run.
 // - Thread starts: pthread_create is replaced in the test program itself, so
 //   std::thread, QThread and the scheduler's workers all pass through it;
 //   when armed it returns EAGAIN, as the kernel does when a process has no
@@ -58,6 +63,8 @@ public:
         std::uint64_t from = 0;
         std::size_t aboveBytes = 0;
         std::uint64_t failing = 0;
+        // Only the allocations of the thread that arms the fault count.
+        bool callingThreadOnly = false;
     };
     explicit AllocationFault(Plan plan);
     ~AllocationFault();
@@ -99,6 +106,13 @@ std::uint64_t allocationsOf(Run&& run) {
     return counting.counted();
 }
 
+// Allocations `run` makes on the calling thread (counted, none refused).
+template <class Run> std::uint64_t allocationsOnThisThreadOf(Run&& run) {
+    AllocationFault counting({UINT64_MAX, 0, 0, true});
+    run();
+    return counting.counted();
+}
+
 // Failure points for a sweep over a run of `total` allocations: 1, 2, 3, then
 // growing by about a quarter each step, and `total` itself; at most
 // `maxPoints` of them, spread over the whole run.
@@ -112,7 +126,9 @@ struct SweepFault {
     std::uint64_t point = 0;
     bool persistent = false;
 
-    AllocationFault::Plan plan() const { return {point, 0, persistent ? 0u : 1u}; }
+    AllocationFault::Plan plan(bool callingThreadOnly = false) const {
+        return {point, 0, persistent ? 0u : 1u, callingThreadOnly};
+    }
     // "allocation 12 of 340, persistent", for the failure messages.
     std::string describe(std::uint64_t total) const;
 };

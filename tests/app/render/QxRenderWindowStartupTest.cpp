@@ -135,6 +135,28 @@ TEST_F(RenderWindowStartupTest, ImageSizeArrivesThroughTheWindowFromResetSetting
     EXPECT_EQ(manager().renderSettings().imageWidth, 64);
 }
 
+// A step taken back (a failed open) gives the window on screen the image it
+// held: its size, its view's size and the settings' size.
+TEST_F(RenderWindowStartupTest, RestoringTheHeldImageBringsBackItsSize) {
+    ASSERT_TRUE(start());
+    ASSERT_EQ(core().setImageSize(400, 300, true, false), QxImageSizeResult::Changed);
+    core().holdImage();
+    ASSERT_EQ(core().setImageSize(600, 500, false, false), QxImageSizeResult::Changed);
+    core().restoreHeldImage();
+    EXPECT_EQ(core().imageWidth(), 400);
+    EXPECT_EQ(core().imageHeight(), 300);
+    EXPECT_EQ(core().displayImage().width(), 400);
+    EXPECT_EQ(core().imageLayout().imageWidth(), 400);
+    EXPECT_EQ(core().imageLayout().imageHeight(), 300);
+    EXPECT_EQ(manager().renderSettings().imageWidth, 400);
+    EXPECT_EQ(manager().renderSettings().imageHeight, 300);
+    EXPECT_TRUE(manager().renderSettings().keepViewAspect);
+    // The hold is over: a new size stays.
+    ASSERT_EQ(core().setImageSize(600, 500, false, false), QxImageSizeResult::Changed);
+    core().restoreHeldImage();
+    EXPECT_EQ(core().imageWidth(), 600);
+}
+
 TEST_F(RenderWindowStartupTest, MainWindowWaitsForARenderBeforeItCloses) {
     ASSERT_TRUE(start());
     holdRenders();
