@@ -54,8 +54,12 @@ public:
     // process's exit status.
     int ExitInstance();
     // Start-up step 14: the first path opened as the document, the others
-    // merged, the current eye position applied.
+    // merged, the current eye position applied. Memory or threads running
+    // out is said and the program goes on with what the open left.
     void openCommandLineFiles(const std::vector<std::string>& paths);
+    // Its steps: 1-2 (the read and the merges) and 3-6 (the document shown).
+    void readCommandLineFiles(const std::vector<std::string>& paths);
+    void showCommandLineDocument();
     // The main window's title: the document's file name (or "無題") and
     // " - KalvenModeller".
     void updateMainWindowTitle();

@@ -22,6 +22,7 @@
 #include "app/dialogs/QxQtJapaneseTexts.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentLoader.h"
+#include "document/QxResourceShortage.h"
 #include "document/QxSelectionUndoRecord.h"
 #include "document/QxUpdateBracket.h"
 #include "document/QxViewpoint.h"
@@ -37,6 +38,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <system_error>
 
 namespace {
 
@@ -248,10 +251,46 @@ void CMy3DViewApp::updateMainWindowTitle() {
     mainFrame->setWindowTitle(name + QStringLiteral(" - ") + programTitle);
 }
 
+namespace {
+
+// Runs `step`; the message of the memory or the threads running out in it,
+// else null (any other failure goes on).
+template <class Step> const char16_t* shortageIn(Step&& step) {
+    try {
+        step();
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return outOfMemoryMessage;
+    } catch (const std::system_error& error) {
+        if (!isThreadShortage(error))
+            throw;
+        return threadShortageMessage;
+    }
+}
+
+} // namespace
+
 void CMy3DViewApp::openCommandLineFiles(const std::vector<std::string>& paths) {
     if (paths.empty() || document == nullptr) {
         return;
     }
+    // Start-up runs outside the event loop's guard: the memory or the threads
+    // running out here is said, and the program goes on with what the steps
+    // left (the open and each import take their own part back). The views
+    // are brought up to date after a failed read too, so that the document
+    // they show always has its default material.
+    const char16_t* shortage = shortageIn([&] { readCommandLineFiles(paths); });
+    const char16_t* shown = shortageIn([&] { showCommandLineDocument(); });
+    if (shortage == nullptr)
+        shortage = shown;
+    if (shortage != nullptr && document->prompts() != nullptr) {
+        // Saying it needs a little memory of its own; without that the
+        // program still goes on.
+        shortageIn([&] { document->prompts()->showError(shortage); });
+    }
+}
+
+void CMy3DViewApp::readCommandLineFiles(const std::vector<std::string>& paths) {
     CMy3DViewDoc& doc = *document;
     Qx3DViewManager* views = viewManager;
 
@@ -281,7 +320,11 @@ void CMy3DViewApp::openCommandLineFiles(const std::vector<std::string>& paths) {
     for (std::size_t i = 1; i < paths.size(); ++i) {
         importFileWithUndo(paths[i], doc);
     }
+}
 
+void CMy3DViewApp::showCommandLineDocument() {
+    CMy3DViewDoc& doc = *document;
+    Qx3DViewManager* views = viewManager;
     // 3-4. Default material when none came, then every view rebuilds.
     doc.resetMaterials();
     doc.raiseAllRefreshFlags();

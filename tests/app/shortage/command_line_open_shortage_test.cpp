@@ -1,0 +1,98 @@
+// The files named on the command line open during start-up, outside the event
+// loop's guard: memory or threads running out there are said, and the program
+// goes on with a whole document or a new one, never a half file.
+
+#include "app/CMy3DViewApp.h"
+#include "app/QxQtDocumentPrompts.h"
+#include "document/CMy3DViewDoc.h"
+#include "document/QxOutOfMemory.h"
+#include "figures/basic/QxPointFigure.h"
+#include "tests/app/program_startup_fixture.h"
+#include "tests/support/fault_injection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The real prompts, with the messages recorded instead of shown.
+class RecordingPrompts : public QxQtDocumentPrompts {
+public:
+    void showError(const std::u16string& text) override { errors.push_back(text); }
+    void showMessage(const std::u16string& text) override { messages.push_back(text); }
+    std::vector<std::u16string> errors;
+    std::vector<std::u16string> messages;
+};
+
+class CommandLineOpenShortageTest : public ProgramStartupTest {
+protected:
+    void SetUp() override {
+        path = folder.file("points.kme");
+        {
+            CMy3DViewDoc writer(folder.file("writer-autosave"));
+            for (int i = 0; i < 3; ++i)
+                writer.addFigure(new QxPointFigure(Qx3DPoint(i, 2.0 * i, 1.0),
+                                                   writer.getMaterialList().front()));
+            writer.writeWholeDocument(path);
+        }
+        ASSERT_TRUE(app.InitInstance({}));
+        started = true;
+        shown = app.document->prompts();
+        app.document->setPrompts(&prompts);
+    }
+    void TearDown() override {
+        if (app.document != nullptr)
+            app.document->setPrompts(shown);
+    }
+
+    // The document is the file whole, or the new one it was (untitled, empty,
+    // with its default material).
+    void expectWholeOrNew(const std::string& what) {
+        CMy3DViewDoc& doc = *app.document;
+        if (doc.pathName() == path) {
+            EXPECT_EQ(doc.getFigureList().size(), 3u) << what;
+        } else {
+            EXPECT_TRUE(doc.getFigureList().empty()) << what;
+            EXPECT_NE(doc.pathName(), path) << what;
+        }
+        EXPECT_FALSE(doc.getMaterialList().empty()) << what;
+    }
+
+    std::string path;
+    RecordingPrompts prompts;
+    QxDocumentPrompts* shown = nullptr;
+};
+
+TEST_F(CommandLineOpenShortageTest, MemoryRunningOutIsSaidAndTheProgramGoesOn) {
+    // The first allocations of the open come before the document changes and
+    // before any modal loop, so their numbers are the same on every run.
+    const std::vector<std::string> paths{path};
+    for (const bool persistent : {false, true}) {
+        for (std::uint64_t point = 1; point <= 3; ++point) {
+            const fault_injection::SweepFault fault{point, persistent};
+            const std::string what = fault.describe(3);
+            prompts.errors.clear();
+            {
+                fault_injection::AllocationFault refusing(fault.plan(true));
+                EXPECT_NO_THROW(app.openCommandLineFiles(paths)) << what;
+                EXPECT_GT(refusing.refused(), 0u) << what;
+            }
+            expectWholeOrNew(what);
+            EXPECT_TRUE(app.document->getFigureList().empty()) << what;
+            if (!persistent) {
+                ASSERT_EQ(prompts.errors.size(), 1u) << what;
+                EXPECT_EQ(prompts.errors.front(), std::u16string(outOfMemoryMessage)) << what;
+            }
+        }
+    }
+    // Nothing was left half done: the same open now reads the file whole.
+    prompts.errors.clear();
+    app.openCommandLineFiles({path});
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_EQ(app.document->pathName(), path);
+    EXPECT_EQ(app.document->getFigureList().size(), 3u);
+}
+
+} // namespace
