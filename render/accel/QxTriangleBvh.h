@@ -24,9 +24,9 @@
 // The slab test. Per axis, with i the direction's reciprocal rounded to
 // float (a huge finite factor, 1e30, along a zero component) and o the
 // given origin, a slab's parameter at plane p is t = p i - o i. The ray
-// holds c+ >= o i and c- <= o i exactly (worked out in double and rounded
-// outward to float, saturated at the float range, |c| below the least
-// normal float taken as +-that least normal), and a node computes
+// holds floats c+ >= o i and c- <= o i exactly (o i in double, clamped to
+// the float range and rounded to float, then moved two float steps and the
+// least normal float outward), and a node computes
 // t = fl(p i - c) as one fused multiply-subtract: c+ for the near plane,
 // c- for the far. Rounding is monotone, so each near parameter is at most
 // fl(T) and each far one at least fl(T), T = (p - o) i the exact value
