@@ -288,7 +288,16 @@ microBvhCoreAvx2(QxTriangleBvh::Ray& ray, const Qx3DPoint& origin, const Qx3DPoi
 [[gnu::target("avx2")]] QxTriangleBvh::Ray QxTriangleBvh::prepareAvx2(const Qx3DPoint& origin,
                                                                       const Qx3DPoint& direction) {
     Ray ray;
+    prepareNodesAvx2(ray, origin, direction, true);
+    return ray;
+}
+
+[[gnu::target("avx2")]] void QxTriangleBvh::prepareNodesAvx2(Ray& ray, const Qx3DPoint& origin,
+                                                             const Qx3DPoint& direction,
+                                                             bool rows) {
     const MicroBvhCoreAvx2 c = microBvhCoreAvx2(ray, origin, direction);
+    if (!rows)
+        return;
     const __m128 rounded = ray.rounded;
     const __m256d back = _mm256_cvtps_pd(rounded);
     const __m128 negate = _mm_set1_ps(-0.0f);
@@ -304,12 +313,6 @@ microBvhCoreAvx2(QxTriangleBvh::Ray& ray, const Qx3DPoint& origin, const Qx3DPoi
         microBvhFillRowAvx2(ray.nearOrigin[k], nearOrigin, k);
         microBvhFillRowAvx2(ray.farOrigin[k], farOrigin, k);
     }
-    return ray;
-}
-
-[[gnu::target("avx2")]] void QxTriangleBvh::prepareNodesAvx2(Ray& ray, const Qx3DPoint& origin,
-                                                             const Qx3DPoint& direction) {
-    microBvhCoreAvx2(ray, origin, direction);
 }
 
 void QxTriangleBvh::prepareFilter(Ray& ray, const Qx3DPoint& direction) {

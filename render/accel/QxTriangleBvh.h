@@ -296,12 +296,13 @@ public:
     // The same ray bit for bit, on AVX2 only.
     [[gnu::target("avx2")]] static Ray prepareAvx2(const Qx3DPoint& origin,
                                                     const Qx3DPoint& direction);
-    // prepareAvx2's numbers but the origins rounded to either side and the
-    // eight-lane rows (nearOrigin, farOrigin, inverse), the same bit for
-    // bit: all that the AVX2 walks read of a ray but in a hierarchy of boxes
-    // (meetBoxes reads the rest).
+    // prepareAvx2's numbers into ray, without rows but the origins rounded
+    // to either side and the eight-lane rows (nearOrigin, farOrigin,
+    // inverse), the same bit for bit: all that the AVX2 walks read of a ray
+    // but in a hierarchy of boxes (meetBoxes reads the rest).
     [[gnu::target("avx2")]] static void prepareNodesAvx2(Ray& ray, const Qx3DPoint& origin,
-                                                         const Qx3DPoint& direction);
+                                                         const Qx3DPoint& direction,
+                                                         bool rows = false);
     // Adds the packet filter's numbers to a prepared ray.
     static void prepareFilter(Ray& ray, const Qx3DPoint& direction);
     // The same numbers bit for bit, on AVX2 only.
@@ -436,10 +437,7 @@ private:
     template <bool avx2>
     void prepareWith(Ray& ray, const Qx3DPoint& origin, const Qx3DPoint& direction) const {
         if constexpr (avx2) {
-            if (boxesOnly)
-                ray = prepareAvx2(origin, direction);
-            else
-                prepareNodesAvx2(ray, origin, direction);
+            prepareNodesAvx2(ray, origin, direction, boxesOnly);
         } else {
             ray = prepare(origin, direction);
         }
