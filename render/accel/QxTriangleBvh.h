@@ -263,9 +263,9 @@ public:
     struct Ray {
         // Per axis: the origin rounded to the side that makes the near
         // plane's parameter smaller, and the far plane's larger; the
-        // inverse direction. Eight lanes each, so that the AVX2 node test
-        // reads them as operands of its arithmetic rather than broadcasting
-        // nine of them on every node; the SSE2 tests read the first four.
+        // inverse direction. Eight lanes each; meetBoxes reads the first
+        // four (the node tests read inverses and the products below, and
+        // the AVX2 walks fill these only for a hierarchy of boxes).
         alignas(32) float nearOrigin[3][8], farOrigin[3][8], inverse[3][8];
         // The triangle filter: the origin rounded to nearest and the shear
         // taking the direction to the axis of its largest component, both in
@@ -997,39 +997,36 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
             }
         }
         const Node& node = *met;
-        {
-            for (int m = leaves; m != 0; m &= m - 1) {
-                const int slot = __builtin_ctz(static_cast<unsigned>(m));
-                prefetchLeaf(node.child[slot], node.count[slot]);
-            }
-            if (unprepared) {
-                prepareFilterWith<avx2>(ray, direction);
-                unprepared = false;
-            }
-            do {
-                const int a = 31 - __builtin_clz(static_cast<unsigned>(leaves));
-                leaves &= ~(1 << a);
-                if constexpr (avx2) {
-                    // Two leaves of one packet each filtered at once.
-                    if (!unfilteredOnly && leaves != 0 && node.count[a] <= 4u) {
-                        const int b = 31 - __builtin_clz(static_cast<unsigned>(leaves));
-                        if (node.count[b] <= 4u) {
-                            leaves &= ~(1 << b);
-                            int second = 0;
-                            const int lanes =
-                                candidatesOutsideAvx2(packets[node.child[a] / 4],
-                                                      packets[node.child[b] / 4], ray, second);
-                            if (testLanes(node.child[a], lanes) || testLanes(node.child[b], second))
-                                return true;
-                            limit(bound);
-                            continue;
-                        }
+        for (int m = leaves; m != 0; m &= m - 1) {
+            const int slot = __builtin_ctz(static_cast<unsigned>(m));
+            prefetchLeaf(node.child[slot], node.count[slot]);
+        }
+        if (unprepared) {
+            prepareFilterWith<avx2>(ray, direction);
+            unprepared = false;
+        }
+        do {
+            const int a = 31 - __builtin_clz(static_cast<unsigned>(leaves));
+            leaves &= ~(1 << a);
+            if constexpr (avx2) {
+                // Two leaves of one packet each filtered at once.
+                if (!unfilteredOnly && leaves != 0 && node.count[a] <= 4u) {
+                    const int b = 31 - __builtin_clz(static_cast<unsigned>(leaves));
+                    if (node.count[b] <= 4u) {
+                        leaves &= ~(1 << b);
+                        int second = 0;
+                        const int lanes = candidatesOutsideAvx2(
+                            packets[node.child[a] / 4], packets[node.child[b] / 4], ray, second);
+                        if (testLanes(node.child[a], lanes) || testLanes(node.child[b], second))
+                            return true;
+                        limit(bound);
+                        continue;
                     }
                 }
-                if (openLeaf(node.child[a], node.count[a]))
-                    return true;
-            } while (leaves != 0);
-        }
+            }
+            if (openLeaf(node.child[a], node.count[a]))
+                return true;
+        } while (leaves != 0);
         if (top == 0)
             return false;
         e = stack[--top];
