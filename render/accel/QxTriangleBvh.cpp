@@ -8,7 +8,20 @@
 #include <cmath>
 #include <limits>
 
-std::atomic<bool> QxTriangleBvh::avx2Walks{qx_cpu::hasAvx2()};
+namespace {
+
+// AVX2 and FMA both (the AVX2 node test's fused multiply-subtract).
+bool hasAvx2AndFma() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return qx_cpu::hasAvx2() && __builtin_cpu_supports("fma") != 0;
+    }();
+    return has;
+}
+
+} // namespace
+
+std::atomic<bool> QxTriangleBvh::avx2Walks{hasAvx2AndFma()};
 
 namespace {
 
@@ -39,7 +52,7 @@ constexpr QxTriangleBvh::ConstantRows makeConstantRows() {
 const QxTriangleBvh::ConstantRows QxTriangleBvh::constantRows = makeConstantRows();
 
 bool QxTriangleBvh::avx2Supported() {
-    return qx_cpu::hasAvx2();
+    return hasAvx2AndFma();
 }
 
 namespace {
@@ -80,6 +93,28 @@ inline void microBvhFillRows(QxTriangleBvh::Ray& ray, const MicroBvhRayAxes& a) 
     microBvhFillRow<k>(ray.inverse[k], a.inverse);
     microBvhFillRow<k>(ray.nearOrigin[k], a.nearOrigin);
     microBvhFillRow<k>(ray.farOrigin[k], a.farOrigin);
+}
+
+// The node test's numbers from the float inverse and the products of origin
+// and inverse in double, each rounded to float from within the float range
+// (f): f + b and f - b, b = |f| 2^-22 + the least normal float. b is two
+// float steps of f at least, and each sum rounds by half a step at most, so
+// f + b lies above the double product by more than a step of f (which lies
+// within half a step of it), and so above the exact product (within 2^-53
+// of the double one); f - b below it. Never subnormal but where f is.
+inline void microBvhProducts(QxTriangleBvh::Ray& ray, __m128 inverse, __m128 f) {
+    const __m128 b =
+        _mm_add_ps(_mm_mul_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), f), _mm_set1_ps(0x1p-22f)),
+                   _mm_set1_ps(std::numeric_limits<float>::min()));
+    ray.inverses = inverse;
+    ray.nearProduct = _mm_add_ps(f, b);
+    ray.farProduct = _mm_sub_ps(f, b);
+}
+
+// Products clamped to the float range (a NaN to its low end).
+inline __m128d microBvhClamp(__m128d q) {
+    const double most = std::numeric_limits<float>::max();
+    return _mm_min_pd(_mm_max_pd(q, _mm_set1_pd(-most)), _mm_set1_pd(most));
 }
 
 // The plane rows of each axis: rows of width floats, low planes from 0,
@@ -155,6 +190,11 @@ QxTriangleBvh::Ray QxTriangleBvh::prepare(const Qx3DPoint& origin,
     microBvhFillRows<1>(ray, a);
     microBvhFillRows<2>(ray, a);
     microBvhPlanes(ray, a.positive);
+    const __m128d productXy = microBvhClamp(_mm_mul_pd(oxy, _mm_cvtps_pd(a.inverse)));
+    const __m128d productZ =
+        microBvhClamp(_mm_mul_pd(oz, _mm_cvtps_pd(_mm_movehl_ps(a.inverse, a.inverse))));
+    microBvhProducts(ray, a.inverse,
+                     _mm_movelh_ps(_mm_cvtpd_ps(productXy), _mm_cvtpd_ps(productZ)));
     return ray;
 }
 
@@ -194,52 +234,85 @@ namespace {
 
 } // namespace
 
-// prepare's operations on the three axes in one register (the same per
-// lane, so the same ray bit for bit).
-[[gnu::target("avx2")]] QxTriangleBvh::Ray QxTriangleBvh::prepareAvx2(
-    const Qx3DPoint& origin, const Qx3DPoint& direction) {
-    MicroBvhRayAxes a;
-    const __m256d o = microBvhLoadPoint(origin, _mm_setzero_pd());
+namespace {
+
+// What prepareAvx2 and prepareNodesAvx2 share: every number of the ray but
+// the origin rounded to either side and the eight-lane rows; the origin and
+// the direction loaded, the inverse direction and its signs, for the rest.
+struct MicroBvhCoreAvx2 {
+    __m256d o;
+    __m128 inverse, positive;
+};
+
+[[gnu::target("avx2"), gnu::always_inline]] inline MicroBvhCoreAvx2
+microBvhCoreAvx2(QxTriangleBvh::Ray& ray, const Qx3DPoint& origin, const Qx3DPoint& direction) {
+    MicroBvhCoreAvx2 c;
+    c.o = microBvhLoadPoint(origin, _mm_setzero_pd());
     const __m256d d = microBvhLoadPoint(direction, _mm_set_sd(1.0));
     const __m256d sign = _mm256_set1_pd(-0.0);
     const __m256d finite = _mm256_and_pd(
-        _mm256_cmp_pd(_mm256_andnot_pd(sign, o), _mm256_set1_pd(1e37), _CMP_LE_OS),
-        _mm256_cmp_pd(_mm256_andnot_pd(sign, d),
-                      _mm256_set1_pd(std::numeric_limits<double>::max()), _CMP_LE_OS));
-    a.valid = _mm256_movemask_pd(finite) == 15;
-    const __m128 rounded = _mm256_cvtpd_ps(o);
-    const __m256d back = _mm256_cvtps_pd(rounded);
-    const __m128 negate = _mm_set1_ps(-0.0f);
-    const __m128 below =
-        select(microBvhLanes(_mm256_cmp_pd(back, o, _CMP_GT_OS)), floatBelow4(rounded), rounded);
-    const __m128 above = select(microBvhLanes(_mm256_cmp_pd(back, o, _CMP_LT_OS)),
-                                _mm_xor_ps(negate, floatBelow4(_mm_xor_ps(negate, rounded))),
-                                rounded);
+        _mm256_cmp_pd(_mm256_andnot_pd(sign, c.o), _mm256_set1_pd(1e37), _CMP_LE_OS),
+        _mm256_cmp_pd(_mm256_andnot_pd(sign, d), _mm256_set1_pd(std::numeric_limits<double>::max()),
+                      _CMP_LE_OS));
+    ray.valid = _mm256_movemask_pd(finite) == 15;
+    ray.rounded = _mm256_cvtpd_ps(c.o);
     const __m256d reciprocal = _mm256_div_pd(_mm256_set1_pd(1.0), d);
     const __m256d huge = _mm256_set1_pd(1e30);
     const __m256d inside =
         _mm256_min_pd(huge, _mm256_max_pd(_mm256_xor_pd(sign, huge), reciprocal));
     const __m256d zero = _mm256_cmp_pd(d, _mm256_setzero_pd(), _CMP_EQ_OQ);
     const __m256d inverse = _mm256_or_pd(_mm256_and_pd(zero, huge), _mm256_andnot_pd(zero, inside));
-    a.positive = microBvhLanes(_mm256_cmp_pd(inverse, _mm256_setzero_pd(), _CMP_GE_OS));
-    a.inverse = _mm256_cvtpd_ps(inverse);
-    a.nearOrigin = select(a.positive, above, below);
-    a.farOrigin = select(a.positive, below, above);
-    a.rounded = rounded;
-    _mm256_store_pd(a.reciprocal, reciprocal);
-    Ray ray;
-    microBvhFinishRay(ray, a);
-    for (int k = 0; k < 3; ++k) {
-        microBvhFillRowAvx2(ray.inverse[k], a.inverse, k);
-        microBvhFillRowAvx2(ray.nearOrigin[k], a.nearOrigin, k);
-        microBvhFillRowAvx2(ray.farOrigin[k], a.farOrigin, k);
-    }
+    c.positive = microBvhLanes(_mm256_cmp_pd(inverse, _mm256_setzero_pd(), _CMP_GE_OS));
+    c.inverse = _mm256_cvtpd_ps(inverse);
+    alignas(32) double reciprocals[4];
+    _mm256_store_pd(reciprocals, reciprocal);
+    for (int k = 0; k < 3; ++k)
+        ray.reciprocal[k] = reciprocals[k];
     // microBvhPlanes's rows, the three axes at once.
     const __m128i row = _mm_setr_epi32(0, 32, 64, 0);
-    const __m128i flip = _mm_andnot_si128(_mm_castps_si128(a.positive), _mm_set1_epi32(96));
+    const __m128i flip = _mm_andnot_si128(_mm_castps_si128(c.positive), _mm_set1_epi32(96));
     microBvhStoreThree(ray.nearPlane, _mm_add_epi32(row, flip));
     microBvhStoreThree(ray.farPlane, _mm_add_epi32(row, _mm_sub_epi32(_mm_set1_epi32(96), flip)));
+    const __m256d product = _mm256_min_pd(
+        _mm256_max_pd(_mm256_mul_pd(c.o, _mm256_cvtps_pd(c.inverse)),
+                      _mm256_set1_pd(-static_cast<double>(std::numeric_limits<float>::max()))),
+        _mm256_set1_pd(std::numeric_limits<float>::max()));
+    microBvhProducts(ray, c.inverse, _mm256_cvtpd_ps(product));
+    return c;
+}
+
+} // namespace
+
+// prepare's operations on the three axes in one register (the same per
+// lane, so the same ray bit for bit).
+[[gnu::target("avx2")]] QxTriangleBvh::Ray QxTriangleBvh::prepareAvx2(const Qx3DPoint& origin,
+                                                                      const Qx3DPoint& direction) {
+    Ray ray;
+    prepareNodesAvx2(ray, origin, direction, true);
     return ray;
+}
+
+[[gnu::target("avx2")]] void QxTriangleBvh::prepareNodesAvx2(Ray& ray, const Qx3DPoint& origin,
+                                                             const Qx3DPoint& direction,
+                                                             bool rows) {
+    const MicroBvhCoreAvx2 c = microBvhCoreAvx2(ray, origin, direction);
+    if (!rows)
+        return;
+    const __m128 rounded = ray.rounded;
+    const __m256d back = _mm256_cvtps_pd(rounded);
+    const __m128 negate = _mm_set1_ps(-0.0f);
+    const __m128 below =
+        select(microBvhLanes(_mm256_cmp_pd(back, c.o, _CMP_GT_OS)), floatBelow4(rounded), rounded);
+    const __m128 above =
+        select(microBvhLanes(_mm256_cmp_pd(back, c.o, _CMP_LT_OS)),
+               _mm_xor_ps(negate, floatBelow4(_mm_xor_ps(negate, rounded))), rounded);
+    const __m128 nearOrigin = select(c.positive, above, below);
+    const __m128 farOrigin = select(c.positive, below, above);
+    for (int k = 0; k < 3; ++k) {
+        microBvhFillRowAvx2(ray.inverse[k], c.inverse, k);
+        microBvhFillRowAvx2(ray.nearOrigin[k], nearOrigin, k);
+        microBvhFillRowAvx2(ray.farOrigin[k], farOrigin, k);
+    }
 }
 
 void QxTriangleBvh::prepareFilter(Ray& ray, const Qx3DPoint& direction) {

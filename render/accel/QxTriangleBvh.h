@@ -6,9 +6,9 @@
 // by binned surface-area heuristic (subtrees of large inputs on all threads)
 // into a binary tree, which is then collapsed into eight-wide nodes: each node
 // holds the float boxes of up to eight children side by side, so that one ray
-// meets all eight with a few AVX2 instructions (two halves of four with SSE2
-// where the processor has no AVX2; both give the same answers bit for bit,
-// and the walks choose once per ray). Every leaf owns a run of
+// meets all eight with a few AVX2 and FMA instructions (two halves of four
+// with SSE2 where the processor lacks either; both give the same answers bit
+// for bit, and the walks choose once per ray). Every leaf owns a run of
 // triangles starting at a multiple of four and padded to one (the padding is
 // never handed out): its triangles sit in packets of four, corners side by
 // side, that one ray meets at once. Each triangle carries an int32 payload
@@ -20,6 +20,33 @@
 // arithmetic, so no box a ray truly meets is ever missed. The walk visits the
 // nearer children first and prunes by a bound the caller may lower while it
 // runs; it allocates nothing and any number of threads may walk at once.
+//
+// The slab test. Per axis, with i the direction's reciprocal rounded to
+// float (a huge finite factor, 1e30, along a zero component) and o the
+// given origin, a slab's parameter at plane p is t = p i - o i. The ray
+// holds floats c+ >= o i and c- <= o i exactly (o i in double, clamped to
+// the float range and rounded to float, then moved two float steps and the
+// least normal float outward), and a node computes
+// t = fl(p i - c) as one fused multiply-subtract: c+ for the near plane,
+// c- for the far. Rounding is monotone, so each near parameter is at most
+// fl(T) and each far one at least fl(T), T = (p - o) i the exact value
+// for the float i: within 2^-24 of T, relative, whatever the cancellation
+// of p i against c. T is within 2^-24 + 2^-53 of the true (p - o) / d. So
+// every parameter lies within 1.2e-7 of its true value relative to itself,
+// and the test keeps a slot when the largest near (0 at least) is at most
+// the smallest far (the bound at most) times farGrowth, 1 + 4e-6, which
+// covers both ends' errors and the multiply's own rounding: no box the ray
+// meets is dropped; entries handed out are shrunk by entryShrink, 1 - 2e-6,
+// so that they stay below the exact entry. An empty slot (low +inf, high
+// -inf) gives +inf or NaN near parameters and -inf or NaN far ones, and
+// none passes the compare. The SSE2 test works the same operation out in
+// double: the product of two floats is exact there, the difference with c
+// is rounded to odd (its exact error from a two-sum: a lane whose error is
+// not 0 and whose last bit is even steps one unit toward it), and odd
+// rounding to 53 bits then rounding to 24 is the correct rounding of the
+// exact value, so both tests give the same bits on every lane. (This is
+// why the walks take AVX2 only with FMA: the fused result is the shared
+// one.)
 // Which of two triangles at the same t a nearest-hit visitor keeps is up to
 // it (the walk's order depends on the tree's layout).
 //
@@ -221,11 +248,11 @@ public:
     template <int offset> static void loadSoonAt(const char* p) {
         asm("prefetcht0 %c1(%0)" : : "r"(p), "i"(offset));
     }
-    // The processor runs AVX2 (detected once at start-up).
+    // The processor runs AVX2 and FMA (detected once at start-up).
     static bool avx2Supported();
-    // The walks test a node's eight boxes at once with AVX2 (the default
-    // where supported), else as two halves with SSE2. Tests switch it off
-    // to compare both; on is ignored without AVX2 support.
+    // The walks test a node's eight boxes at once with AVX2 and FMA (the
+    // default where supported), else as two halves with SSE2. Tests switch
+    // it off to compare both; on is ignored without support.
     static bool usesAvx2() { return avx2Walks.load(std::memory_order_relaxed); }
     static void useAvx2(bool on) {
         avx2Walks.store(on && avx2Supported(), std::memory_order_relaxed);
@@ -236,9 +263,9 @@ public:
     struct Ray {
         // Per axis: the origin rounded to the side that makes the near
         // plane's parameter smaller, and the far plane's larger; the
-        // inverse direction. Eight lanes each, so that the AVX2 node test
-        // reads them as operands of its arithmetic rather than broadcasting
-        // nine of them on every node; the SSE2 tests read the first four.
+        // inverse direction. Eight lanes each; meetBoxes reads the first
+        // four (the node tests read inverses and the products below, and
+        // the AVX2 walks fill these only for a hierarchy of boxes).
         alignas(32) float nearOrigin[3][8], farOrigin[3][8], inverse[3][8];
         // The triangle filter: the origin rounded to nearest and the shear
         // taking the direction to the axis of its largest component, both in
@@ -256,14 +283,26 @@ public:
         // (x, y, z, 0) and the direction's reciprocal.
         __m128 rounded;
         double reciprocal[3];
+        // The node test's, per axis (x, y, z, then a lane unused): the float
+        // inverse direction, and the origin times it rounded up (for the
+        // near planes) and down (for the far planes), so that one fused
+        // multiply-subtract gives a slab's parameter (see meet).
+        __m128 inverses, nearProduct, farProduct;
     };
     // The ray for the box test; prepareFilter adds the filter's numbers
     // (most rays of a large scene meet no leaf, so the walks add them at
     // the first leaf).
     static Ray prepare(const Qx3DPoint& origin, const Qx3DPoint& direction);
-    // The same ray bit for bit, on AVX2 only (the walks' AVX2 paths use it).
+    // The same ray bit for bit, on AVX2 only.
     [[gnu::target("avx2")]] static Ray prepareAvx2(const Qx3DPoint& origin,
                                                     const Qx3DPoint& direction);
+    // prepareAvx2's numbers into ray, without rows but the origins rounded
+    // to either side and the eight-lane rows (nearOrigin, farOrigin,
+    // inverse), the same bit for bit: all that the AVX2 walks read of a ray
+    // but in a hierarchy of boxes (meetBoxes reads the rest).
+    [[gnu::target("avx2")]] static void prepareNodesAvx2(Ray& ray, const Qx3DPoint& origin,
+                                                         const Qx3DPoint& direction,
+                                                         bool rows = false);
     // Adds the packet filter's numbers to a prepared ray.
     static void prepareFilter(Ray& ray, const Qx3DPoint& direction);
     // The same numbers bit for bit, on AVX2 only.
@@ -284,10 +323,39 @@ public:
     static const ConstantRows constantRows;
     // The children of node whose boxes the ray meets within [0, bound]:
     // a bit per slot; entry[i] the entry parameter of slot i. meetAvx2 gives
-    // the same bit for bit (the same operations per lane), on AVX2 only.
+    // the same bit for bit (see the opening comment), on AVX2 with FMA only.
     static int meet(const Node& node, const Ray& ray, float bound, float entry[width]);
     [[gnu::target("avx2")]] static int meetAvx2(const Node& node, const Ray& ray, float bound,
                                                  float entry[width]);
+    // The AVX2 node test's ray: its numbers in registers for the whole walk.
+    struct FmaRay {
+        __m256 inverse[3], nearProduct[3], farProduct[3];
+        std::uint32_t nearPlane[3], farPlane[3];
+    };
+    [[gnu::target("avx2")]] static FmaRay fmaRay(const Ray& ray) {
+        FmaRay r;
+        const float* const nearProducts = reinterpret_cast<const float*>(&ray.nearProduct);
+        const float* const farProducts = reinterpret_cast<const float*>(&ray.farProduct);
+        for (int k = 0; k < 3; ++k) {
+            r.inverse[k] = _mm256_broadcast_ss(reinterpret_cast<const float*>(&ray.inverses) + k);
+            r.nearProduct[k] = _mm256_broadcast_ss(nearProducts + k);
+            r.farProduct[k] = _mm256_broadcast_ss(farProducts + k);
+            r.nearPlane[k] = ray.nearPlane[k];
+            r.farPlane[k] = ray.farPlane[k];
+        }
+        return r;
+    }
+    // plane * inverse - product rounded once: vfmsub213ps in an asm, so
+    // that the walks stay compiled for AVX2 alone and nothing else there is
+    // fused into a multiply-add.
+    [[gnu::target("avx2")]] static __m256 fusedSlab(__m256 plane, __m256 inverse, __m256 product) {
+        asm("vfmsub213ps %[product], %[inverse], %[plane]"
+            : [plane] "+x"(plane)
+            : [inverse] "x"(inverse), [product] "xm"(product));
+        return plane;
+    }
+    [[gnu::target("avx2")]] static int meetFma(const Node& node, const FmaRay& ray, float bound,
+                                               float entry[width]);
     // The lanes of packet that the ray may meet within [0, bound]: a bit
     // per lane. Without checkRange a lane is dropped only when the ray's
     // line passes outside the triangle (nearly every drop), which spares
@@ -364,13 +432,15 @@ private:
         std::uint16_t count;
         float entry;
     };
-    // prepare on AVX2 or SSE2.
+    // prepare on AVX2 or SSE2; on AVX2 without what only meetBoxes reads,
+    // but in a hierarchy of boxes.
     template <bool avx2>
-    static Ray prepareWith(const Qx3DPoint& origin, const Qx3DPoint& direction) {
-        if constexpr (avx2)
-            return prepareAvx2(origin, direction);
-        else
-            return prepare(origin, direction);
+    void prepareWith(Ray& ray, const Qx3DPoint& origin, const Qx3DPoint& direction) const {
+        if constexpr (avx2) {
+            prepareNodesAvx2(ray, origin, direction, boxesOnly);
+        } else {
+            ray = prepare(origin, direction);
+        }
     }
     // prepareFilter on AVX2 or SSE2.
     template <bool avx2>
@@ -380,13 +450,24 @@ private:
         else
             prepareFilter(ray, direction);
     }
-    // meet on AVX2 or SSE2.
+    // meet on AVX2 or SSE2, and on the AVX2 walks' ray.
     template <bool avx2>
     static int meetWith(const Node& node, const Ray& ray, float bound, float entry[width]) {
         if constexpr (avx2)
             return meetAvx2(node, ray, bound, entry);
         else
             return meet(node, ray, bound, entry);
+    }
+    template <bool avx2>
+    static int meetWith(const Node& node, const FmaRay& ray, float bound, float entry[width]) {
+        return meetFma(node, ray, bound, entry);
+    }
+    // The ray the walks' node tests read: for AVX2 its numbers in registers.
+    template <bool avx2> static decltype(auto) nodeRayWith(const Ray& ray) {
+        if constexpr (avx2)
+            return fmaRay(ray);
+        else
+            return (ray);
     }
     // The set bits of an eight-bit mask.
     template <bool avx2>
@@ -444,8 +525,8 @@ private:
                       Entry& next, Touch& touch) const;
     // The same, but the nearest goes to next instead of the stack; false
     // when the ray meets no child.
-    template <bool avx2, class Touch = NoTouch>
-    bool descend(const Node& node, const Ray& ray, float limit, Entry* stack, int& top,
+    template <bool avx2, class Touch = NoTouch, class NodeRay = Ray>
+    bool descend(const Node& node, const NodeRay& ray, float limit, Entry* stack, int& top,
                  Entry& next, Touch touch = {}) const;
     // The walks' bodies, and their AVX2 entries: those are flattened, so
     // that the AVX2 box test inlines into a body compiled for AVX2 (the
@@ -587,9 +668,9 @@ private:
     }
 };
 
-template <bool avx2, class Touch>
-inline bool QxTriangleBvh::descend(const Node& node, const Ray& ray, float limit,
-                                        Entry* stack, int& top, Entry& next, Touch touch) const {
+template <bool avx2, class Touch, class NodeRay>
+inline bool QxTriangleBvh::descend(const Node& node, const NodeRay& ray, float limit, Entry* stack,
+                                   int& top, Entry& next, Touch touch) const {
     float entry[width];
     int mask = meetWith<avx2>(node, ray, limit, entry);
     if (mask == 0)
@@ -703,7 +784,8 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
                                   const double& bound, Visit& visit) const {
     if (nodes.empty())
         return;
-    Ray ray = prepareWith<avx2>(origin, direction);
+    Ray ray;
+    prepareWith<avx2>(ray, origin, direction);
     if (!ray.valid)
         return;
     bool filtered = false;
@@ -717,17 +799,29 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
     Entry e{0u, 0u, 0.0f};
     for (;;) {
         if (e.count == 0) {
-            bool met = false;
-            if constexpr (requires { visit.touchLeaf(0u, 0u); })
-                met = descend<avx2>(nodes[e.child], ray, limit.value, stack, top, e,
-                                    [&visit](std::uint32_t first, std::uint32_t count) {
-                                        return visit.touchLeaf(first, count);
-                                    });
-            else
-                met = descend<avx2>(nodes[e.child], ray, limit.value, stack, top, e);
-            if (met)
-                continue;
-        } else if (unfilteredOnly) {
+            // Nodes until a leaf comes up: over this loop, which calls
+            // nothing (the leaves do), the node test's ray stays in
+            // registers.
+            const auto& nodeRay = nodeRayWith<avx2>(ray);
+            do {
+                bool met = false;
+                if constexpr (requires { visit.touchLeaf(0u, 0u); })
+                    met = descend<avx2>(nodes[e.child], nodeRay, limit.value, stack, top, e,
+                                        [&visit](std::uint32_t first, std::uint32_t count) {
+                                            return visit.touchLeaf(first, count);
+                                        });
+                else
+                    met = descend<avx2>(nodes[e.child], nodeRay, limit.value, stack, top, e);
+                if (!met) {
+                    do {
+                        if (top == 0)
+                            return;
+                        e = stack[--top];
+                    } while (!(e.entry <= limit.value));
+                }
+            } while (e.count == 0);
+        }
+        if (unfilteredOnly) {
             if constexpr (filtersLanes<Visit>) {
                 if (!filtered) {
                     prepareFilterWith<avx2>(ray, direction);
@@ -812,7 +906,8 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
                                     const double& bound, Test& test) const {
     if (nodes.empty())
         return false;
-    Ray ray = prepareWith<avx2>(origin, direction);
+    Ray ray;
+    prepareWith<avx2>(ray, origin, direction);
     if (!ray.valid)
         return false;
     // The filter's numbers are added at the first leaf that reads them.
@@ -870,53 +965,68 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
     int top = 0;
     std::uint32_t e = 0;
     for (;;) {
-        const Node& node = nodes[e];
-        float entry[width];
-        const int mask = meetWith<avx2>(node, ray, limit.value, entry);
-        if (mask != 0) {
-            const int inner = mask & innerSlots(node);
-            for (int m = inner; m != 0; m &= m - 1)
-                stack[top++] = node.child[__builtin_ctz(static_cast<unsigned>(m))];
-            int leaves = mask & ~inner;
-            if (leaves == 0) {
-                // Only what comes next starts loading: a wide node's far
-                // children may never be opened.
+        // Nodes until one with leaves the ray meets: over this loop, which
+        // calls nothing (the leaves do), the node test's ray stays in
+        // registers.
+        const Node* met = nullptr;
+        int leaves = 0;
+        {
+            const auto& nodeRay = nodeRayWith<avx2>(ray);
+            for (;;) {
+                const Node& node = nodes[e];
+                float entry[width];
+                const int mask = meetWith<avx2>(node, nodeRay, limit.value, entry);
+                if (mask != 0) {
+                    const int inner = mask & innerSlots(node);
+                    for (int m = inner; m != 0; m &= m - 1)
+                        stack[top++] = node.child[__builtin_ctz(static_cast<unsigned>(m))];
+                    leaves = mask & ~inner;
+                    if (leaves != 0) {
+                        met = &node;
+                        break;
+                    }
+                    // Only what comes next starts loading: a wide node's far
+                    // children may never be opened.
+                    e = stack[--top];
+                    prefetchNode(e);
+                    continue;
+                }
+                if (top == 0)
+                    return false;
                 e = stack[--top];
-                prefetchNode(e);
-                continue;
             }
-            for (int m = leaves; m != 0; m &= m - 1) {
-                const int slot = __builtin_ctz(static_cast<unsigned>(m));
-                prefetchLeaf(node.child[slot], node.count[slot]);
-            }
-            if (unprepared) {
-                prepareFilterWith<avx2>(ray, direction);
-                unprepared = false;
-            }
-            do {
-                const int a = 31 - __builtin_clz(static_cast<unsigned>(leaves));
-                leaves &= ~(1 << a);
-                if constexpr (avx2) {
-                    // Two leaves of one packet each filtered at once.
-                    if (!unfilteredOnly && leaves != 0 && node.count[a] <= 4u) {
-                        const int b = 31 - __builtin_clz(static_cast<unsigned>(leaves));
-                        if (node.count[b] <= 4u) {
-                            leaves &= ~(1 << b);
-                            int second = 0;
-                            const int lanes =
-                                candidatesOutsideAvx2(packets[node.child[a] / 4],
-                                                      packets[node.child[b] / 4], ray, second);
-                            if (testLanes(node.child[a], lanes) || testLanes(node.child[b], second))
-                                return true;
-                            limit(bound);
-                            continue;
-                        }
+        }
+        const Node& node = *met;
+        for (int m = leaves; m != 0; m &= m - 1) {
+            const int slot = __builtin_ctz(static_cast<unsigned>(m));
+            prefetchLeaf(node.child[slot], node.count[slot]);
+        }
+        if (unprepared) {
+            prepareFilterWith<avx2>(ray, direction);
+            unprepared = false;
+        }
+        do {
+            const int a = 31 - __builtin_clz(static_cast<unsigned>(leaves));
+            leaves &= ~(1 << a);
+            if constexpr (avx2) {
+                // Two leaves of one packet each filtered at once.
+                if (!unfilteredOnly && leaves != 0 && node.count[a] <= 4u) {
+                    const int b = 31 - __builtin_clz(static_cast<unsigned>(leaves));
+                    if (node.count[b] <= 4u) {
+                        leaves &= ~(1 << b);
+                        int second = 0;
+                        const int lanes = candidatesOutsideAvx2(
+                            packets[node.child[a] / 4], packets[node.child[b] / 4], ray, second);
+                        if (testLanes(node.child[a], lanes) || testLanes(node.child[b], second))
+                            return true;
+                        limit(bound);
+                        continue;
                     }
                 }
-                if (openLeaf(node.child[a], node.count[a]))
-                    return true;
-            } while (leaves != 0);
-        }
+            }
+            if (openLeaf(node.child[a], node.count[a]))
+                return true;
+        } while (leaves != 0);
         if (top == 0)
             return false;
         e = stack[--top];
@@ -938,9 +1048,11 @@ bool QxTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& di
     pending.clear();
     if (nodes.empty())
         return true;
-    Ray ray = prepareWith<avx2>(origin, direction);
+    Ray ray;
+    prepareWith<avx2>(ray, origin, direction);
     if (!ray.valid)
         return true;
+    const auto& nodeRay = nodeRayWith<avx2>(ray);
     bool filtered = false;
     const std::greater<OrderedHit> later;
     // Hands out the waiting hits below limit, nearest first.
@@ -999,7 +1111,7 @@ bool QxTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& di
                 }
             }
         } else {
-            inHand = descend<avx2>(nodes[e.child], ray, limit, stack, top, e);
+            inHand = descend<avx2>(nodes[e.child], nodeRay, limit, stack, top, e);
             for (int j = below; j < top; ++j)
                 nearest[j + 1] = std::min(nearest[j], stack[j].entry);
         }
@@ -1012,29 +1124,74 @@ bool QxTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& di
     return true;
 }
 
-inline int QxTriangleBvh::meet(const Node& node, const Ray& ray, float bound,
-                                    float entry[width]) {
+namespace qx_micro_bvh_slab {
+
+// p * i - c on two double lanes (p and i floats, c a float, so p * i is
+// exact), rounded to odd: s = fl(p i - c) and its error e (a two-sum); a lane
+// with e not 0 and an even last bit steps one unit toward e. Rounding that to
+// float rounds p i - c once (see QxTriangleBvh's opening comment). An
+// infinite or NaN lane has a NaN error and stays as it is.
+inline __m128d fusedOdd(__m128d p, __m128d i, __m128d c) {
+    const __m128d a = _mm_mul_pd(p, i);
+    const __m128d b = _mm_xor_pd(c, _mm_set1_pd(-0.0));
+    const __m128d s = _mm_add_pd(a, b);
+    const __m128d bs = _mm_sub_pd(s, a);
+    const __m128d as = _mm_sub_pd(s, bs);
+    const __m128d e = _mm_add_pd(_mm_sub_pd(a, as), _mm_sub_pd(b, bs));
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d above = _mm_cmpgt_pd(e, zero);
+    const __m128d inexact = _mm_or_pd(above, _mm_cmplt_pd(e, zero));
+    const __m128i bits = _mm_castpd_si128(s);
+    const __m128i one = _mm_set_epi32(0, 1, 0, 1);
+    // The last bit's mask widened to the lane's 64 bits.
+    const __m128i even = _mm_shuffle_epi32(
+        _mm_cmpeq_epi32(_mm_and_si128(bits, one), _mm_setzero_si128()), _MM_SHUFFLE(2, 2, 0, 0));
+    // One unit up the bit pattern moves away from 0: toward e when e and s
+    // have the same sign, else one unit down.
+    const __m128i same = _mm_castpd_si128(
+        _mm_xor_pd(_mm_xor_pd(above, _mm_cmpgt_pd(s, zero)), _mm_castsi128_pd(_mm_set1_epi32(-1))));
+    const __m128i step = _mm_sub_epi64(_mm_and_si128(same, _mm_add_epi64(one, one)), one);
+    const __m128i move = _mm_and_si128(_mm_and_si128(_mm_castpd_si128(inexact), even), step);
+    return _mm_castsi128_pd(_mm_add_epi64(bits, move));
+}
+
+// p * i - c on four float lanes rounded once, as a fused multiply-subtract.
+inline __m128 fusedSlab(__m128 p, __m128d i, __m128d c) {
+    const __m128d low = fusedOdd(_mm_cvtps_pd(p), i, c);
+    const __m128d high = fusedOdd(_mm_cvtps_pd(_mm_movehl_ps(p, p)), i, c);
+    return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+}
+
+} // namespace qx_micro_bvh_slab
+
+inline int QxTriangleBvh::meet(const Node& node, const Ray& ray, float bound, float entry[width]) {
+    alignas(16) float inverses[4], nearProducts[4], farProducts[4];
+    _mm_store_ps(inverses, ray.inverses);
+    _mm_store_ps(nearProducts, ray.nearProduct);
+    _mm_store_ps(farProducts, ray.farProduct);
+    __m128d inverse[3], nearProduct[3], farProduct[3];
+    for (int k = 0; k < 3; ++k) {
+        inverse[k] = _mm_set1_pd(static_cast<double>(inverses[k]));
+        nearProduct[k] = _mm_set1_pd(static_cast<double>(nearProducts[k]));
+        farProduct[k] = _mm_set1_pd(static_cast<double>(farProducts[k]));
+    }
     int mask = 0;
     for (int half = 0; half < 2; ++half) {
         const char* const planes = reinterpret_cast<const char*>(node.planes) + 16 * half;
         __m128 near = _mm_setzero_ps();
         __m128 far = _mm_set1_ps(bound);
         for (int k = 0; k < 3; ++k) {
-            const __m128 inverse = _mm_load_ps(ray.inverse[k]);
-            const __m128 a = _mm_mul_ps(
-                _mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(planes + ray.nearPlane[k])),
-                           _mm_load_ps(ray.nearOrigin[k])),
-                inverse);
-            const __m128 b = _mm_mul_ps(
-                _mm_sub_ps(_mm_load_ps(reinterpret_cast<const float*>(planes + ray.farPlane[k])),
-                           _mm_load_ps(ray.farOrigin[k])),
-                inverse);
+            const __m128 a = qx_micro_bvh_slab::fusedSlab(
+                _mm_load_ps(reinterpret_cast<const float*>(planes + ray.nearPlane[k])), inverse[k],
+                nearProduct[k]);
+            const __m128 b = qx_micro_bvh_slab::fusedSlab(
+                _mm_load_ps(reinterpret_cast<const float*>(planes + ray.farPlane[k])), inverse[k],
+                farProduct[k]);
             near = _mm_max_ps(near, a);
             far = _mm_min_ps(far, b);
         }
-        // Each parameter is within a few float roundings of its exact value
-        // (the origins are rounded to the safe side already): compare with a
-        // margin far above them and hand out entries below their exact values.
+        // Compared with a margin far above the parameters' rounding, entries
+        // handed out below their exact values (see the opening comment).
         const __m128 hit = _mm_cmple_ps(near, _mm_mul_ps(far, _mm_load_ps(constantRows.farGrowth)));
         _mm_storeu_ps(entry + 4 * half, _mm_mul_ps(near, _mm_load_ps(constantRows.entryShrink)));
         mask |= _mm_movemask_ps(hit) << (4 * half);
@@ -1074,29 +1231,20 @@ inline int QxTriangleBvh::meetBoxes(const Packet& packet, const Ray& ray, float 
     return _mm_movemask_ps(hit) & static_cast<int>(packet.lanes);
 }
 
-// meet's operations on all eight lanes at once (no fused multiply-add, so
-// that every lane rounds as there).
-[[gnu::target("avx2")]] inline int QxTriangleBvh::meetAvx2(const Node& node, const Ray& given,
-                                                                float bound, float entry[width]) {
-    // The ray read through a pointer the compiler cannot follow: else it
-    // hoists the nine field addresses out of the walk's loop and keeps them
-    // on the stack, an extra load for each broadcast of every node.
-    const Ray* fresh = &given;
-    asm volatile("" : "+r"(fresh));
-    const Ray& ray = *fresh;
+// meet's operations on all eight lanes at once, each slab one fused
+// multiply-subtract (the same bits as meet's; see the opening comment).
+[[gnu::target("avx2")]] inline int QxTriangleBvh::meetFma(const Node& node, const FmaRay& ray,
+                                                          float bound, float entry[width]) {
     const char* const planes = reinterpret_cast<const char*>(node.planes);
     __m256 near = _mm256_setzero_ps();
     __m256 far = _mm256_set1_ps(bound);
     for (int k = 0; k < 3; ++k) {
-        const __m256 inverse = _mm256_load_ps(ray.inverse[k]);
-        const __m256 a = _mm256_mul_ps(
-            _mm256_sub_ps(_mm256_load_ps(reinterpret_cast<const float*>(planes + ray.nearPlane[k])),
-                          _mm256_load_ps(ray.nearOrigin[k])),
-            inverse);
-        const __m256 b = _mm256_mul_ps(
-            _mm256_sub_ps(_mm256_load_ps(reinterpret_cast<const float*>(planes + ray.farPlane[k])),
-                          _mm256_load_ps(ray.farOrigin[k])),
-            inverse);
+        const __m256 a =
+            fusedSlab(_mm256_load_ps(reinterpret_cast<const float*>(planes + ray.nearPlane[k])),
+                      ray.inverse[k], ray.nearProduct[k]);
+        const __m256 b =
+            fusedSlab(_mm256_load_ps(reinterpret_cast<const float*>(planes + ray.farPlane[k])),
+                      ray.inverse[k], ray.farProduct[k]);
         near = _mm256_max_ps(near, a);
         far = _mm256_min_ps(far, b);
     }
@@ -1104,6 +1252,11 @@ inline int QxTriangleBvh::meetBoxes(const Packet& packet, const Ray& ray, float 
         _mm256_cmp_ps(near, _mm256_mul_ps(far, _mm256_load_ps(constantRows.farGrowth)), _CMP_LE_OS);
     _mm256_storeu_ps(entry, _mm256_mul_ps(near, _mm256_load_ps(constantRows.entryShrink)));
     return _mm256_movemask_ps(hit);
+}
+
+[[gnu::target("avx2")]] inline int QxTriangleBvh::meetAvx2(const Node& node, const Ray& ray,
+                                                           float bound, float entry[width]) {
+    return meetFma(node, fmaRay(ray), bound, entry);
 }
 
 template <bool checkRange>
