@@ -2,12 +2,12 @@
 // dialog from the loader thread, and Cancel stops the read so that nothing
 // of it reaches the document and nothing is shown.
 
-#include "app/QxQtDocumentPrompts.h"
 #include "app/dialogs/QxFileProgressDlg.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentLoader.h"
 #include "document/QxFileReaderTable.h"
 #include "figures/basic/QxPointFigure.h"
+#include "tests/app/recording_prompts.h"
 #include "tests/document/fake_view_manager.h"
 #include "tests/document/wqz_test_support.h"
 
@@ -23,15 +23,6 @@
 #include <thread>
 
 namespace {
-
-// The real prompts, with the messages recorded instead of shown.
-class RecordingPrompts : public QxQtDocumentPrompts {
-public:
-    void showError(const std::u16string& text) override { errors.push_back(text); }
-    void showMessage(const std::u16string& text) override { messages.push_back(text); }
-    std::vector<std::u16string> errors;
-    std::vector<std::u16string> messages;
-};
 
 // Sets 40 and "4 / 10バイト", appends a figure, then waits for the stop request.
 bool readUntilStopped(QxFileReadContext& context) {

@@ -3,11 +3,11 @@
 // goes on with a whole document or a new one, never a half file.
 
 #include "app/CMy3DViewApp.h"
-#include "app/QxQtDocumentPrompts.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxOutOfMemory.h"
 #include "figures/basic/QxPointFigure.h"
 #include "tests/app/program_startup_fixture.h"
+#include "tests/app/recording_prompts.h"
 #include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +16,6 @@
 #include <vector>
 
 namespace {
-
-// The real prompts, with the messages recorded instead of shown.
-class RecordingPrompts : public QxQtDocumentPrompts {
-public:
-    void showError(const std::u16string& text) override { errors.push_back(text); }
-    void showMessage(const std::u16string& text) override { messages.push_back(text); }
-    std::vector<std::u16string> errors;
-    std::vector<std::u16string> messages;
-};
 
 class CommandLineOpenShortageTest : public ProgramStartupTest {
 protected:
