@@ -419,10 +419,12 @@ void QxGLViewEngine::publishFrontBuffer() {
     const auto rowBytes = static_cast<std::size_t>(framebufferWidth) * 4;
     readBuffer.resize(rowBytes * static_cast<std::size_t>(framebufferHeight));
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, framebufferWidth, framebufferHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+    glReadPixels(0, 0, framebufferWidth, framebufferHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                  readBuffer.data());
     // The alpha channel is masked off while drawing, so it carries nothing.
-    QImage image(framebufferWidth, framebufferHeight, QImage::Format_RGBX8888);
+    // The window's own pixel format: painting it converts nothing (Qt
+    // converts a large image on threads of its own pool and waits for them).
+    QImage image(framebufferWidth, framebufferHeight, QImage::Format_RGB32);
     for (int row = 0; row < framebufferHeight; ++row) {
         std::memcpy(image.scanLine(framebufferHeight - 1 - row),
                     readBuffer.data() + rowBytes * static_cast<std::size_t>(row), rowBytes);

@@ -5,6 +5,7 @@
 #include "app/CMy3DViewApp.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxOutOfMemory.h"
+#include "document/QxResourceShortage.h"
 #include "figures/basic/QxPointFigure.h"
 #include "tests/app/program_startup_fixture.h"
 #include "tests/app/recording_prompts.h"
@@ -84,6 +85,24 @@ TEST_F(CommandLineOpenShortageTest, MemoryRunningOutIsSaidAndTheProgramGoesOn) {
     EXPECT_TRUE(prompts.errors.empty());
     EXPECT_EQ(app.document->pathName(), path);
     EXPECT_EQ(app.document->getFigureList().size(), 3u);
+}
+
+TEST_F(CommandLineOpenShortageTest, NoThreadLeftIsSaidAndTheProgramGoesOn) {
+    // No thread can start from here on: neither the reader's nor any of Qt's
+    // own, whose image pool the views' painting must then not wait for.
+    const std::vector<std::string> paths{path};
+    prompts.messages.clear();
+    {
+        fault_injection::ThreadStartFault refusing(1);
+        EXPECT_NO_THROW(app.openCommandLineFiles(paths));
+        EXPECT_GT(refusing.refused(), 0u);
+    }
+    expectWholeOrNew("no thread");
+    EXPECT_TRUE(app.document->getFigureList().empty());
+    // The read says it, as for any open.
+    EXPECT_TRUE(prompts.errors.empty());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages.front(), std::u16string(threadShortageMessage));
 }
 
 } // namespace
