@@ -3,7 +3,8 @@
 # parallel, with the sanitizer and software-OpenGL settings, in one Xvfb server
 # (the suites named *ExclusiveDisplayTest start a server of their own each; see
 # cmake/KmProject.cmake). The run fails when a test leaves a file in the source
-# tree or in a test's working folder.
+# tree, in a test's working folder or in the temporary folder (a fresh one for
+# the run, as TMPDIR).
 # Usage: scripts/run-tests-on-xvfb.sh [build folder] [ctest arguments...]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -45,6 +46,12 @@ tree_entries() {
 }
 before="$(tree_entries | LC_ALL=C sort)"
 
+# Every temporary folder and file of the run (the tests' private homes among
+# them) goes below one fresh folder, which must be empty when the run ends.
+run_temp="$(mktemp -d "${TMPDIR:-/tmp}/km-test-run-XXXXXX")"
+trap 'rm -rf "$run_temp"' EXIT
+export TMPDIR="$run_temp"
+
 cd "$build"
 # A test process that hangs fails after ten minutes instead of holding the run.
 # -noreset: without it Xvfb resets whenever its last client leaves, and test
@@ -57,6 +64,12 @@ left="$(comm -13 <(printf '%s\n' "$before") <(tree_entries | LC_ALL=C sort))"
 if [ -n "$left" ]; then
   echo "The test run left these files outside its temporary folders:" >&2
   printf '%s\n' "$left" | sed 's/^/  /' >&2
+  [ "$status" -ne 0 ] || status=1
+fi
+left="$(find "$run_temp" -mindepth 1 -maxdepth 1 | LC_ALL=C sort)"
+if [ -n "$left" ]; then
+  echo "The test run left these entries in its temporary folder:" >&2
+  printf '%s\n' "$left" | sed "s|^$run_temp/|  |" >&2
   [ "$status" -ne 0 ] || status=1
 fi
 exit "$status"

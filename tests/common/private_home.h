@@ -2,15 +2,37 @@
 // Points HOME and the XDG folders (XDG_RUNTIME_DIR included) at a fresh
 // temporary folder for the life of the object, so that no test reads or writes
 // the user's files. Removes the folder afterwards.
+//
+// A death test run in the "threadsafe" style starts the test program again
+// and ends it with _exit, so a folder of its own would outlive it: that
+// process keeps the folders of the test that started it, already in its
+// environment (inheritsPrivateHome).
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+// Whether this process is a death test's run of the program (the flag GoogleTest
+// gives it), whose HOME and XDG folders are its parent's private ones.
+inline bool inheritsPrivateHome(int argc, char** argv) {
+    static constexpr char flag[] = "--gtest_internal_run_death_test";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], flag, sizeof flag - 1) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 class PrivateHome {
 public:
-    PrivateHome() {
+    // keep: leave the environment as it is and make no folder.
+    explicit PrivateHome(bool keep = false) {
+        if (keep) {
+            return;
+        }
         std::string pattern = (std::filesystem::temp_directory_path() / "km-test-XXXXXX").string();
         if (char* made = ::mkdtemp(pattern.data())) {
             root_ = made;

@@ -7,14 +7,19 @@
 namespace {
 
 class PrivateHomeEnvironment : public ::testing::Environment {
+public:
+    explicit PrivateHomeEnvironment(bool inherited) : home_(inherited) {}
+
+private:
     PrivateHome home_;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool inherited = inheritsPrivateHome(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // Constructed here, before any test or fixture reads the environment.
-    ::testing::AddGlobalTestEnvironment(new PrivateHomeEnvironment);
+    ::testing::AddGlobalTestEnvironment(new PrivateHomeEnvironment(inherited));
     return RUN_ALL_TESTS();
 }

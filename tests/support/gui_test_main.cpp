@@ -110,7 +110,7 @@ HeldDisplayConnection waitForTheDisplay() {
 int main(int argc, char** argv) {
     // The folders must exist before QApplication reads the environment, and
     // outlive it.
-    PrivateHome home;
+    PrivateHome home(inheritsPrivateHome(argc, argv));
     ::testing::InitGoogleTest(&argc, argv);
     // An xcb display is what the test command provides (xvfb-run); keep an
     // explicit choice (e.g. offscreen) when one is given.
