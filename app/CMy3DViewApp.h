@@ -52,8 +52,8 @@ public:
     // The whole start-up with the files named on the command line (Qt's own
     // options already removed), each one path. False ends the program before
     // any window is shown: the display was refused, or memory or threads ran
-    // out before the files are opened (what was made is taken down and the
-    // shortage was said). Either way the refusal message was shown.
+    // out before the files are opened (what was made is taken down). A
+    // message has said which.
     bool InitInstance(const std::vector<std::string>& paths);
     // Steps 1-13: everything up to the shown main window; false when the
     // display was refused.

@@ -134,9 +134,9 @@ void showStartupShortageBox(const std::u16string& message) {
 
 bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
     // Start-up runs outside the event loop's guard: the memory or the threads
-    // running out in steps 1-13 takes back what they made, is said, and ends
-    // the program (false) with the profile, the settings file and a crashed
-    // run's backups as they were.
+    // running out in steps 1-13 takes down what they made (ExitInstance), is
+    // said, and ends the program (false); nothing is saved, and a crashed
+    // run's backups stay for the next start.
     bool prepared = false;
     const char16_t* shortage = shortageIn([&] { prepared = prepareProgram(paths); });
     if (shortage != nullptr) {
