@@ -5,9 +5,9 @@
 //
 // Each allocation fault runs in a process of its own: Qt's own code is not
 // safe against its allocations failing (a half-made QSettings, QDockWidget or
-// QToolBar crashes as the exception leaves it), so a fault whose exception
-// passes through Qt's frames may end that process. Such a run must say so
-// (the refusal's stack shows a Qt library); every other run must pass whole.
+// QToolBar crashes as the exception leaves it), so a fault refused under one
+// of Qt's frames may end that process by a signal. Every other run passes
+// whole.
 
 #include "app/CMy3DViewApp.h"
 #include "app/QxProgramMain.h"
@@ -167,26 +167,31 @@ TEST_F(StartupShortageTest, MemoryRunningOutBeforeTheFilesEndsStartUpWithTheMess
         faults.push_back({point, false});
     for (const std::uint64_t point : fault_injection::sweepPoints(total, 8))
         faults.push_back({point, true});
-    int whole = 0;
-    int insideQtOnly = 0;
+    int own = 0;
+    int throughQt = 0;
+    int throughQtWhole = 0;
     for (const fault_injection::SweepFault& fault : faults) {
         const std::string spec = std::to_string(fault.point) + (fault.persistent ? "p" : "");
         const ChildProcessRun run = runChildProcess(
             "/proc/self/exe", {"--gtest_filter=StartupShortageChildProcess.OneAllocationFault"},
             [&] { ::setenv("KM_STARTUP_FAULT", spec.c_str(), 1); });
         const bool passed = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
-        const bool insideQt = run.output.find(throughQtMark) != std::string::npos;
-        if (passed) {
-            ++whole;
+        if (run.output.find(throughQtMark) == std::string::npos) {
+            // Every refusal was made and thrown in the program's own code.
+            ++own;
+            EXPECT_TRUE(passed) << fault.describe(total) << "\n" << run.output;
         } else {
-            ++insideQtOnly;
-            EXPECT_TRUE(insideQt) << fault.describe(total) << "\n" << run.output;
+            // Qt may end the process (a signal) but never the checks.
+            ++throughQt;
+            throughQtWhole += passed ? 1 : 0;
+            EXPECT_TRUE(passed || WIFSIGNALED(run.status)) << fault.describe(total) << "\n"
+                                                           << run.output;
         }
     }
-    std::printf("%d of %zu faults passed whole, %d ended inside Qt\n", whole, faults.size(),
-                insideQtOnly);
-    // Most single faults fall in the program's own steps.
-    EXPECT_GE(whole, 12);
+    std::printf("%d of %zu faults in the program's own code, all whole; %d through Qt, %d whole\n",
+                own, faults.size(), throughQt, throughQtWhole);
+    // The sweep reaches the program's own steps.
+    EXPECT_GE(own, 4);
 }
 
 TEST_F(StartupShortageTest, AFirstAllocationRefusedEndsTheProgramWithAFailure) {
