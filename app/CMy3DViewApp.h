@@ -31,6 +31,9 @@ class Qx3DViewManager;
 class QxQtDocumentPrompts;
 class QxQtJapaneseTexts;
 
+// The program's box for a shortage that ended start-up (no parent window).
+void showStartupShortageBox(const std::u16string& message);
+
 class CMy3DViewApp {
 public:
     // The running program's version (2.8), written to the profile and the
@@ -48,8 +51,16 @@ public:
     // ==== Start-up and shut-down (CMy3DViewAppStartup.cpp) ====
     // The whole start-up with the files named on the command line (Qt's own
     // options already removed), each one path. False ends the program before
-    // any window is shown (the refusal message was shown).
+    // any window is shown: the display was refused, or memory or threads ran
+    // out before the files are opened (what was made is taken down). A
+    // message has said which.
     bool InitInstance(const std::vector<std::string>& paths);
+    // Steps 1-13: everything up to the shown main window; false when the
+    // display was refused.
+    bool prepareProgram(const std::vector<std::string>& paths);
+    // The shortage that ended start-up: in a box (startupShortageBox) when the
+    // memory for one can be had, else on standard error, else not at all.
+    void reportStartupShortage(const char16_t* message) noexcept;
     // After the main window has closed: releases what start-up made; the
     // process's exit status.
     int ExitInstance();
@@ -143,6 +154,9 @@ public:
     QxRecentFileList recentFiles;
     // The start-up check of the display (tests replace it).
     QxOpenGLProbeFindings (*openGLProbe)() = &probeOpenGL;
+    // The box that says start-up ran out of memory or threads (tests record
+    // the message instead).
+    void (*startupShortageBox)(const std::u16string& message) = &showStartupShortageBox;
     // Minutes counted by the frame's one-minute timer.
     int autoSaveMinuteCount = 0;
     // The settings file's text as last read or written by this run.

@@ -22,6 +22,7 @@
 #include "app/dialogs/QxQtJapaneseTexts.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentLoader.h"
+#include "document/QxOutOfMemory.h"
 #include "document/QxResourceShortage.h"
 #include "document/QxSelectionUndoRecord.h"
 #include "document/QxUpdateBracket.h"
@@ -36,9 +37,13 @@
 #include <QSettings>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -94,6 +99,26 @@ QxUndoRecord* makeJointSelectionRecord(QxDocumentServices& services,
     return record.release();
 }
 
+// Runs `step`; the message of the memory or the threads running out in it,
+// else null (any other failure goes on).
+template <class Step> const char16_t* shortageIn(Step&& step) {
+    try {
+        step();
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return outOfMemoryMessage;
+    } catch (const std::system_error& error) {
+        if (!isThreadShortage(error))
+            throw;
+        return threadShortageMessage;
+    }
+}
+
+// The memory a message box is shown with: Qt's widgets cannot report their
+// own allocations failing, so the box is shown only when this much can be
+// had.
+constexpr std::size_t shortageBoxRoom = std::size_t{1} << 20;
+
 // Shows the refusal of an unsuitable display (OK only).
 void showOpenGLRefusal() {
     QMessageBox box(QMessageBox::Warning, programTitle,
@@ -103,7 +128,63 @@ void showOpenGLRefusal() {
 
 } // namespace
 
+void showStartupShortageBox(const std::u16string& message) {
+    QMessageBox::critical(nullptr, programTitle, QString::fromStdU16String(message));
+}
+
 bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
+    // Start-up runs outside the event loop's guard: the memory or the threads
+    // running out in steps 1-13 takes down what they made (ExitInstance), is
+    // said, and ends the program (false); nothing is saved, and a crashed
+    // run's backups stay for the next start.
+    bool prepared = false;
+    const char16_t* shortage = shortageIn([&] { prepared = prepareProgram(paths); });
+    if (shortage != nullptr) {
+        ExitInstance();
+        reportStartupShortage(shortage);
+        return false;
+    }
+    if (!prepared) {
+        return false;
+    }
+
+    // Step 14.
+    if (hasCommandLineFiles) {
+        openCommandLineFiles(paths);
+    }
+    // Step 15: the extension interface's context, then every extension's
+    // initialisation. Step 16: the bars of an outdated profile already have
+    // their default layout (see step 10).
+    apiFrameServices = std::make_unique<QxMainWindowApiServices>(*mainFrame);
+    apiContext = std::make_unique<QxApiContext>(*document, viewManager, apiFrameServices.get());
+    apiManagerServices = std::make_unique<QxMainWindowManagerServices>(*mainFrame, *viewManager);
+    apiContext->managerServices = apiManagerServices.get();
+    mainFrame->initExtensions();
+    return true;
+}
+
+void CMy3DViewApp::reportStartupShortage(const char16_t* message) noexcept {
+    void* room = ::operator new(shortageBoxRoom, std::nothrow);
+    if (room != nullptr) {
+        ::operator delete(room);
+        bool shown = false;
+        try {
+            shown = startupShortageBox != nullptr &&
+                    shortageIn([&] { startupShortageBox(message); }) == nullptr;
+        } catch (...) {
+        }
+        if (shown) {
+            return;
+        }
+    }
+    // Standard error needs no memory; when even that fails nothing is said.
+    const char* text = std::u16string_view(message) == outOfMemoryMessage
+                           ? "KalvenModeller: メモリが不足しています。\n"
+                           : "KalvenModeller: スレッドが不足しています。\n";
+    std::fputs(text, stderr);
+}
+
+bool CMy3DViewApp::prepareProgram(const std::vector<std::string>& paths) {
     // Qt's own texts (standard buttons, file dialogs) in Japanese before any
     // window exists, the refusal below included.
     if (!qtTexts) {
@@ -203,23 +284,15 @@ bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
         mainFrame->resize(defaultFrameWidth, defaultFrameHeight);
     }
     mainFrame->showMaximized();
-
-    // Step 14.
-    if (hasCommandLineFiles) {
-        openCommandLineFiles(paths);
-    }
-    // Step 15: the extension interface's context, then every extension's
-    // initialisation. Step 16: the bars of an outdated profile already have
-    // their default layout (see step 10).
-    apiFrameServices = std::make_unique<QxMainWindowApiServices>(*mainFrame);
-    apiContext = std::make_unique<QxApiContext>(*document, viewManager, apiFrameServices.get());
-    apiManagerServices = std::make_unique<QxMainWindowManagerServices>(*mainFrame, *viewManager);
-    apiContext->managerServices = apiManagerServices.get();
-    mainFrame->initExtensions();
     return true;
 }
 
 int CMy3DViewApp::ExitInstance() {
+    // Also what a start-up that ran short had made, in any state (each owner
+    // may be empty); a second call finds nothing left.
+    options().processingCommandLine = false;
+    options().openRequestedDuringCommandLine = false;
+    creatingFirstDocument = false;
     setNewProcessPreLaunchHook(nullptr);
     setJointSelectionRecordFactory(nullptr);
     hooks.reset();
@@ -250,25 +323,6 @@ void CMy3DViewApp::updateMainWindowTitle() {
                                       : QFileInfo(QString::fromStdString(path)).fileName();
     mainFrame->setWindowTitle(name + QStringLiteral(" - ") + programTitle);
 }
-
-namespace {
-
-// Runs `step`; the message of the memory or the threads running out in it,
-// else null (any other failure goes on).
-template <class Step> const char16_t* shortageIn(Step&& step) {
-    try {
-        step();
-        return nullptr;
-    } catch (const std::bad_alloc&) {
-        return outOfMemoryMessage;
-    } catch (const std::system_error& error) {
-        if (!isThreadShortage(error))
-            throw;
-        return threadShortageMessage;
-    }
-}
-
-} // namespace
 
 void CMy3DViewApp::openCommandLineFiles(const std::vector<std::string>& paths) {
     if (paths.empty() || document == nullptr) {

@@ -78,9 +78,14 @@ int runKalvenModeller(int argc, char** argv) {
     // Each argument left after Qt's own options is one path, already split
     // and unquoted by whoever started the program.
     std::vector<std::string> paths;
-    const QStringList arguments = QApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        paths.push_back(arguments[i].toStdString());
+    try {
+        const QStringList arguments = QApplication::arguments();
+        for (qsizetype i = 1; i < arguments.size(); ++i) {
+            paths.push_back(arguments[i].toStdString());
+        }
+    } catch (const std::bad_alloc&) {
+        app.reportStartupShortage(outOfMemoryMessage);
+        return 1;
     }
 
     return runProgramEventLoop(app, paths);

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,12 +59,18 @@ std::string QxAutosaveBackups::baseNameOf(const std::string& documentPath) {
 
 QxAutosaveBackups::QxAutosaveBackups(std::string folder) : folder_(std::move(folder)) {}
 
-void removeHeldAutosaveLockFile(const QxAutosaveBackups& backups, const std::string& documentPath) {
-    // Backups under the document's own base name: this instance holds the
-    // name's lock (or the folder is unusable and there is no file).
-    const std::string base = QxAutosaveBackups::baseNameOf(documentPath);
-    if (backups.backupBaseName() == base)
-        ::unlink((backups.folder() + "/" + base + ".lock").c_str());
+void removeHeldAutosaveLockFile(const QxAutosaveBackups& backups,
+                                const std::string& documentPath) noexcept {
+    // Backups under the document's own base name, and this instance holds
+    // that name's lock: a name whose lock was never taken may be a crashed
+    // run's. Called from destructors, so it allocates nothing.
+    std::string_view base = documentPath;
+    if (const auto slash = base.find_last_of('/'); slash != std::string_view::npos)
+        base.remove_prefix(slash + 1);
+    if (const auto dot = base.find_last_of('.'); dot != std::string_view::npos)
+        base = base.substr(0, dot);
+    if (backups.holdsLock() && backups.backupBaseName() == base)
+        ::unlink(backups.lockPath().c_str());
 }
 
 bool QxAutosaveBackups::ensureFolder() {
@@ -111,16 +120,24 @@ void QxAutosaveBackups::setDocumentPath(const std::string& documentPath) {
     if (lock_.isValid() && baseNameOf(documentPath) == documentBase_)
         return;
     releaseLock();
-    documentBase_ = baseNameOf(documentPath);
-    backupBase_ = documentBase_;
-    if (!ensureFolder())
+    // The plain name is this run's only once it holds the name's lock: until
+    // then (and when taking it runs out of memory) the backups go under a
+    // name of this run's own, so that a crashed run's are never rotated or
+    // deleted.
+    std::string base = baseNameOf(documentPath);
+    std::string own = base + "-" + std::to_string(::getpid());
+    documentBase_ = std::move(base);
+    backupBase_ = std::move(own);
+    if (!ensureFolder()) {
+        backupBase_ = documentBase_;
         return;
+    }
     if (documentBase_ == keptBase_) {
         // Backups the user kept for later: asked once a run.
         backupBase_ = documentBase_ + "-" + std::to_string(::getpid());
         return;
     }
-    const std::string lockPath = folder_ + "/" + documentBase_ + ".lock";
+    std::string lockPath = folder_ + "/" + documentBase_ + ".lock";
     // A holder removes its file before it lets go; a lock taken on a file
     // removed meanwhile is not the name's lock, so try the new file.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -133,11 +150,18 @@ void QxAutosaveBackups::setDocumentPath(const std::string& documentPath) {
         struct stat named {};
         if (::fstat(lock.get(), &held) == 0 && ::lstat(lockPath.c_str(), &named) == 0 &&
             held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-            lock_ = std::move(lock);
+            // Everything that can run out of memory comes before the lock is
+            // taken: a lock held under the document's own name is removed
+            // with it, and a crashed run's must stay until the user decides.
+            std::vector<std::string> crashed;
             if (leftBehind)
-                crashedBackups_ = findBackupsOf(documentBase_);
-            if (!crashedBackups_.empty())
-                backupBase_ = documentBase_ + "-" + std::to_string(::getpid());
+                crashed = findBackupsOf(documentBase_);
+            std::string base =
+                crashed.empty() ? documentBase_ : documentBase_ + "-" + std::to_string(::getpid());
+            lock_ = std::move(lock);
+            lockPath_ = std::move(lockPath);
+            crashedBackups_ = std::move(crashed);
+            backupBase_ = std::move(base);
             return;
         }
     }
@@ -268,7 +292,17 @@ bool QxAutosaveBackups::save(int generations, const std::function<void(const std
     return true;
 }
 
-void QxAutosaveBackups::deleteBackups(int generations) {
-    for (int n = 1; n <= generations; ++n)
-        ::unlink(backupPath(n).c_str());
+void QxAutosaveBackups::deleteBackups(int generations) noexcept {
+    // The document's destructor calls this: the names are made on the stack.
+    // The plain name without its lock may be a crashed run's (a backup set
+    // never given its document's name has the plain empty one).
+    if (!lock_.isValid() && backupBase_ == documentBase_)
+        return;
+    char path[PATH_MAX];
+    for (int n = 1; n <= generations; ++n) {
+        const int length = std::snprintf(path, sizeof path, "%s/%s~%d.kme", folder_.c_str(),
+                                         backupBase_.c_str(), n);
+        if (length > 0 && static_cast<std::size_t>(length) < sizeof path)
+            ::unlink(path);
+    }
 }

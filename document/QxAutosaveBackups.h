@@ -37,6 +37,10 @@ public:
     // process id when another instance holds that name.
     const std::string& backupBaseName() const noexcept { return backupBase_; }
     std::string backupPath(int generation) const;
+    // Whether this run holds the lock of the document's base name.
+    bool holdsLock() const noexcept { return lock_.isValid(); }
+    // The held lock's file (meaningful while holdsLock()).
+    const std::string& lockPath() const noexcept { return lockPath_; }
 
     // One automatic save with `generations` kept: `write` writes the whole
     // document to the path it is given (throwing QxException<int> on
@@ -45,8 +49,9 @@ public:
     // moved down. On failure every generation stays and `error` says why.
     bool save(int generations, const std::function<void(const std::string& path)>& write,
               std::u16string& error);
-    // Deletes generations 1 … N of the current base name; missing ones are ignored.
-    void deleteBackups(int generations);
+    // Deletes generations 1 … N of the current base name; missing ones are
+    // ignored. Allocates nothing.
+    void deleteBackups(int generations) noexcept;
 
     // A run that ended without a clean exit leaves its lock file behind.
     // When setDocumentPath takes over such a lock and that run's backups are
@@ -75,6 +80,7 @@ private:
     std::string documentBase_;
     std::string backupBase_;
     QxUniqueFd lock_;
+    std::string lockPath_;
     std::vector<std::string> crashedBackups_;
     std::optional<std::string> keptBase_;
 };

@@ -8,5 +8,7 @@
 class QxAutosaveBackups;
 
 // Removes the lock file of `documentPath`'s base name when `backups` hold that
-// name's lock. Called while the lock is still held, just before it goes.
-void removeHeldAutosaveLockFile(const QxAutosaveBackups& backups, const std::string& documentPath);
+// name's lock. Called while the lock is still held, just before it goes;
+// allocates nothing.
+void removeHeldAutosaveLockFile(const QxAutosaveBackups& backups,
+                                const std::string& documentPath) noexcept;

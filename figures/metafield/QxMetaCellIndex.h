@@ -51,6 +51,13 @@ public:
                           std::vector<std::unique_ptr<QxMetaCell>>& removed);
     // The cells in list order.
     std::vector<QxMetaCell*> listCells() const;
+    // Calls visit(const QxMetaCell&) for every cell in list order; allocates
+    // nothing.
+    template <class Visit> void forEachCell(Visit&& visit) const {
+        for (const Entry& e : entries_) {
+            visit(static_cast<const QxMetaCell&>(*e.cell));
+        }
+    }
 
     std::size_t getCount() const { return entries_.size(); }
     bool isEmpty() const { return entries_.empty(); }

@@ -138,19 +138,19 @@ void QxMetaSurface::collectCells(std::vector<const QxMetaCell*>& cells) const {
 
 bool QxMetaSurface::intersectRay(double& t, std::array<double, 3>& normal, const Qx3DPoint& origin,
                                  const Qx3DPoint& direction) const {
-    std::vector<const QxMetaCell*> cells;
-    collectCells(cells);
+    // Picking runs this for every metaball figure under the cursor: the cells
+    // are walked in place and the hit's lists keep their capacity per thread.
+    thread_local RayHit hit;
     double best = farParameter;
     bool found = false;
-    RayHit hit;
-    for (const QxMetaCell* cell : cells) {
-        if (intersectCell(direction, origin, *cell, hit) && hit.t >= 0.0 && hit.t < best) {
+    cellIndex_.forEachCell([&](const QxMetaCell& cell) {
+        if (intersectCell(direction, origin, cell, hit) && hit.t >= 0.0 && hit.t < best) {
             best = hit.t;
             t = hit.t;
             normal = hit.normal;
             found = true;
         }
-    }
+    });
     return found;
 }
 

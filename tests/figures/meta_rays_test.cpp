@@ -6,12 +6,15 @@
 
 #include "geometry/Qx3DPoint.h"
 #include "tests/figures/meta_test_ball.h"
+#include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -221,6 +224,52 @@ TEST(MetaRaysField, EmptyFieldAndMissingRaysGiveNoHit) {
     const double nan = std::nan("");
     EXPECT_FALSE(surface.intersectRay(t, normal, point(nan, 0, 0), point(1, 0, 0)));
     EXPECT_FALSE(surface.intersectRay(t, normal, point(-5, 0, 0), point(nan, nan, nan)));
+}
+
+// Picking asks every metaball figure under the cursor: once the thread has
+// searched such rays, a query allocates nothing, hit or miss.
+TEST(MetaRaysField, WarmRayQueryAllocatesNothing) {
+    QxMetaSurface surface(10.0, 10.0, 10.0, -10.0, -10.0, -10.0);
+    ASSERT_TRUE(surface.setVoxelSize(0.2, 0.2, 0.2));
+    LoneBall big(0.0, 0.0, 0.0, 4.0);
+    LoneBall small(1.5, 0.0, 0.0, 2.0);
+    MetaTestBall blended(-1.0, 0.5, 0.0, 2.5);
+    metaRaysAddBall(surface, big);
+    metaRaysAddBall(surface, small);
+    metaRaysAddBall(surface, blended);
+    surface.polygonize();
+    ASSERT_GT(surface.getCellIndex().getCount(), 0U);
+
+    struct Ray {
+        Qx3DPoint origin;
+        Qx3DPoint direction;
+        bool hits;
+    };
+    const Ray rays[] = {
+        {point(1.0, -10.0, 0.0), point(0.0, 1.0, 0.0), true},
+        {point(-10.0, 0.5, 0.0), point(1.0, 0.0, 0.0), true},
+        {point(0.0, 0.0, 0.0), point(0.3, 0.2, 1.0), true},
+        {point(-5.0, 8.0, 0.0), point(1.0, 0.0, 0.0), false},
+    };
+    const auto queryAll = [&](std::vector<double>& ts) {
+        ts.clear();
+        for (const Ray& r : rays) {
+            double t = -1.0;
+            std::array<double, 3> normal{};
+            const bool found = surface.intersectRay(t, normal, r.origin, r.direction);
+            EXPECT_EQ(found, r.hits);
+            ts.push_back(found ? t : -1.0);
+        }
+    };
+    std::vector<double> first;
+    std::vector<double> again;
+    first.reserve(std::size(rays));
+    again.reserve(std::size(rays));
+    queryAll(first);
+    const std::uint64_t allocations =
+        fault_injection::allocationsOnThisThreadOf([&] { queryAll(again); });
+    EXPECT_EQ(allocations, 0U);
+    EXPECT_EQ(again, first);
 }
 
 } // namespace

@@ -58,6 +58,11 @@ void* allocate(std::size_t size, std::size_t alignment) {
         if ((from != 0 && number >= from && (until == 0 || number < until)) ||
             (above != 0 && size > above)) {
             c.faultRefused.fetch_add(1, std::memory_order_relaxed);
+            if (void (*const hook)() = c.onFaultRefusal.load()) {
+                ++fault_injection::exemptDepth;
+                hook();
+                --fault_injection::exemptDepth;
+            }
             return nullptr;
         }
     }

@@ -33,6 +33,9 @@ struct Counters {
     std::atomic<std::uint64_t> faultRefused{0};
     // Only the thread that armed the fault is counted and refused.
     std::atomic<bool> faultOneThread{false};
+    // Called on the refusing thread as the fault layer refuses an allocation
+    // (its own allocations exempt), before operator new throws.
+    std::atomic<void (*)()> onFaultRefusal{nullptr};
 };
 
 Counters& counters();
