@@ -6,6 +6,7 @@
 
 #include "bench_busy_cores.h"
 #include "bench_exchange.h"
+#include "bench_heap_bytes.h"
 
 #include "document/CMy3DViewDoc.h"
 #include "document/QxDocumentLoader.h"
@@ -22,6 +23,8 @@
 #endif
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <any>
 #include <atomic>
@@ -213,15 +216,25 @@ std::string loaderBenchReaderMessage(const std::string& path) {
     return text.empty() ? "the read gave nothing" : text;
 }
 
+double loaderBenchMilliseconds(const timeval& t) {
+    return 1e3 * static_cast<double>(t.tv_sec) + 1e-3 * static_cast<double>(t.tv_usec);
+}
+
 // One import into a fresh document; the document is made and dropped
-// outside the timing.
+// outside the timing. The counters give, per import, the process's user and
+// system time (the import's threads included), its minor page faults and the
+// heap bytes the imported document holds beyond the empty one.
 void BM_LoaderImport(benchmark::State& state) {
     registerExchangeReaders();
     const std::string& path = loaderBenchFile(static_cast<int>(state.range(0)));
     const std::string autosave = (loaderBenchFolder() / "autosave").string();
+    double userMs = 0, systemMs = 0, faults = 0, heldBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto document = std::make_unique<CMy3DViewDoc>(autosave);
+        const std::int64_t heapBefore = benchHeapBytesInUse();
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
         state.ResumeTiming();
         if (!importFilesWithProgress(false, *document, path, document->getFigureList())) {
             state.SkipWithError(("the import failed: " + loaderBenchReaderMessage(path)).c_str());
@@ -229,9 +242,22 @@ void BM_LoaderImport(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(document->getFigureList().size());
         state.PauseTiming();
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        userMs +=
+            loaderBenchMilliseconds(after.ru_utime) - loaderBenchMilliseconds(before.ru_utime);
+        systemMs +=
+            loaderBenchMilliseconds(after.ru_stime) - loaderBenchMilliseconds(before.ru_stime);
+        faults += static_cast<double>(after.ru_minflt - before.ru_minflt);
+        heldBytes += static_cast<double>(benchHeapBytesInUse() - heapBefore);
         document.reset();
         state.ResumeTiming();
     }
+    state.counters["user_ms"] = benchmark::Counter(userMs, benchmark::Counter::kAvgIterations);
+    state.counters["sys_ms"] = benchmark::Counter(systemMs, benchmark::Counter::kAvgIterations);
+    state.counters["minflt"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+    state.counters["held_bytes"] =
+        benchmark::Counter(heldBytes, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoaderImport)
     ->Apply([](benchmark::internal::Benchmark* b) {

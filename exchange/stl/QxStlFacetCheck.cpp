@@ -47,7 +47,7 @@ bool QxStlDroppedFacets::keep(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3D
 
 // The same test on the floats themselves (a float is finite exactly when
 // the double it converts to is).
-bool QxStlDroppedFacets::keep(const QxFloatTriangle& t) {
+bool QxStlDroppedFacets::keepChecked(const QxFloatTriangle& t) {
     for (const auto& corner : t.corner)
         for (const float v : corner)
             if (!std::isfinite(v)) {

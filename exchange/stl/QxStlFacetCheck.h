@@ -6,7 +6,9 @@
 
 #include "figures/trimesh/QxTriangleSoupMatching.h"
 #include "geometry/Qx3DTriangle.h"
+#include "geometry/QxExactOrientation.h"
 
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -20,7 +22,22 @@ struct QxStlDroppedFacets {
     // True when the facet makes a triangle; else counts it.
     bool keep(const Qx3DPoint& a, const Qx3DPoint& b, const Qx3DPoint& c);
     bool keep(const Qx3DTriangle& t) { return keep(t.getVertex0(), t.getVertex1(), t.getVertex2()); }
-    bool keep(const QxFloatTriangle& t);
+    // The usual facet (finite, its corners off one line seen along z) is
+    // decided here, the rest by keepChecked.
+    bool keep(const QxFloatTriangle& t) {
+        // A float is finite unless its exponent bits are all set.
+        bool finite = true;
+        for (const auto& corner : t.corner)
+            for (const float v : corner)
+                finite &= (std::bit_cast<std::uint32_t>(v) & 0x7F800000u) != 0x7F800000u;
+        const auto xy = [&](int k) {
+            return Qx2DVector(static_cast<double>(t.corner[k][0]),
+                              static_cast<double>(t.corner[k][1]));
+        };
+        if (finite && orientation2DExact(xy(0), xy(1), xy(2)) != 0)
+            return true;
+        return keepChecked(t);
+    }
 
     // Keeps the usable facets of `facets` in order, counting the others.
     template <typename List>
@@ -38,6 +55,9 @@ struct QxStlDroppedFacets {
     // Names the facets with a corner that is no point; collinear ones are
     // counted by the caller among the degenerate faces.
     void report(QxSkippedElements& skipped) const;
+
+private:
+    bool keepChecked(const QxFloatTriangle& t);
 };
 
 // An ASCII coordinate field: a decimal number as the exchange formats read

@@ -923,11 +923,12 @@ void QxTriangleMeshT<A>::makeIndexedRecords(const std::vector<Qx3DPoint>& points
 // ---- topology ------------------------------------------------------------------------
 
 template <typename A>
-void QxTriangleMeshT<A>::mergeCornerVertices(
-    const std::vector<Vertex*>& seeds, const std::vector<std::pair<Vertex*, Vertex*>>& known) {
+void QxTriangleMeshT<A>::mergeCornerVertices(const std::vector<Vertex*>& seeds,
+                                             const std::vector<std::pair<Vertex*, Vertex*>>& known,
+                                             bool tagsClear) {
     structureStamp_.bump();
     // tag: 0 while a record stands for itself, else the record replacing it.
-    const auto vertexCount = static_cast<std::ptrdiff_t>(vertices_.size());
+    const auto vertexCount = static_cast<std::ptrdiff_t>(tagsClear ? 0 : vertices_.size());
     QxParallelFor::each(vertexCount, vertexCount >= QxParallelWork::kRecordItems, [&](std::ptrdiff_t i) {
         vertices_[static_cast<std::size_t>(i)]->tag = 0;
     });
@@ -1057,13 +1058,14 @@ template <typename A> int QxTriangleMeshT<A>::buildTopology(const QxSoupFans& fa
         return 0;
     }
     // The other seeds' walks would find themselves in every slot; these keep
-    // their order of the list.
+    // their order of the list. The soup's records are fresh: no tag needs
+    // clearing, and a soup without such fans reads no record here.
     std::vector<Vertex*> seeds;
     seeds.reserve(fans.mixed.size());
     for (const std::int32_t v : fans.mixed) {
         seeds.push_back(vertices_[static_cast<std::size_t>(v)].get());
     }
-    mergeCornerVertices(seeds, {});
+    mergeCornerVertices(seeds, {}, true);
     updateBoundingBox();
     return 1;
 }

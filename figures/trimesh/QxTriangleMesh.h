@@ -283,9 +283,11 @@ protected:
 private:
     // Merges, around the corner of every seed not yet replaced, the other
     // records standing for it; `known` lists records already known to be
-    // replaced (by the second). Replaced records are deleted.
+    // replaced (by the second). Replaced records are deleted. `tagsClear`:
+    // every record's tag is 0 already (the records were just made).
     void mergeCornerVertices(const std::vector<Vertex*>& seeds,
-                             const std::vector<std::pair<Vertex*, Vertex*>>& known);
+                             const std::vector<std::pair<Vertex*, Vertex*>>& known,
+                             bool tagsClear = false);
     void insertOpenEdge(Edge* edge);
     // The pool slots of records about to be made at the ends of the lists,
     // which already hold as many empty entries: records made in parallel

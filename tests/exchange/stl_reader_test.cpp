@@ -269,6 +269,47 @@ std::string stlUnusableFacetsPathName(const ::testing::TestParamInfo<int>& info)
 INSTANTIATE_TEST_SUITE_P(EveryPath, StlUnusableFacetsTest, ::testing::Values(0, 1, 2, 3),
                          stlUnusableFacetsPathName);
 
+// The check of a binary record's floats gives what the check of the doubles
+// they convert to gives, and counts alike: a corner not finite on any of the
+// nine coordinates, corners on one line seen along z but not in space (and
+// seen along x or y only), on one line in space, and a sliver too thin for a
+// rounded determinant to decide.
+TEST(StlDroppedFacets, FloatRecordsAreCheckedAsTheirDoubles) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<QxFloatTriangle> cases = {
+        {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+        {{{0, 0, 0}, {1, 1, 0}, {2, 2, 1}}},
+        {{{0, 0, 0}, {0, 1, 1}, {1, 2, 2}}},
+        {{{0, 0, 0}, {1, 0, 1}, {2, 1, 2}}},
+        {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}},
+        {{{1, 1, 1}, {1, 1, 1}, {3, 5, 7}}},
+        {{{0, 0, 0}, {1.0f, 1.0f + 0x1p-23f, 0}, {2, 2, 0}}},
+        {{{1e-40f, 0, 0}, {0, 1e-40f, 0}, {0, 0, 1e-40f}}},
+        {{{1e30f, 1e30f, 0}, {-1e30f, 1e-30f, 0}, {0, 3e30f, 1}}},
+    };
+    for (const float bad : {inf, -inf, nan})
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 3; ++j) {
+                QxFloatTriangle t = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}};
+                t.corner[k][j] = bad;
+                cases.push_back(t);
+            }
+    QxStlDroppedFacets fromFloats, fromDoubles;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QxFloatTriangle& t = cases[i];
+        auto corner = [&](int k) {
+            return Qx3DPoint(t.corner[k][0], t.corner[k][1], t.corner[k][2]);
+        };
+        EXPECT_EQ(fromFloats.keep(t), fromDoubles.keep(corner(0), corner(1), corner(2)));
+        EXPECT_EQ(fromFloats.notFinite, fromDoubles.notFinite);
+        EXPECT_EQ(fromFloats.collinear, fromDoubles.collinear);
+    }
+    EXPECT_EQ(fromFloats.notFinite, 27u);
+    EXPECT_EQ(fromFloats.collinear, 2u);
+}
+
 TEST(StlCoordinate, WordsForNoNumberReadAsWhatTheyName) {
     EXPECT_TRUE(std::isnan(stlCoordinate("nan")));
     EXPECT_TRUE(std::isnan(stlCoordinate("-NaN")));
