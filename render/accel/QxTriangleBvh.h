@@ -332,7 +332,7 @@ public:
     static int meet(const Node& node, const Ray& ray, float bound, float entry[width]);
     [[gnu::target("avx2")]] static int meetAvx2(const Node& node, const Ray& ray, float bound,
                                                  float entry[width]);
-    // The AVX2 node test's ray: its numbers in registers for the whole walk.
+    // meetAvx2's ray: its numbers broadcast to registers.
     struct FmaRay {
         __m256 inverse[3], nearProduct[3], farProduct[3];
         std::uint32_t nearPlane[3], farPlane[3];
@@ -831,9 +831,9 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
     Entry e{0u, 0u, 0.0f};
     for (;;) {
         if (e.count == 0) {
-            // Nodes until a leaf comes up: over this loop, which calls
-            // nothing (the leaves do), the node test's ray stays in
-            // registers.
+            // Nodes until a leaf comes up (the node test reads the ray's
+            // rows from memory, so coming back from a leaf reloads nothing
+            // but the inverses).
             const auto& nodeRay = nodeRayWith<avx2>(ray);
             do {
                 bool met = false;
@@ -997,9 +997,8 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
     int top = 0;
     std::uint32_t e = 0;
     for (;;) {
-        // Nodes until one with leaves the ray meets: over this loop, which
-        // calls nothing (the leaves do), the node test's ray stays in
-        // registers.
+        // Nodes until one with leaves the ray meets (the node test on the
+        // ray's rows, as in walk).
         const Node* met = nullptr;
         int leaves = 0;
         {
