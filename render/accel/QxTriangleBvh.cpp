@@ -296,6 +296,12 @@ microBvhCoreAvx2(QxTriangleBvh::Ray& ray, const Qx3DPoint& origin, const Qx3DPoi
                                                              const Qx3DPoint& direction,
                                                              bool rows) {
     const MicroBvhCoreAvx2 c = microBvhCoreAvx2(ray, origin, direction);
+    // The walks' node test reads its products as memory operands.
+    for (int k = 0; k < 3; ++k) {
+        microBvhFillRowAvx2(ray.inverse[k], c.inverse, k);
+        microBvhFillRowAvx2(ray.nearProducts[k], ray.nearProduct, k);
+        microBvhFillRowAvx2(ray.farProducts[k], ray.farProduct, k);
+    }
     if (!rows)
         return;
     const __m128 rounded = ray.rounded;
@@ -309,7 +315,6 @@ microBvhCoreAvx2(QxTriangleBvh::Ray& ray, const Qx3DPoint& origin, const Qx3DPoi
     const __m128 nearOrigin = select(c.positive, above, below);
     const __m128 farOrigin = select(c.positive, below, above);
     for (int k = 0; k < 3; ++k) {
-        microBvhFillRowAvx2(ray.inverse[k], c.inverse, k);
         microBvhFillRowAvx2(ray.nearOrigin[k], nearOrigin, k);
         microBvhFillRowAvx2(ray.farOrigin[k], farOrigin, k);
     }

@@ -265,8 +265,13 @@ public:
         // plane's parameter smaller, and the far plane's larger; the
         // inverse direction. Eight lanes each; meetBoxes reads the first
         // four (the node tests read inverses and the products below, and
-        // the AVX2 walks fill these only for a hierarchy of boxes).
+        // the AVX2 walks fill the origins only for a hierarchy of boxes).
         alignas(32) float nearOrigin[3][8], farOrigin[3][8], inverse[3][8];
+        // nearProduct and farProduct below, lane k in every lane of row k:
+        // the AVX2 walks' node test reads them (and inverse) from here,
+        // filled once a ray, so that leaving the node loop for a leaf
+        // costs no broadcasts of the ray on coming back.
+        alignas(32) float nearProducts[3][8], farProducts[3][8];
         // The triangle filter: the origin rounded to nearest and the shear
         // taking the direction to the axis of its largest component, both in
         // the order (across, across, along); the origin's largest magnitude;
@@ -327,7 +332,7 @@ public:
     static int meet(const Node& node, const Ray& ray, float bound, float entry[width]);
     [[gnu::target("avx2")]] static int meetAvx2(const Node& node, const Ray& ray, float bound,
                                                  float entry[width]);
-    // The AVX2 node test's ray: its numbers in registers for the whole walk.
+    // meetAvx2's ray: its numbers broadcast to registers.
     struct FmaRay {
         __m256 inverse[3], nearProduct[3], farProduct[3];
         std::uint32_t nearPlane[3], farPlane[3];
@@ -354,8 +359,30 @@ public:
             : [inverse] "x"(inverse), [product] "xm"(product));
         return plane;
     }
+    // The same on the plane row at byte offset of planes (a node's), the
+    // offset and the product read from memory (a row of eight floats):
+    // nothing of the ray but the inverse is held in registers, so that the
+    // loop carries no copies of it.
+    [[gnu::target("avx2")]] static __m256 fusedSlabAt(const Node& node, const std::uint32_t& offset,
+                                                      __m256 inverse, const float* product) {
+        __m256 plane;
+        std::uint64_t at;
+        asm("movl %[offset], %k[at]\n\t"
+            "vmovaps (%[planes],%[at]), %[plane]\n\t"
+            "vfmsub213ps %[product], %[inverse], %[plane]"
+            : [plane] "=&x"(plane), [at] "=&r"(at)
+            : [offset] "m"(offset), [planes] "r"(node.planes), [inverse] "x"(inverse),
+              [product] "m"(*reinterpret_cast<const __m256*>(product)), "m"(node.planes));
+        return plane;
+    }
     [[gnu::target("avx2")]] static int meetFma(const Node& node, const FmaRay& ray, float bound,
                                                float entry[width]);
+    // meetFma on the rows prepareNodesAvx2 fills (the same bits).
+    struct RowRay {
+        const Ray& ray;
+    };
+    [[gnu::target("avx2")]] static int meetRows(const Node& node, const Ray& ray, float bound,
+                                                float entry[width]);
     // The lanes of packet that the ray may meet within [0, bound]: a bit
     // per lane. Without checkRange a lane is dropped only when the ray's
     // line passes outside the triangle (nearly every drop), which spares
@@ -462,10 +489,15 @@ private:
     static int meetWith(const Node& node, const FmaRay& ray, float bound, float entry[width]) {
         return meetFma(node, ray, bound, entry);
     }
-    // The ray the walks' node tests read: for AVX2 its numbers in registers.
+    template <bool avx2>
+    static int meetWith(const Node& node, const RowRay& ray, float bound, float entry[width]) {
+        return meetRows(node, ray.ray, bound, entry);
+    }
+    // The ray the walks' node tests read: for AVX2 the rows of the
+    // prepared ray.
     template <bool avx2> static decltype(auto) nodeRayWith(const Ray& ray) {
         if constexpr (avx2)
-            return fmaRay(ray);
+            return RowRay{ray};
         else
             return (ray);
     }
@@ -799,9 +831,9 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
     Entry e{0u, 0u, 0.0f};
     for (;;) {
         if (e.count == 0) {
-            // Nodes until a leaf comes up: over this loop, which calls
-            // nothing (the leaves do), the node test's ray stays in
-            // registers.
+            // Nodes until a leaf comes up (the node test reads the ray's
+            // rows from memory, so coming back from a leaf reloads nothing
+            // but the inverses).
             const auto& nodeRay = nodeRayWith<avx2>(ray);
             do {
                 bool met = false;
@@ -965,9 +997,8 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
     int top = 0;
     std::uint32_t e = 0;
     for (;;) {
-        // Nodes until one with leaves the ray meets: over this loop, which
-        // calls nothing (the leaves do), the node test's ray stays in
-        // registers.
+        // Nodes until one with leaves the ray meets (the node test on the
+        // ray's rows, as in walk).
         const Node* met = nullptr;
         int leaves = 0;
         {
@@ -1245,6 +1276,23 @@ inline int QxTriangleBvh::meetBoxes(const Packet& packet, const Ray& ray, float 
         const __m256 b =
             fusedSlab(_mm256_load_ps(reinterpret_cast<const float*>(planes + ray.farPlane[k])),
                       ray.inverse[k], ray.farProduct[k]);
+        near = _mm256_max_ps(near, a);
+        far = _mm256_min_ps(far, b);
+    }
+    const __m256 hit =
+        _mm256_cmp_ps(near, _mm256_mul_ps(far, _mm256_load_ps(constantRows.farGrowth)), _CMP_LE_OS);
+    _mm256_storeu_ps(entry, _mm256_mul_ps(near, _mm256_load_ps(constantRows.entryShrink)));
+    return _mm256_movemask_ps(hit);
+}
+
+[[gnu::target("avx2")]] inline int QxTriangleBvh::meetRows(const Node& node, const Ray& ray,
+                                                           float bound, float entry[width]) {
+    __m256 near = _mm256_setzero_ps();
+    __m256 far = _mm256_set1_ps(bound);
+    for (int k = 0; k < 3; ++k) {
+        const __m256 inverse = _mm256_load_ps(ray.inverse[k]);
+        const __m256 a = fusedSlabAt(node, ray.nearPlane[k], inverse, ray.nearProducts[k]);
+        const __m256 b = fusedSlabAt(node, ray.farPlane[k], inverse, ray.farProducts[k]);
         near = _mm256_max_ps(near, a);
         far = _mm256_min_ps(far, b);
     }

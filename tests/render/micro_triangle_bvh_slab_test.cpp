@@ -220,9 +220,14 @@ TEST(TriangleBvhSlabs, NoTestDropsABoxTheRayTouches) {
             Ray lean;
             QxTriangleBvh::prepareNodesAvx2(lean, origin, direction);
             ASSERT_EQ(QxTriangleBvh::meetAvx2(node, lean, bound, avx2), sse2) << "ray " << r;
+            float rows[8];
+            ASSERT_EQ(QxTriangleBvh::meetRows(node, lean, bound, rows), sse2) << "ray " << r;
             for (int s = 0; s < 8; ++s) {
                 if ((sse2 >> s & 1) != 0) {
                     ASSERT_EQ(std::bit_cast<std::uint32_t>(avx2[s]),
+                              std::bit_cast<std::uint32_t>(entry[s]))
+                        << "ray " << r;
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(rows[s]),
                               std::bit_cast<std::uint32_t>(entry[s]))
                         << "ray " << r;
                 }
@@ -255,6 +260,22 @@ std::vector<std::uint32_t> leanBits(const Ray& ray) {
     return out;
 }
 
+// The rows an AVX2 set-up fills for the walks' node test: lane k of the
+// inverse and of the products in every lane of row k.
+void expectNodeRows(const Ray& ray, int r) {
+    alignas(16) float lanes[3][4];
+    _mm_store_ps(lanes[0], ray.inverses);
+    _mm_store_ps(lanes[1], ray.nearProduct);
+    _mm_store_ps(lanes[2], ray.farProduct);
+    const float(*const rows[3])[8] = {ray.inverse, ray.nearProducts, ray.farProducts};
+    for (int n = 0; n < 3; ++n)
+        for (int k = 0; k < 3; ++k)
+            for (int s = 0; s < 8; ++s)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(rows[n][k][s]),
+                          std::bit_cast<std::uint32_t>(lanes[n][k]))
+                    << "ray " << r << " rows " << n << " axis " << k << " lane " << s;
+}
+
 TEST(TriangleBvhSlabs, EverySetUpGivesTheSameNodeNumbers) {
     if (!QxTriangleBvh::avx2Supported())
         GTEST_SKIP() << "this processor has no AVX2 with FMA";
@@ -279,6 +300,8 @@ TEST(TriangleBvhSlabs, EverySetUpGivesTheSameNodeNumbers) {
         QxTriangleBvh::prepareNodesAvx2(lean, origin, direction);
         ASSERT_EQ(leanBits(sse2), leanBits(avx2)) << "ray " << r;
         ASSERT_EQ(leanBits(avx2), leanBits(lean)) << "ray " << r;
+        expectNodeRows(avx2, r);
+        expectNodeRows(lean, r);
         // The products bracket the exact one (checked in long double, within
         // 2^-64 of it, where the products lie two float steps away).
         alignas(16) float inverse[4], near[4], far[4];
