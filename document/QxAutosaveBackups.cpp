@@ -35,6 +35,15 @@ bool makeFolders(const std::string& path) {
     }
 }
 
+// The file name without folder and extension, in place.
+std::string_view baseNameView(std::string_view path) noexcept {
+    if (const auto slash = path.find_last_of('/'); slash != std::string_view::npos)
+        path.remove_prefix(slash + 1);
+    if (const auto dot = path.find_last_of('.'); dot != std::string_view::npos)
+        path = path.substr(0, dot);
+    return path;
+}
+
 } // namespace
 
 std::string QxAutosaveBackups::defaultFolder() {
@@ -49,12 +58,7 @@ std::string QxAutosaveBackups::defaultFolder() {
 }
 
 std::string QxAutosaveBackups::baseNameOf(const std::string& documentPath) {
-    const auto slash = documentPath.find_last_of('/');
-    std::string name = slash == std::string::npos ? documentPath : documentPath.substr(slash + 1);
-    const auto dot = name.find_last_of('.');
-    if (dot != std::string::npos)
-        name.resize(dot);
-    return name;
+    return std::string(baseNameView(documentPath));
 }
 
 QxAutosaveBackups::QxAutosaveBackups(std::string folder) : folder_(std::move(folder)) {}
@@ -64,12 +68,7 @@ void removeHeldAutosaveLockFile(const QxAutosaveBackups& backups,
     // Backups under the document's own base name, and this instance holds
     // that name's lock: a name whose lock was never taken may be a crashed
     // run's. Called from destructors, so it allocates nothing.
-    std::string_view base = documentPath;
-    if (const auto slash = base.find_last_of('/'); slash != std::string_view::npos)
-        base.remove_prefix(slash + 1);
-    if (const auto dot = base.find_last_of('.'); dot != std::string_view::npos)
-        base = base.substr(0, dot);
-    if (backups.holdsLock() && backups.backupBaseName() == base)
+    if (backups.holdsLock() && backups.backupBaseName() == baseNameView(documentPath))
         ::unlink(backups.lockPath().c_str());
 }
 
