@@ -48,7 +48,9 @@ before="$(tree_entries | LC_ALL=C sort)"
 
 # Every temporary folder and file of the run (the tests' private homes among
 # them) goes below one fresh folder, which must be empty when the run ends.
+# Open to every user as /tmp is: a test may run the program as another user.
 run_temp="$(mktemp -d "${TMPDIR:-/tmp}/km-test-run-XXXXXX")"
+chmod 1777 "$run_temp"
 trap 'rm -rf "$run_temp"' EXIT
 export TMPDIR="$run_temp"
 

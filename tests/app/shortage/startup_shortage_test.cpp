@@ -172,9 +172,20 @@ TEST_F(StartupShortageTest, MemoryRunningOutBeforeTheFilesEndsStartUpWithTheMess
     int throughQtWhole = 0;
     for (const fault_injection::SweepFault& fault : faults) {
         const std::string spec = std::to_string(fault.point) + (fault.persistent ? "p" : "");
-        const ChildProcessRun run = runChildProcess(
-            "/proc/self/exe", {"--gtest_filter=StartupShortageChildProcess.OneAllocationFault"},
-            [&] { ::setenv("KM_STARTUP_FAULT", spec.c_str(), 1); });
+        // The child's temporary folders (its private home among them) go
+        // below one of this process's: a child ended by a signal leaves
+        // them behind.
+        std::string childTemp =
+            (std::filesystem::temp_directory_path() / "km-startup-child-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(childTemp.data()), nullptr);
+        const ChildProcessRun run =
+            runChildProcess("/proc/self/exe",
+                            {"--gtest_filter=StartupShortageChildProcess.OneAllocationFault"}, [&] {
+                                ::setenv("KM_STARTUP_FAULT", spec.c_str(), 1);
+                                ::setenv("TMPDIR", childTemp.c_str(), 1);
+                            });
+        std::error_code ignored;
+        std::filesystem::remove_all(childTemp, ignored);
         const bool passed = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
         if (run.output.find(throughQtMark) == std::string::npos) {
             // Every refusal was made and thrown in the program's own code.
