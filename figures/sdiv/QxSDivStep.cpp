@@ -155,7 +155,6 @@ void QxSDivStep::run() {
         try {
             numberRecords();
             numberVertexEdges();
-            restoreSourceEdgeMarks();
             takeVertexSlotsFromSource();
             computeFacePoints();
             sumVertexRules();
@@ -342,7 +341,7 @@ void QxSDivStep::takeVertexSlotsFromSource() {
 
 void QxSDivStep::takeEdgeAndFaceSlotsFromSource() {
     const std::size_t cornerTotal = cycle_.size();
-    takeHalfPairSlots(edges_.size());
+    takeHalfSlots(2 * edges_.size());
     takeEdgeSlots(spokeSlots_, 2 * cornerTotal);
     takeFaceSlots(faceSlots_, cornerTotal);
 }
@@ -358,12 +357,6 @@ void QxSDivStep::releaseSlots() noexcept {
             quad(c)->~QxMeshFace();
         }
     }
-    for (std::size_t j = 0; pairBase_ != 0 && j < pairOffset_.size(); ++j) {
-        QxElementPool::release(pairSlot(j));
-        QxElementPool::release(static_cast<char*>(pairSlot(j)) + kEdgeSlotBytes);
-    }
-    pairOffset_.clear();
-    pairBase_ = 0;
     for (void* slot : halfSlots_) {
         QxElementPool::release(slot);
     }
@@ -382,15 +375,11 @@ void QxSDivStep::restoreSourceMarksOnTeam() {
         const auto i = static_cast<std::size_t>(ii);
         QxSDivMesh::sdivVertex(vertices_[i])->mark = savedMarks_[i];
     });
-}
-
-void QxSDivStep::restoreSourceEdgeMarks() {
     const std::int64_t edgeLoop = count64(std::min(savedEdgeMarks_.size(), edges_.size()));
     QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t jj) {
         const auto j = static_cast<std::size_t>(jj);
         edges_[j]->mark = savedEdgeMarks_[j];
     });
-    decltype(savedEdgeMarks_)().swap(savedEdgeMarks_);
 }
 
 void QxSDivStep::restoreSourceMarks() noexcept {
@@ -461,25 +450,7 @@ void QxSDivStep::VertexSumsBlock::make(std::size_t count) {
     size_ = count;
 }
 
-void QxSDivStep::VertexSumsBlock::makeInSlots(const QxSDivSlotMap& slots, std::size_t count) {
-    reset();
-    const std::int64_t loop = count64(count);
-    QxParallelFor::blocks(loop, loop >= QxParallelWork::kCheapItems,
-                          [&slots](std::int64_t begin, std::int64_t end) {
-                              for (std::int64_t i = begin; i < end; ++i) {
-                                  ::new (slots[static_cast<std::size_t>(i)]) VertexSums{};
-                              }
-                          });
-    slots_ = &slots;
-    size_ = count;
-}
-
 void QxSDivStep::VertexSumsBlock::reset() noexcept {
-    if (slots_) {
-        slots_ = nullptr; // their records are placed over them, or the slots go back
-        size_ = 0;
-        return;
-    }
     if (!data_) {
         return;
     }
@@ -494,14 +465,7 @@ void QxSDivStep::VertexSumsBlock::reset() noexcept {
 // The face sums and the edge sums write different fields of each vertex's
 // sums, each serially in its own order: on a team the two run side by side.
 void QxSDivStep::sumVertexRules() {
-    if (inPlace_) {
-        edgeVertexCount_ = countEdgeVertices(); // from a source, counted already
-    }
-    if (inPlace_) {
-        sums_.make(vertices_.size());
-    } else {
-        sums_.makeInSlots(vertexSlots_, vertices_.size()); // the copies' slots
-    }
+    sums_.make(vertices_.size());
     slot_.resize(edges_.size());
     const std::int64_t edgeLoop = count64(edges_.size());
     QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems,
@@ -557,10 +521,9 @@ Qx3DPoint QxSDivStep::edgePoint(std::size_t j) const {
            0.25;
 }
 
-// Edge vertices, one per twin pair, numbered by the half-edge met first (its
-// owner, whose slot_ names the vertex); the sums of the vertex rules in the
-// same order. The edge points themselves are made as their records are
-// written.
+// Edge vertices, one per twin pair, numbered by the half-edge met first; the
+// sums of the vertex rules in the same order. The edge points themselves are
+// made as their records are written.
 void QxSDivStep::computeEdgePoints() {
     const auto addSharpNeighbour = [](VertexSums& w, std::int32_t other) {
         if (w.sharpCount < 2) {
@@ -568,7 +531,10 @@ void QxSDivStep::computeEdgePoints() {
         }
         ++w.sharpCount;
     };
-    std::int32_t slot = 0;
+    // The exact count: an edge on the border owns its vertex alone, so half
+    // the half-edges and one more would grow the list (a copy into twice the
+    // room) on any mesh with a border of more than two edges.
+    owners_.reserve(inPlace_ ? countEdgeVertices() : edgeVertexCount_);
     for (std::size_t j = 0; j < edges_.size(); ++j) {
         if (!ownsEdgeVertex(j)) {
             continue; // the twin came first and stands for the edge
@@ -592,11 +558,12 @@ void QxSDivStep::computeEdgePoints() {
             addSharpNeighbour(wa, to);
             addSharpNeighbour(wb, from);
         }
+        const auto slot = static_cast<std::int32_t>(owners_.size());
+        owners_.push_back(static_cast<std::int32_t>(j));
         slot_[j] = slot;
         if (twin >= 0) {
             slot_[static_cast<std::size_t>(twin)] = slot;
         }
-        ++slot;
     }
 }
 
@@ -816,32 +783,26 @@ void QxSDivStep::buildQuads() {
 // their new positions and cusp flags.
 void QxSDivStep::buildNewVertices() {
     if (inPlace_) {
-        reserveInPlace(edgeVertexCount_ + faces_.size(), 0, 0);
-        takeVertexSlots(vertexSlots_, edgeVertexCount_ + faces_.size());
+        reserveInPlace(owners_.size() + faces_.size(), 0, 0);
+        takeVertexSlots(vertexSlots_, owners_.size() + faces_.size());
     }
     const std::size_t copies = newVertexBase_;
-    const std::size_t centreBase = copies + edgeVertexCount_;
-    // The old vertices' copies (from a source) and the centres (in place;
-    // from a source they are in place already, see computeFacePoints).
-    const std::size_t centres = inPlace_ ? faces_.size() : 0;
-    const std::int64_t vertexLoop = count64(copies + centres);
-    QxParallelFor::each(
-        vertexLoop, vertexLoop >= QxParallelWork::kCheapItems, [&](std::int64_t tt) {
-            const auto t = static_cast<std::size_t>(tt);
-            if (t < copies) {
-                placeNewVertex(t, VertexSums::point(sums_[t].faceSum),
-                               QxSDivMesh::sdivVertex(vertices_[t])->cusp);
-            } else {
-                placeNewVertex(centreBase + (t - copies), facePoints_[t - copies], false);
-            }
-        });
-    // The edge vertices by their owners, in the same order.
-    const std::int64_t edgeLoop = count64(edges_.size());
-    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t jj) {
-        const auto j = static_cast<std::size_t>(jj);
-        if (ownsEdgeVertex(j)) {
-            placeNewVertex(copies + static_cast<std::size_t>(slot_[j]), edgePoint(j), false);
+    const std::size_t centreBase = copies + owners_.size();
+    // From a source the centres are in place already (computeFacePoints).
+    const std::int64_t vertexLoop = count64(inPlace_ ? vertexSlots_.size() : centreBase);
+    const bool worthTeam = vertexLoop >= QxParallelWork::kCheapItems;
+    QxParallelFor::each(vertexLoop, worthTeam, [&](std::int64_t tt) {
+        const auto t = static_cast<std::size_t>(tt);
+        Qx3DPoint point;
+        if (t < copies) {
+            point = VertexSums::point(sums_[t].faceSum);
+        } else if (t < centreBase) {
+            point = edgePoint(static_cast<std::size_t>(owners_[t - copies]));
+        } else {
+            point = facePoints_[t - centreBase];
         }
+        const bool cusp = t < copies && QxSDivMesh::sdivVertex(vertices_[t])->cusp;
+        placeNewVertex(t, point, cusp);
     });
     if (!inPlace_) {
         return;
@@ -896,86 +857,23 @@ void QxSDivStep::linkNewVertices() {
             keptVertex(i)->edge = e >= 0 ? firstHalf(e) : nullptr;
         });
     }
-    const std::int64_t edgeLoop = count64(edges_.size());
-    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t jj) {
-        const auto j = static_cast<std::size_t>(jj);
-        if (ownsEdgeVertex(j)) {
-            newVertex(static_cast<std::size_t>(slot_[j]))->edge =
-                secondHalf(static_cast<std::int32_t>(jj));
+    const std::size_t centreBase = owners_.size();
+    const std::int64_t vertexLoop = count64(vertexSlots_.size() - newVertexBase_);
+    const bool worthTeam = vertexLoop >= QxParallelWork::kCheapItems;
+    QxParallelFor::each(vertexLoop, worthTeam, [&](std::int64_t ss) {
+        const auto s = static_cast<std::size_t>(ss);
+        if (s < centreBase) {
+            newVertex(s)->edge = secondHalf(owners_[s]);
+        } else if (const std::size_t i = s - centreBase; cornerCount(i) > 0) {
+            newVertex(s)->edge = spokeOut(cornerBase_[i]);
         }
     });
-    const std::int64_t faceLoop = count64(faces_.size());
-    QxParallelFor::each(faceLoop, faceLoop >= QxParallelWork::kCheapItems, [&](std::int64_t ii) {
-        const auto i = static_cast<std::size_t>(ii);
-        if (cornerCount(i) > 0) {
-            newVertex(edgeVertexCount_ + i)->edge = spokeOut(cornerBase_[i]);
-        }
-    });
+    decltype(owners_)().swap(owners_);
 }
 
 void QxSDivStep::takeVertexSlots(QxSDivSlotMap& slots, std::size_t count) {
     slots.take(count, sizeof(QxPooledRecord<QxSDivVertex>),
                [this](std::size_t n, void** out) { mesh_.takeVertexSlots(n, out); });
-}
-
-void QxSDivStep::takeHalfPairSlots(std::size_t pairs) {
-    constexpr std::size_t kPiecePairs = std::size_t{1} << 16;
-    // Pair offsets reach 2^31 words (16 GiB) either side of the first slot.
-    constexpr std::uintptr_t kReachBytes = std::uintptr_t{1} << 34;
-    Work<void*> piece(2 * std::min(kPiecePairs, pairs));
-    pairOffset_.reserve(pairs);
-    std::size_t done = 0;
-    while (done < pairs) {
-        const std::size_t n = std::min(kPiecePairs, pairs - done);
-        mesh_.takeEdgeSlots(2 * n, piece.data()); // on a failure it gives its own back
-        std::size_t k = 0;                        // pairs of the piece mapped
-        try {
-            if (done == 0) {
-                pairBase_ = reinterpret_cast<std::uintptr_t>(piece[0]);
-            }
-            if (pairBase_ != 0) {
-                const std::uintptr_t base = pairBase_;
-                pairOffset_.resize(done + n); // within the room reserved
-                std::int32_t* const out = pairOffset_.data() + done;
-                for (; k < n; ++k) {
-                    const auto first = reinterpret_cast<std::uintptr_t>(piece[2 * k]);
-                    const auto second = reinterpret_cast<std::uintptr_t>(piece[2 * k + 1]);
-                    const std::uintptr_t bytes = first - base;
-                    if (second != first + kEdgeSlotBytes || (bytes & 7) != 0 ||
-                        bytes + kReachBytes >= 2 * kReachBytes) {
-                        break;
-                    }
-                    out[k] = static_cast<std::int32_t>(static_cast<std::intptr_t>(bytes) >> 3);
-                }
-                pairOffset_.resize(done + k);
-            }
-            if (k < n) {
-                if (pairBase_ != 0) {
-                    listHalfPairs(pairs);
-                }
-                halfSlots_.insert(halfSlots_.end(),
-                                  piece.begin() + static_cast<std::ptrdiff_t>(2 * k),
-                                  piece.begin() + static_cast<std::ptrdiff_t>(2 * n));
-            }
-        } catch (...) {
-            // The pairs mapped are given back with the other slots.
-            for (std::size_t at = 2 * k; at < 2 * n; ++at) {
-                QxElementPool::release(piece[at]);
-            }
-            throw;
-        }
-        done += n;
-    }
-}
-
-void QxSDivStep::listHalfPairs(std::size_t pairs) {
-    halfSlots_.reserve(2 * pairs);
-    for (std::size_t j = 0; j < pairOffset_.size(); ++j) {
-        halfSlots_.push_back(pairSlot(j));
-        halfSlots_.push_back(static_cast<char*>(pairSlot(j)) + kEdgeSlotBytes);
-    }
-    decltype(pairOffset_)().swap(pairOffset_);
-    pairBase_ = 0;
 }
 
 void QxSDivStep::takeHalfSlots(std::size_t count) {

@@ -11,8 +11,7 @@
 // target then gets what a copy of the source (QxSDivMesh::copyFrom) refined
 // in place would hold, bit for bit, without the copy. The source is only
 // read, save for the work words of its vertices and half-edges, which number
-// them while the step reads it and are given back (the half-edges' as soon
-// as the links are numbered, the vertices' at the end).
+// them while the step runs and are given back at its end.
 
 #include "figures/sdiv/QxSDivMesh.h"
 #include "figures/sdiv/QxSDivSlotMap.h"
@@ -20,7 +19,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <vector>
 
 class QxSDivStep {
@@ -66,15 +64,9 @@ private:
         std::int32_t sharpNeighbour[2] = {-1, -1};
     };
     static_assert(sizeof(VertexSums) <= 72);
-    // From a source, each old vertex's sums lie in the slot of its copy,
-    // which is written last from them (buildNewVertices).
-    static_assert(sizeof(VertexSums) <= sizeof(QxPooledRecord<QxSDivVertex>) &&
-                  alignof(VertexSums) <= alignof(QxPooledRecord<QxSDivVertex>) &&
-                  std::is_trivially_destructible_v<VertexSums>);
     // The sums in one block (a large one from the kept blocks), each made
     // by the thread that first writes its page: on a team the pages of a
     // fresh block are faulted in by all threads, not by the caller alone.
-    // Or in record slots taken already, whose pages are in place.
     class VertexSumsBlock {
     public:
         VertexSumsBlock() = default;
@@ -83,20 +75,12 @@ private:
         ~VertexSumsBlock() { reset(); }
         // `count` cleared sums in place of the held ones.
         void make(std::size_t count);
-        // `count` cleared sums in slots [0, count) of `slots`, until their
-        // records are placed (the sums need no ending).
-        void makeInSlots(const QxSDivSlotMap& slots, std::size_t count);
         void reset() noexcept;
-        VertexSums& operator[](std::size_t i) {
-            return slots_ ? *static_cast<VertexSums*>((*slots_)[i]) : data_[i];
-        }
-        const VertexSums& operator[](std::size_t i) const {
-            return slots_ ? *static_cast<const VertexSums*>((*slots_)[i]) : data_[i];
-        }
+        VertexSums& operator[](std::size_t i) { return data_[i]; }
+        const VertexSums& operator[](std::size_t i) const { return data_[i]; }
 
     private:
         VertexSums* data_ = nullptr;
-        const QxSDivSlotMap* slots_ = nullptr;
         std::size_t size_ = 0;
     };
 
@@ -107,22 +91,11 @@ private:
     // From a source, both halves are new records, side by side in the slots.
     QxMeshEdge* firstHalf(std::int32_t j) const {
         const auto at = static_cast<std::size_t>(j);
-        if (inPlace_) {
-            return edges_[at];
-        }
-        return static_cast<QxMeshEdge*>(pairBase_ != 0 ? pairSlot(at) : halfSlots_[2 * at]);
+        return inPlace_ ? edges_[at] : static_cast<QxMeshEdge*>(halfSlots_[2 * at]);
     }
     QxMeshEdge* secondHalf(std::int32_t j) const {
         const auto at = static_cast<std::size_t>(j);
-        if (inPlace_ || pairBase_ == 0) {
-            return static_cast<QxMeshEdge*>(halfSlots_[inPlace_ ? at : 2 * at + 1]);
-        }
-        return reinterpret_cast<QxMeshEdge*>(static_cast<char*>(pairSlot(at)) + kEdgeSlotBytes);
-    }
-    static constexpr std::size_t kEdgeSlotBytes = sizeof(QxPooledRecord<QxSDivEdge>);
-    // From a source, pair j's first slot (see pairOffset_).
-    void* pairSlot(std::size_t j) const {
-        return reinterpret_cast<void*>(pairBase_ + 8 * static_cast<std::intptr_t>(pairOffset_[j]));
+        return static_cast<QxMeshEdge*>(halfSlots_[inPlace_ ? at : 2 * at + 1]);
     }
     QxMeshEdge* spokeIn(std::size_t c) const {
         return static_cast<QxMeshEdge*>(spokeSlots_[2 * c]);
@@ -167,18 +140,15 @@ private:
     // From a source: room for every record at once, before any is written,
     // and the vertices' slots.
     void takeVertexSlotsFromSource();
-    // From a source, once the copies are placed over the vertex sums: the
-    // half-edges' and the quads' slots.
+    // From a source, once the vertex sums are given back (their block serves
+    // the halves' list): the half-edges' and the quads' slots.
     void takeEdgeAndFaceSlotsFromSource();
     // From a source, after a failure: every slot taken goes back.
     void releaseSlots() noexcept;
-    // From a source: its work words as they were (the serial one serves a
-    // failed step). The half-edges' words are read no more once the
-    // vertices' edges are numbered: they go back then, and their saved copy
-    // with them, whose block the half-edges' vertex numbers take next.
+    // From a source: its work words as they were (the same on a team; the
+    // serial one serves a failed step).
     void restoreSourceMarks() noexcept;
     void restoreSourceMarksOnTeam();
-    void restoreSourceEdgeMarks();
     // Whether half-edge j makes its edge's vertex: its twin is not listed
     // before it.
     bool ownsEdgeVertex(std::size_t j) const {
@@ -214,11 +184,6 @@ private:
     // `count` halves' slots into their list, or slots of a record kind into
     // its map.
     void takeHalfSlots(std::size_t count);
-    // From a source: the two halves of `pairs` old half-edges, in pairOffset_
-    // while they lie side by side, else in halfSlots_.
-    void takeHalfPairSlots(std::size_t pairs);
-    // The pairs mapped so far into halfSlots_ (room for `pairs`).
-    void listHalfPairs(std::size_t pairs);
     void takeVertexSlots(QxSDivSlotMap& slots, std::size_t count);
     void takeEdgeSlots(QxSDivSlotMap& slots, std::size_t count);
     void takeFaceSlots(QxSDivSlotMap& slots, std::size_t count);
@@ -232,7 +197,7 @@ private:
     std::size_t edgeVertexCount_ = 0; // new vertices before the centres
     std::int32_t kinds_ = 0;
     double sourceBox_[6] = {};
-    Work<std::int32_t> savedEdgeMarks_; // from a source: its half-edges' words, until numbered
+    Work<std::int32_t> savedEdgeMarks_; // from a source: its half-edges' words
     Work<std::int32_t> vertexEdge_;     // from a source: per old vertex
     Work<unsigned char> quadsPlaced_;   // from a source: per old face
     Work<QxMeshVertex*> vertices_;
@@ -249,6 +214,7 @@ private:
     Work<std::int32_t> cornerOf_;              // per half-edge: its corner or -1
     Work<unsigned char> crease_;               // per half-edge
     Work<std::int32_t> slot_;                  // per half-edge: its edge vertex, shared by twins
+    Work<std::int32_t> owners_;                // per edge vertex: the half-edge that made it
     Work<std::uint32_t> freshBase_;            // in place, per face: new quads before it
     // In place, per corner: its quad's number, an old face's own number or,
     // past them, a face slot's. Half a pointer: the list fits the block the
@@ -258,15 +224,8 @@ private:
     VertexSumsBlock sums_;                     // per old vertex
     QxSDivSlotMap vertexSlots_; // edge vertices, then face centres
     // Second halves (taken first), read the most: a plain list, in the block
-    // the vertex sums gave back. From a source, both halves side by side,
-    // unless pairOffset_ holds them.
+    // the vertex sums gave back.
     Work<void*> halfSlots_;
-    // From a source, while each old half-edge's two halves lie side by side
-    // (the slots of a fresh chunk) within 16 GiB of the first: the first
-    // half's address as 8-byte words from pairBase_, half of a pointer (the
-    // sums lay in record slots and gave back no block for a list).
-    Work<std::int32_t> pairOffset_;
-    std::uintptr_t pairBase_ = 0;
     QxSDivSlotMap spokeSlots_;  // two per corner (taken next)
     QxSDivSlotMap faceSlots_;   // quads of the corners after a face's first
 };

@@ -2,7 +2,6 @@
 // records, bit for bit, as a copy of the source refined in place, with the
 // source left as it was.
 #include "figures/sdiv/QxSDivMesh.h"
-#include "geometry/QxElementPool.h"
 #include "geometry/QxLargeBlockCache.h"
 #include "geometry/QxMemoryBudget.h"
 #include "geometry/QxParallelTeam.h"
@@ -491,65 +490,6 @@ TEST(SDivStepFromSource, TheWorkBlocksItLeavesKeptStayUnderASeventeenthOfItsReco
     EXPECT_EQ(read.faceCount, 4 * 300 * 300);
     EXPECT_LE(17 * kept, records) << kept << " bytes kept beside " << records << " of records";
     qx_large_blocks::releaseKept();
-}
-
-// A step from a source into a fresh mesh takes no large work block for the
-// vertex sums (they lie in the slots of the old vertices' copies until those
-// are written) nor for a list of the halves (a half-pointer word per pair of
-// halves that lie side by side): from a grid of 300 x 300 quads no work
-// block reaches the size the kept blocks start at.
-TEST(SDivStepFromSource, IntoAFreshMeshNoLargeWorkBlockIsLeftKept) {
-    QxSDivMesh source(0);
-    ASSERT_TRUE(buildFlatGrid(source, 300, 300));
-    QxSDivMesh copied(0);
-    copied.copyFrom(source);
-    copied.subdivide();
-    qx_large_blocks::releaseKept();
-    QxSDivMesh read(0);
-    read.subdivideFrom(source);
-    EXPECT_EQ(qx_large_blocks::keptBytesNow(), 0u);
-    qx_large_blocks::releaseKept();
-    expectSameRecords(copied, read);
-}
-
-// Targets whose slots for the halves do not all lie in pairs side by side:
-// pools that hand out slots given back one by one (a slot of each is in use
-// elsewhere, so the records are not ended in place), or an edge pool with
-// one slot taken from its first granule, whose halves then start mid-granule
-// and a pair straddles the granule's end. The step lists the slots from
-// there on, to the same records as into a fresh mesh.
-TEST(SDivStepFromSource, IntoSlotsNotSideBySideTheRecordsAreThoseOfAFreshMesh) {
-    struct Target {
-        const char* name;
-        bool holdsRecords; // a refined grid before the spare slots
-    };
-    for (const Target target : {Target{"freed slots", true}, Target{"a slot taken", false}}) {
-        for (const int threads : {1, 4}) {
-            SCOPED_TRACE(std::string(target.name) + ", threads " + std::to_string(threads));
-            const QxParallelTeam::ScopedLimit limit(threads);
-            QxSDivMesh source(0);
-            buildTeamGrid(source);
-            ASSERT_FALSE(testing::Test::HasFatalFailure());
-            const SourceState before(source);
-            QxSDivMesh fresh(0);
-            fresh.subdivideFrom(source);
-            QxSDivMesh reused(0);
-            void* spare[3] = {};
-            if (target.holdsRecords) {
-                reused.copyFrom(source);
-                reused.subdivide();
-                reused.takeVertexSlots(1, &spare[0]);
-                reused.takeFaceSlots(1, &spare[2]);
-            }
-            reused.takeEdgeSlots(1, &spare[1]);
-            reused.subdivideFrom(source);
-            expectSameRecords(fresh, reused);
-            EXPECT_TRUE(SourceState(source) == before);
-            for (void* slot : spare) {
-                QxElementPool::release(slot);
-            }
-        }
-    }
 }
 
 // A step whose records and work arrays pass the memory the process may
