@@ -50,6 +50,54 @@ void recordShortageBox(const std::u16string& message) {
     shownBoxes().push_back(message);
 }
 
+// Standard error into a file of the temporary folder until taken.
+// GoogleTest's own capture keeps its file in /tmp, where a child that a
+// refusal under Qt's frames ends by a signal would leave it.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() {
+        std::string name = (std::filesystem::temp_directory_path() / "km-stderr-XXXXXX").string();
+        file_ = ::mkstemp(name.data());
+        if (file_ < 0)
+            return;
+        ::unlink(name.c_str());
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        ::dup2(file_, STDERR_FILENO);
+    }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+    ~StandardErrorCapture() { restore(); }
+
+    // What was written since the capture began; standard error is back.
+    std::string take() {
+        restore();
+        std::string text;
+        if (file_ < 0)
+            return text;
+        char buffer[4096];
+        ::lseek(file_, 0, SEEK_SET);
+        for (ssize_t n = 0; (n = ::read(file_, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<std::size_t>(n));
+        ::close(file_);
+        file_ = -1;
+        return text;
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+    int file_ = -1;
+    int saved_ = -1;
+};
+
 constexpr char throughQtMark[] = "[refused inside Qt]\n";
 
 // Marks a refusal made by Qt's own code or under one of its frames; written
@@ -124,7 +172,7 @@ TEST_F(StartupShortageChildProcess, OneAllocationFault) {
     void* warm[4];
     backtrace(warm, 4); // loads the unwinder before anything is refused
     allocation_probe::counters().onFaultRefusal = &noteRefusalSite;
-    testing::internal::CaptureStderr();
+    StandardErrorCapture capture;
     bool ok = true;
     std::uint64_t refused = 0;
     {
@@ -133,7 +181,7 @@ TEST_F(StartupShortageChildProcess, OneAllocationFault) {
         refused = refusing.refused();
     }
     allocation_probe::counters().onFaultRefusal = nullptr;
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = capture.take();
     ASSERT_GT(refused, 0u) << "start-up made fewer allocations";
     if (ok) {
         // A step whose part is tidying (a backup name's lock) leaves it undone.
