@@ -375,6 +375,7 @@ public:
               [product] "m"(*reinterpret_cast<const __m256*>(product)), "m"(node.planes));
         return plane;
     }
+    [[gnu::target("avx2")]] static int meetLanes(__m256 near, __m256 far, float entry[width]);
     [[gnu::target("avx2")]] static int meetFma(const Node& node, const FmaRay& ray, float bound,
                                                float entry[width]);
     // meetFma on the rows prepareNodesAvx2 fills (the same bits).
@@ -1262,6 +1263,16 @@ inline int QxTriangleBvh::meetBoxes(const Packet& packet, const Ray& ray, float 
     return _mm_movemask_ps(hit) & static_cast<int>(packet.lanes);
 }
 
+// The eight-lane node tests' last step: the lanes whose near and far
+// parameters meet (far grown, near shrunk, as meet does) and their entries.
+[[gnu::target("avx2")]] inline int QxTriangleBvh::meetLanes(__m256 near, __m256 far,
+                                                            float entry[width]) {
+    const __m256 hit =
+        _mm256_cmp_ps(near, _mm256_mul_ps(far, _mm256_load_ps(constantRows.farGrowth)), _CMP_LE_OS);
+    _mm256_storeu_ps(entry, _mm256_mul_ps(near, _mm256_load_ps(constantRows.entryShrink)));
+    return _mm256_movemask_ps(hit);
+}
+
 // meet's operations on all eight lanes at once, each slab one fused
 // multiply-subtract (the same bits as meet's; see the opening comment).
 [[gnu::target("avx2")]] inline int QxTriangleBvh::meetFma(const Node& node, const FmaRay& ray,
@@ -1279,10 +1290,7 @@ inline int QxTriangleBvh::meetBoxes(const Packet& packet, const Ray& ray, float 
         near = _mm256_max_ps(near, a);
         far = _mm256_min_ps(far, b);
     }
-    const __m256 hit =
-        _mm256_cmp_ps(near, _mm256_mul_ps(far, _mm256_load_ps(constantRows.farGrowth)), _CMP_LE_OS);
-    _mm256_storeu_ps(entry, _mm256_mul_ps(near, _mm256_load_ps(constantRows.entryShrink)));
-    return _mm256_movemask_ps(hit);
+    return meetLanes(near, far, entry);
 }
 
 [[gnu::target("avx2")]] inline int QxTriangleBvh::meetRows(const Node& node, const Ray& ray,
@@ -1296,10 +1304,7 @@ inline int QxTriangleBvh::meetBoxes(const Packet& packet, const Ray& ray, float 
         near = _mm256_max_ps(near, a);
         far = _mm256_min_ps(far, b);
     }
-    const __m256 hit =
-        _mm256_cmp_ps(near, _mm256_mul_ps(far, _mm256_load_ps(constantRows.farGrowth)), _CMP_LE_OS);
-    _mm256_storeu_ps(entry, _mm256_mul_ps(near, _mm256_load_ps(constantRows.entryShrink)));
-    return _mm256_movemask_ps(hit);
+    return meetLanes(near, far, entry);
 }
 
 [[gnu::target("avx2")]] inline int QxTriangleBvh::meetAvx2(const Node& node, const Ray& ray,
