@@ -16,14 +16,11 @@
 #include "document/QxOutOfMemory.h"
 #include "document/QxResourceShortage.h"
 #include "tests/app/program_startup_fixture.h"
-#include "tests/support/allocation_probe.h"
-#include "tests/support/child_process.h"
+#include "tests/app/shortage/startup_fault_support.h"
 #include "tests/support/fault_exemption.h"
 #include "tests/support/fault_injection.h"
 #include "view/QxDialogMessage.h"
 
-#include <dlfcn.h>
-#include <execinfo.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -38,83 +35,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::u16string>& shownBoxes() {
-    static std::vector<std::u16string> boxes;
-    return boxes;
-}
-
-// The shortage box, recorded: the real screen side would still show it.
-void recordShortageBox(const std::u16string& message) {
-    fault_injection::Exempt room;
-    shownBoxes().push_back(message);
-}
-
-// Standard error into a file of the temporary folder until taken.
-// GoogleTest's own capture keeps its file in /tmp, where a child that a
-// refusal under Qt's frames ends by a signal would leave it.
-class StandardErrorCapture {
-public:
-    StandardErrorCapture() {
-        std::string name = (std::filesystem::temp_directory_path() / "km-stderr-XXXXXX").string();
-        file_ = ::mkstemp(name.data());
-        if (file_ < 0)
-            return;
-        ::unlink(name.c_str());
-        std::fflush(stderr);
-        saved_ = ::dup(STDERR_FILENO);
-        ::dup2(file_, STDERR_FILENO);
-    }
-    StandardErrorCapture(const StandardErrorCapture&) = delete;
-    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
-    ~StandardErrorCapture() { restore(); }
-
-    // What was written since the capture began; standard error is back.
-    std::string take() {
-        restore();
-        std::string text;
-        if (file_ < 0)
-            return text;
-        char buffer[4096];
-        ::lseek(file_, 0, SEEK_SET);
-        for (ssize_t n = 0; (n = ::read(file_, buffer, sizeof buffer)) > 0;)
-            text.append(buffer, static_cast<std::size_t>(n));
-        ::close(file_);
-        file_ = -1;
-        return text;
-    }
-
-private:
-    void restore() {
-        if (saved_ < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-        saved_ = -1;
-    }
-
-    int file_ = -1;
-    int saved_ = -1;
-};
-
-constexpr char throughQtMark[] = "[refused inside Qt]\n";
-
-// Marks a refusal made by Qt's own code or under one of its frames; written
-// at once, since the process may not survive it.
-void noteRefusalSite() {
-    void* frames[128];
-    const int depth = backtrace(frames, 128);
-    for (int i = 0; i < depth; ++i) {
-        Dl_info info{};
-        if (dladdr(frames[i], &info) != 0 && info.dli_fname != nullptr &&
-            std::strstr(info.dli_fname, "libQt6") != nullptr) {
-            [[maybe_unused]] const ssize_t n =
-                ::write(STDOUT_FILENO, throughQtMark, sizeof throughQtMark - 1);
-            return;
-        }
-    }
-}
 
 class StartupShortageTest : public ProgramStartupTest {
 protected:
@@ -165,23 +85,23 @@ TEST_F(StartupShortageChildProcess, OneAllocationFault) {
     const char* spec = std::getenv("KM_STARTUP_FAULT");
     if (spec == nullptr)
         GTEST_SKIP() << "run by MemoryRunningOutBeforeTheFilesEndsStartUpWithTheMessage";
-    const fault_injection::SweepFault fault{std::strtoull(spec, nullptr, 10),
-                                            std::strchr(spec, 'p') != nullptr};
+    fault_injection::SweepFault fault;
+    faultOfChild("KM_STARTUP_FAULT", fault);
     startOnce();
     leaveCrashedRun();
-    void* warm[4];
-    backtrace(warm, 4); // loads the unwinder before anything is refused
-    allocation_probe::counters().onFaultRefusal = &noteRefusalSite;
-    StandardErrorCapture capture;
+    std::string said;
     bool ok = true;
     std::uint64_t refused = 0;
     {
-        fault_injection::AllocationFault refusing(fault.plan(true));
-        ok = app.InitInstance({});
-        refused = refusing.refused();
+        const RefusalSiteNotes notes;
+        StandardErrorCapture capture;
+        {
+            fault_injection::AllocationFault refusing(fault.plan(true));
+            ok = app.InitInstance({});
+            refused = refusing.refused();
+        }
+        said = capture.take();
     }
-    allocation_probe::counters().onFaultRefusal = nullptr;
-    const std::string said = capture.take();
     ASSERT_GT(refused, 0u) << "start-up made fewer allocations";
     if (ok) {
         // A step whose part is tidying (a backup name's lock) leaves it undone.
@@ -215,40 +135,8 @@ TEST_F(StartupShortageTest, MemoryRunningOutBeforeTheFilesEndsStartUpWithTheMess
         faults.push_back({point, false});
     for (const std::uint64_t point : fault_injection::sweepPoints(total, 8))
         faults.push_back({point, true});
-    int own = 0;
-    int throughQt = 0;
-    int throughQtWhole = 0;
-    for (const fault_injection::SweepFault& fault : faults) {
-        const std::string spec = std::to_string(fault.point) + (fault.persistent ? "p" : "");
-        // The child's temporary folders (its private home among them) go
-        // below one of this process's: a child ended by a signal leaves
-        // them behind.
-        std::string childTemp =
-            (std::filesystem::temp_directory_path() / "km-startup-child-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(childTemp.data()), nullptr);
-        const ChildProcessRun run =
-            runChildProcess("/proc/self/exe",
-                            {"--gtest_filter=StartupShortageChildProcess.OneAllocationFault"}, [&] {
-                                ::setenv("KM_STARTUP_FAULT", spec.c_str(), 1);
-                                ::setenv("TMPDIR", childTemp.c_str(), 1);
-                            });
-        std::error_code ignored;
-        std::filesystem::remove_all(childTemp, ignored);
-        const bool passed = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
-        if (run.output.find(throughQtMark) == std::string::npos) {
-            // Every refusal was made and thrown in the program's own code.
-            ++own;
-            EXPECT_TRUE(passed) << fault.describe(total) << "\n" << run.output;
-        } else {
-            // Qt may end the process (a signal) but never the checks.
-            ++throughQt;
-            throughQtWhole += passed ? 1 : 0;
-            EXPECT_TRUE(passed || WIFSIGNALED(run.status)) << fault.describe(total) << "\n"
-                                                           << run.output;
-        }
-    }
-    std::printf("%d of %zu faults in the program's own code, all whole; %d through Qt, %d whole\n",
-                own, faults.size(), throughQt, throughQtWhole);
+    const int own = runFaultChildren(
+        faults, total, "StartupShortageChildProcess.OneAllocationFault", "KM_STARTUP_FAULT");
     // The sweep reaches the program's own steps.
     EXPECT_GE(own, 4);
 }
