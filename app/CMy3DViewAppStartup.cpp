@@ -31,6 +31,7 @@
 #include "figures/groups/QxJointFigureDialogs.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
+#include "view/QxDialogMessage.h"
 #include "view/QxGLViewEngine.h"
 
 #include <QFileInfo>
@@ -305,9 +306,15 @@ bool CMy3DViewApp::prepareProgram(const std::vector<std::string>& paths) {
     // multisample choice of step 9): a context made only at a view's first
     // show would drop the fit that the first draw-list rebuild gave it, and
     // the views of the four-view layout would open empty.
+    // A view that finds no thread to draw on tries again when it is next
+    // shown or painted; the shortage is said once for all of them.
+    bool viewsShortOfThreads = false;
     for (const auto& view : viewManager->views()) {
-        view->createEngineContext();
+        if (!view->createEngineContext() && view->isEngineShortOfThreads())
+            viewsShortOfThreads = true;
     }
+    if (viewsShortOfThreads)
+        showDialogMessage(mainFrame, QString::fromStdU16String(threadShortageMessage));
     loadStartupSettings();
 
     // Step 13: the reset cleared multisampling and the file does not restore it.

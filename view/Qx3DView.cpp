@@ -156,6 +156,7 @@ void Qx3DView::injectInitialisationFailures(int count) {
 
 bool Qx3DView::createEngineContext() {
     engineInitialiseAttempted = true;
+    engineShortOfThreads = false;
     if (engine->hasContext())
         return true;
     QxApplicationOptions& options = getApplicationOptions();
@@ -171,10 +172,23 @@ bool Qx3DView::createEngineContext() {
         }
         return engine->initialise(onScreen, format);
     };
+    // No thread for drawing says nothing of the system's OpenGL: the buffering
+    // mode stays, nothing is shown here (start-up says the shortage once) and
+    // the next show or paint tries again.
+    auto shortOfThreads = [this] {
+        engineShortOfThreads = engine->wasShortOfThreads();
+        return engineShortOfThreads;
+    };
     if (!initialise(options.doubleBuffer, pixelFormat)) {
+        if (shortOfThreads())
+            return false;
         // The other buffering mode is kept for the next start when it works.
         options.doubleBuffer = !options.doubleBuffer;
         if (!initialise(options.doubleBuffer, -1)) {
+            if (shortOfThreads()) {
+                options.doubleBuffer = !options.doubleBuffer;
+                return false;
+            }
             showDialogMessage(this, QStringLiteral("Failed: Initialize OpenGL"));
             return false;
         }

@@ -17,9 +17,15 @@
 #include "document/QxResourceShortage.h"
 #include "tests/app/program_startup_fixture.h"
 #include "tests/app/shortage/startup_fault_support.h"
+#include "tests/app/view_redraw_support.h"
 #include "tests/support/fault_exemption.h"
 #include "tests/support/fault_injection.h"
+#include "view/Qx3DView.h"
+#include "view/Qx3DViewManager.h"
 #include "view/QxDialogMessage.h"
+#include "view/QxGLViewEngine.h"
+
+#include <QImage>
 
 #include <unistd.h>
 
@@ -158,14 +164,15 @@ TEST_F(StartupShortageTest, AFirstAllocationRefusedEndsTheProgramWithAFailure) {
 }
 
 // The threads start-up starts before the files are opened are the views'
-// drawing contexts: a view whose context cannot start says so and the program
-// goes on without it.
+// drawing contexts: when they cannot start, the shortage is said once (not
+// the system's OpenGL failing, once for each view) and the program goes on.
 TEST_F(StartupShortageTest, NoThreadLeftForTheViewsIsSaidAndStartUpGoesOn) {
     startOnce();
     leaveCrashedRun();
     std::vector<QString> dialogs;
     const QxDialogMessageHandler previous =
         setDialogMessageHandler([&](QWidget*, const QString& text) { dialogs.push_back(text); });
+    const bool doubleBuffer = getApplicationOptions().doubleBuffer;
     bool ok = false;
     {
         fault_injection::ThreadStartFault refusing(1);
@@ -174,10 +181,71 @@ TEST_F(StartupShortageTest, NoThreadLeftForTheViewsIsSaidAndStartUpGoesOn) {
     }
     setDialogMessageHandler(previous);
     EXPECT_TRUE(ok);
-    EXPECT_FALSE(dialogs.empty());
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs.front(), QString::fromStdU16String(threadShortageMessage));
     EXPECT_TRUE(shownBoxes().empty());
+    ASSERT_NE(app.viewManager, nullptr);
+    for (const auto& view : app.viewManager->views()) {
+        EXPECT_FALSE(view->engine->hasContext());
+        EXPECT_TRUE(view->isEngineShortOfThreads());
+    }
+    // The buffering mode is the system's choice, not the shortage's.
+    EXPECT_EQ(getApplicationOptions().doubleBuffer, doubleBuffer);
     app.ExitInstance();
     expectCrashedRunKeptAndStartWorks("no thread");
+}
+
+// Views that found no thread at start-up draw once threads are free again:
+// the next paint starts their engine, with no further message.
+TEST_F(StartupShortageTest, ViewsStartedShortOfThreadsDrawOnceThreadsAreBack) {
+    startOnce();
+    std::vector<QString> dialogs;
+    const QxDialogMessageHandler previous =
+        setDialogMessageHandler([&](QWidget*, const QString& text) { dialogs.push_back(text); });
+    {
+        fault_injection::ThreadStartFault refusing(1);
+        ASSERT_TRUE(app.InitInstance({}));
+        started = true;
+        // Paints while the shortage lasts try again and say nothing.
+        viewRedraw::settle(*app.viewManager);
+    }
+    ASSERT_EQ(dialogs.size(), 1u);
+    // The next drawing of the views, threads free.
+    app.viewManager->redraw(false);
+    int shown = 0;
+    for (int round = 0; round < 20; ++round) {
+        viewRedraw::settle(*app.viewManager);
+        shown = 0;
+        bool waiting = false;
+        for (const auto& view : app.viewManager->views()) {
+            if (!view->isVisible())
+                continue;
+            ++shown;
+            waiting = waiting || !view->engine->hasContext();
+        }
+        if (!waiting)
+            break;
+    }
+    setDialogMessageHandler(previous);
+    EXPECT_EQ(dialogs.size(), 1u) << "no message for a view trying again";
+    ASSERT_GT(shown, 0);
+    for (const auto& view : app.viewManager->views()) {
+        if (!view->isVisible())
+            continue;
+        ASSERT_TRUE(view->engine->hasContext());
+        EXPECT_FALSE(view->isEngineShortOfThreads());
+        // Its picture: the view's size, drawn (not one flat colour).
+        const QImage picture = view->engine->getPicture();
+        ASSERT_EQ(picture.width(), view->clientWidth());
+        ASSERT_EQ(picture.height(), view->clientHeight());
+        const QImage flat = picture.convertToFormat(QImage::Format_RGB32);
+        bool drawn = false;
+        for (int y = 0; y < flat.height() && !drawn; ++y)
+            for (int x = 0; x < flat.width() && !drawn; ++x)
+                drawn = flat.pixel(x, y) != flat.pixel(0, 0);
+        EXPECT_TRUE(drawn);
+    }
+    EXPECT_TRUE(viewRedraw::viewsShowTheScene(*app.viewManager));
 }
 
 // The shortage that ends start-up is said in the box when one can be had,
