@@ -170,22 +170,20 @@ bool Qx3DView::createEngineContext() {
             --injectedInitialisationFailures;
             return false;
         }
-        return engine->initialise(onScreen, format);
+        const bool started = engine->initialise(onScreen, format);
+        engineShortOfThreads = !started && engine->wasShortOfThreads();
+        return started;
     };
     // No thread for drawing says nothing of the system's OpenGL: the buffering
     // mode stays, nothing is shown here (start-up says the shortage once) and
     // the next show or paint tries again.
-    auto shortOfThreads = [this] {
-        engineShortOfThreads = engine->wasShortOfThreads();
-        return engineShortOfThreads;
-    };
     if (!initialise(options.doubleBuffer, pixelFormat)) {
-        if (shortOfThreads())
+        if (engineShortOfThreads)
             return false;
         // The other buffering mode is kept for the next start when it works.
         options.doubleBuffer = !options.doubleBuffer;
         if (!initialise(options.doubleBuffer, -1)) {
-            if (shortOfThreads()) {
+            if (engineShortOfThreads) {
                 options.doubleBuffer = !options.doubleBuffer;
                 return false;
             }
