@@ -170,8 +170,18 @@ void QxExtensionList::callEntry(std::size_t n, const char* name) {
 void QxExtensionList::initExtension(std::size_t n) { callEntry(n, "kmc_init"); }
 
 void QxExtensionList::initExtensions() {
-    for (std::size_t n = 0; n < list.size(); ++n)
-        callEntry(n, "kmc_init");
+    // An exception leaving callEntry comes before the extension's kmc_init.
+    for (initialised = 0; initialised < list.size(); ++initialised)
+        callEntry(initialised, "kmc_init");
+}
+
+void QxExtensionList::unloadFrom(std::size_t n) noexcept {
+    while (list.size() > n) {
+        list.back().module.close();
+        list.pop_back();
+    }
+    firstUserExtension = std::min(firstUserExtension, static_cast<int>(list.size()));
+    initialised = std::min(initialised, list.size());
 }
 
 void QxExtensionList::exitExtensions() {
@@ -186,6 +196,8 @@ void QxExtensionList::unloadExtension(std::size_t n, bool callExit) {
         return;
     if (callExit)
         callEntry(n, "kmc_exit");
+    if (n < initialised)
+        --initialised;
     list[n].module.close();
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(n));
 }

@@ -77,6 +77,12 @@ public:
     void exitExtensions();
     // kmc_init of the one extension.
     void initExtension(std::size_t n);
+    // The extensions, from the first, whose kmc_init the last
+    // initExtensions reached (all of them unless it was cut short).
+    std::size_t initialisedCount() const noexcept { return initialised; }
+    // Unloads the extensions from n on without kmc_exit (their kmc_init did
+    // not run); allocates nothing.
+    void unloadFrom(std::size_t n) noexcept;
     // kmc_exit when asked (guarded), then unloads it and removes entry n.
     void unloadExtension(std::size_t n, bool callExit);
 
@@ -107,6 +113,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::string>> unresolved;
+    std::size_t initialised = 0;
     // Calls the named entry point (void(void)) of extension n, loading a
     // non-resident module around it.
     void callEntry(std::size_t n, const char* name);

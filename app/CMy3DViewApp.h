@@ -71,6 +71,12 @@ public:
     // Its steps: 1-2 (the read and the merges) and 3-6 (the document shown).
     void readCommandLineFiles(const std::vector<std::string>& paths);
     void showCommandLineDocument();
+    // Start-up step 15: the extension interface's context, then every
+    // extension's initialisation. Memory or threads running out is said
+    // (as for steps 1-13), the extensions whose kmc_init did not run are
+    // unloaded (all of them when the context could not be made), and the
+    // program goes on with its window and document.
+    void startExtensions();
     // The main window's title: the document's file name (or "無題") and
     // " - KalvenModeller".
     void updateMainWindowTitle();

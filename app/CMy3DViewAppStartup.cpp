@@ -4,6 +4,7 @@
 #include "app/CMy3DViewApp.h"
 
 #include "api/QxApiContext.h"
+#include "api/QxExtensionList.h"
 
 #include "app/CMainFrame.h"
 #include "app/CMy3DViewAppHooks.h"
@@ -30,6 +31,7 @@
 #include "figures/groups/QxJointFigureDialogs.h"
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
+#include "view/QxDialogMessage.h"
 #include "view/QxGLViewEngine.h"
 
 #include <QFileInfo>
@@ -152,15 +154,46 @@ bool CMy3DViewApp::InitInstance(const std::vector<std::string>& paths) {
     if (hasCommandLineFiles) {
         openCommandLineFiles(paths);
     }
-    // Step 15: the extension interface's context, then every extension's
-    // initialisation. Step 16: the bars of an outdated profile already have
-    // their default layout (see step 10).
-    apiFrameServices = std::make_unique<QxMainWindowApiServices>(*mainFrame);
-    apiContext = std::make_unique<QxApiContext>(*document, viewManager, apiFrameServices.get());
-    apiManagerServices = std::make_unique<QxMainWindowManagerServices>(*mainFrame, *viewManager);
-    apiContext->managerServices = apiManagerServices.get();
-    mainFrame->initExtensions();
+    // Step 15. Step 16: the bars of an outdated profile already have their
+    // default layout (see step 10).
+    startExtensions();
     return true;
+}
+
+void CMy3DViewApp::startExtensions() {
+    if (mainFrame == nullptr || document == nullptr) {
+        return;
+    }
+    // The window and the document exist: the memory or the threads running
+    // out here is said and the program goes on. An extension whose kmc_init
+    // did not run is unloaded, so that no command and no close calls into
+    // it; without the whole context no extension can reach the program and
+    // none is initialised.
+    QxExtensionList& extensions = mainFrame->extensions();
+    const char16_t* shortage = shortageIn([&] {
+        apiFrameServices = std::make_unique<QxMainWindowApiServices>(*mainFrame);
+        apiContext = std::make_unique<QxApiContext>(*document, viewManager, apiFrameServices.get());
+        apiManagerServices =
+            std::make_unique<QxMainWindowManagerServices>(*mainFrame, *viewManager);
+        apiContext->managerServices = apiManagerServices.get();
+    });
+    if (shortage != nullptr) {
+        apiContext.reset();
+        apiManagerServices.reset();
+        apiFrameServices.reset();
+        extensions.unloadFrom(0);
+    } else {
+        shortage = shortageIn([&] { mainFrame->initExtensions(); });
+        if (shortage != nullptr)
+            extensions.unloadFrom(extensions.initialisedCount());
+    }
+    if (shortage == nullptr) {
+        return;
+    }
+    // The menu without the unloaded commands; where even that cannot be
+    // had, their items find no extension any more.
+    shortageIn([&] { mainFrame->buildExtensionMenu(); });
+    reportStartupShortage(shortage);
 }
 
 void CMy3DViewApp::reportStartupShortage(const char16_t* message) noexcept {
@@ -273,9 +306,15 @@ bool CMy3DViewApp::prepareProgram(const std::vector<std::string>& paths) {
     // multisample choice of step 9): a context made only at a view's first
     // show would drop the fit that the first draw-list rebuild gave it, and
     // the views of the four-view layout would open empty.
+    // A view that finds no thread to draw on tries again when it is next
+    // shown or painted; the shortage is said once for all of them.
+    bool viewsShortOfThreads = false;
     for (const auto& view : viewManager->views()) {
-        view->createEngineContext();
+        if (!view->createEngineContext() && view->isEngineShortOfThreads())
+            viewsShortOfThreads = true;
     }
+    if (viewsShortOfThreads)
+        showDialogMessage(mainFrame, QString::fromStdU16String(threadShortageMessage));
     loadStartupSettings();
 
     // Step 13: the reset cleared multisampling and the file does not restore it.

@@ -156,6 +156,7 @@ void Qx3DView::injectInitialisationFailures(int count) {
 
 bool Qx3DView::createEngineContext() {
     engineInitialiseAttempted = true;
+    engineShortOfThreads = false;
     if (engine->hasContext())
         return true;
     QxApplicationOptions& options = getApplicationOptions();
@@ -169,12 +170,23 @@ bool Qx3DView::createEngineContext() {
             --injectedInitialisationFailures;
             return false;
         }
-        return engine->initialise(onScreen, format);
+        const bool started = engine->initialise(onScreen, format);
+        engineShortOfThreads = !started && engine->wasShortOfThreads();
+        return started;
     };
+    // No thread for drawing says nothing of the system's OpenGL: the buffering
+    // mode stays, nothing is shown here (start-up says the shortage once) and
+    // the next show or paint tries again.
     if (!initialise(options.doubleBuffer, pixelFormat)) {
+        if (engineShortOfThreads)
+            return false;
         // The other buffering mode is kept for the next start when it works.
         options.doubleBuffer = !options.doubleBuffer;
         if (!initialise(options.doubleBuffer, -1)) {
+            if (engineShortOfThreads) {
+                options.doubleBuffer = !options.doubleBuffer;
+                return false;
+            }
             showDialogMessage(this, QStringLiteral("Failed: Initialize OpenGL"));
             return false;
         }

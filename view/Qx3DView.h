@@ -94,8 +94,11 @@ public:
     // ---- Window, paint, camera set-up, drawing lock, drops (Qx3DView.cpp,
     //      Qx3DViewPaint.cpp, Qx3DViewDrop.cpp) ----
     // Engine and context creation (the window-creation step); called from the
-    // first show. False when both initialisations failed.
+    // first show. False when both initialisations failed; when no thread
+    // could be started for drawing, without a message (isEngineShortOfThreads),
+    // and the next show or paint tries again.
     bool createEngineContext();
+    bool isEngineShortOfThreads() const noexcept { return engineShortOfThreads; }
     void resetCameraForViewType();
     void setTopView();
     void setSideView();
@@ -224,6 +227,8 @@ public:
     bool frameInvalid = true;
     bool mouseCaptured = false;
     bool engineInitialiseAttempted = false;
+    bool engineShortOfThreads = false;
+    bool engineRestartPosted = false;
     int injectedInitialisationFailures = 0;
     // The picture a frozen view shows (the one presented before beginUpdate).
     QImage frozenImage;

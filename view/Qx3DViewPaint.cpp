@@ -97,6 +97,20 @@ void Qx3DView::paintEvent(QPaintEvent*) {
     painting = true;
     bool engineLocked = false;
     try {
+        // An engine that found no thread to draw on tries again once the
+        // paint has returned (a failure of the system's OpenGL then says
+        // so); once it starts, the view draws afresh.
+        if (engineShortOfThreads && !engineRestartPosted) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    engineRestartPosted = false;
+                    if (engineShortOfThreads && createEngineContext())
+                        invalidateFrame();
+                },
+                Qt::QueuedConnection);
+            engineRestartPosted = true;
+        }
         if (frozen) {
             // The picture held since beginUpdate; nothing is drawn.
             paintPicture(*this, frozenImage);
@@ -230,7 +244,7 @@ void Qx3DView::resizeEvent(QResizeEvent* event) {
 
 void Qx3DView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!engineInitialiseAttempted)
+    if (!engineInitialiseAttempted || engineShortOfThreads)
         createEngineContext();
     invalidateFrame();
 }

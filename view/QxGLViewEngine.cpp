@@ -1,6 +1,8 @@
 // Context, framebuffers, the drawing thread, locking and presentation.
 #include "view/QxGLViewEngine.h"
 
+#include "document/QxResourceShortage.h"
+
 #include "figures/core/QxDrawer.h"
 #include "figures/materials/QxTextureImage.h"
 #include "geometry/QxCamera.h"
@@ -83,6 +85,7 @@ QxGLViewEngine::~QxGLViewEngine() {
 // --- context -----------------------------------------------------------------
 
 bool QxGLViewEngine::initialise(bool onScreenFlag, int pixelFormat) {
+    shortOfThreads = false;
     if (contextCreated || drawingThread.joinable()) {
         return false;
     }
@@ -151,9 +154,10 @@ bool QxGLViewEngine::initialise(bool onScreenFlag, int pixelFormat) {
     frameFinished = true;
     try {
         drawingThread = std::thread([this] { threadMain(); });
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
         // No thread to draw on: as a context that cannot be made, the view
         // draws on its own thread.
+        shortOfThreads = isThreadShortage(error);
         surface.reset();
         return false;
     }

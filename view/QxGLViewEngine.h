@@ -70,6 +70,9 @@ public:
     // a single-sampled back buffer. False when no context could be created or
     // made current.
     bool initialise(bool onScreen, int pixelFormat = -1);
+    // True when the last initialise failed because no thread could be
+    // started for drawing (a shortage, not the system's OpenGL).
+    bool wasShortOfThreads() const noexcept { return shortOfThreads; }
     // Ends the drawing thread for good; framebuffers and the context die on it.
     void destroyContext();
     bool hasContext() const noexcept { return contextCreated; }
@@ -523,6 +526,7 @@ private:
     // Context.
     bool onScreen = true;
     bool contextCreated = false;
+    bool shortOfThreads = false;
     int offscreenWidth = 100;
     int offscreenHeight = 100;
     int glMajorVersion = 1;

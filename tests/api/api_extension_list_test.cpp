@@ -6,12 +6,14 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "figures/trimesh/QxTriangleMeshFigure.h"
 #include "tests/api/api_test_support.h"
+#include "tests/support/fault_injection.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,48 @@ TEST(ApiExtensionListTest, OnlyTheFirst1001ExtensionsGetACommand) {
     ASSERT_EQ(root.children.size(), 1001u);
     EXPECT_EQ(root.children.back().commandId, 21000);
     EXPECT_EQ(many.messageOf(21001), nullptr);
+}
+
+// Memory running out in the initialisation ends it before the next
+// extension's kmc_init: the count says how far it got, and the rest are
+// unloaded without kmc_exit, so that the close tells only those initialised.
+TEST(ApiExtensionListTest, AnInitialisationCutShortLeavesTheRestToBeUnloaded) {
+    ApiTestDocument fixture;
+    ApiExtensionLog log(fixture.folder.file("log.txt"));
+    const std::string gone = fixture.folder.file("gone.so");
+    std::filesystem::copy_file(testExtensionPath("plain"), gone);
+    QxExtensionList list;
+    ASSERT_TRUE(list.registerExtension(testExtensionPath("plain")));
+    ASSERT_TRUE(list.registerExtension(gone));
+    ASSERT_TRUE(list.registerExtension(testExtensionPath("resident")));
+    list.firstUserExtension = 2;
+    list.initExtensions();
+    EXPECT_EQ(list.initialisedCount(), 3u) << "a file that cannot be loaded is passed over";
+
+    // The file gone: its loader's text is copied, and that copy is refused.
+    std::filesystem::remove(gone);
+    log.clear();
+    bool refused = false;
+    {
+        fault_injection::AllocationFault refusing({1, 0, 0, true});
+        try {
+            list.initExtensions();
+        } catch (const std::bad_alloc&) {
+            refused = true;
+        }
+    }
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(list.initialisedCount(), 1u);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"plain init 0"}));
+
+    list.unloadFrom(list.initialisedCount());
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.entries().front().path, testExtensionPath("plain"));
+    EXPECT_EQ(list.firstUserExtension, 1);
+    EXPECT_FALSE(extensionModuleLoaded(testExtensionPath("resident")));
+    log.clear();
+    list.exitExtensions();
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"plain exit 0"}));
 }
 
 TEST(ApiExtensionListTest, ResidentModulesStayLoadedOthersOnlyAroundEachCall) {

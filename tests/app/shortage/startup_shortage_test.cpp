@@ -16,14 +16,17 @@
 #include "document/QxOutOfMemory.h"
 #include "document/QxResourceShortage.h"
 #include "tests/app/program_startup_fixture.h"
-#include "tests/support/allocation_probe.h"
-#include "tests/support/child_process.h"
+#include "tests/app/shortage/startup_fault_support.h"
+#include "tests/app/view_redraw_support.h"
 #include "tests/support/fault_exemption.h"
 #include "tests/support/fault_injection.h"
+#include "view/Qx3DView.h"
+#include "view/Qx3DViewManager.h"
 #include "view/QxDialogMessage.h"
+#include "view/QxGLViewEngine.h"
 
-#include <dlfcn.h>
-#include <execinfo.h>
+#include <QImage>
+
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -38,83 +41,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::u16string>& shownBoxes() {
-    static std::vector<std::u16string> boxes;
-    return boxes;
-}
-
-// The shortage box, recorded: the real screen side would still show it.
-void recordShortageBox(const std::u16string& message) {
-    fault_injection::Exempt room;
-    shownBoxes().push_back(message);
-}
-
-// Standard error into a file of the temporary folder until taken.
-// GoogleTest's own capture keeps its file in /tmp, where a child that a
-// refusal under Qt's frames ends by a signal would leave it.
-class StandardErrorCapture {
-public:
-    StandardErrorCapture() {
-        std::string name = (std::filesystem::temp_directory_path() / "km-stderr-XXXXXX").string();
-        file_ = ::mkstemp(name.data());
-        if (file_ < 0)
-            return;
-        ::unlink(name.c_str());
-        std::fflush(stderr);
-        saved_ = ::dup(STDERR_FILENO);
-        ::dup2(file_, STDERR_FILENO);
-    }
-    StandardErrorCapture(const StandardErrorCapture&) = delete;
-    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
-    ~StandardErrorCapture() { restore(); }
-
-    // What was written since the capture began; standard error is back.
-    std::string take() {
-        restore();
-        std::string text;
-        if (file_ < 0)
-            return text;
-        char buffer[4096];
-        ::lseek(file_, 0, SEEK_SET);
-        for (ssize_t n = 0; (n = ::read(file_, buffer, sizeof buffer)) > 0;)
-            text.append(buffer, static_cast<std::size_t>(n));
-        ::close(file_);
-        file_ = -1;
-        return text;
-    }
-
-private:
-    void restore() {
-        if (saved_ < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-        saved_ = -1;
-    }
-
-    int file_ = -1;
-    int saved_ = -1;
-};
-
-constexpr char throughQtMark[] = "[refused inside Qt]\n";
-
-// Marks a refusal made by Qt's own code or under one of its frames; written
-// at once, since the process may not survive it.
-void noteRefusalSite() {
-    void* frames[128];
-    const int depth = backtrace(frames, 128);
-    for (int i = 0; i < depth; ++i) {
-        Dl_info info{};
-        if (dladdr(frames[i], &info) != 0 && info.dli_fname != nullptr &&
-            std::strstr(info.dli_fname, "libQt6") != nullptr) {
-            [[maybe_unused]] const ssize_t n =
-                ::write(STDOUT_FILENO, throughQtMark, sizeof throughQtMark - 1);
-            return;
-        }
-    }
-}
 
 class StartupShortageTest : public ProgramStartupTest {
 protected:
@@ -165,23 +91,23 @@ TEST_F(StartupShortageChildProcess, OneAllocationFault) {
     const char* spec = std::getenv("KM_STARTUP_FAULT");
     if (spec == nullptr)
         GTEST_SKIP() << "run by MemoryRunningOutBeforeTheFilesEndsStartUpWithTheMessage";
-    const fault_injection::SweepFault fault{std::strtoull(spec, nullptr, 10),
-                                            std::strchr(spec, 'p') != nullptr};
+    fault_injection::SweepFault fault;
+    faultOfChild("KM_STARTUP_FAULT", fault);
     startOnce();
     leaveCrashedRun();
-    void* warm[4];
-    backtrace(warm, 4); // loads the unwinder before anything is refused
-    allocation_probe::counters().onFaultRefusal = &noteRefusalSite;
-    StandardErrorCapture capture;
+    std::string said;
     bool ok = true;
     std::uint64_t refused = 0;
     {
-        fault_injection::AllocationFault refusing(fault.plan(true));
-        ok = app.InitInstance({});
-        refused = refusing.refused();
+        const RefusalSiteNotes notes;
+        StandardErrorCapture capture;
+        {
+            fault_injection::AllocationFault refusing(fault.plan(true));
+            ok = app.InitInstance({});
+            refused = refusing.refused();
+        }
+        said = capture.take();
     }
-    allocation_probe::counters().onFaultRefusal = nullptr;
-    const std::string said = capture.take();
     ASSERT_GT(refused, 0u) << "start-up made fewer allocations";
     if (ok) {
         // A step whose part is tidying (a backup name's lock) leaves it undone.
@@ -215,40 +141,8 @@ TEST_F(StartupShortageTest, MemoryRunningOutBeforeTheFilesEndsStartUpWithTheMess
         faults.push_back({point, false});
     for (const std::uint64_t point : fault_injection::sweepPoints(total, 8))
         faults.push_back({point, true});
-    int own = 0;
-    int throughQt = 0;
-    int throughQtWhole = 0;
-    for (const fault_injection::SweepFault& fault : faults) {
-        const std::string spec = std::to_string(fault.point) + (fault.persistent ? "p" : "");
-        // The child's temporary folders (its private home among them) go
-        // below one of this process's: a child ended by a signal leaves
-        // them behind.
-        std::string childTemp =
-            (std::filesystem::temp_directory_path() / "km-startup-child-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(childTemp.data()), nullptr);
-        const ChildProcessRun run =
-            runChildProcess("/proc/self/exe",
-                            {"--gtest_filter=StartupShortageChildProcess.OneAllocationFault"}, [&] {
-                                ::setenv("KM_STARTUP_FAULT", spec.c_str(), 1);
-                                ::setenv("TMPDIR", childTemp.c_str(), 1);
-                            });
-        std::error_code ignored;
-        std::filesystem::remove_all(childTemp, ignored);
-        const bool passed = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
-        if (run.output.find(throughQtMark) == std::string::npos) {
-            // Every refusal was made and thrown in the program's own code.
-            ++own;
-            EXPECT_TRUE(passed) << fault.describe(total) << "\n" << run.output;
-        } else {
-            // Qt may end the process (a signal) but never the checks.
-            ++throughQt;
-            throughQtWhole += passed ? 1 : 0;
-            EXPECT_TRUE(passed || WIFSIGNALED(run.status)) << fault.describe(total) << "\n"
-                                                           << run.output;
-        }
-    }
-    std::printf("%d of %zu faults in the program's own code, all whole; %d through Qt, %d whole\n",
-                own, faults.size(), throughQt, throughQtWhole);
+    const int own = runFaultChildren(
+        faults, total, "StartupShortageChildProcess.OneAllocationFault", "KM_STARTUP_FAULT");
     // The sweep reaches the program's own steps.
     EXPECT_GE(own, 4);
 }
@@ -270,14 +164,15 @@ TEST_F(StartupShortageTest, AFirstAllocationRefusedEndsTheProgramWithAFailure) {
 }
 
 // The threads start-up starts before the files are opened are the views'
-// drawing contexts: a view whose context cannot start says so and the program
-// goes on without it.
+// drawing contexts: when they cannot start, the shortage is said once (not
+// the system's OpenGL failing, once for each view) and the program goes on.
 TEST_F(StartupShortageTest, NoThreadLeftForTheViewsIsSaidAndStartUpGoesOn) {
     startOnce();
     leaveCrashedRun();
     std::vector<QString> dialogs;
     const QxDialogMessageHandler previous =
         setDialogMessageHandler([&](QWidget*, const QString& text) { dialogs.push_back(text); });
+    const bool doubleBuffer = getApplicationOptions().doubleBuffer;
     bool ok = false;
     {
         fault_injection::ThreadStartFault refusing(1);
@@ -286,10 +181,71 @@ TEST_F(StartupShortageTest, NoThreadLeftForTheViewsIsSaidAndStartUpGoesOn) {
     }
     setDialogMessageHandler(previous);
     EXPECT_TRUE(ok);
-    EXPECT_FALSE(dialogs.empty());
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs.front(), QString::fromStdU16String(threadShortageMessage));
     EXPECT_TRUE(shownBoxes().empty());
+    ASSERT_NE(app.viewManager, nullptr);
+    for (const auto& view : app.viewManager->views()) {
+        EXPECT_FALSE(view->engine->hasContext());
+        EXPECT_TRUE(view->isEngineShortOfThreads());
+    }
+    // The buffering mode is the system's choice, not the shortage's.
+    EXPECT_EQ(getApplicationOptions().doubleBuffer, doubleBuffer);
     app.ExitInstance();
     expectCrashedRunKeptAndStartWorks("no thread");
+}
+
+// Views that found no thread at start-up draw once threads are free again:
+// the next paint starts their engine, with no further message.
+TEST_F(StartupShortageTest, ViewsStartedShortOfThreadsDrawOnceThreadsAreBack) {
+    startOnce();
+    std::vector<QString> dialogs;
+    const QxDialogMessageHandler previous =
+        setDialogMessageHandler([&](QWidget*, const QString& text) { dialogs.push_back(text); });
+    {
+        fault_injection::ThreadStartFault refusing(1);
+        ASSERT_TRUE(app.InitInstance({}));
+        started = true;
+        // Paints while the shortage lasts try again and say nothing.
+        viewRedraw::settle(*app.viewManager);
+    }
+    ASSERT_EQ(dialogs.size(), 1u);
+    // The next drawing of the views, threads free.
+    app.viewManager->redraw(false);
+    int shown = 0;
+    for (int round = 0; round < 20; ++round) {
+        viewRedraw::settle(*app.viewManager);
+        shown = 0;
+        bool waiting = false;
+        for (const auto& view : app.viewManager->views()) {
+            if (!view->isVisible())
+                continue;
+            ++shown;
+            waiting = waiting || !view->engine->hasContext();
+        }
+        if (!waiting)
+            break;
+    }
+    setDialogMessageHandler(previous);
+    EXPECT_EQ(dialogs.size(), 1u) << "no message for a view trying again";
+    ASSERT_GT(shown, 0);
+    for (const auto& view : app.viewManager->views()) {
+        if (!view->isVisible())
+            continue;
+        ASSERT_TRUE(view->engine->hasContext());
+        EXPECT_FALSE(view->isEngineShortOfThreads());
+        // Its picture: the view's size, drawn (not one flat colour).
+        const QImage picture = view->engine->getPicture();
+        ASSERT_EQ(picture.width(), view->clientWidth());
+        ASSERT_EQ(picture.height(), view->clientHeight());
+        const QImage flat = picture.convertToFormat(QImage::Format_RGB32);
+        bool drawn = false;
+        for (int y = 0; y < flat.height() && !drawn; ++y)
+            for (int x = 0; x < flat.width() && !drawn; ++x)
+                drawn = flat.pixel(x, y) != flat.pixel(0, 0);
+        EXPECT_TRUE(drawn);
+    }
+    EXPECT_TRUE(viewRedraw::viewsShowTheScene(*app.viewManager));
 }
 
 // The shortage that ends start-up is said in the box when one can be had,
