@@ -89,7 +89,8 @@
 // the parameter's range needs det's sign, and tests it only where known).
 
 #include "geometry/Qx3DPoint.h"
-#include "render/accel/QxHugePageAllocator.h"
+#include "geometry/QxUninitialisedVector.h"
+#include "render/accel/QxPageAlignedAllocator.h"
 
 #include <cmath>
 #include <cstddef>
@@ -127,7 +128,7 @@ public:
         std::uint16_t count[width];
     };
     static_assert(sizeof(Node) == 256);
-    using NodeArray = std::vector<Node, QxHugePageAllocator<Node>>;
+    using NodeArray = std::vector<Node, QxPageAlignedAllocator<Node>>;
 
     QxTriangleBvh() = default;
     // Builds over the triangles (copied into the leaves' packets).
