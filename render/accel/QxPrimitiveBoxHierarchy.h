@@ -408,6 +408,8 @@ private:
                 hierarchy.loadLanes(packet, kept);
             return kept;
         }
+        // A hierarchy of triangles only has every packet opened here.
+        bool opensEveryPacket() const requires skipBoxes { return onlyTriangles != nullptr; }
         int openPacket(std::uint32_t packet, const QxTriangleBvh::Ray& ray, float bound) const
             requires skipBoxes
         {
@@ -511,6 +513,7 @@ private:
             else
                 visit(~s.payload[i % 4]);
         }
+        bool opensEveryPacket() const { return true; }
         int openPacket(std::uint32_t packet, const QxTriangleBvh::Ray&, float bound) const {
             const LanePacket& s = packets[packet];
             const int lanes = s.held;
