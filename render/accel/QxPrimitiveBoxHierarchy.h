@@ -408,6 +408,8 @@ private:
                 hierarchy.loadLanes(packet, kept);
             return kept;
         }
+        // A hierarchy of triangles only has every packet opened here.
+        bool opensEveryPacket() const requires skipBoxes { return onlyTriangles != nullptr; }
         int openPacket(std::uint32_t packet, const QxTriangleBvh::Ray& ray, float bound) const
             requires skipBoxes
         {
@@ -454,16 +456,18 @@ private:
             const std::uint32_t packets = (count + 3u) / 4u;
             if (onlyTriangles != nullptr) {
                 // Every packet is opened on its four lines alone (and so is
-                // box-free).
+                // box-free). Nearly every leaf holds one packet.
                 const char* t = reinterpret_cast<const char*>(onlyTriangles + first / 4);
-                const char* const end = t + packets * sizeof(TrianglePacket);
-                for (; t != end; t += sizeof(TrianglePacket)) {
-                    QxTriangleBvh::loadSoon(t);
-                    QxTriangleBvh::loadSoon(t + 64);
-                    QxTriangleBvh::loadSoon(t + 128);
-                    QxTriangleBvh::loadSoon(t + 192);
+                for (std::uint32_t k = 0;;) {
+                    QxTriangleBvh::loadSoonAt<0>(t);
+                    QxTriangleBvh::loadSoonAt<64>(t);
+                    QxTriangleBvh::loadSoonAt<128>(t);
+                    QxTriangleBvh::loadSoonAt<192>(t);
+                    k += 4;
+                    if (k >= count)
+                        return true;
+                    t += sizeof(TrianglePacket);
                 }
-                return true;
             }
             const bool round = hierarchy.hasSpheres || hierarchy.hasSegments;
             for (std::uint32_t k = first / 4; k < first / 4 + packets; ++k) {
@@ -511,6 +515,7 @@ private:
             else
                 visit(~s.payload[i % 4]);
         }
+        bool opensEveryPacket() const { return true; }
         int openPacket(std::uint32_t packet, const QxTriangleBvh::Ray&, float bound) const {
             const LanePacket& s = packets[packet];
             const int lanes = s.held;
@@ -532,9 +537,9 @@ private:
             // Nearly every leaf holds one packet.
             const char* const end = p + (count - 1u) / 4u * sizeof(LanePacket);
             for (;; p += sizeof(LanePacket)) {
-                QxTriangleBvh::loadSoon(p);
-                QxTriangleBvh::loadSoon(p + 64);
-                QxTriangleBvh::loadSoon(p + 128);
+                QxTriangleBvh::loadSoonAt<0>(p);
+                QxTriangleBvh::loadSoonAt<64>(p);
+                QxTriangleBvh::loadSoonAt<128>(p);
                 if (p == end)
                     return true;
             }

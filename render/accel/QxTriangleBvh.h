@@ -447,6 +447,16 @@ public:
     template <class V>
     static constexpr bool opensPackets =
         requires(V& v, const Ray& r) { v.openPacket(0u, r, 0.0f); };
+    // The visitor's openPacket answers for every packet (never -1): its
+    // member opensEveryPacket() says so for the walk at hand. The walks
+    // then never test a leaf's boxes, and leave out what only that test
+    // reads of the ray.
+    template <class V> static bool opensEveryPacket(const V& v) {
+        if constexpr (requires { v.opensEveryPacket(); })
+            return v.opensEveryPacket();
+        else
+            return false;
+    }
 
 private:
     // What a walk's visitor without touchLeaf does with the leaves it is
@@ -463,10 +473,13 @@ private:
     };
     // prepare on AVX2 or SSE2; on AVX2 without what only meetBoxes reads,
     // but in a hierarchy of boxes.
+    // leafBoxes: the walk may test a leaf's boxes (its visitor does not
+    // open every packet itself).
     template <bool avx2>
-    void prepareWith(Ray& ray, const Qx3DPoint& origin, const Qx3DPoint& direction) const {
+    void prepareWith(Ray& ray, const Qx3DPoint& origin, const Qx3DPoint& direction,
+                     bool leafBoxes) const {
         if constexpr (avx2) {
-            prepareNodesAvx2(ray, origin, direction, boxesOnly);
+            prepareNodesAvx2(ray, origin, direction, boxesOnly && leafBoxes);
         } else {
             ray = prepare(origin, direction);
         }
@@ -819,7 +832,7 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
     if (nodes.empty())
         return;
     Ray ray;
-    prepareWith<avx2>(ray, origin, direction);
+    prepareWith<avx2>(ray, origin, direction, !opensEveryPacket(visit));
     if (!ray.valid)
         return;
     bool filtered = false;
@@ -862,24 +875,28 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
                     filtered = true;
                 }
             }
-            const Packet* packet = &packets[e.child / 4];
-            const Packet* const end = packet + (e.count + 3u) / 4u;
-            for (std::uint32_t p = e.child; packet != end; ++packet, p += 4) {
+            // Only a visitor may lower the bound: it is read again after a
+            // packet whose lanes went out, so the limit in hand stands for
+            // it everywhere else.
+            const std::uint32_t end = e.child + e.count;
+            for (std::uint32_t p = e.child; p < end; p += 4) {
                 int kept = -1;
                 if constexpr (opensPackets<Visit>)
-                    kept = visit.openPacket(p / 4, ray, limit(bound));
+                    kept = visit.openPacket(p / 4, ray, limit.value);
                 if (kept < 0) {
-                    kept = leafLanes(*packet, ray, limit(bound));
+                    kept = leafLanes(packets[p / 4], ray, limit.value);
                     if constexpr (filtersLanes<Visit>) {
                         if (kept != 0)
-                            kept = visit.filterLanes(p / 4, kept, ray, limit(bound));
+                            kept = visit.filterLanes(p / 4, kept, ray, limit.value);
                     }
                 }
+                if (kept == 0)
+                    continue;
                 for (auto lanes = static_cast<std::uint32_t>(kept); lanes != 0; lanes &= lanes - 1)
                     visit(static_cast<std::size_t>(p + static_cast<std::uint32_t>(
                                                            __builtin_ctz(lanes))));
+                limit(bound);
             }
-            limit(bound);
         } else {
             if (!filtered) {
                 prepareFilterWith<avx2>(ray, direction);
@@ -941,7 +958,7 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
     if (nodes.empty())
         return false;
     Ray ray;
-    prepareWith<avx2>(ray, origin, direction);
+    prepareWith<avx2>(ray, origin, direction, !opensEveryPacket(test));
     if (!ray.valid)
         return false;
     // The filter's numbers are added at the first leaf that reads them.
@@ -1082,7 +1099,7 @@ bool QxTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& di
     if (nodes.empty())
         return true;
     Ray ray;
-    prepareWith<avx2>(ray, origin, direction);
+    prepareWith<avx2>(ray, origin, direction, true);
     if (!ray.valid)
         return true;
     const auto& nodeRay = nodeRayWith<avx2>(ray);
