@@ -69,8 +69,9 @@ bool recordSpans(Record r) {
     return (r & kSpanning) != 0;
 }
 
+// One remainder, no second division: the soup's passes take this per side.
 std::size_t nextCorner(std::size_t corner) {
-    return corner - corner % 3 + (corner % 3 + 1) % 3;
+    return corner % 3 == 2 ? corner - 2 : corner + 1;
 }
 
 // The open-edge key of side `side`, summed as addTriangle sums it.
