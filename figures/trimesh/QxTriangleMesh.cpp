@@ -571,8 +571,8 @@ void QxTriangleMeshT<A>::makeSoupRecords(const Corners& corners, std::span<const
     // Each record is made with its links, which name the other records by
     // their slots: an edge its faceA and ends, a vertex its face, a face its
     // attribute and edges and the faceB of the edges it shares.
-    auto makeEdge = [&](std::size_t i, std::int32_t side, Face* faceA) {
-        const std::int32_t next = side - side % 3 + (side % 3 + 1) % 3;
+    // `next` is the corner after `side` in its triangle.
+    auto makeEdge = [&](std::size_t i, std::int32_t side, std::int32_t next, Face* faceA) {
         Edge* edge = ::new (made.edges[i]) QxPooledRecord<Edge>();
         edges_[i].reset(edge);
         edge->faceA = faceA;
@@ -623,7 +623,7 @@ void QxTriangleMeshT<A>::makeSoupRecords(const Corners& corners, std::span<const
                     makeVertex(vertex++, c, face);
                 }
                 if (edge < edgeCount && match.edgeSide[edge] == c) {
-                    makeEdge(edge++, c, face);
+                    makeEdge(edge++, c, c == first + 2 ? first : c + 1, face);
                 }
             }
             makeFace(i);
@@ -632,7 +632,7 @@ void QxTriangleMeshT<A>::makeSoupRecords(const Corners& corners, std::span<const
         QxParallelFor::each(edges, parallel, [&](std::ptrdiff_t e) {
             const auto i = static_cast<std::size_t>(e);
             const std::int32_t side = match.edgeSide[i];
-            makeEdge(i, side, faceOfCorner(side));
+            makeEdge(i, side, side % 3 == 2 ? side - 2 : side + 1, faceOfCorner(side));
         });
         QxParallelFor::each(vertices, parallel, [&](std::ptrdiff_t v) {
             const auto i = static_cast<std::size_t>(v);

@@ -69,8 +69,9 @@ bool recordSpans(Record r) {
     return (r & kSpanning) != 0;
 }
 
+// One remainder, no second division: the soup's passes take this per side.
 std::size_t nextCorner(std::size_t corner) {
-    return corner - corner % 3 + (corner % 3 + 1) % 3;
+    return corner % 3 == 2 ? corner - 2 : corner + 1;
 }
 
 // The open-edge key of side `side`, summed as addTriangle sums it.
@@ -87,6 +88,21 @@ template <> [[gnu::always_inline]] inline Qx3DPoint sideKey(const QxFloatTriangl
     return Qx3DPoint(static_cast<double>(a[0]) + static_cast<double>(b[0]),
                      static_cast<double>(a[1]) + static_cast<double>(b[1]),
                      static_cast<double>(a[2]) + static_cast<double>(b[2]));
+}
+
+// Corner k of triangle t, for the passes that read a triangle's corners
+// together: the single-precision soup indexes its triangle without dividing.
+template <typename Corners>
+[[gnu::always_inline]] inline Qx3DPoint triangleCorner(const Corners& corners, std::size_t t,
+                                                       std::size_t k) {
+    return corners.corner(3 * t + k);
+}
+
+template <>
+[[gnu::always_inline]] inline Qx3DPoint triangleCorner(const QxFloatTriangleCorners& corners,
+                                                       std::size_t t, std::size_t k) {
+    const float* p = corners.triangles[t].corner[k];
+    return Qx3DPoint(p[0], p[1], p[2]);
 }
 
 // The index's cube test (QxPointGrid, QxPointIndex), bounds and NaN alike.
@@ -432,9 +448,9 @@ std::size_t groupRuns(const Record* records, std::size_t size, std::uint32_t* ta
 
 template <typename Corners>
 bool refusedByAddTriangle(const Corners& corners, std::size_t t, double tolerance) {
-    const Qx3DPoint v0 = corners.corner(3 * t);
-    const Qx3DPoint v1 = corners.corner(3 * t + 1);
-    const Qx3DPoint v2 = corners.corner(3 * t + 2);
+    const Qx3DPoint v0 = triangleCorner(corners, t, 0);
+    const Qx3DPoint v1 = triangleCorner(corners, t, 1);
+    const Qx3DPoint v2 = triangleCorner(corners, t, 2);
     return v0.equals(v1, tolerance) || v2.equals(v0, tolerance) || v2.equals(v1, tolerance);
 }
 
@@ -474,8 +490,9 @@ bool pairSides(const Corners& triangles, double tolerance,
             if (accepted[t] == 0) {
                 continue;
             }
-            const Qx3DPoint corner[3] = {triangles.corner(3 * t), triangles.corner(3 * t + 1),
-                                         triangles.corner(3 * t + 2)};
+            const Qx3DPoint corner[3] = {triangleCorner(triangles, t, 0),
+                                         triangleCorner(triangles, t, 1),
+                                         triangleCorner(triangles, t, 2)};
             for (std::size_t i = 0; i < 3; ++i) {
                 const std::size_t s = 3 * t + i;
                 // sideKey's sum, of the corners read once per triangle.
@@ -1015,8 +1032,8 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
             }
             continue;
         }
-        const Qx3DPoint own[3] = {triangles.corner(base), triangles.corner(base + 1),
-                                  triangles.corner(base + 2)};
+        const Qx3DPoint own[3] = {triangleCorner(triangles, t, 0), triangleCorner(triangles, t, 1),
+                                  triangleCorner(triangles, t, 2)};
         std::int32_t link[3] = {-1, -1, -1};
         for (std::size_t i = 0; i < 3; ++i) {
             const std::size_t s = base + i;
@@ -1183,8 +1200,9 @@ template <typename Corners>
 bool linkTriangle(const Corners& triangles, double tolerance, std::size_t base,
                   const std::int32_t* hits, QxTriangleSoupMatch::List& shared,
                   QxUninitialisedVector<std::int32_t>& parent, QxEdgeKeyBox* box) {
-    const Qx3DPoint own[3] = {triangles.corner(base), triangles.corner(base + 1),
-                              triangles.corner(base + 2)};
+    const std::size_t t = base / 3;
+    const Qx3DPoint own[3] = {triangleCorner(triangles, t, 0), triangleCorner(triangles, t, 1),
+                              triangleCorner(triangles, t, 2)};
     std::int32_t link[3] = {-1, -1, -1};
     Qx3DPoint linked[3];
     for (std::size_t i = 0; i < 3; ++i) {
