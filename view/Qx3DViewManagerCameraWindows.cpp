@@ -4,11 +4,13 @@
 #include "view/Qx3DViewManager.h"
 
 #include "document/CMy3DViewDoc.h"
+#include "document/QxOutOfMemory.h"
 #include "geometry/QxCamera.h"
 #include "view/Qx3DView.h"
 #include "view/QxCameraFrame.h"
 #include "view/QxCameraFrameView.h"
 #include "view/QxCommandRegistry.h"
+#include "view/QxDialogMessage.h"
 #include "view/QxGLViewEngine.h"
 
 #include <QVariant>
@@ -24,6 +26,18 @@ void changeCameraDisplay(QxGLViewEngine& engine, const std::function<void()>& ch
     engine.lockDrawing();
     change();
     engine.unlockDrawing();
+}
+
+// A camera window just shown that found no thread to draw on: the command
+// says so (the window tries again at its next paint).
+void sayIfShortOfThreads(QWidget* parent, const std::vector<QxCameraFrame*>& windows,
+                         const QWidget* pane) {
+    for (QxCameraFrame* frame : windows) {
+        if (frame && pane->isAncestorOf(frame) && frame->view().isEngineShortOfThreads()) {
+            showDialogMessage(parent, QString::fromStdU16String(threadShortageMessage));
+            return;
+        }
+    }
 }
 } // namespace
 
@@ -103,6 +117,7 @@ void Qx3DViewManager::OnShowMini3DView() {
             pane->raise();
             pane->activateWindow();
             redraw(false);
+            sayIfShortOfThreads(this, cameraWindows, pane);
             return;
         }
     }
@@ -138,6 +153,7 @@ void Qx3DViewManager::OnShowMini3DView() {
     pane->show();
     pane->raise();
     redraw(false);
+    sayIfShortOfThreads(this, cameraWindows, pane);
 }
 
 QxCommandState Qx3DViewManager::OnUpdateShowMini3DView() const {

@@ -70,10 +70,13 @@ QxCameraFrameView::~QxCameraFrameView() {
 
 bool QxCameraFrameView::createEngineContext() {
     engineInitialiseAttempted = true;
+    engineShortOfThreads = false;
     if (glEngine->hasContext())
         return true;
-    if (!glEngine->initialise(getApplicationOptions().doubleBuffer, -1))
+    if (!glEngine->initialise(getApplicationOptions().doubleBuffer, -1)) {
+        engineShortOfThreads = glEngine->wasShortOfThreads();
         return false;
+    }
     glEngine->setOpacityEnabled(true);
     glEngine->setDefaultViewRange(false);
     if (clientWidth() > 0 && clientHeight() > 0)
@@ -83,7 +86,7 @@ bool QxCameraFrameView::createEngineContext() {
 
 void QxCameraFrameView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!engineInitialiseAttempted)
+    if (!engineInitialiseAttempted || engineShortOfThreads)
         createEngineContext();
     invalidateFrame();
 }
@@ -110,6 +113,19 @@ void QxCameraFrameView::redrawNow() {
 void QxCameraFrameView::paintEvent(QPaintEvent*) {
     if (painting)
         return;
+    // An engine that found no thread to draw on tries again once the paint
+    // has returned; once it starts, the window draws afresh.
+    if (engineShortOfThreads && !engineRestartPosted) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                engineRestartPosted = false;
+                if (engineShortOfThreads && createEngineContext())
+                    invalidateFrame();
+            },
+            Qt::QueuedConnection);
+        engineRestartPosted = true;
+    }
     painting = true;
     QImage image;
     CMy3DViewDoc* doc = manager ? manager->document() : nullptr;

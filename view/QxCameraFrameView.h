@@ -45,6 +45,9 @@ public:
     void invalidateFrame();
     void redrawNow();
     bool isFrameOwed() const { return frameInvalid; }
+    // No thread could be started for drawing: the window tries again when it
+    // is next shown or painted; whoever showed it says the shortage.
+    bool isEngineShortOfThreads() const noexcept { return engineShortOfThreads; }
 
     // ---- QxCameraViewHost ----
     const QxCamera& camera() const override;
@@ -94,6 +97,8 @@ private:
     QxCameraViewControl viewControl{*this};
     QMenu* contextMenu = nullptr;
     bool engineInitialiseAttempted = false;
+    bool engineShortOfThreads = false;
+    bool engineRestartPosted = false;
     bool frameInvalid = true;
     bool painting = false;
     bool frozen = false;

@@ -1,16 +1,19 @@
 // The view manager's camera windows on a shown manager with scripted camera
 // panes: command 33187 and its update rule, the pane numbers, lowering the
 // maximum, the copy of the main view's display and camera, the drawing lock,
-// and the own drawing thread.
+// the own drawing thread, and a window opened while no thread can start.
 
+#include "document/QxOutOfMemory.h"
 #include "figures/materials/QxTexture.h"
 #include "geometry/QxCamera.h"
 #include "geometry/QxImageBuffer.h"
+#include "tests/support/fault_injection.h"
 #include "tests/view/engine_texture_readback.h"
 #include "tests/view/view_manager_test_host.h"
 #include "view/QxCameraFrame.h"
 #include "view/QxCameraFrameView.h"
 #include "view/QxCommandRegistry.h"
+#include "view/QxDialogMessage.h"
 #include "view/Qx3DViewManagerEngineAccess.h"
 #include "view/QxGLViewEngine.h"
 
@@ -178,6 +181,55 @@ TEST_F(CameraWindowManagerTest, TakesPartInTheLockAndDrawsOnItsOwnThread) {
     view.engine().waitFrameDone();
     EXPECT_GT(view.engine().getFrameCount(), before);
     EXPECT_FALSE(view.engine().getPicture().isNull());
+}
+
+// A camera window opened while no thread can be started for drawing: the
+// command says so once, paints while the shortage lasts say nothing, and once
+// threads are free the window's next paint starts its engine and it draws.
+// Hidden and shown again while still short, it says so again.
+TEST_F(CameraWindowManagerTest, WindowOpenedShortOfThreadsDrawsOnceThreadsAreBack) {
+    createWithPanes();
+    manager->setMaxCameraWindows(2);
+    std::vector<QString> dialogs;
+    const QxDialogMessageHandler previous =
+        setDialogMessageHandler([&](QWidget*, const QString& text) { dialogs.push_back(text); });
+    {
+        fault_injection::ThreadStartFault refusing(1);
+        show3();
+        EXPECT_GT(refusing.refused(), 0u);
+        ASSERT_EQ(manager->cameraWindows.size(), 1u);
+        QxCameraFrameView& view = manager->cameraWindows[0]->view();
+        EXPECT_FALSE(view.engine().hasContext());
+        EXPECT_TRUE(view.isEngineShortOfThreads());
+        for (int round = 0; round < 3; ++round) {
+            view.redrawNow();
+            settle();
+        }
+        EXPECT_EQ(dialogs.size(), 1u) << "no message for a paint trying again";
+
+        panes.front()->hide();
+        settle();
+        show3();
+        ASSERT_EQ(manager->cameraWindows.size(), 1u);
+        EXPECT_EQ(dialogs.size(), 2u);
+    }
+    setDialogMessageHandler(previous);
+    for (const QString& text : dialogs)
+        EXPECT_EQ(text, QString::fromStdU16String(threadShortageMessage));
+
+    // Threads free: the next paint starts the engine, with no message.
+    QxCameraFrameView& view = manager->cameraWindows[0]->view();
+    view.invalidateFrame();
+    for (int round = 0; round < 20 && !view.engine().hasContext(); ++round)
+        settle();
+    EXPECT_EQ(dialogs.size(), 2u);
+    ASSERT_TRUE(view.engine().hasContext());
+    EXPECT_FALSE(view.isEngineShortOfThreads());
+    view.redrawNow();
+    const QImage picture = view.engine().getPicture();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.width(), view.clientWidth());
+    EXPECT_EQ(picture.height(), view.clientHeight());
 }
 
 TEST_F(CameraWindowManagerTest, ShowsOnlyTheBackgroundWhileTheSceneChanged) {
