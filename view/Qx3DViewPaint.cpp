@@ -1,6 +1,7 @@
 #include "view/Qx3DView.h"
 
 #include "view/QxDialogMessage.h"
+#include "view/QxEngineRestart.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxRenderSettings.h"
 #include "document/QxViewManagerServices.h"
@@ -100,16 +101,11 @@ void Qx3DView::paintEvent(QPaintEvent*) {
         // An engine that found no thread to draw on tries again once the
         // paint has returned (a failure of the system's OpenGL then says
         // so); once it starts, the view draws afresh.
-        if (engineShortOfThreads && !engineRestartPosted) {
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    engineRestartPosted = false;
-                    if (engineShortOfThreads && createEngineContext())
-                        invalidateFrame();
-                },
-                Qt::QueuedConnection);
-            engineRestartPosted = true;
+        if (engineShortOfThreads) {
+            postEngineRestart(this, engineRestartPosted, [this] {
+                if (engineShortOfThreads && createEngineContext())
+                    invalidateFrame();
+            });
         }
         if (frozen) {
             // The picture held since beginUpdate; nothing is drawn.

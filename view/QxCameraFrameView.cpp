@@ -1,6 +1,7 @@
 #include "view/QxCameraFrameView.h"
 
 #include "view/QxDialogMessage.h"
+#include "view/QxEngineRestart.h"
 #include "document/CMy3DViewDoc.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "geometry/QxCamera.h"
@@ -115,16 +116,11 @@ void QxCameraFrameView::paintEvent(QPaintEvent*) {
         return;
     // An engine that found no thread to draw on tries again once the paint
     // has returned; once it starts, the window draws afresh.
-    if (engineShortOfThreads && !engineRestartPosted) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                engineRestartPosted = false;
-                if (engineShortOfThreads && createEngineContext())
-                    invalidateFrame();
-            },
-            Qt::QueuedConnection);
-        engineRestartPosted = true;
+    if (engineShortOfThreads) {
+        postEngineRestart(this, engineRestartPosted, [this] {
+            if (engineShortOfThreads && createEngineContext())
+                invalidateFrame();
+        });
     }
     painting = true;
     QImage image;
