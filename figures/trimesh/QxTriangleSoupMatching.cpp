@@ -358,10 +358,13 @@ struct Run {
 // are grouped afterwards one at a time.
 constexpr std::size_t kGroupedRecords = std::size_t{1} << 16;
 
-// A table and runs for grouping one partition at a time.
+// A table and runs for grouping one partition at a time. The table is
+// zeroed once: a grouping takes entries above `used` as its own and then
+// adds its runs to `used`, so that what earlier groupings left reads as empty.
 struct GroupScratch {
     QxUninitialisedVector<std::uint32_t> tables;
     QxUninitialisedVector<Run> runs;
+    std::uint32_t used = 0;
 };
 
 // The scratch sets of a grouping pass: a task leases a free one and gives it
@@ -396,8 +399,10 @@ private:
             // Room for every set made, so that giving one back cannot fail.
             free_.reserve(++made_);
         }
-        return std::make_unique<GroupScratch>(
+        auto set = std::make_unique<GroupScratch>(
             GroupScratch{QxUninitialisedVector<std::uint32_t>(tableSlots_), QxUninitialisedVector<Run>(runs_)});
+        std::fill(set->tables.begin(), set->tables.end(), 0u);
+        return set;
     }
 
     void giveBack(std::unique_ptr<GroupScratch> set) noexcept {
@@ -416,10 +421,10 @@ private:
 // The runs of a partition's records (in side order), in the order of their
 // first record: one pass through an open-addressing table of run numbers
 // (`table`, at least twice the records' count in slots, a power of two)
-// instead of a sort.
+// instead of a sort. Entries up to `used` are empty; run r is entered as
+// used + r + 1. used plus the count returned must not pass UINT32_MAX.
 std::size_t groupRuns(const Record* records, std::size_t size, std::uint32_t* table,
-                      std::size_t tableSize, Run* runs) {
-    std::fill(table, table + tableSize, 0u);
+                      std::size_t tableSize, std::uint32_t used, Run* runs) {
     const std::size_t mask = tableSize - 1;
     std::uint32_t count = 0;
     for (std::size_t i = 0; i < size; ++i) {
@@ -427,12 +432,12 @@ std::size_t groupRuns(const Record* records, std::size_t size, std::uint32_t* ta
         const std::uint32_t hash = recordHash(r);
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
             const std::uint32_t at = table[slot];
-            if (at == 0) {
+            if (at <= used) {
                 runs[count] = {hash, recordSide(r), 0, 1, recordSpans(r)};
-                table[slot] = ++count;
+                table[slot] = used + ++count;
                 break;
             }
-            Run& run = runs[at - 1];
+            Run& run = runs[at - used - 1];
             if (run.hash == hash) {
                 if (run.size == 1) {
                     run.side1 = recordSide(r);
@@ -590,11 +595,13 @@ bool pairSides(const Corners& triangles, double tolerance,
     // Partitions of up to `grouped` records, each with a scratch set of the
     // pool (about one a thread at work).
     const std::size_t grouped = std::min(largest, std::max(kGroupedRecords, 2 * total / kPartitions));
-    auto groupPartition = [&](std::size_t p, std::uint32_t* table, Run* partitionRuns) {
+    auto groupPartition = [&](std::size_t p, std::uint32_t* table, std::uint32_t& used, Run* partitionRuns) {
         const std::size_t begin = partitionStart[p];
         const std::size_t size = partitionStart[p + 1] - begin;
+        // Every table's groupings together hold no more runs than records.
         const std::size_t count =
-            groupRuns(records.data() + begin, size, table, tableSlots(size), partitionRuns);
+            groupRuns(records.data() + begin, size, table, tableSlots(size), used, partitionRuns);
+        used += static_cast<std::uint32_t>(count);
         // The runs' sides lie scattered over the soup: the marks a few runs
         // ahead are fetched while these are set.
         constexpr std::size_t ahead = 16;
@@ -614,16 +621,18 @@ bool pairSides(const Corners& triangles, double tolerance,
             const auto i = static_cast<std::size_t>(p);
             if (partitionStart[i + 1] - partitionStart[i] <= grouped) {
                 const GroupScratchPool::Lease scratch(pool);
-                groupPartition(i, scratch->tables.data(), scratch->runs.data());
+                groupPartition(i, scratch->tables.data(), scratch->used, scratch->runs.data());
             }
         });
     }
     if (largest > grouped) {
         QxUninitialisedVector<std::uint32_t> tables(tableSlots(largest));
+        std::fill(tables.begin(), tables.end(), 0u);
+        std::uint32_t used = 0;
         QxUninitialisedVector<Run> runs(largest);
         for (std::size_t p = 0; p < kPartitions; ++p) {
             if (partitionStart[p + 1] - partitionStart[p] > grouped) {
-                groupPartition(p, tables.data(), runs.data());
+                groupPartition(p, tables.data(), used, runs.data());
             }
         }
     }
