@@ -688,15 +688,16 @@ void fillUnset(QxTriangleSoupMatch::List& list, std::size_t size) {
     });
 }
 
-// `fillSides`: the side and corner lists become -1 throughout; else they are
-// only sized, for a pass that writes every entry.
+// `fillSides`: the triangle, side and corner lists become -1 throughout;
+// else they are only sized, for a pass that writes every entry.
 void resetMatch(std::size_t n, const QxEdgeKeyBox& start, QxTriangleSoupMatch& out, bool fillSides = true) {
     const std::size_t sides = 3 * n;
-    fillUnset(out.triangleFace, n);
     if (fillSides) {
+        fillUnset(out.triangleFace, n);
         fillUnset(out.sideEdge, sides);
         fillUnset(out.cornerVertex, sides);
     } else {
+        out.triangleFace.resize(n);
         out.sideEdge.resize(sides);
         out.cornerVertex.resize(sides);
     }
@@ -1035,6 +1036,7 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
     for (std::size_t t = 0; t < n; ++t) {
         const std::size_t base = 3 * t;
         if (accepted[t] == 0) {
+            out.triangleFace[t] = -1;
             for (std::size_t c = base; c < base + 3; ++c) {
                 out.cornerVertex[c] = -1;
                 out.sideEdge[c] = -1;
@@ -1409,6 +1411,7 @@ void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKe
         allOrdered = !pairSides(triangles, tolerance, accepted, out.sharedSide, ordered);
     }
     if (allOrdered || !oneSweep) {
+        fillUnset(out.triangleFace, n);
         fillUnset(out.sideEdge, 3 * n);
         fillUnset(out.cornerVertex, 3 * n);
     }
