@@ -641,30 +641,35 @@ bool pairSides(const Corners& triangles, double tolerance,
     // near each other in the soup, while the runs above visit it at random.
     // Each side is the later one of at most one pair, and the earlier one of
     // a pair is never a later one.
-    // By blocks of sides, so that the loop over a block's sides is plain code.
+    // By blocks of triangles, so that the loop over a block's sides is plain
+    // code and a later side's key is read from its triangle without dividing.
     QxParallelFor::each(blockCount, true, [&](std::ptrdiff_t b) {
-        const std::size_t end = 3 * std::min(n, (static_cast<std::size_t>(b) + 1) * kBlockTriangles);
-        for (std::size_t s = 3 * static_cast<std::size_t>(b) * kBlockTriangles; s < end; ++s) {
-            const std::int32_t earlierSide = candidate[s];
-            if (earlierSide < 0) {
-                continue;
+        const std::size_t end = std::min(n, (static_cast<std::size_t>(b) + 1) * kBlockTriangles);
+        for (std::size_t t = static_cast<std::size_t>(b) * kBlockTriangles; t < end; ++t) {
+            for (std::size_t i = 0; i < 3; ++i) {
+                const std::size_t s = 3 * t + i;
+                const std::int32_t earlierSide = candidate[s];
+                if (earlierSide < 0) {
+                    continue;
+                }
+                const Qx3DPoint earlier = sideKey(triangles, static_cast<std::size_t>(earlierSide));
+                const Qx3DPoint later = triangleCorner(triangles, t, i) +
+                                        triangleCorner(triangles, t, i == 2 ? 0 : i + 1);
+                // The later side's cube lies in its one cell: a key inside it lies
+                // in that cell too, so only a miss needs the cells compared.
+                if (insideCube(earlier, later, tolerance)) {
+                    continue;
+                }
+                Cell a, c;
+                quantiser.cell(earlier, a);
+                quantiser.cell(later, c);
+                if (!(a == c)) {
+                    // Equal hash bits of different cells: left to the ordered lookup.
+                    ordered[s] = 1;
+                    ordered[static_cast<std::size_t>(earlierSide)] = 1;
+                }
+                candidate[s] = -1;
             }
-            const Qx3DPoint earlier = sideKey(triangles, static_cast<std::size_t>(earlierSide));
-            const Qx3DPoint later = sideKey(triangles, s);
-            // The later side's cube lies in its one cell: a key inside it lies
-            // in that cell too, so only a miss needs the cells compared.
-            if (insideCube(earlier, later, tolerance)) {
-                continue;
-            }
-            Cell a, c;
-            quantiser.cell(earlier, a);
-            quantiser.cell(later, c);
-            if (!(a == c)) {
-                // Equal hash bits of different cells: left to the ordered lookup.
-                ordered[s] = 1;
-                ordered[static_cast<std::size_t>(earlierSide)] = 1;
-            }
-            candidate[s] = -1;
         }
     });
     return true;
