@@ -105,6 +105,28 @@ template <>
     return Qx3DPoint(p[0], p[1], p[2]);
 }
 
+// A triangle's three corners as plain numbers, each read as a point: an
+// array of points (figures, with a virtual destructor) is destroyed corner
+// by corner through calls.
+struct TriangleCorners {
+    double at[3][3];
+    Qx3DPoint operator[](std::size_t k) const { return Qx3DPoint(at[k][0], at[k][1], at[k][2]); }
+    void set(std::size_t k, const Qx3DPoint& p) {
+        at[k][0] = p.x;
+        at[k][1] = p.y;
+        at[k][2] = p.z;
+    }
+};
+
+template <typename Corners>
+[[gnu::always_inline]] inline TriangleCorners triangleCorners(const Corners& corners, std::size_t t) {
+    TriangleCorners out;
+    for (std::size_t k = 0; k < 3; ++k) {
+        out.set(k, triangleCorner(corners, t, k));
+    }
+    return out;
+}
+
 // The index's cube test (QxPointGrid, QxPointIndex), bounds and NaN alike.
 bool insideCube(const Qx3DPoint& e, const Qx3DPoint& p, double d) {
     return e.x >= p.x - d && e.x <= p.x + d && e.y >= p.y - d && e.y <= p.y + d &&
@@ -495,9 +517,7 @@ bool pairSides(const Corners& triangles, double tolerance,
             if (accepted[t] == 0) {
                 continue;
             }
-            const Qx3DPoint corner[3] = {triangleCorner(triangles, t, 0),
-                                         triangleCorner(triangles, t, 1),
-                                         triangleCorner(triangles, t, 2)};
+            const TriangleCorners corner = triangleCorners(triangles, t);
             for (std::size_t i = 0; i < 3; ++i) {
                 const std::size_t s = 3 * t + i;
                 // sideKey's sum, of the corners read once per triangle.
@@ -1048,8 +1068,7 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
             }
             continue;
         }
-        const Qx3DPoint own[3] = {triangleCorner(triangles, t, 0), triangleCorner(triangles, t, 1),
-                                  triangleCorner(triangles, t, 2)};
+        const TriangleCorners own = triangleCorners(triangles, t);
         std::int32_t link[3] = {-1, -1, -1};
         for (std::size_t i = 0; i < 3; ++i) {
             const std::size_t s = base + i;
@@ -1217,10 +1236,9 @@ bool linkTriangle(const Corners& triangles, double tolerance, std::size_t base,
                   const std::int32_t* hits, QxTriangleSoupMatch::List& shared,
                   QxUninitialisedVector<std::int32_t>& parent, QxEdgeKeyBox* box) {
     const std::size_t t = base / 3;
-    const Qx3DPoint own[3] = {triangleCorner(triangles, t, 0), triangleCorner(triangles, t, 1),
-                              triangleCorner(triangles, t, 2)};
+    const TriangleCorners own = triangleCorners(triangles, t);
     std::int32_t link[3] = {-1, -1, -1};
-    Qx3DPoint linked[3];
+    TriangleCorners linked{};
     for (std::size_t i = 0; i < 3; ++i) {
         const std::size_t s = base + i;
         const std::int32_t hit = hits[i];
@@ -1235,9 +1253,9 @@ bool linkTriangle(const Corners& triangles, double tolerance, std::size_t base,
         }
         // A later shared side overrides an earlier one's corner.
         link[(i + 1) % 3] = hit;
-        linked[(i + 1) % 3] = at;
+        linked.set((i + 1) % 3, at);
         link[i] = static_cast<std::int32_t>(nextCorner(hitSide));
-        linked[i] = triangles.corner(nextCorner(hitSide));
+        linked.set(i, triangles.corner(nextCorner(hitSide)));
         shared[s] = hit;
     }
     bool moved = false;
