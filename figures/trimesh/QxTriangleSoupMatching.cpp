@@ -513,27 +513,34 @@ bool pairSides(const Corners& triangles, double tolerance,
     QxParallelFor::each(blockCount, true, [&](std::ptrdiff_t b) {
         std::uint32_t* counts = offsets.data() + static_cast<std::size_t>(b) * kPartitions;
         const std::size_t end = std::min(n, (static_cast<std::size_t>(b) + 1) * kBlockTriangles);
+        // Held here, not read through the captures: the byte stores below
+        // could otherwise alias them, and every side would read them again.
+        const CellQuantiser cubes = quantiser;
+        const Corners soup = triangles;
+        const std::uint8_t* const isAccepted = accepted.data();
+        std::uint32_t* const runHashes = sideRunHash.data();
+        std::uint8_t* const partitions = sidePartition.data();
         for (std::size_t t = static_cast<std::size_t>(b) * kBlockTriangles; t < end; ++t) {
-            if (accepted[t] == 0) {
+            if (isAccepted[t] == 0) {
                 continue;
             }
-            const TriangleCorners corner = triangleCorners(triangles, t);
+            const TriangleCorners corner = triangleCorners(soup, t);
             for (std::size_t i = 0; i < 3; ++i) {
                 const std::size_t s = 3 * t + i;
                 // sideKey's sum, of the corners read once per triangle.
                 const Qx3DPoint key = corner[i] + corner[(i + 1) % 3];
                 Cell one;
-                const int cells = quantiser.cubeCell(key, one);
+                const int cells = cubes.cubeCell(key, one);
                 if (cells == 1) {
                     const std::uint64_t hash = cellHash(one);
                     const std::size_t partition = partitionOf(hash);
-                    sideRunHash[s] = runHashOf(hash);
-                    sidePartition[s] = static_cast<std::uint8_t>(partition);
+                    runHashes[s] = runHashOf(hash);
+                    partitions[s] = static_cast<std::uint8_t>(partition);
                     ++counts[partition];
                     continue;
                 }
                 Cell lo, hi;
-                if (cells == 0 || !quantiser.span(key, lo, hi)) {
+                if (cells == 0 || !cubes.span(key, lo, hi)) {
                     blockFailed[static_cast<std::size_t>(b)] = 1;
                     continue;
                 }
