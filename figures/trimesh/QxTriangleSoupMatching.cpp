@@ -597,16 +597,20 @@ bool pairSides(const Corners& triangles, double tolerance,
     // a run of two, the later side finds the earlier one's edge when its cube
     // holds the key (nothing else lies in it). The pair is checked below, in
     // side order.
-    auto settle = [&](const Run& run) {
+    // The run and the lists' starts are taken by value: the byte stores
+    // could alias them through references.
+    std::uint8_t* const marks = ordered.data();
+    std::int32_t* const candidates = candidate.data();
+    auto settle = [marks, candidates](const Run run) {
         if (run.spanning || run.size > 2) {
             return;
         }
         if (run.size == 1) {
-            ordered[run.side0] = 0;
+            marks[run.side0] = 0;
         } else if (run.side0 / 3 != run.side1 / 3) {
-            ordered[run.side0] = 0;
-            ordered[run.side1] = 0;
-            candidate[run.side1] = static_cast<std::int32_t>(run.side0);
+            marks[run.side0] = 0;
+            marks[run.side1] = 0;
+            candidates[run.side1] = static_cast<std::int32_t>(run.side0);
         }
     };
     std::size_t largest = 0;
@@ -635,9 +639,9 @@ bool pairSides(const Corners& triangles, double tolerance,
         for (std::size_t r = 0; r < count; ++r) {
             if (r + ahead < count) {
                 const Run& next = partitionRuns[r + ahead];
-                __builtin_prefetch(ordered.data() + next.side0, 1);
-                __builtin_prefetch(ordered.data() + next.side1, 1);
-                __builtin_prefetch(candidate.data() + next.side1, 1);
+                __builtin_prefetch(marks + next.side0, 1);
+                __builtin_prefetch(marks + next.side1, 1);
+                __builtin_prefetch(candidates + next.side1, 1);
             }
             settle(partitionRuns[r]);
         }
