@@ -8,6 +8,10 @@
 #include "geometry/Qx3DTriangle.h"
 #include "geometry/QxExactOrientation.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <bit>
 #include <cstdint>
 #include <string_view>
@@ -25,11 +29,7 @@ struct QxStlDroppedFacets {
     // The usual facet (finite, its corners off one line seen along z) is
     // decided here, the rest by keepChecked.
     bool keep(const QxFloatTriangle& t) {
-        // A float is finite unless its exponent bits are all set.
-        bool finite = true;
-        for (const auto& corner : t.corner)
-            for (const float v : corner)
-                finite &= (std::bit_cast<std::uint32_t>(v) & 0x7F800000u) != 0x7F800000u;
+        const bool finite = allFinite(t);
         const auto xy = [&](int k) {
             return Qx2DVector(static_cast<double>(t.corner[k][0]),
                               static_cast<double>(t.corner[k][1]));
@@ -57,6 +57,25 @@ struct QxStlDroppedFacets {
     void report(QxSkippedElements& skipped) const;
 
 private:
+    // A float is finite unless its exponent bits are all set.
+    static bool allFinite(const QxFloatTriangle& t) {
+        static_assert(sizeof(QxFloatTriangle) == 9 * sizeof(float));
+        const float* v = &t.corner[0][0];
+#if defined(__SSE2__)
+        // Eight coordinates in two vectors, the ninth on its own.
+        const __m128i exponent = _mm_set1_epi32(0x7F800000);
+        const __m128i low = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)), exponent);
+        const __m128i high = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 4)), exponent);
+        const __m128i full = _mm_or_si128(_mm_cmpeq_epi32(low, exponent), _mm_cmpeq_epi32(high, exponent));
+        return _mm_movemask_epi8(full) == 0 &&
+               (std::bit_cast<std::uint32_t>(v[8]) & 0x7F800000u) != 0x7F800000u;
+#else
+        bool finite = true;
+        for (int i = 0; i < 9; ++i)
+            finite &= (std::bit_cast<std::uint32_t>(v[i]) & 0x7F800000u) != 0x7F800000u;
+        return finite;
+#endif
+    }
     bool keepChecked(const QxFloatTriangle& t);
 };
 

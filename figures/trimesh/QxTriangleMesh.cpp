@@ -562,43 +562,62 @@ void QxTriangleMeshT<A>::makeSoupRecords(const Corners& corners, std::span<const
     NewRecords made = takeRecordSlots(faceCount, edgeCount, vertexCount);
     const auto edges = static_cast<std::ptrdiff_t>(edgeCount);
     const auto vertices = static_cast<std::ptrdiff_t>(vertexCount);
-    auto faceOfCorner = [&](std::int32_t corner) {
-        return made.face(static_cast<std::size_t>(match.triangleFace[static_cast<std::size_t>(corner / 3)]));
+    // The lists' starts, held here: the records' pointer stores could alias
+    // them, and every record would read them again through the captures.
+    const std::int32_t* const triangleFace = match.triangleFace.data();
+    const std::int32_t* const cornerVertex = match.cornerVertex.data();
+    const std::int32_t* const sideEdge = match.sideEdge.data();
+    const std::int32_t* const sharedSide = match.sharedSide.data();
+    void* const* const faceSlots = made.faces.data();
+    void** const edgeSlots = made.edges.data();
+    void* const* const vertexSlots = made.vertices.data();
+    std::unique_ptr<Face>* const faceList = faces_.data();
+    std::unique_ptr<Edge>* const edgeList = edges_.data();
+    std::unique_ptr<Vertex>* const vertexList = vertices_.data();
+    auto faceAt = [faceSlots](std::size_t i) {
+        return static_cast<Face*>(static_cast<QxPooledRecord<Face>*>(faceSlots[i]));
     };
-    auto vertexOfCorner = [&](std::int32_t corner) {
-        return made.vertex(static_cast<std::size_t>(match.cornerVertex[static_cast<std::size_t>(corner)]));
+    auto vertexAt = [vertexSlots](std::size_t i) {
+        return static_cast<Vertex*>(static_cast<QxPooledRecord<Vertex>*>(vertexSlots[i]));
+    };
+    auto faceOfCorner = [faceAt, triangleFace](std::int32_t corner) {
+        return faceAt(static_cast<std::size_t>(triangleFace[static_cast<std::size_t>(corner / 3)]));
+    };
+    auto vertexOfCorner = [vertexAt, cornerVertex](std::int32_t corner) {
+        return vertexAt(static_cast<std::size_t>(cornerVertex[static_cast<std::size_t>(corner)]));
     };
     // Each record is made with its links, which name the other records by
     // their slots: an edge its faceA and ends, a vertex its face, a face its
     // attribute and edges and the faceB of the edges it shares.
     // `next` is the corner after `side` in its triangle.
-    auto makeEdge = [&](std::size_t i, std::int32_t side, std::int32_t next, Face* faceA) {
-        Edge* edge = ::new (made.edges[i]) QxPooledRecord<Edge>();
-        edges_[i].reset(edge);
+    auto makeEdge = [edgeSlots, edgeList, vertexOfCorner](std::size_t i, std::int32_t side, std::int32_t next,
+                                                          Face* faceA) {
+        Edge* edge = ::new (edgeSlots[i]) QxPooledRecord<Edge>();
+        edgeList[i].reset(edge);
         edge->faceA = faceA;
         edge->vertexA = vertexOfCorner(side);
         edge->vertexB = vertexOfCorner(next);
     };
-    auto makeVertex = [&](std::size_t i, std::int32_t corner, Face* face) {
-        Vertex* vertex = ::new (made.vertices[i]) QxPooledRecord<Vertex>(corners.corner(static_cast<std::size_t>(corner)));
-        vertices_[i].reset(vertex);
+    auto makeVertex = [vertexSlots, vertexList, corners](std::size_t i, std::int32_t corner, Face* face) {
+        Vertex* vertex = ::new (vertexSlots[i]) QxPooledRecord<Vertex>(corners.corner(static_cast<std::size_t>(corner)));
+        vertexList[i].reset(vertex);
         vertex->face = face;
     };
     // An edge that a side shares (it gets a faceB) is marked in the lowest
     // bit of its slot, which is aligned, so that the open edges are found
     // without reading every record again. An edge has at most one sharing
     // side: no two write one faceB or slot.
-    auto makeFace = [&](std::size_t i) {
-        const std::int32_t f = match.triangleFace[i];
-        Face* face = ::new (made.faces[static_cast<std::size_t>(f)]) QxPooledRecord<Face>();
-        faces_[static_cast<std::size_t>(f)].reset(face);
+    auto makeFace = [triangleFace, faceSlots, faceList, edgeSlots, sideEdge, sharedSide, attributes](std::size_t i) {
+        const std::int32_t f = triangleFace[i];
+        Face* face = ::new (faceSlots[static_cast<std::size_t>(f)]) QxPooledRecord<Face>();
+        faceList[static_cast<std::size_t>(f)].reset(face);
         face->attribute = i < attributes.size() ? attributes[i] : A(0);
         for (std::size_t k = 0; k < 3; ++k) {
-            std::atomic_ref<void*> slot(made.edges[static_cast<std::size_t>(match.sideEdge[3 * i + k])]);
+            std::atomic_ref<void*> slot(edgeSlots[static_cast<std::size_t>(sideEdge[3 * i + k])]);
             const auto bits = reinterpret_cast<std::uintptr_t>(slot.load(std::memory_order_relaxed));
             Edge* edge = static_cast<QxPooledRecord<Edge>*>(reinterpret_cast<void*>(bits & ~std::uintptr_t{1}));
             face->edges[k] = edge;
-            if (match.sharedSide[3 * i + k] >= 0) {
+            if (sharedSide[3 * i + k] >= 0) {
                 edge->faceB = face;
                 slot.store(reinterpret_cast<void*>(bits | 1), std::memory_order_relaxed);
             }
@@ -612,17 +631,19 @@ void QxTriangleMeshT<A>::makeSoupRecords(const Corners& corners, std::span<const
         // when its faceB is written.
         std::size_t vertex = 0;
         std::size_t edge = 0;
+        const std::int32_t* const vertexCorner = match.vertexCorner.data();
+        const std::int32_t* const edgeSide = match.edgeSide.data();
         for (std::size_t i = 0; i < static_cast<std::size_t>(triangleCount); ++i) {
-            if (match.triangleFace[i] < 0) {
+            if (triangleFace[i] < 0) {
                 continue;
             }
             const auto first = static_cast<std::int32_t>(3 * i);
-            Face* const face = made.face(static_cast<std::size_t>(match.triangleFace[i]));
+            Face* const face = faceAt(static_cast<std::size_t>(triangleFace[i]));
             for (std::int32_t c = first; c < first + 3; ++c) {
-                if (vertex < vertexCount && match.vertexCorner[vertex] == c) {
+                if (vertex < vertexCount && vertexCorner[vertex] == c) {
                     makeVertex(vertex++, c, face);
                 }
-                if (edge < edgeCount && match.edgeSide[edge] == c) {
+                if (edge < edgeCount && edgeSide[edge] == c) {
                     makeEdge(edge++, c, c == first + 2 ? first : c + 1, face);
                 }
             }

@@ -105,6 +105,28 @@ template <>
     return Qx3DPoint(p[0], p[1], p[2]);
 }
 
+// A triangle's three corners as plain numbers, each read as a point: an
+// array of points (figures, with a virtual destructor) is destroyed corner
+// by corner through calls.
+struct TriangleCorners {
+    double at[3][3];
+    Qx3DPoint operator[](std::size_t k) const { return Qx3DPoint(at[k][0], at[k][1], at[k][2]); }
+    void set(std::size_t k, const Qx3DPoint& p) {
+        at[k][0] = p.x;
+        at[k][1] = p.y;
+        at[k][2] = p.z;
+    }
+};
+
+template <typename Corners>
+[[gnu::always_inline]] inline TriangleCorners triangleCorners(const Corners& corners, std::size_t t) {
+    TriangleCorners out;
+    for (std::size_t k = 0; k < 3; ++k) {
+        out.set(k, triangleCorner(corners, t, k));
+    }
+    return out;
+}
+
 // The index's cube test (QxPointGrid, QxPointIndex), bounds and NaN alike.
 bool insideCube(const Qx3DPoint& e, const Qx3DPoint& p, double d) {
     return e.x >= p.x - d && e.x <= p.x + d && e.y >= p.y - d && e.y <= p.y + d &&
@@ -358,10 +380,13 @@ struct Run {
 // are grouped afterwards one at a time.
 constexpr std::size_t kGroupedRecords = std::size_t{1} << 16;
 
-// A table and runs for grouping one partition at a time.
+// A table and runs for grouping one partition at a time. The table is
+// zeroed once: a grouping takes entries above `used` as its own and then
+// adds its runs to `used`, so that what earlier groupings left reads as empty.
 struct GroupScratch {
     QxUninitialisedVector<std::uint32_t> tables;
     QxUninitialisedVector<Run> runs;
+    std::uint32_t used = 0;
 };
 
 // The scratch sets of a grouping pass: a task leases a free one and gives it
@@ -396,8 +421,10 @@ private:
             // Room for every set made, so that giving one back cannot fail.
             free_.reserve(++made_);
         }
-        return std::make_unique<GroupScratch>(
+        auto set = std::make_unique<GroupScratch>(
             GroupScratch{QxUninitialisedVector<std::uint32_t>(tableSlots_), QxUninitialisedVector<Run>(runs_)});
+        std::fill(set->tables.begin(), set->tables.end(), 0u);
+        return set;
     }
 
     void giveBack(std::unique_ptr<GroupScratch> set) noexcept {
@@ -416,10 +443,10 @@ private:
 // The runs of a partition's records (in side order), in the order of their
 // first record: one pass through an open-addressing table of run numbers
 // (`table`, at least twice the records' count in slots, a power of two)
-// instead of a sort.
+// instead of a sort. Entries up to `used` are empty; run r is entered as
+// used + r + 1. used plus the count returned must not pass UINT32_MAX.
 std::size_t groupRuns(const Record* records, std::size_t size, std::uint32_t* table,
-                      std::size_t tableSize, Run* runs) {
-    std::fill(table, table + tableSize, 0u);
+                      std::size_t tableSize, std::uint32_t used, Run* runs) {
     const std::size_t mask = tableSize - 1;
     std::uint32_t count = 0;
     for (std::size_t i = 0; i < size; ++i) {
@@ -427,12 +454,12 @@ std::size_t groupRuns(const Record* records, std::size_t size, std::uint32_t* ta
         const std::uint32_t hash = recordHash(r);
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
             const std::uint32_t at = table[slot];
-            if (at == 0) {
+            if (at <= used) {
                 runs[count] = {hash, recordSide(r), 0, 1, recordSpans(r)};
-                table[slot] = ++count;
+                table[slot] = used + ++count;
                 break;
             }
-            Run& run = runs[at - 1];
+            Run& run = runs[at - used - 1];
             if (run.hash == hash) {
                 if (run.size == 1) {
                     run.side1 = recordSide(r);
@@ -486,29 +513,34 @@ bool pairSides(const Corners& triangles, double tolerance,
     QxParallelFor::each(blockCount, true, [&](std::ptrdiff_t b) {
         std::uint32_t* counts = offsets.data() + static_cast<std::size_t>(b) * kPartitions;
         const std::size_t end = std::min(n, (static_cast<std::size_t>(b) + 1) * kBlockTriangles);
+        // Held here, not read through the captures: the byte stores below
+        // could otherwise alias them, and every side would read them again.
+        const CellQuantiser cubes = quantiser;
+        const Corners soup = triangles;
+        const std::uint8_t* const isAccepted = accepted.data();
+        std::uint32_t* const runHashes = sideRunHash.data();
+        std::uint8_t* const partitions = sidePartition.data();
         for (std::size_t t = static_cast<std::size_t>(b) * kBlockTriangles; t < end; ++t) {
-            if (accepted[t] == 0) {
+            if (isAccepted[t] == 0) {
                 continue;
             }
-            const Qx3DPoint corner[3] = {triangleCorner(triangles, t, 0),
-                                         triangleCorner(triangles, t, 1),
-                                         triangleCorner(triangles, t, 2)};
+            const TriangleCorners corner = triangleCorners(soup, t);
             for (std::size_t i = 0; i < 3; ++i) {
                 const std::size_t s = 3 * t + i;
                 // sideKey's sum, of the corners read once per triangle.
                 const Qx3DPoint key = corner[i] + corner[(i + 1) % 3];
                 Cell one;
-                const int cells = quantiser.cubeCell(key, one);
+                const int cells = cubes.cubeCell(key, one);
                 if (cells == 1) {
                     const std::uint64_t hash = cellHash(one);
                     const std::size_t partition = partitionOf(hash);
-                    sideRunHash[s] = runHashOf(hash);
-                    sidePartition[s] = static_cast<std::uint8_t>(partition);
+                    runHashes[s] = runHashOf(hash);
+                    partitions[s] = static_cast<std::uint8_t>(partition);
                     ++counts[partition];
                     continue;
                 }
                 Cell lo, hi;
-                if (cells == 0 || !quantiser.span(key, lo, hi)) {
+                if (cells == 0 || !cubes.span(key, lo, hi)) {
                     blockFailed[static_cast<std::size_t>(b)] = 1;
                     continue;
                 }
@@ -565,16 +597,20 @@ bool pairSides(const Corners& triangles, double tolerance,
     // a run of two, the later side finds the earlier one's edge when its cube
     // holds the key (nothing else lies in it). The pair is checked below, in
     // side order.
-    auto settle = [&](const Run& run) {
+    // The run and the lists' starts are taken by value: the byte stores
+    // could alias them through references.
+    std::uint8_t* const marks = ordered.data();
+    std::int32_t* const candidates = candidate.data();
+    auto settle = [marks, candidates](const Run run) {
         if (run.spanning || run.size > 2) {
             return;
         }
         if (run.size == 1) {
-            ordered[run.side0] = 0;
+            marks[run.side0] = 0;
         } else if (run.side0 / 3 != run.side1 / 3) {
-            ordered[run.side0] = 0;
-            ordered[run.side1] = 0;
-            candidate[run.side1] = static_cast<std::int32_t>(run.side0);
+            marks[run.side0] = 0;
+            marks[run.side1] = 0;
+            candidates[run.side1] = static_cast<std::int32_t>(run.side0);
         }
     };
     std::size_t largest = 0;
@@ -590,20 +626,22 @@ bool pairSides(const Corners& triangles, double tolerance,
     // Partitions of up to `grouped` records, each with a scratch set of the
     // pool (about one a thread at work).
     const std::size_t grouped = std::min(largest, std::max(kGroupedRecords, 2 * total / kPartitions));
-    auto groupPartition = [&](std::size_t p, std::uint32_t* table, Run* partitionRuns) {
+    auto groupPartition = [&](std::size_t p, std::uint32_t* table, std::uint32_t& used, Run* partitionRuns) {
         const std::size_t begin = partitionStart[p];
         const std::size_t size = partitionStart[p + 1] - begin;
+        // Every table's groupings together hold no more runs than records.
         const std::size_t count =
-            groupRuns(records.data() + begin, size, table, tableSlots(size), partitionRuns);
+            groupRuns(records.data() + begin, size, table, tableSlots(size), used, partitionRuns);
+        used += static_cast<std::uint32_t>(count);
         // The runs' sides lie scattered over the soup: the marks a few runs
         // ahead are fetched while these are set.
         constexpr std::size_t ahead = 16;
         for (std::size_t r = 0; r < count; ++r) {
             if (r + ahead < count) {
                 const Run& next = partitionRuns[r + ahead];
-                __builtin_prefetch(ordered.data() + next.side0, 1);
-                __builtin_prefetch(ordered.data() + next.side1, 1);
-                __builtin_prefetch(candidate.data() + next.side1, 1);
+                __builtin_prefetch(marks + next.side0, 1);
+                __builtin_prefetch(marks + next.side1, 1);
+                __builtin_prefetch(candidates + next.side1, 1);
             }
             settle(partitionRuns[r]);
         }
@@ -614,16 +652,18 @@ bool pairSides(const Corners& triangles, double tolerance,
             const auto i = static_cast<std::size_t>(p);
             if (partitionStart[i + 1] - partitionStart[i] <= grouped) {
                 const GroupScratchPool::Lease scratch(pool);
-                groupPartition(i, scratch->tables.data(), scratch->runs.data());
+                groupPartition(i, scratch->tables.data(), scratch->used, scratch->runs.data());
             }
         });
     }
     if (largest > grouped) {
         QxUninitialisedVector<std::uint32_t> tables(tableSlots(largest));
+        std::fill(tables.begin(), tables.end(), 0u);
+        std::uint32_t used = 0;
         QxUninitialisedVector<Run> runs(largest);
         for (std::size_t p = 0; p < kPartitions; ++p) {
             if (partitionStart[p + 1] - partitionStart[p] > grouped) {
-                groupPartition(p, tables.data(), runs.data());
+                groupPartition(p, tables.data(), used, runs.data());
             }
         }
     }
@@ -632,30 +672,35 @@ bool pairSides(const Corners& triangles, double tolerance,
     // near each other in the soup, while the runs above visit it at random.
     // Each side is the later one of at most one pair, and the earlier one of
     // a pair is never a later one.
-    // By blocks of sides, so that the loop over a block's sides is plain code.
+    // By blocks of triangles, so that the loop over a block's sides is plain
+    // code and a later side's key is read from its triangle without dividing.
     QxParallelFor::each(blockCount, true, [&](std::ptrdiff_t b) {
-        const std::size_t end = 3 * std::min(n, (static_cast<std::size_t>(b) + 1) * kBlockTriangles);
-        for (std::size_t s = 3 * static_cast<std::size_t>(b) * kBlockTriangles; s < end; ++s) {
-            const std::int32_t earlierSide = candidate[s];
-            if (earlierSide < 0) {
-                continue;
+        const std::size_t end = std::min(n, (static_cast<std::size_t>(b) + 1) * kBlockTriangles);
+        for (std::size_t t = static_cast<std::size_t>(b) * kBlockTriangles; t < end; ++t) {
+            for (std::size_t i = 0; i < 3; ++i) {
+                const std::size_t s = 3 * t + i;
+                const std::int32_t earlierSide = candidate[s];
+                if (earlierSide < 0) {
+                    continue;
+                }
+                const Qx3DPoint earlier = sideKey(triangles, static_cast<std::size_t>(earlierSide));
+                const Qx3DPoint later = triangleCorner(triangles, t, i) +
+                                        triangleCorner(triangles, t, i == 2 ? 0 : i + 1);
+                // The later side's cube lies in its one cell: a key inside it lies
+                // in that cell too, so only a miss needs the cells compared.
+                if (insideCube(earlier, later, tolerance)) {
+                    continue;
+                }
+                Cell a, c;
+                quantiser.cell(earlier, a);
+                quantiser.cell(later, c);
+                if (!(a == c)) {
+                    // Equal hash bits of different cells: left to the ordered lookup.
+                    ordered[s] = 1;
+                    ordered[static_cast<std::size_t>(earlierSide)] = 1;
+                }
+                candidate[s] = -1;
             }
-            const Qx3DPoint earlier = sideKey(triangles, static_cast<std::size_t>(earlierSide));
-            const Qx3DPoint later = sideKey(triangles, s);
-            // The later side's cube lies in its one cell: a key inside it lies
-            // in that cell too, so only a miss needs the cells compared.
-            if (insideCube(earlier, later, tolerance)) {
-                continue;
-            }
-            Cell a, c;
-            quantiser.cell(earlier, a);
-            quantiser.cell(later, c);
-            if (!(a == c)) {
-                // Equal hash bits of different cells: left to the ordered lookup.
-                ordered[s] = 1;
-                ordered[static_cast<std::size_t>(earlierSide)] = 1;
-            }
-            candidate[s] = -1;
         }
     });
     return true;
@@ -679,15 +724,16 @@ void fillUnset(QxTriangleSoupMatch::List& list, std::size_t size) {
     });
 }
 
-// `fillSides`: the side and corner lists become -1 throughout; else they are
-// only sized, for a pass that writes every entry.
+// `fillSides`: the triangle, side and corner lists become -1 throughout;
+// else they are only sized, for a pass that writes every entry.
 void resetMatch(std::size_t n, const QxEdgeKeyBox& start, QxTriangleSoupMatch& out, bool fillSides = true) {
     const std::size_t sides = 3 * n;
-    fillUnset(out.triangleFace, n);
     if (fillSides) {
+        fillUnset(out.triangleFace, n);
         fillUnset(out.sideEdge, sides);
         fillUnset(out.cornerVertex, sides);
     } else {
+        out.triangleFace.resize(n);
         out.sideEdge.resize(sides);
         out.cornerVertex.resize(sides);
     }
@@ -1026,14 +1072,14 @@ bool resolveSettledInOneSweep(const Corners& triangles, double tolerance,
     for (std::size_t t = 0; t < n; ++t) {
         const std::size_t base = 3 * t;
         if (accepted[t] == 0) {
+            out.triangleFace[t] = -1;
             for (std::size_t c = base; c < base + 3; ++c) {
                 out.cornerVertex[c] = -1;
                 out.sideEdge[c] = -1;
             }
             continue;
         }
-        const Qx3DPoint own[3] = {triangleCorner(triangles, t, 0), triangleCorner(triangles, t, 1),
-                                  triangleCorner(triangles, t, 2)};
+        const TriangleCorners own = triangleCorners(triangles, t);
         std::int32_t link[3] = {-1, -1, -1};
         for (std::size_t i = 0; i < 3; ++i) {
             const std::size_t s = base + i;
@@ -1201,10 +1247,9 @@ bool linkTriangle(const Corners& triangles, double tolerance, std::size_t base,
                   const std::int32_t* hits, QxTriangleSoupMatch::List& shared,
                   QxUninitialisedVector<std::int32_t>& parent, QxEdgeKeyBox* box) {
     const std::size_t t = base / 3;
-    const Qx3DPoint own[3] = {triangleCorner(triangles, t, 0), triangleCorner(triangles, t, 1),
-                              triangleCorner(triangles, t, 2)};
+    const TriangleCorners own = triangleCorners(triangles, t);
     std::int32_t link[3] = {-1, -1, -1};
-    Qx3DPoint linked[3];
+    TriangleCorners linked{};
     for (std::size_t i = 0; i < 3; ++i) {
         const std::size_t s = base + i;
         const std::int32_t hit = hits[i];
@@ -1219,9 +1264,9 @@ bool linkTriangle(const Corners& triangles, double tolerance, std::size_t base,
         }
         // A later shared side overrides an earlier one's corner.
         link[(i + 1) % 3] = hit;
-        linked[(i + 1) % 3] = at;
+        linked.set((i + 1) % 3, at);
         link[i] = static_cast<std::int32_t>(nextCorner(hitSide));
-        linked[i] = triangles.corner(nextCorner(hitSide));
+        linked.set(i, triangles.corner(nextCorner(hitSide)));
         shared[s] = hit;
     }
     bool moved = false;
@@ -1400,6 +1445,7 @@ void matchSoupCorners(const Corners& triangles, double tolerance, const QxEdgeKe
         allOrdered = !pairSides(triangles, tolerance, accepted, out.sharedSide, ordered);
     }
     if (allOrdered || !oneSweep) {
+        fillUnset(out.triangleFace, n);
         fillUnset(out.sideEdge, 3 * n);
         fillUnset(out.cornerVertex, 3 * n);
     }
