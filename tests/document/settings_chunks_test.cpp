@@ -47,7 +47,9 @@ TEST(RenderSettingsChunk, EverySettingRoundTripsInTableOrder) {
     written.depthLineMaxThreshold = 33;
     written.cameraSource = 2;
     written.cameraEyePosition = u"正面";
-    written.threadCount = 3;
+    // Not the count a fresh setting takes (the machine's cores), whatever it is.
+    const int freshThreads = QxRenderSettings{}.threadCount;
+    written.threadCount = freshThreads + 2;
     QxRenderChunkContext out;
     out.settings = &written;
     out.backgroundInterpolation = true;
@@ -90,7 +92,7 @@ TEST(RenderSettingsChunk, EverySettingRoundTripsInTableOrder) {
     EXPECT_EQ(read.depthLineMaxThreshold, 33.0f);
     EXPECT_EQ(read.cameraSource, 2);
     EXPECT_EQ(read.cameraEyePosition, u"正面");
-    EXPECT_NE(read.threadCount, 3) << "the thread count is not a document setting";
+    EXPECT_EQ(read.threadCount, freshThreads) << "the thread count is not a document setting";
     EXPECT_TRUE(in.backgroundInterpolation);
     EXPECT_TRUE(in.skySphereShown);
     ASSERT_EQ(in.backgroundPlugins.size(), 2u);
