@@ -457,6 +457,15 @@ public:
         else
             return false;
     }
+    // A visitor opening every packet may also open two at once, with the
+    // lanes its openPacket would give each when no range is tested: its
+    // member openPacketPair(first, next, ray, second) returns first's lanes
+    // and leaves next's in second (search then filters two leaves of one
+    // packet each on AVX2 as it does its own).
+    template <class V>
+    static constexpr bool opensPacketPairs = requires(V& v, const Ray& r, int& second) {
+        v.openPacketPair(0u, 0u, r, second);
+    };
 
 private:
     // What a walk's visitor without touchLeaf does with the leaves it is
@@ -963,6 +972,8 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
         return false;
     // The filter's numbers are added at the first leaf that reads them.
     bool unprepared = !unfilteredOnly || filtersLanes<Test>;
+    // Pairs of leaves go to the visitor's openPacketPair.
+    const bool pairs = unfilteredOnly && opensEveryPacket(test);
     Limit limit(bound);
     if (!(0.0f <= limit.value))
         return false;
@@ -1058,6 +1069,22 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
         do {
             const int a = 31 - __builtin_clz(static_cast<unsigned>(leaves));
             leaves &= ~(1 << a);
+            if constexpr (avx2 && opensPacketPairs<Test>) {
+                // The same for a visitor opening every packet.
+                if (pairs && leaves != 0 && node.count[a] <= 4u) {
+                    const int b = 31 - __builtin_clz(static_cast<unsigned>(leaves));
+                    if (node.count[b] <= 4u) {
+                        leaves &= ~(1 << b);
+                        int second = 0;
+                        const int lanes = test.openPacketPair(node.child[a] / 4,
+                                                              node.child[b] / 4, ray, second);
+                        if (testLanes(node.child[a], lanes) || testLanes(node.child[b], second))
+                            return true;
+                        limit(bound);
+                        continue;
+                    }
+                }
+            }
             if constexpr (avx2) {
                 // Two leaves of one packet each filtered at once.
                 if (!unfilteredOnly && leaves != 0 && node.count[a] <= 4u) {
