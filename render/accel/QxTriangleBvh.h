@@ -466,6 +466,17 @@ public:
     static constexpr bool opensPacketPairs = requires(V& v, const Ray& r, int& second) {
         v.openPacketPair(0u, 0u, r, second);
     };
+    // The same with the range tested, for the nearest walk: its member
+    // openRangedPair(first, next, ray, bound, second) returns first's lanes
+    // within bound and leaves next's in second, whose lanes within the
+    // bound then in force its member openSecond(next, second, bound) gives
+    // (the lanes openPacket would give next at that bound).
+    template <class V>
+    static constexpr bool opensRangedPairs =
+        requires(V& v, const Ray& r, SecondPacket& second) {
+            v.openRangedPair(0u, 0u, r, 0.0f, second);
+            v.openSecond(0u, second, 0.0f);
+        };
 
 private:
     // What a walk's visitor without touchLeaf does with the leaves it is
@@ -845,6 +856,8 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
     if (!ray.valid)
         return;
     bool filtered = false;
+    // Pairs of one-packet leaves go to the visitor's openRangedPair.
+    const bool pairs = unfilteredOnly && opensEveryPacket(visit);
     Limit limit(bound);
     if (!(0.0f <= limit.value))
         return;
@@ -882,6 +895,40 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
                 if (!filtered) {
                     prepareFilterWith<avx2>(ray, direction);
                     filtered = true;
+                }
+            }
+            if constexpr (avx2 && opensRangedPairs<Visit>) {
+                // A leaf of one packet with another such leaf next on the
+                // stack (which comes next unless the first's hits lower the
+                // bound below its entry): both packets filtered at once.
+                if (pairs && e.count <= 4u && top > 0 && stack[top - 1].count - 1u < 4u) {
+                    const Entry other = stack[--top];
+                    SecondPacket second;
+                    int kept = visit.openRangedPair(e.child / 4, other.child / 4, ray,
+                                                    limit.value, second);
+                    if (kept != 0) {
+                        for (auto lanes = static_cast<std::uint32_t>(kept); lanes != 0;
+                             lanes &= lanes - 1)
+                            visit(static_cast<std::size_t>(
+                                e.child + static_cast<std::uint32_t>(__builtin_ctz(lanes))));
+                        limit(bound);
+                    }
+                    if (other.entry <= limit.value) {
+                        kept = visit.openSecond(other.child / 4, second, limit.value);
+                        if (kept != 0) {
+                            for (auto lanes = static_cast<std::uint32_t>(kept); lanes != 0;
+                                 lanes &= lanes - 1)
+                                visit(static_cast<std::size_t>(
+                                    other.child + static_cast<std::uint32_t>(__builtin_ctz(lanes))));
+                            limit(bound);
+                        }
+                    }
+                    do {
+                        if (top == 0)
+                            return;
+                        e = stack[--top];
+                    } while (!(e.entry <= limit.value));
+                    continue;
                 }
             }
             // Only a visitor may lower the bound: it is read again after a
@@ -1541,6 +1588,16 @@ QxTriangleBvh::edgesAvx2(const Packet& first, const Packet& next, const Ray& ray
     }
     EightLaneEdges e;
     edgesAvx2(first, next, ray, e);
+    if (((second.lanes << 4 | static_cast<int>(first.lanes)) & ~_mm256_movemask_ps(e.outside)) ==
+        0) {
+        // The ray passes outside every triangle of both: the range drops
+        // nothing more (the lanes never filtered stay either way).
+        second.missed = 15;
+        second.certain = 0;
+        second.farEnd = _mm_setzero_ps();
+        second.scale = _mm_setzero_ps();
+        return static_cast<int>(first.lanes & first.unfiltered);
+    }
     const __m256 sign = _mm256_set1_ps(-0.0f);
     const __m256* const cz = e.cz;
     const __m256 &u = e.u, &v = e.v, &w = e.w, &sum = e.sum, &delta = e.delta, &error = e.error,
