@@ -901,7 +901,9 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
                 // A leaf of one packet with another such leaf next on the
                 // stack (which comes next unless the first's hits lower the
                 // bound below its entry): both packets filtered at once.
-                if (pairs && e.count <= 4u && top > 0 && stack[top - 1].count - 1u < 4u) {
+                // (Both counts 1 to 4 in one comparison: a leaf's is never 0.)
+                if (pairs && top > 0 &&
+                    ((e.count - 1u) | (stack[top - 1].count - 1u)) < 4u) {
                     const Entry other = stack[--top];
                     SecondPacket second;
                     int kept = visit.openRangedPair(e.child / 4, other.child / 4, ray,
