@@ -978,6 +978,25 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
             std::uint32_t p = e.child;
             const Packet* packet = &packets[p / 4];
             if (e.count <= 4) {
+                if constexpr (avx2) {
+                    // With another such leaf next on the stack: both packets
+                    // filtered at once, the second by the bound the first's
+                    // hits leave, if its entry is still within it.
+                    if (top > 0 && stack[top - 1].count - 1u < 4u) {
+                        const Entry other = stack[--top];
+                        SecondPacket second;
+                        handOut(p, candidatesAvx2(*packet, packets[other.child / 4], ray,
+                                                  limit(bound), second));
+                        if (other.entry <= limit.value)
+                            handOut(other.child, second.candidates(limit(bound)));
+                        do {
+                            if (top == 0)
+                                return;
+                            e = stack[--top];
+                        } while (!(e.entry <= limit.value));
+                        continue;
+                    }
+                }
                 // A leaf of one packet (nearly every leaf).
                 handOut(p, candidatesWithin<true>(*packet, ray, within));
             } else {
