@@ -450,6 +450,50 @@ private:
                 QxPrimitiveBoxHierarchy::loadLanes(s, kept);
             return kept;
         }
+        // openPacket on two packets at once in a hierarchy of triangles
+        // only (the same lanes: the filter's eight lanes are its four's).
+        [[gnu::target("avx2")]] int openPacketPair(std::uint32_t first, std::uint32_t next,
+                                                   const QxTriangleBvh::Ray& ray,
+                                                   int& second) const
+            requires(skipBoxes && !range)
+        {
+            const TrianglePacket& a = onlyTriangles[first];
+            const TrianglePacket& b = onlyTriangles[next];
+            int nextLanes = 0;
+            const int kept = static_cast<int>(a.boxFree) &
+                             QxTriangleBvh::candidatesOutsideAvx2(a.lanes, b.lanes, ray, nextLanes);
+            second = static_cast<int>(b.boxFree) & nextLanes;
+            if (kept != 0)
+                QxPrimitiveBoxHierarchy::loadLanes(a, kept);
+            if (second != 0)
+                QxPrimitiveBoxHierarchy::loadLanes(b, second);
+            return kept;
+        }
+        // The same with the range, the next packet's lanes left in second
+        // until the bound it is filtered by is known (openSecond).
+        [[gnu::target("avx2")]] int openRangedPair(std::uint32_t first, std::uint32_t next,
+                                                   const QxTriangleBvh::Ray& ray, float bound,
+                                                   QxTriangleBvh::SecondPacket& second) const
+            requires(skipBoxes && range)
+        {
+            const TrianglePacket& a = onlyTriangles[first];
+            const int kept = static_cast<int>(a.boxFree) &
+                             QxTriangleBvh::candidatesAvx2(a.lanes, onlyTriangles[next].lanes, ray,
+                                                           bound, second);
+            if (kept != 0)
+                QxPrimitiveBoxHierarchy::loadLanes(a, kept);
+            return kept;
+        }
+        int openSecond(std::uint32_t next, const QxTriangleBvh::SecondPacket& second,
+                       float bound) const
+            requires(skipBoxes && range)
+        {
+            const TrianglePacket& b = onlyTriangles[next];
+            const int kept = static_cast<int>(b.boxFree) & second.candidates(bound);
+            if (kept != 0)
+                QxPrimitiveBoxHierarchy::loadLanes(b, kept);
+            return kept;
+        }
         // True when the walk need not load the leaf's boxes: every packet
         // is opened without them.
         bool touchLeaf(std::uint32_t first, std::uint32_t count) const {

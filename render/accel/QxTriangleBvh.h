@@ -457,6 +457,26 @@ public:
         else
             return false;
     }
+    // A visitor opening every packet may also open two at once, with the
+    // lanes its openPacket would give each when no range is tested: its
+    // member openPacketPair(first, next, ray, second) returns first's lanes
+    // and leaves next's in second (search then filters two leaves of one
+    // packet each on AVX2 as it does its own).
+    template <class V>
+    static constexpr bool opensPacketPairs = requires(V& v, const Ray& r, int& second) {
+        v.openPacketPair(0u, 0u, r, second);
+    };
+    // The same with the range tested, for the nearest walk: its member
+    // openRangedPair(first, next, ray, bound, second) returns first's lanes
+    // within bound and leaves next's in second, whose lanes within the
+    // bound then in force its member openSecond(next, second, bound) gives
+    // (the lanes openPacket would give next at that bound).
+    template <class V>
+    static constexpr bool opensRangedPairs =
+        requires(V& v, const Ray& r, SecondPacket& second) {
+            v.openRangedPair(0u, 0u, r, 0.0f, second);
+            v.openSecond(0u, second, 0.0f);
+        };
 
 private:
     // What a walk's visitor without touchLeaf does with the leaves it is
@@ -836,6 +856,8 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
     if (!ray.valid)
         return;
     bool filtered = false;
+    // Pairs of one-packet leaves go to the visitor's openRangedPair.
+    const bool pairs = unfilteredOnly && opensEveryPacket(visit);
     Limit limit(bound);
     if (!(0.0f <= limit.value))
         return;
@@ -873,6 +895,42 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
                 if (!filtered) {
                     prepareFilterWith<avx2>(ray, direction);
                     filtered = true;
+                }
+            }
+            if constexpr (avx2 && opensRangedPairs<Visit>) {
+                // A leaf of one packet with another such leaf next on the
+                // stack (which comes next unless the first's hits lower the
+                // bound below its entry): both packets filtered at once.
+                // (Both counts 1 to 4 in one comparison: a leaf's is never 0.)
+                if (pairs && top > 0 &&
+                    ((e.count - 1u) | (stack[top - 1].count - 1u)) < 4u) {
+                    const Entry other = stack[--top];
+                    SecondPacket second;
+                    int kept = visit.openRangedPair(e.child / 4, other.child / 4, ray,
+                                                    limit.value, second);
+                    if (kept != 0) {
+                        for (auto lanes = static_cast<std::uint32_t>(kept); lanes != 0;
+                             lanes &= lanes - 1)
+                            visit(static_cast<std::size_t>(
+                                e.child + static_cast<std::uint32_t>(__builtin_ctz(lanes))));
+                        limit(bound);
+                    }
+                    if (other.entry <= limit.value) {
+                        kept = visit.openSecond(other.child / 4, second, limit.value);
+                        if (kept != 0) {
+                            for (auto lanes = static_cast<std::uint32_t>(kept); lanes != 0;
+                                 lanes &= lanes - 1)
+                                visit(static_cast<std::size_t>(
+                                    other.child + static_cast<std::uint32_t>(__builtin_ctz(lanes))));
+                            limit(bound);
+                        }
+                    }
+                    do {
+                        if (top == 0)
+                            return;
+                        e = stack[--top];
+                    } while (!(e.entry <= limit.value));
+                    continue;
                 }
             }
             // Only a visitor may lower the bound: it is read again after a
@@ -920,6 +978,25 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
             std::uint32_t p = e.child;
             const Packet* packet = &packets[p / 4];
             if (e.count <= 4) {
+                if constexpr (avx2) {
+                    // With another such leaf next on the stack: both packets
+                    // filtered at once, the second by the bound the first's
+                    // hits leave, if its entry is still within it.
+                    if (top > 0 && stack[top - 1].count - 1u < 4u) {
+                        const Entry other = stack[--top];
+                        SecondPacket second;
+                        handOut(p, candidatesAvx2(*packet, packets[other.child / 4], ray,
+                                                  limit(bound), second));
+                        if (other.entry <= limit.value)
+                            handOut(other.child, second.candidates(limit(bound)));
+                        do {
+                            if (top == 0)
+                                return;
+                            e = stack[--top];
+                        } while (!(e.entry <= limit.value));
+                        continue;
+                    }
+                }
                 // A leaf of one packet (nearly every leaf).
                 handOut(p, candidatesWithin<true>(*packet, ray, within));
             } else {
@@ -963,6 +1040,8 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
         return false;
     // The filter's numbers are added at the first leaf that reads them.
     bool unprepared = !unfilteredOnly || filtersLanes<Test>;
+    // Pairs of leaves go to the visitor's openPacketPair.
+    const bool pairs = unfilteredOnly && opensEveryPacket(test);
     Limit limit(bound);
     if (!(0.0f <= limit.value))
         return false;
@@ -1058,6 +1137,22 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
         do {
             const int a = 31 - __builtin_clz(static_cast<unsigned>(leaves));
             leaves &= ~(1 << a);
+            if constexpr (avx2 && opensPacketPairs<Test>) {
+                // The same for a visitor opening every packet.
+                if (pairs && leaves != 0 && node.count[a] <= 4u) {
+                    const int b = 31 - __builtin_clz(static_cast<unsigned>(leaves));
+                    if (node.count[b] <= 4u) {
+                        leaves &= ~(1 << b);
+                        int second = 0;
+                        const int lanes = test.openPacketPair(node.child[a] / 4,
+                                                              node.child[b] / 4, ray, second);
+                        if (testLanes(node.child[a], lanes) || testLanes(node.child[b], second))
+                            return true;
+                        limit(bound);
+                        continue;
+                    }
+                }
+            }
             if constexpr (avx2) {
                 // Two leaves of one packet each filtered at once.
                 if (!unfilteredOnly && leaves != 0 && node.count[a] <= 4u) {
@@ -1514,6 +1609,16 @@ QxTriangleBvh::edgesAvx2(const Packet& first, const Packet& next, const Ray& ray
     }
     EightLaneEdges e;
     edgesAvx2(first, next, ray, e);
+    if (((second.lanes << 4 | static_cast<int>(first.lanes)) & ~_mm256_movemask_ps(e.outside)) ==
+        0) {
+        // The ray passes outside every triangle of both: the range drops
+        // nothing more (the lanes never filtered stay either way).
+        second.missed = 15;
+        second.certain = 0;
+        second.farEnd = _mm_setzero_ps();
+        second.scale = _mm_setzero_ps();
+        return static_cast<int>(first.lanes & first.unfiltered);
+    }
     const __m256 sign = _mm256_set1_ps(-0.0f);
     const __m256* const cz = e.cz;
     const __m256 &u = e.u, &v = e.v, &w = e.w, &sum = e.sum, &delta = e.delta, &error = e.error,

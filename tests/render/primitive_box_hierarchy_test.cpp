@@ -1366,3 +1366,78 @@ TEST(QxPrimitiveBoxHierarchy, NearestWalkKeepsTheNearestWhereverItComes) {
     }
     QxTriangleBvh::useAvx2(saved);
 }
+
+namespace {
+
+// The parameter at which the ray meets the triangle grown by 5e-5 of its
+// weights within [0, bound] (meetsShape's test), else -1.
+double triangleHit(const QxRayShape& s, const Qx3DPoint& o, const Qx3DPoint& d, double bound) {
+    const Qx3DPoint e1 = s.points[1] - s.points[0], e2 = s.points[2] - s.points[0];
+    const Qx3DPoint p = Qx3DPoint::cross(d, e2);
+    const double det = Qx3DPoint::dot(e1, p);
+    if (det == 0.0)
+        return -1.0;
+    const Qx3DPoint q = o - s.points[0];
+    const double u = Qx3DPoint::dot(q, p) / det;
+    const Qx3DPoint r = Qx3DPoint::cross(q, e1);
+    const double v = Qx3DPoint::dot(d, r) / det;
+    const double t = Qx3DPoint::dot(e2, r) / det;
+    const bool in = u >= -5e-5 && v >= -5e-5 && 1.0 - u - v >= -5e-5 && t >= 0.0 && t <= bound;
+    return in ? t : -1.0;
+}
+
+} // namespace
+
+// The nearest walk and the shadow search of a hierarchy of triangles only,
+// the nearest walk's bound lowered to each better hit: the AVX2 walks
+// (which filter two leaves of one packet at once, the second by the bound
+// the first's hits leave) hand out the same triangles in the same order as
+// the SSE2 walks, and find the nearest a loop over all triangles finds.
+TEST(QxPrimitiveBoxHierarchy, TrianglePairsGoOutAsSingleLeavesDo) {
+    std::mt19937 random(47u);
+    std::vector<char> objects(8000);
+    const bool saved = QxTriangleBvh::usesAvx2();
+    const auto items = triangleClusters(random, 2400, false, objects);
+    const auto byIndex = itemsByIndex(items);
+    const QxPrimitiveBoxHierarchy hierarchy = shapedHierarchy(items);
+    const auto rays = triangleRays(random, items);
+    int hits = 0, lowered = 0;
+    for (const BoxRay& ray : rays) {
+        NearestShape best;
+        for (const auto& shaped : items) {
+            const double t = triangleHit(shaped.shape, ray.origin, ray.direction, 1.0);
+            if (t >= 0.0)
+                best.keep(t, shaped.item.index);
+        }
+        std::vector<std::int32_t> handed[2], searched[2];
+        for (const bool avx2 : {false, true}) {
+            QxTriangleBvh::useAvx2(avx2);
+            double bound = 1.0;
+            NearestShape nearest;
+            hierarchy.walk(ray.origin, ray.direction, bound, [&](std::int32_t index) {
+                handed[avx2].push_back(index);
+                const double t =
+                    triangleHit(byIndex.at(index)->shape, ray.origin, ray.direction, bound);
+                if (t < 0.0)
+                    return;
+                nearest.keep(t, index);
+                bound = nearest.t;
+            });
+            ASSERT_EQ(nearest.index, best.index) << avx2;
+            if (best.index >= 0) {
+                EXPECT_EQ(nearest.t, best.t);
+            }
+            EXPECT_FALSE(hierarchy.search(ray.origin, ray.direction, 1.0, [&](std::int32_t index) {
+                searched[avx2].push_back(index);
+                return false;
+            }));
+        }
+        EXPECT_EQ(handed[0], handed[1]);
+        EXPECT_EQ(searched[0], searched[1]);
+        hits += best.index >= 0 ? 1 : 0;
+        lowered += handed[1].size() > 1 && best.index >= 0 ? 1 : 0;
+    }
+    EXPECT_GT(hits, 200);
+    EXPECT_GT(lowered, 50);
+    QxTriangleBvh::useAvx2(saved);
+}
