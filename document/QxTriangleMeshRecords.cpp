@@ -191,9 +191,11 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
         // available, before their lists are reserved.
         if (!common.batch.budget.reserveTriangles(count))
             throw QxReadRefusal(common.batch.budget);
+        // Filled right after: large lists take huge pages.
         for (auto* corners : {&c0, &c1, &c2}) {
             corners->clear();
             corners->reserve(count);
+            qx_large_blocks::adviseHugePages(corners->data(), count * sizeof(std::int32_t));
         }
         textures = {};
         materials.clear();
@@ -337,6 +339,8 @@ std::unique_ptr<QxModelFigure> readTriangleMeshRecord(QxWqzFileIO& io,
             const std::size_t count = requireCount(io, readInt32(io), 6 + 14);
             vertices.clear();
             vertices.reserve(count);
+            // Filled right after: a large list takes huge pages.
+            qx_large_blocks::adviseHugePages(vertices.data(), count * sizeof(Qx3DPoint));
             for (std::size_t i = 0; i < count;) {
                 const std::size_t most =
                     std::min(count - i, io.bufferedInChunk() / plainVertexBytes);

@@ -31,7 +31,7 @@ constexpr std::align_val_t granuleAlignment{QxElementPool::granuleBytes};
 // otherwise pay page by page on one thread.
 constexpr std::size_t touchedChunkBytes = std::size_t{4} << 20;
 constexpr std::size_t touchPageBytes = 4096;
-// Pages are faulted in by 2 MiB a step of the team.
+// Pages are faulted in by the huge page's worth (2 MiB) a step of the team.
 constexpr std::size_t touchUnitBytes = std::size_t{2} << 20;
 // Slots carved by one request from which whole granules are carved on all
 // threads (a team costs tens of microseconds).
@@ -58,7 +58,7 @@ bool populateChunkPages(char* base, std::size_t bytes) {
 // A large chunk's pages, faulted in by all threads together, each block of
 // pages by one call where the kernel can (small pages: about a sixth less
 // time than a fault a page), else by a write to each page. Blocks are cut on
-// 2 MiB borders, so that no two threads fault in one page table.
+// huge-page borders, so that no two threads fault in one huge page.
 void touchChunkPages(char* base, std::size_t bytes) {
     const auto units = static_cast<std::int64_t>((bytes + touchUnitBytes - 1) / touchUnitBytes);
     QxParallelFor::blocks(units, true, [base, bytes](std::int64_t begin, std::int64_t end) {
@@ -116,9 +116,9 @@ struct QxElementPool::Storage {
         const bool large = bytes >= touchedChunkBytes;
         char* base = nullptr;
         if (large) {
-            // A kept large block (its pages in place) or a new one, faulted
-            // in below by all threads. It goes back to the kept blocks with
-            // the storage.
+            // A kept large block (its pages in place) or a new one in huge
+            // pages: a page fault per 4 KiB would cost more than carving the
+            // records. It goes back to the kept blocks with the storage.
             base = static_cast<char*>(qx_large_blocks::allocateLarge(bytes));
         } else {
             base = static_cast<char*>(::operator new(bytes, granuleAlignment));

@@ -105,8 +105,12 @@ bool QxPixelRows<Channels>::createForOverwrite(int width, int height) {
     if (!imageLayout(width, height, Channels, stride, bytes)) {
         return false;
     }
+    // A large image (a texture, a rendering) is asked for in huge pages before
+    // its first write touches it: a fraction of the page faults.
     Storage pixels;
     pixels.reserve(bytes);
+    if (bytes >= qx_large_blocks::threshold)
+        qx_large_blocks::adviseHugePages(pixels.data(), bytes);
     pixels.resize(bytes);
     pixels_ = std::move(pixels);
     width_ = width;

@@ -7,6 +7,10 @@
 #include <mutex>
 #include <new>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 // The heaps are never destroyed: a tree kept in a static object (a cache of a
 // benchmark, a scene kept for the next render) may be made before the heap's
 // first use and so be destroyed after it at exit. The pool's chunks stay
@@ -79,6 +83,10 @@ private:
         if (!p) {
             throw std::bad_alloc();
         }
+#ifdef MADV_HUGEPAGE
+        // Advice only: without huge pages the block still works.
+        madvise(p, size, MADV_HUGEPAGE);
+#endif
         return p;
     }
 

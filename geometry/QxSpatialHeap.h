@@ -15,9 +15,9 @@
 std::pmr::memory_resource& qxSpatialHeap();
 
 // Upstream for the blocks of bulk builds, which touch hundreds of megabytes at
-// once: requests of 2 MiB and more are served in whole 2 MiB blocks (fresh
-// ones in the system's ordinary pages: see QxUninitialisedVector.h); smaller
-// ones go to the spatial heap.
+// once: requests of 2 MiB and more are served in whole 2 MiB pages that the
+// system is asked to back with huge pages (faulting such a block in 4 KiB pages
+// can cost more than the build itself); smaller ones go to the spatial heap.
 // Freed large blocks are kept for later builds, up to 1 GiB, until process
 // exit (this heap, too, is never destroyed). Thread-safe.
 std::pmr::memory_resource& qxSpatialBlockHeap();

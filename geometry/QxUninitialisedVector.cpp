@@ -36,10 +36,12 @@ Pool& pool() {
     return instance;
 }
 
-// Blocks from this size on are mappings of their own, aligned to 2 MiB (the
-// heap maps no larger block on its own): given back, they leave no hole in
-// the heap's free ranges. Smaller blocks come from the heap, which hands on
-// memory other arrays freed.
+// Blocks from this size on are mappings of their own, aligned to huge pages
+// (the heap maps no larger block on its own). From the heap, such a block
+// would be carved out of whatever free range is large enough, whose pages,
+// once given back and grown again, come one small page at a time; its own
+// mapping takes huge pages wherever the heap's free memory lies. Smaller
+// blocks come from the heap, which hands on memory other arrays freed.
 constexpr std::size_t ownMappingBytes = std::size_t{32} << 20;
 
 // Bytes of such mappings, in use or kept: the heap's own counters do not see
@@ -62,7 +64,7 @@ void* mapBlock(std::size_t bytes) {
     return reinterpret_cast<void*>(first);
 }
 
-// A block of `bytes` (a multiple of 2 MiB), aligned to 2 MiB.
+// A block of `bytes` (a multiple of the huge page), aligned to huge pages.
 void* newBlock(std::size_t bytes) {
     if (bytes >= ownMappingBytes)
         return mapBlock(bytes);
@@ -122,6 +124,8 @@ void* allocateLarge(std::size_t bytes) {
         return reused.first;
     }
     void* block = newBlock(rounded);
+    // Only advice: without transparent huge pages the block works the same.
+    madvise(block, rounded, MADV_HUGEPAGE);
     try {
         std::lock_guard lock(p.mutex);
         p.live.emplace(block, rounded);
@@ -130,6 +134,14 @@ void* allocateLarge(std::size_t bytes) {
         throw;
     }
     return block;
+}
+
+void adviseHugePages(void* base, std::size_t bytes) noexcept {
+    const auto start = reinterpret_cast<std::uintptr_t>(base);
+    const std::uintptr_t first = (start + hugePage - 1) / hugePage * hugePage;
+    const std::uintptr_t last = (start + bytes) / hugePage * hugePage;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 void freeLarge(void* block) noexcept {

@@ -1,13 +1,10 @@
 #pragma once
 // A std::vector whose resize leaves new elements of a trivial type
 // uninitialised: large work arrays that are written in full right after
-// (often in parallel) skip a pass of zeroing. Freed blocks of several
-// megabytes are kept (up to a bound) for the next large array, so a rebuild
-// after an edit reuses pages already in place. Fresh blocks take the kernel's
-// ordinary pages: a fault asking for a huge page may first wait for the
-// kernel to compact memory, or (in a virtual machine that gives free memory
-// back to its host) for the host to fill the whole 2 MiB again, which costs
-// several times the plain faults it saves. Thread-safe.
+// (often in parallel) skip a pass of zeroing. Blocks of several megabytes are
+// asked for in huge pages, which the kernel fills with a fraction of the page
+// faults, and freed ones are kept (up to a bound) for the next large array,
+// so a rebuild after an edit reuses pages already in place. Thread-safe.
 // Qt-free.
 
 #include <cstddef>
@@ -23,11 +20,14 @@ namespace qx_large_blocks {
 // Blocks of at least this many bytes come from allocateLarge.
 inline constexpr std::size_t threshold = std::size_t{4} << 20;
 // A kept block that fits (its pages past the request given back), or a new
-// one aligned to 2 MiB; throws std::bad_alloc.
+// one aligned to huge pages and advised to use them; throws std::bad_alloc.
 void* allocateLarge(std::size_t bytes);
 // Keeps the block for reuse, giving back the oldest kept ones beyond the
 // bound.
 void freeLarge(void* block) noexcept;
+// Asks for the whole 2 MiB pages inside [base, base + bytes) as huge pages
+// (advice only), for a large block that stays in use (no kept block).
+void adviseHugePages(void* base, std::size_t bytes) noexcept;
 
 } // namespace qx_large_blocks
 
@@ -121,8 +121,8 @@ template <typename T> struct QxLargeBlockAllocator {
 
 template <typename T> using QxLargeBlockVector = std::vector<T, QxLargeBlockAllocator<T>>;
 
-// A fixed array of trivial elements left uninitialised; a large one is held
-// as long as its owner, not kept.
+// A fixed array of trivial elements left uninitialised; a large one is
+// advised to use huge pages (it is held as long as its owner, not kept).
 template <typename T> struct QxLargeArrayDeleter {
     bool large = false;
     void operator()(T* p) const noexcept {
@@ -144,5 +144,6 @@ template <typename T> QxLargeArray<T> makeLargeArray(std::size_t n) {
     void* block = std::malloc(bytes);
     if (block == nullptr)
         throw std::bad_alloc();
+    qx_large_blocks::adviseHugePages(block, bytes);
     return QxLargeArray<T>(static_cast<T*>(block), QxLargeArrayDeleter<T>{true});
 }

@@ -2,9 +2,9 @@
 // The float arrays of a surface figure's drawing cache. An array is either
 // one of its own (new float[]) or a share of a block that the new arrays of
 // many figures split, taken in one allocation by a pass that tessellates them
-// together: a large block may be a kept one, its pages in place,
-// where two fresh heap arrays a figure pay a page fault every 4 KiB on their
-// first writes. The block goes back when its last array is dropped.
+// together: a large block comes in huge pages, where two fresh heap arrays a
+// figure pay a page fault every 4 KiB on their first writes. The block goes
+// back when its last array is dropped.
 
 #include <cstddef>
 #include <memory>

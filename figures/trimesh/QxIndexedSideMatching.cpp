@@ -24,10 +24,11 @@ int chunkCount(bool parallel) {
 template <typename T> using WorkList = QxHeapUninitialisedVector<T>;
 
 // Sizes the list to n elements, left uninitialised for the caller to write
-// in full.
+// in full; a large new one is asked for in huge pages before it is touched.
 template <typename T> void sizeList(WorkList<T>& list, std::size_t n) {
     list.clear();
     list.reserve(n);
+    qx_large_blocks::adviseHugePages(list.data(), n * sizeof(T));
     list.resize(n);
 }
 

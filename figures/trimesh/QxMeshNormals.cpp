@@ -532,6 +532,9 @@ void computeMeshNormals(const QxTriangleMesh& mesh, std::unique_ptr<float[]>& no
     // claimed by another worker gets the same group normal from that worker.
     QxUninitialisedVector<TriangleData> data(size);
     normals.reset(new float[size * 9]);
+    // First touched below, each corner written once: a large mesh's (36 MB for
+    // 10^6 triangles) take huge pages, a fraction of the page faults.
+    qx_large_blocks::adviseHugePages(normals.get(), size * 9 * sizeof(float));
     count = static_cast<std::uint32_t>(size * 9);
     float* out = normals.get();
 

@@ -83,11 +83,16 @@ void walkCorner(Face* start, int corner, std::size_t faceCount, Visit visit, IsO
 }
 
 // Room for `extra` more entries, growing geometrically so that many small
-// requests stay linear.
+// requests stay linear. A large list asks for huge pages: a soup's lists are
+// filled on one thread, one page fault per page otherwise.
 template <typename List> void growCapacity(List& list, std::size_t extra) {
     const std::size_t needed = list.size() + extra;
     if (needed > list.capacity()) {
         list.reserve(std::max(needed, 2 * list.capacity()));
+        const std::size_t bytes = list.capacity() * sizeof(typename List::value_type);
+        if (bytes >= qx_large_blocks::threshold) {
+            qx_large_blocks::adviseHugePages(list.data(), bytes);
+        }
     }
 }
 

@@ -89,8 +89,7 @@
 // the parameter's range needs det's sign, and tests it only where known).
 
 #include "geometry/Qx3DPoint.h"
-#include "geometry/QxUninitialisedVector.h"
-#include "render/accel/QxPageAlignedAllocator.h"
+#include "render/accel/QxHugePageAllocator.h"
 
 #include <cmath>
 #include <cstddef>
@@ -128,7 +127,7 @@ public:
         std::uint16_t count[width];
     };
     static_assert(sizeof(Node) == 256);
-    using NodeArray = std::vector<Node, QxPageAlignedAllocator<Node>>;
+    using NodeArray = std::vector<Node, QxHugePageAllocator<Node>>;
 
     QxTriangleBvh() = default;
     // Builds over the triangles (copied into the leaves' packets).

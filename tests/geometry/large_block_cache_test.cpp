@@ -1,7 +1,6 @@
 // The kept large blocks: a freed block serves the next array that fits it,
 // and holds no more resident pages than that array asks for.
 #include "geometry/QxLargeBlockCache.h"
-#include "geometry/QxSpatialHeap.h"
 #include "geometry/QxUninitialisedVector.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <vector>
 
 namespace {
@@ -107,66 +103,6 @@ TEST(QxLargeBlockCache, LargestBlocksAreMappingsGivenBackWhole) {
             std::vector<unsigned char> resident(first / page);
             EXPECT_NE(::mincore(const_cast<unsigned char*>(at), first, resident.data()), 0);
         }
-    }
-}
-
-// The flags of the mapping that holds p, as /proc/self/smaps lists them;
-// empty when no mapping holds it.
-std::string largeBlockTestMappingFlags(const void* p) {
-    const auto at = reinterpret_cast<std::uintptr_t>(p);
-    std::ifstream smaps("/proc/self/smaps");
-    std::string line;
-    bool inside = false;
-    while (std::getline(smaps, line)) {
-        std::uintptr_t from = 0;
-        std::uintptr_t to = 0;
-        char dash = 0;
-        std::istringstream range(line);
-        if (range >> std::hex >> from >> dash >> to && dash == '-') {
-            inside = from <= at && at < to;
-            continue;
-        }
-        if (inside && line.rfind("VmFlags:", 0) == 0)
-            return line.substr(8) + " ";
-    }
-    return {};
-}
-
-TEST(QxLargeBlockCache, FreshBlocksTakeOrdinaryPages) {
-    // A fault asking for a huge page may wait for the kernel to compact
-    // memory (or a virtual machine's host to back 2 MiB again): no fresh
-    // block, from the heap or a mapping of its own, asks for them.
-    struct Case {
-        const char* what;
-        std::size_t mib;
-    };
-    const Case cases[] = {{"array from the heap", 8},
-                          {"array of its own mapping", 40},
-                          {"spatial build block", 4},
-                          {"fixed array", 12}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        qx_large_blocks::releaseKept();
-        const std::size_t bytes = c.mib * kLargeBlockTestMiB;
-        const std::string kind = c.what;
-        std::string flags;
-        if (kind == "spatial build block") {
-            std::pmr::memory_resource& heap = qxSpatialBlockHeap();
-            void* block = heap.allocate(bytes, alignof(std::max_align_t));
-            std::memset(block, 1, bytes);
-            flags = largeBlockTestMappingFlags(block);
-            heap.deallocate(block, bytes, alignof(std::max_align_t));
-        } else if (kind == "fixed array") {
-            auto array = makeLargeArray<unsigned char>(bytes);
-            std::memset(array.get(), 1, bytes);
-            flags = largeBlockTestMappingFlags(array.get() + bytes / 2);
-        } else {
-            QxUninitialisedVector<unsigned char> array(bytes);
-            std::memset(array.data(), 1, array.size());
-            flags = largeBlockTestMappingFlags(array.data() + bytes / 2);
-        }
-        ASSERT_FALSE(flags.empty());
-        EXPECT_EQ(flags.find(" hg "), std::string::npos) << flags;
     }
 }
 

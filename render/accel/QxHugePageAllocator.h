@@ -1,19 +1,24 @@
 #pragma once
 // A std::vector allocator for the large arrays of the acceleration
-// structures: blocks of 1 MiB and more are 2 MiB aligned (they take the
-// system's ordinary pages: see QxUninitialisedVector.h); smaller blocks come
-// from operator new. Honours the element type's alignment.
+// structures: blocks of 1 MiB and more are 2 MiB aligned and marked for
+// transparent huge pages, so that filling them costs a few page faults
+// instead of one per 4 KiB (on virtual machines each fault is dear); smaller
+// blocks come from operator new. Honours the element type's alignment.
+
+#include "geometry/QxUninitialisedVector.h"
 
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
-template <class T> class QxPageAlignedAllocator {
+template <class T>
+class QxHugePageAllocator {
 public:
     using value_type = T;
 
-    QxPageAlignedAllocator() = default;
-    template <class U> QxPageAlignedAllocator(const QxPageAlignedAllocator<U>&) noexcept {}
+    QxHugePageAllocator() = default;
+    template <class U>
+    QxHugePageAllocator(const QxHugePageAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t n) {
         const std::size_t bytes = n * sizeof(T);
@@ -22,6 +27,7 @@ public:
             void* p = std::aligned_alloc(pageBytes, rounded);
             if (p == nullptr)
                 throw std::bad_alloc();
+            qx_large_blocks::adviseHugePages(p, rounded);
             return static_cast<T*>(p);
         }
         return static_cast<T*>(::operator new(bytes, std::align_val_t(alignof(T))));
@@ -33,7 +39,8 @@ public:
             ::operator delete(p, std::align_val_t(alignof(T)));
     }
 
-    template <class U> bool operator==(const QxPageAlignedAllocator<U>&) const noexcept {
+    template <class U>
+    bool operator==(const QxHugePageAllocator<U>&) const noexcept {
         return true;
     }
 
