@@ -44,6 +44,9 @@ constexpr QxTriangleBvh::ConstantRows makeConstantRows() {
     fill(rows.twoEps, 2.0f * eps);
     fill(rows.threeEps, 3.0f * eps);
     fill(rows.fourEps, 4.0f * eps);
+    for (int s = 0; s < 8; ++s)
+        for (int j = 0; j < 8; ++j)
+            rows.earlier[s][j] = j < s ? -1 : 0;
     return rows;
 }
 

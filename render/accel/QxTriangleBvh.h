@@ -324,6 +324,9 @@ public:
         // 1.001e-4, 2.001, 3, 2 eps, 3 eps and 4 eps.
         float delta[8], four[8], sixEps[8], least[8], relative[8], errorWeight[8], three[8],
             twoEps[8], threeEps[8], fourEps[8];
+        // placeBelowAvx2's: row s has -1 in the lanes of the slots before s,
+        // 0 in the rest.
+        std::int32_t earlier[8][8];
     };
     static const ConstantRows constantRows;
     // The children of node whose boxes the ray meets within [0, bound]:
@@ -550,12 +553,16 @@ private:
         return __builtin_popcount(static_cast<unsigned>(mask));
     }
     // How many of the slots in hits sort below slot on the walks' stack: a
-    // larger entry, or an equal one in an earlier slot.
+    // larger entry, or an equal one in an earlier slot. keys: the entries
+    // as placeKeys gives them (read on AVX2 only).
     template <bool avx2>
-    static int placeBelow(const float entry[width], int slot, int hits) {
+    static int placeBelow(const float entry[width], const std::int32_t keys[width], int slot,
+                          int hits) {
         if constexpr (avx2) {
-            return placeBelowAvx2(entry, slot, hits);
+            (void)entry;
+            return placeBelowAvx2(keys, slot, hits);
         } else {
+            (void)keys;
             const __m128 own = _mm_set1_ps(entry[slot]);
             const __m128 low = _mm_loadu_ps(entry), high = _mm_loadu_ps(entry + 4);
             const int greater = _mm_movemask_ps(_mm_cmpgt_ps(low, own)) |
@@ -565,14 +572,29 @@ private:
             return bitCount<false>(hits & (greater | (equal & ((1 << slot) - 1))));
         }
     }
-    [[gnu::target("avx2")]] static int placeBelowAvx2(const float entry[width], int slot,
+    // The entries of a node's met slots as integers in the same order: an
+    // entry met is +0, -0 or positive and finite (the planes of a used slot
+    // and the ray's numbers are finite, so no slab parameter is NaN, and the
+    // largest near parameter starts from +0), so adding +0 leaves its value
+    // and makes -0 +0, and the bits of a float not below +0 rise with it.
+    // Lanes not met are never compared.
+    [[gnu::target("avx2")]] static void placeKeys(const float entry[width],
+                                                  std::int32_t keys[width]) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(keys),
+                           _mm256_castps_si256(
+                               _mm256_add_ps(_mm256_loadu_ps(entry), _mm256_setzero_ps())));
+    }
+    // placeBelow in one compare: key j above key - 1 for an earlier slot j
+    // (at least as large) and above key for the rest (larger; never the
+    // slot itself). A key is never below 0, so key - 1 does not wrap.
+    [[gnu::target("avx2")]] static int placeBelowAvx2(const std::int32_t keys[width], int slot,
                                                        int hits) {
-        const __m256 own = _mm256_broadcast_ss(entry + slot);
-        const __m256 all = _mm256_loadu_ps(entry);
-        const int greater = _mm256_movemask_ps(_mm256_cmp_ps(all, own, _CMP_GT_OQ));
-        const int equal = _mm256_movemask_ps(_mm256_cmp_ps(all, own, _CMP_EQ_OQ));
-        return __builtin_popcount(
-            static_cast<unsigned>(hits & (greater | (equal & ((1 << slot) - 1)))));
+        const __m256i own = _mm256_add_epi32(
+            _mm256_set1_epi32(keys[slot]),
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(constantRows.earlier[slot])));
+        const __m256i all = _mm256_load_si256(reinterpret_cast<const __m256i*>(keys));
+        return __builtin_popcount(static_cast<unsigned>(
+            hits & _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(all, own)))));
     }
     // The slots of node that hold inner children (or nothing): a bit per
     // slot.
@@ -583,17 +605,16 @@ private:
     }
     // Pushes the children of node that the ray meets, the nearest last.
     template <bool avx2>
-    void pushChildren(const Node& node, const Ray& ray, float limit, Entry* stack,
-                      int& top) const;
+    void pushChildren(const Node& node, const Ray& ray, float limit, Entry*& top) const;
     // descend's ranking of n children (the slots of mask) onto the stack.
     template <int n, class Touch>
-    void placeByPairs(const Node& node, const float entry[width], int mask, Entry* stack, int& top,
+    void placeByPairs(const Node& node, const float entry[width], int mask, Entry*& top,
                       Entry& next, Touch& touch) const;
     // The same, but the nearest goes to next instead of the stack; false
     // when the ray meets no child.
     template <bool avx2, class Touch = NoTouch, class NodeRay = Ray>
-    bool descend(const Node& node, const NodeRay& ray, float limit, Entry* stack, int& top,
-                 Entry& next, Touch touch = {}) const;
+    bool descend(const Node& node, const NodeRay& ray, float limit, Entry*& top, Entry& next,
+                 Touch touch = {}) const;
     // The walks' bodies, and their AVX2 entries: those are flattened, so
     // that the AVX2 box test inlines into a body compiled for AVX2 (the
     // visitors inline there too; their arithmetic is the same on either).
@@ -735,8 +756,8 @@ private:
 };
 
 template <bool avx2, class Touch, class NodeRay>
-inline bool QxTriangleBvh::descend(const Node& node, const NodeRay& ray, float limit, Entry* stack,
-                                   int& top, Entry& next, Touch touch) const {
+inline bool QxTriangleBvh::descend(const Node& node, const NodeRay& ray, float limit, Entry*& top,
+                                   Entry& next, Touch touch) const {
     float entry[width];
     int mask = meetWith<avx2>(node, ray, limit, entry);
     if (mask == 0)
@@ -757,13 +778,13 @@ inline bool QxTriangleBvh::descend(const Node& node, const NodeRay& ray, float l
         const bool firstNearer = entry[first] < entry[second];
         const int nearer = firstNearer ? first : second;
         const int farther = firstNearer ? second : first;
-        stack[top++] = {node.child[farther], node.count[farther], entry[farther]};
+        *top++ = {node.child[farther], node.count[farther], entry[farther]};
         next = {node.child[nearer], node.count[nearer], entry[nearer]};
         if constexpr (touchLoads<Touch>) {
-            load(stack[top - 1], touch);
+            load(top[-1], touch);
             load(next, touch);
         } else {
-            prefetch(stack[top - 1]);
+            prefetch(top[-1]);
             prefetch(next);
             if (node.count[first] != 0)
                 touch(node.child[first], node.count[first]);
@@ -778,21 +799,24 @@ inline bool QxTriangleBvh::descend(const Node& node, const NodeRay& ray, float l
     // than the sort.)
     const int third = rest & (rest - 1);
     if ((third & (third - 1)) == 0) {
-        placeByPairs<3>(node, entry, mask, stack, top, next, touch);
+        placeByPairs<3>(node, entry, mask, top, next, touch);
         return true;
     }
     // Sorted by falling entry on the stack itself; equal entries keep the
     // slot order. Each child goes straight to its place: below it, the
     // children with a larger entry and those with an equal one in an
     // earlier slot (no data-dependent branches).
-    Entry* const base = stack + top;
+    Entry* const base = top;
     const int hits = mask;
+    alignas(32) std::int32_t keys[width];
+    if constexpr (avx2)
+        placeKeys(entry, keys);
     while (mask != 0) {
         const int slot = __builtin_ctz(static_cast<unsigned>(mask));
         mask &= mask - 1;
         const Entry f{node.child[slot], node.count[slot], entry[slot]};
         load(f, touch);
-        base[placeBelow<avx2>(entry, slot, hits)] = f;
+        base[placeBelow<avx2>(entry, keys, slot, hits)] = f;
     }
     const int n = bitCount<avx2>(hits);
     top += n - 1;
@@ -802,7 +826,7 @@ inline bool QxTriangleBvh::descend(const Node& node, const NodeRay& ray, float l
 
 template <int n, class Touch>
 inline void QxTriangleBvh::placeByPairs(const Node& node, const float entry[width], int mask,
-                                        Entry* stack, int& top, Entry& next, Touch& touch) const {
+                                        Entry*& top, Entry& next, Touch& touch) const {
     int childSlots[n], ranks[n] = {};
     for (int k = 0; k < n; ++k) {
         childSlots[k] = __builtin_ctz(static_cast<unsigned>(mask));
@@ -814,7 +838,7 @@ inline void QxTriangleBvh::placeByPairs(const Node& node, const float entry[widt
             ranks[j] += below;
             ranks[i] += 1 - below;
         }
-    Entry* const base = stack + top;
+    Entry* const base = top;
     int nearest = childSlots[0];
     for (int k = 0; k < n; ++k) {
         const int slot = childSlots[k];
@@ -830,10 +854,10 @@ inline void QxTriangleBvh::placeByPairs(const Node& node, const float entry[widt
 
 template <bool avx2>
 inline void QxTriangleBvh::pushChildren(const Node& node, const Ray& ray, float limit,
-                                             Entry* stack, int& top) const {
+                                        Entry*& top) const {
     Entry next;
-    if (descend<avx2>(node, ray, limit, stack, top, next))
-        stack[top++] = next;
+    if (descend<avx2>(node, ray, limit, top, next))
+        *top++ = next;
 }
 
 template <class Visit>
@@ -861,7 +885,9 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
     if (!(0.0f <= limit.value))
         return;
     Entry stack[stackSize];
-    int top = 0;
+    // One past the last entry (a pointer, not an index: no index arithmetic
+    // on the 12-byte entries).
+    Entry* top = stack;
     // The entry in hand; the stack's entries are taken nearest first, as if
     // the one in hand had been pushed last.
     Entry e{0u, 0u, 0.0f};
@@ -874,17 +900,17 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
             do {
                 bool met = false;
                 if constexpr (requires { visit.touchLeaf(0u, 0u); })
-                    met = descend<avx2>(nodes[e.child], nodeRay, limit.value, stack, top, e,
+                    met = descend<avx2>(nodes[e.child], nodeRay, limit.value, top, e,
                                         [&visit](std::uint32_t first, std::uint32_t count) {
                                             return visit.touchLeaf(first, count);
                                         });
                 else
-                    met = descend<avx2>(nodes[e.child], nodeRay, limit.value, stack, top, e);
+                    met = descend<avx2>(nodes[e.child], nodeRay, limit.value, top, e);
                 if (!met) {
                     do {
-                        if (top == 0)
+                        if (top == stack)
                             return;
-                        e = stack[--top];
+                        e = *--top;
                     } while (!(e.entry <= limit.value));
                 }
             } while (e.count == 0);
@@ -901,9 +927,9 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
                 // stack (which comes next unless the first's hits lower the
                 // bound below its entry): both packets filtered at once.
                 // (Both counts 1 to 4 in one comparison: a leaf's is never 0.)
-                if (pairs && top > 0 &&
-                    ((e.count - 1u) | (stack[top - 1].count - 1u)) < 4u) {
-                    const Entry other = stack[--top];
+                if (pairs && top != stack &&
+                    ((e.count - 1u) | (top[-1].count - 1u)) < 4u) {
+                    const Entry other = *--top;
                     SecondPacket second;
                     int kept = visit.openRangedPair(e.child / 4, other.child / 4, ray,
                                                     limit.value, second);
@@ -925,9 +951,9 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
                         }
                     }
                     do {
-                        if (top == 0)
+                        if (top == stack)
                             return;
-                        e = stack[--top];
+                        e = *--top;
                     } while (!(e.entry <= limit.value));
                     continue;
                 }
@@ -981,17 +1007,17 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
                     // With another such leaf next on the stack: both packets
                     // filtered at once, the second by the bound the first's
                     // hits leave, if its entry is still within it.
-                    if (top > 0 && stack[top - 1].count - 1u < 4u) {
-                        const Entry other = stack[--top];
+                    if (top != stack && top[-1].count - 1u < 4u) {
+                        const Entry other = *--top;
                         SecondPacket second;
                         handOut(p, candidatesAvx2(*packet, packets[other.child / 4], ray,
                                                   limit(bound), second));
                         if (other.entry <= limit.value)
                             handOut(other.child, second.candidates(limit(bound)));
                         do {
-                            if (top == 0)
+                            if (top == stack)
                                 return;
-                            e = stack[--top];
+                            e = *--top;
                         } while (!(e.entry <= limit.value));
                         continue;
                     }
@@ -1014,9 +1040,9 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
             }
         }
         do {
-            if (top == 0)
+            if (top == stack)
                 return;
-            e = stack[--top];
+            e = *--top;
         } while (!(e.entry <= limit.value));
     }
 }
@@ -1255,7 +1281,9 @@ bool QxTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& di
                 }
             }
         } else {
-            inHand = descend<avx2>(nodes[e.child], nodeRay, limit, stack, top, e);
+            Entry* end = stack + top;
+            inHand = descend<avx2>(nodes[e.child], nodeRay, limit, end, e);
+            top = static_cast<int>(end - stack);
             for (int j = below; j < top; ++j)
                 nearest[j + 1] = std::min(nearest[j], stack[j].entry);
         }
