@@ -47,6 +47,14 @@ constexpr QxTriangleBvh::ConstantRows makeConstantRows() {
     for (int s = 0; s < 8; ++s)
         for (int j = 0; j < 8; ++j)
             rows.earlier[s][j] = j < s ? -1 : 0;
+    for (int m = 0; m < 256; ++m) {
+        int n = 0;
+        for (int j = 0; j < 8; ++j)
+            rows.compressed[m][j] = 0;
+        for (int j = 0; j < 8; ++j)
+            if ((m >> j & 1) != 0)
+                rows.compressed[m][n++] = static_cast<std::uint8_t>(j);
+    }
     return rows;
 }
 

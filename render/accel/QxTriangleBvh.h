@@ -327,6 +327,9 @@ public:
         // placeBelowAvx2's: row s has -1 in the lanes of the slots before s,
         // 0 in the rest.
         std::int32_t earlier[8][8];
+        // pushInnerAvx2's: entry m lists the set bits of m from the lowest,
+        // a byte each (the rest 0).
+        std::uint8_t compressed[256][8];
     };
     static const ConstantRows constantRows;
     // The children of node whose boxes the ray meets within [0, bound]:
@@ -602,6 +605,31 @@ private:
         const __m128i counts = _mm_load_si128(reinterpret_cast<const __m128i*>(node.count));
         const __m128i zero = _mm_setzero_si128();
         return _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(counts, zero), zero));
+    }
+    // Pushes the children of node in the slots of inner from to, in slot
+    // order; how many. On AVX2 one row of eight is written at to (the
+    // stack has room for it past its last entry), the children of inner
+    // first: their slots' row of the compressed table picks them.
+    template <bool avx2>
+    static int pushInner(const Node& node, int inner, std::uint32_t* to) {
+        if constexpr (avx2) {
+            return pushInnerAvx2(node, inner, to);
+        } else {
+            int n = 0;
+            for (int m = inner; m != 0; m &= m - 1)
+                to[n++] = node.child[__builtin_ctz(static_cast<unsigned>(m))];
+            return n;
+        }
+    }
+    [[gnu::target("avx2")]] static int pushInnerAvx2(const Node& node, int inner,
+                                                      std::uint32_t* to) {
+        const __m256i picks = _mm256_cvtepu8_epi32(_mm_loadl_epi64(
+            reinterpret_cast<const __m128i*>(&constantRows.compressed[inner])));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                            _mm256_permutevar8x32_epi32(
+                                _mm256_load_si256(reinterpret_cast<const __m256i*>(node.child)),
+                                picks));
+        return __builtin_popcount(static_cast<unsigned>(inner));
     }
     // Pushes the children of node that the ray meets, the nearest last.
     template <bool avx2>
@@ -1116,7 +1144,8 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
                 return true;
         return false;
     };
-    std::uint32_t stack[stackSize];
+    // (Room for a full row of pushes past the last entry: see pushInner.)
+    std::uint32_t stack[stackSize + width];
     int top = 0;
     std::uint32_t e = 0;
     for (;;) {
@@ -1132,8 +1161,7 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
                 const int mask = meetWith<avx2>(node, nodeRay, limit.value, entry);
                 if (mask != 0) {
                     const int inner = mask & innerSlots(node);
-                    for (int m = inner; m != 0; m &= m - 1)
-                        stack[top++] = node.child[__builtin_ctz(static_cast<unsigned>(m))];
+                    top += pushInner<avx2>(node, inner, stack + top);
                     leaves = mask & ~inner;
                     if (leaves != 0) {
                         met = &node;
