@@ -49,6 +49,10 @@
 // one.)
 // Which of two triangles at the same t a nearest-hit visitor keeps is up to
 // it (the walk's order depends on the tree's layout).
+// The entry of a child met is +0, -0 or positive and finite (no slab
+// parameter of a used slot is NaN; the near side's maximum starts from +0):
+// so the nearest walk's AVX2 ranking compares entries plus +0 as integers,
+// which order as the floats do, ties included.
 //
 // The walks hand out only the triangles that the ray may meet: a float
 // ray/triangle test on a packet drops a triangle only when, with every
@@ -576,11 +580,12 @@ private:
         }
     }
     // The entries of a node's met slots as integers in the same order: an
-    // entry met is +0, -0 or positive and finite (the planes of a used slot
-    // and the ray's numbers are finite, so no slab parameter is NaN, and the
-    // largest near parameter starts from +0), so adding +0 leaves its value
-    // and makes -0 +0, and the bits of a float not below +0 rise with it.
-    // Lanes not met are never compared.
+    // entry met is +0, -0 or positive and finite (a used slot's planes and
+    // the inverses are finite, so a slab parameter, plane times inverse less
+    // a product that may be infinite, is never NaN; the largest near one
+    // starts from +0, and the far end caps it), so adding +0 leaves its
+    // value and makes -0 +0, and the bits of a float not below +0 rise with
+    // it. Lanes not met are never compared.
     [[gnu::target("avx2")]] static void placeKeys(const float entry[width],
                                                   std::int32_t keys[width]) {
         _mm256_store_si256(reinterpret_cast<__m256i*>(keys),
