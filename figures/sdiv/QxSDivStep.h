@@ -158,8 +158,11 @@ private:
     // The edge vertices a step makes (computeEdgePoints numbers them).
     std::size_t countEdgeVertices() const;
     void computeFacePoints();
-    // New vertex t of the slots, whole: its position, cusp flag and list links.
-    void placeNewVertex(std::size_t t, const Qx3DPoint& point, bool cusp) const;
+    // The vertex listed before new vertex slot t (the mesh's last one in place).
+    QxMeshVertex* vertexBefore(std::size_t t) const;
+    // A new vertex in its slot, whole: its position, cusp flag and list links.
+    static void placeNewVertex(void* slot, QxMeshVertex* prev, QxMeshVertex* next,
+                               const Qx3DPoint& point, bool cusp);
     // The sums of the vertex rules: sumFacePoints beside computeEdgePoints.
     void sumVertexRules();
     void sumFacePoints();
