@@ -648,64 +648,62 @@ void QxSDivStep::takeRecords() {
     });
 }
 
-// Both halves of every old half-edge, whole: in the quad of its corner k the
-// first half runs from corner k, the second one ends there in the quad of
-// corner k + 1. Every link comes from the work arrays, so the old records
-// can be rewritten in place while other threads work.
+// The two halves of old half-edge j, whole: `a` (the first half) and `b`
+// come with their cycle links, this adds the twins, the list links, the
+// origins and the crease flags. Every link comes from the work arrays, so
+// the old records can be rewritten in place while other threads work.
+void QxSDivStep::placeHalves(std::size_t j, QxSDivEdgeFields& a, QxSDivEdgeFields& b,
+                             QxMeshEdge* firstSpoke) const {
+    const auto self = static_cast<std::int32_t>(j);
+    QxSDivEdge* first = QxSDivMesh::sdivEdge(firstHalf(self));
+    void* const secondSlot = secondHalf(self);
+    b.origin = newVertex(static_cast<std::size_t>(slot_[j]));
+    b.crease = crease_[j] != 0;
+    if (const std::int32_t twin = twin_[j]; twin >= 0) {
+        a.twin = secondHalf(twin);
+        b.twin = firstHalf(twin);
+    }
+    a.listPrev = j > 0 ? secondHalf(self - 1) : nullptr;
+    a.listNext = static_cast<QxMeshEdge*>(secondSlot);
+    b.listPrev = first;
+    b.listNext = j + 1 < edges_.size() ? firstHalf(self + 1) : firstSpoke;
+    if (inPlace_) {
+        relinkSDivEdge(first, a);
+    } else {
+        const std::int32_t origin = originOf(j);
+        a.origin = origin >= 0 ? keptVertex(static_cast<std::size_t>(origin)) : nullptr;
+        a.crease = crease_[j] != 0;
+        placeSDivEdge(first, a);
+    }
+    placeSDivEdge(secondSlot, b);
+}
+
+// The halves of the half-edges in no cycle, which have no cycle links (the
+// others are written with their corner's quads, by buildQuads).
 void QxSDivStep::buildSplitHalves() {
-    const std::size_t edgeTotal = edges_.size();
     QxMeshEdge* const firstSpoke = cycle_.empty() ? nullptr : spokeIn(0);
-    const std::int64_t edgeLoop = count64(edgeTotal);
+    const std::int64_t edgeLoop = count64(edges_.size());
     QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kRecordItems, [&](std::int64_t jj) {
         const auto j = static_cast<std::size_t>(jj);
-        const auto self = static_cast<std::int32_t>(jj);
-        QxSDivEdge* first = QxSDivMesh::sdivEdge(firstHalf(self));
-        void* const secondSlot = secondHalf(self);
-        QxSDivEdgeFields a; // the first half's links
+        if (cornerOf_[j] >= 0) {
+            return;
+        }
+        QxSDivEdgeFields a;
         QxSDivEdgeFields b;
-        b.origin = newVertex(static_cast<std::size_t>(slot_[j]));
-        b.crease = crease_[j] != 0;
-        if (const std::int32_t twin = twin_[j]; twin >= 0) {
-            a.twin = secondHalf(twin);
-            b.twin = firstHalf(twin);
-        }
-        if (const std::int32_t f = faceOf_[j]; f >= 0) {
-            const auto i = static_cast<std::size_t>(f);
-            const std::size_t base = cornerBase_[i];
-            const std::size_t n = cornerCount(i);
-            const std::size_t k = static_cast<std::size_t>(cornerOf_[j]) - base;
-            const std::size_t before = k == 0 ? n - 1 : k - 1;
-            const std::size_t after = k + 1 == n ? 0 : k + 1;
-            a.next = spokeIn(base + k);
-            a.prev = secondHalf(cycle_[base + before]);
-            a.face = quad(base + k);
-            b.next = firstHalf(cycle_[base + after]);
-            b.prev = spokeOut(base + k);
-            b.face = quad(base + after);
-        }
-        a.listPrev = j > 0 ? secondHalf(self - 1) : nullptr;
-        a.listNext = static_cast<QxMeshEdge*>(secondSlot);
-        b.listPrev = first;
-        b.listNext = j + 1 < edgeTotal ? firstHalf(self + 1) : firstSpoke;
-        if (inPlace_) {
-            relinkSDivEdge(first, a);
-        } else {
-            const std::int32_t origin = originOf(j);
-            a.origin = origin >= 0 ? keptVertex(static_cast<std::size_t>(origin)) : nullptr;
-            a.crease = crease_[j] != 0;
-            placeSDivEdge(first, a);
-        }
-        placeSDivEdge(secondSlot, b);
+        placeHalves(j, a, b, firstSpoke);
     });
 }
 
 // Per face with corners: the spokes between the edge vertices and the centre,
-// and a quad per corner (corner k, edge vertex k, centre, edge vertex k - 1).
+// a quad per corner (corner k, edge vertex k, centre, edge vertex k - 1) and
+// the halves of the corners' half-edges, which link to those spokes and
+// quads: one pass writes every record of the face.
 void QxSDivStep::buildQuads() {
     const std::size_t edgeTotal = edges_.size();
     const std::size_t cornerTotal = cycle_.size();
     // After the edge vertices.
     const std::size_t centreBase = vertexSlots_.size() - newVertexBase_ - faces_.size();
+    QxMeshEdge* const firstSpoke = cornerTotal > 0 ? spokeIn(0) : nullptr;
     const std::int64_t faceLoop = count64(faces_.size());
     const bool worthTeam = faceLoop >= QxParallelWork::kCheapItems;
     // Blocks the scheduler cuts and idle threads steal: a thread another
@@ -794,6 +792,22 @@ void QxSDivStep::buildQuads() {
                 out.listNext = k + 1 < n ? ins[k + 1] : inAfter;
                 placeSDivEdge(ins[k], in);
                 placeSDivEdge(outs[k], out);
+                // The halves of the corner's half-edge: in the quad of corner
+                // k the first half runs from corner k, the second one ends
+                // there in the quad of corner k + 1. A half-edge named by two
+                // cycles (a damaged mesh) is the later corner's.
+                if (static_cast<std::size_t>(cornerOf_[half]) != c) {
+                    continue;
+                }
+                QxSDivEdgeFields a;
+                QxSDivEdgeFields b;
+                a.next = ins[k];
+                a.prev = secondHalf(cycle_[base + before]);
+                a.face = faceQuads[k];
+                b.next = firstHalf(cycle_[base + after]);
+                b.prev = outs[k];
+                b.face = faceQuads[after];
+                placeHalves(half, a, b, firstSpoke);
             }
             QxSDivFaceFields fields;
             fields.cornerCount = 4;
@@ -909,21 +923,29 @@ void QxSDivStep::releaseVertexWork() {
 void QxSDivStep::linkNewVertices() {
     if (!inPlace_) {
         const std::int64_t oldLoop = count64(newVertexBase_);
-        QxParallelFor::each(oldLoop, oldLoop >= QxParallelWork::kCheapItems, [&](std::int64_t ii) {
-            const auto i = static_cast<std::size_t>(ii);
-            const std::int32_t e = vertexEdge_[i];
-            keptVertex(i)->edge = e >= 0 ? firstHalf(e) : nullptr;
+        const bool worthTeam = oldLoop >= QxParallelWork::kCheapItems;
+        QxParallelFor::blocks(oldLoop, worthTeam, [&](std::int64_t begin, std::int64_t end) {
+            QxSDivSlotMap::Cursor slots(vertexSlots_, static_cast<std::size_t>(begin));
+            for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
+                const std::int32_t e = vertexEdge_[i];
+                static_cast<QxMeshVertex*>(slots.get())->edge = e >= 0 ? firstHalf(e) : nullptr;
+                slots.advance();
+            }
         });
     }
     const std::size_t centreBase = owners_.size();
     const std::int64_t vertexLoop = count64(vertexSlots_.size() - newVertexBase_);
     const bool worthTeam = vertexLoop >= QxParallelWork::kCheapItems;
-    QxParallelFor::each(vertexLoop, worthTeam, [&](std::int64_t ss) {
-        const auto s = static_cast<std::size_t>(ss);
-        if (s < centreBase) {
-            newVertex(s)->edge = secondHalf(owners_[s]);
-        } else if (const std::size_t i = s - centreBase; cornerCount(i) > 0) {
-            newVertex(s)->edge = spokeOut(cornerBase_[i]);
+    QxParallelFor::blocks(vertexLoop, worthTeam, [&](std::int64_t begin, std::int64_t end) {
+        QxSDivSlotMap::Cursor slots(vertexSlots_, newVertexBase_ + static_cast<std::size_t>(begin));
+        for (auto s = static_cast<std::size_t>(begin); s < static_cast<std::size_t>(end); ++s) {
+            auto* const v = static_cast<QxMeshVertex*>(slots.get());
+            slots.advance();
+            if (s < centreBase) {
+                v->edge = secondHalf(owners_[s]);
+            } else if (const std::size_t i = s - centreBase; cornerCount(i) > 0) {
+                v->edge = spokeOut(cornerBase_[i]);
+            }
         }
     });
     decltype(owners_)().swap(owners_);

@@ -15,6 +15,7 @@
 
 #include "figures/sdiv/QxSDivMesh.h"
 #include "figures/sdiv/QxSDivSlotMap.h"
+#include "figures/sdiv/QxSDivStepWrites.h"
 #include "geometry/QxUninitialisedVector.h"
 
 #include <cstddef>
@@ -181,6 +182,9 @@ private:
     // In place: the slots of the new half-edges and quads.
     void takeRecords();
     void linkNewVertices();
+    // Both halves of old half-edge j from their cycle links (see the file).
+    void placeHalves(std::size_t j, QxSDivEdgeFields& a, QxSDivEdgeFields& b,
+                     QxMeshEdge* firstSpoke) const;
     void buildSplitHalves();
     void buildQuads();
     void replaceLists();
