@@ -649,15 +649,18 @@ void QxSDivStep::takeRecords() {
 }
 
 // The two halves of old half-edge j, whole: `a` (the first half) and `b`
-// come with their cycle links, this adds the twins, the list links, the
-// origins and the crease flags. Every link comes from the work arrays, so
+// come with their cycle links and `b` with its origin (the edge vertex);
+// this adds the twins, the list links, the first half's origin and the
+// crease flags. Every link comes from the work arrays, so
 // the old records can be rewritten in place while other threads work.
-void QxSDivStep::placeHalves(std::size_t j, QxSDivEdgeFields& a, QxSDivEdgeFields& b,
-                             QxMeshEdge* firstSpoke) const {
+// Inlined into the quads' corner loop, where its fields stay in registers.
+[[gnu::always_inline]] inline void QxSDivStep::placeHalves(std::size_t j, QxSDivEdgeFields& a,
+                                                          QxSDivEdgeFields& b,
+                                                          QxMeshEdge* firstSpoke,
+                                                          std::int32_t origin) const {
     const auto self = static_cast<std::int32_t>(j);
     QxSDivEdge* first = QxSDivMesh::sdivEdge(firstHalf(self));
     void* const secondSlot = secondHalf(self);
-    b.origin = newVertex(static_cast<std::size_t>(slot_[j]));
     b.crease = crease_[j] != 0;
     if (const std::int32_t twin = twin_[j]; twin >= 0) {
         a.twin = secondHalf(twin);
@@ -670,7 +673,6 @@ void QxSDivStep::placeHalves(std::size_t j, QxSDivEdgeFields& a, QxSDivEdgeField
     if (inPlace_) {
         relinkSDivEdge(first, a);
     } else {
-        const std::int32_t origin = originOf(j);
         a.origin = origin >= 0 ? keptVertex(static_cast<std::size_t>(origin)) : nullptr;
         a.crease = crease_[j] != 0;
         placeSDivEdge(first, a);
@@ -690,7 +692,8 @@ void QxSDivStep::buildSplitHalves() {
         }
         QxSDivEdgeFields a;
         QxSDivEdgeFields b;
-        placeHalves(j, a, b, firstSpoke);
+        b.origin = newVertex(static_cast<std::size_t>(slot_[j]));
+        placeHalves(j, a, b, firstSpoke, inPlace_ ? -1 : originOf(j));
     });
 }
 
@@ -804,10 +807,11 @@ void QxSDivStep::buildQuads() {
                 a.next = ins[k];
                 a.prev = secondHalf(cycle_[base + before]);
                 a.face = faceQuads[k];
+                b.origin = in.origin; // the edge vertex
                 b.next = firstHalf(cycle_[base + after]);
                 b.prev = outs[k];
                 b.face = faceQuads[after];
-                placeHalves(half, a, b, firstSpoke);
+                placeHalves(half, a, b, firstSpoke, inPlace_ ? -1 : cornerVertex_[c]);
             }
             QxSDivFaceFields fields;
             fields.cornerCount = 4;

@@ -182,9 +182,10 @@ private:
     // In place: the slots of the new half-edges and quads.
     void takeRecords();
     void linkNewVertices();
-    // Both halves of old half-edge j from their cycle links (see the file).
+    // Both halves of old half-edge j from their cycle links (see the file);
+    // from a source `origin` is the number of the old vertex it starts at.
     void placeHalves(std::size_t j, QxSDivEdgeFields& a, QxSDivEdgeFields& b,
-                     QxMeshEdge* firstSpoke) const;
+                     QxMeshEdge* firstSpoke, std::int32_t origin) const;
     void buildSplitHalves();
     void buildQuads();
     void replaceLists();
