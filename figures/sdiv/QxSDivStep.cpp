@@ -307,7 +307,7 @@ void QxSDivStep::numberVertexEdges() {
     });
 }
 
-bool QxSDivStep::isListed(const QxMeshVertex* v) const {
+[[gnu::always_inline]] inline bool QxSDivStep::isListed(const QxMeshVertex* v) const {
     if (!v) {
         return false;
     }
@@ -315,7 +315,7 @@ bool QxSDivStep::isListed(const QxMeshVertex* v) const {
     return at < vertices_.size() && vertices_[at] == v;
 }
 
-std::int32_t QxSDivStep::originOf(std::size_t j) const {
+[[gnu::always_inline]] inline std::int32_t QxSDivStep::originOf(std::size_t j) const {
     if (const std::int32_t c = cornerOf_[j]; c >= 0) {
         return cornerVertex_[static_cast<std::size_t>(c)];
     }
@@ -496,7 +496,8 @@ void QxSDivStep::sumFacePoints() {
     }
 }
 
-void QxSDivStep::edgeEnds(std::size_t j, std::int32_t& from, std::int32_t& to) const {
+[[gnu::always_inline]] inline void QxSDivStep::edgeEnds(std::size_t j, std::int32_t& from,
+                                                       std::int32_t& to) const {
     if (const std::int32_t c = cornerOf_[j]; c >= 0) {
         const auto i = static_cast<std::size_t>(faceOf_[j]);
         const auto at = static_cast<std::size_t>(c);
@@ -508,12 +509,12 @@ void QxSDivStep::edgeEnds(std::size_t j, std::int32_t& from, std::int32_t& to) c
     }
 }
 
-bool QxSDivStep::isSharp(std::size_t j) const {
+[[gnu::always_inline]] inline bool QxSDivStep::isSharp(std::size_t j) const {
     return twin_[j] < 0 || crease_[j] != 0;
 }
 
 // Read while the old vertices still hold their positions.
-Qx3DPoint QxSDivStep::edgePoint(std::size_t j) const {
+[[gnu::always_inline]] inline Qx3DPoint QxSDivStep::edgePoint(std::size_t j) const {
     std::int32_t from = 0;
     std::int32_t to = 0;
     edgeEnds(j, from, to);
