@@ -38,6 +38,48 @@ public:
             (static_cast<unsigned __int128>(n) * reciprocal_) >> 64);
         return reinterpret_cast<void*>(runs_[run] + (n - run * runLength_) * slotSize_);
     }
+    // Slot i, then each one after it in turn (advance), by one addition a
+    // slot within a run instead of operator[]'s multiply: the passes that
+    // write records in slot order. Past the last slot it reads null.
+    class Cursor {
+    public:
+        Cursor(const QxSDivSlotMap& map, std::size_t i) : map_(&map), i_(i) {
+            if (i >= map.count_) {
+                return;
+            }
+            if (map.listed_) {
+                at_ = reinterpret_cast<std::uintptr_t>(map.list_[i]);
+                return;
+            }
+            const std::uint64_t n = i + map.pad_;
+            run_ = static_cast<std::size_t>(
+                (static_cast<unsigned __int128>(n) * map.reciprocal_) >> 64);
+            k_ = static_cast<std::size_t>(n - run_ * map.runLength_);
+            at_ = map.runs_[run_] + k_ * map.slotSize_;
+        }
+        void* get() const { return reinterpret_cast<void*>(at_); }
+        void advance() {
+            const QxSDivSlotMap& map = *map_;
+            if (++i_ >= map.count_) {
+                at_ = 0;
+            } else if (map.listed_) {
+                at_ = reinterpret_cast<std::uintptr_t>(map.list_[i_]);
+            } else if (++k_ < map.runLength_) {
+                at_ += map.slotSize_;
+            } else {
+                k_ = 0;
+                at_ = map.runs_[++run_];
+            }
+        }
+
+    private:
+        const QxSDivSlotMap* map_;
+        std::size_t i_;
+        std::size_t run_ = 0;
+        std::size_t k_ = 0;
+        std::uintptr_t at_ = 0;
+    };
+
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     // Whether the slots are kept as a list of addresses.

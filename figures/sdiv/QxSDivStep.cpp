@@ -307,7 +307,7 @@ void QxSDivStep::numberVertexEdges() {
     });
 }
 
-bool QxSDivStep::isListed(const QxMeshVertex* v) const {
+[[gnu::always_inline]] inline bool QxSDivStep::isListed(const QxMeshVertex* v) const {
     if (!v) {
         return false;
     }
@@ -315,7 +315,7 @@ bool QxSDivStep::isListed(const QxMeshVertex* v) const {
     return at < vertices_.size() && vertices_[at] == v;
 }
 
-std::int32_t QxSDivStep::originOf(std::size_t j) const {
+[[gnu::always_inline]] inline std::int32_t QxSDivStep::originOf(std::size_t j) const {
     if (const std::int32_t c = cornerOf_[j]; c >= 0) {
         return cornerVertex_[static_cast<std::size_t>(c)];
     }
@@ -407,22 +407,31 @@ void QxSDivStep::computeFacePoints() {
     }
     const std::size_t centreBase = newVertexBase_ + edgeVertexCount_;
     const std::int64_t faceLoop = count64(faces_.size());
-    QxParallelFor::each(faceLoop, faceLoop >= QxParallelWork::kCheapItems, [&](std::int64_t ii) {
-        const auto i = static_cast<std::size_t>(ii);
-        const std::size_t base = cornerBase_[i];
-        const std::size_t n = cornerCount(i);
-        Qx3DPoint point;
-        for (std::size_t k = 0; k < n; ++k) {
-            point += QxPolygonMesh::positionOf(
-                vertices_[static_cast<std::size_t>(cornerVertex_[base + k])]);
-        }
-        if (n > 0) {
-            point *= 1.0 / static_cast<double>(n);
-        }
-        if (inPlace_) {
-            facePoints_[i] = point;
-        } else {
-            placeNewVertex(centreBase + i, point, false);
+    const bool worthTeam = faceLoop >= QxParallelWork::kCheapItems;
+    QxParallelFor::blocks(faceLoop, worthTeam, [&](std::int64_t begin, std::int64_t end) {
+        // From a source the centres' slots walked in order (see buildNewVertices).
+        const std::size_t first = centreBase + static_cast<std::size_t>(begin);
+        QxSDivSlotMap::Cursor slots(vertexSlots_, inPlace_ ? vertexSlots_.size() : first);
+        QxMeshVertex* prev = inPlace_ ? nullptr : vertexBefore(first);
+        for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
+            const std::size_t base = cornerBase_[i];
+            const std::size_t n = cornerCount(i);
+            Qx3DPoint point;
+            for (std::size_t k = 0; k < n; ++k) {
+                point += QxPolygonMesh::positionOf(
+                    vertices_[static_cast<std::size_t>(cornerVertex_[base + k])]);
+            }
+            if (n > 0) {
+                point *= 1.0 / static_cast<double>(n);
+            }
+            if (inPlace_) {
+                facePoints_[i] = point;
+                continue;
+            }
+            auto* const slot = static_cast<QxMeshVertex*>(slots.get());
+            slots.advance();
+            placeNewVertex(slot, prev, static_cast<QxMeshVertex*>(slots.get()), point, false);
+            prev = slot;
         }
     });
 }
@@ -487,7 +496,8 @@ void QxSDivStep::sumFacePoints() {
     }
 }
 
-void QxSDivStep::edgeEnds(std::size_t j, std::int32_t& from, std::int32_t& to) const {
+[[gnu::always_inline]] inline void QxSDivStep::edgeEnds(std::size_t j, std::int32_t& from,
+                                                       std::int32_t& to) const {
     if (const std::int32_t c = cornerOf_[j]; c >= 0) {
         const auto i = static_cast<std::size_t>(faceOf_[j]);
         const auto at = static_cast<std::size_t>(c);
@@ -499,12 +509,12 @@ void QxSDivStep::edgeEnds(std::size_t j, std::int32_t& from, std::int32_t& to) c
     }
 }
 
-bool QxSDivStep::isSharp(std::size_t j) const {
+[[gnu::always_inline]] inline bool QxSDivStep::isSharp(std::size_t j) const {
     return twin_[j] < 0 || crease_[j] != 0;
 }
 
 // Read while the old vertices still hold their positions.
-Qx3DPoint QxSDivStep::edgePoint(std::size_t j) const {
+[[gnu::always_inline]] inline Qx3DPoint QxSDivStep::edgePoint(std::size_t j) const {
     std::int32_t from = 0;
     std::int32_t to = 0;
     edgeEnds(j, from, to);
@@ -639,72 +649,90 @@ void QxSDivStep::takeRecords() {
     });
 }
 
-// Both halves of every old half-edge, whole: in the quad of its corner k the
-// first half runs from corner k, the second one ends there in the quad of
-// corner k + 1. Every link comes from the work arrays, so the old records
-// can be rewritten in place while other threads work.
+// The two halves of old half-edge j, whole: `a` (the first half) and `b`
+// come with their cycle links and `b` with its origin (the edge vertex);
+// this adds the twins, the list links, the first half's origin and the
+// crease flags. Every link comes from the work arrays, so
+// the old records can be rewritten in place while other threads work.
+// Inlined into the quads' corner loop, where its fields stay in registers.
+[[gnu::always_inline]] inline void QxSDivStep::placeHalves(std::size_t j, QxSDivEdgeFields& a,
+                                                          QxSDivEdgeFields& b,
+                                                          QxMeshEdge* firstSpoke,
+                                                          std::int32_t origin) const {
+    const auto self = static_cast<std::int32_t>(j);
+    QxSDivEdge* first = QxSDivMesh::sdivEdge(firstHalf(self));
+    void* const secondSlot = secondHalf(self);
+    b.crease = crease_[j] != 0;
+    if (const std::int32_t twin = twin_[j]; twin >= 0) {
+        a.twin = secondHalf(twin);
+        b.twin = firstHalf(twin);
+    }
+    a.listPrev = j > 0 ? secondHalf(self - 1) : nullptr;
+    a.listNext = static_cast<QxMeshEdge*>(secondSlot);
+    b.listPrev = first;
+    b.listNext = j + 1 < edges_.size() ? firstHalf(self + 1) : firstSpoke;
+    if (inPlace_) {
+        relinkSDivEdge(first, a);
+    } else {
+        a.origin = origin >= 0 ? keptVertex(static_cast<std::size_t>(origin)) : nullptr;
+        a.crease = crease_[j] != 0;
+        placeSDivEdge(first, a);
+    }
+    placeSDivEdge(secondSlot, b);
+}
+
+// The halves of the half-edges in no cycle, which have no cycle links (the
+// others are written with their corner's quads, by buildQuads).
 void QxSDivStep::buildSplitHalves() {
-    const std::size_t edgeTotal = edges_.size();
     QxMeshEdge* const firstSpoke = cycle_.empty() ? nullptr : spokeIn(0);
-    const std::int64_t edgeLoop = count64(edgeTotal);
+    const std::int64_t edgeLoop = count64(edges_.size());
     QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kRecordItems, [&](std::int64_t jj) {
         const auto j = static_cast<std::size_t>(jj);
-        const auto self = static_cast<std::int32_t>(jj);
-        QxSDivEdge* first = QxSDivMesh::sdivEdge(firstHalf(self));
-        void* const secondSlot = secondHalf(self);
-        QxSDivEdgeFields a; // the first half's links
+        if (cornerOf_[j] >= 0) {
+            return;
+        }
+        QxSDivEdgeFields a;
         QxSDivEdgeFields b;
         b.origin = newVertex(static_cast<std::size_t>(slot_[j]));
-        b.crease = crease_[j] != 0;
-        if (const std::int32_t twin = twin_[j]; twin >= 0) {
-            a.twin = secondHalf(twin);
-            b.twin = firstHalf(twin);
-        }
-        if (const std::int32_t f = faceOf_[j]; f >= 0) {
-            const auto i = static_cast<std::size_t>(f);
-            const std::size_t base = cornerBase_[i];
-            const std::size_t n = cornerCount(i);
-            const std::size_t k = static_cast<std::size_t>(cornerOf_[j]) - base;
-            const std::size_t before = k == 0 ? n - 1 : k - 1;
-            const std::size_t after = k + 1 == n ? 0 : k + 1;
-            a.next = spokeIn(base + k);
-            a.prev = secondHalf(cycle_[base + before]);
-            a.face = quad(base + k);
-            b.next = firstHalf(cycle_[base + after]);
-            b.prev = spokeOut(base + k);
-            b.face = quad(base + after);
-        }
-        a.listPrev = j > 0 ? secondHalf(self - 1) : nullptr;
-        a.listNext = static_cast<QxMeshEdge*>(secondSlot);
-        b.listPrev = first;
-        b.listNext = j + 1 < edgeTotal ? firstHalf(self + 1) : firstSpoke;
-        if (inPlace_) {
-            relinkSDivEdge(first, a);
-        } else {
-            const std::int32_t origin = originOf(j);
-            a.origin = origin >= 0 ? keptVertex(static_cast<std::size_t>(origin)) : nullptr;
-            a.crease = crease_[j] != 0;
-            placeSDivEdge(first, a);
-        }
-        placeSDivEdge(secondSlot, b);
+        placeHalves(j, a, b, firstSpoke, inPlace_ ? -1 : originOf(j));
     });
 }
 
 // Per face with corners: the spokes between the edge vertices and the centre,
-// and a quad per corner (corner k, edge vertex k, centre, edge vertex k - 1).
+// a quad per corner (corner k, edge vertex k, centre, edge vertex k - 1) and
+// the halves of the corners' half-edges, which link to those spokes and
+// quads: one pass writes every record of the face.
 void QxSDivStep::buildQuads() {
     const std::size_t edgeTotal = edges_.size();
     const std::size_t cornerTotal = cycle_.size();
     // After the edge vertices.
     const std::size_t centreBase = vertexSlots_.size() - newVertexBase_ - faces_.size();
+    QxMeshEdge* const firstSpoke = cornerTotal > 0 ? spokeIn(0) : nullptr;
     const std::int64_t faceLoop = count64(faces_.size());
     const bool worthTeam = faceLoop >= QxParallelWork::kCheapItems;
     // Blocks the scheduler cuts and idle threads steal: a thread another
     // program holds up leaves the rest of the faces to the others.
     QxParallelFor::blocks(faceLoop, worthTeam, [&](std::int64_t begin, std::int64_t end) {
-        constexpr std::size_t kFamilyOnStack = 16;
-        QxSDivFace* familyOnStack[kFamilyOnStack];
+        // A face's spokes and quads, gathered once by walking the slots in
+        // order: each is read by three or four records of the face.
+        constexpr std::size_t kOnStack = 16;
+        QxSDivFace* familyOnStack[kOnStack];
+        QxMeshEdge* inOnStack[kOnStack];
+        QxMeshEdge* outOnStack[kOnStack];
+        QxMeshFace* quadOnStack[kOnStack];
         std::vector<QxSDivFace*> largeFamily; // a face of more corners
+        std::vector<QxMeshEdge*> largeIn;
+        std::vector<QxMeshEdge*> largeOut;
+        std::vector<QxMeshFace*> largeQuads;
+        const std::size_t firstCorner = cornerBase_[static_cast<std::size_t>(begin)];
+        QxSDivSlotMap::Cursor spokes(spokeSlots_, 2 * firstCorner);
+        // From a source the quads are the face slots in corner order.
+        QxSDivSlotMap::Cursor quads(faceSlots_, inPlace_ ? faceSlots_.size() : firstCorner);
+        // The spoke and the quad of the corner before the face's first.
+        QxMeshEdge* outBefore = firstCorner > 0 ? spokeOut(firstCorner - 1)
+                                : edgeTotal > 0 ? secondHalf(static_cast<std::int32_t>(edgeTotal) - 1)
+                                                : nullptr;
+        QxMeshFace* quadBefore = firstCorner > 0 ? quad(firstCorner - 1) : nullptr;
         for (std::int64_t ii = begin; ii < end; ++ii) {
             const auto i = static_cast<std::size_t>(ii);
             const std::size_t n = cornerCount(i);
@@ -714,37 +742,77 @@ void QxSDivStep::buildQuads() {
             QxSDivFace* old = faces_[i];
             const std::size_t base = cornerBase_[i];
             QxMeshVertex* centre = newVertex(centreBase + i);
+            QxSDivFace** family = familyOnStack;
+            QxMeshEdge** ins = inOnStack;
+            QxMeshEdge** outs = outOnStack;
+            QxMeshFace** faceQuads = quadOnStack;
+            if (n > kOnStack) {
+                largeFamily.resize(n);
+                largeIn.resize(n);
+                largeOut.resize(n);
+                largeQuads.resize(n);
+                family = largeFamily.data();
+                ins = largeIn.data();
+                outs = largeOut.data();
+                faceQuads = largeQuads.data();
+            }
+            for (std::size_t k = 0; k < n; ++k) {
+                ins[k] = static_cast<QxMeshEdge*>(spokes.get());
+                spokes.advance();
+                outs[k] = static_cast<QxMeshEdge*>(spokes.get());
+                spokes.advance();
+                if (inPlace_) {
+                    faceQuads[k] = quad(base + k);
+                } else {
+                    faceQuads[k] = static_cast<QxMeshFace*>(quads.get());
+                    quads.advance();
+                }
+            }
+            // The next face's first spoke and quad (null after the last).
+            QxMeshEdge* const inAfter = static_cast<QxMeshEdge*>(spokes.get());
+            QxMeshFace* const quadAfter = !inPlace_                 ? static_cast<QxMeshFace*>(quads.get())
+                                          : base + n < cornerTotal ? quad(base + n)
+                                                                    : nullptr;
             for (std::size_t k = 0; k < n; ++k) {
                 const std::size_t before = k == 0 ? n - 1 : k - 1;
                 const std::size_t after = k + 1 == n ? 0 : k + 1;
                 const std::size_t c = base + k;
-                void* const inSlot = spokeSlots_[2 * c];
-                void* const outSlot = spokeSlots_[2 * c + 1];
+                const std::size_t half = static_cast<std::size_t>(cycle_[c]);
                 QxSDivEdgeFields in;
-                in.origin =
-                    newVertex(static_cast<std::size_t>(slot_[static_cast<std::size_t>(cycle_[c])]));
-                in.twin = static_cast<QxMeshEdge*>(outSlot);
-                in.next = spokeOut(base + before);
+                in.origin = newVertex(static_cast<std::size_t>(slot_[half]));
+                in.twin = outs[k];
+                in.next = outs[before];
                 in.prev = firstHalf(cycle_[c]);
-                in.face = quad(c);
-                in.listPrev =
-                    c > 0 ? spokeOut(c - 1) : secondHalf(static_cast<std::int32_t>(edgeTotal) - 1);
-                in.listNext = static_cast<QxMeshEdge*>(outSlot);
+                in.face = faceQuads[k];
+                in.listPrev = k > 0 ? outs[k - 1] : outBefore;
+                in.listNext = outs[k];
                 QxSDivEdgeFields out;
                 out.origin = centre;
-                out.twin = static_cast<QxMeshEdge*>(inSlot);
+                out.twin = ins[k];
                 out.next = secondHalf(cycle_[c]);
-                out.prev = spokeIn(base + after);
-                out.face = quad(base + after);
-                out.listPrev = static_cast<QxMeshEdge*>(inSlot);
-                out.listNext = c + 1 < cornerTotal ? spokeIn(c + 1) : nullptr;
-                placeSDivEdge(inSlot, in);
-                placeSDivEdge(outSlot, out);
-            }
-            QxSDivFace** family = familyOnStack;
-            if (n > kFamilyOnStack) {
-                largeFamily.resize(n);
-                family = largeFamily.data();
+                out.prev = ins[after];
+                out.face = faceQuads[after];
+                out.listPrev = ins[k];
+                out.listNext = k + 1 < n ? ins[k + 1] : inAfter;
+                placeSDivEdge(ins[k], in);
+                placeSDivEdge(outs[k], out);
+                // The halves of the corner's half-edge: in the quad of corner
+                // k the first half runs from corner k, the second one ends
+                // there in the quad of corner k + 1. A half-edge named by two
+                // cycles (a damaged mesh) is the later corner's.
+                if (static_cast<std::size_t>(cornerOf_[half]) != c) {
+                    continue;
+                }
+                QxSDivEdgeFields a;
+                QxSDivEdgeFields b;
+                a.next = ins[k];
+                a.prev = secondHalf(cycle_[base + before]);
+                a.face = faceQuads[k];
+                b.origin = in.origin; // the edge vertex
+                b.next = firstHalf(cycle_[base + after]);
+                b.prev = outs[k];
+                b.face = faceQuads[after];
+                placeHalves(half, a, b, firstSpoke, inPlace_ ? -1 : cornerVertex_[c]);
             }
             QxSDivFaceFields fields;
             fields.cornerCount = 4;
@@ -753,10 +821,10 @@ void QxSDivStep::buildQuads() {
             for (std::size_t k = 0; k < n; ++k) {
                 const std::size_t c = base + k;
                 fields.edge = firstHalf(cycle_[c]);
-                fields.prev = c > 0 ? quad(c - 1) : nullptr;
-                fields.next = c + 1 < cornerTotal ? quad(c + 1) : nullptr;
+                fields.prev = k > 0 ? faceQuads[k - 1] : quadBefore;
+                fields.next = k + 1 < n ? faceQuads[k + 1] : quadAfter;
                 if (k > 0 || !inPlace_) {
-                    family[k] = placeSDivFace(quad(c), fields);
+                    family[k] = placeSDivFace(faceQuads[k], fields);
                     continue;
                 }
                 old->edge = fields.edge;
@@ -765,6 +833,8 @@ void QxSDivStep::buildQuads() {
                 old->next = fields.next;
                 family[k] = old;
             }
+            outBefore = outs[n - 1];
+            quadBefore = faceQuads[n - 1];
             if (inPlace_) {
                 old->scratch.reset();
             } else {
@@ -791,18 +861,25 @@ void QxSDivStep::buildNewVertices() {
     // From a source the centres are in place already (computeFacePoints).
     const std::int64_t vertexLoop = count64(inPlace_ ? vertexSlots_.size() : centreBase);
     const bool worthTeam = vertexLoop >= QxParallelWork::kCheapItems;
-    QxParallelFor::each(vertexLoop, worthTeam, [&](std::int64_t tt) {
-        const auto t = static_cast<std::size_t>(tt);
-        Qx3DPoint point;
-        if (t < copies) {
-            point = VertexSums::point(sums_[t].faceSum);
-        } else if (t < centreBase) {
-            point = edgePoint(static_cast<std::size_t>(owners_[t - copies]));
-        } else {
-            point = facePoints_[t - centreBase];
+    // The slots walked in order: each one is the next link of the one before.
+    QxParallelFor::blocks(vertexLoop, worthTeam, [&](std::int64_t begin, std::int64_t end) {
+        QxSDivSlotMap::Cursor slots(vertexSlots_, static_cast<std::size_t>(begin));
+        QxMeshVertex* prev = vertexBefore(static_cast<std::size_t>(begin));
+        for (auto t = static_cast<std::size_t>(begin); t < static_cast<std::size_t>(end); ++t) {
+            Qx3DPoint point;
+            if (t < copies) {
+                point = VertexSums::point(sums_[t].faceSum);
+            } else if (t < centreBase) {
+                point = edgePoint(static_cast<std::size_t>(owners_[t - copies]));
+            } else {
+                point = facePoints_[t - centreBase];
+            }
+            const bool cusp = t < copies && QxSDivMesh::sdivVertex(vertices_[t])->cusp;
+            auto* const slot = static_cast<QxMeshVertex*>(slots.get());
+            slots.advance();
+            placeNewVertex(slot, prev, static_cast<QxMeshVertex*>(slots.get()), point, cusp);
+            prev = slot;
         }
-        const bool cusp = t < copies && QxSDivMesh::sdivVertex(vertices_[t])->cusp;
-        placeNewVertex(t, point, cusp);
     });
     if (!inPlace_) {
         return;
@@ -817,15 +894,15 @@ void QxSDivStep::buildNewVertices() {
     });
 }
 
-void QxSDivStep::placeNewVertex(std::size_t t, const Qx3DPoint& point, bool cusp) const {
+QxMeshVertex* QxSDivStep::vertexBefore(std::size_t t) const {
+    return t > 0      ? static_cast<QxMeshVertex*>(vertexSlots_[t - 1])
+           : inPlace_ ? mesh_.lastVertex
+                      : nullptr;
+}
+
+void QxSDivStep::placeNewVertex(void* slot, QxMeshVertex* prev, QxMeshVertex* next,
+                                const Qx3DPoint& point, bool cusp) {
     // Every field first, then the record (see QxSDivStepWrites.h).
-    const std::size_t total = vertexSlots_.size();
-    void* const slot = vertexSlots_[t];
-    QxMeshVertex* const prev = t > 0      ? static_cast<QxMeshVertex*>(vertexSlots_[t - 1])
-                               : inPlace_ ? mesh_.lastVertex
-                                          : nullptr;
-    QxMeshVertex* const next =
-        t + 1 < total ? static_cast<QxMeshVertex*>(vertexSlots_[t + 1]) : nullptr;
     QxSDivVertex* v = QxSDivMesh::placeVertex(slot);
     v->position.assign(point);
     v->prev = prev;
@@ -851,21 +928,29 @@ void QxSDivStep::releaseVertexWork() {
 void QxSDivStep::linkNewVertices() {
     if (!inPlace_) {
         const std::int64_t oldLoop = count64(newVertexBase_);
-        QxParallelFor::each(oldLoop, oldLoop >= QxParallelWork::kCheapItems, [&](std::int64_t ii) {
-            const auto i = static_cast<std::size_t>(ii);
-            const std::int32_t e = vertexEdge_[i];
-            keptVertex(i)->edge = e >= 0 ? firstHalf(e) : nullptr;
+        const bool worthTeam = oldLoop >= QxParallelWork::kCheapItems;
+        QxParallelFor::blocks(oldLoop, worthTeam, [&](std::int64_t begin, std::int64_t end) {
+            QxSDivSlotMap::Cursor slots(vertexSlots_, static_cast<std::size_t>(begin));
+            for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
+                const std::int32_t e = vertexEdge_[i];
+                static_cast<QxMeshVertex*>(slots.get())->edge = e >= 0 ? firstHalf(e) : nullptr;
+                slots.advance();
+            }
         });
     }
     const std::size_t centreBase = owners_.size();
     const std::int64_t vertexLoop = count64(vertexSlots_.size() - newVertexBase_);
     const bool worthTeam = vertexLoop >= QxParallelWork::kCheapItems;
-    QxParallelFor::each(vertexLoop, worthTeam, [&](std::int64_t ss) {
-        const auto s = static_cast<std::size_t>(ss);
-        if (s < centreBase) {
-            newVertex(s)->edge = secondHalf(owners_[s]);
-        } else if (const std::size_t i = s - centreBase; cornerCount(i) > 0) {
-            newVertex(s)->edge = spokeOut(cornerBase_[i]);
+    QxParallelFor::blocks(vertexLoop, worthTeam, [&](std::int64_t begin, std::int64_t end) {
+        QxSDivSlotMap::Cursor slots(vertexSlots_, newVertexBase_ + static_cast<std::size_t>(begin));
+        for (auto s = static_cast<std::size_t>(begin); s < static_cast<std::size_t>(end); ++s) {
+            auto* const v = static_cast<QxMeshVertex*>(slots.get());
+            slots.advance();
+            if (s < centreBase) {
+                v->edge = secondHalf(owners_[s]);
+            } else if (const std::size_t i = s - centreBase; cornerCount(i) > 0) {
+                v->edge = spokeOut(cornerBase_[i]);
+            }
         }
     });
     decltype(owners_)().swap(owners_);

@@ -15,6 +15,7 @@
 
 #include "figures/sdiv/QxSDivMesh.h"
 #include "figures/sdiv/QxSDivSlotMap.h"
+#include "figures/sdiv/QxSDivStepWrites.h"
 #include "geometry/QxUninitialisedVector.h"
 
 #include <cstddef>
@@ -158,8 +159,11 @@ private:
     // The edge vertices a step makes (computeEdgePoints numbers them).
     std::size_t countEdgeVertices() const;
     void computeFacePoints();
-    // New vertex t of the slots, whole: its position, cusp flag and list links.
-    void placeNewVertex(std::size_t t, const Qx3DPoint& point, bool cusp) const;
+    // The vertex listed before new vertex slot t (the mesh's last one in place).
+    QxMeshVertex* vertexBefore(std::size_t t) const;
+    // A new vertex in its slot, whole: its position, cusp flag and list links.
+    static void placeNewVertex(void* slot, QxMeshVertex* prev, QxMeshVertex* next,
+                               const Qx3DPoint& point, bool cusp);
     // The sums of the vertex rules: sumFacePoints beside computeEdgePoints.
     void sumVertexRules();
     void sumFacePoints();
@@ -178,6 +182,10 @@ private:
     // In place: the slots of the new half-edges and quads.
     void takeRecords();
     void linkNewVertices();
+    // Both halves of old half-edge j from their cycle links (see the file);
+    // from a source `origin` is the number of the old vertex it starts at.
+    void placeHalves(std::size_t j, QxSDivEdgeFields& a, QxSDivEdgeFields& b,
+                     QxMeshEdge* firstSpoke, std::int32_t origin) const;
     void buildSplitHalves();
     void buildQuads();
     void replaceLists();

@@ -2,8 +2,8 @@
 // one request to the pool would hand out i-th, whether the pool carves its
 // granules from the start, from the middle of one, from a reserved block or
 // hands out released slots first; runs of consecutive slots are kept
-// compactly, any other order as a list; a failing request gives back every
-// slot it took.
+// compactly, any other order as a list; a cursor walks the slots in order
+// from any one of them; a failing request gives back every slot it took.
 #include "figures/sdiv/QxSDivSlotMap.h"
 
 #include "geometry/QxElementPool.h"
@@ -31,6 +31,18 @@ struct PoolCase {
 
 void PrintTo(const PoolCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+// The slots a cursor from slot `start` walks to the end of the map and
+// one past it (null), against the list of the slots handed out.
+void expectCursorWalk(const QxSDivSlotMap& map, const std::vector<void*>& slots,
+                      std::size_t start) {
+    QxSDivSlotMap::Cursor cursor(map, start);
+    for (std::size_t i = start; i < slots.size(); ++i) {
+        ASSERT_EQ(cursor.get(), slots[i]) << "slot " << i << " from " << start;
+        cursor.advance();
+    }
+    EXPECT_EQ(cursor.get(), nullptr) << "past the end from " << start;
 }
 
 class SDivSlotMapPoolTest : public testing::TestWithParam<PoolCase> {};
@@ -81,6 +93,9 @@ TEST_P(SDivSlotMapPoolTest, MapsEverySlotInTheOrderOfOneRequest) {
         }
     }
     EXPECT_EQ(wrong, 0u);
+    for (const std::size_t start : {std::size_t{0}, std::size_t{1}, c.count / 3, c.count - 1}) {
+        expectCursorWalk(map, handedOut, start);
+    }
     for (void* slot : handedOut) {
         QxElementPool::release(slot);
     }
@@ -150,6 +165,9 @@ TEST_P(SDivSlotMapRunsTest, KeepsRunsOfOneLengthCompactAndListsTheRest) {
     EXPECT_EQ(map.listed(), !c.compact);
     for (std::size_t i = 0; i < count; ++i) {
         ASSERT_EQ(map[i], slots[i]) << "slot " << i;
+    }
+    for (std::size_t start = 0; start < count; ++start) {
+        expectCursorWalk(map, slots, start);
     }
 }
 
