@@ -111,7 +111,9 @@ QxCameraFrame* Qx3DViewManager::makeCameraWindow(QWidget* pane) {
         }
         frame->view().copyMainViewCamera();
     } catch (...) {
-        delete frame;
+        // Deleted by the event loop, as a discarded pane.
+        std::erase(cameraWindows, frame);
+        frame->deleteLater();
         throw;
     }
     return frame;
