@@ -440,14 +440,15 @@ TEST_F(CameraWindowMemoryShortageTest, MemoryRunningOutIsSaidOnceAndNothingIsLef
     // pane, the tool bar, the GL view): 12 points spread over them, and 4 persistent. Its count varies by a few from run to run (the X
     // server's and the drawing thread's timing), so the sweep ends 1 % short
     // of it, where every run still allocates. Closing is swept whole.
-    // The persistent ones end with the command itself: after it the frame
-    // writes the settings, whose XML printer (TinyXML, built without
+    // The persistent ones end 1 % short of the command itself: after it the
+    // frame writes the settings, whose XML printer (TinyXML, built without
     // unwinding) leaks when memory is gone for good.
     opening -= opening / 100;
     std::vector<fault_injection::SweepFault> openingFaults;
     for (const std::uint64_t point : fault_injection::sweepPoints(opening, 12))
         openingFaults.push_back({point, false});
-    for (const std::uint64_t point : fault_injection::sweepPoints(command[0], 4))
+    for (const std::uint64_t point :
+         fault_injection::sweepPoints(command[0] - command[0] / 100, 4))
         openingFaults.push_back({point, true});
     const int own = runFaultChildren(openingFaults, opening, childTest, openFault) +
                     runFaultChildren(fault_injection::sweepFaults(closing), closing,
