@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/QxProfile.h"
+#include "view/Qx3DViewManager.h"
 #include "view/QxCameraFrame.h"
 
 #include <QSettings>
@@ -13,13 +14,20 @@
 Qx3DViewFramePane* CMainFrame::createCameraPane(int number) {
     const int id = cameraPaneIdBase + number;
     auto* framePane = new Qx3DViewFramePane(id, QStringLiteral("ミニ3D"), this);
-    framePane->setProperty(cameraPaneIdProperty, id);
-    // Hidden before it floats, as the other panes (CMainFrame::createPanes).
-    framePane->hide();
-    addDockWidget(Qt::RightDockWidgetArea, framePane);
-    framePane->setFloating(true);
-    framePane->setGeometry(50, 50, 150, 150);
-    appendCameraPane(framePane);
+    try {
+        framePane->setProperty(cameraPaneIdProperty, id);
+        // Hidden before it floats, as the other panes (CMainFrame::createPanes).
+        framePane->hide();
+        addDockWidget(Qt::RightDockWidgetArea, framePane);
+        framePane->setFloating(true);
+        framePane->setGeometry(50, 50, 150, 150);
+        appendCameraPane(framePane);
+    } catch (...) {
+        // Memory ran out: no pane is left behind, listed or not (see
+        // Qx3DViewManagerCameraWindows.cpp).
+        manager->discardCameraPane(framePane);
+        throw;
+    }
     return framePane;
 }
 

@@ -148,12 +148,21 @@ bool CMainFrame::OnCommand(int id) {
     }
     if (!alive)
         return true;
-    if (ran && !closing) {
-        recordHistory(id);
-        // An option a command changed is on disk before anything can crash.
-        app.saveSettingsIfChanged();
+    // What follows a command that ran (the history bar, the settings on
+    // disk, the states) may run out of memory too: said here, for the
+    // exception must not leave through the action's frames in Qt, which
+    // are built without unwinding and would leave their own state behind.
+    try {
+        if (ran && !closing) {
+            recordHistory(id);
+            // An option a command changed is on disk before anything can crash.
+            app.saveSettingsIfChanged();
+        }
+        updateCommandStates();
+    } catch (const std::bad_alloc&) {
+        if (QxDocumentPrompts* prompts = doc.prompts())
+            prompts->showError(outOfMemoryMessage);
     }
-    updateCommandStates();
     return ran;
 }
 

@@ -170,6 +170,9 @@ public:
     // A new window inside `pane`: the main view's display settings and
     // camera, appended to the list.
     QxCameraFrame* makeCameraWindow(QWidget* pane);
+    // Takes away a camera pane that memory ran out in the making of (out of
+    // every list already): see Qx3DViewManagerCameraWindows.cpp.
+    void discardCameraPane(QWidget* pane) noexcept;
     // The views of the camera windows in list order; visibleOnly skips the
     // hidden ones.
     std::vector<QxCameraFrameView*> cameraViews(bool visibleOnly = false) const;
@@ -315,6 +318,8 @@ public:
     // ---- Fields ----
     CMy3DViewDoc* doc = nullptr;
     int maxCameraWindows = 1;
+    // A discarded camera pane not yet given to the event loop.
+    QWidget* waitingCameraPane = nullptr;
     QxToolWindows tools;
     int modeNumber = 0;
     int secondaryModeNumber = 0;

@@ -1,6 +1,18 @@
 // The mini camera windows: command 33187 and its update rule, the windows of
 // the panes the frame restored, the copy of the main view's display settings
 // and the engines the "then each camera window" visits walk.
+//
+// Memory running out while 33187 makes a new window takes the command back
+// whole before the frame's guard says so: the drawing lock is released, the
+// frame's list of panes is refilled as it was (within the room it already
+// had: nothing is allocated), the new window leaves the manager's list and
+// its pane is discarded with it, as the frame discards a pane it could not
+// finish. A discarded pane is hidden and deleted by the event loop, not at
+// once: a widget's destructor tells its parent, which allocates, and a
+// destructor that runs out of memory ends the program. When even the hiding
+// or the deletion's event finds no memory, the pane waits, out of every
+// list, for the next 33187 or discard to try again. A window is listed only
+// once its end takes it out of the list.
 #include "view/Qx3DViewManager.h"
 
 #include "document/CMy3DViewDoc.h"
@@ -16,8 +28,10 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <new>
 #include <numbers>
 #include <set>
+#include <utility>
 
 namespace {
 void changeCameraDisplay(QxGLViewEngine& engine, const std::function<void()>& change) {
@@ -81,18 +95,27 @@ std::vector<QxCameraFrameView*> Qx3DViewManager::cameraViews(bool visibleOnly) c
 
 QxCameraFrame* Qx3DViewManager::makeCameraWindow(QWidget* pane) {
     auto* frame = new QxCameraFrame(this, pane);
-    if (Qx3DView* main = getMainView(); main && main->engine)
-        copyCameraDisplaySettings(*main->engine, frame->view().engine());
-    cameraWindows.push_back(frame);
-    // A pane closed with its window takes the window out of the list.
-    connect(frame, &QObject::destroyed, this, [this, frame] {
+    try {
+        if (Qx3DView* main = getMainView(); main && main->engine)
+            copyCameraDisplaySettings(*main->engine, frame->view().engine());
+        // A pane closed with its window takes the window out of the list;
+        // connected before the window is listed, so that a listed window is
+        // always taken out.
+        connect(frame, &QObject::destroyed, this, [this, frame] {
+            std::erase(cameraWindows, frame);
+        });
+        cameraWindows.push_back(frame);
+        if (doc) {
+            doc->setSceneChanged();
+            doc->setTexturesChanged();
+        }
+        frame->view().copyMainViewCamera();
+    } catch (...) {
+        // Deleted by the event loop, as a discarded pane.
         std::erase(cameraWindows, frame);
-    });
-    if (doc) {
-        doc->setSceneChanged();
-        doc->setTexturesChanged();
+        frame->deleteLater();
+        throw;
     }
-    frame->view().copyMainViewCamera();
     return frame;
 }
 
@@ -106,7 +129,25 @@ void Qx3DViewManager::createCameraWindowsInPanes() {
     }
 }
 
+void Qx3DViewManager::discardCameraPane(QWidget* pane) noexcept {
+    for (QWidget* discarded : {std::exchange(waitingCameraPane, nullptr), pane}) {
+        if (!discarded)
+            continue;
+        try {
+            discarded->hide();
+            discarded->deleteLater();
+        } catch (const std::bad_alloc&) {
+            // One waits; a second one left now stays hidden or not until
+            // the frame goes.
+            if (!waitingCameraPane)
+                waitingCameraPane = discarded;
+        }
+    }
+}
+
 void Qx3DViewManager::OnShowMini3DView() {
+    if (waitingCameraPane)
+        discardCameraPane(nullptr);
     if (doc)
         doc->setSceneChanged();
     const std::vector<QWidget*> panes =
@@ -137,22 +178,40 @@ void Qx3DViewManager::OnShowMini3DView() {
     while (used.count(number))
         ++number;
 
+    QWidget* pane = nullptr;
     lockDrawing();
-    QWidget* pane = cameraPaneMaker(number);
+    try {
+        pane = cameraPaneMaker(number);
+    } catch (...) {
+        unlockDrawing();
+        throw;
+    }
     unlockDrawing();
     if (!pane)
         return;
-    QxCameraFrame* frame = makeCameraWindow(pane);
-    frame->resize(std::max(1, width() / 4), std::max(1, height() / 4) + 18);
-    if (cameraPaneContent)
-        cameraPaneContent(pane, frame);
-    // Right edge at the view manager's right edge, top at its top.
-    QWidget* floating = pane->window();
-    const QPoint topRight = mapToGlobal(QPoint(width(), 0));
-    floating->move(topRight.x() - floating->frameGeometry().width(), topRight.y());
-    pane->show();
-    pane->raise();
-    redraw(false);
+    try {
+        QxCameraFrame* frame = makeCameraWindow(pane);
+        frame->resize(std::max(1, width() / 4), std::max(1, height() / 4) + 18);
+        if (cameraPaneContent)
+            cameraPaneContent(pane, frame);
+        // Right edge at the view manager's right edge, top at its top.
+        QWidget* floating = pane->window();
+        const QPoint topRight = mapToGlobal(QPoint(width(), 0));
+        floating->move(topRight.x() - floating->frameGeometry().width(), topRight.y());
+        pane->show();
+        pane->raise();
+        redraw(false);
+    } catch (...) {
+        if (cameraPanesClear)
+            cameraPanesClear();
+        if (cameraPaneAppend)
+            for (QWidget* kept : panes)
+                cameraPaneAppend(kept);
+        std::erase_if(cameraWindows,
+                      [pane](const QxCameraFrame* made) { return pane->isAncestorOf(made); });
+        discardCameraPane(pane);
+        throw;
+    }
     sayIfShortOfThreads(this, cameraWindows, pane);
 }
 

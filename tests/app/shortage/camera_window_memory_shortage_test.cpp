@@ -1,0 +1,460 @@
+// Memory running out while the frame's own action 33187 opens the mini camera
+// window (a new floating pane, the window and its GL view) and while it closes
+// it again: every allocation of each run is refused once and also with every
+// later one, each fault in a child process of its own (see
+// startup_fault_support.h). The command comes back: the shortage is said
+// once and nothing of a half-made window is left, or the window opens (or
+// closes) whole; the document is unchanged and saves, the window opens once
+// memory is back, and the editing views keep their cameras, drawing lock and
+// pictures.
+//
+// The action runs the command through Qt's signal frames, which are above the
+// command's guard: a refusal counts as made under Qt's frames only when one of
+// Qt's frames lies between it and the command (the frames its stack does not
+// share with the command's first call back to the frame).
+
+#include "app/CMainFrame.h"
+#include "app/CMy3DViewApp.h"
+#include "document/CMy3DViewDoc.h"
+#include "document/QxOutOfMemory.h"
+#include "document/QxResourceShortage.h"
+#include "exchange/QxFileMenuCommands.h"
+#include "figures/basic/QxPointFigure.h"
+#include "geometry/QxCamera.h"
+#include "tests/app/program_startup_fixture.h"
+#include "tests/app/recording_prompts.h"
+#include "tests/app/shortage/startup_fault_support.h"
+#include "tests/app/view_redraw_support.h"
+#include "tests/support/fault_exemption.h"
+#include "tests/support/fault_injection.h"
+#include "view/Qx3DView.h"
+#include "view/Qx3DViewManager.h"
+#include "view/QxCameraFrame.h"
+#include "view/QxCameraFrameView.h"
+#include "view/QxCommandRegistry.h"
+#include "view/QxDialogMessage.h"
+#include "view/QxGLViewEngine.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+#include <execinfo.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The stack of the command's first call back to the frame (the camera panes'
+// source), taken while the command runs.
+struct CommandStack {
+    void* frames[128] = {};
+    int depth = 0;
+};
+CommandStack& commandStack() {
+    static CommandStack stack;
+    return stack;
+}
+
+bool isQtFrame(void* frame) {
+    Dl_info info{};
+    return dladdr(frame, &info) != 0 && info.dli_fname != nullptr &&
+           std::strstr(info.dli_fname, "libQt6") != nullptr;
+}
+
+bool& refusedUnderQt() {
+    static bool refused = false;
+    return refused;
+}
+
+// Marks a refusal with one of Qt's frames between it and the command.
+void noteRefusalUnderCommand() {
+    void* frames[128];
+    const int depth = backtrace(frames, 128);
+    const CommandStack& command = commandStack();
+    int own = depth - 1;
+    for (int shared = command.depth - 1; own >= 0 && shared >= 0 && frames[own] ==
+                                                                     command.frames[shared];
+         --own, --shared) {
+    }
+    for (int i = 0; i <= own; ++i) {
+        if (isQtFrame(frames[i])) {
+            // Qt may be left waiting for ever on a lock the exception left
+            // held (its image readers' loader): the process then ends by a
+            // signal, as one that Qt ends.
+            if (!refusedUnderQt())
+                ::alarm(10);
+            refusedUnderQt() = true;
+            [[maybe_unused]] const ssize_t n =
+                ::write(STDOUT_FILENO, throughQtMark, sizeof throughQtMark - 1);
+            return;
+        }
+    }
+}
+
+// The messages, recorded even while every allocation is refused (the real
+// screen side would still show them).
+class ExemptRecordingPrompts : public RecordingPrompts {
+public:
+    void showError(const std::u16string& text) override {
+        fault_injection::Exempt room;
+        RecordingPrompts::showError(text);
+    }
+    void showMessage(const std::u16string& text) override {
+        fault_injection::Exempt room;
+        RecordingPrompts::showMessage(text);
+    }
+};
+
+// What an editing view shows from.
+struct ViewCamera {
+    Qx3DPoint gaze;
+    double radius = 0.0;
+    double expand = 0.0;
+    double panX = 0.0;
+    double panY = 0.0;
+    bool operator==(const ViewCamera&) const = default;
+};
+
+class CameraWindowMemoryShortageTest : public ProgramStartupTest {
+protected:
+    void SetUp() override {
+        path = folder.file("points.kme");
+        {
+            CMy3DViewDoc writer(folder.file("writer-autosave"));
+            for (int i = 0; i < 3; ++i)
+                writer.addFigure(new QxPointFigure(Qx3DPoint(i, 2.0 * i, 1.0),
+                                                   writer.getMaterialList().front()));
+            writer.writeWholeDocument(path);
+        }
+        ASSERT_TRUE(app.InitInstance({path}));
+        started = true;
+        shown = app.document->prompts();
+        app.document->setPrompts(&prompts);
+        previousHandler = setDialogMessageHandler([this](QWidget*, const QString& text) {
+            fault_injection::Exempt room;
+            dialogs.push_back(text.toStdU16String());
+        });
+        // The command's first call back to the frame notes the stack.
+        Qx3DViewManager& views = *app.viewManager;
+        views.cameraPanesSource = [this, source = views.cameraPanesSource] {
+            CommandStack& stack = commandStack();
+            if (stack.depth == 0)
+                stack.depth = backtrace(stack.frames, 128);
+            return source();
+        };
+        // The image readers' plug-ins are loaded as by any picture shown
+        // before (a refusal while Qt loads them can leave its loader locked).
+        QImageReader::supportedImageFormats();
+        settle();
+        cameras = editingCameras();
+    }
+    void TearDown() override {
+        setDialogMessageHandler(previousHandler);
+        if (app.document != nullptr)
+            app.document->setPrompts(shown);
+    }
+
+    // The command as the menu item runs it.
+    // Events processed, the deferred deletions among them, and every view's
+    // frame finished.
+    void settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        viewRedraw::settle(*app.viewManager);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void trigger() {
+        commandStack().depth = 0;
+        QAction* show = app.mainFrame->action(Qx3DViewManager::showMini3DViewCommand);
+        ASSERT_NE(show, nullptr);
+        show->trigger();
+    }
+    // The pane closed by its title bar's button.
+    void closePane() {
+        const std::vector<Qx3DViewFramePane*> panes = app.mainFrame->getCameraPanes();
+        ASSERT_EQ(panes.size(), 1u);
+        panes[0]->close();
+    }
+    // Runs `step` as the event loop does: a shortage that leaves the
+    // command's guard (refused in Qt's frames above it) is said by the
+    // program's guard of every event (QxProgramMain.cpp).
+    template <class Step> void runAsEvent(Step&& step) {
+        try {
+            step();
+        } catch (const std::bad_alloc&) {
+            fault_injection::Exempt room;
+            saidByEventLoop.push_back(outOfMemoryMessage);
+        }
+    }
+
+    std::vector<ViewCamera> editingCameras() const {
+        std::vector<ViewCamera> result;
+        for (const auto& view : app.viewManager->views()) {
+            if (view == nullptr || view->engine == nullptr)
+                continue;
+            const QxCamera& c = *view->engine->getCamera();
+            result.push_back({c.gazeCentre, c.viewRadius, c.expandRatio, c.panX, c.panY});
+        }
+        return result;
+    }
+
+    // The frame's camera panes and the manager's windows agree: one pane
+    // holding one window, or none of either. Any other camera pane is hidden
+    // and on its way out; none is left once memory is back (`settled`).
+    void expectWholeOrNone(const std::string& what, bool settled = false) {
+        const std::vector<Qx3DViewFramePane*> panes = app.mainFrame->getCameraPanes();
+        const std::vector<QxCameraFrame*>& windows = app.viewManager->cameraWindows;
+        ASSERT_EQ(panes.size(), windows.size()) << what;
+        ASSERT_LE(windows.size(), 1u) << what;
+        int paneWidgets = 0;
+        for (const Qx3DViewFramePane* pane : app.mainFrame->findChildren<Qx3DViewFramePane*>()) {
+            if (!pane->property(cameraPaneIdProperty).isValid())
+                continue;
+            ++paneWidgets;
+            if (std::find(panes.begin(), panes.end(), pane) == panes.end()) {
+                EXPECT_TRUE(pane->isHidden()) << what;
+            }
+        }
+        if (settled) {
+            EXPECT_EQ(paneWidgets, static_cast<int>(panes.size())) << what;
+        }
+        if (windows.empty())
+            return;
+        ASSERT_NE(windows[0], nullptr) << what;
+        EXPECT_EQ(windows[0]->pane(), panes[0]) << what;
+        EXPECT_EQ(panes[0]->content(), windows[0]) << what;
+        EXPECT_EQ(windows[0]->paneNumber(), 1) << what;
+    }
+    bool isWindowShown() const {
+        const std::vector<QxCameraFrame*>& windows = app.viewManager->cameraWindows;
+        return windows.size() == 1 && windows[0]->isVisible();
+    }
+
+    // The other views as they were; the document unchanged and saved whole.
+    void expectTheRestUntouched(const std::string& what) {
+        EXPECT_EQ(app.viewManager->drawingLockCount(), 0) << what;
+        EXPECT_EQ(editingCameras(), cameras) << what;
+        EXPECT_TRUE(viewRedraw::viewsShowTheScene(*app.viewManager)) << what;
+        CMy3DViewDoc& doc = *app.document;
+        EXPECT_EQ(doc.pathName(), path) << what;
+        EXPECT_EQ(doc.getFigureList().size(), 3u) << what;
+        EXPECT_FALSE(doc.isModified()) << what;
+        OnFileSave(doc);
+        EXPECT_TRUE(prompts.errors.empty()) << what;
+        CMy3DViewDoc reader(folder.file("reader-autosave"));
+        bool loaded = false;
+        EXPECT_TRUE(reader.openDocument(path, &loaded)) << what;
+        EXPECT_TRUE(loaded) << what;
+        EXPECT_EQ(reader.getFigureList().size(), 3u) << what;
+    }
+
+    // With memory back the command shows the window (closing it first when
+    // it is shown), whole, and the window draws.
+    void expectItOpensAgain(const std::string& what) {
+        prompts.errors.clear();
+        dialogs.clear();
+        // Hidden as its close button ends (Qt's own close may be left
+        // refusing by a refusal under it).
+        if (isWindowShown())
+            app.mainFrame->getCameraPanes().front()->hide();
+        ASSERT_FALSE(isWindowShown()) << what;
+        trigger();
+        settle();
+        EXPECT_TRUE(prompts.errors.empty()) << what;
+        EXPECT_TRUE(dialogs.empty()) << what;
+        expectWholeOrNone(what, true);
+        ASSERT_TRUE(isWindowShown()) << what;
+        QxCameraFrameView& view = app.viewManager->cameraWindows[0]->view();
+        for (int round = 0; round < 20 && !view.engine().hasContext(); ++round)
+            settle();
+        ASSERT_TRUE(view.engine().hasContext()) << what;
+        for (int round = 0; round < 20 && view.engine().getPicture().isNull(); ++round) {
+            view.redrawNow();
+            view.engine().waitFrameDone();
+            settle();
+        }
+        EXPECT_FALSE(view.engine().getPicture().isNull()) << what;
+    }
+
+    std::string path;
+    ExemptRecordingPrompts prompts;
+    QxDocumentPrompts* shown = nullptr;
+    QxDialogMessageHandler previousHandler;
+    std::vector<std::u16string> dialogs;
+    std::vector<std::u16string> saidByEventLoop;
+    std::vector<ViewCamera> cameras;
+};
+
+class CameraWindowMemoryShortageChildProcess : public CameraWindowMemoryShortageTest {};
+
+constexpr char openFault[] = "KM_CAMERA_WINDOW_OPEN_FAULT";
+constexpr char closeFault[] = "KM_CAMERA_WINDOW_CLOSE_FAULT";
+constexpr char countOnly[] = "KM_CAMERA_WINDOW_COUNT";
+constexpr char countMark[] = "[camera window allocations]";
+constexpr char childTest[] = "CameraWindowMemoryShortageChildProcess.OneAllocationFault";
+
+// The allocations `step` makes on this thread.
+template <class Step> std::uint64_t allocationsOfStep(Step&& step) {
+    fault_injection::AllocationFault counting({UINT64_MAX, 0, 0, true});
+    step();
+    return counting.counted();
+}
+
+TEST_F(CameraWindowMemoryShortageChildProcess, OneAllocationFault) {
+    if (const char* counting = std::getenv(countOnly); counting != nullptr) {
+        if (std::strcmp(counting, "command") == 0) {
+            // The command alone, without the frame's work after it.
+            const std::uint64_t command = allocationsOfStep([&] {
+                app.mainFrame->commands().execute(Qx3DViewManager::showMini3DViewCommand);
+            });
+            ASSERT_TRUE(isWindowShown());
+            std::printf("%s %llu\n", countMark, static_cast<unsigned long long>(command));
+            return;
+        }
+        // The allocations of both steps, counted as a fault's child sees them.
+        const std::uint64_t opening = allocationsOfStep([&] { trigger(); });
+        settle();
+        ASSERT_TRUE(isWindowShown());
+        const std::uint64_t closing = allocationsOfStep([&] { closePane(); });
+        EXPECT_FALSE(isWindowShown());
+        EXPECT_TRUE(prompts.errors.empty());
+        std::printf("%s %llu %llu\n", countMark, static_cast<unsigned long long>(opening),
+                    static_cast<unsigned long long>(closing));
+        return;
+    }
+    fault_injection::SweepFault fault;
+    const bool opening = faultOfChild(openFault, fault);
+    if (!opening && !faultOfChild(closeFault, fault))
+        GTEST_SKIP() << "run by MemoryRunningOutIsSaidOnceAndNothingIsLeftHalfMade";
+    const std::string what = std::string(opening ? "opening" : "closing") + ", allocation " +
+                             std::to_string(fault.point) + (fault.persistent ? ", persistent" : "");
+    if (!opening) {
+        trigger();
+        settle();
+        ASSERT_TRUE(isWindowShown());
+    }
+    const bool shownBefore = isWindowShown();
+    std::uint64_t refused = 0;
+    {
+        const RefusalSiteNotes notes;
+        allocation_probe::counters().onFaultRefusal = &noteRefusalUnderCommand;
+        fault_injection::AllocationFault refusing(fault.plan(true));
+        if (opening)
+            runAsEvent([&] { trigger(); });
+        else
+            runAsEvent([&] { closePane(); });
+        refused = refusing.refused();
+    }
+    ASSERT_GT(refused, 0u) << what << ": the step made fewer allocations";
+    settle();
+
+    // Said once (by the command's guard, or by the event loop's for a
+    // refusal in Qt's frames above it), with the window as it was or whole
+    // (the command done, what the frame does after it refused); unsaid, the
+    // step done whole.
+    EXPECT_TRUE(dialogs.empty()) << what;
+    expectWholeOrNone(what);
+    EXPECT_LE(prompts.errors.size() + saidByEventLoop.size(), 1u) << what;
+    for (const std::vector<std::u16string>* said : {&prompts.errors, &saidByEventLoop})
+        for (const std::u16string& text : *said)
+            EXPECT_EQ(text, std::u16string(outOfMemoryMessage)) << what;
+    if (prompts.errors.empty() && saidByEventLoop.empty()) {
+        EXPECT_NE(isWindowShown(), shownBefore) << what;
+    } else if (opening && !isWindowShown()) {
+        EXPECT_TRUE(app.viewManager->cameraWindows.empty()) << what;
+    }
+    prompts.errors.clear();
+    expectTheRestUntouched(what);
+    // Closing is Qt's own (QWidget::close): a refusal under it may leave the
+    // pane's platform window out of step with the widget, which no code of
+    // ours can put right.
+    if (!opening && refusedUnderQt()) {
+        std::printf("closing refused under Qt: the pane is not opened again\n");
+        return;
+    }
+    expectItOpensAgain(what);
+    expectTheRestUntouched(what);
+}
+
+// The numbers a counting child prints for `what` ("steps" or "command").
+std::vector<unsigned long long> countedInChild(const char* what) {
+    std::vector<unsigned long long> counts;
+    std::string childTemp =
+        (std::filesystem::temp_directory_path() / "km-startup-child-XXXXXX").string();
+    if (::mkdtemp(childTemp.data()) == nullptr) {
+        ADD_FAILURE() << "no temporary folder";
+        return counts;
+    }
+    const ChildProcessRun run = runChildProcess(
+        "/proc/self/exe", {"--gtest_filter=" + std::string(childTest)}, [&] {
+            ::setenv(countOnly, what, 1);
+            ::setenv("TMPDIR", childTemp.c_str(), 1);
+        });
+    std::error_code ignored;
+    std::filesystem::remove_all(childTemp, ignored);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+    const std::size_t at = run.output.find(countMark);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << run.output;
+        return counts;
+    }
+    const char* text = run.output.c_str() + at + std::strlen(countMark);
+    char* end = nullptr;
+    for (unsigned long long n = std::strtoull(text, &end, 10); end != text;
+         n = std::strtoull(text, &end, 10)) {
+        counts.push_back(n);
+        text = end;
+        if (*text == '\n')
+            break;
+    }
+    return counts;
+}
+
+TEST_F(CameraWindowMemoryShortageTest, MemoryRunningOutIsSaidOnceAndNothingIsLeftHalfMade) {
+    // Counted in children, whose folders have the lengths of the faults'
+    // children (the paths the step writes change its allocations).
+    const std::vector<unsigned long long> steps = countedInChild("steps");
+    const std::vector<unsigned long long> command = countedInChild("command");
+    ASSERT_EQ(steps.size(), 2u);
+    ASSERT_EQ(command.size(), 1u);
+    std::uint64_t opening = steps[0];
+    const std::uint64_t closing = steps[1];
+    ASSERT_GT(opening, 0u);
+    ASSERT_GT(closing, 0u);
+    ASSERT_GT(command[0], 0u);
+    std::printf("opening: %llu allocations (the command itself %llu), closing: %llu\n",
+                static_cast<unsigned long long>(opening), command[0],
+                static_cast<unsigned long long>(closing));
+    // Opening makes thousands of allocations, most under Qt's frames (the
+    // pane, the tool bar, the GL view): 12 points spread over them, and 4 persistent. Its count varies by a few from run to run (the X
+    // server's and the drawing thread's timing), so the sweep ends 1 % short
+    // of it, where every run still allocates. Closing is swept whole.
+    // The persistent ones end 1 % short of the command itself: after it the
+    // frame writes the settings, whose XML printer (TinyXML, built without
+    // unwinding) leaks when memory is gone for good.
+    opening -= opening / 100;
+    std::vector<fault_injection::SweepFault> openingFaults;
+    for (const std::uint64_t point : fault_injection::sweepPoints(opening, 12))
+        openingFaults.push_back({point, false});
+    for (const std::uint64_t point :
+         fault_injection::sweepPoints(command[0] - command[0] / 100, 4))
+        openingFaults.push_back({point, true});
+    const int own = runFaultChildren(openingFaults, opening, childTest, openFault) +
+                    runFaultChildren(fault_injection::sweepFaults(closing), closing,
+                                     childTest, closeFault);
+    // The sweep reaches the command's own code.
+    EXPECT_GE(own, 2);
+}
+
+} // namespace
