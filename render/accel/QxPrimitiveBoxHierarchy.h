@@ -188,33 +188,49 @@ public:
                  ShapeVisit<decltype(eachShaped), true, true>(eachShaped, *this, origin, direction));
     }
 
-    // Ends as soon as test(index) returns true (and then returns true).
+    // Ends as soon as test(index) returns true (and then returns true). A
+    // test taking (index, object) is also given the item's object, as
+    // walk's visitor is.
     template <class Test>
     bool search(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
                 Test&& test) const {
-        for (const std::int32_t index : unbounded)
-            if (test(index))
+        constexpr bool withObject = std::is_invocable_v<Test&, std::int32_t, const void*>;
+        const auto ask = [&](std::int32_t index, const void* object) {
+            if constexpr (withObject)
+                return test(index, object);
+            else
+                return test(index);
+        };
+        for (std::size_t k = 0; k < unbounded.size(); ++k)
+            if (ask(unbounded[k], lanePackets.empty() ? nullptr : unboundedObjects[k]))
                 return true;
         if (bvh.empty())
             return false;
         if (filedCount == 1) {
             double entry = 0.0;
             return meetsOnlyBox(origin, direction, bound, entry) &&
-                   test(~bvh.getPayload(onlySlot));
+                   ask(~bvh.getPayload(onlySlot),
+                       lanePackets.empty() ? nullptr : lanePackets[onlySlot / 4].object[onlySlot % 4]);
         }
         // Made at the first box tested in double, as in walk.
         LazyReciprocal r(direction);
         const auto each = [&](std::size_t i) {
             double entry = 0.0;
-            return meets(i, origin, r.get(), bound, entry) && test(~bvh.getPayload(i));
+            return meets(i, origin, r.get(), bound, entry) &&
+                   ask(~bvh.getPayload(i),
+                       lanePackets.empty() ? nullptr : lanePackets[i / 4].object[i % 4]);
         };
         if (lanePackets.empty())
             return bvh.search(origin, direction, bound, each);
         const auto eachShaped = [&](std::size_t i) {
-            if (trianglesOnly || boxFree(i))
-                return test(~trianglePackets[i / 4].lanes.payload[i % 4]);
-            if (roundBoxFree(i))
-                return test(~lanePackets[i / 4].payload[i % 4]);
+            if (trianglesOnly || boxFree(i)) {
+                const TrianglePacket& t = trianglePackets[i / 4];
+                return ask(~t.lanes.payload[i % 4], t.object[i % 4]);
+            }
+            if (roundBoxFree(i)) {
+                const LanePacket& s = lanePackets[i / 4];
+                return ask(~s.payload[i % 4], s.object[i % 4]);
+            }
             return each(i);
         };
         return bvh.search(origin, direction, bound,
