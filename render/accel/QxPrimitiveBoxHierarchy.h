@@ -288,9 +288,7 @@ private:
     // boxes; slotItems: the item in each slot.
     void fileShapes(const std::vector<Item>& items, const std::vector<QxRayShape>& shapes,
                     const std::vector<std::uint32_t>& slotItems);
-    // Starts loading the objects and first reads of the lanes of packet:
-    // an object's first two lines (a primitive's table pointer and the
-    // few points its test reads first, 32 bytes each, fill more than one).
+    // Starts loading the objects and first reads of the lanes of packet.
     void loadLanes(std::uint32_t packet, int lanes) const {
         loadLanes(lanePackets[packet], lanes);
     }
@@ -298,11 +296,8 @@ private:
     static void loadLanes(const Reads& reads, int lanes) {
         for (auto l = static_cast<unsigned>(lanes); l != 0; l &= l - 1) {
             const unsigned lane = static_cast<unsigned>(__builtin_ctz(l));
-            if (reads.object[lane] != nullptr) {
-                const char* const object = static_cast<const char*>(reads.object[lane]);
-                QxTriangleBvh::loadSoonAt<0>(object);
-                QxTriangleBvh::loadSoonAt<64>(object);
-            }
+            if (reads.object[lane] != nullptr)
+                QxTriangleBvh::loadSoon(static_cast<const char*>(reads.object[lane]));
             if (reads.firstRead[lane] != nullptr)
                 QxTriangleBvh::loadSoon(static_cast<const char*>(reads.firstRead[lane]));
         }
