@@ -162,13 +162,17 @@ public:
             bvh.walk(origin, direction, bound, each);
             return;
         }
+        if (trianglesOnly) {
+            bvh.walk(origin, direction, bound,
+                     TriangleVisit<Visit, true>{visit, trianglePackets.data()});
+            return;
+        }
         if (roundKind != RoundKind::mixed) {
             walkRound(origin, direction, bound, visit);
             return;
         }
         const auto eachShaped = [&](std::size_t i) {
-            // A hierarchy of triangles only hands out box-free lanes alone.
-            if (trianglesOnly || boxFree(i)) {
+            if (boxFree(i)) {
                 const TrianglePacket& t = trianglePackets[i / 4];
                 if constexpr (withObject)
                     visit(~t.lanes.payload[i % 4], t.object[i % 4]);
@@ -188,33 +192,52 @@ public:
                  ShapeVisit<decltype(eachShaped), true, true>(eachShaped, *this, origin, direction));
     }
 
-    // Ends as soon as test(index) returns true (and then returns true).
+    // Ends as soon as test(index) returns true (and then returns true). A
+    // test taking (index, object) is also given the item's object, as
+    // walk's visitor is.
     template <class Test>
     bool search(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
                 Test&& test) const {
-        for (const std::int32_t index : unbounded)
-            if (test(index))
+        constexpr bool withObject = std::is_invocable_v<Test&, std::int32_t, const void*>;
+        const auto ask = [&](std::int32_t index, const void* object) {
+            if constexpr (withObject)
+                return test(index, object);
+            else
+                return test(index);
+        };
+        for (std::size_t k = 0; k < unbounded.size(); ++k)
+            if (ask(unbounded[k], lanePackets.empty() ? nullptr : unboundedObjects[k]))
                 return true;
         if (bvh.empty())
             return false;
         if (filedCount == 1) {
             double entry = 0.0;
             return meetsOnlyBox(origin, direction, bound, entry) &&
-                   test(~bvh.getPayload(onlySlot));
+                   ask(~bvh.getPayload(onlySlot),
+                       lanePackets.empty() ? nullptr : lanePackets[onlySlot / 4].object[onlySlot % 4]);
         }
         // Made at the first box tested in double, as in walk.
         LazyReciprocal r(direction);
         const auto each = [&](std::size_t i) {
             double entry = 0.0;
-            return meets(i, origin, r.get(), bound, entry) && test(~bvh.getPayload(i));
+            return meets(i, origin, r.get(), bound, entry) &&
+                   ask(~bvh.getPayload(i),
+                       lanePackets.empty() ? nullptr : lanePackets[i / 4].object[i % 4]);
         };
         if (lanePackets.empty())
             return bvh.search(origin, direction, bound, each);
+        if (trianglesOnly)
+            return bvh.search(origin, direction, bound,
+                              TriangleVisit<decltype(ask), false>{ask, trianglePackets.data()});
         const auto eachShaped = [&](std::size_t i) {
-            if (trianglesOnly || boxFree(i))
-                return test(~trianglePackets[i / 4].lanes.payload[i % 4]);
-            if (roundBoxFree(i))
-                return test(~lanePackets[i / 4].payload[i % 4]);
+            if (boxFree(i)) {
+                const TrianglePacket& t = trianglePackets[i / 4];
+                return ask(~t.lanes.payload[i % 4], t.object[i % 4]);
+            }
+            if (roundBoxFree(i)) {
+                const LanePacket& s = lanePackets[i / 4];
+                return ask(~s.payload[i % 4], s.object[i % 4]);
+            }
             return each(i);
         };
         return bvh.search(origin, direction, bound,
@@ -373,21 +396,17 @@ private:
                    bool range) const;
     // A walk's visitor over the shapes: forwards each handed-out slot to
     // each, and narrows the box test's lanes by the shapes; with skipBoxes,
-    // opens the packets of triangles without the box test.
+    // opens the box-free packets without the box test. (A hierarchy of
+    // triangles only takes TriangleVisit instead.)
     template <class Each, bool range, bool skipBoxes = false>
     struct ShapeVisit {
         Each& each;
         const QxPrimitiveBoxHierarchy& hierarchy;
         SphereRay sphereRay;
         qx_segment_lanes::Ray segmentRay;
-        // The packets of triangles when every packet is of triangles only
-        // and the walk skips the box tests (then every packet is opened
-        // from these alone), else null.
-        const TrianglePacket* onlyTriangles;
         ShapeVisit(Each& e, const QxPrimitiveBoxHierarchy& h, const Qx3DPoint& origin,
                    const Qx3DPoint& direction)
-            : each(e), hierarchy(h),
-              onlyTriangles(skipBoxes && h.trianglesOnly ? h.trianglePackets.data() : nullptr) {
+            : each(e), hierarchy(h) {
             if (h.hasSpheres)
                 sphereRay = SphereRay(origin, direction);
             if (h.hasSegments)
@@ -408,28 +427,13 @@ private:
                 hierarchy.loadLanes(packet, kept);
             return kept;
         }
-        // A hierarchy of triangles only has every packet opened here.
-        bool opensEveryPacket() const requires skipBoxes { return onlyTriangles != nullptr; }
         int openPacket(std::uint32_t packet, const QxTriangleBvh::Ray& ray, float bound) const
             requires skipBoxes
         {
-            if (onlyTriangles != nullptr) {
-                const TrianglePacket& t = onlyTriangles[packet];
-                const int kept = static_cast<int>(t.boxFree) &
-                                 QxTriangleBvh::candidates<range>(t.lanes, ray, bound);
-                if (kept != 0)
-                    QxPrimitiveBoxHierarchy::loadLanes(t, kept);
-                return kept;
-            }
             if (hierarchy.hasTriangles) {
                 const TrianglePacket& t = hierarchy.trianglePackets[packet];
-                if (t.boxFree != 0) {
-                    const int kept = static_cast<int>(t.boxFree) &
-                                     QxTriangleBvh::candidates<range>(t.lanes, ray, bound);
-                    if (kept != 0)
-                        QxPrimitiveBoxHierarchy::loadLanes(t, kept);
-                    return kept;
-                }
+                if (t.boxFree != 0)
+                    return openTriangles<range>(t, ray, bound);
             }
             if (!hierarchy.hasRoundBoxFree)
                 return -1;
@@ -450,15 +454,79 @@ private:
                 QxPrimitiveBoxHierarchy::loadLanes(s, kept);
             return kept;
         }
-        // openPacket on two packets at once in a hierarchy of triangles
-        // only (the same lanes: the filter's eight lanes are its four's).
+        // True when the walk need not load the leaf's boxes: every packet
+        // is opened without them.
+        bool touchLeaf(std::uint32_t first, std::uint32_t count) const {
+            const std::uint32_t packets = (count + 3u) / 4u;
+            const bool round = hierarchy.hasSpheres || hierarchy.hasSegments;
+            for (std::uint32_t k = first / 4; k < first / 4 + packets; ++k) {
+                if (hierarchy.hasTriangles) {
+                    const char* const t =
+                        reinterpret_cast<const char*>(&hierarchy.trianglePackets[k]);
+                    QxTriangleBvh::loadSoon(t);
+                    QxTriangleBvh::loadSoon(t + 64);
+                    QxTriangleBvh::loadSoon(t + 128);
+                    if (skipBoxes)
+                        QxTriangleBvh::loadSoon(t + 192);
+                }
+                const char* const p = reinterpret_cast<const char*>(&hierarchy.lanePackets[k]);
+                QxTriangleBvh::loadSoon(p);
+                if (round)
+                    QxTriangleBvh::loadSoon(p + 64);
+                QxTriangleBvh::loadSoon(p + 128);
+            }
+            return skipBoxes && hierarchy.boxFreeOnly;
+        }
+    };
+
+    // The lanes of a box-free packet of triangles that the ray may meet
+    // (with range, within [0, bound]), their objects and first reads
+    // starting to load.
+    template <bool range>
+    static int openTriangles(const TrianglePacket& t, const QxTriangleBvh::Ray& ray,
+                             float bound) {
+        const int kept =
+            static_cast<int>(t.boxFree) & QxTriangleBvh::candidates<range>(t.lanes, ray, bound);
+        if (kept != 0)
+            loadLanes(t, kept);
+        return kept;
+    }
+
+    // The nearest (range) and occlusion walks' visitor over a hierarchy
+    // whose packets all hold triangles only: every packet is opened on its
+    // four lines of triangles alone, two at once on AVX2, and its lanes go
+    // to visit (given the index, or the index and object) straight from
+    // them. The walk never tests a leaf's boxes nor loads them.
+    template <class Visit, bool range> struct TriangleVisit {
+        static constexpr bool withObject = std::is_invocable_v<Visit&, std::int32_t, const void*>;
+        Visit& visit;
+        const TrianglePacket* packets;
+        decltype(auto) operator()(std::size_t i) const {
+            const TrianglePacket& t = packets[i / 4];
+            if constexpr (withObject)
+                return visit(~t.lanes.payload[i % 4], t.object[i % 4]);
+            else
+                return visit(~t.lanes.payload[i % 4]);
+        }
+        bool opensEveryPacket() const { return true; }
+        int openPacket(std::uint32_t packet, const QxTriangleBvh::Ray& ray, float bound) const {
+            return openTriangles<range>(packets[packet], ray, bound);
+        }
+        // Never asked (openPacket answers for every packet); its presence
+        // has the walks prepare the triangle filter's numbers.
+        int filterLanes(std::uint32_t packet, int lanes, const QxTriangleBvh::Ray& ray,
+                        float bound) const {
+            return lanes & openPacket(packet, ray, bound);
+        }
+        // openPacket on two packets at once (the same lanes: the filter's
+        // eight lanes are its four's).
         [[gnu::target("avx2")]] int openPacketPair(std::uint32_t first, std::uint32_t next,
                                                    const QxTriangleBvh::Ray& ray,
                                                    int& second) const
-            requires(skipBoxes && !range)
+            requires(!range)
         {
-            const TrianglePacket& a = onlyTriangles[first];
-            const TrianglePacket& b = onlyTriangles[next];
+            const TrianglePacket& a = packets[first];
+            const TrianglePacket& b = packets[next];
             int nextLanes = 0;
             const int kept = static_cast<int>(a.boxFree) &
                              QxTriangleBvh::candidatesOutsideAvx2(a.lanes, b.lanes, ray, nextLanes);
@@ -474,11 +542,11 @@ private:
         [[gnu::target("avx2")]] int openRangedPair(std::uint32_t first, std::uint32_t next,
                                                    const QxTriangleBvh::Ray& ray, float bound,
                                                    QxTriangleBvh::SecondPacket& second) const
-            requires(skipBoxes && range)
+            requires range
         {
-            const TrianglePacket& a = onlyTriangles[first];
+            const TrianglePacket& a = packets[first];
             const int kept = static_cast<int>(a.boxFree) &
-                             QxTriangleBvh::candidatesAvx2(a.lanes, onlyTriangles[next].lanes, ray,
+                             QxTriangleBvh::candidatesAvx2(a.lanes, packets[next].lanes, ray,
                                                            bound, second);
             if (kept != 0)
                 QxPrimitiveBoxHierarchy::loadLanes(a, kept);
@@ -486,54 +554,27 @@ private:
         }
         int openSecond(std::uint32_t next, const QxTriangleBvh::SecondPacket& second,
                        float bound) const
-            requires(skipBoxes && range)
+            requires range
         {
-            const TrianglePacket& b = onlyTriangles[next];
+            const TrianglePacket& b = packets[next];
             const int kept = static_cast<int>(b.boxFree) & second.candidates(bound);
             if (kept != 0)
                 QxPrimitiveBoxHierarchy::loadLanes(b, kept);
             return kept;
         }
-        // True when the walk need not load the leaf's boxes: every packet
-        // is opened without them.
+        // A leaf's packets' lines are all the walk reads of it (nearly every
+        // leaf holds one packet; leaves start at a multiple of four).
         bool touchLeaf(std::uint32_t first, std::uint32_t count) const {
-            const std::uint32_t packets = (count + 3u) / 4u;
-            if (onlyTriangles != nullptr) {
-                // Every packet is opened on its four lines alone (and so is
-                // box-free). Nearly every leaf holds one packet.
-                const char* t = reinterpret_cast<const char*>(onlyTriangles + first / 4);
-                for (std::uint32_t k = 0;;) {
-                    QxTriangleBvh::loadSoonAt<0>(t);
-                    QxTriangleBvh::loadSoonAt<64>(t);
-                    QxTriangleBvh::loadSoonAt<128>(t);
-                    QxTriangleBvh::loadSoonAt<192>(t);
-                    k += 4;
-                    if (k >= count)
-                        return true;
-                    t += sizeof(TrianglePacket);
-                }
+            const char* t = reinterpret_cast<const char*>(packets + first / 4);
+            const char* const end = t + (count - 1u) / 4u * sizeof(TrianglePacket);
+            for (;; t += sizeof(TrianglePacket)) {
+                QxTriangleBvh::loadSoonAt<0>(t);
+                QxTriangleBvh::loadSoonAt<64>(t);
+                QxTriangleBvh::loadSoonAt<128>(t);
+                QxTriangleBvh::loadSoonAt<192>(t);
+                if (t == end)
+                    return true;
             }
-            const bool round = hierarchy.hasSpheres || hierarchy.hasSegments;
-            for (std::uint32_t k = first / 4; k < first / 4 + packets; ++k) {
-                if (hierarchy.hasTriangles) {
-                    const char* const t =
-                        reinterpret_cast<const char*>(&hierarchy.trianglePackets[k]);
-                    QxTriangleBvh::loadSoon(t);
-                    QxTriangleBvh::loadSoon(t + 64);
-                    QxTriangleBvh::loadSoon(t + 128);
-                    if (skipBoxes)
-                        QxTriangleBvh::loadSoon(t + 192);
-                    // A hierarchy of triangles only opens no shape packet.
-                    if (skipBoxes && hierarchy.trianglesOnly)
-                        continue;
-                }
-                const char* const p = reinterpret_cast<const char*>(&hierarchy.lanePackets[k]);
-                QxTriangleBvh::loadSoon(p);
-                if (round)
-                    QxTriangleBvh::loadSoon(p + 64);
-                QxTriangleBvh::loadSoon(p + 128);
-            }
-            return skipBoxes && hierarchy.boxFreeOnly;
         }
     };
 

@@ -223,7 +223,8 @@ public:
 
     // An occlusion query: the leaves of the same walk, but children taken in
     // slot order (any blocking triangle will do, so sorting them is wasted),
-    // ended as soon as test(i) returns true. True when it was ended so.
+    // ended as soon as test(i) returns true. True when it was ended so. A
+    // test's touchLeaf is told of each leaf as walk's visitor's is.
     template <class Test>
     bool search(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
                 Test&& test) const;
@@ -1186,7 +1187,18 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
         const Node& node = *met;
         for (int m = leaves; m != 0; m &= m - 1) {
             const int slot = __builtin_ctz(static_cast<unsigned>(m));
-            prefetchLeaf(node.child[slot], node.count[slot]);
+            // A test with touchLeaf is told of the leaf, as walk's visitor.
+            if constexpr (requires { test.touchLeaf(0u, 0u); }) {
+                if constexpr (std::is_same_v<decltype(test.touchLeaf(0u, 0u)), bool>) {
+                    if (!test.touchLeaf(node.child[slot], node.count[slot]))
+                        prefetchLeaf(node.child[slot], node.count[slot]);
+                } else {
+                    prefetchLeaf(node.child[slot], node.count[slot]);
+                    test.touchLeaf(node.child[slot], node.count[slot]);
+                }
+            } else {
+                prefetchLeaf(node.child[slot], node.count[slot]);
+            }
         }
         if (unprepared) {
             prepareFilterWith<avx2>(ray, direction);

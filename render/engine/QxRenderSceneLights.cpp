@@ -107,8 +107,12 @@ bool QxRenderScene::findBlockingCrossing(const QxLightRayQuery& query, double tr
         })) {
         return true;
     }
-    return getNearestBoxes().search(origin, segment, 1.0, [&](std::int32_t index) {
-        return blocks(primitives[static_cast<std::size_t>(index)]);
+    return getNearestBoxes().search(origin, segment, 1.0,
+                                    [&](std::int32_t index, const void* object) {
+        // An item's object is its primitive (buildPrimitiveBoxes), whose
+        // line the walk has started loading.
+        return blocks(object != nullptr ? static_cast<const QxRayPrimitive*>(object)
+                                        : primitives[static_cast<std::size_t>(index)]);
     });
 }
 

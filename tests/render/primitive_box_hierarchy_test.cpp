@@ -1441,3 +1441,56 @@ TEST(QxPrimitiveBoxHierarchy, TrianglePairsGoOutAsSingleLeavesDo) {
     EXPECT_GT(lowered, 50);
     QxTriangleBvh::useAvx2(saved);
 }
+
+// The occlusion search hands each primitive's own object out with its
+// index, as the nearest walk does: the same primitives in the same order as
+// a test of the index alone, in hierarchies of triangles only (walked on
+// their triangle packets), of mixed kinds, and of boxes kept aside.
+TEST(QxPrimitiveBoxHierarchy, SearchHandsOutEachItemsOwnObject) {
+    std::mt19937 random(37u);
+    std::vector<char> objects(8000);
+    const bool saved = QxTriangleBvh::usesAvx2();
+    for (const bool mixed : {false, true}) {
+        auto items = triangleClusters(random, 2400, mixed, objects);
+        const auto rays = triangleRays(random, items);
+        const double inf = std::numeric_limits<double>::infinity();
+        ShapedItem aside{};
+        aside.item = {{inf, inf, inf, -inf, -inf, -inf}, items.back().item.index + 1,
+                      &objects[static_cast<std::size_t>(items.back().item.index + 1)]};
+        items.push_back(aside);
+        const auto byIndex = itemsByIndex(items);
+        const QxPrimitiveBoxHierarchy hierarchy = shapedHierarchy(items);
+        for (const bool avx2 : {false, true}) {
+            QxTriangleBvh::useAvx2(avx2);
+            std::size_t handed = 0;
+            for (const BoxRay& ray : rays) {
+                std::vector<std::int32_t> plain, paired;
+                EXPECT_FALSE(hierarchy.search(ray.origin, ray.direction, 1.0, [&](std::int32_t index) {
+                    plain.push_back(index);
+                    return false;
+                }));
+                EXPECT_FALSE(hierarchy.search(
+                    ray.origin, ray.direction, 1.0, [&](std::int32_t index, const void* object) {
+                        paired.push_back(index);
+                        EXPECT_EQ(object, byIndex.at(index)->item.object) << index;
+                        return false;
+                    }));
+                EXPECT_EQ(paired, plain);
+                handed += paired.size();
+                // Ended by the first primitive the test takes, with its object.
+                if (!plain.empty()) {
+                    const std::int32_t first = plain.front();
+                    EXPECT_TRUE(hierarchy.search(ray.origin, ray.direction, 1.0,
+                                                 [&](std::int32_t index, const void* object) {
+                                                     EXPECT_EQ(index, first);
+                                                     EXPECT_EQ(object,
+                                                               byIndex.at(index)->item.object);
+                                                     return true;
+                                                 }));
+                }
+            }
+            EXPECT_GT(handed, rays.size());
+        }
+    }
+    QxTriangleBvh::useAvx2(saved);
+}
