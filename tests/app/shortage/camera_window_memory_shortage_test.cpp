@@ -19,11 +19,11 @@
 #include "document/QxOutOfMemory.h"
 #include "document/QxResourceShortage.h"
 #include "exchange/QxFileMenuCommands.h"
-#include "figures/basic/QxPointFigure.h"
 #include "geometry/QxCamera.h"
 #include "tests/app/program_startup_fixture.h"
 #include "tests/app/recording_prompts.h"
 #include "tests/app/shortage/startup_fault_support.h"
+#include "tests/app/shortage/three_point_document.h"
 #include "tests/app/view_redraw_support.h"
 #include "tests/support/fault_exemption.h"
 #include "tests/support/fault_injection.h"
@@ -130,13 +130,7 @@ class CameraWindowMemoryShortageTest : public ProgramStartupTest {
 protected:
     void SetUp() override {
         path = folder.file("points.kme");
-        {
-            CMy3DViewDoc writer(folder.file("writer-autosave"));
-            for (int i = 0; i < 3; ++i)
-                writer.addFigure(new QxPointFigure(Qx3DPoint(i, 2.0 * i, 1.0),
-                                                   writer.getMaterialList().front()));
-            writer.writeWholeDocument(path);
-        }
+        writeThreePointDocument(path, folder.file("writer-autosave"));
         ASSERT_TRUE(app.InitInstance({path}));
         started = true;
         shown = app.document->prompts();

@@ -6,9 +6,9 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxOutOfMemory.h"
 #include "document/QxResourceShortage.h"
-#include "figures/basic/QxPointFigure.h"
 #include "tests/app/program_startup_fixture.h"
 #include "tests/app/recording_prompts.h"
+#include "tests/app/shortage/three_point_document.h"
 #include "tests/support/fault_injection.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +22,7 @@ class CommandLineOpenShortageTest : public ProgramStartupTest {
 protected:
     void SetUp() override {
         path = folder.file("points.kme");
-        {
-            CMy3DViewDoc writer(folder.file("writer-autosave"));
-            for (int i = 0; i < 3; ++i)
-                writer.addFigure(new QxPointFigure(Qx3DPoint(i, 2.0 * i, 1.0),
-                                                   writer.getMaterialList().front()));
-            writer.writeWholeDocument(path);
-        }
+        writeThreePointDocument(path, folder.file("writer-autosave"));
         ASSERT_TRUE(app.InitInstance({}));
         started = true;
         shown = app.document->prompts();

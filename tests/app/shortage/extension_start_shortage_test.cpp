@@ -14,9 +14,9 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxOutOfMemory.h"
 #include "exchange/QxFileMenuCommands.h"
-#include "figures/basic/QxPointFigure.h"
 #include "tests/app/program_startup_fixture.h"
 #include "tests/app/shortage/startup_fault_support.h"
+#include "tests/app/shortage/three_point_document.h"
 #include "tests/support/fault_exemption.h"
 #include "tests/support/fault_injection.h"
 
@@ -63,11 +63,7 @@ protected:
                                            ".so",
                                        plugins + extension.as);
         path = folder.file("points.kme");
-        CMy3DViewDoc writer(folder.file("writer-autosave"));
-        for (int i = 0; i < 3; ++i)
-            writer.addFigure(
-                new QxPointFigure(Qx3DPoint(i, 2.0 * i, 1.0), writer.getMaterialList().front()));
-        writer.writeWholeDocument(path);
+        writeThreePointDocument(path, folder.file("writer-autosave"));
     }
 
     // A whole start and exit with the document, so that what a process makes
