@@ -1196,10 +1196,11 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
                         met = &node;
                         break;
                     }
-                    // Only what comes next starts loading: a wide node's far
-                    // children may never be opened.
+                    // Nothing is prefetched here: a wide node's far
+                    // children may never be opened, and the node taken
+                    // next is read at once (its box test's loads start as
+                    // soon as a prefetch would; timed, one bought nothing).
                     e = stack[--top];
-                    arrays().prefetchNode(e);
                     continue;
                 }
                 if (top == 0)
