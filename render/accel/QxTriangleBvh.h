@@ -935,9 +935,11 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
     if (!ray.valid)
         return;
     const Arrays at = arrays();
+    // (A copy: the member would be read through this at every leaf.)
+    const bool unfiltered = unfilteredOnly;
     bool filtered = false;
     // Pairs of one-packet leaves go to the visitor's openRangedPair.
-    const bool pairs = unfilteredOnly && opensEveryPacket(visit);
+    const bool pairs = unfiltered && opensEveryPacket(visit);
     Limit limit(bound);
     if (!(0.0f <= limit.value))
         return;
@@ -972,7 +974,7 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
                 }
             } while (e.count == 0);
         }
-        if (unfilteredOnly) {
+        if (unfiltered) {
             if constexpr (filtersLanes<Visit>) {
                 if (!filtered) {
                     prepareFilterWith<avx2>(ray, direction);
