@@ -1122,10 +1122,12 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
     prepareWith<avx2>(ray, origin, direction, !opensEveryPacket(test));
     if (!ray.valid)
         return false;
+    // (A copy: the member would be read through this at every leaf.)
+    const bool unfiltered = unfilteredOnly;
     // The filter's numbers are added at the first leaf that reads them.
-    bool unprepared = !unfilteredOnly || filtersLanes<Test>;
+    bool unprepared = !unfiltered || filtersLanes<Test>;
     // Pairs of leaves go to the visitor's openPacketPair.
-    const bool pairs = unfilteredOnly && opensEveryPacket(test);
+    const bool pairs = unfiltered && opensEveryPacket(test);
     Limit limit(bound);
     if (!(0.0f <= limit.value))
         return false;
@@ -1143,15 +1145,15 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
         do {
             int lanes = -1;
             if constexpr (opensPackets<Test>) {
-                if (unfilteredOnly)
+                if (unfiltered)
                     lanes = test.openPacket(p / 4, ray, limit(bound));
             }
             if (lanes < 0) {
                 // (No range is tested, so no bound is asked for.)
-                lanes = unfilteredOnly ? leafLanes(*packet, ray, limit(bound))
+                lanes = unfiltered ? leafLanes(*packet, ray, limit(bound))
                                        : candidatesWithin<false>(*packet, ray, [] { return 0.0f; });
                 if constexpr (filtersLanes<Test>) {
-                    if (unfilteredOnly && lanes != 0)
+                    if (unfiltered && lanes != 0)
                         lanes = test.filterLanes(p / 4, lanes, ray, limit(bound));
                 }
             }
@@ -1251,7 +1253,7 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
             }
             if constexpr (avx2) {
                 // Two leaves of one packet each filtered at once.
-                if (!unfilteredOnly && leaves != 0 && node.count[a] <= 4u) {
+                if (!unfiltered && leaves != 0 && node.count[a] <= 4u) {
                     const int b = 31 - __builtin_clz(static_cast<unsigned>(leaves));
                     if (node.count[b] <= 4u) {
                         leaves &= ~(1 << b);
