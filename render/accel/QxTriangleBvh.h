@@ -501,6 +501,76 @@ private:
         std::uint16_t count;
         float entry;
     };
+    // A touch returning true has loaded what the visitor reads of the leaf
+    // (the walk then leaves its packets alone).
+    template <class Touch>
+    static constexpr bool touchLoads =
+        std::is_same_v<std::invoke_result_t<Touch&, std::uint32_t, std::uint32_t>, bool>;
+    // The nodes and packets as a walk reads them. The nearest-hit walks
+    // copy them into their own frame, so that reaching either after a
+    // visitor's call is one load (not one of this and one of the member:
+    // those calls leave no register for this); search reads them through
+    // this, where a copy cost it more instructions than it saved.
+    struct Arrays {
+        const Node* nodes;
+        const char* packets;
+        // The packet of triangle first, a leaf's first (a multiple of four,
+        // as every packet's first is): first times a quarter packet's bytes,
+        // one multiply where first / 4 times a packet's takes a shift and
+        // three more.
+        const Packet* packetAt(std::uint32_t first) const {
+            static_assert(sizeof(Packet) % 4 == 0);
+            return reinterpret_cast<const Packet*>(packets +
+                                                   std::size_t{first} * (sizeof(Packet) / 4));
+        }
+        // Starts loading what entry e refers to.
+        void prefetch(const Entry& e) const { prefetch(e.child, e.count); }
+        // Starts loading what entry e refers to, and tells touch of a leaf.
+        template <class Touch>
+        void load(const Entry& e, Touch& touch) const {
+            if constexpr (touchLoads<Touch>) {
+                if (e.count == 0)
+                    prefetchNode(e.child);
+                else if (!touch(e.child, e.count))
+                    prefetch(e.child, e.count);
+            } else {
+                prefetch(e);
+                if (e.count != 0)
+                    touch(e.child, e.count);
+            }
+        }
+        void prefetch(std::uint32_t child, std::uint32_t count) const {
+            if (count == 0)
+                prefetchNode(child);
+            else
+                prefetchLeaf(child, count);
+        }
+        // The lines of a leaf's first two packets (a leaf the costs chose
+        // holds one; only a run the build could not split holds more).
+        [[gnu::always_inline]] void prefetchLeaf(std::uint32_t child, std::uint32_t count) const {
+            const char* p = reinterpret_cast<const char*>(packetAt(child));
+            loadSoonAt<0>(p);
+            loadSoonAt<64>(p);
+            loadSoonAt<128>(p);
+            loadSoonAt<sizeof(Packet) - 1>(p);
+            if (count > 4) {
+                loadSoonAt<240>(p);
+                loadSoonAt<304>(p);
+                loadSoonAt<2 * sizeof(Packet) - 1>(p);
+            }
+        }
+        // A node's four lines.
+        void prefetchNode(std::uint32_t child) const {
+            const char* const p = reinterpret_cast<const char*>(nodes + child);
+            loadSoonAt<0>(p);
+            loadSoonAt<64>(p);
+            loadSoonAt<128>(p);
+            loadSoonAt<192>(p);
+        }
+    };
+    Arrays arrays() const {
+        return {nodes.data(), reinterpret_cast<const char*>(packets.data())};
+    }
     // prepare on AVX2 or SSE2; on AVX2 without what only meetBoxes reads,
     // but in a hierarchy of boxes.
     // leafBoxes: the walk may test a leaf's boxes (its visitor does not
@@ -642,13 +712,13 @@ private:
     void pushChildren(const Node& node, const Ray& ray, float limit, Entry*& top) const;
     // descend's ranking of n children (the slots of mask) onto the stack.
     template <int n, class Touch>
-    void placeByPairs(const Node& node, const float entry[width], int mask, Entry*& top,
-                      Entry& next, Touch& touch) const;
+    void placeByPairs(const Arrays& at, const Node& node, const float entry[width], int mask,
+                      Entry*& top, Entry& next, Touch& touch) const;
     // The same, but the nearest goes to next instead of the stack; false
     // when the ray meets no child.
     template <bool avx2, class Touch = NoTouch, class NodeRay = Ray>
-    bool descend(const Node& node, const NodeRay& ray, float limit, Entry*& top, Entry& next,
-                 Touch touch = {}) const;
+    bool descend(const Arrays& at, const Node& node, const NodeRay& ray, float limit, Entry*& top,
+                 Entry& next, Touch touch = {}) const;
     // The walks' bodies, and their AVX2 entries: those are flattened, so
     // that the AVX2 box test inlines into a body compiled for AVX2 (the
     // visitors inline there too; their arithmetic is the same on either).
@@ -700,55 +770,6 @@ private:
                                            Hit& hit, Take& take) const {
         return walkInOrderWith<false>(origin, direction, bound, pending, hit, take);
     }
-    // Starts loading what entry e refers to.
-    void prefetch(const Entry& e) const { prefetch(e.child, e.count); }
-    // A touch returning true has loaded what the visitor reads of the leaf
-    // (the walk then leaves its packets alone).
-    template <class Touch>
-    static constexpr bool touchLoads =
-        std::is_same_v<std::invoke_result_t<Touch&, std::uint32_t, std::uint32_t>, bool>;
-    // Starts loading what entry e refers to, and tells touch of a leaf.
-    template <class Touch>
-    void load(const Entry& e, Touch& touch) const {
-        if constexpr (touchLoads<Touch>) {
-            if (e.count == 0)
-                prefetchNode(e.child);
-            else if (!touch(e.child, e.count))
-                prefetch(e.child, e.count);
-        } else {
-            prefetch(e);
-            if (e.count != 0)
-                touch(e.child, e.count);
-        }
-    }
-    void prefetch(std::uint32_t child, std::uint32_t count) const {
-        if (count == 0)
-            prefetchNode(child);
-        else
-            prefetchLeaf(child, count);
-    }
-    // The lines of a leaf's first two packets (a leaf the costs chose holds
-    // one; only a run the build could not split holds more).
-    [[gnu::always_inline]] void prefetchLeaf(std::uint32_t child, std::uint32_t count) const {
-        const char* p = reinterpret_cast<const char*>(&packets[child / 4]);
-        loadSoonAt<0>(p);
-        loadSoonAt<64>(p);
-        loadSoonAt<128>(p);
-        loadSoonAt<sizeof(Packet) - 1>(p);
-        if (count > 4) {
-            loadSoonAt<240>(p);
-            loadSoonAt<304>(p);
-            loadSoonAt<2 * sizeof(Packet) - 1>(p);
-        }
-    }
-    // A node's four lines.
-    void prefetchNode(std::uint32_t child) const {
-        const char* const p = reinterpret_cast<const char*>(&nodes[child]);
-        loadSoonAt<0>(p);
-        loadSoonAt<64>(p);
-        loadSoonAt<128>(p);
-        loadSoonAt<192>(p);
-    }
     // The bound as a float not below it, saturated at the float range.
     static float widened(double b) {
         const float f = b >= 3.0e38 ? 3.0e38f : static_cast<float>(b);
@@ -790,8 +811,8 @@ private:
 };
 
 template <bool avx2, class Touch, class NodeRay>
-inline bool QxTriangleBvh::descend(const Node& node, const NodeRay& ray, float limit, Entry*& top,
-                                   Entry& next, Touch touch) const {
+inline bool QxTriangleBvh::descend(const Arrays& at, const Node& node, const NodeRay& ray,
+                                   float limit, Entry*& top, Entry& next, Touch touch) const {
     float entry[width];
     int mask = meetWith<avx2>(node, ray, limit, entry);
     if (mask == 0)
@@ -799,7 +820,7 @@ inline bool QxTriangleBvh::descend(const Node& node, const NodeRay& ray, float l
     const int first = __builtin_ctz(static_cast<unsigned>(mask));
     if ((mask & (mask - 1)) == 0) {
         next = {node.child[first], node.count[first], entry[first]};
-        load(next, touch);
+        at.load(next, touch);
         return true;
     }
     const int rest = mask & (mask - 1);
@@ -815,11 +836,11 @@ inline bool QxTriangleBvh::descend(const Node& node, const NodeRay& ray, float l
         *top++ = {node.child[farther], node.count[farther], entry[farther]};
         next = {node.child[nearer], node.count[nearer], entry[nearer]};
         if constexpr (touchLoads<Touch>) {
-            load(top[-1], touch);
-            load(next, touch);
+            at.load(top[-1], touch);
+            at.load(next, touch);
         } else {
-            prefetch(top[-1]);
-            prefetch(next);
+            at.prefetch(top[-1]);
+            at.prefetch(next);
             if (node.count[first] != 0)
                 touch(node.child[first], node.count[first]);
             if (node.count[second] != 0)
@@ -833,7 +854,7 @@ inline bool QxTriangleBvh::descend(const Node& node, const NodeRay& ray, float l
     // than the sort.)
     const int third = rest & (rest - 1);
     if ((third & (third - 1)) == 0) {
-        placeByPairs<3>(node, entry, mask, top, next, touch);
+        placeByPairs<3>(at, node, entry, mask, top, next, touch);
         return true;
     }
     // Sorted by falling entry on the stack itself; equal entries keep the
@@ -849,7 +870,7 @@ inline bool QxTriangleBvh::descend(const Node& node, const NodeRay& ray, float l
         const int slot = __builtin_ctz(static_cast<unsigned>(mask));
         mask &= mask - 1;
         const Entry f{node.child[slot], node.count[slot], entry[slot]};
-        load(f, touch);
+        at.load(f, touch);
         base[placeBelow<avx2>(entry, keys, slot, hits)] = f;
     }
     const int n = bitCount<avx2>(hits);
@@ -859,8 +880,9 @@ inline bool QxTriangleBvh::descend(const Node& node, const NodeRay& ray, float l
 }
 
 template <int n, class Touch>
-inline void QxTriangleBvh::placeByPairs(const Node& node, const float entry[width], int mask,
-                                        Entry*& top, Entry& next, Touch& touch) const {
+inline void QxTriangleBvh::placeByPairs(const Arrays& at, const Node& node,
+                                        const float entry[width], int mask, Entry*& top,
+                                        Entry& next, Touch& touch) const {
     int childSlots[n], ranks[n] = {};
     for (int k = 0; k < n; ++k) {
         childSlots[k] = __builtin_ctz(static_cast<unsigned>(mask));
@@ -877,7 +899,7 @@ inline void QxTriangleBvh::placeByPairs(const Node& node, const float entry[widt
     for (int k = 0; k < n; ++k) {
         const int slot = childSlots[k];
         const Entry f{node.child[slot], node.count[slot], entry[slot]};
-        load(f, touch);
+        at.load(f, touch);
         base[ranks[k]] = f;
         nearest = ranks[k] == n - 1 ? slot : nearest;
     }
@@ -890,7 +912,7 @@ template <bool avx2>
 inline void QxTriangleBvh::pushChildren(const Node& node, const Ray& ray, float limit,
                                         Entry*& top) const {
     Entry next;
-    if (descend<avx2>(node, ray, limit, top, next))
+    if (descend<avx2>(arrays(), node, ray, limit, top, next))
         *top++ = next;
 }
 
@@ -912,9 +934,12 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
     prepareWith<avx2>(ray, origin, direction, !opensEveryPacket(visit));
     if (!ray.valid)
         return;
+    const Arrays at = arrays();
+    // (A copy: the member would be read through this at every leaf.)
+    const bool unfiltered = unfilteredOnly;
     bool filtered = false;
     // Pairs of one-packet leaves go to the visitor's openRangedPair.
-    const bool pairs = unfilteredOnly && opensEveryPacket(visit);
+    const bool pairs = unfiltered && opensEveryPacket(visit);
     Limit limit(bound);
     if (!(0.0f <= limit.value))
         return;
@@ -934,12 +959,12 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
             do {
                 bool met = false;
                 if constexpr (requires { visit.touchLeaf(0u, 0u); })
-                    met = descend<avx2>(nodes[e.child], nodeRay, limit.value, top, e,
+                    met = descend<avx2>(at, at.nodes[e.child], nodeRay, limit.value, top, e,
                                         [&visit](std::uint32_t first, std::uint32_t count) {
                                             return visit.touchLeaf(first, count);
                                         });
                 else
-                    met = descend<avx2>(nodes[e.child], nodeRay, limit.value, top, e);
+                    met = descend<avx2>(at, at.nodes[e.child], nodeRay, limit.value, top, e);
                 if (!met) {
                     do {
                         if (top == stack)
@@ -949,7 +974,7 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
                 }
             } while (e.count == 0);
         }
-        if (unfilteredOnly) {
+        if (unfiltered) {
             if constexpr (filtersLanes<Visit>) {
                 if (!filtered) {
                     prepareFilterWith<avx2>(ray, direction);
@@ -1001,7 +1026,7 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
                 if constexpr (opensPackets<Visit>)
                     kept = visit.openPacket(p / 4, ray, limit.value);
                 if (kept < 0) {
-                    kept = leafLanes(packets[p / 4], ray, limit.value);
+                    kept = leafLanes(*at.packetAt(p), ray, limit.value);
                     if constexpr (filtersLanes<Visit>) {
                         if (kept != 0)
                             kept = visit.filterLanes(p / 4, kept, ray, limit.value);
@@ -1035,7 +1060,7 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
             // The bound is widened only for a packet whose range is tested.
             const auto within = [&] { return limit(bound); };
             std::uint32_t p = e.child;
-            const Packet* packet = &packets[p / 4];
+            const Packet* packet = at.packetAt(p);
             if (e.count <= 4) {
                 if constexpr (avx2) {
                     // With another such leaf next on the stack: both packets
@@ -1044,7 +1069,7 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
                     if (top != stack && top[-1].count - 1u < 4u) {
                         const Entry other = *--top;
                         SecondPacket second;
-                        handOut(p, candidatesAvx2(*packet, packets[other.child / 4], ray,
+                        handOut(p, candidatesAvx2(*packet, *at.packetAt(other.child), ray,
                                                   limit(bound), second));
                         if (other.entry <= limit.value)
                             handOut(other.child, second.candidates(limit(bound)));
@@ -1097,10 +1122,12 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
     prepareWith<avx2>(ray, origin, direction, !opensEveryPacket(test));
     if (!ray.valid)
         return false;
+    // (A copy: the member would be read through this at every leaf.)
+    const bool unfiltered = unfilteredOnly;
     // The filter's numbers are added at the first leaf that reads them.
-    bool unprepared = !unfilteredOnly || filtersLanes<Test>;
+    bool unprepared = !unfiltered || filtersLanes<Test>;
     // Pairs of leaves go to the visitor's openPacketPair.
-    const bool pairs = unfilteredOnly && opensEveryPacket(test);
+    const bool pairs = unfiltered && opensEveryPacket(test);
     Limit limit(bound);
     if (!(0.0f <= limit.value))
         return false;
@@ -1113,20 +1140,20 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
     const auto openLeaf = [&](std::uint32_t first, std::uint32_t count) {
         // A leaf holds one packet at least.
         std::uint32_t p = first;
-        const Packet* packet = &packets[p / 4];
+        const Packet* packet = arrays().packetAt(p);
         const Packet* const end = packet + (count + 3u) / 4u;
         do {
             int lanes = -1;
             if constexpr (opensPackets<Test>) {
-                if (unfilteredOnly)
+                if (unfiltered)
                     lanes = test.openPacket(p / 4, ray, limit(bound));
             }
             if (lanes < 0) {
                 // (No range is tested, so no bound is asked for.)
-                lanes = unfilteredOnly ? leafLanes(*packet, ray, limit(bound))
+                lanes = unfiltered ? leafLanes(*packet, ray, limit(bound))
                                        : candidatesWithin<false>(*packet, ray, [] { return 0.0f; });
                 if constexpr (filtersLanes<Test>) {
-                    if (unfilteredOnly && lanes != 0)
+                    if (unfiltered && lanes != 0)
                         lanes = test.filterLanes(p / 4, lanes, ray, limit(bound));
                 }
             }
@@ -1162,7 +1189,7 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
         {
             const auto& nodeRay = nodeRayWith<avx2>(ray);
             for (;;) {
-                const Node& node = nodes[e];
+                const Node& node = arrays().nodes[e];
                 float entry[width];
                 const int mask = meetWith<avx2>(node, nodeRay, limit.value, entry);
                 if (mask != 0) {
@@ -1173,10 +1200,11 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
                         met = &node;
                         break;
                     }
-                    // Only what comes next starts loading: a wide node's far
-                    // children may never be opened.
+                    // Nothing is prefetched here: a wide node's far
+                    // children may never be opened, and the node taken
+                    // next is read at once (its box test's loads start as
+                    // soon as a prefetch would; timed, one bought nothing).
                     e = stack[--top];
-                    prefetchNode(e);
                     continue;
                 }
                 if (top == 0)
@@ -1191,13 +1219,13 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
             if constexpr (requires { test.touchLeaf(0u, 0u); }) {
                 if constexpr (std::is_same_v<decltype(test.touchLeaf(0u, 0u)), bool>) {
                     if (!test.touchLeaf(node.child[slot], node.count[slot]))
-                        prefetchLeaf(node.child[slot], node.count[slot]);
+                        arrays().prefetchLeaf(node.child[slot], node.count[slot]);
                 } else {
-                    prefetchLeaf(node.child[slot], node.count[slot]);
+                    arrays().prefetchLeaf(node.child[slot], node.count[slot]);
                     test.touchLeaf(node.child[slot], node.count[slot]);
                 }
             } else {
-                prefetchLeaf(node.child[slot], node.count[slot]);
+                arrays().prefetchLeaf(node.child[slot], node.count[slot]);
             }
         }
         if (unprepared) {
@@ -1225,13 +1253,14 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
             }
             if constexpr (avx2) {
                 // Two leaves of one packet each filtered at once.
-                if (!unfilteredOnly && leaves != 0 && node.count[a] <= 4u) {
+                if (!unfiltered && leaves != 0 && node.count[a] <= 4u) {
                     const int b = 31 - __builtin_clz(static_cast<unsigned>(leaves));
                     if (node.count[b] <= 4u) {
                         leaves &= ~(1 << b);
                         int second = 0;
-                        const int lanes = candidatesOutsideAvx2(
-                            packets[node.child[a] / 4], packets[node.child[b] / 4], ray, second);
+                        const int lanes = candidatesOutsideAvx2(*arrays().packetAt(node.child[a]),
+                                                                *arrays().packetAt(node.child[b]),
+                                                                ray, second);
                         if (testLanes(node.child[a], lanes) || testLanes(node.child[b], second))
                             return true;
                         limit(bound);
@@ -1267,6 +1296,7 @@ bool QxTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& di
     prepareWith<avx2>(ray, origin, direction, true);
     if (!ray.valid)
         return true;
+    const Arrays at = arrays();
     const auto& nodeRay = nodeRayWith<avx2>(ray);
     bool filtered = false;
     const std::greater<OrderedHit> later;
@@ -1308,8 +1338,8 @@ bool QxTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& di
             }
             const std::uint32_t end = e.child + e.count;
             for (std::uint32_t p = e.child; p < end; p += 4) {
-                int lanes = unfilteredOnly ? leafLanes(packets[p / 4], ray, limit)
-                                           : candidates(packets[p / 4], ray, limit);
+                int lanes = unfilteredOnly ? leafLanes(*at.packetAt(p), ray, limit)
+                                           : candidates(*at.packetAt(p), ray, limit);
                 if constexpr (filtersLanes<Hit>) {
                     if (unfilteredOnly && lanes != 0)
                         lanes = hit.filterLanes(p / 4, lanes, ray, limit);
@@ -1327,7 +1357,7 @@ bool QxTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& di
             }
         } else {
             Entry* end = stack + top;
-            inHand = descend<avx2>(nodes[e.child], nodeRay, limit, end, e);
+            inHand = descend<avx2>(at, at.nodes[e.child], nodeRay, limit, end, e);
             top = static_cast<int>(end - stack);
             for (int j = below; j < top; ++j)
                 nearest[j + 1] = std::min(nearest[j], stack[j].entry);
