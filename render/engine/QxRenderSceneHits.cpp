@@ -391,7 +391,7 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     const bool lastLevel = rayLevel >= getTracedMaxRayLevel();
     HitSearch search;
     // The hierarchy's triangles first (TriangleSearch). A scene without
-    // hierarchy triangles sets up none of the walk.
+    // hierarchy triangles walks none of them.
     TriangleSearch triangles(triangleHierarchy, ray, search, farLimit, lastLevel);
     // The hierarchy triangle whose hit is still to be completed (the best
     // so far), else noTriangle.
