@@ -391,12 +391,16 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     const bool lastLevel = rayLevel >= getTracedMaxRayLevel();
     HitSearch search;
     // The hierarchy's triangles first (TriangleSearch). A scene without
-    // hierarchy triangles walks none of them.
-    TriangleSearch triangles(triangleHierarchy, ray, search, farLimit, lastLevel);
+    // hierarchy triangles sets up none of the walk.
     // The hierarchy triangle whose hit is still to be completed (the best
-    // so far), else noTriangle.
+    // so far) with its test's crossing, else noTriangle.
     std::size_t pending = TriangleSearch::noTriangle;
+    qx_ray_triangle::Crossing pendingCrossing;
+    const QxPrimitiveBoxHierarchy& boxes = getNearestBoxes();
+    // The scene index of the triangle figure kept, else -1.
+    std::int32_t bestBoxIndex = -1;
     if (!triangleHierarchy.getBvh().empty()) {
+        TriangleSearch triangles(triangleHierarchy, ray, search, farLimit, lastLevel);
         if (!triangles.walk()) {
             // Rare (acceptsOnGeometry vouched for it): the deferred triangle
             // refused its hit after all. Walked again asking every candidate,
@@ -406,8 +410,12 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
             triangles.deferPlain = false;
             triangles.walk();
         }
-        if (triangles.completeAtEnd)
+        if (triangles.completeAtEnd && triangles.deferred != TriangleSearch::noTriangle) {
             pending = triangles.deferred;
+            pendingCrossing = triangles.deferredCrossing;
+        }
+        if (!boxes.empty() && triangles.bestTriangle != TriangleSearch::noTriangle)
+            bestBoxIndex = QxTriangleHierarchy::figureOfRank(triangles.bestRank());
     }
     // The other primitives after the triangles, bounded by the best hit so
     // far. Of two hits at the same t a triangle's stays, and of two of these
@@ -415,13 +423,7 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     // hierarchy tested those) the one of higher scene index wins (as the
     // uniform grid's newest-first cells gave it), whatever order the walk
     // took.
-    const QxPrimitiveBoxHierarchy& boxes = getNearestBoxes();
     if (!boxes.empty()) {
-        // The scene index of the triangle figure kept, else -1.
-        std::int32_t bestBoxIndex =
-            triangles.bestTriangle != TriangleSearch::noTriangle
-                ? QxTriangleHierarchy::figureOfRank(triangles.bestRank())
-                : -1;
         double bound = std::min(search.distance, farLimit);
         boxes.walk(origin, segment, bound, [&](std::int32_t index, const void* object) {
             // An item's object is its primitive (buildPrimitiveBoxes).
@@ -449,7 +451,7 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     if (pending != TriangleSearch::noTriangle) {
         // What the walk's completion and copyOut would give, written once.
         hitPoint = origin + segment * search.distance;
-        triangleHierarchy.completePlainHit(pending, triangles.deferredCrossing, shadingNormal,
+        triangleHierarchy.completePlainHit(pending, pendingCrossing, shadingNormal,
                                            geometricNormal, sample, material);
         context.reset();
         return triangleHierarchy.getPlainPrimitive(pending);
