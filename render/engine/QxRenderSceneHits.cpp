@@ -125,13 +125,18 @@ struct HitSearch {
 // same hit. Of two hits at the same t the lower tie rank wins, whatever
 // order the walk took. One object that the walk's visitor reaches through
 // a single pointer: the candidate's test reads its state at fixed offsets.
+// The best triangle's rank is worked out only when a tie or the boxed
+// primitives' walk asks for it. Below the last ray level a deferred hit
+// cannot be refused, so with completeAtEnd the walk leaves it pending and
+// findNearestHit completes it straight into its caller's outputs if it is
+// still the best when every walk is done (no scratch sample, no copy).
 struct TriangleSearch {
     static constexpr std::size_t noTriangle = static_cast<std::size_t>(-1);
 
     TriangleSearch(const QxTriangleHierarchy& hierarchy, const QxRay& ray, HitSearch& search,
                    double farLimit, bool lastLevel)
-        : triangles(hierarchy), ray(ray), search(search), farLimit(farLimit), lastLevel(lastLevel) {
-    }
+        : triangles(hierarchy), ray(ray), search(search), farLimit(farLimit), lastLevel(lastLevel),
+          completeAtEnd(!lastLevel) {}
 
     const QxTriangleHierarchy& triangles;
     const QxRay& ray;
@@ -139,7 +144,10 @@ struct TriangleSearch {
     const double farLimit;
     const bool lastLevel;
     bool deferPlain = true;
-    std::int64_t bestRank = std::numeric_limits<std::int64_t>::max();
+    // The deferred triangle stays pending after the walk (see the top).
+    const bool completeAtEnd;
+    // The triangle of the best hit so far (accepted or deferred).
+    std::size_t bestTriangle = noTriangle;
     // The walk's bound: min(search.distance, farLimit), kept up to date.
     double bound = 0.0;
     // The triangle accepted on its geometry; search.distance is its t, and
@@ -149,8 +157,13 @@ struct TriangleSearch {
     std::size_t deferred = noTriangle;
     qx_ray_triangle::Crossing deferredCrossing;
 
+    std::int64_t bestRank() const {
+        return bestTriangle == noTriangle ? std::numeric_limits<std::int64_t>::max()
+                                          : triangles.tieRank(bestTriangle);
+    }
+
     bool nearer(double t, std::size_t i) const {
-        return t < search.distance || (t == search.distance && triangles.tieRank(i) < bestRank);
+        return t < search.distance || (t == search.distance && triangles.tieRank(i) < bestRank());
     }
 
     bool ask(std::size_t i) {
@@ -165,7 +178,7 @@ struct TriangleSearch {
             return false;
         }
         search.accept(triangles.getPrimitive(i), hit);
-        bestRank = triangles.tieRank(i);
+        bestTriangle = i;
         return true;
     }
 
@@ -182,7 +195,7 @@ struct TriangleSearch {
             deferred = i;
             deferredCrossing = crossing;
             search.distance = t;
-            bestRank = triangles.tieRank(i);
+            bestTriangle = i;
         } else if (ask(i)) {
             deferred = noTriangle;
         }
@@ -190,6 +203,7 @@ struct TriangleSearch {
     }
 
     // One walk; false when the deferred triangle refused its hit after all.
+    // With completeAtEnd a deferred triangle is left in deferred.
     bool walk();
 };
 
@@ -209,7 +223,7 @@ bool TriangleSearch::walk() {
     deferred = noTriangle;
     bound = std::min(search.distance, farLimit);
     triangles.getBvh().walk(ray.origin, ray.direction, bound, TriangleSearchVisit{this});
-    if (deferred == noTriangle) {
+    if (deferred == noTriangle || completeAtEnd) {
         return true;
     }
     // The completion assigns the whole sample.
@@ -378,6 +392,11 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     HitSearch search;
     // The hierarchy's triangles first (TriangleSearch). A scene without
     // hierarchy triangles sets up none of the walk.
+    // The hierarchy triangle whose hit is still to be completed (the best
+    // so far) with its test's crossing, else noTriangle.
+    std::size_t pending = TriangleSearch::noTriangle;
+    qx_ray_triangle::Crossing pendingCrossing;
+    const QxPrimitiveBoxHierarchy& boxes = getNearestBoxes();
     // The scene index of the triangle figure kept, else -1.
     std::int32_t bestBoxIndex = -1;
     if (!triangleHierarchy.getBvh().empty()) {
@@ -387,12 +406,16 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
             // refused its hit after all. Walked again asking every candidate,
             // the result stays the same as without deferring.
             search.reset();
-            triangles.bestRank = std::numeric_limits<std::int64_t>::max();
+            triangles.bestTriangle = TriangleSearch::noTriangle;
             triangles.deferPlain = false;
             triangles.walk();
         }
-        if (search.primitive != nullptr)
-            bestBoxIndex = QxTriangleHierarchy::figureOfRank(triangles.bestRank);
+        if (triangles.completeAtEnd && triangles.deferred != TriangleSearch::noTriangle) {
+            pending = triangles.deferred;
+            pendingCrossing = triangles.deferredCrossing;
+        }
+        if (!boxes.empty() && triangles.bestTriangle != TriangleSearch::noTriangle)
+            bestBoxIndex = QxTriangleHierarchy::figureOfRank(triangles.bestRank());
     }
     // The other primitives after the triangles, bounded by the best hit so
     // far. Of two hits at the same t a triangle's stays, and of two of these
@@ -400,7 +423,6 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
     // hierarchy tested those) the one of higher scene index wins (as the
     // uniform grid's newest-first cells gave it), whatever order the walk
     // took.
-    const QxPrimitiveBoxHierarchy& boxes = getNearestBoxes();
     if (!boxes.empty()) {
         double bound = std::min(search.distance, farLimit);
         boxes.walk(origin, segment, bound, [&](std::int32_t index, const void* object) {
@@ -421,9 +443,18 @@ const QxRayPrimitive* QxRenderScene::findNearestHit(const Qx3DPoint& rayOrigin,
                 return;
             }
             search.accept(primitive, hit);
+            pending = TriangleSearch::noTriangle;
             bestBoxIndex = index;
             bound = std::min(search.distance, farLimit);
         });
+    }
+    if (pending != TriangleSearch::noTriangle) {
+        // What the walk's completion and copyOut would give, written once.
+        hitPoint = origin + segment * search.distance;
+        triangleHierarchy.completePlainHit(pending, pendingCrossing, shadingNormal,
+                                           geometricNormal, sample, material);
+        context.reset();
+        return triangleHierarchy.getPlainPrimitive(pending);
     }
     if (search.primitive == nullptr) {
         return nullptr;
