@@ -347,6 +347,8 @@ public:
     std::atomic<int> lockCount{0};
     std::atomic<std::uint64_t> sceneRevisionValue{0};
     std::atomic<bool> scheduledRedrawPosted{false};
+    // Posts the queued catch-up of scheduleRedraw (allocates).
+    void postScheduledRedraw();
     QxRenderSettings renderSettingsValue;
     QxAnimationSettings animationSettingsValue;
     // ---- Fields added by each group's owner below their own heading ----

@@ -4,14 +4,24 @@
 // The lock state lives in each engine; the view manager only walks its views
 // in order (views 0 to 3, then the mini camera windows oldest first). An engine
 // without a context is skipped by every operation here.
+//
+// Nothing here allocates but the redraw posted at the end of the outermost
+// lock: an unlock must release every engine even when memory has run out (a
+// command rolling back under a shortage unlocks in its catch). So the camera
+// windows are walked in their own list, not through cameraViews()' copy, and a
+// redraw that cannot be posted clears its pending flag: the next change posts
+// one, and a view that painted meanwhile has caught up by its revision.
 #include "view/Qx3DViewManager.h"
 
 #include "interfaces/QxInteractionHandler.h"
 #include "view/Qx3DView.h"
+#include "view/QxCameraFrame.h"
 #include "view/QxCameraFrameView.h"
 #include "view/QxGLViewEngine.h"
 
 #include <QThread>
+
+#include <new>
 
 namespace {
 
@@ -26,6 +36,13 @@ QxGLViewEngine* readyEngine(QxCameraFrameView* view) {
     return view->engine().hasContext() ? &view->engine() : nullptr;
 }
 
+template <class Action>
+void forEachReadyCamera(const std::vector<QxCameraFrame*>& windows, Action action) {
+    for (QxCameraFrame* frame : windows)
+        if (frame != nullptr && readyEngine(&frame->view()) != nullptr)
+            action(frame->view());
+}
+
 } // namespace
 
 void Qx3DViewManager::lockDrawing() {
@@ -37,10 +54,7 @@ void Qx3DViewManager::lockDrawing() {
             engine->lockDrawing();
         }
     }
-    for (QxCameraFrameView* camera : cameraViews()) {
-        if (readyEngine(camera))
-            camera->lockDrawing();
-    }
+    forEachReadyCamera(cameraWindows, [](QxCameraFrameView& camera) { camera.lockDrawing(); });
     lockCount.fetch_add(1);
 }
 
@@ -52,10 +66,7 @@ void Qx3DViewManager::unlockDrawing() {
             engine->unlockDrawing();
         }
     }
-    for (QxCameraFrameView* camera : cameraViews()) {
-        if (readyEngine(camera))
-            camera->unlockDrawing();
-    }
+    forEachReadyCamera(cameraWindows, [](QxCameraFrameView& camera) { camera.unlockDrawing(); });
     int count = lockCount.load();
     while (count > 0 && !lockCount.compare_exchange_weak(count, count - 1)) {
     }
@@ -76,6 +87,14 @@ void Qx3DViewManager::scheduleRedraw() {
     sceneRevisionValue.fetch_add(1);
     if (scheduledRedrawPosted.exchange(true))
         return;
+    try {
+        postScheduledRedraw();
+    } catch (const std::bad_alloc&) {
+        scheduledRedrawPosted.store(false);
+    }
+}
+
+void Qx3DViewManager::postScheduledRedraw() {
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -101,10 +120,8 @@ void Qx3DViewManager::scheduleRedraw() {
 }
 
 void Qx3DViewManager::waitForDrawingThreads() {
-    for (QxCameraFrameView* camera : cameraViews()) {
-        if (QxGLViewEngine* engine = readyEngine(camera))
-            engine->stopDrawing();
-    }
+    forEachReadyCamera(cameraWindows,
+                       [](QxCameraFrameView& camera) { camera.engine().stopDrawing(); });
     for (const auto& view : viewList) {
         if (QxGLViewEngine* engine = readyEngine(view.get())) {
             engine->stopDrawing();
@@ -118,10 +135,8 @@ void Qx3DViewManager::waitForDrawingIdle() {
             engine->waitFrameDone();
         }
     }
-    for (QxCameraFrameView* camera : cameraViews()) {
-        if (QxGLViewEngine* engine = readyEngine(camera))
-            engine->waitFrameDone();
-    }
+    forEachReadyCamera(cameraWindows,
+                       [](QxCameraFrameView& camera) { camera.engine().waitFrameDone(); });
 }
 
 void Qx3DViewManager::beginUpdate() {
@@ -133,10 +148,7 @@ void Qx3DViewManager::beginUpdate() {
             engine->lockDrawing();
         }
     }
-    for (QxCameraFrameView* camera : cameraViews()) {
-        if (readyEngine(camera))
-            camera->beginUpdate();
-    }
+    forEachReadyCamera(cameraWindows, [](QxCameraFrameView& camera) { camera.beginUpdate(); });
     lockCount.fetch_add(1);
 }
 

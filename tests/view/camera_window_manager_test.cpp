@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <new>
 #include <vector>
 
 namespace {
@@ -181,6 +182,40 @@ TEST_F(CameraWindowManagerTest, TakesPartInTheLockAndDrawsOnItsOwnThread) {
     view.engine().waitFrameDone();
     EXPECT_GT(view.engine().getFrameCount(), before);
     EXPECT_FALSE(view.engine().getPicture().isNull());
+}
+
+// The unlock at the end of a command that ran out of memory: with every
+// allocation refused it still releases the views and the camera window, and
+// the catch-up redraw it could not post is posted by the next change.
+TEST_F(CameraWindowManagerTest, UnlockReleasesEveryViewWhileMemoryIsOut) {
+    createWithPanes();
+    manager->setMaxCameraWindows(1);
+    show3();
+    ASSERT_EQ(manager->cameraWindows.size(), 1u);
+    QxCameraFrameView& camera = manager->cameraWindows[0]->view();
+    ASSERT_TRUE(camera.engine().hasContext());
+    Qx3DView* main = manager->getMainView();
+    ASSERT_NE(main, nullptr);
+    settle();
+
+    manager->lockDrawing();
+    bool threw = false;
+    {
+        fault_injection::AllocationFault refusing({.from = 1, .callingThreadOnly = true});
+        try {
+            manager->unlockDrawing();
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+    }
+    EXPECT_FALSE(threw);
+    EXPECT_EQ(manager->drawingLockCount(), 0);
+    EXPECT_EQ(camera.engine().getLockCount(), 0);
+    EXPECT_EQ(main->engine->getLockCount(), 0);
+
+    manager->scheduleRedraw();
+    settle();
+    EXPECT_EQ(main->paintedRevision, manager->sceneRevision()) << "the views caught up";
 }
 
 // A camera window opened while no thread can be started for drawing: the
