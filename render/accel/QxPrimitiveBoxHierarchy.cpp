@@ -70,8 +70,17 @@ QxPrimitiveBoxHierarchy::SphereRay::SphereRay(const Qx3DPoint& o, const Qx3DPoin
 }
 
 QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items, double margin,
-                                                 const std::vector<QxRayShape>& shapesGiven) {
+                                                 const std::vector<QxRayShape>& shapesGiven,
+                                                 bool walkedInOrder) {
     const std::size_t n = items.size();
+    // Filed by the triangles' own boxes when only the shapes decide the
+    // walks' candidates: every item states a triangle the lanes can hold.
+    const bool tight =
+        !walkedInOrder && n >= 2 && shapesGiven.size() == n &&
+        std::all_of(shapesGiven.begin(), shapesGiven.end(), [](const QxRayShape& shape) {
+            return shape.kind == QxRayShape::Kind::triangle && shapeFits(shape.points[0]) &&
+                   shapeFits(shape.points[1]) && shapeFits(shape.points[2]);
+        });
     // Per item: filed (its box usable in float) or kept aside.
     std::vector<unsigned char> bounded(n, 0);
     std::vector<QxTriangleBvh::Triangle> flat(n);
@@ -87,6 +96,21 @@ QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items,
                          std::fabs(low) <= floatReach && low <= high;
                 t.corners[k] = t.corners[6 + k] = floatBelow(low);
                 t.corners[3 + k] = QxPrimitiveBoxHierarchy::floatAbove(high);
+            }
+            if (tight) {
+                // The box of the corners as the lanes round them: the build
+                // pads it as the triangle hierarchy pads its triangles'.
+                const QxRayShape& shape = shapesGiven[i];
+                for (int k = 0; k < 3; ++k) {
+                    float low = std::numeric_limits<float>::infinity(), high = -low;
+                    for (const Qx3DPoint& p : shape.points) {
+                        const auto c = static_cast<float>(k == 0 ? p.x : k == 1 ? p.y : p.z);
+                        low = std::min(low, c);
+                        high = std::max(high, c);
+                    }
+                    t.corners[k] = t.corners[6 + k] = low;
+                    t.corners[3 + k] = high;
+                }
             }
             // The item's position while the tree is built (one primitive
             // may be filed as several items): its slot finds its shape by
@@ -129,6 +153,13 @@ QxPrimitiveBoxHierarchy::QxPrimitiveBoxHierarchy(const std::vector<Item>& items,
                     [](const QxRayShape& shape) { return shape.firstRead != nullptr; });
     if (anyShape || anyRead)
         fileShapes(items, shapesGiven, slotItems);
+    // The tight boxes hold only for walks the triangle lanes decide alone
+    // (and for one filed box, whose own test reads it, not at all).
+    if (tight && (!trianglesOnly || filed < 2)) {
+        *this = QxPrimitiveBoxHierarchy(items, margin, shapesGiven, true);
+        return;
+    }
+    tightBoxes = tight;
 }
 
 void QxPrimitiveBoxHierarchy::fileShapes(const std::vector<Item>& items,

@@ -57,17 +57,30 @@
 // again, so that a packet of triangles only is walked on those four); the
 // nearest walk starts loading them with the leaf's boxes.
 //
+// Tight boxes. A hierarchy never walked in order whose items all state
+// triangles is built over the triangles' own boxes rather than the items'
+// grown ones: its nearest and occlusion walks hand out what the triangle
+// filter keeps and test no box, and the build pads each box by more than
+// the filter's tolerance moves a hit (as the triangle hierarchy's nodes are
+// padded), so the nodes still hold every hit while enclosing less. The
+// ordered walk, which goes by the grown boxes' entries, is not asked of it.
+//
+// Pages. The shape packets are walked in no order of memory: like the
+// triangle hierarchy's nodes, they are asked for in huge pages when large.
+//
 // Boxes that are not finite (or too large for float) are kept aside and
 // handed to every walk first. Built on the parallel layer (the boxes by
 // pieces, the tree by the triangle hierarchy's build); any number of threads
 // may walk at once, and a walk allocates nothing.
 
 #include "geometry/Qx3DPoint.h"
+#include "render/accel/QxHugePageAllocator.h"
 #include "render/accel/QxRayShape.h"
 #include "render/accel/QxSegmentLanes.h"
 #include "render/accel/QxTriangleBvh.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -94,8 +107,11 @@ public:
     // A primitive may be filed as several items of its index (pieces of it,
     // each with its own box and shape): walk and search then hand it out
     // once for each of its items the ray meets, and so would walkInOrder.
+    // Without walkedInOrder (walkInOrder is never asked), a hierarchy whose
+    // items all state triangles is built over the triangles' own boxes.
     QxPrimitiveBoxHierarchy(const std::vector<Item>& items, double margin,
-                            const std::vector<QxRayShape>& shapes = {});
+                            const std::vector<QxRayShape>& shapes = {},
+                            bool walkedInOrder = true);
 
     // The least float not below v (v itself when not a number): the
     // rounded value, stepped once upward on its bits when it fell below
@@ -251,6 +267,7 @@ public:
     template <class Take>
     bool walkInOrder(const Qx3DPoint& origin, const Qx3DPoint& direction, double bound,
                      std::vector<QxTriangleBvh::OrderedHit>& pending, Take&& take) const {
+        assert(!tightBoxes);
         for (const std::int32_t index : unbounded)
             if (!take(index))
                 return false;
@@ -710,14 +727,17 @@ private:
     QxTriangleBvh bvh;
     // Packet k's shapes and addresses beside the box packet k of bvh;
     // empty when no primitive states a shape or a first read.
-    std::vector<LanePacket> lanePackets;
+    std::vector<LanePacket, QxHugePageAllocator<LanePacket>> lanePackets;
     // Packet k's triangles; empty when no primitive states a triangle.
-    std::vector<TrianglePacket> trianglePackets;
+    std::vector<TrianglePacket, QxHugePageAllocator<TrianglePacket>> trianglePackets;
     bool hasSpheres = false;
     bool hasSegments = false;
     bool hasTriangles = false;
     // Every packet's lanes are box-free triangles.
     bool trianglesOnly = false;
+    // Built over the triangles' own boxes, not the grown ones (trianglesOnly
+    // holds then, so no walk but walkInOrder tests a box).
+    bool tightBoxes = false;
     // Some packet's lanes are box-free spheres or segments.
     bool hasRoundBoxFree = false;
     // Every packet's lanes are box-free (of whichever kind).

@@ -223,6 +223,7 @@ void QxRenderScene::buildPrimitiveBoxes() {
     // filed as its pieces. The ordered shadow walk keeps one item to a
     // primitive, by its whole box; where every crossing blocks it never
     // runs, and that hierarchy is made only if the nearest walks share it.
+    // A hierarchy no ordered walk asks may file triangles by their own boxes.
     std::vector<QxRayPiece> pieces;
     std::vector<std::size_t> pieceEnds(n);
     for (std::size_t k = 0; k < n; ++k) {
@@ -231,7 +232,8 @@ void QxRenderScene::buildPrimitiveBoxes() {
     }
     separateNearest = triangleHierarchy.hasFigures() || !pieces.empty();
     if (!separateNearest || !anyCrossingBlocks) {
-        primitiveBoxes = QxPrimitiveBoxHierarchy(items, sceneTolerance, shapes);
+        primitiveBoxes =
+            QxPrimitiveBoxHierarchy(items, sceneTolerance, shapes, !anyCrossingBlocks);
     }
     if (!separateNearest) {
         return;
@@ -257,7 +259,7 @@ void QxRenderScene::buildPrimitiveBoxes() {
             nearestShapes.push_back(pieces[j].shape);
         }
     }
-    nearestBoxes = QxPrimitiveBoxHierarchy(nearestItems, sceneTolerance, nearestShapes);
+    nearestBoxes = QxPrimitiveBoxHierarchy(nearestItems, sceneTolerance, nearestShapes, false);
 }
 
 bool QxRenderScene::footprint(const QxRayPrimitive& primitive, QxScreenBounds& bounds) const {

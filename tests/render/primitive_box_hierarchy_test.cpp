@@ -1494,3 +1494,93 @@ TEST(QxPrimitiveBoxHierarchy, SearchHandsOutEachItemsOwnObject) {
     }
     QxTriangleBvh::useAvx2(saved);
 }
+
+// A hierarchy never walked in order, of triangles only, is built over the
+// triangles' own boxes (its items' boxes are grown far beyond them): its
+// nearest walk and occlusion search still hand out every triangle a ray
+// meets (grown by 5e-5 of its weights, within the bound) once with its own
+// object, and the nearest walk keeps the nearest hit; with other kinds
+// among the triangles it is built as any other.
+TEST(QxPrimitiveBoxHierarchy, TrianglesFiledByTheirOwnBoxesHandOutEveryTriangleTheRayMeets) {
+    std::mt19937 random(53u);
+    std::vector<char> objects(8000);
+    const bool saved = QxTriangleBvh::usesAvx2();
+    for (const bool mixed : {false, true}) {
+        auto items = triangleClusters(random, 2400, mixed, objects);
+        // Boxes grown well beyond the triangles, as the scene grows them.
+        for (auto& shaped : items) {
+            for (int k = 0; k < 3; ++k) {
+                shaped.item.box[k] += 2e-3;
+                shaped.item.box[k + 3] -= 2e-3;
+            }
+        }
+        const auto byIndex = itemsByIndex(items);
+        std::vector<QxPrimitiveBoxHierarchy::Item> boxes;
+        std::vector<QxRayShape> shapes;
+        for (const auto& shaped : items) {
+            boxes.push_back(shaped.item);
+            shapes.push_back(shaped.shape);
+        }
+        const QxPrimitiveBoxHierarchy hierarchy(boxes, 5e-5, shapes, false);
+        const auto rays = triangleRays(random, items);
+        for (const bool avx2 : {false, true}) {
+            QxTriangleBvh::useAvx2(avx2);
+            int met = 0, hits = 0;
+            for (const BoxRay& ray : rays) {
+                for (const double bound : {1.0, 0.7}) {
+                    std::map<std::int32_t, int> walked, searched;
+                    hierarchy.walk(ray.origin, ray.direction, bound,
+                                   [&](std::int32_t index, const void* object) {
+                                       ++walked[index];
+                                       EXPECT_EQ(object, byIndex.at(index)->item.object) << index;
+                                   });
+                    EXPECT_FALSE(hierarchy.search(ray.origin, ray.direction, bound,
+                                                  [&](std::int32_t index, const void* object) {
+                                                      ++searched[index];
+                                                      EXPECT_EQ(object,
+                                                                byIndex.at(index)->item.object);
+                                                      return false;
+                                                  }));
+                    for (const auto* handed : {&walked, &searched})
+                        for (const auto& [index, times] : *handed)
+                            EXPECT_EQ(times, 1) << index;
+                    NearestShape best;
+                    for (const auto& shaped : items) {
+                        if (!meetsShape(shaped, ray.origin, ray.direction, bound))
+                            continue;
+                        ++met;
+                        EXPECT_EQ(walked.count(shaped.item.index), 1u) << shaped.item.index;
+                        EXPECT_EQ(searched.count(shaped.item.index), 1u) << shaped.item.index;
+                        if (shaped.shape.kind != QxRayShape::Kind::triangle)
+                            continue;
+                        const double t =
+                            triangleHit(shaped.shape, ray.origin, ray.direction, bound);
+                        if (t >= 0.0)
+                            best.keep(t, shaped.item.index);
+                    }
+                    double lowered = bound;
+                    NearestShape nearest;
+                    hierarchy.walk(ray.origin, ray.direction, lowered, [&](std::int32_t index) {
+                        const ShapedItem& shaped = *byIndex.at(index);
+                        if (shaped.shape.kind != QxRayShape::Kind::triangle)
+                            return;
+                        const double t =
+                            triangleHit(shaped.shape, ray.origin, ray.direction, lowered);
+                        if (t < 0.0)
+                            return;
+                        nearest.keep(t, index);
+                        lowered = nearest.t;
+                    });
+                    ASSERT_EQ(nearest.index, best.index) << avx2;
+                    if (best.index >= 0) {
+                        EXPECT_EQ(nearest.t, best.t);
+                        ++hits;
+                    }
+                }
+            }
+            EXPECT_GT(met, 400) << mixed;
+            EXPECT_GT(hits, 200) << mixed;
+        }
+    }
+    QxTriangleBvh::useAvx2(saved);
+}
