@@ -184,9 +184,11 @@ public:
     void subdivide();
     // Replaces this mesh by the source refined by one such step: the result
     // of copyFrom(source) then subdivide(), bit for bit, but read from the
-    // source in place instead of through a copy. The source is not changed
-    // (its work words are borrowed and given back). A failure leaves this
-    // mesh empty.
+    // source in place instead of through a copy, and with no array on the
+    // first quad of a face that maps no texture kind (in place that quad is
+    // the old face, which keeps its array of null entries; both read alike).
+    // The source is not changed (its work words are borrowed and given back).
+    // A failure leaves this mesh empty.
     void subdivideFrom(const QxSDivMesh& source);
     // One Loop step limited by a face selection (bit i for face i; missing
     // bits read as cleared): creases the selection's border and the mesh's

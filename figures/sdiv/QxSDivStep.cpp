@@ -62,15 +62,15 @@ void checkStepBudget(const QxSDivMesh& from) {
 // takes corner k, the side midpoints k and k - 1 and the centre. In place,
 // quads[0] is the old face (its array is reused) and a face that maps no
 // kind keeps its array, its new quads getting none. From a source, quads[0]
-// is new and gets what a copy of the old face would keep: an array of null
-// entries for one of null entries, and coordinates only up to the face's
-// corner count (a copy's records hold that many).
+// is new: it gets coordinates only up to the face's corner count (a copy's
+// records hold that many), and for a face that maps no kind no array, as
+// its other quads. An array of null entries reads as no array everywhere
+// (saving, the exports, the polygon mesh, the cache, undo), so that first
+// quad reads as the old face refined in place would, without one more block
+// a face.
 void setQuadTexCoords(std::size_t n, std::int32_t kinds, const QxSDivFace& old,
                       QxSDivFace* const* quads, bool inPlace) {
     if (!QxSDivStepReads::mapsAnyKind(old, kinds)) {
-        if (!inPlace && old.texCoords) {
-            quads[0]->texCoords = std::make_unique<std::unique_ptr<QxTexCoords>[]>(kinds);
-        }
         return;
     }
     for (std::size_t k = inPlace ? 1 : 0; k < n; ++k) {

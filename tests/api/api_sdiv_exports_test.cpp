@@ -4,6 +4,7 @@
 
 #include "api/public/km_api.h"
 #include "figures/core/QxShapeBackupRecord.h"
+#include "figures/sdiv/QxSDivSurfaceMesh.h"
 #include "subdivision/QxSDivSurfaceFigure.h"
 #include "tests/api/api_test_support.h"
 
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -356,6 +358,77 @@ TEST(ApiSDivSurfaceLifetimeTest, ElementHandlesOfAnErasedFigureFail) {
     EXPECT_EQ(km_triangleMeshVertex_getTriangleCount(meshVertex), 0);
     for (km_handle handle : {face, corner, meshVertex, triangle, surface, mesh})
         km_object_decrementRefCount(handle);
+}
+
+// The extension interface's texture reads of a control mesh refined from a
+// source (the subdivide command's step) and of the same mesh refined in
+// place, whose first quad of a face that maps no kind keeps that face's
+// array of null entries: the same answers, face by face and kind by kind.
+TEST(ApiSDivSurfaceRefinedTextures, AStepFromASourceAnswersAsTheMeshRefinedInPlace) {
+    ApiTestDocument fixture;
+    km_handle texture = km_model_makeTexture();
+    ASSERT_TRUE(km_model_addTexture(texture));
+    SDivExportArrays row({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {0, 1, 0}, {1, 1, 0},
+                          {2, 1, 0}, {3, 1, 0}},
+                         {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}});
+    km_handle surfaces[2] = {km_model_makeSDivSurface(), km_model_makeSDivSurface()};
+    for (int s = 0; s < 2; ++s) {
+        ASSERT_TRUE(km_model_addFigure(surfaces[s]));
+        ASSERT_TRUE(row.initInto(surfaces[s]));
+        km_handle face = km_sDivSurface_getFace(surfaces[s], 0);
+        const double u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+        ASSERT_TRUE(km_sDivSurfaceFace_setTexture(face, 2, texture, u, v));
+        km_object_decrementRefCount(face);
+        auto& figure = static_cast<QxSDivSurfaceFigure&>(*fixture.document.getFigureList().at(s));
+        QxSDivSurfaceMesh& control = *figure.controlMesh();
+        ASSERT_NE(control.faces[1]->texCoords, nullptr) << "an array of null entries";
+        control.faces[2]->texCoords.reset();
+        auto refined = std::make_unique<QxSDivSurfaceMesh>(control.textureKindCount);
+        if (s == 0) {
+            refined->subdivideFrom(control);
+        } else {
+            refined->copyFrom(control);
+            refined->subdivide();
+        }
+        refined->rebuildArrays();
+        figure.setShape(refined.release());
+        figure.updateSubdivision();
+    }
+    ASSERT_EQ(km_sDivSurface_getFaceCount(surfaces[0]), 12);
+    ASSERT_EQ(km_sDivSurface_getFaceCount(surfaces[1]), 12);
+    int mapped = 0;
+    for (uint32_t i = 0; i < 12; ++i) {
+        km_handle faces[2] = {km_sDivSurface_getFace(surfaces[0], i),
+                              km_sDivSurface_getFace(surfaces[1], i)};
+        for (uint32_t kind = 0; kind < 7; ++kind) {
+            km_handle read[2] = {nullptr, nullptr};
+            double ru[2][4] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}};
+            double rv[2][4] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}};
+            km_bool answered[2];
+            for (int s = 0; s < 2; ++s)
+                answered[s] = km_sDivSurfaceFace_getTexture(faces[s], kind, &read[s], ru[s], rv[s]);
+            EXPECT_EQ(answered[0], answered[1]) << "face " << i << " kind " << kind;
+            EXPECT_EQ(read[0] != nullptr, read[1] != nullptr) << "face " << i << " kind " << kind;
+            if (read[0] && read[1]) {
+                ++mapped;
+                EXPECT_TRUE(km_object_areSameObjects(read[0], texture));
+                EXPECT_TRUE(km_object_areSameObjects(read[1], texture));
+            }
+            for (int c = 0; c < 4; ++c) {
+                EXPECT_EQ(ru[0][c], ru[1][c]) << "face " << i << " kind " << kind;
+                EXPECT_EQ(rv[0][c], rv[1][c]) << "face " << i << " kind " << kind;
+            }
+            for (km_handle handle : read)
+                if (handle)
+                    km_object_decrementRefCount(handle);
+        }
+        for (km_handle handle : faces)
+            km_object_decrementRefCount(handle);
+    }
+    EXPECT_EQ(mapped, 4) << "the quads of the mapped face";
+    for (km_handle handle : surfaces)
+        km_object_decrementRefCount(handle);
+    km_object_decrementRefCount(texture);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The Catmull-Clark step read from a source mesh into another one: the same
-// records, bit for bit, as a copy of the source refined in place, with the
-// source left as it was.
+// records, bit for bit, as a copy of the source refined in place (but no
+// array of null entries on a first quad), with the source left as it was.
 #include "figures/sdiv/QxSDivMesh.h"
 #include "geometry/QxLargeBlockCache.h"
 #include "geometry/QxMemoryBudget.h"
@@ -55,7 +55,26 @@ bool sameBits(const Qx3DPoint& a, const Qx3DPoint& b) {
     return std::memcmp(x, y, sizeof x) == 0;
 }
 
+// Whether the face has an array that maps no kind.
+bool hasOnlyNullEntries(const QxSDivFace& face, int kinds) {
+    if (!face.texCoords) {
+        return false;
+    }
+    for (int k = 0; k < kinds; ++k) {
+        if (face.texCoords[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// `a` refined in place (or from a source), `b` from a source: the same
+// arrays, but where a face that maps no kind left its array of null entries
+// on its first quad in place, the step from a source leaves none.
 bool sameTexCoords(const QxSDivFace& a, const QxSDivFace& b, int kinds) {
+    if (hasOnlyNullEntries(a, kinds)) {
+        return !b.texCoords;
+    }
     if (!a.texCoords != !b.texCoords) {
         return false;
     }
