@@ -29,11 +29,6 @@ namespace {
 // The nearest-hit search's opacity limit on the last ray level.
 constexpr double lastLevelOpacity = 0.5;
 
-// A triangle figure's tolerance on each weight (their sum has none).
-constexpr double figureWeightLow = -5e-5;
-constexpr double figureWeightHigh = 1.00005;
-constexpr QxSegmentLimits figureSegmentLimits =
-    makeSegmentLimits(figureWeightLow, figureWeightHigh);
 
 bool finiteCorners(const Qx3DPoint corners[3]) {
     for (int k = 0; k < 3; ++k)
@@ -258,20 +253,6 @@ bool QxTriangleHierarchy::hitsFigure(const double corners[9], const Qx3DPoint& o
         return false;
     const double v = static_cast<double>(dot(d, cross(e1, g)) / det);
     return !(v < figureWeightLow || v > figureWeightHigh || u + v > 1.0);
-}
-
-bool QxTriangleHierarchy::figureCrossesSegment(const double corners[9], const Qx3DPoint& origin,
-                                               const Qx3DPoint& segment) {
-    switch (decideSegmentCrossing(corners, segment, origin, figureSegmentLimits)) {
-    case QxSegmentCrossing::misses:
-        return false;
-    case QxSegmentCrossing::crosses:
-        return true;
-    case QxSegmentCrossing::unsure:
-        break;
-    }
-    double t = 0.0;
-    return hitsFigure(corners, origin, segment, 1.0, t);
 }
 
 void QxTriangleHierarchy::completePlainFigureHit(const Record& r, Qx3DPoint& shadingNormal,

@@ -39,6 +39,7 @@
 // and material, and its records are read whole as before.
 
 #include "geometry/Qx3DPoint.h"
+#include "geometry/QxRayTriangleQuick.h"
 #include "render/accel/QxTriangleBvh.h"
 #include "geometry/QxUninitialisedVector.h"
 #include "render/primitives/QxRayTriangleWeights.h"
@@ -422,9 +423,22 @@ private:
     static bool hitsFigure(const double corners[9], const Qx3DPoint& origin,
                            const Qx3DPoint& direction, double bound, double& t);
     static constexpr double infinity = std::numeric_limits<double>::infinity();
-    // hitsFigure with t <= 1.
+    // A triangle figure's tolerance on each weight (their sum has none).
+    static constexpr double figureWeightLow = -5e-5;
+    static constexpr double figureWeightHigh = 1.00005;
+    static constexpr QxSegmentLimits figureSegmentLimits =
+        makeSegmentLimits(figureWeightLow, figureWeightHigh);
+    // hitsFigure with t <= 1 (inline: the shadow search asks it of every
+    // candidate).
     static bool figureCrossesSegment(const double corners[9], const Qx3DPoint& origin,
-                                     const Qx3DPoint& segment);
+                                     const Qx3DPoint& segment) {
+        const QxSegmentCrossing crossing =
+            decideSegmentCrossing(corners, segment, origin, figureSegmentLimits);
+        if (crossing != QxSegmentCrossing::unsure)
+            return crossing == QxSegmentCrossing::crosses;
+        double t = 0.0;
+        return hitsFigure(corners, origin, segment, 1.0, t);
+    }
     // The Loop patch's test of hierarchy triangle i, on its packet corners.
     bool hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
                           double& t) const;
