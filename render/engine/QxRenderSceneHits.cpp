@@ -136,7 +136,7 @@ struct TriangleSearch {
     TriangleSearch(const QxTriangleHierarchy& hierarchy, const QxRay& ray, HitSearch& search,
                    double farLimit, bool lastLevel)
         : triangles(hierarchy), ray(ray), search(search), farLimit(farLimit), lastLevel(lastLevel),
-          completeAtEnd(!lastLevel) {}
+          completeAtEnd(!lastLevel), onlyFigures(hierarchy.onlyFigures()) {}
 
     const QxTriangleHierarchy& triangles;
     const QxRay& ray;
@@ -146,6 +146,11 @@ struct TriangleSearch {
     bool deferPlain = true;
     // The deferred triangle stays pending after the walk (see the top).
     const bool completeAtEnd;
+    // Every hierarchy triangle is a triangle figure's: the walk's visitor
+    // is TriangleSearchFigureVisit, which tests a candidate on its lean
+    // record read at its position (visitFigure), and a hit beyond the bound
+    // ends before its weights.
+    const bool onlyFigures;
     // The triangle of the best hit so far (accepted or deferred).
     std::size_t bestTriangle = noTriangle;
     // The walk's bound: min(search.distance, farLimit), kept up to date.
@@ -180,6 +185,22 @@ struct TriangleSearch {
         search.accept(triangles.getPrimitive(i), hit);
         bestTriangle = i;
         return true;
+    }
+
+    void visitFigure(std::size_t i) {
+        double t = 0.0;
+        double v[9];
+        // A t above the bound is above farLimit or search.distance.
+        if (!triangles.hitsOnlyFigure(i, ray.origin, ray.direction, bound, t, v) || !nearer(t, i))
+            return;
+        if (deferPlain && triangles.acceptsOnlyFigure(i, lastLevel, v, deferredCrossing)) {
+            deferred = i;
+            search.distance = t;
+            bestTriangle = i;
+        } else if (ask(i)) {
+            deferred = noTriangle;
+        }
+        bound = std::min(search.distance, farLimit);
     }
 
     void visit(std::size_t i) {
@@ -219,10 +240,23 @@ struct TriangleSearchVisit {
     }
 };
 
+// The same for a hierarchy of triangle figures only: a function of its own,
+// without the other kinds' code and the registers it saves.
+struct TriangleSearchFigureVisit {
+    TriangleSearch* search;
+    [[gnu::noinline]] void operator()(std::size_t i) const { search->visitFigure(i); }
+    void touchLeaf(std::uint32_t first, std::uint32_t count) const {
+        search->triangles.prefetchRecords(first, count);
+    }
+};
+
 bool TriangleSearch::walk() {
     deferred = noTriangle;
     bound = std::min(search.distance, farLimit);
-    triangles.getBvh().walk(ray.origin, ray.direction, bound, TriangleSearchVisit{this});
+    if (onlyFigures)
+        triangles.getBvh().walk(ray.origin, ray.direction, bound, TriangleSearchFigureVisit{this});
+    else
+        triangles.getBvh().walk(ray.origin, ray.direction, bound, TriangleSearchVisit{this});
     if (deferred == noTriangle || completeAtEnd) {
         return true;
     }

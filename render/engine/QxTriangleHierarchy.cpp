@@ -29,11 +29,6 @@ namespace {
 // The nearest-hit search's opacity limit on the last ray level.
 constexpr double lastLevelOpacity = 0.5;
 
-// A triangle figure's tolerance on each weight (their sum has none).
-constexpr double figureWeightLow = -5e-5;
-constexpr double figureWeightHigh = 1.00005;
-constexpr QxSegmentLimits figureSegmentLimits =
-    makeSegmentLimits(figureWeightLow, figureWeightHigh);
 
 bool finiteCorners(const Qx3DPoint corners[3]) {
     for (int k = 0; k < 3; ++k)
@@ -232,29 +227,32 @@ QxTriangleHierarchy::QxTriangleHierarchy(const std::vector<QxRayPrimitive*>& lis
 }
 
 bool QxTriangleHierarchy::hitsFigure(const double corners[9], const Qx3DPoint& origin,
-                                     const Qx3DPoint& direction, double& t) {
-    // QxTriangleRayPrimitive's crossing, bit for bit: each weight has a
-    // tolerance, their sum none.
-    const double* const c = corners;
-    double u = 0.0, v = 0.0;
-    if (!qx_ray_triangle_body::crossing(c, c + 3, c + 6, direction, origin, t, u, v))
+                                     const Qx3DPoint& direction, double bound, double& t) {
+    // QxTriangleRayPrimitive's crossing (qx_ray_triangle_body::crossing), bit
+    // for bit: each weight has a tolerance, their sum none. A hit beyond the
+    // bound ends before its weights, and one whose first weight is out
+    // before its second: each value is worked out as there, and only values
+    // that change no answer are left out.
+    using namespace qx_ray_triangle_body;
+    const Vec va = toVec(corners);
+    const Vec d = toVec(direction);
+    const Vec e1 = sub(va, toVec(corners + 3));
+    const Vec e2 = sub(va, toVec(corners + 6));
+    const Vec n = cross(e1, e2);
+    const long double det = dot(d, n);
+    const long double scale = dot(d, d) * dot(n, n) * parallelCosine * parallelCosine;
+    if (!(det * det > scale && det != 0.0L))
         return false;
-    return !(u < figureWeightLow || u > figureWeightHigh || v < figureWeightLow ||
-             v > figureWeightHigh || u + v > 1.0);
-}
-
-bool QxTriangleHierarchy::figureCrossesSegment(const double corners[9], const Qx3DPoint& origin,
-                                               const Qx3DPoint& segment) {
-    switch (decideSegmentCrossing(corners, segment, origin, figureSegmentLimits)) {
-    case QxSegmentCrossing::misses:
+    const Vec g = sub(va, toVec(origin));
+    const long double distance = dot(n, g) / det;
+    t = static_cast<double>(distance);
+    if (!(distance >= 0.0L) || t > bound)
         return false;
-    case QxSegmentCrossing::crosses:
-        return true;
-    case QxSegmentCrossing::unsure:
-        break;
-    }
-    double t = 0.0;
-    return hitsFigure(corners, origin, segment, t) && t <= 1.0;
+    const double u = static_cast<double>(dot(d, cross(g, e2)) / det);
+    if (u < figureWeightLow || u > figureWeightHigh)
+        return false;
+    const double v = static_cast<double>(dot(d, cross(e1, g)) / det);
+    return !(v < figureWeightLow || v > figureWeightHigh || u + v > 1.0);
 }
 
 void QxTriangleHierarchy::completePlainFigureHit(const Record& r, Qx3DPoint& shadingNormal,

@@ -39,6 +39,7 @@
 // and material, and its records are read whole as before.
 
 #include "geometry/Qx3DPoint.h"
+#include "geometry/QxRayTriangleQuick.h"
 #include "render/accel/QxTriangleBvh.h"
 #include "geometry/QxUninitialisedVector.h"
 #include "render/primitives/QxRayTriangleWeights.h"
@@ -116,12 +117,10 @@ public:
             double v[9];
             cornersOf(i, *r, v);
             if (figureKind(r->kind)) {
-                if (!hitsFigure(v, origin, direction, t))
+                if (!hitsFigure(v, origin, direction, infinity, t))
                     return false;
-                if (crossing != nullptr) {
-                    const Qx3DPoint n = figureCross(v);
-                    crossing->n = {n.x, n.y, n.z};
-                }
+                if (crossing != nullptr)
+                    setFigureNormal(v, *crossing);
                 return true;
             }
             double w[3];
@@ -131,6 +130,34 @@ public:
                 r->kind == Kind::subdivision ? subdivisionTolerance : meshTolerance, t, w, normal,
                 crossing);
         });
+    }
+
+    // In a hierarchy of triangle figures only (onlyFigures): hitsTriangle
+    // without the crossing, but false as well for a hit beyond bound (t then
+    // unset); v gets the corners tested. Its lean record is read at its
+    // position, without asking for its kind.
+    bool hitsOnlyFigure(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
+                        double bound, double& t, double v[9]) const {
+        getCorners(i, leans[i], v);
+        return hitsFigure(v, origin, direction, bound, t);
+    }
+    // In a hierarchy of triangle figures only, after hitsOnlyFigure hit
+    // with corners v: acceptsOnGeometry(i, lastLevel), and when it is true
+    // prefetchHit(i) and (where completePlainHit reads it) the crossing
+    // hitsTriangle would have given.
+    bool acceptsOnlyFigure(std::size_t i, bool lastLevel, const double v[9],
+                           qx_ray_triangle::Crossing& crossing) const {
+        const Lean& l = leans[i];
+        if (l.kind != Kind::plainFigure || (lastLevel && !opaque(l.material)))
+            return false;
+        if (l.normalOnCorners) {
+            QxTriangleBvh::loadSoon(reinterpret_cast<const char*>(
+                primitives.data() + static_cast<std::size_t>(bvh.getPayload(i))));
+            // Read only then (completePlainHit).
+            setFigureNormal(v, crossing);
+        } else
+            QxTriangleBvh::loadSoon(reinterpret_cast<const char*>(records.data() + i) + 64);
+        return true;
     }
 
     // hitsTriangle with t <= 1: whether the segment origin + t * segment,
@@ -162,6 +189,15 @@ public:
         }
         const char* p = reinterpret_cast<const char*>(leans.data() + first);
         const char* const last = p + count * sizeof(Lean) - 1;
+        if (count <= 4) {
+            // One packet's (most leaves): the lines of four records, at
+            // most four, without a loop.
+            QxTriangleBvh::loadSoonAt<0>(p);
+            QxTriangleBvh::loadSoonAt<64>(p);
+            QxTriangleBvh::loadSoonAt<128>(p);
+            QxTriangleBvh::loadSoonAt<4 * sizeof(Lean) - 1>(p);
+            return;
+        }
         for (; p <= last; p += 64)
             QxTriangleBvh::loadSoon(p);
         QxTriangleBvh::loadSoon(last);
@@ -313,6 +349,11 @@ private:
         const Qx3DPoint a(v[3], v[4], v[5]), b(v[6], v[7], v[8]), c(v[0], v[1], v[2]);
         return Qx3DPoint::cross(b - a, c - a);
     }
+    // The crossing's normal of a triangle figure with corners v.
+    static void setFigureNormal(const double v[9], qx_ray_triangle::Crossing& crossing) {
+        const Qx3DPoint n = figureCross(v);
+        crossing.n = {n.x, n.y, n.z};
+    }
     // The granule of a corner coordinate whose packet float is f: 2^(e -
     // 53), e the exponent of f (nonzero, finite).
     static double granule(double f) {
@@ -327,20 +368,22 @@ private:
                 v[k] = records[i].xyz[k];
             return;
         }
-        // Two coordinates at a time (SSE2), the ninth alone.
+        // The packet's floats first (one address for all nine), then two
+        // coordinates at a time (SSE2), the ninth alone.
+        float c[9];
+        for (int k = 0; k < 9; ++k)
+            c[k] = bvh.getCorner(i, k / 3, k % 3);
         const __m128i exponents = _mm_set1_epi64x(std::int64_t{0x7ff} << 52);
         const __m128i shift = _mm_set1_epi64x(std::int64_t{53} << 52);
         for (int k = 0; k < 8; k += 2) {
-            const __m128d f = _mm_cvtps_pd(_mm_setr_ps(bvh.getCorner(i, k / 3, k % 3),
-                                                       bvh.getCorner(i, (k + 1) / 3, (k + 1) % 3),
-                                                       0.0f, 0.0f));
+            const __m128d f = _mm_cvtps_pd(_mm_setr_ps(c[k], c[k + 1], 0.0f, 0.0f));
             const __m128d g = _mm_castsi128_pd(
                 _mm_sub_epi64(_mm_and_si128(_mm_castpd_si128(f), exponents), shift));
             const __m128d n = _mm_cvtepi32_pd(
                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(l.granules + k)));
             _mm_storeu_pd(v + k, _mm_add_pd(f, _mm_mul_pd(n, g)));
         }
-        const double f = bvh.getCorner(i, 2, 2);
+        const double f = c[8];
         v[8] = f + static_cast<double>(l.granules[8]) * granule(f);
     }
     // The lean record of hierarchy triangle i, null for a Loop triangle.
@@ -375,12 +418,27 @@ private:
                                        QxMaterial*& material);
     // sample = copyRenderSample(material).
     static void copySample(QxMaterial* material, QxSurfaceSample& sample);
-    // A triangle figure's geometric test on its record's corners.
+    // A triangle figure's geometric test on its record's corners, false as
+    // well for a hit beyond bound (t then unset).
     static bool hitsFigure(const double corners[9], const Qx3DPoint& origin,
-                           const Qx3DPoint& direction, double& t);
-    // hitsFigure with t <= 1.
+                           const Qx3DPoint& direction, double bound, double& t);
+    static constexpr double infinity = std::numeric_limits<double>::infinity();
+    // A triangle figure's tolerance on each weight (their sum has none).
+    static constexpr double figureWeightLow = -5e-5;
+    static constexpr double figureWeightHigh = 1.00005;
+    static constexpr QxSegmentLimits figureSegmentLimits =
+        makeSegmentLimits(figureWeightLow, figureWeightHigh);
+    // hitsFigure with t <= 1 (inline: the shadow search asks it of every
+    // candidate).
     static bool figureCrossesSegment(const double corners[9], const Qx3DPoint& origin,
-                                     const Qx3DPoint& segment);
+                                     const Qx3DPoint& segment) {
+        const QxSegmentCrossing crossing =
+            decideSegmentCrossing(corners, segment, origin, figureSegmentLimits);
+        if (crossing != QxSegmentCrossing::unsure)
+            return crossing == QxSegmentCrossing::crosses;
+        double t = 0.0;
+        return hitsFigure(corners, origin, segment, 1.0, t);
+    }
     // The Loop patch's test of hierarchy triangle i, on its packet corners.
     bool hitsLoopTriangle(std::size_t i, const Qx3DPoint& origin, const Qx3DPoint& direction,
                           double& t) const;
