@@ -228,30 +228,23 @@ QxTriangleHierarchy::QxTriangleHierarchy(const std::vector<QxRayPrimitive*>& lis
 
 bool QxTriangleHierarchy::hitsFigure(const double corners[9], const Qx3DPoint& origin,
                                      const Qx3DPoint& direction, double bound, double& t) {
-    // QxTriangleRayPrimitive's crossing (qx_ray_triangle_body::crossing), bit
+    // QxTriangleRayPrimitive's crossing (qx_ray_triangle_body's), bit
     // for bit: each weight has a tolerance, their sum none. A hit beyond the
     // bound ends before its weights, and one whose first weight is out
     // before its second: each value is worked out as there, and only values
     // that change no answer are left out.
     using namespace qx_ray_triangle_body;
-    const Vec va = toVec(corners);
-    const Vec d = toVec(direction);
-    const Vec e1 = sub(va, toVec(corners + 3));
-    const Vec e2 = sub(va, toVec(corners + 6));
-    const Vec n = cross(e1, e2);
-    const long double det = dot(d, n);
-    const long double scale = dot(d, d) * dot(n, n) * parallelCosine * parallelCosine;
-    if (!(det * det > scale && det != 0.0L))
+    Plane p;
+    long double distance = 0.0L;
+    if (!crossingDistance(corners, corners + 3, corners + 6, direction, origin, p, distance))
         return false;
-    const Vec g = sub(va, toVec(origin));
-    const long double distance = dot(n, g) / det;
     t = static_cast<double>(distance);
     if (!(distance >= 0.0L) || t > bound)
         return false;
-    const double u = static_cast<double>(dot(d, cross(g, e2)) / det);
+    const double u = firstWeight(p);
     if (u < figureWeightLow || u > figureWeightHigh)
         return false;
-    const double v = static_cast<double>(dot(d, cross(e1, g)) / det);
+    const double v = secondWeight(p);
     return !(v < figureWeightLow || v > figureWeightHigh || u + v > 1.0);
 }
 
