@@ -19,6 +19,7 @@
 #include "view/Qx3DView.h"
 #include "view/Qx3DViewManager.h"
 #include "view/QxCommandRegistry.h"
+#include "view/QxGLViewEngine.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -62,8 +63,11 @@ protected:
         ASSERT_TRUE(app.InitInstance({}));
         started = true;
         app.mainFrame->show();
-        QApplication::processEvents();
         manager = &app.mainFrame->viewManager();
+        // The empty scene drawn first, so that its first drawing (and the
+        // fit it may bring) is over before the camera below is set.
+        app.document->setSceneChanged();
+        showFigures();
         CMy3DViewDoc& doc = *app.document;
         // The active view shows a sphere of radius 50 round the origin: the
         // cube covers its middle, the points lie far outside it.
@@ -84,10 +88,16 @@ protected:
         showFigures();
     }
 
+    // The views pick what they last drew: the scene's draw lists are made
+    // when a view paints, which a loaded machine may put off past a few
+    // event rounds.
     void showFigures() {
         manager->redraw(false);
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
+        ASSERT_TRUE(endToEnd::processEventsUntil([this] {
+            Qx3DView* view = manager->getActiveView();
+            return view != nullptr && view->engine != nullptr && view->engine->hasContext() &&
+                   !app.document->isSceneChanged();
+        }));
         manager->waitForDrawingIdle();
         QApplication::processEvents();
     }
@@ -96,7 +106,10 @@ protected:
     void rightClickAt(const Qx3DPoint& at) {
         double x = 0;
         double y = 0;
-        manager->getActiveView()->camera().worldToScreen(at, x, y);
+        Qx3DView* view = manager->getActiveView();
+        view->camera().worldToScreen(at, x, y);
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < view->clientWidth() && y < view->clientHeight())
+            << "the point is off the view: (" << x << ", " << y << ")";
         rightClickAtPixel(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
     }
     void rightClickAtPixel(int x, int y) {
