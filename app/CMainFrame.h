@@ -224,6 +224,9 @@ protected:
 private:
     // ---- (C1) bars, routing, close ----
     void registerFrameCommands();
+    // Says a command's shortage and updates the command states; a shortage
+    // on the way is given up, never thrown (CMainFrameCommands.cpp).
+    void sayShortage(const std::u16string& text);
     // (CMainFrameHistory.cpp, CMainFrameChrome.cpp)
     void registerHistoryCommands();
     void registerChromeCommands();

@@ -1,6 +1,14 @@
 // Command routing of the main window: the selection wait, the render block,
 // the history bar, the update rules, the shortcut gate and the auto-save
 // timer.
+//
+// A command's shortage is said by OnCommand's guards, and nothing may leave
+// them: the exception would go on through the action's frames in Qt, which
+// are built without unwinding and leave their own state behind (the guard of
+// QAction::activate keeps its hold on the action for ever). So the messages
+// are made at start-up (telling must not allocate), and the box that says
+// one, or the command states brought up to date after it, running out of
+// memory in turn is given up: the states follow at the next input.
 
 #include "app/CMainFrame.h"
 
@@ -33,6 +41,9 @@
 #include <system_error>
 
 namespace {
+
+const std::u16string outOfMemoryText = outOfMemoryMessage;
+const std::u16string threadShortageText = threadShortageMessage;
 
 // Replaces the first occurrence of `from` by `to` (same length).
 void replaceFirst(std::u16string& text, std::u16string_view from, std::u16string_view to) {
@@ -130,9 +141,7 @@ bool CMainFrame::OnCommand(int id) {
         // document and its history are as they were before it.
         if (!alive)
             return true;
-        if (QxDocumentPrompts* prompts = doc.prompts())
-            prompts->showError(outOfMemoryMessage);
-        updateCommandStates();
+        sayShortage(outOfMemoryText);
         return false;
     } catch (const std::system_error& error) {
         // A thread the command needed could not start: taken back the same
@@ -141,9 +150,7 @@ bool CMainFrame::OnCommand(int id) {
             throw;
         if (!alive)
             return true;
-        if (QxDocumentPrompts* prompts = doc.prompts())
-            prompts->showError(threadShortageMessage);
-        updateCommandStates();
+        sayShortage(threadShortageText);
         return false;
     }
     if (!alive)
@@ -160,10 +167,18 @@ bool CMainFrame::OnCommand(int id) {
         }
         updateCommandStates();
     } catch (const std::bad_alloc&) {
-        if (QxDocumentPrompts* prompts = doc.prompts())
-            prompts->showError(outOfMemoryMessage);
+        sayShortage(outOfMemoryText);
     }
     return ran;
+}
+
+void CMainFrame::sayShortage(const std::u16string& text) {
+    try {
+        if (QxDocumentPrompts* prompts = doc.prompts())
+            prompts->showError(text);
+        updateCommandStates();
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void CMainFrame::postCommand(int id) {
