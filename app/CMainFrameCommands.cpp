@@ -238,33 +238,52 @@ void CMainFrame::recordHistory(int id) {
     const QxCommand* command = commands().find(id);
     if (command == nullptr || commandShortName(command->prompt, command->toolTip).empty())
         return;
-    historyIds.erase(std::remove(historyIds.begin(), historyIds.end(), id), historyIds.end());
-    historyIds.insert(historyIds.begin(), id);
-    if (historyIds.size() > static_cast<std::size_t>(historyLimit))
-        historyIds.resize(static_cast<std::size_t>(historyLimit));
-    rebuildHistoryBar();
+    std::vector<int> ids;
+    ids.reserve(historyIds.size() + 1);
+    ids.push_back(id);
+    for (int kept : historyIds)
+        if (kept != id && ids.size() < static_cast<std::size_t>(historyLimit))
+            ids.push_back(kept);
+    rebuildHistoryBar(std::move(ids));
 }
 
-void CMainFrame::rebuildHistoryBar() {
+// The bar shows the old list or the new one whole: the new buttons are made
+// and added after the old ones first (taken away again when memory runs
+// out), then the list changes and the old buttons go.
+void CMainFrame::rebuildHistoryBar(std::vector<int> ids) {
     QToolBar* bar = bars[5];
-    const QList<QAction*> old = bar->actions();
-    bar->clear();
-    qDeleteAll(old);
-    for (int id : historyIds) {
-        const QxCommand* command = commands().find(id);
-        if (command == nullptr)
-            continue;
-        auto* button = new QAction(
-            QString::fromStdU16String(
-                historyCommandName(command->menuText, command->prompt, command->toolTip)),
-            bar);
-        button->setIcon(toolBarIcon(id, isMouseOperationCommand(*command)));
-        button->setData(id);
-        button->setStatusTip(
-            QString::fromStdU16String(commandStatusPrompt(command->prompt, command->toolTip)));
-        connect(button, &QAction::triggered, this, [this, id] { OnCommand(id); });
-        bar->addAction(button);
+    // A copy of the bar's own list would share it: taking the old buttons
+    // out would then copy it.
+    const std::vector<QAction*> old = [bar] {
+        const QList<QAction*> shown = bar->actions();
+        return std::vector<QAction*>(shown.begin(), shown.end());
+    }();
+    std::vector<QAction*> made;
+    made.reserve(ids.size());
+    try {
+        for (int id : ids) {
+            const QxCommand* command = commands().find(id);
+            if (command == nullptr)
+                continue;
+            made.push_back(new QAction(bar));
+            QAction* button = made.back();
+            button->setText(QString::fromStdU16String(
+                historyCommandName(command->menuText, command->prompt, command->toolTip)));
+            button->setIcon(toolBarIcon(id, isMouseOperationCommand(*command)));
+            button->setData(id);
+            button->setStatusTip(
+                QString::fromStdU16String(commandStatusPrompt(command->prompt, command->toolTip)));
+            connect(button, &QAction::triggered, this, [this, id] { OnCommand(id); });
+            bar->addAction(button);
+        }
+    } catch (...) {
+        for (QAction* button : made)
+            delete button;
+        throw;
     }
+    historyIds = std::move(ids);
+    for (QAction* button : old)
+        delete button;
     refreshHistoryItemTexts();
 }
 
