@@ -60,7 +60,9 @@ protected:
                  if (fails)
                      throw std::bad_alloc();
              },
-             [] { return QxCommandState{true, false}; }});
+             [] {
+                 return QxCommandState{true, false};
+             }});
     }
     // Runs the command as its menu item does; false when an exception left
     // the guard. Memory is back afterwards.

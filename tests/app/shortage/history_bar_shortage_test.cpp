@@ -78,11 +78,14 @@ protected:
             ASSERT_EQ(registry.find(historyTestCommands[i]), nullptr);
             registry.add({historyTestCommands[i], std::u16string(names[i]) + u"(&T)",
                           std::u16string(names[i]) + u"を実行します。", names[i], "", [] {},
-                          [] { return QxCommandState{true, false}; }});
+                          [] {
+                              return QxCommandState{true, false};
+                          }});
         }
         // The history before the faulted step: the first, the third, the
         // second command; after it the second, the first, the third.
-        for (const int id : {historyTestCommands[1], historyTestCommands[2], historyTestCommands[0]})
+        for (const int id :
+             {historyTestCommands[1], historyTestCommands[2], historyTestCommands[0]})
             app.mainFrame->OnCommand(id);
         before = app.mainFrame->historyCommands();
         after = {historyTestCommands[1], historyTestCommands[0], historyTestCommands[2]};
@@ -128,8 +131,8 @@ TEST_F(HistoryBarShortageChildProcess, OneAllocationFault) {
     fault_injection::SweepFault fault;
     if (!faultOfChild(historyFault, fault))
         GTEST_SKIP() << "run by TheBarShowsTheOldHistoryOrTheNewOneWhole";
-    const std::string what = "allocation " + std::to_string(fault.point) +
-                             (fault.persistent ? ", persistent" : "");
+    const std::string what =
+        "allocation " + std::to_string(fault.point) + (fault.persistent ? ", persistent" : "");
     {
         const RefusalSiteNotes notes;
         fault_injection::AllocationFault refusing(fault.plan(true));
@@ -156,8 +159,8 @@ std::vector<unsigned long long> historyCounts() {
         ADD_FAILURE() << "no temporary folder";
         return counts;
     }
-    const ChildProcessRun run = runChildProcess(
-        "/proc/self/exe", {"--gtest_filter=" + std::string(historyChildTest)}, [&] {
+    const ChildProcessRun run =
+        runChildProcess("/proc/self/exe", {"--gtest_filter=" + std::string(historyChildTest)}, [&] {
             ::setenv(historyCount, "1", 1);
             ::setenv("TMPDIR", childTemp.c_str(), 1);
         });
