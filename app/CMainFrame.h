@@ -224,6 +224,9 @@ protected:
 private:
     // ---- (C1) bars, routing, close ----
     void registerFrameCommands();
+    // Says a command's shortage and updates the command states; a shortage
+    // on the way is given up, never thrown (CMainFrameCommands.cpp).
+    void sayShortage(const std::u16string& text);
     // (CMainFrameHistory.cpp, CMainFrameChrome.cpp)
     void registerHistoryCommands();
     void registerChromeCommands();
@@ -242,7 +245,7 @@ private:
     void placeAction(const QxCommand& command, QAction* item);
     bool isMouseOperationCommand(const QxCommand& command) const;
     QMenu* menuForPath(const std::vector<std::u16string>& path);
-    void rebuildHistoryBar();
+    void rebuildHistoryBar(std::vector<int> ids);
     void recordHistory(int id);
     // Keeps the window's shortcuts from firing while a numeric input edit
     // has the focus (the accelerator flag is off): the key reaches the edit.

@@ -1,6 +1,14 @@
 // Command routing of the main window: the selection wait, the render block,
 // the history bar, the update rules, the shortcut gate and the auto-save
 // timer.
+//
+// A command's shortage is said by OnCommand's guards, and nothing may leave
+// them: the exception would go on through the action's frames in Qt, which
+// are built without unwinding and leave their own state behind (the guard of
+// QAction::activate keeps its hold on the action for ever). So the messages
+// are made at start-up (telling must not allocate), and the box that says
+// one, or the command states brought up to date after it, running out of
+// memory in turn is given up: the states follow at the next input.
 
 #include "app/CMainFrame.h"
 
@@ -33,6 +41,9 @@
 #include <system_error>
 
 namespace {
+
+const std::u16string outOfMemoryText = outOfMemoryMessage;
+const std::u16string threadShortageText = threadShortageMessage;
 
 // Replaces the first occurrence of `from` by `to` (same length).
 void replaceFirst(std::u16string& text, std::u16string_view from, std::u16string_view to) {
@@ -130,9 +141,7 @@ bool CMainFrame::OnCommand(int id) {
         // document and its history are as they were before it.
         if (!alive)
             return true;
-        if (QxDocumentPrompts* prompts = doc.prompts())
-            prompts->showError(outOfMemoryMessage);
-        updateCommandStates();
+        sayShortage(outOfMemoryText);
         return false;
     } catch (const std::system_error& error) {
         // A thread the command needed could not start: taken back the same
@@ -141,9 +150,7 @@ bool CMainFrame::OnCommand(int id) {
             throw;
         if (!alive)
             return true;
-        if (QxDocumentPrompts* prompts = doc.prompts())
-            prompts->showError(threadShortageMessage);
-        updateCommandStates();
+        sayShortage(threadShortageText);
         return false;
     }
     if (!alive)
@@ -160,10 +167,18 @@ bool CMainFrame::OnCommand(int id) {
         }
         updateCommandStates();
     } catch (const std::bad_alloc&) {
-        if (QxDocumentPrompts* prompts = doc.prompts())
-            prompts->showError(outOfMemoryMessage);
+        sayShortage(outOfMemoryText);
     }
     return ran;
+}
+
+void CMainFrame::sayShortage(const std::u16string& text) {
+    try {
+        if (QxDocumentPrompts* prompts = doc.prompts())
+            prompts->showError(text);
+        updateCommandStates();
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void CMainFrame::postCommand(int id) {
@@ -223,33 +238,52 @@ void CMainFrame::recordHistory(int id) {
     const QxCommand* command = commands().find(id);
     if (command == nullptr || commandShortName(command->prompt, command->toolTip).empty())
         return;
-    historyIds.erase(std::remove(historyIds.begin(), historyIds.end(), id), historyIds.end());
-    historyIds.insert(historyIds.begin(), id);
-    if (historyIds.size() > static_cast<std::size_t>(historyLimit))
-        historyIds.resize(static_cast<std::size_t>(historyLimit));
-    rebuildHistoryBar();
+    std::vector<int> ids;
+    ids.reserve(historyIds.size() + 1);
+    ids.push_back(id);
+    for (int kept : historyIds)
+        if (kept != id && ids.size() < static_cast<std::size_t>(historyLimit))
+            ids.push_back(kept);
+    rebuildHistoryBar(std::move(ids));
 }
 
-void CMainFrame::rebuildHistoryBar() {
+// The bar shows the old list or the new one whole: the new buttons are made
+// and added after the old ones first (taken away again when memory runs
+// out), then the list changes and the old buttons go.
+void CMainFrame::rebuildHistoryBar(std::vector<int> ids) {
     QToolBar* bar = bars[5];
-    const QList<QAction*> old = bar->actions();
-    bar->clear();
-    qDeleteAll(old);
-    for (int id : historyIds) {
-        const QxCommand* command = commands().find(id);
-        if (command == nullptr)
-            continue;
-        auto* button = new QAction(
-            QString::fromStdU16String(
-                historyCommandName(command->menuText, command->prompt, command->toolTip)),
-            bar);
-        button->setIcon(toolBarIcon(id, isMouseOperationCommand(*command)));
-        button->setData(id);
-        button->setStatusTip(
-            QString::fromStdU16String(commandStatusPrompt(command->prompt, command->toolTip)));
-        connect(button, &QAction::triggered, this, [this, id] { OnCommand(id); });
-        bar->addAction(button);
+    // A copy of the bar's own list would share it: taking the old buttons
+    // out would then copy it.
+    const std::vector<QAction*> old = [bar] {
+        const QList<QAction*> shown = bar->actions();
+        return std::vector<QAction*>(shown.begin(), shown.end());
+    }();
+    std::vector<QAction*> made;
+    made.reserve(ids.size());
+    try {
+        for (int id : ids) {
+            const QxCommand* command = commands().find(id);
+            if (command == nullptr)
+                continue;
+            made.push_back(new QAction(bar));
+            QAction* button = made.back();
+            button->setText(QString::fromStdU16String(
+                historyCommandName(command->menuText, command->prompt, command->toolTip)));
+            button->setIcon(toolBarIcon(id, isMouseOperationCommand(*command)));
+            button->setData(id);
+            button->setStatusTip(
+                QString::fromStdU16String(commandStatusPrompt(command->prompt, command->toolTip)));
+            connect(button, &QAction::triggered, this, [this, id] { OnCommand(id); });
+            bar->addAction(button);
+        }
+    } catch (...) {
+        for (QAction* button : made)
+            delete button;
+        throw;
     }
+    historyIds = std::move(ids);
+    for (QAction* button : old)
+        delete button;
     refreshHistoryItemTexts();
 }
 

@@ -1,12 +1,14 @@
 // Memory running out while the frame's own action 33187 opens the mini camera
 // window (a new floating pane, the window and its GL view) and while it closes
-// it again: every allocation of each run is refused once and also with every
-// later one, each fault in a child process of its own (see
+// it again, first with no camera window and then with one already open and
+// room for two (33187 makes the second one; the second one closes while the
+// first stays): every allocation of each run is refused once and also with
+// every later one, each fault in a child process of its own (see
 // startup_fault_support.h). The command comes back: the shortage is said
 // once and nothing of a half-made window is left, or the window opens (or
 // closes) whole; the document is unchanged and saves, the window opens once
-// memory is back, and the editing views keep their cameras, drawing lock and
-// pictures.
+// memory is back, and the editing views and a first window keep their
+// cameras, drawing lock and pictures.
 //
 // The action runs the command through Qt's signal frames, which are above the
 // command's guard: a refusal counts as made under Qt's frames only when one of
@@ -39,6 +41,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImageReader>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,32 @@ bool isQtFrame(void* frame) {
     Dl_info info{};
     return dladdr(frame, &info) != 0 && info.dli_fname != nullptr &&
            std::strstr(info.dli_fname, "libQt6") != nullptr;
+}
+
+// The allocations counted when the command enters and leaves its calls that
+// make the pane and fill it, noted while `notingMarks` (a counting child): the
+// sweep refuses the allocations on either side of each, where the command's
+// own code allocates between Qt's.
+bool& notingMarks() {
+    static bool noting = false;
+    return noting;
+}
+std::vector<std::uint64_t>& marks() {
+    static std::vector<std::uint64_t> noted;
+    return noted;
+}
+void noteMark() {
+    if (!notingMarks())
+        return;
+    const std::uint64_t counted = allocation_probe::counters().faultCount.load();
+    fault_injection::Exempt room;
+    marks().push_back(counted);
+}
+template <class Call> auto markedCall(Call&& call) {
+    noteMark();
+    auto result = call();
+    noteMark();
+    return result;
 }
 
 bool& refusedUnderQt() {
@@ -147,6 +176,16 @@ protected:
                 stack.depth = backtrace(stack.frames, 128);
             return source();
         };
+        views.cameraPaneMaker = [maker = views.cameraPaneMaker](int number) {
+            return markedCall([&] { return maker(number); });
+        };
+        views.cameraPaneContent = [content = views.cameraPaneContent](QWidget* pane,
+                                                                      QWidget* window) {
+            markedCall([&] {
+                content(pane, window);
+                return 0;
+            });
+        };
         // The image readers' plug-ins are loaded as by any picture shown
         // before (a refusal while Qt loads them can leave its loader locked).
         QImageReader::supportedImageFormats();
@@ -174,12 +213,40 @@ protected:
         ASSERT_NE(show, nullptr);
         show->trigger();
     }
-    // The pane closed by its title bar's button.
+    // The newest pane closed by its title bar's button.
     void closePane() {
         const std::vector<Qx3DViewFramePane*> panes = app.mainFrame->getCameraPanes();
-        ASSERT_EQ(panes.size(), 1u);
-        panes[0]->close();
+        ASSERT_EQ(panes.size(), kept() + 1);
+        panes.back()->close();
     }
+    // Room for two windows, and the first one opened and drawn: the steps
+    // then make (and close) the second one.
+    void openFirstWindow() {
+        app.viewManager->setMaxCameraWindows(2);
+        trigger();
+        settle();
+        ASSERT_TRUE(isWindowShown());
+        first = app.viewManager->cameraWindows[0];
+        keptWindows = 1;
+        firstPane = app.mainFrame->getCameraPanes().front();
+        ASSERT_TRUE(waitForPicture(first->view()));
+        firstCamera = cameraOf(first->view().engine());
+    }
+    // The window's view has its context and a picture.
+    bool waitForPicture(QxCameraFrameView& view) {
+        for (int round = 0; round < 20 && !view.engine().hasContext(); ++round)
+            settle();
+        if (!view.engine().hasContext())
+            return false;
+        for (int round = 0; round < 20 && view.engine().getPicture().isNull(); ++round) {
+            view.redrawNow();
+            view.engine().waitFrameDone();
+            settle();
+        }
+        return !view.engine().getPicture().isNull();
+    }
+    // The number of windows open before the steps (the first one).
+    std::size_t kept() const { return keptWindows; }
     // Runs `step` as the event loop does: a shortage that leaves the
     // command's guard (refused in Qt's frames above it) is said by the
     // program's guard of every event (QxProgramMain.cpp).
@@ -192,25 +259,30 @@ protected:
         }
     }
 
+    static ViewCamera cameraOf(const QxGLViewEngine& engine) {
+        const QxCamera& c = *engine.getCamera();
+        return {c.gazeCentre, c.viewRadius, c.expandRatio, c.panX, c.panY};
+    }
     std::vector<ViewCamera> editingCameras() const {
         std::vector<ViewCamera> result;
         for (const auto& view : app.viewManager->views()) {
             if (view == nullptr || view->engine == nullptr)
                 continue;
-            const QxCamera& c = *view->engine->getCamera();
-            result.push_back({c.gazeCentre, c.viewRadius, c.expandRatio, c.panX, c.panY});
+            result.push_back(cameraOf(*view->engine));
         }
         return result;
     }
 
-    // The frame's camera panes and the manager's windows agree: one pane
-    // holding one window, or none of either. Any other camera pane is hidden
-    // and on its way out; none is left once memory is back (`settled`).
+    // The frame's camera panes and the manager's windows agree: the first
+    // window in its pane when one was open before, then one pane holding the
+    // new window, or none of either. Any other camera pane is hidden and on
+    // its way out; none is left once memory is back (`settled`).
     void expectWholeOrNone(const std::string& what, bool settled = false) {
         const std::vector<Qx3DViewFramePane*> panes = app.mainFrame->getCameraPanes();
         const std::vector<QxCameraFrame*>& windows = app.viewManager->cameraWindows;
         ASSERT_EQ(panes.size(), windows.size()) << what;
-        ASSERT_LE(windows.size(), 1u) << what;
+        ASSERT_GE(windows.size(), kept()) << what;
+        ASSERT_LE(windows.size(), kept() + 1) << what;
         int paneWidgets = 0;
         for (const Qx3DViewFramePane* pane : app.mainFrame->findChildren<Qx3DViewFramePane*>()) {
             if (!pane->property(cameraPaneIdProperty).isValid())
@@ -223,16 +295,31 @@ protected:
         if (settled) {
             EXPECT_EQ(paneWidgets, static_cast<int>(panes.size())) << what;
         }
-        if (windows.empty())
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            ASSERT_NE(windows[i], nullptr) << what;
+            EXPECT_EQ(windows[i]->pane(), panes[i]) << what;
+            EXPECT_EQ(panes[i]->content(), windows[i]) << what;
+            EXPECT_EQ(windows[i]->paneNumber(), static_cast<int>(i) + 1) << what;
+        }
+        if (kept() == 0)
             return;
-        ASSERT_NE(windows[0], nullptr) << what;
-        EXPECT_EQ(windows[0]->pane(), panes[0]) << what;
-        EXPECT_EQ(panes[0]->content(), windows[0]) << what;
-        EXPECT_EQ(windows[0]->paneNumber(), 1) << what;
+        ASSERT_FALSE(first.isNull()) << what;
+        ASSERT_FALSE(firstPane.isNull()) << what;
+        // The first window as it was: shown in its pane, unlocked, with its
+        // camera and its picture.
+        EXPECT_EQ(windows[0], first.data()) << what;
+        EXPECT_EQ(panes[0], firstPane.data()) << what;
+        EXPECT_TRUE(first->isVisible()) << what;
+        EXPECT_FALSE(firstPane->isHidden()) << what;
+        QxGLViewEngine& engine = first->view().engine();
+        EXPECT_EQ(engine.getLockCount(), 0) << what;
+        EXPECT_EQ(cameraOf(engine), firstCamera) << what;
+        EXPECT_TRUE(waitForPicture(first->view())) << what;
     }
+    // The newest window (the one the steps open and close) is shown.
     bool isWindowShown() const {
         const std::vector<QxCameraFrame*>& windows = app.viewManager->cameraWindows;
-        return windows.size() == 1 && windows[0]->isVisible();
+        return windows.size() == kept() + 1 && windows.back()->isVisible();
     }
 
     // The other views as they were; the document unchanged and saved whole.
@@ -259,26 +346,19 @@ protected:
         prompts.errors.clear();
         dialogs.clear();
         // Hidden as its close button ends (Qt's own close may be left
-        // refusing by a refusal under it).
+        // refusing by a refusal under it), the command's state brought up
+        // to date as by the click (with two windows open it was disabled).
         if (isWindowShown())
-            app.mainFrame->getCameraPanes().front()->hide();
+            app.mainFrame->getCameraPanes().back()->hide();
         ASSERT_FALSE(isWindowShown()) << what;
+        app.mainFrame->updateCommandStates();
         trigger();
         settle();
         EXPECT_TRUE(prompts.errors.empty()) << what;
         EXPECT_TRUE(dialogs.empty()) << what;
         expectWholeOrNone(what, true);
         ASSERT_TRUE(isWindowShown()) << what;
-        QxCameraFrameView& view = app.viewManager->cameraWindows[0]->view();
-        for (int round = 0; round < 20 && !view.engine().hasContext(); ++round)
-            settle();
-        ASSERT_TRUE(view.engine().hasContext()) << what;
-        for (int round = 0; round < 20 && view.engine().getPicture().isNull(); ++round) {
-            view.redrawNow();
-            view.engine().waitFrameDone();
-            settle();
-        }
-        EXPECT_FALSE(view.engine().getPicture().isNull()) << what;
+        EXPECT_TRUE(waitForPicture(app.viewManager->cameraWindows.back()->view())) << what;
     }
 
     std::string path;
@@ -288,14 +368,22 @@ protected:
     std::vector<std::u16string> dialogs;
     std::vector<std::u16string> saidByEventLoop;
     std::vector<ViewCamera> cameras;
+    // The window open before the steps, when there is one.
+    std::size_t keptWindows = 0;
+    QPointer<QxCameraFrame> first;
+    QPointer<Qx3DViewFramePane> firstPane;
+    ViewCamera firstCamera;
 };
 
 class CameraWindowMemoryShortageChildProcess : public CameraWindowMemoryShortageTest {};
 
 constexpr char openFault[] = "KM_CAMERA_WINDOW_OPEN_FAULT";
 constexpr char closeFault[] = "KM_CAMERA_WINDOW_CLOSE_FAULT";
+constexpr char secondOpenFault[] = "KM_SECOND_CAMERA_WINDOW_OPEN_FAULT";
+constexpr char secondCloseFault[] = "KM_SECOND_CAMERA_WINDOW_CLOSE_FAULT";
 constexpr char countOnly[] = "KM_CAMERA_WINDOW_COUNT";
 constexpr char countMark[] = "[camera window allocations]";
+constexpr char marksMark[] = "[camera window marks]";
 constexpr char childTest[] = "CameraWindowMemoryShortageChildProcess.OneAllocationFault";
 
 // The allocations `step` makes on this thread.
@@ -307,6 +395,11 @@ template <class Step> std::uint64_t allocationsOfStep(Step&& step) {
 
 TEST_F(CameraWindowMemoryShortageChildProcess, OneAllocationFault) {
     if (const char* counting = std::getenv(countOnly); counting != nullptr) {
+        // "second-steps" and "second-command" count with the first window open.
+        if (std::strncmp(counting, "second-", 7) == 0) {
+            openFirstWindow();
+            counting += 7;
+        }
         if (std::strcmp(counting, "command") == 0) {
             // The command alone, without the frame's work after it.
             const std::uint64_t command = allocationsOfStep([&] {
@@ -317,7 +410,9 @@ TEST_F(CameraWindowMemoryShortageChildProcess, OneAllocationFault) {
             return;
         }
         // The allocations of both steps, counted as a fault's child sees them.
+        notingMarks() = true;
         const std::uint64_t opening = allocationsOfStep([&] { trigger(); });
+        notingMarks() = false;
         settle();
         ASSERT_TRUE(isWindowShown());
         const std::uint64_t closing = allocationsOfStep([&] { closePane(); });
@@ -325,14 +420,29 @@ TEST_F(CameraWindowMemoryShortageChildProcess, OneAllocationFault) {
         EXPECT_TRUE(prompts.errors.empty());
         std::printf("%s %llu %llu\n", countMark, static_cast<unsigned long long>(opening),
                     static_cast<unsigned long long>(closing));
+        std::printf("%s", marksMark);
+        for (const std::uint64_t mark : marks())
+            std::printf(" %llu", static_cast<unsigned long long>(mark));
+        std::printf("\n");
         return;
     }
     fault_injection::SweepFault fault;
-    const bool opening = faultOfChild(openFault, fault);
-    if (!opening && !faultOfChild(closeFault, fault))
-        GTEST_SKIP() << "run by MemoryRunningOutIsSaidOnceAndNothingIsLeftHalfMade";
-    const std::string what = std::string(opening ? "opening" : "closing") + ", allocation " +
+    bool opening = false;
+    bool second = false;
+    if (faultOfChild(openFault, fault)) {
+        opening = true;
+    } else if (faultOfChild(secondOpenFault, fault)) {
+        opening = second = true;
+    } else if (faultOfChild(secondCloseFault, fault)) {
+        second = true;
+    } else if (!faultOfChild(closeFault, fault)) {
+        GTEST_SKIP() << "run by the sweeps below";
+    }
+    const std::string what = std::string(second ? "second window, " : "") +
+                             (opening ? "opening" : "closing") + ", allocation " +
                              std::to_string(fault.point) + (fault.persistent ? ", persistent" : "");
+    if (second)
+        openFirstWindow();
     if (!opening) {
         trigger();
         settle();
@@ -366,7 +476,7 @@ TEST_F(CameraWindowMemoryShortageChildProcess, OneAllocationFault) {
     if (prompts.errors.empty() && saidByEventLoop.empty()) {
         EXPECT_NE(isWindowShown(), shownBefore) << what;
     } else if (opening && !isWindowShown()) {
-        EXPECT_TRUE(app.viewManager->cameraWindows.empty()) << what;
+        EXPECT_EQ(app.viewManager->cameraWindows.size(), kept()) << what;
     }
     prompts.errors.clear();
     expectTheRestUntouched(what);
@@ -381,8 +491,10 @@ TEST_F(CameraWindowMemoryShortageChildProcess, OneAllocationFault) {
     expectTheRestUntouched(what);
 }
 
-// The numbers a counting child prints for `what` ("steps" or "command").
-std::vector<unsigned long long> countedInChild(const char* what) {
+// The numbers a counting child prints for `what` ("steps" or "command", after
+// "second-" with the first window open) after `mark`.
+std::vector<unsigned long long> countedInChild(const char* what,
+                                               const char* mark = countMark) {
     std::vector<unsigned long long> counts;
     std::string childTemp =
         (std::filesystem::temp_directory_path() / "km-startup-child-XXXXXX").string();
@@ -398,12 +510,12 @@ std::vector<unsigned long long> countedInChild(const char* what) {
     std::error_code ignored;
     std::filesystem::remove_all(childTemp, ignored);
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
-    const std::size_t at = run.output.find(countMark);
+    const std::size_t at = run.output.find(mark);
     if (at == std::string::npos) {
         ADD_FAILURE() << run.output;
         return counts;
     }
-    const char* text = run.output.c_str() + at + std::strlen(countMark);
+    const char* text = run.output.c_str() + at + std::strlen(mark);
     char* end = nullptr;
     for (unsigned long long n = std::strtoull(text, &end, 10); end != text;
          n = std::strtoull(text, &end, 10)) {
@@ -415,28 +527,40 @@ std::vector<unsigned long long> countedInChild(const char* what) {
     return counts;
 }
 
-TEST_F(CameraWindowMemoryShortageTest, MemoryRunningOutIsSaidOnceAndNothingIsLeftHalfMade) {
+// The sweep of opening and closing a window, the first one or (`second`) the
+// second one while the first stays open.
+void sweepOpeningAndClosing(bool second) {
     // Counted in children, whose folders have the lengths of the faults'
     // children (the paths the step writes change its allocations).
-    const std::vector<unsigned long long> steps = countedInChild("steps");
-    const std::vector<unsigned long long> command = countedInChild("command");
+    const char* stepsCount = second ? "second-steps" : "steps";
+    const std::vector<unsigned long long> steps = countedInChild(stepsCount);
+    const std::vector<unsigned long long> marks = countedInChild(stepsCount, marksMark);
+    const std::vector<unsigned long long> command =
+        countedInChild(second ? "second-command" : "command");
     ASSERT_EQ(steps.size(), 2u);
     ASSERT_EQ(command.size(), 1u);
+    // Entering and leaving the pane's making and its filling.
+    ASSERT_EQ(marks.size(), 4u);
     std::uint64_t opening = steps[0];
     const std::uint64_t closing = steps[1];
     ASSERT_GT(opening, 0u);
     ASSERT_GT(closing, 0u);
     ASSERT_GT(command[0], 0u);
-    std::printf("opening: %llu allocations (the command itself %llu), closing: %llu\n",
-                static_cast<unsigned long long>(opening), command[0],
-                static_cast<unsigned long long>(closing));
+    std::printf("opening: %llu allocations (the command itself %llu; the pane made in %llu-%llu,"
+                " filled in %llu-%llu), closing: %llu\n",
+                static_cast<unsigned long long>(opening), command[0], marks[0] + 1, marks[1],
+                marks[2] + 1, marks[3], static_cast<unsigned long long>(closing));
     // Opening makes thousands of allocations, most under Qt's frames (the
-    // pane, the tool bar, the GL view): 12 points spread over them, and 4 persistent. Its count varies by a few from run to run (the X
-    // server's and the drawing thread's timing), so the sweep ends 1 % short
-    // of it, where every run still allocates. Closing is swept whole.
-    // The persistent ones end 1 % short of the command itself: after it the
-    // frame writes the settings, whose XML printer (TinyXML, built without
-    // unwinding) leaks when memory is gone for good.
+    // pane, the tool bar, the GL view): 12 points spread over them, and 4
+    // persistent; and, once and persistent, the allocations on either side
+    // of the command's calls that make and fill the pane, where its own code
+    // allocates (the pane's list, the window, the window's list). Its count
+    // varies by a few from run to run (the X server's and the drawing
+    // thread's timing), so the sweep ends 1 % short of it, where every run
+    // still allocates. Closing is swept whole. Three more persistent ones
+    // fall in what the frame does after the command (the history bar, the
+    // settings written, the command states): its guard says the shortage
+    // and lets nothing through the action's frames in Qt.
     opening -= opening / 100;
     std::vector<fault_injection::SweepFault> openingFaults;
     for (const std::uint64_t point : fault_injection::sweepPoints(opening, 12))
@@ -444,11 +568,29 @@ TEST_F(CameraWindowMemoryShortageTest, MemoryRunningOutIsSaidOnceAndNothingIsLef
     for (const std::uint64_t point :
          fault_injection::sweepPoints(command[0] - command[0] / 100, 4))
         openingFaults.push_back({point, true});
-    const int own = runFaultChildren(openingFaults, opening, childTest, openFault) +
-                    runFaultChildren(fault_injection::sweepFaults(closing), closing,
-                                     childTest, closeFault);
+    const std::uint64_t commandEnd = command[0] + command[0] / 100;
+    ASSERT_LT(commandEnd, opening);
+    for (std::uint64_t k = 0; k < 3; ++k)
+        openingFaults.push_back({commandEnd + k * (opening - commandEnd) / 3, true});
+    for (const unsigned long long mark : marks)
+        for (const std::uint64_t point : {mark, mark + 1})
+            for (const bool persistent : {false, true})
+                openingFaults.push_back({point, persistent});
+    const int own =
+        runFaultChildren(openingFaults, opening, childTest,
+                         second ? secondOpenFault : openFault) +
+        runFaultChildren(fault_injection::sweepFaults(closing), closing, childTest,
+                         second ? secondCloseFault : closeFault);
     // The sweep reaches the command's own code.
     EXPECT_GE(own, 2);
+}
+
+TEST_F(CameraWindowMemoryShortageTest, MemoryRunningOutIsSaidOnceAndNothingIsLeftHalfMade) {
+    sweepOpeningAndClosing(false);
+}
+
+TEST_F(CameraWindowMemoryShortageTest, SecondWindowShortageLeavesTheFirstAsItWas) {
+    sweepOpeningAndClosing(true);
 }
 
 } // namespace
