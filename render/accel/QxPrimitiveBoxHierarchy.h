@@ -161,6 +161,11 @@ public:
                 visitOnly(visit, onlySlot);
             return;
         }
+        if (trianglesOnly) {
+            bvh.walk(origin, direction, bound,
+                     TriangleVisit<Visit, true>{visit, trianglePackets.data()});
+            return;
+        }
         // Made at the first box tested in double: a hierarchy of box-free
         // packets never tests one.
         LazyReciprocal r(direction);
@@ -176,11 +181,6 @@ public:
         };
         if (lanePackets.empty()) {
             bvh.walk(origin, direction, bound, each);
-            return;
-        }
-        if (trianglesOnly) {
-            bvh.walk(origin, direction, bound,
-                     TriangleVisit<Visit, true>{visit, trianglePackets.data()});
             return;
         }
         if (roundKind != RoundKind::mixed) {
@@ -232,6 +232,9 @@ public:
                    ask(~bvh.getPayload(onlySlot),
                        lanePackets.empty() ? nullptr : lanePackets[onlySlot / 4].object[onlySlot % 4]);
         }
+        if (trianglesOnly)
+            return bvh.search(origin, direction, bound,
+                              TriangleVisit<decltype(ask), false>{ask, trianglePackets.data()});
         // Made at the first box tested in double, as in walk.
         LazyReciprocal r(direction);
         const auto each = [&](std::size_t i) {
@@ -242,9 +245,6 @@ public:
         };
         if (lanePackets.empty())
             return bvh.search(origin, direction, bound, each);
-        if (trianglesOnly)
-            return bvh.search(origin, direction, bound,
-                              TriangleVisit<decltype(ask), false>{ask, trianglePackets.data()});
         const auto eachShaped = [&](std::size_t i) {
             if (boxFree(i)) {
                 const TrianglePacket& t = trianglePackets[i / 4];
