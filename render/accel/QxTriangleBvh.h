@@ -539,6 +539,17 @@ private:
                     touch(e.child, e.count);
             }
         }
+        // What the walk does with the child it takes at once: of a node
+        // only the last line (its children, read after its box test) starts
+        // loading, and a leaf is only told of; their other loads start as
+        // soon as a prefetch would (the box test or the filter is next).
+        template <class Touch>
+        void take(const Entry& e, Touch& touch) const {
+            if (e.count == 0)
+                loadSoonAt<192>(reinterpret_cast<const char*>(nodes + e.child));
+            else
+                touch(e.child, e.count);
+        }
         void prefetch(std::uint32_t child, std::uint32_t count) const {
             if (count == 0)
                 prefetchNode(child);
@@ -820,7 +831,7 @@ inline bool QxTriangleBvh::descend(const Arrays& at, const Node& node, const Nod
     const int first = __builtin_ctz(static_cast<unsigned>(mask));
     if ((mask & (mask - 1)) == 0) {
         next = {node.child[first], node.count[first], entry[first]};
-        at.load(next, touch);
+        at.take(next, touch);
         return true;
     }
     const int rest = mask & (mask - 1);
@@ -837,15 +848,12 @@ inline bool QxTriangleBvh::descend(const Arrays& at, const Node& node, const Nod
         next = {node.child[nearer], node.count[nearer], entry[nearer]};
         if constexpr (touchLoads<Touch>) {
             at.load(top[-1], touch);
-            at.load(next, touch);
         } else {
             at.prefetch(top[-1]);
-            at.prefetch(next);
-            if (node.count[first] != 0)
-                touch(node.child[first], node.count[first]);
-            if (node.count[second] != 0)
-                touch(node.child[second], node.count[second]);
+            if (top[-1].count != 0)
+                touch(top[-1].child, top[-1].count);
         }
+        at.take(next, touch);
         return true;
     }
     // Three children ranked by comparing each two as the sort below ranks
