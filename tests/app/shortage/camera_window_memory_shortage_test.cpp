@@ -23,7 +23,7 @@
 #include "exchange/QxFileMenuCommands.h"
 #include "geometry/QxCamera.h"
 #include "tests/app/program_startup_fixture.h"
-#include "tests/app/recording_prompts.h"
+#include "tests/app/shortage/recorded_shortage_prompts.h"
 #include "tests/app/shortage/startup_fault_support.h"
 #include "tests/app/shortage/three_point_document.h"
 #include "tests/app/view_redraw_support.h"
@@ -112,9 +112,8 @@ void noteRefusalUnderCommand() {
     const int depth = backtrace(frames, 128);
     const CommandStack& command = commandStack();
     int own = depth - 1;
-    for (int shared = command.depth - 1; own >= 0 && shared >= 0 && frames[own] ==
-                                                                     command.frames[shared];
-         --own, --shared) {
+    for (int shared = command.depth - 1;
+         own >= 0 && shared >= 0 && frames[own] == command.frames[shared]; --own, --shared) {
     }
     for (int i = 0; i <= own; ++i) {
         if (isQtFrame(frames[i])) {
@@ -130,20 +129,6 @@ void noteRefusalUnderCommand() {
         }
     }
 }
-
-// The messages, recorded even while every allocation is refused (the real
-// screen side would still show them).
-class ExemptRecordingPrompts : public RecordingPrompts {
-public:
-    void showError(const std::u16string& text) override {
-        fault_injection::Exempt room;
-        RecordingPrompts::showError(text);
-    }
-    void showMessage(const std::u16string& text) override {
-        fault_injection::Exempt room;
-        RecordingPrompts::showMessage(text);
-    }
-};
 
 // What an editing view shows from.
 struct ViewCamera {
@@ -402,9 +387,8 @@ TEST_F(CameraWindowMemoryShortageChildProcess, OneAllocationFault) {
         }
         if (std::strcmp(counting, "command") == 0) {
             // The command alone, without the frame's work after it.
-            const std::uint64_t command = allocationsOfStep([&] {
-                app.mainFrame->commands().execute(Qx3DViewManager::showMini3DViewCommand);
-            });
+            const std::uint64_t command = allocationsOfStep(
+                [&] { app.mainFrame->commands().execute(Qx3DViewManager::showMini3DViewCommand); });
             ASSERT_TRUE(isWindowShown());
             std::printf("%s %llu\n", countMark, static_cast<unsigned long long>(command));
             return;
@@ -493,38 +477,8 @@ TEST_F(CameraWindowMemoryShortageChildProcess, OneAllocationFault) {
 
 // The numbers a counting child prints for `what` ("steps" or "command", after
 // "second-" with the first window open) after `mark`.
-std::vector<unsigned long long> countedInChild(const char* what,
-                                               const char* mark = countMark) {
-    std::vector<unsigned long long> counts;
-    std::string childTemp =
-        (std::filesystem::temp_directory_path() / "km-startup-child-XXXXXX").string();
-    if (::mkdtemp(childTemp.data()) == nullptr) {
-        ADD_FAILURE() << "no temporary folder";
-        return counts;
-    }
-    const ChildProcessRun run = runChildProcess(
-        "/proc/self/exe", {"--gtest_filter=" + std::string(childTest)}, [&] {
-            ::setenv(countOnly, what, 1);
-            ::setenv("TMPDIR", childTemp.c_str(), 1);
-        });
-    std::error_code ignored;
-    std::filesystem::remove_all(childTemp, ignored);
-    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
-    const std::size_t at = run.output.find(mark);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << run.output;
-        return counts;
-    }
-    const char* text = run.output.c_str() + at + std::strlen(mark);
-    char* end = nullptr;
-    for (unsigned long long n = std::strtoull(text, &end, 10); end != text;
-         n = std::strtoull(text, &end, 10)) {
-        counts.push_back(n);
-        text = end;
-        if (*text == '\n')
-            break;
-    }
-    return counts;
+std::vector<unsigned long long> countedInChild(const char* what, const char* mark = countMark) {
+    return countsPrintedByChild(childTest, countOnly, what, mark);
 }
 
 // The sweep of opening and closing a window, the first one or (`second`) the
@@ -565,8 +519,7 @@ void sweepOpeningAndClosing(bool second) {
     std::vector<fault_injection::SweepFault> openingFaults;
     for (const std::uint64_t point : fault_injection::sweepPoints(opening, 12))
         openingFaults.push_back({point, false});
-    for (const std::uint64_t point :
-         fault_injection::sweepPoints(command[0] - command[0] / 100, 4))
+    for (const std::uint64_t point : fault_injection::sweepPoints(command[0] - command[0] / 100, 4))
         openingFaults.push_back({point, true});
     const std::uint64_t commandEnd = command[0] + command[0] / 100;
     ASSERT_LT(commandEnd, opening);
@@ -577,8 +530,7 @@ void sweepOpeningAndClosing(bool second) {
             for (const bool persistent : {false, true})
                 openingFaults.push_back({point, persistent});
     const int own =
-        runFaultChildren(openingFaults, opening, childTest,
-                         second ? secondOpenFault : openFault) +
+        runFaultChildren(openingFaults, opening, childTest, second ? secondOpenFault : openFault) +
         runFaultChildren(fault_injection::sweepFaults(closing), closing, childTest,
                          second ? secondCloseFault : closeFault);
     // The sweep reaches the command's own code.

@@ -10,7 +10,7 @@
 #include "document/CMy3DViewDoc.h"
 #include "document/QxOutOfMemory.h"
 #include "tests/app/program_startup_fixture.h"
-#include "tests/app/recording_prompts.h"
+#include "tests/app/shortage/recorded_shortage_prompts.h"
 #include "tests/support/fault_exemption.h"
 #include "tests/support/fault_injection.h"
 #include "view/QxCommandRegistry.h"
@@ -26,28 +26,13 @@ namespace {
 // An unused command id for the test's own commands.
 constexpr int guardTestCommand = 57001;
 
-// The messages, recorded while every allocation is refused (the real screen
-// side would still show them).
-class GuardRecordingPrompts : public RecordingPrompts {
-public:
-    void showError(const std::u16string& text) override {
-        fault_injection::Exempt room;
-        RecordingPrompts::showError(text);
-    }
-};
-
-class CommandGuardShortageTest : public ProgramStartupTest {
+class CommandGuardShortageTest : public ProgramWithRecordedPromptsTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(app.InitInstance({}));
-        started = true;
-        shown = app.document->prompts();
-        app.document->setPrompts(&prompts);
+        ProgramWithRecordedPromptsTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(app.mainFrame->commands().find(guardTestCommand), nullptr);
-    }
-    void TearDown() override {
-        if (app.document != nullptr)
-            app.document->setPrompts(shown);
     }
 
     // Adds the test command, which takes the memory away for good and then
@@ -77,8 +62,6 @@ protected:
         return guarded;
     }
 
-    GuardRecordingPrompts prompts;
-    QxDocumentPrompts* shown = nullptr;
     std::optional<fault_injection::AllocationFault> gone;
 };
 

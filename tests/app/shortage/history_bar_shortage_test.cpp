@@ -13,7 +13,7 @@
 #include "app/CMy3DViewApp.h"
 #include "document/CMy3DViewDoc.h"
 #include "tests/app/program_startup_fixture.h"
-#include "tests/app/recording_prompts.h"
+#include "tests/app/shortage/recorded_shortage_prompts.h"
 #include "tests/app/shortage/startup_fault_support.h"
 #include "tests/support/fault_exemption.h"
 #include "tests/support/fault_injection.h"
@@ -43,14 +43,6 @@ constexpr char historyCount[] = "KM_HISTORY_BAR_COUNT";
 constexpr char historyCountMark[] = "[history bar allocations]";
 constexpr char historyChildTest[] = "HistoryBarShortageChildProcess.OneAllocationFault";
 
-class HistoryRecordingPrompts : public RecordingPrompts {
-public:
-    void showError(const std::u16string& text) override {
-        fault_injection::Exempt room;
-        RecordingPrompts::showError(text);
-    }
-};
-
 // Notes the allocations counted when the bar gains a child.
 class ChildMarks : public QObject {
 public:
@@ -65,13 +57,12 @@ public:
     std::vector<std::uint64_t> marks;
 };
 
-class HistoryBarShortageTest : public ProgramStartupTest {
+class HistoryBarShortageTest : public ProgramWithRecordedPromptsTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(app.InitInstance({}));
-        started = true;
-        shown = app.document->prompts();
-        app.document->setPrompts(&prompts);
+        ProgramWithRecordedPromptsTest::SetUp();
+        if (HasFatalFailure())
+            return;
         QxCommandRegistry& registry = app.mainFrame->commands();
         const char16_t* names[] = {u"試験一", u"試験二", u"試験三"};
         for (int i = 0; i < 3; ++i) {
@@ -90,11 +81,6 @@ protected:
         before = app.mainFrame->historyCommands();
         after = {historyTestCommands[1], historyTestCommands[0], historyTestCommands[2]};
     }
-    void TearDown() override {
-        if (app.document != nullptr)
-            app.document->setPrompts(shown);
-    }
-
     void step() { app.mainFrame->OnCommand(historyTestCommands[1]); }
 
     // The commands of the history bar's buttons, left to right.
@@ -105,8 +91,6 @@ protected:
         return ids;
     }
 
-    HistoryRecordingPrompts prompts;
-    QxDocumentPrompts* shown = nullptr;
     std::vector<int> before;
     std::vector<int> after;
 };
@@ -152,36 +136,7 @@ TEST_F(HistoryBarShortageChildProcess, OneAllocationFault) {
 
 // The counting child's numbers: the step's allocations, then the marks.
 std::vector<unsigned long long> historyCounts() {
-    std::vector<unsigned long long> counts;
-    std::string childTemp =
-        (std::filesystem::temp_directory_path() / "km-startup-child-XXXXXX").string();
-    if (::mkdtemp(childTemp.data()) == nullptr) {
-        ADD_FAILURE() << "no temporary folder";
-        return counts;
-    }
-    const ChildProcessRun run =
-        runChildProcess("/proc/self/exe", {"--gtest_filter=" + std::string(historyChildTest)}, [&] {
-            ::setenv(historyCount, "1", 1);
-            ::setenv("TMPDIR", childTemp.c_str(), 1);
-        });
-    std::error_code ignored;
-    std::filesystem::remove_all(childTemp, ignored);
-    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
-    const std::size_t at = run.output.find(historyCountMark);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << run.output;
-        return counts;
-    }
-    const char* text = run.output.c_str() + at + std::strlen(historyCountMark);
-    char* end = nullptr;
-    for (unsigned long long n = std::strtoull(text, &end, 10); end != text;
-         n = std::strtoull(text, &end, 10)) {
-        counts.push_back(n);
-        text = end;
-        if (*text == '\n')
-            break;
-    }
-    return counts;
+    return countsPrintedByChild(historyChildTest, historyCount, "1", historyCountMark);
 }
 
 TEST_F(HistoryBarShortageTest, TheBarShowsTheOldHistoryOrTheNewOneWhole) {

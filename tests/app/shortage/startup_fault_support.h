@@ -127,6 +127,55 @@ inline bool faultOfChild(const char* variable, fault_injection::SweepFault& faul
     return true;
 }
 
+// Runs the test `childTest` of this program in a child with `variable` set
+// to `value`. The child's temporary folders (its private home among them) go
+// below one of this process's: a child ended by a signal leaves them behind.
+// False (a failure added) when that folder cannot be made.
+inline bool runChildTest(const char* childTest, const char* variable, const std::string& value,
+                         ChildProcessRun& run) {
+    std::string childTemp =
+        (std::filesystem::temp_directory_path() / "km-startup-child-XXXXXX").string();
+    if (::mkdtemp(childTemp.data()) == nullptr) {
+        ADD_FAILURE() << "no temporary folder";
+        return false;
+    }
+    run = runChildProcess("/proc/self/exe", {std::string("--gtest_filter=") + childTest}, [&] {
+        ::setenv(variable, value.c_str(), 1);
+        ::setenv("TMPDIR", childTemp.c_str(), 1);
+    });
+    std::error_code ignored;
+    std::filesystem::remove_all(childTemp, ignored);
+    return true;
+}
+
+// The numbers a counting child (`childTest` with `variable` set to `value`)
+// printed after `mark`, to the end of that line; the child must pass.
+inline std::vector<unsigned long long> countsPrintedByChild(const char* childTest,
+                                                            const char* variable,
+                                                            const std::string& value,
+                                                            const char* mark) {
+    std::vector<unsigned long long> counts;
+    ChildProcessRun run;
+    if (!runChildTest(childTest, variable, value, run))
+        return counts;
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+    const std::size_t at = run.output.find(mark);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << run.output;
+        return counts;
+    }
+    const char* text = run.output.c_str() + at + std::strlen(mark);
+    char* end = nullptr;
+    for (unsigned long long n = std::strtoull(text, &end, 10); end != text;
+         n = std::strtoull(text, &end, 10)) {
+        counts.push_back(n);
+        text = end;
+        if (*text == '\n')
+            break;
+    }
+    return counts;
+}
+
 // Runs the test `childTest` of this program once for each fault (named to it
 // by `variable`): a child whose refusals were all made in the program's own
 // code passes; one refused under Qt's frames passes or ends by a signal. The
@@ -138,22 +187,9 @@ inline int runFaultChildren(const std::vector<fault_injection::SweepFault>& faul
     int throughQtWhole = 0;
     for (const fault_injection::SweepFault& fault : faults) {
         const std::string spec = std::to_string(fault.point) + (fault.persistent ? "p" : "");
-        // The child's temporary folders (its private home among them) go
-        // below one of this process's: a child ended by a signal leaves
-        // them behind.
-        std::string childTemp =
-            (std::filesystem::temp_directory_path() / "km-startup-child-XXXXXX").string();
-        if (::mkdtemp(childTemp.data()) == nullptr) {
-            ADD_FAILURE() << "no temporary folder";
+        ChildProcessRun run;
+        if (!runChildTest(childTest, variable, spec, run))
             return own;
-        }
-        const ChildProcessRun run =
-            runChildProcess("/proc/self/exe", {std::string("--gtest_filter=") + childTest}, [&] {
-                ::setenv(variable, spec.c_str(), 1);
-                ::setenv("TMPDIR", childTemp.c_str(), 1);
-            });
-        std::error_code ignored;
-        std::filesystem::remove_all(childTemp, ignored);
         const bool passed = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
         if (run.output.find(throughQtMark) == std::string::npos) {
             // Every refusal was made and thrown in the program's own code.
