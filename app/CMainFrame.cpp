@@ -54,6 +54,7 @@
 #include "figures/core/QxApplicationOptions.h"
 #include "interfaces/QxInteractionHandler.h"
 #include "view/Qx3DViewManager.h"
+#include "view/QxCameraIcons.h"
 #include "view/QxCommandRegistry.h"
 
 #include <QAction>
@@ -128,6 +129,10 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
     registerFrameCommands();
     // Command extensions are found now; their command 33673 joins the registry.
     registerExtensionFolders();
+    // Every icon a command's buttons and windows show, made before any
+    // command runs (QxToolBarIcons.cpp, QxCameraIcons.cpp).
+    loadToolBarIcons();
+    loadCameraIcons();
     buildToolBars();
     // The menu bar stays in the window. A desktop's global menu would be
     // reached over D-Bus, and Qt's menu bar waits for its D-Bus thread while

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMainWindow>
 #include <QMenu>
@@ -82,6 +83,23 @@ void paintHighlightFill(QPainter& painter, const QRect& rect) {
 Qx3DViewVisualManager::Qx3DViewVisualManager()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
     setObjectName(QStringLiteral("Qx3DViewVisualManager"));
+    horizontalExtension = QProxyStyle::standardIcon(SP_ToolBarHorizontalExtensionButton);
+    verticalExtension = QProxyStyle::standardIcon(SP_ToolBarVerticalExtensionButton);
+    extensionsDirection = QGuiApplication::layoutDirection();
+}
+
+QIcon Qx3DViewVisualManager::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                                          const QWidget* widget) const {
+    // The base style's extension icons depend on the layout direction alone.
+    const Qt::LayoutDirection direction =
+        option != nullptr ? option->direction : QGuiApplication::layoutDirection();
+    if (direction == extensionsDirection) {
+        if (icon == SP_ToolBarHorizontalExtensionButton)
+            return horizontalExtension;
+        if (icon == SP_ToolBarVerticalExtensionButton)
+            return verticalExtension;
+    }
+    return QProxyStyle::standardIcon(icon, option, widget);
 }
 
 void Qx3DViewVisualManager::drawControl(ControlElement element, const QStyleOption* option,

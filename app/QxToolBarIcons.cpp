@@ -1,6 +1,16 @@
+// The icons are made once, while the frame makes its tool bars: making one
+// reads and parses its SVG file through Qt's icon engine plug-in, which is
+// not safe against an allocation failing (a refusal under it can leave the
+// plug-in loader locked). The history bar and the customization dialog,
+// which make buttons while a command runs, only copy the ready icons, which
+// allocates nothing. The table is filled only once every icon is made, and
+// goes with the application.
 #include "app/QxToolBarIcons.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 static void registerToolBarIcons() {
@@ -189,6 +199,27 @@ QString resourcePath(const char* name) {
     return QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(name));
 }
 
+// The commands' icons in the order of commandIcons, then the generic ones.
+constexpr std::size_t commandIconCount = std::size(commandIcons);
+using IconList = std::array<QIcon, commandIconCount + 2>;
+constexpr std::size_t mouseOperationIcon = commandIconCount;
+constexpr std::size_t genericCommandIcon = commandIconCount + 1;
+
+struct ToolBarIconTable {
+    IconList icons;
+    bool loaded = false;
+};
+
+ToolBarIconTable& table() {
+    static ToolBarIconTable ready;
+    return ready;
+}
+
+void dropToolBarIcons() {
+    table().icons = {};
+    table().loaded = false;
+}
+
 } // namespace
 
 QString toolBarIconPath(int commandId) {
@@ -201,12 +232,27 @@ QString toolBarIconPath(int commandId) {
     return resourcePath(found->name);
 }
 
-QIcon toolBarIcon(int commandId, bool mouseOperation) {
+void loadToolBarIcons() {
+    if (table().loaded)
+        return;
     static const bool registered = (registerToolBarIcons(), true);
     (void)registered;
-    QString path = toolBarIconPath(commandId);
-    if (path.isEmpty()) {
-        path = resourcePath(mouseOperation ? "mouse-operation" : "command");
-    }
-    return QIcon(path);
+    IconList made;
+    for (std::size_t i = 0; i < commandIconCount; ++i)
+        made[i] = QIcon(resourcePath(commandIcons[i].name));
+    made[mouseOperationIcon] = QIcon(resourcePath("mouse-operation"));
+    made[genericCommandIcon] = QIcon(resourcePath("command"));
+    qAddPostRoutine(&dropToolBarIcons);
+    table().icons.swap(made);
+    table().loaded = true;
+}
+
+QIcon toolBarIcon(int commandId, bool mouseOperation) {
+    loadToolBarIcons();
+    const auto found = std::lower_bound(
+        std::begin(commandIcons), std::end(commandIcons), commandId,
+        [](const QxCommandIcon& entry, int id) { return entry.id < id; });
+    if (found != std::end(commandIcons) && found->id == commandId)
+        return table().icons[static_cast<std::size_t>(found - std::begin(commandIcons))];
+    return table().icons[mouseOperation ? mouseOperationIcon : genericCommandIcon];
 }

@@ -2,29 +2,14 @@
 
 #include "geometry/QxCamera.h"
 #include "view/QxCameraFrameView.h"
+#include "view/QxCameraIcons.h"
 #include "view/QxGLViewEngine.h"
 
 #include <QAction>
-#include <QFile>
-#include <QIcon>
 #include <QMenu>
 #include <QToolBar>
 #include <QVariant>
 #include <QVBoxLayout>
-
-static void registerCameraIcons() {
-    // Must be called outside any namespace.
-    Q_INIT_RESOURCE(km_camera_icons);
-}
-
-namespace {
-QIcon cameraIcon(int id) {
-    static const bool registered = (registerCameraIcons(), true);
-    (void)registered;
-    const QString path = QStringLiteral(":/icons/%1").arg(id);
-    return QFile::exists(path) ? QIcon(path) : QIcon();
-}
-} // namespace
 
 QxCameraFrame::QxCameraFrame(Qx3DViewManager* manager, QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("ミニ3D"));

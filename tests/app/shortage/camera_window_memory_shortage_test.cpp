@@ -45,9 +45,12 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <execinfo.h>
+#include <link.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,6 +109,31 @@ bool& refusedUnderQt() {
     return refused;
 }
 
+// A frame of Qt's reading of an image file: an icon made from a file's path
+// reads and decodes it, a picture loaded from one. A refusal there can leave
+// the image readers' plug-in loader locked, so that the next image read
+// waits for ever: the command reads none (the windows' icons are decoded at
+// start-up). Only a frame inside the exported function's own bounds counts.
+bool isImageReadFrame(void* frame) {
+    Dl_info info{};
+    void* entry = nullptr;
+    if (dladdr1(frame, &info, &entry, RTLD_DL_SYMENT) == 0 || info.dli_sname == nullptr ||
+        entry == nullptr || info.dli_saddr == nullptr)
+        return false;
+    const auto* symbol = static_cast<const ElfW(Sym)*>(entry);
+    const auto offset = static_cast<std::uintptr_t>(static_cast<char*>(frame) -
+                                                    static_cast<char*>(info.dli_saddr));
+    if (offset >= symbol->st_size)
+        return false;
+    for (const char* name :
+         {"_ZN12QImageReader", "_ZNK12QImageReader", "_ZN17QPixmapIconEngine7addFile",
+          "_ZN5QIcon7addFile", "_ZN5QIconC1ERK7QString", "_ZN5QIconC2ERK7QString",
+          "_ZN6QImage4load", "_ZN7QPixmap4load"})
+        if (std::strncmp(info.dli_sname, name, std::strlen(name)) == 0)
+            return true;
+    return false;
+}
+
 // Marks a refusal with one of Qt's frames between it and the command.
 void noteRefusalUnderCommand() {
     void* frames[128];
@@ -116,10 +144,19 @@ void noteRefusalUnderCommand() {
          own >= 0 && shared >= 0 && frames[own] == command.frames[shared]; --own, --shared) {
     }
     for (int i = 0; i <= own; ++i) {
+        if (isImageReadFrame(frames[i])) {
+            // A fault of the command (runFaultChildren fails the child); the
+            // alarm ends the wait it may be left in.
+            ::alarm(10);
+            [[maybe_unused]] const ssize_t n =
+                ::write(STDOUT_FILENO, imageReadMark, sizeof imageReadMark - 1);
+            return;
+        }
+    }
+    for (int i = 0; i <= own; ++i) {
         if (isQtFrame(frames[i])) {
             // Qt may be left waiting for ever on a lock the exception left
-            // held (its image readers' loader): the process then ends by a
-            // signal, as one that Qt ends.
+            // held: the process then ends by a signal, as one that Qt ends.
             if (!refusedUnderQt())
                 ::alarm(10);
             refusedUnderQt() = true;
@@ -370,6 +407,8 @@ constexpr char countOnly[] = "KM_CAMERA_WINDOW_COUNT";
 constexpr char countMark[] = "[camera window allocations]";
 constexpr char marksMark[] = "[camera window marks]";
 constexpr char childTest[] = "CameraWindowMemoryShortageChildProcess.OneAllocationFault";
+// The points of the window's making each sweep refuses (once and persistent).
+constexpr std::size_t windowPoints = 24;
 
 // The allocations `step` makes on this thread.
 template <class Step> std::uint64_t allocationsOfStep(Step&& step) {
@@ -529,6 +568,13 @@ void sweepOpeningAndClosing(bool second) {
         for (const std::uint64_t point : {mark, mark + 1})
             for (const bool persistent : {false, true})
                 openingFaults.push_back({point, persistent});
+    // The window's making, between the pane's making and its filling, once
+    // and persistent: a window read its icons' files there before they were
+    // decoded at start-up, and no refusal may fall in an image's reading.
+    ASSERT_LT(marks[1], marks[2]);
+    for (const std::uint64_t point : fault_injection::sweepPoints(marks[2] - marks[1], windowPoints))
+        for (const bool persistent : {false, true})
+            openingFaults.push_back({marks[1] + point, persistent});
     const int own =
         runFaultChildren(openingFaults, opening, childTest, second ? secondOpenFault : openFault) +
         runFaultChildren(fault_injection::sweepFaults(closing), closing, childTest,

@@ -86,6 +86,10 @@ private:
 };
 
 inline constexpr char throughQtMark[] = "[refused inside Qt]\n";
+// The mark of a refusal made while Qt read an image file, which no step may
+// do (a sweep that looks for them writes it): Qt's reading may be left
+// waiting for ever on its plug-in loader's lock.
+inline constexpr char imageReadMark[] = "[refused while Qt read an image]\n";
 
 // Marks a refusal made by Qt's own code or under one of its frames; written
 // at once, since the process may not survive it.
@@ -178,8 +182,8 @@ inline std::vector<unsigned long long> countsPrintedByChild(const char* childTes
 
 // Runs the test `childTest` of this program once for each fault (named to it
 // by `variable`): a child whose refusals were all made in the program's own
-// code passes; one refused under Qt's frames passes or ends by a signal. The
-// number of the former.
+// code passes; one refused under Qt's frames passes or ends by a signal; none
+// is refused while Qt reads an image. The number of the first.
 inline int runFaultChildren(const std::vector<fault_injection::SweepFault>& faults,
                             std::uint64_t total, const char* childTest, const char* variable) {
     int own = 0;
@@ -191,6 +195,9 @@ inline int runFaultChildren(const std::vector<fault_injection::SweepFault>& faul
         if (!runChildTest(childTest, variable, spec, run))
             return own;
         const bool passed = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+        EXPECT_EQ(run.output.find(imageReadMark), std::string::npos)
+            << fault.describe(total) << ": refused while Qt read an image\n"
+            << run.output;
         if (run.output.find(throughQtMark) == std::string::npos) {
             // Every refusal was made and thrown in the program's own code.
             ++own;
