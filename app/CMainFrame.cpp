@@ -48,12 +48,16 @@
 #include "app/QxToolBarIcons.h"
 #include "app/QxToolBarThemes.h"
 #include "app/QxToolBarsCustomizeDialog.h"
+#include "app/controls/QxControlIcons.h"
+#include "app/dialogs/QxAddToGroupDlg.h"
 #include "app/dialogs/QxCommandBusy.h"
+#include "app/dialogs/QxFullAnimation_AddAnimationCurveDlg.h"
 #include "document/CMy3DViewDoc.h"
 #include "document/QxHistoryItemTexts.h"
 #include "figures/core/QxApplicationOptions.h"
 #include "interfaces/QxInteractionHandler.h"
 #include "view/Qx3DViewManager.h"
+#include "view/QxAnimationEditorIcons.h"
 #include "view/QxCameraIcons.h"
 #include "view/QxCommandRegistry.h"
 
@@ -129,10 +133,15 @@ CMainFrame::CMainFrame(CMy3DViewApp& application, CMy3DViewDoc& document,
     registerFrameCommands();
     // Command extensions are found now; their command 33673 joins the registry.
     registerExtensionFolders();
-    // Every icon a command's buttons and windows show, made before any
-    // command runs (QxToolBarIcons.cpp, QxCameraIcons.cpp).
+    // Every picture a command's buttons, windows and dialogs show, decoded
+    // before any command runs: Qt's image reading is not safe against an
+    // allocation failing (QxToolBarIcons.cpp, QxCameraIcons.cpp).
     loadToolBarIcons();
     loadCameraIcons();
+    loadControlIcons();
+    loadAnimationEditorIcons();
+    QxAddToGroupDlg::loadIcons();
+    QxFullAnimation_AddAnimationCurveDlg::loadIcons();
     buildToolBars();
     // The menu bar stays in the window. A desktop's global menu would be
     // reached over D-Bus, and Qt's menu bar waits for its D-Bus thread while

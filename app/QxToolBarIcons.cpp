@@ -210,14 +210,14 @@ struct ToolBarIconTable {
     bool loaded = false;
 };
 
-ToolBarIconTable& table() {
+ToolBarIconTable& toolBarIconTable() {
     static ToolBarIconTable ready;
     return ready;
 }
 
 void dropToolBarIcons() {
-    table().icons = {};
-    table().loaded = false;
+    toolBarIconTable().icons = {};
+    toolBarIconTable().loaded = false;
 }
 
 } // namespace
@@ -233,7 +233,7 @@ QString toolBarIconPath(int commandId) {
 }
 
 void loadToolBarIcons() {
-    if (table().loaded)
+    if (toolBarIconTable().loaded)
         return;
     static const bool registered = (registerToolBarIcons(), true);
     (void)registered;
@@ -243,8 +243,8 @@ void loadToolBarIcons() {
     made[mouseOperationIcon] = QIcon(resourcePath("mouse-operation"));
     made[genericCommandIcon] = QIcon(resourcePath("command"));
     qAddPostRoutine(&dropToolBarIcons);
-    table().icons.swap(made);
-    table().loaded = true;
+    toolBarIconTable().icons.swap(made);
+    toolBarIconTable().loaded = true;
 }
 
 QIcon toolBarIcon(int commandId, bool mouseOperation) {
@@ -253,6 +253,6 @@ QIcon toolBarIcon(int commandId, bool mouseOperation) {
         std::begin(commandIcons), std::end(commandIcons), commandId,
         [](const QxCommandIcon& entry, int id) { return entry.id < id; });
     if (found != std::end(commandIcons) && found->id == commandId)
-        return table().icons[static_cast<std::size_t>(found - std::begin(commandIcons))];
-    return table().icons[mouseOperation ? mouseOperationIcon : genericCommandIcon];
+        return toolBarIconTable().icons[static_cast<std::size_t>(found - std::begin(commandIcons))];
+    return toolBarIconTable().icons[mouseOperation ? mouseOperationIcon : genericCommandIcon];
 }

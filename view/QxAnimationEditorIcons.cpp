@@ -1,5 +1,12 @@
+// The pictures are decoded once, at start-up (the frame calls
+// loadAnimationEditorIcons), never while the editor is made or its tree is
+// filled: Qt's image reading is not safe against an allocation failing (a
+// refusal under it can leave the image readers' loader locked, and the next
+// read waits for ever). The table is filled only once every picture is
+// decoded, and goes with the application.
 #include "view/QxAnimationEditorIcons.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -14,21 +21,55 @@ static void registerAnimationEditorIcons() {
 
 namespace {
 
-void ensureAnimationEditorIcons() {
-    static const bool registered = (registerAnimationEditorIcons(), true);
-    (void)registered;
+// The buttons' icons (":/icons/<number>") and the tree's images
+// (":/animationTree/<image>").
+constexpr std::array<int, 13> buttonIconNumbers = {480, 481, 482, 483, 484, 485, 486,
+                                                   487, 488, 489, 713, 714, 717};
+constexpr std::size_t treeImageCount = 8;
+
+struct AnimationEditorPictures {
+    std::array<QPixmap, buttonIconNumbers.size()> buttons;
+    std::array<QPixmap, treeImageCount> tree;
+    bool loaded = false;
+};
+
+AnimationEditorPictures& animationEditorTable() {
+    static AnimationEditorPictures ready;
+    return ready;
+}
+
+void dropAnimationEditorIcons() {
+    animationEditorTable() = AnimationEditorPictures{};
 }
 
 QPixmap animationTreeImagePixmap(int image) {
-    return QPixmap(QStringLiteral(":/animationTree/%1").arg(image));
+    loadAnimationEditorIcons();
+    return animationEditorTable().tree[static_cast<std::size_t>(image)];
 }
 
 } // namespace
 
+void loadAnimationEditorIcons() {
+    if (animationEditorTable().loaded)
+        return;
+    static const bool registered = (registerAnimationEditorIcons(), true);
+    (void)registered;
+    AnimationEditorPictures made;
+    for (std::size_t i = 0; i < buttonIconNumbers.size(); ++i)
+        made.buttons[i] = QPixmap(QStringLiteral(":/icons/%1").arg(buttonIconNumbers[i]));
+    for (std::size_t i = 0; i < treeImageCount; ++i)
+        made.tree[i] = QPixmap(QStringLiteral(":/animationTree/%1").arg(i));
+    made.loaded = true;
+    qAddPostRoutine(&dropAnimationEditorIcons);
+    std::swap(animationEditorTable(), made);
+}
+
 QIcon animationEditorButtonIcon(int iconNumber) {
-    ensureAnimationEditorIcons();
-    const QPixmap picture(QStringLiteral(":/icons/%1").arg(iconNumber));
-    return picture.isNull() ? QIcon() : QIcon(picture);
+    loadAnimationEditorIcons();
+    for (std::size_t i = 0; i < buttonIconNumbers.size(); ++i)
+        if (buttonIconNumbers[i] == iconNumber && !animationEditorTable().buttons[i].isNull())
+            return QIcon(animationEditorTable().buttons[i]);
+    return QIcon();
 }
 
 int animationEditorIconOfControl(int controlId) {
@@ -46,7 +87,6 @@ int animationEditorIconOfControl(int controlId) {
 QIcon animationTreeIcon(int image, bool animated) {
     if (image < animationTreeGroupImage || image > animationTreeEffectImage)
         return QIcon();
-    ensureAnimationEditorIcons();
     const QPixmap plain = animationTreeImagePixmap(image);
     if (!animated)
         return QIcon(plain);

@@ -17,6 +17,10 @@ enum QxAnimationTreeImage {
     animationTreeMarkImage = 7,
 };
 
+// Decodes every picture of the editor (once); the frame calls it at
+// start-up. Throws std::bad_alloc when memory runs out.
+void loadAnimationEditorIcons();
+
 // The icon of a button, by its icon number (":/icons/<number>"); null for a
 // number the program has no picture for.
 QIcon animationEditorButtonIcon(int iconNumber);

@@ -23,34 +23,34 @@ static void registerCameraIcons() {
 namespace {
 
 // The window icon (515) and the bar's buttons, addressed as ":/icons/<id>".
-constexpr std::array<int, 9> iconIds = {515,   33188, 33189, 33190, 33191,
+constexpr std::array<int, 9> cameraIconIds = {515,   33188, 33189, 33190, 33191,
                                         33192, 33193, 33194, 33195};
 
 struct CameraIconTable {
-    std::array<QIcon, iconIds.size()> icons;
+    std::array<QIcon, cameraIconIds.size()> icons;
     bool loaded = false;
 };
 
-CameraIconTable& table() {
+CameraIconTable& cameraIconTable() {
     static CameraIconTable ready;
     return ready;
 }
 
 void dropCameraIcons() {
-    table().icons = {};
-    table().loaded = false;
+    cameraIconTable().icons = {};
+    cameraIconTable().loaded = false;
 }
 
 } // namespace
 
 void loadCameraIcons() {
-    if (table().loaded)
+    if (cameraIconTable().loaded)
         return;
     static const bool registered = (registerCameraIcons(), true);
     (void)registered;
-    std::array<QIcon, iconIds.size()> made;
-    for (std::size_t i = 0; i < iconIds.size(); ++i) {
-        const QString path = QStringLiteral(":/icons/%1").arg(iconIds[i]);
+    std::array<QIcon, cameraIconIds.size()> made;
+    for (std::size_t i = 0; i < cameraIconIds.size(); ++i) {
+        const QString path = QStringLiteral(":/icons/%1").arg(cameraIconIds[i]);
         if (!QFile::exists(path))
             continue;
         const QPixmap picture(path);
@@ -58,14 +58,14 @@ void loadCameraIcons() {
             made[i] = QIcon(picture);
     }
     qAddPostRoutine(&dropCameraIcons);
-    table().icons.swap(made);
-    table().loaded = true;
+    cameraIconTable().icons.swap(made);
+    cameraIconTable().loaded = true;
 }
 
 const QIcon& cameraIcon(int id) {
     static const QIcon none;
-    for (std::size_t i = 0; i < iconIds.size(); ++i)
-        if (iconIds[i] == id)
-            return table().icons[i];
+    for (std::size_t i = 0; i < cameraIconIds.size(); ++i)
+        if (cameraIconIds[i] == id)
+            return cameraIconTable().icons[i];
     return none;
 }

@@ -3,6 +3,7 @@
 #include "app/controls/QxDialogButtons.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,6 +13,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <array>
+#include <utility>
 
 static void registerGroupChooserIcons() {
     // Must be called outside any namespace.
@@ -23,13 +27,46 @@ namespace {
 // The item's index in the form's list, beside its number in Qt::UserRole.
 constexpr int formIndexRole = Qt::UserRole + 1;
 
+// The pictures of km_group_chooser_icons.qrc (":/icons/<id>"), decoded
+// once (loadIcons).
+constexpr std::array<int, 4> pictureIds = {390, 439, 391, 392};
+
+struct GroupChooserPictures {
+    std::array<QPixmap, pictureIds.size()> pictures;
+    bool loaded = false;
+};
+
+GroupChooserPictures& pictureTable() {
+    static GroupChooserPictures ready;
+    return ready;
+}
+
+void dropGroupChooserPictures() {
+    pictureTable() = GroupChooserPictures{};
+}
+
 QPixmap groupChooserPixmap(int id) {
-    static const bool registered = (registerGroupChooserIcons(), true);
-    (void)registered;
-    return QPixmap(QStringLiteral(":/icons/%1").arg(id));
+    QxAddToGroupDlg::loadIcons();
+    for (std::size_t i = 0; i < pictureIds.size(); ++i)
+        if (pictureIds[i] == id)
+            return pictureTable().pictures[i];
+    return QPixmap();
 }
 
 } // namespace
+
+void QxAddToGroupDlg::loadIcons() {
+    if (pictureTable().loaded)
+        return;
+    static const bool registered = (registerGroupChooserIcons(), true);
+    (void)registered;
+    GroupChooserPictures made;
+    for (std::size_t i = 0; i < pictureIds.size(); ++i)
+        made.pictures[i] = QPixmap(QStringLiteral(":/icons/%1").arg(pictureIds[i]));
+    made.loaded = true;
+    qAddPostRoutine(&dropGroupChooserPictures);
+    std::swap(pictureTable(), made);
+}
 
 QIcon QxAddToGroupDlg::itemIcon(QxGroupItemImage image, bool locked) {
     static const int ids[3] = {390, 439, 391};

@@ -21,6 +21,11 @@ class QxAddToGroupDlg : public QDialog {
 public:
     QxAddToGroupDlg(QxAddToGroupForm& form, QWidget* parent = nullptr);
 
+    // Decodes the items' pictures (once); the frame calls it at start-up, so
+    // that making the dialog reads no image file (Qt's reading is not safe
+    // against an allocation failing). Throws std::bad_alloc when memory runs
+    // out.
+    static void loadIcons();
     // The icon of an image, with the lock mark painted over it when asked.
     static QIcon itemIcon(QxGroupItemImage image, bool locked);
 

@@ -6,15 +6,19 @@
 #include "app/dialogs/QxOkCancelRow.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 static void registerAnimationCurveIcons() {
     // Must be called outside any namespace.
@@ -22,6 +26,23 @@ static void registerAnimationCurveIcons() {
 }
 
 namespace {
+
+// The shapes' pictures (":/icons/<id>"), decoded once (loadIcons).
+constexpr std::array<int, 3> shapeIconIds = {498, 500, 501};
+
+struct ShapePictures {
+    std::array<QPixmap, shapeIconIds.size()> pictures;
+    bool loaded = false;
+};
+
+ShapePictures& shapeTable() {
+    static ShapePictures ready;
+    return ready;
+}
+
+void dropShapePictures() {
+    shapeTable() = ShapePictures{};
+}
 
 // The edit's number; nullopt when it does not start with one.
 std::optional<float> addCurveEditValue(const Qx3DViewInputEdit* edit) {
@@ -48,24 +69,37 @@ Qx3DViewInputEdit* addCurveValueEdit(QWidget* parent, int id) {
 
 }  // namespace
 
+void QxFullAnimation_AddAnimationCurveDlg::loadIcons() {
+    if (shapeTable().loaded)
+        return;
+    static const bool registered = (registerAnimationCurveIcons(), true);
+    (void)registered;
+    ShapePictures made;
+    for (std::size_t i = 0; i < shapeIconIds.size(); ++i)
+        made.pictures[i] = QPixmap(QStringLiteral(":/icons/%1").arg(shapeIconIds[i]));
+    made.loaded = true;
+    qAddPostRoutine(&dropShapePictures);
+    std::swap(shapeTable(), made);
+}
+
 QxFullAnimation_AddAnimationCurveDlg::QxFullAnimation_AddAnimationCurveDlg(
     QxAddAnimationCurveForm& form, QWidget* parent)
     : QDialog(parent), form_(form) {
-    static const bool registered = (registerAnimationCurveIcons(), true);
-    (void)registered;
+    loadIcons();
     setWindowTitle(QStringLiteral("アニメーション曲線の追加"));
     auto* layout = new QVBoxLayout(this);
     auto* shapeRow = new QHBoxLayout;
     shapeRow->addWidget(new QLabel(QStringLiteral("アニメーション曲線の形："), this));
     auto* group = new QButtonGroup(this);
     const int ids[] = {1305, 1915, 1303};
-    const int icons[] = {498, 500, 501};
     for (int i = 0; i < 3; ++i) {
         shapes_[i] = new QPushButton(this);
         shapes_[i]->setObjectName(QString::number(ids[i]));
         shapes_[i]->setCheckable(true);
         shapes_[i]->setAutoDefault(false);
-        shapes_[i]->setIcon(QIcon(QStringLiteral(":/icons/%1").arg(icons[i])));
+        if (const QPixmap& picture = shapeTable().pictures[static_cast<std::size_t>(i)];
+            !picture.isNull())
+            shapes_[i]->setIcon(QIcon(picture));
         shapes_[i]->setIconSize(QSize(32, 32));
         group->addButton(shapes_[i], i);
         shapeRow->addWidget(shapes_[i]);

@@ -17,6 +17,12 @@ class QxFullAnimation_AddAnimationCurveDlg : public QDialog {
 public:
     QxFullAnimation_AddAnimationCurveDlg(QxAddAnimationCurveForm& form, QWidget* parent = nullptr);
 
+    // Decodes the shapes' pictures (once); the frame calls it at start-up,
+    // so that making the dialog reads no image file (Qt's reading is not
+    // safe against an allocation failing). Throws std::bad_alloc when memory
+    // runs out.
+    static void loadIcons();
+
     void accept() override;
 
 private:
