@@ -24,7 +24,7 @@ namespace {
 
 // The window icon (515) and the bar's buttons, addressed as ":/icons/<id>".
 constexpr std::array<int, 9> cameraIconIds = {515,   33188, 33189, 33190, 33191,
-                                        33192, 33193, 33194, 33195};
+                                              33192, 33193, 33194, 33195};
 
 struct CameraIconTable {
     std::array<QIcon, cameraIconIds.size()> icons;
