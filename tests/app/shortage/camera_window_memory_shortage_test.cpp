@@ -10,6 +10,10 @@
 // memory is back, and the editing views and a first window keep their
 // cameras, drawing lock and pictures.
 //
+// No refusal may fall while Qt reads an image file (a hang: Qt's image
+// readers' loader may be left locked), so the sweep also refuses points
+// across the window's making (its tool bar and its icons).
+//
 // The action runs the command through Qt's signal frames, which are above the
 // command's guard: a refusal counts as made under Qt's frames only when one of
 // Qt's frames lies between it and the command (the frames its stack does not
@@ -569,8 +573,8 @@ void sweepOpeningAndClosing(bool second) {
             for (const bool persistent : {false, true})
                 openingFaults.push_back({point, persistent});
     // The window's making, between the pane's making and its filling, once
-    // and persistent: a window read its icons' files there before they were
-    // decoded at start-up, and no refusal may fall in an image's reading.
+    // and persistent: its tool bar and its icons, whose pictures must be
+    // ready (no refusal may fall while Qt reads an image).
     ASSERT_LT(marks[1], marks[2]);
     for (const std::uint64_t point : fault_injection::sweepPoints(marks[2] - marks[1], windowPoints))
         for (const bool persistent : {false, true})
