@@ -278,9 +278,10 @@ bool QxTriangleHierarchy::hitsFigure(const double corners[9], const Qx3DPoint& o
     // g = a - origin.
     c = readAgain(corners);
     const Qx3DPoint* o = readAgain(&origin);
-    const long double distance = (nx * longDifference(c[0], o->x) + ny * longDifference(c[1], o->y) +
-                                  nz * longDifference(c[2], o->z)) /
-                                 det;
+    const long double distance =
+        (nx * longDifference(c[0], o->x) + ny * longDifference(c[1], o->y) +
+         nz * longDifference(c[2], o->z)) /
+        det;
     t = static_cast<double>(distance);
     if (!(distance >= 0.0L) || t > bound)
         return false;

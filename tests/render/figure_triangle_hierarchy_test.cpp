@@ -359,15 +359,13 @@ TEST(FigureTriangleHierarchyRecords, CandidateTestsAreTheLongDoubleTestToTheBit)
     const double offsets[] = {0.0, 0.0, 1e6, 0.0, 0.0};
     for (int i = 0; i < 300; ++i) {
         const double scale = scales[i % 5];
-        const Qx3DPoint at =
-            Qx3DPoint(unit(random), unit(random), unit(random)) * scale +
-            Qx3DPoint(offsets[i % 5], -offsets[i % 5], 0.5 * offsets[i % 5]);
+        const Qx3DPoint at = Qx3DPoint(unit(random), unit(random), unit(random)) * scale +
+                             Qx3DPoint(offsets[i % 5], -offsets[i % 5], 0.5 * offsets[i % 5]);
         const Qx3DPoint a = at + Qx3DPoint(unit(random), unit(random), unit(random)) * scale;
         // Every seventh a sliver.
-        const Qx3DPoint b = i % 7 == 0 ? at + (a - at) * 0.25 +
-                                             Qx3DPoint(1e-7, -1e-7, 1e-7) * scale
-                                       : at + Qx3DPoint(unit(random), unit(random),
-                                                        unit(random)) * scale;
+        const Qx3DPoint b = i % 7 == 0
+                                ? at + (a - at) * 0.25 + Qx3DPoint(1e-7, -1e-7, 1e-7) * scale
+                                : at + Qx3DPoint(unit(random), unit(random), unit(random)) * scale;
         soup.add(at, a, b, &sampled.material);
     }
     QxRenderScene scene;
@@ -395,7 +393,9 @@ TEST(FigureTriangleHierarchyRecords, CandidateTestsAreTheLongDoubleTestToTheBit)
             // a few units in their last place or by a hair more.
             double u = weights[static_cast<std::size_t>(ray) % 6];
             double v = ray % 3 == 0 ? 1.0 - u : weights[static_cast<std::size_t>(ray / 6) % 6];
-            const double nudge = (ray % 4 == 0 ? 0x1p-50 : ray % 4 == 1 ? 1e-12 : 0.0) *
+            const double nudge = (ray % 4 == 0   ? 0x1p-50
+                                  : ray % 4 == 1 ? 1e-12
+                                                 : 0.0) *
                                  (share(random) < 0.5 ? -1.0 : 1.0);
             u += nudge;
             v -= ray % 5 == 0 ? nudge : 0.0;
@@ -407,8 +407,7 @@ TEST(FigureTriangleHierarchyRecords, CandidateTestsAreTheLongDoubleTestToTheBit)
                 // At the parallel limit: the cosine with the normal 5e-7,
                 // give or take a little.
                 const double cosine = 5e-7 * (1.0 + (share(random) - 0.5) * 1e-6);
-                direction = along.normalized() * std::sqrt(1.0 - cosine * cosine) +
-                            normal * cosine;
+                direction = along.normalized() * std::sqrt(1.0 - cosine * cosine) + normal * cosine;
                 ++nearParallel;
             } else {
                 direction = along * 0.3 + normal * (unit(random) < 0.0 ? -1.0 : 1.0);
@@ -416,10 +415,9 @@ TEST(FigureTriangleHierarchyRecords, CandidateTestsAreTheLongDoubleTestToTheBit)
             direction = direction * (size * (0.5 + share(random)));
             const Qx3DPoint origin = target - direction * (ray % 9 == 0 ? -0.5 : 0.9);
             double ownT = 0.0, ownU = 0.0, ownV = 0.0;
-            const bool own = intersectRayTriangle(p[0], p[1], p[2], direction, origin, ownT, ownU,
-                                                  ownV) &&
-                             !(ownU < low || ownU > high || ownV < low || ownV > high ||
-                               ownU + ownV > 1.0);
+            const bool own =
+                intersectRayTriangle(p[0], p[1], p[2], direction, origin, ownT, ownU, ownV) &&
+                !(ownU < low || ownU > high || ownV < low || ownV > high || ownU + ownV > 1.0);
             SCOPED_TRACE(testing::Message() << "triangle " << j << " ray " << ray);
             double t = 0.0;
             double v9[9];
