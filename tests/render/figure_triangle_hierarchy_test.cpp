@@ -7,8 +7,10 @@
 // all. And the scene's nearest hits over a soup of such figures (plain ones,
 // transparent ones on the last ray level and ones whose cross-material entry
 // always reports a hole) carry the winning primitive's own normals, material
-// and sample, and allocate nothing.
+// and sample, and allocate nothing. A candidate's test is the primitive's
+// long-double test to the bit, its t and its answer against a bound.
 
+#include "geometry/QxRayTriangle.h"
 #include "figures/materials/QxMaterial.h"
 #include "mesh/QxTriangleFigure.h"
 #include "render/engine/QxRenderScene.h"
@@ -20,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <utility>
@@ -337,4 +341,108 @@ TEST(FigureTriangleHierarchyScene, NearestHitsCarryTheWinnersOwnFullHit) {
     }
     EXPECT_LT(renderHoleCalls().size(), std::size_t{1} << 16);
     EXPECT_GT(found, 700);
+}
+
+// A candidate's test (hitsOnlyFigure, hitsTriangle) is the primitive's
+// long-double test (intersectRayTriangle on its corners P3, P1, P2, each
+// weight within 5e-5 of [0, 1], their sum at most 1) to the bit: its
+// answer, its t, and its answer against a bound at, just below and just
+// above that t. Rays aimed at weights on their tolerances and at sums of 1,
+// nearly along the plane at the test's parallel limit, at corners and
+// edges, over triangles of every size and far from the origin.
+TEST(FigureTriangleHierarchyRecords, CandidateTestsAreTheLongDoubleTestToTheBit) {
+    RenderTestMaterial sampled(0x00406080u);
+    std::mt19937 random(1931u);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0), share(0.0, 1.0);
+    FigureSoup soup;
+    const double scales[] = {1.0, 1e-3, 0.3, 1e-30, 1e30};
+    const double offsets[] = {0.0, 0.0, 1e6, 0.0, 0.0};
+    for (int i = 0; i < 300; ++i) {
+        const double scale = scales[i % 5];
+        const Qx3DPoint at = Qx3DPoint(unit(random), unit(random), unit(random)) * scale +
+                             Qx3DPoint(offsets[i % 5], -offsets[i % 5], 0.5 * offsets[i % 5]);
+        const Qx3DPoint a = at + Qx3DPoint(unit(random), unit(random), unit(random)) * scale;
+        // Every seventh a sliver.
+        const Qx3DPoint b = i % 7 == 0
+                                ? at + (a - at) * 0.25 + Qx3DPoint(1e-7, -1e-7, 1e-7) * scale
+                                : at + Qx3DPoint(unit(random), unit(random), unit(random)) * scale;
+        soup.add(at, a, b, &sampled.material);
+    }
+    QxRenderScene scene;
+    scene.computeBounds(soup.list);
+    scene.build(renderSceneTestPlainCamera(), false);
+    const QxTriangleHierarchy& triangles = scene.getTriangleHierarchy();
+    const QxTriangleBvh& bvh = triangles.getBvh();
+    ASSERT_TRUE(triangles.onlyFigures());
+
+    constexpr double low = -5e-5, high = 1.00005;
+    const double weights[] = {low, high, 0.0, 1.0, 0.5, 0.3};
+    int hits = 0, misses = 0, nearParallel = 0;
+    for (std::size_t i = 0; i < bvh.getSlotCount(); ++i) {
+        if (!bvh.holds(i))
+            continue;
+        const auto j = static_cast<std::size_t>(bvh.getPayload(i));
+        const Qx3DTriangle& tri = soup.triangle(j);
+        // As the primitive tests them.
+        const Qx3DPoint p[3] = {tri.getVertex2(), tri.getVertex0(), tri.getVertex1()};
+        const Qx3DPoint e1 = p[0] - p[1], e2 = p[0] - p[2];
+        const Qx3DPoint normal = Qx3DPoint::cross(e1, e2).normalized();
+        const double size = e1.length() + e2.length();
+        for (int ray = 0; ray < 40; ++ray) {
+            // Weights of P1 and P2 (u, v) picked near the limits, nudged by
+            // a few units in their last place or by a hair more.
+            double u = weights[static_cast<std::size_t>(ray) % 6];
+            double v = ray % 3 == 0 ? 1.0 - u : weights[static_cast<std::size_t>(ray / 6) % 6];
+            const double nudge = (ray % 4 == 0   ? 0x1p-50
+                                  : ray % 4 == 1 ? 1e-12
+                                                 : 0.0) *
+                                 (share(random) < 0.5 ? -1.0 : 1.0);
+            u += nudge;
+            v -= ray % 5 == 0 ? nudge : 0.0;
+            const Qx3DPoint target = p[0] + (p[1] - p[0]) * u + (p[2] - p[0]) * v;
+            Qx3DPoint along = Qx3DPoint(unit(random), unit(random), unit(random));
+            along = along - normal * Qx3DPoint::dot(along, normal);
+            Qx3DPoint direction;
+            if (ray % 8 == 7) {
+                // At the parallel limit: the cosine with the normal 5e-7,
+                // give or take a little.
+                const double cosine = 5e-7 * (1.0 + (share(random) - 0.5) * 1e-6);
+                direction = along.normalized() * std::sqrt(1.0 - cosine * cosine) + normal * cosine;
+                ++nearParallel;
+            } else {
+                direction = along * 0.3 + normal * (unit(random) < 0.0 ? -1.0 : 1.0);
+            }
+            direction = direction * (size * (0.5 + share(random)));
+            const Qx3DPoint origin = target - direction * (ray % 9 == 0 ? -0.5 : 0.9);
+            double ownT = 0.0, ownU = 0.0, ownV = 0.0;
+            const bool own =
+                intersectRayTriangle(p[0], p[1], p[2], direction, origin, ownT, ownU, ownV) &&
+                !(ownU < low || ownU > high || ownV < low || ownV > high || ownU + ownV > 1.0);
+            SCOPED_TRACE(testing::Message() << "triangle " << j << " ray " << ray);
+            double t = 0.0;
+            double v9[9];
+            ASSERT_EQ(triangles.hitsOnlyFigure(i, origin, direction,
+                                               std::numeric_limits<double>::infinity(), t, v9),
+                      own);
+            double walkT = 0.0;
+            ASSERT_EQ(triangles.hitsTriangle(i, origin, direction, walkT), own);
+            if (!own) {
+                ++misses;
+                continue;
+            }
+            ++hits;
+            ASSERT_TRUE(sameBits(t, ownT));
+            ASSERT_TRUE(sameBits(walkT, ownT));
+            const double bounds[] = {ownT, std::nextafter(ownT, -1e300),
+                                     std::nextafter(ownT, 1e300)};
+            for (const double bound : bounds) {
+                double boundedT = 0.0;
+                EXPECT_EQ(triangles.hitsOnlyFigure(i, origin, direction, bound, boundedT, v9),
+                          ownT <= bound);
+            }
+        }
+    }
+    EXPECT_GT(hits, 2000);
+    EXPECT_GT(misses, 2000);
+    EXPECT_GT(nearParallel, 1000);
 }
