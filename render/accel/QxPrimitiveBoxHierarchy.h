@@ -36,7 +36,11 @@
 // reach over the direction's length, and of the capsule's ends along the
 // ray, must meet [0, bound]; the ordered walk still tests the boxes, whose
 // entries order it). A hierarchy whose packets all skip the box tests does
-// not load its leaves' boxes in the nearest walk; one whose packets are
+// not load its leaves' boxes in the nearest walk; in one of segments only,
+// a packet's lanes that pass the range check are checked again, each at
+// the bound the packet's earlier lanes' hits left, before they go out (a
+// polyline's pieces fill packets along its line, where a hit on one may
+// hide the rest); one whose packets are
 // all of triangles only is walked on its triangle packets alone, its lanes
 // handed out without asking each slot's kind.
 // The primitive's own test still decides every hit, so the walks find the
@@ -296,10 +300,10 @@ private:
                    Visit& visit) const {
         if (roundKind == RoundKind::spheres)
             bvh.walk(origin, direction, bound,
-                     RoundVisit<Visit, true>(visit, lanePackets.data(), origin, direction));
+                     RoundVisit<Visit, true>(visit, lanePackets.data(), origin, direction, bound));
         else
             bvh.walk(origin, direction, bound,
-                     RoundVisit<Visit, false>(visit, lanePackets.data(), origin, direction));
+                     RoundVisit<Visit, false>(visit, lanePackets.data(), origin, direction, bound));
     }
     // Copies the items' shapes, objects and first reads beside the built
     // boxes; slotItems: the item in each slot.
@@ -607,10 +611,25 @@ private:
         Visit& visit;
         const LanePacket* packets;
         ShapeRay shapeRay;
+        // The walk's bound, which visit lowers.
+        const double& walkBound;
+        // Segments: the lanes of the packet last opened that pass its range
+        // check, when more than one does, with their near ends along the
+        // ray: a lane handed out after another's hit lowered the bound is
+        // checked again at the new bound (as a later packet would be), so
+        // that a capsule wholly beyond the hit is not asked.
+        mutable int recheck = 0;
+        mutable float nearEnds[4];
         RoundVisit(Visit& v, const LanePacket* p, const Qx3DPoint& origin,
-                   const Qx3DPoint& direction)
-            : visit(v), packets(p), shapeRay(origin, direction) {}
+                   const Qx3DPoint& direction, const double& b)
+            : visit(v), packets(p), shapeRay(origin, direction), walkBound(b) {}
         void operator()(std::size_t i) const {
+            if constexpr (!spheres) {
+                if (recheck != 0 &&
+                    !qx_segment_lanes::stillWithin(nearEnds[i % 4], shapeRay,
+                                                   QxPrimitiveBoxHierarchy::floatAbove(walkBound)))
+                    return;
+            }
             const LanePacket& s = packets[i / 4];
             if constexpr (withObject)
                 visit(~s.payload[i % 4], s.object[i % 4]);
@@ -627,7 +646,9 @@ private:
                     kept = sphereLanes(s, lanes, shapeRay, bound, true);
             } else {
                 kept = lanes & qx_segment_lanes::keptLanes(s.centre, s.along, s.reaches(), shapeRay,
-                                                           bound, true);
+                                                           bound, true, nearEnds);
+                // (A ray the lanes cannot bound keeps every lane unasked.)
+                recheck = shapeRay.usable ? kept & (kept - 1) : 0;
             }
             if (kept != 0)
                 QxPrimitiveBoxHierarchy::loadLanes(s, kept);

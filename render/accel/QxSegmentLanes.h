@@ -77,9 +77,11 @@ inline bool fits(const Qx3DPoint& a, const Qx3DPoint& b, double radius) {
 // The lanes (a bit each) whose capsules the ray may meet at a parameter of
 // at least 0 (and, with range, at most bound): start[k] and along[k] hold
 // axis k of each lane's first end and of its second end less the first,
-// reach the lanes' reaches.
+// reach the lanes' reaches. With range and nearOut, the lanes' near ends
+// along the ray go to nearOut when more than one lane is kept (stillWithin
+// asks them again at a lower bound).
 inline int keptLanes(const float (&start)[3][4], const float (&along)[3][4], __m128 reach,
-                     const Ray& ray, float bound, bool range) {
+                     const Ray& ray, float bound, bool range, float* nearOut = nullptr) {
     if (!ray.usable)
         return 15;
     const __m128* d = ray.direction;
@@ -128,8 +130,19 @@ inline int keptLanes(const float (&start)[3][4], const float (&along)[3][4], __m
         const __m128 nearEnd = _mm_sub_ps(_mm_min_ps(alongFirst, alongSecond), r);
         const __m128 reachable = _mm_set1_ps(bound * ray.length);
         dropped |= _mm_movemask_ps(_mm_cmpgt_ps(nearEnd, reachable));
+        const int kept = 15 & ~dropped;
+        if (nearOut != nullptr && (kept & (kept - 1)) != 0)
+            _mm_storeu_ps(nearOut, nearEnd);
+        return kept;
     }
     return 15 & ~dropped;
+}
+
+// Whether a lane keptLanes kept with range (its near end near, as it gave
+// it) still passes the range check at bound: the same test, so that a lane
+// it fails holds no point the ray meets at a parameter of at most bound.
+inline bool stillWithin(float near, const Ray& ray, float bound) {
+    return !(near > bound * ray.length);
 }
 
 } // namespace qx_segment_lanes

@@ -4,13 +4,27 @@
 // and wall. The test reports the first present of entry cap, entry wall, exit
 // wall, exit cap; a hole on an entering crossing moves the hit to the leaving
 // one that is left.
+//
+// A crossing's parameter and normal are plain values set with present (and
+// read only when it is): a test of a body the ray misses writes no more
+// than the four flags, and no Qx3DPoint (whose vtable pointer each made
+// point would store).
 
 #include "geometry/Qx3DPoint.h"
 
 struct QxCappedCrossing {
     bool present = false;
-    double t = 0.0;
-    Qx3DPoint normal; // unit, outward
+    double t;
+    double normalAt[3]; // unit, outward
+
+    void set(double at, const Qx3DPoint& n) {
+        present = true;
+        t = at;
+        normalAt[0] = n.x;
+        normalAt[1] = n.y;
+        normalAt[2] = n.z;
+    }
+    Qx3DPoint normal() const { return {normalAt[0], normalAt[1], normalAt[2]}; }
 };
 
 struct QxCappedCrossings {

@@ -20,7 +20,7 @@ bool cylinderSameWithin(const Qx3DPoint& a, const Qx3DPoint& b, double tolerance
 // squared radius r2; u is the unit ray direction, tMin the strict lower bound.
 // keepExitWall: look for the leaving wall even when the entering wall stands.
 // False when nothing can be hit (also a perpendicular ray beside the segment).
-bool findCylinderCrossings(const Qx3DPoint& a, const Qx3DPoint& b, double r2,
+[[gnu::always_inline]] inline bool findCylinderCrossings(const Qx3DPoint& a, const Qx3DPoint& b, double r2,
                            const Qx3DPoint& origin, const Qx3DPoint& ray, const Qx3DPoint& u,
                            double tMin, bool keepExitWall, QxCappedCrossings& out) {
     const Qx3DPoint d = b - a;
@@ -50,9 +50,7 @@ bool findCylinderCrossings(const Qx3DPoint& a, const Qx3DPoint& b, double r2,
         const Qx3DPoint p = origin + ray * t - centre;
         if (t > tMin && Qx3DPoint::dot(p, p) < r2) {
             QxCappedCrossing& cap = entering ? out.entryCap : out.exitCap;
-            cap.present = true;
-            cap.t = t;
-            cap.normal = d * ((k == 0 ? -1.0 : 1.0) / length);
+            cap.set(t, d * ((k == 0 ? -1.0 : 1.0) / length));
         }
     }
     if (tExit < rayHitTolerance) {
@@ -82,34 +80,33 @@ bool findCylinderCrossings(const Qx3DPoint& a, const Qx3DPoint& b, double r2,
             const double dt = h / (std::sqrt(rr) * sine);
             const double t1 = tc - dt;
             const double t2 = tc + dt;
-            const Qx3DPoint q = a + d * s;
-            const Qx3DPoint pc = origin + ray * tc;
-            const bool throughAxis = cylinderSameWithin(pc, q, 1e-7);
-            Qx3DPoint m;
-            if (!throughAxis) {
-                m = Qx3DPoint::cross(d, pc - q).normalized();
+            // A wall's normal, worked out only for a wall that stands:
+            // outward from the axis's nearest point to the ray's line.
+            const auto wallNormal = [&](bool leaving) {
+                const Qx3DPoint q = a + d * s;
+                const Qx3DPoint pc = origin + ray * tc;
+                if (cylinderSameWithin(pc, q, 1e-7))
+                    return leaving ? u : -u;
+                Qx3DPoint m = Qx3DPoint::cross(d, pc - q).normalized();
                 if (Qx3DPoint::dot(m, u) < 0.0) {
                     m = -m;
                 }
-            }
+                return leaving ? ((pc - q) + m * h).normalized() : ((pc - q) - m * h).normalized();
+            };
             const bool outsideExtent = perpendicular && (s < 0.0 || s > 1.0);
             if (!out.entryCap.present && tEnter < t1 && t1 < tExit && t1 > tMin) {
                 if (outsideExtent) {
                     return false;
                 }
                 tEnter = t1;
-                out.entryWall.present = true;
-                out.entryWall.t = t1;
-                out.entryWall.normal = throughAxis ? -u : ((pc - q) - m * h).normalized();
+                out.entryWall.set(t1, wallNormal(false));
             }
             const bool skipExit = out.exitCap.present || (out.entryWall.present && !keepExitWall);
             if (!skipExit && tEnter < t2 && t2 < tExit && t2 > tMin) {
                 if (outsideExtent) {
                     return false;
                 }
-                out.exitWall.present = true;
-                out.exitWall.t = t2;
-                out.exitWall.normal = throughAxis ? u : ((pc - q) + m * h).normalized();
+                out.exitWall.set(t2, wallNormal(true));
             }
         }
     }
@@ -157,8 +154,8 @@ bool QxCylinderRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
     const QxCappedCrossing* reported = crossings.first();
     for (int attempt = 0; attempt < 2 && reported != nullptr; ++attempt) {
         t = reported->t;
-        geometricNormal = reported->normal;
-        shadingNormal = reported->normal;
+        geometricNormal = reported->normal();
+        shadingNormal = reported->normal();
         copyRenderSample(material, sample);
         // Without a cross-material binding applyCrossMaterials leaves the
         // hit as it is.
@@ -187,8 +184,8 @@ bool QxCylinderRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     }
     const QxCappedCrossing& crossing = *crossings.first();
     t = crossing.t;
-    geometricNormal = crossing.normal;
-    shadingNormal = crossing.normal;
+    geometricNormal = crossing.normal();
+    shadingNormal = crossing.normal();
     QxMaterial* material = figure->getMaterial();
     const QxSurfaceSample sample = copyRenderSample(material);
     QxLightCrossState state = startLightCross(sample, shadingNormal);

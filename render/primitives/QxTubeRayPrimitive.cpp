@@ -53,7 +53,7 @@ using TubeGeometry = QxTubeRayPrimitive::Geometry;
 // The crossings of origin + t ray with the piece; u is the unit ray
 // direction, tMin the strict lower bound. keepExitWall: look for the leaving
 // wall even when the entering one stands.
-bool findTubeCrossings(const TubeGeometry& g, const Qx3DPoint& origin, const Qx3DPoint& ray,
+[[gnu::always_inline]] inline bool findTubeCrossings(const TubeGeometry& g, const Qx3DPoint& origin, const Qx3DPoint& ray,
                        const Qx3DPoint& u, double tMin, bool keepExitWall, QxCappedCrossings& out) {
     const Qx3DPoint& d = g.d;
     const double length = g.length;
@@ -78,10 +78,7 @@ bool findTubeCrossings(const TubeGeometry& g, const Qx3DPoint& origin, const Qx3
         if (t > tMin && free[k]) {
             const Qx3DPoint p = origin + ray * t;
             if (Qx3DPoint::dot(p - g.s, p - g.e) < g.r2) {
-                QxCappedCrossing& cap = leaving ? out.exitCap : out.entryCap;
-                cap.present = true;
-                cap.t = t;
-                cap.normal = n;
+                (leaving ? out.exitCap : out.entryCap).set(t, n);
             }
         }
     }
@@ -106,29 +103,28 @@ bool findTubeCrossings(const TubeGeometry& g, const Qx3DPoint& origin, const Qx3
             const double dt = h / (std::sqrt(rr) * sine);
             const double t1 = tc - dt;
             const double t2 = tc + dt;
-            const Qx3DPoint q = g.s + d * s;
-            const Qx3DPoint pc = origin + ray * tc;
-            const bool throughAxis = tubeSameWithin(pc, q, 1e-7);
-            Qx3DPoint m;
-            if (!throughAxis) {
-                m = Qx3DPoint::cross(d, pc - q).normalized();
+            // A wall's normal, worked out only for a wall that stands:
+            // outward from the axis's nearest point to the ray's line.
+            const auto wallNormal = [&](bool leaving) {
+                const Qx3DPoint q = g.s + d * s;
+                const Qx3DPoint pc = origin + ray * tc;
+                if (tubeSameWithin(pc, q, 1e-7))
+                    return leaving ? u : -u;
+                Qx3DPoint m = Qx3DPoint::cross(d, pc - q).normalized();
                 if (Qx3DPoint::dot(m, u) < 0.0) {
                     m = -m;
                 }
-            }
+                return leaving ? ((pc - q) + m * h).normalized() : ((pc - q) - m * h).normalized();
+            };
             if (!out.entryCap.present && tEnter < t1 && t1 < tExit && t1 > tMin &&
                 g.insideSlab(origin + ray * t1)) {
                 tEnter = t1;
-                out.entryWall.present = true;
-                out.entryWall.t = t1;
-                out.entryWall.normal = throughAxis ? -u : ((pc - q) - m * h).normalized();
+                out.entryWall.set(t1, wallNormal(false));
             }
             const bool skipExit = out.exitCap.present || (out.entryWall.present && !keepExitWall);
             if (!skipExit && tEnter < t2 && t2 < tExit && t2 > tMin &&
                 g.insideSlab(origin + ray * t2)) {
-                out.exitWall.present = true;
-                out.exitWall.t = t2;
-                out.exitWall.normal = throughAxis ? u : ((pc - q) + m * h).normalized();
+                out.exitWall.set(t2, wallNormal(true));
             }
         }
     }
@@ -390,11 +386,11 @@ bool QxTubeRayPrimitive::intersect(const QxRay& ray, QxRayHit& hit) const {
     bool firstReport = true;
     while (reported != nullptr) {
         t = reported->t;
-        geometricNormal = reported->normal;
+        geometricNormal = reported->normal();
         const bool wall = reported == &crossings.entryWall || reported == &crossings.exitWall;
         shadingNormal = firstReport && wall
-                            ? blendedNormal(origin + direction * t, reported->normal)
-                            : reported->normal;
+                            ? blendedNormal(origin + direction * t, reported->normal())
+                            : reported->normal();
         copyRenderSample(material, sample);
         // Without a cross-material binding applyCrossMaterials leaves the
         // hit as it is.
@@ -426,8 +422,8 @@ bool QxTubeRayPrimitive::intersectLightRay(const QxLightRayQuery& query,
     }
     const QxCappedCrossing& crossing = *crossings.first();
     t = crossing.t;
-    geometricNormal = crossing.normal;
-    shadingNormal = crossing.normal;
+    geometricNormal = crossing.normal();
+    shadingNormal = crossing.normal();
     QxMaterial* material = figure->getMaterial();
     const QxSurfaceSample sample = copyRenderSample(material);
     QxLightCrossState state = startLightCross(sample, shadingNormal);

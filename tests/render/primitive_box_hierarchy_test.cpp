@@ -1256,6 +1256,53 @@ TEST(QxPrimitiveBoxHierarchy, RoundPacketsDropShapesOnTheLineOutOfRange) {
     QxTriangleBvh::useAvx2(saved);
 }
 
+// Segments in one packet strung along a ray's line all pass its filter at
+// the first bound: once a hit lowers the bound, the nearest walk hands out
+// none of the packet's other lanes whose capsules lie wholly beyond it (a
+// later packet would be filtered by the lowered bound the same way), and
+// still every lane the lowered bound leaves in reach.
+TEST(QxPrimitiveBoxHierarchy, SegmentLanesBeyondALoweredBoundAreNotHandedOut) {
+    std::vector<char> objects(4);
+    std::vector<ShapedItem> items;
+    for (int k = 0; k < 4; ++k) {
+        const Qx3DPoint centre(1.0 + k, 0.0, 0.0);
+        const Qx3DPoint half(0.1, 0.0, 0.0);
+        items.push_back(itemOfSegment(centre - half, centre + half, 0.1, k,
+                                      &objects[static_cast<std::size_t>(k)]));
+    }
+    const QxPrimitiveBoxHierarchy hierarchy = shapedHierarchy(items);
+    const bool saved = QxTriangleBvh::usesAvx2();
+    for (const bool avx2 : {false, true}) {
+        QxTriangleBvh::useAvx2(avx2);
+        // Lowered at the first lane below every capsule, or to within
+        // reach of those at x = 1 and 2 only.
+        for (const double lowered : {0.05, 2.5}) {
+            double bound = 10.0;
+            std::vector<std::int32_t> handed;
+            hierarchy.walk(Qx3DPoint(0.0, 0.0, 0.0), Qx3DPoint(1.0, 0.0, 0.0), bound,
+                           [&](std::int32_t index, const void*) {
+                               if (handed.empty())
+                                   bound = lowered;
+                               handed.push_back(index);
+                           });
+            ASSERT_FALSE(handed.empty()) << avx2;
+            // A capsule's near end along the ray: its centre less 0.2.
+            for (std::size_t k = 1; k < handed.size(); ++k)
+                EXPECT_LE(1.0 + handed[k] - 0.2, lowered) << avx2 << " " << lowered;
+            if (lowered < 0.8) {
+                EXPECT_EQ(handed.size(), 1u) << avx2;
+            }
+        }
+        // Unlowered, every lane goes out.
+        double bound = 10.0;
+        int handed = 0;
+        hierarchy.walk(Qx3DPoint(0.0, 0.0, 0.0), Qx3DPoint(1.0, 0.0, 0.0), bound,
+                       [&](std::int32_t, const void*) { ++handed; });
+        EXPECT_EQ(handed, 4) << avx2;
+    }
+    QxTriangleBvh::useAvx2(saved);
+}
+
 namespace {
 
 // Spheres (or short segments' capsules) on the points of a 6 x 6 x 6
