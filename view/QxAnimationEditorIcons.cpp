@@ -1,10 +1,9 @@
 // The pictures are decoded once, at start-up (the frame calls
 // loadAnimationEditorIcons), never while the editor is made or its tree is
-// filled: Qt's image reading is not safe against an allocation failing (a
-// refusal under it can leave the image readers' loader locked, and the next
-// read waits for ever). The table is filled only once every picture is
-// decoded, and goes with the application.
+// filled (QxStartupPictures says why).
 #include "view/QxAnimationEditorIcons.h"
+
+#include "app/controls/QxStartupPictures.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -25,50 +24,38 @@ namespace {
 // (":/animationTree/<image>").
 constexpr std::array<int, 13> buttonIconNumbers = {480, 481, 482, 483, 484, 485, 486,
                                                    487, 488, 489, 713, 714, 717};
-constexpr std::size_t treeImageCount = 8;
 
-struct AnimationEditorPictures {
-    std::array<QPixmap, buttonIconNumbers.size()> buttons;
-    std::array<QPixmap, treeImageCount> tree;
-    bool loaded = false;
-};
+constexpr std::array<int, 8> treeImageNames = {0, 1, 2, 3, 4, 5, 6, 7};
 
-AnimationEditorPictures& animationEditorTable() {
-    static AnimationEditorPictures ready;
-    return ready;
+QxStartupPictures& buttonPictures() {
+    static QxStartupPictures table;
+    return table;
 }
 
-void dropAnimationEditorIcons() {
-    animationEditorTable() = AnimationEditorPictures{};
+QxStartupPictures& treePictures() {
+    static QxStartupPictures table;
+    return table;
 }
 
 QPixmap animationTreeImagePixmap(int image) {
     loadAnimationEditorIcons();
-    return animationEditorTable().tree[static_cast<std::size_t>(image)];
+    return treePictures().picture(static_cast<std::size_t>(image));
 }
 
 } // namespace
 
 void loadAnimationEditorIcons() {
-    if (animationEditorTable().loaded)
-        return;
     static const bool registered = (registerAnimationEditorIcons(), true);
     (void)registered;
-    AnimationEditorPictures made;
-    for (std::size_t i = 0; i < buttonIconNumbers.size(); ++i)
-        made.buttons[i] = QPixmap(QStringLiteral(":/icons/%1").arg(buttonIconNumbers[i]));
-    for (std::size_t i = 0; i < treeImageCount; ++i)
-        made.tree[i] = QPixmap(QStringLiteral(":/animationTree/%1").arg(i));
-    made.loaded = true;
-    qAddPostRoutine(&dropAnimationEditorIcons);
-    std::swap(animationEditorTable(), made);
+    buttonPictures().decode("icons", buttonIconNumbers);
+    treePictures().decode("animationTree", treeImageNames);
 }
 
 QIcon animationEditorButtonIcon(int iconNumber) {
     loadAnimationEditorIcons();
     for (std::size_t i = 0; i < buttonIconNumbers.size(); ++i)
-        if (buttonIconNumbers[i] == iconNumber && !animationEditorTable().buttons[i].isNull())
-            return QIcon(animationEditorTable().buttons[i]);
+        if (buttonIconNumbers[i] == iconNumber)
+            return buttonPictures().icon(i);
     return QIcon();
 }
 

@@ -10,5 +10,5 @@
 void loadCameraIcons();
 // The ready icon of `id` (a command of the window's bar, or 515 for the
 // window itself); empty before loadCameraIcons or for an id without one.
-// Copying it allocates nothing.
-const QIcon& cameraIcon(int id);
+// A shared copy: it allocates nothing.
+QIcon cameraIcon(int id);

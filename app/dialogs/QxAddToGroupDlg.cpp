@@ -1,6 +1,7 @@
 #include "app/dialogs/QxAddToGroupDlg.h"
 
 #include "app/controls/QxDialogButtons.h"
+#include "app/controls/QxStartupPictures.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,41 +32,25 @@ constexpr int formIndexRole = Qt::UserRole + 1;
 // once (loadIcons).
 constexpr std::array<int, 4> pictureIds = {390, 439, 391, 392};
 
-struct GroupChooserPictures {
-    std::array<QPixmap, pictureIds.size()> pictures;
-    bool loaded = false;
-};
-
-GroupChooserPictures& pictureTable() {
-    static GroupChooserPictures ready;
-    return ready;
-}
-
-void dropGroupChooserPictures() {
-    pictureTable() = GroupChooserPictures{};
+QxStartupPictures& pictureTable() {
+    static QxStartupPictures table;
+    return table;
 }
 
 QPixmap groupChooserPixmap(int id) {
     QxAddToGroupDlg::loadIcons();
     for (std::size_t i = 0; i < pictureIds.size(); ++i)
         if (pictureIds[i] == id)
-            return pictureTable().pictures[i];
+            return pictureTable().picture(i);
     return QPixmap();
 }
 
 } // namespace
 
 void QxAddToGroupDlg::loadIcons() {
-    if (pictureTable().loaded)
-        return;
     static const bool registered = (registerGroupChooserIcons(), true);
     (void)registered;
-    GroupChooserPictures made;
-    for (std::size_t i = 0; i < pictureIds.size(); ++i)
-        made.pictures[i] = QPixmap(QStringLiteral(":/icons/%1").arg(pictureIds[i]));
-    made.loaded = true;
-    qAddPostRoutine(&dropGroupChooserPictures);
-    std::swap(pictureTable(), made);
+    pictureTable().decode("icons", pictureIds);
 }
 
 QIcon QxAddToGroupDlg::itemIcon(QxGroupItemImage image, bool locked) {

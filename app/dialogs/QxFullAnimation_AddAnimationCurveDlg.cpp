@@ -3,6 +3,7 @@
 #include "animation/QxAnimationCurveShapeForm.h"
 #include "app/controls/Qx3DViewInputEdit.h"
 #include "app/controls/QxNumberText.h"
+#include "app/controls/QxStartupPictures.h"
 #include "app/dialogs/QxOkCancelRow.h"
 
 #include <QButtonGroup>
@@ -30,18 +31,9 @@ namespace {
 // The shapes' pictures (":/icons/<id>"), decoded once (loadIcons).
 constexpr std::array<int, 3> shapeIconIds = {498, 500, 501};
 
-struct ShapePictures {
-    std::array<QPixmap, shapeIconIds.size()> pictures;
-    bool loaded = false;
-};
-
-ShapePictures& shapeTable() {
-    static ShapePictures ready;
-    return ready;
-}
-
-void dropShapePictures() {
-    shapeTable() = ShapePictures{};
+QxStartupPictures& shapePictures() {
+    static QxStartupPictures table;
+    return table;
 }
 
 // The edit's number; nullopt when it does not start with one.
@@ -70,16 +62,9 @@ Qx3DViewInputEdit* addCurveValueEdit(QWidget* parent, int id) {
 }  // namespace
 
 void QxFullAnimation_AddAnimationCurveDlg::loadIcons() {
-    if (shapeTable().loaded)
-        return;
     static const bool registered = (registerAnimationCurveIcons(), true);
     (void)registered;
-    ShapePictures made;
-    for (std::size_t i = 0; i < shapeIconIds.size(); ++i)
-        made.pictures[i] = QPixmap(QStringLiteral(":/icons/%1").arg(shapeIconIds[i]));
-    made.loaded = true;
-    qAddPostRoutine(&dropShapePictures);
-    std::swap(shapeTable(), made);
+    shapePictures().decode("icons", shapeIconIds);
 }
 
 QxFullAnimation_AddAnimationCurveDlg::QxFullAnimation_AddAnimationCurveDlg(
@@ -97,9 +82,8 @@ QxFullAnimation_AddAnimationCurveDlg::QxFullAnimation_AddAnimationCurveDlg(
         shapes_[i]->setObjectName(QString::number(ids[i]));
         shapes_[i]->setCheckable(true);
         shapes_[i]->setAutoDefault(false);
-        if (const QPixmap& picture = shapeTable().pictures[static_cast<std::size_t>(i)];
-            !picture.isNull())
-            shapes_[i]->setIcon(QIcon(picture));
+        if (const QIcon icon = shapePictures().icon(static_cast<std::size_t>(i)); !icon.isNull())
+            shapes_[i]->setIcon(icon);
         shapes_[i]->setIconSize(QSize(32, 32));
         group->addButton(shapes_[i], i);
         shapeRow->addWidget(shapes_[i]);
