@@ -39,7 +39,7 @@ QxStartupPictures& treePictures() {
 
 QPixmap animationTreeImagePixmap(int image) {
     loadAnimationEditorIcons();
-    return treePictures().picture(static_cast<std::size_t>(image));
+    return treePictures().picture(image);
 }
 
 } // namespace
@@ -53,10 +53,7 @@ void loadAnimationEditorIcons() {
 
 QIcon animationEditorButtonIcon(int iconNumber) {
     loadAnimationEditorIcons();
-    for (std::size_t i = 0; i < buttonIconNumbers.size(); ++i)
-        if (buttonIconNumbers[i] == iconNumber)
-            return buttonPictures().icon(i);
-    return QIcon();
+    return buttonPictures().icon(iconNumber);
 }
 
 int animationEditorIconOfControl(int controlId) {

@@ -32,8 +32,5 @@ void loadCameraIcons() {
 }
 
 QIcon cameraIcon(int id) {
-    for (std::size_t i = 0; i < cameraIconIds.size(); ++i)
-        if (cameraIconIds[i] == id)
-            return cameraPictures().icon(i);
-    return QIcon();
+    return cameraPictures().icon(id);
 }

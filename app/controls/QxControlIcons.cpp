@@ -32,8 +32,5 @@ void loadControlIcons() {
 
 QIcon loadControlIcon(int id) {
     loadControlIcons();
-    for (std::size_t i = 0; i < controlIconIds.size(); ++i)
-        if (controlIconIds[i] == id)
-            return controlPictures().icon(i);
-    return QIcon();
+    return controlPictures().icon(id);
 }

@@ -27,14 +27,18 @@ public:
     void decode(const char* folder, std::span<const int> names);
     bool decoded() const { return decoded_; }
 
-    // Picture i and its icon (shared copies, which allocate nothing); null
-    // before decode, past the names, or where the resources hold none.
-    QPixmap picture(std::size_t i) const;
-    QIcon icon(std::size_t i) const;
+    // The picture and the icon of `name` (shared copies, which allocate
+    // nothing); null before decode, for a name not decoded, or where the
+    // resources hold none.
+    QPixmap picture(int name) const;
+    QIcon icon(int name) const;
 
 private:
     static void dropAll();
+    // The index of `name`, or the count when it was not decoded.
+    std::size_t find(int name) const;
 
+    std::vector<int> names_;
     std::vector<QPixmap> pictures_;
     std::vector<QIcon> icons_;
     bool decoded_ = false;

@@ -39,10 +39,7 @@ QxStartupPictures& pictureTable() {
 
 QPixmap groupChooserPixmap(int id) {
     QxAddToGroupDlg::loadIcons();
-    for (std::size_t i = 0; i < pictureIds.size(); ++i)
-        if (pictureIds[i] == id)
-            return pictureTable().picture(i);
-    return QPixmap();
+    return pictureTable().picture(id);
 }
 
 } // namespace

@@ -82,7 +82,8 @@ QxFullAnimation_AddAnimationCurveDlg::QxFullAnimation_AddAnimationCurveDlg(
         shapes_[i]->setObjectName(QString::number(ids[i]));
         shapes_[i]->setCheckable(true);
         shapes_[i]->setAutoDefault(false);
-        if (const QIcon icon = shapePictures().icon(static_cast<std::size_t>(i)); !icon.isNull())
+        if (const QIcon icon = shapePictures().icon(shapeIconIds[static_cast<std::size_t>(i)]);
+            !icon.isNull())
             shapes_[i]->setIcon(icon);
         shapes_[i]->setIconSize(QSize(32, 32));
         group->addButton(shapes_[i], i);
