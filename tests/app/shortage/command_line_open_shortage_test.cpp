@@ -8,6 +8,7 @@
 #include "document/QxResourceShortage.h"
 #include "tests/app/program_startup_fixture.h"
 #include "tests/app/recording_prompts.h"
+#include "tests/app/shortage/recorded_shortage_prompts.h"
 #include "tests/app/shortage/three_point_document.h"
 #include "tests/support/fault_injection.h"
 
@@ -18,19 +19,12 @@
 
 namespace {
 
-class CommandLineOpenShortageTest : public ProgramStartupTest {
+class CommandLineOpenShortageTest : public ProgramWithPromptsTest<RecordingPrompts> {
 protected:
     void SetUp() override {
         path = folder.file("points.kme");
         writeThreePointDocument(path, folder.file("writer-autosave"));
-        ASSERT_TRUE(app.InitInstance({}));
-        started = true;
-        shown = app.document->prompts();
-        app.document->setPrompts(&prompts);
-    }
-    void TearDown() override {
-        if (app.document != nullptr)
-            app.document->setPrompts(shown);
+        ProgramWithPromptsTest::SetUp();
     }
 
     // The document is the file whole, or the new one it was (untitled, empty,
@@ -47,8 +41,6 @@ protected:
     }
 
     std::string path;
-    RecordingPrompts prompts;
-    QxDocumentPrompts* shown = nullptr;
 };
 
 TEST_F(CommandLineOpenShortageTest, MemoryRunningOutIsSaidAndTheProgramGoesOn) {

@@ -24,8 +24,10 @@ public:
     }
 };
 
-// The program started, its document's messages going to `prompts`.
-class ProgramWithRecordedPromptsTest : public ProgramStartupTest {
+// The program started, its document's messages going to `prompts` (the
+// prompts above in ProgramWithRecordedPromptsTest).
+template <class Prompts>
+class ProgramWithPromptsTest : public ProgramStartupTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(app.InitInstance({}));
@@ -38,6 +40,8 @@ protected:
             app.document->setPrompts(shown);
     }
 
-    ExemptRecordingPrompts prompts;
+    Prompts prompts;
     QxDocumentPrompts* shown = nullptr;
 };
+
+using ProgramWithRecordedPromptsTest = ProgramWithPromptsTest<ExemptRecordingPrompts>;
