@@ -47,6 +47,12 @@ TEST(ProgramProcessNameTest, TheRunningProgramIsCalledKalvenModeller) {
     WqzTestFolder folder;
     const std::string home = folder.file("home");
     std::filesystem::create_directories(home);
+    // The program's runtime folder too: without one Qt makes its own in the
+    // run's temporary folder, which outlives the test.
+    const std::string runtime = folder.file("runtime");
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
 
     std::vector<std::string> variables;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -59,6 +65,7 @@ TEST(ProgramProcessNameTest, TheRunningProgramIsCalledKalvenModeller) {
     variables.push_back("XDG_STATE_HOME=" + folder.file("state"));
     variables.push_back("XDG_DATA_HOME=" + folder.file("data"));
     variables.push_back("XDG_CACHE_HOME=" + folder.file("cache"));
+    variables.push_back("XDG_RUNTIME_DIR=" + runtime);
     std::vector<char*> environment;
     for (std::string& v : variables)
         environment.push_back(v.data());
