@@ -1,12 +1,3 @@
-// A triangle figure's test (hitsFigure) works in long double, as its
-// primitive's does. x87 has eight registers: kept from one use to the next,
-// the edges, the normal and the offset to the origin would be spilled and
-// reloaded as 80-bit values, microcoded and slow, on every candidate. So
-// every edge and offset is worked out afresh from the doubles in memory at
-// each use (the same rounded difference each time: the same bits), read
-// through an address the compiler cannot see through so that it does not
-// keep them; only the normal and det stay in registers.
-
 #include "render/engine/QxTriangleHierarchy.h"
 
 #include "figures/materials/QxFunctionalMaterial.h"
@@ -55,23 +46,6 @@ bool isPlainMeshTriangle(const QxTriangleMeshRayPrimitive& mesh) {
     mesh.getTextures(textures);
     return !textures.any() &&
            !hasMaterialEntry(mesh.getTriangleMaterial(), &QxFunctionalMaterial::getCrossMaterial);
-}
-
-// The same address, which the compiler cannot see through: what is read
-// through it is read again from memory rather than kept (see the top).
-template <class T>
-const T* readAgain(const T* p) {
-    asm volatile("" : "+r"(p));
-    return p;
-}
-
-// x - y in long double.
-long double longDifference(double x, double y) {
-    return static_cast<long double>(x) - static_cast<long double>(y);
-}
-// c[i] - c[j] in long double.
-long double longDifference(const double* c, int i, int j) {
-    return longDifference(c[i], c[j]);
 }
 
 } // namespace
@@ -255,72 +229,20 @@ QxTriangleHierarchy::QxTriangleHierarchy(const std::vector<QxRayPrimitive*>& lis
 bool QxTriangleHierarchy::hitsFigure(const double corners[9], const Qx3DPoint& origin,
                                      const Qx3DPoint& direction, double bound, double& t) {
     // QxTriangleRayPrimitive's crossing (qx_ray_triangle_body's), bit for
-    // bit: the same long-double operations on the same operands in the same
-    // order (see the top). A hit beyond the bound ends before its weights,
-    // and one whose first weight is out before its second.
-    const double* c = readAgain(corners);
-    const long double nx = longDifference(c, 1, 4) * longDifference(c, 2, 8) -
-                           longDifference(c, 2, 5) * longDifference(c, 1, 7);
-    c = readAgain(corners);
-    const long double ny = longDifference(c, 2, 5) * longDifference(c, 0, 6) -
-                           longDifference(c, 0, 3) * longDifference(c, 2, 8);
-    c = readAgain(corners);
-    const long double nz = longDifference(c, 0, 3) * longDifference(c, 1, 7) -
-                           longDifference(c, 1, 4) * longDifference(c, 0, 6);
-    const Qx3DPoint* d = readAgain(&direction);
-    const long double dx = d->x, dy = d->y, dz = d->z;
-    const long double det = dx * nx + dy * ny + dz * nz;
-    const long double cosine = qx_ray_triangle_body::parallelCosine;
-    const long double scale =
-        (dx * dx + dy * dy + dz * dz) * (nx * nx + ny * ny + nz * nz) * cosine * cosine;
-    if (!(det * det > scale && det != 0.0L))
+    // bit. A hit beyond the bound ends before its weights, and one whose
+    // first weight is out before its second.
+    qx_ray_triangle_body::Crossing<double> p(corners, corners + 3, corners + 6, direction,
+                                             origin);
+    long double distance = 0.0L;
+    if (!p.crossingDistance(distance))
         return false;
-    // g = a - origin.
-    c = readAgain(corners);
-    const Qx3DPoint* o = readAgain(&origin);
-    const long double distance =
-        (nx * longDifference(c[0], o->x) + ny * longDifference(c[1], o->y) +
-         nz * longDifference(c[2], o->z)) /
-        det;
     t = static_cast<double>(distance);
     if (!(distance >= 0.0L) || t > bound)
         return false;
-    // u = d . (g x e2) / det, each term of the dot read afresh.
-    c = readAgain(corners);
-    o = readAgain(&origin);
-    d = readAgain(&direction);
-    long double nu = d->x * (longDifference(c[1], o->y) * longDifference(c, 2, 8) -
-                             longDifference(c[2], o->z) * longDifference(c, 1, 7));
-    c = readAgain(corners);
-    o = readAgain(&origin);
-    d = readAgain(&direction);
-    nu = nu + d->y * (longDifference(c[2], o->z) * longDifference(c, 0, 6) -
-                      longDifference(c[0], o->x) * longDifference(c, 2, 8));
-    c = readAgain(corners);
-    o = readAgain(&origin);
-    d = readAgain(&direction);
-    nu = nu + d->z * (longDifference(c[0], o->x) * longDifference(c, 1, 7) -
-                      longDifference(c[1], o->y) * longDifference(c, 0, 6));
-    const double u = static_cast<double>(nu / det);
+    const double u = p.firstWeight();
     if (u < figureWeightLow || u > figureWeightHigh)
         return false;
-    // v = d . (e1 x g) / det.
-    c = readAgain(corners);
-    o = readAgain(&origin);
-    d = readAgain(&direction);
-    long double nv = d->x * (longDifference(c, 1, 4) * longDifference(c[2], o->z) -
-                             longDifference(c, 2, 5) * longDifference(c[1], o->y));
-    c = readAgain(corners);
-    o = readAgain(&origin);
-    d = readAgain(&direction);
-    nv = nv + d->y * (longDifference(c, 2, 5) * longDifference(c[0], o->x) -
-                      longDifference(c, 0, 3) * longDifference(c[2], o->z));
-    c = readAgain(corners);
-    o = readAgain(&origin);
-    d = readAgain(&direction);
-    nv = nv + d->z * (longDifference(c, 0, 3) * longDifference(c[1], o->y) -
-                      longDifference(c, 1, 4) * longDifference(c[0], o->x));
-    const double v = static_cast<double>(nv / det);
+    const double v = p.secondWeight();
     return !(v < figureWeightLow || v > figureWeightHigh || u + v > 1.0);
 }
 
