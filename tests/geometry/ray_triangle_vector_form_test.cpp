@@ -106,8 +106,8 @@ TEST(RayTriangleVectorForm, BothFormsAreTheVectorFormToTheBit) {
 
         const Outcome want = vectorForm(at, a, b, direction, origin);
         Outcome points, coordinates;
-        points.hit = intersectRayTriangle(at, a, b, direction, origin, points.tuv[0],
-                                          points.tuv[1], points.tuv[2]);
+        points.hit = intersectRayTriangle(at, a, b, direction, origin, points.tuv[0], points.tuv[1],
+                                          points.tuv[2]);
         const double corners[9] = {at.x, at.y, at.z, a.x, a.y, a.z, b.x, b.y, b.z};
         coordinates.hit =
             intersectRayTriangle(corners, corners + 3, corners + 6, direction, origin,
