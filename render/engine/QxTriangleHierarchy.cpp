@@ -231,8 +231,7 @@ bool QxTriangleHierarchy::hitsFigure(const double corners[9], const Qx3DPoint& o
     // QxTriangleRayPrimitive's crossing (qx_ray_triangle_body's), bit for
     // bit. A hit beyond the bound ends before its weights, and one whose
     // first weight is out before its second.
-    qx_ray_triangle_body::Test<double> p(corners, corners + 3, corners + 6, direction,
-                                             origin);
+    qx_ray_triangle_body::Test<double> p(corners, corners + 3, corners + 6, direction, origin);
     long double distance = 0.0L;
     if (!p.crossingDistance(distance))
         return false;
