@@ -1631,3 +1631,119 @@ TEST(QxPrimitiveBoxHierarchy, TrianglesFiledByTheirOwnBoxesHandOutEveryTriangleT
     }
     QxTriangleBvh::useAvx2(saved);
 }
+
+namespace {
+
+// Flat triangles in a few planes z = c, their corners on a grid of
+// sixteenths (so that a ray along z from a grid point meets every triangle
+// of one plane at the same t exactly, whichever leaves hold them), many
+// overlapping, with tilted ones among them whose boxes span the planes (so
+// that a leaf entered earlier often holds a hit beyond a later leaf's).
+std::vector<ShapedItem> layeredTriangles(std::mt19937& random, int count,
+                                         const std::vector<char>& objects) {
+    std::uniform_int_distribution<int> grid(-64, 64), reach(2, 24), level(0, 5);
+    std::vector<ShapedItem> items;
+    for (std::int32_t index = 0; index < count; ++index) {
+        const double x = grid(random) / 16.0, y = grid(random) / 16.0;
+        const double a = reach(random) / 16.0, b = reach(random) / 16.0;
+        const double z = level(random) * 0.5;
+        QxRayShape shape{};
+        shape.kind = QxRayShape::Kind::triangle;
+        shape.points[0] = Qx3DPoint(x - a, y - b, z);
+        shape.points[1] = Qx3DPoint(x + a, y - b, z);
+        shape.points[2] = Qx3DPoint(x, y + b, z);
+        if (index % 4 == 3) {
+            shape.points[0].z = z - 1.0;
+            shape.points[2].z = z + 1.5;
+        }
+        items.push_back(itemOfShape(shape, index, &objects[static_cast<std::size_t>(index)]));
+    }
+    return items;
+}
+
+} // namespace
+
+// The nearest walk of a hierarchy of triangles only, its visitor lowering
+// the bound to each better hit, finds what a loop over every triangle
+// finds: a hit in one leaf beaten by a nearer one in a leaf opened later,
+// and of triangles hit at the same t in different leaves the one of higher
+// index, whenever the walk asks each triangle's test (the triangles kept
+// last in a walk must be asked too), with either bound and on either walk.
+TEST(QxPrimitiveBoxHierarchy, NearestTriangleWalkKeepsTheNearestAndTheHigherIndexOnTies) {
+    std::mt19937 random(59u);
+    std::vector<char> objects(3000);
+    const bool saved = QxTriangleBvh::usesAvx2();
+    const auto items = layeredTriangles(random, 3000, objects);
+    const auto byIndex = itemsByIndex(items);
+    std::vector<BoxRay> rays;
+    std::uniform_int_distribution<int> grid(-64, 64);
+    for (int i = 0; i < 600; ++i) {
+        const Qx3DPoint at(grid(random) / 16.0, grid(random) / 16.0, -1.25);
+        rays.push_back({at, Qx3DPoint(0.0, 0.0, 4.0)});
+        rays.push_back({at + Qx3DPoint(0.0, 0.0, 5.0), Qx3DPoint(0.0, 0.0, -4.0)});
+    }
+    for (const bool walkedInOrder : {true, false}) {
+        std::vector<QxPrimitiveBoxHierarchy::Item> boxes;
+        std::vector<QxRayShape> shapes;
+        for (const auto& shaped : items) {
+            boxes.push_back(shaped.item);
+            shapes.push_back(shaped.shape);
+        }
+        const QxPrimitiveBoxHierarchy hierarchy(boxes, 5e-5, shapes, walkedInOrder);
+        std::map<std::int32_t, std::size_t> packetOf;
+        const QxTriangleBvh& bvh = hierarchy.getBvh();
+        for (std::size_t i = 0; i < bvh.getSlotCount(); ++i)
+            if (bvh.holds(i))
+                packetOf[~bvh.getPayload(i)] = i / 4;
+        ASSERT_EQ(packetOf.size(), items.size());
+        for (const bool avx2 : {false, true}) {
+            QxTriangleBvh::useAvx2(avx2);
+            // Rays whose nearest ties with a triangle of another packet, and
+            // whose nearest went out after another triangle's hit.
+            int ties = 0, beaten = 0;
+            for (const BoxRay& ray : rays)
+                for (const double start : {1.0, 0.6}) {
+                    NearestShape best;
+                    for (const auto& shaped : items) {
+                        const double t = triangleHit(shaped.shape, ray.origin, ray.direction, start);
+                        if (t >= 0.0)
+                            best.keep(t, shaped.item.index);
+                    }
+                    // Another triangle hit at the same t, in another packet.
+                    bool tie = false;
+                    for (const auto& shaped : items)
+                        tie |= shaped.item.index != best.index &&
+                               triangleHit(shaped.shape, ray.origin, ray.direction, start) ==
+                                   best.t &&
+                               packetOf.at(shaped.item.index) != packetOf.at(best.index);
+                    double bound = start;
+                    NearestShape nearest;
+                    bool hitBefore = false, bestAfterHit = false;
+                    hierarchy.walk(ray.origin, ray.direction, bound,
+                                   [&](std::int32_t index, const void* object) {
+                                       const ShapedItem& shaped = *byIndex.at(index);
+                                       EXPECT_EQ(object, shaped.item.object);
+                                       const double t = triangleHit(shaped.shape, ray.origin,
+                                                                    ray.direction, bound);
+                                       if (t < 0.0)
+                                           return;
+                                       bestAfterHit |= hitBefore && index == best.index;
+                                       hitBefore = true;
+                                       nearest.keep(t, index);
+                                       bound = nearest.t;
+                                   });
+                    ASSERT_EQ(nearest.index, best.index)
+                        << walkedInOrder << avx2 << " ray from " << ray.origin.x << " "
+                        << ray.origin.y << " " << ray.origin.z << " bound " << start;
+                    if (best.index < 0)
+                        continue;
+                    EXPECT_EQ(nearest.t, best.t);
+                    ties += tie ? 1 : 0;
+                    beaten += bestAfterHit ? 1 : 0;
+                }
+            EXPECT_GT(ties, 300) << walkedInOrder << avx2;
+            EXPECT_GT(beaten, 1000) << walkedInOrder << avx2;
+        }
+    }
+    QxTriangleBvh::useAvx2(saved);
+}
