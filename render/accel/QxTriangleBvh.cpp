@@ -19,9 +19,24 @@ bool hasAvx2AndFma() {
     return has;
 }
 
+// AVX-512 F, VL, BW and DQ besides, and the bit instructions the AVX-512
+// walks are compiled for.
+bool hasAvx512() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return hasAvx2AndFma() && __builtin_cpu_supports("avx512f") != 0 &&
+               __builtin_cpu_supports("avx512vl") != 0 &&
+               __builtin_cpu_supports("avx512bw") != 0 &&
+               __builtin_cpu_supports("avx512dq") != 0 && __builtin_cpu_supports("bmi") != 0 &&
+               __builtin_cpu_supports("bmi2") != 0 && __builtin_cpu_supports("popcnt") != 0;
+    }();
+    return has;
+}
+
 } // namespace
 
 std::atomic<bool> QxTriangleBvh::avx2Walks{hasAvx2AndFma()};
+std::atomic<bool> QxTriangleBvh::avx512Walks{hasAvx512()};
 
 namespace {
 
@@ -64,6 +79,10 @@ const QxTriangleBvh::ConstantRows QxTriangleBvh::constantRows = makeConstantRows
 
 bool QxTriangleBvh::avx2Supported() {
     return hasAvx2AndFma();
+}
+
+bool QxTriangleBvh::avx512Supported() {
+    return hasAvx512();
 }
 
 namespace {

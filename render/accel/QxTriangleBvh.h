@@ -110,6 +110,9 @@
 #include <immintrin.h>
 #include <xmmintrin.h>
 
+// What the AVX-512 walks are compiled for (see useAvx512).
+#define KM_TRIANGLE_BVH_AVX512 "avx2,avx512f,avx512vl,avx512bw,avx512dq,bmi,bmi2,popcnt"
+
 class QxTriangleBvh {
 public:
     // One triangle: corners in the order its owner tests them, and payload.
@@ -262,6 +265,23 @@ public:
     static void useAvx2(bool on) {
         avx2Walks.store(on && avx2Supported(), std::memory_order_relaxed);
     }
+    // The processor also runs AVX-512 F, VL, BW and DQ: the nearest and
+    // occlusion walks then take the AVX2 walk compiled for it (32 vector
+    // registers; the node test's compare into a mask register, the entries
+    // of one or two children met and the occlusion walk's pushes
+    // compressed in registers), which gives the same answers bit for bit:
+    // the fused slab stays one asm instruction, and the AVX-512 entries
+    // forbid fusing anything else (AVX-512 F brings fused multiply-adds,
+    // which the visitors inlined there would otherwise get). The default
+    // where supported, on top of AVX2; tests switch it off to compare it
+    // with the AVX2 walk.
+    static bool avx512Supported();
+    static bool usesAvx512() {
+        return usesAvx2() && avx512Walks.load(std::memory_order_relaxed);
+    }
+    static void useAvx512(bool on) {
+        avx512Walks.store(on && avx512Supported(), std::memory_order_relaxed);
+    }
 
     // One ray prepared for the float slab test and the packet filter, its
     // numbers broadcast to all lanes.
@@ -395,6 +415,17 @@ public:
     };
     [[gnu::target("avx2")]] static int meetRows(const Node& node, const Ray& ray, float bound,
                                                 float entry[width]);
+    // meetRows on AVX-512: the compare into a mask register, the entries
+    // left in a register (the same bits).
+    [[gnu::target(KM_TRIANGLE_BVH_AVX512)]] static int meetRowsWide(const Node& node,
+                                                                    const Ray& ray, float bound,
+                                                                    __m256& entries);
+    // meetRowsWide's slots alone (the occlusion walk's node test).
+    [[gnu::target(KM_TRIANGLE_BVH_AVX512)]] static int meetMaskWide(const Node& node,
+                                                                    const Ray& ray, float bound) {
+        __m256 entries;
+        return meetRowsWide(node, ray, bound, entries);
+    }
     // The lanes of packet that the ray may meet within [0, bound]: a bit
     // per lane. Without checkRange a lane is dropped only when the ray's
     // line passes outside the triangle (nearly every drop), which spares
@@ -697,6 +728,21 @@ private:
     // order; how many. On AVX2 one row of eight is written at to (the
     // stack has room for it past its last entry), the children of inner
     // first: their slots' row of the compressed table picks them.
+    // innerSlots and pushInner on AVX-512: the counts compared into a mask
+    // register, the children compressed in a register (vpcompressd's
+    // register form: its memory form is slow on some processors).
+    [[gnu::target(KM_TRIANGLE_BVH_AVX512)]] static int innerSlotsWide(const Node& node) {
+        return static_cast<int>(_mm_cmpeq_epi16_mask(
+            _mm_load_si128(reinterpret_cast<const __m128i*>(node.count)), _mm_setzero_si128()));
+    }
+    [[gnu::target(KM_TRIANGLE_BVH_AVX512)]] static int pushInnerWide(const Node& node, int inner,
+                                                                     std::uint32_t* to) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                            _mm256_maskz_compress_epi32(
+                                static_cast<__mmask8>(inner),
+                                _mm256_load_si256(reinterpret_cast<const __m256i*>(node.child))));
+        return __builtin_popcount(static_cast<unsigned>(inner));
+    }
     template <bool avx2>
     static int pushInner(const Node& node, int inner, std::uint32_t* to) {
         if constexpr (avx2) {
@@ -725,9 +771,18 @@ private:
     template <int n, class Touch>
     void placeByPairs(const Arrays& at, const Node& node, const float entry[width], int mask,
                       Entry*& top, Entry& next, Touch& touch) const;
+    // descend's first step on AVX-512: a node of one or two children met
+    // taken as descend takes it, their entries compressed out of the
+    // register (not stored and read back): true, or false when the ray
+    // meets no child (met 0). Otherwise false, with the slots met in met
+    // and the entries stored for the ranking of three or more.
+    template <class Touch>
+    [[gnu::target(KM_TRIANGLE_BVH_AVX512)]] static bool
+    takeFewWide(const Arrays& at, const Node& node, const Ray& ray, float limit, Entry*& top,
+                Entry& next, Touch& touch, float entry[width], int& met);
     // The same, but the nearest goes to next instead of the stack; false
     // when the ray meets no child.
-    template <bool avx2, class Touch = NoTouch, class NodeRay = Ray>
+    template <bool avx2, bool wide = false, class Touch = NoTouch, class NodeRay = Ray>
     bool descend(const Arrays& at, const Node& node, const NodeRay& ray, float limit, Entry*& top,
                  Entry& next, Touch touch = {}) const;
     // The walks' bodies, and their AVX2 entries: those are flattened, so
@@ -736,7 +791,7 @@ private:
     // The SSE2 entries are never inlined: inlined into a caller, a body's
     // stack and its ray would enlarge the caller's frame (and align it to
     // the ray's 32 bytes) on every query, whichever walk runs.
-    template <bool avx2, class Visit>
+    template <bool avx2, bool wide = false, class Visit>
     void walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
                   Visit& visit) const;
     template <class Visit>
@@ -747,11 +802,17 @@ private:
         walkWith<true>(origin, direction, bound, visit);
     }
     template <class Visit>
+    [[gnu::target(KM_TRIANGLE_BVH_AVX512), gnu::optimize("fp-contract=off"), gnu::flatten]] void
+    walkAvx512(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
+               Visit& visit) const {
+        walkWith<true, true>(origin, direction, bound, visit);
+    }
+    template <class Visit>
     [[gnu::noinline]] void walkSse2(const Qx3DPoint& origin, const Qx3DPoint& direction,
                                     const double& bound, Visit& visit) const {
         walkWith<false>(origin, direction, bound, visit);
     }
-    template <bool avx2, class Test>
+    template <bool avx2, bool wide = false, class Test>
     bool searchWith(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
                     Test& test) const;
     template <class Test>
@@ -760,6 +821,12 @@ private:
                                                            const double& bound,
                                                            Test& test) const {
         return searchWith<true>(origin, direction, bound, test);
+    }
+    template <class Test>
+    [[gnu::target(KM_TRIANGLE_BVH_AVX512), gnu::optimize("fp-contract=off"), gnu::flatten]] bool
+    searchAvx512(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
+                 Test& test) const {
+        return searchWith<true, true>(origin, direction, bound, test);
     }
     template <class Test>
     [[gnu::noinline]] bool searchSse2(const Qx3DPoint& origin, const Qx3DPoint& direction,
@@ -802,7 +869,7 @@ private:
         }
     };
 
-    static std::atomic<bool> avx2Walks;
+    static std::atomic<bool> avx2Walks, avx512Walks;
     NodeArray nodes;
     // Triangle i is lane i % 4 of packet i / 4.
     // Rebuilds reuse the large blocks of earlier ones (no page faults).
@@ -821,41 +888,50 @@ private:
     }
 };
 
-template <bool avx2, class Touch, class NodeRay>
+template <bool avx2, bool wide, class Touch, class NodeRay>
 inline bool QxTriangleBvh::descend(const Arrays& at, const Node& node, const NodeRay& ray,
                                    float limit, Entry*& top, Entry& next, Touch touch) const {
     float entry[width];
-    int mask = meetWith<avx2>(node, ray, limit, entry);
-    if (mask == 0)
-        return false;
-    const int first = __builtin_ctz(static_cast<unsigned>(mask));
-    if ((mask & (mask - 1)) == 0) {
-        next = {node.child[first], node.count[first], entry[first]};
-        at.take(next, touch);
-        return true;
+    int mask = 0;
+    if constexpr (wide) {
+        if (takeFewWide(at, node, ray.ray, limit, top, next, touch, entry, mask))
+            return true;
+        if (mask == 0)
+            return false;
+    } else {
+        mask = meetWith<avx2>(node, ray, limit, entry);
+        if (mask == 0)
+            return false;
+        const int first = __builtin_ctz(static_cast<unsigned>(mask));
+        if ((mask & (mask - 1)) == 0) {
+            next = {node.child[first], node.count[first], entry[first]};
+            at.take(next, touch);
+            return true;
+        }
+        const int rest = mask & (mask - 1);
+        if ((rest & (rest - 1)) == 0) {
+            // As the sort below: the nearer first, the later slot on a tie.
+            // Each entry read from the node by its slot: entries selected whole
+            // were built on the stack field by field and read back at once,
+            // which the processor cannot forward from the field stores.
+            const int second = __builtin_ctz(static_cast<unsigned>(rest));
+            const bool firstNearer = entry[first] < entry[second];
+            const int nearer = firstNearer ? first : second;
+            const int farther = firstNearer ? second : first;
+            *top++ = {node.child[farther], node.count[farther], entry[farther]};
+            next = {node.child[nearer], node.count[nearer], entry[nearer]};
+            if constexpr (touchLoads<Touch>) {
+                at.load(top[-1], touch);
+            } else {
+                at.prefetch(top[-1]);
+                if (top[-1].count != 0)
+                    touch(top[-1].child, top[-1].count);
+            }
+            at.take(next, touch);
+            return true;
+        }
     }
     const int rest = mask & (mask - 1);
-    if ((rest & (rest - 1)) == 0) {
-        // As the sort below: the nearer first, the later slot on a tie.
-        // Each entry read from the node by its slot: entries selected whole
-        // were built on the stack field by field and read back at once,
-        // which the processor cannot forward from the field stores.
-        const int second = __builtin_ctz(static_cast<unsigned>(rest));
-        const bool firstNearer = entry[first] < entry[second];
-        const int nearer = firstNearer ? first : second;
-        const int farther = firstNearer ? second : first;
-        *top++ = {node.child[farther], node.count[farther], entry[farther]};
-        next = {node.child[nearer], node.count[nearer], entry[nearer]};
-        if constexpr (touchLoads<Touch>) {
-            at.load(top[-1], touch);
-        } else {
-            at.prefetch(top[-1]);
-            if (top[-1].count != 0)
-                touch(top[-1].child, top[-1].count);
-        }
-        at.take(next, touch);
-        return true;
-    }
     // Three children ranked by comparing each two as the sort below ranks
     // them (entries of children met are never NaN): the earlier slot of two
     // goes below unless its entry is smaller. (Four so ranked cost more
@@ -874,17 +950,66 @@ inline bool QxTriangleBvh::descend(const Arrays& at, const Node& node, const Nod
     alignas(32) std::int32_t keys[width];
     if constexpr (avx2)
         placeKeys(entry, keys);
+    const int n = bitCount<avx2>(hits);
+    int nearest = 0;
     while (mask != 0) {
         const int slot = __builtin_ctz(static_cast<unsigned>(mask));
         mask &= mask - 1;
         const Entry f{node.child[slot], node.count[slot], entry[slot]};
         at.load(f, touch);
-        base[placeBelow<avx2>(entry, keys, slot, hits)] = f;
+        const int place = placeBelow<avx2>(entry, keys, slot, hits);
+        base[place] = f;
+        nearest = place == n - 1 ? slot : nearest;
     }
-    const int n = bitCount<avx2>(hits);
     top += n - 1;
-    next = base[n - 1];
+    // The nearest read from the node (see descend), not from its place
+    // just written.
+    next = {node.child[nearest], node.count[nearest], entry[nearest]};
     return true;
+}
+
+template <class Touch>
+[[gnu::target(KM_TRIANGLE_BVH_AVX512)]] inline bool
+QxTriangleBvh::takeFewWide(const Arrays& at, const Node& node, const Ray& ray, float limit,
+                           Entry*& top, Entry& next, Touch& touch, float entry[width], int& met) {
+    __m256 entries;
+    const int mask = meetRowsWide(node, ray, limit, entries);
+    met = mask;
+    if (mask == 0)
+        return false;
+    const int first = __builtin_ctz(static_cast<unsigned>(mask));
+    const int rest = mask & (mask - 1);
+    if ((rest & (rest - 1)) == 0) {
+        // The entries met from the lowest slot up.
+        const __m128 packed = _mm256_castps256_ps128(
+            _mm256_maskz_compress_ps(static_cast<__mmask8>(mask), entries));
+        const float firstEntry = _mm_cvtss_f32(packed);
+        if (rest == 0) {
+            next = {node.child[first], node.count[first], firstEntry};
+            at.take(next, touch);
+            return true;
+        }
+        // As descend: the nearer first, the later slot on a tie.
+        const float secondEntry = _mm_cvtss_f32(_mm_movehdup_ps(packed));
+        const int second = __builtin_ctz(static_cast<unsigned>(rest));
+        const bool firstNearer = firstEntry < secondEntry;
+        const int nearer = firstNearer ? first : second;
+        const int farther = firstNearer ? second : first;
+        *top++ = {node.child[farther], node.count[farther],
+                  firstNearer ? secondEntry : firstEntry};
+        next = {node.child[nearer], node.count[nearer], firstNearer ? firstEntry : secondEntry};
+        if constexpr (touchLoads<Touch>) {
+            at.load(top[-1], touch);
+        } else {
+            at.prefetch(top[-1]);
+            if (top[-1].count != 0)
+                touch(top[-1].child, top[-1].count);
+        }
+        at.take(next, touch);
+        return true;
+    }
+    _mm256_storeu_ps(entry, entries);
+    return false;
 }
 
 template <int n, class Touch>
@@ -927,13 +1052,15 @@ inline void QxTriangleBvh::pushChildren(const Node& node, const Ray& ray, float 
 template <class Visit>
 void QxTriangleBvh::walk(const Qx3DPoint& origin, const Qx3DPoint& direction,
                               const double& bound, Visit&& visit) const {
-    if (usesAvx2())
+    if (usesAvx512())
+        walkAvx512(origin, direction, bound, visit);
+    else if (usesAvx2())
         walkAvx2(origin, direction, bound, visit);
     else
         walkSse2(origin, direction, bound, visit);
 }
 
-template <bool avx2, class Visit>
+template <bool avx2, bool wide, class Visit>
 void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction,
                                   const double& bound, Visit& visit) const {
     if (nodes.empty())
@@ -967,12 +1094,12 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
             do {
                 bool met = false;
                 if constexpr (requires { visit.touchLeaf(0u, 0u); })
-                    met = descend<avx2>(at, at.nodes[e.child], nodeRay, limit.value, top, e,
+                    met = descend<avx2, wide>(at, at.nodes[e.child], nodeRay, limit.value, top, e,
                                         [&visit](std::uint32_t first, std::uint32_t count) {
                                             return visit.touchLeaf(first, count);
                                         });
                 else
-                    met = descend<avx2>(at, at.nodes[e.child], nodeRay, limit.value, top, e);
+                    met = descend<avx2, wide>(at, at.nodes[e.child], nodeRay, limit.value, top, e);
                 if (!met) {
                     do {
                         if (top == stack)
@@ -1117,11 +1244,13 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
 template <class Test>
 bool QxTriangleBvh::search(const Qx3DPoint& origin, const Qx3DPoint& direction,
                                 const double& bound, Test&& test) const {
+    if (usesAvx512())
+        return searchAvx512(origin, direction, bound, test);
     return usesAvx2() ? searchAvx2(origin, direction, bound, test)
                       : searchSse2(origin, direction, bound, test);
 }
 
-template <bool avx2, class Test>
+template <bool avx2, bool wide, class Test>
 bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& direction,
                                     const double& bound, Test& test) const {
     if (nodes.empty())
@@ -1198,9 +1327,28 @@ bool QxTriangleBvh::searchWith(const Qx3DPoint& origin, const Qx3DPoint& directi
             const auto& nodeRay = nodeRayWith<avx2>(ray);
             for (;;) {
                 const Node& node = arrays().nodes[e];
-                float entry[width];
-                const int mask = meetWith<avx2>(node, nodeRay, limit.value, entry);
+                int mask = 0;
+                if constexpr (wide) {
+                    mask = meetMaskWide(node, ray, limit.value);
+                } else {
+                    float entry[width];
+                    mask = meetWith<avx2>(node, nodeRay, limit.value, entry);
+                }
                 if (mask != 0) {
+                    if constexpr (wide) {
+                        const int inner = mask & innerSlotsWide(node);
+                        top += pushInnerWide(node, inner, stack + top);
+                        leaves = mask & ~inner;
+                        if (leaves != 0) {
+                            met = &node;
+                            break;
+                        }
+                        // The last child pushed, read from the node (not
+                        // from the row just stored).
+                        e = node.child[31 - __builtin_clz(static_cast<unsigned>(inner))];
+                        --top;
+                        continue;
+                    }
                     const int inner = mask & innerSlots(node);
                     top += pushInner<avx2>(node, inner, stack + top);
                     leaves = mask & ~inner;
@@ -1528,6 +1676,22 @@ inline int QxTriangleBvh::meetBoxes(const Packet& packet, const Ray& ray, float 
         far = _mm256_min_ps(far, b);
     }
     return meetLanes(near, far, entry);
+}
+
+[[gnu::target(KM_TRIANGLE_BVH_AVX512)]] inline int
+QxTriangleBvh::meetRowsWide(const Node& node, const Ray& ray, float bound, __m256& entries) {
+    __m256 near = _mm256_setzero_ps();
+    __m256 far = _mm256_set1_ps(bound);
+    for (int k = 0; k < 3; ++k) {
+        const __m256 inverse = _mm256_load_ps(ray.inverse[k]);
+        const __m256 a = fusedSlabAt(node, ray.nearPlane[k], inverse, ray.nearProducts[k]);
+        const __m256 b = fusedSlabAt(node, ray.farPlane[k], inverse, ray.farProducts[k]);
+        near = _mm256_max_ps(near, a);
+        far = _mm256_min_ps(far, b);
+    }
+    entries = _mm256_mul_ps(near, _mm256_load_ps(constantRows.entryShrink));
+    return static_cast<int>(_mm256_cmp_ps_mask(
+        near, _mm256_mul_ps(far, _mm256_load_ps(constantRows.farGrowth)), _CMP_LE_OS));
 }
 
 [[gnu::target("avx2")]] inline int QxTriangleBvh::meetAvx2(const Node& node, const Ray& ray,

@@ -5,7 +5,7 @@
 // node's leaves before its inner children, each kind from the last slot
 // down. Every triangle a walk hands out must come in the reference's order
 // of leaves, and every triangle the ray truly meets must be handed out; on
-// both box tests.
+// every box test the processor runs (SSE2, AVX2, AVX-512).
 
 #include "geometry/QxRayTriangle.h"
 #include "render/accel/QxTriangleBvh.h"
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -22,14 +23,37 @@ namespace {
 
 class OrderBoxTestChoice {
 public:
-    OrderBoxTestChoice() : saved(QxTriangleBvh::usesAvx2()) {}
-    ~OrderBoxTestChoice() { QxTriangleBvh::useAvx2(saved); }
+    OrderBoxTestChoice()
+        : saved(QxTriangleBvh::usesAvx2()), savedAvx512(QxTriangleBvh::usesAvx512()) {}
+    ~OrderBoxTestChoice() {
+        QxTriangleBvh::useAvx2(saved);
+        QxTriangleBvh::useAvx512(savedAvx512);
+    }
     OrderBoxTestChoice(const OrderBoxTestChoice&) = delete;
     OrderBoxTestChoice& operator=(const OrderBoxTestChoice&) = delete;
 
 private:
-    bool saved;
+    bool saved, savedAvx512;
 };
+
+// The walks' box tests: SSE2, AVX2, AVX-512.
+constexpr int orderPaths[] = {0, 1, 2};
+const char* const orderPathNames[] = {"SSE2", "AVX2", "AVX-512"};
+
+// Makes the walks take path; false (and says so) for one the processor
+// lacks.
+bool orderUsePath(int path) {
+    const bool supported = path == 0 || (path == 1 && QxTriangleBvh::avx2Supported()) ||
+                           (path == 2 && QxTriangleBvh::avx512Supported());
+    if (!supported) {
+        std::printf("the %s walks are not run: this processor lacks %s\n", orderPathNames[path],
+                    orderPathNames[path]);
+        return false;
+    }
+    QxTriangleBvh::useAvx2(path > 0);
+    QxTriangleBvh::useAvx512(path > 1);
+    return true;
+}
 
 // Random triangles in [-1, 1]^3, some of them in clusters of boxes that
 // share corners (children with equal entries).
@@ -54,10 +78,8 @@ enum class Order { nearestFirst, leavesFirst };
 
 // The triangles of the leaves the walk opens, in the order it opens them,
 // for a bound the visitor leaves alone.
-std::vector<std::size_t> referenceTriangles(const QxTriangleBvh& bvh,
-                                            const Qx3DPoint& origin,
-                                            const Qx3DPoint& direction, float bound,
-                                            Order order) {
+std::vector<std::size_t> referenceTriangles(const QxTriangleBvh& bvh, const Qx3DPoint& origin,
+                                            const Qx3DPoint& direction, float bound, Order order) {
     std::vector<std::size_t> out;
     const QxTriangleBvh::Ray ray = QxTriangleBvh::prepare(origin, direction);
     if (!ray.valid)
@@ -138,10 +160,9 @@ TEST(TriangleBvhOrder, WalksOpenLeavesInTheOrderOfTheirRule) {
     // A float bound, so that the walks' bound is the reference's.
     const double bound = 4.0;
     int met = 0, inside = 0;
-    for (const bool avx2 : {false, true}) {
-        if (avx2 && !QxTriangleBvh::avx2Supported())
+    for (const int path : orderPaths) {
+        if (!orderUsePath(path))
             continue;
-        QxTriangleBvh::useAvx2(avx2);
         std::mt19937 random(43u);
         std::uniform_real_distribution<double> unit(-1.0, 1.0);
         for (int r = 0; r < 1500; ++r) {
@@ -198,10 +219,9 @@ TEST(TriangleBvhOrder, WalksOpenChildrenWithEqualEntriesInTheOrderOfTheirRule) {
     const QxTriangleBvh bvh(triangles);
     const double bound = 4.0;
     int met = 0;
-    for (const bool avx2 : {false, true}) {
-        if (avx2 && !QxTriangleBvh::avx2Supported())
+    for (const int path : orderPaths) {
+        if (!orderUsePath(path))
             continue;
-        QxTriangleBvh::useAvx2(avx2);
         for (int r = 0; r < 600; ++r) {
             const Qx3DPoint origin(0.3 * unit(random), 0.3 * unit(random), 0.3 * unit(random));
             const Qx3DPoint direction(unit(random), unit(random), unit(random));
@@ -228,10 +248,9 @@ TEST(TriangleBvhOrder, OrderedWalkHandsOutEveryCrossingAsSortingThemGives) {
     const QxTriangleBvh bvh = orderSoup();
     const double bound = 1.0;
     int crossed = 0, long_ = 0;
-    for (const bool avx2 : {false, true}) {
-        if (avx2 && !QxTriangleBvh::avx2Supported())
+    for (const int path : orderPaths) {
+        if (!orderUsePath(path))
             continue;
-        QxTriangleBvh::useAvx2(avx2);
         std::mt19937 random(47u);
         std::uniform_real_distribution<double> unit(-1.0, 1.0);
         std::vector<QxTriangleBvh::OrderedHit> pending;
@@ -269,10 +288,12 @@ TEST(TriangleBvhOrder, OrderedWalkHandsOutEveryCrossingAsSortingThemGives) {
                                                        return taken.size() < stop;
                                                    });
                 const std::size_t expected = std::min(stop, all.size());
-                EXPECT_EQ(whole, all.size() < stop) << "ray " << r << " avx2 " << avx2;
-                ASSERT_EQ(taken.size(), expected) << "ray " << r << " avx2 " << avx2;
+                EXPECT_EQ(whole, all.size() < stop)
+                    << "ray " << r << " path " << orderPathNames[path];
+                ASSERT_EQ(taken.size(), expected)
+                    << "ray " << r << " path " << orderPathNames[path];
                 EXPECT_TRUE(std::equal(taken.begin(), taken.end(), all.begin()))
-                    << "ray " << r << " stop " << stop << " avx2 " << avx2;
+                    << "ray " << r << " stop " << stop << " path " << orderPathNames[path];
             }
         }
     }

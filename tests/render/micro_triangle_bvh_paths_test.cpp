@@ -27,13 +27,17 @@ namespace {
 // Restores the walks' choice of box test when a test ends.
 class BoxTestChoice {
 public:
-    BoxTestChoice() : saved(QxTriangleBvh::usesAvx2()) {}
-    ~BoxTestChoice() { QxTriangleBvh::useAvx2(saved); }
+    BoxTestChoice()
+        : saved(QxTriangleBvh::usesAvx2()), savedAvx512(QxTriangleBvh::usesAvx512()) {}
+    ~BoxTestChoice() {
+        QxTriangleBvh::useAvx2(saved);
+        QxTriangleBvh::useAvx512(savedAvx512);
+    }
     BoxTestChoice(const BoxTestChoice&) = delete;
     BoxTestChoice& operator=(const BoxTestChoice&) = delete;
 
 private:
-    bool saved;
+    bool saved, savedAvx512;
 };
 
 QxTriangleBvh::Triangle pathsTriangle(const Qx3DPoint& a, const Qx3DPoint& b,
@@ -353,12 +357,45 @@ TEST_P(TriangleBvhPaths, Avx2AndSse2WalksHandOutTheSameHits) {
         QxTriangleBvh::useAvx2(false);
         const std::vector<std::uint64_t> sse2 = pathsTrace(bvh, origin, direction, hits);
         QxTriangleBvh::useAvx2(true);
+        // The AVX2 walk itself, not the AVX-512 one.
+        QxTriangleBvh::useAvx512(false);
         ASSERT_TRUE(QxTriangleBvh::usesAvx2());
+        ASSERT_FALSE(QxTriangleBvh::usesAvx512());
         int unused = 0;
         const std::vector<std::uint64_t> avx2 = pathsTrace(bvh, origin, direction, unused);
         ASSERT_EQ(sse2, avx2) << "ray " << r;
     }
     // The rays did meet the scene.
+    EXPECT_GT(hits, 1000);
+}
+
+// The AVX-512 walks hand out what the AVX2 ones do, in the same order, and
+// end at the same hits.
+TEST_P(TriangleBvhPaths, Avx512AndAvx2WalksHandOutTheSameHits) {
+    if (!QxTriangleBvh::avx512Supported())
+        GTEST_SKIP() << "this processor has no AVX-512: the AVX-512 walks are not run";
+    const BoxTestChoice restore;
+    const QxTriangleBvh bvh(GetParam().make());
+    std::mt19937 random(19u);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    int hits = 0;
+    for (int r = 0; r < 3000; ++r) {
+        // From inside and outside the scene; every third axis-parallel.
+        const double reach = r % 2 == 0 ? 1.0 : 3.0;
+        const Qx3DPoint origin(reach * unit(random), reach * unit(random), reach * unit(random));
+        Qx3DPoint direction(unit(random), unit(random), unit(random));
+        if (r % 3 == 0)
+            direction = Qx3DPoint(r % 9 == 0 ? 1.0 : 0.0, r % 9 == 3 ? -1.0 : 0.0,
+                                  r % 9 == 6 ? 1.0 : 0.0);
+        QxTriangleBvh::useAvx2(true);
+        QxTriangleBvh::useAvx512(false);
+        const std::vector<std::uint64_t> avx2 = pathsTrace(bvh, origin, direction, hits);
+        QxTriangleBvh::useAvx512(true);
+        ASSERT_TRUE(QxTriangleBvh::usesAvx512());
+        int unused = 0;
+        const std::vector<std::uint64_t> avx512 = pathsTrace(bvh, origin, direction, unused);
+        ASSERT_EQ(avx2, avx512) << "ray " << r;
+    }
     EXPECT_GT(hits, 1000);
 }
 
