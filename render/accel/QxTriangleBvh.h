@@ -8,7 +8,9 @@
 // holds the float boxes of up to eight children side by side, so that one ray
 // meets all eight with a few AVX2 and FMA instructions (two halves of four
 // with SSE2 where the processor lacks either; both give the same answers bit
-// for bit, and the walks choose once per ray). Every leaf owns a run of
+// for bit, and the walks choose once per ray; where the processor also has
+// AVX-512 the nearest and occlusion walks are compiled for it, see
+// useAvx512). Every leaf owns a run of
 // triangles starting at a multiple of four and padded to one (the padding is
 // never handed out): its triangles sit in packets of four, corners side by
 // side, that one ray meets at once. Each triangle carries an int32 payload
