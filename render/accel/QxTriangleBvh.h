@@ -9,8 +9,8 @@
 // meets all eight with a few AVX2 and FMA instructions (two halves of four
 // with SSE2 where the processor lacks either; both give the same answers bit
 // for bit, and the walks choose once per ray; where the processor also has
-// AVX-512 the nearest and occlusion walks are compiled for it, see
-// useAvx512). Every leaf owns a run of
+// AVX-512 the occlusion walk is compiled for it, see useAvx512). Every leaf
+// owns a run of
 // triangles starting at a multiple of four and padded to one (the padding is
 // never handed out): its triangles sit in packets of four, corners side by
 // side, that one ray meets at once. Each triangle carries an int32 payload
@@ -267,16 +267,18 @@ public:
     static void useAvx2(bool on) {
         avx2Walks.store(on && avx2Supported(), std::memory_order_relaxed);
     }
-    // The processor also runs AVX-512 F, VL, BW and DQ: the nearest and
-    // occlusion walks then take the AVX2 walk compiled for it (32 vector
-    // registers; the node test's compare into a mask register, the entries
-    // of one or two children met and the occlusion walk's pushes
-    // compressed in registers), which gives the same answers bit for bit:
-    // the fused slab stays one asm instruction, and the AVX-512 entries
-    // forbid fusing anything else (AVX-512 F brings fused multiply-adds,
-    // which the visitors inlined there would otherwise get). The default
-    // where supported, on top of AVX2; tests switch it off to compare it
-    // with the AVX2 walk.
+    // The processor also runs AVX-512 F, VL, BW and DQ: the occlusion walk
+    // then takes its AVX2 form compiled for it (32 vector registers; the
+    // node test's compare into a mask register, the pushes compressed in a
+    // register and the node taken next read from the node, not from the
+    // stack just written), which gives the same answers bit for bit: the
+    // fused slab stays one asm instruction, and the AVX-512 entry forbids
+    // fusing anything else (AVX-512 F brings fused multiply-adds, which the
+    // visitors inlined there would otherwise get). The default where
+    // supported, on top of AVX2; tests switch it off to compare it with the
+    // AVX2 walk. (The nearest walk so compiled, its one or two children's
+    // entries compressed in registers, was faster on scattered triangles
+    // and slower on a closed surface: it takes the AVX2 form.)
     static bool avx512Supported();
     static bool usesAvx512() {
         return usesAvx2() && avx512Walks.load(std::memory_order_relaxed);
@@ -417,17 +419,10 @@ public:
     };
     [[gnu::target("avx2")]] static int meetRows(const Node& node, const Ray& ray, float bound,
                                                 float entry[width]);
-    // meetRows on AVX-512: the compare into a mask register, the entries
-    // left in a register (the same bits).
-    [[gnu::target(KM_TRIANGLE_BVH_AVX512)]] static int meetRowsWide(const Node& node,
-                                                                    const Ray& ray, float bound,
-                                                                    __m256& entries);
-    // meetRowsWide's slots alone (the occlusion walk's node test).
+    // meetRows' slots on AVX-512, the compare into a mask register (the
+    // same bits; the occlusion walk's node test, which needs no entries).
     [[gnu::target(KM_TRIANGLE_BVH_AVX512)]] static int meetMaskWide(const Node& node,
-                                                                    const Ray& ray, float bound) {
-        __m256 entries;
-        return meetRowsWide(node, ray, bound, entries);
-    }
+                                                                    const Ray& ray, float bound);
     // The lanes of packet that the ray may meet within [0, bound]: a bit
     // per lane. Without checkRange a lane is dropped only when the ray's
     // line passes outside the triangle (nearly every drop), which spares
@@ -773,18 +768,9 @@ private:
     template <int n, class Touch>
     void placeByPairs(const Arrays& at, const Node& node, const float entry[width], int mask,
                       Entry*& top, Entry& next, Touch& touch) const;
-    // descend's first step on AVX-512: a node of one or two children met
-    // taken as descend takes it, their entries compressed out of the
-    // register (not stored and read back): true, or false when the ray
-    // meets no child (met 0). Otherwise false, with the slots met in met
-    // and the entries stored for the ranking of three or more.
-    template <class Touch>
-    [[gnu::target(KM_TRIANGLE_BVH_AVX512)]] static bool
-    takeFewWide(const Arrays& at, const Node& node, const Ray& ray, float limit, Entry*& top,
-                Entry& next, Touch& touch, float entry[width], int& met);
     // The same, but the nearest goes to next instead of the stack; false
     // when the ray meets no child.
-    template <bool avx2, bool wide = false, class Touch = NoTouch, class NodeRay = Ray>
+    template <bool avx2, class Touch = NoTouch, class NodeRay = Ray>
     bool descend(const Arrays& at, const Node& node, const NodeRay& ray, float limit, Entry*& top,
                  Entry& next, Touch touch = {}) const;
     // The walks' bodies, and their AVX2 entries: those are flattened, so
@@ -793,7 +779,7 @@ private:
     // The SSE2 entries are never inlined: inlined into a caller, a body's
     // stack and its ray would enlarge the caller's frame (and align it to
     // the ray's 32 bytes) on every query, whichever walk runs.
-    template <bool avx2, bool wide = false, class Visit>
+    template <bool avx2, class Visit>
     void walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
                   Visit& visit) const;
     template <class Visit>
@@ -802,12 +788,6 @@ private:
                                                          const double& bound,
                                                          Visit& visit) const {
         walkWith<true>(origin, direction, bound, visit);
-    }
-    template <class Visit>
-    [[gnu::target(KM_TRIANGLE_BVH_AVX512), gnu::optimize("fp-contract=off"), gnu::flatten]] void
-    walkAvx512(const Qx3DPoint& origin, const Qx3DPoint& direction, const double& bound,
-               Visit& visit) const {
-        walkWith<true, true>(origin, direction, bound, visit);
     }
     template <class Visit>
     [[gnu::noinline]] void walkSse2(const Qx3DPoint& origin, const Qx3DPoint& direction,
@@ -890,50 +870,41 @@ private:
     }
 };
 
-template <bool avx2, bool wide, class Touch, class NodeRay>
+template <bool avx2, class Touch, class NodeRay>
 inline bool QxTriangleBvh::descend(const Arrays& at, const Node& node, const NodeRay& ray,
                                    float limit, Entry*& top, Entry& next, Touch touch) const {
     float entry[width];
-    int mask = 0;
-    if constexpr (wide) {
-        if (takeFewWide(at, node, ray.ray, limit, top, next, touch, entry, mask))
-            return true;
-        if (mask == 0)
-            return false;
-    } else {
-        mask = meetWith<avx2>(node, ray, limit, entry);
-        if (mask == 0)
-            return false;
-        const int first = __builtin_ctz(static_cast<unsigned>(mask));
-        if ((mask & (mask - 1)) == 0) {
-            next = {node.child[first], node.count[first], entry[first]};
-            at.take(next, touch);
-            return true;
-        }
-        const int rest = mask & (mask - 1);
-        if ((rest & (rest - 1)) == 0) {
-            // As the sort below: the nearer first, the later slot on a tie.
-            // Each entry read from the node by its slot: entries selected whole
-            // were built on the stack field by field and read back at once,
-            // which the processor cannot forward from the field stores.
-            const int second = __builtin_ctz(static_cast<unsigned>(rest));
-            const bool firstNearer = entry[first] < entry[second];
-            const int nearer = firstNearer ? first : second;
-            const int farther = firstNearer ? second : first;
-            *top++ = {node.child[farther], node.count[farther], entry[farther]};
-            next = {node.child[nearer], node.count[nearer], entry[nearer]};
-            if constexpr (touchLoads<Touch>) {
-                at.load(top[-1], touch);
-            } else {
-                at.prefetch(top[-1]);
-                if (top[-1].count != 0)
-                    touch(top[-1].child, top[-1].count);
-            }
-            at.take(next, touch);
-            return true;
-        }
+    int mask = meetWith<avx2>(node, ray, limit, entry);
+    if (mask == 0)
+        return false;
+    const int first = __builtin_ctz(static_cast<unsigned>(mask));
+    if ((mask & (mask - 1)) == 0) {
+        next = {node.child[first], node.count[first], entry[first]};
+        at.take(next, touch);
+        return true;
     }
     const int rest = mask & (mask - 1);
+    if ((rest & (rest - 1)) == 0) {
+        // As the sort below: the nearer first, the later slot on a tie.
+        // Each entry read from the node by its slot: entries selected whole
+        // were built on the stack field by field and read back at once,
+        // which the processor cannot forward from the field stores.
+        const int second = __builtin_ctz(static_cast<unsigned>(rest));
+        const bool firstNearer = entry[first] < entry[second];
+        const int nearer = firstNearer ? first : second;
+        const int farther = firstNearer ? second : first;
+        *top++ = {node.child[farther], node.count[farther], entry[farther]};
+        next = {node.child[nearer], node.count[nearer], entry[nearer]};
+        if constexpr (touchLoads<Touch>) {
+            at.load(top[-1], touch);
+        } else {
+            at.prefetch(top[-1]);
+            if (top[-1].count != 0)
+                touch(top[-1].child, top[-1].count);
+        }
+        at.take(next, touch);
+        return true;
+    }
     // Three children ranked by comparing each two as the sort below ranks
     // them (entries of children met are never NaN): the earlier slot of two
     // goes below unless its entry is smaller. (Four so ranked cost more
@@ -952,66 +923,17 @@ inline bool QxTriangleBvh::descend(const Arrays& at, const Node& node, const Nod
     alignas(32) std::int32_t keys[width];
     if constexpr (avx2)
         placeKeys(entry, keys);
-    const int n = bitCount<avx2>(hits);
-    int nearest = 0;
     while (mask != 0) {
         const int slot = __builtin_ctz(static_cast<unsigned>(mask));
         mask &= mask - 1;
         const Entry f{node.child[slot], node.count[slot], entry[slot]};
         at.load(f, touch);
-        const int place = placeBelow<avx2>(entry, keys, slot, hits);
-        base[place] = f;
-        nearest = place == n - 1 ? slot : nearest;
+        base[placeBelow<avx2>(entry, keys, slot, hits)] = f;
     }
+    const int n = bitCount<avx2>(hits);
     top += n - 1;
-    // The nearest read from the node (see descend), not from its place
-    // just written.
-    next = {node.child[nearest], node.count[nearest], entry[nearest]};
+    next = base[n - 1];
     return true;
-}
-
-template <class Touch>
-[[gnu::target(KM_TRIANGLE_BVH_AVX512)]] inline bool
-QxTriangleBvh::takeFewWide(const Arrays& at, const Node& node, const Ray& ray, float limit,
-                           Entry*& top, Entry& next, Touch& touch, float entry[width], int& met) {
-    __m256 entries;
-    const int mask = meetRowsWide(node, ray, limit, entries);
-    met = mask;
-    if (mask == 0)
-        return false;
-    const int first = __builtin_ctz(static_cast<unsigned>(mask));
-    const int rest = mask & (mask - 1);
-    if ((rest & (rest - 1)) == 0) {
-        // The entries met from the lowest slot up.
-        const __m128 packed = _mm256_castps256_ps128(
-            _mm256_maskz_compress_ps(static_cast<__mmask8>(mask), entries));
-        const float firstEntry = _mm_cvtss_f32(packed);
-        if (rest == 0) {
-            next = {node.child[first], node.count[first], firstEntry};
-            at.take(next, touch);
-            return true;
-        }
-        // As descend: the nearer first, the later slot on a tie.
-        const float secondEntry = _mm_cvtss_f32(_mm_movehdup_ps(packed));
-        const int second = __builtin_ctz(static_cast<unsigned>(rest));
-        const bool firstNearer = firstEntry < secondEntry;
-        const int nearer = firstNearer ? first : second;
-        const int farther = firstNearer ? second : first;
-        *top++ = {node.child[farther], node.count[farther],
-                  firstNearer ? secondEntry : firstEntry};
-        next = {node.child[nearer], node.count[nearer], firstNearer ? firstEntry : secondEntry};
-        if constexpr (touchLoads<Touch>) {
-            at.load(top[-1], touch);
-        } else {
-            at.prefetch(top[-1]);
-            if (top[-1].count != 0)
-                touch(top[-1].child, top[-1].count);
-        }
-        at.take(next, touch);
-        return true;
-    }
-    _mm256_storeu_ps(entry, entries);
-    return false;
 }
 
 template <int n, class Touch>
@@ -1054,15 +976,13 @@ inline void QxTriangleBvh::pushChildren(const Node& node, const Ray& ray, float 
 template <class Visit>
 void QxTriangleBvh::walk(const Qx3DPoint& origin, const Qx3DPoint& direction,
                               const double& bound, Visit&& visit) const {
-    if (usesAvx512())
-        walkAvx512(origin, direction, bound, visit);
-    else if (usesAvx2())
+    if (usesAvx2())
         walkAvx2(origin, direction, bound, visit);
     else
         walkSse2(origin, direction, bound, visit);
 }
 
-template <bool avx2, bool wide, class Visit>
+template <bool avx2, class Visit>
 void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction,
                                   const double& bound, Visit& visit) const {
     if (nodes.empty())
@@ -1096,12 +1016,12 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
             do {
                 bool met = false;
                 if constexpr (requires { visit.touchLeaf(0u, 0u); })
-                    met = descend<avx2, wide>(at, at.nodes[e.child], nodeRay, limit.value, top, e,
+                    met = descend<avx2>(at, at.nodes[e.child], nodeRay, limit.value, top, e,
                                         [&visit](std::uint32_t first, std::uint32_t count) {
                                             return visit.touchLeaf(first, count);
                                         });
                 else
-                    met = descend<avx2, wide>(at, at.nodes[e.child], nodeRay, limit.value, top, e);
+                    met = descend<avx2>(at, at.nodes[e.child], nodeRay, limit.value, top, e);
                 if (!met) {
                     do {
                         if (top == stack)
@@ -1681,7 +1601,7 @@ inline int QxTriangleBvh::meetBoxes(const Packet& packet, const Ray& ray, float 
 }
 
 [[gnu::target(KM_TRIANGLE_BVH_AVX512)]] inline int
-QxTriangleBvh::meetRowsWide(const Node& node, const Ray& ray, float bound, __m256& entries) {
+QxTriangleBvh::meetMaskWide(const Node& node, const Ray& ray, float bound) {
     __m256 near = _mm256_setzero_ps();
     __m256 far = _mm256_set1_ps(bound);
     for (int k = 0; k < 3; ++k) {
@@ -1691,7 +1611,6 @@ QxTriangleBvh::meetRowsWide(const Node& node, const Ray& ray, float bound, __m25
         near = _mm256_max_ps(near, a);
         far = _mm256_min_ps(far, b);
     }
-    entries = _mm256_mul_ps(near, _mm256_load_ps(constantRows.entryShrink));
     return static_cast<int>(_mm256_cmp_ps_mask(
         near, _mm256_mul_ps(far, _mm256_load_ps(constantRows.farGrowth)), _CMP_LE_OS));
 }
