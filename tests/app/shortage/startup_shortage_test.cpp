@@ -26,6 +26,7 @@
 #include "view/QxGLViewEngine.h"
 
 #include <QImage>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -212,20 +213,25 @@ TEST_F(StartupShortageTest, ViewsStartedShortOfThreadsDrawOnceThreadsAreBack) {
     ASSERT_EQ(dialogs.size(), 1u);
     // The next drawing of the views, threads free.
     app.viewManager->redraw(false);
+    // A view tries again from its next paint, which comes only once the
+    // window system has shown it: on a busy machine that can take a while,
+    // so the test waits for it (a minute at most) rather than for a number
+    // of rounds.
     int shown = 0;
-    for (int round = 0; round < 20; ++round) {
-        viewRedraw::settle(*app.viewManager);
-        shown = 0;
-        bool waiting = false;
-        for (const auto& view : app.viewManager->views()) {
-            if (!view->isVisible())
-                continue;
-            ++shown;
-            waiting = waiting || !view->engine->hasContext();
-        }
-        if (!waiting)
-            break;
-    }
+    QTest::qWaitFor(
+        [&] {
+            viewRedraw::settle(*app.viewManager);
+            shown = 0;
+            bool waiting = false;
+            for (const auto& view : app.viewManager->views()) {
+                if (!view->isVisible())
+                    continue;
+                ++shown;
+                waiting = waiting || !view->engine->hasContext();
+            }
+            return shown > 0 && !waiting;
+        },
+        60000);
     setDialogMessageHandler(previous);
     EXPECT_EQ(dialogs.size(), 1u) << "no message for a view trying again";
     ASSERT_GT(shown, 0);
