@@ -9,7 +9,8 @@
 // `hasAvx` says so: the mesh normals' face pass, a surface span's samples
 // (nurbs/QxSamplePlanes.h), a surface's knot lines and span bases, and a
 // curve's points at many parameters (geometry/QxBSplineBasisLanes.h). The
-// eight-wide hierarchy walks choose AVX2 the same way. Each lane takes the
+// eight-wide hierarchy walks choose AVX2 the same way (and the occlusion
+// walk AVX-512: render/accel/QxTriangleBvh.h). Each lane takes the
 // scalar operations in their order, so results are the same to the bit on
 // any processor; the tests' digests and bit comparisons pin them.
 
