@@ -419,6 +419,20 @@ public:
     };
     [[gnu::target("avx2")]] static int meetRows(const Node& node, const Ray& ray, float bound,
                                                 float entry[width]);
+    // The slabs of meetRows and meetMaskWide: each slot's largest near
+    // parameter (0 at least) and smallest far one (bound at most).
+    [[gnu::target("avx2"), gnu::always_inline]] static void
+    slabRange(const Node& node, const Ray& ray, float bound, __m256& near, __m256& far) {
+        near = _mm256_setzero_ps();
+        far = _mm256_set1_ps(bound);
+        for (int k = 0; k < 3; ++k) {
+            const __m256 inverse = _mm256_load_ps(ray.inverse[k]);
+            const __m256 a = fusedSlabAt(node, ray.nearPlane[k], inverse, ray.nearProducts[k]);
+            const __m256 b = fusedSlabAt(node, ray.farPlane[k], inverse, ray.farProducts[k]);
+            near = _mm256_max_ps(near, a);
+            far = _mm256_min_ps(far, b);
+        }
+    }
     // meetRows' slots on AVX-512, the compare into a mask register (the
     // same bits; the occlusion walk's node test, which needs no entries).
     [[gnu::target(KM_TRIANGLE_BVH_AVX512)]] static int meetMaskWide(const Node& node,
@@ -1588,29 +1602,15 @@ inline int QxTriangleBvh::meetBoxes(const Packet& packet, const Ray& ray, float 
 
 [[gnu::target("avx2")]] inline int QxTriangleBvh::meetRows(const Node& node, const Ray& ray,
                                                            float bound, float entry[width]) {
-    __m256 near = _mm256_setzero_ps();
-    __m256 far = _mm256_set1_ps(bound);
-    for (int k = 0; k < 3; ++k) {
-        const __m256 inverse = _mm256_load_ps(ray.inverse[k]);
-        const __m256 a = fusedSlabAt(node, ray.nearPlane[k], inverse, ray.nearProducts[k]);
-        const __m256 b = fusedSlabAt(node, ray.farPlane[k], inverse, ray.farProducts[k]);
-        near = _mm256_max_ps(near, a);
-        far = _mm256_min_ps(far, b);
-    }
+    __m256 near, far;
+    slabRange(node, ray, bound, near, far);
     return meetLanes(near, far, entry);
 }
 
 [[gnu::target(KM_TRIANGLE_BVH_AVX512)]] inline int
 QxTriangleBvh::meetMaskWide(const Node& node, const Ray& ray, float bound) {
-    __m256 near = _mm256_setzero_ps();
-    __m256 far = _mm256_set1_ps(bound);
-    for (int k = 0; k < 3; ++k) {
-        const __m256 inverse = _mm256_load_ps(ray.inverse[k]);
-        const __m256 a = fusedSlabAt(node, ray.nearPlane[k], inverse, ray.nearProducts[k]);
-        const __m256 b = fusedSlabAt(node, ray.farPlane[k], inverse, ray.farProducts[k]);
-        near = _mm256_max_ps(near, a);
-        far = _mm256_min_ps(far, b);
-    }
+    __m256 near, far;
+    slabRange(node, ray, bound, near, far);
     return static_cast<int>(_mm256_cmp_ps_mask(
         near, _mm256_mul_ps(far, _mm256_load_ps(constantRows.farGrowth)), _CMP_LE_OS));
 }

@@ -4,6 +4,7 @@
 // or an operand swapped in the body changes some t, u or v below.
 
 #include "geometry/QxRayTriangle.h"
+#include "tests/support/hard_triangles.h"
 
 #include <gtest/gtest.h>
 
@@ -79,13 +80,7 @@ TEST(RayTriangleVectorForm, BothFormsAreTheVectorFormToTheBit) {
     int hits = 0, behind = 0, parallel = 0;
     for (int n = 0; n < 40000; ++n) {
         const double s = scales[n % 6];
-        const Qx3DPoint at = Qx3DPoint(unit(random), unit(random), unit(random)) * s +
-                             Qx3DPoint(offsets[n % 6], -offsets[n % 6], 0.5 * offsets[n % 6]);
-        const Qx3DPoint a = at + Qx3DPoint(unit(random), unit(random), unit(random)) * s;
-        // Every seventh a sliver.
-        const Qx3DPoint b = n % 7 == 0
-                                ? at + (a - at) * 0.25 + Qx3DPoint(1e-7, -1e-7, 1e-7) * s
-                                : at + Qx3DPoint(unit(random), unit(random), unit(random)) * s;
+        const auto [at, a, b] = hardTriangle(random, n, s, offsets[n % 6]);
         const Qx3DPoint e1 = at - a, e2 = at - b;
         const Qx3DPoint normal = Qx3DPoint::cross(e1, e2).normalized();
         const double w1 = n % 3 == 0 ? std::round(share(random)) : unit(random);

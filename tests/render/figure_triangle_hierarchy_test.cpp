@@ -18,6 +18,7 @@
 #include "tests/render/render_material_support.h"
 #include "tests/render/render_scene_support.h"
 #include "tests/support/allocation_probe.h"
+#include "tests/support/hard_triangles.h"
 
 #include <gtest/gtest.h>
 
@@ -358,15 +359,8 @@ TEST(FigureTriangleHierarchyRecords, CandidateTestsAreTheLongDoubleTestToTheBit)
     const double scales[] = {1.0, 1e-3, 0.3, 1e-30, 1e30};
     const double offsets[] = {0.0, 0.0, 1e6, 0.0, 0.0};
     for (int i = 0; i < 300; ++i) {
-        const double scale = scales[i % 5];
-        const Qx3DPoint at = Qx3DPoint(unit(random), unit(random), unit(random)) * scale +
-                             Qx3DPoint(offsets[i % 5], -offsets[i % 5], 0.5 * offsets[i % 5]);
-        const Qx3DPoint a = at + Qx3DPoint(unit(random), unit(random), unit(random)) * scale;
-        // Every seventh a sliver.
-        const Qx3DPoint b = i % 7 == 0
-                                ? at + (a - at) * 0.25 + Qx3DPoint(1e-7, -1e-7, 1e-7) * scale
-                                : at + Qx3DPoint(unit(random), unit(random), unit(random)) * scale;
-        soup.add(at, a, b, &sampled.material);
+        const HardTriangle t = hardTriangle(random, i, scales[i % 5], offsets[i % 5]);
+        soup.add(t.at, t.a, t.b, &sampled.material);
     }
     QxRenderScene scene;
     scene.computeBounds(soup.list);

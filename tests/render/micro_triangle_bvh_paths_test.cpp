@@ -338,22 +338,28 @@ struct PathsCase {
 
 class TriangleBvhPaths : public ::testing::TestWithParam<PathsCase> {};
 
+// Ray r of a paths comparison: from inside and outside the scene; every
+// third axis-parallel.
+void pathsRay(std::mt19937& random, int r, Qx3DPoint& origin, Qx3DPoint& direction) {
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const double reach = r % 2 == 0 ? 1.0 : 3.0;
+    origin = Qx3DPoint(reach * unit(random), reach * unit(random), reach * unit(random));
+    direction = Qx3DPoint(unit(random), unit(random), unit(random));
+    if (r % 3 == 0)
+        direction =
+            Qx3DPoint(r % 9 == 0 ? 1.0 : 0.0, r % 9 == 3 ? -1.0 : 0.0, r % 9 == 6 ? 1.0 : 0.0);
+}
+
 TEST_P(TriangleBvhPaths, Avx2AndSse2WalksHandOutTheSameHits) {
     if (!QxTriangleBvh::avx2Supported())
         GTEST_SKIP() << "this processor has no AVX2";
     const BoxTestChoice restore;
     const QxTriangleBvh bvh(GetParam().make());
     std::mt19937 random(17u);
-    std::uniform_real_distribution<double> unit(-1.0, 1.0);
     int hits = 0;
     for (int r = 0; r < 3000; ++r) {
-        // From inside and outside the scene; every third axis-parallel.
-        const double reach = r % 2 == 0 ? 1.0 : 3.0;
-        const Qx3DPoint origin(reach * unit(random), reach * unit(random), reach * unit(random));
-        Qx3DPoint direction(unit(random), unit(random), unit(random));
-        if (r % 3 == 0)
-            direction = Qx3DPoint(r % 9 == 0 ? 1.0 : 0.0, r % 9 == 3 ? -1.0 : 0.0,
-                                  r % 9 == 6 ? 1.0 : 0.0);
+        Qx3DPoint origin, direction;
+        pathsRay(random, r, origin, direction);
         QxTriangleBvh::useAvx2(false);
         const std::vector<std::uint64_t> sse2 = pathsTrace(bvh, origin, direction, hits);
         QxTriangleBvh::useAvx2(true);
@@ -377,16 +383,10 @@ TEST_P(TriangleBvhPaths, Avx512AndAvx2WalksHandOutTheSameHits) {
     const BoxTestChoice restore;
     const QxTriangleBvh bvh(GetParam().make());
     std::mt19937 random(19u);
-    std::uniform_real_distribution<double> unit(-1.0, 1.0);
     int hits = 0;
     for (int r = 0; r < 3000; ++r) {
-        // From inside and outside the scene; every third axis-parallel.
-        const double reach = r % 2 == 0 ? 1.0 : 3.0;
-        const Qx3DPoint origin(reach * unit(random), reach * unit(random), reach * unit(random));
-        Qx3DPoint direction(unit(random), unit(random), unit(random));
-        if (r % 3 == 0)
-            direction = Qx3DPoint(r % 9 == 0 ? 1.0 : 0.0, r % 9 == 3 ? -1.0 : 0.0,
-                                  r % 9 == 6 ? 1.0 : 0.0);
+        Qx3DPoint origin, direction;
+        pathsRay(random, r, origin, direction);
         QxTriangleBvh::useAvx2(true);
         QxTriangleBvh::useAvx512(false);
         const std::vector<std::uint64_t> avx2 = pathsTrace(bvh, origin, direction, hits);
