@@ -92,14 +92,22 @@ inline constexpr char throughQtMark[] = "[refused inside Qt]\n";
 inline constexpr char imageReadMark[] = "[refused while Qt read an image]\n";
 
 // Marks a refusal made by Qt's own code or under one of its frames; written
-// at once, since the process may not survive it.
+// at once, since the process may not survive it. Qt's state may be left
+// half-made: the child may then crash, or wait or spin for ever (seen: a
+// QObject's destructor looping at exit), so the first such refusal arms an
+// alarm that ends it by a signal, as one that Qt ends, a minute on.
 inline void noteRefusalSite() {
+    static bool alarmArmed = false;
     void* frames[128];
     const int depth = backtrace(frames, 128);
     for (int i = 0; i < depth; ++i) {
         Dl_info info{};
         if (dladdr(frames[i], &info) != 0 && info.dli_fname != nullptr &&
             std::strstr(info.dli_fname, "libQt6") != nullptr) {
+            if (!alarmArmed) {
+                alarmArmed = true;
+                ::alarm(60);
+            }
             [[maybe_unused]] const ssize_t n =
                 ::write(STDOUT_FILENO, throughQtMark, sizeof throughQtMark - 1);
             return;
