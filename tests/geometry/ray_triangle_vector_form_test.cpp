@@ -86,16 +86,7 @@ TEST(RayTriangleVectorForm, BothFormsAreTheVectorFormToTheBit) {
         const double w1 = n % 3 == 0 ? std::round(share(random)) : unit(random);
         const double w2 = n % 3 == 0 ? 1.0 - w1 : unit(random);
         const Qx3DPoint target = at + (a - at) * w1 + (b - at) * w2;
-        Qx3DPoint along = Qx3DPoint(unit(random), unit(random), unit(random));
-        along = along - normal * Qx3DPoint::dot(along, normal);
-        Qx3DPoint direction;
-        if (n % 8 == 7) {
-            // The cosine with the normal 5e-7, give or take a little.
-            const double cosine = 5e-7 * (1.0 + (share(random) - 0.5) * 1e-6);
-            direction = along.normalized() * std::sqrt(1.0 - cosine * cosine) + normal * cosine;
-        } else {
-            direction = along * 0.3 + normal * (unit(random) < 0.0 ? -1.0 : 1.0);
-        }
+        Qx3DPoint direction = hardDirection(random, normal, n % 8 == 7);
         direction = direction * ((e1.length() + e2.length()) * (0.5 + share(random)));
         const Qx3DPoint origin = target - direction * (n % 9 == 0 ? -0.5 : 0.9);
 

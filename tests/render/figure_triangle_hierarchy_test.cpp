@@ -394,18 +394,8 @@ TEST(FigureTriangleHierarchyRecords, CandidateTestsAreTheLongDoubleTestToTheBit)
             u += nudge;
             v -= ray % 5 == 0 ? nudge : 0.0;
             const Qx3DPoint target = p[0] + (p[1] - p[0]) * u + (p[2] - p[0]) * v;
-            Qx3DPoint along = Qx3DPoint(unit(random), unit(random), unit(random));
-            along = along - normal * Qx3DPoint::dot(along, normal);
-            Qx3DPoint direction;
-            if (ray % 8 == 7) {
-                // At the parallel limit: the cosine with the normal 5e-7,
-                // give or take a little.
-                const double cosine = 5e-7 * (1.0 + (share(random) - 0.5) * 1e-6);
-                direction = along.normalized() * std::sqrt(1.0 - cosine * cosine) + normal * cosine;
-                ++nearParallel;
-            } else {
-                direction = along * 0.3 + normal * (unit(random) < 0.0 ? -1.0 : 1.0);
-            }
+            Qx3DPoint direction = hardDirection(random, normal, ray % 8 == 7);
+            nearParallel += ray % 8 == 7 ? 1 : 0;
             direction = direction * (size * (0.5 + share(random)));
             const Qx3DPoint origin = target - direction * (ray % 9 == 0 ? -0.5 : 0.9);
             double ownT = 0.0, ownU = 0.0, ownV = 0.0;
