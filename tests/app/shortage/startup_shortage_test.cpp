@@ -218,7 +218,7 @@ TEST_F(StartupShortageTest, ViewsStartedShortOfThreadsDrawOnceThreadsAreBack) {
     // so the test waits for it (a minute at most) rather than for a number
     // of rounds.
     int shown = 0;
-    QTest::qWaitFor(
+    const bool started = QTest::qWaitFor(
         [&] {
             viewRedraw::settle(*app.viewManager);
             shown = 0;
@@ -232,6 +232,7 @@ TEST_F(StartupShortageTest, ViewsStartedShortOfThreadsDrawOnceThreadsAreBack) {
             return shown > 0 && !waiting;
         },
         60000);
+    EXPECT_TRUE(started) << "a shown view had no engine a minute on";
     setDialogMessageHandler(previous);
     EXPECT_EQ(dialogs.size(), 1u) << "no message for a view trying again";
     ASSERT_GT(shown, 0);
