@@ -10,11 +10,10 @@
 // with SSE2 where the processor lacks either; both give the same answers bit
 // for bit, and the walks choose once per ray; where the processor also has
 // AVX-512 the occlusion walk is compiled for it, see useAvx512). Every leaf
-// owns a run of
-// triangles starting at a multiple of four and padded to one (the padding is
-// never handed out): its triangles sit in packets of four, corners side by
-// side, that one ray meets at once. Each triangle carries an int32 payload
-// for its owner (the scene's primitive index).
+// owns a run of triangles starting at a multiple of four and padded to one
+// (the padding is never handed out): its triangles sit in packets of four,
+// corners side by side, that one ray meets at once. Each triangle carries an
+// int32 payload for its owner (the scene's primitive index).
 //
 // Boxes are padded outward so that a ray/triangle test with a small
 // barycentric tolerance never hits outside its leaf's box, and the float slab
