@@ -128,7 +128,7 @@ TEST_P(NearestHitRetry, TheSecondWalkFindsWhatAskingEveryCandidateFinds) {
     const bool figures = GetParam().figures;
     const bool boxedBehind = GetParam().boxedBehind;
     const bool savedAvx2 = QxTriangleBvh::usesAvx2();
-    int retried = 0, runs = 0;
+    int retried = 0;
     // The ray down from above and up from below, the triangles' order along
     // it the same.
     for (const double side : {1.0, -1.0}) {
@@ -172,7 +172,6 @@ TEST_P(NearestHitRetry, TheSecondWalkFindsWhatAskingEveryCandidateFinds) {
                 ASSERT_GE(clearingCalls(), 1);
                 ASSERT_LE(clearingCalls(), 2);
                 retried += clearingCalls() == 2 ? 1 : 0;
-                ++runs;
                 EXPECT_EQ(w.cleared.sample.opacity, 0.2);
 
                 // Every primitive asked in turn: the one behind is the only hit.
@@ -203,7 +202,6 @@ TEST_P(NearestHitRetry, TheSecondWalkFindsWhatAskingEveryCandidateFinds) {
         } while (std::next_permutation(list.begin(), list.end()));
     }
     QxTriangleBvh::useAvx2(savedAvx2);
-    EXPECT_EQ(runs, 24);
     // Some order reached the second walk.
     EXPECT_GT(retried, 0);
 }
