@@ -21,6 +21,10 @@
 // arithmetic, so no box a ray truly meets is ever missed. The walk visits the
 // nearer children first and prunes by a bound the caller may lower while it
 // runs; it allocates nothing and any number of threads may walk at once.
+// Without a visitor's touchLeaf the nearest walks take a node's one or two
+// children met in one path, with no branch on which of the two counts (the
+// likeliest, in no order a predictor learns): timed against a path for each,
+// it ran no slower, and faster on scattered triangles' secondary rays.
 //
 // The slab test. Per axis, with i the direction's reciprocal rounded to
 // float (a huge finite factor, 1e30, along a zero component) and o the
@@ -891,6 +895,28 @@ inline bool QxTriangleBvh::descend(const Arrays& at, const Node& node, const Nod
     if (mask == 0)
         return false;
     const int first = __builtin_ctz(static_cast<unsigned>(mask));
+    if constexpr (std::is_same_v<Touch, NoTouch>) {
+        // One child or two in one path, without a branch on which (the
+        // likeliest counts, in no order a predictor learns): with one, the
+        // second slot is the first, which is then taken, and the entry
+        // written above the stack's top is left there unpushed.
+        const int rest = mask & (mask - 1);
+        if ((rest & (rest - 1)) == 0) {
+            const int later = __builtin_ctz(static_cast<unsigned>(rest | 1 << (width - 1)));
+            const bool two = rest != 0;
+            const int second = two ? later : first;
+            // As the sort below: the nearer first, the later slot on a tie.
+            const bool firstNearer = entry[first] < entry[second];
+            const int nearer = firstNearer ? first : second;
+            const int farther = firstNearer ? second : first;
+            *top = {node.child[farther], node.count[farther], entry[farther]};
+            at.prefetch(node.child[farther], node.count[farther]);
+            top += two ? 1 : 0;
+            next = {node.child[nearer], node.count[nearer], entry[nearer]};
+            at.take(next, touch);
+            return true;
+        }
+    }
     if ((mask & (mask - 1)) == 0) {
         next = {node.child[first], node.count[first], entry[first]};
         at.take(next, touch);
@@ -1013,7 +1039,8 @@ void QxTriangleBvh::walkWith(const Qx3DPoint& origin, const Qx3DPoint& direction
     Limit limit(bound);
     if (!(0.0f <= limit.value))
         return;
-    Entry stack[stackSize];
+    // (Room for one entry written past the last: see descend.)
+    Entry stack[stackSize + 1];
     // One past the last entry (a pointer, not an index: no index arithmetic
     // on the 12-byte entries).
     Entry* top = stack;
@@ -1403,7 +1430,8 @@ bool QxTriangleBvh::walkInOrderWith(const Qx3DPoint& origin, const Qx3DPoint& di
         return true;
     };
     const float limit = widened(bound);
-    Entry stack[stackSize];
+    // (Room for one entry written past the last: see descend.)
+    Entry stack[stackSize + 1];
     // nearest[j]: the least entry of stack[0] to stack[j - 1] (the stack
     // only grows and shrinks at its top, so each push adds one step and a
     // pop takes nothing away below it).
