@@ -201,7 +201,7 @@ void QxSDivStep::numberRecords() {
     // team they run side by side.
     const auto numberVertices = [&] {
         vertices_.reserve(static_cast<std::size_t>(from.vertexCount));
-        savedMarks_.reserve(static_cast<std::size_t>(from.vertexCount));
+        savedMarks_.expect(static_cast<std::size_t>(from.vertexCount));
         for (int a = 0; a < 3; ++a) {
             sourceBox_[a] = -emptyBoxValue;
             sourceBox_[a + 3] = emptyBoxValue;
@@ -230,28 +230,25 @@ void QxSDivStep::numberRecords() {
     const std::size_t edgeTotal = edges_.size();
     // A half-edge named by two cycles (a damaged mesh) belongs to the later.
     faceOf_.resize(edgeTotal);
-    cornerOf_.resize(edgeTotal);
     const std::int64_t edgeLoop = count64(edgeTotal);
-    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t jj) {
-        const auto j = static_cast<std::size_t>(jj);
-        faceOf_[j] = -1;
-        cornerOf_[j] = -1;
-    });
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems,
+                        [&](std::int64_t jj) { faceOf_[static_cast<std::size_t>(jj)] = -1; });
     faces_.reserve(static_cast<std::size_t>(from.faceCount));
     cornerBase_.reserve(static_cast<std::size_t>(from.faceCount) + 1);
     if (inPlace_) {
         freshBase_.reserve(static_cast<std::size_t>(from.faceCount));
     }
-    cycle_.reserve(edgeTotal);
     cornerVertex_.reserve(edgeTotal);
     std::size_t fresh = 0;
     // From a source, every record a cycle names is checked to be in its
     // list, as a copy checks every link.
     const bool check = !inPlace_;
+    cornerTotal_ = 0;
+    cornersInListOrder_ = true;
     for (QxMeshFace* f = from.firstFace; f; f = f->next) {
         const auto i = static_cast<std::int32_t>(faces_.size());
         faces_.push_back(QxSDivMesh::sdivFace(f));
-        cornerBase_.push_back(static_cast<std::uint32_t>(cycle_.size()));
+        cornerBase_.push_back(static_cast<std::uint32_t>(cornerTotal_));
         if (inPlace_) {
             freshBase_.push_back(static_cast<std::uint32_t>(fresh));
         }
@@ -260,19 +257,47 @@ void QxSDivStep::numberRecords() {
             if (check && (j >= edgeTotal || edges_[j] != h || !isListed(h->origin))) {
                 throwOutsideLink();
             }
+            if (cornersInListOrder_ && j != cornerTotal_) {
+                listCorners();
+            }
             faceOf_[j] = i;
-            cornerOf_[j] = static_cast<std::int32_t>(cycle_.size());
-            cycle_.push_back(h->mark);
+            if (!cornersInListOrder_) {
+                cornerOf_[j] = static_cast<std::int32_t>(cornerTotal_);
+                cycle_.push_back(h->mark);
+            }
             cornerVertex_.push_back(QxSDivMesh::sdivVertex(h->origin)->mark);
+            ++cornerTotal_;
             h = h->next;
             if (h == f->edge) {
                 break;
             }
         }
-        const std::size_t n = cycle_.size() - cornerBase_.back();
+        const std::size_t n = cornerTotal_ - cornerBase_.back();
         fresh += n > 0 ? n - 1 : 0;
     }
-    cornerBase_.push_back(static_cast<std::uint32_t>(cycle_.size()));
+    cornerBase_.push_back(static_cast<std::uint32_t>(cornerTotal_));
+    if (cornersInListOrder_ && cornerTotal_ != edgeTotal) {
+        listCorners(); // half-edges in no cycle after the corners
+    }
+}
+
+// The corners so far all named their own list position: both lists made
+// for them, the half-edges past them in no cycle yet.
+void QxSDivStep::listCorners() {
+    const std::size_t edgeTotal = edges_.size();
+    cornerOf_.resize(edgeTotal);
+    cycle_.reserve(std::max(edgeTotal, cornerTotal_));
+    cycle_.resize(cornerTotal_);
+    const std::int64_t edgeLoop = count64(edgeTotal);
+    QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t jj) {
+        const auto j = static_cast<std::size_t>(jj);
+        const bool corner = j < cornerTotal_;
+        cornerOf_[j] = corner ? static_cast<std::int32_t>(jj) : -1;
+        if (corner) {
+            cycle_[j] = static_cast<std::int32_t>(jj);
+        }
+    });
+    cornersInListOrder_ = false;
 }
 
 // Each vertex and each half-edge checked on its own: on a team the loops
@@ -297,7 +322,7 @@ void QxSDivStep::numberVertexEdges() {
     const std::int64_t edgeLoop = count64(edges_.size());
     QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems, [&](std::int64_t jj) {
         const auto j = static_cast<std::size_t>(jj);
-        if (cornerOf_[j] >= 0) {
+        if (cornerOfHalf(j) >= 0) {
             return;
         }
         const QxMeshEdge* next = edges_[j]->next;
@@ -316,7 +341,7 @@ void QxSDivStep::numberVertexEdges() {
 }
 
 [[gnu::always_inline]] inline std::int32_t QxSDivStep::originOf(std::size_t j) const {
-    if (const std::int32_t c = cornerOf_[j]; c >= 0) {
+    if (const std::int32_t c = cornerOfHalf(j); c >= 0) {
         return cornerVertex_[static_cast<std::size_t>(c)];
     }
     return QxSDivMesh::sdivVertex(edges_[j]->origin)->mark;
@@ -329,7 +354,7 @@ void QxSDivStep::numberVertexEdges() {
 // that fails gives its own slots back and leaves its map empty, so
 // releaseSlots gives back only what was taken.
 void QxSDivStep::takeVertexSlotsFromSource() {
-    const std::size_t cornerTotal = cycle_.size();
+    const std::size_t cornerTotal = cornerTotal_;
     newVertexBase_ = vertices_.size();
     quadsPlaced_.assign(faces_.size(), 0);
     edgeVertexCount_ = countEdgeVertices();
@@ -340,8 +365,8 @@ void QxSDivStep::takeVertexSlotsFromSource() {
 }
 
 void QxSDivStep::takeEdgeAndFaceSlotsFromSource() {
-    const std::size_t cornerTotal = cycle_.size();
-    takeHalfSlots(2 * edges_.size());
+    const std::size_t cornerTotal = cornerTotal_;
+    takeEdgeSlots(halfMap_, 2 * edges_.size());
     takeEdgeSlots(spokeSlots_, 2 * cornerTotal);
     takeFaceSlots(faceSlots_, cornerTotal);
 }
@@ -361,7 +386,7 @@ void QxSDivStep::releaseSlots() noexcept {
         QxElementPool::release(slot);
     }
     halfSlots_.clear();
-    for (QxSDivSlotMap* slots : {&vertexSlots_, &spokeSlots_, &faceSlots_}) {
+    for (QxSDivSlotMap* slots : {&vertexSlots_, &halfMap_, &spokeSlots_, &faceSlots_}) {
         for (std::size_t i = 0; i < slots->size(); ++i) {
             QxElementPool::release((*slots)[i]);
         }
@@ -474,7 +499,20 @@ void QxSDivStep::VertexSumsBlock::reset() noexcept {
 // The face sums and the edge sums write different fields of each vertex's
 // sums, each serially in its own order: on a team the two run side by side.
 void QxSDivStep::sumVertexRules() {
-    sums_.make(vertices_.size());
+    if (inPlace_) {
+        sums_.make(vertices_.size());
+    } else {
+        // Cleared sums in the copies' slots (their pages in place already).
+        const std::int64_t vertexLoop = count64(vertices_.size());
+        QxParallelFor::blocks(vertexLoop, vertexLoop >= QxParallelWork::kCheapItems,
+                              [&](std::int64_t begin, std::int64_t end) {
+                                  QxSDivSlotMap::Cursor slots(vertexSlots_, static_cast<std::size_t>(begin));
+                                  for (std::int64_t i = begin; i < end; ++i) {
+                                      ::new (slots.get()) VertexSums{};
+                                      slots.advance();
+                                  }
+                              });
+    }
     slot_.resize(edges_.size());
     const std::int64_t edgeLoop = count64(edges_.size());
     QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kCheapItems,
@@ -489,7 +527,7 @@ void QxSDivStep::sumFacePoints() {
     for (std::size_t i = 0; i < faces_.size(); ++i) {
         const Qx3DPoint& point = facePoint(i);
         for (std::size_t c = cornerBase_[i]; c < cornerBase_[i + 1]; ++c) {
-            VertexSums& v = sums_[static_cast<std::size_t>(cornerVertex_[c])];
+            VertexSums& v = sumsOf(static_cast<std::size_t>(cornerVertex_[c]));
             VertexSums::add(v.faceSum, point);
             ++v.faceCount;
         }
@@ -498,7 +536,7 @@ void QxSDivStep::sumFacePoints() {
 
 [[gnu::always_inline]] inline void QxSDivStep::edgeEnds(std::size_t j, std::int32_t& from,
                                                        std::int32_t& to) const {
-    if (const std::int32_t c = cornerOf_[j]; c >= 0) {
+    if (const std::int32_t c = cornerOfHalf(j); c >= 0) {
         const auto i = static_cast<std::size_t>(faceOf_[j]);
         const auto at = static_cast<std::size_t>(c);
         from = cornerVertex_[at];
@@ -557,8 +595,8 @@ void QxSDivStep::computeEdgePoints() {
         const QxMeshVertex* b = vertices_[static_cast<std::size_t>(to)];
         const Qx3DPoint& pa = QxPolygonMesh::positionOf(a);
         const Qx3DPoint& pb = QxPolygonMesh::positionOf(b);
-        VertexSums& wa = sums_[static_cast<std::size_t>(from)];
-        VertexSums& wb = sums_[static_cast<std::size_t>(to)];
+        VertexSums& wa = sumsOf(static_cast<std::size_t>(from));
+        VertexSums& wb = sumsOf(static_cast<std::size_t>(to));
         ++wa.edgeCount;
         ++wb.edgeCount;
         const Qx3DPoint midpoint = (pa + pb) * 0.5;
@@ -585,7 +623,7 @@ void QxSDivStep::computeVertexPoints() {
     QxParallelFor::each(vertexLoop, worthTeam, [&](std::int64_t ii) {
         const auto i = static_cast<std::size_t>(ii);
         const QxMeshVertex* v = vertices_[i];
-        VertexSums& w = sums_[i];
+        VertexSums& w = sumsOf(i);
         const Qx3DPoint& p = QxPolygonMesh::positionOf(v);
         Qx3DPoint moved;
         if (QxSDivMesh::sdivVertex(v)->cusp || w.sharpCount > 2 || w.faceCount == 0 ||
@@ -625,7 +663,7 @@ void QxSDivStep::reserveInPlace(std::size_t vertices, std::size_t edges, std::si
 // Every record kind sits at the start of its slot (a pooled record derives
 // from the record alone), so a slot's address is its record's from here on.
 void QxSDivStep::takeRecords() {
-    const std::size_t cornerTotal = cycle_.size();
+    const std::size_t cornerTotal = cornerTotal_;
     std::size_t quadsKept = 0; // one old face per face with corners
     for (std::size_t i = 0; i < faces_.size(); ++i) {
         quadsKept += cornerCount(i) > 0 ? 1 : 0;
@@ -684,11 +722,11 @@ void QxSDivStep::takeRecords() {
 // The halves of the half-edges in no cycle, which have no cycle links (the
 // others are written with their corner's quads, by buildQuads).
 void QxSDivStep::buildSplitHalves() {
-    QxMeshEdge* const firstSpoke = cycle_.empty() ? nullptr : spokeIn(0);
+    QxMeshEdge* const firstSpoke = cornerTotal_ == 0 ? nullptr : spokeIn(0);
     const std::int64_t edgeLoop = count64(edges_.size());
     QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kRecordItems, [&](std::int64_t jj) {
         const auto j = static_cast<std::size_t>(jj);
-        if (cornerOf_[j] >= 0) {
+        if (cornerOfHalf(j) >= 0) {
             return;
         }
         QxSDivEdgeFields a;
@@ -704,7 +742,7 @@ void QxSDivStep::buildSplitHalves() {
 // quads: one pass writes every record of the face.
 void QxSDivStep::buildQuads() {
     const std::size_t edgeTotal = edges_.size();
-    const std::size_t cornerTotal = cycle_.size();
+    const std::size_t cornerTotal = cornerTotal_;
     // After the edge vertices.
     const std::size_t centreBase = vertexSlots_.size() - newVertexBase_ - faces_.size();
     QxMeshEdge* const firstSpoke = cornerTotal > 0 ? spokeIn(0) : nullptr;
@@ -777,19 +815,19 @@ void QxSDivStep::buildQuads() {
                 const std::size_t before = k == 0 ? n - 1 : k - 1;
                 const std::size_t after = k + 1 == n ? 0 : k + 1;
                 const std::size_t c = base + k;
-                const std::size_t half = static_cast<std::size_t>(cycle_[c]);
+                const std::size_t half = static_cast<std::size_t>(halfOfCorner(c));
                 QxSDivEdgeFields in;
                 in.origin = newVertex(static_cast<std::size_t>(slot_[half]));
                 in.twin = outs[k];
                 in.next = outs[before];
-                in.prev = firstHalf(cycle_[c]);
+                in.prev = firstHalf(halfOfCorner(c));
                 in.face = faceQuads[k];
                 in.listPrev = k > 0 ? outs[k - 1] : outBefore;
                 in.listNext = outs[k];
                 QxSDivEdgeFields out;
                 out.origin = centre;
                 out.twin = ins[k];
-                out.next = secondHalf(cycle_[c]);
+                out.next = secondHalf(halfOfCorner(c));
                 out.prev = ins[after];
                 out.face = faceQuads[after];
                 out.listPrev = ins[k];
@@ -800,16 +838,16 @@ void QxSDivStep::buildQuads() {
                 // k the first half runs from corner k, the second one ends
                 // there in the quad of corner k + 1. A half-edge named by two
                 // cycles (a damaged mesh) is the later corner's.
-                if (static_cast<std::size_t>(cornerOf_[half]) != c) {
+                if (static_cast<std::size_t>(cornerOfHalf(half)) != c) {
                     continue;
                 }
                 QxSDivEdgeFields a;
                 QxSDivEdgeFields b;
                 a.next = ins[k];
-                a.prev = secondHalf(cycle_[base + before]);
+                a.prev = secondHalf(halfOfCorner(base + before));
                 a.face = faceQuads[k];
                 b.origin = in.origin; // the edge vertex
-                b.next = firstHalf(cycle_[base + after]);
+                b.next = firstHalf(halfOfCorner(base + after));
                 b.prev = outs[k];
                 b.face = faceQuads[after];
                 placeHalves(half, a, b, firstSpoke, inPlace_ ? -1 : cornerVertex_[c]);
@@ -820,7 +858,7 @@ void QxSDivStep::buildQuads() {
             fields.texture = old->texture;
             for (std::size_t k = 0; k < n; ++k) {
                 const std::size_t c = base + k;
-                fields.edge = firstHalf(cycle_[c]);
+                fields.edge = firstHalf(halfOfCorner(c));
                 fields.prev = k > 0 ? faceQuads[k - 1] : quadBefore;
                 fields.next = k + 1 < n ? faceQuads[k + 1] : quadAfter;
                 if (k > 0 || !inPlace_) {
@@ -866,19 +904,20 @@ void QxSDivStep::buildNewVertices() {
         QxSDivSlotMap::Cursor slots(vertexSlots_, static_cast<std::size_t>(begin));
         QxMeshVertex* prev = vertexBefore(static_cast<std::size_t>(begin));
         for (auto t = static_cast<std::size_t>(begin); t < static_cast<std::size_t>(end); ++t) {
+            void* const slot = slots.get();
+            slots.advance();
             Qx3DPoint point;
             if (t < copies) {
-                point = VertexSums::point(sums_[t].faceSum);
+                // From a source, read before the record takes the slot.
+                point = VertexSums::point(inPlace_ ? sums_[t].faceSum : sumsIn(slot).faceSum);
             } else if (t < centreBase) {
                 point = edgePoint(static_cast<std::size_t>(owners_[t - copies]));
             } else {
                 point = facePoints_[t - centreBase];
             }
             const bool cusp = t < copies && QxSDivMesh::sdivVertex(vertices_[t])->cusp;
-            auto* const slot = static_cast<QxMeshVertex*>(slots.get());
-            slots.advance();
             placeNewVertex(slot, prev, static_cast<QxMeshVertex*>(slots.get()), point, cusp);
-            prev = slot;
+            prev = static_cast<QxMeshVertex*>(slot);
         }
     });
     if (!inPlace_) {
@@ -920,7 +959,7 @@ void QxSDivStep::releaseVertexWork() {
     }
     decltype(cornerVertex_)().swap(cornerVertex_);
     decltype(vertices_)().swap(vertices_);
-    decltype(savedMarks_)().swap(savedMarks_);
+    savedMarks_.reset();
 }
 
 // Each new vertex's edge: the second half of the edge it splits, or a
@@ -992,7 +1031,7 @@ void QxSDivStep::replaceLists() {
         mesh_.lastVertex = static_cast<QxMeshVertex*>(vertexSlots_[vertexSlots_.size() - 1]);
         mesh_.vertexCount += static_cast<std::int32_t>(vertexSlots_.size());
     }
-    const std::size_t cornerTotal = cycle_.size();
+    const std::size_t cornerTotal = cornerTotal_;
     mesh_.firstEdge = edges_.empty() ? nullptr : firstHalf(0);
     mesh_.lastEdge = cornerTotal > 0  ? spokeOut(cornerTotal - 1)
                      : edges_.empty() ? nullptr

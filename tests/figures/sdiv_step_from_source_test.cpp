@@ -248,6 +248,21 @@ void buildMixedMesh(QxSDivMesh& mesh) {
     vertexAt(mesh, row + 1)->cusp = true;
 }
 
+// The mixed mesh with work words of one value save the last vertex's and
+// the last half-edge's: the step saves the words as one value up to them.
+void buildLateWordsMesh(QxSDivMesh& mesh) {
+    buildMixedMesh(mesh);
+    if (testing::Test::HasFatalFailure()) {
+        return;
+    }
+    for (QxMeshEdge* e = mesh.firstEdge; e; e = e->listNext) {
+        e->mark = e->listNext ? 5 : 6;
+    }
+    for (QxMeshVertex* v = mesh.firstVertex; v; v = v->next) {
+        QxSDivMesh::sdivVertex(v)->mark = v->next ? -3 : 4;
+    }
+}
+
 // Texture arrays of every shape: a mapped kind, a record longer than the
 // face's corner count (a copy keeps only that many), a record shorter than
 // it (missing entries read as 0), an array of null entries, and no array;
@@ -338,6 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
     Meshes, SDivStepFromSourceTest,
     testing::Values(FromSourceCase{"MixedPolygons", 0, buildMixedMesh, 2, 1},
                     FromSourceCase{"MixedPolygonsOnFourThreads", 0, buildMixedMesh, 2, 4},
+                    FromSourceCase{"WorkWordsThatDifferLast", 0, buildLateWordsMesh, 1, 1},
                     FromSourceCase{"TextureArraysAndMaterials", 7, buildMappedMesh, 2, 1},
                     FromSourceCase{"LooseHalfEdgesAndALoneVertex", 0, buildLooseEdgeMesh, 1, 1},
                     FromSourceCase{"CreasedCubeWithACusp", 0, buildCube, 2, 1},
@@ -624,6 +640,7 @@ TEST_P(SDivStepFromSourceFaultTest, ARefusedAllocationLeavesTheTargetEmptyAndThe
 INSTANTIATE_TEST_SUITE_P(
     Meshes, SDivStepFromSourceFaultTest,
     testing::Values(FaultSweepCase{"TextureArraysAndMaterials", 7, buildMappedMesh, {}, true},
+                    FaultSweepCase{"WorkWordsThatDifferLast", 0, buildLateWordsMesh, {}, true},
                     FaultSweepCase{"GridForTheTeamPasses",
                                    0,
                                    [](QxSDivMesh& mesh) {
