@@ -87,6 +87,10 @@ public:
     bool empty() const { return count_ == 0; }
     // Whether the slots are kept as a list of addresses.
     bool listed() const { return listed_; }
+    // Whether slots 2j and 2j + 1 always lie side by side in one run, the
+    // second right after the first (runs of an even length, started early
+    // by an even count).
+    bool pairsInOneRun() const { return !listed_ && count_ > 0 && runLength_ % 2 == 0 && pad_ % 2 == 0; }
     // Whether the runs are kept as a first start and a distance (no list).
     bool strided() const { return !listed_ && strided_; }
     // Forgets the slots (it gives none back).

@@ -367,6 +367,7 @@ void QxSDivStep::takeVertexSlotsFromSource() {
 void QxSDivStep::takeEdgeAndFaceSlotsFromSource() {
     const std::size_t cornerTotal = cornerTotal_;
     takeEdgeSlots(halfMap_, 2 * edges_.size());
+    halvesPaired_ = halfMap_.pairsInOneRun();
     takeEdgeSlots(spokeSlots_, 2 * cornerTotal);
     takeFaceSlots(faceSlots_, cornerTotal);
 }
@@ -693,22 +694,25 @@ void QxSDivStep::takeRecords() {
 // crease flags. Every link comes from the work arrays, so
 // the old records can be rewritten in place while other threads work.
 // Inlined into the quads' corner loop, where its fields stay in registers.
-[[gnu::always_inline]] inline void QxSDivStep::placeHalves(std::size_t j, QxSDivEdgeFields& a,
+[[gnu::always_inline]] inline void QxSDivStep::placeHalves(std::size_t j, QxMeshEdge* firstRecord,
+                                                          void* secondSlot, QxSDivEdgeFields& a,
                                                           QxSDivEdgeFields& b,
                                                           QxMeshEdge* firstSpoke,
                                                           std::int32_t origin) const {
     const auto self = static_cast<std::int32_t>(j);
-    QxSDivEdge* first = QxSDivMesh::sdivEdge(firstHalf(self));
-    void* const secondSlot = secondHalf(self);
+    QxSDivEdge* first = QxSDivMesh::sdivEdge(firstRecord);
     b.crease = crease_[j] != 0;
     if (const std::int32_t twin = twin_[j]; twin >= 0) {
-        a.twin = secondHalf(twin);
-        b.twin = firstHalf(twin);
+        halvesOf(twin, b.twin, a.twin);
     }
-    a.listPrev = j > 0 ? secondHalf(self - 1) : nullptr;
+    if (!a.listPrev) {
+        a.listPrev = j > 0 ? secondHalf(self - 1) : nullptr;
+    }
     a.listNext = static_cast<QxMeshEdge*>(secondSlot);
     b.listPrev = first;
-    b.listNext = j + 1 < edges_.size() ? firstHalf(self + 1) : firstSpoke;
+    if (!b.listNext) {
+        b.listNext = j + 1 < edges_.size() ? firstHalf(self + 1) : firstSpoke;
+    }
     if (inPlace_) {
         relinkSDivEdge(first, a);
     } else {
@@ -722,6 +726,9 @@ void QxSDivStep::takeRecords() {
 // The halves of the half-edges in no cycle, which have no cycle links (the
 // others are written with their corner's quads, by buildQuads).
 void QxSDivStep::buildSplitHalves() {
+    if (cornersInListOrder_) {
+        return; // every half-edge is a corner's
+    }
     QxMeshEdge* const firstSpoke = cornerTotal_ == 0 ? nullptr : spokeIn(0);
     const std::int64_t edgeLoop = count64(edges_.size());
     QxParallelFor::each(edgeLoop, edgeLoop >= QxParallelWork::kRecordItems, [&](std::int64_t jj) {
@@ -732,7 +739,10 @@ void QxSDivStep::buildSplitHalves() {
         QxSDivEdgeFields a;
         QxSDivEdgeFields b;
         b.origin = newVertex(static_cast<std::size_t>(slot_[j]));
-        placeHalves(j, a, b, firstSpoke, inPlace_ ? -1 : originOf(j));
+        QxMeshEdge* first = nullptr;
+        QxMeshEdge* second = nullptr;
+        halvesOf(static_cast<std::int32_t>(j), first, second);
+        placeHalves(j, first, second, a, b, firstSpoke, inPlace_ ? -1 : originOf(j));
     });
 }
 
@@ -758,10 +768,14 @@ void QxSDivStep::buildQuads() {
         QxMeshEdge* inOnStack[kOnStack];
         QxMeshEdge* outOnStack[kOnStack];
         QxMeshFace* quadOnStack[kOnStack];
+        QxMeshEdge* firstOnStack[kOnStack]; // the halves of the corners' half-edges
+        QxMeshEdge* secondOnStack[kOnStack];
         std::vector<QxSDivFace*> largeFamily; // a face of more corners
         std::vector<QxMeshEdge*> largeIn;
         std::vector<QxMeshEdge*> largeOut;
         std::vector<QxMeshFace*> largeQuads;
+        std::vector<QxMeshEdge*> largeFirst;
+        std::vector<QxMeshEdge*> largeSecond;
         const std::size_t firstCorner = cornerBase_[static_cast<std::size_t>(begin)];
         QxSDivSlotMap::Cursor spokes(spokeSlots_, 2 * firstCorner);
         // From a source the quads are the face slots in corner order.
@@ -784,17 +798,24 @@ void QxSDivStep::buildQuads() {
             QxMeshEdge** ins = inOnStack;
             QxMeshEdge** outs = outOnStack;
             QxMeshFace** faceQuads = quadOnStack;
+            QxMeshEdge** firsts = firstOnStack;
+            QxMeshEdge** seconds = secondOnStack;
             if (n > kOnStack) {
                 largeFamily.resize(n);
                 largeIn.resize(n);
                 largeOut.resize(n);
                 largeQuads.resize(n);
+                largeFirst.resize(n);
+                largeSecond.resize(n);
                 family = largeFamily.data();
                 ins = largeIn.data();
                 outs = largeOut.data();
                 faceQuads = largeQuads.data();
+                firsts = largeFirst.data();
+                seconds = largeSecond.data();
             }
             for (std::size_t k = 0; k < n; ++k) {
+                halvesOf(halfOfCorner(base + k), firsts[k], seconds[k]);
                 ins[k] = static_cast<QxMeshEdge*>(spokes.get());
                 spokes.advance();
                 outs[k] = static_cast<QxMeshEdge*>(spokes.get());
@@ -820,14 +841,14 @@ void QxSDivStep::buildQuads() {
                 in.origin = newVertex(static_cast<std::size_t>(slot_[half]));
                 in.twin = outs[k];
                 in.next = outs[before];
-                in.prev = firstHalf(halfOfCorner(c));
+                in.prev = firsts[k];
                 in.face = faceQuads[k];
                 in.listPrev = k > 0 ? outs[k - 1] : outBefore;
                 in.listNext = outs[k];
                 QxSDivEdgeFields out;
                 out.origin = centre;
                 out.twin = ins[k];
-                out.next = secondHalf(halfOfCorner(c));
+                out.next = seconds[k];
                 out.prev = ins[after];
                 out.face = faceQuads[after];
                 out.listPrev = ins[k];
@@ -844,21 +865,27 @@ void QxSDivStep::buildQuads() {
                 QxSDivEdgeFields a;
                 QxSDivEdgeFields b;
                 a.next = ins[k];
-                a.prev = secondHalf(halfOfCorner(base + before));
+                a.prev = seconds[before];
                 a.face = faceQuads[k];
                 b.origin = in.origin; // the edge vertex
-                b.next = firstHalf(halfOfCorner(base + after));
+                b.next = firsts[after];
                 b.prev = outs[k];
                 b.face = faceQuads[after];
-                placeHalves(half, a, b, firstSpoke, inPlace_ ? -1 : cornerVertex_[c]);
+                // In list order the list neighbours within the face are the
+                // neighbouring corners' halves (placeHalves finds the rest).
+                if (cornersInListOrder_) {
+                    a.listPrev = k > 0 ? seconds[k - 1] : nullptr;
+                    b.listNext = k + 1 < n ? firsts[k + 1] : nullptr;
+                }
+                placeHalves(half, firsts[k], seconds[k], a, b, firstSpoke,
+                            inPlace_ ? -1 : cornerVertex_[c]);
             }
             QxSDivFaceFields fields;
             fields.cornerCount = 4;
             fields.material = old->material;
             fields.texture = old->texture;
             for (std::size_t k = 0; k < n; ++k) {
-                const std::size_t c = base + k;
-                fields.edge = firstHalf(halfOfCorner(c));
+                fields.edge = firsts[k];
                 fields.prev = k > 0 ? faceQuads[k - 1] : quadBefore;
                 fields.next = k + 1 < n ? faceQuads[k + 1] : quadAfter;
                 if (k > 0 || !inPlace_) {

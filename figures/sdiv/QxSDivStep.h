@@ -102,6 +102,15 @@ private:
         const auto at = static_cast<std::size_t>(j);
         return static_cast<QxMeshEdge*>(inPlace_ ? halfSlots_[at] : halfMap_[2 * at + 1]);
     }
+    // Both halves of old half-edge j. From a source the second is the slot
+    // right after the first while every pair of slots 2j, 2j + 1 lies in one
+    // run of the map (halvesPaired_): one look-up for the two.
+    void halvesOf(std::int32_t j, QxMeshEdge*& first, QxMeshEdge*& second) const {
+        first = firstHalf(j);
+        second = halvesPaired_ ? reinterpret_cast<QxMeshEdge*>(reinterpret_cast<char*>(first) +
+                                                               sizeof(QxPooledRecord<QxSDivEdge>))
+                               : secondHalf(j);
+    }
     QxMeshEdge* spokeIn(std::size_t c) const {
         return static_cast<QxMeshEdge*>(spokeSlots_[2 * c]);
     }
@@ -207,8 +216,8 @@ private:
     void linkNewVertices();
     // Both halves of old half-edge j from their cycle links (see the file);
     // from a source `origin` is the number of the old vertex it starts at.
-    void placeHalves(std::size_t j, QxSDivEdgeFields& a, QxSDivEdgeFields& b,
-                     QxMeshEdge* firstSpoke, std::int32_t origin) const;
+    void placeHalves(std::size_t j, QxMeshEdge* first, void* secondSlot, QxSDivEdgeFields& a,
+                     QxSDivEdgeFields& b, QxMeshEdge* firstSpoke, std::int32_t origin) const;
     void buildSplitHalves();
     void buildQuads();
     void replaceLists();
@@ -264,6 +273,7 @@ private:
     Work<void*> halfSlots_;
     // From a source, both halves of each old half-edge (taken first).
     QxSDivSlotMap halfMap_;
+    bool halvesPaired_ = false;
     QxSDivSlotMap spokeSlots_;  // two per corner (taken next)
     QxSDivSlotMap faceSlots_;   // quads of the corners after a face's first
 };

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -525,6 +527,61 @@ TEST(SDivStepFromSource, TheWorkBlocksItLeavesKeptStayUnderASeventeenthOfItsReco
     EXPECT_EQ(read.faceCount, 4 * 300 * 300);
     EXPECT_LE(17 * kept, records) << kept << " bytes kept beside " << records << " of records";
     qx_large_blocks::releaseKept();
+}
+
+// The corners of every face as positions, each face from its smallest
+// corner, the faces sorted: the surface whatever the order of the lists.
+std::vector<std::vector<std::array<double, 3>>> surfaceOf(const QxSDivMesh& mesh) {
+    std::vector<std::vector<std::array<double, 3>>> faces;
+    for (const QxMeshFace* f = mesh.firstFace; f; f = f->next) {
+        std::vector<std::array<double, 3>> corners;
+        const QxMeshEdge* e = f->edge;
+        do {
+            const Qx3DPoint& p = QxPolygonMesh::positionOf(e->origin);
+            corners.push_back({p.x, p.y, p.z});
+            e = e->next;
+        } while (e != f->edge);
+        std::rotate(corners.begin(), std::min_element(corners.begin(), corners.end()), corners.end());
+        faces.push_back(std::move(corners));
+    }
+    std::sort(faces.begin(), faces.end());
+    return faces;
+}
+
+// A grid whose half-edges run in corner order up to a late border
+// half-edge moved to the end of the list: the step numbers the corners
+// apart from there on and refines the same surface (whole coordinates, so
+// that no sum depends on its order), in place and from a source.
+TEST(SDivStepFromSource, AHalfEdgeListedOutOfCornerOrderLateGivesTheSameSurface) {
+    QxSDivMesh ordered(0);
+    QxSDivMesh moved(0);
+    ASSERT_TRUE(buildFlatGrid(ordered, 7, 5));
+    ASSERT_TRUE(buildFlatGrid(moved, 7, 5));
+    QxMeshEdge* late = moved.lastEdge;
+    while (late && (late == moved.lastEdge || late->twin)) {
+        late = late->listPrev;
+    }
+    ASSERT_NE(late, nullptr);
+    moved.unlinkEdge(late);
+    moved.appendEdge(late);
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "from a source");
+        QxSDivMesh a(0);
+        QxSDivMesh b(0);
+        if (inPlace) {
+            a.copyFrom(ordered);
+            b.copyFrom(moved);
+            a.subdivide();
+            b.subdivide();
+        } else {
+            a.subdivideFrom(ordered);
+            b.subdivideFrom(moved);
+        }
+        EXPECT_EQ(b.vertexCount, a.vertexCount);
+        EXPECT_EQ(b.edgeCount, a.edgeCount);
+        EXPECT_EQ(b.faceCount, 4 * ordered.faceCount);
+        EXPECT_TRUE(surfaceOf(a) == surfaceOf(b));
+    }
 }
 
 // A step whose records and work arrays pass the memory the process may
