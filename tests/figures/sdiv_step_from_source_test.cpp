@@ -507,6 +507,22 @@ TEST(SDivStepFromSource, OnATeamALinkOutsideTheSourceThrowsAndLeavesTheTargetEmp
     expectStepRefusesLink(source, late->edge, other.lastEdge, false);
 }
 
+// From a source the vertex sums lie in the slots of the old vertices'
+// copies and the halves are found through a slot map: from a grid of
+// 300 x 300 quads the step leaves no large work block kept at all (its
+// largest work array, a pointer per old half-edge, stays under 4 MiB),
+// where a block of sums (72 bytes a vertex) took 8 MiB.
+TEST(SDivStepFromSource, TheVertexSumsAndTheHalvesTakeNoWorkBlockOfTheirOwn) {
+    QxSDivMesh source(0);
+    ASSERT_TRUE(buildFlatGrid(source, 300, 300));
+    qx_large_blocks::releaseKept();
+    QxSDivMesh read(0);
+    read.subdivideFrom(source);
+    EXPECT_EQ(read.faceCount, 4 * 300 * 300);
+    EXPECT_EQ(qx_large_blocks::keptBytesNow(), 0u);
+    qx_large_blocks::releaseKept();
+}
+
 // A step from a source touches few pages besides its records: from a grid
 // of 300 x 300 quads the only large work block it leaves kept for the next
 // step is the one of the vertex sums (72 bytes a vertex), which the list of
