@@ -155,14 +155,12 @@ void QxSDivStep::run() {
         try {
             numberRecords();
             numberVertexEdges();
-            takeVertexSlotsFromSource();
+            takeSlotsFromSource();
             computeFacePoints();
             sumVertexRules();
             computeVertexPoints();
             buildNewVertices();
             releaseVertexWork();
-            takeEdgeAndFaceSlotsFromSource();
-            linkNewVertices();
             buildSplitHalves();
             buildQuads();
             restoreSourceMarksOnTeam();
@@ -347,13 +345,14 @@ void QxSDivStep::numberVertexEdges() {
     return QxSDivMesh::sdivVertex(edges_[j]->origin)->mark;
 }
 
-// From a source, before any position is computed (the centres go straight
-// into their records): the old vertices' copies, then the edge vertices and
-// the centres; both halves of each old half-edge side by side, then the spokes;
-// a quad per corner. Each kind's slots come in its list order. A request
-// that fails gives its own slots back and leaves its map empty, so
-// releaseSlots gives back only what was taken.
-void QxSDivStep::takeVertexSlotsFromSource() {
+// From a source, before any position is computed (the new vertices go
+// straight into their records, links to their edges included): the old
+// vertices' copies, then the edge vertices and the centres; both halves of
+// each old half-edge side by side, then the spokes; a quad per corner. Each
+// kind's slots come in its list order. A request that fails gives its own
+// slots back and leaves its map empty, so releaseSlots gives back only what
+// was taken.
+void QxSDivStep::takeSlotsFromSource() {
     const std::size_t cornerTotal = cornerTotal_;
     newVertexBase_ = vertices_.size();
     quadsPlaced_.assign(faces_.size(), 0);
@@ -362,10 +361,6 @@ void QxSDivStep::takeVertexSlotsFromSource() {
     // The counts are exact: one block per record kind.
     mesh_.reserveRecords(vertexTotal, 2 * edges_.size() + 2 * cornerTotal, cornerTotal);
     takeVertexSlots(vertexSlots_, vertexTotal);
-}
-
-void QxSDivStep::takeEdgeAndFaceSlotsFromSource() {
-    const std::size_t cornerTotal = cornerTotal_;
     takeEdgeSlots(halfMap_, 2 * edges_.size());
     halvesPaired_ = halfMap_.pairsInOneRun();
     takeEdgeSlots(spokeSlots_, 2 * cornerTotal);
@@ -456,7 +451,9 @@ void QxSDivStep::computeFacePoints() {
             }
             auto* const slot = static_cast<QxMeshVertex*>(slots.get());
             slots.advance();
-            placeNewVertex(slot, prev, static_cast<QxMeshVertex*>(slots.get()), point, false);
+            // Its edge: the spoke out of the face's first corner.
+            placeNewVertex(slot, prev, static_cast<QxMeshVertex*>(slots.get()), point, false,
+                           n > 0 ? spokeOut(base) : nullptr);
             prev = slot;
         }
     });
@@ -943,7 +940,17 @@ void QxSDivStep::buildNewVertices() {
                 point = facePoints_[t - centreBase];
             }
             const bool cusp = t < copies && QxSDivMesh::sdivVertex(vertices_[t])->cusp;
-            placeNewVertex(slot, prev, static_cast<QxMeshVertex*>(slots.get()), point, cusp);
+            // From a source with its edge (in place, linkNewVertices sets
+            // it): a copy's own first half, an edge vertex's second half of
+            // the edge it splits.
+            QxMeshEdge* edge = nullptr;
+            if (!inPlace_ && t < copies) {
+                const std::int32_t e = vertexEdge_[t];
+                edge = e >= 0 ? firstHalf(e) : nullptr;
+            } else if (!inPlace_) {
+                edge = secondHalf(owners_[t - copies]);
+            }
+            placeNewVertex(slot, prev, static_cast<QxMeshVertex*>(slots.get()), point, cusp, edge);
             prev = static_cast<QxMeshVertex*>(slot);
         }
     });
@@ -967,9 +974,10 @@ QxMeshVertex* QxSDivStep::vertexBefore(std::size_t t) const {
 }
 
 void QxSDivStep::placeNewVertex(void* slot, QxMeshVertex* prev, QxMeshVertex* next,
-                                const Qx3DPoint& point, bool cusp) {
+                                const Qx3DPoint& point, bool cusp, QxMeshEdge* edge) {
     // Every field first, then the record (see QxSDivStepWrites.h).
     QxSDivVertex* v = QxSDivMesh::placeVertex(slot);
+    v->edge = edge;
     v->position.assign(point);
     v->prev = prev;
     v->next = next;
@@ -982,28 +990,20 @@ void QxSDivStep::releaseVertexWork() {
     sums_.reset();
     decltype(facePoints_)().swap(facePoints_);
     if (!inPlace_) {
-        return; // the half-edges' origins and the source's words are read later
+        // Every new vertex has its edge; the half-edges' origins and the
+        // source's words are read later.
+        decltype(owners_)().swap(owners_);
+        decltype(vertexEdge_)().swap(vertexEdge_);
+        return;
     }
     decltype(cornerVertex_)().swap(cornerVertex_);
     decltype(vertices_)().swap(vertices_);
     savedMarks_.reset();
 }
 
-// Each new vertex's edge: the second half of the edge it splits, or a
-// centre's spoke out of its face's first corner.
+// In place, each new vertex's edge: the second half of the edge it splits,
+// or a centre's spoke out of its face's first corner.
 void QxSDivStep::linkNewVertices() {
-    if (!inPlace_) {
-        const std::int64_t oldLoop = count64(newVertexBase_);
-        const bool worthTeam = oldLoop >= QxParallelWork::kCheapItems;
-        QxParallelFor::blocks(oldLoop, worthTeam, [&](std::int64_t begin, std::int64_t end) {
-            QxSDivSlotMap::Cursor slots(vertexSlots_, static_cast<std::size_t>(begin));
-            for (auto i = static_cast<std::size_t>(begin); i < static_cast<std::size_t>(end); ++i) {
-                const std::int32_t e = vertexEdge_[i];
-                static_cast<QxMeshVertex*>(slots.get())->edge = e >= 0 ? firstHalf(e) : nullptr;
-                slots.advance();
-            }
-        });
-    }
     const std::size_t centreBase = owners_.size();
     const std::int64_t vertexLoop = count64(vertexSlots_.size() - newVertexBase_);
     const bool worthTeam = vertexLoop >= QxParallelWork::kCheapItems;

@@ -163,11 +163,8 @@ private:
     // The old vertex that half-edge j starts at, by number.
     std::int32_t originOf(std::size_t j) const;
     // From a source: room for every record at once, before any is written,
-    // and the vertices' slots.
-    void takeVertexSlotsFromSource();
-    // From a source, once the vertex sums are given back (their block serves
-    // the halves' list): the half-edges' and the quads' slots.
-    void takeEdgeAndFaceSlotsFromSource();
+    // and every slot.
+    void takeSlotsFromSource();
     // From a source, after a failure: every slot taken goes back.
     void releaseSlots() noexcept;
     // From a source: its work words as they were (the same on a team; the
@@ -185,9 +182,10 @@ private:
     void computeFacePoints();
     // The vertex listed before new vertex slot t (the mesh's last one in place).
     QxMeshVertex* vertexBefore(std::size_t t) const;
-    // A new vertex in its slot, whole: its position, cusp flag and list links.
+    // A new vertex in its slot, whole: its position, cusp flag, edge and list
+    // links.
     static void placeNewVertex(void* slot, QxMeshVertex* prev, QxMeshVertex* next,
-                               const Qx3DPoint& point, bool cusp);
+                               const Qx3DPoint& point, bool cusp, QxMeshEdge* edge);
     // The sums of the vertex rules: sumFacePoints beside computeEdgePoints.
     void sumVertexRules();
     void sumFacePoints();
@@ -213,6 +211,8 @@ private:
     void reserveInPlace(std::size_t vertices, std::size_t edges, std::size_t faces);
     // In place: the slots of the new half-edges and quads.
     void takeRecords();
+    // In place: the new vertices' edges (from a source they come with the
+    // records).
     void linkNewVertices();
     // Both halves of old half-edge j from their cycle links (see the file);
     // from a source `origin` is the number of the old vertex it starts at.
