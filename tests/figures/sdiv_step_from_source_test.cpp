@@ -523,12 +523,11 @@ TEST(SDivStepFromSource, TheVertexSumsAndTheHalvesTakeNoWorkBlockOfTheirOwn) {
     qx_large_blocks::releaseKept();
 }
 
-// A step from a source touches few pages besides its records: from a grid
-// of 300 x 300 quads the only large work block it leaves kept for the next
-// step is the one of the vertex sums (72 bytes a vertex), which the list of
-// the halves takes again once the sums are done with; the sums of points
-// and pointers (96 bytes a vertex) took a block of more than a seventeenth
-// of the records (blocks from 4 MiB on are kept, in whole 2 MiB pages).
+// A step from a source touches few pages besides its records: the large
+// work blocks it leaves kept for the next step stay under a seventeenth of
+// the records (blocks from 4 MiB on are kept, in whole 2 MiB pages); a
+// block of vertex sums of points and pointers (96 bytes a vertex) alone
+// took more.
 TEST(SDivStepFromSource, TheWorkBlocksItLeavesKeptStayUnderASeventeenthOfItsRecords) {
     QxSDivMesh source(0);
     ASSERT_TRUE(buildFlatGrid(source, 300, 300));
