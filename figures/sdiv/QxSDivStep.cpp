@@ -775,6 +775,14 @@ void QxSDivStep::buildQuads() {
         std::vector<QxMeshEdge*> largeSecond;
         const std::size_t firstCorner = cornerBase_[static_cast<std::size_t>(begin)];
         QxSDivSlotMap::Cursor spokes(spokeSlots_, 2 * firstCorner);
+        // From a source in list order the corners' halves are the map's
+        // slots in order, two a corner: walked as the spokes are.
+        const bool walkHalves = !inPlace_ && cornersInListOrder_;
+        QxSDivSlotMap::Cursor halves(halfMap_, walkHalves ? 2 * firstCorner : halfMap_.size());
+        // In list order, the second half of the half-edge before the face's first.
+        QxMeshEdge* secondBefore = cornersInListOrder_ && firstCorner > 0
+                                       ? secondHalf(static_cast<std::int32_t>(firstCorner) - 1)
+                                       : nullptr;
         // From a source the quads are the face slots in corner order.
         QxSDivSlotMap::Cursor quads(faceSlots_, inPlace_ ? faceSlots_.size() : firstCorner);
         // The spoke and the quad of the corner before the face's first.
@@ -812,7 +820,14 @@ void QxSDivStep::buildQuads() {
                 seconds = largeSecond.data();
             }
             for (std::size_t k = 0; k < n; ++k) {
-                halvesOf(halfOfCorner(base + k), firsts[k], seconds[k]);
+                if (walkHalves) {
+                    firsts[k] = static_cast<QxMeshEdge*>(halves.get());
+                    halves.advance();
+                    seconds[k] = static_cast<QxMeshEdge*>(halves.get());
+                    halves.advance();
+                } else {
+                    halvesOf(halfOfCorner(base + k), firsts[k], seconds[k]);
+                }
                 ins[k] = static_cast<QxMeshEdge*>(spokes.get());
                 spokes.advance();
                 outs[k] = static_cast<QxMeshEdge*>(spokes.get());
@@ -826,6 +841,7 @@ void QxSDivStep::buildQuads() {
             }
             // The next face's first spoke and quad (null after the last).
             QxMeshEdge* const inAfter = static_cast<QxMeshEdge*>(spokes.get());
+            QxMeshEdge* const firstAfter = walkHalves ? static_cast<QxMeshEdge*>(halves.get()) : nullptr;
             QxMeshFace* const quadAfter = !inPlace_                 ? static_cast<QxMeshFace*>(quads.get())
                                           : base + n < cornerTotal ? quad(base + n)
                                                                     : nullptr;
@@ -871,8 +887,8 @@ void QxSDivStep::buildQuads() {
                 // In list order the list neighbours within the face are the
                 // neighbouring corners' halves (placeHalves finds the rest).
                 if (cornersInListOrder_) {
-                    a.listPrev = k > 0 ? seconds[k - 1] : nullptr;
-                    b.listNext = k + 1 < n ? firsts[k + 1] : nullptr;
+                    a.listPrev = k > 0 ? seconds[k - 1] : secondBefore;
+                    b.listNext = k + 1 < n ? firsts[k + 1] : firstAfter;
                 }
                 placeHalves(half, firsts[k], seconds[k], a, b, firstSpoke,
                             inPlace_ ? -1 : cornerVertex_[c]);
@@ -896,6 +912,7 @@ void QxSDivStep::buildQuads() {
                 family[k] = old;
             }
             outBefore = outs[n - 1];
+            secondBefore = seconds[n - 1];
             quadBefore = faceQuads[n - 1];
             if (inPlace_) {
                 old->scratch.reset();
