@@ -67,7 +67,7 @@ void QxSDivSlotMap::take(std::size_t count, std::size_t slotSize,
     }
 }
 
-void QxSDivSlotMap::appendRun(std::uintptr_t slot) {
+void QxSDivSlotMap::appendRunSlowly(std::uintptr_t slot) {
     if (strided_) {
         if (runCount_ == 0) {
             first_ = slot;
@@ -75,8 +75,9 @@ void QxSDivSlotMap::appendRun(std::uintptr_t slot) {
             second_ = slot;
         } else if (runCount_ == 2) {
             stride_ = slot - second_; // modulo 2^64, as every start is found
-        } else if (slot != second_ + (runCount_ - 1) * stride_) {
-            listStarts(expectedRuns_);
+            nextStart_ = slot + stride_;
+        } else {
+            listStarts(expectedRuns_); // not at the distance (see appendRun)
         }
     }
     if (!strided_) {
@@ -196,6 +197,7 @@ void QxSDivSlotMap::clear() noexcept {
     first_ = 0;
     second_ = 0;
     stride_ = 0;
+    nextStart_ = 0;
     firstRun_ = 0;
     runLength_ = 0;
     lastRun_ = 0;

@@ -105,8 +105,17 @@ private:
     std::uintptr_t takenRunStart(std::size_t r) const {
         return !strided_ ? runs_[r] : r == 0 ? first_ : second_ + (r - 1) * stride_;
     }
-    // A run starting at `slot` after the others.
-    void appendRun(std::uintptr_t slot);
+    // A run starting at `slot` after the others: one comparison while the
+    // runs keep their distance.
+    void appendRun(std::uintptr_t slot) {
+        if (strided_ && runCount_ >= 3 && slot == nextStart_) {
+            nextStart_ += stride_;
+            ++runCount_;
+            return;
+        }
+        appendRunSlowly(slot);
+    }
+    void appendRunSlowly(std::uintptr_t slot);
     // The starts of the runs so far as a list, with room for `capacity`.
     void listStarts(std::size_t capacity);
     // Adds the slot that comes next; false when it breaks the runs.
@@ -138,6 +147,7 @@ private:
     std::uintptr_t first_ = 0;
     std::uintptr_t second_ = 0;
     std::uintptr_t stride_ = 0;
+    std::uintptr_t nextStart_ = 0; // while strided_, from the third run on
     std::size_t firstRun_ = 0;     // slots in the first run
     std::size_t runLength_ = 0;    // slots in every later run but the last
     std::size_t lastRun_ = 0;      // slots in the run being added to

@@ -945,12 +945,10 @@ void QxSDivStep::buildNewVertices() {
         QxSDivSlotMap::Cursor slots(vertexSlots_, static_cast<std::size_t>(begin));
         QxMeshVertex* prev = vertexBefore(static_cast<std::size_t>(begin));
         for (auto t = static_cast<std::size_t>(begin); t < static_cast<std::size_t>(end); ++t) {
-            void* const slot = slots.get();
-            slots.advance();
             Qx3DPoint point;
             if (t < copies) {
                 // From a source, read before the record takes the slot.
-                point = VertexSums::point(inPlace_ ? sums_[t].faceSum : sumsIn(slot).faceSum);
+                point = VertexSums::point(inPlace_ ? sums_[t].faceSum : sumsIn(slots.get()).faceSum);
             } else if (t < centreBase) {
                 point = edgePoint(static_cast<std::size_t>(owners_[t - copies]));
             } else {
@@ -967,6 +965,8 @@ void QxSDivStep::buildNewVertices() {
             } else if (!inPlace_) {
                 edge = secondHalf(owners_[t - copies]);
             }
+            void* const slot = slots.get();
+            slots.advance();
             placeNewVertex(slot, prev, static_cast<QxMeshVertex*>(slots.get()), point, cusp, edge);
             prev = static_cast<QxMeshVertex*>(slot);
         }
